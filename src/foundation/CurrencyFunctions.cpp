@@ -1,0 +1,321 @@
+#include "foundation/CurrencyFunctions.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace Durvan
+{
+unsigned char MoneyDecimals = 2;
+
+namespace
+{
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Delphi-style trim: drops leading and trailing characters up to the space (code 32 and below).
+QString trimControl(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size() - 1;
+    while (first <= last && text.at(first).unicode() <= 32)
+        ++first;
+    while (last >= first && text.at(last).unicode() <= 32)
+        --last;
+    return text.mid(first, last - first + 1);
+}
+
+// The value as 15 significant decimal digits and the position of the decimal point in them
+// (digits before the point; may be zero, negative or larger than the digit count).
+struct DecimalDigits
+{
+    QString digits;
+    int pointPos = 0;
+    bool negative = false;
+};
+
+DecimalDigits toDecimalDigits(double value)
+{
+    DecimalDigits result;
+    result.negative = std::signbit(value);
+    const QString scientific = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde±XX
+    result.digits = scientific.left(1) + scientific.mid(2, 14);
+    const qsizetype ePos = scientific.indexOf(u'e');
+    result.pointPos = scientific.mid(ePos + 1).toInt() + 1;
+    return result;
+}
+
+QString groupThousands(const QString &integerDigits)
+{
+    QString grouped;
+    const qsizetype n = integerDigits.size();
+    grouped.reserve(n + n / 3);
+    for (qsizetype i = 0; i < n; ++i)
+    {
+        if (i > 0 && (n - i) % 3 == 0)
+            grouped += u',';
+        grouped += integerDigits.at(i);
+    }
+    return grouped;
+}
+
+// The walk of StrToFloatLoose: '-' and digits wherever they stand, the first point, stop at
+// the second point, skip everything else.
+QString looseNumberCharacters(const QString &text)
+{
+    QString clean;
+    bool seenPoint = false;
+    for (const QChar c : text)
+    {
+        if (c == u'-' || isAsciiDigit(c))
+            clean += c;
+        else if (c == u'.')
+        {
+            if (seenPoint)
+                break;
+            seenPoint = true;
+            clean += c;
+        }
+    }
+    return clean;
+}
+
+bool parsePlainDecimal(const QString &clean, double &out)
+{
+    qsizetype i = 0;
+    if (i < clean.size() && clean.at(i) == u'-')
+        ++i;
+    bool anyDigit = false;
+    bool seenPoint = false;
+    for (; i < clean.size(); ++i)
+    {
+        const QChar c = clean.at(i);
+        if (isAsciiDigit(c))
+            anyDigit = true;
+        else if (c == u'.' && !seenPoint)
+            seenPoint = true;
+        else
+            return false;
+    }
+    if (!anyDigit)
+        return false;
+    const QByteArray latin = clean.toLatin1();
+    out = std::strtod(latin.constData(), nullptr);
+    return true;
+}
+} // namespace
+
+bool IsNumberText(const QString &text)
+{
+    for (const QChar c : text)
+    {
+        if (!(c == u'-' || c == u'.' || c == u',' || isAsciiDigit(c)))
+            return false;
+    }
+    return true;
+}
+
+bool IsDigitsOnly(const QString &text)
+{
+    for (const QChar c : text)
+    {
+        if (!isAsciiDigit(c))
+            return false;
+    }
+    return true;
+}
+
+QString CleanNumberText(const QString &text, bool allowSignAndPoint, bool allowPercent)
+{
+    QString result;
+    bool seenPoint = false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+    {
+        const QChar c = text.at(i);
+        if (isAsciiDigit(c))
+            result += c;
+        else if (allowSignAndPoint && c == u'-' && i == 0)
+            result += c;
+        else if (allowPercent && c == u'%')
+            result += c;
+        else if (allowSignAndPoint && c == u'.' && !seenPoint)
+        {
+            seenPoint = true;
+            result += c;
+        }
+    }
+    return result;
+}
+
+void FilterNumberKey(QChar &key)
+{
+    const char16_t code = key.unicode();
+    const bool allowed = code == 8 || (code >= 37 && code <= 40) || code == u'-' || code == u'.'
+        || isAsciiDigit(key);
+    if (!allowed)
+        key = QChar(0);
+}
+
+bool IsValidNumber(const QString &rawText)
+{
+    const QString text = trimControl(rawText);
+    if (text.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+    {
+        const QChar c = text.at(i);
+        if (c == u'-')
+        {
+            if (i != 0 || text.size() < 2 || text.at(1) == u'0' || text.at(1) == u'.')
+                return false;
+        }
+        else if (!(isAsciiDigit(c) || c == u',' || c == u'.'))
+            return false;
+    }
+    return true;
+}
+
+QString FormatNumberMask(unsigned char decimals, double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+
+    DecimalDigits d = toDecimalDigits(value);
+    QString digits = d.digits;
+    int pointPos = d.pointPos;
+    if (pointPos <= 0)
+    {
+        digits.prepend(QString(1 - pointPos, u'0'));
+        pointPos = 1;
+    }
+    if (pointPos > digits.size())
+        digits.append(QString(pointPos - digits.size(), u'0'));
+
+    const int keep = pointPos + decimals;
+    if (keep < digits.size())
+    {
+        const bool roundUp = digits.at(keep) >= u'5';
+        digits.truncate(keep);
+        if (roundUp)
+        {
+            int i = keep - 1;
+            while (i >= 0 && digits.at(i) == u'9')
+            {
+                digits[i] = u'0';
+                --i;
+            }
+            if (i >= 0)
+                digits[i] = QChar(digits.at(i).unicode() + 1);
+            else
+            {
+                digits.prepend(u'1');
+                ++pointPos;
+            }
+        }
+    }
+
+    QString integerDigits = digits.left(pointPos);
+    QString fraction = digits.mid(pointPos);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    qsizetype firstNonZero = 0;
+    while (firstNonZero < integerDigits.size() - 1 && integerDigits.at(firstNonZero) == u'0')
+        ++firstNonZero;
+    integerDigits = integerDigits.mid(firstNonZero);
+
+    const bool isZero = fraction.isEmpty() && integerDigits == u"0";
+    QString result = (d.negative && !isZero) ? QStringLiteral("-") : QString();
+    result += groupThousands(integerDigits);
+    if (!fraction.isEmpty())
+        result += u'.' + fraction;
+    return result;
+}
+
+QString FloatToGeneralText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0)
+        return QStringLiteral("0");
+
+    const DecimalDigits d = toDecimalDigits(value);
+    QString digits = d.digits;
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+    const QString sign = d.negative ? QStringLiteral("-") : QString();
+
+    if (d.pointPos > 15 || std::fabs(value) < 0.00001)
+    {
+        QString mantissa = digits.left(1);
+        if (digits.size() > 1)
+            mantissa += u'.' + digits.mid(1);
+        return sign + mantissa + u'E' + QString::number(d.pointPos - 1);
+    }
+    if (d.pointPos <= 0)
+        return sign + u"0." + QString(-d.pointPos, u'0') + digits;
+    if (d.pointPos >= digits.size())
+        return sign + digits + QString(d.pointPos - digits.size(), u'0');
+    return sign + digits.left(d.pointPos) + u'.' + digits.mid(d.pointPos);
+}
+
+QString FloatToMoneyText(double value)
+{
+    return AutoFormatNumberText(FloatToGeneralText(value));
+}
+
+double StrToFloatLoose(const QString &text, double defaultValue)
+{
+    double value = 0;
+    return parsePlainDecimal(looseNumberCharacters(text), value) ? value : defaultValue;
+}
+
+qint64 DigitsToInt64(const QString &text, qint64 defaultValue)
+{
+    QString digits;
+    for (const QChar c : text)
+    {
+        if (isAsciiDigit(c))
+            digits += c;
+    }
+    if (digits.isEmpty())
+        return defaultValue;
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    return ok ? value : defaultValue;
+}
+
+qint32 StrToIntLoose(const QString &text, qint32 defaultValue)
+{
+    const double value = StrToFloatLoose(text, defaultValue);
+    const double rounded = std::nearbyint(value); // the default rounding mode: halves to even
+    if (rounded >= static_cast<double>(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    return static_cast<qint32>(rounded);
+}
+
+QString AutoFormatNumberText(const QString &text)
+{
+    if (!IsValidNumber(text))
+        return text;
+    QString result = FormatNumberMask(MoneyDecimals, StrToFloatLoose(text, 0));
+    const bool hasPoint = MoneyDecimals > 0 && text.contains(u'.');
+    if (hasPoint && text.endsWith(u'.'))
+        return result + u'.';
+    if (hasPoint)
+    {
+        if (!result.contains(u'.'))
+            result += u'.';
+        for (qsizetype i = text.size() - 1; i >= 0 && text.at(i) == u'0'; --i)
+            result += u'0';
+    }
+    return result;
+}
+} // namespace Durvan

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// The one place where typed or stored number text becomes a number and a number becomes text
+// with thousands separators. "." is always the decimal point and "," the thousands separator.
+namespace Durvan
+{
+// Decimals kept by AutoFormatNumberText; the calculation driver sets it from the options.
+extern unsigned char MoneyDecimals;
+
+bool IsNumberText(const QString &text);
+bool IsDigitsOnly(const QString &text);
+QString CleanNumberText(const QString &text, bool allowSignAndPoint, bool allowPercent);
+// Replaces a key that may not be typed into a number field by the null character.
+void FilterNumberKey(QChar &key);
+bool IsValidNumber(const QString &text);
+// ",0" followed by "." and one "#" per decimal: thousands separators, at most `decimals`
+// decimals, rounded half away from zero on the decimal text.
+QString FormatNumberMask(unsigned char decimals, double value);
+QString FloatToMoneyText(double value);
+double StrToFloatLoose(const QString &text, double defaultValue);
+qint64 DigitsToInt64(const QString &text, qint64 defaultValue);
+// Rounds halves to the even neighbour and clamps to the 32-bit range.
+qint32 StrToIntLoose(const QString &text, qint32 defaultValue);
+QString AutoFormatNumberText(const QString &text);
+
+// The general text of a value: up to 15 significant digits, "." as the point, exponent form for
+// very large or very small magnitudes.
+QString FloatToGeneralText(double value);
+} // namespace Durvan

@@ -1,0 +1,53 @@
+#include "foundation/FileFunctions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan
+{
+QString GetLocalAppDataPath()
+{
+    return SetPathDelimiter(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), true);
+}
+
+QString GetDocumentsPath()
+{
+    return SetPathDelimiter(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), true);
+}
+
+QString GetTempFolderPath()
+{
+    QString folder = qEnvironmentVariable("TMP");
+    if (folder.size() < 5)
+        folder = qEnvironmentVariable("TEMP");
+    if (folder.size() < 5)
+        folder = QDir::tempPath();
+    return SetPathDelimiter(folder, true);
+}
+
+Result<qint64> GetFileSizeByName(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return makeError(1, u"فایل «%1» باز نشد: %2"_s.arg(fileName, file.errorString()));
+    return file.size();
+}
+
+QString SetPathDelimiter(const QString &path, bool include)
+{
+    if (include)
+        return path.endsWith(u'/') ? path : path + u'/';
+    return path.endsWith(u'/') ? path.left(path.size() - 1) : path;
+}
+
+QString SetFileExt(const QString &fileName, const QString &extension, bool include)
+{
+    const bool hasExtension = fileName.endsWith(extension, Qt::CaseInsensitive);
+    if (include)
+        return hasExtension ? fileName : fileName + extension.toLower();
+    return hasExtension ? fileName.left(fileName.size() - extension.size()) : fileName;
+}
+} // namespace Durvan

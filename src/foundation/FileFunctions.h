@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include "foundation/Result.h"
+
+// Folders of the desktop, the temporary folder, file sizes, trailing delimiters and extensions.
+// Paths use "/" and every folder returned ends with it.
+namespace Durvan
+{
+// The user's local application-data folder (XDG data home) with a trailing "/".
+QString GetLocalAppDataPath();
+// The user's documents folder with a trailing "/".
+QString GetDocumentsPath();
+// TMP, else TEMP (each only when at least 5 characters long), else the system's temporary folder.
+QString GetTempFolderPath();
+Result<qint64> GetFileSizeByName(const QString &fileName);
+QString SetPathDelimiter(const QString &path, bool include);
+QString SetFileExt(const QString &fileName, const QString &extension, bool include);
+} // namespace Durvan

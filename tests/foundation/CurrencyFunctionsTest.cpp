@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "foundation/CurrencyFunctions.h"
+
+using namespace Durvan;
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// Sets MoneyDecimals for one test and puts it back.
+class MoneyDecimalsScope
+{
+public:
+    explicit MoneyDecimalsScope(unsigned char decimals) : m_old(MoneyDecimals) { MoneyDecimals = decimals; }
+    ~MoneyDecimalsScope() { MoneyDecimals = m_old; }
+
+private:
+    unsigned char m_old;
+};
+
+struct TextCase
+{
+    QString input;
+    QString expected;
+};
+} // namespace
+
+TEST(AutoFormatNumberText, KeepsWhatTheUserIsTyping)
+{
+    MoneyDecimalsScope scope(2);
+    const TextCase cases[] = {
+        {u""_s, u""_s},           {u"-"_s, u"-"_s},           {u"-0"_s, u"-0"_s},
+        {u"-0.5"_s, u"-0.5"_s},   {u"-5000"_s, u"-5,000"_s},  {u"12,34"_s, u"1,234"_s},
+        {u"1,234.5"_s, u"1,234.5"_s}, {u"5."_s, u"5."_s},     {u"0.0"_s, u"0.0"_s},
+        {u"00"_s, u"0"_s},        {u"1234."_s, u"1,234."_s},  {u"1234.0"_s, u"1,234.0"_s},
+        {u"1234.50"_s, u"1,234.50"_s}, {u"100.500"_s, u"100.500"_s}, {u"1.000"_s, u"1.000"_s},
+        {u"1234"_s, u"1,234"_s},  {u"007"_s, u"7"_s},         {u"1.234"_s, u"1.23"_s},
+        {u"1.2.3"_s, u"1.2"_s},   {u"1E20"_s, u"1E20"_s},     {u"۱۲"_s, u"۱۲"_s},
+        {u"1234567.891"_s, u"1,234,567.89"_s}, {u"999.999"_s, u"1,000."_s},
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(AutoFormatNumberText(c.input), c.expected) << c.input.toStdString();
+}
+
+TEST(AutoFormatNumberText, WithoutDecimalsRoundsToWholeNumbers)
+{
+    MoneyDecimalsScope scope(0);
+    EXPECT_EQ(AutoFormatNumberText(u"5."_s), u"5"_s);
+    EXPECT_EQ(AutoFormatNumberText(u"1234.56"_s), u"1,235"_s);
+}
+
+TEST(FormatNumberMask, RoundsTheDecimalTextHalfAwayFromZero)
+{
+    struct Case
+    {
+        unsigned char decimals;
+        double value;
+        QString expected;
+    };
+    const Case cases[] = {
+        {2, 1234.5, u"1,234.5"_s}, {2, 1234, u"1,234"_s},     {2, 0.25, u"0.25"_s},
+        {2, -1234.567, u"-1,234.57"_s}, {2, 0.125, u"0.13"_s}, {2, -0.125, u"-0.13"_s},
+        {2, 1.005, u"1.01"_s},     {0, 2.5, u"3"_s},          {0, -2.5, u"-3"_s},
+        {2, -0.001, u"0"_s},       {0, 999999.5, u"1,000,000"_s}, {3, 0, u"0"_s},
+        {2, 1e20, u"100,000,000,000,000,000,000"_s},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatNumberMask(c.decimals, c.value), c.expected) << c.value;
+}
+
+TEST(FloatToMoneyText, UsesTheGeneralTextOfTheValue)
+{
+    MoneyDecimalsScope scope(2);
+    EXPECT_EQ(FloatToMoneyText(1234567.5), u"1,234,567.5"_s);
+    EXPECT_EQ(FloatToMoneyText(0.1 + 0.2), u"0.3"_s);
+    EXPECT_EQ(FloatToMoneyText(1e20), u"1E20"_s); // exponent form is not number text
+    EXPECT_EQ(FloatToGeneralText(1e-7), u"1E-7"_s);
+    EXPECT_EQ(FloatToGeneralText(-0.5), u"-0.5"_s);
+    EXPECT_EQ(FloatToGeneralText(123456789012345.0), u"123456789012345"_s);
+}
+
+TEST(StrToFloatLoose, ReadsAnyTextWithADefault)
+{
+    struct Case
+    {
+        QString text;
+        double defaultValue;
+        double expected;
+    };
+    const Case cases[] = {
+        {u"1,234.50"_s, 0, 1234.5}, {u"12 000 Rial"_s, 0, 12000}, {u"1.2.3"_s, 0, 1.2},
+        {u"1e5"_s, 0, 15},          {u"12-3"_s, 9, 9},            {u""_s, 4, 4},
+        {u"۱۲"_s, 3, 3},            {u"--5"_s, 7, 7},             {u"-5"_s, 7, -5},
+        {u"-"_s, 2, 2},             {u"."_s, 2, 2},               {u"-.5"_s, 0, -0.5},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(StrToFloatLoose(c.text, c.defaultValue), c.expected) << c.text.toStdString();
+}
+
+TEST(StrToIntLoose, RoundsHalvesToEvenAndClampsToTheIntegerRange)
+{
+    EXPECT_EQ(StrToIntLoose(u"2.5"_s, 0), 2);
+    EXPECT_EQ(StrToIntLoose(u"3.5"_s, 0), 4);
+    EXPECT_EQ(StrToIntLoose(u"-2.5"_s, 0), -2);
+    EXPECT_EQ(StrToIntLoose(u"abc"_s, 11), 11);
+    EXPECT_EQ(StrToIntLoose(u"99999999999"_s, 0), std::numeric_limits<qint32>::max());
+    EXPECT_EQ(StrToIntLoose(u"-99999999999"_s, 0), std::numeric_limits<qint32>::min());
+}
+
+TEST(DigitsToInt64, KeepsOnlyTheDigits)
+{
+    EXPECT_EQ(DigitsToInt64(u"-12.5"_s, 0), 125);
+    EXPECT_EQ(DigitsToInt64(u"abc"_s, -1), -1);
+    EXPECT_EQ(DigitsToInt64(u"99999999999999999999"_s, -1), -1);
+}
+
+TEST(NumberTextChecks, AcceptOnlyTheirCharacters)
+{
+    EXPECT_TRUE(IsNumberText(u""_s));
+    EXPECT_TRUE(IsDigitsOnly(u""_s));
+    EXPECT_FALSE(IsNumberText(u"1 000"_s));
+    EXPECT_TRUE(IsNumberText(u"-1,000.5"_s));
+    EXPECT_FALSE(IsDigitsOnly(u"12.5"_s));
+
+    const std::pair<QString, bool> valid[] = {
+        {u"-"_s, false}, {u"5-"_s, false}, {u"-0"_s, false}, {u"-0.5"_s, false}, {u"-.5"_s, false},
+        {u"--5"_s, false}, {u"-5"_s, true}, {u"-5.25"_s, true}, {u"-12,000"_s, true},
+        {u"1.2.3"_s, true}, {u"12,34"_s, true}, {u"  12 "_s, true}, {u""_s, false}, {u"1a"_s, false},
+    };
+    for (const auto &[text, expected] : valid)
+        EXPECT_EQ(IsValidNumber(text), expected) << text.toStdString();
+}
+
+TEST(CleanNumberText, KeepsNumberCharactersByTheFlags)
+{
+    EXPECT_EQ(CleanNumberText(u"-1,234.5.6"_s, true, false), u"-1234.56"_s);
+    EXPECT_EQ(CleanNumberText(u"12-3"_s, true, false), u"123"_s);
+    EXPECT_EQ(CleanNumberText(u"۱۲"_s, true, true), u""_s);
+    EXPECT_EQ(CleanNumberText(u"-12.5%"_s, false, true), u"125%"_s);
+}
+
+TEST(FilterNumberKey, DropsKeysThatCannotBeTypedIntoANumber)
+{
+    const std::pair<QChar, bool> keys[] = {
+        {u'%', true}, {u'(', true}, {u'5', true}, {u'-', true}, {u'.', true}, {QChar(8), true},
+        {u'a', false}, {u' ', false}, {u'+', false}, {QChar(13), false}, {QChar(0x06F1), false},
+    };
+    for (const auto &[key, kept] : keys)
+    {
+        QChar k = key;
+        FilterNumberKey(k);
+        EXPECT_EQ(k, kept ? key : QChar(0)) << int(key.unicode());
+    }
+}

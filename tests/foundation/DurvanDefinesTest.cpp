@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
+#include "foundation/SafeName.h"
+
+using namespace Durvan;
+using namespace Qt::Literals::StringLiterals;
+
+TEST(DurvanDefines, RoundHalfAwayFromZero)
+{
+    const std::pair<long double, qint64> cases[] = {
+        {0.5L, 1}, {-0.5L, -1}, {1.4999L, 1}, {-1.5L, -2}, {3.0L, 3}, {2.5L, 3}, {-2.5L, -3}, {2.49L, 2},
+    };
+    for (const auto &[value, expected] : cases)
+        EXPECT_EQ(RoundHalfAwayFromZero(value), expected) << double(value);
+}
+
+TEST(DurvanDefines, FolderLayoutFollowsTheUserFolders)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EXPECT_EQ(GetAppDataFolder(), data + u"/Quarvelton/Durvan/"_s);
+    EXPECT_EQ(GetSheetsFolder(), GetAppDataFolder() + u"Durvans/"_s);
+    EXPECT_EQ(GetTemplatesFolder(), GetAppDataFolder() + u"Templates/"_s);
+    EXPECT_EQ(GetSettingsFolder(), GetAppDataFolder() + u"Settings/"_s);
+    EXPECT_EQ(GetTempDataFolder(), GetAppDataFolder() + u"tmp/"_s);
+    EXPECT_TRUE(GetBackupFolder().endsWith(u"/Quarvelton/Durvan/Backup/"_s));
+    EXPECT_TRUE(GetAppDataFolder().startsWith(qEnvironmentVariable("HOME"))) << "tests must not touch the real home";
+    setProgramFolder(u"/opt/durvan"_s);
+    EXPECT_EQ(GetLanguageFolder(), u"/opt/durvan/Lan/"_s);
+    EXPECT_EQ(GetAppVersion(), u"6.3.0.1013"_s);
+}
+
+TEST(FileFunctions, ExtensionsAndDelimiters)
+{
+    EXPECT_EQ(SetFileExt(u"Invoice.QKF"_s, u".qkf"_s, true), u"Invoice.QKF"_s);
+    EXPECT_EQ(SetFileExt(u"Invoice"_s, u".QKF"_s, true), u"Invoice.qkf"_s);
+    EXPECT_EQ(SetFileExt(u"a.qkf"_s, u".QKF"_s, false), u"a"_s);
+    EXPECT_EQ(SetFileExt(u"a.txt"_s, u".qkf"_s, false), u"a.txt"_s);
+    EXPECT_EQ(SetPathDelimiter(u"/a/b"_s, true), u"/a/b/"_s);
+    EXPECT_EQ(SetPathDelimiter(u"/a/b/"_s, true), u"/a/b/"_s);
+    EXPECT_EQ(SetPathDelimiter(u"/a/b/"_s, false), u"/a/b"_s);
+    EXPECT_FALSE(GetFileSizeByName(u"/no/such/file"_s).ok());
+}
+
+TEST(FileFunctions, TempFolderFallsBackFromShortVariables)
+{
+    const QByteArray oldTmp = qgetenv("TMP");
+    const QByteArray oldTemp = qgetenv("TEMP");
+    qputenv("TMP", "/abc");
+    qputenv("TEMP", "/var/tmp/durvan");
+    EXPECT_EQ(GetTempFolderPath(), u"/var/tmp/durvan/"_s);
+    qputenv("TEMP", "/x");
+    EXPECT_EQ(GetTempFolderPath(), QDir::tempPath() + u'/');
+    qputenv("TMP", oldTmp);
+    qputenv("TEMP", oldTemp);
+}
+
+TEST(DurvanDefines, BooleanTexts)
+{
+    EXPECT_EQ(BoolToText(true), u"true"_s);
+    EXPECT_TRUE(TextToBool(u"TRUE"_s));
+    EXPECT_FALSE(TextToBool(u"yes"_s));
+    EXPECT_TRUE(YesNoToBool(BoolToYesNo(true)));
+    EXPECT_FALSE(YesNoToBool(BoolToYesNo(false)));
+    EXPECT_EQ(BoolToInt(true), 1);
+    EXPECT_TRUE(IntToBool(-3));
+}
+
+TEST(DurvanDefines, Colours)
+{
+    EXPECT_EQ(AdjustColorBrightness(clWhite, true, 0.1f), 0xE5E5E5);
+    EXPECT_EQ(AdjustColorBrightness(clWhite, false, 0.1f), clWhite);
+    EXPECT_EQ(AdjustColorBrightness(clBlack, true, -0.1f), 0x1A1A1A);
+    EXPECT_EQ(AdjustColorBrightness(0x101010, false, -0.1f), 0);
+    EXPECT_EQ(ContrastFontColor(0x808080), clBlack);
+    EXPECT_EQ(ContrastFontColor(0x7F7F7F), 0xE0E0E0);
+    EXPECT_EQ(DigitsToColor(u"9"_s), 0xFF0000);
+    EXPECT_EQ(DigitsToColor(u"059"_s), 0x0088FF);
+    EXPECT_EQ(ClampAddByte(250, 10), 255);
+    EXPECT_EQ(ClampAddByte(5, -10), 0);
+    const QColor c = colorFromTColor(0x0088FF);
+    EXPECT_EQ(c, QColor(255, 136, 0));
+    EXPECT_EQ(tcolorFromColor(c), 0x0088FF);
+}
+
+TEST(DurvanDefines, CellNames)
+{
+    struct Case
+    {
+        QChar sigil;
+        QString name;
+        int index;
+        QString rest;
+    };
+    const Case cases[] = {
+        {u'#', u"#12_C3"_s, 12, u"C3"_s}, {u'#', u"#2_C3"_s, 2, u"C3"_s}, {u'#', u"#C3"_s, 0, u"C3"_s},
+        {u'#', u"#12_"_s, 0, u"12_"_s},   {u'@', u"@2_x"_s, 0, u"@2_x"_s}, {u'$', u"$3_A"_s, 3, u"A"_s},
+        {u'#', u"5_x"_s, 0, u"5_x"_s},
+    };
+    for (const Case &c : cases)
+    {
+        QString name = c.name;
+        EXPECT_EQ(ExtractCellTableIndex(c.sigil, name), c.index) << c.name.toStdString();
+        EXPECT_EQ(name, c.rest) << c.name.toStdString();
+    }
+    EXPECT_EQ(MakeCellNamePrefix(0, u'#'), u"#"_s);
+    EXPECT_EQ(MakeCellNamePrefix(2, u'#'), u"#2_"_s);
+    QString roundTrip = MakeCellNamePrefix(12, u'$') + u"Total"_s;
+    EXPECT_EQ(ExtractCellTableIndex(u'$', roundTrip), 12);
+    EXPECT_TRUE(HasNameSigil(u"#A"_s));
+    EXPECT_FALSE(HasNameSigil(u"#"_s));
+    EXPECT_FALSE(HasNameSigil(u"A#"_s));
+    EXPECT_TRUE(IsAngleBracketed(u"<a>"_s));
+    EXPECT_FALSE(IsAngleBracketed(u"<>"_s));
+}
+
+TEST(DurvanDefines, TextEscapesApplyInOrderIgnoringCase)
+{
+    EXPECT_EQ(ApplyTextEscapes(u"\\S"_s), u" "_s);
+    EXPECT_EQ(ApplyTextEscapes(u"a\\nb"_s), u"a\r\nb"_s);
+    EXPECT_EQ(ApplyTextEscapes(u"\\d\\c"_s), u".,"_s);
+    EXPECT_EQ(ApplyTextEscapes(u"\\b1\\a\\e\\m\\p\\z\\t"_s), u"[1]=-+*\t"_s);
+}
+
+TEST(HelpPages, KeywordsChooseThePageAndAnchor)
+{
+    auto target = HelpTargetForKeyword(u"options.options"_s);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->page, u"options.html"_s);
+    EXPECT_EQ(target->anchor, QString());
+    target = HelpTargetForKeyword(u"options.numbering"_s);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->anchor, u"numbering"_s);
+    EXPECT_FALSE(HelpTargetForKeyword(u"a.b.c"_s));
+    target = HelpTargetForKeyword(QString());
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->page, u"index.html"_s);
+}
+
+namespace
+{
+QList<QUrl> openedUrls;
+bool recordUrl(const QUrl &url)
+{
+    openedUrls.append(url);
+    return true;
+}
+} // namespace
+
+TEST(HelpPages, LocalPageWithAnchorOpensThroughAnEscapedRedirect)
+{
+    QDir home(qEnvironmentVariable("HOME"));
+    home.mkpath(u"prog/help_files"_s);
+    setProgramFolder(home.filePath(u"prog"_s));
+    const QString local = GetHelpFolder() + u"options.html"_s;
+    QFile page(local);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+
+    setUrlOpener(&recordUrl);
+    openedUrls.clear();
+    setIsOnline(false);
+    ASSERT_TRUE(OpenHelpTarget({u"options.html"_s, u"a'b\"<x>"_s}));
+    ASSERT_EQ(openedUrls.size(), 1);
+    const QString redirect = openedUrls.constFirst().toLocalFile();
+    EXPECT_TRUE(redirect.startsWith(GetTempDataFolder())) << "the redirect lives in our own folder";
+    QFile written(redirect);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(html.contains(u"URL='file://"_s));
+    EXPECT_FALSE(html.contains(u"a'b"_s)) << "the quote must not end the attribute";
+    EXPECT_FALSE(html.contains(u"<x>"_s));
+
+    setIsOnline(true);
+    openedUrls.clear();
+    ASSERT_TRUE(OpenHelpTarget({u"options.html"_s, u"numbering"_s}));
+    EXPECT_EQ(openedUrls.constFirst().scheme(), u"https"_s);
+    EXPECT_TRUE(openedUrls.constFirst().path().endsWith(u"/docs/durvan/options.html"_s));
+    setIsOnline(false);
+    setUrlOpener(nullptr);
+}
+
+TEST(SafeName, RefusesNamesThatLeaveTheirFolder)
+{
+    for (const QString &bad : {u""_s, u".."_s, u"../x"_s, u"a/b"_s, u"a\\b"_s, u"/etc"_s, u"a..b"_s})
+        EXPECT_FALSE(SafeName::make(bad).ok()) << bad.toStdString();
+    const auto good = SafeName::make(u"فاکتور 12.qkf"_s);
+    ASSERT_TRUE(good.ok());
+    EXPECT_EQ(good.value().text(), u"فاکتور 12.qkf"_s);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// One subcommand of durvan-tool: it gets the words after its name and writes to out and err;
+// the return value is the exit code.
+struct ToolIo
+{
+    QTextStream &out;
+    QTextStream &err;
+};
+
+using ToolCommandFunction = int (*)(const QStringList &args, ToolIo &io);
+
+struct ToolCommand
+{
+    const char *name;
+    const char *usage;
+    ToolCommandFunction run;
+};
+
+// One function per area of the program, each in its own file.
+int runNumberCommand(const QStringList &args, ToolIo &io);

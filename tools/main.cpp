@@ -1,0 +1,46 @@
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+#include "ToolCommand.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+const ToolCommand COMMANDS[] = {
+    {"number", "number format TEXT [--decimals N] | number parse TEXT", &runNumberCommand},
+};
+
+void printUsage(QTextStream &err)
+{
+    err << "usage: durvan-tool COMMAND ...\n";
+    for (const ToolCommand &command : COMMANDS)
+        err << "  " << command.usage << '\n';
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    ToolIo io{out, err};
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+    {
+        printUsage(err);
+        return 2;
+    }
+    const QString name = args.takeFirst();
+    for (const ToolCommand &command : COMMANDS)
+    {
+        if (name == QLatin1StringView(command.name))
+            return command.run(args, io);
+    }
+    err << "durvan-tool: unknown command " << name << '\n';
+    printUsage(err);
+    return 2;
+}
