@@ -59,6 +59,17 @@ QString getText(const char *at, int size)
     return Durvan::TrimText(QString::fromLatin1(at, size));
 }
 
+Durvan::Result<QByteArray> readWholeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Durvan::makeError(UnreadableFile, u"فایل «%1» باز نشد: %2"_s.arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Durvan::makeError(UnreadableFile, u"فایل «%1» خوانده نشد: %2"_s.arg(path, file.errorString()));
+    return bytes;
+}
+
 QString lowerAscii(const QString &text)
 {
     QString lower = text;
@@ -137,13 +148,10 @@ void TQVFilePack::setHeader(const QString &header)
 
 Durvan::Result<void> TQVFilePack::AddFile(const QString &iFileName, const QString &iFileAdress)
 {
-    QFile file(iFileAdress);
-    if (!file.open(QIODevice::ReadOnly))
-        return Durvan::makeError(UnreadableFile, u"فایل «%1» باز نشد: %2"_s.arg(iFileAdress, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Durvan::makeError(UnreadableFile, u"فایل «%1» خوانده نشد: %2"_s.arg(iFileAdress, file.errorString()));
-    AddFile(iFileName, bytes);
+    const Durvan::Result<QByteArray> bytes = readWholeFile(iFileAdress);
+    if (!bytes.ok())
+        return bytes.error();
+    AddFile(iFileName, bytes.value());
     return {};
 }
 
@@ -199,13 +207,10 @@ Durvan::Result<void> TQVFilePack::LoadFromFile(const QString &iFilename)
     Clear();
     if (!QFileInfo::exists(iFilename))
         return Durvan::makeError(MissingFile, PACK_MISSING_MESSAGE);
-    QFile file(iFilename);
-    if (!file.open(QIODevice::ReadOnly))
-        return Durvan::makeError(UnreadableFile, u"فایل «%1» باز نشد: %2"_s.arg(iFilename, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Durvan::makeError(UnreadableFile, u"فایل «%1» خوانده نشد: %2"_s.arg(iFilename, file.errorString()));
-    return LoadFromBytes(bytes);
+    const Durvan::Result<QByteArray> bytes = readWholeFile(iFilename);
+    if (!bytes.ok())
+        return bytes.error();
+    return LoadFromBytes(bytes.value());
 }
 
 Durvan::Result<void> TQVFilePack::LoadFromBytes(const QByteArray &iBytes)
