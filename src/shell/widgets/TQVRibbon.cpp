@@ -65,11 +65,29 @@ QToolButton *TQVRibbonGroup::addSmallButton(QAction *action)
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setIconSize(QSize(SMALL_ICON, SMALL_ICON));
     button->setAutoRaise(true);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // Before the closing stretch, so the column stays packed at its top.
-    m_smallColumn->insertWidget(m_smallColumn->count() - 1, button);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Before the closing stretch, so the column stays packed at its top, each button at the
+    // column's reading start.
+    m_smallColumn->insertWidget(m_smallColumn->count() - 1, button, 0, Qt::AlignLeading);
     ++m_smallInColumn;
     return button;
+}
+
+QMenu *TQVRibbonGroup::addMenuButton(const QString &caption, const QIcon &icon)
+{
+    auto *button = new QToolButton(this);
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(QSize(LARGE_ICON, LARGE_ICON));
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto *menu = new QMenu(button);
+    button->setMenu(menu);
+    m_buttons->addWidget(button);
+    m_smallColumn = nullptr;
+    return menu;
 }
 
 QString TQVRibbonGroup::caption() const
@@ -118,7 +136,7 @@ TQVRibbon::TQVRibbon(QWidget *parent)
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(u"rbnPages"_s);
-    m_pages->setFixedHeight(96);
+    m_pages->setFixedHeight(116);
     layout->addWidget(m_pages);
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {

@@ -9,6 +9,7 @@
 
 class QAction;
 class QHBoxLayout;
+class QIcon;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -29,6 +30,8 @@ public:
 
     QToolButton *addLargeButton(QAction *action);
     QToolButton *addSmallButton(QAction *action);
+    // A large button that drops down the menu it gives.
+    QMenu *addMenuButton(const QString &caption, const QIcon &icon);
     QString caption() const;
 
 private:

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QStackedWidget>
@@ -63,6 +64,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     buildRibbon();
     buildPages();
 
+    createFolderView();
     if (m_services.CreateDocument)
         m_document = m_services.CreateDocument();
     if (!m_document)
@@ -79,6 +81,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         });
         m_webPanel->setOnTokenChanged([this] { logFailure("saving the service settings failed:", m_psService.Save()); });
     }
+    createQuickGoods();
 
     createStores();
     logFailure("loading the main settings failed:", m_propertySettings.Load());
@@ -133,6 +136,31 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         setWindowState(windowState() ^ Qt::WindowMaximized);
     });
     UpdateApplicationTitle();
+}
+
+void TfrmDurvanMain::createFolderView()
+{
+    if (!m_services.CreateFolderView)
+        return;
+    QWidget *page = m_pgcAll->widget(tsExplorer);
+    m_folderView = m_services.CreateFolderView(page);
+    if (!m_folderView)
+        return;
+    QWidget *placeholder = page->findChild<QWidget *>(u"pnlFolderView"_s);
+    delete page->layout()->replaceWidget(placeholder, m_folderView->widget());
+    delete placeholder;
+}
+
+void TfrmDurvanMain::createQuickGoods()
+{
+    if (!m_services.CreateQuickGoods)
+        return;
+    auto *host = findChild<QWidget *>(u"pnlCQSBankSlider"_s);
+    m_quickGoods = m_services.CreateQuickGoods(host);
+    if (!m_quickGoods)
+        return;
+    host->layout()->addWidget(m_quickGoods->widget());
+    host->setVisible(true);
 }
 
 void TfrmDurvanMain::createStores()
@@ -234,6 +262,8 @@ void TfrmDurvanMain::UpdateEnables()
     }
     action(u"actSelPrintReport"_s)->setEnabled(loaded && action(u"actSelOtherPrintReport"_s)->isChecked());
     const bool previewing = loaded && IsPreviewShowing();
+    // A preview that is showing cannot be asked for again.
+    action(u"acPreview"_s)->setEnabled(loaded && !previewing);
     for (const QString &name : Durvan::PreviewNavigationActionNames())
         action(name)->setEnabled(previewing);
 }

@@ -112,6 +112,8 @@ private:
     QWidget *buildSellerPage();
     QWidget *buildExplorerPage();
     QWidget *placeholderPage(const QString &name, const QString &what);
+    void createFolderView();
+    void createQuickGoods();
     void createStores();
     void restoreQuickAccess();
     void applyDarkMode();

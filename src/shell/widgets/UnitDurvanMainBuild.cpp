@@ -15,8 +15,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "explorer/IQVXFolderView.h"
-#include "books/IBooksServices.h"
 #include "shell/ShellTexts.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
@@ -40,6 +38,7 @@ enum class Size
 {
     Large,
     Small,
+    Menu, // on the drop-down menu of the group's one large button
     Hidden,
 };
 
@@ -120,28 +119,28 @@ const QList<ActionDef> &actionDefs()
         {u"actDarkMode"_s, Tab::Settings, G_OPTIONS, Size::Large, true, SP::SP_DesktopIcon, u"حالت تیره"_s, {}},
         {u"actMute"_s, Tab::Settings, G_OPTIONS, Size::Small, true, SP::SP_MediaVolumeMuted, u"بی صدا"_s, {}},
         {u"actMiladiDate"_s, Tab::Settings, G_OPTIONS, Size::Small, true, SP::SP_FileDialogInfoView, u"تاریخ میلادی"_s, {}},
-        {u"actNewNumberConfirm"_s, Tab::Settings, G_NUMBERING, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actNewNumberNew"_s, Tab::Settings, G_NUMBERING, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actNewNumberSaveAs"_s, Tab::Settings, G_NUMBERING, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actNewNumberPrint"_s, Tab::Settings, G_NUMBERING, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actNewNumberExport"_s, Tab::Settings, G_NUMBERING, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actNewNumberForOneFile"_s, Tab::Settings, G_NUMBERING, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actShowBackRow"_s, Tab::Settings, G_VIEW, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actShowComInfo"_s, Tab::Settings, G_VIEW, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actShowCustInfo"_s, Tab::Settings, G_VIEW, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actHideCountSum"_s, Tab::Settings, G_VIEW, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actHideTopCustInfo"_s, Tab::Settings, G_VIEW, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actShowEmptyCustMsg"_s, Tab::Settings, G_VIEW, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actShowECBBorder"_s, Tab::Settings, G_VIEW, Size::Small, true, SP::SP_DialogYesButton, u"خط جدا کننده فیلدها"_s, {}},
-        {u"actPrintRemark"_s, Tab::Settings, G_PRINT, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actPrinterEx"_s, Tab::Settings, G_PRINT, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actRotateOutput"_s, Tab::Settings, G_PRINT, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actForcePersianNumberInPDF"_s, Tab::Settings, G_PRINT, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actUseBarcode"_s, Tab::Settings, G_ENTRY, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actQBank"_s, Tab::Settings, G_ENTRY, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actRoundSums"_s, Tab::Settings, G_ENTRY, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actClearCustInfoWithInterface"_s, Tab::Settings, G_ENTRY, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actCardPayConverToRial"_s, Tab::Settings, G_ENTRY, Size::Small, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actNewNumberConfirm"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actNewNumberNew"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actNewNumberSaveAs"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actNewNumberPrint"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actNewNumberExport"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actNewNumberForOneFile"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actShowBackRow"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actShowComInfo"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actShowCustInfo"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actHideCountSum"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actHideTopCustInfo"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actShowEmptyCustMsg"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actShowECBBorder"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, u"خط جدا کننده فیلدها"_s, {}},
+        {u"actPrintRemark"_s, Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actPrinterEx"_s, Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actRotateOutput"_s, Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actForcePersianNumberInPDF"_s, Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actUseBarcode"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actQBank"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actRoundSums"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actClearCustInfoWithInterface"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actCardPayConverToRial"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
 
         {u"actExpShowPreview"_s, Tab::Files, G_VIEW, Size::Large, true, SP::SP_FileDialogContentsView, {}, {}},
         {u"actExpViewList"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogListView, {}, {}},
@@ -150,12 +149,12 @@ const QList<ActionDef> &actionDefs()
         {u"actExpViewExLarge"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogInfoView, {}, {}},
         {u"actExpViewGalery"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogInfoView, {}, {}},
         {u"actExpViewGaleryLarge"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogInfoView, {}, {}},
-        {u"actExpExtDurvan"_s, Tab::Files, G_FILTER, Size::Small, true, SP::SP_FileIcon, {}, {}},
-        {u"actExpExtDoc"_s, Tab::Files, G_FILTER, Size::Small, true, SP::SP_FileIcon, {}, {}},
-        {u"actExpExtImage"_s, Tab::Files, G_FILTER, Size::Small, true, SP::SP_FileIcon, {}, {}},
-        {u"actExpExtMusic"_s, Tab::Files, G_FILTER, Size::Small, true, SP::SP_FileIcon, {}, {}},
-        {u"actExpExtVideo"_s, Tab::Files, G_FILTER, Size::Small, true, SP::SP_FileIcon, {}, {}},
-        {u"actExpExtCAD"_s, Tab::Files, G_FILTER, Size::Small, true, SP::SP_FileIcon, {}, {}},
+        {u"actExpExtDurvan"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {u"actExpExtDoc"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {u"actExpExtImage"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {u"actExpExtMusic"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {u"actExpExtVideo"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {u"actExpExtCAD"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
 
         {u"acExitPreview"_s, Tab::Preview, G_PRINT, Size::Large, false, SP::SP_DialogCloseButton, u"بستن پیش نمایش"_s, {}},
         {u"acPageFirst"_s, Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSkipForward, u"صفحه اول"_s, {}},
@@ -240,6 +239,7 @@ void TfrmDurvanMain::buildRibbon()
         if (tabs.at(t).first == Tab::Preview)
             m_rbnpgPreview = page;
         QHash<QString, TQVRibbonGroup *> groups;
+        QHash<QString, QMenu *> menus;
         for (const ActionDef &def : actionDefs())
         {
             if (def.tab != tabs.at(t).first)
@@ -247,10 +247,23 @@ void TfrmDurvanMain::buildRibbon()
             TQVRibbonGroup *&group = groups[def.group];
             if (!group)
                 group = m_ribbon->addGroup(page, def.group);
+            QAction *act = m_actions.value(def.name);
             if (def.size == Size::Large)
-                group->addLargeButton(m_actions.value(def.name));
+            {
+                group->addLargeButton(act);
+            }
+            else if (def.size == Size::Small)
+            {
+                group->addSmallButton(act);
+            }
             else
-                group->addSmallButton(m_actions.value(def.name));
+            {
+                // Long lists of switches would not fit side by side: they drop down from one button.
+                QMenu *&menu = menus[def.group];
+                if (!menu)
+                    menu = group->addMenuButton(def.group, style()->standardIcon(SP::SP_FileDialogDetailedView));
+                menu->addAction(act);
+            }
         }
     }
     // The preview prints from its own tab too.
@@ -327,13 +340,7 @@ QWidget *TfrmDurvanMain::buildEditPage()
     slider->setFixedWidth(221);
     auto *sliderLayout = new QVBoxLayout(slider);
     sliderLayout->setContentsMargins(0, 0, 0, 0);
-    if (m_services.CreateQuickGoods)
-    {
-        m_quickGoods = m_services.CreateQuickGoods(slider);
-        if (m_quickGoods)
-            sliderLayout->addWidget(m_quickGoods->widget());
-    }
-    slider->setVisible(m_quickGoods != nullptr);
+    slider->setVisible(false);
     middle->addWidget(slider);
     layout->addLayout(middle, 1);
 
@@ -392,12 +399,8 @@ QWidget *TfrmDurvanMain::buildExplorerPage()
     QWidget *leftBar = placeholderPage(u"pnlExpLeftBar"_s, u"پوشه ها"_s);
     leftBar->setFixedWidth(240);
     layout->addWidget(leftBar);
-    if (m_services.CreateFolderView)
-        m_folderView = m_services.CreateFolderView(page);
-    if (m_folderView)
-        layout->addWidget(m_folderView->widget(), 1);
-    else
-        layout->addWidget(placeholderPage(u"pnlFolderView"_s, u"فایلها"_s), 1);
+    // The folder view takes this place when the explorer is there.
+    layout->addWidget(placeholderPage(u"pnlFolderView"_s, Durvan::ShellTexts::RibbonTabFiles()), 1);
     return page;
 }
 
