@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QLocale>
 #include <QStringList>
 
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
 #include "shell/FileDispatcher.h"
+#include "shell/MainWindowLogic.h"
 #include "shell/RequiredLibraries.h"
 #include "shell/StartupParams.h"
 #include "shell/StartupSequence.h"
@@ -32,14 +32,6 @@ void registerEmbeddedFonts()
         if (QFontDatabase::addApplicationFont(u":/fonts/"_s + name) < 0)
             qCWarning(lcShell) << "could not register the embedded font" << name;
     }
-}
-
-// Numbers are always written with "." and ",", whatever the desktop's locale says.
-void fixNumberSeparators()
-{
-    QLocale locale(QLocale::English, QLocale::UnitedStates);
-    locale.setNumberOptions(QLocale::DefaultNumberOptions);
-    QLocale::setDefault(locale);
 }
 
 // Sheet packs, backups and warehouse files given on the command line are handled by their own
@@ -107,7 +99,7 @@ int main(int argc, char *argv[])
     if (!startWindow)
         return 0;
 
-    fixNumberSeparators();
+    Durvan::FixNumberSeparators();
     registerEmbeddedFonts();
     QApplication::setFont(QFont(u"Vazir"_s, 10));
 

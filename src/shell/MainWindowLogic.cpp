@@ -102,6 +102,13 @@ QString RecentItemText(const QString &path)
     return u"%1   (%2)"_s.arg(name, folder);
 }
 
+void FixNumberSeparators()
+{
+    QLocale locale(QLocale::English, QLocale::UnitedStates);
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    QLocale::setDefault(locale);
+}
+
 bool ApiStateShowsPanel(TQVApiStackItemStatus state)
 {
     switch (state)

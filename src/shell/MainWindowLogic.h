@@ -43,6 +43,9 @@ constexpr qsizetype MaxRecentFiles = 21;
 void AddToRecentList(QStringList &list, const QString &path);
 // "name   (folder/)", the folder cut short when the whole path is long.
 QString RecentItemText(const QString &path);
+// Numbers are always written with "." and ",", whatever the desktop's locale says.
+void FixNumberSeparators();
+
 // The web-service panel comes forward for a request that failed in one of these states.
 bool ApiStateShowsPanel(TQVApiStackItemStatus state);
 } // namespace Durvan

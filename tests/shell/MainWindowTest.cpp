@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "shell/MainWindowLogic.h"
@@ -293,5 +296,64 @@ TEST_F(MainWindowTest, StatusClockTicksEveryTenSeconds)
     EXPECT_EQ(timer->interval(), 10000);
     auto *label = window->findChild<QLabel *>(u"lblStatus1"_s);
     EXPECT_EQ(label->text(), Durvan::StatusClockText(QDateTime::currentDateTime()));
+}
+} // namespace
+
+namespace
+{
+TEST_F(MainWindowTest, DateBoxShowsTodayInTheChosenCalendar)
+{
+    auto window = makeWindow();
+    auto *date = window->findChild<QLineEdit *>(u"txtDate"_s);
+    // A fresh sheet shows Gregorian dates.
+    EXPECT_EQ(date->text(), QDate::currentDate().toString(u"yyyy/MM/dd"_s));
+    window->action(u"actMiladiDate"_s)->trigger();
+    EXPECT_EQ(date->text(), Durvan::SolarDateText(QDate::currentDate()));
+}
+
+TEST_F(MainWindowTest, FontBoxStoresTheChoiceInItsAction)
+{
+    auto window = makeWindow();
+    auto *fonts = window->findChild<QComboBox *>(u"cmbFontName"_s);
+    ASSERT_NE(fonts, nullptr);
+    window->show();
+    ASSERT_GT(fonts->count(), 1);
+    EXPECT_EQ(fonts->itemText(0), u"Default"_s);
+    fonts->setCurrentIndex(1);
+    emit fonts->textActivated(fonts->itemText(1));
+    EXPECT_EQ(window->action(u"actFontName"_s)->Caption(), fonts->itemText(1));
+}
+
+TEST_F(MainWindowTest, LeftToRightLanguageMirrorsThePages)
+{
+    const QString folder = QDir::tempPath() + u"/durvan-lan/"_s;
+    QDir().mkpath(folder);
+    TQVIniFiles file;
+    file.WriteString(u"Info"_s, u"Direction"_s, u"ltr"_s);
+    file.WriteString(u"Info"_s, u"DisplayName"_s, u"English"_s);
+    ASSERT_TRUE(file.SaveToFile(folder + u"en.qvl"_s).ok());
+    TQVMultiLanguage language;
+    language.LoadLanguageDataFromFile(folder + u"en.qvl"_s, false);
+    ASSERT_EQ(language.BidiMode(), Qt::LeftToRight);
+
+    TfrmDurvanMain window(services(), state, prompts, &language, false);
+    window.ApplyMultiLanguage();
+    for (int page : {TfrmDurvanMain::tsDurvan, TfrmDurvanMain::tsCustumer, TfrmDurvanMain::tsShoper})
+        EXPECT_EQ(window.pages()->widget(page)->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(window.pages()->widget(TfrmDurvanMain::tsExplorer)->layoutDirection(), Qt::RightToLeft);
+}
+
+bool openedHelp = false;
+
+TEST_F(MainWindowTest, HelpActionOpensTheHelpIndex)
+{
+    auto window = makeWindow();
+    Durvan::setUrlOpener([](const QUrl &url) {
+        openedHelp = url.toString().contains(u"index"_s);
+        return true;
+    });
+    window->action(u"actShowHelp"_s)->trigger();
+    EXPECT_TRUE(openedHelp);
+    Durvan::setUrlOpener(nullptr);
 }
 } // namespace

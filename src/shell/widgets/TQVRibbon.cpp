@@ -73,6 +73,13 @@ QToolButton *TQVRibbonGroup::addSmallButton(QAction *action)
     return button;
 }
 
+void TQVRibbonGroup::addControl(QWidget *control)
+{
+    control->setParent(this);
+    m_buttons->addWidget(control, 0, Qt::AlignVCenter);
+    m_smallColumn = nullptr;
+}
+
 QMenu *TQVRibbonGroup::addMenuButton(const QString &caption, const QIcon &icon)
 {
     auto *button = new QToolButton(this);

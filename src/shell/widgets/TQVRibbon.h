@@ -30,6 +30,8 @@ public:
 
     QToolButton *addLargeButton(QAction *action);
     QToolButton *addSmallButton(QAction *action);
+    // Any other control, standing alone.
+    void addControl(QWidget *control);
     // A large button that drops down the menu it gives.
     QMenu *addMenuButton(const QString &caption, const QIcon &icon);
     QString caption() const;

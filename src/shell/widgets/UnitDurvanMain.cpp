@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLayout>
-#include <QLocale>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -24,6 +23,7 @@
 #include "shell/StartupParams.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
+#include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/TQVSplash.h"
 
@@ -101,6 +101,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     logFailure("loading the recent files failed:", m_propertyRecents.Load());
     UpdateStatusClock();
+    showTodayInDateBox();
 
     m_document->New();
     AddtoRecent(QString());
@@ -129,6 +130,13 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     });
     connect(action(u"actMiladiDate"_s), &QAction::triggered, this, &TfrmDurvanMain::ApplySettings);
     connect(action(u"actExit"_s), &QAction::triggered, this, &QWidget::close);
+    for (const QString &name : {u"actShowHelp"_s, u"actGoOnlineHelp"_s})
+    {
+        connect(action(name), &QAction::triggered, this, [] {
+            if (const auto target = Durvan::HelpTargetForKeyword(u"index.index"_s))
+                Durvan::OpenHelpTarget(*target);
+        });
+    }
     connect(action(u"acPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ShowPreview);
     connect(action(u"acExitPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ExitPreview);
     connect(action(u"acNew"_s), &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
@@ -202,12 +210,25 @@ void TfrmDurvanMain::showEvent(QShowEvent *event)
 void TfrmDurvanMain::FormShow()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
+    if (auto *fonts = findChild<TFontNameBox *>(u"cmbFontName"_s))
+        fonts->fillFonts();
+    // Desktop settings may have changed the number format since start-up.
+    Durvan::FixNumberSeparators();
     // Started with two or more arguments, the program was started for work: the splash goes
     // with the window's first showing.
     if (m_splash && QApplication::arguments().size() > 2)
         m_splash->close();
     FStarting = false;
     m_tmrSelectDomain->start();
+}
+
+void TfrmDurvanMain::showTodayInDateBox()
+{
+    // The date picker takes this place once it exists; until then the box shows today.
+    const QDate today = QDate::currentDate();
+    auto *date = findChild<TShellEdit *>(u"txtDate"_s);
+    date->setText(action(u"actMiladiDate"_s)->isChecked() ? today.toString(u"yyyy/MM/dd"_s)
+                                                          : Durvan::SolarDateText(today));
 }
 
 void TfrmDurvanMain::restoreQuickAccess()
@@ -235,8 +256,7 @@ TAction *TfrmDurvanMain::action(const QString &name) const
 
 void TfrmDurvanMain::ApplySettings()
 {
-    auto *date = findChild<QWidget *>(u"txtDate"_s);
-    date->setVisible(true);
+    showTodayInDateBox();
     if (m_webPanel)
         m_webPanel->SetMode(TQVApiServiceMode::asmQVApi);
     FInPropertiesSaveLoad = false;

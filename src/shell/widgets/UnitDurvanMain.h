@@ -116,6 +116,7 @@ private:
     void createQuickGoods();
     void createStores();
     void restoreQuickAccess();
+    void showTodayInDateBox();
     void applyDarkMode();
     void applyColours(bool dark);
     void onPageTabChanged(int index);

@@ -17,6 +17,7 @@
 
 #include "shell/ShellTexts.h"
 #include "shell/widgets/ShellControls.h"
+#include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 
@@ -266,6 +267,12 @@ void TfrmDurvanMain::buildRibbon()
             }
         }
     }
+    // The printout's font, kept per sheet in "actFontName".
+    auto *fontBox = new TFontNameBox;
+    m_ribbon->addGroup(m_ribbon->pageAt(2), u"قلم"_s)->addControl(fontBox);
+    connect(fontBox, &QComboBox::textActivated, this,
+            [this](const QString &text) { action(u"actFontName"_s)->setCaption(text); });
+
     // The preview prints from its own tab too.
     m_ribbon->addGroup(m_rbnpgPreview, G_PRINT)->addLargeButton(m_actions.value(u"acPrint"_s));
 
