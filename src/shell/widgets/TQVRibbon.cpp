@@ -37,16 +37,28 @@ TQVRibbonGroup::TQVRibbonGroup(const QString &caption, QWidget *parent)
     outer->addWidget(m_caption);
 }
 
-QToolButton *TQVRibbonGroup::addLargeButton(QAction *action)
+QToolButton *TQVRibbonGroup::makeButton(bool large)
 {
     auto *button = new QToolButton(this);
-    button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIconSize(QSize(LARGE_ICON, LARGE_ICON));
+    button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    const int icon = large ? LARGE_ICON : SMALL_ICON;
+    button->setIconSize(QSize(icon, icon));
     button->setAutoRaise(true);
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    m_buttons->addWidget(button);
+    button->setSizePolicy(QSizePolicy::Preferred, large ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    return button;
+}
+
+void TQVRibbonGroup::addStandalone(QWidget *control, Qt::Alignment alignment)
+{
+    m_buttons->addWidget(control, 0, alignment);
     m_smallColumn = nullptr;
+}
+
+QToolButton *TQVRibbonGroup::addLargeButton(QAction *action)
+{
+    QToolButton *button = makeButton(true);
+    button->setDefaultAction(action);
+    addStandalone(button, {});
     return button;
 }
 
@@ -60,12 +72,8 @@ QToolButton *TQVRibbonGroup::addSmallButton(QAction *action)
         m_buttons->addLayout(m_smallColumn);
         m_smallInColumn = 0;
     }
-    auto *button = new QToolButton(this);
+    QToolButton *button = makeButton(false);
     button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setIconSize(QSize(SMALL_ICON, SMALL_ICON));
-    button->setAutoRaise(true);
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Before the closing stretch, so the column stays packed at its top, each button at the
     // column's reading start.
     m_smallColumn->insertWidget(m_smallColumn->count() - 1, button, 0, Qt::AlignLeading);
@@ -76,24 +84,18 @@ QToolButton *TQVRibbonGroup::addSmallButton(QAction *action)
 void TQVRibbonGroup::addControl(QWidget *control)
 {
     control->setParent(this);
-    m_buttons->addWidget(control, 0, Qt::AlignVCenter);
-    m_smallColumn = nullptr;
+    addStandalone(control, Qt::AlignVCenter);
 }
 
 QMenu *TQVRibbonGroup::addMenuButton(const QString &caption, const QIcon &icon)
 {
-    auto *button = new QToolButton(this);
+    QToolButton *button = makeButton(true);
     button->setText(caption);
     button->setIcon(icon);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIconSize(QSize(LARGE_ICON, LARGE_ICON));
-    button->setAutoRaise(true);
     button->setPopupMode(QToolButton::InstantPopup);
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto *menu = new QMenu(button);
     button->setMenu(menu);
-    m_buttons->addWidget(button);
-    m_smallColumn = nullptr;
+    addStandalone(button, {});
     return menu;
 }
 

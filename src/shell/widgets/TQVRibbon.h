@@ -37,6 +37,9 @@ public:
     QString caption() const;
 
 private:
+    QToolButton *makeButton(bool large);
+    void addStandalone(QWidget *control, Qt::Alignment alignment);
+
     QHBoxLayout *m_buttons = nullptr;
     QVBoxLayout *m_smallColumn = nullptr;
     int m_smallInColumn = 0;

@@ -128,6 +128,11 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         if (m_state.StartupDone)
             logFailure("saving the main settings failed:", m_propertySettings.Save());
     });
+    connect(action(u"actExpShowPreview"_s), &QAction::triggered, this, [this] {
+        // The explorer shows or hides its preview pane here once it exists.
+        if (m_state.StartupDone)
+            logFailure("saving the main settings failed:", m_propertySettings.Save());
+    });
     connect(action(u"actMiladiDate"_s), &QAction::triggered, this, &TfrmDurvanMain::ApplySettings);
     connect(action(u"actExit"_s), &QAction::triggered, this, &QWidget::close);
     for (const QString &name : {u"actShowHelp"_s, u"actGoOnlineHelp"_s})
