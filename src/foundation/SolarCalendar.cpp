@@ -64,6 +64,8 @@ bool isSolarYearInRange(int year)
 
 bool isSolarLeapYear(int year)
 {
+    if (!isSolarYearInRange(year))
+        return false;
     const std::optional<SolarYearStart> start = solarYearStart(year);
     return start && start->leap;
 }
