@@ -89,58 +89,67 @@ Word toWord(const QString &text)
 {
     return static_cast<Word>(Durvan::StrToIntDef(text, 0));
 }
+
+bool assignConverted(const std::optional<Durvan::CalendarDate> &converted, Word &year, Word &month, Word &day)
+{
+    if (!converted)
+        return false;
+    year = static_cast<Word>(converted->year);
+    month = static_cast<Word>(converted->month);
+    day = static_cast<Word>(converted->day);
+    return true;
+}
+
+struct Ymd
+{
+    Word y = 0;
+    Word m = 0;
+    Word d = 0;
+};
+
+Ymd splitText(const QString &text, TDateKind kind)
+{
+    Ymd p;
+    TPublicUtils::SeparateYMD(text, p.y, p.m, p.d, kind);
+    return p;
+}
+
+// The date text in the other calendar; the empty text when it is no date of its own.
+QString convertText(const QString &text, TDateKind from)
+{
+    Ymd p = splitText(text, from);
+    const bool converted = from == TDateKind::dkSolar ? TPublicUtils::SolarToGregorian(p.y, p.m, p.d)
+                                                      : TPublicUtils::GregorianToSolar(p.y, p.m, p.d);
+    if (!converted)
+        return {};
+    return TPublicUtils::ConcatenateDate(p.y, p.m, p.d,
+                                         from == TDateKind::dkSolar ? TDateKind::dkGregorian : TDateKind::dkSolar);
+}
 } // namespace
 
 bool TPublicUtils::SolarToGregorian(Word &Year, Word &Month, Word &Day)
 {
-    const std::optional<Durvan::CalendarDate> result = Durvan::solarToGregorian(toDate(Year, Month, Day));
-    if (!result)
-        return false;
-    Year = static_cast<Word>(result->year);
-    Month = static_cast<Word>(result->month);
-    Day = static_cast<Word>(result->day);
-    return true;
+    return assignConverted(Durvan::solarToGregorian(toDate(Year, Month, Day)), Year, Month, Day);
 }
 
 bool TPublicUtils::GregorianToSolar(Word &Year, Word &Month, Word &Day)
 {
-    const std::optional<Durvan::CalendarDate> result = Durvan::gregorianToSolar(toDate(Year, Month, Day));
-    if (!result)
-        return false;
-    Year = static_cast<Word>(result->year);
-    Month = static_cast<Word>(result->month);
-    Day = static_cast<Word>(result->day);
-    return true;
+    return assignConverted(Durvan::gregorianToSolar(toDate(Year, Month, Day)), Year, Month, Day);
 }
 
 QString TPublicUtils::SolarToGregorian(const QString &ASolarDate)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ASolarDate, y, m, d, TDateKind::dkSolar);
-    if (!SolarToGregorian(y, m, d))
-        return {};
-    return ConcatenateDate(y, m, d, TDateKind::dkGregorian);
+    return convertText(ASolarDate, TDateKind::dkSolar);
 }
 
 QString TPublicUtils::GregorianToSolar(const QString &AMiladiDate)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(AMiladiDate, y, m, d, TDateKind::dkGregorian);
-    if (!GregorianToSolar(y, m, d))
-        return {};
-    return ConcatenateDate(y, m, d, TDateKind::dkSolar);
+    return convertText(AMiladiDate, TDateKind::dkGregorian);
 }
 
 QString TPublicUtils::GregorianToSolar(const QDate &ADate)
 {
-    if (!ADate.isValid())
-        return {};
-    Word y = static_cast<Word>(ADate.year());
-    Word m = static_cast<Word>(ADate.month());
-    Word d = static_cast<Word>(ADate.day());
-    if (!GregorianToSolar(y, m, d))
-        return {};
-    return ConcatenateDate(y, m, d, TDateKind::dkSolar);
+    return ADate.isValid() ? GregorianToSolar(MiladiDate(ADate)) : QString();
 }
 
 QString TPublicUtils::MiladiDate(const QDate &ADate)
@@ -199,8 +208,7 @@ bool TPublicUtils::IsDateValid(TDateKind DateKind, Word Year, Word Month, Word D
 
 bool TPublicUtils::IsDateValid(TDateKind DateKind, const QString &ADate)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ADate, y, m, d, DateKind);
+    auto [y, m, d] = splitText(ADate, DateKind);
     return IsDateValid(DateKind, y, m, d);
 }
 
@@ -333,8 +341,7 @@ void TPublicUtils::SeparateParts(const QString &ADate, QString &YPart, QString &
         DPart = second < 0 ? QString() : ADate.mid(second + 1);
         return;
     }
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ADate, y, m, d, TDateKind::dkGregorian);
+    auto [y, m, d] = splitText(ADate, TDateKind::dkGregorian);
     if (!Durvan::isValidGregorianDate(y, m, d))
         throw Durvan::DateConversionError(u"'%1' is not a valid date"_s.arg(ADate));
     YPart = QString::number(y);
@@ -354,23 +361,17 @@ QString TPublicUtils::ConcatenateDate(Word AYear, Word AMonth, Word ADay, TDateK
 
 qint32 TPublicUtils::YearPartOf(const QString &ADate, TDateKind DateKind)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ADate, y, m, d, DateKind);
-    return y;
+    return splitText(ADate, DateKind).y;
 }
 
 qint32 TPublicUtils::MonthPartOf(const QString &ADate, TDateKind DateKind)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ADate, y, m, d, DateKind);
-    return m;
+    return splitText(ADate, DateKind).m;
 }
 
 qint32 TPublicUtils::DayPartOf(const QString &ADate, TDateKind DateKind)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ADate, y, m, d, DateKind);
-    return d;
+    return splitText(ADate, DateKind).d;
 }
 
 QString TPublicUtils::IntGetRawDate(const QString &Date)
@@ -410,22 +411,19 @@ bool TPublicUtils::CheckPrevChar(const QString &MainString, qint32 Index, const 
 
 QString TPublicUtils::IncYear(const QString &ADate, TDateKind DateKind, qint32 ANumberOfYear)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ADate, y, m, d, DateKind);
+    auto [y, m, d] = splitText(ADate, DateKind);
     return ConcatenateDate(static_cast<Word>(y + ANumberOfYear), m, d, DateKind);
 }
 
 QString TPublicUtils::DecYear(const QString &ADate, TDateKind DateKind, qint32 ANumberOfYear)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ADate, y, m, d, DateKind);
+    auto [y, m, d] = splitText(ADate, DateKind);
     return ConcatenateDate(static_cast<Word>(y - ANumberOfYear), m, d, DateKind);
 }
 
 QString TPublicUtils::IncMonth(const QString &ADate, TDateKind DateKind, qint32 ANumberOfMonth)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ADate, y, m, d, DateKind);
+    auto [y, m, d] = splitText(ADate, DateKind);
     y = static_cast<Word>(y + ANumberOfMonth / 12);
     m = static_cast<Word>(m + ANumberOfMonth % 12);
     if (m > 12)
@@ -441,8 +439,7 @@ QString TPublicUtils::IncMonth(const QString &ADate, TDateKind DateKind, qint32 
 
 QString TPublicUtils::DecMonth(const QString &ADate, TDateKind DateKind, qint32 ANumberOfMonth)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ADate, y, m, d, DateKind);
+    auto [y, m, d] = splitText(ADate, DateKind);
     y = static_cast<Word>(y - ANumberOfMonth / 12);
     const int month = m - ANumberOfMonth % 12;
     if (month < 1)
@@ -469,15 +466,13 @@ QString TPublicUtils::DecDay(const QString &ADate, TDateKind DateKind, qint32 AN
 
 QString TPublicUtils::GotoYear(const QString &ADate, qint32 AYear, TDateKind DateKind)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ADate, y, m, d, DateKind);
+    auto [y, m, d] = splitText(ADate, DateKind);
     return ConcatenateDate(static_cast<Word>(AYear), m, d, DateKind);
 }
 
 QString TPublicUtils::GotoMonth(const QString &ADate, quint8 AMonth, TDateKind DateKind)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ADate, y, m, d, DateKind);
+    auto [y, m, d] = splitText(ADate, DateKind);
     if (AMonth >= 1 && AMonth <= 12)
         m = AMonth;
     return ConcatenateDate(y, m, d, DateKind);
@@ -485,8 +480,7 @@ QString TPublicUtils::GotoMonth(const QString &ADate, quint8 AMonth, TDateKind D
 
 QString TPublicUtils::GotoDay(const QString &ADate, quint8 ADay, TDateKind DateKind)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ADate, y, m, d, DateKind);
+    auto [y, m, d] = splitText(ADate, DateKind);
     if (m >= 1 && m <= 12 && ADay >= 1 && ADay <= commonLength(DateKind, m))
         d = ADay;
     return ConcatenateDate(y, m, d, DateKind);
@@ -517,8 +511,7 @@ qint32 TPublicUtils::IntGetWeekRemainDays(const QString &Date, TDateKind DateKin
 
 Word TPublicUtils::GetWeekOfTheYear(const QString &ADate, TDateKind DateKind)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(ADate, y, m, d, DateKind);
+    auto [y, m, d] = splitText(ADate, DateKind);
     if (DateKind == TDateKind::dkGregorian)
     {
         if (!Durvan::isValidGregorianDate(y, m, d))
@@ -533,15 +526,13 @@ Word TPublicUtils::GetWeekOfTheYear(const QString &ADate, TDateKind DateKind)
 
 qint32 TPublicUtils::IntGetMonthRemainDay(const QString &Date, TDateKind DateKind)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(Date, y, m, d, DateKind);
+    auto [y, m, d] = splitText(Date, DateKind);
     return DaysOfMonth(DateKind, y, m) - d;
 }
 
 qint32 TPublicUtils::IntGetYearRemainDays(const QString &Date, TDateKind DateKind)
 {
-    Word y = 0, m = 0, d = 0;
-    SeparateYMD(Date, y, m, d, DateKind);
+    auto [y, m, d] = splitText(Date, DateKind);
     if (DateKind == TDateKind::dkGregorian)
     {
         if (!Durvan::isValidGregorianDate(y, m, d))
