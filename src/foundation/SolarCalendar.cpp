@@ -184,6 +184,18 @@ int dayOfWeekOfDayNumber(qint64 dayNumber)
     return static_cast<int>(((dayNumber % 7) + 7) % 7) + 1;
 }
 
+int solarDayOfWeek(const CalendarDate &solar)
+{
+    const std::optional<qint64> dayNumber = solarToDayNumber(solar.year, solar.month, solar.day);
+    return dayNumber ? dayOfWeekOfDayNumber(*dayNumber) : 0;
+}
+
+int gregorianDayOfWeek(const CalendarDate &gregorian)
+{
+    const std::optional<qint64> dayNumber = gregorianToDayNumber(gregorian.year, gregorian.month, gregorian.day);
+    return dayNumber ? dayOfWeekOfDayNumber(*dayNumber) : 0;
+}
+
 CalendarDate todayGregorian()
 {
     const QDate today = QDate::currentDate();

@@ -71,6 +71,10 @@ std::optional<CalendarDate> gregorianToSolar(const CalendarDate &gregorian);
 
 // Monday 1 .. Sunday 7, as Qt counts.
 int dayOfWeekOfDayNumber(qint64 dayNumber);
+// The weekday of a date, Monday 1 .. Sunday 7; 0 when it is no date of its calendar. A month
+// view asks it for the first day of its month.
+int solarDayOfWeek(const CalendarDate &solar);
+int gregorianDayOfWeek(const CalendarDate &gregorian);
 
 CalendarDate todayGregorian();
 // Today as the calendar on the wall shows it (the local date).

@@ -57,8 +57,10 @@ double readFloat(const QString &text)
 
 qint32 clampToInt(double value)
 {
-    if (!(value >= std::numeric_limits<qint32>::min()))
-        return value != value ? 0 : std::numeric_limits<qint32>::min();
+    if (std::isnan(value))
+        return 0;
+    if (value < std::numeric_limits<qint32>::min())
+        return std::numeric_limits<qint32>::min();
     if (value > std::numeric_limits<qint32>::max())
         return std::numeric_limits<qint32>::max();
     return static_cast<qint32>(value);

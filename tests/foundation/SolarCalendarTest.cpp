@@ -155,6 +155,10 @@ TEST(SolarCalendar, WeekdaysAndTodayComeFromTheSameDayCount)
     // 1403/01/01 was a Wednesday.
     EXPECT_EQ(dayOfWeekOfDayNumber(*solarToDayNumber(1403, 1, 1)), Qt::Wednesday);
     EXPECT_EQ(dayOfWeekOfDayNumber(QDate(2026, 12, 13).toJulianDay()), Qt::Sunday);
+    EXPECT_EQ(solarDayOfWeek({1405, 1, 1}), Qt::Saturday);
+    EXPECT_EQ(gregorianDayOfWeek({2026, 3, 21}), Qt::Saturday);
+    EXPECT_EQ(solarDayOfWeek({1404, 12, 30}), 0);
+    EXPECT_EQ(gregorianDayOfWeek({2026, 2, 29}), 0);
 
     const QDate before = QDate::currentDate();
     const CalendarDate today = todaySolar();
