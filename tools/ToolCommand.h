@@ -24,3 +24,4 @@ struct ToolCommand
 int runNumberCommand(const QStringList &args, ToolIo &io);
 int runDateCommand(const QStringList &args, ToolIo &io);
 int runWordsCommand(const QStringList &args, ToolIo &io);
+int runPackCommand(const QStringList &args, ToolIo &io);
