@@ -78,9 +78,12 @@ QString textOfDayNumber(qint64 dayNumber, TDateKind kind)
 QString moveByDays(const QString &date, TDateKind kind, qint64 days)
 {
     const std::optional<qint64> dayNumber = dayNumberOfText(date, kind);
-    if (!dayNumber)
-        return {};
-    return textOfDayNumber(*dayNumber + days, kind);
+    if (dayNumber)
+        return textOfDayNumber(*dayNumber + days, kind);
+    // An impossible solar date has no answer; an impossible Gregorian one cannot be encoded.
+    if (kind == TDateKind::dkGregorian)
+        throw Durvan::DateConversionError(u"'%1' is not a valid date"_s.arg(date));
+    return {};
 }
 
 // A whole-number reading that gives 0 where the text is not one, cut to 16 bits as the parts

@@ -78,6 +78,7 @@ public:
     static QString DecYear(const QString &ADate, TDateKind DateKind, qint32 ANumberOfYear);
     static QString IncMonth(const QString &ADate, TDateKind DateKind, qint32 ANumberOfMonth);
     static QString DecMonth(const QString &ADate, TDateKind DateKind, qint32 ANumberOfMonth);
+    // Throw DateConversionError for a Gregorian text that is no date.
     static QString IncDay(const QString &ADate, TDateKind DateKind, qint32 ANumberOfDay);
     static QString DecDay(const QString &ADate, TDateKind DateKind, qint32 ANumberOfDay);
     static QString GotoYear(const QString &ADate, qint32 AYear, TDateKind DateKind);

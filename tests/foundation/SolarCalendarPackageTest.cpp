@@ -203,6 +203,8 @@ TEST(TPublicUtils, DayArithmeticRunsOnTheRealCalendar)
     EXPECT_EQ(TPublicUtils::DecDay(u"1405/01/01"_s, SOLAR, 365), u"1404/01/01"_s);
     EXPECT_EQ(TPublicUtils::DecDay(u"1405/01/01"_s, SOLAR, 366), u"1403/12/30"_s);
     EXPECT_EQ(TPublicUtils::IncDay(u"2024/02/28"_s, GREGORIAN, 2), u"2024/03/01"_s);
+    EXPECT_EQ(TPublicUtils::DecDay(u"2024/03/01"_s, GREGORIAN, 1), u"2024/02/29"_s);
+    EXPECT_THROW(TPublicUtils::IncDay(u"2023/02/29"_s, GREGORIAN, 1), Durvan::DateConversionError);
     EXPECT_EQ(TPublicUtils::DaysBetween(u"1403/01/01"_s, u"1404/01/01"_s, SOLAR), 366);
     EXPECT_EQ(TPublicUtils::DaysBetween(u"1404/01/01"_s, u"1403/01/01"_s, SOLAR), 366);
     EXPECT_EQ(TPublicUtils::DaysBetween(u"2024/01/01"_s, u"2025/01/01"_s, GREGORIAN), 366);
