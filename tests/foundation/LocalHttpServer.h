@@ -61,8 +61,8 @@ class LocalHttpServer
 public:
     struct Tls
     {
-        QSslCertificate certificate;
-        QSslKey key;
+        QSslCertificate certificate{};
+        QSslKey key{};
         bool stallHandshake = false;
     };
 
