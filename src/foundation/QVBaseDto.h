@@ -80,10 +80,8 @@ public:
     template <typename T>
     static std::optional<T> ParseJson(const QString &text)
     {
-        T object;
-        if (!object.FromJson(text))
-            return std::nullopt;
-        return object;
+        const std::optional<QJsonObject> json = JsonObjectFromJson(text);
+        return json ? ParseJson<T>(*json) : std::nullopt;
     }
     template <typename T>
     static std::optional<T> ParseJson(const QJsonObject &json)

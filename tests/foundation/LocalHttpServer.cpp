@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
@@ -11,6 +10,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include "WaitFor.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -236,14 +237,7 @@ QList<ReceivedRequest> LocalHttpServer::received() const
 
 bool LocalHttpServer::waitForRequests(int n, int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (received().size() < n) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return waitFor([&] { return received().size() >= n; }, timeoutMs);
 }
 
 quint16 closedPort()

@@ -3,13 +3,14 @@
 #include <stdexcept>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QThread>
 
 #include "LocalHttpServer.h"
+#include "WaitFor.h"
 #include "foundation/QVHttpClientAsync.h"
 
 using namespace Qt::Literals::StringLiterals;
+using DurvanTest::waitFor;
 using DurvanTest::LocalHttpServer;
 using DurvanTest::ScriptedReply;
 
@@ -68,18 +69,6 @@ void start(const TQVHttpClientAsync<T> &call, const TQVApiRquest &request, QObje
             out.id = id;
             out.list = list;
         });
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
 }
 
 class ListHandler final : public IResultErrorHandler

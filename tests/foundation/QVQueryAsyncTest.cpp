@@ -1,31 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "WaitFor.h"
 #include "foundation/QVQueryAsync.h"
 
 using namespace Qt::Literals::StringLiterals;
+using DurvanTest::waitFor;
 
 namespace
 {
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
 // Waits until the statement has deleted itself; its hand-over was posted before that.
 bool waitUntilGone(TQVQueryAsync *statement)
 {
