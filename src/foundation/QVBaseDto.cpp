@@ -115,42 +115,19 @@ public:
 protected:
     void stringField(QStringView name, QString *plain, std::optional<QString> *optional) override
     {
-        beginMember(name);
-        if (plain)
-            appendEscaped(text, *plain);
-        else if (optional->has_value())
-            appendEscaped(text, **optional);
-        else
-            text += u"null";
+        writeScalar(name, plain, optional, [this](const QString &v) { appendEscaped(text, v); });
     }
     void integerField(QStringView name, qint64 *plain, std::optional<qint64> *optional) override
     {
-        beginMember(name);
-        if (plain)
-            text += QString::number(*plain);
-        else if (optional->has_value())
-            text += QString::number(**optional);
-        else
-            text += u"null";
+        writeScalar(name, plain, optional, [this](qint64 v) { text += QString::number(v); });
     }
     void doubleField(QStringView name, double *plain, std::optional<double> *optional) override
     {
-        beginMember(name);
-        if (plain)
-            text += doubleText(*plain);
-        else if (optional->has_value())
-            text += doubleText(**optional);
-        else
-            text += u"null";
+        writeScalar(name, plain, optional, [this](double v) { text += doubleText(v); });
     }
     void boolField(QStringView name, bool *plain, std::optional<bool> *optional) override
     {
-        beginMember(name);
-        const std::optional<bool> value = plain ? std::optional<bool>(*plain) : *optional;
-        if (value.has_value())
-            text += *value ? u"true"_s : u"false"_s;
-        else
-            text += u"null";
+        writeScalar(name, plain, optional, [this](bool v) { text += v ? u"true"_s : u"false"_s; });
     }
     void objectField(QStringView name, TQVBaseDto &object, bool *isPresent) override
     {
@@ -191,6 +168,18 @@ protected:
     }
 
 private:
+    template <typename V, typename Write>
+    void writeScalar(QStringView name, const V *plain, const std::optional<V> *optional, Write write)
+    {
+        beginMember(name);
+        if (plain)
+            write(*plain);
+        else if (optional->has_value())
+            write(**optional);
+        else
+            text += u"null";
+    }
+
     void beginMember(QStringView name)
     {
         if (!m_first)
@@ -229,62 +218,25 @@ public:
 protected:
     void stringField(QStringView name, QString *plain, std::optional<QString> *optional) override
     {
-        const std::optional<QJsonValue> value = lookup(name);
-        if (!value)
-            return;
-        if (value->isNull())
-            plain ? plain->clear() : optional->reset();
-        else if (!value->isString())
-            ok = false;
-        else if (plain)
-            *plain = value->toString();
-        else
-            *optional = value->toString();
+        readScalar(name, plain, optional, [](const QJsonValue &v) {
+            return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
+        });
     }
     void integerField(QStringView name, qint64 *plain, std::optional<qint64> *optional) override
     {
-        const std::optional<QJsonValue> value = lookup(name);
-        if (!value)
-            return;
-        if (value->isNull()) {
-            plain ? void(*plain = 0) : optional->reset();
-            return;
-        }
-        const std::optional<qint64> number = wholeNumber(*value);
-        if (!number)
-            ok = false;
-        else if (plain)
-            *plain = *number;
-        else
-            *optional = *number;
+        readScalar(name, plain, optional, wholeNumber);
     }
     void doubleField(QStringView name, double *plain, std::optional<double> *optional) override
     {
-        const std::optional<QJsonValue> value = lookup(name);
-        if (!value)
-            return;
-        if (value->isNull())
-            plain ? void(*plain = 0) : optional->reset();
-        else if (!value->isDouble())
-            ok = false;
-        else if (plain)
-            *plain = value->toDouble();
-        else
-            *optional = value->toDouble();
+        readScalar(name, plain, optional, [](const QJsonValue &v) {
+            return v.isDouble() ? std::optional<double>(v.toDouble()) : std::nullopt;
+        });
     }
     void boolField(QStringView name, bool *plain, std::optional<bool> *optional) override
     {
-        const std::optional<QJsonValue> value = lookup(name);
-        if (!value)
-            return;
-        if (value->isNull())
-            plain ? void(*plain = false) : optional->reset();
-        else if (!value->isBool())
-            ok = false;
-        else if (plain)
-            *plain = value->toBool();
-        else
-            *optional = value->toBool();
+        readScalar(name, plain, optional, [](const QJsonValue &v) {
+            return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt;
+        });
     }
     void objectField(QStringView name, TQVBaseDto &object, bool *isPresent) override
     {
@@ -346,6 +298,26 @@ protected:
     }
 
 private:
+    // Null empties the field; a value of another type fails the reading and leaves the field.
+    template <typename V, typename Convert>
+    void readScalar(QStringView name, V *plain, std::optional<V> *optional, Convert convert)
+    {
+        const std::optional<QJsonValue> value = lookup(name);
+        if (!value)
+            return;
+        if (value->isNull()) {
+            plain ? void(*plain = V{}) : optional->reset();
+            return;
+        }
+        const std::optional<V> converted = convert(*value);
+        if (!converted)
+            ok = false;
+        else if (plain)
+            *plain = *converted;
+        else
+            *optional = *converted;
+    }
+
     std::optional<QJsonValue> lookup(QStringView name) const
     {
         if (m_item)
