@@ -1,6 +1,8 @@
 #include "foundation/QVHttpClient.h"
 
 #include <cerrno>
+#include <cmath>
+#include <limits>
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -122,8 +124,15 @@ std::optional<TQVHttpResultDto> TQVHttpResponse::GetAsResultDto(const IQVSmsAnsw
             return true;
         const QJsonValue value = json->value(key);
         bool ok = false;
-        const double d = value.isString() ? value.toString().trimmed().toInt(&ok) : value.toDouble();
-        ok = ok || (value.isDouble() && d == static_cast<qint32>(d));
+        if (value.isString()) {
+            const int parsed = value.toString().trimmed().toInt(&ok);
+            if (ok)
+                target = parsed;
+            return ok;
+        }
+        const double d = value.toDouble();
+        ok = value.isDouble() && std::trunc(d) == d && d >= std::numeric_limits<qint32>::min()
+            && d <= std::numeric_limits<qint32>::max();
         if (ok)
             target = static_cast<qint32>(d);
         return ok;

@@ -298,11 +298,15 @@ TEST(QVHttpResponse, ResultDtoFromTheMakersServiceOrTheOwnGateway)
     EXPECT_EQ(dto->Count, 3);
     EXPECT_EQ(dto->Icon, 2);
 
-    // A count that is not a number stops the reading there.
-    response.Content = uR"({"isOk":false,"count":"many","icon":4})"_s;
-    const std::optional<TQVHttpResultDto> partial = response.GetAsResultDto(FixedSmsCheck(false));
-    ASSERT_TRUE(partial.has_value());
-    EXPECT_EQ(partial->Icon, 0);
+    // A count that is not a whole 32-bit number stops the reading there.
+    for (const QString &count : {u"\"many\""_s, u"1e20"_s, u"2.5"_s, u"null"_s}) {
+        response.Content = uR"({"isOk":true,"count":)"_s + count + uR"(,"icon":4})"_s;
+        const std::optional<TQVHttpResultDto> partial = response.GetAsResultDto(FixedSmsCheck(false));
+        ASSERT_TRUE(partial.has_value());
+        EXPECT_TRUE(partial->IsOk);
+        EXPECT_EQ(partial->Count, 0) << count.toStdString();
+        EXPECT_EQ(partial->Icon, 0) << count.toStdString();
+    }
 
     response.Content = u"[]"_s;
     EXPECT_FALSE(response.GetAsResultDto(FixedSmsCheck(false)).has_value());
