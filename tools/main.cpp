@@ -11,6 +11,7 @@ namespace
 {
 const ToolCommand COMMANDS[] = {
     {"number", "number format TEXT [--decimals N] | number parse TEXT", &runNumberCommand},
+    {"pack", "pack create OUT FILE... | pack list PACK | pack extract PACK DIR", &runPackCommand},
 };
 
 void printUsage(QTextStream &err)
