@@ -234,6 +234,25 @@ TEST_F(QVQueryAsync, WaitsForALockUpToTheBusyTimeOut)
     ASSERT_TRUE(lock.exec(u"ROLLBACK"_s));
 }
 
+TEST_F(QVQueryAsync, SeveralStatementsRunAtOnceOnTheirOwnConnections)
+{
+    constexpr int COUNT = 6;
+    Outcome outcomes[COUNT];
+    for (int i = 0; i < COUNT; ++i)
+        TQVQueryAsync::Create(nullptr, m_path, onError(outcomes[i]), u"INSERT INTO sends(file, status) VALUES(?, ?)"_s,
+                              {u"n%1"_s.arg(i), i}, onResult(outcomes[i]));
+    ASSERT_TRUE(waitFor([&] { return std::all_of(std::begin(outcomes), std::end(outcomes), [](const Outcome &o) {
+        return o.calls > 0;
+    }); }));
+    for (const Outcome &o : outcomes) {
+        EXPECT_EQ(o.errors, 0) << o.error.message.toStdString();
+        EXPECT_EQ(o.rows, 1);
+    }
+    QSqlQuery q(side());
+    ASSERT_TRUE(q.exec(u"SELECT COUNT(*) FROM sends"_s) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 3 + COUNT);
+}
+
 TEST_F(QVQueryAsync, StatementWhoseCallerIsGoneHandsNothingOver)
 {
     Outcome out;
