@@ -10,18 +10,24 @@ constexpr char16_t STX = 0x02;
 constexpr char16_t EOT = 0x04;
 const QString FIXED_TAIL = u"000000000000000000|01|0|01|0|00|0|00|00000000000000000000|00000000000000000000|00||00||00||00||00"_s;
 
-// A separator, STX or EOT inside the caller's value would shift every field after it.
 void AppendPaddedField(QString &request, const QString &value, int width, bool separator)
 {
     QString clean = value;
-    clean.remove(u'|');
-    clean.remove(QChar(STX));
-    clean.remove(QChar(EOT));
     if (clean.size() < width)
         clean.prepend(QString(width - clean.size(), u'0'));
     request += clean;
     if (separator)
         request += u'|';
+}
+
+// A separator, STX or EOT inside the caller's value would shift every field after it.
+QString callerField(const QString &value)
+{
+    QString clean = value;
+    clean.remove(u'|');
+    clean.remove(QChar(STX));
+    clean.remove(QChar(EOT));
+    return clean;
 }
 
 QString refusalText(const QString &code)
@@ -43,10 +49,10 @@ QString TQVPCPOS_Irankish::DefKey() const
 QByteArray TQVPCPOS_Irankish::MakeBody(const TQVPCPOSPayData &APayData) const
 {
     QString request{QChar(STX)};
-    AppendPaddedField(request, APayData.SerialNo, 12, true);
+    AppendPaddedField(request, callerField(APayData.SerialNo), 12, true);
     AppendPaddedField(request, u"12"_s, 0, true);
-    AppendPaddedField(request, APayData.AcceptorId, 12, true);
-    AppendPaddedField(request, APayData.TerminalId, 8, true);
+    AppendPaddedField(request, callerField(APayData.AcceptorId), 12, true);
+    AppendPaddedField(request, callerField(APayData.TerminalId), 8, true);
     AppendPaddedField(request, u"0"_s, 0, true);
     AppendPaddedField(request, QString::number(APayData.Amount), 12, true);
     AppendPaddedField(request, FIXED_TAIL, 0, false);

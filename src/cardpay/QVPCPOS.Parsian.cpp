@@ -65,9 +65,14 @@ bool TQVPCPOS_Parsian::ReadFields(const QString &text, QMap<QString, QString> &f
     QList<std::pair<QString, QString>> outer;
     if (!readFlat(text, outer))
         return false;
+    // An envelope is one field whose value starts like a field; then all of it must be fields.
     QList<std::pair<QString, QString>> inner;
-    const QList<std::pair<QString, QString>> &list
-        = outer.size() == 1 && readFlat(outer.first().second, inner) ? inner : outer;
+    const QString &single = outer.first().second;
+    const bool envelope = outer.size() == 1 && single.size() >= FIELD_HEADER && isTag(single, 0)
+        && Durvan::CardPay::isDigitText(single.mid(2, FIELD_LENGTH_DIGITS));
+    if (envelope && !readFlat(single, inner))
+        return false;
+    const QList<std::pair<QString, QString>> &list = envelope ? inner : outer;
     fields.clear();
     // The first of a repeated tag counts, as the reader lists its fields once.
     for (const auto &[tag, value] : list) {

@@ -144,7 +144,7 @@ void TQVPCPOS::ProcessAnswer()
     if (driver.ByteData()) {
         QString dump;
         for (const char byte : logged)
-            dump += u"%1x"_s.arg(static_cast<uint>(static_cast<uchar>(byte)), 2, 16, QChar(u'0')).toUpper();
+            dump += QString::number(static_cast<uchar>(byte), 16).rightJustified(2, u'0').toUpper() + u'x';
         LogLine(u"Recived Byte Len:"_s + QString::number(m_received.size()) + u" :"_s + dump);
     } else {
         LogLine(u"Recived Len:"_s + QString::number(m_received.size()) + u" :"_s
