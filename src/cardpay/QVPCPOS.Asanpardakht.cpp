@@ -7,15 +7,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-struct CodeRow
+const QList<Durvan::CardPay::CodeText> &resultRows()
 {
-    int code;
-    QString text;
-};
-
-const QList<CodeRow> &resultRows()
-{
-    static const QList<CodeRow> rows = {
+    static const QList<Durvan::CardPay::CodeText> rows = {
     {0, u"تراکنش موفق"_s},
     {3, u"پذیرنده فروشگاهی نا معتبر"_s},
     {5, u"از انجام تراکنش صرف نظر شد"_s},
@@ -84,11 +78,8 @@ quint8 TQVPCPOS_Asanpardakht::XorChecksum(const QByteArray &bytes)
 
 QString TQVPCPOS_Asanpardakht::ResultCodeText(int code)
 {
-    for (const CodeRow &row : resultRows()) {
-        if (row.code == code)
-            return row.text;
-    }
-    return u"تراکنش نا موفق"_s;
+    const QString text = Durvan::CardPay::findCodeText(resultRows(), code);
+    return text.isEmpty() ? u"تراکنش نا موفق"_s : text;
 }
 
 QByteArray TQVPCPOS_Asanpardakht::MakeBody(const TQVPCPOSPayData &APayData) const

@@ -13,15 +13,9 @@ constexpr int AMOUNT_WIDTH = 12;
 constexpr int EXTRA_LENGTH_AT = 101;
 constexpr int SERIAL_BYTES = 12;
 
-struct CodeRow
+const QList<Durvan::CardPay::CodeText> &responseRows()
 {
-    int code;
-    QString text;
-};
-
-const QList<CodeRow> &responseRows()
-{
-    static const QList<CodeRow> rows = {
+    static const QList<Durvan::CardPay::CodeText> rows = {
     {0, u"OK"_s},
     {1, u"خطای اتصال"_s},
     {2, u"خطای دریافت"_s},
@@ -124,11 +118,8 @@ QString TQVPCPOS_Mabnacard::DefKey() const
 
 QString TQVPCPOS_Mabnacard::GetResponseMsg(int AResCode)
 {
-    for (const CodeRow &row : responseRows()) {
-        if (row.code == AResCode)
-            return row.text;
-    }
-    return u"خطای نامشخص"_s;
+    const QString text = Durvan::CardPay::findCodeText(responseRows(), AResCode);
+    return text.isEmpty() ? u"خطای نامشخص"_s : text;
 }
 
 QByteArray TQVPCPOS_Mabnacard::BuildMacKey(const QByteArray &frame)

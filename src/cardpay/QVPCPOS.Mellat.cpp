@@ -14,15 +14,9 @@ namespace
 constexpr int RETURN_PAID = 100;
 constexpr int RETURN_REFUSED_WITH_REASON = 109;
 
-struct ReasonRow
+const QList<Durvan::CardPay::CodeText> &reasonRows()
 {
-    int code;
-    QString text;
-};
-
-const QList<ReasonRow> &reasonRows()
-{
-    static const QList<ReasonRow> rows = {
+    static const QList<Durvan::CardPay::CodeText> rows = {
     {1, u"به صادر کننده کارت ارجاع گردد"_s},
     {2, u"تراکنش اصلاحیه قبلي با موفقیت انجام شد"_s},
     {3, u"پذيرنده کارت نامعتبر است"_s},
@@ -193,11 +187,7 @@ QString TQVPCPOS_Mellat::DefKey() const
 
 QString TQVPCPOS_Mellat::ReasonText(int reasonCode)
 {
-    for (const ReasonRow &row : reasonRows()) {
-        if (row.code == reasonCode)
-            return row.text;
-    }
-    return QString();
+    return Durvan::CardPay::findCodeText(reasonRows(), reasonCode);
 }
 
 QByteArray TQVPCPOS_Mellat::MakeBody(const TQVPCPOSPayData &APayData) const

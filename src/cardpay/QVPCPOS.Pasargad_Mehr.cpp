@@ -17,15 +17,9 @@ constexpr char FS = 0x1C;
 constexpr quint32 MAX_BODY_BYTES = 4096;
 constexpr std::array<int, 19> FIELD_MAX = {12, 19, 4, 10, 14, 8, 16, 16, 16, 16, 30, 16, 16, 16, 30, 16, 16, 16, 30};
 
-struct CodeRow
+const QList<Durvan::CardPay::CodeText> &codeRows()
 {
-    int code;
-    QString text;
-};
-
-const QList<CodeRow> &codeRows()
-{
-    static const QList<CodeRow> rows = {
+    static const QList<Durvan::CardPay::CodeText> rows = {
     {1, u"cancel"_s},
     {2, u"already reversed"_s},
     {3, u"Invalid Merchant"_s},
@@ -157,11 +151,8 @@ QString TQVPCPOS_Pasargad_Mehr::DefKey() const
 
 QString TQVPCPOS_Pasargad_Mehr::ResponseCodeText(int code)
 {
-    for (const CodeRow &row : codeRows()) {
-        if (row.code == code)
-            return u"خطا : "_s + row.text;
-    }
-    return QString();
+    const QString text = Durvan::CardPay::findCodeText(codeRows(), code);
+    return text.isEmpty() ? QString() : u"خطا : "_s + text;
 }
 
 void TQVPCPOS_Pasargad_Mehr::RaiseResponseCode(int code)

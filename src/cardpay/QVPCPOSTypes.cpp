@@ -23,6 +23,15 @@ TQVPCPOSError::TQVPCPOSError(QString AMessage, int AErrorCode)
 
 namespace Durvan::CardPay
 {
+QString findCodeText(const QList<CodeText> &rows, int code)
+{
+    for (const CodeText &row : rows) {
+        if (row.code == code)
+            return row.text;
+    }
+    return QString();
+}
+
 QString textUnreadableAnswer()
 {
     return u"پاسخ کارتخوان قابل خواندن نیست؛ پرداخت ثبت نشد. پیش از پرداخت دوباره، رسید کارتخوان را بررسی کنید."_s;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include "foundation/DurvanException.h"
@@ -67,6 +68,16 @@ private:
 
 namespace Durvan::CardPay
 {
+// One row of a reader's table of result codes.
+struct CodeText
+{
+    int code;
+    QString text;
+};
+
+// The text of code in rows; empty when the table does not hold it.
+QString findCodeText(const QList<CodeText> &rows, int code);
+
 // Messages of our own that the reader protocols do not define.
 QString textUnreadableAnswer();
 QString textAmountMismatch(qint64 reported, qint64 asked);

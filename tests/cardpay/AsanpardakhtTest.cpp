@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DriverTestSupport.h"
 #include "cardpay/QVPCPOS.Asanpardakht.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -103,12 +104,9 @@ TEST(AsanpardakhtDriver, RefusalsAndMalformedAnswers)
     TQVPCPOS_Asanpardakht driver;
     for (const auto &[answer, message] : cases) {
         SCOPED_TRACE(answer.toStdString());
-        try {
-            driver.ProceResponse(answer, {}, asked(900));
-            ADD_FAILURE() << "taken as paid";
-        } catch (const TQVPCPOSError &e) {
-            EXPECT_EQ(e.message(), message);
-        }
+        const auto refusal = refusalOf([&] { driver.ProceResponse(answer, {}, asked(900)); });
+        ASSERT_TRUE(refusal) << "taken as paid";
+        EXPECT_EQ(refusal->message(), message);
     }
     EXPECT_NE(TQVPCPOS_Asanpardakht::ResultCodeText(51), failed);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DriverTestSupport.h"
 #include "cardpay/QVPCPOS.Irankish.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -7,13 +8,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 const QByteArray TAIL = "000000000000000000|01|0|01|0|00|0|00|00000000000000000000|00000000000000000000|00||00||00||00||00";
-
-TQVPCPOSPayData asked(qint64 amount)
-{
-    TQVPCPOSPayData data;
-    data.Amount = amount;
-    return data;
-}
 
 QString answer(const QString &code, const QString &amount, const QString &reference = u"000000567890"_s)
 {
@@ -24,12 +18,12 @@ QString answer(const QString &code, const QString &amount, const QString &refere
 TEST(IrankishDriver, RequestRecordByteForByte)
 {
     const TQVPCPOS_Irankish driver;
-    const QByteArray request = driver.MakeBody(asked(900));
+    const QByteArray request = driver.MakeBody(askedFor(900));
     EXPECT_EQ(request, "\x02" "000000000000|12|000000000000|00000000|0|000000000900|" + TAIL + "\x04");
     EXPECT_EQ(request.size(), 152) << request.constData();
-    EXPECT_EQ(driver.MakeBody(asked(1234567890123LL)).size(), 153);
+    EXPECT_EQ(driver.MakeBody(askedFor(1234567890123LL)).size(), 153);
 
-    TQVPCPOSPayData filled = asked(900);
+    TQVPCPOSPayData filled = askedFor(900);
     filled.SerialNo = u"S1"_s;
     filled.AcceptorId = u"1234567890123"_s;
     filled.TerminalId = u"4|5"_s;
@@ -40,7 +34,7 @@ TEST(IrankishDriver, RequestRecordByteForByte)
 TEST(IrankishDriver, OnlyAnApprovedAnswerForTheAskedAmountIsPaid)
 {
     TQVPCPOS_Irankish driver;
-    const TQVPCPOSResponseData result = driver.ProceResponse(answer(u"00"_s, u"000000000900"_s), {}, asked(900));
+    const TQVPCPOSResponseData result = driver.ProceResponse(answer(u"00"_s, u"000000000900"_s), {}, askedFor(900));
     EXPECT_EQ(result.Amount, 900);
     EXPECT_EQ(result.RefNum, u"000000567890"_s);
     EXPECT_EQ(result.TrackNum, u"000123"_s);
@@ -48,7 +42,7 @@ TEST(IrankishDriver, OnlyAnApprovedAnswerForTheAskedAmountIsPaid)
     EXPECT_EQ(result.DateTime, u"14030102101112"_s);
     EXPECT_EQ(result.TerminalId, u"98765432"_s);
     EXPECT_EQ(result.MerchantId, u"000000000061"_s);
-    EXPECT_EQ(driver.ProceResponse(answer(u"00"_s, u"003000000000"_s), {}, asked(3'000'000'000LL)).Amount,
+    EXPECT_EQ(driver.ProceResponse(answer(u"00"_s, u"003000000000"_s), {}, askedFor(3'000'000'000LL)).Amount,
         3'000'000'000LL);
 
     const QString unreadable = Durvan::CardPay::textUnreadableAnswer();
@@ -61,19 +55,13 @@ TEST(IrankishDriver, OnlyAnApprovedAnswerForTheAskedAmountIsPaid)
     };
     for (const auto &[text, message] : refused) {
         SCOPED_TRACE(text.toStdString());
-        try {
-            driver.ProceResponse(text, {}, asked(900));
-            ADD_FAILURE() << "taken as paid";
-        } catch (const TQVPCPOSError &e) {
-            EXPECT_EQ(e.message(), message);
-        }
+        const auto refusal = refusalOf([&] { driver.ProceResponse(text, {}, askedFor(900)); });
+        ASSERT_TRUE(refusal) << "taken as paid";
+        EXPECT_EQ(refusal->message(), message);
     }
-    try {
-        driver.ProceResponse(answer(u"51"_s, u"000000000900"_s), {}, asked(900));
-        ADD_FAILURE() << "taken as paid";
-    } catch (const TQVPCPOSError &e) {
-        EXPECT_TRUE(e.message().contains(u"51"_s));
-    }
+    const auto refusal = refusalOf([&] { driver.ProceResponse(answer(u"51"_s, u"000000000900"_s), {}, askedFor(900)); });
+    ASSERT_TRUE(refusal) << "taken as paid";
+    EXPECT_TRUE(refusal->message().contains(u"51"_s));
 }
 
 TEST(IrankishDriver, AnswerIsCompleteAtEot)

@@ -1,18 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "DriverTestSupport.h"
 #include "cardpay/QVPCPOS.Mabnacard.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-TQVPCPOSPayData asked(qint64 amount)
-{
-    TQVPCPOSPayData data;
-    data.Amount = amount;
-    return data;
-}
-
 QByteArray answer(const QByteArray &type = "0200", const QByteArray &app = "00", const QByteArray &sw = "00",
     const QByteArray &amount = "000000000900", const QByteArray &extra = QByteArray("\x00\x00", 2))
 {
@@ -24,15 +18,15 @@ TEST(MabnacardDriver, RequestFrameAndItsMacByteForByte)
 {
     // The MAC values were computed apart from the driver, with Python's cryptography package.
     const TQVPCPOS_Mabnacard driver;
-    const QByteArray request = driver.MakeBody(asked(900));
+    const QByteArray request = driver.MakeBody(askedFor(900));
     EXPECT_EQ(request.toHex(),
         QByteArray("44555256414e5043504f53303030303030303030303030313030303030303030303930303030303030312020202020"
                    "202020202020202020202020202020202020200000208cb9ca70f81183"));
     EXPECT_EQ(request.size(), 76);
     EXPECT_EQ(request.mid(24, 12), QByteArray("000000000900"));
-    EXPECT_EQ(driver.MakeBody(asked(900)), request);
+    EXPECT_EQ(driver.MakeBody(askedFor(900)), request);
 
-    const QByteArray longer = driver.MakeBody(asked(1234567890123LL));
+    const QByteArray longer = driver.MakeBody(askedFor(1234567890123LL));
     EXPECT_EQ(longer.size(), 77);
     EXPECT_EQ(longer.right(8).toHex(), QByteArray("af57b23da84e91e0"));
 }
@@ -49,7 +43,7 @@ TEST(MabnacardDriver, MacFollowsTheStandardChaining)
 TEST(MabnacardDriver, PaidAnswerFields)
 {
     TQVPCPOS_Mabnacard driver;
-    const TQVPCPOSResponseData result = driver.ProceResponse({}, answer(), asked(900));
+    const TQVPCPOSResponseData result = driver.ProceResponse({}, answer(), askedFor(900));
     EXPECT_EQ(result.Amount, 900);
     EXPECT_EQ(result.TrackNum, u"000000567890"_s);
     EXPECT_EQ(result.RefNum, u"A1B2C3"_s);
@@ -58,7 +52,7 @@ TEST(MabnacardDriver, PaidAnswerFields)
     EXPECT_EQ(result.TerminalId, u"12345678"_s);
     EXPECT_EQ(result.Id, u"000123"_s);
     EXPECT_EQ(result.MerchantId, u"SN0000000001"_s);
-    EXPECT_EQ(driver.ProceResponse({}, answer("0200", "00", "00", "003000000000"), asked(3'000'000'000LL)).Amount,
+    EXPECT_EQ(driver.ProceResponse({}, answer("0200", "00", "00", "003000000000"), askedFor(3'000'000'000LL)).Amount,
         3'000'000'000LL);
 }
 
@@ -70,7 +64,7 @@ TEST(MabnacardDriver, BillPaymentCountsMoveTheSerialNumber)
     EXPECT_EQ(driver.Response.BillPaidDate, u"1403"_s);
     EXPECT_EQ(driver.Response.POSSerialNo, u"SN0000000001"_s);
     // Not a sale: no payment for this invoice.
-    EXPECT_THROW(driver.ProceResponse({}, bill, asked(900)), TQVPCPOSError);
+    EXPECT_THROW(driver.ProceResponse({}, bill, askedFor(900)), TQVPCPOSError);
 }
 
 TEST(MabnacardDriver, RefusalsAndUnreadableAnswers)
@@ -90,13 +84,10 @@ TEST(MabnacardDriver, RefusalsAndUnreadableAnswers)
     TQVPCPOS_Mabnacard driver;
     for (const auto &[name, frame, message] : cases) {
         SCOPED_TRACE(name);
-        try {
-            driver.ProceResponse({}, frame, asked(900));
-            ADD_FAILURE() << "taken as paid";
-        } catch (const TQVPCPOSError &e) {
-            EXPECT_EQ(e.message(), message);
-            EXPECT_EQ(e.ErrorCode(), -1);
-        }
+        const auto refusal = refusalOf([&] { driver.ProceResponse({}, frame, askedFor(900)); });
+        ASSERT_TRUE(refusal) << "taken as paid";
+        EXPECT_EQ(refusal->message(), message);
+        EXPECT_EQ(refusal->ErrorCode(), -1);
     }
     EXPECT_NE(TQVPCPOS_Mabnacard::GetResponseMsg(98), u"خطای نامشخص"_s);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DriverTestSupport.h"
 #include "cardpay/QVPCPOS.Mellat.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,19 +14,12 @@ struct Refusal
     int code;
 };
 
-TQVPCPOSPayData asked(qint64 amount)
-{
-    TQVPCPOSPayData data;
-    data.Amount = amount;
-    return data;
-}
-
 TEST(MellatDriver, RequestIsTheJsonLineByteForByte)
 {
     const TQVPCPOS_Mellat driver;
-    EXPECT_EQ(driver.MakeBody(asked(900)), QByteArray(R"({"ServiceCode" :"1","Amount":"900","PcID":""})"));
-    EXPECT_EQ(driver.MakeBody(asked(900)).size(), 45);
-    TQVPCPOSPayData withId = asked(3'000'000'000LL);
+    EXPECT_EQ(driver.MakeBody(askedFor(900)), QByteArray(R"({"ServiceCode" :"1","Amount":"900","PcID":""})"));
+    EXPECT_EQ(driver.MakeBody(askedFor(900)).size(), 45);
+    TQVPCPOSPayData withId = askedFor(3'000'000'000LL);
     withId.Id = u"A7"_s;
     EXPECT_EQ(driver.MakeBody(withId), QByteArray(R"({"ServiceCode" :"1","Amount":"3000000000","PcID":"A7"})"));
 }
@@ -33,7 +27,7 @@ TEST(MellatDriver, RequestIsTheJsonLineByteForByte)
 TEST(MellatDriver, QuoteInTheCallersIdCannotEndItsString)
 {
     const TQVPCPOS_Mellat driver;
-    TQVPCPOSPayData data = asked(900);
+    TQVPCPOSPayData data = askedFor(900);
     data.Id = u"1\",\"Amount\":\"1"_s;
     EXPECT_EQ(driver.MakeBody(data),
         QByteArray(R"({"ServiceCode" :"1","Amount":"900","PcID":"1\",\"Amount\":\"1"})"));
@@ -45,7 +39,7 @@ TEST(MellatDriver, PaidAnswerGivesTheAskedAmountAndItsFields)
     const QString answer = u"  {\"ReturnCode\":100,\"SerialTransaction\":\"5821\",\"TraceNumber\":\"7340\","
                            "\"TerminalNo\":\"48\",\"TransactionDate\":\"1403/01/02\",\"TransactionTime\":\"10:11\","
                            "\"PAN\":\"603799******1234\",\"PcID\":\"7\",\"Extra\":true}\r\n"_s;
-    const TQVPCPOSResponseData result = driver.ProceResponse(answer, {}, asked(900));
+    const TQVPCPOSResponseData result = driver.ProceResponse(answer, {}, askedFor(900));
     EXPECT_EQ(result.Amount, 900);
     EXPECT_EQ(result.RefNum, u"5821"_s);
     EXPECT_EQ(result.TrackNum, u"7340"_s);
@@ -55,7 +49,7 @@ TEST(MellatDriver, PaidAnswerGivesTheAskedAmountAndItsFields)
     EXPECT_EQ(result.DateTime, u"1403/01/02 10:11"_s);
     EXPECT_TRUE(result.MerchantId.isEmpty());
 
-    const auto bare = driver.ProceResponse(u"{\"ReturnCode\":100,\"PAN\":\"\"}"_s, {}, asked(900));
+    const auto bare = driver.ProceResponse(u"{\"ReturnCode\":100,\"PAN\":\"\"}"_s, {}, askedFor(900));
     EXPECT_EQ(bare.DateTime, u" "_s);
 }
 
@@ -78,13 +72,10 @@ TEST(MellatDriver, RefusalsAndUnreadableAnswers)
     TQVPCPOS_Mellat driver;
     for (const Refusal &c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
-        try {
-            driver.ProceResponse(c.answer, {}, asked(900));
-            ADD_FAILURE() << "taken as paid";
-        } catch (const TQVPCPOSError &e) {
-            EXPECT_EQ(e.message(), c.message);
-            EXPECT_EQ(e.ErrorCode(), c.code);
-        }
+        const auto refusal = refusalOf([&] { driver.ProceResponse(c.answer, {}, askedFor(900)); });
+        ASSERT_TRUE(refusal) << "taken as paid";
+        EXPECT_EQ(refusal->message(), c.message);
+        EXPECT_EQ(refusal->ErrorCode(), c.code);
     }
     EXPECT_FALSE(TQVPCPOS_Mellat::ReasonText(51).isEmpty());
     EXPECT_NE(TQVPCPOS_Mellat::ReasonText(1), TQVPCPOS_Mellat::ReasonText(99));

@@ -1,18 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "DriverTestSupport.h"
 #include "cardpay/QVPCPOS.Parsian.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-TQVPCPOSPayData asked(qint64 amount)
-{
-    TQVPCPOSPayData data;
-    data.Amount = amount;
-    return data;
-}
-
 QString field(const QString &tag, const QString &value)
 {
     return tag + u"%1"_s.arg(value.size(), 3, 10, QChar(u'0')) + value;
@@ -34,15 +28,15 @@ QString paidFields(const QString &amount, const QString &reference = u"000000567
 TEST(ParsianDriver, RequestByteForByte)
 {
     const TQVPCPOS_Parsian driver;
-    EXPECT_EQ(driver.MakeBody(asked(900)), QByteArray("0038RQ033PR006000000AM003900CU003364PD0011"));
-    EXPECT_EQ(driver.MakeBody(asked(3'000'000'000LL)), QByteArray("0045RQ040PR006000000AM0103000000000CU003364PD0011"));
+    EXPECT_EQ(driver.MakeBody(askedFor(900)), QByteArray("0038RQ033PR006000000AM003900CU003364PD0011"));
+    EXPECT_EQ(driver.MakeBody(askedFor(3'000'000'000LL)), QByteArray("0045RQ040PR006000000AM0103000000000CU003364PD0011"));
 }
 
 TEST(ParsianDriver, PaidAnswerIsReadFieldByField)
 {
     TQVPCPOS_Parsian driver;
     for (const bool envelope : {true, false}) {
-        const TQVPCPOSResponseData result = driver.ProceResponse(framed(paidFields(u"87654321"_s), envelope), {}, asked(87654321));
+        const TQVPCPOSResponseData result = driver.ProceResponse(framed(paidFields(u"87654321"_s), envelope), {}, askedFor(87654321));
         EXPECT_EQ(result.Amount, 87654321);
         EXPECT_EQ(result.TrackNum, u"000123"_s);
         EXPECT_EQ(result.RefNum, u"000000567890"_s);
@@ -52,7 +46,7 @@ TEST(ParsianDriver, PaidAnswerIsReadFieldByField)
         EXPECT_EQ(result.Id, u"1"_s);
         EXPECT_TRUE(result.MerchantId.isEmpty());
     }
-    const auto big = driver.ProceResponse(framed(paidFields(u"2147483648"_s)), {}, asked(2147483648LL));
+    const auto big = driver.ProceResponse(framed(paidFields(u"2147483648"_s)), {}, askedFor(2147483648LL));
     EXPECT_EQ(big.Amount, 2147483648LL);
 }
 
@@ -60,7 +54,7 @@ TEST(ParsianDriver, TagLettersInsideAValueAreNotAField)
 {
     TQVPCPOS_Parsian driver;
     const QString fields = field(u"RN"_s, u"TR001X"_s) + field(u"TR"_s, u"000123"_s) + field(u"AM"_s, u"900"_s);
-    const auto result = driver.ProceResponse(framed(fields), {}, asked(900));
+    const auto result = driver.ProceResponse(framed(fields), {}, askedFor(900));
     EXPECT_EQ(result.TrackNum, u"000123"_s);
     EXPECT_EQ(result.RefNum, u"TR001X"_s);
 }
@@ -84,12 +78,9 @@ TEST(ParsianDriver, OnlyAFullyReadPaymentOfTheAskedAmountCounts)
     TQVPCPOS_Parsian driver;
     for (const auto &[answer, message] : cases) {
         SCOPED_TRACE(answer.toStdString());
-        try {
-            driver.ProceResponse(answer, {}, asked(900));
-            ADD_FAILURE() << "taken as paid";
-        } catch (const TQVPCPOSError &e) {
-            EXPECT_EQ(e.message(), message);
-        }
+        const auto refusal = refusalOf([&] { driver.ProceResponse(answer, {}, askedFor(900)); });
+        ASSERT_TRUE(refusal) << "taken as paid";
+        EXPECT_EQ(refusal->message(), message);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 
+#include "DriverTestSupport.h"
 #include "cardpay/QVPCPOS.Pasargad_Mehr.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -9,13 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 const QByteArray FS("\x1c");
-
-TQVPCPOSPayData asked(qint64 amount)
-{
-    TQVPCPOSPayData data;
-    data.Amount = amount;
-    return data;
-}
 
 // Built here with Qt's own SHA-1, apart from the driver's OpenSSL call.
 QByteArray withDigest(const QByteArray &frame)
@@ -41,15 +35,15 @@ TEST(PasargadMehrDriver, RequestFrameByteForByte)
     const TQVPCPOS_Pasargad_Mehr driver;
     const QByteArray expected = withDigest(QByteArray("\x00\x00\x00\x0C\x02\xF9\x45\x70", 8) + QByteArray(8, '\0')
         + "1245" + FS + "900" + FS + FS + FS + FS);
-    EXPECT_EQ(driver.MakeBody(asked(900)), expected);
+    EXPECT_EQ(driver.MakeBody(askedFor(900)), expected);
     EXPECT_EQ(expected.size(), 48);
-    EXPECT_EQ(driver.MakeBody(asked(3'000'000'000LL)).size(), 55);
+    EXPECT_EQ(driver.MakeBody(askedFor(3'000'000'000LL)).size(), 55);
 }
 
 TEST(PasargadMehrDriver, PaidAnswerFields)
 {
     TQVPCPOS_Pasargad_Mehr driver;
-    const TQVPCPOSResponseData result = driver.ProceResponse({}, answer("000", PAID), asked(900));
+    const TQVPCPOSResponseData result = driver.ProceResponse({}, answer("000", PAID), askedFor(900));
     EXPECT_EQ(result.Amount, 900);
     EXPECT_EQ(result.Card, u"603799*******234"_s);
     EXPECT_EQ(result.TrackNum, u"0123"_s);
@@ -60,9 +54,9 @@ TEST(PasargadMehrDriver, PaidAnswerFields)
 
     QList<QByteArray> big = PAID;
     big[0] = "3000000000";
-    EXPECT_EQ(driver.ProceResponse({}, answer("000", big), asked(3'000'000'000LL)).Amount, 3'000'000'000LL);
+    EXPECT_EQ(driver.ProceResponse({}, answer("000", big), askedFor(3'000'000'000LL)).Amount, 3'000'000'000LL);
     QList<QByteArray> shortFields = {"900", "603799123", "", "0301021011"};
-    const auto minimal = driver.ProceResponse({}, answer("000", shortFields), asked(900));
+    const auto minimal = driver.ProceResponse({}, answer("000", shortFields), askedFor(900));
     EXPECT_EQ(minimal.Card, u"603799123"_s);
     EXPECT_TRUE(minimal.TrackNum.isEmpty());
 }
@@ -112,13 +106,10 @@ TEST(PasargadMehrDriver, RefusalsComeBeforeTheDigest)
     TQVPCPOS_Pasargad_Mehr driver;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            driver.ProceResponse({}, c.frame, asked(900));
-            ADD_FAILURE() << "taken as paid";
-        } catch (const TQVPCPOSError &e) {
-            EXPECT_EQ(e.message(), c.message);
-            EXPECT_EQ(e.ErrorCode(), c.code);
-        }
+        const auto refusal = refusalOf([&] { driver.ProceResponse({}, c.frame, askedFor(900)); });
+        ASSERT_TRUE(refusal) << "taken as paid";
+        EXPECT_EQ(refusal->message(), c.message);
+        EXPECT_EQ(refusal->ErrorCode(), c.code);
     }
     EXPECT_TRUE(TQVPCPOS_Pasargad_Mehr::ResponseCodeText(51).startsWith(u"خطا : "_s));
     EXPECT_TRUE(TQVPCPOS_Pasargad_Mehr::ResponseCodeText(51).endsWith(u"Insufficient Funds"_s));

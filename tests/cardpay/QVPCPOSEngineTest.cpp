@@ -96,6 +96,22 @@ protected:
             waitMs);
     }
 
+    // Pays amount on a fake of each key, all started at once: one outcome per key.
+    std::map<QString, Outcome> payEach(const QStringList &keys, const QString &scenario, qint64 amount = 900)
+    {
+        Fakes fakes = startFakes(keys, scenario);
+        std::map<QString, Outcome> result;
+        for (const QString &key : keys) {
+            outcomes.clear();
+            EXPECT_TRUE(payOn(*fakes[key], key, amount)) << key.toStdString();
+            EXPECT_EQ(outcomes.size(), 1) << key.toStdString();
+            if (!outcomes.isEmpty())
+                result[key] = outcomes.first();
+        }
+        EXPECT_EQ(result.size(), keys.size());
+        return result;
+    }
+
     TQVPCPOS engine;
     QList<TQVPCPOSStatus> statuses;
     QStringList statusTexts;
@@ -127,87 +143,56 @@ TEST_F(CardPayEngine, EveryTerminalPaysTheAskedAmountAndSendsItsDriversBytes)
 
 TEST_F(CardPayEngine, AnswerInSeveralPiecesIsReadWhole)
 {
-    Fakes fakes = startFakes(ALL_KEYS, u"split"_s);
-    for (const QString &key : ALL_KEYS) {
-        SCOPED_TRACE(key.toStdString());
-        outcomes.clear();
-        FakeCardReader &fake = *fakes[key];
-        ASSERT_TRUE(payOn(fake, key, 900));
-        ASSERT_EQ(outcomes.size(), 1);
-        EXPECT_TRUE(outcomes[0].payed) << outcomes[0].message.toStdString();
-        EXPECT_FALSE(outcomes[0].data.RefNum.isEmpty());
+    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"split"_s)) {
+        EXPECT_TRUE(outcome.payed) << key.toStdString() << outcome.message.toStdString();
+        EXPECT_FALSE(outcome.data.RefNum.isEmpty()) << key.toStdString();
     }
 }
 
 TEST_F(CardPayEngine, AmountAboveThirtyTwoBitsIsPaid)
 {
     const qint64 amount = 3'000'000'000LL;
-    Fakes fakes = startFakes(ALL_KEYS, u"success"_s);
-    for (const QString &key : ALL_KEYS) {
-        SCOPED_TRACE(key.toStdString());
-        outcomes.clear();
-        FakeCardReader &fake = *fakes[key];
-        ASSERT_TRUE(payOn(fake, key, amount));
-        ASSERT_EQ(outcomes.size(), 1);
-        EXPECT_TRUE(outcomes[0].payed) << outcomes[0].message.toStdString();
-        EXPECT_EQ(outcomes[0].data.Amount, amount);
+    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"success"_s, amount)) {
+        EXPECT_TRUE(outcome.payed) << key.toStdString() << outcome.message.toStdString();
+        EXPECT_EQ(outcome.data.Amount, amount) << key.toStdString();
     }
 }
 
 TEST_F(CardPayEngine, RefusalIsAFailedPaymentWithTheReadersReason)
 {
-    const QList<std::pair<QString, QString>> cases = {
+    const std::map<QString, QString> texts = {
         {u"mellat"_s, TQVPCPOS_Mellat::ReasonText(51)},
         {u"asanpardakht"_s, TQVPCPOS_Asanpardakht::ResultCodeText(51)},
         {u"pasargad"_s, TQVPCPOS_Pasargad_Mehr::ResponseCodeText(51)},
-        {u"parsian"_s, QString()},
-        {u"mabnacard"_s, QString()},
-        {u"irankish"_s, QString()},
     };
-    Fakes fakes = startFakes(ALL_KEYS, u"refuse"_s);
-    for (const auto &[key, text] : cases) {
-        SCOPED_TRACE(key.toStdString());
-        outcomes.clear();
-        FakeCardReader &fake = *fakes[key];
-        ASSERT_TRUE(payOn(fake, key, 900));
-        ASSERT_EQ(outcomes.size(), 1);
-        EXPECT_FALSE(outcomes[0].payed);
-        EXPECT_FALSE(outcomes[0].message.isEmpty());
-        if (!text.isEmpty()) {
-            EXPECT_EQ(outcomes[0].message, text);
+    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"refuse"_s)) {
+        EXPECT_FALSE(outcome.payed) << key.toStdString();
+        EXPECT_FALSE(outcome.message.isEmpty()) << key.toStdString();
+        if (texts.count(key) != 0) {
+            EXPECT_EQ(outcome.message, texts.at(key)) << key.toStdString();
         }
-        EXPECT_EQ(engine.Status(), TQVPCPOSStatus::pcpReady);
     }
+    EXPECT_EQ(engine.Status(), TQVPCPOSStatus::pcpReady);
 }
 
 TEST_F(CardPayEngine, AnswerForAnotherAmountIsNeverAPayment)
 {
-    Fakes fakes = startFakes(ALL_KEYS, u"wrongamount"_s);
-    for (const QString &key : ALL_KEYS) {
-        if (key == u"mellat"_s)
-            continue; // its answer carries no amount
-        SCOPED_TRACE(key.toStdString());
-        outcomes.clear();
-        FakeCardReader &fake = *fakes[key];
-        ASSERT_TRUE(payOn(fake, key, 900));
-        ASSERT_EQ(outcomes.size(), 1);
-        EXPECT_FALSE(outcomes[0].payed);
-        EXPECT_EQ(outcomes[0].message, Durvan::CardPay::textAmountMismatch(901, 900));
+    QStringList keys = ALL_KEYS;
+    keys.removeOne(u"mellat"_s); // its answer carries no amount
+    for (const auto &[key, outcome] : payEach(keys, u"wrongamount"_s)) {
+        EXPECT_FALSE(outcome.payed) << key.toStdString();
+        EXPECT_EQ(outcome.message, Durvan::CardPay::textAmountMismatch(901, 900)) << key.toStdString();
     }
 }
 
 TEST_F(CardPayEngine, GarbageIsAFailedPaymentWithAMessage)
 {
-    Fakes fakes = startFakes(ALL_KEYS, u"garbage"_s);
-    for (const QString &key : ALL_KEYS) {
-        SCOPED_TRACE(key.toStdString());
-        outcomes.clear();
-        FakeCardReader &fake = *fakes[key];
-        engine.setAnswerTimeout(3000);
-        ASSERT_TRUE(payOn(fake, key, 900));
-        ASSERT_EQ(outcomes.size(), 1);
-        EXPECT_FALSE(outcomes[0].payed);
-        EXPECT_FALSE(outcomes[0].message.isEmpty());
+    // Refused on arrival, long before this time-out.
+    engine.setAnswerTimeout(20000);
+    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"garbage"_s)) {
+        EXPECT_FALSE(outcome.payed) << key.toStdString();
+        EXPECT_FALSE(outcome.message.isEmpty()) << key.toStdString();
+        EXPECT_NE(outcome.message, Durvan::CardPay::textAnswerTimeout()) << key.toStdString();
     }
 }
 
@@ -234,15 +219,9 @@ TEST_F(CardPayEngine, LateAnswerWithinTheTimeoutIsPaid)
 
 TEST_F(CardPayEngine, ConnectionClosedInsideTheAnswerIsAFailure)
 {
-    Fakes fakes = startFakes(ALL_KEYS, u"close"_s);
-    for (const QString &key : ALL_KEYS) {
-        SCOPED_TRACE(key.toStdString());
-        outcomes.clear();
-        FakeCardReader &fake = *fakes[key];
-        ASSERT_TRUE(payOn(fake, key, 900));
-        ASSERT_EQ(outcomes.size(), 1);
-        EXPECT_FALSE(outcomes[0].payed);
-        EXPECT_EQ(outcomes[0].message, Durvan::CardPay::textClosedBeforeAnswer());
+    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"close"_s)) {
+        EXPECT_FALSE(outcome.payed) << key.toStdString();
+        EXPECT_EQ(outcome.message, Durvan::CardPay::textClosedBeforeAnswer()) << key.toStdString();
     }
 }
 
