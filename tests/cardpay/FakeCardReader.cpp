@@ -1,5 +1,7 @@
 #include "FakeCardReader.h"
 
+#include <gtest/gtest.h>
+
 #include <QElapsedTimer>
 #include <QTcpServer>
 
@@ -17,8 +19,12 @@ quint16 FakeCardReader::port()
 {
     QElapsedTimer timer;
     timer.start();
-    while (m_port == 0 && timer.elapsed() < 10000 && m_process.state() != QProcess::NotRunning)
+    while (m_port == 0 && timer.elapsed() < 30000 && m_process.state() != QProcess::NotRunning)
         readLines(100);
+    if (m_port == 0)
+        readLines(0);
+    if (m_port == 0)
+        ADD_FAILURE() << "the fake card reader did not start: " << m_process.errorString().toStdString();
     return m_port;
 }
 
