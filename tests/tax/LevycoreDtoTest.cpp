@@ -128,7 +128,7 @@ TEST(TaxInvoice, SetDateAndTaxid)
     EXPECT_FALSE(invoice.header.taxid.has_value());
     EXPECT_FALSE(invoice.header.indati2m.has_value());
     ASSERT_TRUE(invoice.header.indatim.has_value());
-    const qint64 noon = QDateTime(QDate(2025, 3, 20), QTime(8, 30), QTimeZone::UTC).toMSecsSinceEpoch();
+    const qint64 noon = QDateTime(QDate(2025, 3, 20), QTime(8, 30), QTimeZone::utc()).toMSecsSinceEpoch();
     EXPECT_GE(*invoice.header.indatim, noon);
     EXPECT_LT(*invoice.header.indatim, noon + 60000);
 

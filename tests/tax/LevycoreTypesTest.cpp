@@ -44,7 +44,7 @@ TEST(TaxUtils, XorArrayRepeatsTheShorterAndDropsTrailingZeros)
               QByteArray("\x00\x00\x02\x06\x04", 5));
     EXPECT_EQ(TLCUtils::XorArray(QByteArray("\x01\x02", 2), QByteArray("\x01\x02", 2)), QByteArray());
     EXPECT_EQ(TLCUtils::XorArray(QByteArray("\x01\x02", 2), QByteArray("\x01\x02\x03", 3)),
-              QByteArray("\x00\x00\x03", 3));
+              QByteArray("\x00\x00\x02", 3));
     EXPECT_EQ(TLCUtils::String2Hex(QByteArray("\x0a\xff", 2)), u"0AFF"_s);
 }
 
@@ -124,7 +124,7 @@ TEST(TaxTime, SolarDatesBecomeUnixTimesInTehran)
 {
     // 1403/12/30 is 2025-03-20, a real day of the official calendar; noon in Tehran is 08:30 UTC.
     const qint64 seconds = TLCUtils::UnixUTCDateTime(u" 1403/12/30 "_s, 12, 0, 0, TUnixDateTimeMode::dtmDateTime);
-    EXPECT_EQ(seconds, QDateTime(QDate(2025, 3, 20), QTime(8, 30), QTimeZone::UTC).toSecsSinceEpoch());
+    EXPECT_EQ(seconds, QDateTime(QDate(2025, 3, 20), QTime(8, 30), QTimeZone::utc()).toSecsSinceEpoch());
     EXPECT_EQ(TLCUtils::UnixUTCDateTime(u"1403/12/30"_s, 12, 0, 0, TUnixDateTimeMode::dtmMilisecond), seconds * 1000);
     EXPECT_EQ(TLCUtils::UnixUTCDateTime(u"1403/12/30"_s, 12, 0, 0, TUnixDateTimeMode::dtmDate), seconds / 86400);
     EXPECT_THROW(TLCUtils::UnixUTCDateTime(u"1404/12/30"_s, 0, 0, 0, TUnixDateTimeMode::dtmDate), TLCException);
