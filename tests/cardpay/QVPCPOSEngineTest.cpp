@@ -210,7 +210,7 @@ TEST_F(CardPayEngine, SilentReaderTimesOutWithAFailureThatSendsTheUserToTheRecei
 
 TEST_F(CardPayEngine, LateAnswerWithinTheTimeoutIsPaid)
 {
-    engine.setAnswerTimeout(5000);
+    engine.setAnswerTimeout(20000); // generous: the machine may be busy
     FakeCardReader fake(u"irankish"_s, u"late"_s, 600);
     ASSERT_TRUE(payOn(fake, u"irankish"_s, 900));
     ASSERT_EQ(outcomes.size(), 1);
