@@ -11,6 +11,7 @@ namespace
 {
 const ToolCommand COMMANDS[] = {
     {"number", "number format TEXT [--decimals N] | number parse TEXT", &runNumberCommand},
+    {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
 };
 
 void printUsage(QTextStream &err)

@@ -1,0 +1,192 @@
+#include "foundation/widgets/QVUI.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTextEdit>
+
+#include "foundation/widgets/QVHelpButton.h"
+#include "foundation/widgets/QVStdCtrls.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan
+{
+namespace
+{
+const QString BORDER_SHAPE_NAME = u"shpFormBorder"_s;
+
+// The grey frame that outlines a borderless form in the dark theme. It follows the form's size
+// and lets every click through.
+class FormBorderShape final : public QWidget
+{
+public:
+    explicit FormBorderShape(QWidget *form) : QWidget(form)
+    {
+        setObjectName(BORDER_SHAPE_NAME);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        form->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
+            follow();
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(colorFromTColor(0x777777));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    void follow()
+    {
+        // One pixel higher than the form, starting above it, behind every control.
+        const QRect area = parentWidget()->rect();
+        setGeometry(0, -1, area.width(), area.height() + 1);
+        lower();
+    }
+};
+
+template <typename T>
+bool isExactly(const QObject *object)
+{
+    return object->metaObject() == &T::staticMetaObject;
+}
+
+bool isPlainInput(const QWidget *w)
+{
+    return isExactly<QLineEdit>(w) || isExactly<QTextEdit>(w) || isExactly<QPlainTextEdit>(w)
+        || isExactly<QListWidget>(w) || isExactly<QListView>(w) || w->inherits("QSpinBox")
+        || isExactly<TQVRadioButton>(w);
+}
+
+bool isBorderedInput(const QWidget *w)
+{
+    return isExactly<TQVEdit>(w) || isExactly<TQVDBEdit>(w) || isExactly<TQVComboBox>(w)
+        || isExactly<TQVMemo>(w) || isExactly<TQVDBMemo>(w) || isExactly<TQVButtonedEdit>(w)
+        || w->inherits("TSolarDatePicker");
+}
+} // namespace
+
+void SetWidgetColors(QWidget *widget, TColor background, TColor text)
+{
+    QPalette palette = widget->palette();
+    const QColor back = colorFromTColor(background);
+    const QColor fore = colorFromTColor(text);
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::Base, back);
+    palette.setColor(QPalette::Button, back);
+    palette.setColor(QPalette::WindowText, fore);
+    palette.setColor(QPalette::Text, fore);
+    palette.setColor(QPalette::ButtonText, fore);
+    widget->setPalette(palette);
+}
+
+void ApplyThemeToControls(QWidget *container)
+{
+    if (!container)
+        return;
+    const QList<QWidget *> controls = container->findChildren<QWidget *>();
+    for (QWidget *w : controls)
+    {
+        if (isPlainInput(w))
+        {
+            SetWidgetColors(w, ThemeColor(trInput), ThemeColor(trText));
+        }
+        else if (isBorderedInput(w))
+        {
+            SetWidgetColors(w, ThemeColor(trInput), ThemeColor(trText));
+            w->setProperty("BorderColor", colorFromTColor(ThemeColor(trInputBorder)));
+        }
+        else if (auto *help = qobject_cast<TQVHelpButton *>(w))
+        {
+            help->UpdateImage();
+        }
+        else if (isExactly<QLabel>(w) && w->property("Tag").toInt() == SecondaryLabelTag)
+        {
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::WindowText, colorFromTColor(ThemeColor(trSecondaryText)));
+            w->setPalette(palette);
+        }
+        else if (auto *splitter = qobject_cast<QSplitter *>(w))
+        {
+            QPalette palette = splitter->palette();
+            palette.setColor(QPalette::Window, colorFromTColor(ThemeColor(trSplitter)));
+            splitter->setPalette(palette);
+        }
+        else if (w->inherits("TQVEC"))
+        {
+            // The field derives its font colour from the colour it is given.
+            w->setProperty("Color", colorFromTColor(ThemeColor(trFieldPanel)));
+        }
+    }
+    for (QWidget *w : controls)
+    {
+        if (auto *themed = dynamic_cast<IQVTheme *>(w))
+            themed->ApplyTheme(CurrentTheme());
+    }
+}
+
+void ApplyThemeToForm(QWidget *form)
+{
+    if (!form)
+        return;
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, colorFromTColor(ThemeColor(trForm)));
+    palette.setColor(QPalette::WindowText, colorFromTColor(ThemeColor(trText)));
+    form->setPalette(palette);
+    form->setAutoFillBackground(true);
+    ApplyThemeToControls(form);
+    if (auto *themed = dynamic_cast<IQVTheme *>(form))
+        themed->ApplyTheme(CurrentTheme());
+
+    auto *shape = form->findChild<QWidget *>(BORDER_SHAPE_NAME);
+    if (CurrentTheme() == TQVTheme::mtDark)
+    {
+        if (!shape && form->objectName() != u"frmDurvanMain"_s)
+            new FormBorderShape(form);
+    }
+    else
+    {
+        delete shape;
+    }
+}
+
+void ReapplyThemeToOpenForms()
+{
+    const QList<QWidget *> forms = QApplication::topLevelWidgets();
+    for (QWidget *form : forms)
+    {
+        const QLatin1StringView cls(form->metaObject()->className());
+        if (cls == "TfrmRequests"_L1 || cls == "TfrmCalculator"_L1)
+            continue;
+        if (form->parentWidget() || form->windowType() == Qt::Desktop)
+            continue;
+        // Menus, tool tips and the like are windows too, but not forms.
+        if (form->windowType() == Qt::Popup || form->windowType() == Qt::ToolTip)
+            continue;
+        ApplyThemeToForm(form);
+    }
+}
+
+void SetApplicationTheme(TQVTheme theme)
+{
+    setCurrentTheme(theme);
+    ReapplyThemeToOpenForms();
+}
+} // namespace Durvan
