@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -60,4 +61,27 @@ TEST(TQVDForm, TitleAndFrameFollowTheActivation)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_EQ(tcolorFromColor(titleColor(form)), 0xAAAAAA);
     EXPECT_EQ(form.bottomLine()->penColor(), titleColor(form));
+}
+
+namespace
+{
+// A form whose design asks for the system's dialog border.
+class DesignedForm final : public TQVDForm
+{
+public:
+    DesignedForm()
+    {
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        setCaption(u"Designed"_s);
+    }
+};
+} // namespace
+
+TEST(TQVDForm, DesignedFormWithASystemBorderShowsBorderless)
+{
+    DesignedForm form;
+    form.show();
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.titleBar()->findChild<QLabel *>()->text(), u"Designed"_s);
 }

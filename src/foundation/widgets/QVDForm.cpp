@@ -120,6 +120,13 @@ void TQVDForm::setFooterHeight(int height)
     layoutFrame();
 }
 
+void TQVDForm::setVisible(bool visible)
+{
+    if (visible && !windowFlags().testFlag(Qt::FramelessWindowHint))
+        setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    QDialog::setVisible(visible);
+}
+
 void TQVDForm::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);

@@ -58,6 +58,9 @@ public:
     // Widens the bottom line into a footer of that height, filled with the button face colour.
     void setFooterHeight(int height);
 
+    // A derived form that asked for a system border still shows borderless.
+    void setVisible(bool visible) override;
+
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

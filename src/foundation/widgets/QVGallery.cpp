@@ -43,6 +43,8 @@ QWidget *stateRow(QWidget *parent, TQVStateStatus status, bool enabled)
     combo->addItems({SAMPLE_NAME, SAMPLE_NOTE});
     combo->setStateStatus(status);
     auto *date = new TQVDateTimePicker(row);
+    date->setDisplayFormat(u"yyyy/MM/dd"_s);
+    date->setDate(QDate(2026, 12, 13));
     date->setStateStatus(status);
     auto *memo = new TQVMemo(row);
     memo->setPlainText(SAMPLE_NOTE);
@@ -154,6 +156,19 @@ QImage RenderGallery(TQVTheme theme)
     layout->addWidget(alertHost);
 
     ApplyThemeToForm(&page);
+    // What an owning form's own theme step does for the controls the routine leaves to it.
+    for (QWidget *w : page.findChildren<QWidget *>())
+    {
+        if (qobject_cast<TQVDateTimePicker *>(w))
+        {
+            SetWidgetColors(w, ThemeColor(trInput), ThemeColor(trText));
+            w->setProperty("BorderColor", colorFromTColor(ThemeColor(trInputBorder)));
+        }
+        else if (qobject_cast<TQVCheckBox *>(w) || qobject_cast<TQVRadioButton *>(w))
+        {
+            SetWidgetColors(w, ThemeColor(trForm), ThemeColor(trText));
+        }
+    }
     page.resize(page.sizeHint().expandedTo(QSize(900, 0)));
     page.show();
     QApplication::processEvents();
