@@ -105,3 +105,10 @@ TEST(TQVAlert, DelayRunsOnTheRealCloseTimer)
     ASSERT_EQ(f.alert->queue().state(), TQVAlertState::asShow);
     EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.alert->isVisible(); }, 3000));
 }
+
+TEST(TQVAlert, StaysCentredWhenTheWindowWidens)
+{
+    AlertFixture f;
+    f.host.resize(1300, 600);
+    EXPECT_EQ(f.alert->x(), 375);
+}

@@ -89,6 +89,10 @@ TEST(TQVColorButton, ActionRunsOnClickAndLendsItsCaption)
     EXPECT_EQ(triggered, 1);
     action.setText(u"Again"_s);
     EXPECT_EQ(f.button.Caption(), u"Again"_s);
+    // A caption of the button's own is no longer linked to the action.
+    f.button.setCaption(u"Own"_s);
+    action.setText(u"Third"_s);
+    EXPECT_EQ(f.button.Caption(), u"Own"_s);
 }
 
 TEST(TQVColorButton, FaceShowsTheColourOfItsState)

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include "foundation/widgets/QVDForm.h"
@@ -71,6 +72,8 @@ TQVAlert::TQVAlert(QWidget *parent) : QFrame(parent)
     });
 
     m_queue.setTop(y());
+    if (parent)
+        parent->installEventFilter(this);
     m_queue.onShow = [this](const TQVAlertMessage &message) { showMessage(message); };
     m_queue.onHidden = [this] { hide(); };
 }
@@ -160,6 +163,14 @@ void TQVAlert::showMessage(const TQVAlertMessage &message)
 
 bool TQVAlert::eventFilter(QObject *watched, QEvent *event)
 {
+    // Held by its top edge only: it stays centred when the window changes its width.
+    if (watched == parent() && event->type() == QEvent::Resize)
+    {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->oldSize().width() > 0)
+            move(x() + (resize->size().width() - resize->oldSize().width()) / 2, y());
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
     {

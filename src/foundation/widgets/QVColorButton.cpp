@@ -146,6 +146,7 @@ void TQVColorButton::setAction(QAction *action)
     FAction = action;
     if (action)
     {
+        m_actionCaption = FCaption;
         connect(action, &QAction::changed, this, &TQVColorButton::syncFromAction);
         syncFromAction();
     }
@@ -153,7 +154,9 @@ void TQVColorButton::setAction(QAction *action)
 
 void TQVColorButton::syncFromAction()
 {
-    setCaption(FAction->text());
+    if (FCaption == m_actionCaption)
+        setCaption(FAction->text());
+    m_actionCaption = FAction->text();
     setEnabled(FAction->isEnabled());
     const QVariant index = FAction->property("ImageIndex");
     if (index.isValid())

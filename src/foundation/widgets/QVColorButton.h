@@ -127,4 +127,7 @@ private:
     QMargins FImageMargins;
     QPointer<QMenu> FDropDownMenu;
     QPointer<QAction> FAction;
+    // The action's caption as last seen: the button follows the action only while it still
+    // shows that caption.
+    QString m_actionCaption;
 };

@@ -99,9 +99,13 @@ private:
     {
         const int w = width();
         const int h = height();
-        // Flattens the style's raised edges round the face.
-        frameRect(painter, 1, 1, w - 1, h - 1, controlColor());
-        frameRect(painter, 2, 2, w - 2, h - 2, controlColor());
+        // Flattens the style's raised edges round the edit part; a drop-down list keeps its face.
+        const auto *combo = qobject_cast<const QComboBox *>(parentWidget());
+        if (combo && combo->isEditable())
+        {
+            frameRect(painter, 1, 1, w - 1, h - 1, controlColor());
+            frameRect(painter, 2, 2, w - 2, h - 2, controlColor());
+        }
         frameRect(painter, 0, 0, w, h, m_owner->ShowBorder() ? m_owner->BorderColor() : controlColor());
         if (m_owner->ShowBottomBorder())
             painter.fillRect(0, h - 2, w, 2, Qt::white);

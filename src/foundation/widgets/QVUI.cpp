@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTextEdit>
 
@@ -71,7 +72,8 @@ bool isExactly(const QObject *object)
 bool isPlainInput(const QWidget *w)
 {
     return isExactly<QLineEdit>(w) || isExactly<QTextEdit>(w) || isExactly<QPlainTextEdit>(w)
-        || isExactly<QListWidget>(w) || isExactly<QListView>(w) || w->inherits("QSpinBox")
+        || isExactly<QListWidget>(w) || isExactly<QListView>(w) || isExactly<QSpinBox>(w)
+        || isExactly<QDoubleSpinBox>(w)
         || isExactly<TQVRadioButton>(w);
 }
 
@@ -79,7 +81,7 @@ bool isBorderedInput(const QWidget *w)
 {
     return isExactly<TQVEdit>(w) || isExactly<TQVDBEdit>(w) || isExactly<TQVComboBox>(w)
         || isExactly<TQVMemo>(w) || isExactly<TQVDBMemo>(w) || isExactly<TQVButtonedEdit>(w)
-        || w->inherits("TSolarDatePicker");
+        || QLatin1StringView(w->metaObject()->className()) == "TSolarDatePicker"_L1;
 }
 } // namespace
 
@@ -128,11 +130,6 @@ void ApplyThemeToControls(QWidget *container)
             QPalette palette = splitter->palette();
             palette.setColor(QPalette::Window, colorFromTColor(ThemeColor(trSplitter)));
             splitter->setPalette(palette);
-        }
-        else if (w->inherits("TQVEC"))
-        {
-            // The field derives its font colour from the colour it is given.
-            w->setProperty("Color", colorFromTColor(ThemeColor(trFieldPanel)));
         }
     }
     for (QWidget *w : controls)
