@@ -6,6 +6,18 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+template <typename T>
+void TQVColorButton::assign(T &field, const T &value, Repaint when)
+{
+    if (field == value)
+        return;
+    field = value;
+    if (when == Repaint::now)
+        repaint();
+    else
+        update();
+}
+
 TQVColorButton::TQVColorButton(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -17,74 +29,42 @@ TQVColorButton::~TQVColorButton() = default;
 
 void TQVColorButton::setBackColor(const QColor &color)
 {
-    if (color != FBackColor)
-    {
-        FBackColor = color;
-        update();
-    }
+    assign(FBackColor, color, Repaint::later);
 }
 
 void TQVColorButton::setForeColor(const QColor &color)
 {
-    if (color != FForeColor)
-    {
-        FForeColor = color;
-        update();
-    }
+    assign(FForeColor, color, Repaint::later);
 }
 
 void TQVColorButton::setHoverColor(const QColor &color)
 {
-    if (color != FHoverColor)
-    {
-        FHoverColor = color;
-        update();
-    }
+    assign(FHoverColor, color, Repaint::later);
 }
 
 void TQVColorButton::setPressColor(const QColor &color)
 {
-    if (color != FPressColor)
-    {
-        FPressColor = color;
-        update();
-    }
+    assign(FPressColor, color, Repaint::later);
 }
 
 void TQVColorButton::setDisableColor(const QColor &color)
 {
-    if (color != FDisableColor)
-    {
-        FDisableColor = color;
-        repaint();
-    }
+    assign(FDisableColor, color, Repaint::now);
 }
 
 void TQVColorButton::setCurve(int curve)
 {
-    if (curve != FCurve)
-    {
-        FCurve = curve;
-        repaint();
-    }
+    assign(FCurve, curve, Repaint::now);
 }
 
 void TQVColorButton::setSpace(int space)
 {
-    if (space != FSpace)
-    {
-        FSpace = space;
-        repaint();
-    }
+    assign(FSpace, space, Repaint::now);
 }
 
 void TQVColorButton::setWordWrap(bool wrap)
 {
-    if (wrap != FWordWrap)
-    {
-        FWordWrap = wrap;
-        repaint();
-    }
+    assign(FWordWrap, wrap, Repaint::now);
 }
 
 void TQVColorButton::setCaption(const QString &caption)
@@ -99,11 +79,7 @@ void TQVColorButton::setCaption(const QString &caption)
 
 void TQVColorButton::setStyle(TButtonStyle style)
 {
-    if (style != FStyle)
-    {
-        FStyle = style;
-        repaint();
-    }
+    assign(FStyle, style, Repaint::now);
 }
 
 void TQVColorButton::setImages(const QList<QPixmap> &images)
@@ -114,29 +90,17 @@ void TQVColorButton::setImages(const QList<QPixmap> &images)
 
 void TQVColorButton::setImageIndex(int index)
 {
-    if (index != FImageIndex)
-    {
-        FImageIndex = index;
-        repaint();
-    }
+    assign(FImageIndex, index, Repaint::now);
 }
 
 void TQVColorButton::setImageAlignment(TImageAlignment alignment)
 {
-    if (alignment != FImageAlignment)
-    {
-        FImageAlignment = alignment;
-        repaint();
-    }
+    assign(FImageAlignment, alignment, Repaint::now);
 }
 
 void TQVColorButton::setImageMargins(const QMargins &margins)
 {
-    if (margins != FImageMargins)
-    {
-        FImageMargins = margins;
-        repaint();
-    }
+    assign(FImageMargins, margins, Repaint::now);
 }
 
 void TQVColorButton::setAction(QAction *action)

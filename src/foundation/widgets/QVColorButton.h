@@ -99,6 +99,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Some properties repaint at once, others leave it to the next paint.
+    enum class Repaint { now, later };
+    template <typename T>
+    void assign(T &field, const T &value, Repaint when);
     void openDropDown();
     void click();
     void syncFromAction();

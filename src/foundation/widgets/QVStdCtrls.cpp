@@ -7,30 +7,18 @@
 #include <QStyleOptionButton>
 
 #include "foundation/ColorUtils.h"
+#include "foundation/widgets/QVOverlay.h"
 
 // The see-through layer that draws the frame and the state bar over a bordered control.
-class QVBorderOverlay final : public QWidget
+class QVBorderOverlay final : public QVOverlay
 {
 public:
-    QVBorderOverlay(QWidget *control, const QVBordered *owner) : QWidget(control), m_owner(owner)
+    QVBorderOverlay(QWidget *control, const QVBordered *owner) : QVOverlay(control), m_owner(owner)
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        control->installEventFilter(this);
         follow();
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parent()
-            && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded
-                || event->type() == QEvent::Show))
-            follow();
-        return false;
-    }
-
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -117,12 +105,6 @@ private:
             painter.fillRect(QRect(QPoint(1, h - 3), QPoint(w - 2, h - 2)), color);
         else
             painter.fillRect(QRect(QPoint(0, h - 3), QPoint(w - 1, h - 1)), color);
-    }
-
-    void follow()
-    {
-        setGeometry(parentWidget()->rect());
-        raise();
     }
 
     const QVBordered *m_owner;
@@ -243,6 +225,13 @@ void paintOwnCaption(QAbstractButton *button, const QString &caption)
                      | Qt::TextSingleLine, caption);
 }
 
+void setOwnCaption(QAbstractButton *button, QString &stored, const QString &caption)
+{
+    stored = caption;
+    button->updateGeometry();
+    button->update();
+}
+
 QSize ownCaptionSizeHint(const QAbstractButton *button, QSize boxOnly, const QString &caption)
 {
     const QFontMetrics metrics(button->font());
@@ -257,9 +246,7 @@ TQVCheckBox::TQVCheckBox(QWidget *parent) : QCheckBox(parent)
 
 void TQVCheckBox::setCaption(const QString &caption)
 {
-    FOriginalCaption = caption;
-    updateGeometry();
-    update();
+    setOwnCaption(this, FOriginalCaption, caption);
 }
 
 QSize TQVCheckBox::sizeHint() const
@@ -279,9 +266,7 @@ TQVRadioButton::TQVRadioButton(QWidget *parent) : QRadioButton(parent)
 
 void TQVRadioButton::setCaption(const QString &caption)
 {
-    FOriginalCaption = caption;
-    updateGeometry();
-    update();
+    setOwnCaption(this, FOriginalCaption, caption);
 }
 
 QSize TQVRadioButton::sizeHint() const

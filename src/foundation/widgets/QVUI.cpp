@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include "foundation/widgets/QVHelpButton.h"
+#include "foundation/widgets/QVOverlay.h"
 #include "foundation/widgets/QVStdCtrls.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,25 +28,16 @@ const QString BORDER_SHAPE_NAME = u"shpFormBorder"_s;
 
 // The grey frame that outlines a borderless form in the dark theme. It follows the form's size
 // and lets every click through.
-class FormBorderShape final : public QWidget
+class FormBorderShape final : public QVOverlay
 {
 public:
-    explicit FormBorderShape(QWidget *form) : QWidget(form)
+    explicit FormBorderShape(QWidget *form) : QVOverlay(form)
     {
         setObjectName(BORDER_SHAPE_NAME);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        form->installEventFilter(this);
         follow();
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
-            follow();
-        return false;
-    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -53,8 +45,7 @@ protected:
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
-private:
-    void follow()
+    void follow() override
     {
         // One pixel higher than the form, starting above it, behind every control.
         const QRect area = parentWidget()->rect();
