@@ -65,6 +65,8 @@ void QVAlertQueue::MoveStep()
             // A small bounce back before it settles.
             m_top -= 5;
             m_state = TQVAlertState::asShow;
+            // Nothing moves while it is shown; closing starts the timer again.
+            m_moveTimer = false;
             m_closeTimer = m_shown.Delay > 0;
         }
         break;

@@ -242,6 +242,7 @@ TEST(QVAlertQueue, SlidesDownBouncesStaysAndSlidesUp)
     clock.advance(30);
     EXPECT_EQ(queue.state(), TQVAlertState::asShow);
     EXPECT_EQ(queue.top(), 55);
+    EXPECT_FALSE(queue.moveTimerActive());
     clock.advance(960);
     EXPECT_EQ(queue.state(), TQVAlertState::asShow);
     clock.advance(60);

@@ -166,7 +166,9 @@ QImage RenderGallery(TQVTheme theme)
         }
         else if (qobject_cast<TQVCheckBox *>(w) || qobject_cast<TQVRadioButton *>(w))
         {
-            SetWidgetColors(w, ThemeColor(trForm), ThemeColor(trText));
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::WindowText, colorFromTColor(ThemeColor(trText)));
+            w->setPalette(palette);
         }
     }
     page.resize(page.sizeHint().expandedTo(QSize(900, 0)));
@@ -174,10 +176,10 @@ QImage RenderGallery(TQVTheme theme)
     QApplication::processEvents();
     list->SelectItem(0);
     // The alert stands where it comes to rest.
-    while (alert->queue().state() == TQVAlertState::asShowing)
+    while (alert->queue().moveTimerActive())
         alert->queue().MoveStep();
+    alert->queue().setTop(10);
     alert->syncToQueue();
-    alert->move(alert->x(), 10);
     QApplication::processEvents();
     const QImage controls = page.grab().toImage();
     page.hide();
