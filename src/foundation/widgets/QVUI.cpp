@@ -87,6 +87,11 @@ void SetWidgetColors(QWidget *widget, TColor background, TColor text)
     palette.setColor(QPalette::WindowText, fore);
     palette.setColor(QPalette::Text, fore);
     palette.setColor(QPalette::ButtonText, fore);
+    // Disabled text halfway between the two, so it reads as disabled in either theme.
+    const QColor faded((back.red() + fore.red()) / 2, (back.green() + fore.green()) / 2,
+                       (back.blue() + fore.blue()) / 2);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, faded);
     widget->setPalette(palette);
 }
 
