@@ -3,6 +3,7 @@
 #include <QDataWidgetMapper>
 #include <QStandardItemModel>
 
+#include "foundation/widgets/QVCtrlsStyleHook.h"
 #include "foundation/widgets/QVStdCtrls.h"
 
 using namespace Durvan;
@@ -197,4 +198,18 @@ TEST(TQVScrollBox, ReportsScrollingInEachDirection)
     EXPECT_EQ(horizontal, 1);
     box.ensureVisible(900, 900);
     EXPECT_EQ(vertical, 1);
+}
+
+TEST(TPageControl, PagesReachTheEdgesAndFillThemselvesLight)
+{
+    TPageControl pages;
+    auto *sheet = new TTabSheet;
+    pages.addTab(sheet, u"a"_s);
+    pages.resize(200, 120);
+    pages.show();
+    EXPECT_TRUE(pages.documentMode());
+    const QImage image = sheet->grab().toImage();
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(0xFA, 0xFA, 0xFA));
+    EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1), QColor(0xFA, 0xFA, 0xFA));
+    EXPECT_EQ(sheet->mapTo(&pages, QPoint(0, 0)).x(), 0);
 }
