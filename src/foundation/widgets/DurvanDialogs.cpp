@@ -94,16 +94,16 @@ void placeBox(DialogBox &box, QLabel *label, QWidget *control, const QList<Dialo
     box.setFooterHeight(DialogFooterHeight);
     for (qsizetype i = 0; i < buttons.size(); ++i)
     {
-        const DialogButton &spec = buttons.at(i);
-        auto *button = new QPushButton(spec.caption, &box);
-        button->setObjectName(DialogButtonName(spec.modalResult));
+        const DialogButton &entry = buttons.at(i);
+        auto *button = new QPushButton(entry.caption, &box);
+        button->setObjectName(DialogButtonName(entry.modalResult));
         button->setGeometry(g.buttonLefts.at(i), g.buttonTop, DialogButtonWidth, DialogButtonHeight);
         button->setAutoDefault(false);
-        if (spec.modalResult == mrOk)
+        if (entry.modalResult == mrOk)
             button->setDefault(true);
-        if (spec.modalResult == mrCancel)
+        if (entry.modalResult == mrCancel)
             box.cancelButton = button;
-        const int result = spec.modalResult;
+        const int result = entry.modalResult;
         QObject::connect(button, &QPushButton::clicked, &box, [&box, result] { box.done(result); });
     }
     if (QWidget *owner = mainWindow())
