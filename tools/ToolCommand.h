@@ -26,3 +26,4 @@ int runTaxCommand(const QStringList &args, ToolIo &io);
 int runDateCommand(const QStringList &args, ToolIo &io);
 int runWordsCommand(const QStringList &args, ToolIo &io);
 int runPackCommand(const QStringList &args, ToolIo &io);
+int runGalleryCommand(const QStringList &args, ToolIo &io);

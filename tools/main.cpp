@@ -15,6 +15,7 @@ const ToolCommand COMMANDS[] = {
     {"date", "date to-gregorian [Y/M/D] | date to-solar [YYYY/MM/DD] | date today", &runDateCommand},
     {"words", "words TEXT [--lang fa|en|ar]", &runWordsCommand},
     {"pack", "pack create OUT FILE... | pack list PACK | pack extract PACK DIR", &runPackCommand},
+    {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
 };
 
 void printUsage(QTextStream &err)
