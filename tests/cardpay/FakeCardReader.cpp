@@ -10,7 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 FakeCardReader::FakeCardReader(const QString &protocol, const QString &scenario, int delayMs)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(u"python3"_s,
+    m_process.start(QString::fromUtf8(DURVAN_PYTHON3),
         {QString::fromUtf8(DURVAN_FAKE_CARD_READER), u"--protocol"_s, protocol, u"--scenario"_s, scenario,
             u"--delay"_s, QString::number(delayMs)});
 }
