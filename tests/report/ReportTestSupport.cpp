@@ -1,0 +1,71 @@
+#include "ReportTestSupport.h"
+
+#include <poppler-qt6.h>
+
+#include <QBuffer>
+#include <QFontDatabase>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ReportTest
+{
+void registerFonts()
+{
+    static const bool done = [] {
+        QFontDatabase::addApplicationFont(u":/fonts/VAZIR"_s);
+        QFontDatabase::addApplicationFont(u":/fonts/VAZIRBOLD"_s);
+        return true;
+    }();
+    (void)done;
+}
+
+QByteArray pageLayout(const QString &bands)
+{
+    return (u"<report name=\"test\" author=\"tests\">\n"
+            "<page name=\"Page1\" width=\"210\" height=\"297\" marginLeft=\"10\" marginRight=\"10\""
+            " marginTop=\"10\" marginBottom=\"10\">\n"_s +
+            bands + u"\n</page>\n</report>\n"_s)
+        .toUtf8();
+}
+
+QString pdfText(const QString &path)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    if (!document)
+        return QString();
+    QString text;
+    for (int i = 0; i < document->numPages(); ++i)
+        text += document->page(i)->text(QRectF()) + u'\n';
+    // Shaped Persian letters come back as presentation forms; compare them as plain letters.
+    return text.normalized(QString::NormalizationForm_KC);
+}
+
+int pdfPageCount(const QString &path)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    return document ? document->numPages() : -1;
+}
+
+QString pdfMetadata(const QString &path)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    return document ? document->metadata() : QString();
+}
+
+QString pdfInfo(const QString &path, const QString &key)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    return document ? document->info(key) : QString();
+}
+
+QByteArray solidPngBase64(const QColor &color, int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toBase64();
+}
+} // namespace ReportTest
