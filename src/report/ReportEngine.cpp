@@ -367,11 +367,24 @@ bool ReportEngine::setMemoText(const QString &name, const QString &text)
 
 bool ReportEngine::setObjectVisible(const QString &name, bool visible)
 {
-    ReportObject *object = m_layout.findObject(name);
-    if (!object)
-        return false;
-    object->visible = visible;
-    return true;
+    if (ReportObject *object = m_layout.findObject(name))
+    {
+        object->visible = visible;
+        return true;
+    }
+    // A block such as the customer's may be a whole band.
+    for (ReportPage &page : m_layout.pages)
+    {
+        for (ReportBand &band : page.bands)
+        {
+            if (band.name.compare(name, Qt::CaseInsensitive) == 0)
+            {
+                band.visible = visible;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool ReportEngine::setPictureLink(const QString &name, const QString &path)

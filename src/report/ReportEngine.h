@@ -39,6 +39,7 @@ public:
     void setNow(const QDateTime &now) { m_now = now; }
 
     // Object changes the program makes before a run; false when no object has the name.
+    // Visibility also reaches a band of that name.
     bool setMemoText(const QString &name, const QString &text);
     bool setObjectVisible(const QString &name, bool visible);
     bool setPictureLink(const QString &name, const QString &path);

@@ -186,6 +186,7 @@ TEST_F(ReportEngineTest, ProgramChangesObjectsBeforeARunAndAReloadForgetsThem)
     EXPECT_TRUE(engine.setPictureLink(u"imgArm"_s, u"/tmp/logo.png"_s));
     EXPECT_FALSE(engine.setPictureLink(u"note"_s, u"/tmp/logo.png"_s));
     EXPECT_FALSE(engine.setObjectVisible(u"missing"_s, false));
+    EXPECT_TRUE(engine.setObjectVisible(u"t"_s, true));
     auto changed = engine.prepare();
     ASSERT_TRUE(changed.ok());
     EXPECT_EQ(changed.value().pageTexts(0), QStringList{u"changed"_s});
