@@ -10,21 +10,7 @@ using namespace Durvan::Report;
 
 namespace
 {
-class ReportEngineTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ReportTest::registerFonts(); }
-
-    PreparedReport prepare(const QString &bands)
-    {
-        EXPECT_TRUE(engine.loadLayout(ReportTest::pageLayout(bands)).ok());
-        auto prepared = engine.prepare();
-        EXPECT_TRUE(prepared.ok()) << (prepared.ok() ? "" : prepared.error().message.toStdString());
-        return prepared.ok() ? prepared.value() : PreparedReport();
-    }
-
-    ReportEngine engine;
-};
+using ReportEngineTest = ReportTest::EngineTest;
 
 const ReportObject *objectNamed(const PreparedPage &page, const QString &name)
 {
@@ -186,7 +172,6 @@ TEST_F(ReportEngineTest, ProgramChangesObjectsBeforeARunAndAReloadForgetsThem)
     EXPECT_TRUE(engine.setPictureLink(u"imgArm"_s, u"/tmp/logo.png"_s));
     EXPECT_FALSE(engine.setPictureLink(u"note"_s, u"/tmp/logo.png"_s));
     EXPECT_FALSE(engine.setObjectVisible(u"missing"_s, false));
-    EXPECT_TRUE(engine.setObjectVisible(u"t"_s, true));
     auto changed = engine.prepare();
     ASSERT_TRUE(changed.ok());
     EXPECT_EQ(changed.value().pageTexts(0), QStringList{u"changed"_s});
@@ -205,6 +190,12 @@ TEST_F(ReportEngineTest, ChildBandsFollowTheirParentAndDataSetsWithoutRecordsPri
             <band type="masterData" name="Once" height="5"><memo text="once"/></band>)"_s);
     EXPECT_EQ(report.pageTexts(0),
               (QStringList{u"row 1"_s, u"child 1"_s, u"row 2"_s, u"child 2"_s, u"once"_s}));
+
+    // The program shows and hides whole blocks by the band's name.
+    ASSERT_TRUE(engine.setObjectVisible(u"c"_s, false));
+    const auto withoutChild = engine.prepare();
+    ASSERT_TRUE(withoutChild.ok());
+    EXPECT_EQ(withoutChild.value().pageTexts(0), (QStringList{u"row 1"_s, u"row 2"_s, u"once"_s}));
 }
 
 TEST_F(ReportEngineTest, BadExpressionFailsTheRunWithItsText)

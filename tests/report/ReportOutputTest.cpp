@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <poppler-qt6.h>
+
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
-
-#include <poppler-qt6.h>
 
 #include "ReportTestSupport.h"
 #include "report/ReportEngine.h"
@@ -17,19 +17,9 @@ using namespace Durvan::Report;
 
 namespace
 {
-class ReportOutputTest : public ::testing::Test
+class ReportOutputTest : public ReportTest::EngineTest
 {
 protected:
-    void SetUp() override { ReportTest::registerFonts(); }
-
-    PreparedReport prepare(const QString &bands)
-    {
-        EXPECT_TRUE(engine.loadLayout(ReportTest::pageLayout(bands)).ok());
-        auto prepared = engine.prepare();
-        EXPECT_TRUE(prepared.ok()) << (prepared.ok() ? "" : prepared.error().message.toStdString());
-        return prepared.ok() ? prepared.value() : PreparedReport();
-    }
-
     // Share of the pixels inside a rectangle (millimetres) that are close to the colour.
     static double shareOf(const QImage &image, const QRectF &mm, double dpi, const QColor &color)
     {
@@ -52,7 +42,6 @@ protected:
         return all ? double(hits) / all : 0;
     }
 
-    ReportEngine engine;
     QTemporaryDir dir;
 };
 } // namespace
@@ -192,16 +181,33 @@ TEST_F(ReportOutputTest, ImagesOnePerPageInTheFormatOfTheExtension)
 
 TEST_F(ReportOutputTest, PrinterGetsEveryPageAndOnlyPrintableBackgrounds)
 {
-    engine.setRecordCount(u"D"_s, 40);
-    const PreparedReport report = prepare(
-        uR"(<band type="masterData" name="MD" dataSet="D" height="10"><memo width="50" height="8" text="Printed [Line]"/></band>)"_s);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString path = dir.filePath(u"printed.pdf"_s);
-    printer.setOutputFileName(path);
-    ASSERT_TRUE(printReport(report, printer).ok());
-    EXPECT_EQ(ReportTest::pdfPageCount(path), 2);
-    EXPECT_TRUE(ReportTest::pdfText(path).contains(u"Printed 40"_s));
+    for (const bool printable : {false, true})
+    {
+        const QByteArray xml =
+            (u"<report><page name=\"Page1\"><background printable=\"%1\">%2</background>"
+             "<band type=\"masterData\" dataSet=\"D\" height=\"10\">"
+             "<memo width=\"50\" height=\"8\" text=\"Printed [Line]\"/></band></page></report>"_s
+                 .arg(printable ? u"true"_s : u"false"_s, QString::fromLatin1(ReportTest::solidPngBase64(Qt::yellow))))
+                .toUtf8();
+        ASSERT_TRUE(engine.loadLayout(xml).ok());
+        engine.setRecordCount(u"D"_s, 40);
+        const auto report = engine.prepare();
+        ASSERT_TRUE(report.ok());
+        ASSERT_EQ(report.value().pages.size(), 2u);
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = dir.filePath(u"printed.pdf"_s);
+        printer.setOutputFileName(path);
+        ASSERT_TRUE(printReport(report.value(), printer).ok());
+        EXPECT_EQ(ReportTest::pdfPageCount(path), 2);
+        EXPECT_TRUE(ReportTest::pdfText(path).contains(u"Printed 40"_s));
+        const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+        ASSERT_TRUE(document);
+        const QImage rendered = document->page(1)->renderToImage(30, 30);
+        const QColor expected = printable ? QColor(Qt::yellow) : QColor(Qt::white);
+        EXPECT_GT(shareOf(rendered, QRectF(50, 150, 100, 100), 30, expected), 0.99) << printable;
+    }
 }
 
 TEST_F(ReportOutputTest, PdfLeavesTheBackgroundOutAndPicturesKeepIt)

@@ -58,6 +58,19 @@ QString pdfInfo(const QString &path, const QString &key)
     return document ? document->info(key) : QString();
 }
 
+void EngineTest::SetUp()
+{
+    registerFonts();
+}
+
+Durvan::Report::PreparedReport EngineTest::prepare(const QString &bands)
+{
+    EXPECT_TRUE(engine.loadLayout(pageLayout(bands)).ok());
+    auto prepared = engine.prepare();
+    EXPECT_TRUE(prepared.ok()) << (prepared.ok() ? "" : prepared.error().message.toStdString());
+    return prepared.ok() ? prepared.value() : Durvan::Report::PreparedReport();
+}
+
 QByteArray solidPngBase64(const QColor &color, int side)
 {
     QImage image(side, side, QImage::Format_RGB32);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
+
+#include "report/ReportEngine.h"
 
 // Helpers shared by the report suites: the program's fonts, small layouts written in the test,
 // and reading back what a PDF says.
@@ -20,4 +24,14 @@ QString pdfMetadata(const QString &path);
 QString pdfInfo(const QString &path, const QString &key);
 // A PNG of the given colour, base64, for embedded pictures.
 QByteArray solidPngBase64(const QColor &color, int side = 8);
+
+// An engine with the fonts registered; prepare() lays out a one-page layout of the given bands.
+class EngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    Durvan::Report::PreparedReport prepare(const QString &bands);
+
+    Durvan::Report::ReportEngine engine;
+};
 } // namespace ReportTest
