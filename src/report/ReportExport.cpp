@@ -1,5 +1,6 @@
 #include "report/ReportExport.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageLayout>
@@ -21,8 +22,7 @@ QString xmlEscaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
-// Qt's writer fills only title and creator into the document information; author and subject
-// travel in the XMP metadata, which readers prefer anyway.
+// The XMP metadata repeats the document information for readers that prefer it.
 QByteArray xmpMetadata(const PdfInfo &info)
 {
     const QString xmp =
@@ -41,6 +41,62 @@ QByteArray xmpMetadata(const PdfInfo &info)
     return xmp.toUtf8();
 }
 
+QByteArray pdfTextString(const QString &text)
+{
+    QByteArray hex = "<FEFF";
+    for (const QChar c : text)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex + '>';
+}
+
+// Qt's writer has no setters for author and subject, so they are added to its document
+// information afterwards, and the cross-reference table is moved by the inserted bytes. A file
+// of a shape this does not expect is kept as written.
+QByteArray withAuthorAndSubject(const QByteArray &pdf, const PdfInfo &info)
+{
+    if (info.author.isEmpty() && info.subject.isEmpty())
+        return pdf;
+    const qsizetype insertAt = pdf.indexOf("\n/Producer ");
+    const qsizetype startXref = pdf.lastIndexOf("startxref\n");
+    if (insertAt < 0 || startXref < 0)
+        return pdf;
+    const qsizetype numberStart = startXref + 10;
+    const qsizetype numberEnd = pdf.indexOf('\n', numberStart);
+    bool ok = false;
+    const qsizetype xref = pdf.mid(numberStart, numberEnd - numberStart).trimmed().toLongLong(&ok);
+    if (!ok || xref <= insertAt || !pdf.mid(xref).startsWith("xref\n"))
+        return pdf;
+
+    QByteArray insert;
+    if (!info.author.isEmpty())
+        insert += "\n/Author " + pdfTextString(info.author);
+    if (!info.subject.isEmpty())
+        insert += "\n/Subject " + pdfTextString(info.subject);
+    const qsizetype delta = insert.size();
+
+    // "xref\n0 N\n" and N entries of 20 bytes: ten digits of offset, generation, kind.
+    const qsizetype headerEnd = pdf.indexOf('\n', xref + 5);
+    const QList<QByteArray> header = pdf.mid(xref + 5, headerEnd - xref - 5).trimmed().split(' ');
+    const qsizetype count = header.size() == 2 ? header[1].toLongLong(&ok) : 0;
+    if (!ok || count <= 0 || headerEnd + 1 + count * 20 > startXref)
+        return pdf;
+    QByteArray result = pdf;
+    for (qsizetype i = 0; i < count; ++i)
+    {
+        const qsizetype entry = headerEnd + 1 + i * 20;
+        if (result.at(entry + 17) != 'n')
+            continue;
+        const qsizetype offset = result.mid(entry, 10).toLongLong(&ok);
+        if (!ok)
+            return pdf;
+        if (offset > insertAt)
+            result.replace(entry, 10, QByteArray::number(offset + delta).rightJustified(10, '0'));
+    }
+    result.replace(numberStart, numberEnd - numberStart, QByteArray::number(xref + delta));
+    result.insert(insertAt, insert);
+    return result;
+}
+
 QPageLayout pageLayoutOf(const PreparedPage &page)
 {
     const QPageSize size(QSizeF(page.paperWidth, page.paperHeight), QPageSize::Millimeter, QString(),
@@ -53,11 +109,11 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
 {
     if (report.pages.empty())
         return makeError(1, u"the report has no pages"_s);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return makeError(1, u"cannot write %1: %2"_s.arg(path, file.errorString()));
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(int(LAYOUT_DPI));
         writer.setTitle(info.title);
         writer.setCreator(info.creator);
@@ -81,7 +137,9 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
         if (!painter.end())
             return makeError(1, u"cannot finish the PDF %1"_s.arg(path));
     }
-    if (!file.commit())
+    pdf = withAuthorAndSubject(pdf, info);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
         return makeError(1, u"cannot write %1: %2"_s.arg(path, file.errorString()));
     return {};
 }

@@ -73,6 +73,9 @@ TEST_F(ReportOutputTest, PdfCarriesTheTextsPagesAndDocumentProperties)
     EXPECT_FALSE(text.contains(u"HiddenText"_s));
     EXPECT_EQ(ReportTest::pdfInfo(path, u"Title"_s), u"Invoice title"_s);
     EXPECT_EQ(ReportTest::pdfInfo(path, u"Creator"_s), u"Signatory"_s);
+    EXPECT_EQ(ReportTest::pdfInfo(path, u"Author"_s), u"Quarvelton"_s);
+    EXPECT_EQ(ReportTest::pdfInfo(path, u"Subject"_s), u"Customer name"_s);
+    EXPECT_TRUE(ReportTest::pdfCrossReferenceIsExact(path));
     const QString metadata = ReportTest::pdfMetadata(path);
     EXPECT_TRUE(metadata.contains(u"Quarvelton"_s));
     EXPECT_TRUE(metadata.contains(u"Customer name"_s));

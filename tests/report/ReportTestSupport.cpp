@@ -3,6 +3,7 @@
 #include <poppler-qt6.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QFontDatabase>
 
 using namespace Qt::Literals::StringLiterals;
@@ -69,6 +70,32 @@ Durvan::Report::PreparedReport EngineTest::prepare(const QString &bands)
     auto prepared = engine.prepare();
     EXPECT_TRUE(prepared.ok()) << (prepared.ok() ? "" : prepared.error().message.toStdString());
     return prepared.ok() ? prepared.value() : Durvan::Report::PreparedReport();
+}
+
+bool pdfCrossReferenceIsExact(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray pdf = file.readAll();
+    const qsizetype startXref = pdf.lastIndexOf("startxref\n");
+    if (startXref < 0)
+        return false;
+    const qsizetype xref = pdf.mid(startXref + 10, 20).split('\n').value(0).toLongLong();
+    if (!pdf.mid(xref).startsWith("xref\n0 "))
+        return false;
+    const qsizetype headerEnd = pdf.indexOf('\n', xref + 5);
+    const qsizetype count = pdf.mid(xref + 7, headerEnd - xref - 7).toLongLong();
+    for (qsizetype i = 1; i < count; ++i)
+    {
+        const QByteArray entry = pdf.mid(headerEnd + 1 + i * 20, 20);
+        if (entry.at(17) != 'n')
+            continue;
+        const QByteArray object = QByteArray::number(i) + " 0 obj";
+        if (!pdf.mid(entry.left(10).toLongLong()).startsWith(object))
+            return false;
+    }
+    return count > 1;
 }
 
 QByteArray solidPngBase64(const QColor &color, int side)

@@ -22,6 +22,8 @@ QString pdfText(const QString &path);
 int pdfPageCount(const QString &path);
 QString pdfMetadata(const QString &path);
 QString pdfInfo(const QString &path, const QString &key);
+// Every entry of the file's cross-reference table points at the start of its object.
+bool pdfCrossReferenceIsExact(const QString &path);
 // A PNG of the given colour, base64, for embedded pictures.
 QByteArray solidPngBase64(const QColor &color, int side = 8);
 
