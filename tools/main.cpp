@@ -13,6 +13,9 @@ namespace
 {
 const ToolCommand COMMANDS[] = {
     {"number", "number format TEXT [--decimals N] | number parse TEXT", &runNumberCommand},
+    {"date", "date to-gregorian [Y/M/D] | date to-solar [YYYY/MM/DD] | date today", &runDateCommand},
+    {"words", "words TEXT [--lang fa|en|ar]", &runWordsCommand},
+    {"pack", "pack create OUT FILE... | pack list PACK | pack extract PACK DIR", &runPackCommand},
     {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",
      &runReportCommand},
 };
