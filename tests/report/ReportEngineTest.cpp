@@ -224,3 +224,27 @@ TEST_F(ReportEngineTest, ShrinkToFitMakesLongTextSmaller)
     EXPECT_GE(fit->font.size, 2);
     EXPECT_EQ(keep->font.size, 12);
 }
+
+TEST_F(ReportEngineTest, PageSettingsChangedBeforeARunMoveTheBands)
+{
+    ASSERT_TRUE(engine.loadLayout(ReportTest::pageLayout(
+                                      uR"(<band type="reportTitle" name="T" height="10">
+                                            <memo name="m" left="5" top="2" width="20" height="6" text="x"/>
+                                          </band>)"_s))
+                    .ok());
+    ReportPage *page = engine.layout().page(u"page1"_s);
+    ASSERT_NE(page, nullptr);
+    page->marginLeft = 25;
+    page->marginTop = 30;
+    page->toggleOrientation();
+    const auto report = engine.prepare();
+    ASSERT_TRUE(report.ok());
+    const PreparedPage &prepared = report.value().pages.at(0);
+    EXPECT_TRUE(prepared.landscape);
+    EXPECT_DOUBLE_EQ(prepared.paperWidth, 297);
+    EXPECT_DOUBLE_EQ(prepared.paperHeight, 210);
+    // Turning the page moved the old bottom margin (10) to the left and the left one (25) to the top.
+    const ReportObject *memo = objectNamed(prepared, u"m"_s);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->bounds, QRectF(10 + 5, 25 + 2, 20, 6));
+}
