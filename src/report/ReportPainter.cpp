@@ -41,15 +41,21 @@ const QPaintDevice *measureDevice()
 
 QString withPersianDigits(const QString &text, bool insideHtml)
 {
+    // Digits inside markup ("#FF0000", "&#10;") are not text and stay as they are.
     QString result = text;
-    bool inTag = false;
+    QChar closing;
     for (QChar &c : result)
     {
-        if (insideHtml && c == u'<')
-            inTag = true;
-        else if (insideHtml && c == u'>')
-            inTag = false;
-        else if (!inTag && c >= u'0' && c <= u'9')
+        if (!closing.isNull())
+        {
+            if (c == closing)
+                closing = QChar();
+        }
+        else if (insideHtml && c == u'<')
+            closing = u'>';
+        else if (insideHtml && c == u'&')
+            closing = u';';
+        else if (c >= u'0' && c <= u'9')
             c = QChar(c.unicode() + 0x06F0 - u'0');
     }
     return result;

@@ -89,6 +89,8 @@ TEST_F(ReportOutputTest, PdfWritesPersianTextAndOptionallyPersianDigits)
         uR"(<band type="reportTitle" name="T" height="10">
               <memo width="190" height="8" rtl="true" align="right" size="14" text="[Title]"/>
               <memo top="8" width="190" height="8" text="ltr 34"/>
+              <memo top="16" width="190" height="8" rtl="true" html="true"
+                    text="&lt;font color=&quot;#00FF0000&quot;&gt;56&lt;/font&gt;&amp;#55;"/>
             </band>)"_s);
     const QString plainPath = dir.filePath(u"plain.pdf"_s);
     ASSERT_TRUE(exportPdf(report, plainPath, PdfInfo()).ok());
@@ -103,6 +105,10 @@ TEST_F(ReportOutputTest, PdfWritesPersianTextAndOptionallyPersianDigits)
     EXPECT_TRUE(withDigits.contains(u"\u06F1\u06F2"_s) || withDigits.contains(u"\u06F2\u06F1"_s))
         << withDigits.toStdString();
     EXPECT_TRUE(withDigits.contains(u"34"_s));
+    // Markup keeps its own digits: the colour and the character reference still work.
+    EXPECT_TRUE(withDigits.contains(u"\u06F5\u06F67"_s) || withDigits.contains(u"7\u06F5\u06F6"_s))
+        << withDigits.toStdString();
+    EXPECT_FALSE(withDigits.contains(u"font"_s));
 }
 
 TEST_F(ReportOutputTest, HtmlMemoIgnoresTheFirstByteOfItsColour)
