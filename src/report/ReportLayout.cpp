@@ -304,13 +304,25 @@ private:
 
 void ReportPage::toggleOrientation()
 {
+    // Turning to landscape rotates the margins one way and turning back the other way, so two
+    // toggles give the page back as it was.
+    const double left = marginLeft;
+    if (!landscape)
+    {
+        marginLeft = marginTop;
+        marginTop = marginRight;
+        marginRight = marginBottom;
+        marginBottom = left;
+    }
+    else
+    {
+        marginLeft = marginBottom;
+        marginBottom = marginRight;
+        marginRight = marginTop;
+        marginTop = left;
+    }
     landscape = !landscape;
     std::swap(paperWidth, paperHeight);
-    const double oldLeft = marginLeft;
-    marginLeft = marginBottom;
-    marginBottom = marginRight;
-    marginRight = marginTop;
-    marginTop = oldLeft;
 }
 
 ReportPage *ReportLayout::page(const QString &name)

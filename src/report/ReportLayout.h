@@ -166,7 +166,8 @@ struct ReportPage
 
     double clientWidth() const { return paperWidth - marginLeft - marginRight; }
     double clientHeight() const { return paperHeight - marginTop - marginBottom; }
-    // Exchanges the paper sides and turns the margins a quarter with them.
+    // Exchanges the paper sides and turns the margins a quarter with them: to landscape the top
+    // margin becomes the left one, back to portrait the bottom margin does.
     void toggleOrientation();
 };
 

@@ -243,8 +243,8 @@ TEST_F(ReportEngineTest, PageSettingsChangedBeforeARunMoveTheBands)
     EXPECT_TRUE(prepared.landscape);
     EXPECT_DOUBLE_EQ(prepared.paperWidth, 297);
     EXPECT_DOUBLE_EQ(prepared.paperHeight, 210);
-    // Turning the page moved the old bottom margin (10) to the left and the left one (25) to the top.
+    // Turning the page moved the old top margin (30) to the left and the right one (10) to the top.
     const ReportObject *memo = objectNamed(prepared, u"m"_s);
     ASSERT_NE(memo, nullptr);
-    EXPECT_EQ(memo->bounds, QRectF(10 + 5, 25 + 2, 20, 6));
+    EXPECT_EQ(memo->bounds, QRectF(30 + 5, 10 + 2, 20, 6));
 }

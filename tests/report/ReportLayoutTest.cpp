@@ -123,8 +123,16 @@ TEST(ReportLayout, ToggledOrientationExchangesSidesAndTurnsMargins)
     EXPECT_TRUE(page.landscape);
     EXPECT_EQ(page.paperWidth, 297);
     EXPECT_EQ(page.paperHeight, 210);
-    EXPECT_EQ(page.marginLeft, 4);
-    EXPECT_EQ(page.marginTop, 1);
-    EXPECT_EQ(page.marginRight, 2);
-    EXPECT_EQ(page.marginBottom, 3);
+    EXPECT_EQ(page.marginLeft, 2);
+    EXPECT_EQ(page.marginTop, 3);
+    EXPECT_EQ(page.marginRight, 4);
+    EXPECT_EQ(page.marginBottom, 1);
+
+    page.toggleOrientation();
+    EXPECT_FALSE(page.landscape);
+    EXPECT_EQ(page.paperWidth, 210);
+    EXPECT_EQ(page.marginLeft, 1);
+    EXPECT_EQ(page.marginTop, 2);
+    EXPECT_EQ(page.marginRight, 3);
+    EXPECT_EQ(page.marginBottom, 4);
 }
