@@ -119,20 +119,12 @@ TEST(ReportLayout, ToggledOrientationExchangesSidesAndTurnsMargins)
     page.marginTop = 2;
     page.marginRight = 3;
     page.marginBottom = 4;
+    const auto state = [&page] {
+        return std::vector<double>{double(page.landscape), page.paperWidth, page.paperHeight, page.marginLeft,
+                                   page.marginTop,         page.marginRight, page.marginBottom};
+    };
     page.toggleOrientation();
-    EXPECT_TRUE(page.landscape);
-    EXPECT_EQ(page.paperWidth, 297);
-    EXPECT_EQ(page.paperHeight, 210);
-    EXPECT_EQ(page.marginLeft, 2);
-    EXPECT_EQ(page.marginTop, 3);
-    EXPECT_EQ(page.marginRight, 4);
-    EXPECT_EQ(page.marginBottom, 1);
-
+    EXPECT_EQ(state(), (std::vector<double>{1, 297, 210, 2, 3, 4, 1}));
     page.toggleOrientation();
-    EXPECT_FALSE(page.landscape);
-    EXPECT_EQ(page.paperWidth, 210);
-    EXPECT_EQ(page.marginLeft, 1);
-    EXPECT_EQ(page.marginTop, 2);
-    EXPECT_EQ(page.marginRight, 3);
-    EXPECT_EQ(page.marginBottom, 4);
+    EXPECT_EQ(state(), (std::vector<double>{0, 210, 297, 1, 2, 3, 4}));
 }
