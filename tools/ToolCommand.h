@@ -27,3 +27,4 @@ int runDateCommand(const QStringList &args, ToolIo &io);
 int runWordsCommand(const QStringList &args, ToolIo &io);
 int runPackCommand(const QStringList &args, ToolIo &io);
 int runGalleryCommand(const QStringList &args, ToolIo &io);
+int runReportCommand(const QStringList &args, ToolIo &io);
