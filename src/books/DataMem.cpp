@@ -1,0 +1,345 @@
+#include "books/DataMem.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanDefines.h"
+
+using namespace Qt::Literals::StringLiterals;
+using Durvan::BankField;
+using Durvan::Currency;
+
+namespace
+{
+const std::array<QString, Durvan::BANK_FIELD_COUNT> FIELD_NAMES = {
+    u"code"_s,    u"sharh"_s,   u"sharh2"_s,  u"note"_s,    u"image"_s,   u"vahed"_s,
+    u"price0"_s,  u"price1"_s,  u"price2"_s,  u"fe"_s,      u"countmin"_s, u"countex"_s,
+    u"unlimited"_s, u"taxcode"_s, u"tax"_s,   u"sharh3"_s,  u"sharh4"_s,  u"sharh5"_s,
+    u"sharh6"_s,  u"sharh7"_s,  u"sharh8"_s,  u"sharh9"_s,  u"sharh10"_s, u"sharh11"_s,
+    u"count"_s,
+};
+
+constexpr int FIRST_DESCRIPTION_SLOT_FIELD = Durvan::bankFieldNumber(BankField::Sharh3);
+constexpr int STRING_BYTES = 255;
+constexpr int DESCRIPTION_SLOT_BYTES = 127;
+
+QString TDataMem::*const DESCRIPTION_SLOTS[9] = {
+    &TDataMem::c1, &TDataMem::c2, &TDataMem::c3, &TDataMem::c4, &TDataMem::c5,
+    &TDataMem::c6, &TDataMem::c7, &TDataMem::c8, &TDataMem::c9,
+};
+
+// The first six fields are plain strings, in this order.
+QString TDataMem::*const LEADING_TEXTS[6] = {
+    &TDataMem::Code, &TDataMem::Sharh1, &TDataMem::Sharh2,
+    &TDataMem::Note, &TDataMem::Image,  &TDataMem::Vahed,
+};
+
+bool isDescriptionSlotField(int index)
+{
+    return index >= FIRST_DESCRIPTION_SLOT_FIELD && index < FIRST_DESCRIPTION_SLOT_FIELD + 9;
+}
+
+bool isNumberField(int index)
+{
+    return (index >= Durvan::bankFieldNumber(BankField::Price0) && index <= Durvan::bankFieldNumber(BankField::Tax)
+            && index != Durvan::bankFieldNumber(BankField::Unlimited))
+        || index == Durvan::bankFieldNumber(BankField::Count);
+}
+
+QString floatText(float value)
+{
+    // Rounded to four decimals on the way; a float that has no currency value shows as 0.
+    return Currency::fromDoubleRounded(static_cast<double>(value)).value_or(Currency()).toText();
+}
+
+Durvan::Error outOfRange(const QString &message)
+{
+    return Durvan::makeError(Durvan::beNumberOutOfRange, message);
+}
+
+// The stock is stored as a 16-bit whole part and a fractional part.
+bool stockFits(double value)
+{
+    if (!std::isfinite(value))
+        return false;
+    const double whole = std::trunc(static_cast<double>(static_cast<float>(value)));
+    return whole >= std::numeric_limits<qint16>::min() && whole <= std::numeric_limits<qint16>::max();
+}
+
+Currency priceOf(const TDataMem &item, int priceSel)
+{
+    switch (priceSel)
+    {
+    case 0: return item.Price0;
+    case 1: return item.Price1;
+    case 2: return item.Price2;
+    case 3: return item.Fe;
+    default: return Currency();
+    }
+}
+
+bool onlyNumberCharacters(const QString &text)
+{
+    for (const QChar c : text)
+    {
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-'))
+            return false;
+    }
+    return true;
+}
+
+bool matchText(const QString &fieldText, const QString &searchText, bool startWith)
+{
+    return startWith ? fieldText.startsWith(searchText, Qt::CaseInsensitive)
+                     : fieldText.contains(searchText, Qt::CaseInsensitive);
+}
+} // namespace
+
+namespace Durvan
+{
+QString BankFieldName(int index)
+{
+    return index >= 0 && index < BANK_FIELD_COUNT ? FIELD_NAMES[index] : QString();
+}
+
+int BankFieldIndex(const QString &name)
+{
+    for (int i = 0; i < BANK_FIELD_COUNT; ++i)
+    {
+        if (FIELD_NAMES[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int BankFieldByteCapacity(int index)
+{
+    if (index >= 0 && index <= bankFieldNumber(BankField::Vahed))
+        return STRING_BYTES;
+    return isDescriptionSlotField(index) ? DESCRIPTION_SLOT_BYTES : 0;
+}
+
+QByteArray Utf8Prefix(const QString &text, int maxBytes)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    qsizetype end = qMax(maxBytes, 0);
+    // Step back over continuation bytes (10xxxxxx) to the start of the character that does not fit.
+    while (end > 0 && (static_cast<unsigned char>(bytes.at(end)) & 0xC0) == 0x80)
+        --end;
+    bytes.truncate(end);
+    return bytes;
+}
+
+QString CutToUtf8Bytes(const QString &text, int maxBytes)
+{
+    const QByteArray bytes = Utf8Prefix(text, maxBytes);
+    return bytes.size() == text.toUtf8().size() ? text : QString::fromUtf8(bytes);
+}
+} // namespace Durvan
+
+const QString &TDataMem::DescriptionSlot(int slot) const
+{
+    return this->*DESCRIPTION_SLOTS[slot - 1];
+}
+
+QString &TDataMem::DescriptionSlot(int slot)
+{
+    return this->*DESCRIPTION_SLOTS[slot - 1];
+}
+
+QString TDataMem::GetByIndex(int iIndex) const
+{
+    if (iIndex >= 0 && iIndex <= Durvan::bankFieldNumber(BankField::Vahed))
+        return this->*LEADING_TEXTS[iIndex];
+    if (isDescriptionSlotField(iIndex))
+        return DescriptionSlot(iIndex - FIRST_DESCRIPTION_SLOT_FIELD + 1);
+    switch (static_cast<BankField>(iIndex))
+    {
+    case BankField::Price0: return Price0.toText();
+    case BankField::Price1: return Price1.toText();
+    case BankField::Price2: return Price2.toText();
+    case BankField::Fe: return Fe.toText();
+    case BankField::CountMin: return QString::number(CountMin);
+    case BankField::CountEx: return floatText(CountEx);
+    case BankField::Unlimited: return Durvan::BoolToYesNo(Unlimited);
+    case BankField::TaxCode: return QString::number(TaxCode);
+    case BankField::Tax: return QString::number(Tax);
+    case BankField::Count: return floatText(Count);
+    default: return QString();
+    }
+}
+
+Durvan::Result<void> TDataMem::SetByIndex(int iIndex, const QString &iValue)
+{
+    if (iIndex >= 0 && iIndex <= Durvan::bankFieldNumber(BankField::Vahed))
+    {
+        this->*LEADING_TEXTS[iIndex] = Durvan::CutToUtf8Bytes(iValue, STRING_BYTES);
+        return {};
+    }
+    if (isDescriptionSlotField(iIndex))
+    {
+        DescriptionSlot(iIndex - FIRST_DESCRIPTION_SLOT_FIELD + 1) = Durvan::CutToUtf8Bytes(iValue, DESCRIPTION_SLOT_BYTES);
+        return {};
+    }
+    switch (static_cast<BankField>(iIndex))
+    {
+    case BankField::Price0:
+    case BankField::Price1:
+    case BankField::Price2:
+    case BankField::Fe:
+    {
+        const std::optional<Currency> price = Currency::fromDoubleRounded(Durvan::StrToFloatLoose(iValue, 0));
+        if (!price)
+            return outOfRange(u"مبلغ «"_s + iValue + u"» بیش از حد بزرگ است و ذخیره نشد."_s);
+        Currency *const prices[] = {&Price0, &Price1, &Price2, &Fe};
+        *prices[iIndex - Durvan::bankFieldNumber(BankField::Price0)] = *price;
+        return {};
+    }
+    case BankField::CountMin:
+    {
+        const qint32 value = Durvan::StrToIntLoose(iValue, 0);
+        if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+            return outOfRange(u"حداقل موجودی باید عددی بین 32768- و 32767 باشد."_s);
+        CountMin = static_cast<qint16>(value);
+        return {};
+    }
+    case BankField::CountEx:
+    {
+        const double value = Durvan::StrToFloatLoose(iValue, 0);
+        if (!stockFits(value))
+            return outOfRange(u"موجودی باید عددی بین 32768- و 32767 باشد."_s);
+        CountEx = static_cast<float>(value);
+        return {};
+    }
+    case BankField::Unlimited:
+        Unlimited = Durvan::YesNoToBool(iValue);
+        return {};
+    case BankField::TaxCode:
+    {
+        const qint64 value = Durvan::DigitsToInt64(iValue, -1);
+        if (value < 0)
+        {
+            const bool hasDigits = std::any_of(iValue.cbegin(), iValue.cend(),
+                                               [](QChar c) { return c >= u'0' && c <= u'9'; });
+            if (hasDigits)
+                return outOfRange(u"شناسه کالا/خدمت «"_s + iValue + u"» بیش از حد طولانی است."_s);
+            TaxCode = 0;
+            return {};
+        }
+        TaxCode = static_cast<quint64>(value);
+        return {};
+    }
+    case BankField::Tax:
+    {
+        const qint32 value = Durvan::StrToIntLoose(iValue, 0);
+        if (value < 0 || value > std::numeric_limits<quint8>::max())
+            return outOfRange(u"درصد مالیات باید عددی بین 0 و 255 باشد."_s);
+        Tax = static_cast<quint8>(value);
+        return {};
+    }
+    case BankField::Count:
+    {
+        const double value = Durvan::StrToFloatLoose(iValue, 0);
+        if (!std::isfinite(static_cast<float>(value)))
+            return outOfRange(u"تعداد «"_s + iValue + u"» بیش از حد بزرگ است."_s);
+        Count = static_cast<float>(value);
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+QString TDataMem::GetSetByIndex(int iIndex, bool GetSet, const QString &iValue)
+{
+    if (GetSet)
+        return GetByIndex(iIndex);
+    const Durvan::Result<void> stored = SetByIndex(iIndex, iValue);
+    return stored ? QString() : stored.error().message;
+}
+
+bool TDataMem::MatchBankFilter(const QString &iStr, int iField, bool iStartWith) const
+{
+    if (iStr.trimmed().isEmpty())
+        return true;
+    return matchText(GetByIndex(iField), iStr, iStartWith);
+}
+
+bool TDataMem::Search(const QString &iStr, bool iAdvSearch, const QString &iPrice, int iPriceSel,
+                      TAdvSearchLogic iPriceLogic, bool iStartWith, int iInItem, int iLastItem,
+                      bool iSkipVahed) const
+{
+    return Durvan::BankSearch({iStr, iAdvSearch, iPrice, iPriceSel, iPriceLogic, iStartWith, iInItem,
+                               iLastItem, iSkipVahed})
+        .matches(*this);
+}
+
+namespace Durvan
+{
+BankSearch::BankSearch(Options options)
+    : m_options(std::move(options))
+    , m_textPassesAll(m_options.text.trimmed().isEmpty())
+    , m_textCouldBeNumber(onlyNumberCharacters(m_options.text))
+    , m_priceActive(m_options.advSearch && !m_options.price.trimmed().isEmpty())
+{
+    if (m_priceActive)
+    {
+        const double typed = StrToFloatLoose(m_options.price, 0);
+        // A typed price beyond the currency range compares as the largest value of its sign.
+        m_price = Currency::fromDoubleRounded(typed).value_or(
+            Currency::fromRaw(typed < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max()));
+    }
+}
+
+bool BankSearch::priceHolds(const TDataMem &item) const
+{
+    if (!m_priceActive)
+        return true;
+    const Currency price = priceOf(item, m_options.priceSel);
+    switch (m_options.priceLogic)
+    {
+    case TAdvSearchLogic::alEqual: return price == m_price;
+    case TAdvSearchLogic::alMore: return price > m_price;
+    case TAdvSearchLogic::alLess: return price < m_price;
+    case TAdvSearchLogic::alMoreEqual: return price >= m_price;
+    case TAdvSearchLogic::alLessEqual: return price <= m_price;
+    case TAdvSearchLogic::alNotEqual: return price != m_price;
+    }
+    return false;
+}
+
+bool BankSearch::textMatches(const TDataMem &item, int field) const
+{
+    if (m_textPassesAll)
+        return true;
+    if (isNumberField(field) && !m_textCouldBeNumber)
+        return false;
+    if (field >= 0 && field <= bankFieldNumber(BankField::Vahed))
+        return matchText(item.*LEADING_TEXTS[field], m_options.text, m_options.startWith);
+    if (isDescriptionSlotField(field))
+        return matchText(item.DescriptionSlot(field - FIRST_DESCRIPTION_SLOT_FIELD + 1), m_options.text,
+                         m_options.startWith);
+    return matchText(item.GetByIndex(field), m_options.text, m_options.startWith);
+}
+
+bool BankSearch::matches(const TDataMem &item) const
+{
+    // The price condition does not depend on the field, so it is asked once.
+    if (!priceHolds(item))
+        return false;
+    if (m_options.inItem >= 0)
+        return textMatches(item, m_options.inItem);
+    for (int field = 0; field <= m_options.lastItem && field < BANK_FIELD_COUNT; ++field)
+    {
+        if (m_options.skipVahed && field == bankFieldNumber(BankField::Vahed))
+            continue;
+        if (textMatches(item, field))
+            return true;
+    }
+    return false;
+}
+} // namespace Durvan
