@@ -12,7 +12,6 @@
 #include <QtEndian>
 
 #include "foundation/DurvanDefines.h"
-#include "foundation/Logging.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -406,6 +405,9 @@ Result<QStringList> SaveBankFile(const QString &path, const WarehouseData &data,
     while (names.size() < storedCount)
         names.append(DefaultWarehouseName(static_cast<int>(names.size())));
 
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return writeFailed(path, u"پوشه ساخته نشد: "_s + folder);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return writeFailed(path, file.errorString());
@@ -436,8 +438,6 @@ Result<QStringList> SaveBankFile(const QString &path, const WarehouseData &data,
     }
     if (!file.commit())
         return writeFailed(path, file.errorString());
-    for (const QString &note : std::as_const(notes))
-        qCWarning(lcBooks) << note;
     return notes;
 }
 
