@@ -27,6 +27,9 @@ public:
     // The plain text: no thousands separators, "." before the decimals, trailing zeros dropped
     // ("12500", "0.5", "-3.25").
     QString toText() const;
+    // The same text written into `out` (room for TEXT_CAPACITY characters); gives its length.
+    static constexpr int TEXT_CAPACITY = 24;
+    int writeText(char16_t *out) const;
 
     constexpr auto operator<=>(const Currency &) const = default;
 

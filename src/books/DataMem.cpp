@@ -48,10 +48,68 @@ bool isNumberField(int index)
         || index == Durvan::bankFieldNumber(BankField::Count);
 }
 
-QString floatText(float value)
+// Room for the longest text of a number field.
+constexpr int NUMBER_TEXT_CAPACITY = 32;
+
+int writeUnsigned(quint64 value, bool negative, char16_t *out)
 {
-    // Rounded to four decimals on the way; a float that has no currency value shows as 0.
-    return Currency::fromDoubleRounded(static_cast<double>(value)).value_or(Currency()).toText();
+    char16_t digits[NUMBER_TEXT_CAPACITY];
+    int count = 0;
+    do
+    {
+        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    int length = 0;
+    if (negative)
+        out[length++] = u'-';
+    while (count > 0)
+        out[length++] = digits[--count];
+    return length;
+}
+
+int writeSigned(qint64 value, char16_t *out)
+{
+    const bool negative = value < 0;
+    return writeUnsigned(negative ? quint64(0) - static_cast<quint64>(value) : static_cast<quint64>(value), negative, out);
+}
+
+// Rounded to four decimals on the way; a float that has no currency value shows as 0.
+int writeFloat(float value, char16_t *out)
+{
+    return Currency::fromDoubleRounded(static_cast<double>(value)).value_or(Currency()).writeText(out);
+}
+
+// The text of a number field, written into `out` without a heap allocation: the search runs
+// it for every item on every keystroke.
+QStringView numberFieldText(const TDataMem &item, int field, char16_t *out)
+{
+    int length = 0;
+    switch (static_cast<BankField>(field))
+    {
+    case BankField::Price0: length = item.Price0.writeText(out); break;
+    case BankField::Price1: length = item.Price1.writeText(out); break;
+    case BankField::Price2: length = item.Price2.writeText(out); break;
+    case BankField::Fe: length = item.Fe.writeText(out); break;
+    case BankField::CountMin: length = writeSigned(item.CountMin, out); break;
+    case BankField::CountEx: length = writeFloat(item.CountEx, out); break;
+    case BankField::TaxCode: length = writeUnsigned(item.TaxCode, false, out); break;
+    case BankField::Tax: length = writeSigned(item.Tax, out); break;
+    case BankField::Count: length = writeFloat(item.Count, out); break;
+    default: break;
+    }
+    return QStringView(out, length);
+}
+
+// True when no character of the text has another case, so an exact comparison finds the same.
+bool isCaseless(const QString &text)
+{
+    for (const QChar c : text)
+    {
+        if (c.toLower() != c || c.toUpper() != c || c.toCaseFolded() != c)
+            return false;
+    }
+    return true;
 }
 
 Durvan::Error outOfRange(const QString &message)
@@ -90,10 +148,10 @@ bool onlyNumberCharacters(const QString &text)
     return true;
 }
 
-bool matchText(const QString &fieldText, const QString &searchText, bool startWith)
+bool matchText(QStringView fieldText, QStringView searchText, bool startWith,
+               Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive)
 {
-    return startWith ? fieldText.startsWith(searchText, Qt::CaseInsensitive)
-                     : fieldText.contains(searchText, Qt::CaseInsensitive);
+    return startWith ? fieldText.startsWith(searchText, sensitivity) : fieldText.contains(searchText, sensitivity);
 }
 } // namespace
 
@@ -157,20 +215,12 @@ QString TDataMem::GetByIndex(int iIndex) const
         return this->*LEADING_TEXTS[iIndex];
     if (isDescriptionSlotField(iIndex))
         return DescriptionSlot(iIndex - FIRST_DESCRIPTION_SLOT_FIELD + 1);
-    switch (static_cast<BankField>(iIndex))
-    {
-    case BankField::Price0: return Price0.toText();
-    case BankField::Price1: return Price1.toText();
-    case BankField::Price2: return Price2.toText();
-    case BankField::Fe: return Fe.toText();
-    case BankField::CountMin: return QString::number(CountMin);
-    case BankField::CountEx: return floatText(CountEx);
-    case BankField::Unlimited: return Durvan::BoolToYesNo(Unlimited);
-    case BankField::TaxCode: return QString::number(TaxCode);
-    case BankField::Tax: return QString::number(Tax);
-    case BankField::Count: return floatText(Count);
-    default: return QString();
-    }
+    if (iIndex == Durvan::bankFieldNumber(BankField::Unlimited))
+        return Durvan::BoolToYesNo(Unlimited);
+    if (!isNumberField(iIndex))
+        return QString();
+    char16_t text[NUMBER_TEXT_CAPACITY];
+    return numberFieldText(*this, iIndex, text).toString();
 }
 
 Durvan::Result<void> TDataMem::SetByIndex(int iIndex, const QString &iValue)
@@ -284,6 +334,7 @@ BankSearch::BankSearch(Options options)
     : m_options(std::move(options))
     , m_textPassesAll(m_options.text.trimmed().isEmpty())
     , m_textCouldBeNumber(onlyNumberCharacters(m_options.text))
+    , m_sensitivity(isCaseless(m_options.text) ? Qt::CaseSensitive : Qt::CaseInsensitive)
     , m_priceActive(m_options.advSearch && !m_options.price.trimmed().isEmpty())
 {
     if (m_priceActive)
@@ -316,14 +367,20 @@ bool BankSearch::textMatches(const TDataMem &item, int field) const
 {
     if (m_textPassesAll)
         return true;
-    if (isNumberField(field) && !m_textCouldBeNumber)
-        return false;
+    const bool startWith = m_options.startWith;
+    if (isNumberField(field))
+    {
+        if (!m_textCouldBeNumber)
+            return false;
+        char16_t text[NUMBER_TEXT_CAPACITY];
+        return matchText(numberFieldText(item, field, text), m_options.text, startWith, Qt::CaseSensitive);
+    }
     if (field >= 0 && field <= bankFieldNumber(BankField::Vahed))
-        return matchText(item.*LEADING_TEXTS[field], m_options.text, m_options.startWith);
+        return matchText(item.*LEADING_TEXTS[field], m_options.text, startWith, m_sensitivity);
     if (isDescriptionSlotField(field))
-        return matchText(item.DescriptionSlot(field - FIRST_DESCRIPTION_SLOT_FIELD + 1), m_options.text,
-                         m_options.startWith);
-    return matchText(item.GetByIndex(field), m_options.text, m_options.startWith);
+        return matchText(item.DescriptionSlot(field - FIRST_DESCRIPTION_SLOT_FIELD + 1), m_options.text, startWith,
+                         m_sensitivity);
+    return matchText(item.GetByIndex(field), m_options.text, startWith, m_sensitivity);
 }
 
 bool BankSearch::matches(const TDataMem &item) const

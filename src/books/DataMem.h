@@ -132,6 +132,8 @@ private:
     bool m_textPassesAll = false;
     // A text with anything but digits, "." and "-" cannot occur in a number field's text.
     bool m_textCouldBeNumber = false;
+    // A text without letters of two cases is compared exactly, which is several times faster.
+    Qt::CaseSensitivity m_sensitivity = Qt::CaseInsensitive;
     bool m_priceActive = false;
     Currency m_price;
 };

@@ -199,19 +199,24 @@ TEST_F(CustomerBookTest, SearchMatchesQuotePercentAndUnderscoreLiterally)
 {
     CustomerBook book(path());
     ASSERT_TRUE(book.open().ok());
-    const QStringList names = {u"O'Brien"_s, u"100% cotton"_s, u"a_b"_s, u"axb"_s, u"back\\slash"_s, u"plain"_s};
+    const QStringList names = {u"O'Brien"_s, u"100% cotton"_s, u"a_b"_s, u"axb"_s, u"back\\slash"_s, u"plain"_s,
+                               u"مریم's"_s, u"۵۰%"_s};
     for (const QString &name : names)
         ASSERT_TRUE(book.insert(customer(name, name)).ok());
 
     const std::pair<QString, QStringList> cases[] = {
-        {u"'"_s, {u"O'Brien"_s}},
+        {u"'"_s, {u"O'Brien"_s, u"مریم's"_s}},
         {u"O'B"_s, {u"O'Brien"_s}},
-        {u"%"_s, {u"100% cotton"_s}},
+        {u"%"_s, {u"100% cotton"_s, u"۵۰%"_s}},
         {u"_"_s, {u"a_b"_s}},
         {u"a_"_s, {u"a_b"_s}},
         {u"\\"_s, {u"back\\slash"_s}},
         {u"' OR 1=1 --"_s, {}},
         {u"PLAIN"_s, {u"plain"_s}}, // letter case is ignored
+        {u"مریم"_s, {u"مریم's"_s}},
+        {u"'s"_s, {u"مریم's"_s}},
+        {u"۵۰%"_s, {u"۵۰%"_s}},
+        {u"%%"_s, {}},
     };
     for (const auto &[text, expected] : cases)
     {

@@ -114,6 +114,25 @@ TEST(GetSetByIndex, LandsInTheNamedMembers)
     EXPECT_EQ(item.c9, u"eleventh"_s);
 }
 
+TEST(GetSetByIndex, NumberTextsAtTheEndsOfTheirRanges)
+{
+    TDataMem item;
+    item.TaxCode = std::numeric_limits<quint64>::max();
+    item.Tax = 255;
+    item.CountMin = std::numeric_limits<qint16>::min();
+    item.Price1 = Currency::fromRaw(std::numeric_limits<qint64>::max());
+    item.CountEx = -0.25f;
+    EXPECT_EQ(item.GetByIndex(13), u"18446744073709551615"_s);
+    EXPECT_EQ(item.GetByIndex(14), u"255"_s);
+    EXPECT_EQ(item.GetByIndex(10), u"-32768"_s);
+    EXPECT_EQ(item.GetByIndex(7), u"922337203685477.5807"_s);
+    EXPECT_EQ(item.GetByIndex(11), u"-0.25"_s);
+    EXPECT_EQ(item.GetByIndex(24), u"0"_s);
+    // The search finds numbers by the same texts.
+    EXPECT_TRUE(item.Search(u"073709551615"_s, false, QString(), 3, TAdvSearchLogic::alEqual, false, -1, 24));
+    EXPECT_TRUE(item.Search(u"-0.2"_s, false, QString(), 3, TAdvSearchLogic::alEqual, true, 11, 24));
+}
+
 TEST(GetSetByIndex, OutsideTheTableDoesNothing)
 {
     TDataMem item;
