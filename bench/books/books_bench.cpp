@@ -141,32 +141,30 @@ BENCHMARK_DEFINE_F(CustomerFixture, CustomerSearchOneCode)(benchmark::State &sta
 }
 BENCHMARK_REGISTER_F(CustomerFixture, CustomerSearchOneCode)->Unit(benchmark::kMillisecond);
 
-// A common name as the list shows it: the query runs and the first screenful of rows is read,
-// the way a list model fetches.
-BENCHMARK_DEFINE_F(CustomerFixture, CustomerListCommonNameFirstRows)(benchmark::State &state)
+// A name as the list shows it: the query runs and the first screenful of rows is read, the way a
+// list model fetches.
+void listFirstRows(CustomerBook &book, const QString &text, benchmark::State &state)
 {
     for (auto _ : state)
     {
-        Result<QSqlQuery> listed = m_book->listQuery(u"مریم"_s, CustomerSort::NameAscending);
+        Result<QSqlQuery> listed = book.listQuery(text, CustomerSort::NameAscending);
         int rows = 0;
         for (QSqlQuery &query = listed.value(); rows < 256 && query.next(); ++rows)
             benchmark::DoNotOptimize(query.value(2).toString());
         benchmark::DoNotOptimize(rows);
     }
 }
+
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerListCommonNameFirstRows)(benchmark::State &state)
+{
+    listFirstRows(*m_book, u"مریم"_s, state);
+}
 BENCHMARK_REGISTER_F(CustomerFixture, CustomerListCommonNameFirstRows)->Unit(benchmark::kMillisecond);
 
-// The same with the Latin letters that need the case-blind comparison.
+// Latin letters need the case-blind comparison.
 BENCHMARK_DEFINE_F(CustomerFixture, CustomerListLatinNameFirstRows)(benchmark::State &state)
 {
-    for (auto _ : state)
-    {
-        Result<QSqlQuery> listed = m_book->listQuery(u"sara"_s, CustomerSort::NameAscending);
-        int rows = 0;
-        for (QSqlQuery &query = listed.value(); rows < 256 && query.next(); ++rows)
-            benchmark::DoNotOptimize(query.value(2).toString());
-        benchmark::DoNotOptimize(rows);
-    }
+    listFirstRows(*m_book, u"sara"_s, state);
 }
 BENCHMARK_REGISTER_F(CustomerFixture, CustomerListLatinNameFirstRows)->Unit(benchmark::kMillisecond);
 

@@ -170,6 +170,16 @@ QString readName(const QByteArray &record, int slot, int position)
     return name.isEmpty() ? DefaultWarehouseName(position) : name;
 }
 
+// One item per whole record up to the end of the file; a record cut short is no item.
+template <typename Reader>
+QList<TDataMem> readItems(QFile &file, int recordSize, Reader reader)
+{
+    QList<TDataMem> items;
+    for (QByteArray record = file.read(recordSize); record.size() == recordSize; record = file.read(recordSize))
+        items.append(reader(record));
+    return items;
+}
+
 Result<WarehouseData> readV2(QFile &file)
 {
     WarehouseData data;
@@ -198,45 +208,24 @@ Result<WarehouseData> readV2(QFile &file)
                 return data;
         }
     }
-    while (true)
-    {
-        record = file.read(BANK_V2_RECORD_SIZE);
-        if (record.size() < BANK_V2_RECORD_SIZE)
-            break;
-        data.WarehouseItems.append(readV2Item(record));
-    }
+    data.WarehouseItems = readItems(file, BANK_V2_RECORD_SIZE, readV2Item);
     return data;
 }
 
 WarehouseData readV1(QFile &file)
 {
-    WarehouseData data;
     file.read(BANK_V1_RECORD_SIZE);
-    while (true)
-    {
-        const QByteArray record = file.read(BANK_V1_RECORD_SIZE);
-        if (record.size() < BANK_V1_RECORD_SIZE)
-            break;
-        data.WarehouseItems.append(readV1Item(record));
-    }
-    return data;
+    return {readItems(file, BANK_V1_RECORD_SIZE, readV1Item), {}};
 }
 
 WarehouseData readV0(QFile &file)
 {
-    WarehouseData data;
     // The code page of the Persian Windows installations these files come from.
     QStringDecoder ansi("windows-1256");
     if (!ansi.isValid())
         ansi = QStringDecoder(QStringDecoder::Latin1);
-    while (true)
-    {
-        const QByteArray record = file.read(BANK_V0_RECORD_SIZE);
-        if (record.size() < BANK_V0_RECORD_SIZE)
-            break;
-        data.WarehouseItems.append(readV0Item(record, ansi));
-    }
-    return data;
+    return {readItems(file, BANK_V0_RECORD_SIZE, [&ansi](const QByteArray &record) { return readV0Item(record, ansi); }),
+            {}};
 }
 
 QByteArray nameRecord(const QStringList &names, int k, int storedCount)

@@ -174,7 +174,7 @@ TEST_F(BankFileTest, NameCountsKeepEveryName)
         int nameRecords;
     };
     const Case cases[] = {{9, 9, 1}, {10, 10, 1}, {11, 11, 2}, {20, 20, 2}, {21, 22, 3},
-                          {22, 22, 3}, {31, 33, 4}, {110, 110, 11}, {0, 0, 1}};
+                          {22, 22, 3}, {30, 30, 3}, {31, 33, 4}, {110, 110, 11}, {0, 0, 1}};
     for (const Case &c : cases)
     {
         WarehouseData data;
