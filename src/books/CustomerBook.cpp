@@ -315,18 +315,12 @@ Result<QSqlQuery> CustomerBook::listQuery(const QString &searchText, CustomerSor
     QVariantList values;
     if (!searchText.isEmpty())
     {
-        // SQLite's LIKE ignores the case of ASCII letters only; a text without them (digits, Persian,
-        // signs) is found the same by a plain substring test, which runs about twice as fast.
-        const bool asciiLetters = std::any_of(searchText.cbegin(), searchText.cend(), [](QChar c) {
-            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        });
-        const QString condition = asciiLetters ? u" LIKE ? ESCAPE '\\'"_s : QString();
-        const QVariant value = asciiLetters ? QVariant(likePattern(searchText)) : QVariant(searchText);
         QStringList conditions;
+        const QString pattern = likePattern(searchText);
         for (const QString &column : SEARCHED_COLUMNS)
         {
-            conditions.append(asciiLetters ? QString(column + condition) : QString(u"instr("_s + column + u", ?) > 0"_s));
-            values.append(value);
+            conditions.append(column + u" LIKE ? ESCAPE '\\'"_s);
+            values.append(pattern);
         }
         sql += u" WHERE "_s + conditions.join(u" OR "_s);
     }

@@ -8,6 +8,7 @@
 
 #include "books/BooksError.h"
 #include "books/CustomerFields.h"
+#include "foundation/DurvanDefines.h"
 #include "foundation/Result.h"
 
 namespace Durvan
@@ -51,7 +52,8 @@ struct CustomerRecord
 class CustomerBook
 {
 public:
-    explicit CustomerBook(QString path);
+    // The run's customer database unless another file is named.
+    explicit CustomerBook(QString path = CustomerDbPath());
     ~CustomerBook();
     CustomerBook(const CustomerBook &) = delete;
     CustomerBook &operator=(const CustomerBook &) = delete;
