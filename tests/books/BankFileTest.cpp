@@ -9,6 +9,7 @@
 
 #include "BooksTestSupport.h"
 #include "books/BankFile.h"
+#include "foundation/DurvanDefines.h"
 
 using namespace Durvan;
 using namespace BooksTest;
@@ -419,4 +420,19 @@ TEST_F(BankFileTest, MissingFolderIsMadeButAFileInTheWayFails)
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().code, beFileWrite);
     EXPECT_EQ(readWhole(m_dir.filePath(u"plain"_s)), "not a folder");
+}
+
+TEST_F(BankFileTest, RunsWarehouseFileIsBackedUpIntoTheBackupFolder)
+{
+    const QString previous = WarehouseFilePath();
+    setWarehouseFilePath(path());
+    ASSERT_TRUE(SaveBankFile(WarehouseData{{fullItem()}, DefaultWarehouseNames()}).ok());
+    ASSERT_TRUE(SaveBankFile(WarehouseData{{}, {u"one"_s}}).ok());
+    const Result<WarehouseData> loaded = LoadBankFile();
+    setWarehouseFilePath(previous);
+
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.value().WarehouseNames, QStringList{u"one"_s});
+    EXPECT_EQ(BankFileBackupPath(path()), GetBackupFolder() + u"Data.qkdf.bak"_s);
+    EXPECT_EQ(readWhole(BankFileBackupPath(path())).size(), 2 * 2840);
 }

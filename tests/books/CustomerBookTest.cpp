@@ -368,3 +368,14 @@ TEST(CustomerKinds, CurrentSpellingAndTheOldOne)
     EXPECT_EQ(NormalizeCustType(u"حقیقی"_s), u"حقیقی"_s);
     EXPECT_FALSE(CustomerKinds().contains(u"مشاکرت مدنی"_s));
 }
+
+TEST_F(CustomerBookTest, OpensTheRunsDatabaseByDefault)
+{
+    const QString previous = CustomerDbPath();
+    setCustomerDbPath(path());
+    CustomerBook book;
+    setCustomerDbPath(previous);
+    EXPECT_EQ(book.path(), path());
+    ASSERT_TRUE(book.open().ok());
+    EXPECT_TRUE(QFile::exists(path()));
+}
