@@ -101,17 +101,6 @@ QStringView numberFieldText(const TDataMem &item, int field, char16_t *out)
     return QStringView(out, length);
 }
 
-// True when no character of the text has another case, so an exact comparison finds the same.
-bool isCaseless(const QString &text)
-{
-    for (const QChar c : text)
-    {
-        if (c.toLower() != c || c.toUpper() != c || c.toCaseFolded() != c)
-            return false;
-    }
-    return true;
-}
-
 Durvan::Error outOfRange(const QString &message)
 {
     return Durvan::makeError(Durvan::beNumberOutOfRange, message);
@@ -148,10 +137,48 @@ bool onlyNumberCharacters(const QString &text)
     return true;
 }
 
-bool matchText(QStringView fieldText, QStringView searchText, bool startWith,
-               Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive)
+// The simple case folding of one UTF-16 unit, without a table lookup for ASCII and Arabic
+// script, which have no other case or (ASCII) a fixed one.
+inline char16_t foldUnit(char16_t c)
 {
-    return startWith ? fieldText.startsWith(searchText, sensitivity) : fieldText.contains(searchText, sensitivity);
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+    if (c >= 0x0600 && c <= 0x06FF)
+        return c;
+    return QChar(c).toCaseFolded().unicode();
+}
+
+// `folded` is the search text already case-folded and free of surrogates, so folding the field
+// unit by unit finds what a case-blind comparison finds.
+bool matchFolded(QStringView fieldText, QStringView folded, bool startWith)
+{
+    const qsizetype n = fieldText.size();
+    const qsizetype m = folded.size();
+    if (m > n)
+        return false;
+    const qsizetype lastStart = startWith ? 0 : n - m;
+    for (qsizetype i = 0; i <= lastStart; ++i)
+    {
+        if (foldUnit(fieldText[i].unicode()) != folded[0].unicode())
+            continue;
+        qsizetype j = 1;
+        while (j < m && foldUnit(fieldText[i + j].unicode()) == folded[j].unicode())
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
+
+bool hasSurrogates(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
+}
+
+bool matchText(QStringView fieldText, QStringView searchText, bool startWith)
+{
+    return startWith ? fieldText.startsWith(searchText, Qt::CaseInsensitive)
+                     : fieldText.contains(searchText, Qt::CaseInsensitive);
 }
 } // namespace
 
@@ -334,7 +361,7 @@ BankSearch::BankSearch(Options options)
     : m_options(std::move(options))
     , m_textPassesAll(m_options.text.trimmed().isEmpty())
     , m_textCouldBeNumber(onlyNumberCharacters(m_options.text))
-    , m_sensitivity(isCaseless(m_options.text) ? Qt::CaseSensitive : Qt::CaseInsensitive)
+    , m_folded(!m_textPassesAll && !hasSurrogates(m_options.text) ? m_options.text.toCaseFolded() : QString())
     , m_priceActive(m_options.advSearch && !m_options.price.trimmed().isEmpty())
 {
     if (m_priceActive)
@@ -363,24 +390,29 @@ bool BankSearch::priceHolds(const TDataMem &item) const
     return false;
 }
 
+bool BankSearch::fieldMatches(QStringView fieldText) const
+{
+    if (!m_folded.isEmpty())
+        return matchFolded(fieldText, m_folded, m_options.startWith);
+    return matchText(fieldText, m_options.text, m_options.startWith);
+}
+
 bool BankSearch::textMatches(const TDataMem &item, int field) const
 {
     if (m_textPassesAll)
         return true;
-    const bool startWith = m_options.startWith;
     if (isNumberField(field))
     {
         if (!m_textCouldBeNumber)
             return false;
         char16_t text[NUMBER_TEXT_CAPACITY];
-        return matchText(numberFieldText(item, field, text), m_options.text, startWith, Qt::CaseSensitive);
+        return fieldMatches(numberFieldText(item, field, text));
     }
     if (field >= 0 && field <= bankFieldNumber(BankField::Vahed))
-        return matchText(item.*LEADING_TEXTS[field], m_options.text, startWith, m_sensitivity);
+        return fieldMatches(item.*LEADING_TEXTS[field]);
     if (isDescriptionSlotField(field))
-        return matchText(item.DescriptionSlot(field - FIRST_DESCRIPTION_SLOT_FIELD + 1), m_options.text, startWith,
-                         m_sensitivity);
-    return matchText(item.GetByIndex(field), m_options.text, startWith, m_sensitivity);
+        return fieldMatches(item.DescriptionSlot(field - FIRST_DESCRIPTION_SLOT_FIELD + 1));
+    return fieldMatches(item.GetByIndex(field));
 }
 
 bool BankSearch::matches(const TDataMem &item) const

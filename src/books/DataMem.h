@@ -127,13 +127,15 @@ public:
 private:
     bool priceHolds(const TDataMem &item) const;
     bool textMatches(const TDataMem &item, int field) const;
+    bool fieldMatches(QStringView fieldText) const;
 
     Options m_options;
     bool m_textPassesAll = false;
     // A text with anything but digits, "." and "-" cannot occur in a number field's text.
     bool m_textCouldBeNumber = false;
-    // A text without letters of two cases is compared exactly, which is several times faster.
-    Qt::CaseSensitivity m_sensitivity = Qt::CaseInsensitive;
+    // The text case-folded, compared unit by unit by our own loop: it runs for every field of
+    // every item on each keystroke. Empty for a text with surrogate pairs, which Qt compares.
+    QString m_folded;
     bool m_priceActive = false;
     Currency m_price;
 };

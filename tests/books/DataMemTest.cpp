@@ -322,3 +322,35 @@ TEST(Search, UnlimitedFieldMatchesItsYesNoText)
     EXPECT_TRUE(item.MatchBankFilter(u"بله"_s, 12, true));
     EXPECT_FALSE(item.MatchBankFilter(u"خیر"_s, 12, false));
 }
+
+TEST(BankSearch, AgreesWithTheCaseBlindComparisonOfEveryField)
+{
+    const QStringList fieldTexts = {
+        u"Blue PAINT"_s, u"ΣΊΣΥΦΟΣ"_s, u"straße"_s, u"KELVIN \u212A"_s, u"İstanbul"_s, u"پیچ و مهره"_s,
+        u"𐐀𐐨 deseret"_s, u"x😀y"_s, u"12500.75"_s, u""_s, u"ǅungla"_s,
+    };
+    const QStringList texts = {
+        u"paint"_s, u"PAINT"_s, u"σίσυφος"_s, u"ς"_s, u"STRASSE"_s, u"STRAßE"_s, u"k"_s, u"kelvin k"_s,
+        u"istanbul"_s, u"i̇stanbul"_s, u"مهره"_s, u"𐐨𐐨"_s, u"😀"_s, u"500.7"_s, u"-"_s, u"ǆ"_s, u"Ǆungla"_s,
+        u"x"_s, u"a"_s,
+    };
+    for (const QString &fieldText : fieldTexts)
+    {
+        TDataMem item;
+        item.Sharh2 = fieldText;
+        for (const QString &text : texts)
+        {
+            for (const bool startWith : {false, true})
+            {
+                const bool expected = startWith ? fieldText.startsWith(text, Qt::CaseInsensitive)
+                                                : fieldText.contains(text, Qt::CaseInsensitive);
+                BankSearch::Options options;
+                options.text = text;
+                options.startWith = startWith;
+                options.inItem = 2;
+                EXPECT_EQ(BankSearch(options).matches(item), expected)
+                    << fieldText.toStdString() << " / " << text.toStdString() << " / " << startWith;
+            }
+        }
+    }
+}
