@@ -172,7 +172,7 @@ TEST(GetSetByIndex, NumbersBeyondTheStoredWidthAreRefusedNotWrapped)
         EXPECT_EQ(stored.error().code, beNumberOutOfRange);
         EXPECT_FALSE(stored.error().message.isEmpty());
         EXPECT_EQ(item, before) << c.field.toStdString();
-        // The spec-shaped call hands the message back instead of an empty text.
+        // The get-or-set call hands the message back instead of an empty text.
         EXPECT_EQ(item.GetSetByIndex(BankFieldIndex(c.field), false, c.text), stored.error().message);
     }
 }
