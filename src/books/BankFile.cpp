@@ -1,5 +1,6 @@
 #include "books/BankFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>

@@ -1,5 +1,6 @@
 #include "books/DataMem.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
