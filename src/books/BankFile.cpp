@@ -250,6 +250,19 @@ QByteArray nameRecord(const QStringList &names, int k, int storedCount)
     return record;
 }
 
+bool slotlessNamesAreDefaults(const QStringList &names)
+{
+    const qsizetype count = names.size();
+    if (count > std::numeric_limits<quint16>::max())
+        return false;
+    for (qsizetype position = NAMES_PER_RECORD * (count / 11 + 1); position < count; ++position)
+    {
+        if (names.at(position) != DefaultWarehouseName(static_cast<int>(position)))
+            return false;
+    }
+    return true;
+}
+
 // The stock's whole part is a 16-bit number in the file; a value beyond it is held at the
 // nearest end instead of wrapping around to a stock of the other sign.
 float storableStock(float stock, bool &clamped)
@@ -387,10 +400,18 @@ Result<WarehouseData> LoadBankFile(const QString &path)
 
 Result<QStringList> SaveBankFile(const QString &path, const WarehouseData &data, const QString &backupPath)
 {
-    const int storedCount = FittingWarehouseNameCount(static_cast<int>(data.WarehouseNames.size()));
+    const int nameCount = static_cast<int>(data.WarehouseNames.size());
+    int storedCount = FittingWarehouseNameCount(nameCount);
     if (storedCount < 0)
-        return makeError(beTooManyWarehouses, u"فایل انبار بیش از "_s + QString::number(MAX_WAREHOUSE_NAMES)
-                                                  + u" انبار را نگه نمی‌دارد؛ چیزی ذخیره نشد."_s);
+    {
+        // A book written by an older program may hold more names than its name records have slots
+        // for; the names without a slot read back as default names and are written the same way.
+        // Only a real name that would have no slot is refused.
+        if (!slotlessNamesAreDefaults(data.WarehouseNames))
+            return makeError(beTooManyWarehouses, u"فایل انبار بیش از "_s + QString::number(MAX_WAREHOUSE_NAMES)
+                                                      + u" انبار را نگه نمی‌دارد؛ چیزی ذخیره نشد."_s);
+        storedCount = nameCount;
+    }
     QStringList names = data.WarehouseNames;
     while (names.size() < storedCount)
         names.append(DefaultWarehouseName(static_cast<int>(names.size())));

@@ -50,7 +50,9 @@ Result<WarehouseData> LoadBankFile(const QString &path);
 
 // Writes the whole warehouse in version 2 through a temporary file that replaces the old one
 // only when everything was written; the old file is kept as `backupPath` first (none when the
-// backup path is empty). More names than fit are refused and the file stays as it was.
+// backup path is empty). A name count the name records cannot hold rises to the next that
+// fits, with default names; above 110 names, a real name without a slot is refused and the file
+// stays as it was.
 // Stock values beyond the 16-bit whole part are clamped; their notes come back in the list.
 Result<QStringList> SaveBankFile(const QString &path, const WarehouseData &data, const QString &backupPath);
 

@@ -216,6 +216,30 @@ TEST_F(BankFileTest, MoreThan110NamesAreRefusedAndTheFileStays)
     EXPECT_EQ(FittingWarehouseNameCount(111), -1);
 }
 
+TEST_F(BankFileTest, OldFileWithMoreNamesThanSlotsStaysSaveable)
+{
+    // 150 names in 14 name records: the last ten had no slot and read back as default names.
+    QStringList names;
+    for (int i = 0; i < 140; ++i)
+        names.append(u"hall "_s + QString::number(i + 1));
+    ASSERT_TRUE(writeWhole(path(), v2NameRecords(names, 150, 14)));
+    WarehouseData loaded = reload();
+    ASSERT_EQ(loaded.WarehouseNames.size(), 150);
+    EXPECT_EQ(loaded.WarehouseNames[149], PREFIX + u"150"_s);
+
+    ASSERT_TRUE(save(loaded).ok());
+    EXPECT_EQ(readWhole(path()).size(), 14 * 2840);
+    EXPECT_EQ(reload(), loaded);
+
+    // Renaming a warehouse that has no slot would lose the name: refused, the file stays.
+    const QByteArray before = readWhole(path());
+    loaded.WarehouseNames[145] = u"new hall"_s;
+    const Result<QStringList> saved = save(loaded);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().code, beTooManyWarehouses);
+    EXPECT_EQ(readWhole(path()), before);
+}
+
 TEST_F(BankFileTest, OldFileWith21NamesReadsTwoNameRecords)
 {
     QStringList names;
