@@ -311,6 +311,11 @@ Result<void> CustomerBook::upgrade()
 
 Result<QSqlQuery> CustomerBook::listQuery(const QString &searchText, CustomerSort sort) const
 {
+    return selectQuery(searchText, sort, false);
+}
+
+Result<QSqlQuery> CustomerBook::selectQuery(const QString &searchText, CustomerSort sort, bool forwardOnly) const
+{
     QString sql = u"SELECT "_s + selectColumns() + u" FROM "_s + TABLE;
     QVariantList values;
     if (!searchText.isEmpty())
@@ -326,6 +331,7 @@ Result<QSqlQuery> CustomerBook::listQuery(const QString &searchText, CustomerSor
     }
     sql += sortSuffix(sort);
     QSqlQuery query(database());
+    query.setForwardOnly(forwardOnly);
     if (!query.prepare(sql))
         return databaseError(query.lastError().text());
     for (const QVariant &value : std::as_const(values))
@@ -337,7 +343,8 @@ Result<QSqlQuery> CustomerBook::listQuery(const QString &searchText, CustomerSor
 
 Result<QList<CustomerRecord>> CustomerBook::search(const QString &searchText, CustomerSort sort) const
 {
-    Result<QSqlQuery> listed = listQuery(searchText, sort);
+    // Read once from start to end: no row cache is kept.
+    Result<QSqlQuery> listed = selectQuery(searchText, sort, true);
     if (!listed)
         return listed.error();
     QList<CustomerRecord> records;

@@ -96,6 +96,7 @@ private:
     Result<void> upgrade();
     Result<QStringList> tableColumns(const QString &table) const;
     Result<QSqlQuery> run(const QString &sql, const QVariantList &values = {}) const;
+    Result<QSqlQuery> selectQuery(const QString &searchText, CustomerSort sort, bool forwardOnly) const;
     Error databaseError(const QString &text) const;
 
     QString m_path;
