@@ -19,10 +19,12 @@ function(durvan_add_library name)
   target_link_libraries(${name} PUBLIC durvan_common)
 endfunction()
 
-# durvan_add_test(NAME [GUI] SOURCES ... LIBS ...): one GoogleTest program under ctest, run
-# offscreen. GUI gives it a QApplication; logic tests run on QCoreApplication.
+# durvan_add_test(NAME [GUI] [RESOURCE_LOCK LOCK] SOURCES ... LIBS ...): one GoogleTest program
+# under ctest, run offscreen. GUI gives it a QApplication; logic tests run on QCoreApplication.
+# RESOURCE_LOCK keeps its tests from running at the same time as others holding the same lock
+# (suites that start fake peers as processes).
 function(durvan_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     set(test_main durvan_testmain_gui)
@@ -31,8 +33,14 @@ function(durvan_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE durvan_common ${test_main} ${ARG_LIBS}
     GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE DURVAN_PYTHON3="${DURVAN_PYTHON3}")
+  set(lock_property "")
+  if(ARG_RESOURCE_LOCK)
+    set(lock_property RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DURVAN_TEST=1"
-               TIMEOUT 300)
+               TIMEOUT 300
+               ${lock_property})
 endfunction()

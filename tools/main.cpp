@@ -1,7 +1,9 @@
-#include <QCoreApplication>
-#include <QTextStream>
-
 #include <cstdio>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTextStream>
 
 #include "ToolCommand.h"
 
@@ -11,7 +13,13 @@ namespace
 {
 const ToolCommand COMMANDS[] = {
     {"number", "number format TEXT [--decimals N] | number parse TEXT", &runNumberCommand},
+    {"tax", "tax taxid MEMORYID DAYNUMBER SERIAL | tax verhoeff DIGITS | tax validate FILE.json", &runTaxCommand},
+    {"date", "date to-gregorian [Y/M/D] | date to-solar [YYYY/MM/DD] | date today", &runDateCommand},
+    {"words", "words TEXT [--lang fa|en|ar]", &runWordsCommand},
     {"pack", "pack create OUT FILE... | pack list PACK | pack extract PACK DIR", &runPackCommand},
+    {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
+    {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",
+     &runReportCommand},
 };
 
 void printUsage(QTextStream &err)
@@ -24,7 +32,15 @@ void printUsage(QTextStream &err)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Painting reports needs fonts and so a GUI application; it never needs a screen.
+    const bool paints = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app;
+    if (paints)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     ToolIo io{out, err};

@@ -1,0 +1,187 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "books/CustomerBook.h"
+#include "books/DataMem.h"
+
+using namespace Durvan;
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+constexpr int ITEMS = 100000;
+
+const QList<TDataMem> &warehouse()
+{
+    static const QList<TDataMem> items = [] {
+        const QStringList words = {u"پیچ"_s, u"مهره"_s, u"کابل"_s, u"لامپ"_s, u"Bolt"_s, u"Cable"_s, u"رنگ"_s};
+        QList<TDataMem> list;
+        list.reserve(ITEMS);
+        for (int i = 0; i < ITEMS; ++i)
+        {
+            TDataMem item;
+            item.Code = u"K-"_s + QString::number(100000 + i);
+            item.Sharh1 = words.at(i % words.size()) + u" "_s + QString::number(i % 97);
+            item.Sharh2 = words.at((i / 7) % words.size());
+            item.Vahed = u"عدد"_s;
+            item.Price0 = Currency::fromRaw(qint64(i % 5000) * 10000);
+            item.Fe = Currency::fromRaw(qint64(i % 7000) * 12500);
+            item.CountEx = static_cast<float>(i % 300) + 0.5f;
+            item.TaxCode = 2710000000000ull + static_cast<quint64>(i);
+            item.Tax = 10;
+            list.append(item);
+        }
+        return list;
+    }();
+    return items;
+}
+
+void runBankSearch(benchmark::State &state, const QString &text)
+{
+    const QList<TDataMem> &items = warehouse();
+    for (auto _ : state)
+    {
+        BankSearch::Options options;
+        options.text = text;
+        const BankSearch search(options);
+        int found = 0;
+        for (const TDataMem &item : items)
+            found += search.matches(item) ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+        state.counters["found"] = found;
+    }
+}
+
+// No item holds the text: every one of the 25 fields of every item is tested.
+void BM_BankSearchMissAllFields(benchmark::State &state)
+{
+    runBankSearch(state, u"xyz"_s);
+}
+BENCHMARK(BM_BankSearchMissAllFields)->Unit(benchmark::kMillisecond);
+
+// A number text has to be held against the text form of every price and count as well.
+void BM_BankSearchNumberText(benchmark::State &state)
+{
+    runBankSearch(state, u"99999"_s);
+}
+BENCHMARK(BM_BankSearchNumberText)->Unit(benchmark::kMillisecond);
+
+void BM_BankSearchPersianWord(benchmark::State &state)
+{
+    runBankSearch(state, u"کابل"_s);
+}
+BENCHMARK(BM_BankSearchPersianWord)->Unit(benchmark::kMillisecond);
+
+// The in-grid goods list asks item by item, through the record's own call.
+void BM_TDataMemSearchPerItem(benchmark::State &state)
+{
+    const QList<TDataMem> &items = warehouse();
+    const QString text = u"xyz"_s;
+    for (auto _ : state)
+    {
+        int found = 0;
+        for (const TDataMem &item : items)
+            found += item.Search(text, false, QString(), 3, TAdvSearchLogic::alEqual, false, -1, 24) ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_TDataMemSearchPerItem)->Unit(benchmark::kMillisecond);
+
+class CustomerFixture : public benchmark::Fixture
+{
+public:
+    void SetUp(const benchmark::State &) override
+    {
+        if (m_book)
+            return;
+        m_book = std::make_unique<CustomerBook>(m_dir.filePath(u"qdata.db3"_s));
+        if (!m_book->open().ok())
+            return;
+        const QStringList names = {u"علی"_s, u"رضا"_s, u"مریم"_s, u"Sara"_s, u"Kaveh"_s, u"زهرا"_s};
+        QList<QStringList> rows;
+        rows.reserve(ITEMS);
+        for (int i = 0; i < ITEMS; ++i)
+        {
+            rows.append({QString::number(100000 + i), names.at(i % names.size()) + u" "_s + QString::number(i),
+                         u"0912"_s + QString::number(1000000 + i), u"021"_s + QString::number(5000000 + i),
+                         u"خیابان "_s + QString::number(i % 500), u"تهران"_s});
+        }
+        (void)m_book->importRows({u"CustCode"_s, u"CustName"_s, u"CustMobile"_s, u"CustTell"_s, u"CustAdr"_s,
+                                  u"CustAdrCity"_s},
+                                 rows);
+    }
+
+protected:
+    QTemporaryDir m_dir;
+    std::unique_ptr<CustomerBook> m_book;
+};
+
+// A text no customer holds: SQLite scans all seven columns of every row.
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerSearchMiss)(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m_book->search(u"xyz"_s, CustomerSort::CodeAscending).value().size());
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerSearchMiss)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerSearchMissPersian)(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m_book->search(u"کامران"_s, CustomerSort::CodeAscending).value().size());
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerSearchMissPersian)->Unit(benchmark::kMillisecond);
+
+// A code typed on the invoice: one customer found.
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerSearchOneCode)(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m_book->search(u"154321"_s, CustomerSort::CodeAscending).value().size());
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerSearchOneCode)->Unit(benchmark::kMillisecond);
+
+// A name as the list shows it: the query runs and the first screenful of rows is read, the way a
+// list model fetches.
+void listFirstRows(CustomerBook &book, const QString &text, benchmark::State &state)
+{
+    for (auto _ : state)
+    {
+        Result<QSqlQuery> listed = book.listQuery(text, CustomerSort::NameAscending);
+        int rows = 0;
+        for (QSqlQuery &query = listed.value(); rows < 256 && query.next(); ++rows)
+            benchmark::DoNotOptimize(query.value(2).toString());
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerListCommonNameFirstRows)(benchmark::State &state)
+{
+    listFirstRows(*m_book, u"مریم"_s, state);
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerListCommonNameFirstRows)->Unit(benchmark::kMillisecond);
+
+// Latin letters need the case-blind comparison.
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerListLatinNameFirstRows)(benchmark::State &state)
+{
+    listFirstRows(*m_book, u"sara"_s, state);
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerListLatinNameFirstRows)->Unit(benchmark::kMillisecond);
+
+// A common name: a sixth of the book comes back, sorted by name, every row read into a record.
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerSearchCommonName)(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m_book->search(u"مریم"_s, CustomerSort::NameAscending).value().size());
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerSearchCommonName)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,485 @@
+#include "books/CustomerBook.h"
+
+#include <atomic>
+#include <utility>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QVariant>
+
+#include "foundation/Logging.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan
+{
+namespace
+{
+const QString TABLE = u"cust"_s;
+const QString NEW_TABLE = u"custNew"_s;
+const QString OLD_TABLE = u"cust_old"_s;
+const QString SOCIAL_ADR = u"SocialAdr"_s;
+
+// Columns that older books were given one by one before the table was rebuilt.
+const QStringList ADDED_COLUMNS = {u"CustType"_s, u"CustBDate"_s, u"CustCompany"_s};
+const QStringList SEARCHED_COLUMNS = {
+    u"CustCode"_s, u"CustName"_s, u"CustTell"_s, u"CustMobile"_s, u"CustAdr"_s, u"CustAdrCity"_s, u"CustCompany"_s,
+};
+
+using TextMember = QString CustomerRecord::*;
+const std::pair<QString, TextMember> RECORD_MEMBERS[] = {
+    {u"CustCode"_s, &CustomerRecord::CustCode},         {u"CustName"_s, &CustomerRecord::CustName},
+    {u"CustPName"_s, &CustomerRecord::CustPName},       {u"CustBCode"_s, &CustomerRecord::CustBCode},
+    {u"CustPCode"_s, &CustomerRecord::CustPCode},       {u"CustTell"_s, &CustomerRecord::CustTell},
+    {u"CustMobile"_s, &CustomerRecord::CustMobile},     {u"CustWeb"_s, &CustomerRecord::CustWeb},
+    {u"CustAdr"_s, &CustomerRecord::CustAdr},           {u"CustAdrOstan"_s, &CustomerRecord::CustAdrOstan},
+    {u"CustAdrMCity"_s, &CustomerRecord::CustAdrMCity}, {u"CustAdrCity"_s, &CustomerRecord::CustAdrCity},
+    {u"CustSMCode"_s, &CustomerRecord::CustSMCode},     {u"CustSSCode"_s, &CustomerRecord::CustSSCode},
+    {u"CustEmail"_s, &CustomerRecord::CustEmail},       {u"CustFax"_s, &CustomerRecord::CustFax},
+    {u"CustAcc"_s, &CustomerRecord::CustAcc},           {u"CustBDate"_s, &CustomerRecord::CustBDate},
+    {u"SocialAdr"_s, &CustomerRecord::SocialAdr},       {u"CustType"_s, &CustomerRecord::CustType},
+    {u"CustCompany"_s, &CustomerRecord::CustCompany},
+};
+
+TextMember memberOf(const QString &column)
+{
+    for (const auto &[name, member] : RECORD_MEMBERS)
+    {
+        if (name == column)
+            return member;
+    }
+    return nullptr;
+}
+
+QString selectColumns()
+{
+    return u"id, "_s + CustomerColumnNames().join(u", "_s);
+}
+
+QString sortSuffix(CustomerSort sort)
+{
+    switch (sort)
+    {
+    case CustomerSort::CodeDescending: return u" ORDER BY CustCode DESC"_s;
+    case CustomerSort::NameAscending: return u" ORDER BY CustName ASC"_s;
+    case CustomerSort::NameDescending: return u" ORDER BY CustName DESC"_s;
+    case CustomerSort::CodeAscending: break;
+    }
+    return u" ORDER BY CustCode ASC"_s;
+}
+
+// The search text between "%" signs, its own "%", "_" and "\" escaped so they match themselves.
+QString likePattern(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (const QChar c : text)
+    {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return u'%' + escaped + u'%';
+}
+
+// Every text column is declared TEXT, so codes and numbers keep their leading zeros.
+QString createTableSql(const QString &table)
+{
+    QString sql = u"CREATE TABLE "_s + table + u" (id INTEGER PRIMARY KEY AUTOINCREMENT"_s;
+    for (const QString &column : CustomerColumnNames())
+        sql += u", "_s + column + u" TEXT"_s;
+    return sql + u')';
+}
+
+CustomerRecord recordFrom(const QSqlQuery &query)
+{
+    CustomerRecord record;
+    record.id = query.value(0).toLongLong();
+    int at = 1;
+    for (const QString &column : CustomerColumnNames())
+        record.*memberOf(column) = query.value(at++).toString();
+    record.CustType = NormalizeCustType(record.CustType);
+    return record;
+}
+
+QString connectionName()
+{
+    static std::atomic<int> counter{0};
+    return u"durvan.customers."_s + QString::number(++counter);
+}
+
+// A column the caller named, as our own constant: no caller text ever reaches the statement.
+QString knownColumn(const QList<CustomerColumn> &allowed, const QString &column)
+{
+    for (const CustomerColumn &field : allowed)
+    {
+        if (field.name == column)
+            return field.name;
+    }
+    return QString();
+}
+} // namespace
+
+QString CustomerRecord::value(const QString &column) const
+{
+    const TextMember member = memberOf(column);
+    return member ? this->*member : QString();
+}
+
+void CustomerRecord::setValue(const QString &column, const QString &text)
+{
+    if (const TextMember member = memberOf(column))
+        this->*member = text;
+}
+
+CustomerBook::CustomerBook(QString path) : m_path(std::move(path)), m_connectionName(connectionName()) {}
+
+CustomerBook::~CustomerBook()
+{
+    close();
+}
+
+bool CustomerBook::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && database().isOpen();
+}
+
+QSqlDatabase CustomerBook::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+Error CustomerBook::databaseError(const QString &text) const
+{
+    return makeError(beDatabase, u"خطای زیر در هنگام اتصال به دیتابیس رخ داده است:"_s + u'\n' + text);
+}
+
+Result<QSqlQuery> CustomerBook::run(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return databaseError(query.lastError().text());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return databaseError(query.lastError().text());
+    return query;
+}
+
+Result<void> CustomerBook::open()
+{
+    if (isOpen())
+        return {};
+    const bool existed = QFileInfo::exists(m_path);
+    if (!existed && !QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        return databaseError(m_path);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
+        db.setDatabaseName(m_path);
+        // Another program holding the write lock is waited for, not failed at once.
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
+        if (!db.open())
+        {
+            const QString text = db.lastError().text();
+            db = QSqlDatabase();
+            close();
+            return databaseError(text);
+        }
+    }
+    auto fail = [this](const Error &error) {
+        close();
+        return error;
+    };
+    if (const auto synchronous = run(u"PRAGMA synchronous = FULL"_s); !synchronous)
+        return fail(synchronous.error());
+    auto tables = run(u"SELECT name FROM sqlite_master WHERE type = 'table'"_s);
+    if (!tables)
+        return fail(tables.error());
+    QStringList tableNames;
+    for (QSqlQuery query = std::move(tables).value(); query.next();)
+        tableNames.append(query.value(0).toString());
+    if (!tableNames.contains(TABLE, Qt::CaseInsensitive))
+    {
+        // Only a new, empty file gets a table; a file of something else is left alone.
+        if (!tableNames.isEmpty())
+            return fail(databaseError(u"no such table: "_s + TABLE));
+        if (const Result<void> created = createTable(); !created)
+            return fail(created.error());
+    }
+    if (const Result<void> upgraded = upgrade(); !upgraded)
+        return fail(upgraded.error());
+    return {};
+}
+
+void CustomerBook::close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = database();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+Result<void> CustomerBook::createTable()
+{
+    if (const auto encoding = run(u"PRAGMA encoding = 'UTF-8'"_s); !encoding)
+        return encoding.error();
+    if (const auto created = run(createTableSql(TABLE)); !created)
+        return created.error();
+    qCInfo(lcBooks) << "created the customer table in" << m_path;
+    return {};
+}
+
+Result<QStringList> CustomerBook::tableColumns(const QString &table) const
+{
+    auto info = run(u"SELECT name FROM pragma_table_info(?)"_s, {table});
+    if (!info)
+        return info.error();
+    QStringList columns;
+    for (QSqlQuery query = std::move(info).value(); query.next();)
+        columns.append(query.value(0).toString());
+    return columns;
+}
+
+Result<void> CustomerBook::upgrade()
+{
+    const Result<QStringList> before = tableColumns(TABLE);
+    if (!before)
+        return before.error();
+    auto has = [](const QStringList &columns, const QString &name) { return columns.contains(name, Qt::CaseInsensitive); };
+    QStringList missing;
+    for (const QString &column : ADDED_COLUMNS)
+    {
+        if (!has(before.value(), column))
+            missing.append(column);
+    }
+    const bool rebuild = !has(before.value(), SOCIAL_ADR);
+    if (missing.isEmpty() && !rebuild)
+        return {};
+
+    // All steps or none: a half-rebuilt book would have its rows in the wrong table.
+    if (const auto begin = run(u"BEGIN IMMEDIATE"_s); !begin)
+        return begin.error();
+    auto steps = [&]() -> Result<void> {
+        for (const QString &column : std::as_const(missing))
+        {
+            if (const auto added = run(u"ALTER TABLE "_s + TABLE + u" ADD COLUMN "_s + column + u" TEXT"_s); !added)
+                return added.error();
+        }
+        if (!rebuild)
+            return {};
+        const Result<QStringList> old = tableColumns(TABLE);
+        if (!old)
+            return old.error();
+        QStringList copied = {u"id"_s};
+        for (const QString &column : CustomerColumnNames())
+        {
+            if (has(old.value(), column))
+                copied.append(column);
+        }
+        const QString list = copied.join(u", "_s);
+        const QString statements[] = {
+            createTableSql(NEW_TABLE),
+            u"INSERT INTO "_s + NEW_TABLE + u" ("_s + list + u") SELECT "_s + list + u" FROM "_s + TABLE,
+            u"ALTER TABLE "_s + TABLE + u" RENAME TO "_s + OLD_TABLE,
+            u"ALTER TABLE "_s + NEW_TABLE + u" RENAME TO "_s + TABLE,
+        };
+        for (const QString &sql : statements)
+        {
+            if (const auto done = run(sql); !done)
+                return done.error();
+        }
+        return {};
+    };
+    if (const Result<void> done = steps(); !done)
+    {
+        (void)run(u"ROLLBACK"_s);
+        return done.error();
+    }
+    if (const auto commit = run(u"COMMIT"_s); !commit)
+    {
+        (void)run(u"ROLLBACK"_s);
+        return commit.error();
+    }
+    qCInfo(lcBooks) << "upgraded the customer table in" << m_path;
+    return {};
+}
+
+Result<QSqlQuery> CustomerBook::listQuery(const QString &searchText, CustomerSort sort) const
+{
+    return selectQuery(searchText, sort, false);
+}
+
+Result<QSqlQuery> CustomerBook::selectQuery(const QString &searchText, CustomerSort sort, bool forwardOnly) const
+{
+    QString sql = u"SELECT "_s + selectColumns() + u" FROM "_s + TABLE;
+    QVariantList values;
+    if (!searchText.isEmpty())
+    {
+        QStringList conditions;
+        const QString pattern = likePattern(searchText);
+        for (const QString &column : SEARCHED_COLUMNS)
+        {
+            conditions.append(column + u" LIKE ? ESCAPE '\\'"_s);
+            values.append(pattern);
+        }
+        sql += u" WHERE "_s + conditions.join(u" OR "_s);
+    }
+    sql += sortSuffix(sort);
+    QSqlQuery query(database());
+    query.setForwardOnly(forwardOnly);
+    if (!query.prepare(sql))
+        return databaseError(query.lastError().text());
+    for (const QVariant &value : std::as_const(values))
+        query.addBindValue(value);
+    if (!query.exec())
+        return databaseError(query.lastError().text());
+    return query;
+}
+
+Result<QList<CustomerRecord>> CustomerBook::search(const QString &searchText, CustomerSort sort) const
+{
+    // Read once from start to end: no row cache is kept.
+    Result<QSqlQuery> listed = selectQuery(searchText, sort, true);
+    if (!listed)
+        return listed.error();
+    QList<CustomerRecord> records;
+    for (QSqlQuery &query = listed.value(); query.next();)
+        records.append(recordFrom(query));
+    return records;
+}
+
+Result<QStringList> CustomerBook::mobileList(const QString &searchText, CustomerSort sort) const
+{
+    const Result<QList<CustomerRecord>> records = search(searchText, sort);
+    if (!records)
+        return records.error();
+    QStringList lines;
+    for (const CustomerRecord &record : records.value())
+    {
+        const QString mobile = MobileDigits(record.CustMobile);
+        if (mobile.size() > 9)
+            lines.append(mobile + u'|' + record.CustName);
+    }
+    return lines;
+}
+
+Result<qint64> CustomerBook::insert(const CustomerRecord &record)
+{
+    QVariantList values;
+    for (const QString &column : CustomerColumnNames())
+        values.append(record.value(column));
+    const QString marks = QStringList(CustomerColumnNames().size(), u"?"_s).join(u", "_s);
+    const auto inserted = run(u"INSERT INTO "_s + TABLE + u" ("_s + CustomerColumnNames().join(u", "_s)
+                                  + u") VALUES ("_s + marks + u')',
+                              values);
+    if (!inserted)
+        return inserted.error();
+    return inserted.value().lastInsertId().toLongLong();
+}
+
+Result<void> CustomerBook::update(const CustomerRecord &record)
+{
+    QVariantList values;
+    QStringList assignments;
+    for (const QString &column : CustomerColumnNames())
+    {
+        assignments.append(column + u" = ?"_s);
+        values.append(record.value(column));
+    }
+    values.append(record.id);
+    const auto updated = run(u"UPDATE "_s + TABLE + u" SET "_s + assignments.join(u", "_s) + u" WHERE id = ?"_s, values);
+    if (!updated)
+        return updated.error();
+    return {};
+}
+
+Result<void> CustomerBook::remove(qint64 id)
+{
+    const auto removed = run(u"DELETE FROM "_s + TABLE + u" WHERE id = ?"_s, {id});
+    if (!removed)
+        return removed.error();
+    return {};
+}
+
+Result<void> CustomerBook::deleteAll()
+{
+    const auto removed = run(u"DELETE FROM "_s + TABLE);
+    if (!removed)
+        return removed.error();
+    return {};
+}
+
+Result<int> CustomerBook::importRows(const QStringList &columns, const QList<QStringList> &rows)
+{
+    QStringList targets;
+    for (const QString &column : columns)
+    {
+        const QString known = knownColumn(CustomerImportFields(), column);
+        if (known.isEmpty())
+            return makeError(beUnknownField, u"ستون ناشناخته برای ورود اطلاعات مشتری: "_s + column);
+        if (!targets.contains(known))
+            targets.append(known);
+    }
+    if (targets.isEmpty() || rows.isEmpty())
+        return 0;
+
+    QSqlQuery query(database());
+    const QString marks = QStringList(targets.size(), u"?"_s).join(u", "_s);
+    if (!query.prepare(u"INSERT INTO "_s + TABLE + u" ("_s + targets.join(u", "_s) + u") VALUES ("_s + marks + u')'))
+        return databaseError(query.lastError().text());
+    if (const auto begin = run(u"BEGIN IMMEDIATE"_s); !begin)
+        return begin.error();
+    for (const QStringList &row : rows)
+    {
+        CustomerRecord record;
+        // A field named by two columns takes the later cell, as if typed in turn.
+        for (qsizetype i = 0; i < columns.size(); ++i)
+        {
+            const QString cell = row.value(i);
+            record.setValue(columns.at(i), IsPhoneColumn(columns.at(i)) ? StoredPhone(cell) : cell);
+        }
+        for (const QString &target : std::as_const(targets))
+            query.addBindValue(record.value(target));
+        if (!query.exec())
+        {
+            const Error error = databaseError(query.lastError().text());
+            (void)run(u"ROLLBACK"_s);
+            return error;
+        }
+    }
+    if (const auto commit = run(u"COMMIT"_s); !commit)
+    {
+        (void)run(u"ROLLBACK"_s);
+        return commit.error();
+    }
+    return static_cast<int>(rows.size());
+}
+
+Result<QList<QStringList>> CustomerBook::exportRows(const QStringList &columns, const QString &searchText,
+                                                    CustomerSort sort) const
+{
+    for (const QString &column : columns)
+    {
+        if (knownColumn(CustomerExportFields(), column).isEmpty())
+            return makeError(beUnknownField, u"ستون ناشناخته برای خروجی مشتری: "_s + column);
+    }
+    const Result<QList<CustomerRecord>> records = search(searchText, sort);
+    if (!records)
+        return records.error();
+    QList<QStringList> table;
+    table.reserve(records.value().size());
+    for (const CustomerRecord &record : records.value())
+    {
+        QStringList line;
+        for (const QString &column : columns)
+            line.append(IsPhoneColumn(column) ? ShownPhone(record.value(column)) : record.value(column));
+        table.append(line);
+    }
+    return table;
+}
+} // namespace Durvan

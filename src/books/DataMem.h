@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "books/BooksError.h"
+#include "books/Currency.h"
+#include "foundation/Result.h"
+
+namespace DurvanBooks
+{
+Q_NAMESPACE
+
+// How an item's chosen price must stand to the price the user typed into the search.
+enum class TAdvSearchLogic { alEqual, alMore, alLess, alMoreEqual, alLessEqual, alNotEqual };
+Q_ENUM_NS(TAdvSearchLogic)
+} // namespace DurvanBooks
+
+using DurvanBooks::TAdvSearchLogic;
+
+namespace Durvan
+{
+// The warehouse fields by number. Sheets, reports, imports and the quick-access list address them
+// by these positions, so the order is fixed.
+enum class BankField : int
+{
+    Code, Sharh, Sharh2, Note, Image, Vahed, Price0, Price1, Price2, Fe, CountMin, CountEx,
+    Unlimited, TaxCode, Tax, Sharh3, Sharh4, Sharh5, Sharh6, Sharh7, Sharh8, Sharh9, Sharh10,
+    Sharh11, Count
+};
+constexpr int BANK_FIELD_COUNT = 25;
+constexpr int bankFieldNumber(BankField field) { return static_cast<int>(field); }
+
+// The name of field `index` ("code", "sharh", ..., "count"); empty outside 0..24.
+QString BankFieldName(int index);
+// The number 0..24 of a field name, ignoring letter case; -1 when it is not a field.
+int BankFieldIndex(const QString &name);
+// How many UTF-8 bytes a text field holds in the warehouse file; 0 for number fields.
+int BankFieldByteCapacity(int index);
+
+// Bytes the warehouse file keeps of the sheet id an item was saved under.
+constexpr int PID_BYTE_CAPACITY = 31;
+
+// The longest start of `text` whose UTF-8 form fits `maxBytes`, never ending inside a character.
+QString CutToUtf8Bytes(const QString &text, int maxBytes);
+QByteArray Utf8Prefix(const QString &text, int maxBytes);
+} // namespace Durvan
+
+// One goods or service item of the warehouse: a plain value, copied and compared as a whole.
+struct TDataMem
+{
+    QString Code;
+    QString Sharh1;
+    QString Sharh2;
+    QString Note;
+    QString Image;
+    QString Vahed;
+    Durvan::Currency Price0;
+    Durvan::Currency Price1;
+    Durvan::Currency Price2;
+    Durvan::Currency Fe;
+    float CountEx = 0;
+    qint16 CountMin = 0;
+    QString PID;
+    quint8 Index = 0;
+    bool Unlimited = false;
+    quint64 TaxCode = 0;
+    quint8 Tax = 0;
+    QString c1;
+    QString c2;
+    QString c3;
+    QString c4;
+    QString c5;
+    QString c6;
+    QString c7;
+    QString c8;
+    QString c9;
+    // Order count: how many units are picked for the invoice. Never stored.
+    float Count = 0;
+
+    // GetSet true: the text of field iIndex. GetSet false: stores iValue into that field and gives
+    // an empty text, or the message of a refused number (the field then keeps its value).
+    // Outside 0..24 nothing happens and the text is empty.
+    QString GetSetByIndex(int iIndex, bool GetSet, const QString &iValue);
+    QString GetByIndex(int iIndex) const;
+    // Stores a field's text form. A number that does not fit the field's stored width is refused
+    // with a message and changes nothing; a text is cut, between characters, to the bytes the
+    // file keeps of it.
+    Durvan::Result<void> SetByIndex(int iIndex, const QString &iValue);
+
+    bool Search(const QString &iStr, bool iAdvSearch, const QString &iPrice, int iPriceSel,
+                TAdvSearchLogic iPriceLogic, bool iStartWith, int iInItem, int iLastItem,
+                bool iSkipVahed = false) const;
+    bool MatchBankFilter(const QString &iStr, int iField, bool iStartWith) const;
+
+    // The description slot c1..c9 by its number 1..9 (description 3 is c1).
+    const QString &DescriptionSlot(int slot) const;
+    QString &DescriptionSlot(int slot);
+
+    bool operator==(const TDataMem &) const = default;
+};
+
+namespace Durvan
+{
+// One search, prepared once and then run over many items: the search window and the in-grid
+// goods list test every item of the warehouse on each keystroke.
+class BankSearch
+{
+public:
+    struct Options
+    {
+        QString text;
+        bool advSearch = false;
+        QString price;
+        int priceSel = 3;
+        TAdvSearchLogic priceLogic = TAdvSearchLogic::alEqual;
+        bool startWith = false;
+        int inItem = -1;
+        int lastItem = BANK_FIELD_COUNT - 1;
+        // The window hides the unit field when the sheet has no unit column.
+        bool skipVahed = false;
+    };
+
+    explicit BankSearch(Options options);
+    bool matches(const TDataMem &item) const;
+
+private:
+    bool priceHolds(const TDataMem &item) const;
+    bool textMatches(const TDataMem &item, int field) const;
+    bool fieldMatches(QStringView fieldText) const;
+
+    Options m_options;
+    bool m_textPassesAll = false;
+    // A text with anything but digits, "." and "-" cannot occur in a number field's text.
+    bool m_textCouldBeNumber = false;
+    // The text case-folded, compared unit by unit by our own loop: it runs for every field of
+    // every item on each keystroke. Empty for a text with surrogate pairs, which Qt compares.
+    QString m_folded;
+    bool m_priceActive = false;
+    Currency m_price;
+};
+} // namespace Durvan

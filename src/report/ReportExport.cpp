@@ -1,0 +1,195 @@
+#include "report/ReportExport.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include "report/PreparedReport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan::Report
+{
+namespace
+{
+QString xmlEscaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+// The XMP metadata repeats the document information for readers that prefer it.
+QByteArray xmpMetadata(const PdfInfo &info)
+{
+    const QString xmp =
+        u"<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+        "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+        " xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
+        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n"
+        "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+        "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%3</rdf:li></rdf:Alt></dc:description>\n"
+        "<xmp:CreatorTool>%4</xmp:CreatorTool>\n"
+        "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>"_s
+            .arg(xmlEscaped(info.title), xmlEscaped(info.author), xmlEscaped(info.subject),
+                 xmlEscaped(info.creator));
+    return xmp.toUtf8();
+}
+
+QByteArray pdfTextString(const QString &text)
+{
+    QByteArray hex = "<FEFF";
+    for (const QChar c : text)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex + '>';
+}
+
+// Qt's writer has no setters for author and subject, so they are added to its document
+// information afterwards, and the cross-reference table is moved by the inserted bytes. A file
+// of a shape this does not expect is kept as written.
+QByteArray withAuthorAndSubject(const QByteArray &pdf, const PdfInfo &info)
+{
+    if (info.author.isEmpty() && info.subject.isEmpty())
+        return pdf;
+    const qsizetype insertAt = pdf.indexOf("\n/Producer ");
+    const qsizetype startXref = pdf.lastIndexOf("startxref\n");
+    if (insertAt < 0 || startXref < 0)
+        return pdf;
+    const qsizetype numberStart = startXref + 10;
+    const qsizetype numberEnd = pdf.indexOf('\n', numberStart);
+    bool ok = false;
+    const qsizetype xref = pdf.mid(numberStart, numberEnd - numberStart).trimmed().toLongLong(&ok);
+    if (!ok || xref <= insertAt || !pdf.mid(xref).startsWith("xref\n"))
+        return pdf;
+
+    QByteArray insert;
+    if (!info.author.isEmpty())
+        insert += "\n/Author " + pdfTextString(info.author);
+    if (!info.subject.isEmpty())
+        insert += "\n/Subject " + pdfTextString(info.subject);
+    const qsizetype delta = insert.size();
+
+    // "xref\n0 N\n" and N entries of 20 bytes: ten digits of offset, generation, kind.
+    const qsizetype headerEnd = pdf.indexOf('\n', xref + 5);
+    const QList<QByteArray> header = pdf.mid(xref + 5, headerEnd - xref - 5).trimmed().split(' ');
+    const qsizetype count = header.size() == 2 ? header[1].toLongLong(&ok) : 0;
+    if (!ok || count <= 0 || headerEnd + 1 + count * 20 > startXref)
+        return pdf;
+    QByteArray result = pdf;
+    for (qsizetype i = 0; i < count; ++i)
+    {
+        const qsizetype entry = headerEnd + 1 + i * 20;
+        if (result.at(entry + 17) != 'n')
+            continue;
+        const qsizetype offset = result.mid(entry, 10).toLongLong(&ok);
+        if (!ok)
+            return pdf;
+        if (offset > insertAt)
+            result.replace(entry, 10, QByteArray::number(offset + delta).rightJustified(10, '0'));
+    }
+    result.replace(numberStart, numberEnd - numberStart, QByteArray::number(xref + delta));
+    result.insert(insertAt, insert);
+    return result;
+}
+
+QPageLayout pageLayoutOf(const PreparedPage &page)
+{
+    const QPageSize size(QSizeF(page.paperWidth, page.paperHeight), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+} // namespace
+
+Result<void> exportPdf(const PreparedReport &report, const QString &path, const PdfInfo &info)
+{
+    if (report.pages.empty())
+        return makeError(1, u"the report has no pages"_s);
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(int(LAYOUT_DPI));
+        writer.setTitle(info.title);
+        writer.setCreator(info.creator);
+        writer.setDocumentXmpMetadata(xmpMetadata(info));
+        writer.setPageLayout(pageLayoutOf(report.pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return makeError(1, u"cannot start the PDF %1"_s.arg(path));
+        PaintOptions options;
+        options.drawBackground = false;
+        options.persianDigitsInRtl = info.persianDigitsInRtl;
+        for (std::size_t i = 0; i < report.pages.size(); ++i)
+        {
+            if (i > 0)
+            {
+                writer.setPageLayout(pageLayoutOf(report.pages[i]));
+                writer.newPage();
+            }
+            paintPageOnDevice(painter, report.pages[i], writer.resolution(), options);
+        }
+        if (!painter.end())
+            return makeError(1, u"cannot finish the PDF %1"_s.arg(path));
+    }
+    pdf = withAuthorAndSubject(pdf, info);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+        return makeError(1, u"cannot write %1: %2"_s.arg(path, file.errorString()));
+    return {};
+}
+
+QImage renderPageImage(const PreparedReport &report, std::size_t page, double dpi, const PaintOptions &options)
+{
+    if (page >= report.pages.size() || dpi <= 0)
+        return QImage();
+    const PreparedPage &prepared = report.pages[page];
+    const QSize size(qRound(prepared.paperWidth / 25.4 * dpi), qRound(prepared.paperHeight / 25.4 * dpi));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paintPageOnDevice(painter, prepared, dpi, options);
+    }
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+Result<QStringList> exportImages(const PreparedReport &report, const QString &path, double dpi, int quality)
+{
+    const QFileInfo target(path);
+    QByteArray format = target.suffix().toLower().toLatin1();
+    if (format == "jpeg")
+        format = "jpg";
+    if (format != "png" && format != "jpg" && format != "bmp")
+        return makeError(1, u"pictures are written as png, jpg or bmp, not \"%1\""_s.arg(target.suffix()));
+    if (report.pages.empty())
+        return makeError(1, u"the report has no pages"_s);
+    QStringList written;
+    for (std::size_t i = 0; i < report.pages.size(); ++i)
+    {
+        const QString name = i == 0 ? path
+                                    : target.path() + u'/' + target.completeBaseName() + u'_' +
+                                          QString::number(i + 1) + u'.' + target.suffix();
+        QSaveFile file(name);
+        if (!file.open(QIODevice::WriteOnly))
+            return makeError(1, u"cannot write %1: %2"_s.arg(name, file.errorString()));
+        QImageWriter writer(&file, format);
+        if (quality >= 0)
+            writer.setQuality(quality);
+        if (!writer.write(renderPageImage(report, i, dpi)))
+            return makeError(1, u"cannot write %1: %2"_s.arg(name, writer.errorString()));
+        if (!file.commit())
+            return makeError(1, u"cannot write %1: %2"_s.arg(name, file.errorString()));
+        written << name;
+    }
+    return written;
+}
+} // namespace Durvan::Report

@@ -1,0 +1,339 @@
+#include "report/ReportPainter.h"
+
+#include <memory>
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include "report/PreparedReport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan::Report
+{
+namespace
+{
+// Space between a memo's frame and its text.
+constexpr double GAP_X_MM = 0.8;
+constexpr double GAP_Y_MM = 0.3;
+
+double px(double mm)
+{
+    return mm * LAYOUT_PX_PER_MM;
+}
+
+const QPaintDevice *measureDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int dotsPerMeter = qRound(LAYOUT_DPI / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+QString withPersianDigits(const QString &text, bool insideHtml)
+{
+    // Digits inside markup ("#FF0000", "&#10;") are not text and stay as they are.
+    QString result = text;
+    QChar closing;
+    for (QChar &c : result)
+    {
+        if (!closing.isNull())
+        {
+            if (c == closing)
+                closing = QChar();
+        }
+        else if (insideHtml && c == u'<')
+            closing = u'>';
+        else if (insideHtml && c == u'&')
+            closing = u';';
+        else if (c >= u'0' && c <= u'9')
+            c = QChar(c.unicode() + 0x06F0 - u'0');
+    }
+    return result;
+}
+
+Qt::Alignment horizontalAlignment(HAlign align)
+{
+    switch (align)
+    {
+    case HAlign::Right:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case HAlign::Center:
+        return Qt::AlignHCenter;
+    case HAlign::Justify:
+        return Qt::AlignJustify;
+    case HAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignAbsolute;
+}
+
+QTextOption textOption(const ReportObject &memo)
+{
+    QTextOption option(horizontalAlignment(memo.hAlign));
+    option.setTextDirection(memo.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(memo.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    return option;
+}
+
+QString htmlOf(const QString &text)
+{
+    QString html = normaliseHtmlColours(text);
+    html.replace(u"\r\n"_s, u"<br/>"_s);
+    html.replace(u'\n', u"<br/>"_s);
+    html.replace(u'\r', u"<br/>"_s);
+    return html;
+}
+
+// A memo's text, laid out at its width in layout pixels.
+class MemoText
+{
+public:
+    MemoText(const ReportObject &memo, const QString &text, const QFont &font, double widthPx)
+    {
+        if (memo.html)
+        {
+            m_document = std::make_unique<QTextDocument>();
+            m_document->documentLayout()->setPaintDevice(const_cast<QPaintDevice *>(measureDevice()));
+            m_document->setDocumentMargin(0);
+            m_document->setDefaultFont(font);
+            m_document->setDefaultTextOption(textOption(memo));
+            m_document->setHtml(htmlOf(text));
+            m_document->setTextWidth(memo.wordWrap ? widthPx : -1);
+            m_height = m_document->size().height();
+            m_width = m_document->idealWidth();
+            return;
+        }
+        QString plain = text;
+        plain.replace(u"\r\n"_s, QString(QChar::LineSeparator));
+        plain.replace(u'\n', QChar::LineSeparator);
+        plain.replace(u'\r', QChar::LineSeparator);
+        m_layout = std::make_unique<QTextLayout>(plain, font, measureDevice());
+        QTextOption option = textOption(memo);
+        m_layout->setTextOption(option);
+        m_layout->setCacheEnabled(true);
+        m_layout->beginLayout();
+        double y = 0;
+        for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine())
+        {
+            line.setLineWidth(widthPx);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            m_width = std::max(m_width, line.naturalTextWidth());
+        }
+        m_layout->endLayout();
+        m_height = y;
+    }
+
+    double height() const { return m_height; }
+    double naturalWidth() const { return m_width; }
+
+    void draw(QPainter &painter, const QPointF &at, const QColor &color) const
+    {
+        if (m_document)
+        {
+            painter.save();
+            painter.translate(at);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette.setColor(QPalette::Text, color);
+            m_document->documentLayout()->draw(&painter, context);
+            painter.restore();
+            return;
+        }
+        painter.setPen(color);
+        m_layout->draw(&painter, at);
+    }
+
+private:
+    std::unique_ptr<QTextDocument> m_document;
+    std::unique_ptr<QTextLayout> m_layout;
+    double m_height = 0;
+    double m_width = 0;
+};
+
+void drawFrame(QPainter &painter, const ReportObject &object, const QRectF &rect)
+{
+    if (object.frameSides == FrameNone || object.frameWidth <= 0)
+        return;
+    QPen pen(object.frameColor, px(object.frameWidth));
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (object.frameSides & FrameLeft)
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    if (object.frameSides & FrameTop)
+        painter.drawLine(rect.topLeft(), rect.topRight());
+    if (object.frameSides & FrameRight)
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+    if (object.frameSides & FrameBottom)
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+}
+
+QRectF pxRect(const QRectF &mm)
+{
+    return QRectF(px(mm.left()), px(mm.top()), px(mm.width()), px(mm.height()));
+}
+
+void paintMemo(QPainter &painter, const ReportObject &memo, const PaintOptions &options)
+{
+    const QRectF rect = pxRect(memo.bounds);
+    if (memo.fill.isValid() && memo.fill.alpha() > 0)
+        painter.fillRect(rect, memo.fill);
+    QString text = memo.text;
+    if (options.persianDigitsInRtl && memo.rightToLeft)
+        text = withPersianDigits(text, memo.html);
+    if (!text.isEmpty())
+    {
+        const QRectF inner = rect.adjusted(px(GAP_X_MM), px(GAP_Y_MM), -px(GAP_X_MM), -px(GAP_Y_MM));
+        const MemoText laidOut(memo, text, makeFont(memo.font), inner.width());
+        double y = inner.top();
+        if (memo.vAlign == VAlign::Center)
+            y += (inner.height() - laidOut.height()) / 2;
+        else if (memo.vAlign == VAlign::Bottom)
+            y += inner.height() - laidOut.height();
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        laidOut.draw(painter, QPointF(inner.left(), y), memo.font.color);
+        painter.restore();
+    }
+    drawFrame(painter, memo, rect);
+}
+
+void paintPicture(QPainter &painter, const ReportObject &object)
+{
+    const QRectF rect = pxRect(object.bounds);
+    if (object.fill.isValid())
+        painter.fillRect(rect, object.fill);
+    QImage image = object.picture;
+    if (!object.pictureLink.isEmpty())
+        image = QImage(object.pictureLink);
+    if (!image.isNull())
+    {
+        QRectF target = rect;
+        if (object.keepAspect)
+        {
+            QSizeF size = image.size();
+            size.scale(rect.size(), Qt::KeepAspectRatio);
+            target.setSize(size);
+            if (object.center)
+                target.moveCenter(rect.center());
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, image);
+        painter.restore();
+    }
+    drawFrame(painter, object, rect);
+}
+
+void paintShape(QPainter &painter, const ReportObject &object)
+{
+    const QRectF rect = pxRect(object.bounds);
+    if (object.frameSides != FrameNone && object.frameWidth > 0)
+        painter.setPen(QPen(object.frameColor, px(object.frameWidth)));
+    else
+        painter.setPen(Qt::NoPen);
+    painter.setBrush(object.fill.isValid() ? QBrush(object.fill) : QBrush(Qt::NoBrush));
+    switch (object.shape)
+    {
+    case ShapeKind::Rectangle:
+        painter.drawRect(rect);
+        break;
+    case ShapeKind::RoundRectangle:
+        painter.drawRoundedRect(rect, px(object.cornerRadius), px(object.cornerRadius));
+        break;
+    case ShapeKind::Ellipse:
+        painter.drawEllipse(rect);
+        break;
+    }
+}
+} // namespace
+
+QFont makeFont(const FontSpec &spec)
+{
+    QFont font(spec.family);
+    font.setPointSizeF(spec.size);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+double memoTextHeight(const ReportObject &memo, const QString &text)
+{
+    const double widthPx = px(memo.bounds.width() - 2 * GAP_X_MM);
+    const MemoText laidOut(memo, text, makeFont(memo.font), widthPx);
+    return laidOut.height() / LAYOUT_PX_PER_MM + 2 * GAP_Y_MM;
+}
+
+double fittingFontSize(const ReportObject &memo, const QString &text)
+{
+    const double widthPx = px(memo.bounds.width() - 2 * GAP_X_MM);
+    const double heightPx = px(memo.bounds.height() - 2 * GAP_Y_MM);
+    FontSpec spec = memo.font;
+    while (spec.size > 2)
+    {
+        const MemoText laidOut(memo, text, makeFont(spec), memo.wordWrap ? widthPx : 1e9);
+        if (laidOut.naturalWidth() <= widthPx && laidOut.height() <= heightPx)
+            break;
+        spec.size = std::max(2.0, spec.size - 0.5);
+    }
+    return spec.size;
+}
+
+QString normaliseHtmlColours(const QString &html)
+{
+    static const QRegularExpression eightDigits(
+        u"(color\\s*=\\s*[\"']?#)[0-9A-Fa-f]{2}([0-9A-Fa-f]{6})"_s, QRegularExpression::CaseInsensitiveOption);
+    QString result = html;
+    result.replace(eightDigits, u"\\1\\2"_s);
+    return result;
+}
+
+void paintPage(QPainter &painter, const PreparedPage &page, const PaintOptions &options)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (options.drawBackground && !page.background.isNull())
+        painter.drawImage(QRectF(0, 0, px(page.paperWidth), px(page.paperHeight)), page.background);
+    for (const ReportObject &object : page.objects)
+    {
+        switch (object.kind)
+        {
+        case ObjectKind::Memo:
+            paintMemo(painter, object, options);
+            break;
+        case ObjectKind::Picture:
+            paintPicture(painter, object);
+            break;
+        case ObjectKind::Line:
+            painter.setPen(QPen(object.frameColor, px(object.frameWidth)));
+            painter.drawLine(QPointF(px(object.bounds.left()), px(object.bounds.top())),
+                             QPointF(px(object.bounds.right()), px(object.bounds.bottom())));
+            break;
+        case ObjectKind::Shape:
+            paintShape(painter, object);
+            break;
+        }
+    }
+}
+
+void paintPageOnDevice(QPainter &painter, const PreparedPage &page, double deviceDpi,
+                       const PaintOptions &options)
+{
+    painter.save();
+    painter.scale(deviceDpi / LAYOUT_DPI, deviceDpi / LAYOUT_DPI);
+    paintPage(painter, page, options);
+    painter.restore();
+}
+} // namespace Durvan::Report

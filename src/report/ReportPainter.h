@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QFont;
+class QPainter;
+class QPaintDevice;
+
+namespace Durvan::Report
+{
+struct FontSpec;
+struct PreparedPage;
+struct ReportObject;
+
+// Text is laid out for a 300 dpi device whatever the target is, and the painter is scaled to the
+// target, so a page measures the same on screen, paper, PDF and picture.
+constexpr double LAYOUT_DPI = 300;
+constexpr double LAYOUT_PX_PER_MM = LAYOUT_DPI / 25.4;
+
+struct PaintOptions
+{
+    bool drawBackground = true;
+    // Writes ASCII digits of right-to-left memos as Persian digits.
+    bool persianDigitsInRtl = false;
+};
+
+QFont makeFont(const FontSpec &spec);
+// Height in millimetres that the memo's text needs at the memo's width.
+double memoTextHeight(const ReportObject &memo, const QString &text);
+// The largest font size, in steps of half a point down to 2, at which the text fits the memo.
+double fittingFontSize(const ReportObject &memo, const QString &text);
+
+// Draws a page; the painter's unit must be one layout pixel (LAYOUT_PX_PER_MM per millimetre).
+void paintPage(QPainter &painter, const PreparedPage &page, const PaintOptions &options);
+// Scales and draws a page onto a painter whose device has the given resolution.
+void paintPageOnDevice(QPainter &painter, const PreparedPage &page, double deviceDpi,
+                       const PaintOptions &options);
+
+// The colour form "#AARRGGBB" used in memo markup ignores its first byte: "#00FF0000" is red.
+QString normaliseHtmlColours(const QString &html);
+} // namespace Durvan::Report

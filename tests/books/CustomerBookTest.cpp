@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include "books/CustomerBook.h"
+
+using namespace Durvan;
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+CustomerRecord customer(const QString &code, const QString &name, const QString &mobile = QString())
+{
+    CustomerRecord record;
+    record.CustCode = code;
+    record.CustName = name;
+    record.CustMobile = mobile.isEmpty() ? QString() : StoredPhone(mobile);
+    return record;
+}
+
+QStringList codesOf(const QList<CustomerRecord> &records)
+{
+    QStringList codes;
+    for (const CustomerRecord &record : records)
+        codes.append(record.CustCode);
+    return codes;
+}
+
+// Runs statements on a file through a connection of the test's own.
+class RawDatabase
+{
+public:
+    explicit RawDatabase(const QString &path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, NAME);
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+    }
+    ~RawDatabase()
+    {
+        QSqlDatabase::database(NAME).close();
+        QSqlDatabase::removeDatabase(NAME);
+    }
+    void exec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(QSqlDatabase::database(NAME));
+        ASSERT_TRUE(query.prepare(sql)) << sql.toStdString();
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ASSERT_TRUE(query.exec()) << sql.toStdString();
+    }
+    QStringList column(const QString &sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(NAME));
+        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+        QStringList values;
+        while (query.next())
+            values.append(query.value(0).toString());
+        return values;
+    }
+
+private:
+    static inline const QString NAME = u"test.raw"_s;
+};
+
+class CustomerBookTest : public ::testing::Test
+{
+protected:
+    QString path() const { return m_dir.filePath(u"db/qdata.db3"_s); }
+    QTemporaryDir m_dir;
+};
+} // namespace
+
+TEST_F(CustomerBookTest, MissingFileIsCreatedWithTextColumns)
+{
+    {
+        CustomerBook book(path());
+        const Result<void> opened = book.open();
+        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
+        CustomerRecord record = customer(u"00123"_s, u"0045"_s, u"09120000000"_s);
+        record.CustPCode = u"0012345678"_s;
+        ASSERT_TRUE(book.insert(record).ok());
+        const QList<CustomerRecord> rows = book.search(QString(), CustomerSort::CodeAscending).value();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].CustCode, u"00123"_s);
+        EXPECT_EQ(rows[0].CustName, u"0045"_s);
+        EXPECT_EQ(rows[0].CustPCode, u"0012345678"_s);
+        EXPECT_EQ(rows[0].CustMobile, u"|09120000000"_s);
+        EXPECT_GT(rows[0].id, 0);
+    }
+    RawDatabase raw(path());
+    const QStringList types = raw.column(u"SELECT type FROM pragma_table_info('cust') WHERE name <> 'id'"_s);
+    EXPECT_EQ(types, QStringList(CustomerColumnNames().size(), u"TEXT"_s));
+}
+
+TEST_F(CustomerBookTest, OldLayoutIsUpgradedKeepingEveryRow)
+{
+    QDir().mkpath(m_dir.filePath(u"db"_s));
+    {
+        RawDatabase raw(path());
+        // The layout before the social address: codes still STRING, no birth date yet.
+        raw.exec(u"CREATE TABLE cust (id INTEGER PRIMARY KEY AUTOINCREMENT, CustCode STRING, CustName STRING, "
+                 "CustPName STRING, CustBCode STRING, CustPCode STRING, CustTell STRING, CustMobile STRING, "
+                 "CustWeb STRING, CustAdr STRING, CustAdrOstan STRING, CustAdrMCity STRING, CustAdrCity STRING, "
+                 "CustSMCode STRING, CustSSCode STRING, CustEmail STRING, CustFax STRING, CustAcc STRING, "
+                 "CustType STRING, CustCompany STRING)"_s);
+        raw.exec(u"INSERT INTO cust (id, CustCode, CustName, CustMobile, CustType, CustCompany) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                 {5, u"A1"_s, u"Ali"_s, u"|09351112233"_s, u"حقوقی"_s, u"Acme"_s});
+        raw.exec(u"INSERT INTO cust (id, CustCode, CustName, CustType) VALUES (?, ?, ?, ?)"_s,
+                 {9, u"B2"_s, u"Bita"_s, u"مشاکرت مدنی"_s});
+    }
+    {
+        CustomerBook book(path());
+        const Result<void> opened = book.open();
+        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
+        const QList<CustomerRecord> rows = book.search(QString(), CustomerSort::CodeAscending).value();
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0].id, 5);
+        EXPECT_EQ(rows[0].CustType, u"حقوقی"_s);
+        EXPECT_EQ(rows[0].CustCompany, u"Acme"_s);
+        EXPECT_EQ(rows[0].CustMobile, u"|09351112233"_s);
+        EXPECT_EQ(rows[0].SocialAdr, QString());
+        EXPECT_EQ(rows[1].id, 9);
+        EXPECT_EQ(rows[1].CustType, u"مشارکت مدنی"_s); // the old spelling reads as the new
+        // New rows continue after the kept numbers.
+        EXPECT_GT(book.insert(customer(u"C3"_s, u"Cyrus"_s)).value(), 9);
+    }
+    RawDatabase raw(path());
+    EXPECT_EQ(raw.column(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'cust%' ORDER BY name"_s),
+              (QStringList{u"cust"_s, u"cust_old"_s}));
+    EXPECT_EQ(raw.column(u"SELECT CustCode FROM cust_old ORDER BY id"_s), (QStringList{u"A1"_s, u"B2"_s}));
+    const QStringList columns = raw.column(u"SELECT name FROM pragma_table_info('cust')"_s);
+    EXPECT_EQ(columns, QStringList{u"id"_s} + CustomerColumnNames());
+}
+
+TEST_F(CustomerBookTest, OldestLayoutGainsTheAddedColumnsToo)
+{
+    QDir().mkpath(m_dir.filePath(u"db"_s));
+    {
+        RawDatabase raw(path());
+        raw.exec(u"CREATE TABLE cust (id INTEGER PRIMARY KEY AUTOINCREMENT, CustCode VARCHAR, CustName STRING, "
+                 "CustPName STRING, CustBCode VARCHAR, CustPCode VARCHAR, CustTell VARCHAR, CustMobile VARCHAR, "
+                 "CustWeb STRING, CustAdr STRING, CustAdrOstan STRING, CustAdrMCity STRING, CustAdrCity STRING, "
+                 "CustSMCode VARCHAR, CustSSCode VARCHAR, CustEmail STRING, CustFax VARCHAR, CustAcc VARCHAR)"_s);
+        raw.exec(u"INSERT INTO cust (CustCode, CustName) VALUES (?, ?)"_s, {u"X"_s, u"Xerxes"_s});
+    }
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    const QList<CustomerRecord> rows = book.search(QString(), CustomerSort::CodeAscending).value();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].CustName, u"Xerxes"_s);
+    CustomerRecord changed = rows[0];
+    changed.CustBDate = u"1370/01/01"_s;
+    changed.CustCompany = u"Persepolis"_s;
+    ASSERT_TRUE(book.update(changed).ok());
+    EXPECT_EQ(book.search(QString(), CustomerSort::CodeAscending).value().value(0), changed);
+}
+
+TEST_F(CustomerBookTest, FailedUpgradeChangesNothing)
+{
+    QDir().mkpath(m_dir.filePath(u"db"_s));
+    {
+        RawDatabase raw(path());
+        raw.exec(u"CREATE TABLE cust (id INTEGER PRIMARY KEY AUTOINCREMENT, CustCode STRING, CustName STRING)"_s);
+        raw.exec(u"INSERT INTO cust (CustCode) VALUES ('kept')"_s);
+        raw.exec(u"CREATE TABLE cust_old (x)"_s); // the rename cannot happen
+    }
+    {
+        CustomerBook book(path());
+        const Result<void> opened = book.open();
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().code, beDatabase);
+        EXPECT_TRUE(opened.error().message.startsWith(u"خطای زیر در هنگام اتصال به دیتابیس رخ داده است:\n"_s));
+        EXPECT_FALSE(book.isOpen());
+    }
+    RawDatabase raw(path());
+    EXPECT_EQ(raw.column(u"SELECT name FROM pragma_table_info('cust')"_s),
+              (QStringList{u"id"_s, u"CustCode"_s, u"CustName"_s}));
+    EXPECT_EQ(raw.column(u"SELECT CustCode FROM cust"_s), QStringList{u"kept"_s});
+}
+
+TEST_F(CustomerBookTest, FileOfSomethingElseIsRefused)
+{
+    QDir().mkpath(m_dir.filePath(u"db"_s));
+    {
+        RawDatabase raw(path());
+        raw.exec(u"CREATE TABLE other (x)"_s);
+    }
+    CustomerBook book(path());
+    const Result<void> opened = book.open();
+    ASSERT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.error().message.startsWith(u"خطای زیر در هنگام اتصال به دیتابیس رخ داده است:"_s));
+}
+
+TEST_F(CustomerBookTest, SearchMatchesQuotePercentAndUnderscoreLiterally)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    const QStringList names = {u"O'Brien"_s, u"100% cotton"_s, u"a_b"_s, u"axb"_s, u"back\\slash"_s, u"plain"_s,
+                               u"مریم's"_s, u"۵۰%"_s};
+    for (const QString &name : names)
+        ASSERT_TRUE(book.insert(customer(name, name)).ok());
+
+    const std::pair<QString, QStringList> cases[] = {
+        {u"'"_s, {u"O'Brien"_s, u"مریم's"_s}},
+        {u"O'B"_s, {u"O'Brien"_s}},
+        {u"%"_s, {u"100% cotton"_s, u"۵۰%"_s}},
+        {u"_"_s, {u"a_b"_s}},
+        {u"a_"_s, {u"a_b"_s}},
+        {u"\\"_s, {u"back\\slash"_s}},
+        {u"' OR 1=1 --"_s, {}},
+        {u"PLAIN"_s, {u"plain"_s}}, // letter case is ignored
+        {u"مریم"_s, {u"مریم's"_s}},
+        {u"'s"_s, {u"مریم's"_s}},
+        {u"۵۰%"_s, {u"۵۰%"_s}},
+        {u"%%"_s, {}},
+    };
+    for (const auto &[text, expected] : cases)
+    {
+        const Result<QList<CustomerRecord>> found = book.search(text, CustomerSort::CodeAscending);
+        ASSERT_TRUE(found.ok()) << text.toStdString();
+        EXPECT_EQ(codesOf(found.value()), expected) << text.toStdString();
+    }
+}
+
+TEST_F(CustomerBookTest, SearchLooksInItsSevenColumnsOnly)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    const QStringList searched = {u"CustCode"_s, u"CustName"_s, u"CustTell"_s, u"CustMobile"_s,
+                                  u"CustAdr"_s, u"CustAdrCity"_s, u"CustCompany"_s};
+    for (const QString &column : CustomerColumnNames())
+    {
+        CustomerRecord record;
+        record.setValue(column, u"needle-"_s + column);
+        if (column != u"CustCode"_s)
+            record.CustCode = column;
+        else
+            record.CustCode = u"needle-CustCode"_s;
+        ASSERT_TRUE(book.insert(record).ok());
+        const QList<CustomerRecord> found = book.search(u"needle-"_s + column, CustomerSort::CodeAscending).value();
+        EXPECT_EQ(found.size(), searched.contains(column) ? 1 : 0) << column.toStdString();
+    }
+}
+
+TEST_F(CustomerBookTest, SortOrders)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    ASSERT_TRUE(book.insert(customer(u"2"_s, u"Bahram"_s)).ok());
+    ASSERT_TRUE(book.insert(customer(u"10"_s, u"Cyrus"_s)).ok());
+    ASSERT_TRUE(book.insert(customer(u"1"_s, u"Arash"_s)).ok());
+    const std::pair<int, QStringList> cases[] = {
+        {0, {u"1"_s, u"10"_s, u"2"_s}}, // codes are texts
+        {1, {u"2"_s, u"10"_s, u"1"_s}},
+        {2, {u"1"_s, u"2"_s, u"10"_s}}, // by name: Arash, Bahram, Cyrus
+        {3, {u"10"_s, u"2"_s, u"1"_s}},
+        {7, {u"1"_s, u"10"_s, u"2"_s}}, // any other tag sorts by code
+    };
+    for (const auto &[tag, codes] : cases)
+        EXPECT_EQ(codesOf(book.search(QString(), CustomerSortFromTag(tag)).value()), codes) << tag;
+    EXPECT_EQ(codesOf(book.search(u"a"_s, CustomerSort::NameDescending).value()),
+              (QStringList{u"2"_s, u"1"_s})); // Cyrus has no "a"
+}
+
+TEST_F(CustomerBookTest, MobileListHoldsLongNumbersWithoutBars)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    ASSERT_TRUE(book.insert(customer(u"1"_s, u"Ali"_s, u"09351112233"_s)).ok());
+    ASSERT_TRUE(book.insert(customer(u"2"_s, u"Bita"_s, u"123456789"_s)).ok()); // nine characters
+    ASSERT_TRUE(book.insert(customer(u"3"_s, u"Cyrus"_s, u"0912|000|0000"_s)).ok());
+    ASSERT_TRUE(book.insert(customer(u"4"_s, u"Dara"_s)).ok());
+
+    EXPECT_EQ(book.mobileList(QString(), CustomerSort::CodeAscending).value(),
+              (QStringList{u"09351112233|Ali"_s, u"09120000000|Cyrus"_s}));
+    EXPECT_EQ(book.mobileList(u"Cyrus"_s, CustomerSort::CodeAscending).value(),
+              QStringList{u"09120000000|Cyrus"_s});
+    EXPECT_EQ(ShownPhone(u"|09351112233"_s), u"09351112233"_s);
+    EXPECT_EQ(ShownPhone(u"09351112233"_s), u"09351112233"_s);
+}
+
+TEST_F(CustomerBookTest, ImportRowsStoresPhonesBehindABar)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    const QList<QStringList> rows = {
+        {u"C1"_s, u"Ali"_s, u"09121234567"_s, u"021-555"_s},
+        {u"C2"_s, QString(), QString(), QString()},
+        {u"C3"_s}, // short row: the missing cells are empty
+    };
+    const Result<int> added = book.importRows({u"CustCode"_s, u"CustName"_s, u"CustMobile"_s, u"CustTell"_s}, rows);
+    ASSERT_TRUE(added.ok()) << added.error().message.toStdString();
+    EXPECT_EQ(added.value(), 3);
+    const QList<CustomerRecord> stored = book.search(QString(), CustomerSort::CodeAscending).value();
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[0].CustMobile, u"|09121234567"_s);
+    EXPECT_EQ(stored[0].CustTell, u"|021-555"_s);
+    EXPECT_EQ(stored[1].CustName, QString());
+    EXPECT_EQ(stored[2].CustMobile, u"|"_s);
+
+    // No mapped column adds nothing; a column outside the list is refused and adds nothing.
+    EXPECT_EQ(book.importRows({}, rows).value(), 0);
+    const Result<int> refused = book.importRows({u"CustCode"_s, u"id) VALUES (1); DROP TABLE cust; --"_s}, rows);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, beUnknownField);
+    EXPECT_EQ(book.importRows({u"SocialAdr"_s}, rows).ok(), false); // not an import column
+    EXPECT_EQ(book.search(QString(), CustomerSort::CodeAscending).value().size(), 3);
+}
+
+TEST_F(CustomerBookTest, ExportRowsGiveTheChosenFieldsInOrder)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    CustomerRecord record = customer(u"7"_s, u"Ali"_s, u"09351112233"_s);
+    record.CustTell = StoredPhone(u"02188888888"_s);
+    record.CustAdrCity = u"Tehran"_s;
+    ASSERT_TRUE(book.insert(record).ok());
+    ASSERT_TRUE(book.insert(customer(u"8"_s, u"Bita"_s)).ok());
+
+    const Result<QList<QStringList>> exported =
+        book.exportRows({u"CustName"_s, u"CustMobile"_s, u"CustTell"_s, u"CustAdrCity"_s}, u"Ali"_s,
+                        CustomerSort::CodeAscending);
+    ASSERT_TRUE(exported.ok());
+    EXPECT_EQ(exported.value(), (QList<QStringList>{{u"Ali"_s, u"09351112233"_s, u"02188888888"_s, u"Tehran"_s}}));
+    EXPECT_EQ(book.exportRows({u"CustCode"_s}, QString(), CustomerSort::CodeDescending).value(),
+              (QList<QStringList>{{u"8"_s}, {u"7"_s}}));
+    EXPECT_FALSE(book.exportRows({u"CustWeb"_s}, QString(), CustomerSort::CodeAscending).ok());
+
+    ASSERT_EQ(CustomerExportFields().size(), 15);
+    EXPECT_EQ(CustomerExportFields().first().caption, u"شماره / کد اشتراک"_s);
+    ASSERT_EQ(CustomerImportFields().size(), 18);
+    EXPECT_EQ(CustomerImportFields().at(8).name, u"CustBDate"_s); // tab order, not table order
+}
+
+TEST_F(CustomerBookTest, DeleteAllAndRemoveOne)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    const qint64 first = book.insert(customer(u"1"_s, u"A"_s)).value();
+    ASSERT_TRUE(book.insert(customer(u"2"_s, u"B"_s)).ok());
+    ASSERT_TRUE(book.insert(customer(u"3"_s, u"C"_s)).ok());
+    ASSERT_TRUE(book.remove(first).ok());
+    EXPECT_EQ(codesOf(book.search(QString(), CustomerSort::CodeAscending).value()), (QStringList{u"2"_s, u"3"_s}));
+    ASSERT_TRUE(book.deleteAll().ok());
+    EXPECT_TRUE(book.search(QString(), CustomerSort::CodeAscending).value().isEmpty());
+}
+
+TEST_F(CustomerBookTest, ReopensAfterClose)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    ASSERT_TRUE(book.insert(customer(u"1"_s, u"A"_s)).ok());
+    book.close();
+    EXPECT_FALSE(book.isOpen());
+    ASSERT_TRUE(book.open().ok());
+    EXPECT_EQ(book.search(QString(), CustomerSort::CodeAscending).value().size(), 1);
+}
+
+TEST(CustomerKinds, CurrentSpellingAndTheOldOne)
+{
+    ASSERT_EQ(CustomerKinds().size(), 5);
+    EXPECT_EQ(CustomerKinds().at(2), u"مشارکت مدنی"_s);
+    EXPECT_EQ(NormalizeCustType(u"مشاکرت مدنی"_s), u"مشارکت مدنی"_s);
+    EXPECT_EQ(NormalizeCustType(u"حقیقی"_s), u"حقیقی"_s);
+    EXPECT_FALSE(CustomerKinds().contains(u"مشاکرت مدنی"_s));
+}
+
+TEST_F(CustomerBookTest, OpensTheRunsDatabaseByDefault)
+{
+    const QString previous = CustomerDbPath();
+    setCustomerDbPath(path());
+    CustomerBook book;
+    setCustomerDbPath(previous);
+    EXPECT_EQ(book.path(), path());
+    ASSERT_TRUE(book.open().ok());
+    EXPECT_TRUE(QFile::exists(path()));
+}

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <poppler-qt6.h>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "ReportTestSupport.h"
+#include "report/ReportEngine.h"
+#include "report/ReportExport.h"
+#include "report/widgets/ReportPrinter.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace Durvan::Report;
+
+namespace
+{
+class ReportOutputTest : public ReportTest::EngineTest
+{
+protected:
+    // Share of the pixels inside a rectangle (millimetres) that are close to the colour.
+    static double shareOf(const QImage &image, const QRectF &mm, double dpi, const QColor &color)
+    {
+        const double scale = dpi / 25.4;
+        const QRect r(int(mm.left() * scale), int(mm.top() * scale), int(mm.width() * scale),
+                      int(mm.height() * scale));
+        int hits = 0;
+        int all = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+        {
+            for (int x = r.left(); x <= r.right(); ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                ++all;
+                if (std::abs(c.red() - color.red()) < 60 && std::abs(c.green() - color.green()) < 60 &&
+                    std::abs(c.blue() - color.blue()) < 60)
+                    ++hits;
+            }
+        }
+        return all ? double(hits) / all : 0;
+    }
+
+    QTemporaryDir dir;
+};
+} // namespace
+
+TEST_F(ReportOutputTest, PdfCarriesTheTextsPagesAndDocumentProperties)
+{
+    engine.setGetValue([](const QString &name) { return name == u"#Price"_s ? u"1500"_s : u"Ali"_s; });
+    engine.setRecordCount(u"UserDataSet1"_s, 70);
+    const PreparedReport report = prepare(
+        uR"(<band type="pageHeader" name="PH" height="10">
+              <memo width="100" height="8" text="Customer [@Name]"/>
+              <memo name="secret" left="100" width="80" height="8" visible="false" text="HiddenText"/>
+            </band>
+            <band type="masterData" name="MD" dataSet="UserDataSet1" height="8">
+              <memo width="60" height="8" text="Row[Line]" />
+              <memo left="60" width="60" height="8" text="[#Price]" format="numeric"/>
+            </band>)"_s);
+    ASSERT_GE(report.pages.size(), 2u);
+    const QString path = dir.filePath(u"out.pdf"_s);
+    PdfInfo info{u"Invoice title"_s, u"Quarvelton"_s, u"Signatory"_s, u"Customer name"_s};
+    ASSERT_TRUE(exportPdf(report, path, info).ok());
+
+    EXPECT_EQ(ReportTest::pdfPageCount(path), int(report.pages.size()));
+    const QString text = ReportTest::pdfText(path);
+    EXPECT_TRUE(text.contains(u"Customer Ali"_s));
+    EXPECT_TRUE(text.contains(u"Row70"_s));
+    EXPECT_TRUE(text.contains(u"1,500"_s));
+    EXPECT_FALSE(text.contains(u"1500"_s));
+    EXPECT_FALSE(text.contains(u"HiddenText"_s));
+    EXPECT_EQ(ReportTest::pdfInfo(path, u"Title"_s), u"Invoice title"_s);
+    EXPECT_EQ(ReportTest::pdfInfo(path, u"Creator"_s), u"Signatory"_s);
+    EXPECT_EQ(ReportTest::pdfInfo(path, u"Author"_s), u"Quarvelton"_s);
+    EXPECT_EQ(ReportTest::pdfInfo(path, u"Subject"_s), u"Customer name"_s);
+    EXPECT_TRUE(ReportTest::pdfCrossReferenceIsExact(path));
+    const QString metadata = ReportTest::pdfMetadata(path);
+    EXPECT_TRUE(metadata.contains(u"Quarvelton"_s));
+    EXPECT_TRUE(metadata.contains(u"Customer name"_s));
+}
+
+TEST_F(ReportOutputTest, PdfWritesPersianTextAndOptionallyPersianDigits)
+{
+    const QString persian = u"\u0641\u0627\u06A9\u062A\u0648\u0631 \u0641\u0631\u0648\u0634 12"_s;
+    engine.setGetValue([&](const QString &) { return persian; });
+    const PreparedReport report = prepare(
+        uR"(<band type="reportTitle" name="T" height="10">
+              <memo width="190" height="8" rtl="true" align="right" size="14" text="[Title]"/>
+              <memo top="8" width="190" height="8" text="ltr 34"/>
+              <memo top="16" width="190" height="8" rtl="true" html="true"
+                    text="&lt;font color=&quot;#00FF0000&quot;&gt;56&lt;/font&gt;&amp;#55;"/>
+            </band>)"_s);
+    const QString plainPath = dir.filePath(u"plain.pdf"_s);
+    ASSERT_TRUE(exportPdf(report, plainPath, PdfInfo()).ok());
+    const QString plain = ReportTest::pdfText(plainPath);
+    EXPECT_TRUE(plain.contains(u"\u0641\u0631\u0648\u0634"_s)) << plain.toStdString();
+
+    PdfInfo persianDigits;
+    persianDigits.persianDigitsInRtl = true;
+    const QString digitsPath = dir.filePath(u"digits.pdf"_s);
+    ASSERT_TRUE(exportPdf(report, digitsPath, persianDigits).ok());
+    const QString withDigits = ReportTest::pdfText(digitsPath);
+    EXPECT_TRUE(withDigits.contains(u"\u06F1\u06F2"_s) || withDigits.contains(u"\u06F2\u06F1"_s))
+        << withDigits.toStdString();
+    EXPECT_TRUE(withDigits.contains(u"34"_s));
+    // Markup keeps its own digits: the colour and the character reference still work.
+    EXPECT_TRUE(withDigits.contains(u"\u06F5\u06F67"_s) || withDigits.contains(u"7\u06F5\u06F6"_s))
+        << withDigits.toStdString();
+    EXPECT_FALSE(withDigits.contains(u"font"_s));
+}
+
+TEST_F(ReportOutputTest, HtmlMemoIgnoresTheFirstByteOfItsColour)
+{
+    engine.setGetValue([](const QString &) {
+        return u"<b><font color=\"#00FF0000\">\u2588\u2588\u2588\u2588\u2588\u2588</font></b><br>next"_s;
+    });
+    const PreparedReport report = prepare(
+        uR"(<band type="reportTitle" name="T" height="30">
+              <memo width="100" height="20" size="28" html="true" text="[Value]"/>
+            </band>)"_s);
+    const QImage image = renderPageImage(report, 0, 100);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(shareOf(image, QRectF(11, 11, 40, 10), 100, QColor(Qt::red)), 0.2);
+    const QStringList texts = report.pageTexts(0);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(u"<b>"_s));
+}
+
+TEST_F(ReportOutputTest, PictureLinkSetAtRunTimeWinsOverTheEmbeddedPicture)
+{
+    QImage blue(16, 16, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString link = dir.filePath(u"logo.png"_s);
+    ASSERT_TRUE(blue.save(link));
+    const QString bands = uR"(<band type="reportTitle" name="T" height="40">
+              <picture name="imgArm" left="0" top="0" width="30" height="30">%1</picture>
+            </band>)"_s.arg(QString::fromLatin1(ReportTest::solidPngBase64(Qt::green)));
+
+    const PreparedReport embedded = prepare(bands);
+    const QImage green = renderPageImage(embedded, 0, 72);
+    EXPECT_GT(shareOf(green, QRectF(12, 12, 26, 26), 72, QColor(Qt::green)), 0.9);
+
+    ASSERT_TRUE(engine.loadLayout(ReportTest::pageLayout(bands)).ok());
+    ASSERT_TRUE(engine.setPictureLink(u"imgArm"_s, link));
+    const auto linked = engine.prepare();
+    ASSERT_TRUE(linked.ok());
+    const QImage image = renderPageImage(linked.value(), 0, 72);
+    EXPECT_GT(shareOf(image, QRectF(12, 12, 26, 26), 72, QColor(Qt::blue)), 0.9);
+}
+
+TEST_F(ReportOutputTest, HiddenObjectsAreNotDrawn)
+{
+    const PreparedReport report = prepare(
+        uR"(<band type="reportTitle" name="T" height="40">
+              <shape name="shown" left="0" top="0" width="20" height="20" fill="#000000"/>
+              <shape name="hidden" left="30" top="0" width="20" height="20" fill="#000000" visible="false"/>
+            </band>)"_s);
+    const QImage image = renderPageImage(report, 0, 72);
+    EXPECT_GT(shareOf(image, QRectF(12, 12, 16, 16), 72, QColor(Qt::black)), 0.9);
+    EXPECT_GT(shareOf(image, QRectF(42, 12, 16, 16), 72, QColor(Qt::white)), 0.99);
+}
+
+TEST_F(ReportOutputTest, ImagesOnePerPageInTheFormatOfTheExtension)
+{
+    engine.setRecordCount(u"D"_s, 40);
+    const PreparedReport report = prepare(
+        uR"(<band type="masterData" name="MD" dataSet="D" height="10"><memo text="[Line]"/></band>)"_s);
+    ASSERT_EQ(report.pages.size(), 2u);
+    const struct
+    {
+        QString name;
+        QByteArray format;
+    } cases[] = {{u"page.png"_s, "png"}, {u"page.jpg"_s, "jpeg"}, {u"page.jpeg"_s, "jpeg"}, {u"page.bmp"_s, "bmp"}};
+    for (const auto &c : cases)
+    {
+        const auto written = exportImages(report, dir.filePath(c.name), 50);
+        ASSERT_TRUE(written.ok()) << c.name.toStdString();
+        ASSERT_EQ(written.value().size(), 2);
+        EXPECT_EQ(written.value()[0], dir.filePath(c.name));
+        const QFileInfo second(written.value()[1]);
+        EXPECT_TRUE(second.fileName().startsWith(u"page_2."_s));
+        QImage image;
+        ASSERT_TRUE(image.load(written.value()[1], c.format.constData()));
+        EXPECT_EQ(image.width(), qRound(210 / 25.4 * 50));
+    }
+    EXPECT_FALSE(exportImages(report, dir.filePath(u"page.gif"_s), 50).ok());
+}
+
+TEST_F(ReportOutputTest, PrinterGetsEveryPageAndOnlyPrintableBackgrounds)
+{
+    for (const bool printable : {false, true})
+    {
+        const QByteArray xml =
+            (u"<report><page name=\"Page1\"><background printable=\"%1\">%2</background>"
+             "<band type=\"masterData\" dataSet=\"D\" height=\"10\">"
+             "<memo width=\"50\" height=\"8\" text=\"Printed [Line]\"/></band></page></report>"_s
+                 .arg(printable ? u"true"_s : u"false"_s, QString::fromLatin1(ReportTest::solidPngBase64(Qt::yellow))))
+                .toUtf8();
+        ASSERT_TRUE(engine.loadLayout(xml).ok());
+        engine.setRecordCount(u"D"_s, 40);
+        const auto report = engine.prepare();
+        ASSERT_TRUE(report.ok());
+        ASSERT_EQ(report.value().pages.size(), 2u);
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = dir.filePath(u"printed.pdf"_s);
+        printer.setOutputFileName(path);
+        ASSERT_TRUE(printReport(report.value(), printer).ok());
+        EXPECT_EQ(ReportTest::pdfPageCount(path), 2);
+        EXPECT_TRUE(ReportTest::pdfText(path).contains(u"Printed 40"_s));
+        const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+        ASSERT_TRUE(document);
+        const QImage rendered = document->page(1)->renderToImage(30, 30);
+        const QColor expected = printable ? QColor(Qt::yellow) : QColor(Qt::white);
+        EXPECT_GT(shareOf(rendered, QRectF(50, 150, 100, 100), 30, expected), 0.99) << printable;
+    }
+}
+
+TEST_F(ReportOutputTest, PdfLeavesTheBackgroundOutAndPicturesKeepIt)
+{
+    const QByteArray xml =
+        (u"<report><page name=\"Page1\"><background printable=\"false\">"_s +
+         QString::fromLatin1(ReportTest::solidPngBase64(Qt::yellow)) +
+         u"</background><band type=\"reportTitle\" height=\"5\"><memo text=\"x\"/></band></page></report>"_s)
+            .toUtf8();
+    ASSERT_TRUE(engine.loadLayout(xml).ok());
+    const auto report = engine.prepare();
+    ASSERT_TRUE(report.ok());
+    const QImage picture = renderPageImage(report.value(), 0, 30);
+    EXPECT_GT(shareOf(picture, QRectF(50, 100, 100, 100), 30, QColor(Qt::yellow)), 0.9);
+
+    const QString path = dir.filePath(u"bg.pdf"_s);
+    ASSERT_TRUE(exportPdf(report.value(), path, PdfInfo()).ok());
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    ASSERT_TRUE(document);
+    const QImage rendered = document->page(0)->renderToImage(30, 30);
+    EXPECT_GT(shareOf(rendered, QRectF(50, 100, 100, 100), 30, QColor(Qt::white)), 0.99);
+}

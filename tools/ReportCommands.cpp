@@ -1,0 +1,206 @@
+#include "ToolCommand.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "foundation/CurrencyFunctions.h"
+#include "report/ReportEngine.h"
+#include "report/ReportExport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+constexpr auto USAGE = "usage: durvan-tool report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... "
+                       "[--dpi N] -o OUT.pdf|OUT.png\n";
+
+// Values of the get-value hook. A list answers one item per read, as the program's row cursors
+// do, and starts again at every run.
+class ValueFile
+{
+public:
+    bool load(const QString &path, QString &error)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+        {
+            error = u"cannot read %1: %2"_s.arg(path, file.errorString());
+            return false;
+        }
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+        if (!document.isObject())
+        {
+            error = u"%1 is not a JSON object: %2"_s.arg(path, parseError.errorString());
+            return false;
+        }
+        const QJsonObject object = document.object();
+        for (auto it = object.begin(); it != object.end(); ++it)
+        {
+            if (it->isArray())
+            {
+                QStringList items;
+                for (const QJsonValue &item : it->toArray())
+                    items << text(item);
+                m_lists.insert(it.key(), items);
+            }
+            else
+                m_values.insert(it.key(), text(*it));
+        }
+        return true;
+    }
+
+    void rewind() { m_cursors.clear(); }
+
+    QString value(const QString &name)
+    {
+        if (const auto it = m_values.constFind(name); it != m_values.constEnd())
+            return *it;
+        if (const auto it = m_lists.constFind(name); it != m_lists.constEnd())
+            return it->value(m_cursors[name]++);
+        return QString();
+    }
+
+private:
+    static QString text(const QJsonValue &value)
+    {
+        if (value.isDouble())
+            return Durvan::FloatToGeneralText(value.toDouble());
+        if (value.isBool())
+            return value.toBool() ? u"true"_s : u"false"_s;
+        return value.toString();
+    }
+
+    QHash<QString, QString> m_values;
+    QHash<QString, QStringList> m_lists;
+    QHash<QString, int> m_cursors;
+};
+
+void registerFonts()
+{
+    for (const QString &name : {u"VAZIR"_s, u"VAZIRBOLD"_s})
+        QFontDatabase::addApplicationFont(u":/fonts/"_s + name);
+}
+
+int render(const QStringList &args, ToolIo &io)
+{
+    QString layoutPath;
+    QString valuesPath;
+    QString outPath;
+    double dpi = 150;
+    QList<std::pair<QString, int>> rows;
+    for (qsizetype i = 0; i < args.size(); ++i)
+    {
+        const QString &arg = args.at(i);
+        const bool hasNext = i + 1 < args.size();
+        if (arg == u"--values"_s && hasNext)
+            valuesPath = args.at(++i);
+        else if (arg == u"-o"_s && hasNext)
+            outPath = args.at(++i);
+        else if (arg == u"--dpi"_s && hasNext)
+        {
+            bool ok = false;
+            dpi = args.at(++i).toDouble(&ok);
+            if (!ok || dpi < 10 || dpi > 1200)
+            {
+                io.err << "report render: --dpi takes a number from 10 to 1200\n";
+                return 2;
+            }
+        }
+        else if (arg == u"--rows"_s && hasNext)
+        {
+            const QString spec = args.at(++i);
+            const qsizetype equals = spec.lastIndexOf(u'=');
+            bool ok = false;
+            const int count = equals > 0 ? spec.mid(equals + 1).toInt(&ok) : 0;
+            if (!ok || count < 0)
+            {
+                io.err << "report render: --rows takes NAME=N with N a whole number\n";
+                return 2;
+            }
+            rows.append({spec.left(equals), count});
+        }
+        else if (layoutPath.isEmpty() && !arg.startsWith(u'-'))
+            layoutPath = arg;
+        else
+        {
+            io.err << USAGE;
+            return 2;
+        }
+    }
+    if (layoutPath.isEmpty() || valuesPath.isEmpty() || outPath.isEmpty())
+    {
+        io.err << USAGE;
+        return 2;
+    }
+
+    QFile layoutFile(layoutPath);
+    if (!layoutFile.open(QIODevice::ReadOnly))
+    {
+        io.err << "report render: cannot read " << layoutPath << ": " << layoutFile.errorString() << '\n';
+        return 1;
+    }
+    ValueFile values;
+    QString error;
+    if (!values.load(valuesPath, error))
+    {
+        io.err << "report render: " << error << '\n';
+        return 1;
+    }
+
+    registerFonts();
+    Durvan::Report::ReportEngine engine;
+    if (const auto loaded = engine.loadLayout(layoutFile.readAll()); !loaded)
+    {
+        io.err << "report render: " << loaded.error().message << '\n';
+        return 1;
+    }
+    for (const auto &[name, count] : rows)
+        engine.setRecordCount(name, count);
+    engine.setGetValue([&values](const QString &name) { return values.value(name); });
+    engine.setBeginDocument([&values] { values.rewind(); });
+    const auto prepared = engine.prepare();
+    if (!prepared)
+    {
+        io.err << "report render: " << prepared.error().message << '\n';
+        return 1;
+    }
+
+    const QString suffix = QFileInfo(outPath).suffix().toLower();
+    if (suffix == u"pdf"_s)
+    {
+        Durvan::Report::PdfInfo info;
+        info.title = prepared.value().name;
+        info.author = prepared.value().author;
+        info.creator = u"durvan-tool"_s;
+        if (const auto written = exportPdf(prepared.value(), outPath, info); !written)
+        {
+            io.err << "report render: " << written.error().message << '\n';
+            return 1;
+        }
+        io.out << prepared.value().pages.size() << " page(s): " << outPath << '\n';
+        return 0;
+    }
+    const auto written = exportImages(prepared.value(), outPath, dpi);
+    if (!written)
+    {
+        io.err << "report render: " << written.error().message << '\n';
+        return 1;
+    }
+    io.out << written.value().size() << " page(s): " << written.value().join(u' ') << '\n';
+    return 0;
+}
+} // namespace
+
+int runReportCommand(const QStringList &args, ToolIo &io)
+{
+    if (!args.isEmpty() && args.at(0) == u"render"_s)
+        return render(args.mid(1), io);
+    io.err << USAGE;
+    return 2;
+}
