@@ -8,6 +8,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
+#include "shell/CardPayEngineAdapter.h"
 #include "shell/FileDispatcher.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/RequiredLibraries.h"
@@ -103,8 +104,9 @@ int main(int argc, char *argv[])
     registerEmbeddedFonts();
     QApplication::setFont(QFont(u"Vazir"_s, 10));
 
-    TfrmDurvanMain window(TShellServices{}, state, prompts, language, !quitAfterStart);
-    prompts.setParent(&window);
+    TShellServices services;
+    services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
+    TfrmDurvanMain window(std::move(services), state, prompts, language, !quitAfterStart);
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.
     window.ApplySettings();

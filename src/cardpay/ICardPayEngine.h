@@ -1,65 +1,15 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include <QList>
 #include <QString>
 
+#include "cardpay/QVPCPOS.h"
+#include "foundation/Result.h"
+
 // What the main window uses of the card-reader engine: one engine per window, its terminals,
 // a payment and its answer, and the per-device settings.
-
-enum class TQVPCPOSStatus
-{
-    pcpReady,
-    pcpConnecting,
-    pcpConnected,
-    pcpPaying,
-    pcpError,
-};
-
-struct TQVPCPosTerminalsItem
-{
-    QString Key;
-    QString Terminal;
-    QString Name;
-};
-
-// The main window fills Amount (rials) and InvoiceNo.
-struct TQVPCPOSPayData
-{
-    qint64 Amount = 0;
-    QString DateTime;
-    QString InvoiceNo;
-    QString Id;
-    QString AppId;
-    QString PayedId;
-    QString SerialNo;
-    QString AcceptorId;
-    QString TerminalId;
-};
-
-// The main window reads Amount, DateTime and RefNum.
-struct TQVPCPOSResponseData
-{
-    qint64 Amount = 0;
-    QString TrackNum;
-    QString RefNum;
-    QString TerminalId;
-    QString MerchantId;
-    QString Card;
-    QString DateTime;
-    QString Id;
-};
-
-struct TQVPOSData
-{
-    QString Name;
-    QString Key;
-    int Port = 0;
-    QString IP;
-};
-
 class ICardPayEngine
 {
 public:
@@ -78,11 +28,9 @@ public:
     virtual int Port() const = 0;
     virtual void setPort(int port) = 0;
 
+    // The supported terminals, in menu order.
     virtual QList<TQVPCPosTerminalsItem> Terminals() const = 0;
-    // The terminal with that key; none when the key is unknown.
-    virtual std::optional<TQVPCPosTerminalsItem> GetTerminal(const QString &key) const = 0;
-    virtual int DefPort(const QString &key) const = 0;
-    virtual bool IsDirectConnection(const QString &key) const = 0;
+    virtual Durvan::Result<TQVPCPosTerminalsItem> GetTerminal(const QString &key) const = 0;
 
     // Keeps the data, connects and sends the request; the outcome comes through OnResponse.
     virtual bool Pay(const TQVPCPOSPayData &payData) = 0;

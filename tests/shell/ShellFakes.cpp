@@ -58,8 +58,12 @@ void FakeTaxServices::GetInvoiceSubjectText(quint8 code, QString &text) const
 }
 
 FakeCardPayEngine::FakeCardPayEngine(QStringList *log)
-    : terminals{{u"mellat"_s, u"Mellat"_s, u"Mellat"_s}}, m_log(log)
+    : m_log(log)
 {
+    TQVPCPosTerminalsItem mellat;
+    mellat.Key = u"mellat"_s;
+    mellat.Name = u"Mellat"_s;
+    terminals.append(mellat);
     m_log->append(u"cardpay.create"_s);
 }
 
@@ -68,14 +72,14 @@ FakeCardPayEngine::~FakeCardPayEngine()
     m_log->append(u"cardpay.destroy"_s);
 }
 
-std::optional<TQVPCPosTerminalsItem> FakeCardPayEngine::GetTerminal(const QString &key) const
+Durvan::Result<TQVPCPosTerminalsItem> FakeCardPayEngine::GetTerminal(const QString &key) const
 {
     for (const TQVPCPosTerminalsItem &item : terminals)
     {
         if (item.Key == key)
             return item;
     }
-    return std::nullopt;
+    return Durvan::makeError(1, u"no terminal "_s + key);
 }
 
 bool FakeCardPayEngine::Pay(const TQVPCPOSPayData &payData)

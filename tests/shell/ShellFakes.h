@@ -114,9 +114,7 @@ public:
     int Port() const override { return port; }
     void setPort(int value) override { port = value; }
     QList<TQVPCPosTerminalsItem> Terminals() const override { return terminals; }
-    std::optional<TQVPCPosTerminalsItem> GetTerminal(const QString &key) const override;
-    int DefPort(const QString &) const override { return 1024; }
-    bool IsDirectConnection(const QString &) const override { return false; }
+    Durvan::Result<TQVPCPosTerminalsItem> GetTerminal(const QString &key) const override;
     // Answers at once: paid when the amount is positive.
     bool Pay(const TQVPCPOSPayData &payData) override;
     bool Disconnect() override { return true; }

@@ -1,18 +1,21 @@
 #include "shell/widgets/TShellMessageBoxes.h"
 
-#include <QMessageBox>
+#include "foundation/QVDialogRules.h"
+#include "foundation/widgets/DurvanDialogs.h"
 
-TShellMessageBoxes::TShellMessageBoxes(QWidget *parent)
-    : m_parent(parent)
+namespace
 {
-}
+// The button sets of the program's message box.
+constexpr int BUTTONS_OK = 0;
+constexpr int BUTTONS_YES_NO = 4;
+} // namespace
 
 void TShellMessageBoxes::ShowMessage(const QString &text)
 {
-    QMessageBox::information(m_parent, QString(), text);
+    Durvan::ShowMessageDialog(text, QString(), BUTTONS_OK);
 }
 
 bool TShellMessageBoxes::AskYesNo(const QString &text)
 {
-    return QMessageBox::question(m_parent, QString(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return Durvan::ShowMessageDialog(text, QString(), BUTTONS_YES_NO) == Durvan::mrYes;
 }

@@ -65,6 +65,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     buildPages();
 
     createFolderView();
+    ApplyTheme(Durvan::CurrentTheme());
     if (m_services.CreateDocument)
         m_document = m_services.CreateDocument();
     if (!m_document)
@@ -250,8 +251,8 @@ void TfrmDurvanMain::restoreQuickAccess()
 void TfrmDurvanMain::applyDarkMode()
 {
     const bool dark = action(u"actDarkMode"_s)->isChecked();
-    m_ribbon->setDark(dark);
-    applyColours(dark);
+    // Every open form follows, this window among them.
+    Durvan::SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
 }
 
 TAction *TfrmDurvanMain::action(const QString &name) const

@@ -9,6 +9,7 @@
 
 #include "foundation/PropertyStore.h"
 #include "foundation/QVMultiLanguage.h"
+#include "foundation/widgets/QVUI.h"
 #include "shell/ShellServices.h"
 #include "shell/StartupSequence.h"
 
@@ -31,7 +32,7 @@ struct TStartupState;
 // The program's main window: the ribbon over the page stack (editing, customer, files, seller,
 // preview), the status clock, and the settings it keeps. It lives from start-up to the end of
 // the run; the lower subsystems reach it only through the services handed in.
-class TfrmDurvanMain final : public QMainWindow, public IQVMultiLanguage, public IStartupTarget
+class TfrmDurvanMain final : public QMainWindow, public IQVMultiLanguage, public IQVTheme, public IStartupTarget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmDurvanMain)
@@ -54,6 +55,8 @@ public:
 
     void ApplySettings();
     bool ApplyMultiLanguage() override;
+    // Always false: callers ignore it.
+    bool ApplyTheme(TQVTheme theme) override;
     void UpdateApplicationTitle();
     void SetDocumentChanged(bool changed) override;
     // Adds a path to the recent files (an empty path only rebuilds the menu).
@@ -118,7 +121,6 @@ private:
     void restoreQuickAccess();
     void showTodayInDateBox();
     void applyDarkMode();
-    void applyColours(bool dark);
     void onPageTabChanged(int index);
     void rebuildRecentMenu();
     void showSplash();

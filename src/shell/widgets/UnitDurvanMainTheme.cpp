@@ -6,7 +6,9 @@
 
 #include "explorer/IQVXFolderView.h"
 #include "foundation/ColorUtils.h"
+#include "foundation/QVTheme.h"
 #include "shell/widgets/ShellControls.h"
+#include "shell/widgets/TQVRibbon.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,34 +16,25 @@ using Durvan::colorFromTColor;
 
 namespace
 {
-// The colour roles the window uses, light and dark, as $BBGGRR.
-TColor roleColor(int role, bool dark)
-{
-    switch (role)
-    {
-    case 0: return dark ? 0x000000 : 0xFFFFFF;
-    case 4: return dark ? 0xE0E0E0 : 0x000000;
-    case 5: return dark ? 0x888888 : 0x777777;
-    case 6: return dark ? 0x444444 : 0xF5F5F5;
-    case 9: return dark ? 0x666666 : 0xDDDDDD;
-    case 10: return dark ? 0x222222 : 0xFCFCFC;
-    default: return dark ? 0x222222 : 0xF1F1F1;
-    }
-}
-
 QString css(TColor color)
 {
     return colorFromTColor(color).name();
 }
+
+QString roleCss(int role)
+{
+    return css(Durvan::ThemeColor(role));
+}
 } // namespace
 
-void TfrmDurvanMain::applyColours(bool dark)
+bool TfrmDurvanMain::ApplyTheme(TQVTheme theme)
 {
-    const QString form = css(roleColor(0, dark));
-    const QString text = css(roleColor(4, dark));
-    const QString input = css(roleColor(6, dark));
-    const QString secondary = css(roleColor(5, dark));
-    const QString border = css(roleColor(9, dark));
+    const bool dark = theme == TQVTheme::mtDark;
+    const QString form = roleCss(Durvan::trForm);
+    const QString text = roleCss(Durvan::trText);
+    const QString input = roleCss(Durvan::trInput);
+    const QString secondary = roleCss(Durvan::trSecondaryText);
+    const QString border = roleCss(Durvan::trInputBorder);
     const QString status = dark ? css(0x141414) : form;
     const QString leftBar = dark ? css(0xDDDDDD) : css(0xFFFFFF);
     centralWidget()->setStyleSheet(uR"(
@@ -57,16 +50,19 @@ QWidget#pnlEditTab, QWidget#pnlSummary { background: %1; border: 1px solid %5; }
 QWidget#pnlSummary { background: %7; }
 QWidget#pnlExpLeftBar { background: %8; }
 QLabel:disabled { color: %4; }
-)"_s.arg(form, text, input, secondary, border, status, css(roleColor(10, dark)), leftBar));
+)"_s.arg(form, text, input, secondary, border, status, roleCss(Durvan::trFieldPanel), leftBar));
 
     if (m_folderView)
     {
         m_folderView->SetFont(font());
-        m_folderView->SetColorBack(dark ? colorFromTColor(roleColor(0, dark)) : QColor(Qt::white));
-        m_folderView->SetColorBorder(dark ? colorFromTColor(roleColor(0, dark)) : QColor(Qt::white));
+        const QColor back = dark ? colorFromTColor(Durvan::ThemeColor(Durvan::trForm)) : QColor(Qt::white);
+        m_folderView->SetColorBack(back);
+        m_folderView->SetColorBorder(back);
         m_folderView->SetColorHot(colorFromTColor(dark ? 0x333333 : 0xEFEEEE));
         m_folderView->SetColorBorderHot(colorFromTColor(dark ? 0x555555 : 0xAAAAAA));
         m_folderView->SetColorSelected(colorFromTColor(dark ? 0x557755 : 0xDDEEDD));
         m_folderView->SetColorBorderSelected(colorFromTColor(dark ? 0x779977 : 0xAAEEAA));
     }
+    m_ribbon->setDark(dark);
+    return false;
 }
