@@ -22,3 +22,4 @@ struct ToolCommand
 
 // One function per area of the program, each in its own file.
 int runNumberCommand(const QStringList &args, ToolIo &io);
+int runFormulaCommand(const QStringList &args, ToolIo &io);

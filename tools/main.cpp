@@ -11,6 +11,7 @@ namespace
 {
 const ToolCommand COMMANDS[] = {
     {"number", "number format TEXT [--decimals N] | number parse TEXT", &runNumberCommand},
+    {"formula", "formula eval CALCS CELL...", &runFormulaCommand},
 };
 
 void printUsage(QTextStream &err)

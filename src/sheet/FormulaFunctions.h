@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "sheet/FormulaValue.h"
+
+namespace Durvan
+{
+// Runs one call of the function library, written "__NAME.arg1.arg2.arg3.arg4". Names are the
+// column names of the calling formula set, DestValue the current text of its destination slot,
+// TableIndex the table whose grid the colour and row functions act on. An unknown function
+// gives the integer 0. Raises FormulaCalcError for a domain error or an overflow.
+FormulaValue EvaluateFormulaFunction(const QString &Token, const QStringList &Names, const QString &DestValue,
+                                     int TableIndex);
+
+// Set by the calculation driver from the options and by ROUNDON and ROUNDOFF.
+bool RoundingSwitch();
+void setRoundingSwitch(bool on);
+} // namespace Durvan
