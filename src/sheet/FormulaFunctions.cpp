@@ -1,6 +1,8 @@
 #include "sheet/FormulaFunctions.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include <QHash>
@@ -29,7 +31,6 @@ constexpr int ARG2_SLOT = -30;
 struct Call
 {
     QString a1;
-    const QStringList &names;
     QString destValue;
     int tableIndex = 0;
 
@@ -540,24 +541,34 @@ const QHash<QString, Handler> &functionTable()
     return table;
 }
 
-// A number argument names a buffer slot ('3' is column 3, '_MEM2' memory slot 2); anything else
-// is read through the resolver, which gives literals, cells and fields.
-QString resolveFunctionArgument(const QString &item, const QStringList &names)
-{
-    const QString resolved = Durvan::ResolveFormulaName(names, item);
-    if (Durvan::IsNumberText(resolved))
-        return Durvan::CalcValues().Get(static_cast<int>(std::floor(std::clamp(num(resolved), -1e6, 1e6))));
-    return Durvan::CurrentValueResolver().Read(item, item);
-}
-
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+int slotOfNumberText(const QString &text)
+{
+    return static_cast<int>(std::floor(std::clamp(num(text), -1e6, 1e6)));
 }
 } // namespace
 
 namespace Durvan
 {
+// One argument as the call was written: a buffer slot, a literal, or a name for the resolver.
+struct FormulaCallArgument
+{
+    enum class Kind { NotGiven, Slot, Literal, Name };
+    Kind kind = Kind::NotGiven;
+    int slot = 0;
+    QString text;
+};
+
+struct ParsedFormulaCall
+{
+    Handler handler = nullptr; // nullptr: an unknown function
+    std::array<FormulaCallArgument, 4> arguments;
+};
+
 bool RoundingSwitch()
 {
     return roundingSwitch;
@@ -568,13 +579,12 @@ void setRoundingSwitch(bool on)
     roundingSwitch = on;
 }
 
-FormulaValue EvaluateFormulaFunction(const QString &Token, const QStringList &Names, const QString &DestValue,
-                                     int TableIndex)
+std::shared_ptr<const ParsedFormulaCall> ParseFormulaCall(const QString &Token, const QStringList &Names)
 {
+    auto parsed = std::make_shared<ParsedFormulaCall>();
     if (!IsFunctionName(Token))
-        return FormulaValue::fromInteger(0);
+        return parsed;
 
-    Call call{QString(), Names, DestValue, TableIndex};
     QString namePart = Token;
     const bool hasArguments = Token.indexOf(u'.') >= 3;
     if (hasArguments)
@@ -588,11 +598,25 @@ FormulaValue EvaluateFormulaFunction(const QString &Token, const QStringList &Na
             const QString item = list.GetItemSkipBetwenTags(i, tags, true, QString(), u'.');
             if (item.isEmpty())
                 continue;
-            const QString value = resolveFunctionArgument(item, Names);
-            if (i == 1)
-                call.a1 = value;
+            // A number names a buffer slot ('3' is column 3, '_MEM2' memory slot 2); a literal
+            // is read here once; anything else goes to the resolver on every call.
+            FormulaCallArgument &argument = parsed->arguments[static_cast<std::size_t>(i - 1)];
+            const QString resolved = ResolveFormulaName(Names, item);
+            if (IsNumberText(resolved))
+            {
+                argument.kind = FormulaCallArgument::Kind::Slot;
+                argument.slot = slotOfNumberText(resolved);
+            }
+            else if (item.size() > 1 && item.startsWith(u'`') && item.endsWith(u'`'))
+            {
+                argument.kind = FormulaCallArgument::Kind::Literal;
+                argument.text = ApplyTextEscapes(item.mid(1, item.size() - 2));
+            }
             else
-                CalcValues().Set(ARG2_SLOT - (i - 2), value);
+            {
+                argument.kind = FormulaCallArgument::Kind::Name;
+                argument.text = item;
+            }
         }
     }
 
@@ -606,12 +630,50 @@ FormulaValue EvaluateFormulaFunction(const QString &Token, const QStringList &Na
     {
         bool ok = false;
         const int n = digits.toInt(&ok);
-        call.a1 = CalcValues().Get(ok && n <= 32 ? -n : 0);
+        parsed->arguments[0].kind = FormulaCallArgument::Kind::Slot;
+        parsed->arguments[0].slot = ok && n <= 32 ? -n : 0;
     }
 
     const auto handler = functionTable().constFind(name.toUpper());
-    if (handler == functionTable().constEnd())
+    if (handler != functionTable().constEnd())
+        parsed->handler = *handler;
+    return parsed;
+}
+
+FormulaValue EvaluateFormulaCall(const ParsedFormulaCall &Parsed, const QString &DestValue, int TableIndex)
+{
+    Call call{QString(), DestValue, TableIndex};
+    for (std::size_t i = 0; i < Parsed.arguments.size(); ++i)
+    {
+        const FormulaCallArgument &argument = Parsed.arguments[i];
+        QString value;
+        switch (argument.kind)
+        {
+        case FormulaCallArgument::Kind::NotGiven:
+            continue;
+        case FormulaCallArgument::Kind::Slot:
+            value = CalcValues().Get(argument.slot);
+            break;
+        case FormulaCallArgument::Kind::Literal:
+            value = argument.text;
+            break;
+        case FormulaCallArgument::Kind::Name:
+            value = CurrentValueResolver().Read(argument.text, argument.text);
+            break;
+        }
+        if (i == 0)
+            call.a1 = value;
+        else
+            CalcValues().Set(ARG2_SLOT - static_cast<int>(i - 1), value);
+    }
+    if (!Parsed.handler)
         return FormulaValue::fromInteger(0);
-    return (*handler)(call);
+    return Parsed.handler(call);
+}
+
+FormulaValue EvaluateFormulaFunction(const QString &Token, const QStringList &Names, const QString &DestValue,
+                                     int TableIndex)
+{
+    return EvaluateFormulaCall(*ParseFormulaCall(Token, Names), DestValue, TableIndex);
 }
 } // namespace Durvan

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,12 @@ namespace Durvan
 // gives the integer 0. Raises FormulaCalcError for a domain error or an overflow.
 FormulaValue EvaluateFormulaFunction(const QString &Token, const QStringList &Names, const QString &DestValue,
                                      int TableIndex);
+
+// The same in two steps, so a formula reads its calls once and runs them on every row. A call
+// that is no function, or names an unknown one, evaluates to 0 (after storing its arguments).
+struct ParsedFormulaCall;
+std::shared_ptr<const ParsedFormulaCall> ParseFormulaCall(const QString &Token, const QStringList &Names);
+FormulaValue EvaluateFormulaCall(const ParsedFormulaCall &Parsed, const QString &DestValue, int TableIndex);
 
 // Set by the calculation driver from the options and by ROUNDON and ROUNDOFF.
 bool RoundingSwitch();

@@ -14,6 +14,40 @@ namespace
 {
 // Whole doubles below this magnitude have an exact plain decimal text of at most 15 digits.
 constexpr double PLAIN_WHOLE_LIMIT = 1e15;
+
+// The general text of a value with at most four decimals, written directly: when the decimal
+// with d digits reads back as the same double and has at most 15 digits, the general text
+// (15 significant digits, trailing zeros dropped) is exactly that decimal.
+constexpr double SCALES[] = {10, 100, 1000, 10000};
+
+// The number of decimals (1 to 4) of a short decimal that reads back as the value; -1 for none.
+int shortDecimals(double value)
+{
+    for (int d = 0; d < 4; ++d)
+    {
+        const double scaled = std::nearbyint(value * SCALES[d]);
+        if (std::fabs(scaled) < PLAIN_WHOLE_LIMIT && scaled / SCALES[d] == value)
+            return d;
+    }
+    return -1;
+}
+
+QString shortDecimalText(double value)
+{
+    const int d = shortDecimals(value);
+    if (d >= 0)
+    {
+        const double scaled = std::nearbyint(value * SCALES[d]);
+        const qint64 units = static_cast<qint64>(scaled);
+        const quint64 magnitude = units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
+        QString digits = QString::number(magnitude).rightJustified(d + 2, u'0');
+        digits.insert(digits.size() - (d + 1), u'.');
+        if (units < 0)
+            digits.prepend(u'-');
+        return digits;
+    }
+    return FloatToGeneralText(value);
+}
 } // namespace
 
 FormulaValue FormulaValue::fromText(QString text)
@@ -66,7 +100,7 @@ QString FormulaValue::toText() const
     case Kind::Float:
         if (isPlainWholeNumber())
             return QString::number(static_cast<qint64>(m_float));
-        return FloatToGeneralText(m_float);
+        return shortDecimalText(m_float);
     }
     return QString();
 }
@@ -78,7 +112,7 @@ double FormulaValue::numericValue() const
     case Kind::Integer:
         return static_cast<double>(m_int);
     case Kind::Currency:
-        return static_cast<double>(static_cast<long double>(m_int) / 10000.0L);
+        return static_cast<double>(m_int) / 10000.0; // exact operands: correctly rounded, as parsing its text
     case Kind::Float:
         return m_float;
     case Kind::Text:
@@ -96,6 +130,22 @@ bool FormulaValue::isPlainWholeNumber() const
     case Kind::Integer:
         return m_int > -static_cast<qint64>(PLAIN_WHOLE_LIMIT) && m_int < static_cast<qint64>(PLAIN_WHOLE_LIMIT);
     case Kind::Currency:
+    case Kind::Text:
+        break;
+    }
+    return false;
+}
+
+bool FormulaValue::readsBackExactly() const
+{
+    switch (m_kind)
+    {
+    case Kind::Float:
+        return isPlainWholeNumber() || shortDecimals(m_float) >= 0;
+    case Kind::Integer:
+        return isPlainWholeNumber();
+    case Kind::Currency:
+        return m_int > -static_cast<qint64>(PLAIN_WHOLE_LIMIT) && m_int < static_cast<qint64>(PLAIN_WHOLE_LIMIT);
     case Kind::Text:
         break;
     }

@@ -45,6 +45,7 @@ public:
     // True when the value is numeric and its slot text is a plain decimal that reads back as
     // the same double, so the text round trip can be skipped.
     bool isPlainWholeNumber() const;
+    bool readsBackExactly() const;
 
 private:
     Kind m_kind = Kind::Integer;

@@ -6,6 +6,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVStringTools.h"
+#include "sheet/FormulaFunctions.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,7 +75,10 @@ TDataValue parseFormulaToken(const QStringList &names, const QString &token, TOp
             unit.Value = Durvan::ApplyTextEscapes(r.mid(1, r.size() - 2));
         }
         else if (Durvan::IsFunctionName(r))
+        {
             unit.ValueType = TDataValueType::dtFunction;
+            unit.Call = Durvan::ParseFormulaCall(r, names);
+        }
         else
         {
             unit.ValueType = TDataValueType::dtControlValue;
@@ -319,10 +323,48 @@ QString TCalcValues::Get(int slot) const
     return InRange(slot) ? At(slot) : QString();
 }
 
+const QString &TCalcValues::At(int slot) const
+{
+    const Slot &s = slotAt(slot);
+    if (s.textStale)
+    {
+        s.text = FormulaValue::fromFloat(s.number).toText();
+        s.textStale = false;
+    }
+    return s.text;
+}
+
 void TCalcValues::Set(int slot, const QString &text)
 {
-    if (InRange(slot))
-        m_slots[static_cast<std::size_t>(slot - LOW)] = text;
+    if (!InRange(slot))
+        return;
+    Slot &s = slotAt(slot);
+    s.text = text;
+    s.textStale = false;
+    s.hasNumber = false;
+}
+
+FormulaValue TCalcValues::Value(int slot) const
+{
+    if (!InRange(slot))
+        return FormulaValue::fromText(QString());
+    const Slot &s = slotAt(slot);
+    return s.hasNumber ? FormulaValue::fromFloat(s.number) : FormulaValue::fromText(s.text);
+}
+
+void TCalcValues::SetValue(int slot, const FormulaValue &value)
+{
+    if (!InRange(slot))
+        return;
+    if (value.isText() || !value.readsBackExactly())
+    {
+        Set(slot, value.toText());
+        return;
+    }
+    Slot &s = slotAt(slot);
+    s.number = value.numericValue();
+    s.hasNumber = true;
+    s.textStale = true;
 }
 
 TCalcValues &CalcValues()

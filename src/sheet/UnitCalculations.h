@@ -14,6 +14,11 @@
 class FormulaFieldList;
 class FormulaGrid;
 
+namespace Durvan
+{
+struct ParsedFormulaCall;
+}
+
 enum class TOpratorType { otNone, otPlus, otMinus, otMul, otDiv, otEqual, otMod, otIntDiv };
 enum class TDataValueType { dtInTable, dtInTableStr, dtNumber, dtControlValue, dtFunction, dtText };
 enum class TLogicType { leNone, leEqual, leNotEqual, leLess, leMore, leAND, leOR, leXOR };
@@ -50,6 +55,7 @@ struct TDataValue
     // number of a literal.
     int Slot = 0;
     double Number = 0;
+    std::shared_ptr<const Durvan::ParsedFormulaCall> Call;
 
     void SetValue(const QString &iValue, TOpratorType iOpr);
 };
@@ -93,10 +99,24 @@ public:
     QString Get(int slot) const;
     // A write outside the buffer is dropped.
     void Set(int slot, const QString &text);
-    const QString &At(int slot) const { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
+    const QString &At(int slot) const;
+    // The slot as a value: a number a formula stored stays a number, so the next formula does not
+    // read it back from text. Its text is made when somebody asks for it, and is the same text.
+    FormulaValue Value(int slot) const;
+    void SetValue(int slot, const FormulaValue &value);
 
 private:
-    std::array<QString, HIGH - LOW + 1> m_slots;
+    struct Slot
+    {
+        mutable QString text;
+        double number = 0;
+        mutable bool textStale = false; // number holds the value and text is not made yet
+        bool hasNumber = false;
+    };
+    Slot &slotAt(int slot) { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
+    const Slot &slotAt(int slot) const { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
+
+    std::array<Slot, HIGH - LOW + 1> m_slots;
 };
 
 TCalcValues &CalcValues();

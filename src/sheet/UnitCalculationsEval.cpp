@@ -59,7 +59,7 @@ bool readPlainDecimal(const QString &text, double &out)
 // Whether a value takes part in arithmetic (a calculation number or blank), and its number.
 bool numberOrBlank(const Durvan::FormulaValue &value, const QString &text, double &out)
 {
-    if (!value.isText() && value.isPlainWholeNumber())
+    if (!value.isText() && value.readsBackExactly())
     {
         out = value.numericValue();
         return true;
@@ -77,14 +77,13 @@ bool numberOrBlank(const Durvan::FormulaValue &value, const QString &text, doubl
     return true;
 }
 
-Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, const QStringList &names,
-                               int tableIndex)
+Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, int tableIndex)
 {
     Durvan::TCalcValues &buffer = Durvan::CalcValues();
     switch (unit.ValueType)
     {
     case TDataValueType::dtInTable:
-        return Durvan::FormulaValue::fromText(buffer.Get(unit.Slot));
+        return buffer.Value(unit.Slot);
     case TDataValueType::dtInTableStr:
     {
         const QString text = buffer.Get(unit.Slot);
@@ -95,8 +94,7 @@ Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, c
     case TDataValueType::dtControlValue:
         return Durvan::FormulaValue::fromText(Durvan::CurrentValueResolver().Read(unit.Value, QString(), 1));
     case TDataValueType::dtFunction:
-        return Durvan::EvaluateFormulaFunction(unit.Value, names, buffer.Get(formula.FHaveDest ? formula.Dest : -1),
-                                               tableIndex);
+        return Durvan::EvaluateFormulaCall(*unit.Call, buffer.Get(formula.FHaveDest ? formula.Dest : -1), tableIndex);
     case TDataValueType::dtText:
         return Durvan::FormulaValue::fromText(unit.Value);
     }
@@ -105,13 +103,13 @@ Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, c
 
 Durvan::FormulaValue combine(const Durvan::FormulaValue &acc, const Durvan::FormulaValue &v, TOpratorType opr)
 {
-    const QString accText = (!acc.isText() && acc.isPlainWholeNumber()) ? QString() : acc.toText();
-    const QString vText = (!v.isText() && v.isPlainWholeNumber()) ? QString() : v.toText();
+    const QString accText = (!acc.isText() && acc.readsBackExactly()) ? QString() : acc.toText();
+    const QString vText = (!v.isText() && v.readsBackExactly()) ? QString() : v.toText();
     double left = 0;
     double right = 0;
     if (numberOrBlank(acc, accText, left) && numberOrBlank(v, vText, right))
         return Durvan::FormulaValue::fromFloat(Durvan::ApplyNumericOperator(opr, right, left));
-    // Not both numbers: the texts decide (a whole number's text was skipped above).
+    // Not both numbers: the texts decide (an exact number's text was skipped above).
     const QString a = accText.isNull() ? acc.toText() : accText;
     const QString b = vText.isNull() ? v.toText() : vText;
     if (Durvan::FormulaCalendar::IsTimePair(a, b))
@@ -119,6 +117,17 @@ Durvan::FormulaValue combine(const Durvan::FormulaValue &acc, const Durvan::Form
     if (Durvan::FormulaCalendar::IsDatePair(a, b))
         return Durvan::FormulaValue::fromText(Durvan::FormulaCalendar::ApplyDateOperator(a, b, opr));
     return Durvan::FormulaValue::fromText(a + b);
+}
+
+// Persian and Arabic-Indic digits made ASCII; most cells hold none, so they are not copied.
+QString latinDigits(const QString &text)
+{
+    for (const QChar c : text)
+    {
+        if (c.unicode() >= 0x0660)
+            return Durvan::PersianDigitsToLatin(text);
+    }
+    return text;
 }
 
 qint64 wholeOperand(double value)
@@ -133,19 +142,19 @@ void TRowCalculations::evaluateFormula(const TFormul &formula, int tableIndex) c
 {
     if (formula.Units.isEmpty())
         return;
-    Durvan::FormulaValue acc = unitValue(formula.Units.at(0), formula, FMapKeys, tableIndex);
+    Durvan::FormulaValue acc = unitValue(formula.Units.at(0), formula, tableIndex);
     if (formula.Units.at(0).ValueType != TDataValueType::dtInTableStr)
     {
         for (qsizetype k = 1; k < formula.Units.size(); ++k)
         {
-            const Durvan::FormulaValue v = unitValue(formula.Units.at(k), formula, FMapKeys, tableIndex);
+            const Durvan::FormulaValue v = unitValue(formula.Units.at(k), formula, tableIndex);
             acc = combine(acc, v, formula.Units.at(k - 1).Opr);
             if (formula.Units.at(k).Opr == TOpratorType::otNone)
                 break;
         }
     }
     if (formula.FHaveDest)
-        Durvan::CalcValues().Set(formula.Dest, acc.toText());
+        Durvan::CalcValues().SetValue(formula.Dest, acc);
 }
 
 Durvan::Result<void> TRowCalculations::CalculateBuffer(int iTableIndex)
@@ -196,7 +205,7 @@ void TRowCalculations::PushRow(const FormulaGrid &iGride, int iRow) const
     const int columns = std::min(iGride.ColCount(), Durvan::TCalcValues::HIGH + 1);
     for (int i = 0; i < columns; ++i)
     {
-        const QString text = Durvan::PersianDigitsToLatin(iGride.Cell(i, iRow));
+        const QString text = latinDigits(iGride.Cell(i, iRow));
         buffer.Set(i, iGride.IsFloatOnlyColumn(i) ? Durvan::EvaluateSimpleExpression(text) : text);
     }
 }
@@ -216,7 +225,7 @@ void TRowCalculations::PushECList(const FormulaFieldList &iECList) const
     Durvan::TCalcValues &buffer = Durvan::CalcValues();
     const int fields = std::min(iECList.FieldCount(), Durvan::TCalcValues::HIGH + 1);
     for (int i = 0; i < fields; ++i)
-        buffer.Set(i, Durvan::PersianDigitsToLatin(iECList.FieldText(i)));
+        buffer.Set(i, latinDigits(iECList.FieldText(i)));
 }
 
 void TRowCalculations::PopECList(FormulaFieldList &iECList) const
