@@ -44,8 +44,28 @@ void recalculateTable(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
+
+// The row script alone, over a row already in the buffer: what the formulas cost without
+// copying cells in and out.
+void evaluateRowScript(benchmark::State &state)
+{
+    MemoryFormulaGrid grid(static_cast<int>(COLUMNS.size()), 2);
+    grid.SetCell(3, 1, u"3"_s);
+    grid.SetCell(4, 1, u"12750.5"_s);
+    grid.SetCell(6, 1, u"5"_s);
+    TRowCalculations calculations;
+    calculations.FMapKeys = COLUMNS;
+    calculations.SetFormuls(ROW_SCRIPT);
+    calculations.PushRow(grid, 1);
+    for (auto _ : state)
+    {
+        if (!calculations.CalculateBuffer(0).ok())
+            state.SkipWithError("calculation failed");
+    }
+}
 } // namespace
 
 BENCHMARK(recalculateTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(evaluateRowScript)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <numbers>
 
 #include <QHash>
@@ -33,6 +34,10 @@ struct Call
     QString a1;
     QString destValue;
     int tableIndex = 0;
+    // When the call runs inside a formula, its destination slot, read only when asked for.
+    std::optional<int> destSlot;
+
+    QString dest() const { return destSlot ? Durvan::CalcValues().Get(*destSlot) : destValue; }
 
     // Arguments 2 to 4 live in the buffer, so they may hold what an earlier call left there.
     QString arg(int number) const { return Durvan::CalcValues().Get(ARG2_SLOT - (number - 2)); }
@@ -368,7 +373,7 @@ Durvan::FormulaValue fnSwitch(const Call &c)
     case 2:
         return text(c.a4());
     default:
-        return text(c.destValue);
+        return text(c.dest());
     }
 }
 
@@ -586,7 +591,7 @@ std::shared_ptr<const ParsedFormulaCall> ParseFormulaCall(const QString &Token, 
         return parsed;
 
     QString namePart = Token;
-    const bool hasArguments = Token.indexOf(u'.') >= 3;
+    const bool hasArguments = Token.indexOf(u'.', 3) >= 0;
     if (hasArguments)
     {
         TQKStrings list(Token);
@@ -640,9 +645,10 @@ std::shared_ptr<const ParsedFormulaCall> ParseFormulaCall(const QString &Token, 
     return parsed;
 }
 
-FormulaValue EvaluateFormulaCall(const ParsedFormulaCall &Parsed, const QString &DestValue, int TableIndex)
+namespace
 {
-    Call call{QString(), DestValue, TableIndex};
+FormulaValue evaluateCall(const ParsedFormulaCall &Parsed, Call &call)
+{
     for (std::size_t i = 0; i < Parsed.arguments.size(); ++i)
     {
         const FormulaCallArgument &argument = Parsed.arguments[i];
@@ -670,10 +676,18 @@ FormulaValue EvaluateFormulaCall(const ParsedFormulaCall &Parsed, const QString 
         return FormulaValue::fromInteger(0);
     return Parsed.handler(call);
 }
+} // namespace
+
+FormulaValue EvaluateFormulaCall(const ParsedFormulaCall &Parsed, int DestSlot, int TableIndex)
+{
+    Call call{QString(), QString(), TableIndex, DestSlot};
+    return evaluateCall(Parsed, call);
+}
 
 FormulaValue EvaluateFormulaFunction(const QString &Token, const QStringList &Names, const QString &DestValue,
                                      int TableIndex)
 {
-    return EvaluateFormulaCall(*ParseFormulaCall(Token, Names), DestValue, TableIndex);
+    Call call{QString(), DestValue, TableIndex, std::nullopt};
+    return evaluateCall(*ParseFormulaCall(Token, Names), call);
 }
 } // namespace Durvan

@@ -18,9 +18,11 @@ FormulaValue EvaluateFormulaFunction(const QString &Token, const QStringList &Na
 
 // The same in two steps, so a formula reads its calls once and runs them on every row. A call
 // that is no function, or names an unknown one, evaluates to 0 (after storing its arguments).
+// DestSlot is the calling formula's destination slot, whose text is read only by the functions
+// that need it.
 struct ParsedFormulaCall;
 std::shared_ptr<const ParsedFormulaCall> ParseFormulaCall(const QString &Token, const QStringList &Names);
-FormulaValue EvaluateFormulaCall(const ParsedFormulaCall &Parsed, const QString &DestValue, int TableIndex);
+FormulaValue EvaluateFormulaCall(const ParsedFormulaCall &Parsed, int DestSlot, int TableIndex);
 
 // Set by the calculation driver from the options and by ROUNDON and ROUNDOFF.
 bool RoundingSwitch();

@@ -18,12 +18,13 @@ constexpr double PLAIN_WHOLE_LIMIT = 1e15;
 // The general text of a value with at most four decimals, written directly: when the decimal
 // with d digits reads back as the same double and has at most 15 digits, the general text
 // (15 significant digits, trailing zeros dropped) is exactly that decimal.
-constexpr double SCALES[] = {10, 100, 1000, 10000};
+constexpr double SCALES[] = {10, 100, 1000, 10000, 1e5, 1e6, 1e7, 1e8};
 
-// The number of decimals (1 to 4) of a short decimal that reads back as the value; -1 for none.
+// The number of decimals less one (0 to 7) of a short decimal that reads back as the value;
+// -1 for none.
 int shortDecimals(double value)
 {
-    for (int d = 0; d < 4; ++d)
+    for (int d = 0; d < 8; ++d)
     {
         const double scaled = std::nearbyint(value * SCALES[d]);
         if (std::fabs(scaled) < PLAIN_WHOLE_LIMIT && scaled / SCALES[d] == value)
@@ -141,7 +142,9 @@ bool FormulaValue::readsBackExactly() const
     switch (m_kind)
     {
     case Kind::Float:
-        return isPlainWholeNumber() || shortDecimals(m_float) >= 0;
+        if (m_exact < 0)
+            m_exact = (isPlainWholeNumber() || shortDecimals(m_float) >= 0) ? 1 : 0;
+        return m_exact == 1;
     case Kind::Integer:
         return isPlainWholeNumber();
     case Kind::Currency:

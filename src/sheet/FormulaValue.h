@@ -51,6 +51,7 @@ private:
     Kind m_kind = Kind::Integer;
     QString m_text;
     double m_float = 0;
+    mutable qint8 m_exact = -1; // readsBackExactly, worked out once: -1 not yet
     qint64 m_int = 0;
 };
 

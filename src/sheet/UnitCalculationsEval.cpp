@@ -94,7 +94,7 @@ Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, i
     case TDataValueType::dtControlValue:
         return Durvan::FormulaValue::fromText(Durvan::CurrentValueResolver().Read(unit.Value, QString(), 1));
     case TDataValueType::dtFunction:
-        return Durvan::EvaluateFormulaCall(*unit.Call, buffer.Get(formula.FHaveDest ? formula.Dest : -1), tableIndex);
+        return Durvan::EvaluateFormulaCall(*unit.Call, formula.FHaveDest ? formula.Dest : -1, tableIndex);
     case TDataValueType::dtText:
         return Durvan::FormulaValue::fromText(unit.Value);
     }

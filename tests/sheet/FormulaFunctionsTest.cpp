@@ -26,6 +26,19 @@ QString call(const QString &token, const QString &dest = QString(), int table = 
 {
     return Durvan::EvaluateFormulaFunction(token, {}, dest, table).toText();
 }
+
+struct TokenCase
+{
+    QString token;
+    QString expected;
+};
+
+template <std::size_t N>
+void expectCalls(const TokenCase (&cases)[N])
+{
+    for (const TokenCase &c : cases)
+        EXPECT_EQ(call(c.token), c.expected) << qPrintable(c.token);
+}
 } // namespace
 
 using FormulaFunctionsTest = FormulaTest;
@@ -34,11 +47,7 @@ TEST_F(FormulaFunctionsTest, NumberFunctions)
 {
     Durvan::CalcValues().Set(-3, u"7.5"_s);
     Durvan::CalcValues().Set(5, u"200"_s);
-    struct Case
-    {
-        QString token;
-        QString expected;
-    } cases[] = {
+    const TokenCase cases[] = {
         {u"__ROUND.`2.5`"_s, u"3"_s},     {u"__ROUND.`-2.5`"_s, u"-3"_s},  {u"__ROUND.`2.4999`"_s, u"2"_s},
         {u"__TRUNC.`-2.7`"_s, u"-2"_s},   {u"__ROUNDU.`2.1`"_s, u"3"_s},    {u"__ROUNDU.`-2.5`"_s, u"-2.5"_s},
         {u"__ROUNDU.`4`"_s, u"4"_s},      {u"__ROUNDU.`2.00001`"_s, u"2"_s}, {u"__ROUNDD.`2.9`"_s, u"2"_s},
@@ -54,8 +63,7 @@ TEST_F(FormulaFunctionsTest, NumberFunctions)
         {u"__TANH.`0`"_s, u"0"_s},        {u"__COTH.`1`"_s, u"1.31303528549933"_s},
         {u"__UNKNOWN"_s, u"0"_s},         {u"__ROUNDOFF"_s, u"0"_s},        {u"_x"_s, u"0"_s},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(call(c.token), c.expected) << qPrintable(c.token);
+    expectCalls(cases);
 }
 
 TEST_F(FormulaFunctionsTest, DomainErrorsRaise)
@@ -81,11 +89,7 @@ TEST_F(FormulaFunctionsTest, TextFunctions)
     resolver.setValue(u"<Note>"_s, u"ab cde, fghi"_s);
     resolver.setValue(u"needle"_s, u"ab"_s);
     resolver.setValue(u"hay"_s, u"abcabab"_s);
-    struct Case
-    {
-        QString token;
-        QString expected;
-    } cases[] = {
+    const TokenCase cases[] = {
         {u"__LEN.` ab `"_s, u"4"_s},             {u"__TLEN.` ab `"_s, u"2"_s},
         {u"__TRIM.` ab `"_s, u"ab"_s},           {u"__NUMBER.`a-1.2b3`"_s, u"123"_s},
         {u"__NUMBERS.`-1.2b3`"_s, u"-1.23"_s},  {u"__COPY.`abcdef`.`2`.`3`"_s, u"bcd"_s},
@@ -100,8 +104,7 @@ TEST_F(FormulaFunctionsTest, TextFunctions)
         {u"__STRCOUNT.`needle`.`hay`"_s, u"3"_s}, {u"__STRCOUNT.`needle`.`empty`"_s, u"0"_s},
         {u"__AUTOFORMAT.`1234567`"_s, u"1,234,567"_s},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(call(c.token), c.expected) << qPrintable(c.token);
+    expectCalls(cases);
 
     EXPECT_THROW(call(u"__STRREP.`abcdefgh`.`2000000000`"_s), Durvan::FormulaCalcError);
 }
@@ -146,11 +149,7 @@ TEST_F(FormulaFunctionsTest, PercentagesLeaveThePartInIfTrue)
 
 TEST_F(FormulaFunctionsTest, Conditions)
 {
-    struct Case
-    {
-        QString token;
-        QString expected;
-    } cases[] = {
+    const TokenCase cases[] = {
         {u"__IFM.`10`.`9`.`yes`.`no`"_s, u"yes"_s},   {u"__IFM.`abc`.`abd`.`yes`.`no`"_s, u"no"_s},
         {u"__IFE.`ABC`.` abc `.`yes`.`no`"_s, u"yes"_s}, {u"__IFME.`5`.`5`.`yes`.`no`"_s, u"yes"_s},
         {u"__IFL.`5`.`10`.`yes`.`no`"_s, u"yes"_s},   {u"__IFL.`b`.`a`.`yes`.`no`"_s, u"no"_s},
@@ -167,8 +166,7 @@ TEST_F(FormulaFunctionsTest, Conditions)
         {u"__SWITCH.`0`.`a`.`b`.`c`"_s, u"a"_s},      {u"__SWITCH.`2`.`a`.`b`.`c`"_s, u"c"_s},
         {u"__SWITCHE.`1`.`a`.`b`.`c`"_s, u"b"_s},     {u"__SWITCHE.`7`.`a`.`b`.`c`"_s, u"c"_s},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(call(c.token), c.expected) << qPrintable(c.token);
+    expectCalls(cases);
 
     // Arguments 3 and 4 keep their slots for calls that do not give them.
     EXPECT_EQ(call(u"__IFE.`1`.`1`.`yes`.`no`"_s), u"yes"_s);
