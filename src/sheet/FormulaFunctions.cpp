@@ -50,7 +50,7 @@ using Handler = Durvan::FormulaValue (*)(const Call &call);
 
 double num(const QString &text)
 {
-    return Durvan::StrToFloatLoose(text, 0);
+    return Durvan::LooseNumber(text);
 }
 
 qint32 toInt(const QString &text, qint32 defaultValue)

@@ -1,5 +1,6 @@
 #include "sheet/FormulaValue.h"
 
+#include <charconv>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -15,13 +16,11 @@ namespace
 // Whole doubles below this magnitude have an exact plain decimal text of at most 15 digits.
 constexpr double PLAIN_WHOLE_LIMIT = 1e15;
 
-// The general text of a value with at most four decimals, written directly: when the decimal
-// with d digits reads back as the same double and has at most 15 digits, the general text
-// (15 significant digits, trailing zeros dropped) is exactly that decimal.
 constexpr double SCALES[] = {10, 100, 1000, 10000, 1e5, 1e6, 1e7, 1e8};
 
 // The number of decimals less one (0 to 7) of a short decimal that reads back as the value;
-// -1 for none.
+// -1 for none. When that decimal has at most 15 digits, it is also the general text (15
+// significant digits, trailing zeros dropped), so it can be written directly.
 int shortDecimals(double value)
 {
     for (int d = 0; d < 8; ++d)
@@ -33,23 +32,63 @@ int shortDecimals(double value)
     return -1;
 }
 
-QString shortDecimalText(double value)
+// Whether scientific digits (21 significant) are a 16th digit 5 followed by zeros only. The
+// printed digits are rounded, so a near tie may look like one; that only costs the slow path.
+bool isTieAt16(const char *begin, const char *end)
 {
-    const int d = shortDecimals(value);
-    if (d >= 0)
+    int index = 0;
+    for (const char *p = begin; p != end && *p != 'e'; ++p)
     {
-        const double scaled = std::nearbyint(value * SCALES[d]);
-        const qint64 units = static_cast<qint64>(scaled);
-        const quint64 magnitude = units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
-        QString digits = QString::number(magnitude).rightJustified(d + 2, u'0');
-        digits.insert(digits.size() - (d + 1), u'.');
-        if (units < 0)
-            digits.prepend(u'-');
-        return digits;
+        if (*p < '0' || *p > '9')
+            continue;
+        if (index == 15 && *p != '5')
+            return false;
+        if (index > 15 && *p != '0')
+            return false;
+        ++index;
+    }
+    return index > 15;
+}
+} // namespace
+
+QString FloatText(double value)
+{
+    const double magnitude = std::fabs(value);
+    if (magnitude < PLAIN_WHOLE_LIMIT && value == std::trunc(value))
+        return QString::number(static_cast<qint64>(value));
+    // The shortest text that reads back as the value: when it has at most 15 significant digits
+    // it is also the general text (no exponent in this range).
+    if (magnitude >= 1e-4 && magnitude < 1e14)
+    {
+        char buffer[64];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        if (written.ec == std::errc())
+        {
+            int significant = 0;
+            bool leading = true;
+            for (const char *p = buffer; p != written.ptr; ++p)
+            {
+                if (*p < '0' || *p > '9' || (leading && *p == '0'))
+                    continue;
+                leading = false;
+                ++significant;
+            }
+            if (significant <= 15)
+                return QString::fromLatin1(buffer, written.ptr - buffer);
+        }
+        // Rounded to 15 digits; only an exact tie (a 16th digit 5 with nothing after it) may
+        // round otherwise in the general conversion, so that one case goes there.
+        char digits[64];
+        const auto exact = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 20);
+        if (exact.ec == std::errc() && !isTieAt16(digits, exact.ptr))
+        {
+            const auto rounded = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+            if (rounded.ec == std::errc())
+                return QString::fromLatin1(buffer, rounded.ptr - buffer);
+        }
     }
     return FloatToGeneralText(value);
 }
-} // namespace
 
 FormulaValue FormulaValue::fromText(QString text)
 {
@@ -101,7 +140,7 @@ QString FormulaValue::toText() const
     case Kind::Float:
         if (isPlainWholeNumber())
             return QString::number(static_cast<qint64>(m_float));
-        return shortDecimalText(m_float);
+        return FloatText(m_float);
     }
     return QString();
 }
@@ -185,6 +224,52 @@ QString CurrencyUnitsToText(qint64 tenThousandths)
         text += u'.' + decimals;
     }
     return negative ? u'-' + text : text;
+}
+
+bool ReadPlainDecimal(const QString &text, double &out)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 16)
+        return false;
+    const QChar *p = text.constData();
+    qsizetype i = 0;
+    const bool negative = p[0] == u'-';
+    if (negative)
+        i = 1;
+    qint64 mantissa = 0;
+    int decimals = 0;
+    bool point = false;
+    int digits = 0;
+    for (; i < n; ++i)
+    {
+        const char16_t c = p[i].unicode();
+        if (c >= u'0' && c <= u'9')
+        {
+            mantissa = mantissa * 10 + (c - u'0');
+            ++digits;
+            if (point)
+                ++decimals;
+        }
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    // Up to 15 digits the mantissa is an exact double.
+    if (digits == 0 || digits > 15)
+        return false;
+    static constexpr double POWERS[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Both parts are exact doubles, so one division rounds correctly, as the full parser does.
+    double value = static_cast<double>(mantissa) / POWERS[decimals];
+    out = negative ? -value : value;
+    return true;
+}
+
+double LooseNumber(const QString &text)
+{
+    double value = 0;
+    return ReadPlainDecimal(text, value) ? value : StrToFloatLoose(text, 0);
 }
 
 double CheckedFloat(long double value)

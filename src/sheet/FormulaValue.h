@@ -59,6 +59,13 @@ private:
 // value does not fit.
 qint64 CurrencyUnitsOf(long double value);
 QString CurrencyUnitsToText(qint64 tenThousandths);
+// The general text of a double (15 significant digits), as FloatToGeneralText writes it, made
+// without its slow path where the value allows.
+QString FloatText(double value);
+// A plain ASCII decimal ("-12", "3.25", at most 15 digits) read directly; false for anything
+// else. LooseNumber reads such texts that way and any other as StrToFloatLoose(text, 0).
+bool ReadPlainDecimal(const QString &text, double &out);
+double LooseNumber(const QString &text);
 // Raises FormulaCalcError unless the value is finite.
 double CheckedFloat(long double value);
 } // namespace Durvan

@@ -14,48 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-// A plain ASCII decimal ("-12", "3.25") read straight, as the loose parser would read it.
-// Gives false for anything else so the loose parser decides.
-bool readPlainDecimal(const QString &text, double &out)
-{
-    const qsizetype n = text.size();
-    if (n == 0 || n > 16)
-        return false;
-    const QChar *p = text.constData();
-    qsizetype i = 0;
-    const bool negative = p[0] == u'-';
-    if (negative)
-        i = 1;
-    qint64 mantissa = 0;
-    int decimals = 0;
-    bool point = false;
-    int digits = 0;
-    for (; i < n; ++i)
-    {
-        const char16_t c = p[i].unicode();
-        if (c >= u'0' && c <= u'9')
-        {
-            mantissa = mantissa * 10 + (c - u'0');
-            ++digits;
-            if (point)
-                ++decimals;
-        }
-        else if (c == u'.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    // Up to 15 digits the mantissa is an exact double.
-    if (digits == 0 || digits > 15)
-        return false;
-    static constexpr double POWERS[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    // Both parts are exact doubles, so one division rounds correctly, as the full parser does.
-    double value = static_cast<double>(mantissa) / POWERS[decimals];
-    out = negative ? -value : value;
-    return true;
-}
-
 // Whether a value takes part in arithmetic (a calculation number or blank), and its number.
 bool numberOrBlank(const Durvan::FormulaValue &value, const QString &text, double &out)
 {
@@ -64,7 +22,7 @@ bool numberOrBlank(const Durvan::FormulaValue &value, const QString &text, doubl
         out = value.numericValue();
         return true;
     }
-    if (readPlainDecimal(text, out))
+    if (Durvan::ReadPlainDecimal(text, out))
         return true;
     if (Durvan::TrimText(text).isEmpty())
     {

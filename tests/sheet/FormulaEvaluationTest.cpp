@@ -242,3 +242,37 @@ TEST_F(FormulaEvaluationTest, DestinationOutsideTheBufferWritesNothing)
     EXPECT_TRUE(Durvan::CalcValues().Get(501).isEmpty());
     EXPECT_TRUE(Durvan::CalcValues().Get(-33).isEmpty());
 }
+
+TEST_F(FormulaEvaluationTest, FastNumberTextsMatchTheGeneralText)
+{
+    // The buffer writes numbers through shortcuts; they must give the text the general
+    // conversion gives, over magnitudes from tiny to beyond the plain range.
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const double scales[] = {1e-7, 1e-4, 0.01, 1, 100, 1e4, 1e8, 1e13, 1e15, 1e18};
+    for (int i = 0; i < 20000; ++i)
+    {
+        const double unit = static_cast<double>(next() % 1000000007) / 1000000007.0;
+        double value = unit * scales[i % std::size(scales)];
+        if (i % 3 == 0)
+            value = std::round(value * 1000) / 1000; // short decimals, as prices and amounts are
+        if (i % 5 == 0)
+            value = value * 9 / 100; // a tax share: the floating noise of real sheets
+        if (i % 2 == 0)
+            value = -value;
+        ASSERT_EQ(Durvan::FloatText(value), Durvan::FloatToGeneralText(value)) << value;
+        double back = 0;
+        if (Durvan::ReadPlainDecimal(Durvan::FloatText(value), back))
+        {
+            ASSERT_EQ(back, Durvan::StrToFloatLoose(Durvan::FloatText(value), 0)) << value;
+        }
+    }
+    for (const double value : {0.0, 5.0, -5.0, 1e15, 0.5, 0.0001, 0.00001, 0.000015, 123456789012.345, 1.0 / 3,
+                               6813124992308.125, 3270.59325 * 9 / 100})
+        EXPECT_EQ(Durvan::FloatText(value), Durvan::FloatToGeneralText(value)) << value;
+}
