@@ -83,7 +83,6 @@ void MemoryValueResolver::GetSetValueByName(const QString &Name, bool Get, const
         return;
     }
     m_values.insert(key, value);
-    ++m_writeCount;
 }
 
 void MemoryValueResolver::setValue(const QString &name, const QString &value)

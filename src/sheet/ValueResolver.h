@@ -34,11 +34,9 @@ public:
     void setValue(const QString &name, const QString &value);
     bool contains(const QString &name) const;
     QString value(const QString &name) const;
-    int writeCount() const { return m_writeCount; }
 
 private:
     QHash<QString, QString> m_values; // by lower-cased name
-    int m_writeCount = 0;
 };
 
 namespace Durvan
