@@ -1,0 +1,3 @@
+#include "foundation/HttpLogging.h"
+
+Q_LOGGING_CATEGORY(lcHttpTraffic, "durvan.foundation.http", QtInfoMsg)

@@ -1,0 +1,271 @@
+#include "foundation/PropertyStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaEnum>
+#include <QMetaProperty>
+#include <QObject>
+
+#include "foundation/QVIniFile.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+QMetaProperty findProperty(const QObject *object, const QByteArray &name)
+{
+    const QMetaObject *meta = object->metaObject();
+    const int index = meta->indexOfProperty(name.constData());
+    return index < 0 ? QMetaProperty() : meta->property(index);
+}
+
+QString countKey(const QString &key)
+{
+    return key + u"_Count"_s;
+}
+
+QString lineKey(const QString &key, int index)
+{
+    return u"%1[%2]"_s.arg(key).arg(index);
+}
+
+QObject *findComponent(QObject *root, const QString &name)
+{
+    if (name.isEmpty() || root->objectName() == name)
+        return root;
+    return root->findChild<QObject *>(name);
+}
+} // namespace
+
+PropertyStore::PropertyStore(QString fileName, QString section)
+    : m_fileName(std::move(fileName)), m_section(std::move(section))
+{
+}
+
+bool PropertyStore::addItem(QObject *component, const QByteArray &property)
+{
+    if (!component)
+        return false;
+    const QMetaProperty meta = findProperty(component, property);
+    if (!meta.isValid() || !meta.isReadable() || !meta.isWritable())
+        return false;
+    m_items.append(Item{component, property, component->objectName() + u'.' + QString::fromLatin1(property),
+                        meta.read(component)});
+    return true;
+}
+
+QStringList PropertyStore::addItems(QObject *root, const QList<Durvan::PropertyStoreKey> &keys)
+{
+    QStringList unbound;
+    for (const Durvan::PropertyStoreKey &entry : keys)
+    {
+        const qsizetype dot = entry.key.lastIndexOf(u'.');
+        QObject *component = root && dot >= 0 ? findComponent(root, entry.key.left(dot)) : nullptr;
+        const QByteArray property = entry.key.mid(dot + 1).toLatin1();
+        if (!component || !addItem(component, property))
+        {
+            unbound.append(entry.key);
+            continue;
+        }
+        // The table, not the object, is where the key's default is written down.
+        Item &item = m_items.last();
+        item.key = entry.key;
+        item.defaultValue = entry.defaultValue;
+        applyValue(item, entry.defaultValue);
+    }
+    return unbound;
+}
+
+QStringList PropertyStore::keys() const
+{
+    QStringList result;
+    for (const Item &item : m_items)
+        result.append(item.key);
+    return result;
+}
+
+void PropertyStore::applyValue(const Item &item, const QVariant &value) const
+{
+    if (!item.component)
+        return;
+    const QMetaProperty meta = findProperty(item.component, item.property);
+    QVariant converted = value;
+    if (meta.isEnumType() && value.typeId() == QMetaType::Int)
+    {
+        meta.write(item.component, value);
+        return;
+    }
+    if (converted.convert(meta.metaType()))
+        meta.write(item.component, converted);
+}
+
+void PropertyStore::RestoreDefaults()
+{
+    for (const Item &item : m_items)
+        applyValue(item, item.defaultValue);
+}
+
+Durvan::Result<void> PropertyStore::Load(MissingKeys missing)
+{
+    TQVIniFiles ini;
+    if (QFileInfo::exists(m_fileName))
+    {
+        const Durvan::Result<void> loaded = ini.LoadFromFile(m_fileName);
+        if (!loaded.ok())
+            return loaded;
+    }
+    LoadFrom(ini, missing);
+    return {};
+}
+
+void PropertyStore::LoadFrom(const TQVIniFiles &ini, MissingKeys missing)
+{
+    if (missing == MissingKeys::RestoreDefault)
+        RestoreDefaults();
+    for (const Item &item : m_items)
+        loadItem(item, ini);
+}
+
+bool PropertyStore::loadItem(const Item &item, const TQVIniFiles &ini) const
+{
+    if (!item.component)
+        return false;
+    const QMetaProperty meta = findProperty(item.component, item.property);
+    const int type = meta.metaType().id();
+    if (type == QMetaType::QStringList)
+    {
+        qint32 lines = 0;
+        if (!ini.ReadInteger(m_section, countKey(item.key), 0, lines) || lines <= 0)
+            return false;
+        // A count can promise no more lines than the section holds.
+        QStringList sectionKeys;
+        ini.ReadSection(m_section, sectionKeys);
+        lines = std::min<qint32>(lines, static_cast<qint32>(sectionKeys.size()));
+        QStringList list;
+        for (int i = 0; i < lines; ++i)
+        {
+            QString line;
+            ini.ReadString(m_section, lineKey(item.key, i), QString(), line);
+            list.append(line);
+        }
+        return meta.write(item.component, list);
+    }
+    QString text;
+    if (!ini.ReadString(m_section, item.key, QString(), text))
+        return false;
+    if (meta.isEnumType())
+    {
+        const QMetaEnum enumerator = meta.enumerator();
+        bool ok = false;
+        int value = meta.isFlagType() ? enumerator.keysToValue(text.toLatin1().constData(), &ok)
+                                      : enumerator.keyToValue(text.toLatin1().constData(), &ok);
+        if (!ok && !Durvan::IniTextToInt(text, value))
+            return false;
+        return meta.write(item.component, value);
+    }
+    switch (type)
+    {
+    case QMetaType::Bool:
+    {
+        bool value = false;
+        return Durvan::IniTextToBool(text, value) && meta.write(item.component, value);
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    {
+        qint32 value = 0;
+        return Durvan::IniTextToInt(text, value) && meta.write(item.component, value);
+    }
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    {
+        bool ok = false;
+        const qlonglong value = text.toLongLong(&ok);
+        return ok && meta.write(item.component, value);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+    {
+        double value = 0;
+        return Durvan::IniTextToDouble(text, value) && meta.write(item.component, value);
+    }
+    case QMetaType::QString:
+        return meta.write(item.component, text);
+    default:
+    {
+        QVariant value(text);
+        return value.convert(meta.metaType()) && meta.write(item.component, value);
+    }
+    }
+}
+
+bool PropertyStore::saveItem(const Item &item, TQVIniFiles &ini) const
+{
+    if (!item.component)
+        return true; // an object that is gone keeps what the file already says
+    const QMetaProperty meta = findProperty(item.component, item.property);
+    const QVariant value = meta.read(item.component);
+    const int type = meta.metaType().id();
+    if (type == QMetaType::QStringList)
+    {
+        const QStringList lines = value.toStringList();
+        bool ok = ini.WriteInteger(m_section, countKey(item.key), static_cast<qint32>(lines.size()));
+        for (qsizetype i = 0; ok && i < lines.size(); ++i)
+            ok = ini.WriteString(m_section, lineKey(item.key, static_cast<int>(i)), lines.at(i));
+        return ok;
+    }
+    if (meta.isEnumType())
+    {
+        const QMetaEnum enumerator = meta.enumerator();
+        const int number = value.toInt();
+        const QByteArray name = meta.isFlagType() ? enumerator.valueToKeys(number)
+                                                  : QByteArray(enumerator.valueToKey(number));
+        return ini.WriteString(m_section, item.key,
+                               name.isEmpty() ? QString::number(number) : QString::fromLatin1(name));
+    }
+    switch (type)
+    {
+    case QMetaType::Bool:
+        return ini.WriteString(m_section, item.key, value.toBool() ? u"True"_s : u"False"_s);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ini.WriteString(m_section, item.key, Durvan::IniDoubleToText(value.toDouble()));
+    default:
+        return ini.WriteString(m_section, item.key, value.toString());
+    }
+}
+
+Durvan::Result<void> PropertyStore::SaveTo(TQVIniFiles &ini) const
+{
+    // Work on a copy so a value that cannot be stored leaves the settings as they were.
+    TQVIniFiles changed = ini;
+    QStringList refused;
+    for (const Item &item : m_items)
+    {
+        if (!saveItem(item, changed))
+            refused.append(item.key);
+    }
+    if (!refused.isEmpty())
+        return Durvan::makeError(1, u"این تنظیمات ذخیره نشد: %1"_s.arg(refused.join(u", "_s)));
+    ini = std::move(changed);
+    return {};
+}
+
+Durvan::Result<void> PropertyStore::Save() const
+{
+    TQVIniFiles ini;
+    if (QFileInfo::exists(m_fileName))
+    {
+        const Durvan::Result<void> loaded = ini.LoadFromFile(m_fileName);
+        if (!loaded.ok())
+            return loaded; // never overwrite settings we could not read
+    }
+    const Durvan::Result<void> stored = SaveTo(ini);
+    if (!stored.ok())
+        return stored;
+    if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
+        return Durvan::makeError(2, u"پوشه تنظیمات ساخته نشد: %1"_s.arg(QFileInfo(m_fileName).absolutePath()));
+    return ini.SaveToFile(m_fileName);
+}

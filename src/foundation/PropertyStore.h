@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "foundation/Result.h"
+#include "foundation/SettingsKeys.h"
+
+class QObject;
+class TQVIniFiles;
+
+// Saves and loads chosen properties of named objects into one section of a UTF-8 INI file under
+// the keys "Component.Property". Only properties the objects declare (Q_PROPERTY) are reachable.
+// Values: integers and indexes in decimal, Booleans and enumerations by name, floating-point
+// numbers in general notation, text unchanged, string lists as "Key_Count" and "Key[i]".
+class PropertyStore
+{
+public:
+    // What happens to an item whose key is missing from the file.
+    enum class MissingKeys
+    {
+        KeepCurrent,    // the control keeps what it shows
+        RestoreDefault, // the control returns to its default first (per-sheet files)
+    };
+
+    PropertyStore() = default;
+    PropertyStore(QString fileName, QString section);
+
+    const QString &fileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+    const QString &section() const { return m_section; }
+    void setSection(const QString &section) { m_section = section; }
+
+    // Binds one property; the value it holds now is its default. False when the object does not
+    // declare a readable and writable property of that name.
+    bool addItem(QObject *component, const QByteArray &property);
+    // Binds every key of the table to the object of that name under root (root itself when the
+    // name is empty or its own) and sets each to the table's default. Returns the keys it could
+    // not bind.
+    QStringList addItems(QObject *root, const QList<Durvan::PropertyStoreKey> &keys);
+    QStringList keys() const;
+    qsizetype count() const { return m_items.size(); }
+
+    void RestoreDefaults();
+
+    // Reads the file (a missing file is empty) and applies the keys it holds.
+    Durvan::Result<void> Load(MissingKeys missing = MissingKeys::KeepCurrent);
+    void LoadFrom(const TQVIniFiles &ini, MissingKeys missing = MissingKeys::KeepCurrent);
+    // Rewrites the section's keys in the file, keeping every other section and key.
+    Durvan::Result<void> Save() const;
+    Durvan::Result<void> SaveTo(TQVIniFiles &ini) const;
+
+private:
+    struct Item
+    {
+        QPointer<QObject> component;
+        QByteArray property;
+        QString key;
+        QVariant defaultValue;
+    };
+
+    void applyValue(const Item &item, const QVariant &value) const;
+    bool loadItem(const Item &item, const TQVIniFiles &ini) const;
+    bool saveItem(const Item &item, TQVIniFiles &ini) const;
+
+    QString m_fileName;
+    QString m_section;
+    QList<Item> m_items;
+};

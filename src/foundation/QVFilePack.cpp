@@ -1,0 +1,276 @@
+#include "foundation/QVFilePack.h"
+
+#include <cstring>
+#include <limits>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include "foundation/QVStringTools.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// Our own scrambler constants. Changing any of them makes every pack written before unreadable.
+constexpr quint16 SCRAMBLE_SEED = 0x5D2B;
+constexpr quint16 SCRAMBLE_MULTIPLIER = 0x8E6F;
+constexpr quint16 SCRAMBLE_ADDEND = 0x3A17;
+
+constexpr int COUNT_SIZE = 4;
+constexpr int ENTRY_HEAD_SIZE = 4 + TQVFilePack::NAME_SIZE;
+
+enum PackError
+{
+    MissingFile = 1,
+    UnreadableFile,
+    DamagedPack,
+    WriteFailed,
+};
+
+Durvan::Error damaged(const QString &why)
+{
+    return Durvan::makeError(DamagedPack, u"فایل بسته خراب است: %1"_s.arg(why));
+}
+
+void putInt32(char *at, qint32 value)
+{
+    qToLittleEndian<qint32>(value, at);
+}
+
+qint32 getInt32(const char *at)
+{
+    return qFromLittleEndian<qint32>(at);
+}
+
+// A field of single-byte text, padded on the right.
+void putText(char *at, const QString &text, int size, char pad)
+{
+    const QByteArray bytes = Durvan::PackShortText(text, size).toLatin1();
+    std::memset(at, pad, static_cast<size_t>(size));
+    std::memcpy(at, bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+QString getText(const char *at, int size)
+{
+    return Durvan::TrimText(QString::fromLatin1(at, size));
+}
+
+Durvan::Result<QByteArray> readWholeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Durvan::makeError(UnreadableFile, u"فایل «%1» باز نشد: %2"_s.arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Durvan::makeError(UnreadableFile, u"فایل «%1» خوانده نشد: %2"_s.arg(path, file.errorString()));
+    return bytes;
+}
+
+QString lowerAscii(const QString &text)
+{
+    QString lower = text;
+    for (QChar &c : lower)
+    {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    return lower;
+}
+} // namespace
+
+namespace Durvan
+{
+QString PackShortText(const QString &text, int size)
+{
+    // Single-byte fields: a character outside Latin-1 cannot be stored as itself.
+    QString cut = text.left(size);
+    for (QChar &c : cut)
+    {
+        if (c.unicode() > 0xFF)
+            c = u'?';
+    }
+    return cut;
+}
+
+void ScramblePackBytes(QByteArray &bytes, qsizetype offset)
+{
+    quint16 key = SCRAMBLE_SEED;
+    char *data = bytes.data();
+    for (qsizetype i = offset; i < bytes.size(); ++i)
+    {
+        const auto out = static_cast<quint8>(static_cast<quint8>(data[i]) ^ (key >> 8));
+        data[i] = static_cast<char>(out);
+        key = static_cast<quint16>((key + out) * SCRAMBLE_MULTIPLIER + SCRAMBLE_ADDEND);
+    }
+}
+
+void UnscramblePackBytes(QByteArray &bytes, qsizetype offset)
+{
+    quint16 key = SCRAMBLE_SEED;
+    char *data = bytes.data();
+    for (qsizetype i = offset; i < bytes.size(); ++i)
+    {
+        const auto in = static_cast<quint8>(data[i]);
+        data[i] = static_cast<char>(in ^ (key >> 8));
+        key = static_cast<quint16>((key + in) * SCRAMBLE_MULTIPLIER + SCRAMBLE_ADDEND);
+    }
+}
+} // namespace Durvan
+
+bool TQVFileItem::SaveToFile(const QString &iFileName, bool iOverWrite) const
+{
+    if (QFileInfo::exists(iFileName) && !iOverWrite)
+        return false;
+    if (!QDir().mkpath(QFileInfo(iFileName).absolutePath()))
+        return false;
+    QSaveFile file(iFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(Stream) != Stream.size())
+        return false;
+    return file.commit();
+}
+
+int TQVFileList::AddFile(const TQVFileItem &Value)
+{
+    append(TQVFileItem{Durvan::PackShortText(Value.Name, TQVFilePack::NAME_SIZE), Value.Stream});
+    return static_cast<int>(size() - 1);
+}
+
+void TQVFilePack::setHeader(const QString &header)
+{
+    FHeader = Durvan::PackShortText(header, HEADER_SIZE);
+}
+
+Durvan::Result<void> TQVFilePack::AddFile(const QString &iFileName, const QString &iFileAdress)
+{
+    const Durvan::Result<QByteArray> bytes = readWholeFile(iFileAdress);
+    if (!bytes.ok())
+        return bytes.error();
+    AddFile(iFileName, bytes.value());
+    return {};
+}
+
+void TQVFilePack::AddFile(const QString &iFileName, const QByteArray &iStream)
+{
+    FileItems.AddFile(TQVFileItem{iFileName, iStream});
+}
+
+void TQVFilePack::Clear()
+{
+    FileItems.clear();
+}
+
+QByteArray TQVFilePack::SaveToBytes() const
+{
+    qsizetype total = HEADER_SIZE + COUNT_SIZE;
+    for (const TQVFileItem &item : FileItems)
+        total += ENTRY_HEAD_SIZE + item.Stream.size();
+    QByteArray buffer(total, '\0');
+    char *at = buffer.data();
+    putText(at, FHeader, HEADER_SIZE, '\0');
+    putInt32(at + HEADER_SIZE, static_cast<qint32>(FileItems.size()));
+    at += HEADER_SIZE + COUNT_SIZE;
+    for (const TQVFileItem &item : FileItems)
+    {
+        putInt32(at, static_cast<qint32>(item.Stream.size()));
+        putText(at + 4, item.Name, NAME_SIZE, ' ');
+        at += ENTRY_HEAD_SIZE;
+        if (!item.Stream.isEmpty())
+            std::memcpy(at, item.Stream.constData(), static_cast<size_t>(item.Stream.size()));
+        at += item.Stream.size();
+    }
+    Durvan::ScramblePackBytes(buffer, HEADER_SIZE);
+    return buffer;
+}
+
+Durvan::Result<void> TQVFilePack::SaveToFile(const QString &iFileName) const
+{
+    for (const TQVFileItem &item : FileItems)
+    {
+        if (item.Stream.size() > std::numeric_limits<qint32>::max())
+            return Durvan::makeError(WriteFailed, u"فایل «%1» برای بسته بزرگ است"_s.arg(item.Name));
+    }
+    const QByteArray bytes = SaveToBytes();
+    QSaveFile file(iFileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Durvan::makeError(WriteFailed, u"فایل «%1» نوشته نشد: %2"_s.arg(iFileName, file.errorString()));
+    return {};
+}
+
+Durvan::Result<void> TQVFilePack::LoadFromFile(const QString &iFilename)
+{
+    Clear();
+    if (!QFileInfo::exists(iFilename))
+        return Durvan::makeError(MissingFile, PACK_MISSING_MESSAGE);
+    const Durvan::Result<QByteArray> bytes = readWholeFile(iFilename);
+    if (!bytes.ok())
+        return bytes.error();
+    return LoadFromBytes(bytes.value());
+}
+
+Durvan::Result<void> TQVFilePack::LoadFromBytes(const QByteArray &iBytes)
+{
+    Clear();
+    if (iBytes.size() < HEADER_SIZE + COUNT_SIZE)
+        return damaged(u"سرآیند کامل نیست"_s);
+    QByteArray buffer = iBytes;
+    Durvan::UnscramblePackBytes(buffer, HEADER_SIZE);
+    const char *data = buffer.constData();
+    qsizetype pos = HEADER_SIZE;
+    const qint32 count = getInt32(data + pos);
+    pos += COUNT_SIZE;
+    // Every entry needs at least its length and name, so a count that cannot fit is refused
+    // before anything is allocated for it.
+    if (count < 0 || count > (buffer.size() - pos) / ENTRY_HEAD_SIZE)
+        return damaged(u"تعداد فایل‌ها نادرست است"_s);
+    TQVFileList items;
+    items.reserve(count);
+    for (qint32 i = 0; i < count; ++i)
+    {
+        if (buffer.size() - pos < ENTRY_HEAD_SIZE)
+            return damaged(u"فایل شماره %1 کامل نیست"_s.arg(i + 1));
+        const qint32 length = getInt32(data + pos);
+        const QString name = getText(data + pos + 4, NAME_SIZE);
+        pos += ENTRY_HEAD_SIZE;
+        if (length < 0 || length > buffer.size() - pos)
+            return damaged(u"طول فایل شماره %1 نادرست است"_s.arg(i + 1));
+        items.append(TQVFileItem{name, QByteArray(data + pos, length)});
+        pos += length;
+    }
+    FHeader = getText(data, HEADER_SIZE);
+    FileItems = std::move(items);
+    return {};
+}
+
+int TQVFilePack::GetFileIndex(const QString &iFileName) const
+{
+    const QString wanted = lowerAscii(Durvan::TrimText(iFileName));
+    int found = -1;
+    for (qsizetype i = 0; i < FileItems.size(); ++i)
+    {
+        if (lowerAscii(Durvan::TrimText(FileItems.at(i).Name)) == wanted)
+            found = static_cast<int>(i);
+    }
+    return found;
+}
+
+bool TQVFilePack::GetFilesWithExt(const QString &iExt, TQKStrings &ioFiles) const
+{
+    ioFiles.Init(u',', false);
+    const QString ext = Durvan::TrimText(iExt).toLower();
+    bool any = false;
+    for (const TQVFileItem &item : FileItems)
+    {
+        if (item.Name.size() > ext.size() && item.Name.right(ext.size()).toLower() == ext)
+        {
+            ioFiles.Add(item.Name);
+            any = true;
+        }
+    }
+    return any;
+}

@@ -1,0 +1,227 @@
+#include "foundation/SettingsKeys.h"
+
+#include <QStringList>
+
+#include "foundation/FileFunctions.h"
+#include "foundation/SafeName.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan
+{
+QString SettingsFolder()
+{
+    return GetLocalAppDataPath() + u"Quarvelton/Durvan/"_s;
+}
+
+QString OptionsIniPath()
+{
+    return SettingsFolder() + u"Options.ini"_s;
+}
+
+QString ServiceSmsIniPath()
+{
+    return SettingsFolder() + u"Service.SMS.ini"_s;
+}
+
+QString SheetSettingsFolder()
+{
+    return SettingsFolder() + u"Settings/"_s;
+}
+
+Result<QString> SheetSettingsPath(const QString &sheetId)
+{
+    const Result<SafeName> name = SafeName::make(sheetId);
+    if (!name.ok())
+        return name.error();
+    return QString(SheetSettingsFolder() + name.value().text() + u".ini"_s);
+}
+
+QString SettingsSection()
+{
+    return u"Settings"_s;
+}
+
+QString RecentsSection()
+{
+    return u"Recents"_s;
+}
+
+QString ServiceSection()
+{
+    return u"Service"_s;
+}
+
+QString SheetFormSection()
+{
+    return u"FormMain"_s;
+}
+
+QString SellerCaptionSection()
+{
+    return u"FormMainCap"_s;
+}
+
+QString NumberingSection(int profile)
+{
+    return profile <= 0 ? u"Numbering"_s : u"Numbering"_s + QString::number(profile);
+}
+
+QString SellerProfileSection(int profile)
+{
+    return u"Com"_s + QString::number(profile);
+}
+
+// Section "Settings" of the main settings file.
+const QList<PropertyStoreKey> &MainSettingsKeys()
+{
+    static const QList<PropertyStoreKey> keys{
+        {u"actDefaultFGID.Caption"_s, QVariant(u"0"_s)},
+        {u"actShowECBBorder.Checked"_s, QVariant(false)},
+        {u"edtCom1.Text"_s, QVariant(QString())},
+        {u"edtCom2.Text"_s, QVariant(QString())},
+        {u"edtCom3.Text"_s, QVariant(QString())},
+        {u"edtCom4.Text"_s, QVariant(QString())},
+        {u"edtCom5.Text"_s, QVariant(QString())},
+        {u"edtCom6.Text"_s, QVariant(QString())},
+        {u"edtCom7.Text"_s, QVariant(QString())},
+        {u"actHideTopCustInfo.Checked"_s, QVariant(false)},
+        {u"actMute.Checked"_s, QVariant(false)},
+        {u"actLastIntroViewedBuild.Caption"_s, QVariant(u"220"_s)},
+        {u"actLanguage.Caption"_s, QVariant(u"actLanguage"_s)},
+        {u"actOrderIndex.Tag"_s, QVariant(0)},
+        {u"actDarkMode.Checked"_s, QVariant(false)},
+        {u"actExpShowPreview.Checked"_s, QVariant(true)},
+        {u"actSelectedLanguage.Caption"_s, QVariant(QString())},
+        {u"actTaxGroupImportMap.Caption"_s, QVariant(QString())},
+        {u"actQuickAccessItems.Caption"_s, QVariant(QString())},
+    };
+    return keys;
+}
+
+// Section "FormMain" of a sheet's settings file; one key stands twice on purpose.
+const QList<PropertyStoreKey> &SheetFormKeys()
+{
+    static const QList<PropertyStoreKey> keys{
+        {u"actAutoCorrect.Checked"_s, QVariant(false)},
+        {u"actMiladiDate.Checked"_s, QVariant(true)},
+        {u"actUseBarcode.Checked"_s, QVariant(false)},
+        {u"spnMarginLeft.Value"_s, QVariant(5)},
+        {u"spnMarginBottom.Value"_s, QVariant(5)},
+        {u"spnMarginTop.Value"_s, QVariant(5)},
+        {u"actPrintRemark.Checked"_s, QVariant(true)},
+        {u"actPrinterEx.Checked"_s, QVariant(false)},
+        {u"actNewNumberForOneFile.Checked"_s, QVariant(false)},
+        {u"actNewNumberSaveAs.Checked"_s, QVariant(false)},
+        {u"actNewNumberNew.Checked"_s, QVariant(false)},
+        {u"actNewNumberPrint.Checked"_s, QVariant(false)},
+        {u"actNewNumberExport.Checked"_s, QVariant(false)},
+        {u"actAutoSizeCols.Checked"_s, QVariant(true)},
+        {u"actShowBackRow.Checked"_s, QVariant(true)},
+        {u"actRotateOutput.Checked"_s, QVariant(false)},
+        {u"actFontName.Caption"_s, QVariant(u"actFontName"_s)},
+        {u"cmbFontSize.ItemIndex"_s, QVariant(10)},
+        {u"actRoundSums.Checked"_s, QVariant(false)},
+        {u"actCardPayConverToRial.Checked"_s, QVariant(false)},
+        {u"actCardPayCurDevice.Caption"_s, QVariant(QString())},
+        {u"actShowCustInfo.Checked"_s, QVariant(true)},
+        {u"actShowComInfo.Checked"_s, QVariant(true)},
+        {u"spnMoveH.Value"_s, QVariant(0)},
+        {u"spnMoveV.Value"_s, QVariant(0)},
+        {u"actQBank.Checked"_s, QVariant(true)},
+        {u"actNewNumberConfirm.Checked"_s, QVariant(false)},
+        {u"actNumberColor.Caption"_s, QVariant(u"actNumberColor"_s)},
+        {u"actHideCountSum.Checked"_s, QVariant(false)},
+        {u"actForcePersianNumberInPDF.Checked"_s, QVariant(true)},
+        {u"lstMultiPrinterSelected.Items"_s, QVariant(QStringList())},
+        {u"edtComCaption.Text"_s, QVariant(u"فروشنده"_s)},
+        {u"edtCustCaption.Text"_s, QVariant(u"خریدار"_s)},
+        {u"actClearCustInfoWithInterface.Checked"_s, QVariant(true)},
+        {u"actDisableTaxability.Checked"_s, QVariant(false)},
+        {u"actTaxCurrentMap2.Caption"_s, QVariant(QString())},
+        {u"edtPrintCopyCount.Value"_s, QVariant(1)},
+        {u"actCardPayCurDevice.Caption"_s, QVariant(QString())},
+        {u"lstQSBankList.Items"_s, QVariant(QStringList())},
+        {u"actQSBankShow.Checked"_s, QVariant(true)},
+        {u"pnlCQSBankSlider.Width"_s, QVariant(221)},
+        {u"actSumAllColor.Caption"_s, QVariant(u"actSumAllColor"_s)},
+    };
+    return keys;
+}
+
+// Section "FormMainCap" of a sheet's settings file: the seller page's label captions.
+const QList<PropertyStoreKey> &SellerCaptionKeys()
+{
+    static const QList<PropertyStoreKey> keys{
+        {u"lblComName.Caption"_s, QVariant(u"نام و توضیح شرکت/سازمان صادر کننده"_s)},
+        {u"lblComAdrMCity.Caption"_s, QVariant(u"شهرستان"_s)},
+        {u"lblComAdrCity.Caption"_s, QVariant(u"شهر"_s)},
+        {u"lblComSMCode.Caption"_s, QVariant(u"شماره ثبت/شماره ملی"_s)},
+        {u"lblComSSCode.Caption"_s, QVariant(u"شناسه ملی"_s)},
+        {u"lblComEMail.Caption"_s, QVariant(u"ایمیل"_s)},
+        {u"lblComAcc.Caption"_s, QVariant(u"شماره حساب"_s)},
+        {u"lblComEmza.Caption"_s, QVariant(u"تصویر مهر و امضاء"_s)},
+        {u"lblImgArm.Caption"_s, QVariant(u"لوگو"_s)},
+        {u"lblComAdr2.Caption"_s, QVariant(u"نشانی دوم"_s)},
+        {u"lblComAdr.Caption"_s, QVariant(u"نشانی"_s)},
+        {u"lblComAdrOstan.Caption"_s, QVariant(u"استان"_s)},
+        {u"lblComShoper.Caption"_s, QVariant(u"فروشنده/متصدی"_s)},
+        {u"lblComBCode.Caption"_s, QVariant(u"شماره اقتصادی"_s)},
+        {u"lblComPCode.Caption"_s, QVariant(u"کد پستی"_s)},
+        {u"lblComTell.Caption"_s, QVariant(u"تلفن"_s)},
+        {u"lblComMobile.Caption"_s, QVariant(u"همراه"_s)},
+        {u"lblComFax.Caption"_s, QVariant(u"فکس"_s)},
+        {u"lblComWeb.Caption"_s, QVariant(u"وب سایت"_s)},
+        {u"lblComEmzaName.Caption"_s, QVariant(u"امضا کننده"_s)},
+    };
+    return keys;
+}
+
+// One "ComN" section of the main settings file. The private key's lines hold only what the
+// seller page hands over (never the key in the clear).
+QList<PropertyStoreKey> SellerProfileKeys(const QString &taxProductionAddress)
+{
+    return {
+        {u"edtComBCode.Text"_s, QVariant(QString())},
+        {u"edtComPCode.Text"_s, QVariant(QString())},
+        {u"mmoComName.Lines"_s, QVariant(QStringList())},
+        {u"edtComTell.Text"_s, QVariant(QString())},
+        {u"txtimgArm.Text"_s, QVariant(QString())},
+        {u"edtComAdr.Text"_s, QVariant(QString())},
+        {u"edtComMobile.Text"_s, QVariant(QString())},
+        {u"edtComFax.Text"_s, QVariant(QString())},
+        {u"edtComWeb.Text"_s, QVariant(QString())},
+        {u"edtComAdrOstan.Text"_s, QVariant(QString())},
+        {u"edtComAdrMCity.Text"_s, QVariant(QString())},
+        {u"edtComAdrCity.Text"_s, QVariant(QString())},
+        {u"edtComSMCode.Text"_s, QVariant(QString())},
+        {u"edtComEMail.Text"_s, QVariant(QString())},
+        {u"edtComAcc.Text"_s, QVariant(QString())},
+        {u"edtComSSCode.Text"_s, QVariant(QString())},
+        {u"edtComShoper.Text"_s, QVariant(QString())},
+        {u"txtComEmza.Text"_s, QVariant(QString())},
+        {u"edtComEmzaName.Text"_s, QVariant(QString())},
+        {u"edtComAdr2.Text"_s, QVariant(QString())},
+        {u"edtComTaxId.Text"_s, QVariant(QString())},
+        {u"cmbComTaxSendMode.ItemIndex"_s, QVariant(0)},
+        {u"cmbComTaxSendAdr.Text"_s, QVariant(taxProductionAddress)},
+        {u"mmoComTaxSendPKey.Lines"_s, QVariant(QStringList())},
+    };
+}
+// Section "Recents": the recent paths, oldest first.
+const QList<PropertyStoreKey> &RecentsKeys()
+{
+    static const QList<PropertyStoreKey> keys{{u"lstRecents.Items"_s, QVariant(QStringList())}};
+    return keys;
+}
+
+// Section "Service": the panel binds what it keeps of the web account (never a secret in the clear).
+const QList<PropertyStoreKey> &ServiceKeys()
+{
+    static const QList<PropertyStoreKey> keys{
+        {u"."_s + u"SToken"_s, QVariant(QString())},
+        {u"."_s + u"DisplayName"_s, QVariant(QString())},
+    };
+    return keys;
+}
+} // namespace Durvan

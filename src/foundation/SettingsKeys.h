@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "foundation/Result.h"
+
+// Where the user's settings live and which keys each settings section holds, with the value a
+// control keeps when its key is missing. The tables are the one place a key is spelt.
+namespace Durvan
+{
+// "Component.Property" and the value used when the key is missing. The default's type is the
+// value's type: bool, int, QString or QStringList (a list of lines).
+struct PropertyStoreKey
+{
+    QString key;
+    QVariant defaultValue;
+};
+
+// Files and folders, all under the user's local application-data folder.
+QString SettingsFolder();                 // ".../Quarvelton/Durvan/"
+QString OptionsIniPath();                 // the main settings file
+QString ServiceSmsIniPath();              // the second settings file (SMS service)
+QString SheetSettingsFolder();            // ".../Quarvelton/Durvan/Settings/"
+// The per-sheet settings file; a sheet id that is not a plain name is refused.
+Result<QString> SheetSettingsPath(const QString &sheetId);
+
+// Section names.
+QString SettingsSection();
+QString RecentsSection();
+QString ServiceSection();
+QString SheetFormSection();
+QString SellerCaptionSection();
+// "Numbering" for profile 0, followed by the profile number for 1 to 6.
+QString NumberingSection(int profile);
+// "Com1" .. "Com7".
+QString SellerProfileSection(int profile);
+
+const QList<PropertyStoreKey> &MainSettingsKeys();
+const QList<PropertyStoreKey> &RecentsKeys();
+// The web-service panel has no name, so its keys begin with the point.
+const QList<PropertyStoreKey> &ServiceKeys();
+const QList<PropertyStoreKey> &SheetFormKeys();
+const QList<PropertyStoreKey> &SellerCaptionKeys();
+// The send address defaults to the tax system's production address, which the tax settings own.
+QList<PropertyStoreKey> SellerProfileKeys(const QString &taxProductionAddress);
+} // namespace Durvan

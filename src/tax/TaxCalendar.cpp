@@ -1,0 +1,39 @@
+#include "tax/TaxCalendar.h"
+
+#include <QStringList>
+
+#include "foundation/SolarCalendar.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan::Tax
+{
+std::optional<QDate> solarTextToDate(const QString &text)
+{
+    const QStringList parts = text.trimmed().split(u'/');
+    if (parts.size() != 3)
+        return std::nullopt;
+    int values[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+    {
+        bool ok = false;
+        values[i] = parts.at(i).toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    const std::optional<CalendarDate> gregorian = solarToGregorian({values[0], values[1], values[2]});
+    if (!gregorian)
+        return std::nullopt;
+    return QDate(gregorian->year, gregorian->month, gregorian->day);
+}
+
+QString dateToSolarText(const QDate &date)
+{
+    const std::optional<CalendarDate> solar = gregorianToSolar({date.year(), date.month(), date.day()});
+    if (!solar)
+        return QString();
+    return u"%1/%2/%3"_s.arg(solar->year, 4, 10, QChar(u'0'))
+        .arg(solar->month, 2, 10, QChar(u'0'))
+        .arg(solar->day, 2, 10, QChar(u'0'));
+}
+} // namespace Durvan::Tax

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "foundation/QVFilePack.h"
+#include "foundation/QVStringTools.h"
+#include "FileSizeLimit.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A pack's plain bytes (header, count, entries) made by hand, then scrambled as on disk.
+QByteArray scrambled(QByteArray plain)
+{
+    Durvan::ScramblePackBytes(plain, TQVFilePack::HEADER_SIZE);
+    return plain;
+}
+
+QByteArray int32Bytes(qint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<qint32>(value, bytes.data());
+    return bytes;
+}
+
+QByteArray plainHeader()
+{
+    return SHEET_PACK_HEADER.toLatin1();
+}
+} // namespace
+
+TEST(TQVFilePack, EmptyPackIs34BytesAndKeepsItsHeader)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"empty.qvd"_s);
+    TQVFilePack pack;
+    pack.setHeader(BACKUP_PACK_HEADER);
+    ASSERT_TRUE(pack.SaveToFile(path).ok());
+    const QByteArray bytes = readAll(path);
+    ASSERT_EQ(bytes.size(), 34);
+    EXPECT_EQ(bytes.left(30), BACKUP_PACK_HEADER.toLatin1() + QByteArray(6, '\0'));
+    TQVFilePack back;
+    ASSERT_TRUE(back.LoadFromFile(path).ok());
+    EXPECT_EQ(back.Header(), BACKUP_PACK_HEADER);
+    EXPECT_TRUE(back.FileItems.isEmpty());
+}
+
+TEST(TQVFilePack, EntriesRoundTripInOrderWithScrambledBody)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"p.qvd"_s);
+    TQVFilePack pack;
+    pack.setHeader(SHEET_PACK_HEADER);
+    QByteArray binary(300, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>(i);
+    pack.AddFile(u"config.ini"_s, QByteArray("[Sheet]\n"));
+    pack.AddFile(u"a name longer than twenty"_s, binary);
+    pack.AddFile(u"  spaced  "_s, QByteArray());
+    ASSERT_TRUE(pack.SaveToFile(path).ok());
+
+    const QByteArray bytes = readAll(path);
+    EXPECT_EQ(bytes.left(30), plainHeader());
+    EXPECT_EQ(bytes.size(), 34 + 3 * 24 + 8 + 300);
+    EXPECT_NE(bytes.mid(30, 4), int32Bytes(3)); // the count is not readable as it stands
+    EXPECT_FALSE(bytes.contains("config.ini"));
+
+    TQVFilePack back;
+    ASSERT_TRUE(back.LoadFromFile(path).ok());
+    EXPECT_EQ(back.Header(), SHEET_PACK_HEADER.trimmed()); // the trailing space is trimmed on reading
+    ASSERT_EQ(back.FileItems.size(), 3);
+    EXPECT_EQ(back.FileItems.at(0).Name, u"config.ini"_s);
+    EXPECT_EQ(back.FileItems.at(0).Stream, QByteArray("[Sheet]\n"));
+    EXPECT_EQ(back.FileItems.at(1).Name, u"a name longer than t"_s);
+    EXPECT_EQ(back.FileItems.at(1).Stream, binary);
+    EXPECT_EQ(back.FileItems.at(2).Name, u"spaced"_s);
+}
+
+TEST(TQVFilePack, ScramblerDirectionsUndoEachOther)
+{
+    QByteArray bytes = QByteArray(30, 'h') + QByteArray(1000, 'x');
+    const QByteArray original = bytes;
+    Durvan::ScramblePackBytes(bytes, 30);
+    EXPECT_EQ(bytes.left(30), original.left(30));
+    EXPECT_NE(bytes.mid(30), original.mid(30));
+    EXPECT_NE(bytes.mid(30, 500), bytes.mid(530, 500)); // the running key varies the output
+    Durvan::UnscramblePackBytes(bytes, 30);
+    EXPECT_EQ(bytes, original);
+}
+
+TEST(TQVFilePack, LookupIsCaseInsensitiveAndTheLaterEntryWins)
+{
+    TQVFilePack pack;
+    pack.AddFile(u"logo"_s, QByteArray("1"));
+    pack.AddFile(u"LOGO"_s, QByteArray("2"));
+    pack.AddFile(u"other"_s, QByteArray("3"));
+    EXPECT_EQ(pack.GetFileIndex(u" Logo "_s), 1);
+    EXPECT_EQ(pack.GetFileIndex(u"none"_s), -1);
+    EXPECT_EQ(pack.FileItems.size(), 3);
+}
+
+TEST(TQVFilePack, CollectsNamesByEnding)
+{
+    TQVFilePack pack;
+    for (const QString &name : {u"a.ttf"_s, u".ttf"_s, u"B.TTF"_s, u"c.png"_s})
+        pack.AddFile(name, QByteArray());
+    TQKStrings files;
+    files.SetText(u"stale;x"_s);
+    EXPECT_TRUE(pack.GetFilesWithExt(u" .TTF "_s, files));
+    EXPECT_EQ(files.Text(), u"a.ttf,B.TTF"_s);
+    EXPECT_FALSE(pack.GetFilesWithExt(u".wav"_s, files));
+    EXPECT_EQ(files.Text(), QString());
+}
+
+TEST(TQVFilePack, DamagedPacksAreRefusedAndLeaveNoEntries)
+{
+    TQVFilePack good;
+    good.AddFile(u"a.txt"_s, QByteArray("hello"));
+    good.AddFile(u"b.txt"_s, QByteArray("world!"));
+    const QByteArray whole = good.SaveToBytes();
+
+    const QByteArray entryHead = int32Bytes(5) + QByteArray("a.txt").leftJustified(20, ' ');
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"shorter than the header", whole.left(20)},
+        {"truncated in the second entry's data", whole.left(whole.size() - 3)},
+        {"truncated in an entry head", whole.left(34 + 24 + 5 + 10)},
+        {"negative count", scrambled(plainHeader() + int32Bytes(-1))},
+        {"count far beyond the data", scrambled(plainHeader() + int32Bytes(0x7FFFFFFF) + entryHead + "hello")},
+        {"negative length", scrambled(plainHeader() + int32Bytes(1) + int32Bytes(-5) + entryHead.mid(4) + "hello")},
+        {"length beyond the data",
+         scrambled(plainHeader() + int32Bytes(1) + int32Bytes(0x7FFFFFF0) + entryHead.mid(4) + "hello")},
+    };
+    for (const Case &c : cases)
+    {
+        TQVFilePack pack;
+        pack.AddFile(u"previous"_s, QByteArray("x"));
+        const Durvan::Result<void> loaded = pack.LoadFromBytes(c.bytes);
+        EXPECT_FALSE(loaded.ok()) << c.what;
+        if (!loaded.ok())
+        {
+            EXPECT_FALSE(loaded.error().message.isEmpty()) << c.what;
+        }
+        EXPECT_TRUE(pack.FileItems.isEmpty()) << c.what;
+    }
+    TQVFilePack pack;
+    ASSERT_TRUE(pack.LoadFromBytes(whole).ok());
+    EXPECT_EQ(pack.FileItems.size(), 2);
+}
+
+TEST(TQVFilePack, MissingFileGivesTheMessage)
+{
+    TQVFilePack pack;
+    const Durvan::Result<void> loaded = pack.LoadFromFile(u"/nonexistent/p.qvd"_s);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().message, PACK_MISSING_MESSAGE);
+}
+
+TEST(TQVFilePack, SaveThatFailsHalfWayKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"p.qvd"_s);
+    TQVFilePack small;
+    small.AddFile(u"a.txt"_s, QByteArray("old"));
+    ASSERT_TRUE(small.SaveToFile(path).ok());
+    const QByteArray before = readAll(path);
+
+    TQVFilePack big;
+    big.AddFile(u"big.bin"_s, QByteArray(200000, 'z'));
+    Durvan::Result<void> saved;
+    {
+        DurvanTest::FileSizeLimit limit(8192);
+        saved = big.SaveToFile(path);
+    }
+    EXPECT_FALSE(saved.ok());
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"p.qvd"_s});
+}
+
+TEST(TQVFilePack, AddsFilesFromDiskAndWritesSingleEntries)
+{
+    QTemporaryDir dir;
+    {
+        QFile file(dir.filePath(u"in.txt"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("data");
+    }
+    TQVFilePack pack;
+    ASSERT_TRUE(pack.AddFile(u"in.txt"_s, dir.filePath(u"in.txt"_s)).ok());
+    EXPECT_FALSE(pack.AddFile(u"x"_s, dir.filePath(u"missing"_s)).ok());
+    ASSERT_EQ(pack.FileItems.size(), 1);
+
+    const QString target = dir.filePath(u"deep/er/out.txt"_s);
+    EXPECT_TRUE(pack.FileItems.at(0).SaveToFile(target, false));
+    EXPECT_EQ(readAll(target), QByteArray("data"));
+    TQVFileItem other{u"o"_s, QByteArray("new")};
+    EXPECT_FALSE(other.SaveToFile(target, false));
+    EXPECT_EQ(readAll(target), QByteArray("data"));
+    EXPECT_TRUE(other.SaveToFile(target, true));
+    EXPECT_EQ(readAll(target), QByteArray("new"));
+}

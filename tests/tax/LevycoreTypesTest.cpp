@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include "tax/LevycoreTypes.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST(TaxNumber, IsBuiltFromMemoryIdDayAndSerial)
+{
+    EXPECT_EQ(TLCUtils::GetTaxId(u"ABC123"_s, 19000, 1), u"ABC12304A3800000000014"_s);
+    EXPECT_EQ(TLCUtils::GetTaxId(u"ABC123"_s, 19000, 1).size(), 22);
+    // Wider values widen their fields instead of being cut.
+    EXPECT_EQ(TLCUtils::GetTaxId(u"A"_s, 0x123456, 0).left(7), u"A123456"_s);
+}
+
+TEST(TaxNumber, VerhoeffCheckDigit)
+{
+    EXPECT_EQ(TLCUtils::VerhoeffCheckDigit(u"236"_s), u'3');
+    EXPECT_NO_THROW(TLCUtils::VerhoeffValidateCheckDigit(u"2363"_s));
+    EXPECT_THROW(TLCUtils::VerhoeffValidateCheckDigit(u"2364"_s), TLCException);
+    // Every single-digit error and every neighbour swap is caught.
+    const QString base = u"6566671230190000000000001"_s;
+    const QString valid = base + TLCUtils::VerhoeffCheckDigit(base);
+    ASSERT_TRUE(TLCUtils::VerhoeffIsValid(valid));
+    for (int i = 0; i < valid.size(); ++i)
+    {
+        QString changed = valid;
+        changed[i] = QChar(u'0' + (valid.at(i).unicode() - u'0' + 1) % 10);
+        EXPECT_FALSE(TLCUtils::VerhoeffIsValid(changed)) << i;
+        if (i + 1 < valid.size() && valid.at(i) != valid.at(i + 1))
+        {
+            QString swapped = valid;
+            std::swap(swapped[i], swapped[i + 1]);
+            EXPECT_FALSE(TLCUtils::VerhoeffIsValid(swapped)) << i;
+        }
+    }
+}
+
+TEST(TaxUtils, XorArrayRepeatsTheShorterAndDropsTrailingZeros)
+{
+    EXPECT_EQ(TLCUtils::XorArray(QByteArray("\x01\x02\x03\x04\x05", 5), QByteArray("\x01\x02", 2)),
+              QByteArray("\x00\x00\x02\x06\x04", 5));
+    EXPECT_EQ(TLCUtils::XorArray(QByteArray("\x01\x02", 2), QByteArray("\x01\x02", 2)), QByteArray());
+    EXPECT_EQ(TLCUtils::XorArray(QByteArray("\x01\x02", 2), QByteArray("\x01\x02\x03", 3)),
+              QByteArray("\x00\x00\x02", 3));
+    EXPECT_EQ(TLCUtils::String2Hex(QByteArray("\x0a\xff", 2)), u"0AFF"_s);
+}
+
+TEST(TaxUtils, UnitsAndPaymentMethods)
+{
+    quint16 code = 0;
+    EXPECT_TRUE(TLCUtils::TryGetUnitCodeByName(u"عدد"_s, code));
+    EXPECT_EQ(code, 1627);
+    EXPECT_TRUE(TLCUtils::TryGetUnitCodeByName(u"کیلوگرم"_s, code));
+    EXPECT_EQ(code, 164);
+    code = 7;
+    // The same word with the Arabic yeh is another word to the tax system.
+    EXPECT_FALSE(TLCUtils::TryGetUnitCodeByName(u"کيلوگرم"_s, code));
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(TLCUtils::InvoiceUnits().size(), 92);
+    QString name;
+    EXPECT_TRUE(TLCUtils::TryGetUnitNameByCode(1627, name));
+    EXPECT_EQ(name, u"عدد"_s);
+    EXPECT_FALSE(TLCUtils::TryGetUnitNameByCode(1, name));
+
+    EXPECT_TRUE(TLCUtils::TryGetPmtByName(u"POS"_s, code));
+    EXPECT_EQ(code, 4);
+    QString text = u"unchanged"_s;
+    GetPaymentMethodText(9, text);
+    EXPECT_EQ(text, u"unchanged"_s);
+    GetPaymentMethodText(4, text);
+    EXPECT_EQ(text, u"pos"_s);
+    GetInvoiceSubjectText(0, text);
+    EXPECT_EQ(text, u"pos"_s);
+}
+
+TEST(TaxUtils, CorrectValueReadsWordsOfTheField)
+{
+    const struct
+    {
+        QString name;
+        QString value;
+        QString expected;
+    } cases[] = {
+        {u"inty"_s, u"نوع سوم"_s, u"3"_s},
+        {u"inty"_s, u"نوع دوم"_s, u"2"_s},
+        {u"inty"_s, u"نوع اول"_s, u"1"_s},
+        {u"setm"_s, u"نقد/نسیه"_s, u"3"_s},
+        {u"setm"_s, u"نسیه"_s, u"2"_s},
+        {u"setm"_s, u"نقد"_s, u"1"_s},
+        {u"inp"_s, u"صورتحساب طلا، جواهر و پلاتین"_s, u"3"_s},
+        {u"inp"_s, u"فروش ارزی"_s, u"2"_s},
+        {u"inp"_s, u"بلیت هواپیما"_s, u"6"_s},
+        {u"inp"_s, u"صادرات"_s, u"1"_s},
+        {u"ins"_s, u"برگشت از فروش"_s, u"4"_s},
+        {u"ft"_s, u"پرواز خارجی"_s, u"2"_s},
+        {u"sstid"_s, u"any text"_s, u"any text"_s},
+        {u"INTY"_s, u"3"_s, u"3"_s}, // names are case-sensitive: unchanged
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TLCUtils::CorrectValue(c.name, c.value), c.expected) << c.value.toStdString();
+}
+
+TEST(TaxUtils, RandomTextsAndIds)
+{
+    const QRegularExpression uid(u"^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"_s);
+    QSet<QString> seen;
+    for (int i = 0; i < 200; ++i)
+    {
+        const QString id = TLCUtils::GenerateUID();
+        EXPECT_TRUE(uid.match(id).hasMatch()) << id.toStdString();
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 200);
+    const QString text = TLCUtils::GenerateRandomString(64, u"ab"_s);
+    EXPECT_EQ(text.size(), 64);
+    EXPECT_TRUE(text.contains(u'a') && text.contains(u'b'));
+    EXPECT_THROW(TLCUtils::GenerateRandomString(3, QString()), TLCException);
+}
+
+TEST(TaxTime, SolarDatesBecomeUnixTimesInTehran)
+{
+    // 1403/12/30 is 2025-03-20, a real day of the official calendar; noon in Tehran is 08:30 UTC.
+    const qint64 seconds = TLCUtils::UnixUTCDateTime(u" 1403/12/30 "_s, 12, 0, 0, TUnixDateTimeMode::dtmDateTime);
+    EXPECT_EQ(seconds, QDateTime(QDate(2025, 3, 20), QTime(8, 30), QTimeZone::utc()).toSecsSinceEpoch());
+    EXPECT_EQ(TLCUtils::UnixUTCDateTime(u"1403/12/30"_s, 12, 0, 0, TUnixDateTimeMode::dtmMilisecond), seconds * 1000);
+    EXPECT_EQ(TLCUtils::UnixUTCDateTime(u"1403/12/30"_s, 12, 0, 0, TUnixDateTimeMode::dtmDate), seconds / 86400);
+    EXPECT_THROW(TLCUtils::UnixUTCDateTime(u"1404/12/30"_s, 0, 0, 0, TUnixDateTimeMode::dtmDate), TLCException);
+    EXPECT_THROW(TLCUtils::UnixUTCDateTime(u"garbage"_s, 0, 0, 0, TUnixDateTimeMode::dtmDate), TLCException);
+
+    EXPECT_EQ(TLCUtils::UnixUTCToLocalFDateTime(seconds, true), u"12:00  1403/12/30"_s);
+    EXPECT_EQ(TLCUtils::UnixUTCToLocalFDateTime(seconds * 1000, false), u"1403/12/30"_s);
+    EXPECT_EQ(TLCUtils::UnixUTCToLocalDateTime(seconds), TLCUtils::UnixUTCToLocalDateTime(seconds * 1000));
+
+    EXPECT_EQ(TLCUtils::UnixTimeInMilliseconds() % 1000, 0);
+    EXPECT_EQ(TLCUtils::GetUnixDateTimeModeFromUnixMilisecond(86399999, TUnixDateTimeMode::dtmDate), 0);
+    EXPECT_EQ(TLCUtils::GetUnixDateTimeModeFromUnixMilisecond(86400000, TUnixDateTimeMode::dtmDate), 1);
+}
+
+TEST(SendStatus, NamesTextsAndDelays)
+{
+    EXPECT_EQ(SendStatusFromName(u"NOT_FOUND"_s, TLCSendStatus::ssQueue), TLCSendStatus::ssNot_Found);
+    EXPECT_EQ(SendStatusFromName(u"success"_s, TLCSendStatus::ssQueue), TLCSendStatus::ssSuccess);
+    EXPECT_EQ(SendStatusFromName(u"nonsense"_s, TLCSendStatus::ssFailed), TLCSendStatus::ssFailed);
+    EXPECT_EQ(GetSendStatusPollDelay(TLCSendStatus::ssSuccess), -1);
+    EXPECT_EQ(GetSendStatusPollDelay(TLCSendStatus::ssPending), 600);
+    EXPECT_FALSE(GetSendStatusColor(TLCSendStatus::ssQueue).isValid());
+    EXPECT_EQ(GetSendStatusColor(TLCSendStatus::ssFailed), QColor(0xEB, 0x84, 0x84));
+    EXPECT_FALSE(GetSendStatusText(TLCSendStatus::ssSended).isEmpty());
+}
