@@ -37,11 +37,15 @@ QString timeText(const THourMinuteRec &rec)
 int sheetLanguage()
 {
     const FormulaSheetHost *host = Durvan::CurrentFormulaSheetHost();
-    const QString code = host ? host->SheetLanguageCode() : QString();
-    if (code == u"en"_s)
+    switch (host ? host->SheetLanguage() : TQVLanguageType::lnFarsi)
+    {
+    case TQVLanguageType::lnEnglish:
         return 1;
-    if (code == u"ar"_s)
+    case TQVLanguageType::lnArabic:
         return 2;
+    case TQVLanguageType::lnFarsi:
+        break;
+    }
     return 0;
 }
 } // namespace

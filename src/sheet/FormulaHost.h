@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "foundation/ColorUtils.h"
+#include "foundation/QVLanguage.h"
 
 // What the formula engine needs from an invoice grid: its cells, the float-only attribute of a
 // column, cell colours and adding a row. The real grid implements it; tests use a table.
@@ -46,8 +47,8 @@ public:
     virtual int ActiveTableIndex() const = 0;
     virtual int LastCalculatedRow(int tableIndex) const = 0;
     virtual void SetGrideRowColor(int tableIndex, int row, TColor color) = 0;
-    // The language code of the current sheet ("fa", "en", "ar") for numbers in words.
-    virtual QString SheetLanguageCode() const = 0;
+    // The language of the current sheet, for numbers in words.
+    virtual TQVLanguageType SheetLanguage() const = 0;
 };
 
 namespace Durvan

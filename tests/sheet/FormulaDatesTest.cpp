@@ -17,7 +17,7 @@ public:
     int ActiveTableIndex() const override { return 0; }
     int LastCalculatedRow(int) const override { return 0; }
     void SetGrideRowColor(int, int, TColor) override {}
-    QString SheetLanguageCode() const override { return u"en"_s; }
+    TQVLanguageType SheetLanguage() const override { return TQVLanguageType::lnEnglish; }
 };
 } // namespace
 

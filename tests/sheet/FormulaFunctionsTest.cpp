@@ -16,7 +16,7 @@ public:
     {
         rowColors.append(QList<int>{tableIndex, row, color});
     }
-    QString SheetLanguageCode() const override { return u"fa"_s; }
+    TQVLanguageType SheetLanguage() const override { return TQVLanguageType::lnFarsi; }
 
     MemoryFormulaGrid grid{4, 5};
     QList<QList<int>> rowColors;
