@@ -25,13 +25,7 @@ using FormulaDatesTest = FormulaTest;
 
 TEST_F(FormulaDatesTest, DateAndTimeArithmeticInFormulas)
 {
-    struct Case
-    {
-        QString left;
-        QString opr;
-        QString right;
-        QString expected;
-    } cases[] = {
+    const OperatorCase cases[] = {
         {u"1402/02/01"_s, u"-"_s, u"1402/01/01"_s, u"31"_s},
         {u"1402/01/05"_s, u"-"_s, u"3"_s, u"1402/1/2"_s},
         {u"1402/01/05"_s, u"+"_s, u"3"_s, u"1402/1/8"_s},
@@ -41,11 +35,7 @@ TEST_F(FormulaDatesTest, DateAndTimeArithmeticInFormulas)
         {u"01:30"_s, u"*"_s, u"2"_s, u"03:00"_s},
         {u"2023/02/30"_s, u"+"_s, u"1"_s, u"2023/02/301"_s}, // no date: the texts are joined
     };
-    for (const Case &c : cases)
-    {
-        const QStringList row = calculateRow(u"3:1"_s + c.opr + u"2"_s, {c.left, c.right, QString()});
-        EXPECT_EQ(row.at(2), c.expected) << qPrintable(c.left + c.opr + c.right);
-    }
+    expectOperatorCases(cases);
 }
 
 TEST_F(FormulaDatesTest, WordsUnitsSpellTheSlotInTheSheetLanguage)

@@ -53,24 +53,14 @@ TEST_F(FormulaEvaluationTest, RowCalculationsOverCells)
 
 TEST_F(FormulaEvaluationTest, EveryOperator)
 {
-    struct Case
-    {
-        QString left;
-        QString opr;
-        QString right;
-        QString expected;
-    } cases[] = {
+    const OperatorCase cases[] = {
         {u"7"_s, u"+"_s, u"2"_s, u"9"_s},     {u"7"_s, u"-"_s, u"2"_s, u"5"_s},    {u"7"_s, u"*"_s, u"2"_s, u"14"_s},
         {u"7"_s, u"/"_s, u"2"_s, u"3.5"_s},   {u"7"_s, u"|"_s, u"2"_s, u"1"_s},    {u"7"_s, u"\\"_s, u"2"_s, u"3"_s},
         {u"-7"_s, u"|"_s, u"2"_s, u"-1"_s},   {u"-7"_s, u"\\"_s, u"2"_s, u"-3"_s}, {u"7"_s, u"/"_s, u"0"_s, u"0"_s},
         {u"7"_s, u"|"_s, u"0"_s, u"0"_s},     {u"7"_s, u"\\"_s, u"0.4"_s, u"0"_s}, {u"2.5"_s, u"|"_s, u"2"_s, u"1"_s},
         {u"7.5"_s, u"\\"_s, u"2.5"_s, u"2"_s}, {u"-2.5"_s, u"\\"_s, u"1"_s, u"-3"_s}, {u"7"_s, u"|"_s, u"-3"_s, u"1"_s},
     };
-    for (const Case &c : cases)
-    {
-        const QStringList row = calculateRow(u"3:1"_s + c.opr + u"2"_s, {c.left, c.right, QString()});
-        EXPECT_EQ(row.at(2), c.expected) << qPrintable(c.left + c.opr + c.right);
-    }
+    expectOperatorCases(cases);
     EXPECT_EQ(Durvan::ApplyNumericOperator(TOpratorType::otEqual, 3, 8), 8);
     EXPECT_EQ(Durvan::ApplyNumericOperator(TOpratorType::otNone, 3, 8), 8);
 }

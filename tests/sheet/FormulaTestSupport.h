@@ -59,5 +59,24 @@ protected:
         return Durvan::CalcValues().Get(-1);
     }
 
+    // One operator between two cells: "3:1" + opr + "2" over the cells left and right.
+    struct OperatorCase
+    {
+        QString left;
+        QString opr;
+        QString right;
+        QString expected;
+    };
+
+    template <std::size_t N>
+    static void expectOperatorCases(const OperatorCase (&cases)[N])
+    {
+        for (const OperatorCase &c : cases)
+        {
+            const QStringList row = calculateRow(u"3:1"_s + c.opr + u"2"_s, {c.left, c.right, QString()});
+            EXPECT_EQ(row.at(2), c.expected) << qPrintable(c.left + c.opr + c.right);
+        }
+    }
+
     MemoryValueResolver resolver;
 };
