@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "foundation/CurrencyFunctions.h"
@@ -56,36 +57,62 @@ QString FloatText(double value)
     const double magnitude = std::fabs(value);
     if (magnitude < PLAIN_WHOLE_LIMIT && value == std::trunc(value))
         return QString::number(static_cast<qint64>(value));
+    if (magnitude < 1e-4 || magnitude >= 1e14)
+        return FloatToGeneralText(value);
+    char buffer[64];
+    // A short decimal (prices, amounts, shares) is written from its scaled whole number.
+    const int d = shortDecimals(value);
+    if (d >= 0)
+    {
+        const qint64 units = static_cast<qint64>(std::nearbyint(value * SCALES[d]));
+        const quint64 unsignedUnits = units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, unsignedUnits).ptr;
+        const int count = static_cast<int>(end - digits);
+        const int decimals = d + 1;
+        // At least one whole digit: 5 units of 3 decimals are "0.005".
+        char padded[48];
+        int n = 0;
+        for (int i = count; i <= decimals; ++i)
+            padded[n++] = '0';
+        std::memcpy(padded + n, digits, static_cast<std::size_t>(count));
+        n += count;
+        char *out = buffer;
+        if (units < 0)
+            *out++ = '-';
+        std::memcpy(out, padded, static_cast<std::size_t>(n - decimals));
+        out += n - decimals;
+        *out++ = '.';
+        std::memcpy(out, padded + n - decimals, static_cast<std::size_t>(decimals));
+        out += decimals;
+        return QString::fromLatin1(buffer, out - buffer);
+    }
     // The shortest text that reads back as the value: when it has at most 15 significant digits
     // it is also the general text (no exponent in this range).
-    if (magnitude >= 1e-4 && magnitude < 1e14)
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (written.ec == std::errc())
     {
-        char buffer[64];
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-        if (written.ec == std::errc())
+        int significant = 0;
+        bool leading = true;
+        for (const char *p = buffer; p != written.ptr; ++p)
         {
-            int significant = 0;
-            bool leading = true;
-            for (const char *p = buffer; p != written.ptr; ++p)
-            {
-                if (*p < '0' || *p > '9' || (leading && *p == '0'))
-                    continue;
-                leading = false;
-                ++significant;
-            }
-            if (significant <= 15)
-                return QString::fromLatin1(buffer, written.ptr - buffer);
+            if (*p < '0' || *p > '9' || (leading && *p == '0'))
+                continue;
+            leading = false;
+            ++significant;
         }
-        // Rounded to 15 digits; only an exact tie (a 16th digit 5 with nothing after it) may
-        // round otherwise in the general conversion, so that one case goes there.
-        char digits[64];
-        const auto exact = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 20);
-        if (exact.ec == std::errc() && !isTieAt16(digits, exact.ptr))
-        {
-            const auto rounded = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-            if (rounded.ec == std::errc())
-                return QString::fromLatin1(buffer, rounded.ptr - buffer);
-        }
+        if (significant <= 15)
+            return QString::fromLatin1(buffer, written.ptr - buffer);
+    }
+    // Rounded to 15 digits; only an exact tie (a 16th digit 5 with nothing after it) may
+    // round otherwise in the general conversion, so that one case goes there.
+    char digits[64];
+    const auto exact = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 20);
+    if (exact.ec == std::errc() && !isTieAt16(digits, exact.ptr))
+    {
+        const auto rounded = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+        if (rounded.ec == std::errc())
+            return QString::fromLatin1(buffer, rounded.ptr - buffer);
     }
     return FloatToGeneralText(value);
 }

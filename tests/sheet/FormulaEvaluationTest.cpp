@@ -263,6 +263,6 @@ TEST_F(FormulaEvaluationTest, FastNumberTextsMatchTheGeneralText)
         }
     }
     for (const double value : {0.0, 5.0, -5.0, 1e15, 0.5, 0.0001, 0.00001, 0.000015, 123456789012.345, 1.0 / 3,
-                               6813124992308.125, 3270.59325 * 9 / 100})
+                               6813124992308.125, 3270.59325 * 9 / 100, 0.005, -0.25, 12.5, -1234.0625})
         EXPECT_EQ(Durvan::FloatText(value), Durvan::FloatToGeneralText(value)) << value;
 }
