@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +20,22 @@ namespace Durvan
 struct ParsedFormulaCall;
 }
 
+// The formula language's operators, unit kinds and comparisons; their order is fixed.
+namespace UnitCalculations
+{
+Q_NAMESPACE
+
 enum class TOpratorType { otNone, otPlus, otMinus, otMul, otDiv, otEqual, otMod, otIntDiv };
+Q_ENUM_NS(TOpratorType)
 enum class TDataValueType { dtInTable, dtInTableStr, dtNumber, dtControlValue, dtFunction, dtText };
+Q_ENUM_NS(TDataValueType)
 enum class TLogicType { leNone, leEqual, leNotEqual, leLess, leMore, leAND, leOR, leXOR };
+Q_ENUM_NS(TLogicType)
+} // namespace UnitCalculations
+
+using UnitCalculations::TDataValueType;
+using UnitCalculations::TLogicType;
+using UnitCalculations::TOpratorType;
 
 // The language's characters, indexed by the types above (none has no character).
 extern const std::array<QChar, 8> OPERATOR_CHARS;

@@ -1,5 +1,7 @@
 #include "FormulaTestSupport.h"
 
+#include <QMetaEnum>
+
 #include "foundation/QVStringTools.h"
 
 namespace
@@ -275,6 +277,9 @@ TEST_F(FormulaParserTest, OperatorCharacters)
     EXPECT_EQ(Durvan::RemoveOperatorChars(u"a+b-c*d/e:f|g\\h"_s), u"abcdefgh"_s);
     for (std::size_t i = 1; i < OPERATOR_CHARS.size(); ++i)
         EXPECT_EQ(Durvan::OperatorOfChar(OPERATOR_CHARS[i]), static_cast<TOpratorType>(i));
+    // Settings and sheets may store them by name.
+    EXPECT_STREQ(QMetaEnum::fromType<TOpratorType>().valueToKey(static_cast<int>(O::otIntDiv)), "otIntDiv");
+    EXPECT_STREQ(QMetaEnum::fromType<TLogicType>().valueToKey(static_cast<int>(TLogicType::leXOR)), "leXOR");
 }
 
 TEST_F(FormulaParserTest, IfCalcsKnowTheirDestinations)
