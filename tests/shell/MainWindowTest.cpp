@@ -208,7 +208,8 @@ TEST_F(MainWindowTest, CloseSavesQuickAccessAndSettings)
     window->action(u"actMute"_s)->setChecked(true);
     log.clear();
 
-    EXPECT_TRUE(window->FormCloseQuery());
+    window->show();
+    EXPECT_TRUE(window->close());
     EXPECT_EQ(log, QStringList{u"document.closeQuery"_s});
     EXPECT_EQ(readSetting(u"Settings"_s, u"actQuickAccessItems.Caption"_s), u"acSave,actBank"_s);
     EXPECT_EQ(readSetting(u"Settings"_s, u"actMute.Checked"_s), u"True"_s);
@@ -229,7 +230,9 @@ TEST_F(MainWindowTest, CancelledCloseSavesNothingButRemembersTheFile)
     allowClose = false;
     auto window = makeWindow();
     window->SetLoadedSheet(true, u"فروش"_s);
-    EXPECT_FALSE(window->FormCloseQuery());
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->IsSheetLoaded());
     EXPECT_EQ(readSetting(u"Settings"_s, u"actQuickAccessItems.Caption"_s), u"<missing>"_s);
     EXPECT_EQ(window->recentFiles(), QStringList{u"/home/ali/changed.qkf"_s});
