@@ -14,6 +14,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/widgets/QVAlert.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
@@ -206,6 +207,7 @@ TEST_F(MainWindowTest, CloseSavesQuickAccessAndSettings)
     window->ribbon()->quickAccessBar()->addAction(window->action(u"acSave"_s));
     window->ribbon()->quickAccessBar()->addAction(window->action(u"actBank"_s));
     window->action(u"actMute"_s)->setChecked(true);
+    EXPECT_TRUE(window->alert()->Mute());
     log.clear();
 
     window->show();

@@ -17,6 +17,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/widgets/QVAlert.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
@@ -90,6 +91,9 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     if (withSplash)
         showSplash();
 
+    Alert = new TQVAlert(this);
+    Alert->setObjectName(u"Alert"_s);
+
     // The status clock runs once now and then every ten seconds.
     m_tmrTime = new QTimer(this);
     m_tmrTime->setObjectName(u"tmrTime"_s);
@@ -111,6 +115,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     if (m_services.CreateCardPayEngine)
         m_cardPay = m_services.CreateCardPayEngine();
+    Alert->raise();
 
     m_tmrSelectDomain = new QTimer(this);
     m_tmrSelectDomain->setObjectName(u"tmrSelectDomain"_s);
@@ -135,6 +140,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
             logFailure("saving the main settings failed:", m_propertySettings.Save());
     });
     connect(action(u"actMiladiDate"_s), &QAction::triggered, this, &TfrmDurvanMain::ApplySettings);
+    connect(action(u"actMute"_s), &QAction::toggled, Alert, &TQVAlert::setMute);
     connect(action(u"actExit"_s), &QAction::triggered, this, &QWidget::close);
     for (const QString &name : {u"actShowHelp"_s, u"actGoOnlineHelp"_s})
     {
@@ -263,6 +269,7 @@ TAction *TfrmDurvanMain::action(const QString &name) const
 void TfrmDurvanMain::ApplySettings()
 {
     showTodayInDateBox();
+    Alert->setMute(action(u"actMute"_s)->isChecked());
     if (m_webPanel)
         m_webPanel->SetMode(TQVApiServiceMode::asmQVApi);
     FInPropertiesSaveLoad = false;

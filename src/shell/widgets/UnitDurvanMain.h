@@ -20,6 +20,7 @@ class QTabBar;
 class QTimer;
 class IShellPrompts;
 class TAction;
+class TQVAlert;
 class TQVRibbon;
 class TShellLabel;
 class TStringListHolder;
@@ -73,6 +74,7 @@ public:
     PropertyStore &sheetSettings() { return m_psForm; }
     QStringList recentFiles() const;
     IShellDocument &document() const { return *m_document; }
+    TQVAlert *alert() const { return Alert; }
 
     // The sheet held by the window: until the sheet engine is wired in, only its name and
     // whether one is loaded.
@@ -148,6 +150,8 @@ private:
     QTimer *m_tmrSelectDomain = nullptr;
     TStringListHolder *m_lstRecents = nullptr;
     QPointer<QWidget> m_splash;
+    // Slide-in notes of the window and the subsystems it hosts.
+    TQVAlert *Alert = nullptr;
 
     PropertyStore m_propertySettings;
     PropertyStore m_propertyRecents;
