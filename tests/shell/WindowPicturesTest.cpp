@@ -74,6 +74,12 @@ TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
             QDir().mkpath(QString::fromLocal8Bit(folder));
             const QString prefix = QString::fromLocal8Bit(folder) + (dark ? u"/main-dark"_s : u"/main-light"_s);
             picture.save(prefix + u".png"_s);
+            for (int page = 1; page < window.pageTabs()->count(); ++page)
+            {
+                window.pageTabs()->setCurrentIndex(page);
+                window.grab().save(prefix + u"-page%1.png"_s.arg(page));
+            }
+            window.pageTabs()->setCurrentIndex(0);
             for (int tab = 1; tab < window.ribbon()->tabCount(); ++tab)
             {
                 window.ribbon()->setCurrentTab(tab);
