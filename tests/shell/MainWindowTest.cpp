@@ -135,6 +135,16 @@ TEST_F(MainWindowTest, RibbonTabsAndPageStripAtStart)
     EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsDurvan);
     strip->setCurrentIndex(2);
     EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsExplorer);
+
+    // Without the customer tab the later tabs still reach their own pages.
+    window->SetCustomerTabShown(false);
+    ASSERT_EQ(strip->count(), 3);
+    strip->setCurrentIndex(2);
+    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsShoper);
+    strip->setCurrentIndex(0);
+    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsDurvan);
+    window->SetCustomerTabShown(true);
+    EXPECT_EQ(strip->tabText(1), Durvan::ShellTexts::PageTabCustomer());
 }
 
 TEST_F(MainWindowTest, PreviewTabComesAndGoesWithThePreview)

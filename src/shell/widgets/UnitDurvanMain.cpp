@@ -21,6 +21,7 @@
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
+#include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
@@ -386,8 +387,21 @@ void TfrmDurvanMain::UpdateStatusClock()
 
 void TfrmDurvanMain::onPageTabChanged(int index)
 {
-    if (index >= 0 && index < tsPreview)
-        m_pgcAll->setCurrentIndex(index);
+    // Without the customer tab, every tab after the first stands one page further on.
+    const int page = m_customerTabShown || index < tsCustumer ? index : index + 1;
+    if (page >= 0 && page < tsPreview)
+        m_pgcAll->setCurrentIndex(page);
+}
+
+void TfrmDurvanMain::SetCustomerTabShown(bool shown)
+{
+    if (shown == m_customerTabShown)
+        return;
+    m_customerTabShown = shown;
+    if (shown)
+        m_dtsMain->insertTab(tsCustumer, Durvan::ShellTexts::PageTabCustomer());
+    else
+        m_dtsMain->removeTab(tsCustumer);
 }
 
 bool TfrmDurvanMain::FormCloseQuery()

@@ -81,6 +81,9 @@ public:
     bool IsSheetLoaded() const { return m_sheetLoaded; }
     void SetLoadedSheet(bool loaded, const QString &sheetName);
 
+    // The customer page can leave the tab strip; its page stays in the stack.
+    void SetCustomerTabShown(bool shown);
+
     // The preview's ribbon tab exists only while a preview is shown.
     void ShowPreview();
     void ExitPreview();
@@ -160,6 +163,7 @@ private:
 
     QString m_sheetName;
     bool m_sheetLoaded = false;
+    bool m_customerTabShown = true;
     bool FStarting = true;
     int FPrintCount = 0;
     bool FInPropertiesSaveLoad = true;
