@@ -1,8 +1,9 @@
 #include "shell/MainWindowLogic.h"
 
-#include <QCalendar>
 #include <QFileInfo>
 #include <QLocale>
+
+#include "foundation/SolarCalendarPackage.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,14 +39,13 @@ QStringList KnownQuickAccessNames(const QStringList &names, const std::function<
 
 QString SolarDateText(const QDate &date)
 {
-    const QCalendar solar(QCalendar::System::Jalali);
-    const QCalendar::YearMonthDay parts = solar.partsFromDate(date);
-    return u"%1/%2/%3"_s.arg(parts.year, 4, 10, QChar(u'0')).arg(parts.month, 2, 10, QChar(u'0')).arg(parts.day, 2, 10, QChar(u'0'));
+    return TPublicUtils::GregorianToSolar(date);
 }
 
 QString SolarDayName(const QDate &date)
 {
-    return QLocale(QLocale::Persian, QLocale::Iran).dayName(date.dayOfWeek());
+    // The solar week table starts on Friday; Qt counts Monday as 1.
+    return TPublicUtils::WeekDayName(TDateKind::dkSolar, (date.dayOfWeek() + 2) % 7);
 }
 
 QString StatusClockText(const QDateTime &now)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/SolarCalendarPackage.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/RequiredLibraries.h"
 #include "shell/ShellTexts.h"
@@ -58,7 +59,10 @@ TEST(StatusClock, TimeDayNameAndSolarDate)
     const QString text = Durvan::StatusClockText(at);
     EXPECT_TRUE(text.startsWith(u"09:05    "_s)) << text.toStdString();
     EXPECT_TRUE(text.endsWith(u"  1404/01/01"_s)) << text.toStdString();
-    EXPECT_FALSE(Durvan::SolarDayName(at.date()).isEmpty());
+    EXPECT_EQ(Durvan::SolarDayName(at.date()), TPublicUtils::WeekDayName(TDateKind::dkSolar, 0)); // Friday
+    EXPECT_EQ(Durvan::SolarDayName(at.date().addDays(1)), TPublicUtils::WeekDayName(TDateKind::dkSolar, 1));
+    // 1403/12/30 exists on the official calendar (a leap year).
+    EXPECT_EQ(Durvan::SolarDateText(QDate(2025, 3, 20)), u"1403/12/30"_s);
 }
 
 TEST(Titles, SheetNameAndDocumentFileName)
