@@ -13,6 +13,12 @@ void TLCAsyncResponseModel::DeclareFields(TQVDtoFields &fields)
     fields.field(u"errors", errors);
 }
 
+bool IsErrorPacket(const QJsonObject &AAnswer)
+{
+    return AAnswer.value(u"result").toObject().value(u"packetType").toString().compare(u"ERROR"_s, Qt::CaseInsensitive)
+        == 0;
+}
+
 TLCSendStatus InquiryStatusToSendStatus(const QString &AStatus, TLCSendStatus ADefault)
 {
     if (AStatus.compare(u"IN_PROGRESS"_s, Qt::CaseInsensitive) == 0)

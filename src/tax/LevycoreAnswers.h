@@ -14,6 +14,9 @@
 // The envelopes the tax API answers in, and the handler that turns an answer which is not the
 // expected envelope (an error packet, an inquiry with error items) into an error list.
 
+// True when the answer's result is a packet of type "ERROR".
+bool IsErrorPacket(const QJsonObject &AAnswer);
+
 template <typename T>
 class TLCResponsePacketModel : public TQVBaseDto
 {
@@ -52,6 +55,15 @@ public:
         fields.field(u"timestamp", timestamp);
         fields.field(u"result", result);
         fields.field(u"errors", errors);
+    }
+
+    // An error packet is never a result, even where its items happen to read as one (the items
+    // of an inquiry list have no member that an error item would miss).
+    bool FromJsonObject(const QJsonObject &json)
+    {
+        if (IsErrorPacket(json))
+            return false;
+        return TQVBaseDto::FromJsonObject(json);
     }
 };
 

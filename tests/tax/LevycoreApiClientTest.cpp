@@ -202,25 +202,62 @@ TEST(TaxApiClient, FailedInquiryCarriesTheServersPersianMessage)
 
 TEST(TaxApiClient, ErrorPacketsReachTheErrorCallbackWithTheirText)
 {
-    for (const QString &behaviour : {u"ERROR_MSG"_s, u"ERROR_MESSAGE"_s}) {
+    const struct
+    {
+        QString packetType;
+        QString behaviour;
+    } cases[] = {
+        {u"GET_ECONOMIC_CODE_INFORMATION"_s, u"ERROR_MSG"_s},
+        {u"GET_ECONOMIC_CODE_INFORMATION"_s, u"ERROR_MESSAGE"_s},
+        // Its items would read as empty inquiry results if the packet type were not looked at.
+        {u"INQUIRY_BY_UID"_s, u"ERROR_MSG"_s},
+    };
+    for (const auto &c : cases) {
         QJsonObject config = baseConfig();
-        config.insert(u"packets"_s, QJsonObject{{u"GET_ECONOMIC_CODE_INFORMATION"_s, behaviour}});
+        config.insert(u"packets"_s, QJsonObject{{c.packetType, c.behaviour}});
         config.insert(u"errors"_s, persianErrors());
         FakeTaxServer fake(config);
         auto client = clientFor(fake);
         Outcome outcome;
         std::optional<TLCResul_Economic> economic;
-        client->GetEconomicCodeInformationAsync(u"10101010"_s, u"3"_s, outcome.onResult(economic),
-                                                outcome.onResultError(), outcome.onError());
-        ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
-        EXPECT_EQ(outcome.errors, 1) << behaviour.toStdString();
-        ASSERT_TRUE(outcome.list.has_value());
-        ASSERT_EQ(outcome.list->Errors.size(), 1);
+        std::optional<TLCTaxApiClient::TInquiryOne> inquiry;
+        if (c.packetType == u"INQUIRY_BY_UID")
+            client->InquiryByUidAndFiscalIdAsync(u"u-9"_s, CLIENT_ID, u"3"_s, outcome.onResult(inquiry),
+                                                 outcome.onResultError(), outcome.onError());
+        else
+            client->GetEconomicCodeInformationAsync(u"10101010"_s, u"3"_s, outcome.onResult(economic),
+                                                    outcome.onResultError(), outcome.onError());
+        const std::string label = QString(c.packetType + u" "_s + c.behaviour).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return outcome.done(); })) << label;
+        EXPECT_EQ(outcome.errors, 1) << label;
+        ASSERT_TRUE(outcome.list.has_value()) << label;
+        ASSERT_EQ(outcome.list->Errors.size(), 1) << label;
         EXPECT_EQ(outcome.list->Errors[0].ErrorType, TQVHttpErrorType::etServerError);
         EXPECT_EQ(outcome.list->Errors[0].code, u"0100"_s);
         EXPECT_EQ(outcome.list->Errors[0].msg, PERSIAN_ERROR);
         EXPECT_EQ(outcome.list->message(), PERSIAN_ERROR + u"\r\n"_s);
     }
+}
+
+TEST(TaxApiClient, FailedTokenRequestHintsAtTheIdOrKey)
+{
+    QJsonObject config = baseConfig();
+    config.insert(u"packets"_s, QJsonObject{{u"GET_TOKEN"_s, u"HTTP500"_s}});
+    FakeTaxServer fake(config);
+    auto client = clientFor(fake);
+    Outcome outcome;
+    std::optional<TLCFiscalInformationModel> fiscal;
+    client->GetFiscalInformationAsync(QString(), u"8"_s, outcome.onResult(fiscal), outcome.onResultError(),
+                                      outcome.onError());
+    ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+    ASSERT_EQ(outcome.errors, 1);
+    ASSERT_EQ(outcome.list->Errors.size(), 1);
+    EXPECT_EQ(outcome.list->Errors[0].code, u"500"_s);
+    EXPECT_TRUE(outcome.list->Errors[0].msg.contains(u"\r\n"_s));
+    EXPECT_TRUE(fake.requestsOf(u"GET_FISCAL_INFORMATION"_s).isEmpty());
+    // The next call asks for a token again.
+    EXPECT_THROW(client->GetFiscalInformation(QString()), TQVHttpExceptionList);
+    EXPECT_EQ(fake.requestsOf(u"GET_TOKEN"_s).size(), 2);
 }
 
 TEST(TaxApiClient, BadAnswersAndTransportFailures)
