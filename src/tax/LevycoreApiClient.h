@@ -74,6 +74,8 @@ public:
     const std::optional<TLCTokenModel> &Token() const { return FToken; }
     bool HasUsableToken() const;
     const std::optional<TLCServerInformationModel> &ServerInformation() const { return FServerInformation; }
+    // Takes server information as an answer would bring it (a copy kept from an earlier answer).
+    void setServerInformation(const TLCServerInformationModel &AInformation) { FServerInformation = AInformation; }
     quint64 ServerTimeStamp() const { return FServerTimeStamp; }
     // The material of the last invoice packet.
     const QString &SecretKey() const { return FSecretKey; }
