@@ -196,6 +196,15 @@ void TLCTaxApiClient::authorizedAsync(const QString &AId, TSender ASend, TOnErro
         AOnError, AId);
 }
 
+template <typename TData>
+TData TLCTaxApiClient::authorizedSyncBlocking(const std::function<TLCPacket()> &APacket, TAddress AAddress)
+{
+    return authorizedBlocking<TData>([&] {
+        return requireResult(postBlocking<TLCSyncResponseModel<TData>>(
+            BuildSyncRequest(APacket(), ((*FProperties).*AAddress)(), true, true)));
+    });
+}
+
 // ---- blocking calls ------------------------------------------------------------------------
 
 TLCServerInformationModel TLCTaxApiClient::GetServerInformation()
@@ -252,18 +261,14 @@ TLCResul_Economic TLCTaxApiClient::GetEconomicCodeInformation(const QString &eco
 
 TLCFiscalInformationModel TLCTaxApiClient::GetFiscalInformation(const QString &fiscalId)
 {
-    return authorizedBlocking<TLCFiscalInformationModel>([&] {
-        return requireResult(postBlocking<TLCFiscalInformationResponse>(BuildSyncRequest(
-            fiscalPacket(fiscalId), FProperties->GetFiscalInformationApiAddress(), true, true)));
-    });
+    return authorizedSyncBlocking<TLCFiscalInformationModel>([&] { return fiscalPacket(fiscalId); },
+                                                             &ILCProperties::GetFiscalInformationApiAddress);
 }
 
 TLCTaxApiClient::TInquiryList TLCTaxApiClient::InquiryByReferenceId(const QStringList &ARefs)
 {
-    return authorizedBlocking<TInquiryList>([&] {
-        return requireResult(postBlocking<TLCInquiryResponse>(BuildSyncRequest(
-            inquiryByReferencePacket(ARefs), FProperties->InquiryByReferenceNumberApiAddress(), true, true)));
-    });
+    return authorizedSyncBlocking<TInquiryList>([&] { return inquiryByReferencePacket(ARefs); },
+                                                &ILCProperties::InquiryByReferenceNumberApiAddress);
 }
 
 TLCTaxApiClient::TInquiryOne TLCTaxApiClient::InquiryByReferenceId(const QString &ARef)
@@ -273,10 +278,8 @@ TLCTaxApiClient::TInquiryOne TLCTaxApiClient::InquiryByReferenceId(const QString
 
 TLCTaxApiClient::TInquiryList TLCTaxApiClient::InquiryByUidAndFiscalId(const QList<TLCPacketData_UidAndFiscalId> &AUF)
 {
-    return authorizedBlocking<TInquiryList>([&] {
-        return requireResult(postBlocking<TLCInquiryResponse>(
-            BuildSyncRequest(inquiryByUidPacket(AUF), FProperties->InquiryByUidApiAddress(), true, true)));
-    });
+    return authorizedSyncBlocking<TInquiryList>([&] { return inquiryByUidPacket(AUF); },
+                                                &ILCProperties::InquiryByUidApiAddress);
 }
 
 TLCTaxApiClient::TInquiryOne TLCTaxApiClient::InquiryByUidAndFiscalId(const QString &AUid, const QString &AFiscalId)
@@ -412,18 +415,18 @@ void TLCTaxApiClient::GetEconomicCodeInformationAsync(const QString &economicCod
         std::move(AOnResultError), std::move(AOnError));
 }
 
-void TLCTaxApiClient::GetFiscalInformationAsync(const QString &fiscalId, const QString &AId,
-                                                TOnResult<TLCFiscalInformationModel> AOnResult,
-                                                TOnError AOnResultError, TOnError AOnError)
+template <typename TData>
+void TLCTaxApiClient::authorizedSyncAsync(std::function<TLCPacket()> APacket, TAddress AAddress, const QString &AId,
+                                          TOnResult<TData> AOnResult, TOnError AOnResultError, TOnError AOnError)
 {
+    using TAnswer = TLCSyncResponseModel<TData>;
     authorizedAsync(
         AId,
-        [this, fiscalId, AId, AOnResult, AOnResultError](TOnError onError) {
-            postThreaded<TLCFiscalInformationResponse>(
-                BuildSyncRequest(fiscalPacket(fiscalId), FProperties->GetFiscalInformationApiAddress(), true, true),
-                AId,
-                [AId, AOnResult](const TLCFiscalInformationResponse &answer) {
-                    const TLCFiscalInformationModel result = requireResult(answer);
+        [this, APacket, AAddress, AId, AOnResult, AOnResultError](TOnError onError) {
+            postThreaded<TAnswer>(
+                BuildSyncRequest(APacket(), ((*FProperties).*AAddress)(), true, true), AId,
+                [AId, AOnResult](const TAnswer &answer) {
+                    const TData result = requireResult(answer);
                     if (AOnResult)
                         AOnResult(AId, result);
                 },
@@ -432,25 +435,23 @@ void TLCTaxApiClient::GetFiscalInformationAsync(const QString &fiscalId, const Q
         AOnError, false);
 }
 
+void TLCTaxApiClient::GetFiscalInformationAsync(const QString &fiscalId, const QString &AId,
+                                                TOnResult<TLCFiscalInformationModel> AOnResult,
+                                                TOnError AOnResultError, TOnError AOnError)
+{
+    authorizedSyncAsync<TLCFiscalInformationModel>([this, fiscalId] { return fiscalPacket(fiscalId); },
+                                                   &ILCProperties::GetFiscalInformationApiAddress, AId,
+                                                   std::move(AOnResult), std::move(AOnResultError),
+                                                   std::move(AOnError));
+}
+
 void TLCTaxApiClient::InquiryByReferenceIdAsync(const QStringList &ARefs, const QString &AId,
                                                 TOnResult<TInquiryList> AOnResult, TOnError AOnResultError,
                                                 TOnError AOnError)
 {
-    authorizedAsync(
-        AId,
-        [this, ARefs, AId, AOnResult, AOnResultError](TOnError onError) {
-            postThreaded<TLCInquiryResponse>(
-                BuildSyncRequest(inquiryByReferencePacket(ARefs), FProperties->InquiryByReferenceNumberApiAddress(),
-                                 true, true),
-                AId,
-                [AId, AOnResult](const TLCInquiryResponse &answer) {
-                    const TInquiryList result = requireResult(answer);
-                    if (AOnResult)
-                        AOnResult(AId, result);
-                },
-                AOnResultError, onError);
-        },
-        AOnError, false);
+    authorizedSyncAsync<TInquiryList>([this, ARefs] { return inquiryByReferencePacket(ARefs); },
+                                      &ILCProperties::InquiryByReferenceNumberApiAddress, AId, std::move(AOnResult),
+                                      std::move(AOnResultError), std::move(AOnError));
 }
 
 void TLCTaxApiClient::InquiryByReferenceIdAsync(const QString &ARef, const QString &AId,
@@ -470,19 +471,9 @@ void TLCTaxApiClient::InquiryByUidAndFiscalIdAsync(const QList<TLCPacketData_Uid
                                                    TOnResult<TInquiryList> AOnResult, TOnError AOnResultError,
                                                    TOnError AOnError)
 {
-    authorizedAsync(
-        AId,
-        [this, AUF, AId, AOnResult, AOnResultError](TOnError onError) {
-            postThreaded<TLCInquiryResponse>(
-                BuildSyncRequest(inquiryByUidPacket(AUF), FProperties->InquiryByUidApiAddress(), true, true), AId,
-                [AId, AOnResult](const TLCInquiryResponse &answer) {
-                    const TInquiryList result = requireResult(answer);
-                    if (AOnResult)
-                        AOnResult(AId, result);
-                },
-                AOnResultError, onError);
-        },
-        AOnError, false);
+    authorizedSyncAsync<TInquiryList>([this, AUF] { return inquiryByUidPacket(AUF); },
+                                      &ILCProperties::InquiryByUidApiAddress, AId, std::move(AOnResult),
+                                      std::move(AOnResultError), std::move(AOnError));
 }
 
 void TLCTaxApiClient::InquiryByUidAndFiscalIdAsync(const QString &AUid, const QString &AFiscalId, const QString &AId,

@@ -159,6 +159,14 @@ private:
     R authorizedBlocking(const std::function<R()> &ACall);
     // Server information, token, then ASend; a refused token is renewed and ASend runs once more.
     void authorizedAsync(const QString &AId, TSender ASend, TOnError AOnError, bool ARetried);
+    using TAddress = QString (ILCProperties::*)() const;
+    // A signed call in the synchronous envelope behind server information and token; the answer's
+    // data goes to AOnResult.
+    template <typename TData>
+    TData authorizedSyncBlocking(const std::function<TLCPacket()> &APacket, TAddress AAddress);
+    template <typename TData>
+    void authorizedSyncAsync(std::function<TLCPacket()> APacket, TAddress AAddress, const QString &AId,
+                             TOnResult<TData> AOnResult, TOnError AOnResultError, TOnError AOnError);
 
     void acceptServerInformation(const TLCServerInformationResponse &AAnswer);
     void acceptToken(const TLCTokenResponse &AAnswer);
