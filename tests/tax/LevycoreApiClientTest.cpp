@@ -198,6 +198,11 @@ TEST(TaxApiClient, FailedInquiryCarriesTheServersPersianMessage)
     ASSERT_EQ(result->data.error.size(), 1);
     EXPECT_EQ(result->data.error.first().msg, std::optional<QString>(PERSIAN_ERROR));
     EXPECT_TRUE(result->data.GetAllMsg().contains(PERSIAN_ERROR));
+
+    const std::optional<TLCInquiryResult> unknown = inquireAsync(*client, u"never-sent"_s);
+    ASSERT_TRUE(unknown.has_value());
+    EXPECT_EQ(InquiryStatusToSendStatus(unknown->status.value_or(QString()), TLCSendStatus::ssQueryError),
+              TLCSendStatus::ssNot_Found);
 }
 
 TEST(TaxApiClient, ErrorPacketsReachTheErrorCallbackWithTheirText)
