@@ -271,7 +271,9 @@ TEST(SolarDatePickerRules, DropDownStaysOnTheScreen)
         const QPoint at = DropDownPosition(c.field, screen, c.rtl);
         EXPECT_EQ(at, c.expected) << c.name;
         if (c.field.x() + c.field.width() <= 1920)
+        {
             EXPECT_LE(at.x() + DROP_DOWN_SIZE.width(), 1920) << c.name;
+        }
     }
     // A second screen to the right counts from its own left edge.
     EXPECT_EQ(DropDownPosition({1930, 300, 100, 22}, {1920, 0, 1280, 1024}, false), QPoint(1920, 322));

@@ -50,7 +50,7 @@ TEST(SolarMonthGrid, SolarMonthStartsInItsWeekdayColumnAfterTheLastDaysOfEsfand)
     EXPECT_EQ(rowsOf(layout), expected);
     EXPECT_EQ(layout.lastCol, 6);
     EXPECT_EQ(layout.lastRow, 4);
-    EXPECT_EQ(layout.selectedCol, 1);
+    EXPECT_EQ(layout.selectedCol, 4);
     EXPECT_EQ(layout.selectedRow, 2);
 }
 

@@ -223,8 +223,14 @@ TEST_F(PickerTest, FocusSelectsTheChosenPart)
     showAndFocus();
     EXPECT_EQ(picker->selectedText(), u"05"_s);
     // A click in the text selects the part it lands in.
-    picker->setCursorPosition(2);
-    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->cursorRect().center());
+    QPoint inYear(-1, picker->height() / 2);
+    for (int x = 0; x < picker->width() && inYear.x() < 0; ++x)
+    {
+        if (picker->cursorPositionAt(QPoint(x, inYear.y())) == 2)
+            inYear.setX(x);
+    }
+    ASSERT_GE(inYear.x(), 0);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, inYear);
     EXPECT_EQ(picker->selectedText(), u"1402"_s);
 }
 

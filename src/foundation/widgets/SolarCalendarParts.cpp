@@ -329,7 +329,7 @@ void TSolarTopPanel::Panel_Set_Object_Mode()
 
 void TSolarTopPanel::hideYearBox()
 {
-    if (!m_yearEdit->isVisible())
+    if (m_yearEdit->isHidden())
         return;
     m_yearEdit->hide();
     m_yearLabel->show();

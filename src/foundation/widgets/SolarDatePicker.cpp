@@ -170,8 +170,9 @@ void TCustomButtonEdit::placeButton()
     const int w = h + 2;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     FButton->setGeometry(rtl ? margin : width() - w - margin, margin, w, std::max(h - 1, 1));
-    // The text keeps clear of the button.
+    // The text keeps clear of the button, on the side the reader starts from.
     setTextMargins(rtl ? w : 0, 0, rtl ? 0 : w, 0);
+    setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 
 TSolarDatePicker::TSolarDatePicker(QWidget *parent) : TCustomButtonEdit(parent)

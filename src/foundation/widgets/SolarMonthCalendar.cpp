@@ -246,7 +246,8 @@ void TCustomSolarCalendar::updateMonthChooser()
         FMonthCombo = nullptr;
     }
     FMonth->setVisible(FMonthObject != TMonthObject::moComboBox);
-    FMonth->setAlignment(solar ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
+    // Absolute: the calendar's own side, whatever direction the form has.
+    FMonth->setAlignment((solar ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     const int monthLeft = solar ? 110 : 4;
     FMonth->setGeometry(solar ? monthLeft : 4, FOOT_TOP, solar ? CALENDAR_WIDTH - 5 - monthLeft : 100, FOOT_HEIGHT);
 }
