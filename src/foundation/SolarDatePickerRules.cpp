@@ -319,6 +319,45 @@ DateKeyOutcome ApplyDatePickerKey(const DateEditState &state, const DateKeyPress
     return unchanged(state, options, false);
 }
 
+QString ReplaceDatePart(const QString &date, int part, int value, TDateKind kind)
+{
+    Word parts[3] = {0, 0, 0};
+    TPublicUtils::ResetYMD(date, parts[0], parts[1], parts[2], kind);
+    if (part < 0 || part > 2)
+        return {};
+    parts[part] = Word(value);
+    try
+    {
+        return TPublicUtils::ConcatenateDate(parts[0], parts[1], parts[2], kind);
+    }
+    catch (const DateConversionError &)
+    {
+        return {};
+    }
+}
+
+int DatePartValue(const QString &date, int part, TDateKind kind)
+{
+    Word parts[3] = {0, 0, 0};
+    TPublicUtils::ResetYMD(date, parts[0], parts[1], parts[2], kind);
+    return part >= 0 && part <= 2 ? parts[part] : 0;
+}
+
+int DaysBetweenTexts(const QString &now, const QString &then, const QString &fallback, TDateKind kind)
+{
+    const QString from = now.trimmed().isEmpty() ? fallback : now;
+    if (from.trimmed().isEmpty() || then.trimmed().isEmpty())
+        return -1;
+    try
+    {
+        return TPublicUtils::DaysBetween(from, then, kind);
+    }
+    catch (const DateConversionError &)
+    {
+        return -1;
+    }
+}
+
 QString InvalidDateMessage(TDateKind kind, const QString &persianMessage, const QString &englishMessage)
 {
     if (kind == TDateKind::dkSolar)

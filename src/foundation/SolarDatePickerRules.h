@@ -81,6 +81,15 @@ TDatePartType DatePartAt(int cursor);
 // Start and length of a part in the text; (0, 0) for dptNone.
 std::pair<int, int> DatePartSpan(const QString &text, TDatePartType part);
 
+// A date text with its year (part 0), month (1) or day (2) replaced; empty when the parts make
+// no text of the calendar.
+QString ReplaceDatePart(const QString &date, int part, int value, TDateKind kind);
+// One part of a date text, 0 when the text is incomplete.
+int DatePartValue(const QString &date, int part, TDateKind kind);
+// Days between two date texts, `fallback` standing in for a blank `now`; -1 when a date is
+// missing or either is no date.
+int DaysBetweenTexts(const QString &now, const QString &then, const QString &fallback, TDateKind kind);
+
 // The message for a date that does not exist; a non-blank own message replaces the built-in one.
 QString InvalidDateMessage(TDateKind kind, const QString &persianMessage, const QString &englishMessage);
 

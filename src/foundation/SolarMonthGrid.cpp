@@ -117,50 +117,35 @@ SolarCellPick ClassifySolarCell(const SolarMonthLayout &layout, int col, int row
 
 std::optional<SolarCalendarColors> CalendarColorPreset(TColorStyle style)
 {
-    SolarCalendarColors colors;
-    colors.disableMonth = GREY;
-    colors.normalDay = clBlack;
-    colors.bodyStart = clWhite;
-    colors.yearLabel = clBlack;
-    switch (style)
+    struct Preset
     {
-    case TColorStyle::csPinkPink:
-        colors.bodyStop = 0xC1C1FF;
-        colors.todayLine = clBlack;
-        colors.selectBrush = 0x9B9BFF;
-        colors.vacationDay = RED;
-        break;
-    case TColorStyle::csBlueBlue:
-        colors.bodyStop = 0xFFE8B7;
-        colors.todayLine = fromHls240(0, 90, 240);
-        colors.selectBrush = fromHls240(140, 200, 140);
-        colors.vacationDay = BLUE;
-        break;
-    case TColorStyle::csWhiteGray:
-    case TColorStyle::csWhiteWhite:
-        colors.bodyStop = clWhite;
-        colors.todayLine = clBlack;
-        colors.selectBrush = 0xDCDCDC;
-        colors.vacationDay = RED;
-        break;
-    case TColorStyle::csWhiteOrange:
-    case TColorStyle::csWhiteBlack:
-        colors.bodyStop = clWhite;
-        colors.todayLine = clBlack;
-        colors.selectBrush = 0xBBD1FF;
-        colors.vacationDay = RED;
-        if (style == TColorStyle::csWhiteBlack)
-            colors.yearLabel = 0xFFFFF0;
-        break;
-    case TColorStyle::csWhiteRed:
-        colors.bodyStop = clWhite;
-        colors.todayLine = clBlack;
-        colors.selectBrush = 0xB9B9FF;
-        colors.vacationDay = RED;
-        break;
-    case TColorStyle::csCustom:
-        return std::nullopt;
+        TColorStyle style;
+        TColor bodyStop, todayLine, selectBrush, vacationDay;
+    };
+    static const Preset PRESETS[] = {
+        {TColorStyle::csPinkPink, 0xC1C1FF, clBlack, 0x9B9BFF, RED},
+        {TColorStyle::csBlueBlue, 0xFFE8B7, fromHls240(0, 90, 240), fromHls240(140, 200, 140), BLUE},
+        {TColorStyle::csWhiteGray, clWhite, clBlack, 0xDCDCDC, RED},
+        {TColorStyle::csWhiteOrange, clWhite, clBlack, 0xBBD1FF, RED},
+        {TColorStyle::csWhiteRed, clWhite, clBlack, 0xB9B9FF, RED},
+        {TColorStyle::csWhiteWhite, clWhite, clBlack, 0xDCDCDC, RED},
+        {TColorStyle::csWhiteBlack, clWhite, clBlack, 0xBBD1FF, RED},
+    };
+    for (const Preset &preset : PRESETS)
+    {
+        if (preset.style != style)
+            continue;
+        SolarCalendarColors colors;
+        colors.disableMonth = GREY;
+        colors.normalDay = clBlack;
+        colors.bodyStart = clWhite;
+        colors.bodyStop = preset.bodyStop;
+        colors.todayLine = preset.todayLine;
+        colors.selectBrush = preset.selectBrush;
+        colors.vacationDay = preset.vacationDay;
+        colors.yearLabel = style == TColorStyle::csWhiteBlack ? 0xFFFFF0 : clBlack;
+        return colors;
     }
-    return colors;
+    return std::nullopt;
 }
 } // namespace Durvan

@@ -80,6 +80,12 @@ struct SolarCalendarColors
     TColor yearLabel = 0x000000;
 
     bool operator==(const SolarCalendarColors &) const = default;
+    // The seven colours in the order the controls keep them: body start, body stop, today line,
+    // select brush, other months, holidays, normal days.
+    std::array<TColor, 7> roles() const
+    {
+        return {bodyStart, bodyStop, todayLine, selectBrush, disableMonth, vacationDay, normalDay};
+    }
 };
 // Empty for csCustom, which keeps the colours as they are.
 std::optional<SolarCalendarColors> CalendarColorPreset(TColorStyle style);

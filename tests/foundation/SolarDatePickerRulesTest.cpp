@@ -304,3 +304,21 @@ TEST(SolarDatePickerRules, BoundFieldValuesShowInThePickersCalendar)
     for (const Case &c : cases)
         EXPECT_EQ(DataFieldDisplayText(c.value, c.kind, c.type), c.expected) << c.value.toString().toStdString();
 }
+
+TEST(SolarDatePickerRules, DatePartsAreReplacedAndReadInTheirCalendar)
+{
+    EXPECT_EQ(ReplaceDatePart(u"1402/05/10"_s, 0, 1403, SOLAR), u"1403/05/10"_s);
+    EXPECT_EQ(ReplaceDatePart(u"1402/05/10"_s, 1, 12, SOLAR), u"1402/12/10"_s);
+    EXPECT_EQ(ReplaceDatePart(u"1402/05/10"_s, 2, 3, SOLAR), u"1402/05/03"_s);
+    // A Gregorian day past the month's end is brought back to its last day.
+    EXPECT_EQ(ReplaceDatePart(u"2023/02/10"_s, 2, 30, GREGORIAN), u"2023/02/28"_s);
+    EXPECT_EQ(ReplaceDatePart(u"2023/02/10"_s, 1, 13, GREGORIAN), QString());
+    EXPECT_EQ(DatePartValue(u"1402/05/10"_s, 1, SOLAR), 5);
+    EXPECT_EQ(DatePartValue(u"1402/05"_s, 0, SOLAR), 0);
+
+    EXPECT_EQ(DaysBetweenTexts(u"1402/05/10"_s, u"1402/05/20"_s, QString(), SOLAR), 10);
+    EXPECT_EQ(DaysBetweenTexts(QString(), u"1402/05/20"_s, u"1402/05/01"_s, SOLAR), 19);
+    EXPECT_EQ(DaysBetweenTexts(QString(), u"1402/05/20"_s, QString(), SOLAR), -1);
+    EXPECT_EQ(DaysBetweenTexts(u"1402/05/10"_s, u" "_s, QString(), SOLAR), -1);
+    EXPECT_EQ(DaysBetweenTexts(u"1402/12/30"_s, u"1402/05/20"_s, QString(), SOLAR), -1);
+}

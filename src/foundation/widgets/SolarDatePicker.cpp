@@ -217,9 +217,8 @@ void TSolarDatePicker::setColorStyle(TColorStyle value)
     const auto preset = Durvan::CalendarColorPreset(value);
     if (!preset)
         return;
-    const TColor colors[7] = {preset->bodyStart, preset->bodyStop, preset->todayLine, preset->selectBrush,
-                              preset->disableMonth, preset->vacationDay, preset->normalDay};
-    for (int i = 0; i < 7; ++i)
+    const std::array<TColor, 7> colors = preset->roles();
+    for (std::size_t i = 0; i < colors.size(); ++i)
         FColors[i] = Durvan::colorFromTColor(colors[i]);
 }
 
@@ -277,36 +276,25 @@ int TSolarDatePicker::Day() const
     return FCurrDay;
 }
 
-namespace
-{
-void replacePart(TSolarDatePicker &picker, int part, int value)
-{
-    Word parts[3] = {0, 0, 0};
-    TPublicUtils::ResetYMD(picker.text(), parts[0], parts[1], parts[2], picker.DateKind());
-    parts[part] = Word(value);
-    try
-    {
-        picker.setText(TPublicUtils::ConcatenateDate(parts[0], parts[1], parts[2], picker.DateKind()));
-    }
-    catch (const Durvan::DateConversionError &)
-    {
-    }
-}
-} // namespace
-
 void TSolarDatePicker::setYear(int value)
 {
-    replacePart(*this, 0, value);
+    const QString date = Durvan::ReplaceDatePart(text(), 0, value, FDateKind);
+    if (!date.isEmpty())
+        setText(date);
 }
 
 void TSolarDatePicker::setMonth(int value)
 {
-    replacePart(*this, 1, value);
+    const QString date = Durvan::ReplaceDatePart(text(), 1, value, FDateKind);
+    if (!date.isEmpty())
+        setText(date);
 }
 
 void TSolarDatePicker::setDay(int value)
 {
-    replacePart(*this, 2, value);
+    const QString date = Durvan::ReplaceDatePart(text(), 2, value, FDateKind);
+    if (!date.isEmpty())
+        setText(date);
 }
 
 QString TSolarDatePicker::MonthName() const
@@ -619,15 +607,5 @@ int TSolarDatePicker::WeekOfTheYear() const { return TPublicUtils::GetWeekOfTheY
 
 int TSolarDatePicker::DaysBetween(const QString &now, const QString &then) const
 {
-    const QString from = now.trimmed().isEmpty() ? text() : now;
-    if (from.trimmed().isEmpty() || then.trimmed().isEmpty())
-        return -1;
-    try
-    {
-        return TPublicUtils::DaysBetween(from, then, FDateKind);
-    }
-    catch (const Durvan::DateConversionError &)
-    {
-        return -1;
-    }
+    return Durvan::DaysBetweenTexts(now, then, text(), FDateKind);
 }

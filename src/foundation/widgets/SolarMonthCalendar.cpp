@@ -161,9 +161,8 @@ void TCustomSolarCalendar::applyPreset()
     const std::optional<Durvan::SolarCalendarColors> preset = Durvan::CalendarColorPreset(FColorStyle);
     if (!preset)
         return;
-    const TColor colors[7] = {preset->bodyStart, preset->bodyStop, preset->todayLine, preset->selectBrush,
-                              preset->disableMonth, preset->vacationDay, preset->normalDay};
-    for (int i = 0; i < 7; ++i)
+    const std::array<TColor, 7> colors = preset->roles();
+    for (std::size_t i = 0; i < colors.size(); ++i)
         FColors[i] = Durvan::colorFromTColor(colors[i]);
     FYearLabelColor = Durvan::colorFromTColor(preset->yearLabel);
     QPalette palette = FTopPanel->yearLabel()->palette();
@@ -581,17 +580,7 @@ int TCustomSolarCalendar::WeekOfTheYear() const { return TPublicUtils::GetWeekOf
 
 int TCustomSolarCalendar::DaysBetween(const QString &now, const QString &then) const
 {
-    const QString from = now.trimmed().isEmpty() ? FOutDate : now;
-    if (then.trimmed().isEmpty() || from.trimmed().isEmpty())
-        return -1;
-    try
-    {
-        return TPublicUtils::DaysBetween(from, then, FDateKind);
-    }
-    catch (const Durvan::DateConversionError &)
-    {
-        return -1;
-    }
+    return Durvan::DaysBetweenTexts(now, then, FOutDate, FDateKind);
 }
 
 QString TCustomSolarCalendar::YearScript(int year, TFormat format) const
@@ -625,52 +614,27 @@ TSolarMonthCalendar::TSolarMonthCalendar(QWidget *parent) : TCustomSolarCalendar
 {
 }
 
-namespace
-{
-// The selected date with one part replaced; the date stays when the parts make no date.
-void replacePart(TCustomSolarCalendar &calendar, int part, int value)
-{
-    Word parts[3] = {0, 0, 0};
-    TPublicUtils::ResetYMD(calendar.OutDate(), parts[0], parts[1], parts[2], calendar.DateKind());
-    parts[part] = Word(value);
-    try
-    {
-        calendar.setInDate(TPublicUtils::ConcatenateDate(parts[0], parts[1], parts[2], calendar.DateKind()));
-    }
-    catch (const Durvan::DateConversionError &)
-    {
-    }
-}
-
-int partOf(const TCustomSolarCalendar &calendar, int part)
-{
-    Word parts[3] = {0, 0, 0};
-    TPublicUtils::ResetYMD(calendar.OutDate(), parts[0], parts[1], parts[2], calendar.DateKind());
-    return parts[part];
-}
-} // namespace
-
 void TSolarMonthCalendar::setYear(int value)
 {
-    replacePart(*this, 0, value);
+    setInDate(Durvan::ReplaceDatePart(OutDate(), 0, value, DateKind()));
 }
 
 int TSolarMonthCalendar::Month() const
 {
-    return partOf(*this, 1);
+    return Durvan::DatePartValue(OutDate(), 1, DateKind());
 }
 
 void TSolarMonthCalendar::setMonth(int value)
 {
-    replacePart(*this, 1, value);
+    setInDate(Durvan::ReplaceDatePart(OutDate(), 1, value, DateKind()));
 }
 
 int TSolarMonthCalendar::Day() const
 {
-    return partOf(*this, 2);
+    return Durvan::DatePartValue(OutDate(), 2, DateKind());
 }
 
 void TSolarMonthCalendar::setDay(int value)
 {
-    replacePart(*this, 2, value);
+    setInDate(Durvan::ReplaceDatePart(OutDate(), 2, value, DateKind()));
 }
