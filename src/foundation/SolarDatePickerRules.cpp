@@ -358,6 +358,35 @@ int DaysBetweenTexts(const QString &now, const QString &then, const QString &fal
     }
 }
 
+QString YearScriptOf(int shownYear, int year, TFormat format)
+{
+    if (year == 0)
+        return TPublicUtils::ConvertToPersianAlpha(quint32(shownYear));
+    if (format == TFormat::fShort && year >= 1000 && year <= 9999)
+        return TPublicUtils::ConvertToPersianAlpha(quint32(year % 100));
+    return TPublicUtils::ConvertToPersianAlpha(quint32(year));
+}
+
+QString MonthScriptOf(int shownMonth, int month)
+{
+    if (month == 0)
+        return TPublicUtils::FullDigitConvert(TPublicUtils::ConvertToPersianAlpha(quint32(shownMonth)));
+    return TPublicUtils::ConvertToPersianAlpha(quint32(month));
+}
+
+QString DayScriptOf(int shownDay, int day)
+{
+    return TPublicUtils::ConvertToPersianAlpha(quint32(day == 0 ? shownDay : day));
+}
+
+QString YMDScriptOf(TDateKind kind, int year, int month, int day, TMonthType monthType, const QString &divider)
+{
+    const QString monthText = monthType == TMonthType::mtAlphabet ? TPublicUtils::MonthName(kind, month)
+                                                                  : MonthScriptOf(month, 0);
+    return TPublicUtils::FullDigitConvert(DayScriptOf(day, 0)) + divider + monthText + divider
+         + YearScriptOf(year, 0, TFormat::fLong);
+}
+
 QString InvalidDateMessage(TDateKind kind, const QString &persianMessage, const QString &englishMessage)
 {
     if (kind == TDateKind::dkSolar)

@@ -90,6 +90,14 @@ int DatePartValue(const QString &date, int part, TDateKind kind);
 // missing or either is no date.
 int DaysBetweenTexts(const QString &now, const QString &then, const QString &fallback, TDateKind kind);
 
+// Dates in words for the controls' script functions. A 0 argument stands for the shown part;
+// a short year with four digits is spoken by its last two.
+QString YearScriptOf(int shownYear, int year, TFormat format);
+QString MonthScriptOf(int shownMonth, int month);
+QString DayScriptOf(int shownDay, int day);
+// Day, month (by name or in words) and year, joined by the divider.
+QString YMDScriptOf(TDateKind kind, int year, int month, int day, TMonthType monthType, const QString &divider);
+
 // The message for a date that does not exist; a non-blank own message replaces the built-in one.
 QString InvalidDateMessage(TDateKind kind, const QString &persianMessage, const QString &englishMessage);
 

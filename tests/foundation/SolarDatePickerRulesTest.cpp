@@ -322,3 +322,19 @@ TEST(SolarDatePickerRules, DatePartsAreReplacedAndReadInTheirCalendar)
     EXPECT_EQ(DaysBetweenTexts(u"1402/05/10"_s, u" "_s, QString(), SOLAR), -1);
     EXPECT_EQ(DaysBetweenTexts(u"1402/12/30"_s, u"1402/05/20"_s, QString(), SOLAR), -1);
 }
+
+TEST(SolarDatePickerRules, DatesInWordsUseTheShownPartsForZero)
+{
+    const auto words = [](quint32 n) { return TPublicUtils::ConvertToPersianAlpha(n); };
+    EXPECT_EQ(YearScriptOf(1402, 0, TFormat::fShort), words(1402));
+    EXPECT_EQ(YearScriptOf(1402, 1399, TFormat::fShort), words(99));
+    EXPECT_EQ(YearScriptOf(1402, 1399, TFormat::fLong), words(1399));
+    EXPECT_EQ(YearScriptOf(1402, 99, TFormat::fShort), words(99));
+    EXPECT_EQ(MonthScriptOf(5, 0), TPublicUtils::FullDigitConvert(words(5)));
+    EXPECT_EQ(MonthScriptOf(5, 7), words(7));
+    EXPECT_EQ(DayScriptOf(10, 0), words(10));
+    const QString alphabet = YMDScriptOf(SOLAR, 1402, 5, 10, TMonthType::mtAlphabet, u"-"_s);
+    EXPECT_EQ(alphabet, TPublicUtils::FullDigitConvert(words(10)) + u"-"_s + TPublicUtils::MonthName(SOLAR, 5)
+                            + u"-"_s + words(1402));
+    EXPECT_TRUE(YMDScriptOf(SOLAR, 1402, 5, 10, TMonthType::mtNumeral, u"-"_s).contains(MonthScriptOf(5, 0)));
+}

@@ -78,6 +78,9 @@ TEST_F(PickerTest, TypedDigitsBecomeADateUnderTheTypingMask)
     EXPECT_EQ(picker->MonthName(), TPublicUtils::MonthName(SOLAR, 5));
     // 1402/05/10 was a Tuesday.
     EXPECT_EQ(picker->DayName(), TPublicUtils::WeekDayName(SOLAR, 4));
+    EXPECT_FALSE(picker->YMDScript(TMonthType::mtAlphabet, u" "_s).isEmpty());
+    picker->setText(u"1402/12/30"_s);
+    EXPECT_TRUE(picker->YMDScript(TMonthType::mtAlphabet, u" "_s).isEmpty());
 }
 
 TEST_F(PickerTest, PartWiseKeysStepAndSelectTheParts)

@@ -609,3 +609,25 @@ int TSolarDatePicker::DaysBetween(const QString &now, const QString &then) const
 {
     return Durvan::DaysBetweenTexts(now, then, text(), FDateKind);
 }
+
+QString TSolarDatePicker::YearScript(int year, TFormat format) const
+{
+    return Durvan::YearScriptOf(FCurrYear, year, format);
+}
+
+QString TSolarDatePicker::MonthScript(int month) const
+{
+    return Durvan::MonthScriptOf(FCurrMonth, month);
+}
+
+QString TSolarDatePicker::DayScript(int day) const
+{
+    return Durvan::DayScriptOf(FCurrDay, day);
+}
+
+QString TSolarDatePicker::YMDScript(TMonthType monthType, const QString &divider) const
+{
+    if (!TPublicUtils::IsDateValid(FDateKind, text().trimmed()))
+        return {};
+    return Durvan::YMDScriptOf(FDateKind, FCurrYear, FCurrMonth, FCurrDay, monthType, divider);
+}

@@ -156,6 +156,11 @@ public:
     int WeekOfTheYear() const;
     // -1 when either date is blank or no date.
     int DaysBetween(const QString &now, const QString &then) const;
+    QString YearScript(int year, TFormat format) const;
+    QString MonthScript(int month) const;
+    QString DayScript(int day) const;
+    // Empty unless the text is a date of the field's calendar.
+    QString YMDScript(TMonthType monthType, const QString &divider) const;
 
 signals:
     void OnButtonClick();

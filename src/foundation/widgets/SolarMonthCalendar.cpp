@@ -585,29 +585,22 @@ int TCustomSolarCalendar::DaysBetween(const QString &now, const QString &then) c
 
 QString TCustomSolarCalendar::YearScript(int year, TFormat format) const
 {
-    if (year == 0)
-        return TPublicUtils::ConvertToPersianAlpha(quint32(FCurrYear));
-    if (format == TFormat::fShort && year >= 1000 && year <= 9999)
-        return TPublicUtils::ConvertToPersianAlpha(quint32(year % 100));
-    return TPublicUtils::ConvertToPersianAlpha(quint32(year));
+    return Durvan::YearScriptOf(FCurrYear, year, format);
 }
 
 QString TCustomSolarCalendar::MonthScript(int month) const
 {
-    if (month == 0)
-        return TPublicUtils::FullDigitConvert(TPublicUtils::ConvertToPersianAlpha(quint32(FCurrMonth)));
-    return TPublicUtils::ConvertToPersianAlpha(quint32(month));
+    return Durvan::MonthScriptOf(FCurrMonth, month);
 }
 
 QString TCustomSolarCalendar::DayScript(int day) const
 {
-    return TPublicUtils::ConvertToPersianAlpha(quint32(day == 0 ? FCurrDay : day));
+    return Durvan::DayScriptOf(FCurrDay, day);
 }
 
 QString TCustomSolarCalendar::YMDScript(TMonthType monthType, const QString &divider) const
 {
-    const QString month = monthType == TMonthType::mtAlphabet ? MonthName() : MonthScript(0);
-    return TPublicUtils::FullDigitConvert(DayScript(0)) + divider + month + divider + YearScript(0, TFormat::fLong);
+    return Durvan::YMDScriptOf(FDateKind, FCurrYear, FCurrMonth, FCurrDay, monthType, divider);
 }
 
 TSolarMonthCalendar::TSolarMonthCalendar(QWidget *parent) : TCustomSolarCalendar(parent)
