@@ -180,7 +180,6 @@ TSolarDatePicker::TSolarDatePicker(QWidget *parent) : TCustomButtonEdit(parent)
     m_repaintOnBottomBorder = false;
     setShowBorder(false);
     setFocusPolicy(Qt::StrongFocus);
-    setColorStyle(TColorStyle::csWhiteGray);
     setGlyph(TGlyphType::gtCalendar);
     connect(this, &QLineEdit::textChanged, this, &TSolarDatePicker::onTextChanged);
 }
@@ -209,23 +208,6 @@ void TSolarDatePicker::setGlyph(TGlyphType value)
 {
     FGlyph = value;
     FButton->setIcon(QIcon(glyphPixmap(value)));
-}
-
-void TSolarDatePicker::setColorStyle(TColorStyle value)
-{
-    FColorStyle = value;
-    const auto preset = Durvan::CalendarColorPreset(value);
-    if (!preset)
-        return;
-    const std::array<TColor, 7> colors = preset->roles();
-    for (std::size_t i = 0; i < colors.size(); ++i)
-        FColors[i] = Durvan::colorFromTColor(colors[i]);
-}
-
-void TSolarDatePicker::setColor(int index, const QColor &value)
-{
-    FColors[index] = value;
-    FColorStyle = TColorStyle::csCustom;
 }
 
 QVariant TSolarDatePicker::DataValue() const
@@ -364,17 +346,7 @@ void TSolarDatePicker::Drop()
     calendar->setShowToDay(FShowToDay);
     calendar->setVisibleLayoutSwitch(VisibleLayoutSwitch());
     calendar->setEnabledDays(FEnabledDays);
-    calendar->setColorStyle(FColorStyle);
-    if (FColorStyle == TColorStyle::csCustom)
-    {
-        calendar->setColorBodyStart(FColors[0]);
-        calendar->setColorBodyStop(FColors[1]);
-        calendar->setColorTodayLine(FColors[2]);
-        calendar->setColorSelectBrush(FColors[3]);
-        calendar->setColorDisableMonth(FColors[4]);
-        calendar->setColorVacationDay(FColors[5]);
-        calendar->setColorNormalDay(FColors[6]);
-    }
+    copyColorsTo(*calendar);
     calendar->setButtonStyle(FButtonStyle);
     calendar->setDataFieldType(FDataFieldType);
     calendar->setInDate(text().trimmed());

@@ -81,10 +81,9 @@ TCustomSolarCalendar::TCustomSolarCalendar(QWidget *parent) : QWidget(parent)
         connect(action, &QAction::triggered, this, [this, month] { chooseMonth(month); });
     }
 
-    applyPreset();
     FMiladi = TPublicUtils::FillDate(TDateKind::dkGregorian);
     FSolar = TPublicUtils::FillDate(TDateKind::dkSolar);
-    layoutForKind();
+    colorsChanged();
     setInDate(FSolar);
 }
 
@@ -134,14 +133,6 @@ void TCustomSolarCalendar::setEnableYearMonth(bool value)
     FTopPanel->SetMonthButton(value);
 }
 
-void TCustomSolarCalendar::setColorStyle(TColorStyle value)
-{
-    FColorStyle = value;
-    applyPreset();
-    FTopPanel->Panel_Set_Object_Mode();
-    update();
-}
-
 void TCustomSolarCalendar::setButtonStyle(TButtonStyle value)
 {
     FButtonStyle = value;
@@ -149,27 +140,12 @@ void TCustomSolarCalendar::setButtonStyle(TButtonStyle value)
     FGrid->update();
 }
 
-void TCustomSolarCalendar::setColor(int index, const QColor &value)
+void TCustomSolarCalendar::colorsChanged()
 {
-    FColors[index] = value;
-    FColorStyle = TColorStyle::csCustom;
-    layoutForKind();
-}
-
-void TCustomSolarCalendar::applyPreset()
-{
-    const std::optional<Durvan::SolarCalendarColors> preset = Durvan::CalendarColorPreset(FColorStyle);
-    if (!preset)
-        return;
-    const std::array<TColor, 7> colors = preset->roles();
-    for (std::size_t i = 0; i < colors.size(); ++i)
-        FColors[i] = Durvan::colorFromTColor(colors[i]);
-    FYearLabelColor = Durvan::colorFromTColor(preset->yearLabel);
     QPalette palette = FTopPanel->yearLabel()->palette();
-    palette.setColor(QPalette::WindowText, FYearLabelColor);
+    palette.setColor(QPalette::WindowText, yearLabelColor());
     FTopPanel->yearLabel()->setPalette(palette);
-    if (FWeekDays[0])
-        layoutForKind();
+    layoutForKind();
 }
 
 QString TCustomSolarCalendar::Today() const
