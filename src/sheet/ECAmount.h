@@ -46,3 +46,5 @@ struct ECFold
 // percentage of the total.
 ECFold FoldECAmount(ECAmount total, double x, bool percent, TOpratorType opr);
 } // namespace Durvan
+
+using Durvan::ECAmount;

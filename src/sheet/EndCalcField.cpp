@@ -5,7 +5,9 @@
 #include <QDateTime>
 
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
+#include "foundation/QVDialogRules.h"
 #include "foundation/QVStringTools.h"
 #include "foundation/SolarCalendar.h"
 #include "sheet/ValueResolver.h"

@@ -73,7 +73,7 @@ TEST_F(EndCalcFieldListTest, ReadsAndWritesBySigil)
     add(u"Disc"_s, u"+%"_s, u"9"_s);
     add(u"a..b"_s, u"n"_s, u"dots"_s);
     add(u"note"_s, u"ne"_s, u"hello"_s);
-    add(u"paid"_s, u"x"_s);
+    add(u"paid"_s, u"x"_s, u"false"_s);
     add(u"days"_s, u"c"_s, u"#sat~,sun,mon~"_s);
     add(u"kind"_s, u"nl"_s, u"^one,two~,three"_s);
     add(u"fixed"_s, u"d-"_s, u"1"_s);
@@ -173,7 +173,7 @@ TEST_F(EndCalcFieldListTest, CalculateAllFoldsThenRunsTheFormulas)
     add(u"double"_s, u"f"_s);
     list.FIS = 0;
     list.setFormulaNames({u"jam"_s, u"takhfif"_s, u"maliyat"_s, u"note"_s, u"double"_s});
-    list.setFormul(u"double:jam*2"_s);
+    list.setFormul(u"double:jam*02"_s);
 
     const Durvan::Result<ECAmount> result = list.CalculateAll(ECAmount::fromFloatRounded(1000), ECAmount());
     ASSERT_TRUE(result.ok());
@@ -203,9 +203,9 @@ TEST_F(EndCalcFieldListTest, IfSetsRunInOrderAndStopAfterTheFirstTrueOneWhenAske
     const QStringList names{u"a"_s, u"b"_s, u"c"_s};
     resolver.setValue(u"mode"_s, u"on"_s);
     TIFCalcs ifs;
-    ifs.AddIFCalc(u"mode=off"_s, u"b:a+5"_s, names);
-    ifs.AddIFCalc(u"mode=on"_s, u"b:a+1"_s, names);
-    ifs.AddIFCalc(u"mode=on"_s, u"c:a+2"_s, names);
+    ifs.AddIFCalc(u"mode:off"_s, u"b:a+05"_s, names);
+    ifs.AddIFCalc(u"mode:on"_s, u"b:a+01"_s, names);
+    ifs.AddIFCalc(u"mode:on"_s, u"c:a+02"_s, names);
     list.IFCalcs = &ifs;
     list.setFormulaNames(names);
     list.setFormulAfterIf(u"a:b+c"_s);
@@ -236,9 +236,9 @@ TEST_F(EndCalcFieldListTest, FailingFormulaSetIsReported)
 TEST_F(EndCalcFieldListTest, VisibilityFollowsExpressionsButNotHiddenFields)
 {
     resolver.setValue(u"show"_s, u"1"_s);
-    add(u"a"_s, u"g"_s, QString(), u"show=1"_s);
-    add(u"b"_s, u"g"_s, QString(), u"show=1"_s);
-    add(u"hidden"_s, u"h"_s, QString(), u"show=1"_s);
+    add(u"a"_s, u"g"_s, QString(), u"show:1"_s);
+    add(u"b"_s, u"g"_s, QString(), u"show:1"_s);
+    add(u"hidden"_s, u"h"_s, QString(), u"show:1"_s);
     QSignalSpy changed(&list, &EndCalcFieldList::visibilityChanged);
     EXPECT_FALSE(list.UpdateVisiblesByVisibleLogics());
     EXPECT_FALSE(list.Item(2).Visible());

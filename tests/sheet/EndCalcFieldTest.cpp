@@ -135,7 +135,9 @@ TEST(EndCalcField, TextIsWrittenAndReadByKind)
         field->setText(c.written);
         EXPECT_EQ(field->Text(), c.read) << qPrintable(c.attrib) << " " << qPrintable(c.written);
         if (!c.shown.isEmpty())
+        {
             EXPECT_EQ(field->EditText(), c.shown) << qPrintable(c.attrib);
+        }
     }
 }
 
