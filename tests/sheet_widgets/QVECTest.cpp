@@ -13,6 +13,7 @@
 #include "foundation/widgets/QVCheckBoxGroup.h"
 #include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "sheet/ValueResolver.h"
 #include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECCheckOpr.h"
 #include "sheet/widgets/QVECEditors.h"

@@ -125,8 +125,9 @@ void TQVEC::setShowBottomBorder(bool value)
 
 void TQVEC::rebuild()
 {
-    for (QWidget *old : {m_editColumn.data(), m_checkOpr.data(), m_chkPercent.data(), m_btnBrows.data(),
-                         m_btnReset.data(), m_spacer.data()})
+    const QList<QWidget *> parts{m_editColumn.data(), m_checkOpr.data(), m_chkPercent.data(),
+                                 m_btnBrows.data(), m_btnReset.data(), m_spacer.data()};
+    for (QWidget *old : parts)
     {
         if (old)
         {

@@ -2,16 +2,16 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QToolButton>
 
+#include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/QVUI.h"
 #include "sheet/EndCalcField.h"
+#include "sheet/widgets/QVECCheckOpr.h"
+#include "sheet/widgets/QVECEditors.h"
 
 class QHBoxLayout;
 class QLineEdit;
-class QToolButton;
-class QVECResizer;
-class TQVCheckBox;
-class TQVECCheckOpr;
 
 // One end-calculation field on the screen: the caption box at the right, the editor its
 // attribute text chose, and the operator selector or buttons further left. It shows an
