@@ -172,3 +172,13 @@ TEST(QVECList, RowsHoldTheirFieldsAndHideWithThem)
     EXPECT_EQ(list.findChild<TGroupBox *>(), nullptr);
     Durvan::setValueResolver(nullptr);
 }
+
+TEST(QVEC, TimeFieldShowsHoursBeforeMinutes)
+{
+    const auto field = fieldWith(u"s"_s, u"14:30"_s);
+    auto *picker = qobject_cast<QDateTimeEdit *>(field->Editor());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->text(), u"14:30"_s);
+    EXPECT_EQ(picker->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(field->Text(), u"14:30"_s);
+}

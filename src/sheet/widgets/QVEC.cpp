@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -172,11 +173,13 @@ void TQVEC::rebuild()
     case TECType::etTime:
     {
         auto *picker = new TQVDateTimePicker(m_editColumn);
+        // A time reads left to right even inside a right-to-left field; the picker orders its
+        // sections by the direction it has when it reads its format.
+        picker->setLayoutDirection(Qt::LeftToRight);
         picker->setCalendarPopup(false);
         picker->setDisplayFormat(u"HH:mm"_s);
         picker->setShowBorder(false);
         picker->setFont(vazir(12));
-        picker->setLayoutDirection(Qt::LeftToRight);
         connect(picker, &QDateTimeEdit::timeChanged, this, [this](QTime time) {
             if (!m_refreshing)
                 m_field->userSetTime(time);
@@ -428,12 +431,13 @@ void TQVEC::applyLayout()
     const int maxWidth = m_field->EffectiveMaxWidth();
     if (maxWidth > 0)
     {
-        m_editColumn->setMaximumWidth(maxWidth);
+        m_editColumn->setFixedWidth(maxWidth);
         m_row->setStretchFactor(m_editColumn, 0);
         m_row->setStretchFactor(m_spacer, 1);
     }
     else
     {
+        m_editColumn->setMinimumWidth(0);
         m_editColumn->setMaximumWidth(QWIDGETSIZE_MAX);
         m_row->setStretchFactor(m_editColumn, 1);
         m_row->setStretchFactor(m_spacer, 0);
@@ -485,6 +489,7 @@ void TQVEC::applyColors()
     {
         m_checkOpr->setColor(Durvan::colorFromTColor(Durvan::ShiftECColor(m_field->Color(), 15)));
         m_checkOpr->setFontColor(font);
+        setColors(m_checkOpr->OprMenu(), color, font);
     }
     for (QToolButton *button : {m_btnBrows.data(), m_btnReset.data()})
     {
@@ -510,7 +515,14 @@ bool TQVEC::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+    if (event->type() == QEvent::Resize && type == TECType::etCheckBoxGroup)
+    {
+        // The group keeps its items' distance to the right edge only from its second size on;
+        // lay them out again once the new size has settled.
+        if (auto *group = qobject_cast<TQVCheckBoxGroup *>(watched))
+            QMetaObject::invokeMethod(group, &TQVCheckBoxGroup::Sort, Qt::QueuedConnection);
+    }
+    else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
     {
         if (event->type() == QEvent::FocusOut)
             m_selectedAll = false;

@@ -20,8 +20,8 @@ const QColor SILVER(0xC0, 0xC0, 0xC0);
 class OperatorMenuItem final : public QWidget
 {
 public:
-    OperatorMenuItem(QAction *action, TOpratorType opr, QWidget *parent)
-        : QWidget(parent), m_action(action), m_opr(opr)
+    OperatorMenuItem(QAction *action, TOpratorType opr, QMenu *menu)
+        : QWidget(menu), m_action(action), m_menu(menu), m_opr(opr)
     {
         setFixedHeight(27);
         setMinimumWidth(150);
@@ -32,17 +32,19 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        // The menu carries the field's colours; the line may have been moved out of it meanwhile.
+        const QPalette colours = m_menu->palette();
         QPainter p(this);
         const bool hot = underMouse() || m_action->isChecked();
-        p.fillRect(rect(), hot ? Durvan::colorFromTColor(0xCCCCCC) : palette().color(QPalette::Window));
-        p.setPen(palette().color(QPalette::WindowText));
+        p.fillRect(rect(), hot ? Durvan::colorFromTColor(0xCCCCCC) : colours.color(QPalette::Window));
+        p.setPen(hot ? QColor(Qt::black) : colours.color(QPalette::WindowText));
         const QRect symbolBox(width() - 25, 0, 25, height());
         p.setFont(TQVECCheckOpr::symbolFont(14));
-        p.drawText(symbolBox, Qt::AlignCenter, QString(Durvan::ECOperatorSymbol(m_opr)));
+        p.drawText(symbolBox, Qt::AlignAbsolute | Qt::AlignCenter, QString(Durvan::ECOperatorSymbol(m_opr)));
         QFont nameFont(u"Vazir"_s);
         nameFont.setPointSize(10);
         p.setFont(nameFont);
-        QTextOption option(Qt::AlignRight | Qt::AlignVCenter);
+        QTextOption option(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
         option.setTextDirection(Qt::RightToLeft);
         p.drawText(QRectF(4, 0, width() - 25 - 8, height()), Durvan::ECOperatorMenuName(m_opr), option);
     }
@@ -51,12 +53,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *) override
     {
         m_action->trigger();
-        if (QMenu *menu = qobject_cast<QMenu *>(parentWidget()))
-            menu->close();
+        m_menu->close();
     }
 
 private:
     QAction *m_action;
+    QMenu *m_menu;
     TOpratorType m_opr;
 };
 } // namespace
