@@ -182,3 +182,43 @@ TEST(QVEC, TimeFieldShowsHoursBeforeMinutes)
     EXPECT_EQ(picker->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(field->Text(), u"14:30"_s);
 }
+
+TEST(QVEC, UserEditsOfCheckBoxesAndGroupsReachTheField)
+{
+    const auto paid = fieldWith(u"x"_s, u"false"_s);
+    QSignalSpy paidChanges(paid.get(), &TQVEC::OnChange);
+    QTest::mouseClick(paid->CaptionBox(), Qt::LeftButton); // the caption toggles the box
+    EXPECT_EQ(paid->Text(), u"true"_s);
+    EXPECT_TRUE(paid->ChkPercent()->isChecked());
+    EXPECT_EQ(paidChanges.count(), 1);
+
+    const auto days = fieldWith(u"c"_s, u"#a~,b,c"_s);
+    auto *group = qobject_cast<TQVCheckBoxGroup *>(days->Editor());
+    ASSERT_EQ(group->Count(), 3);
+    QSignalSpy dayChanges(days.get(), &TQVEC::OnChange);
+    group->SetItemChecked(2, true);
+    EXPECT_EQ(days->Text(), u"5"_s);
+    EXPECT_GE(dayChanges.count(), 1);
+
+    days->setText(u"^x,y"_s); // a fixed list: one choice at a time
+    EXPECT_FALSE(group->MultiSelect());
+    EXPECT_EQ(group->Count(), 2);
+    EXPECT_TRUE(group->GetItemChecked(0));
+}
+
+TEST(QVEC, ListKindSwitchesBetweenFixedAndTypedCombo)
+{
+    const auto kind = fieldWith(u"nl"_s, u"^a,b~"_s);
+    auto *combo = qobject_cast<QComboBox *>(kind->Editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_EQ(combo->currentText(), u"b"_s);
+    kind->setText(u"#c,d~"_s);
+    combo = qobject_cast<QComboBox *>(kind->Editor());
+    EXPECT_TRUE(combo->isEditable());
+    EXPECT_EQ(combo->currentText(), u"d"_s);
+    QSignalSpy changes(kind.get(), &TQVEC::OnChange);
+    combo->activated(0);
+    EXPECT_EQ(kind->Text(), u"c"_s);
+    EXPECT_EQ(changes.count(), 1);
+}
