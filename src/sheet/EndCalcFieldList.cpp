@@ -63,11 +63,11 @@ EndCalcField &EndCalcFieldList::AddItem(const QString &iFieldName, const QString
 
 void EndCalcFieldList::Clear()
 {
+    emit aboutToClear();
     m_items.clear();
     m_rowOf.clear();
     m_rowCount = 0;
     m_inGrouping = false;
-    emit cleared();
 }
 
 void EndCalcFieldList::setFormul(const QString &text)

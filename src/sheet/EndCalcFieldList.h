@@ -64,7 +64,8 @@ public:
 signals:
     void OnChange(EndCalcField *field);
     void fieldAdded(int index);
-    void cleared();
+    // Raised before the fields go, so whatever shows them can let go first.
+    void aboutToClear();
     void visibilityChanged();
 
 private:

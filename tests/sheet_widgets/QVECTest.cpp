@@ -164,7 +164,7 @@ TEST(QVECList, RowsHoldTheirFieldsAndHideWithThem)
     resolver.setValue(u"show"_s, u"0"_s);
     QSignalSpy sorted(&list, &TQVECList::OnSort);
     list.UpdateVisiblesByVisibleLogics();
-    EXPECT_EQ(sorted.count(), 1);
+    EXPECT_EQ(sorted.count(), 0); // nothing left to stack
     EXPECT_FALSE(row->isVisible());
     EXPECT_EQ(list.ItemsHeight(), 0);
     list.Clear();

@@ -1,5 +1,7 @@
 #include "sheet/widgets/QVECList.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -67,7 +69,7 @@ TQVECList::TQVECList(QWidget *parent) : QScrollArea(parent)
     m_stack->addStretch(1);
     setWidget(m_body);
     connect(&m_fields, &EndCalcFieldList::fieldAdded, this, &TQVECList::handleFieldAdded);
-    connect(&m_fields, &EndCalcFieldList::cleared, this, &TQVECList::handleCleared);
+    connect(&m_fields, &EndCalcFieldList::aboutToClear, this, &TQVECList::handleCleared);
     connect(&m_fields, &EndCalcFieldList::OnChange, this, [this](EndCalcField *field) {
         for (TQVEC *item : m_items)
         {
@@ -75,7 +77,11 @@ TQVECList::TQVECList(QWidget *parent) : QScrollArea(parent)
                 emit OnChange(item);
         }
     });
-    connect(&m_fields, &EndCalcFieldList::visibilityChanged, this, &TQVECList::Sort);
+    connect(&m_fields, &EndCalcFieldList::visibilityChanged, this, [this] {
+        for (TGroupBox *box : m_groupBoxs)
+            box->Arrange();
+        Sort();
+    });
 }
 
 TQVECList::~TQVECList()
@@ -146,7 +152,9 @@ void TQVECList::UpdateVisiblesByVisibleLogics()
 
 void TQVECList::Sort()
 {
-    if (m_items.empty())
+    const bool anyVisible = std::any_of(m_items.begin(), m_items.end(),
+                                        [](const TQVEC *item) { return item->Field().Visible(); });
+    if (!anyVisible)
         return;
     for (TGroupBox *box : m_groupBoxs)
         box->Arrange();
