@@ -222,3 +222,17 @@ TEST(QVEC, ListKindSwitchesBetweenFixedAndTypedCombo)
     EXPECT_EQ(kind->Text(), u"c"_s);
     EXPECT_EQ(changes.count(), 1);
 }
+
+TEST(QVECList, ClearingWhileAnEditorHasTheFocusTouchesNoFreedField)
+{
+    TQVECList list;
+    list.AddItem(u"a"_s, u"c"_s, u"1"_s, u"+"_s, QString(), 100, 0);
+    list.AddItem(u"b"_s, u"c"_s, u"x"_s, u"m"_s, QString(), 100, 0);
+    list.show();
+    list.activateWindow();
+    qobject_cast<QComboBox *>(list.Item(0)->Editor())->lineEdit()->setFocus();
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    list.AddItem(u"c"_s, u"c"_s, u"2"_s, u"+"_s, QString(), 100, 0);
+    EXPECT_EQ(list.Item(0)->Text(), u"2"_s);
+}
