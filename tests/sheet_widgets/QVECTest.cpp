@@ -236,3 +236,18 @@ TEST(QVECList, ClearingWhileAnEditorHasTheFocusTouchesNoFreedField)
     list.AddItem(u"c"_s, u"c"_s, u"2"_s, u"+"_s, QString(), 100, 0);
     EXPECT_EQ(list.Item(0)->Text(), u"2"_s);
 }
+
+TEST(QVEC, FirstClickSelectsTheWholeNumberAndLightsTheEditor)
+{
+    const auto field = fieldWith(u"+"_s, u"12345"_s);
+    field->ApplyTheme(TQVTheme::mtWhite);
+    field->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(field.get()));
+    auto *line = qobject_cast<QComboBox *>(field->Editor())->lineEdit();
+    QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(line->selectedText(), u"12,345"_s);
+    EXPECT_EQ(field->Editor()->palette().color(QPalette::Base),
+              Durvan::colorFromTColor(field->Field().EditorColorInEdit()));
+    QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(line->selectedText(), QString()); // only the first click selects everything
+}
