@@ -9,25 +9,11 @@
 #include "foundation/FileFunctions.h"
 #include "foundation/QVDialogRules.h"
 #include "foundation/QVStringTools.h"
-#include "foundation/SolarCalendar.h"
-#include "sheet/ValueResolver.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-bool isNumberKind(TECType type)
-{
-    return type == TECType::etOpr || type == TECType::etFloatOnly;
-}
-
-QString todayText()
-{
-    const bool gregorian = Durvan::TextToBool(Durvan::CurrentValueResolver().Read(u"@MiladiDate"_s));
-    const Durvan::CalendarDate d = gregorian ? Durvan::todayGregorian() : Durvan::todaySolar();
-    return u"%1/%2/%3"_s.arg(d.year, 4, 10, QChar(u'0')).arg(d.month, 2, 10, QChar(u'0')).arg(d.day, 2, 10, QChar(u'0'));
-}
-
 QTime parseTime(const QString &text)
 {
     const QString t = Durvan::TrimText(text);
@@ -38,11 +24,6 @@ QTime parseTime(const QString &text)
             return time;
     }
     return QTime::currentTime();
-}
-
-QTime wholeMinute(const QTime &time)
-{
-    return QTime(time.hour(), time.minute());
 }
 } // namespace
 
@@ -82,7 +63,7 @@ void EndCalcField::resetContent()
     m_color = 0;
     m_groupItems.clear();
     m_groupChecked.clear();
-    m_time = wholeMinute(QTime::currentTime());
+    m_time = Durvan::WholeMinute(QTime::currentTime());
     if (m_info.type == TECType::etFont)
         m_editText = u"Tahoma"_s;
 }
@@ -111,6 +92,11 @@ void EndCalcField::setVisible(bool visible)
         return;
     m_visible = visible;
     emit visibleChanged(visible);
+}
+
+bool EndCalcField::IsNumberKind() const
+{
+    return m_info.type == TECType::etOpr || m_info.type == TECType::etFloatOnly;
 }
 
 bool EndCalcField::IsComboKind() const
@@ -226,7 +212,7 @@ void EndCalcField::setText(const QString &text)
         m_editText = text;
         break;
     case TECType::etTime:
-        m_time = wholeMinute(parseTime(text));
+        m_time = Durvan::WholeMinute(parseTime(text));
         break;
     case TECType::etColor:
     {
@@ -305,7 +291,7 @@ void EndCalcField::setListItems(const QString &value)
             m_editText = m_itemIndex >= 0 ? t : QString();
         }
         else
-            setComboText(isNumberKind(m_info.type) ? Durvan::AutoFormatNumberText(t) : t);
+            setComboText(IsNumberKind() ? Durvan::AutoFormatNumberText(t) : t);
     }
     if (HasEditor() && t.isEmpty() && m_info.type != TECType::etCheckBoxGroup)
         setComboText(QString());
@@ -438,127 +424,6 @@ void EndCalcField::setPercent(bool on)
     emit contentChanged();
 }
 
-void EndCalcField::runChangeHandler()
-{
-    if (m_inOnEdit)
-        return;
-    m_inOnEdit = true;
-    emit OnChange();
-    m_inOnEdit = false;
-}
-
-void EndCalcField::userEditText(const QString &text, int caret, int *newCaret)
-{
-    int placed = caret;
-    m_editText = isNumberKind(m_info.type) ? Durvan::ReformatTypedNumber(text, caret, placed) : text;
-    m_itemIndex = static_cast<int>(m_entries.indexOf(m_editText));
-    if (newCaret)
-        *newCaret = placed;
-    emit contentChanged();
-    runChangeHandler();
-}
-
-void EndCalcField::userSelectEntry(int index)
-{
-    if (index < 0 || index >= m_entries.size())
-        return;
-    m_itemIndex = index;
-    m_editText = m_entries.at(index);
-    emit contentChanged();
-    runChangeHandler();
-}
-
-void EndCalcField::userSetChecked(bool checked)
-{
-    m_checked = checked;
-    emit contentChanged();
-    runChangeHandler();
-}
-
-void EndCalcField::userSetColor(TColor color)
-{
-    m_color = color;
-    emit contentChanged();
-    runChangeHandler();
-}
-
-// The pickers report no change, so a date or time edit changes the field quietly.
-void EndCalcField::userSetTime(const QTime &time)
-{
-    m_time = wholeMinute(time);
-}
-
-void EndCalcField::userSetDateText(const QString &text)
-{
-    m_editText = text;
-}
-
-void EndCalcField::userToggleGroupItem(int index, bool checked)
-{
-    setGroupItemChecked(index, checked);
-    runChangeHandler();
-}
-
-void EndCalcField::userSetGroupStates(const QList<bool> &checked)
-{
-    for (int i = 0; i < m_groupChecked.size() && i < checked.size(); ++i)
-        m_groupChecked[i] = checked.at(i);
-    emit contentChanged();
-    runChangeHandler();
-}
-
-void EndCalcField::userSetText(const QString &text)
-{
-    setText(text);
-    runChangeHandler();
-}
-
-void EndCalcField::userEditCaption(const QString &caption)
-{
-    m_caption = caption;
-    runChangeHandler();
-}
-
-void EndCalcField::userSelectOpr(TOpratorType opr)
-{
-    if (!HasSelector() || !OprChoiceEnabled())
-        return;
-    m_opr = opr;
-    emit contentChanged();
-    emit OnSelectOpr();
-    runChangeHandler();
-}
-
-void EndCalcField::userTogglePercent()
-{
-    if (!HasSelector() || !PercentToggleEnabled() || m_opr == TOpratorType::otEqual)
-        return;
-    m_percent = !m_percent;
-    emit contentChanged();
-    emit OnSelectOpr();
-    runChangeHandler();
-}
-
-void EndCalcField::userClear()
-{
-    switch (m_info.type)
-    {
-    case TECType::etImageAdr:
-    case TECType::etFolderAdr:
-        setText(QString());
-        break;
-    case TECType::etDate:
-        setText(todayText());
-        break;
-    case TECType::etTime:
-        m_time = wholeMinute(QTime::currentTime());
-        emit contentChanged();
-        break;
-    default:
-        break;
-    }
-}
-
 ECAmount EndCalcField::Calculate(ECAmount iNum, ECAmount)
 {
     if (!HasSelector())
@@ -610,6 +475,11 @@ TColor EndCalcField::MakeFontColor(TQVTheme theme) const
 
 namespace Durvan
 {
+QTime WholeMinute(const QTime &time)
+{
+    return QTime(time.hour(), time.minute());
+}
+
 TColor ShiftECColor(TColor color, int n)
 {
     int channels[3] = {redOf(color), greenOf(color), blueOf(color)};
@@ -639,20 +509,5 @@ bool DarkGreyOf(TColor color, TColor &out)
     x %= 256;
     out = makeTColor(x, x, x);
     return true;
-}
-
-QString ReformatTypedNumber(const QString &text, int caret, int &newCaret)
-{
-    const QString formatted = AutoFormatNumberText(text);
-    newCaret = caret;
-    if (formatted == text)
-        return text;
-    const qsizetype oldLength = text.size();
-    if (oldLength == formatted.size() + 1)
-        newCaret = caret - 1;
-    else if (oldLength == formatted.size() - 1)
-        newCaret = caret + 1;
-    newCaret = std::clamp(newCaret, 0, static_cast<int>(formatted.size()));
-    return formatted;
 }
 } // namespace Durvan

@@ -58,6 +58,7 @@ public:
     bool HasCheckBox() const { return m_info.type == TECType::etCheckBox; }
     bool HasEditor() const { return m_info.type != TECType::etCheckBox; }
     bool IsComboKind() const;
+    bool IsNumberKind() const;
     bool HasItemIndex() const;
     bool Enabled() const { return !m_info.attribs.has(TECATTRIBS::eaDisible); }
     bool EditorEnabled() const;
@@ -186,6 +187,8 @@ namespace Durvan
 TColor ShiftECColor(TColor color, int n);
 // A grey custom colour in the dark theme; no value for a colour that is not grey.
 bool DarkGreyOf(TColor color, TColor &out);
+// A time field keeps hours and minutes only.
+QTime WholeMinute(const QTime &time);
 // Reformats a typed number with thousands separators and keeps the caret beside the same digit.
 QString ReformatTypedNumber(const QString &text, int caret, int &newCaret);
 } // namespace Durvan

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include "FormulaTestSupport.h"
+#include "foundation/SolarCalendar.h"
 #include "sheet/EndCalcFieldList.h"
 
 using Durvan::ECAmount;
@@ -265,4 +266,20 @@ TEST_F(EndCalcFieldListTest, ValueByCaptionFormatsNumberFields)
     EXPECT_EQ(list.GetValueByCaption(u"SUM caption"_s), u"1,234,567"_s);
     EXPECT_EQ(list.GetValueByCaption(u"text caption"_s), u"1234"_s);
     EXPECT_EQ(list.GetValueByCaption(u"none"_s), QString());
+}
+
+TEST_F(EndCalcFieldListTest, ClearButtonGivesTodayInTheCalendarTheSheetUses)
+{
+    EndCalcField &date = add(u"date"_s, u"t"_s, u"1400/01/01"_s);
+    EndCalcField &folder = add(u"folder"_s, u"p"_s, u"/tmp"_s);
+    const auto text = [](const Durvan::CalendarDate &d) {
+        return u"%1/%2/%3"_s.arg(d.year).arg(d.month, 2, 10, QChar(u'0')).arg(d.day, 2, 10, QChar(u'0'));
+    };
+    date.userClear();
+    EXPECT_EQ(date.Text(), text(Durvan::todaySolar()));
+    resolver.setValue(u"@MiladiDate"_s, u"True"_s);
+    date.userClear();
+    EXPECT_EQ(date.Text(), text(Durvan::todayGregorian()));
+    folder.userClear();
+    EXPECT_EQ(folder.Text(), u"/"_s);
 }
