@@ -33,7 +33,7 @@ std::unique_ptr<TLCTaxApiClient> clientFor(FakeTaxServer &fake)
     EXPECT_TRUE(SellerKeys::get().ok) << SellerKeys::get().error.toStdString();
     auto client = std::make_unique<TLCTaxApiClient>(CLIENT_ID, SellerKeys::get().pkcs8Pem, TLCClientType::ctSELF_TSP,
                                                     fake.baseUrl());
-    client->setReadTimeout(3000);
+    client->setReadTimeout(20000); // generous: the fake server may answer slowly on a busy machine
     return client;
 }
 

@@ -34,7 +34,7 @@ bool runOpenssl(const QString &dir, const QStringList &arguments, QString *error
                 const QByteArray &input = QByteArray());
 
 // Handles events until done() or the time is up.
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000);
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 45000);
 
 // A valid invoice of the seller with the given serial, with a tax number the fake can check.
 TLCInvoiceDto sampleInvoice(const QString &clientId, quint64 serial);

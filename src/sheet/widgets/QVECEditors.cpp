@@ -7,13 +7,18 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "foundation/widgets/SolarDatePicker.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
 {
 QWidget *makeECDateEditor(QWidget *parent)
 {
-    auto *edit = new QLineEdit(parent);
+    // The solar date picker is a line edit with a calendar button, so the field reads and
+    // writes it like any other one-line editor.
+    auto *edit = new TSolarDatePicker(parent);
     edit->setFrame(false);
     edit->setAlignment(Qt::AlignCenter);
     edit->setLayoutDirection(Qt::LeftToRight);

@@ -11,7 +11,7 @@ class QLineEdit;
 // The editors of the end-calculation fields that the flat controls do not offer as they are.
 namespace Durvan
 {
-// The solar date editor of a date field. A plain line stands in until the date picker is in.
+// The solar date editor of a date field: the solar date picker.
 QWidget *makeECDateEditor(QWidget *parent);
 QString ecDateEditorText(const QWidget *editor);
 void setECDateEditorText(QWidget *editor, const QString &text);
