@@ -22,6 +22,7 @@ struct ToolCommand
 
 // One function per area of the program, each in its own file.
 int runNumberCommand(const QStringList &args, ToolIo &io);
+int runFormulaCommand(const QStringList &args, ToolIo &io);
 int runTaxCommand(const QStringList &args, ToolIo &io);
 int runDateCommand(const QStringList &args, ToolIo &io);
 int runWordsCommand(const QStringList &args, ToolIo &io);

@@ -13,6 +13,7 @@ namespace
 {
 const ToolCommand COMMANDS[] = {
     {"number", "number format TEXT [--decimals N] | number parse TEXT", &runNumberCommand},
+    {"formula", "formula eval CALCS CELL...", &runFormulaCommand},
     {"tax", "tax taxid MEMORYID DAYNUMBER SERIAL | tax verhoeff DIGITS | tax validate FILE.json", &runTaxCommand},
     {"date", "date to-gregorian [Y/M/D] | date to-solar [YYYY/MM/DD] | date today", &runDateCommand},
     {"words", "words TEXT [--lang fa|en|ar]", &runWordsCommand},

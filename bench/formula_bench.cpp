@@ -1,0 +1,71 @@
+// A full recalculation of an invoice table: every row pushed into the value buffer, the row
+// script run, the destinations written back. The script is what an invoice sheet typically
+// carries: amount, discount, net, tax, total, one condition, a running total and a rounding.
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include "sheet/FormulaHost.h"
+#include "sheet/UnitCalculations.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+const QString ROW_SCRIPT = u"amount:qty*price, 7:amount*disc/0100, net:amount-7, tax:net*09/0100, "
+                           u"total:net+tax, 11:__IFM.total.`1000000`.`big`.`small`, _MEM1:_MEM1+total, "
+                           u"12:__ROUND.total"_s;
+const QStringList COLUMNS = {u"row"_s, u"code"_s, u"name"_s, u"qty"_s, u"price"_s, u"amount"_s, u"disc"_s,
+                             u"discount"_s, u"net"_s, u"tax"_s, u"total"_s, u"size"_s, u"rounded"_s};
+
+void recalculateTable(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    MemoryFormulaGrid grid(static_cast<int>(COLUMNS.size()), rows + 2);
+    for (int row = 1; row <= rows; ++row)
+    {
+        grid.SetCell(0, row, QString::number(row));
+        grid.SetCell(1, row, u"G-"_s + QString::number(row));
+        grid.SetCell(2, row, u"Item"_s);
+        grid.SetCell(3, row, QString::number(row % 7 + 1));
+        grid.SetCell(4, row, QString::number(12500 + row * 250) + u".5"_s);
+        grid.SetCell(6, row, QString::number(row % 4 * 5));
+    }
+    TRowCalculations calculations;
+    calculations.FMapKeys = COLUMNS;
+    calculations.SetFormuls(ROW_SCRIPT);
+    for (auto _ : state)
+    {
+        for (int row = 1; row <= rows; ++row)
+        {
+            if (!calculations.CalculateRow(grid, row, 0).ok())
+                state.SkipWithError("calculation failed");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// The row script alone, over a row already in the buffer: what the formulas cost without
+// copying cells in and out.
+void evaluateRowScript(benchmark::State &state)
+{
+    MemoryFormulaGrid grid(static_cast<int>(COLUMNS.size()), 2);
+    grid.SetCell(3, 1, u"3"_s);
+    grid.SetCell(4, 1, u"12750.5"_s);
+    grid.SetCell(6, 1, u"5"_s);
+    TRowCalculations calculations;
+    calculations.FMapKeys = COLUMNS;
+    calculations.SetFormuls(ROW_SCRIPT);
+    calculations.PushRow(grid, 1);
+    for (auto _ : state)
+    {
+        if (!calculations.CalculateBuffer(0).ok())
+            state.SkipWithError("calculation failed");
+    }
+}
+} // namespace
+
+BENCHMARK(recalculateTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(evaluateRowScript)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

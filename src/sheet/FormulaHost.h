@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "foundation/ColorUtils.h"
+#include "foundation/QVLanguage.h"
+
+// What the formula engine needs from an invoice grid: its cells, the float-only attribute of a
+// column, cell colours and adding a row. The real grid implements it; tests use a table.
+class FormulaGrid
+{
+public:
+    virtual ~FormulaGrid() = default;
+
+    virtual int ColCount() const = 0;
+    virtual int RowCount() const = 0;
+    virtual QString Cell(int col, int row) const = 0;
+    // A cell outside the grid is ignored.
+    virtual void SetCell(int col, int row, const QString &text) = 0;
+    virtual bool IsFloatOnlyColumn(int col) const = 0;
+    virtual void SetCellColor(int col, int row, TColor color) = 0;
+    // Cells are the new row's columns from 0; countCol is the count column (-1 for none).
+    virtual void AddBufferToRow(const QStringList &cells, bool merge, bool allowExchange, int countCol) = 0;
+};
+
+// What the engine needs from the end-calculation field list: the texts of its fields.
+class FormulaFieldList
+{
+public:
+    virtual ~FormulaFieldList() = default;
+
+    virtual int FieldCount() const = 0;
+    virtual QString FieldText(int index) const = 0;
+    virtual void SetFieldText(int index, const QString &text) = 0;
+};
+
+// What the formula functions need from the window that shows the sheet: its grids, the active
+// table, the row each table calculated last, row colours and the sheet's language.
+class FormulaSheetHost
+{
+public:
+    virtual ~FormulaSheetHost() = default;
+
+    // nullptr when the table has no grid.
+    virtual FormulaGrid *GridOfTable(int tableIndex) = 0;
+    virtual int ActiveTableIndex() const = 0;
+    virtual int LastCalculatedRow(int tableIndex) const = 0;
+    virtual void SetGrideRowColor(int tableIndex, int row, TColor color) = 0;
+    // The language of the current sheet, for numbers in words.
+    virtual TQVLanguageType SheetLanguage() const = 0;
+};
+
+namespace Durvan
+{
+// The host the formula functions act on; nullptr (the default) makes the grid functions do
+// nothing and gives Persian for numbers in words.
+FormulaSheetHost *CurrentFormulaSheetHost();
+void setFormulaSheetHost(FormulaSheetHost *host);
+} // namespace Durvan
+
+// A grid held in memory, row 0 being the header row: for the command line and tests.
+class MemoryFormulaGrid : public FormulaGrid
+{
+public:
+    MemoryFormulaGrid(int colCount, int rowCount);
+
+    int ColCount() const override { return m_colCount; }
+    int RowCount() const override { return static_cast<int>(m_cells.size()); }
+    QString Cell(int col, int row) const override;
+    void SetCell(int col, int row, const QString &text) override;
+    bool IsFloatOnlyColumn(int col) const override;
+    void SetCellColor(int col, int row, TColor color) override;
+    void AddBufferToRow(const QStringList &cells, bool merge, bool allowExchange, int countCol) override;
+
+    void setFloatOnlyColumn(int col, bool on);
+    // -1 when the cell has no colour of its own.
+    TColor CellColor(int col, int row) const;
+
+private:
+    bool contains(int col, int row) const;
+
+    int m_colCount = 0;
+    QList<QStringList> m_cells;
+    QList<QList<TColor>> m_colors;
+    QList<bool> m_floatOnly;
+};

@@ -1,0 +1,164 @@
+#include "sheet/FormulaLibrary.h"
+
+#include <cmath>
+
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/QVStringTools.h"
+#include "sheet/FormulaCalendar.h"
+#include "sheet/FormulaHost.h"
+#include "sheet/UnitCalculations.h"
+#include "sheet/ValueResolver.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan::FormulaLibrary
+{
+// --- conditions
+
+FormulaValue fnIf(const Call &c)
+{
+    return text(TrimText(c.a1).toLower() == u"true"_s ? c.a2() : c.a3());
+}
+
+// Times when the pair reads as times, numbers when the first is a number, else texts.
+int compareOperands(const QString &a, const QString &b)
+{
+    if (FormulaCalendar::IsTimePair(a, b))
+        return FormulaCalendar::CompareTimes(a, b);
+    if (IsCalcNumber(a))
+    {
+        const double x = num(a);
+        const double y = num(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return TrimText(a).compare(TrimText(b), Qt::CaseInsensitive);
+}
+
+FormulaValue fnIfE(const Call &c) { return choose(compareOperands(c.a1, c.a2()) == 0, c); }
+FormulaValue fnIfM(const Call &c) { return choose(compareOperands(c.a1, c.a2()) > 0, c); }
+FormulaValue fnIfME(const Call &c) { return choose(compareOperands(c.a1, c.a2()) >= 0, c); }
+FormulaValue fnIfL(const Call &c) { return choose(compareOperands(c.a1, c.a2()) < 0, c); }
+FormulaValue fnIfLE(const Call &c) { return choose(compareOperands(c.a1, c.a2()) <= 0, c); }
+
+qint64 lengthDiff(const Call &c, bool trimmed)
+{
+    const qint64 length = trimmed ? TrimText(c.a1).size() : c.a1.size();
+    return length - toInt(c.a2(), -1);
+}
+
+FormulaValue fnIfLenE(const Call &c) { return choose(lengthDiff(c, false) == 0, c); }
+FormulaValue fnIfLenM(const Call &c) { return choose(lengthDiff(c, false) > 0, c); }
+FormulaValue fnIfLenL(const Call &c) { return choose(lengthDiff(c, false) < 0, c); }
+FormulaValue fnIfLenME(const Call &c) { return choose(lengthDiff(c, false) >= 0, c); }
+FormulaValue fnIfLenLE(const Call &c) { return choose(lengthDiff(c, false) <= 0, c); }
+FormulaValue fnIfTLenE(const Call &c) { return choose(lengthDiff(c, true) == 0, c); }
+FormulaValue fnIfTLenM(const Call &c) { return choose(lengthDiff(c, true) > 0, c); }
+FormulaValue fnIfTLenL(const Call &c) { return choose(lengthDiff(c, true) < 0, c); }
+FormulaValue fnIfTLenME(const Call &c) { return choose(lengthDiff(c, true) >= 0, c); }
+FormulaValue fnIfTLenLE(const Call &c) { return choose(lengthDiff(c, true) <= 0, c); }
+FormulaValue fnIfCon(const Call &c) { return choose(positionOf(c.a2(), c.a1) > 0, c); }
+FormulaValue fnIfNCon(const Call &c) { return choose(positionOf(c.a2(), c.a1) == 0, c); }
+FormulaValue fnIfHmTime(const Call &c) { return choose(FormulaCalendar::IsTime(c.a1), c); }
+
+FormulaValue fnSwitch(const Call &c)
+{
+    switch (toInt(c.a1, 0))
+    {
+    case 0:
+        return text(c.a2());
+    case 1:
+        return text(c.a3());
+    case 2:
+        return text(c.a4());
+    default:
+        return text(c.dest());
+    }
+}
+
+FormulaValue fnSwitchE(const Call &c)
+{
+    switch (toInt(c.a1, 0))
+    {
+    case 0:
+        return text(c.a2());
+    case 1:
+        return text(c.a3());
+    default:
+        return text(c.a4());
+    }
+}
+
+// --- named values and the sheet
+
+FormulaValue fnGet(const Call &c) { return text(CurrentValueResolver().Read(c.a1)); }
+
+FormulaValue fnSet(const Call &c)
+{
+    ValueResolver &resolver = CurrentValueResolver();
+    resolver.Write(c.a1, resolver.Read(c.a2()));
+    return integer(0);
+}
+
+FormulaGrid *gridOf(int tableIndex)
+{
+    FormulaSheetHost *host = CurrentFormulaSheetHost();
+    return host ? host->GridOfTable(tableIndex) : nullptr;
+}
+
+FormulaValue fnCellColor(const Call &c)
+{
+    const qint32 column = toInt(c.a1, -1);
+    const qint32 color = StrToIntDef(c.a2(), -1);
+    FormulaGrid *grid = gridOf(c.tableIndex);
+    if (column >= 0 && color >= 0 && grid)
+        grid->SetCellColor(column, CurrentFormulaSheetHost()->LastCalculatedRow(c.tableIndex), color);
+    return integer(0);
+}
+
+FormulaValue fnRowColor(const Call &c)
+{
+    const TColor color = c.a1.compare(u"clnone"_s, Qt::CaseInsensitive) == 0 ? clNone : StrToIntDef(c.a1, -1);
+    FormulaSheetHost *host = CurrentFormulaSheetHost();
+    if (color >= 0 && host)
+        host->SetGrideRowColor(c.tableIndex, host->LastCalculatedRow(c.tableIndex), color);
+    return integer(0);
+}
+
+FormulaValue fnColColor(const Call &c)
+{
+    const qint32 column = toInt(c.a1, 0);
+    const qint32 color = StrToIntDef(c.a2(), -1);
+    FormulaGrid *grid = gridOf(c.tableIndex);
+    if (column >= 0 && color >= 0 && grid)
+    {
+        for (int row = 1; row <= grid->RowCount() - 2; ++row)
+            grid->SetCellColor(column, row, color);
+    }
+    return integer(0);
+}
+
+FormulaValue fnAddToRow(const Call &c)
+{
+    // Columns 0 to 22 of the new row come from memory slots 10 to 32.
+    constexpr int FIRST_SLOT = 10;
+    constexpr int COLUMNS = 23;
+    FormulaGrid *grid = gridOf(c.tableIndex);
+    if (grid)
+    {
+        QStringList cells;
+        for (int k = 0; k < COLUMNS; ++k)
+            cells.append(CalcValues().Get(-(FIRST_SLOT + k)));
+        grid->AddBufferToRow(cells, c.a1.compare(u"true"_s, Qt::CaseInsensitive) == 0,
+                             c.a2().compare(u"true"_s, Qt::CaseInsensitive) == 0, StrToIntDef(c.a3(), -1));
+    }
+    return integer(0);
+}
+
+FormulaValue fnCurTable(const Call &)
+{
+    FormulaSheetHost *host = CurrentFormulaSheetHost();
+    return integer(host ? host->ActiveTableIndex() : 0);
+}
+
+} // namespace Durvan::FormulaLibrary

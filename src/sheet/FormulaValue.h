@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include "foundation/DurvanException.h"
+
+namespace Durvan
+{
+// Raised inside the formula engine when a calculation cannot give a usable number (the square
+// root of a negative, an overflow, an impossible date). It ends the formula set and becomes an
+// error Result at the engine's edge, so no NaN or infinity ever reaches a cell.
+class FormulaCalcError : public DurvanException
+{
+public:
+    using DurvanException::DurvanException;
+};
+
+// The error code of a Result that carries a FormulaCalcError.
+constexpr int FORMULA_CALC_ERROR = 1;
+
+// One value inside an expression: a text, a double, a 64-bit integer or a currency amount
+// (a 64-bit count of ten-thousandths). It becomes text only when it is stored in a slot.
+class FormulaValue
+{
+public:
+    enum class Kind { Text, Float, Integer, Currency };
+
+    FormulaValue() = default; // the integer 0
+
+    static FormulaValue fromText(QString text);
+    // Raises FormulaCalcError for NaN and infinity.
+    static FormulaValue fromFloat(double value);
+    static FormulaValue fromInteger(qint64 value);
+    static FormulaValue fromCurrencyUnits(qint64 tenThousandths);
+    // Rounds to four decimals, halves to the even neighbour; raises when out of range.
+    static FormulaValue fromFloatAsCurrency(long double value);
+
+    Kind kind() const { return m_kind; }
+    bool isText() const { return m_kind == Kind::Text; }
+    // The text the value has in a slot: general float text (15 significant digits), plain
+    // integers, currency with up to four decimals.
+    QString toText() const;
+    // For the numeric kinds only: the value as a double.
+    double numericValue() const;
+    // True when the value is numeric and its slot text is a plain decimal that reads back as
+    // the same double, so the text round trip can be skipped.
+    bool isPlainWholeNumber() const;
+    bool readsBackExactly() const;
+
+private:
+    Kind m_kind = Kind::Integer;
+    QString m_text;
+    double m_float = 0;
+    mutable qint8 m_exact = -1; // readsBackExactly, worked out once: -1 not yet
+    qint64 m_int = 0;
+};
+
+// Currency helpers: ten-thousandths, rounded half to even; raise FormulaCalcError when the
+// value does not fit.
+qint64 CurrencyUnitsOf(long double value);
+QString CurrencyUnitsToText(qint64 tenThousandths);
+// The general text of a double (15 significant digits), as FloatToGeneralText writes it, made
+// without its slow path where the value allows.
+QString FloatText(double value);
+// A plain ASCII decimal ("-12", "3.25", at most 15 digits) read directly; false for anything
+// else. LooseNumber reads such texts that way and any other as StrToFloatLoose(text, 0).
+bool ReadPlainDecimal(const QString &text, double &out);
+double LooseNumber(const QString &text);
+// Raises FormulaCalcError unless the value is finite.
+double CheckedFloat(long double value);
+} // namespace Durvan

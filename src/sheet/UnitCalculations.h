@@ -1,0 +1,256 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "foundation/Result.h"
+#include "sheet/FormulaValue.h"
+
+class FormulaFieldList;
+class FormulaGrid;
+
+namespace Durvan
+{
+struct ParsedFormulaCall;
+}
+
+// The formula language's operators, unit kinds and comparisons; their order is fixed.
+namespace UnitCalculations
+{
+Q_NAMESPACE
+
+enum class TOpratorType { otNone, otPlus, otMinus, otMul, otDiv, otEqual, otMod, otIntDiv };
+Q_ENUM_NS(TOpratorType)
+enum class TDataValueType { dtInTable, dtInTableStr, dtNumber, dtControlValue, dtFunction, dtText };
+Q_ENUM_NS(TDataValueType)
+enum class TLogicType { leNone, leEqual, leNotEqual, leLess, leMore, leAND, leOR, leXOR };
+Q_ENUM_NS(TLogicType)
+} // namespace UnitCalculations
+
+using UnitCalculations::TDataValueType;
+using UnitCalculations::TLogicType;
+using UnitCalculations::TOpratorType;
+
+// The language's characters, indexed by the types above (none has no character).
+extern const std::array<QChar, 8> OPERATOR_CHARS;
+extern const std::array<QChar, 8> LOGIC_CHARS;
+
+// A list that keeps each item once, in first-seen order.
+template <typename T>
+struct TUniqList
+{
+    QList<T> Items;
+
+    bool AddUniq(const T &iItem)
+    {
+        if (Items.contains(iItem))
+            return false;
+        Items.append(iItem);
+        return true;
+    }
+    int Count() const { return static_cast<int>(Items.size()); }
+    bool Contains(const T &iItem) const { return Items.contains(iItem); }
+    void Clear() { Items.clear(); }
+};
+
+// One unit of an expression.
+struct TDataValue
+{
+    QString Value;
+    TOpratorType Opr = TOpratorType::otNone;
+    TDataValueType ValueType = TDataValueType::dtInTable;
+    // Read once while parsing so evaluation never parses again: the slot of a column unit, the
+    // number of a literal.
+    int Slot = 0;
+    double Number = 0;
+    std::shared_ptr<const Durvan::ParsedFormulaCall> Call;
+
+    void SetValue(const QString &iValue, TOpratorType iOpr);
+};
+
+// One formula: an optional destination slot and its expression units.
+struct TFormul
+{
+    QString FFormul;
+    bool FHaveDest = false;
+    QStringList FMapKeys;
+    int Dest = -1;
+    QList<TDataValue> Units;
+
+    // Raises FormulaParseError on the addressing check of the debug mode, keeping the units
+    // read so far.
+    void SetFormul(const QString &iFormul);
+    void AddUnit(const TDataValue &iDataValue);
+    void Clear();
+    int UnitsCount() const { return static_cast<int>(Units.size()); }
+};
+
+namespace Durvan
+{
+class FormulaParseError : public DurvanException
+{
+public:
+    using DurvanException::DurvanException;
+};
+
+// The value buffer shared by every formula set: slots -32 to 500. 0 and up hold the row or
+// field list being calculated, -1 to -32 are memory slots that keep their values; -30, -31
+// and -32 double as the second to fourth function arguments.
+class TCalcValues
+{
+public:
+    static constexpr int LOW = -32;
+    static constexpr int HIGH = 500;
+
+    static bool InRange(int slot) { return slot >= LOW && slot <= HIGH; }
+    // An index outside the buffer reads as the empty text.
+    QString Get(int slot) const;
+    // A write outside the buffer is dropped.
+    void Set(int slot, const QString &text);
+    const QString &At(int slot) const;
+    // The slot as a value: a number a formula stored stays a number, so the next formula does not
+    // read it back from text. Its text is made when somebody asks for it, and is the same text.
+    FormulaValue Value(int slot) const;
+    void SetValue(int slot, const FormulaValue &value);
+
+private:
+    struct Slot
+    {
+        mutable QString text;
+        double number = 0;
+        mutable bool textStale = false; // number holds the value and text is not made yet
+        bool hasNumber = false;
+    };
+    Slot &slotAt(int slot) { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
+    const Slot &slotAt(int slot) const { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
+
+    std::array<Slot, HIGH - LOW + 1> m_slots;
+};
+
+TCalcValues &CalcValues();
+
+// With the debug switch the parser checks column addresses and reports bad ones.
+bool FormulaDebugMode();
+void setFormulaDebugMode(bool on);
+
+// Shows a parse failure ("Code Error" box); the shell installs one that shows the program's
+// message box. The default writes a warning to the log.
+using FormulaErrorReporter = void (*)(const QString &caption, const QString &text);
+void setFormulaErrorReporter(FormulaErrorReporter reporter);
+
+QString ResolveFormulaName(const QStringList &Names, const QString &Token);
+int MemorySlotOfName(const QString &Name);
+bool IsMemorySlotName(const QString &Name);
+bool IsFunctionName(const QString &Name);
+
+TOpratorType OperatorOfChar(QChar Ch);
+TOpratorType OperatorInText(const QString &Text, TOpratorType Default);
+QString RemoveOperatorChars(const QString &Text);
+// Raises FormulaCalcError when the result is no finite number.
+double ApplyNumericOperator(TOpratorType Opr, double Right, double Left);
+QString EvaluateSimpleExpression(const QString &Text);
+bool IsCalcNumber(const QString &Value);
+bool IsDigitText(const QString &Value);
+} // namespace Durvan
+
+// A parsed formula set: the formulas of a table row, a field list or an IF-calc.
+class TRowCalculations
+{
+public:
+    TRowCalculations() = default;
+    TRowCalculations(const TRowCalculations &) = delete;
+    TRowCalculations &operator=(const TRowCalculations &) = delete;
+    ~TRowCalculations();
+
+    QString FFormulText;
+    QList<TFormul> FFormuls;
+    QStringList FMapKeys;
+    TUniqList<int> EffectiveCols;
+    TUniqList<int> DestCols;
+    qint32 FCurRow = -1;
+
+    void SetFormuls(const QString &iFormuls);
+    void AddFormul(const QString &iFormul);
+    void Clear();
+    int FormulsCount() const { return static_cast<int>(FFormuls.size()); }
+    int ColsCount() const { return EffectiveCols.Count(); }
+
+    // Each fails with FORMULA_CALC_ERROR when a formula raises: the slots written so far keep
+    // their values and nothing is written back.
+    Durvan::Result<void> CalculateRow(FormulaGrid &iGride, int iRow, int iTableIndex);
+    Durvan::Result<void> CalculateECList(FormulaFieldList &iECList);
+    Durvan::Result<void> CalculateBuffer(int iTableIndex);
+
+    void PushRow(const FormulaGrid &iGride, int iRow) const;
+    void PopRow(FormulaGrid &iGride, int iRow) const;
+    void PushECList(const FormulaFieldList &iECList) const;
+    void PopECList(FormulaFieldList &iECList) const;
+
+private:
+    void evaluateFormula(const TFormul &formula, int tableIndex) const;
+};
+
+// One comparison of a logic expression.
+struct TLogicExp
+{
+    QString LeftSide;
+    QString RightSide;
+    TLogicType MiddleExp = TLogicType::leNone;
+    TLogicType NextExp = TLogicType::leNone;
+
+    bool AddLogicExp(const QString &iStrLogic, TLogicType iNextLogicExp);
+    bool Evaluate() const;
+};
+
+class TLogicExps
+{
+public:
+    QList<TLogicExp> Items;
+
+    QString Expression() const { return m_expression; }
+    void setExpression(const QString &text);
+    bool CalcResult() const;
+    bool CalcExps(const QString &iExps);
+    int Count() const { return static_cast<int>(Items.size()); }
+
+private:
+    void parse(const QString &text);
+
+    QString m_expression;
+};
+
+struct TIFCalc
+{
+    TLogicExps LogicExp;
+    TRowCalculations CalcFormul;
+};
+
+class TIFCalcs
+{
+public:
+    bool IfBreak = true;
+
+    void AddIFCalc(const QString &iLogicExp, const QString &iCalc, const QStringList &iMapKeys);
+    bool DestsContains(int iItem) const;
+    int Count() const { return static_cast<int>(m_items.size()); }
+    TIFCalc &Item(int index) { return *m_items.at(static_cast<std::size_t>(index)); }
+    void Clear() { m_items.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TIFCalc>> m_items;
+};
+
+class TQVStrings;
+
+namespace Durvan
+{
+// A list's GetSet with a formula value: reading (GetSet true) gives iValue with the list's
+// text as its text; writing sets the list's text from iValue's text and gives an empty value.
+TDataValue TQVStringsGetSet(TQVStrings &list, const TDataValue &iValue, bool GetSet);
+} // namespace Durvan

@@ -1,0 +1,313 @@
+#include "sheet/UnitCalculations.h"
+
+#include <cmath>
+
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/QVStringTools.h"
+#include "sheet/FormulaCalendar.h"
+#include "sheet/FormulaFunctions.h"
+#include "sheet/FormulaHost.h"
+#include "sheet/ValueResolver.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// Whether a value takes part in arithmetic (a calculation number or blank), and its number.
+bool numberOrBlank(const Durvan::FormulaValue &value, const QString &text, double &out)
+{
+    if (!value.isText() && value.readsBackExactly())
+    {
+        out = value.numericValue();
+        return true;
+    }
+    if (Durvan::ReadPlainDecimal(text, out))
+        return true;
+    if (Durvan::TrimText(text).isEmpty())
+    {
+        out = 0;
+        return true;
+    }
+    if (!Durvan::IsCalcNumber(text))
+        return false;
+    out = Durvan::StrToFloatLoose(text, 0);
+    return true;
+}
+
+Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, int tableIndex)
+{
+    Durvan::TCalcValues &buffer = Durvan::CalcValues();
+    switch (unit.ValueType)
+    {
+    case TDataValueType::dtInTable:
+        return buffer.Value(unit.Slot);
+    case TDataValueType::dtInTableStr:
+    {
+        const QString text = buffer.Get(unit.Slot);
+        return Durvan::FormulaValue::fromText(text.isEmpty() ? text : Durvan::FormulaCalendar::ToWords(text));
+    }
+    case TDataValueType::dtNumber:
+        return Durvan::FormulaValue::fromFloat(unit.Number);
+    case TDataValueType::dtControlValue:
+        return Durvan::FormulaValue::fromText(Durvan::CurrentValueResolver().Read(unit.Value, QString(), 1));
+    case TDataValueType::dtFunction:
+        return Durvan::EvaluateFormulaCall(*unit.Call, formula.FHaveDest ? formula.Dest : -1, tableIndex);
+    case TDataValueType::dtText:
+        return Durvan::FormulaValue::fromText(unit.Value);
+    }
+    return Durvan::FormulaValue();
+}
+
+Durvan::FormulaValue combine(const Durvan::FormulaValue &acc, const Durvan::FormulaValue &v, TOpratorType opr)
+{
+    const QString accText = (!acc.isText() && acc.readsBackExactly()) ? QString() : acc.toText();
+    const QString vText = (!v.isText() && v.readsBackExactly()) ? QString() : v.toText();
+    double left = 0;
+    double right = 0;
+    if (numberOrBlank(acc, accText, left) && numberOrBlank(v, vText, right))
+        return Durvan::FormulaValue::fromFloat(Durvan::ApplyNumericOperator(opr, right, left));
+    // Not both numbers: the texts decide (an exact number's text was skipped above).
+    const QString a = accText.isNull() ? acc.toText() : accText;
+    const QString b = vText.isNull() ? v.toText() : vText;
+    if (Durvan::FormulaCalendar::IsTimePair(a, b))
+        return Durvan::FormulaValue::fromText(Durvan::FormulaCalendar::ApplyTimeOperator(a, b, opr));
+    if (Durvan::FormulaCalendar::IsDatePair(a, b))
+        return Durvan::FormulaValue::fromText(Durvan::FormulaCalendar::ApplyDateOperator(a, b, opr));
+    return Durvan::FormulaValue::fromText(a + b);
+}
+
+// Persian and Arabic-Indic digits made ASCII; most cells hold none, so they are not copied.
+QString latinDigits(const QString &text)
+{
+    for (const QChar c : text)
+    {
+        if (c.unicode() >= 0x0660)
+            return Durvan::PersianDigitsToLatin(text);
+    }
+    return text;
+}
+
+qint64 wholeOperand(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 9.2e18)
+        throw Durvan::FormulaCalcError(u"Integer overflow"_s);
+    return Durvan::RoundHalfAwayFromZero(value);
+}
+} // namespace
+
+void TRowCalculations::evaluateFormula(const TFormul &formula, int tableIndex) const
+{
+    if (formula.Units.isEmpty())
+        return;
+    Durvan::FormulaValue acc = unitValue(formula.Units.at(0), formula, tableIndex);
+    if (formula.Units.at(0).ValueType != TDataValueType::dtInTableStr)
+    {
+        for (qsizetype k = 1; k < formula.Units.size(); ++k)
+        {
+            const Durvan::FormulaValue v = unitValue(formula.Units.at(k), formula, tableIndex);
+            acc = combine(acc, v, formula.Units.at(k - 1).Opr);
+            if (formula.Units.at(k).Opr == TOpratorType::otNone)
+                break;
+        }
+    }
+    if (formula.FHaveDest)
+        Durvan::CalcValues().SetValue(formula.Dest, acc);
+}
+
+Durvan::Result<void> TRowCalculations::CalculateBuffer(int iTableIndex)
+{
+    try
+    {
+        for (const TFormul &formula : std::as_const(FFormuls))
+            evaluateFormula(formula, iTableIndex);
+    }
+    catch (const Durvan::DurvanException &error)
+    {
+        return Durvan::makeError(Durvan::FORMULA_CALC_ERROR, error.message());
+    }
+    return {};
+}
+
+Durvan::Result<void> TRowCalculations::CalculateRow(FormulaGrid &iGride, int iRow, int iTableIndex)
+{
+    FCurRow = iRow;
+    try
+    {
+        PushRow(iGride, FCurRow);
+    }
+    catch (const Durvan::DurvanException &error)
+    {
+        return Durvan::makeError(Durvan::FORMULA_CALC_ERROR, error.message());
+    }
+    Durvan::Result<void> result = CalculateBuffer(iTableIndex);
+    if (!result)
+        return result;
+    PopRow(iGride, FCurRow);
+    return {};
+}
+
+Durvan::Result<void> TRowCalculations::CalculateECList(FormulaFieldList &iECList)
+{
+    PushECList(iECList);
+    Durvan::Result<void> result = CalculateBuffer(0);
+    if (!result)
+        return result;
+    PopECList(iECList);
+    return {};
+}
+
+void TRowCalculations::PushRow(const FormulaGrid &iGride, int iRow) const
+{
+    Durvan::TCalcValues &buffer = Durvan::CalcValues();
+    const int columns = std::min(iGride.ColCount(), Durvan::TCalcValues::HIGH + 1);
+    for (int i = 0; i < columns; ++i)
+    {
+        const QString text = latinDigits(iGride.Cell(i, iRow));
+        buffer.Set(i, iGride.IsFloatOnlyColumn(i) ? Durvan::EvaluateSimpleExpression(text) : text);
+    }
+}
+
+void TRowCalculations::PopRow(FormulaGrid &iGride, int iRow) const
+{
+    const Durvan::TCalcValues &buffer = Durvan::CalcValues();
+    for (const int d : DestCols.Items)
+    {
+        if (d >= 0)
+            iGride.SetCell(d, iRow, buffer.At(d));
+    }
+}
+
+void TRowCalculations::PushECList(const FormulaFieldList &iECList) const
+{
+    Durvan::TCalcValues &buffer = Durvan::CalcValues();
+    const int fields = std::min(iECList.FieldCount(), Durvan::TCalcValues::HIGH + 1);
+    for (int i = 0; i < fields; ++i)
+        buffer.Set(i, latinDigits(iECList.FieldText(i)));
+}
+
+void TRowCalculations::PopECList(FormulaFieldList &iECList) const
+{
+    const Durvan::TCalcValues &buffer = Durvan::CalcValues();
+    for (const int d : DestCols.Items)
+    {
+        if (d >= 0 && d < iECList.FieldCount())
+            iECList.SetFieldText(d, buffer.At(d));
+    }
+}
+
+bool TLogicExp::Evaluate() const
+{
+    if (MiddleExp == TLogicType::leNone)
+        return false;
+    ValueResolver &resolver = Durvan::CurrentValueResolver();
+    const QString left = resolver.Read(LeftSide, LeftSide);
+    const QString right = resolver.Read(RightSide, RightSide);
+    switch (MiddleExp)
+    {
+    case TLogicType::leEqual:
+        return left.toLower() == right.toLower();
+    case TLogicType::leNotEqual:
+        return left.toLower() != right.toLower();
+    case TLogicType::leLess:
+        return Durvan::StrToFloatLoose(left, 0) < Durvan::StrToFloatLoose(right, 0);
+    case TLogicType::leMore:
+        return Durvan::StrToFloatLoose(left, 0) > Durvan::StrToFloatLoose(right, 0);
+    default:
+        return false;
+    }
+}
+
+bool TLogicExps::CalcResult() const
+{
+    if (Items.isEmpty())
+        return true;
+    bool result = Items.at(0).Evaluate();
+    // Only the first join counts for the whole expression; sheets rely on that reading.
+    const TLogicType join = Items.at(0).NextExp;
+    for (qsizetype i = 1; i < Items.size(); ++i)
+    {
+        switch (join)
+        {
+        case TLogicType::leAND:
+            if (result)
+                result = Items.at(i).Evaluate();
+            break;
+        case TLogicType::leOR:
+            if (!result)
+                result = Items.at(i).Evaluate();
+            break;
+        case TLogicType::leXOR:
+            result = result != Items.at(i).Evaluate();
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
+}
+
+namespace Durvan
+{
+double ApplyNumericOperator(TOpratorType Opr, double Right, double Left)
+{
+    switch (Opr)
+    {
+    case TOpratorType::otPlus:
+        return CheckedFloat(static_cast<long double>(Left) + Right);
+    case TOpratorType::otMinus:
+        return CheckedFloat(static_cast<long double>(Left) - Right);
+    case TOpratorType::otMul:
+        return CheckedFloat(static_cast<long double>(Left) * Right);
+    case TOpratorType::otDiv:
+        return Right == 0 ? 0 : CheckedFloat(static_cast<long double>(Left) / Right);
+    case TOpratorType::otMod:
+    {
+        const qint64 r = wholeOperand(Right);
+        const qint64 l = wholeOperand(Left);
+        return r == 0 ? 0 : static_cast<double>(l % r);
+    }
+    case TOpratorType::otIntDiv:
+    {
+        const qint64 r = wholeOperand(Right);
+        const qint64 l = wholeOperand(Left);
+        return r == 0 ? 0 : static_cast<double>(l / r);
+    }
+    case TOpratorType::otNone:
+    case TOpratorType::otEqual:
+        break;
+    }
+    return Left;
+}
+
+QString EvaluateSimpleExpression(const QString &Text)
+{
+    QString operand;
+    bool started = false;
+    double running = 0;
+    TOpratorType previous = TOpratorType::otNone;
+    for (const QChar c : Text)
+    {
+        if (c >= u'0' && c <= u'9')
+        {
+            operand += c;
+            continue;
+        }
+        if (c == u' ')
+            continue;
+        const TOpratorType opr = c == u'x' ? TOpratorType::otMul : OperatorOfChar(c);
+        if (opr == TOpratorType::otNone || opr == TOpratorType::otEqual)
+            return Text;
+        const double value = StrToFloatLoose(operand, 0);
+        running = started ? ApplyNumericOperator(previous, value, running) : value;
+        started = true;
+        previous = opr;
+        operand.clear();
+    }
+    if (!started)
+        return Text;
+    if (!operand.isEmpty())
+        running = ApplyNumericOperator(previous, StrToFloatLoose(operand, 0), running);
+    return CurrencyUnitsToText(CurrencyUnitsOf(running));
+}
+} // namespace Durvan

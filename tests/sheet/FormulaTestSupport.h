@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+using namespace Qt::Literals::StringLiterals;
+
+#include "sheet/FormulaHost.h"
+#include "sheet/UnitCalculations.h"
+#include "sheet/ValueResolver.h"
+
+// Every formula test starts from an empty value buffer, a resolver of its own and no host, since
+// the buffer and the resolver are shared by the whole program.
+class FormulaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (int slot = Durvan::TCalcValues::LOW; slot <= Durvan::TCalcValues::HIGH; ++slot)
+            Durvan::CalcValues().Set(slot, QString());
+        Durvan::setValueResolver(&resolver);
+        Durvan::setFormulaSheetHost(nullptr);
+        Durvan::setFormulaDebugMode(false);
+    }
+
+    void TearDown() override
+    {
+        Durvan::setValueResolver(nullptr);
+        Durvan::setFormulaSheetHost(nullptr);
+        Durvan::setFormulaDebugMode(false);
+        Durvan::setFormulaErrorReporter(nullptr);
+    }
+
+    // A row of cells from column 1 on (column 0 empty), calculated with the formulas; gives the
+    // grid's row 1 as it stands afterwards.
+    static QStringList calculateRow(const QString &formulas, const QStringList &cells, int extraColumns = 0)
+    {
+        MemoryFormulaGrid grid(static_cast<int>(cells.size()) + 1 + extraColumns, 2);
+        for (int col = 0; col < cells.size(); ++col)
+            grid.SetCell(col + 1, 1, cells.at(col));
+        TRowCalculations calculations;
+        calculations.SetFormuls(formulas);
+        const Durvan::Result<void> result = calculations.CalculateRow(grid, 1, 0);
+        EXPECT_TRUE(result.ok()) << qPrintable(formulas);
+        QStringList row;
+        for (int col = 1; col < grid.ColCount(); ++col)
+            row.append(grid.Cell(col, 1));
+        return row;
+    }
+
+    // The value of one expression, evaluated as the formula "-1:" + expression into memory slot 1.
+    static QString evaluate(const QString &expression)
+    {
+        TRowCalculations calculations;
+        calculations.SetFormuls(u"_MEM1:"_s + expression);
+        const Durvan::Result<void> result = calculations.CalculateBuffer(0);
+        EXPECT_TRUE(result.ok()) << qPrintable(expression);
+        return Durvan::CalcValues().Get(-1);
+    }
+
+    // One operator between two cells: "3:1" + opr + "2" over the cells left and right.
+    struct OperatorCase
+    {
+        QString left;
+        QString opr;
+        QString right;
+        QString expected;
+    };
+
+    template <std::size_t N>
+    static void expectOperatorCases(const OperatorCase (&cases)[N])
+    {
+        for (const OperatorCase &c : cases)
+        {
+            const QStringList row = calculateRow(u"3:1"_s + c.opr + u"2"_s, {c.left, c.right, QString()});
+            EXPECT_EQ(row.at(2), c.expected) << qPrintable(c.left + c.opr + c.right);
+        }
+    }
+
+    MemoryValueResolver resolver;
+};
