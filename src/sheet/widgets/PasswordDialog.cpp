@@ -1,0 +1,1 @@
+#include "sheet/widgets/PasswordDialog.h"
