@@ -163,7 +163,7 @@ int dump(const QString &path, ToolIo &io)
     const TConfigDataEndCalcs &ec = sheet.ConfigDataEndCalcs;
     io.out << "end fields: " << ec.Count << '\n';
     for (int i = 0; i < ec.Count; ++i)
-        io.out << "  " << i << ": " << ec.FieldsName.GetItem(i) << " \"" << sheet.GetECCaption(i) << "\" attrib "
+        io.out << "  " << i << ": " << sheet.ECNames().value(i) << " \"" << sheet.GetECCaption(i) << "\" attrib "
                << ec.GetAttrib(i) << '\n';
     io.out << "  running total into: " << ec.FIS << "  result: " << ec.FES << '\n';
     if (!ec.Formul.isEmpty())

@@ -353,9 +353,9 @@ bool TDurvanDocument::IsOwnedKey(const QString &key, const QStringList &ecNames)
         return false;
     const QString rest = key.mid(1);
     if (key.at(0) == u'@')
-        return TextInArray(rest, DOCUMENT_HEADER_FIELDS);
+        return DOCUMENT_HEADER_FIELDS.contains(rest, Qt::CaseInsensitive);
     if (EC_SIGILS.contains(key.at(0)))
-        return TextInArray(rest, ecNames);
+        return ecNames.contains(rest, Qt::CaseInsensitive);
     return false;
 }
 

@@ -24,14 +24,14 @@ const QStringList HEADER_KEYS = {u"Version"_s, u"FGID"_s, u"ColsName"_s, u"Rows"
 TDurvanDocumentContent SplitFields(const QList<TDurvanField> &fields)
 {
     TDurvanDocumentContent content;
-    QString *slots[] = {&content.Header.Version, &content.Header.FGID, &content.Header.ColsName,
+    QString *targets[] = {&content.Header.Version, &content.Header.FGID, &content.Header.ColsName,
                         &content.Header.Rows,    &content.Header.ECsName, &content.Header.Atr0,
                         &content.Header.Atr1,    &content.Header.Atr2, &content.Header.Atr3};
     // The leading fields are taken by position, not by key.
     for (int i = 0; i < fields.size(); ++i)
     {
         if (i < LEADING_FIELDS)
-            *slots[i] = fields.at(i).Value;
+            *targets[i] = fields.at(i).Value;
         else
             content.Fields.append(fields.at(i));
     }

@@ -65,16 +65,20 @@ TEST(DocumentRecords, FieldsTakeWholeRecords)
         int records;
     };
     const Case cases[] = {{QString(), 1}, {QString(100, u'a'), 1}, {QString(250, u'a'), 3},
-                          {QString(49, u'a') + u"گ"_s + u"ب"_s, 2}};
+                          {QString(99, u'a') + u"گب"_s, 2}};
     for (const Case &c : cases)
     {
         QByteArray out;
         ASSERT_TRUE(WriteDurvanField(out, u"k"_s, c.value));
         ASSERT_EQ(out.size(), c.records * DURVAN_RECORD_SIZE);
         for (int i = 0; i < c.records; ++i)
+        {
             EXPECT_EQ(static_cast<int>(out.at(i * DURVAN_RECORD_SIZE)), i);
+        }
         if (c.value.isEmpty())
+        {
             EXPECT_EQ(out.mid(101, 100), QByteArray(100, ' '));
+        }
         const QList<TDurvanField> back = ReadDurvanFields(out);
         ASSERT_EQ(back.size(), 1);
         EXPECT_EQ(back.first().Value, c.value);

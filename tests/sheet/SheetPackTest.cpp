@@ -90,7 +90,7 @@ name1=sharh
     EXPECT_EQ(sheet.ReportName(), u"report"_s);
     EXPECT_EQ(sheet.ReportBytes(), QByteArray("<report/>"));
     EXPECT_FALSE(sheet.Logo().isNull());
-    EXPECT_GE(sheet.FilePack().GetFileIndex(u"extra-data-file-wit"_s.left(20)), 0);
+    EXPECT_GE(sheet.FilePack().GetFileIndex(u"extra-data-file-with"_s), 0);
     ASSERT_EQ(sheet.TableCount(), 1);
     EXPECT_EQ(sheet.ConfigDataTable.at(0).ColsName.Text(), u"radif,sharh,taxcode"_s); // group 1 default
 }
@@ -332,7 +332,7 @@ name3=note
 date=date1
 value3=#a,b
 )"_s), false));
-    EXPECT_EQ(withReport.ConfigDataTable.at(0).Attrib, u"f,f,t,n,nl"_s);
+    EXPECT_EQ(withReport.ConfigDataTable.at(0).Attrib, u"f,f,t,nl,n"_s); // the last is the automatic tax-code column
     EXPECT_DOUBLE_EQ(withReport.PageClientWidth, 190);
 }
 
