@@ -50,7 +50,7 @@ protected:
 QPixmap DrawCaptcha(const QString &text)
 {
     QRandomGenerator *random = QRandomGenerator::global();
-    QPixmap picture(160, 36);
+    QPixmap picture(160, 40);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -72,7 +72,7 @@ QPixmap DrawCaptcha(const QString &text)
     font.setPointSize(14);
     painter.setFont(font);
     painter.setPen(textColors[random->bounded(5)]);
-    painter.translate(w / 2.0, 5);
+    painter.translate(w / 2.0, 8);
     painter.rotate(-6.0 + random->bounded(120) / 10.0);
     painter.drawText(QRectF(-w / 2.0, 0, w, h - 5), Qt::AlignHCenter | Qt::AlignTop, text);
     return picture;
