@@ -5,6 +5,7 @@
 
 #include "foundation/QVFilePack.h"
 #include "foundation/SafeName.h"
+#include "report/SheetReportLayout.h"
 #include "sheet/QVDurvan.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -174,6 +175,7 @@ int dump(const QString &path, ToolIo &io)
 
 int runPackCommand(const QStringList &args, ToolIo &io)
 {
+    Durvan::Report::installSheetReportLayouts();
     const QString action = args.value(0);
     if (action == u"create"_s && args.size() >= 2)
         return create(args.mid(1), io);

@@ -92,7 +92,7 @@ void TDurvanDocument::ResetState()
 
 void TDurvanDocument::DoChanged()
 {
-    if (FScreen->Sheet() && FScreen->Sheet()->Loaded())
+    if (FScreen && FScreen->Sheet() && FScreen->Sheet()->Loaded())
         FChanged = true;
 }
 
@@ -644,4 +644,20 @@ bool TDurvanDocument::SaveOptions(const QString &AFileName, const TDurvanFileOpt
         return false;
     FChanged = false;
     return true;
+}
+
+bool TDurvanDocument::OptionsAddQTax(const QString &AFileName, const QString &ATaxid, const QString &AIrTaxid,
+                                     const QString &AInno, const QString &AUid, const QString &AIndatim,
+                                     const QString &AMsg, const QString &ADateSent, qint32 AInts, bool ASuccess,
+                                     IDurvanDocumentUi &ui)
+{
+    TDurvanFileOptions options;
+    if (!ReadOptions(AFileName, options))
+        options = TDurvanFileOptions();
+    options.AddQTax(ATaxid, AIrTaxid, AInno, AUid, AMsg, AIndatim, ADateSent, AInts, ASuccess);
+    TDurvanDocument worker(nullptr, &ui);
+    if (worker.SaveOptions(AFileName, options))
+        return true;
+    ui.ShowMessage(SheetTexts::OptionsSaveFailed + u'\n' + AFileName, true);
+    return false;
 }

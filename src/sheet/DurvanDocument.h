@@ -137,6 +137,12 @@ public:
     bool ConvertOldFormat(const QString &fileName);
     static bool ReadOptions(const QString &AFileName, TDurvanFileOptions &AOptions);
     bool SaveOptions(const QString &AFileName, const TDurvanFileOptions &AOptions);
+    // Records one tax result in a document file that is not open (the open document takes it
+    // through the main window, which adds it to Options and saves).
+    static bool OptionsAddQTax(const QString &AFileName, const QString &ATaxid, const QString &AIrTaxid,
+                               const QString &AInno, const QString &AUid, const QString &AIndatim,
+                               const QString &AMsg, const QString &ADateSent, qint32 AInts, bool ASuccess,
+                               IDurvanDocumentUi &ui);
 
     // The document as file bytes, as Save would write them (no dialog, no disk).
     Durvan::Result<QByteArray> BuildBytes(bool iTemplate, bool iOnlyFilters);

@@ -92,19 +92,23 @@ bool ConfigBool(const TQVIniFiles &ini, const QString &section, const QString &k
 
 using namespace Durvan;
 
-bool TAutoDistinctData::SetScript(const QString &iScript, const QStringList &iSrcCols, const QStringList &iDstCols)
+namespace
+{
+// Both forms of the column script; without source columns every pair's source stays 0.
+bool FillScript(TAutoDistinctData &data, const QString &iScript, const QStringList *iSrcCols,
+                const QStringList &iDstCols)
 {
     const QString script = TrimText(iScript);
     if (script.isEmpty())
         return false;
     const QStringList groups = script.split(u',');
-    TDistinctSrcDstArray *targets[] = {&DistinctCols, &MergeSumCols, &MergeStrCols};
+    TDistinctSrcDstArray *targets[] = {&data.DistinctCols, &data.MergeSumCols, &data.MergeStrCols};
     for (int g = 0; g < std::min<int>(3, static_cast<int>(groups.size())); ++g)
     {
         TDistinctSrcDstArray pairs;
         for (const QString &name : groups.at(g).split(u'.'))
         {
-            const int src = IndexIn(iSrcCols, name);
+            const int src = iSrcCols ? IndexIn(*iSrcCols, name) : 0;
             if (src < 0)
                 throw SheetConfigError(u"Source Column "_s + Quoted(name) + u" dos not exist in AutoDistinctScript "_s
                                        + Quoted(iScript) + u'.');
@@ -118,28 +122,16 @@ bool TAutoDistinctData::SetScript(const QString &iScript, const QStringList &iSr
     }
     return true;
 }
+} // namespace
+
+bool TAutoDistinctData::SetScript(const QString &iScript, const QStringList &iSrcCols, const QStringList &iDstCols)
+{
+    return FillScript(*this, iScript, &iSrcCols, iDstCols);
+}
 
 bool TAutoDistinctData::SetScript(const QString &iScript, const QStringList &iDstCols)
 {
-    const QString script = TrimText(iScript);
-    if (script.isEmpty())
-        return false;
-    const QStringList groups = script.split(u',');
-    TDistinctSrcDstArray *targets[] = {&DistinctCols, &MergeSumCols, &MergeStrCols};
-    for (int g = 0; g < std::min<int>(3, static_cast<int>(groups.size())); ++g)
-    {
-        TDistinctSrcDstArray pairs;
-        for (const QString &name : groups.at(g).split(u'.'))
-        {
-            const int dst = IndexIn(iDstCols, name);
-            if (dst < 0)
-                throw SheetConfigError(u"Destination Column "_s + Quoted(name)
-                                       + u" dos not exist in AutoDistinctScript "_s + Quoted(iScript) + u'.');
-            pairs.append({0, dst});
-        }
-        *targets[g] = pairs;
-    }
-    return true;
+    return FillScript(*this, iScript, nullptr, iDstCols);
 }
 
 bool TAutoDistinctData::SetExchangeDistinct(const QString &iText, const QStringList &iDstCols)

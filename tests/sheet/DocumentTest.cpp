@@ -353,6 +353,12 @@ TEST_F(Document, OptionsRecordInFilesOnDisk)
         ReadDurvanDocument(ReadAll(Path(u"opts.qkf"_s)), PasswordProvider()).value().Fields;
     EXPECT_EQ(FieldValue(fields, u"@CustName"_s), u"شرکت پخش آریا"_s);
     EXPECT_FALSE(TDurvanDocument::ReadOptions(Path(u"none.qkf"_s), back));
+    ASSERT_TRUE(TDurvanDocument::OptionsAddQTax(Path(u"opts.qkf"_s), u"T2"_s, u"I"_s, u"1"_s, u"U"_s, u"D"_s, u"m"_s,
+                                                u"S"_s, 1, false, ui));
+    ASSERT_TRUE(TDurvanDocument::ReadOptions(Path(u"opts.qkf"_s), back));
+    EXPECT_EQ(back.qtax.size(), 2);
+    EXPECT_FALSE(TDurvanDocument::OptionsAddQTax(Path(u"none.qkf"_s), u"T"_s, {}, {}, {}, {}, {}, {}, 1, true, ui));
+    EXPECT_TRUE(ui.messages.last().startsWith(SheetTexts::OptionsSaveFailed));
 
     // a protected file opened in this run is sealed again with its own key
     doc.SetPassword(u"pass1234"_s, u"r"_s);

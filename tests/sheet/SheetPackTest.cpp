@@ -4,6 +4,7 @@
 
 #include "SheetPackTestSupport.h"
 #include "foundation/QVLanguage.h"
+#include "report/SheetReportLayout.h"
 #include "sheet/SheetTexts.h"
 
 using namespace Durvan;
@@ -407,5 +408,13 @@ TEST_F(SheetPack, BuiltSampleSalesSheetReads)
     EXPECT_EQ(t.CS.Text(), u"5,6,7,8,8"_s);
     EXPECT_EQ(sheet.ConfigDataEndCalcs.FES, 3);
     EXPECT_EQ(sheet.ECNames().size(), 4);
+
+    // with the report engine behind the layout, the page's printable size is known
+    Report::installSheetReportLayouts();
+    TQVDurvan withLayout;
+    ASSERT_TRUE(withLayout.ReadFromFile(QStringLiteral(DURVAN_SALES_SHEET), false));
+    EXPECT_DOUBLE_EQ(withLayout.PageClientWidth, 190);
+    EXPECT_DOUBLE_EQ(withLayout.PageClientHeight, 277);
+    EXPECT_FALSE(withLayout.ReadFromBytes(PackBytes(u"[Info]\n"_s), false)); // "<report/>" is no layout
 }
 #endif
