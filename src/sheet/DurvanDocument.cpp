@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "foundation/Logging.h"
+#include "foundation/SafeName.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/SheetTexts.h"
 
@@ -131,8 +132,9 @@ bool TDurvanDocument::CloseQuery()
         return false;
     if (answer == IDurvanDocumentUi::Answer::Yes)
     {
+        // A save that did not happen keeps the document open: closing it would lose the edits.
         const bool hasName = FFileName.size() >= 5;
-        if (!Save(!hasName, TDurvanSaveMode::smNormal, EXT_DOCUMENT, false, false) && !hasName)
+        if (!Save(!hasName, TDurvanSaveMode::smNormal, EXT_DOCUMENT, false, false))
             return false;
         FChanged = false;
     }
@@ -503,7 +505,8 @@ bool TDurvanDocument::Open(bool iWithInterface, const QString &iFileName, bool i
     if (iWithInterface)
     {
         bool newerProgramNeeded = false;
-        if (!FScreen->LoadSheetByGID(gid, newerProgramNeeded))
+        // The identifier comes from the file and names the sheet's pack and settings files.
+        if (!SafeName::isValid(gid) || !FScreen->LoadSheetByGID(gid, newerProgramNeeded))
         {
             if (!newerProgramNeeded
                 && FUi->Ask(SheetTexts::SheetNotFoundStart + gid + u"\r\n"_s + SheetTexts::SheetNotFoundAsk, false)

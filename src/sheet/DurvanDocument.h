@@ -24,7 +24,8 @@ public:
 
     // The loaded sheet, or nothing.
     virtual TQVDurvan *Sheet() = 0;
-    // Loads the sheet with that identifier; false when it cannot (newerProgramNeeded tells why).
+    // Loads the sheet with that identifier and leaves the screen as for a new invoice; false when
+    // it cannot (newerProgramNeeded tells why).
     virtual bool LoadSheetByGID(const QString &gid, bool &newerProgramNeeded) = 0;
     virtual void ClearSheet() = 0;
 

@@ -415,6 +415,13 @@ TEST_F(SheetPack, BuiltSampleSalesSheetReads)
     ASSERT_TRUE(withLayout.ReadFromFile(QStringLiteral(DURVAN_SALES_SHEET), false));
     EXPECT_DOUBLE_EQ(withLayout.PageClientWidth, 190);
     EXPECT_DOUBLE_EQ(withLayout.PageClientHeight, 277);
-    EXPECT_FALSE(withLayout.ReadFromBytes(PackBytes(u"[Info]\n"_s), false)); // "<report/>" is no layout
+    TQVFilePack pack;
+    pack.setHeader(SHEET_PACK_HEADER);
+    pack.AddFile(u"config.ini"_s, QByteArray("[Info]\n"));
+    pack.AddFile(u"logo"_s, TinyPng());
+    pack.AddFile(u"preview"_s, TinyPng());
+    pack.AddFile(u"report"_s, QByteArray("not a layout"));
+    EXPECT_FALSE(withLayout.ReadFromBytes(pack.SaveToBytes(), false));
+    EXPECT_TRUE(withLayout.ReadFromBytes(pack.SaveToBytes(), true)); // the chooser does not need it
 }
 #endif
