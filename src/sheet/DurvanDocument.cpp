@@ -384,6 +384,17 @@ bool TDurvanDocument::ApplyContent(const TDurvanDocumentContent &content, bool i
         starts.append(start);
     }
 
+    // Per table, the sheet's column for each stored column (by exact name; -1 when none).
+    QList<QList<int>> targets;
+    for (int t = 0; t < tables; ++t)
+    {
+        const QStringList names = sheet->ConfigDataTable.at(static_cast<std::size_t>(t)).ColsName.Text().split(u',');
+        QList<int> map;
+        for (const QString &stored : FColsName.GetItem(t).split(u','))
+            map.append(TrimText(stored).isEmpty() ? -1 : static_cast<int>(names.indexOf(TrimText(stored))));
+        targets.append(map);
+    }
+
     const QStringList ecNames = sheet->ECNames();
     for (const TDurvanField &field : content.Fields)
     {
@@ -392,12 +403,9 @@ bool TDurvanDocument::ApplyContent(const TDurvanDocumentContent &content, bool i
             int t = 0, col = 0, row = 0;
             if (tables == 0 || !ParseCellKey(field.Key, t, col, row) || t >= tables)
                 continue;
-            const QString storedName = FColsName.GetItem(t).split(u',').value(col);
-            const TConfigDataTable &table = sheet->ConfigDataTable.at(static_cast<std::size_t>(t));
-            const QStringList names = table.ColsName.Text().split(u',');
-            const int target = static_cast<int>(names.indexOf(TrimText(storedName)));
+            const int target = targets.at(t).value(col, -1);
             const int r = starts.at(t) + row - 1;
-            if (target <= 0 || storedName.isEmpty() || r >= FScreen->RowCount(t))
+            if (target <= 0 || r >= FScreen->RowCount(t))
                 continue;
             FScreen->SetCell(t, target, r, field.Value);
             continue;
