@@ -71,6 +71,21 @@ Result<QByteArray> ReadWholeFile(const QString &fileName)
         return makeError(DocUnreadable, file.errorString());
     return file.readAll();
 }
+
+// A document file that is not open, read without asking anything: plain, or protected with a
+// key known from this run. Old-format files are left alone.
+Result<TDurvanDocumentContent> ReadDocumentOnDisk(const QString &fileName)
+{
+    if (fileName.size() <= 5 || !QFileInfo(fileName).isFile())
+        return makeError(DocUnreadable, fileName);
+    const Result<QByteArray> bytes = ReadWholeFile(fileName);
+    if (!bytes)
+        return bytes.error();
+    if (IsOldDurvanFormat(bytes.value()))
+        return makeError(DocUnreadable, fileName);
+    const std::optional<DocumentKey> key = KnownKey(fileName);
+    return key ? ReadDurvanDocument(bytes.value(), *key) : ReadDurvanDocument(bytes.value(), PasswordProvider());
+}
 } // namespace
 
 TDurvanDocument::TDurvanDocument(IDurvanDocumentScreen *screen, IDurvanDocumentUi *ui) : FScreen(screen), FUi(ui)
@@ -621,14 +636,7 @@ bool TDurvanDocument::ConvertOldFormat(const QString &fileName)
 bool TDurvanDocument::ReadOptions(const QString &AFileName, TDurvanFileOptions &AOptions)
 {
     AOptions = TDurvanFileOptions();
-    if (AFileName.size() <= 5 || !QFileInfo(AFileName).isFile())
-        return false;
-    const Result<QByteArray> bytes = ReadWholeFile(AFileName);
-    if (!bytes || IsOldDurvanFormat(bytes.value()))
-        return false;
-    const std::optional<DocumentKey> key = KnownKey(AFileName);
-    const Result<TDurvanDocumentContent> content =
-        key ? ReadDurvanDocument(bytes.value(), *key) : ReadDurvanDocument(bytes.value(), PasswordProvider());
+    const Result<TDurvanDocumentContent> content = ReadDocumentOnDisk(AFileName);
     if (!content || !LooksLikeJsonRecord(content.value().Header.Atr3))
         return false;
     return AOptions.FromJson(TrimText(content.value().Header.Atr3));
@@ -636,14 +644,7 @@ bool TDurvanDocument::ReadOptions(const QString &AFileName, TDurvanFileOptions &
 
 bool TDurvanDocument::SaveOptions(const QString &AFileName, const TDurvanFileOptions &AOptions)
 {
-    if (AFileName.size() <= 5 || !QFileInfo(AFileName).isFile())
-        return false;
-    const Result<QByteArray> bytes = ReadWholeFile(AFileName);
-    if (!bytes || IsOldDurvanFormat(bytes.value()))
-        return false;
-    const std::optional<DocumentKey> key = KnownKey(AFileName);
-    Result<TDurvanDocumentContent> content =
-        key ? ReadDurvanDocument(bytes.value(), *key) : ReadDurvanDocument(bytes.value(), PasswordProvider());
+    Result<TDurvanDocumentContent> content = ReadDocumentOnDisk(AFileName);
     if (!content)
         return false;
     TDurvanFileOptions options = AOptions;
