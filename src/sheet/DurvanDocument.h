@@ -12,6 +12,7 @@
 #include "foundation/QVStringTools.h"
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/DurvanFileRecords.h"
+#include "sheet/PasswordRules.h"
 
 class TQVDurvan;
 
@@ -57,7 +58,7 @@ class IDurvanDocumentUi
 {
 public:
     enum class Answer { Yes, No, Cancel };
-    enum class PasswordMode { pmLogin, pmSetNewPass, pmChangePass };
+    using PasswordMode = Durvan::TfrmPassMode;
 
     virtual ~IDurvanDocumentUi() = default;
     // plain: the platform's own box rather than the program's.
