@@ -302,6 +302,30 @@ QString TQVDurvan::GetColDefValue(int iTableIndex, int iIndex) const
     return ConfigText(FiniFile, TableSection(iTableIndex), u"value"_s + QString::number(iIndex));
 }
 
+namespace
+{
+TQVDurvan::ListDefinitionResolver &listDefinitionResolver()
+{
+    static TQVDurvan::ListDefinitionResolver resolver = nullptr;
+    return resolver;
+}
+} // namespace
+
+void TQVDurvan::setListDefinitionResolver(ListDefinitionResolver resolver)
+{
+    listDefinitionResolver() = resolver;
+}
+
+TQKStrings TQVDurvan::GetResolvedColDefValue(int iTableIndex, int iIndex) const
+{
+    const QString definition = GetColDefValue(iTableIndex, iIndex);
+    const ListDefinitionResolver resolver = listDefinitionResolver();
+    TQKStrings value;
+    value.Init(u',', false);
+    value.SetText(resolver ? resolver(definition) : definition);
+    return value;
+}
+
 QString TQVDurvan::GetRowDefValues(int iTableIndex, int iIndex) const
 {
     return ConfigText(FiniFile, TableSection(iTableIndex), u"row"_s + QString::number(iIndex));

@@ -13,6 +13,7 @@
 
 #include "foundation/QVFilePack.h"
 #include "foundation/QVIniFile.h"
+#include "foundation/QVStringTools.h"
 #include "sheet/SheetConfig.h"
 
 // What the sheet needs of its print layout. The report engine sits above this library, so the
@@ -86,6 +87,11 @@ public:
     QString GetColCaption(int iTableIndex, int iIndex) const;
     QString GetColWidth(int iTableIndex, int iIndex) const;
     QString GetColDefValue(int iTableIndex, int iIndex) const;
+    // The default value with its list definition resolved, as a delimited value without list
+    // checking. The resolving of template variables is installed by the layer that answers them.
+    TQKStrings GetResolvedColDefValue(int iTableIndex, int iIndex) const;
+    using ListDefinitionResolver = QString (*)(const QString &definition);
+    static void setListDefinitionResolver(ListDefinitionResolver resolver);
     QString GetRowDefValues(int iTableIndex, int iIndex) const;
     QString GetECCaption(int iIndex) const;
     QString GetECDefValue(int iIndex) const;

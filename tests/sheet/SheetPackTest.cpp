@@ -378,6 +378,13 @@ CustName= نام
     EXPECT_EQ(sheet.GetColCaption(0, 1), u"شرح"_s);
     EXPECT_EQ(sheet.GetColWidth(0, 1), u"30%"_s);
     EXPECT_EQ(sheet.GetColDefValue(0, 1), u"#x,y"_s);
+    // Resolved without list checking: the mark stays in the text; an installed resolver is used.
+    TQKStrings resolved = sheet.GetResolvedColDefValue(0, 1);
+    EXPECT_FALSE(resolved.FIsList);
+    EXPECT_EQ(resolved.Text(), u"#x,y"_s);
+    TQVDurvan::setListDefinitionResolver([](const QString &definition) { return definition.toUpper(); });
+    EXPECT_EQ(sheet.GetResolvedColDefValue(0, 1).Text(), u"#X,Y"_s);
+    TQVDurvan::setListDefinitionResolver(nullptr);
     EXPECT_EQ(sheet.GetRowDefValues(0, 0), u"1,2"_s);
     EXPECT_EQ(sheet.GetECCaption(0), u"جمع"_s);
     EXPECT_EQ(sheet.GetECDefValue(0), u"5"_s);
