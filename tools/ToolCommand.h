@@ -29,3 +29,4 @@ int runWordsCommand(const QStringList &args, ToolIo &io);
 int runPackCommand(const QStringList &args, ToolIo &io);
 int runGalleryCommand(const QStringList &args, ToolIo &io);
 int runReportCommand(const QStringList &args, ToolIo &io);
+int runDocCommand(const QStringList &args, ToolIo &io);

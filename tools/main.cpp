@@ -17,7 +17,10 @@ const ToolCommand COMMANDS[] = {
     {"tax", "tax taxid MEMORYID DAYNUMBER SERIAL | tax verhoeff DIGITS | tax validate FILE.json", &runTaxCommand},
     {"date", "date to-gregorian [Y/M/D] | date to-solar [YYYY/MM/DD] | date today", &runDateCommand},
     {"words", "words TEXT [--lang fa|en|ar]", &runWordsCommand},
-    {"pack", "pack create OUT FILE... | pack list PACK | pack extract PACK DIR", &runPackCommand},
+    {"pack", "pack create OUT FILE... | pack list PACK | pack extract PACK DIR | pack build CONFIG.ini OUT.qvd"
+             " | pack dump PACK",
+     &runPackCommand},
+    {"doc", "doc dump FILE.qkf [--password P]", &runDocCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
     {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",
      &runReportCommand},

@@ -1,0 +1,51 @@
+#include "report/SheetReportLayout.h"
+
+#include "report/ReportLayout.h"
+#include "sheet/QVDurvan.h"
+
+namespace Durvan::Report
+{
+namespace
+{
+class SheetReportLayout final : public ISheetReport
+{
+public:
+    bool Load(const QByteArray &bytes) override
+    {
+        Result<ReportLayout> layout = readReportLayout(bytes);
+        if (!layout)
+            return false;
+        m_layout = std::move(layout).value();
+        return true;
+    }
+    void Clear() override { m_layout.reset(); }
+    std::optional<QSizeF> PageClientSize(const QString &pageName) const override
+    {
+        if (!m_layout)
+            return std::nullopt;
+        for (const ReportPage &page : m_layout->pages)
+            if (page.name == pageName)
+                return QSizeF(page.clientWidth(), page.clientHeight());
+        return std::nullopt;
+    }
+    MemoFormat MemoFormatOfText(const QString &text) const override
+    {
+        if (!m_layout)
+            return MemoFormat::None;
+        const ReportObject *memo = m_layout->findMemoByText(text, false);
+        if (!memo)
+            return MemoFormat::None;
+        return memo->displayFormat == DisplayFormat::Numeric ? MemoFormat::Numeric : MemoFormat::Other;
+    }
+
+private:
+    // findMemoByText hands out a changeable object; the layout itself is never changed here.
+    mutable std::optional<ReportLayout> m_layout;
+};
+} // namespace
+
+void installSheetReportLayouts()
+{
+    setSheetReportFactory([] { return std::make_unique<SheetReportLayout>(); });
+}
+} // namespace Durvan::Report

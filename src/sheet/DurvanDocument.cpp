@@ -1,0 +1,663 @@
+#include "sheet/DurvanDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QUrl>
+
+#include "foundation/Logging.h"
+#include "sheet/QVDurvan.h"
+#include "sheet/SheetTexts.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace Durvan;
+
+namespace
+{
+const QString EXT_DOCUMENT = u".qkf"_s;
+const QString EXT_TEMPLATE = u".qvdt"_s;
+const QString EC_SIGILS = u"%&~^"_s;
+const QString PRODUCT_PAGE = u"https://quarvelton.ir/durvan"_s;
+const QString SHEET_DOWNLOAD_PAGE = u"https://quarvelton.ir/durvan/sheets?gid="_s;
+
+// Keys of protected files met during this run, by path: a tax result recorded later into such a
+// file can be sealed again without asking for the password.
+QHash<QString, DocumentKey> &KnownKeys()
+{
+    static QHash<QString, DocumentKey> keys;
+    return keys;
+}
+
+QString PathKey(const QString &fileName)
+{
+    return QFileInfo(fileName).absoluteFilePath();
+}
+
+void RememberKey(const QString &fileName, const std::optional<DocumentKey> &key)
+{
+    if (key)
+        KnownKeys().insert(PathKey(fileName), *key);
+    else
+        KnownKeys().remove(PathKey(fileName));
+}
+
+std::optional<DocumentKey> KnownKey(const QString &fileName)
+{
+    const auto it = KnownKeys().constFind(PathKey(fileName));
+    return it == KnownKeys().constEnd() ? std::nullopt : std::optional<DocumentKey>(*it);
+}
+
+QString CurrencyText(long double amount)
+{
+    QString text = QString::number(static_cast<double>(amount), 'f', 4);
+    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
+        text.chop(1);
+    return text;
+}
+
+bool LooksLikeJsonRecord(const QString &text)
+{
+    const QString t = TrimText(text);
+    return t.size() >= 7 && t.startsWith(u'{') && t.endsWith(u'}');
+}
+
+Result<QByteArray> ReadWholeFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return makeError(DocUnreadable, file.errorString());
+    return file.readAll();
+}
+} // namespace
+
+TDurvanDocument::TDurvanDocument(IDurvanDocumentScreen *screen, IDurvanDocumentUi *ui) : FScreen(screen), FUi(ui)
+{
+    FColsName.Init(u'|', false);
+    FRows.Init(u',', false);
+    ResetState();
+}
+
+void TDurvanDocument::ResetState()
+{
+    FPassword.clear();
+    FResetPassInfo.clear();
+    FKey.reset();
+    FAddedNumber = FChanged = FCanAutoChangeNumber = false;
+    FFileName.clear();
+    FSaveCounter = 0;
+    Options.Clear();
+}
+
+void TDurvanDocument::DoChanged()
+{
+    if (FScreen && FScreen->Sheet() && FScreen->Sheet()->Loaded())
+        FChanged = true;
+}
+
+void TDurvanDocument::SetPassword(const QString &password, const QString &recovery)
+{
+    if (password.size() >= 4)
+    {
+        if (password != FPassword || !FKey)
+            FKey = NewDocumentKey(password);
+        FPassword = password;
+        FResetPassInfo = recovery;
+    }
+    else
+    {
+        FPassword.clear();
+        FResetPassInfo.clear();
+        FKey.reset();
+    }
+}
+
+bool TDurvanDocument::New()
+{
+    if (!CloseQuery())
+        return false;
+    ResetState();
+    FScreen->NewNumber();
+    return true;
+}
+
+bool TDurvanDocument::CloseQuery()
+{
+    if (!FChanged)
+        return true;
+    const IDurvanDocumentUi::Answer answer = FUi->Ask(SheetTexts::AskSaveChanges, true);
+    if (answer == IDurvanDocumentUi::Answer::Cancel)
+        return false;
+    if (answer == IDurvanDocumentUi::Answer::Yes)
+    {
+        const bool hasName = FFileName.size() >= 5;
+        if (!Save(!hasName, TDurvanSaveMode::smNormal, EXT_DOCUMENT, false, false) && !hasName)
+            return false;
+        FChanged = false;
+    }
+    return true;
+}
+
+QString TDurvanDocument::ProposedName()
+{
+    QString name = TrimText(FScreen->OptionsDefaultFileName());
+    if (!name.isEmpty())
+        return name;
+    const TQVDurvan *sheet = FScreen->Sheet();
+    const QString pattern = sheet ? sheet->ConfigDataSettings.def_FileName : QString();
+    if (pattern.isEmpty() || pattern.compare(u"'simple-'"_s, Qt::CaseInsensitive) == 0)
+        return FScreen->GetValue(u"@Date"_s) + u'-' + FScreen->GetValue(u"@CustName"_s);
+    for (const QString &item : pattern.split(u','))
+    {
+        if (item.isEmpty())
+            name += u' ';
+        else if (HasNameSigil(item))
+            name += FScreen->GetValue(item);
+        else
+            name += item;
+    }
+    return name;
+}
+
+QString TDurvanDocument::ChooseName(TDurvanSaveMode iMode, const QString &iExt, bool &templateMode, bool &cancelled)
+{
+    QString name = ProposedName().replace(u'/', u'-');
+    if (!name.endsWith(iExt))
+        name += iExt;
+    const bool isTemplate = name.endsWith(EXT_TEMPLATE, Qt::CaseInsensitive) || iExt == EXT_TEMPLATE;
+    templateMode = templateMode || isTemplate;
+    const QString filter = isTemplate ? SheetTexts::TemplateFilter : SheetTexts::DocumentFilter;
+    QString startFolder;
+    if (iMode == TDurvanSaveMode::smAuto)
+    {
+        const QString folder = FScreen->AutoSaveFolder();
+        if (!folder.isEmpty())
+        {
+            const QString path = QDir(folder).filePath(name);
+            if (!QFileInfo::exists(path))
+                return path;
+            FUi->ShowMessage(SheetTexts::AutoSaveNameExists, false);
+            startFolder = folder;
+        }
+    }
+    else if (iMode == TDurvanSaveMode::smCustFolder && QFileInfo(FCustFolder).isDir())
+        startFolder = FCustFolder;
+    const QString chosen = FUi->ChooseSaveFile(name, filter, startFolder);
+    cancelled = chosen.isEmpty();
+    return chosen;
+}
+
+void TDurvanDocument::WriteBackup(const QString &target, const QString &ext)
+{
+    FSaveCounter = FSaveCounter >= 10 ? 1 : FSaveCounter + 1;
+    const QByteArray folder = (QFileInfo(target).absolutePath() + u'/').toUtf8();
+    qint64 sum = 0;
+    for (qsizetype i = 0; i < folder.size(); ++i)
+        sum += static_cast<quint8>(folder.at(i)) * (i + 1);
+    const QString backupName = QString::number(sum) + u'_' + QFileInfo(target).completeBaseName() + u'_'
+                               + QString::number(FSaveCounter) + u'_' + ext;
+    const QString backupFolder = GetBackupFolder();
+    QString error;
+    if (!QDir().mkpath(backupFolder))
+        error = backupFolder;
+    else
+    {
+        const QString copy = backupFolder + backupName;
+        QFile::remove(copy);
+        QFile source(target);
+        if (!source.copy(copy))
+            error = source.errorString();
+    }
+    if (!error.isEmpty())
+        FUi->ShowMessage(SheetTexts::BackupCopyFailed + u'\n' + error, false);
+}
+
+Result<QByteArray> TDurvanDocument::BuildBytes(bool iTemplate, bool iOnlyFilters)
+{
+    TQVDurvan *sheet = FScreen->Sheet();
+    if (!sheet)
+        return makeError(DocUnreadable, SheetTexts::NoSheetSelected);
+
+    TDurvanFileHeader header;
+    header.FGID = FFGID.isEmpty() ? sheet->ConfigDataInfo.GID : FFGID;
+    QStringList cols, rows;
+    QList<QList<int>> savedRows;
+    for (int t = 0; t < sheet->TableCount(); ++t)
+    {
+        cols.append(sheet->ConfigDataTable.at(static_cast<std::size_t>(t)).ColsName.Text());
+        const int colCount = sheet->ConfigDataTable.at(static_cast<std::size_t>(t)).Cols;
+        const int count = FScreen->RowCount(t);
+        auto rowEmpty = [&](int r) {
+            for (int c = 0; c < colCount; ++c)
+                if (!TrimText(FScreen->Cell(t, c, r)).isEmpty())
+                    return false;
+            return true;
+        };
+        QList<int> list;
+        for (int r = 0; r < count; ++r)
+            if (!iOnlyFilters || FScreen->RowVisible(t, r))
+                list.append(r);
+        savedRows.append(list);
+        const bool oneEmptyRow = !iOnlyFilters && count == 1 && rowEmpty(0);
+        rows.append(QString::number(oneEmptyRow ? 0 : list.size()));
+    }
+    header.ColsName = cols.join(u'|');
+    header.Rows = rows.join(u',');
+    const QStringList ecNames = sheet->ECNames();
+    header.ECsName = ecNames.join(u',');
+    const bool protectedSave = FPassword.size() >= 4 && FKey;
+    header.Atr0 = u"0"_s;
+    header.Atr1 = protectedSave ? FResetPassInfo : u"0"_s;
+    const TPaymentInfo &pay = sheet->PaymentInfo;
+    header.Atr2 = CurrencyText(pay.Amount) + u',' + pay.PayTime + u',' + pay.RefrenceCode;
+    Options.Cap();
+    header.Atr3 = Options.IsEmpty() ? u"0"_s : Options.AsJson();
+
+    QList<TDurvanField> fields;
+    for (const QString &name : DOCUMENT_HEADER_FIELDS)
+    {
+        const QString key = u'@' + name;
+        const QString value = FScreen->GetValue(key);
+        if (iTemplate && value.isEmpty())
+            continue;
+        fields.append({key, value});
+    }
+    for (int i = 0; i < ecNames.size(); ++i)
+    {
+        for (const QChar sigil : EC_SIGILS)
+        {
+            if (sigil == u'^' && !FScreen->HasOperatorSelector(i))
+                continue;
+            const QString key = sigil + ecNames.at(i);
+            const QString value = FScreen->GetValue(key);
+            if (iTemplate && value.compare(FScreen->DefaultValue(key), Qt::CaseInsensitive) == 0)
+                continue;
+            fields.append({key, value});
+        }
+    }
+    for (int t = 0; t < sheet->TableCount(); ++t)
+    {
+        const int colCount = sheet->ConfigDataTable.at(static_cast<std::size_t>(t)).Cols;
+        const QList<int> &list = savedRows.at(t);
+        for (int i = 0; i < list.size(); ++i)
+        {
+            const int rowNumber = iOnlyFilters ? i + 1 : list.at(i) + 1;
+            for (int c = 0; c < colCount; ++c)
+            {
+                const QString value = FScreen->Cell(t, c, list.at(i));
+                if (iTemplate && TrimText(value).isEmpty())
+                    continue;
+                fields.append({CellKey(t, c, rowNumber), value});
+            }
+        }
+    }
+    return WriteDurvanDocument(header, fields, protectedSave ? FKey : std::nullopt);
+}
+
+bool TDurvanDocument::WriteFileAtomically(const QString &fileName, const QByteArray &bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+    {
+        FUi->ShowMessage(SheetTexts::SaveCreateFailed, true);
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit())
+    {
+        file.cancelWriting();
+        FUi->ShowMessage(SheetTexts::SaveMoveFailed, true);
+        return false;
+    }
+    return true;
+}
+
+bool TDurvanDocument::Save(bool iSaveAs, TDurvanSaveMode iMode, const QString &iExt, bool iOnlyFilters,
+                           bool iIsTemplate)
+{
+    bool templateMode = iIsTemplate;
+    QString target = FFileName;
+    if (FFileName.size() < 5 || iSaveAs)
+    {
+        bool cancelled = false;
+        target = ChooseName(iMode, iExt, templateMode, cancelled);
+        if (cancelled)
+            return false;
+    }
+    if (!target.endsWith(iExt))
+        target += iExt;
+    templateMode = templateMode || target.endsWith(EXT_TEMPLATE, Qt::CaseInsensitive);
+
+    const Result<QByteArray> bytes = BuildBytes(templateMode, iOnlyFilters);
+    if (!bytes)
+    {
+        FUi->ShowMessage(SheetTexts::SaveContentFailed + u'\n' + bytes.error().message, false);
+        return false;
+    }
+    if (QFileInfo::exists(target))
+        WriteBackup(target, iExt);
+    if (!WriteFileAtomically(target, bytes.value()))
+        return false;
+    if (!templateMode)
+    {
+        FFileName = target;
+        RememberKey(target, FPassword.size() >= 4 ? FKey : std::nullopt);
+    }
+    FChanged = false;
+    return true;
+}
+
+bool TDurvanDocument::IsOwnedKey(const QString &key, const QStringList &ecNames) const
+{
+    if (key.size() < 2)
+        return false;
+    const QString rest = key.mid(1);
+    if (key.at(0) == u'@')
+        return DOCUMENT_HEADER_FIELDS.contains(rest, Qt::CaseInsensitive);
+    if (EC_SIGILS.contains(key.at(0)))
+        return ecNames.contains(rest, Qt::CaseInsensitive);
+    return false;
+}
+
+bool TDurvanDocument::ApplyContent(const TDurvanDocumentContent &content, bool iWithInterface, bool templateReading)
+{
+    TQVDurvan *sheet = FScreen->Sheet();
+    const int tables = sheet->TableCount();
+    QList<int> starts;
+    for (int t = 0; t < tables; ++t)
+    {
+        const int n = std::max(0, StrToIntDef(FRows.GetItem(t, u"0"_s), 0));
+        int start = 0;
+        if (iWithInterface)
+            FScreen->SetRowCount(t, std::max(n, 1));
+        else
+        {
+            const int present = FScreen->RowCount(t);
+            bool empty = present == 1;
+            for (int c = 0; empty && c < sheet->ConfigDataTable.at(static_cast<std::size_t>(t)).Cols; ++c)
+                empty = TrimText(FScreen->Cell(t, c, 0)).isEmpty();
+            start = empty ? 0 : present;
+            FScreen->SetRowCount(t, std::max(start + n, 1));
+        }
+        starts.append(start);
+    }
+
+    const QStringList ecNames = sheet->ECNames();
+    for (const TDurvanField &field : content.Fields)
+    {
+        if (field.Key.startsWith(u'#'))
+        {
+            int t = 0, col = 0, row = 0;
+            if (tables == 0 || !ParseCellKey(field.Key, t, col, row) || t >= tables)
+                continue;
+            const QString storedName = FColsName.GetItem(t).split(u',').value(col);
+            const TConfigDataTable &table = sheet->ConfigDataTable.at(static_cast<std::size_t>(t));
+            const QStringList names = table.ColsName.Text().split(u',');
+            const int target = static_cast<int>(names.indexOf(TrimText(storedName)));
+            const int r = starts.at(t) + row - 1;
+            if (target <= 0 || storedName.isEmpty() || r >= FScreen->RowCount(t))
+                continue;
+            FScreen->SetCell(t, target, r, field.Value);
+            continue;
+        }
+        if (templateReading && (field.Key.compare(u"@date"_s, Qt::CaseInsensitive) == 0
+                                || field.Key.compare(u"@number"_s, Qt::CaseInsensitive) == 0))
+            continue;
+        // A file from outside sets only what a document owns; every other key is dropped.
+        if (!IsOwnedKey(field.Key, ecNames))
+            continue;
+        FScreen->SetValue(field.Key, field.Value);
+    }
+    return true;
+}
+
+bool TDurvanDocument::Open(bool iWithInterface, const QString &iFileName, bool iAuto, bool iOnlyReadHeader,
+                           const QByteArray *iStream)
+{
+    if (!iOnlyReadHeader && iWithInterface && !CloseQuery())
+        return false;
+
+    QByteArray bytes;
+    QString fileName = iFileName;
+    if (iStream)
+    {
+        if (iStream->size() < 10)
+            return false;
+        bytes = *iStream;
+    }
+    else
+    {
+        if (fileName.size() < 6)
+        {
+            fileName = FUi->ChooseOpenFile(SheetTexts::DocumentFilter, iAuto ? FScreen->AutoSaveFolder() : QString());
+            if (fileName.isEmpty())
+                return false;
+        }
+        if (!QFileInfo(fileName).isFile())
+        {
+            FUi->ShowMessage(SheetTexts::OpenFileMissing, false);
+            return false;
+        }
+        const Result<QByteArray> read = ReadWholeFile(fileName);
+        if (!read)
+        {
+            FUi->ShowMessage(SheetTexts::OpenLoadFailed + u'\n' + read.error().message, false);
+            return false;
+        }
+        bytes = read.value();
+    }
+    const bool templateReading = iStream || fileName.endsWith(EXT_TEMPLATE, Qt::CaseInsensitive);
+
+    if (IsOldDurvanFormat(bytes))
+    {
+        if (iStream)
+        {
+            FUi->ShowMessage(SheetTexts::OldTemplateRefused, false);
+            return false;
+        }
+        const Result<QByteArray> reread = ConvertOldFormat(fileName) ? ReadWholeFile(fileName)
+                                                                     : Result<QByteArray>(makeError(DocUnreadable, {}));
+        if (!reread || IsOldDurvanFormat(reread.value()))
+        {
+            FUi->ShowMessage(SheetTexts::OldConvertFailed, false);
+            return false;
+        }
+        bytes = reread.value();
+    }
+
+    QString typedPassword;
+    QString recovery;
+    const PasswordProvider askPassword = [&](const std::function<bool(const QString &)> &check) {
+        QString password;
+        if (!FUi->AskPassword(IDurvanDocumentUi::PasswordMode::pmLogin, password, recovery, QString(), check)
+            || !check(password))
+            return std::optional<QString>();
+        typedPassword = password;
+        return std::optional<QString>(password);
+    };
+    const Result<TDurvanDocumentContent> read = ReadDurvanDocument(bytes, askPassword);
+    if (!read)
+    {
+        if (read.error().code == DocProtectionDamaged)
+        {
+            FUi->ShowMessage(SheetTexts::ProtectedOpenFailed, false);
+            FUi->ShowMessage(SheetTexts::LoadIntoMemoryFailed, false);
+        }
+        // a cancelled or failed password leaves the open document as it was
+        return false;
+    }
+    const TDurvanDocumentContent &content = read.value();
+    if (DocumentVersionOf(content.Header.Version) > 2)
+    {
+        FUi->ShowMessage(SheetTexts::DocumentNewerVersion, false);
+        FUi->OpenUrl(PRODUCT_PAGE);
+        return false;
+    }
+    if (iOnlyReadHeader)
+    {
+        FFileHeader = content.Header;
+        return true;
+    }
+
+    const QString gid = content.Header.FGID;
+    if (iWithInterface)
+    {
+        bool newerProgramNeeded = false;
+        if (!FScreen->LoadSheetByGID(gid, newerProgramNeeded))
+        {
+            if (!newerProgramNeeded
+                && FUi->Ask(SheetTexts::SheetNotFoundStart + gid + u"\r\n"_s + SheetTexts::SheetNotFoundAsk, false)
+                       == IDurvanDocumentUi::Answer::Yes)
+                FUi->OpenUrl(SHEET_DOWNLOAD_PAGE + QString::fromLatin1(QUrl::toPercentEncoding(gid)));
+            FScreen->ClearSheet();
+            // The sheet the previous document stood on is gone: start empty, so no later save
+            // can write the old values over anything.
+            ResetState();
+            return false;
+        }
+    }
+    else if (!FScreen->Sheet() || !FScreen->Sheet()->Loaded())
+    {
+        FUi->ShowMessage(SheetTexts::NoSheetSelected, false);
+        return false;
+    }
+
+    const QString previousFileName = FFileName;
+    const std::optional<DocumentKey> previousKey = FKey;
+    const QString previousPassword = FPassword;
+    const QString previousRecovery = FResetPassInfo;
+    ResetState();
+    FFileHeader = content.Header;
+    FFGID = gid;
+    FColsName.SetText(content.Header.ColsName);
+    FRows.SetText(content.Header.Rows);
+    if (templateReading)
+    {
+        // a template adds to the open invoice and keeps its file and protection
+        FFileName = previousFileName;
+        FKey = previousKey;
+        FPassword = previousPassword;
+        FResetPassInfo = previousRecovery;
+    }
+    else
+    {
+        FFileName = fileName;
+        if (content.Key)
+        {
+            FKey = content.Key;
+            FPassword = typedPassword;
+            FResetPassInfo = TrimText(content.Header.Atr1);
+            RememberKey(fileName, FKey);
+        }
+    }
+
+    TQVDurvan *sheet = FScreen->Sheet();
+    const QStringList pay = content.Header.Atr2.split(u',');
+    if (pay.size() == 3 && StrToFloatDef(pay.at(0), 0) > 0)
+    {
+        sheet->PaymentInfo.Amount = StrToFloatDef(pay.at(0), 0);
+        sheet->PaymentInfo.PayTime = pay.at(1).left(24);
+        sheet->PaymentInfo.RefrenceCode = pay.at(2).left(24);
+    }
+    if (LooksLikeJsonRecord(content.Header.Atr3) && !Options.FromJson(TrimText(content.Header.Atr3)))
+        Options.Clear();
+
+    ApplyContent(content, iWithInterface, templateReading);
+    FScreen->AfterOpen();
+    FChanged = false;
+    return true;
+}
+
+bool TDurvanDocument::ConvertOldFormat(const QString &fileName)
+{
+    const Result<QByteArray> old = ReadWholeFile(fileName);
+    const Result<QByteArray> converted = old ? ConvertOldDocumentBytes(old.value()) : old;
+    if (!converted)
+    {
+        FUi->ShowMessage(SheetTexts::OldConvertError, true);
+        return false;
+    }
+    const QString temp = fileName + u"_tmp"_s;
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    {
+        FUi->ShowMessage(SheetTexts::SaveCreateFailed, true);
+        return false;
+    }
+    if (out.write(converted.value()) != converted.value().size() || !out.flush())
+    {
+        out.close();
+        QFile::remove(temp);
+        FUi->ShowMessage(SheetTexts::OldConvertError, true);
+        return false;
+    }
+    out.close();
+    if (!QFile::rename(fileName, fileName + u"_backup"_s))
+    {
+        QFile::remove(temp);
+        FUi->ShowMessage(SheetTexts::OldFileLocked, true);
+        return false;
+    }
+    if (!QFile::rename(temp, fileName))
+    {
+        FUi->ShowMessage(SheetTexts::SaveMoveFailed, true);
+        return false;
+    }
+    FChanged = false;
+    return true;
+}
+
+bool TDurvanDocument::ReadOptions(const QString &AFileName, TDurvanFileOptions &AOptions)
+{
+    AOptions = TDurvanFileOptions();
+    if (AFileName.size() <= 5 || !QFileInfo(AFileName).isFile())
+        return false;
+    const Result<QByteArray> bytes = ReadWholeFile(AFileName);
+    if (!bytes || IsOldDurvanFormat(bytes.value()))
+        return false;
+    const std::optional<DocumentKey> key = KnownKey(AFileName);
+    const Result<TDurvanDocumentContent> content =
+        key ? ReadDurvanDocument(bytes.value(), *key) : ReadDurvanDocument(bytes.value(), PasswordProvider());
+    if (!content || !LooksLikeJsonRecord(content.value().Header.Atr3))
+        return false;
+    return AOptions.FromJson(TrimText(content.value().Header.Atr3));
+}
+
+bool TDurvanDocument::SaveOptions(const QString &AFileName, const TDurvanFileOptions &AOptions)
+{
+    if (AFileName.size() <= 5 || !QFileInfo(AFileName).isFile())
+        return false;
+    const Result<QByteArray> bytes = ReadWholeFile(AFileName);
+    if (!bytes || IsOldDurvanFormat(bytes.value()))
+        return false;
+    const std::optional<DocumentKey> key = KnownKey(AFileName);
+    Result<TDurvanDocumentContent> content =
+        key ? ReadDurvanDocument(bytes.value(), *key) : ReadDurvanDocument(bytes.value(), PasswordProvider());
+    if (!content)
+        return false;
+    TDurvanFileOptions options = AOptions;
+    options.Cap();
+    content.value().Header.Atr3 = options.AsJson();
+    const Result<QByteArray> rewritten = WriteDurvanDocument(content.value().Header, content.value().Fields,
+                                                             content.value().Key);
+    if (!rewritten || !WriteFileAtomically(AFileName, rewritten.value()))
+        return false;
+    FChanged = false;
+    return true;
+}
+
+bool TDurvanDocument::OptionsAddQTax(const QString &AFileName, const QString &ATaxid, const QString &AIrTaxid,
+                                     const QString &AInno, const QString &AUid, const QString &AIndatim,
+                                     const QString &AMsg, const QString &ADateSent, qint32 AInts, bool ASuccess,
+                                     IDurvanDocumentUi &ui)
+{
+    TDurvanFileOptions options;
+    if (!ReadOptions(AFileName, options))
+        options = TDurvanFileOptions();
+    options.AddQTax(ATaxid, AIrTaxid, AInno, AUid, AMsg, AIndatim, ADateSent, AInts, ASuccess);
+    TDurvanDocument worker(nullptr, &ui);
+    if (worker.SaveOptions(AFileName, options))
+        return true;
+    ui.ShowMessage(SheetTexts::OptionsSaveFailed + u'\n' + AFileName, true);
+    return false;
+}

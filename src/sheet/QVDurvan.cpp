@@ -1,0 +1,381 @@
+#include "sheet/QVDurvan.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QSet>
+
+#include "foundation/Logging.h"
+#include "foundation/SafeName.h"
+#include "sheet/SheetTexts.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace Durvan;
+
+namespace
+{
+// Keeps the layout as bytes when no report engine was installed.
+class BytesOnlyReport final : public ISheetReport
+{
+public:
+    bool Load(const QByteArray &) override { return true; }
+    void Clear() override {}
+    std::optional<QSizeF> PageClientSize(const QString &) const override { return std::nullopt; }
+    MemoFormat MemoFormatOfText(const QString &) const override { return MemoFormat::None; }
+};
+
+SheetReportFactory &ReportFactory()
+{
+    static SheetReportFactory factory;
+    return factory;
+}
+
+FontRegistrar &Registrar()
+{
+    static FontRegistrar registrar = [](const QByteArray &bytes) {
+        return QFontDatabase::addApplicationFontFromData(bytes) >= 0;
+    };
+    return registrar;
+}
+
+SheetMessageSink &MessageSink()
+{
+    static SheetMessageSink sink;
+    return sink;
+}
+
+// Fonts already handed to the process, by content: a font stays registered until the process
+// ends, so registering it again on every print only piles up copies.
+QSet<QByteArray> &RegisteredFonts()
+{
+    static QSet<QByteArray> fonts;
+    return fonts;
+}
+
+std::unique_ptr<ISheetReport> MakeReport()
+{
+    if (ReportFactory())
+        return ReportFactory()();
+    return std::make_unique<BytesOnlyReport>();
+}
+
+const QString REPORT_ENTRY = u"report"_s;
+const QString TAX_CODE_WIDTH = u"10%"_s;
+} // namespace
+
+namespace Durvan
+{
+void setSheetReportFactory(SheetReportFactory factory)
+{
+    ReportFactory() = std::move(factory);
+}
+
+void setFontRegistrar(FontRegistrar registrar)
+{
+    Registrar() = std::move(registrar);
+    RegisteredFonts().clear();
+}
+
+void setSheetMessageSink(SheetMessageSink sink)
+{
+    MessageSink() = std::move(sink);
+}
+
+void ShowSheetMessage(const QString &message)
+{
+    if (MessageSink())
+        MessageSink()(message);
+    else
+        qCWarning(lcSheet).noquote() << message;
+}
+} // namespace Durvan
+
+TQVDurvan::TQVDurvan() : FReport(MakeReport())
+{
+    FInstalledFont.Init(u',', false);
+}
+
+TQVDurvan::~TQVDurvan() = default;
+
+void TQVDurvan::Clear()
+{
+    FLoaded = false;
+    FHaveErrorBadVerion = false;
+    FReport->Clear();
+    FFilePack.Clear();
+    FConfig.clear();
+    FiniFile.Clear();
+    DefTemplate.clear();
+    preCalcs->Clear();
+    ECIFCalcs->Clear();
+    ConfigDataTable.clear();
+    DefDataSet.reset();
+    ConfigDataInfo = {};
+    ConfigDataSettings = {};
+    ConfigDataEndCalcs = {};
+    FLogo = QImage();
+    FPreview = QImage();
+    FReportName.clear();
+    PageClientWidth = PageClientHeight = 0;
+}
+
+bool TQVDurvan::ReadFromFile(const QString &iFileName, bool iOnlyHeader)
+{
+    if (!QFileInfo::exists(iFileName))
+    {
+        Clear();
+        ShowSheetMessage(PACK_MISSING_MESSAGE);
+        return false;
+    }
+    QFile file(iFileName);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        Clear();
+        return false;
+    }
+    return ReadFromBytes(file.readAll(), iOnlyHeader);
+}
+
+bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
+{
+    FOnlyHeader = iOnlyHeader;
+    Clear();
+    try
+    {
+        (void)FFilePack.LoadFromBytes(iBytes);
+
+        // "&QVD #V001 @..." : the second word without its "#V" is the version.
+        const QStringList words = FFilePack.Header().split(u' ', Qt::SkipEmptyParts);
+        const QString token = words.size() > 1 ? words.at(1) : u"#V001"_s;
+        bool ok = false;
+        int version = token.mid(2).toInt(&ok);
+        if (!ok)
+            version = 1;
+        if (version > SUPPORTED_PACK_VERSION)
+        {
+            ShowSheetMessage(SheetTexts::PackNewerVersion);
+            return false;
+        }
+
+        const int configIndex = FFilePack.GetFileIndex(u"config.ini"_s);
+        const int logoIndex = FFilePack.GetFileIndex(u"logo"_s);
+        const int previewIndex = FFilePack.GetFileIndex(u"preview"_s);
+        if (configIndex < 0 || logoIndex < 0 || previewIndex < 0)
+            return false;
+        const QByteArray configBytes = FFilePack.FileItems.at(configIndex).Stream;
+        // UTF-8 unless the entry's own byte-order mark says otherwise.
+        if (configBytes.startsWith("\xFF\xFE") || configBytes.startsWith("\xFE\xFF"))
+            FConfig = QString::fromUtf16(reinterpret_cast<const char16_t *>(configBytes.constData() + 2),
+                                         (configBytes.size() - 2) / 2);
+        else
+            FConfig = QString::fromUtf8(configBytes.startsWith("\xEF\xBB\xBF") ? configBytes.mid(3) : configBytes);
+        FLogo.loadFromData(FFilePack.FileItems.at(logoIndex).Stream, "PNG");
+        FPreview.loadFromData(FFilePack.FileItems.at(previewIndex).Stream, "PNG");
+
+        if (!iOnlyHeader)
+        {
+            const int reportIndex = FFilePack.GetFileIndex(REPORT_ENTRY);
+            if (reportIndex < 0 || !FReport->Load(FFilePack.FileItems.at(reportIndex).Stream))
+                return false;
+            const int templateIndex = FFilePack.GetFileIndex(u"deftemplate"_s);
+            if (templateIndex >= 0)
+                DefTemplate = FFilePack.FileItems.at(templateIndex).Stream;
+        }
+        FLoaded = true;
+        return LoadConfig();
+    }
+    catch (const DurvanException &e)
+    {
+        qCDebug(lcSheet).noquote() << "sheet pack refused:" << e.message();
+    }
+    catch (const std::exception &e)
+    {
+        qCDebug(lcSheet) << "sheet pack refused:" << e.what();
+    }
+    FLoaded = false;
+    return false;
+}
+
+bool TQVDurvan::LoadConfig()
+{
+    FiniFile.LoadFromText(FConfig);
+    if (!ParseConfig(FOnlyHeader))
+        return false;
+    return FOnlyHeader || PrepareReportData();
+}
+
+bool TQVDurvan::PrepareReportData()
+{
+    if (const std::optional<QSizeF> size = FReport->PageClientSize(u"Page1"_s))
+    {
+        PageClientWidth = size->width();
+        PageClientHeight = size->height();
+    }
+    if (ConfigDataTable.empty() || !TrimText(ConfigDataTable.front().Attrib).isEmpty())
+        return true;
+
+    TConfigDataTable &t = ConfigDataTable.front();
+    QString attrib = u"f"_s;
+    for (int i = 1; i < t.Cols; ++i)
+    {
+        const QString c = t.ColsName.GetItem(i);
+        if (c.compare(u"taxcode"_s, Qt::CaseInsensitive) == 0)
+        {
+            attrib += u",n"_s;
+            continue;
+        }
+        if (t.ColumnsEditorType.value(i) == TColumnEditorType::etDate)
+            attrib += u",t"_s;
+        else
+        {
+            const ISheetReport::MemoFormat format = FReport->MemoFormatOfText(u"[#"_s + c + u']');
+            attrib += format == ISheetReport::MemoFormat::Other ? u",n"_s : u",f"_s;
+        }
+        TQKStrings value;
+        value.Init(u',', true);
+        value.SetText(GetColDefValue(0, i));
+        if (value.FIsList || t.ColumnsEditorType.value(i) == TColumnEditorType::etVahed)
+            attrib += u'l';
+    }
+    t.Attrib = attrib;
+    return true;
+}
+
+QString TQVDurvan::TableSection(int iTableIndex) const
+{
+    return iTableIndex == 0 ? u"Table"_s : u"Table"_s + QString::number(iTableIndex);
+}
+
+bool TQVDurvan::GetConfig(const QString &iSection, const QString &iKey, QString &ioResult, const QString &iDefValue,
+                          bool iGetMultiLine, const QString &iDelimiterLines) const
+{
+    if (iGetMultiLine)
+    {
+        ioResult = ConfigMulti(FiniFile, iSection, iKey, iDelimiterLines);
+        if (ioResult.isEmpty())
+        {
+            ioResult = iDefValue;
+            return false;
+        }
+        return true;
+    }
+    return ConfigTextExists(FiniFile, iSection, iKey, ioResult, iDefValue);
+}
+
+bool TQVDurvan::GetConfig(const QString &iSection, const QString &iKey, qint32 &ioResult, qint32 iDefValue) const
+{
+    ioResult = ConfigInt(FiniFile, iSection, iKey, iDefValue);
+    return FiniFile.KeyExist(iSection, iKey);
+}
+
+bool TQVDurvan::GetConfig(const QString &iSection, const QString &iKey, bool &ioResult, bool iDefValue) const
+{
+    ioResult = ConfigBool(FiniFile, iSection, iKey, iDefValue);
+    return FiniFile.KeyExist(iSection, iKey);
+}
+
+bool TQVDurvan::IsAutoTaxColumn(int iTableIndex, int iIndex) const
+{
+    if (iTableIndex < 0 || iTableIndex >= TableCount())
+        return false;
+    const TConfigDataTable &t = ConfigDataTable.at(static_cast<std::size_t>(iTableIndex));
+    return t.AutoAddTaxability && iIndex == t.Cols - 1;
+}
+
+QString TQVDurvan::GetColCaption(int iTableIndex, int iIndex) const
+{
+    if (IsAutoTaxColumn(iTableIndex, iIndex))
+        return SheetTexts::TaxCodeColumnCaption;
+    return ConfigText(FiniFile, TableSection(iTableIndex), u"cap"_s + QString::number(iIndex));
+}
+
+QString TQVDurvan::GetColWidth(int iTableIndex, int iIndex) const
+{
+    if (IsAutoTaxColumn(iTableIndex, iIndex))
+        return TAX_CODE_WIDTH;
+    return ConfigText(FiniFile, TableSection(iTableIndex), u"width"_s + QString::number(iIndex));
+}
+
+QString TQVDurvan::GetColDefValue(int iTableIndex, int iIndex) const
+{
+    return ConfigText(FiniFile, TableSection(iTableIndex), u"value"_s + QString::number(iIndex));
+}
+
+QString TQVDurvan::GetRowDefValues(int iTableIndex, int iIndex) const
+{
+    return ConfigText(FiniFile, TableSection(iTableIndex), u"row"_s + QString::number(iIndex));
+}
+
+QString TQVDurvan::GetECCaption(int iIndex) const
+{
+    return ConfigText(FiniFile, u"EndCalcs"_s, u"cap"_s + QString::number(iIndex));
+}
+
+QString TQVDurvan::GetECDefValue(int iIndex) const
+{
+    return ConfigText(FiniFile, u"EndCalcs"_s, u"value"_s + QString::number(iIndex));
+}
+
+QHash<QString, QString> TQVDurvan::GetAllFieldsData() const
+{
+    QHash<QString, QString> fields;
+    QStringList lines;
+    if (!FiniFile.ReadSection(u"FieldsCaption"_s, lines))
+        return fields;
+    for (const QString &key : lines)
+        fields.insert(key, ConfigText(FiniFile, u"FieldsCaption"_s, key));
+    return fields;
+}
+
+QStringList TQVDurvan::ECNames() const
+{
+    const QString text = ConfigDataEndCalcs.FieldsName.Text();
+    if (ConfigDataEndCalcs.Count <= 0)
+        return {};
+    return text.split(u',');
+}
+
+QByteArray TQVDurvan::ReportBytes() const
+{
+    const int index = FFilePack.GetFileIndex(REPORT_ENTRY);
+    return index < 0 ? QByteArray() : FFilePack.FileItems.at(index).Stream;
+}
+
+bool TQVDurvan::ReloadReport()
+{
+    const int index = FFilePack.GetFileIndex(REPORT_ENTRY);
+    if (index < 0)
+        return false;
+    FReport->Clear();
+    return FReport->Load(FFilePack.FileItems.at(index).Stream);
+}
+
+bool TQVDurvan::InstallFonts()
+{
+    FInstalledFont.Clear();
+    TQKStrings names;
+    names.Init(u',', false);
+    FFilePack.GetFilesWithExt(u".ttf"_s, names);
+    bool allOk = true;
+    const QStringList list = names.Text().isEmpty() ? QStringList() : names.GetArray();
+    for (const QString &name : list)
+    {
+        const int index = FFilePack.GetFileIndex(name);
+        if (index < 0)
+            continue;
+        const QByteArray &bytes = FFilePack.FileItems.at(index).Stream;
+        const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        if (!RegisteredFonts().contains(digest))
+        {
+            if (!Registrar()(bytes))
+            {
+                allOk = false;
+                continue;
+            }
+            RegisteredFonts().insert(digest);
+        }
+        FInstalledFont.Add(name);
+    }
+    return allOk;
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QSizeF>
+#include <QStringList>
+
+#include "foundation/QVFilePack.h"
+#include "foundation/QVIniFile.h"
+#include "sheet/SheetConfig.h"
+
+// What the sheet needs of its print layout. The report engine sits above this library, so the
+// layout is reached through this small face; the program installs the engine's implementation.
+class ISheetReport
+{
+public:
+    enum class MemoFormat { None, Numeric, Other };
+
+    virtual ~ISheetReport() = default;
+    virtual bool Load(const QByteArray &bytes) = 0;
+    virtual void Clear() = 0;
+    // The printable size of the named page (paper minus margins), nothing when there is none.
+    virtual std::optional<QSizeF> PageClientSize(const QString &pageName) const = 0;
+    // The display format of the first memo whose trimmed text equals `text` ignoring case.
+    virtual MemoFormat MemoFormatOfText(const QString &text) const = 0;
+};
+
+namespace Durvan
+{
+using SheetReportFactory = std::function<std::unique_ptr<ISheetReport>()>;
+// Without a factory a sheet keeps its layout as plain bytes: no pages, no memos.
+void setSheetReportFactory(SheetReportFactory factory);
+
+// How a sheet makes its fonts known to the process; the default hands them to Qt's font
+// database. Tests count the calls.
+using FontRegistrar = std::function<bool(const QByteArray &fontBytes)>;
+void setFontRegistrar(FontRegistrar registrar);
+
+// Messages the pack reader shows (version problems); the default only logs them.
+using SheetMessageSink = std::function<void(const QString &message)>;
+void setSheetMessageSink(SheetMessageSink sink);
+void ShowSheetMessage(const QString &message);
+
+inline constexpr int SUPPORTED_PACK_VERSION = 1;
+} // namespace Durvan
+
+struct TPaymentInfo
+{
+    long double Amount = 0; // Currency
+    QString PayTime;
+    QString RefrenceCode;
+    void Clear()
+    {
+        Amount = 0;
+        PayTime.clear();
+        RefrenceCode.clear();
+    }
+};
+
+// One invoice sheet read from its pack (.qvd): the configuration parsed into records, the
+// pictures, the print layout, the default template and the private fonts.
+class TQVDurvan
+{
+public:
+    TQVDurvan();
+    ~TQVDurvan();
+    TQVDurvan(const TQVDurvan &) = delete;
+    TQVDurvan &operator=(const TQVDurvan &) = delete;
+
+    void Clear();
+    bool ReadFromFile(const QString &iFileName, bool iOnlyHeader);
+    bool ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader);
+
+    bool GetConfig(const QString &iSection, const QString &iKey, QString &ioResult,
+                   const QString &iDefValue = QString(), bool iGetMultiLine = false,
+                   const QString &iDelimiterLines = QStringLiteral(",")) const;
+    bool GetConfig(const QString &iSection, const QString &iKey, qint32 &ioResult, qint32 iDefValue) const;
+    bool GetConfig(const QString &iSection, const QString &iKey, bool &ioResult, bool iDefValue) const;
+
+    QString GetColCaption(int iTableIndex, int iIndex) const;
+    QString GetColWidth(int iTableIndex, int iIndex) const;
+    QString GetColDefValue(int iTableIndex, int iIndex) const;
+    QString GetRowDefValues(int iTableIndex, int iIndex) const;
+    QString GetECCaption(int iIndex) const;
+    QString GetECDefValue(int iIndex) const;
+    QHash<QString, QString> GetAllFieldsData() const;
+
+    bool ReloadReport();
+    // Fonts go to the process once per distinct font: a later call only registers new ones.
+    bool InstallFonts();
+    void PrepaireOutput() { InstallFonts(); }
+
+    // Builds a pack from the folder of iConfigFileName. Messages are in English (a maker's tool);
+    // the failure says why.
+    Durvan::Result<void> MakeDurvanPack(const QString &iConfigFileName, const QString &iOutputFileName);
+
+    // The parse on its own, over the INI already loaded; throws SheetConfigError.
+    bool ParseConfig(bool iOnlyHeader);
+
+    const QString &ReportName() const { return FReportName; }
+    const QString &Config() const { return FConfig; }
+    const QImage &Logo() const { return FLogo; }
+    const QImage &Preview() const { return FPreview; }
+    bool Loaded() const { return FLoaded; }
+    bool OnlyHeader() const { return FOnlyHeader; }
+    int TableCount() const { return static_cast<int>(ConfigDataTable.size()); }
+    bool HaveErrorBadVerion() const { return FHaveErrorBadVerion; }
+    void setHaveErrorBadVerion(bool v) { FHaveErrorBadVerion = v; }
+    const TQVFilePack &FilePack() const { return FFilePack; }
+    const TQVIniFiles &IniFile() const { return FiniFile; }
+    ISheetReport *Report() const { return FReport.get(); }
+    QByteArray ReportBytes() const;
+    // The end-calculation field names, in the list's order.
+    QStringList ECNames() const;
+
+    double PageClientWidth = 0;
+    double PageClientHeight = 0;
+    double PageVersion = 1;
+    qint32 ConfigVersion = 0;
+    TConfigDataInfo ConfigDataInfo;
+    TConfigDataSettings ConfigDataSettings;
+    std::vector<TConfigDataTable> ConfigDataTable;
+    std::optional<TSheetDataSet> DefDataSet;
+    TConfigDataEndCalcs ConfigDataEndCalcs;
+    QByteArray DefTemplate;
+    std::unique_ptr<TRowCalculations> preCalcs = std::make_unique<TRowCalculations>();
+    std::unique_ptr<TIFCalcs> ECIFCalcs = std::make_unique<TIFCalcs>();
+    TPaymentInfo PaymentInfo;
+
+private:
+    bool LoadConfig();
+    bool PrepareReportData();
+    void ParseTable(int n, const QString &section);
+    void ParseEndCalcs();
+    bool IsAutoTaxColumn(int iTableIndex, int iIndex) const;
+    QString TableSection(int iTableIndex) const;
+
+    bool FOnlyHeader = false;
+    bool FLoaded = false;
+    TQVFilePack FFilePack;
+    QString FConfig;
+    QImage FLogo, FPreview;
+    TQVIniFiles FiniFile;
+    TQKStrings FInstalledFont;
+    QString FReportName;
+    bool FHaveErrorBadVerion = false;
+    std::unique_ptr<ISheetReport> FReport;
+};

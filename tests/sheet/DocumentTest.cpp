@@ -1,0 +1,466 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "DocumentTestSupport.h"
+#include "foundation/DurvanDefines.h"
+#include "sheet/SheetTexts.h"
+
+using namespace Durvan;
+using namespace SheetPackTest;
+
+namespace
+{
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString FieldValue(const QList<TDurvanField> &fields, const QString &key)
+{
+    for (const TDurvanField &f : fields)
+        if (f.Key == key)
+            return f.Value;
+    return u"<missing>"_s;
+}
+
+class Document : public ::testing::Test
+{
+protected:
+    QString Path(const QString &name) const { return dir.path() + u'/' + name; }
+
+    // Fills the screen with a value of every kind: header fields, end fields and cells.
+    void FillInvoice()
+    {
+        screen.values.insert(u"@number"_s, u"1024"_s);
+        screen.values.insert(u"@date"_s, u"1405/01/15"_s);
+        screen.values.insert(u"@custname"_s, u"شرکت پخش آریا"_s);
+        screen.values.insert(u"@note"_s, QString(60, QChar(u'ی'))); // 120 UTF-8 bytes: crosses a chunk border
+        screen.values.insert(u"%takhfif"_s, u"10"_s);
+        screen.values.insert(u"&takhfif"_s, u"تخفیف ویژه"_s);
+        screen.values.insert(u"~takhfif"_s, u"true"_s);
+        screen.values.insert(u"^takhfif"_s, u"-"_s);
+        screen.values.insert(u"%pay"_s, u"1,250,000"_s);
+        screen.SetRowCount(0, 3);
+        screen.SetCell(0, 1, 0, u"خودکار آبی"_s);
+        screen.SetCell(0, 2, 0, u"12"_s);
+        screen.SetCell(0, 1, 2, u"دفتر"_s);
+        screen.SetCell(1, 1, 0, u"X-1"_s);
+    }
+
+    QTemporaryDir dir;
+    FakeScreen screen;
+    FakeUi ui;
+    TDurvanDocument doc{&screen, &ui};
+};
+} // namespace
+
+TEST(DocumentRecords, FieldsTakeWholeRecords)
+{
+    struct Case
+    {
+        QString value;
+        int records;
+    };
+    const Case cases[] = {{QString(), 1}, {QString(100, u'a'), 1}, {QString(250, u'a'), 3},
+                          {QString(99, u'a') + u"گب"_s, 2}};
+    for (const Case &c : cases)
+    {
+        QByteArray out;
+        ASSERT_TRUE(WriteDurvanField(out, u"k"_s, c.value));
+        ASSERT_EQ(out.size(), c.records * DURVAN_RECORD_SIZE);
+        for (int i = 0; i < c.records; ++i)
+        {
+            EXPECT_EQ(static_cast<int>(out.at(i * DURVAN_RECORD_SIZE)), i);
+        }
+        if (c.value.isEmpty())
+        {
+            EXPECT_EQ(out.mid(101, 100), QByteArray(100, ' '));
+        }
+        const QList<TDurvanField> back = ReadDurvanFields(out);
+        ASSERT_EQ(back.size(), 1);
+        EXPECT_EQ(back.first().Value, c.value);
+    }
+    QByteArray out;
+    const Result<void> tooLarge = WriteDurvanField(out, u"@Note"_s, QString(25501, u'a'));
+    ASSERT_FALSE(tooLarge);
+    EXPECT_EQ(tooLarge.error().message, SheetTexts::FieldTooLargeStart + u"@Note"_s + SheetTexts::FieldTooLargeEnd);
+    EXPECT_TRUE(WriteDurvanField(out, u"k"_s, QString(25500, u'a')));
+}
+
+TEST(DocumentRecords, CellKeys)
+{
+    EXPECT_EQ(CellKey(0, 0, 1), u"#A1"_s);
+    EXPECT_EQ(CellKey(0, 26, 3), u"#AA3"_s);
+    EXPECT_EQ(CellKey(2, 27, 10), u"#2_AB10"_s);
+    EXPECT_EQ(CellKey(12, 1, 1), u"#12_B1"_s);
+    for (const auto &[t, c, r] : {std::tuple{0, 0, 1}, {0, 26, 3}, {2, 27, 10}, {12, 701, 5}})
+    {
+        int table = -1, col = -1, row = -1;
+        ASSERT_TRUE(ParseCellKey(CellKey(t, c, r), table, col, row));
+        EXPECT_EQ(std::tuple(table, col, row), std::tuple(t, c, r));
+    }
+    int table, col, row;
+    EXPECT_FALSE(ParseCellKey(u"#1"_s, table, col, row));
+    EXPECT_FALSE(ParseCellKey(u"#A0"_s, table, col, row));
+    EXPECT_FALSE(ParseCellKey(u"@A1"_s, table, col, row));
+}
+
+TEST_F(Document, RoundTripKeepsEveryFieldKind)
+{
+    FillInvoice();
+    screen.sheet.PaymentInfo.Amount = 1250000.5L;
+    screen.sheet.PaymentInfo.PayTime = u"14:02"_s;
+    screen.sheet.PaymentInfo.RefrenceCode = u"RC1234"_s;
+    doc.Options.AddQTax(u"A1"_s, u"IR1"_s, u"7"_s, u"u-1"_s, u"ارسال شد"_s, u"1700000000"_s, u"1405/01/15"_s, 1, true);
+    ASSERT_TRUE(doc.Save(true, TDurvanSaveMode::smNormal, u".qkf"_s, false, false) == false); // no name chosen
+    ui.saveAs = Path(u"invoice"_s);
+    ASSERT_TRUE(doc.Save(true, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    EXPECT_EQ(doc.FileName(), Path(u"invoice.qkf"_s));
+    EXPECT_EQ(ui.proposedNames.last(), u"1405-01-15-شرکت پخش آریا.qkf"_s);
+
+    const QByteArray bytes = ReadAll(Path(u"invoice.qkf"_s));
+    ASSERT_EQ(bytes.size() % DURVAN_RECORD_SIZE, 0);
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\0Version", 8)));
+    const Result<TDurvanDocumentContent> parsed = ReadDurvanDocument(bytes, PasswordProvider());
+    ASSERT_TRUE(parsed);
+    const TDurvanFileHeader &h = parsed.value().Header;
+    EXPECT_EQ(h.Version, u"2"_s);
+    EXPECT_EQ(h.FGID, u"TESTSHEET1"_s);
+    EXPECT_EQ(h.ColsName, u"radif,sharh,count|radif,code"_s);
+    EXPECT_EQ(h.Rows, u"3,1"_s);
+    EXPECT_EQ(h.ECsName, u"takhfif,pay"_s);
+    EXPECT_EQ(h.Atr0, u"0"_s);
+    EXPECT_EQ(h.Atr2, u"1250000.5,14:02,RC1234"_s);
+    EXPECT_TRUE(h.Atr3.startsWith(u"{\"qtax\":[{\"taxid\":\"A1\""_s));
+    const QList<TDurvanField> &f = parsed.value().Fields;
+    EXPECT_EQ(f.first().Key, u"@Number"_s);
+    EXPECT_EQ(FieldValue(f, u"^takhfif"_s), u"-"_s);
+    EXPECT_EQ(FieldValue(f, u"^pay"_s), u"<missing>"_s); // no operator selector
+    EXPECT_EQ(FieldValue(f, u"#B1"_s), u"خودکار آبی"_s);
+    EXPECT_EQ(FieldValue(f, u"#B2"_s), QString());
+    EXPECT_EQ(FieldValue(f, u"#1_B1"_s), u"X-1"_s);
+
+    // open into a fresh screen
+    FakeScreen other;
+    FakeUi otherUi;
+    TDurvanDocument opened(&other, &otherUi);
+    ASSERT_TRUE(opened.Open(true, Path(u"invoice.qkf"_s), false, false));
+    EXPECT_EQ(opened.FileName(), Path(u"invoice.qkf"_s));
+    EXPECT_FALSE(opened.Changed());
+    EXPECT_EQ(other.values.value(u"@custname"_s), u"شرکت پخش آریا"_s);
+    EXPECT_EQ(other.values.value(u"@note"_s), screen.values.value(u"@note"_s));
+    EXPECT_EQ(other.values.value(u"&takhfif"_s), u"تخفیف ویژه"_s);
+    EXPECT_EQ(other.values.value(u"%pay"_s), u"1,250,000"_s);
+    EXPECT_EQ(other.grids, screen.grids);
+    EXPECT_EQ(other.sheet.PaymentInfo.RefrenceCode, u"RC1234"_s);
+    EXPECT_DOUBLE_EQ(static_cast<double>(other.sheet.PaymentInfo.Amount), 1250000.5);
+    ASSERT_EQ(opened.Options.qtax.size(), 1);
+    EXPECT_EQ(opened.Options.qtax.first().msg, u"ارسال شد"_s);
+    EXPECT_EQ(other.afterOpen, 1);
+}
+
+TEST_F(Document, OpeningWritesOnlyWhatADocumentOwns)
+{
+    TDurvanFileHeader header{u"2"_s, u"TESTSHEET1"_s, u"radif,sharh,count"_s, u"1"_s, u"takhfif,pay"_s,
+                             u"0"_s, u"0"_s, u"0,,"_s, u"0"_s};
+    const QList<TDurvanField> fields = {{u"@CustName"_s, u"ok"_s},
+                                        {u"@SellerPrivateKey"_s, u"stolen"_s},
+                                        {u"@edtTaxSendUrl"_s, u"http://evil"_s},
+                                        {u"__SetVal"_s, u"x"_s},
+                                        {u"<seller.code>"_s, u"x"_s},
+                                        {u"%unknownField"_s, u"9"_s},
+                                        {u"%Takhfif"_s, u"5"_s},
+                                        {u"#A1"_s, u"row number is never written"_s},
+                                        {u"#C1"_s, u"3"_s},
+                                        {u"#9_A1"_s, u"no such table"_s}};
+    WriteFile(Path(u"foreign.qkf"_s), WriteDurvanDocument(header, fields, std::nullopt).value());
+    ASSERT_TRUE(doc.Open(true, Path(u"foreign.qkf"_s), false, false));
+    EXPECT_EQ(screen.written, (QStringList{u"@CustName"_s, u"%Takhfif"_s}));
+    EXPECT_EQ(screen.grids.at(0).at(0), (QStringList{QString(), QString(), u"3"_s}));
+}
+
+TEST_F(Document, StoredColumnNamesFindTheirColumns)
+{
+    // the file's columns are sharh then count; the sheet has radif, sharh, count
+    TDurvanFileHeader header{u"2"_s, u"TESTSHEET1"_s, u"sharh,count"_s, u"2"_s, QString(), u"0"_s, u"0"_s, QString(), u"0"_s};
+    WriteFile(Path(u"cols.qkf"_s),
+              WriteDurvanDocument(header, {{u"#A1"_s, u"قلم"_s}, {u"#B1"_s, u"2"_s}, {u"#A2"_s, u"دفتر"_s}}, std::nullopt)
+                  .value());
+    ASSERT_TRUE(doc.Open(true, Path(u"cols.qkf"_s), false, false));
+    ASSERT_EQ(screen.grids.at(0).size(), 2);
+    EXPECT_EQ(screen.grids.at(0).at(0), (QStringList{QString(), u"قلم"_s, u"2"_s}));
+    EXPECT_EQ(screen.grids.at(0).at(1).at(1), u"دفتر"_s);
+}
+
+TEST_F(Document, TemplateKeepsFilledRowsAndAppendsThem)
+{
+    screen.SetRowCount(0, 3);
+    screen.SetCell(0, 1, 0, u"a"_s);
+    screen.SetCell(0, 1, 2, u"c"_s);
+    screen.values.insert(u"@number"_s, u"77"_s);
+    screen.values.insert(u"%takhfif"_s, u"0"_s);
+    screen.defaults.insert(u"%takhfif"_s, u"0"_s);
+    ui.saveAs = Path(u"t.qvdt"_s);
+    ASSERT_TRUE(doc.Save(true, TDurvanSaveMode::smNormal, u".qvdt"_s, false, false));
+    EXPECT_TRUE(doc.FileName().isEmpty()); // a template never becomes the document's file
+    const QList<TDurvanField> fields = ReadDurvanDocument(ReadAll(Path(u"t.qvdt"_s)), PasswordProvider()).value().Fields;
+    QStringList keys;
+    for (const TDurvanField &f : fields)
+        keys.append(f.Key);
+    EXPECT_EQ(keys.first(), u"@Number"_s);
+    EXPECT_TRUE(keys.contains(u"#B1"_s));
+    EXPECT_TRUE(keys.contains(u"#B3"_s));
+    EXPECT_FALSE(keys.contains(u"#B2"_s));
+    EXPECT_FALSE(keys.contains(u"#A1"_s)); // empty cells are left out
+    EXPECT_FALSE(keys.contains(u"%takhfif"_s)); // equals its default
+
+    // into an invoice with two filled rows: its rows come after them, its number is not taken
+    FakeScreen target;
+    target.SetRowCount(0, 2);
+    target.SetCell(0, 1, 0, u"x"_s);
+    target.SetCell(0, 1, 1, u"y"_s);
+    target.values.insert(u"@number"_s, u"5"_s);
+    FakeUi targetUi;
+    TDurvanDocument invoice(&target, &targetUi);
+    invoice.setFileName(Path(u"mine.qkf"_s));
+    ASSERT_TRUE(invoice.Open(false, Path(u"t.qvdt"_s), false, false));
+    ASSERT_EQ(target.grids.at(0).size(), 5);
+    EXPECT_EQ(target.grids.at(0).at(2).at(1), u"a"_s);
+    EXPECT_EQ(target.grids.at(0).at(4).at(1), u"c"_s);
+    EXPECT_EQ(target.values.value(u"@number"_s), u"5"_s);
+    EXPECT_EQ(invoice.FileName(), Path(u"mine.qkf"_s));
+}
+
+TEST_F(Document, FailedOpenLeavesThePreviousDocument)
+{
+    FillInvoice();
+    ui.saveAs = Path(u"mine.qkf"_s);
+    ASSERT_TRUE(doc.Save(true, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    const QByteArray saved = ReadAll(Path(u"mine.qkf"_s));
+
+    // missing file, damaged bytes, a newer version
+    EXPECT_FALSE(doc.Open(true, Path(u"none.qkf"_s), false, false));
+    EXPECT_EQ(ui.messages.last(), SheetTexts::OpenFileMissing);
+    QByteArray newer;
+    (void)WriteDurvanField(newer, u"Version"_s, u"3"_s);
+    WriteFile(Path(u"newer.qkf"_s), newer);
+    EXPECT_FALSE(doc.Open(true, Path(u"newer.qkf"_s), false, false));
+    EXPECT_EQ(ui.messages.last(), SheetTexts::DocumentNewerVersion);
+    EXPECT_EQ(doc.FileName(), Path(u"mine.qkf"_s));
+
+    // a sheet that cannot be found: the screen's sheet is gone, so the document starts empty
+    TDurvanFileHeader header{u"2"_s, u"OTHERSHEET"_s, QString(), u"0"_s, QString(), u"0"_s, u"0"_s, QString(), u"0"_s};
+    WriteFile(Path(u"other.qkf"_s), WriteDurvanDocument(header, {}, std::nullopt).value());
+    EXPECT_FALSE(doc.Open(true, Path(u"other.qkf"_s), false, false));
+    EXPECT_TRUE(ui.messages.last().startsWith(SheetTexts::SheetNotFoundStart + u"OTHERSHEET"_s));
+    EXPECT_TRUE(doc.FileName().isEmpty());
+    ui.saveAs.clear();
+    EXPECT_FALSE(doc.Save(false, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    EXPECT_EQ(ReadAll(Path(u"mine.qkf"_s)), saved);
+}
+
+TEST_F(Document, FailedSaveKeepsTheOldFile)
+{
+    FillInvoice();
+    ui.saveAs = Path(u"big.qkf"_s);
+    ASSERT_TRUE(doc.Save(true, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    const QByteArray before = ReadAll(Path(u"big.qkf"_s));
+    screen.values.insert(u"@note"_s, QString(25501, u'a'));
+    EXPECT_FALSE(doc.Save(false, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    EXPECT_TRUE(ui.messages.last().contains(SheetTexts::FieldTooLargeEnd));
+    EXPECT_EQ(ReadAll(Path(u"big.qkf"_s)), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"big.qkf"_s});
+}
+
+TEST_F(Document, BackupCounterWrapsAfterTen)
+{
+    FillInvoice();
+    ui.saveAs = Path(u"counted.qkf"_s);
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(doc.Save(i == 0, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    const QStringList backups = QDir(GetBackupFolder()).entryList({u"*_counted_*"_s}, QDir::Files, QDir::Name);
+    ASSERT_EQ(backups.size(), 10);
+    const QByteArray folder = (dir.path() + u'/').toUtf8();
+    qint64 sum = 0;
+    for (qsizetype i = 0; i < folder.size(); ++i)
+        sum += static_cast<quint8>(folder.at(i)) * (i + 1);
+    EXPECT_TRUE(backups.contains(QString::number(sum) + u"_counted_1_.qkf"_s));
+    EXPECT_TRUE(backups.contains(QString::number(sum) + u"_counted_10_.qkf"_s));
+}
+
+TEST_F(Document, ProtectedDocumentOpensOnlyWithItsPassword)
+{
+    FillInvoice();
+    doc.SetPassword(u"Secret.9"_s, u"me@example.com"_s);
+    ui.saveAs = Path(u"locked.qkf"_s);
+    ASSERT_TRUE(doc.Save(true, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    const QByteArray first = ReadAll(Path(u"locked.qkf"_s));
+    EXPECT_FALSE(first.contains("Secret.9"));
+    EXPECT_FALSE(first.contains("me@example.com"));
+    EXPECT_FALSE(first.contains(u"شرکت پخش آریا"_s.toUtf8()));
+    const QList<TDurvanField> head = ReadDurvanFields(first.left(DURVAN_RECORD_SIZE));
+    EXPECT_EQ(DocumentVersionOf(head.first().Value), 2);
+    EXPECT_GT(head.first().Value.size(), 10);
+
+    ASSERT_TRUE(doc.Save(false, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    EXPECT_NE(ReadAll(Path(u"locked.qkf"_s)).mid(DURVAN_RECORD_SIZE, 400), first.mid(DURVAN_RECORD_SIZE, 400));
+
+    FakeScreen other;
+    FakeUi otherUi;
+    TDurvanDocument opened(&other, &otherUi);
+    otherUi.typedPasswords = {u"secret.9"_s, u"Secret.8"_s};
+    EXPECT_FALSE(opened.Open(true, Path(u"locked.qkf"_s), false, false));
+    EXPECT_TRUE(other.values.isEmpty());
+    otherUi.typedPasswords.append(u"Secret.9"_s);
+    ASSERT_TRUE(opened.Open(true, Path(u"locked.qkf"_s), false, false));
+    EXPECT_EQ(other.values.value(u"@custname"_s), u"شرکت پخش آریا"_s);
+    EXPECT_EQ(opened.Password(), u"Secret.9"_s);
+    EXPECT_EQ(opened.ResetPassInfo(), u"me@example.com"_s);
+
+    // a tampered body is refused even with the right password
+    QByteArray tampered = ReadAll(Path(u"locked.qkf"_s));
+    tampered[DURVAN_RECORD_SIZE + 150] = static_cast<char>(tampered.at(DURVAN_RECORD_SIZE + 150) ^ 1);
+    WriteFile(Path(u"tampered.qkf"_s), tampered);
+    EXPECT_FALSE(opened.Open(true, Path(u"tampered.qkf"_s), false, false));
+    EXPECT_EQ(opened.FileName(), Path(u"locked.qkf"_s));
+
+    // removing the password writes a plain file again
+    opened.SetPassword(QString(), QString());
+    ASSERT_TRUE(opened.Save(false, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    const QByteArray plain = ReadAll(Path(u"locked.qkf"_s));
+    EXPECT_EQ(ReadDurvanFields(plain.left(DURVAN_RECORD_SIZE)).first().Value, u"2"_s);
+    EXPECT_TRUE(plain.contains(u"شرکت پخش آریا"_s.toUtf8()));
+}
+
+TEST_F(Document, OptionsRecordInFilesOnDisk)
+{
+    FillInvoice();
+    ui.saveAs = Path(u"opts.qkf"_s);
+    ASSERT_TRUE(doc.Save(true, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    TDurvanFileOptions options;
+    EXPECT_FALSE(TDurvanDocument::ReadOptions(Path(u"opts.qkf"_s), options)); // Atr3 is "0"
+    options.AddQTax(u"T"_s, u"I"_s, u"1"_s, u"U"_s, u"ok"_s, u"D"_s, u"S"_s, 2, true);
+    TDurvanDocument worker(&screen, &ui);
+    ASSERT_TRUE(worker.SaveOptions(Path(u"opts.qkf"_s), options));
+    TDurvanFileOptions back;
+    ASSERT_TRUE(TDurvanDocument::ReadOptions(Path(u"opts.qkf"_s), back));
+    ASSERT_EQ(back.qtax.size(), 1);
+    EXPECT_EQ(back.qtax.first().ins, 2);
+    const QList<TDurvanField> fields =
+        ReadDurvanDocument(ReadAll(Path(u"opts.qkf"_s)), PasswordProvider()).value().Fields;
+    EXPECT_EQ(FieldValue(fields, u"@CustName"_s), u"شرکت پخش آریا"_s);
+    EXPECT_FALSE(TDurvanDocument::ReadOptions(Path(u"none.qkf"_s), back));
+    ASSERT_TRUE(TDurvanDocument::OptionsAddQTax(Path(u"opts.qkf"_s), u"T2"_s, u"I"_s, u"1"_s, u"U"_s, u"D"_s, u"m"_s,
+                                                u"S"_s, 1, false, ui));
+    ASSERT_TRUE(TDurvanDocument::ReadOptions(Path(u"opts.qkf"_s), back));
+    EXPECT_EQ(back.qtax.size(), 2);
+    EXPECT_FALSE(TDurvanDocument::OptionsAddQTax(Path(u"none.qkf"_s), u"T"_s, {}, {}, {}, {}, {}, {}, 1, true, ui));
+    EXPECT_TRUE(ui.messages.last().startsWith(SheetTexts::OptionsSaveFailed));
+
+    // a protected file opened in this run is sealed again with its own key
+    doc.SetPassword(u"pass1234"_s, u"r"_s);
+    ASSERT_TRUE(doc.Save(false, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    ASSERT_TRUE(worker.SaveOptions(Path(u"opts.qkf"_s), options));
+    FakeScreen other;
+    FakeUi otherUi;
+    otherUi.typedPasswords = {u"pass1234"_s};
+    TDurvanDocument opened(&other, &otherUi);
+    ASSERT_TRUE(opened.Open(true, Path(u"opts.qkf"_s), false, false));
+    EXPECT_EQ(opened.Options.qtax.size(), 1);
+    EXPECT_EQ(other.values.value(u"@custname"_s), u"شرکت پخش آریا"_s);
+}
+
+TEST(DocumentOptions, AddingAndCapping)
+{
+    TDurvanFileOptions options;
+    options.AddQTax(u"t"_s, u"i"_s, u"n"_s, u"u"_s, u"first"_s, u"d"_s, u"s"_s, 1, false);
+    options.AddQTax(u"t"_s, u"i"_s, u"n"_s, u"u"_s, u"other message"_s, u"d"_s, u"s"_s, 1, false);
+    EXPECT_EQ(options.qtax.size(), 1);
+    options.AddQTax(u"t"_s, u"i"_s, u"n"_s, u"u"_s, u"ok"_s, u"d"_s, u"s"_s, 1, true);
+    EXPECT_EQ(options.qtax.size(), 2);
+    EXPECT_EQ(options.AsJson(),
+              uR"({"qtax":[{"taxid":"t","irtaxid":"i","inno":"n","uid":"u","msg":"first","indatim":"d","dateSent":"s","ins":1,"success":false},{"taxid":"t","irtaxid":"i","inno":"n","uid":"u","msg":"ok","indatim":"d","dateSent":"s","ins":1,"success":true}]})"_s);
+
+    // many long failures after one success: the success stays, the record stays savable
+    const QString longMessage(5000, QChar(u'خ'));
+    for (int i = 0; i < 40; ++i)
+        options.AddQTax(u"t"_s, u"i"_s, u"n"_s, u"u"_s, longMessage, QString::number(i), u"s"_s, 2, false);
+    EXPECT_LE(options.qtax.size(), TDurvanFileOptions::MAX_ITEMS);
+    EXPECT_TRUE(options.qtax.first().success);
+    EXPECT_EQ(options.qtax.last().indatim, u"39"_s);
+    EXPECT_LE(options.AsJson().toUtf8().size(), TDurvanFileOptions::MAX_JSON_BYTES);
+    QByteArray out;
+    EXPECT_TRUE(WriteDurvanField(out, u"Atr3"_s, options.AsJson()));
+}
+
+namespace
+{
+QByteArray OldRecord(const QList<QByteArray> &fields)
+{
+    const int sizes[] = {70, 70, 40, 40, 40};
+    QByteArray record;
+    for (int i = 0; i < 5; ++i)
+    {
+        const QByteArray f = fields.value(i).left(sizes[i]);
+        record.append(static_cast<char>(f.size()));
+        record.append(f);
+        record.append(QByteArray(sizes[i] - f.size(), '\0'));
+    }
+    return record;
+}
+} // namespace
+
+TEST_F(Document, OldFormatIsConvertedInPlace)
+{
+    // record fields are C1, C5, C2, C3, C4 in file order; "\xD3\xE1\xC7\xE3" is a cp1256 word
+    QByteArray old = OldRecord({"Ali,C-7", "Tehran", "12", "1399/01/02", "P1"});
+    old += OldRecord({"150", "", "9", "abc", "note "});
+    old += OldRecord({"\xD3\xE1\xC7\xE3", "row-note", "2", "1000", "2000"});
+    WriteFile(Path(u"old.qkf"_s), old);
+
+    const QList<TDurvanField> fields =
+        ReadDurvanDocument(ConvertOldDocumentBytes(old).value(), PasswordProvider()).value().Fields;
+    EXPECT_EQ(FieldValue(fields, u"@custname"_s), u"Ali"_s);
+    EXPECT_EQ(FieldValue(fields, u"@custbcode"_s), u"C-7"_s);
+    EXPECT_EQ(FieldValue(fields, u"@custpcode"_s), u"<missing>"_s);
+    EXPECT_EQ(FieldValue(fields, u"@number"_s), u"12"_s);
+    EXPECT_EQ(FieldValue(fields, u"%takhfif"_s), u"0"_s);
+    EXPECT_EQ(FieldValue(fields, u"%maliyat"_s), u"9"_s);
+    EXPECT_EQ(FieldValue(fields, u"%avarez"_s), u"0"_s);
+    EXPECT_EQ(FieldValue(fields, u"@note"_s), u"noteabc"_s);
+    EXPECT_EQ(FieldValue(fields, u"#A1"_s), u"سلام"_s);
+    EXPECT_EQ(FieldValue(fields, u"#E1"_s), u"row-note"_s);
+
+    FakeScreen target(uR"([Info]
+GID=QVDX07DDB16130D39033E
+Groups=2
+[Table]
+Cols=6
+name0=radif
+name1=count
+name2=sharh
+name3=fe
+name4=pe
+name5=note
+[EndCalcs]
+Count=3
+name0=takhfif
+name1=maliyat
+name2=avarez
+)"_s);
+    TDurvanDocument converted(&target, &ui);
+    ASSERT_TRUE(converted.Open(true, Path(u"old.qkf"_s), false, false));
+    EXPECT_EQ(target.grids.at(0).at(0), (QStringList{QString(), u"2"_s, u"سلام"_s, u"1000"_s, u"2000"_s, u"row-note"_s}));
+    EXPECT_EQ(ReadAll(Path(u"old.qkf_backup"_s)), old);
+    EXPECT_FALSE(IsOldDurvanFormat(ReadAll(Path(u"old.qkf"_s))));
+
+    // two records only: no rows; a stream in the old format is refused
+    const QByteArray twoRecords = old.left(2 * 265);
+    EXPECT_EQ(ReadDurvanDocument(ConvertOldDocumentBytes(twoRecords).value(), PasswordProvider()).value().Header.Rows,
+              u"0"_s);
+    EXPECT_FALSE(converted.Open(false, QString(), false, false, &twoRecords));
+    EXPECT_EQ(ui.messages.last(), SheetTexts::OldTemplateRefused);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "foundation/QVFilePack.h"
+#include "sheet/QVDurvan.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// Small sheet packs made by the tests themselves.
+namespace SheetPackTest
+{
+inline QByteArray TinyPng()
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+inline QByteArray PackBytes(const QString &config, bool withReport = true, const QString &header = SHEET_PACK_HEADER)
+{
+    TQVFilePack pack;
+    pack.setHeader(header);
+    pack.AddFile(u"config.ini"_s, config.toUtf8());
+    pack.AddFile(u"logo"_s, TinyPng());
+    pack.AddFile(u"preview"_s, TinyPng());
+    if (withReport)
+        pack.AddFile(u"report"_s, QByteArray("<report/>"));
+    return pack.SaveToBytes();
+}
+
+inline void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A sheet of one table (radif, sharh, count) and two end fields, for the document tests.
+inline const QString DOCUMENT_SHEET = uR"([Info]
+GID=TESTSHEET1
+Groups=2
+[Table]
+Cols=3
+name0=radif
+name1=sharh
+name2=count
+[Table1]
+Caption=second
+Cols=2
+name0=radif
+name1=code
+[EndCalcs]
+Count=2
+name0=takhfif
+name1=pay
+)"_s;
+} // namespace SheetPackTest
