@@ -15,6 +15,8 @@
 #include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/QVHelpButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "foundation/widgets/SolarDatePicker.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,6 +74,51 @@ QPixmap samplePicture(const QColor &color)
     painter.setPen(Qt::white);
     painter.drawRect(10, 10, 59, 59);
     return picture;
+}
+
+// The month calendar in both calendars and a date field with its calendar dropped down.
+QImage renderCalendars(const QFont &font)
+{
+    QWidget strip;
+    strip.setObjectName(u"frmCalendars"_s);
+    strip.setLayoutDirection(Qt::RightToLeft);
+    strip.setFont(font);
+    auto *layout = new QHBoxLayout(&strip);
+    auto *solar = new TSolarMonthCalendar(&strip);
+    auto *gregorian = new TSolarMonthCalendar(&strip);
+    gregorian->setDateKind(TDateKind::dkGregorian);
+    gregorian->setColorStyle(TColorStyle::csBlueBlue);
+    auto *pickerHost = new QWidget(&strip);
+    pickerHost->setFixedSize(240, 30);
+    auto *picker = new TSolarDatePicker(pickerHost);
+    picker->setGeometry(10, 2, 220, 26);
+    picker->setText(TPublicUtils::FillDate(TDateKind::dkSolar));
+    layout->addWidget(pickerHost, 0, Qt::AlignTop);
+    layout->addWidget(gregorian, 0, Qt::AlignTop);
+    layout->addWidget(solar, 0, Qt::AlignTop);
+    ApplyThemeToForm(&strip);
+    strip.show();
+    QApplication::processEvents();
+    picker->Drop();
+    QApplication::processEvents();
+    QImage image = strip.grab().toImage();
+    if (QWidget *drop = picker->DropDownWindow())
+    {
+        const QImage dropped = drop->grab().toImage();
+        const QPoint at = pickerHost->mapTo(&strip, picker->geometry().bottomRight())
+                          - QPoint(dropped.width() - 2, -1);
+        QImage tall(image.width(), std::max(image.height(), at.y() + dropped.height() + 4), image.format());
+        tall.fill(strip.palette().color(QPalette::Window));
+        QPainter painter(&tall);
+        painter.drawImage(0, 0, image);
+        painter.drawImage(std::max(at.x(), 0), at.y(), dropped);
+        painter.setPen(QColor(0x99, 0x99, 0x99));
+        painter.drawRect(QRect(QPoint(std::max(at.x(), 0), at.y()), dropped.size()).adjusted(-1, -1, 0, 0));
+        image = tall;
+        picker->Close();
+    }
+    strip.hide();
+    return image;
 }
 
 QImage grabDialog(const std::function<void()> &show)
@@ -183,6 +230,7 @@ QImage RenderGallery(TQVTheme theme)
     QApplication::processEvents();
     const QImage controls = page.grab().toImage();
     page.hide();
+    const QImage calendars = renderCalendars(font);
 
     const QImage message = grabDialog([] {
         ShowMessageDialog(SAMPLE_NOTE + u"\n"_s + SAMPLE_NAME, QString(), 3);
@@ -197,9 +245,9 @@ QImage RenderGallery(TQVTheme theme)
     });
 
     const int dialogsWidth = message.width() + input.width() + choice.width() + 40;
-    const int width = std::max(controls.width(), dialogsWidth);
+    const int width = std::max({controls.width(), dialogsWidth, calendars.width()});
     const int dialogsHeight = std::max({message.height(), input.height(), choice.height()});
-    QImage gallery(width, controls.height() + dialogsHeight + 20, QImage::Format_ARGB32);
+    QImage gallery(width, controls.height() + dialogsHeight + calendars.height() + 30, QImage::Format_ARGB32);
     gallery.fill(theme == TQVTheme::mtDark ? QColor(0x30, 0x30, 0x30) : QColor(0xD8, 0xD8, 0xD8));
     QPainter painter(&gallery);
     painter.drawImage(0, 0, controls);
@@ -209,6 +257,7 @@ QImage RenderGallery(TQVTheme theme)
         painter.drawImage(x, controls.height() + 10, *image);
         x += image->width() + 10;
     }
+    painter.drawImage(0, controls.height() + dialogsHeight + 20, calendars);
     return gallery;
 }
 } // namespace Durvan
