@@ -1,10 +1,12 @@
 // durvan-gallery: paints every control of the program's own look into one picture. It is a
 // program of its own because durvan-tool stays free of widgets; "durvan-tool gallery" runs it.
 #include <QApplication>
+#include <QPainter>
 #include <QFontDatabase>
 #include <QTextStream>
 
 #include "foundation/widgets/QVGallery.h"
+#include "sheet/widgets/GrideGallery.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,7 +53,15 @@ int main(int argc, char *argv[])
         err << "usage: gallery [--theme light|dark] -o OUT.png\n";
         return 2;
     }
-    const QImage image = Durvan::RenderGallery(theme);
+    const QImage controls = Durvan::RenderGallery(theme);
+    const QImage grid = Durvan::RenderGrideGallery(theme);
+    QImage image(std::max(controls.width(), grid.width()), controls.height() + grid.height(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, controls);
+        painter.drawImage(0, controls.height(), grid);
+    }
     if (!image.save(out, "PNG"))
     {
         err << "gallery: cannot write " << out << '\n';

@@ -52,10 +52,12 @@ protected:
         TQVGrideModel *model = m_grid->Model();
         // The row count sits under the row numbers.
         const QWidget *numbers = view->verticalHeader();
-        const QRect numbersRect(numbers->mapTo(this, QPoint(0, 0)).x(), 0, numbers->width(), height());
+        // Both sit in the grid, beside the footer rather than in it.
+        const int numbersX = numbers->mapTo(m_grid, QPoint(0, 0)).x() - x();
+        const QRect numbersRect(numbersX, 0, numbers->width(), height());
         p.drawText(numbersRect, Qt::AlignCenter, model->FooterText(0));
         const QHeaderView *header = view->horizontalHeader();
-        const int origin = view->viewport()->mapTo(this, QPoint(0, 0)).x();
+        const int origin = view->viewport()->mapTo(m_grid, QPoint(0, 0)).x() - x();
         p.setClipRect(QRect(origin, 0, view->viewport()->width(), height()));
         for (int c = 1; c < model->ColCount(); ++c)
         {
