@@ -4,33 +4,10 @@
 #include <functional>
 
 #include <QList>
-#include <QObject>
-#include <QPair>
 #include <QString>
 
 #include "sheet/QVECTypes.h"
-
-// The kinds of invoice table a sheet declares.
-class GrideTypes
-{
-    Q_GADGET
-public:
-    enum class TTableType { ttNormal, ttAutoDistinct, ttAutoFromTables };
-    Q_ENUM(TTableType)
-};
-using TTableType = GrideTypes::TTableType;
-
-// Column pairs (source, destination) and exchange columns that say when two rows of an
-// automatic table are the same row. The sheet loader fills it from the sheet's table section.
-struct TAutoDistinctData
-{
-    using TDistinctSrcDstArray = QList<QPair<int, int>>;
-
-    TDistinctSrcDstArray DistinctCols;
-    TDistinctSrcDstArray MergeSumCols;
-    TDistinctSrcDstArray MergeStrCols;
-    QList<int> ExchangeDistinct;
-};
+#include "sheet/SheetConfig.h"
 
 // Row cursors of one grid, one per column number, that report data sets walk by name.
 struct TTableAccess

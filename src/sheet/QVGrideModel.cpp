@@ -704,6 +704,35 @@ bool TQVGrideModel::EditsOnClick(int col) const
            || column.ECAttrib == listOnly;
 }
 
+// ---- the document's screen ----
+
+int TGrideScreenTables::RowCount(int index) const
+{
+    const TQVGrideModel *grid = table(index);
+    return grid ? grid->DataRowCount() : 0;
+}
+
+QString TGrideScreenTables::Cell(int index, int col, int row) const
+{
+    const TQVGrideModel *grid = table(index);
+    return grid ? grid->Cell(col, row + 1) : QString();
+}
+
+void TGrideScreenTables::SetRowCount(int index, int rows)
+{
+    if (TQVGrideModel *grid = table(index))
+    {
+        grid->setDataRowCount(rows);
+        grid->UpdateRadif();
+    }
+}
+
+void TGrideScreenTables::SetCell(int index, int col, int row, const QString &text)
+{
+    if (TQVGrideModel *grid = table(index))
+        grid->SetCell(col, row + 1, text);
+}
+
 // ---- free functions ---------------------------------------------------------------------------
 
 namespace Durvan
