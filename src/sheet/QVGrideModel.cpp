@@ -239,7 +239,7 @@ void TQVGrideModel::cellsChanged(int fromCol, int fromRow, int toCol, int toRow)
     }
     if (m_inCalculate)
         return;
-    UpdateFooter();
+    updateFooterColumns(fromCol, toCol);
     emit Changed();
     emit CellsChanged(fromCol, fromRow, toCol, toRow);
 }
@@ -441,11 +441,16 @@ void TQVGrideModel::UpdateRadif()
 
 void TQVGrideModel::UpdateFooter()
 {
+    updateFooterColumns(1, ColCount() - 1);
+}
+
+void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
+{
     if (!m_footerVisible || m_inCalculate)
         return;
     m_inCalculate = true;
     QStringList &footer = m_cells.last();
-    for (int c = 1; c < ColCount(); ++c)
+    for (int c = std::max(fromCol, 1); c <= toCol && c < ColCount(); ++c)
     {
         if (!ColsAttrib.at(c).ECAttrib.has(TECATTRIBS::eaSum))
             continue;

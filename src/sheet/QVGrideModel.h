@@ -144,6 +144,8 @@ private:
     // A model reset, unless a BeginUpdate already runs one.
     void beginReset();
     void endReset();
+    // Only the sums of the columns that changed are computed again.
+    void updateFooterColumns(int fromCol, int toCol);
     void cellsChanged(int fromCol, int fromRow, int toCol, int toRow);
     void resizeRows(int count);
 
