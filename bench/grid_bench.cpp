@@ -84,6 +84,26 @@ void BM_EditWithFooterSums(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EditWithFooterSums)->Unit(benchmark::kMillisecond);
+void BM_RepaintOnly(benchmark::State &state)
+{
+    Fixture f;
+    f.grid.Model()->SetDataRows(documentRows());
+    QApplication::processEvents();
+    for (auto _ : state)
+        f.grid.render(&f.canvas);
+}
+BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMillisecond);
+
+void BM_LoadRowsModelOnly(benchmark::State &state)
+{
+    TQVGrideModel model(0);
+    model.setColCount(9);
+    model.SetAttribs(u"n,n,f$,l,f$,f$,f$,f$,t"_s);
+    const QList<QStringList> rows = documentRows();
+    for (auto _ : state)
+        model.SetDataRows(rows);
+}
+BENCHMARK(BM_LoadRowsModelOnly)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)

@@ -241,7 +241,6 @@ TQVGride::TQVGride(int iIndex, QWidget *parent)
     m_view->verticalHeader()->setMinimumSectionSize(RowHeight);
     m_view->verticalHeader()->setFixedWidth(40);
     m_view->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_view->verticalHeader()->setSectionsMovable(true);
     m_view->horizontalHeader()->setFixedHeight(HeaderHeight);
     m_view->horizontalHeader()->setSectionsMovable(false);
     m_view->horizontalHeader()->setSectionsClickable(false);
