@@ -8,6 +8,12 @@
 #include "sheet/FormulaHost.h"
 #include "sheet/GrideTypes.h"
 
+namespace Durvan
+{
+// The text of a cell written with a floating value.
+QString FloatCellText(double value);
+} // namespace Durvan
+
 // The cells of one invoice table and everything the grid does with them that needs no window.
 //
 // Cell addresses are those the sheets and formulas use: row 0 is the header, column 0 holds the
@@ -54,6 +60,9 @@ public:
     bool IsFloatOnlyColumn(int col) const override;
     void SetCellColor(int col, int row, TColor color) override;
     void AddBufferToRow(const QStringList &cells, bool merge, bool allowExchange, int countCol) override;
+
+    // Writes a floating value as its general text with thousands separators.
+    void SetFloatCell(int col, int row, double value) { SetCell(col, row, Durvan::FloatCellText(value)); }
 
     // Cell colour set by formulas; -1 for none.
     TColor CellColor(int col, int row) const;
@@ -189,8 +198,6 @@ bool CalculateAutoDistinct(const TQVGrideModel &src, TQVGrideModel &dst, const T
 // Number display in grid cells.
 // True for text in integer, decimal or exponent form.
 bool ReadsAsNumber(const QString &text);
-// The text of a cell written with a floating value.
-QString FloatCellText(double value);
 // A series filled from two pasted values over `count` cells; empty when the platform's own
 // series applies (no decimal point in either value).
 QStringList DecimalSeries(const QString &first, const QString &second, int count);

@@ -105,6 +105,30 @@ TEST_F(GrideModelTest, FooterSumsEvaluateCellsAndFollowEdits)
     EXPECT_EQ(grid.FooterText(1), u"0"_s);
 }
 
+TEST_F(GrideModelTest, SumsReadPlainNumbersAsTheLooseReaderDoes)
+{
+    const QStringList texts = {u"0.1"_s, u"0.2"_s, u".5"_s, u"5."_s, u"1234567890.12345"_s, u"999999999999999"_s,
+                               u"0000"_s, u"12345678901234567"_s, u"1.2.3"_s, u"."_s, u"-4"_s, u"1e3"_s, u" 7"_s};
+    make(2, u"n,$"_s);
+    for (const QString &text : texts)
+    {
+        SCOPED_TRACE(text.toStdString());
+        grid.SetDataRows({{text}});
+        EXPECT_DOUBLE_EQ(grid.ColumnSum(1, 1, 1), Durvan::StrToFloatLoose(text, 0));
+    }
+    grid.SetDataRows({{u"0.1"_s}, {u"0.2"_s}});
+    EXPECT_DOUBLE_EQ(grid.ColumnSum(1, 1, 2), 0.1 + 0.2);
+}
+
+TEST_F(GrideModelTest, FloatValuesAreWrittenWithSeparators)
+{
+    make(2, u"n,f"_s, {{QString()}});
+    grid.SetFloatCell(1, 1, 1234.5);
+    EXPECT_EQ(grid.Cell(1, 1), u"1,234.5"_s);
+    grid.SetFloatCell(1, 1, 1e21);
+    EXPECT_EQ(grid.Cell(1, 1), u"1E21"_s);
+}
+
 TEST_F(GrideModelTest, FooterKeepsTextWhenAColumnSumFails)
 {
     make(2, u"n,$"_s, {{u"5"_s}});

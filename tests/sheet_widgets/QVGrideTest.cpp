@@ -189,6 +189,12 @@ TEST(GrideTabSet, TabsGridsAndForwardedEvents)
               (QList<QStringList>{{u"Apple"_s, u"5"_s}, {u"Pear"_s, u"1"_s}}));
     EXPECT_FALSE(tabs.CalculateAutoDistinct(0, 7, data));
 
+    // Only grids with the automatic tax-code column take the setting.
+    tabs.Gride(1)->Model()->setAutoAddTaxability(true);
+    tabs.setShowTaxCode(true);
+    EXPECT_TRUE(tabs.Gride(1)->Model()->ShowTaxCode());
+    EXPECT_FALSE(tabs.Gride(0)->Model()->ShowTaxCode());
+
     tabs.Gride(0)->Model()->TableAccess.AccessIndex(1, true);
     tabs.ResetAllTableAccess();
     EXPECT_EQ(tabs.Gride(0)->Model()->TableAccess.AccessIndex(1, false), 0);
