@@ -80,6 +80,7 @@ TEST_F(GrideWidgetTest, EachAttributeGetsItsEditor)
     auto *picture = qobject_cast<QLineEdit *>(openEditor(4, 0));
     ASSERT_NE(picture, nullptr);
     QString askedFolder = u"unset"_s;
+    const auto savedChooser = TQVGrideDelegate::ChoosePicture;
     TQVGrideDelegate::ChoosePicture = [&askedFolder](QWidget *, const QString &folder) {
         askedFolder = folder;
         return u"/tmp/goods.png"_s;
@@ -89,6 +90,7 @@ TEST_F(GrideWidgetTest, EachAttributeGetsItsEditor)
     ellipsis->trigger();
     EXPECT_EQ(picture->text(), u"/tmp/goods.png"_s);
     EXPECT_EQ(askedFolder, QString()); // the empty cell names no existing file
+    TQVGrideDelegate::ChoosePicture = savedChooser;
 }
 
 TEST_F(GrideWidgetTest, TypedNumbersAreReformattedAndSaved)
@@ -243,6 +245,7 @@ TEST_F(SetCellsTest, MissingFileIsReportedAndTheDialogStays)
     selectTwoByTwo();
     form.rbFileLine->setChecked(true);
     EXPECT_TRUE(form.btnFileLine->isEnabled());
+    const auto savedChooser = TfrmSetCells::ChooseFile;
     TfrmSetCells::ChooseFile = [&dir](QWidget *, const QString &, const QString &filter, const QString &) {
         EXPECT_TRUE(filter.contains(u"(*.txt *.ini *.inf)"_s));
         return dir.filePath(u"none.txt"_s);
@@ -265,5 +268,6 @@ TEST_F(SetCellsTest, MissingFileIsReportedAndTheDialogStays)
     EXPECT_EQ(grid.Model()->Cell(2, 1), u"y"_s);
     EXPECT_EQ(grid.Model()->Cell(1, 2), u"b"_s);
     Durvan::setDialogAnswerer({});
+    TfrmSetCells::ChooseFile = savedChooser;
 }
 } // namespace
