@@ -4,6 +4,7 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "tax/LevycoreDto.h"
+#include "tax/LevycoreNormal.h"
 #include "tax/LevycoreValidation.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -50,6 +51,23 @@ int validate(const QString &path, ToolIo &io)
            << "\ntvam " << amount(h.tvam) << "\ntodam " << amount(h.todam) << "\ntbill " << amount(h.tbill) << '\n';
     return logs.HaveError() ? 3 : 0;
 }
+int normalize(const QString &path, ToolIo &io)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        io.err << "tax normalize: cannot read " << path << ": " << file.errorString() << '\n';
+        return 1;
+    }
+    const std::optional<QJsonObject> object = TQVBaseDto::JsonObjectFromJson(QString::fromUtf8(file.readAll()));
+    if (!object)
+    {
+        io.err << "tax normalize: " << path << " does not hold a JSON object\n";
+        return 1;
+    }
+    io.out << NormalJson(*object, std::nullopt) << '\n';
+    return 0;
+}
 } // namespace
 
 int runTaxCommand(const QStringList &args, ToolIo &io)
@@ -80,6 +98,9 @@ int runTaxCommand(const QStringList &args, ToolIo &io)
     }
     if (args.size() == 2 && args.at(0) == u"validate"_s)
         return validate(args.at(1), io);
-    io.err << "usage: durvan-tool tax taxid MEMORYID DAYNUMBER SERIAL | tax verhoeff DIGITS | tax validate FILE.json\n";
+    if (args.size() == 2 && args.at(0) == u"normalize"_s)
+        return normalize(args.at(1), io);
+    io.err << "usage: durvan-tool tax taxid MEMORYID DAYNUMBER SERIAL | tax verhoeff DIGITS | tax validate FILE.json"
+              " | tax normalize FILE.json\n";
     return 2;
 }

@@ -1,16 +1,29 @@
+#include <cfenv>
+
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
-#include <QLocale>
 #include <QStringList>
 
-#include "app/MainWindowPlaceholder.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
+#include "foundation/QVMultiLanguage.h"
+#include "shell/CardPayEngineAdapter.h"
+#include "shell/FileDispatcher.h"
+#include "shell/MainWindowLogic.h"
+#include "shell/RequiredLibraries.h"
+#include "shell/StartupParams.h"
+#include "shell/StartupSequence.h"
+#include "shell/widgets/TShellMessageBoxes.h"
+#include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
+// The smoke test starts the real program with this and expects a clean exit; it is no file.
+const QString QUIT_AFTER_START = u"--quit-after-start"_s;
+
 // The program's own fonts live in its resources; a missing one is logged and the system font
 // stands in, since a start-up without Vazir still works.
 void registerEmbeddedFonts()
@@ -18,21 +31,36 @@ void registerEmbeddedFonts()
     for (const QString &name : {u"VAZIR"_s, u"VAZIRBOLD"_s})
     {
         if (QFontDatabase::addApplicationFont(u":/fonts/"_s + name) < 0)
-            qCWarning(lcFoundation) << "could not register the embedded font" << name;
+            qCWarning(lcShell) << "could not register the embedded font" << name;
     }
 }
 
-// Numbers are always written with "." and ",", whatever the desktop's locale says.
-void fixNumberSeparators()
+// Sheet packs, backups and warehouse files given on the command line are handled by their own
+// windows once those exist; until then such a start ends quietly, as it does after them.
+class TPendingFileHandlers final : public IFileTypeHandlers
 {
-    QLocale locale(QLocale::English, QLocale::UnitedStates);
-    locale.setNumberOptions(QLocale::DefaultNumberOptions);
-    QLocale::setDefault(locale);
-}
+public:
+    bool InstallSheetFile(const QString &path, bool) override
+    {
+        qCWarning(lcShell) << "installing sheets is not available yet:" << path;
+        return false;
+    }
+    void OpenBackupForRestore(const QString &path) override
+    {
+        qCWarning(lcShell) << "restoring backups is not available yet:" << path;
+    }
+    void ReplaceWarehouseData(const QString &path) override
+    {
+        qCWarning(lcShell) << "replacing the warehouse file is not available yet:" << path;
+    }
+};
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    Durvan::TStartupState &state = Durvan::AppStartupState();
+    state.StartupDone = false;
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(u"Quarvelton"_s);
     QApplication::setApplicationName(u"Durvan"_s);
@@ -40,16 +68,55 @@ int main(int argc, char *argv[])
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QApplication::setStyle(u"Fusion"_s);
     Durvan::setProgramFolder(QApplication::applicationDirPath());
+    state.DebugMode = false;
 
-    fixNumberSeparators();
+    TShellMessageBoxes prompts;
+    const QStringList missing = Durvan::MissingLibraries(Durvan::ProbeRequiredLibraries());
+    if (!missing.isEmpty())
+    {
+        prompts.ShowMessage(Durvan::MissingLibrariesMessage(missing));
+        return 1;
+    }
+
+    auto *language = new TQVMultiLanguage(&app);
+    language->LoadLanguageList(Durvan::GetLanguageFolder());
+
+    state.WarehouseOnlyMode = false;
+    std::fesetround(FE_TONEAREST);
+    bool startWindow = true;
+
+    QStringList arguments = QApplication::arguments().mid(1);
+    const bool quitAfterStart = arguments.removeAll(QUIT_AFTER_START) > 0;
+    const QString programPath = QFileInfo(QApplication::applicationFilePath()).absoluteFilePath();
+    const Durvan::TStartupArgs args = Durvan::WalkStartupArguments(arguments, programPath);
+    state.DebugMode = args.DebugMode;
+    state.WarehouseOnlyMode = args.WarehouseOnlyMode;
+    state.StartupSwitches = args.StartupSwitches;
+    if (args.HasFirstFile)
+    {
+        TPendingFileHandlers handlers;
+        OpenFileByExtension(args.FirstFile, startWindow, state.StartupFile, handlers, prompts);
+    }
+    if (!startWindow)
+        return 0;
+
+    Durvan::FixNumberSeparators();
     registerEmbeddedFonts();
     QApplication::setFont(QFont(u"Vazir"_s, 10));
 
-    MainWindowPlaceholder window;
-    window.show();
+    TShellServices services;
+    services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
+    TfrmDurvanMain window(std::move(services), state, prompts, language, !quitAfterStart);
+    // The options window's creation settles these once it exists: it applies the stored options
+    // and ends the start-up state.
+    window.ApplySettings();
+    state.StartupDone = true;
+    if (!state.WarehouseOnlyMode)
+        window.show();
 
-    // The smoke test starts the real program with this switch and expects a clean exit.
-    if (QApplication::arguments().contains(u"--quit-after-start"_s))
+    Durvan::ProceApplicationParams(window, prompts, state);
+
+    if (quitAfterStart || state.WarehouseOnlyMode)
         return 0;
     return QApplication::exec();
 }

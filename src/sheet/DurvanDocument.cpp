@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 #include <QUrl>
 
-#include "foundation/Logging.h"
+#include "foundation/SafeName.h"
 #include "sheet/QVDurvan.h"
+#include "sheet/DurvanDocumentDisk.h"
 #include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,53 +22,12 @@ const QString EC_SIGILS = u"%&~^"_s;
 const QString PRODUCT_PAGE = u"https://quarvelton.ir/durvan"_s;
 const QString SHEET_DOWNLOAD_PAGE = u"https://quarvelton.ir/durvan/sheets?gid="_s;
 
-// Keys of protected files met during this run, by path: a tax result recorded later into such a
-// file can be sealed again without asking for the password.
-QHash<QString, DocumentKey> &KnownKeys()
-{
-    static QHash<QString, DocumentKey> keys;
-    return keys;
-}
-
-QString PathKey(const QString &fileName)
-{
-    return QFileInfo(fileName).absoluteFilePath();
-}
-
-void RememberKey(const QString &fileName, const std::optional<DocumentKey> &key)
-{
-    if (key)
-        KnownKeys().insert(PathKey(fileName), *key);
-    else
-        KnownKeys().remove(PathKey(fileName));
-}
-
-std::optional<DocumentKey> KnownKey(const QString &fileName)
-{
-    const auto it = KnownKeys().constFind(PathKey(fileName));
-    return it == KnownKeys().constEnd() ? std::nullopt : std::optional<DocumentKey>(*it);
-}
-
 QString CurrencyText(long double amount)
 {
     QString text = QString::number(static_cast<double>(amount), 'f', 4);
     while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
         text.chop(1);
     return text;
-}
-
-bool LooksLikeJsonRecord(const QString &text)
-{
-    const QString t = TrimText(text);
-    return t.size() >= 7 && t.startsWith(u'{') && t.endsWith(u'}');
-}
-
-Result<QByteArray> ReadWholeFile(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return makeError(DocUnreadable, file.errorString());
-    return file.readAll();
 }
 } // namespace
 
@@ -131,8 +90,9 @@ bool TDurvanDocument::CloseQuery()
         return false;
     if (answer == IDurvanDocumentUi::Answer::Yes)
     {
+        // A save that did not happen keeps the document open: closing it would lose the edits.
         const bool hasName = FFileName.size() >= 5;
-        if (!Save(!hasName, TDurvanSaveMode::smNormal, EXT_DOCUMENT, false, false) && !hasName)
+        if (!Save(!hasName, TDurvanSaveMode::smNormal, EXT_DOCUMENT, false, false))
             return false;
         FChanged = false;
     }
@@ -382,6 +342,17 @@ bool TDurvanDocument::ApplyContent(const TDurvanDocumentContent &content, bool i
         starts.append(start);
     }
 
+    // Per table, the sheet's column for each stored column (by exact name; -1 when none).
+    QList<QList<int>> targets;
+    for (int t = 0; t < tables; ++t)
+    {
+        const QStringList names = sheet->ConfigDataTable.at(static_cast<std::size_t>(t)).ColsName.Text().split(u',');
+        QList<int> map;
+        for (const QString &stored : FColsName.GetItem(t).split(u','))
+            map.append(TrimText(stored).isEmpty() ? -1 : static_cast<int>(names.indexOf(TrimText(stored))));
+        targets.append(map);
+    }
+
     const QStringList ecNames = sheet->ECNames();
     for (const TDurvanField &field : content.Fields)
     {
@@ -390,12 +361,9 @@ bool TDurvanDocument::ApplyContent(const TDurvanDocumentContent &content, bool i
             int t = 0, col = 0, row = 0;
             if (tables == 0 || !ParseCellKey(field.Key, t, col, row) || t >= tables)
                 continue;
-            const QString storedName = FColsName.GetItem(t).split(u',').value(col);
-            const TConfigDataTable &table = sheet->ConfigDataTable.at(static_cast<std::size_t>(t));
-            const QStringList names = table.ColsName.Text().split(u',');
-            const int target = static_cast<int>(names.indexOf(TrimText(storedName)));
+            const int target = targets.at(t).value(col, -1);
             const int r = starts.at(t) + row - 1;
-            if (target <= 0 || storedName.isEmpty() || r >= FScreen->RowCount(t))
+            if (target <= 0 || r >= FScreen->RowCount(t))
                 continue;
             FScreen->SetCell(t, target, r, field.Value);
             continue;
@@ -503,7 +471,8 @@ bool TDurvanDocument::Open(bool iWithInterface, const QString &iFileName, bool i
     if (iWithInterface)
     {
         bool newerProgramNeeded = false;
-        if (!FScreen->LoadSheetByGID(gid, newerProgramNeeded))
+        // The identifier comes from the file and names the sheet's pack and settings files.
+        if (!SafeName::isValid(gid) || !FScreen->LoadSheetByGID(gid, newerProgramNeeded))
         {
             if (!newerProgramNeeded
                 && FUi->Ask(SheetTexts::SheetNotFoundStart + gid + u"\r\n"_s + SheetTexts::SheetNotFoundAsk, false)
@@ -566,98 +535,4 @@ bool TDurvanDocument::Open(bool iWithInterface, const QString &iFileName, bool i
     FScreen->AfterOpen();
     FChanged = false;
     return true;
-}
-
-bool TDurvanDocument::ConvertOldFormat(const QString &fileName)
-{
-    const Result<QByteArray> old = ReadWholeFile(fileName);
-    const Result<QByteArray> converted = old ? ConvertOldDocumentBytes(old.value()) : old;
-    if (!converted)
-    {
-        FUi->ShowMessage(SheetTexts::OldConvertError, true);
-        return false;
-    }
-    const QString temp = fileName + u"_tmp"_s;
-    QFile out(temp);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    {
-        FUi->ShowMessage(SheetTexts::SaveCreateFailed, true);
-        return false;
-    }
-    if (out.write(converted.value()) != converted.value().size() || !out.flush())
-    {
-        out.close();
-        QFile::remove(temp);
-        FUi->ShowMessage(SheetTexts::OldConvertError, true);
-        return false;
-    }
-    out.close();
-    if (!QFile::rename(fileName, fileName + u"_backup"_s))
-    {
-        QFile::remove(temp);
-        FUi->ShowMessage(SheetTexts::OldFileLocked, true);
-        return false;
-    }
-    if (!QFile::rename(temp, fileName))
-    {
-        FUi->ShowMessage(SheetTexts::SaveMoveFailed, true);
-        return false;
-    }
-    FChanged = false;
-    return true;
-}
-
-bool TDurvanDocument::ReadOptions(const QString &AFileName, TDurvanFileOptions &AOptions)
-{
-    AOptions = TDurvanFileOptions();
-    if (AFileName.size() <= 5 || !QFileInfo(AFileName).isFile())
-        return false;
-    const Result<QByteArray> bytes = ReadWholeFile(AFileName);
-    if (!bytes || IsOldDurvanFormat(bytes.value()))
-        return false;
-    const std::optional<DocumentKey> key = KnownKey(AFileName);
-    const Result<TDurvanDocumentContent> content =
-        key ? ReadDurvanDocument(bytes.value(), *key) : ReadDurvanDocument(bytes.value(), PasswordProvider());
-    if (!content || !LooksLikeJsonRecord(content.value().Header.Atr3))
-        return false;
-    return AOptions.FromJson(TrimText(content.value().Header.Atr3));
-}
-
-bool TDurvanDocument::SaveOptions(const QString &AFileName, const TDurvanFileOptions &AOptions)
-{
-    if (AFileName.size() <= 5 || !QFileInfo(AFileName).isFile())
-        return false;
-    const Result<QByteArray> bytes = ReadWholeFile(AFileName);
-    if (!bytes || IsOldDurvanFormat(bytes.value()))
-        return false;
-    const std::optional<DocumentKey> key = KnownKey(AFileName);
-    Result<TDurvanDocumentContent> content =
-        key ? ReadDurvanDocument(bytes.value(), *key) : ReadDurvanDocument(bytes.value(), PasswordProvider());
-    if (!content)
-        return false;
-    TDurvanFileOptions options = AOptions;
-    options.Cap();
-    content.value().Header.Atr3 = options.AsJson();
-    const Result<QByteArray> rewritten = WriteDurvanDocument(content.value().Header, content.value().Fields,
-                                                             content.value().Key);
-    if (!rewritten || !WriteFileAtomically(AFileName, rewritten.value()))
-        return false;
-    FChanged = false;
-    return true;
-}
-
-bool TDurvanDocument::OptionsAddQTax(const QString &AFileName, const QString &ATaxid, const QString &AIrTaxid,
-                                     const QString &AInno, const QString &AUid, const QString &AIndatim,
-                                     const QString &AMsg, const QString &ADateSent, qint32 AInts, bool ASuccess,
-                                     IDurvanDocumentUi &ui)
-{
-    TDurvanFileOptions options;
-    if (!ReadOptions(AFileName, options))
-        options = TDurvanFileOptions();
-    options.AddQTax(ATaxid, AIrTaxid, AInno, AUid, AMsg, AIndatim, ADateSent, AInts, ASuccess);
-    TDurvanDocument worker(nullptr, &ui);
-    if (worker.SaveOptions(AFileName, options))
-        return true;
-    ui.ShowMessage(SheetTexts::OptionsSaveFailed + u'\n' + AFileName, true);
-    return false;
 }

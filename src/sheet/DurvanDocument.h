@@ -12,6 +12,7 @@
 #include "foundation/QVStringTools.h"
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/DurvanFileRecords.h"
+#include "sheet/PasswordRules.h"
 
 class TQVDurvan;
 
@@ -24,7 +25,8 @@ public:
 
     // The loaded sheet, or nothing.
     virtual TQVDurvan *Sheet() = 0;
-    // Loads the sheet with that identifier; false when it cannot (newerProgramNeeded tells why).
+    // Loads the sheet with that identifier and leaves the screen as for a new invoice; false when
+    // it cannot (newerProgramNeeded tells why).
     virtual bool LoadSheetByGID(const QString &gid, bool &newerProgramNeeded) = 0;
     virtual void ClearSheet() = 0;
 
@@ -56,7 +58,7 @@ class IDurvanDocumentUi
 {
 public:
     enum class Answer { Yes, No, Cancel };
-    enum class PasswordMode { pmLogin, pmSetNewPass, pmChangePass };
+    using PasswordMode = Durvan::TfrmPassMode;
 
     virtual ~IDurvanDocumentUi() = default;
     // plain: the platform's own box rather than the program's.

@@ -94,6 +94,9 @@ public:
     static bool VerhoeffIsValid(const QString &s);
 
     static QString String2Hex(const QByteArray &Buffer);
+    // RS256 signature of APayload with the private key text, standard Base64 on one line
+    // (LevycoreCrypto.cpp). Throws TLCException.
+    static QString RSA_Sign(const QByteArray &APayload, const QByteArray &APrivateKey);
     static QByteArray XorArray(const QByteArray &a, const QByteArray &b);
 
     static bool TryGetUnitCodeByName(const QString &AName, quint16 &ACode);

@@ -275,3 +275,25 @@ TEST(TSolarDatePicker, StartsEmptyBorderlessAndTakesTheThemesFrameColour)
     EXPECT_FALSE(picker->button()->isEnabled());
     EXPECT_FALSE(picker->isEnabled());
 }
+
+TEST_F(PickerTest, TheDropDownTakesThePickersCalendarSettings)
+{
+    showAndFocus();
+    picker->setColorStyle(TColorStyle::csPinkPink);
+    picker->setColorSelectBrush(QColor(0x12, 0x34, 0x56));
+    picker->setProperty("MonthObject", QVariant::fromValue(TMonthObject::moComboBox));
+    picker->setProperty("EnabledDays", QVariant::fromValue(TMonthCaptionSet(TMonthCaption::mcSaturday)));
+    picker->setDateKind(GREGORIAN);
+    picker->setText(u"2023/08/01"_s);
+    picker->Drop();
+    TCustomSolarCalendar *calendar = picker->SolarCalendar();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->ColorStyle(), TColorStyle::csCustom);
+    EXPECT_EQ(calendar->ColorSelectBrush(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(calendar->ColorBodyStop(), Durvan::colorFromTColor(0xC1C1FF));
+    EXPECT_EQ(calendar->MonthObject(), TMonthObject::moComboBox);
+    EXPECT_EQ(calendar->EnabledDays(), TMonthCaptionSet(TMonthCaption::mcSaturday));
+    EXPECT_EQ(calendar->DateKind(), GREGORIAN);
+    EXPECT_EQ(calendar->OutDate(), u"2023/08/01"_s);
+    picker->Close();
+}

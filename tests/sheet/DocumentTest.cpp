@@ -256,6 +256,10 @@ TEST_F(Document, FailedOpenLeavesThePreviousDocument)
     WriteFile(Path(u"other.qkf"_s), WriteDurvanDocument(header, {}, std::nullopt).value());
     EXPECT_FALSE(doc.Open(true, Path(u"other.qkf"_s), false, false));
     EXPECT_TRUE(ui.messages.last().startsWith(SheetTexts::SheetNotFoundStart + u"OTHERSHEET"_s));
+    header.FGID = u"../../TESTSHEET1"_s;
+    WriteFile(Path(u"climb.qkf"_s), WriteDurvanDocument(header, {}, std::nullopt).value());
+    EXPECT_FALSE(doc.Open(true, Path(u"climb.qkf"_s), false, false));
+    EXPECT_FALSE(screen.requestedGids.contains(header.FGID)); // never handed on
     EXPECT_TRUE(doc.FileName().isEmpty());
     ui.saveAs.clear();
     EXPECT_FALSE(doc.Save(false, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
@@ -463,4 +467,25 @@ name2=avarez
               u"0"_s);
     EXPECT_FALSE(converted.Open(false, QString(), false, false, &twoRecords));
     EXPECT_EQ(ui.messages.last(), SheetTexts::OldTemplateRefused);
+}
+
+TEST_F(Document, ClosingAChangedDocument)
+{
+    FillInvoice();
+    doc.DoChanged();
+    ASSERT_TRUE(doc.Changed());
+    ui.answer = IDurvanDocumentUi::Answer::Cancel;
+    EXPECT_FALSE(doc.CloseQuery());
+    ui.answer = IDurvanDocumentUi::Answer::Yes;
+    ui.saveAs.clear(); // the name dialog is cancelled: the document stays
+    EXPECT_FALSE(doc.New());
+    EXPECT_TRUE(doc.Changed());
+    ui.saveAs = Path(u"closing.qkf"_s);
+    EXPECT_TRUE(doc.New());
+    EXPECT_TRUE(QFile::exists(Path(u"closing.qkf"_s)));
+    EXPECT_FALSE(doc.Changed());
+    EXPECT_TRUE(doc.FileName().isEmpty());
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    doc.DoChanged();
+    EXPECT_TRUE(doc.CloseQuery());
 }

@@ -25,6 +25,7 @@ public:
     bool LoadSheetByGID(const QString &gid, bool &newerProgramNeeded) override
     {
         newerProgramNeeded = false;
+        requestedGids.append(gid);
         if (gid != sheet.ConfigDataInfo.GID)
             return false;
         sheetCleared = false;
@@ -60,6 +61,7 @@ public:
     QHash<QString, QString> values;
     QHash<QString, QString> defaults;
     QStringList written;
+    QStringList requestedGids;
     QList<QList<QStringList>> grids;
     QList<std::pair<int, int>> hidden;
     QString autoFolder;

@@ -344,15 +344,10 @@ TEST_F(SheetPack, FontsAreRegisteredOncePerFont)
         ++registrations;
         return true;
     });
-    TQVFilePack pack;
-    pack.setHeader(SHEET_PACK_HEADER);
-    pack.AddFile(u"config.ini"_s, QByteArray("[Info]\n"));
-    pack.AddFile(u"logo"_s, TinyPng());
-    pack.AddFile(u"preview"_s, TinyPng());
-    pack.AddFile(u"report"_s, QByteArray("r"));
-    pack.AddFile(u"a.ttf"_s, QByteArray("font-a"));
-    pack.AddFile(u"b.TTF"_s, QByteArray("font-b"));
-    ASSERT_TRUE(sheet.ReadFromBytes(pack.SaveToBytes(), false));
+    const QByteArray pack = PackWithEntries(u"[Info]\n"_s, {{u"report"_s, QByteArray("r")},
+                                                             {u"a.ttf"_s, QByteArray("font-a")},
+                                                             {u"b.TTF"_s, QByteArray("font-b")}});
+    ASSERT_TRUE(sheet.ReadFromBytes(pack, false));
     EXPECT_TRUE(sheet.InstallFonts());
     sheet.PrepaireOutput();
     sheet.PrepaireOutput();
@@ -415,6 +410,8 @@ TEST_F(SheetPack, BuiltSampleSalesSheetReads)
     ASSERT_TRUE(withLayout.ReadFromFile(QStringLiteral(DURVAN_SALES_SHEET), false));
     EXPECT_DOUBLE_EQ(withLayout.PageClientWidth, 190);
     EXPECT_DOUBLE_EQ(withLayout.PageClientHeight, 277);
-    EXPECT_FALSE(withLayout.ReadFromBytes(PackBytes(u"[Info]\n"_s), false)); // "<report/>" is no layout
+    const QByteArray pack = PackWithEntries(u"[Info]\n"_s, {{u"report"_s, QByteArray("not a layout")}});
+    EXPECT_FALSE(withLayout.ReadFromBytes(pack, false));
+    EXPECT_TRUE(withLayout.ReadFromBytes(pack, true)); // the chooser does not need it
 }
 #endif

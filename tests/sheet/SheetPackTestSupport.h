@@ -25,16 +25,25 @@ inline QByteArray TinyPng()
     return bytes;
 }
 
-inline QByteArray PackBytes(const QString &config, bool withReport = true, const QString &header = SHEET_PACK_HEADER)
+// The three entries every pack needs, then the given ones.
+inline QByteArray PackWithEntries(const QString &config, const QList<std::pair<QString, QByteArray>> &entries,
+                                  const QString &header = SHEET_PACK_HEADER)
 {
     TQVFilePack pack;
     pack.setHeader(header);
     pack.AddFile(u"config.ini"_s, config.toUtf8());
     pack.AddFile(u"logo"_s, TinyPng());
     pack.AddFile(u"preview"_s, TinyPng());
-    if (withReport)
-        pack.AddFile(u"report"_s, QByteArray("<report/>"));
+    for (const auto &[name, bytes] : entries)
+        pack.AddFile(name, bytes);
     return pack.SaveToBytes();
+}
+
+inline QByteArray PackBytes(const QString &config, bool withReport = true, const QString &header = SHEET_PACK_HEADER)
+{
+    if (!withReport)
+        return PackWithEntries(config, {}, header);
+    return PackWithEntries(config, {{u"report"_s, QByteArray("<report/>")}}, header);
 }
 
 inline void WriteFile(const QString &path, const QByteArray &bytes)

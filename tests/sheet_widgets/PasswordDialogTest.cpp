@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
 #include "sheet/SheetTexts.h"
+#include "sheet/widgets/DocumentDialogs.h"
 #include "sheet/widgets/PasswordDialog.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -160,5 +162,22 @@ TEST_F(PasswordDialog, RendersForLooking)
         const QString out = qEnvironmentVariable("DURVAN_PNG_DIR");
         if (!out.isEmpty())
             picture.save(out + u'/' + QString::fromLatin1(file));
+    }
+}
+
+TEST_F(PasswordDialog, DocumentQuestionsUseTheOwnBoxes)
+{
+    TDurvanDocumentDialogs dialogs;
+    for (const auto &[button, withCancel, expected] :
+         {std::tuple{mrYes, true, IDurvanDocumentUi::Answer::Yes}, {mrNo, true, IDurvanDocumentUi::Answer::No},
+          {mrCancel, true, IDurvanDocumentUi::Answer::Cancel}, {mrNo, false, IDurvanDocumentUi::Answer::No},
+          {mrNone, false, IDurvanDocumentUi::Answer::No}})
+    {
+        setDialogAnswerer([button](TQVDForm &box) {
+            auto *pressed = button == mrNone ? nullptr : box.findChild<QAbstractButton *>(DialogButtonName(button));
+            if (pressed)
+                pressed->click();
+        });
+        EXPECT_EQ(dialogs.Ask(SheetTexts::AskSaveChanges, withCancel), expected) << button;
     }
 }

@@ -88,6 +88,7 @@ QImage renderCalendars(const QFont &font)
     auto *gregorian = new TSolarMonthCalendar(&strip);
     gregorian->setDateKind(TDateKind::dkGregorian);
     gregorian->setColorStyle(TColorStyle::csBlueBlue);
+    gregorian->setMonthObject(TMonthObject::moComboBox);
     auto *pickerHost = new QWidget(&strip);
     pickerHost->setFixedSize(240, 30);
     auto *picker = new TSolarDatePicker(pickerHost);

@@ -180,7 +180,6 @@ TSolarDatePicker::TSolarDatePicker(QWidget *parent) : TCustomButtonEdit(parent)
     m_repaintOnBottomBorder = false;
     setShowBorder(false);
     setFocusPolicy(Qt::StrongFocus);
-    setColorStyle(TColorStyle::csWhiteGray);
     setGlyph(TGlyphType::gtCalendar);
     connect(this, &QLineEdit::textChanged, this, &TSolarDatePicker::onTextChanged);
 }
@@ -209,23 +208,6 @@ void TSolarDatePicker::setGlyph(TGlyphType value)
 {
     FGlyph = value;
     FButton->setIcon(QIcon(glyphPixmap(value)));
-}
-
-void TSolarDatePicker::setColorStyle(TColorStyle value)
-{
-    FColorStyle = value;
-    const auto preset = Durvan::CalendarColorPreset(value);
-    if (!preset)
-        return;
-    const std::array<TColor, 7> colors = preset->roles();
-    for (std::size_t i = 0; i < colors.size(); ++i)
-        FColors[i] = Durvan::colorFromTColor(colors[i]);
-}
-
-void TSolarDatePicker::setColor(int index, const QColor &value)
-{
-    FColors[index] = value;
-    FColorStyle = TColorStyle::csCustom;
 }
 
 QVariant TSolarDatePicker::DataValue() const
@@ -364,17 +346,7 @@ void TSolarDatePicker::Drop()
     calendar->setShowToDay(FShowToDay);
     calendar->setVisibleLayoutSwitch(VisibleLayoutSwitch());
     calendar->setEnabledDays(FEnabledDays);
-    calendar->setColorStyle(FColorStyle);
-    if (FColorStyle == TColorStyle::csCustom)
-    {
-        calendar->setColorBodyStart(FColors[0]);
-        calendar->setColorBodyStop(FColors[1]);
-        calendar->setColorTodayLine(FColors[2]);
-        calendar->setColorSelectBrush(FColors[3]);
-        calendar->setColorDisableMonth(FColors[4]);
-        calendar->setColorVacationDay(FColors[5]);
-        calendar->setColorNormalDay(FColors[6]);
-    }
+    copyColorsTo(*calendar);
     calendar->setButtonStyle(FButtonStyle);
     calendar->setDataFieldType(FDataFieldType);
     calendar->setInDate(text().trimmed());
@@ -526,108 +498,4 @@ void TSolarDatePicker::mouseReleaseEvent(QMouseEvent *event)
     const auto [start, length] = Durvan::DatePartSpan(text(), Durvan::DatePartAt(cursorPosition()));
     if (length > 0)
         setSelection(start, length);
-}
-
-QString TSolarDatePicker::changed(const QString &date)
-{
-    if (!text().trimmed().isEmpty() && !date.isEmpty())
-        setText(date);
-    return text();
-}
-
-namespace
-{
-template <typename Op>
-QString safely(Op op)
-{
-    try
-    {
-        return op();
-    }
-    catch (const Durvan::DateConversionError &)
-    {
-        return {};
-    }
-}
-} // namespace
-
-QString TSolarDatePicker::IncYear(int count)
-{
-    return changed(safely([&] { return TPublicUtils::IncYear(text(), FDateKind, count); }));
-}
-QString TSolarDatePicker::IncMonth(int count)
-{
-    return changed(safely([&] { return TPublicUtils::IncMonth(text(), FDateKind, count); }));
-}
-QString TSolarDatePicker::IncDay(int count)
-{
-    return changed(safely([&] { return TPublicUtils::IncDay(text(), FDateKind, count); }));
-}
-QString TSolarDatePicker::DecYear(int count)
-{
-    return changed(safely([&] { return TPublicUtils::DecYear(text(), FDateKind, count); }));
-}
-QString TSolarDatePicker::DecMonth(int count)
-{
-    return changed(safely([&] { return TPublicUtils::DecMonth(text(), FDateKind, count); }));
-}
-QString TSolarDatePicker::DecDay(int count)
-{
-    return changed(safely([&] { return TPublicUtils::DecDay(text(), FDateKind, count); }));
-}
-QString TSolarDatePicker::GotoYear(int value)
-{
-    return changed(safely([&] { return TPublicUtils::GotoYear(text(), value, FDateKind); }));
-}
-QString TSolarDatePicker::GotoMonth(int value)
-{
-    return changed(safely([&] { return TPublicUtils::GotoMonth(text(), quint8(value), FDateKind); }));
-}
-QString TSolarDatePicker::GotoDay(int value)
-{
-    return changed(safely([&] { return TPublicUtils::GotoDay(text(), quint8(value), FDateKind); }));
-}
-
-QString TSolarDatePicker::ConvertDate() const
-{
-    return text().trimmed().isEmpty() ? QString() : TPublicUtils::ConvertDate(text(), FDateKind);
-}
-int TSolarDatePicker::ConvertYear() const { return TPublicUtils::ConvertYear(text(), FDateKind); }
-int TSolarDatePicker::ConvertMonth() const { return TPublicUtils::ConvertMonth(text(), FDateKind); }
-QString TSolarDatePicker::GetRawDate() const { return TPublicUtils::IntGetRawDate(text()); }
-QString TSolarDatePicker::GetDateWithDiv(const QString &divider) const
-{
-    return TPublicUtils::IntGetDateWithDiv(text(), divider);
-}
-int TSolarDatePicker::DayOfWeek() const { return TPublicUtils::IntDayOfWeek(text(), FDateKind); }
-int TSolarDatePicker::GetWeekRemainDays() const { return TPublicUtils::IntGetWeekRemainDays(text(), FDateKind); }
-int TSolarDatePicker::GetMonthRemainDay() const { return TPublicUtils::IntGetMonthRemainDay(text(), FDateKind); }
-int TSolarDatePicker::GetYearRemainDays() const { return TPublicUtils::IntGetYearRemainDays(text(), FDateKind); }
-int TSolarDatePicker::WeekOfTheYear() const { return TPublicUtils::GetWeekOfTheYear(text(), FDateKind); }
-
-int TSolarDatePicker::DaysBetween(const QString &now, const QString &then) const
-{
-    return Durvan::DaysBetweenTexts(now, then, text(), FDateKind);
-}
-
-QString TSolarDatePicker::YearScript(int year, TFormat format) const
-{
-    return Durvan::YearScriptOf(FCurrYear, year, format);
-}
-
-QString TSolarDatePicker::MonthScript(int month) const
-{
-    return Durvan::MonthScriptOf(FCurrMonth, month);
-}
-
-QString TSolarDatePicker::DayScript(int day) const
-{
-    return Durvan::DayScriptOf(FCurrDay, day);
-}
-
-QString TSolarDatePicker::YMDScript(TMonthType monthType, const QString &divider) const
-{
-    if (!TPublicUtils::IsDateValid(FDateKind, text().trimmed()))
-        return {};
-    return Durvan::YMDScriptOf(FDateKind, FCurrYear, FCurrMonth, FCurrDay, monthType, divider);
 }

@@ -7,6 +7,7 @@
 #include "foundation/SolarCalendarPackage.h"
 #include "foundation/SolarCalendarTypes.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "foundation/widgets/SolarCalendarColorSet.h"
 
 class QDataWidgetMapper;
 class QToolButton;
@@ -51,7 +52,7 @@ private:
 // The date field: a solar or Gregorian date text, a button that drops a month calendar down,
 // keys for today and for switching the calendar, an optional typing mask and a message for
 // dates that do not exist.
-class TSolarDatePicker final : public TCustomButtonEdit
+class TSolarDatePicker final : public TCustomButtonEdit, public SolarCalendarColorSet
 {
     Q_OBJECT
     Q_PROPERTY(SolarCalendarPackage::TDateKind DateKind READ DateKind WRITE setDateKind)
@@ -95,22 +96,6 @@ public:
     void setAutoCheck(bool value);
     TGlyphType Glyph() const { return FGlyph; }
     void setGlyph(TGlyphType value);
-    TColorStyle ColorStyle() const { return FColorStyle; }
-    void setColorStyle(TColorStyle value);
-    QColor ColorBodyStart() const { return FColors[0]; }
-    void setColorBodyStart(const QColor &value) { setColor(0, value); }
-    QColor ColorBodyStop() const { return FColors[1]; }
-    void setColorBodyStop(const QColor &value) { setColor(1, value); }
-    QColor ColorTodayLine() const { return FColors[2]; }
-    void setColorTodayLine(const QColor &value) { setColor(2, value); }
-    QColor ColorSelectBrush() const { return FColors[3]; }
-    void setColorSelectBrush(const QColor &value) { setColor(3, value); }
-    QColor ColorDisableMonth() const { return FColors[4]; }
-    void setColorDisableMonth(const QColor &value) { setColor(4, value); }
-    QColor ColorVacationDay() const { return FColors[5]; }
-    void setColorVacationDay(const QColor &value) { setColor(5, value); }
-    QColor ColorNormalDay() const { return FColors[6]; }
-    void setColorNormalDay(const QColor &value) { setColor(6, value); }
     QString Today() const;
     QVariant DataValue() const;
     void setDataValue(const QVariant &value);
@@ -181,7 +166,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void setColor(int index, const QColor &value);
     bool textIsBlankOrDate() const;
     void showInvalidDate();
     void acceptFromCalendar(bool byDoubleClick);
@@ -210,8 +194,6 @@ private:
     TMonthObject FMonthObject = TMonthObject::moPopupMenu;
     TMonthCaptionSet FEnabledDays = Durvan::ALL_WEEK_DAYS;
     TButtonStyle FButtonStyle = TButtonStyle::bsRound;
-    TColorStyle FColorStyle = TColorStyle::csWhiteGray;
-    QColor FColors[7];
     TDataFieldType FDataFieldType = TDataFieldType::dftSolar;
     bool FDataFieldAutoSaveModified = false;
     QPointer<QDataWidgetMapper> FMapper;

@@ -81,10 +81,9 @@ TCustomSolarCalendar::TCustomSolarCalendar(QWidget *parent) : QWidget(parent)
         connect(action, &QAction::triggered, this, [this, month] { chooseMonth(month); });
     }
 
-    applyPreset();
     FMiladi = TPublicUtils::FillDate(TDateKind::dkGregorian);
     FSolar = TPublicUtils::FillDate(TDateKind::dkSolar);
-    layoutForKind();
+    colorsChanged();
     setInDate(FSolar);
 }
 
@@ -134,14 +133,6 @@ void TCustomSolarCalendar::setEnableYearMonth(bool value)
     FTopPanel->SetMonthButton(value);
 }
 
-void TCustomSolarCalendar::setColorStyle(TColorStyle value)
-{
-    FColorStyle = value;
-    applyPreset();
-    FTopPanel->Panel_Set_Object_Mode();
-    update();
-}
-
 void TCustomSolarCalendar::setButtonStyle(TButtonStyle value)
 {
     FButtonStyle = value;
@@ -149,27 +140,12 @@ void TCustomSolarCalendar::setButtonStyle(TButtonStyle value)
     FGrid->update();
 }
 
-void TCustomSolarCalendar::setColor(int index, const QColor &value)
+void TCustomSolarCalendar::colorsChanged()
 {
-    FColors[index] = value;
-    FColorStyle = TColorStyle::csCustom;
-    layoutForKind();
-}
-
-void TCustomSolarCalendar::applyPreset()
-{
-    const std::optional<Durvan::SolarCalendarColors> preset = Durvan::CalendarColorPreset(FColorStyle);
-    if (!preset)
-        return;
-    const std::array<TColor, 7> colors = preset->roles();
-    for (std::size_t i = 0; i < colors.size(); ++i)
-        FColors[i] = Durvan::colorFromTColor(colors[i]);
-    FYearLabelColor = Durvan::colorFromTColor(preset->yearLabel);
     QPalette palette = FTopPanel->yearLabel()->palette();
-    palette.setColor(QPalette::WindowText, FYearLabelColor);
+    palette.setColor(QPalette::WindowText, yearLabelColor());
     FTopPanel->yearLabel()->setPalette(palette);
-    if (FWeekDays[0])
-        layoutForKind();
+    layoutForKind();
 }
 
 QString TCustomSolarCalendar::Today() const
@@ -490,117 +466,6 @@ void TCustomSolarCalendar::gridKey(QKeyEvent *event)
         return;
     }
     event->accept();
-}
-
-QString TCustomSolarCalendar::moved(QString (*op)(const QString &, TDateKind, qint32), int count) const
-{
-    try
-    {
-        return op(FOutDate, FDateKind, count);
-    }
-    catch (const Durvan::DateConversionError &)
-    {
-        return {};
-    }
-}
-
-QString TCustomSolarCalendar::show(const QString &date)
-{
-    if (!date.isEmpty())
-        setInDate(date);
-    return FOutDate;
-}
-
-QString TCustomSolarCalendar::IncYear(int count) { return show(LIncYear(count)); }
-QString TCustomSolarCalendar::IncMonth(int count) { return show(LIncMonth(count)); }
-QString TCustomSolarCalendar::IncDay(int count) { return show(LIncDay(count)); }
-QString TCustomSolarCalendar::DecYear(int count) { return show(LDecYear(count)); }
-QString TCustomSolarCalendar::DecMonth(int count) { return show(LDecMonth(count)); }
-QString TCustomSolarCalendar::DecDay(int count) { return show(LDecDay(count)); }
-QString TCustomSolarCalendar::LIncYear(int count) const { return moved(&TPublicUtils::IncYear, count); }
-QString TCustomSolarCalendar::LIncMonth(int count) const { return moved(&TPublicUtils::IncMonth, count); }
-QString TCustomSolarCalendar::LIncDay(int count) const { return moved(&TPublicUtils::IncDay, count); }
-QString TCustomSolarCalendar::LDecYear(int count) const { return moved(&TPublicUtils::DecYear, count); }
-QString TCustomSolarCalendar::LDecMonth(int count) const { return moved(&TPublicUtils::DecMonth, count); }
-QString TCustomSolarCalendar::LDecDay(int count) const { return moved(&TPublicUtils::DecDay, count); }
-
-QString TCustomSolarCalendar::GotoYear(int value)
-{
-    try
-    {
-        return show(TPublicUtils::GotoYear(FOutDate, value, FDateKind));
-    }
-    catch (const Durvan::DateConversionError &)
-    {
-        return FOutDate;
-    }
-}
-
-QString TCustomSolarCalendar::GotoMonth(int value)
-{
-    try
-    {
-        return show(TPublicUtils::GotoMonth(FOutDate, quint8(value), FDateKind));
-    }
-    catch (const Durvan::DateConversionError &)
-    {
-        return FOutDate;
-    }
-}
-
-QString TCustomSolarCalendar::GotoDay(int value)
-{
-    try
-    {
-        return show(TPublicUtils::GotoDay(FOutDate, quint8(value), FDateKind));
-    }
-    catch (const Durvan::DateConversionError &)
-    {
-        return FOutDate;
-    }
-}
-
-QString TCustomSolarCalendar::ConvertDate() const { return TPublicUtils::ConvertDate(FOutDate, FDateKind); }
-int TCustomSolarCalendar::ConvertYear() const { return TPublicUtils::ConvertYear(FOutDate, FDateKind); }
-int TCustomSolarCalendar::ConvertMonth() const { return TPublicUtils::ConvertMonth(FOutDate, FDateKind); }
-QString TCustomSolarCalendar::GetRawDate() const { return TPublicUtils::IntGetRawDate(FOutDate); }
-QString TCustomSolarCalendar::GetDateWithDiv(const QString &divider) const
-{
-    return TPublicUtils::IntGetDateWithDiv(FOutDate, divider);
-}
-int TCustomSolarCalendar::DayOfWeek() const { return TPublicUtils::IntDayOfWeek(FOutDate, FDateKind); }
-int TCustomSolarCalendar::DayOfWeek(const QString &date, TDateKind kind) const
-{
-    return TPublicUtils::IntDayOfWeek(date, kind);
-}
-int TCustomSolarCalendar::GetWeekRemainDays() const { return TPublicUtils::IntGetWeekRemainDays(FOutDate, FDateKind); }
-int TCustomSolarCalendar::GetMonthRemainDay() const { return TPublicUtils::IntGetMonthRemainDay(FOutDate, FDateKind); }
-int TCustomSolarCalendar::GetYearRemainDays() const { return TPublicUtils::IntGetYearRemainDays(FOutDate, FDateKind); }
-int TCustomSolarCalendar::WeekOfTheYear() const { return TPublicUtils::GetWeekOfTheYear(FOutDate, FDateKind); }
-
-int TCustomSolarCalendar::DaysBetween(const QString &now, const QString &then) const
-{
-    return Durvan::DaysBetweenTexts(now, then, FOutDate, FDateKind);
-}
-
-QString TCustomSolarCalendar::YearScript(int year, TFormat format) const
-{
-    return Durvan::YearScriptOf(FCurrYear, year, format);
-}
-
-QString TCustomSolarCalendar::MonthScript(int month) const
-{
-    return Durvan::MonthScriptOf(FCurrMonth, month);
-}
-
-QString TCustomSolarCalendar::DayScript(int day) const
-{
-    return Durvan::DayScriptOf(FCurrDay, day);
-}
-
-QString TCustomSolarCalendar::YMDScript(TMonthType monthType, const QString &divider) const
-{
-    return Durvan::YMDScriptOf(FDateKind, FCurrYear, FCurrMonth, FCurrDay, monthType, divider);
 }
 
 TSolarMonthCalendar::TSolarMonthCalendar(QWidget *parent) : TCustomSolarCalendar(parent)

@@ -6,6 +6,7 @@
 #include "foundation/SolarCalendarPackage.h"
 #include "foundation/SolarCalendarTypes.h"
 #include "foundation/SolarMonthGrid.h"
+#include "foundation/widgets/SolarCalendarColorSet.h"
 
 class QComboBox;
 class QDataWidgetMapper;
@@ -16,7 +17,7 @@ class TSolarTopPanel;
 
 // A month of solar or Gregorian dates: header with year and month buttons, weekday names, the
 // 7 x 6 day grid, a today link and a month chooser. It is always 219 x 172 pixels.
-class TCustomSolarCalendar : public QWidget
+class TCustomSolarCalendar : public QWidget, public SolarCalendarColorSet
 {
     Q_OBJECT
     Q_PROPERTY(SolarCalendarPackage::TDateKind DateKind READ DateKind WRITE setDateKind)
@@ -66,24 +67,8 @@ public:
     void setEnableYearMonth(bool value);
     TMonthCaptionSet EnabledDays() const { return FEnabledDays; }
     void setEnabledDays(TMonthCaptionSet value) { FEnabledDays = value; }
-    TColorStyle ColorStyle() const { return FColorStyle; }
-    void setColorStyle(TColorStyle value);
     TButtonStyle ButtonStyle() const { return FButtonStyle; }
     void setButtonStyle(TButtonStyle value);
-    QColor ColorBodyStart() const { return FColors[0]; }
-    void setColorBodyStart(const QColor &value) { setColor(0, value); }
-    QColor ColorBodyStop() const { return FColors[1]; }
-    void setColorBodyStop(const QColor &value) { setColor(1, value); }
-    QColor ColorTodayLine() const { return FColors[2]; }
-    void setColorTodayLine(const QColor &value) { setColor(2, value); }
-    QColor ColorSelectBrush() const { return FColors[3]; }
-    void setColorSelectBrush(const QColor &value) { setColor(3, value); }
-    QColor ColorDisableMonth() const { return FColors[4]; }
-    void setColorDisableMonth(const QColor &value) { setColor(4, value); }
-    QColor ColorVacationDay() const { return FColors[5]; }
-    void setColorVacationDay(const QColor &value) { setColor(5, value); }
-    QColor ColorNormalDay() const { return FColors[6]; }
-    void setColorNormalDay(const QColor &value) { setColor(6, value); }
     TDataFieldType DataFieldType() const { return FDataFieldType; }
     void setDataFieldType(TDataFieldType value) { FDataFieldType = value; }
     QString MiladiDate() const { return FMiladi; }
@@ -174,8 +159,7 @@ private:
     friend class TSolarGrid;
     friend class TSolarTopPanel;
 
-    void setColor(int index, const QColor &value);
-    void applyPreset();
+    void colorsChanged() override;
     void layoutForKind();
     void fillMonth();
     void showParts(int year, int month, int day);
@@ -210,10 +194,7 @@ private:
     bool FEnableYearButtons = true;
     bool FEnableYearMonth = true;
     TMonthCaptionSet FEnabledDays = Durvan::ALL_WEEK_DAYS;
-    TColorStyle FColorStyle = TColorStyle::csWhiteGray;
     TButtonStyle FButtonStyle = TButtonStyle::bsRound;
-    QColor FColors[7];
-    QColor FYearLabelColor = Qt::black;
     TDataFieldType FDataFieldType = TDataFieldType::dftSolar;
     QVariant FDataValue;
     bool FDayClickAttached = true;

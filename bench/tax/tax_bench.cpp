@@ -1,0 +1,131 @@
+#include <benchmark/benchmark.h>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <QCoreApplication>
+
+#include "tax/LevycoreApiClient.h"
+#include "tax/LevycoreCrypto.h"
+#include "tax/LevycoreNormal.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// A fresh 2048-bit key pair: private PEM and public PEM.
+std::pair<QByteArray, QByteArray> makeKeyPair()
+{
+    EVP_PKEY *key = EVP_RSA_gen(2048);
+    BIO *priv = BIO_new(BIO_s_mem());
+    BIO *pub = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(priv, key, nullptr, nullptr, 0, nullptr, nullptr);
+    PEM_write_bio_PUBKEY(pub, key);
+    char *data = nullptr;
+    const long privLength = BIO_get_mem_data(priv, &data);
+    QByteArray privatePem(data, privLength);
+    const long pubLength = BIO_get_mem_data(pub, &data);
+    QByteArray publicPem(data, pubLength);
+    BIO_free(priv);
+    BIO_free(pub);
+    EVP_PKEY_free(key);
+    return {privatePem, publicPem};
+}
+
+const std::pair<QByteArray, QByteArray> &sellerKeys()
+{
+    static const auto keys = makeKeyPair();
+    return keys;
+}
+
+const std::pair<QByteArray, QByteArray> &serverKeys()
+{
+    static const auto keys = makeKeyPair();
+    return keys;
+}
+
+// An invoice of the usual size: a header and five lines.
+TLCInvoiceDto sampleInvoice()
+{
+    TLCInvoiceDto invoice;
+    invoice.InitByDefaultValue();
+    invoice.header.inty = 1;
+    invoice.header.inp = 1;
+    invoice.header.ins = 1;
+    invoice.header.tins = u"14003778990"_s;
+    invoice.header.tob = 2;
+    invoice.header.setm = 1;
+    invoice.SetNO(1001);
+    invoice.SetDateAndTaxid(u"A1B2C3"_s, u"1403/05/12"_s, 10, 30);
+    for (int i = 0; i < 5; ++i) {
+        TLCInvoiceBodyDto &line = invoice.AddBody();
+        line.sstid = u"2710000138624"_s;
+        line.sstt = u"کالای نمونه "_s + QString::number(i);
+        line.am = 2 + i;
+        line.fee = 1500000;
+        line.vra = 10;
+    }
+    invoice.Calculate(true);
+    return invoice;
+}
+
+std::unique_ptr<TLCTaxApiClient> makeClient()
+{
+    auto client = std::make_unique<TLCTaxApiClient>(u"A1B2C3"_s, sellerKeys().first, TLCClientType::ctSELF_TSP,
+                                                    u"https://tp.tax.gov.ir/req/api/"_s);
+    TLCServerInformationModel info;
+    TLCKeyDto key;
+    key.key = QString::fromLatin1(serverKeys().second);
+    key.id = u"key-1"_s;
+    info.publicKeys.append(key);
+    client->setServerInformation(info);
+    return client;
+}
+} // namespace
+
+// The whole invoice packet: data signature, XOR, AES-GCM, RSA-OAEP of the key, request signature
+// and the envelope's JSON text. 1,000 packets.
+static void BM_InvoicePacket(benchmark::State &state)
+{
+    const auto client = makeClient();
+    const TLCInvoiceDto invoice = sampleInvoice();
+    const TLCPacket packet = client->PacketDtoBuilder(QJsonValue(), u"INVOICE.V01"_s, QString(), QString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(client->BuildAsyncRequest(packet, &invoice, u"self-tsp/async/normal-enqueue"_s, true, true));
+}
+BENCHMARK(BM_InvoicePacket)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// The RSA work of one packet on its own: two signatures and one OAEP encryption.
+static void BM_RsaWorkOfOnePacket(benchmark::State &state)
+{
+    const QByteArray text(900, 'x');
+    const QString serverKey = QString::fromLatin1(serverKeys().second);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TLCUtils::RSA_Sign(text, sellerKeys().first));
+        benchmark::DoNotOptimize(TLCUtils::RSA_Sign(text, sellerKeys().first));
+        benchmark::DoNotOptimize(TLCPacketCrypto::EncryptSymmetricKey(QByteArray(64, 'a'), serverKey));
+    }
+}
+BENCHMARK(BM_RsaWorkOfOnePacket)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// Everything but the RSA work: JSON text, normalisation, XOR and AES-GCM.
+static void BM_PacketWithoutRsa(benchmark::State &state)
+{
+    const auto client = makeClient();
+    const TLCInvoiceDto invoice = sampleInvoice();
+    for (auto _ : state) {
+        const QJsonObject object = invoice.AsJsonObject();
+        benchmark::DoNotOptimize(NormalJson(object, std::nullopt));
+        benchmark::DoNotOptimize(client->EncryptPacketData(invoice.AsJson()));
+    }
+}
+BENCHMARK(BM_PacketWithoutRsa)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "foundation/DurvanDefines.h"
+
+class QObject;
+class QWidget;
+
+// What the main window, the options, the backup and the start-up use of the customer book, the
+// goods warehouse and the web-service panel. The books implement these; nothing in the shell
+// reaches further into them.
+
+enum class TCustFormMode
+{
+    cmManage,
+    cmSelect,
+};
+
+enum class TSendSMSMode
+{
+    ssmSMS,
+    ssmSMSAd,
+    ssmRemoteSMS,
+    ssmRemoteSMSAd,
+};
+
+enum class TQVApiStackItemStatus
+{
+    asQueue,
+    asSending,
+    asSent,
+    asError,
+    asErrorAutoRetry,
+    asErrorCanRetry,
+    asErrorUnAuth,
+};
+
+// The maker's service, or the user's own gateway.
+enum class TQVApiServiceMode
+{
+    asmQVApi,
+    asmRemote,
+};
+
+// One goods item, its 25 fields reached by index as text.
+class IDataMem
+{
+public:
+    virtual ~IDataMem() = default;
+    // An index outside 0..24 reads as the empty text; a write there does nothing.
+    virtual QString GetSetByIndex(int index, bool read, const QString &value = QString()) = 0;
+    virtual bool Search(const QString &text, bool advanced, double price, int priceChoice, int priceLogic,
+                        bool startsWith, int firstField, int lastField) const = 0;
+};
+
+// The customer window: created third at start-up and kept for the run.
+class ICustomerWindow
+{
+public:
+    virtual ~ICustomerWindow() = default;
+    // Run again after the database file was copied or replaced.
+    virtual void FormCreate() = 0;
+    // Backup and restore close the connection before touching the file; closing twice is fine.
+    virtual void CloseConnection() = 0;
+    virtual void LoadFields() = 0;
+    virtual void LoadFieldsFromSettings() = 0;
+    virtual void SyncCaptionAndVisibleFromLabels() = 0;
+    virtual bool GetSetCapByName(const QString &name, bool read, QString &value) = 0;
+    // No record: false; one: copied into the main window; several: the list opens to choose.
+    virtual bool AutoSreach(const QString &text) = 0;
+    virtual int ShowModalWithMode(TCustFormMode mode) = 0;
+    virtual void GetFieldsData() = 0;
+    virtual void ExportCustomers() = 0;
+};
+
+// The goods warehouse in memory and its file.
+class IWarehouse
+{
+public:
+    virtual ~IWarehouse() = default;
+    // The index 0..24 of a field name (any case), -1 for any other name.
+    virtual int BankFieldIndex(const QString &name) const = 0;
+    virtual int ItemCount() const = 0;
+    virtual IDataMem &Item(int index) = 0;
+    virtual void LoadBankFile() = 0;
+    virtual void SaveBankFile() = 0;
+    virtual void ClearBankOrderCounts() = 0;
+    // Emptied when a sheet is unloaded.
+    virtual void ClearItems() = 0;
+    // The warehouse window; the answer is its closing choice (1, 6, 13, 4, or a cancel).
+    virtual int ShowBank(Durvan::TBankMode mode, bool singleSelect) = 0;
+};
+
+// The quick-access goods of the sheet and the slider that shows them.
+class IQuickGoods
+{
+public:
+    virtual ~IQuickGoods() = default;
+    virtual QWidget *widget() = 0;
+    // The lines are the sheet's "lstQSBankList" items, one JSON item each.
+    virtual void LoadQSBankMem(const QStringList &lines) = 0;
+    virtual QStringList SaveQSBankList() const = 0;
+    virtual void FillQSBankSlider() = 0;
+    virtual bool QSBankHasCode(const QString &code) const = 0;
+    virtual void ClearItems() = 0;
+};
+
+// The web-service panel (account and SMS).
+class IWebServicePanel
+{
+public:
+    using TokenChangedHandler = std::function<void()>;
+    using StateChangedHandler = std::function<void(TQVApiStackItemStatus state)>;
+
+    virtual ~IWebServicePanel() = default;
+    virtual QWidget *widget() = 0;
+    // The object whose properties "SToken" and "DisplayName" the "Service" store keeps. It has
+    // no name, so its keys begin with the point.
+    virtual QObject *settingsObject() = 0;
+    virtual void SetMode(TQVApiServiceMode mode) = 0;
+    // Starts the probe that picks the maker's server, unless one runs or the server is settled.
+    virtual void SelectDomain() = 0;
+    virtual bool SendPatternSMS(const QString &phone, quint32 patternId, const QStringList &parameters) = 0;
+    virtual bool SendSMSAd(const QString &phones, const QString &text, TSendSMSMode mode) = 0;
+    virtual void setOnTokenChanged(TokenChangedHandler handler) = 0;
+    virtual void setOnStateChanged(StateChangedHandler handler) = 0;
+};
+
+// The send-SMS form: on demand, freed after use.
+class ISendSmsForm
+{
+public:
+    virtual ~ISendSmsForm() = default;
+    virtual void SetPhone(const QString &value) = 0;
+    // True when the user confirmed the send.
+    virtual bool Show(TSendSMSMode mode) = 0;
+    virtual QString GetPhone(bool quoted) const = 0;
+    virtual QString GetText() const = 0;
+    virtual QStringList Parameters() const = 0;
+    virtual quint32 PatternId() const = 0;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include "sheet/UnitCalculations.h"
+
+namespace Durvan
+{
+// An amount of the end calculation: a signed 64-bit count of ten-thousandths (12.5 is 125000).
+// A floating value becomes one only through fromFloatRounded.
+class ECAmount
+{
+public:
+    static constexpr qint64 SCALE = 10000;
+
+    constexpr ECAmount() = default;
+    static constexpr ECAmount fromRaw(qint64 raw) { return ECAmount(raw); }
+    // value × 10,000 rounded to the nearest unit, halves to the even neighbour. A value beyond
+    // the 64-bit range, or no number at all, gives the nearest end of the range (0 for NaN), so a
+    // runaway total stays visible as an absurd figure instead of wrapping round.
+    static ECAmount fromFloatRounded(long double value);
+    // An already scaled floating result (a product or quotient of raw amounts), rounded alike.
+    static ECAmount fromScaledRounded(long double scaled);
+
+    constexpr qint64 raw() const { return m_raw; }
+    double toDouble() const { return static_cast<double>(m_raw) / SCALE; }
+
+    constexpr bool operator==(const ECAmount &) const = default;
+
+private:
+    constexpr explicit ECAmount(qint64 raw) : m_raw(raw) {}
+
+    qint64 m_raw = 0;
+};
+
+// What one operator field does to the running total.
+struct ECFold
+{
+    ECAmount total;       // the new running total
+    ECAmount amount;      // the field's own amount (A)
+    double valuePercent = 0;
+    bool percentMode = false;
+};
+
+// Folds the entered number x into the running total by the operator; in percent mode x is a
+// percentage of the total.
+ECFold FoldECAmount(ECAmount total, double x, bool percent, TOpratorType opr);
+} // namespace Durvan
+
+using Durvan::ECAmount;

@@ -1,0 +1,69 @@
+#include "sheet/widgets/DocumentDialogs.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "foundation/QVDialogRules.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "sheet/SheetTexts.h"
+#include "sheet/widgets/PasswordDialog.h"
+
+using namespace Durvan;
+
+namespace
+{
+// "فايل فاكتور |*.qkf" into the file dialog's "description (*.qkf)".
+QString DialogFilter(const QString &filter)
+{
+    const qsizetype bar = filter.indexOf(u'|');
+    if (bar < 0)
+        return filter;
+    return filter.left(bar).trimmed() + u" (" + filter.mid(bar + 1).trimmed() + u')';
+}
+} // namespace
+
+void TDurvanDocumentDialogs::ShowMessage(const QString &text, bool plain)
+{
+    if (plain)
+        QMessageBox::warning(m_parent, DefaultDialogCaption(), text);
+    else
+        ShowMessageDialog(text, QString(), 0);
+}
+
+IDurvanDocumentUi::Answer TDurvanDocumentDialogs::Ask(const QString &text, bool withCancel)
+{
+    const int result = ShowMessageDialog(text, QString(), withCancel ? 3 : 4);
+    if (result == mrYes)
+        return Answer::Yes;
+    if (result == mrNo)
+        return Answer::No;
+    return withCancel ? Answer::Cancel : Answer::No;
+}
+
+QString TDurvanDocumentDialogs::ChooseSaveFile(const QString &proposed, const QString &filter,
+                                              const QString &startFolder)
+{
+    const QString start = startFolder.isEmpty() ? proposed : QDir(startFolder).filePath(proposed);
+    return QFileDialog::getSaveFileName(m_parent, SheetTexts::SaveDialogTitle, start, DialogFilter(filter));
+}
+
+QString TDurvanDocumentDialogs::ChooseOpenFile(const QString &filter, const QString &startFolder)
+{
+    return QFileDialog::getOpenFileName(m_parent, SheetTexts::OpenDialogTitle, startFolder, DialogFilter(filter));
+}
+
+bool TDurvanDocumentDialogs::AskPassword(PasswordMode mode, QString &password, QString &recovery,
+                                         const QString &oldPassword, const std::function<bool(const QString &)> &check)
+{
+    return ShowPasswordDialog(mode, password, recovery, oldPassword, check);
+}
+
+void TDurvanDocumentDialogs::OpenUrl(const QString &url)
+{
+    const QUrl target(url);
+    if (target.scheme() == u"https" || target.scheme() == u"http")
+        QDesktopServices::openUrl(target);
+}

@@ -1,0 +1,154 @@
+#include "sheet/widgets/QVECEditors.h"
+
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include "foundation/widgets/SolarDatePicker.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan
+{
+QWidget *makeECDateEditor(QWidget *parent)
+{
+    // The solar date picker is a line edit with a calendar button, so the field reads and
+    // writes it like any other one-line editor.
+    auto *edit = new TSolarDatePicker(parent);
+    edit->setFrame(false);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setLayoutDirection(Qt::LeftToRight);
+    return edit;
+}
+
+QString ecDateEditorText(const QWidget *editor)
+{
+    const auto *edit = qobject_cast<const QLineEdit *>(editor);
+    return edit ? edit->text() : QString();
+}
+
+void setECDateEditorText(QWidget *editor, const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && edit->text() != text)
+        edit->setText(text);
+}
+} // namespace Durvan
+
+namespace
+{
+struct NamedColor
+{
+    TColor color;
+    const char16_t *name;
+};
+
+// The standard sixteen, then the extended ones.
+const NamedColor COLORS[] = {
+    {0x000000, u"Black"},   {0x000080, u"Maroon"},    {0x008000, u"Green"},   {0x008080, u"Olive"},
+    {0x800000, u"Navy"},    {0x800080, u"Purple"},    {0x808000, u"Teal"},    {0x808080, u"Gray"},
+    {0xC0C0C0, u"Silver"},  {0x0000FF, u"Red"},       {0x00FF00, u"Lime"},    {0x00FFFF, u"Yellow"},
+    {0xFF0000, u"Blue"},    {0xFF00FF, u"Fuchsia"},   {0xFFFF00, u"Aqua"},    {0xFFFFFF, u"White"},
+    {0xC0DCC0, u"Money Green"}, {0xF0CAA6, u"Sky Blue"}, {0xF0FBFF, u"Cream"}, {0xA4A0A0, u"Medium Gray"},
+};
+
+QIcon swatch(TColor color)
+{
+    QPixmap pixmap(16, 12);
+    pixmap.fill(Durvan::colorFromTColor(color));
+    QPainter p(&pixmap);
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, 15, 11);
+    return QIcon(pixmap);
+}
+} // namespace
+
+QVECColorBox::QVECColorBox(QWidget *parent) : QComboBox(parent)
+{
+    setMaxVisibleItems(14);
+    setLayoutDirection(Qt::LeftToRight);
+    for (const NamedColor &c : COLORS)
+        addColor(c.color, QString::fromUtf16(c.name));
+    addItem(u"Custom..."_s);
+    connect(this, &QComboBox::activated, this, &QVECColorBox::handleActivated);
+}
+
+int QVECColorBox::addColor(TColor color, const QString &name)
+{
+    const int index = m_customIndex >= 0 ? m_customIndex : count();
+    insertItem(index, swatch(color), name, color);
+    if (m_customIndex >= 0)
+        ++m_customIndex;
+    return index;
+}
+
+TColor QVECColorBox::selectedColor() const
+{
+    const QVariant data = currentData();
+    return data.isValid() ? data.toInt() : 0;
+}
+
+void QVECColorBox::selectColor(TColor color)
+{
+    int index = findData(color);
+    if (index < 0)
+    {
+        if (m_customIndex < 0)
+            m_customIndex = count() - 1;
+        index = addColor(color, u"$%1"_s.arg(color, 6, 16, QChar(u'0')).toUpper());
+    }
+    setCurrentIndex(index);
+}
+
+void QVECColorBox::handleActivated(int index)
+{
+    if (!itemData(index).isValid())
+    {
+        const QColor chosen = QColorDialog::getColor(Durvan::colorFromTColor(selectedColor()), this);
+        if (!chosen.isValid())
+            return;
+        selectColor(Durvan::tcolorFromColor(chosen));
+    }
+    emit colorPicked(selectedColor());
+}
+
+QVECFontBox::QVECFontBox(QWidget *parent) : TQVComboBox(parent)
+{
+    setMaxVisibleItems(70);
+    addItem(u"Tahoma"_s);
+}
+
+void QVECFontBox::showPopup()
+{
+    if (count() < 3)
+    {
+        const QString current = currentText();
+        clear();
+        addItems(QFontDatabase::families());
+        setCurrentIndex(findText(current));
+    }
+    TQVComboBox::showPopup();
+}
+
+QVECResizer::QVECResizer(QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(3);
+    setCursor(Qt::SizeVerCursor);
+}
+
+void QVECResizer::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Durvan::colorFromTColor(0x999999));
+    p.setPen(Durvan::colorFromTColor(0xCCCCCC));
+    p.drawText(rect(), Qt::AlignCenter, u". . . . ."_s);
+}
+
+void QVECResizer::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        emit dragged(static_cast<int>(event->position().y()));
+}

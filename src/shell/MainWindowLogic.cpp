@@ -1,0 +1,125 @@
+#include "shell/MainWindowLogic.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include "foundation/SolarCalendarPackage.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan
+{
+QStringList QuickAccessNamesFromCaption(const QString &caption)
+{
+    QStringList names;
+    for (const QString &part : caption.split(u','))
+    {
+        const QString name = part.trimmed();
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+QString QuickAccessCaption(const QStringList &names)
+{
+    return names.join(u',');
+}
+
+QStringList KnownQuickAccessNames(const QStringList &names, const std::function<bool(const QString &)> &isAction)
+{
+    QStringList known;
+    for (const QString &name : names)
+    {
+        if (isAction(name))
+            known.append(name);
+    }
+    return known;
+}
+
+QString SolarDateText(const QDate &date)
+{
+    return TPublicUtils::GregorianToSolar(date);
+}
+
+QString SolarDayName(const QDate &date)
+{
+    // The solar week table starts on Friday; Qt counts Monday as 1.
+    return TPublicUtils::WeekDayName(TDateKind::dkSolar, (date.dayOfWeek() + 2) % 7);
+}
+
+QString StatusClockText(const QDateTime &now)
+{
+    return now.time().toString(u"HH:mm"_s) + u"    "_s + SolarDayName(now.date()) + u"  "_s +
+           SolarDateText(now.date());
+}
+
+TTitleTexts MakeTitleTexts(const QString &sheetName, const QString &documentPath)
+{
+    const QString fileName = QFileInfo(documentPath).fileName();
+    return {sheetName + u" - Durvan"_s, fileName, fileName + u" - Durvan"_s};
+}
+
+const QStringList &SheetActionNames()
+{
+    static const QStringList names{
+        u"actTemplateSelect"_s, u"acNew"_s, u"acSave"_s, u"acSaveAs"_s, u"actSaveAuto"_s,
+        u"actOpenAuto"_s, u"actSaveAsTemplate"_s, u"actSaveAsFilter"_s, u"actSaveAsInCustFolder"_s,
+        u"actChangeSetPass"_s, u"actBank"_s, u"actOpenWithoutInterface"_s, u"actImportExcel"_s,
+        u"actQSBankShow"_s, u"acPreview"_s, u"acPrint"_s, u"actFastAndMultiPrint"_s,
+        u"actMultiPrinterSettings"_s, u"actSelCurPrintReport"_s, u"actSelOtherPrintReport"_s,
+        u"actTaxSend"_s, u"actTaxStatus"_s, u"actDOC"_s, u"actXLS"_s,
+        u"actGIF"_s, u"actBMP"_s, u"actJPG"_s, u"actHTML"_s, u"actPDF"_s, u"actCardPayDoPay"_s};
+    return names;
+}
+
+const QStringList &PreviewNavigationActionNames()
+{
+    static const QStringList names{u"acExitPreview"_s, u"acZoomIn"_s, u"acZoomOut"_s, u"acSWidth"_s,
+                                   u"acSHeight"_s, u"acPageFirst"_s, u"acPagePrv"_s, u"acPageNext"_s,
+                                   u"acPageLast"_s};
+    return names;
+}
+
+void AddToRecentList(QStringList &list, const QString &path)
+{
+    const qsizetype at = list.indexOf(path);
+    if (at >= 0)
+        list.move(at, list.size() - 1);
+    else if (!path.isEmpty())
+        list.append(path);
+    while (list.size() > MaxRecentFiles)
+        list.removeFirst();
+}
+
+QString RecentItemText(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    QString folder = path.left(path.size() - name.size());
+    if (path.size() > 70)
+        folder = folder.left(std::max<qsizetype>(0, 66 - name.size())) + u"..."_s;
+    return u"%1   (%2)"_s.arg(name, folder);
+}
+
+void FixNumberSeparators()
+{
+    QLocale locale(QLocale::English, QLocale::UnitedStates);
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    QLocale::setDefault(locale);
+}
+
+bool ApiStateShowsPanel(TQVApiStackItemStatus state)
+{
+    switch (state)
+    {
+    case TQVApiStackItemStatus::asError:
+    case TQVApiStackItemStatus::asErrorAutoRetry:
+    case TQVApiStackItemStatus::asErrorCanRetry:
+    case TQVApiStackItemStatus::asErrorUnAuth:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace Durvan

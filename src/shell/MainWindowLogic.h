@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "books/IBooksServices.h"
+
+// The main window's rules that need no widget: the quick-access names kept in an action's
+// caption, the status clock's text, the titles, which actions follow a loaded sheet, and the
+// recent-files list.
+namespace Durvan
+{
+// The caption holds comma text; blanks around a name and empty entries are dropped.
+QStringList QuickAccessNamesFromCaption(const QString &caption);
+QString QuickAccessCaption(const QStringList &names);
+// The names that stand for an action, in caption order; the others are skipped.
+QStringList KnownQuickAccessNames(const QStringList &names, const std::function<bool(const QString &)> &isAction);
+
+// "HH:MM", four spaces, the solar day name, two spaces, the solar date "yyyy/mm/dd".
+QString StatusClockText(const QDateTime &now);
+QString SolarDateText(const QDate &date);
+QString SolarDayName(const QDate &date);
+
+struct TTitleTexts
+{
+    QString RibbonCaption;
+    QString DocumentName;
+    QString ApplicationTitle;
+};
+TTitleTexts MakeTitleTexts(const QString &sheetName, const QString &documentPath);
+
+// Actions enabled exactly when a sheet is loaded. The choice of the other output sheet
+// ("actSelPrintReport") also needs "actSelOtherPrintReport" checked.
+const QStringList &SheetActionNames();
+// Actions of the preview that also need the preview page to be showing.
+const QStringList &PreviewNavigationActionNames();
+
+// The recent list: each path once, oldest first, at most MaxRecentFiles.
+constexpr qsizetype MaxRecentFiles = 21;
+void AddToRecentList(QStringList &list, const QString &path);
+// "name   (folder/)", the folder cut short when the whole path is long.
+QString RecentItemText(const QString &path);
+// Numbers are always written with "." and ",", whatever the desktop's locale says.
+void FixNumberSeparators();
+
+// The web-service panel comes forward for a request that failed in one of these states.
+bool ApiStateShowsPanel(TQVApiStackItemStatus state);
+} // namespace Durvan

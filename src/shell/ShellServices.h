@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class ICardPayEngine;
+class ICustomerWindow;
+class IQVXFolderView;
+class IQuickGoods;
+class IShellDocument;
+class ITaxServices;
+class IWarehouse;
+class IWebServicePanel;
+class QWidget;
+
+// The lower subsystems as the main window meets them. The program fills in what exists; a
+// missing entry leaves its place in the window empty. Objects made for a parent widget belong
+// to that widget; the others belong to the window.
+struct TShellServices
+{
+    std::function<std::unique_ptr<IShellDocument>()> CreateDocument;
+    std::function<IQVXFolderView *(QWidget *parent)> CreateFolderView;
+    std::function<IWebServicePanel *(QWidget *parent)> CreateWebServicePanel;
+    std::function<IQuickGoods *(QWidget *parent)> CreateQuickGoods;
+    std::function<std::unique_ptr<ICardPayEngine>()> CreateCardPayEngine;
+    std::function<std::unique_ptr<ICustomerWindow>()> CreateCustomerWindow;
+    // Owned by whoever filled them in; they outlive the window.
+    ITaxServices *Tax = nullptr;
+    IWarehouse *Warehouse = nullptr;
+};

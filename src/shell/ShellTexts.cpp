@@ -1,0 +1,163 @@
+#include "shell/ShellTexts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan::ShellTexts
+{
+QString MissingLibrariesHeader()
+{
+    return u"فایلهای زیر در محل نصب نرم افزار وجود ندارند، احتمالا نرم افزار بدرسی نصب نشده است."_s;
+}
+
+QString DefaultTemplateQuestion()
+{
+    return u"آیا مایلید این برگ الگو بصورت پیشفرض انتخاب شود ؟"_s;
+}
+
+QString TemplateInstalled()
+{
+    return u"برگ الگو با موفقیت نصب شد"_s;
+}
+
+QString UnsupportedFileType()
+{
+    return u"فرمت این فایل پشتیبانی نمیشود"_s;
+}
+
+QString RibbonTabGeneral()
+{
+    return u"عمومی"_s;
+}
+
+QString RibbonTabOutput()
+{
+    return u"خروجی"_s;
+}
+
+QString RibbonTabSettings()
+{
+    return u"تنظیمات"_s;
+}
+
+QString RibbonTabFiles()
+{
+    return u"فایلها"_s;
+}
+
+QString RibbonTabPreview()
+{
+    return u"پیش نمایش"_s;
+}
+
+QString PageTabEdit()
+{
+    return u"    ویرایش    "_s;
+}
+
+QString PageTabCustomer()
+{
+    return u"    مشتری/متقاضی/پروژه    "_s;
+}
+
+QString PageTabFiles()
+{
+    return u"     فایلها     "_s;
+}
+
+QString PageTabSeller()
+{
+    return u"    مشخصات    "_s;
+}
+
+QString FontDefaultEntry()
+{
+    return u"پیشفرض"_s;
+}
+
+QString FontSampleSuffix()
+{
+    return u" - متن نمونه"_s;
+}
+
+QString RecentFilesMenu()
+{
+    return u"آخرین پرونده ها"_s;
+}
+
+const QHash<QString, QString> &ActionCaptions()
+{
+    static const QHash<QString, QString> captions{
+        {u"acExit"_s, u"خروج"_s},
+        {u"acNew"_s, u"جديد"_s},
+        {u"acOpen"_s, u"فراخوانی"_s},
+        {u"acSave"_s, u"ذخيره"_s},
+        {u"acSaveAs"_s, u"ذخيره در ..."_s},
+        {u"actBMP"_s, u"BMP"_s},
+        {u"actBackupMenu"_s, u"پشتیبان گیری"_s},
+        {u"actBank"_s, u"انبار"_s},
+        {u"actCalculator"_s, u"ماشین حساب"_s},
+        {u"actCalculatorWithEdit"_s, u"نمایش ماشین حساب ویرایشی"_s},
+        {u"actCardPayAddDevice"_s, u"افزودن دستگاه کارت خوان"_s},
+        {u"actCardPayConverToRial"_s, u"تبدیل به ریال"_s},
+        {u"actChangeSetPass"_s, u"رمز فایل"_s},
+        {u"actClearCustInfoWithInterface"_s, u"پاک شدن اطلاعات مشتری/متقاضی/پروژه با برگه جدید"_s},
+        {u"actCust"_s, u"مشتری متقاضی"_s},
+        {u"actDOC"_s, u"RTF"_s},
+        {u"actExpExtCAD"_s, u"طراحی"_s},
+        {u"actExpExtDoc"_s, u"اسناد"_s},
+        {u"actExpExtDurvan"_s, u"فاکتور"_s},
+        {u"actExpExtImage"_s, u"تصویر"_s},
+        {u"actExpExtMusic"_s, u"صوتی"_s},
+        {u"actExpExtVideo"_s, u"ویدئو"_s},
+        {u"actExpShowPreview"_s, u"پنل پیشنمایش"_s},
+        {u"actExpViewDetails"_s, u"جزئیات"_s},
+        {u"actExpViewExLarge"_s, u"خیلی بزرگ"_s},
+        {u"actExpViewGalery"_s, u"گالری"_s},
+        {u"actExpViewGaleryLarge"_s, u"گالری بزرگ"_s},
+        {u"actExpViewList"_s, u"لیست"_s},
+        {u"actExpViewMedium"_s, u"متوسط"_s},
+        {u"actForcePersianNumberInPDF"_s, u"اجبار به استفاده از اعداد فارسی در خروجی پی دی اف"_s},
+        {u"actGIF"_s, u"GIF"_s},
+        {u"actHTML"_s, u"HTML"_s},
+        {u"actHideCountSum"_s, u"عدم نمایش جمع تعداد"_s},
+        {u"actHideTopCustInfo"_s, u"عدم نمایش اطلاعات مختصر مشتری متقاضی در بالای جدول"_s},
+        {u"actImportExcel"_s, u"از فایل اکسل"_s},
+        {u"actJPG"_s, u"JPG"_s},
+        {u"actNewNumberConfirm"_s, u"شماره جدید با تائیدیه"_s},
+        {u"actNewNumberExport"_s, u"شماره جدید با صادر کردن"_s},
+        {u"actNewNumberForOneFile"_s, u"شماره جدید برای یک فایل ذخیره شده"_s},
+        {u"actNewNumberNew"_s, u"شماره جدید با پرونده جدید"_s},
+        {u"actNewNumberPrint"_s, u"شماره جدید با چاپ"_s},
+        {u"actNewNumberSaveAs"_s, u"شماره جدید با ذخیره فایل"_s},
+        {u"actOpenAuto"_s, u"فراخوانی"_s},
+        {u"actOpenInterfaceExecute"_s, u"انتخاب برگ"_s},
+        {u"actOpenWithoutInterface"_s, u"از برگی دیگر"_s},
+        {u"actPDF"_s, u"PDF"_s},
+        {u"actPrintRemark"_s, u"چاپ سخنان"_s},
+        {u"actPrinterEx"_s, u"پرینت کمکی"_s},
+        {u"actQBank"_s, u"انبار سریع"_s},
+        {u"actQSBankShow"_s, u"دسترسی سریع"_s},
+        {u"actQTaxStatus"_s, u"وضعیت"_s},
+        {u"actRotateOutput"_s, u"چرخش خروجی"_s},
+        {u"actRoundSums"_s, u"رند کردن محاسبات"_s},
+        {u"actSaveAsFilter"_s, u"ذخیره فیلتر در ..."_s},
+        {u"actSaveAsInCustFolder"_s, u"ذخیره در پوشه کاربر ..."_s},
+        {u"actSaveAsTemplate"_s, u"ذخیره بعنوان الگو ..."_s},
+        {u"actSaveAuto"_s, u"ذخیره"_s},
+        {u"actSelectCust"_s, u"انتخاب"_s},
+        {u"actServiceSendSMS"_s, u"ارسال پیامک"_s},
+        {u"actServiceSendSMSAd"_s, u"ارسال پیامک تبلیغاتی"_s},
+        {u"actServiceStatus"_s, u"وضعیت"_s},
+        {u"actShowBackRow"_s, u"نمایش رنگ پس زمینه ردیفها"_s},
+        {u"actShowComInfo"_s, u"نمایش مشخصات فروشده/صادر کننده"_s},
+        {u"actShowCustInfo"_s, u"نمایش مشخصات مشتری/متقاضی"_s},
+        {u"actShowEmptyCustMsg"_s, u"نمایش پیغام انتخاب مشتری/متقاضی/پروژه"_s},
+        {u"actShowIntro"_s, u"نمایش راهنمای سریع"_s},
+        {u"actTaxSend"_s, u"ارسال فاکتور"_s},
+        {u"actTaxStatus"_s, u"وضعیت ارسالها"_s},
+        {u"actUseBarcode"_s, u"بارکدخوان"_s},
+        {u"actXLS"_s, u"Excel"_s},
+    };
+    return captions;
+}
+} // namespace Durvan::ShellTexts

@@ -1,0 +1,74 @@
+#include "shell/StartupSequence.h"
+
+#include <exception>
+
+#include <QFileInfo>
+
+#include "foundation/Logging.h"
+#include "shell/ShellPrompts.h"
+#include "shell/ShellTexts.h"
+#include "shell/StartupParams.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// Shorter paths are leftovers of a bare name such as "a.qkf", never a file we were given.
+constexpr qsizetype MIN_STARTUP_FILE_LENGTH = 8;
+const QString TEMPLATE_EXTENSION = u".qvdt"_s;
+
+void prepareFirstView(IStartupTarget &target, IShellPrompts &prompts, const Durvan::TStartupState &state)
+{
+    const QString &file = state.StartupFile;
+    if (file.size() < MIN_STARTUP_FILE_LENGTH)
+    {
+        target.ExecuteNew();
+        const QString sheetId = Durvan::StartupSheetId(target.DefaultSheetId(), state.StartupSwitches);
+        if (!target.LoadInterfaceWithFGID(sheetId))
+            target.ShowStartPage();
+    }
+    else if (!file.toLower().endsWith(TEMPLATE_EXTENSION))
+    {
+        target.OpenDocument(file);
+    }
+    else if (target.OpenTemplate(file))
+    {
+        const QString name = QFileInfo(file).fileName().chopped(TEMPLATE_EXTENSION.size());
+        if (target.AddOpenedAsTemplate(name) && prompts.AskYesNo(Durvan::ShellTexts::DefaultTemplateQuestion()))
+        {
+            target.MakeLastTemplateDefault();
+            prompts.ShowMessage(Durvan::ShellTexts::TemplateInstalled());
+        }
+    }
+    target.UpdateEnables();
+    if (target.LastIntroViewedBuild() != Durvan::IntroBuild())
+        target.ShowIntro();
+}
+} // namespace
+
+namespace Durvan
+{
+QString IntroBuild()
+{
+    return u"1007"_s;
+}
+
+void ProceApplicationParams(IStartupTarget &target, IShellPrompts &prompts, TStartupState &state)
+{
+    // A failing step must not keep the program in its start-up state: the flag below gates
+    // saving settings for the rest of the run.
+    try
+    {
+        prepareFirstView(target, prompts, state);
+    }
+    catch (const std::exception &error)
+    {
+        qCWarning(lcShell) << "preparing the first view failed:" << error.what();
+    }
+    state.StartupDone = true;
+    target.SetDocumentChanged(false);
+
+    for (qsizetype i = 0, n = ExcelImportSwitches(state.StartupSwitches).size(); i < n; ++i)
+        target.ImportExcel();
+}
+} // namespace Durvan

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class IShellPrompts;
+
+namespace Durvan
+{
+struct TStartupState;
+}
+
+// What the first view needs from the main window once every long-lived form exists.
+class IStartupTarget
+{
+public:
+    virtual ~IStartupTarget() = default;
+    virtual void ExecuteNew() = 0;
+    // The stored default sheet ("0" when never set).
+    virtual QString DefaultSheetId() const = 0;
+    virtual bool LoadInterfaceWithFGID(const QString &sheetId) = 0;
+    virtual void ShowStartPage() = 0;
+    virtual bool OpenDocument(const QString &path) = 0;
+    virtual bool OpenTemplate(const QString &path) = 0;
+    // Adds the opened document as a new template of that name; true when it was added.
+    virtual bool AddOpenedAsTemplate(const QString &name) = 0;
+    virtual void MakeLastTemplateDefault() = 0;
+    virtual void UpdateEnables() = 0;
+    virtual QString LastIntroViewedBuild() const = 0;
+    virtual void ShowIntro() = 0;
+    virtual void SetDocumentChanged(bool changed) = 0;
+    // One spreadsheet import of rows; it reads its file, range and order from the switches.
+    virtual void ImportExcel() = 0;
+};
+
+namespace Durvan
+{
+// The build whose intro page the user has seen; a different stored build shows it again.
+QString IntroBuild();
+
+// Decides what the user sees first: a new invoice on the start-up sheet (the start page when it
+// cannot be loaded), or the document or template given on the command line; then the intro page
+// and one spreadsheet import per "/iexcel:" switch. StartupDone is set whatever happens.
+void ProceApplicationParams(IStartupTarget &target, IShellPrompts &prompts, TStartupState &state);
+} // namespace Durvan

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QStringList>
+
+// Small controls with the property names the settings files and sheets use.
+
+class TShellEdit final : public QLineEdit
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TShellEdit)
+    Q_PROPERTY(QString Text READ text WRITE setText)
+
+public:
+    explicit TShellEdit(const QString &name, QWidget *parent = nullptr);
+};
+
+class TShellLabel final : public QLabel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TShellLabel)
+    Q_PROPERTY(QString Caption READ text WRITE setText)
+
+public:
+    explicit TShellLabel(const QString &name, const QString &caption, QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A list kept only for the settings (the recent files, the multi-printer choice).
+class TStringListHolder final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TStringListHolder)
+    Q_PROPERTY(QStringList Items MEMBER Items)
+
+public:
+    explicit TStringListHolder(const QString &name, QObject *parent = nullptr);
+
+    QStringList Items;
+};

@@ -1,0 +1,7 @@
+#include "shell/widgets/TAction.h"
+
+TAction::TAction(const QString &name, const QString &caption, QObject *parent)
+    : QAction(caption, parent)
+{
+    setObjectName(name);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QAction;
+class QHBoxLayout;
+class QIcon;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+
+// One titled group of tool buttons on a ribbon page: large buttons (picture over text) stand
+// alone, small ones (picture beside text) stack three to a column.
+class TQVRibbonGroup final : public QFrame
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TQVRibbonGroup)
+
+public:
+    explicit TQVRibbonGroup(const QString &caption, QWidget *parent = nullptr);
+
+    QToolButton *addLargeButton(QAction *action);
+    QToolButton *addSmallButton(QAction *action);
+    // Any other control, standing alone.
+    void addControl(QWidget *control);
+    // A large button that drops down the menu it gives.
+    QMenu *addMenuButton(const QString &caption, const QIcon &icon);
+    QString caption() const;
+
+private:
+    QToolButton *makeButton(bool large);
+    void addStandalone(QWidget *control, Qt::Alignment alignment);
+
+    QHBoxLayout *m_buttons = nullptr;
+    QVBoxLayout *m_smallColumn = nullptr;
+    int m_smallInColumn = 0;
+    QLabel *m_caption = nullptr;
+};
+
+// The window's ribbon: an application menu, a quick-access tool bar and a caption over a row of
+// tabs; each tab shows one page of groups. A page may leave the tab row and come back (the
+// preview's tab exists only while a preview is shown).
+class TQVRibbon final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TQVRibbon)
+
+public:
+    explicit TQVRibbon(QWidget *parent = nullptr);
+
+    // A new page with its tab at the end of the row.
+    QWidget *addPage(const QString &name, const QString &caption);
+    TQVRibbonGroup *addGroup(QWidget *page, const QString &caption);
+    // Puts a page's tab back at the end of the row; nothing happens when it is there.
+    void showPageTab(QWidget *page);
+    void removePageTab(QWidget *page);
+    bool hasPageTab(QWidget *page) const;
+    // The captions of the tabs in the row, in order.
+    QStringList tabCaptions() const;
+    int tabCount() const;
+    int currentTab() const;
+    void setCurrentTab(int index);
+    QWidget *pageAt(int tab) const;
+
+    QMenu *applicationMenu() const { return m_appMenu; }
+    QToolBar *quickAccessBar() const { return m_quickAccess; }
+    // The action names on the quick-access tool bar, in order.
+    QStringList quickAccessNames() const;
+
+    void setCaption(const QString &caption);
+    QString caption() const;
+    void setDocumentName(const QString &name);
+    QString documentName() const;
+    void setDark(bool dark);
+    bool isDark() const { return m_dark; }
+
+signals:
+    void currentTabChanged(int index);
+    void captionDoubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    struct Page
+    {
+        QPointer<QWidget> widget;
+        QString caption;
+    };
+    void rebuildTabs(QWidget *current);
+    void applyStyle();
+
+    QToolButton *m_appButton = nullptr;
+    QMenu *m_appMenu = nullptr;
+    QToolBar *m_quickAccess = nullptr;
+    QLabel *m_caption = nullptr;
+    QLabel *m_documentName = nullptr;
+    QTabBar *m_tabs = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QList<Page> m_allPages;
+    QList<QWidget *> m_shown;
+    bool m_dark = false;
+};

@@ -1,0 +1,21 @@
+#include "shell/widgets/TShellMessageBoxes.h"
+
+#include "foundation/QVDialogRules.h"
+#include "foundation/widgets/DurvanDialogs.h"
+
+namespace
+{
+// The button sets of the program's message box.
+constexpr int BUTTONS_OK = 0;
+constexpr int BUTTONS_YES_NO = 4;
+} // namespace
+
+void TShellMessageBoxes::ShowMessage(const QString &text)
+{
+    Durvan::ShowMessageDialog(text, QString(), BUTTONS_OK);
+}
+
+bool TShellMessageBoxes::AskYesNo(const QString &text)
+{
+    return Durvan::ShowMessageDialog(text, QString(), BUTTONS_YES_NO) == Durvan::mrYes;
+}

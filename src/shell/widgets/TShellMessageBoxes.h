@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shell/ShellPrompts.h"
+
+// The start-up's and the window's notes and questions, in the program's own boxes.
+class TShellMessageBoxes final : public IShellPrompts
+{
+public:
+    void ShowMessage(const QString &text) override;
+    bool AskYesNo(const QString &text) override;
+};

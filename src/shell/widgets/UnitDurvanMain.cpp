@@ -1,0 +1,490 @@
+#include "shell/widgets/UnitDurvanMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "books/IBooksServices.h"
+#include "cardpay/ICardPayEngine.h"
+#include "explorer/IQVXFolderView.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/Logging.h"
+#include "foundation/SettingsKeys.h"
+#include "foundation/widgets/QVAlert.h"
+#include "shell/MainWindowLogic.h"
+#include "shell/ShellDocument.h"
+#include "shell/ShellPrompts.h"
+#include "shell/ShellTexts.h"
+#include "shell/StartupParams.h"
+#include "shell/widgets/ShellControls.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/TFontNameBox.h"
+#include "shell/widgets/TQVRibbon.h"
+#include "shell/widgets/TQVSplash.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+constexpr int STATUS_CLOCK_MS = 10000;
+constexpr int SELECT_DOMAIN_MS = 3000;
+
+void logFailure(const char *what, const Durvan::Result<void> &result)
+{
+    if (!result.ok())
+        qCWarning(lcShell) << what << result.error().message;
+}
+} // namespace
+
+TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Durvan::TStartupState &state, IShellPrompts &prompts,
+                               TQVMultiLanguage *language, bool showSplash, QWidget *parent)
+    : QMainWindow(parent), m_services(std::move(services)), m_state(state), m_prompts(prompts), m_language(language)
+{
+    setObjectName(u"frmDurvanMain"_s);
+    setLayoutDirection(Qt::RightToLeft);
+    setMinimumSize(500, 450);
+    FormCreate(showSplash);
+}
+
+TfrmDurvanMain::~TfrmDurvanMain() = default;
+
+void TfrmDurvanMain::FormCreate(bool withSplash)
+{
+    FStarting = true;
+    FPrintCount = 0;
+    FInPropertiesSaveLoad = true;
+    FQBankInBottom = true;
+
+    buildActions();
+    buildRibbon();
+    buildPages();
+
+    createFolderView();
+    ApplyTheme(Durvan::CurrentTheme());
+    if (m_services.CreateDocument)
+        m_document = m_services.CreateDocument();
+    if (!m_document)
+        m_document = std::make_unique<TBlankDocument>();
+
+    if (m_services.CreateWebServicePanel)
+        m_webPanel = m_services.CreateWebServicePanel(this);
+    if (m_webPanel)
+    {
+        m_webPanel->widget()->setVisible(false);
+        m_webPanel->setOnStateChanged([this](TQVApiStackItemStatus status) {
+            if (Durvan::ApiStateShowsPanel(status))
+                m_webPanel->widget()->setVisible(true);
+        });
+        m_webPanel->setOnTokenChanged([this] { logFailure("saving the service settings failed:", m_psService.Save()); });
+    }
+    createQuickGoods();
+
+    createStores();
+    logFailure("loading the main settings failed:", m_propertySettings.Load());
+
+    if (withSplash)
+        showSplash();
+
+    Alert = new TQVAlert(this);
+    Alert->setObjectName(u"Alert"_s);
+
+    // The status clock runs once now and then every ten seconds.
+    m_tmrTime = new QTimer(this);
+    m_tmrTime->setObjectName(u"tmrTime"_s);
+    m_tmrTime->setInterval(STATUS_CLOCK_MS);
+    connect(m_tmrTime, &QTimer::timeout, this, &TfrmDurvanMain::UpdateStatusClock);
+    m_tmrTime->start();
+
+    m_pgcAll->setCurrentIndex(tsDurvan);
+    m_ribbon->removePageTab(m_rbnpgPreview);
+
+    logFailure("loading the recent files failed:", m_propertyRecents.Load());
+    UpdateStatusClock();
+    showTodayInDateBox();
+
+    m_document->New();
+    AddtoRecent(QString());
+    restoreQuickAccess();
+    applyDarkMode();
+
+    if (m_services.CreateCardPayEngine)
+        m_cardPay = m_services.CreateCardPayEngine();
+    Alert->raise();
+
+    m_tmrSelectDomain = new QTimer(this);
+    m_tmrSelectDomain->setObjectName(u"tmrSelectDomain"_s);
+    m_tmrSelectDomain->setSingleShot(true);
+    m_tmrSelectDomain->setInterval(SELECT_DOMAIN_MS);
+    connect(m_tmrSelectDomain, &QTimer::timeout, this, [this] {
+        if (m_webPanel)
+            m_webPanel->SelectDomain();
+    });
+
+    connect(m_lblStatus1, &TShellLabel::clicked, this, [] {
+        // The month calendar opens here once it exists.
+    });
+    connect(action(u"actDarkMode"_s), &QAction::triggered, this, [this] {
+        applyDarkMode();
+        if (m_state.StartupDone)
+            logFailure("saving the main settings failed:", m_propertySettings.Save());
+    });
+    connect(action(u"actExpShowPreview"_s), &QAction::triggered, this, [this] {
+        // The explorer shows or hides its preview pane here once it exists.
+        if (m_state.StartupDone)
+            logFailure("saving the main settings failed:", m_propertySettings.Save());
+    });
+    connect(action(u"actMiladiDate"_s), &QAction::triggered, this, &TfrmDurvanMain::ApplySettings);
+    connect(action(u"actMute"_s), &QAction::toggled, Alert, &TQVAlert::setMute);
+    connect(action(u"actExit"_s), &QAction::triggered, this, &QWidget::close);
+    for (const QString &name : {u"actShowHelp"_s, u"actGoOnlineHelp"_s})
+    {
+        connect(action(name), &QAction::triggered, this, [] {
+            if (const auto target = Durvan::HelpTargetForKeyword(u"index.index"_s))
+                Durvan::OpenHelpTarget(*target);
+        });
+    }
+    connect(action(u"acPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ShowPreview);
+    connect(action(u"acExitPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ExitPreview);
+    connect(action(u"acNew"_s), &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
+    connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this, [this] {
+        setWindowState(windowState() ^ Qt::WindowMaximized);
+    });
+    UpdateApplicationTitle();
+}
+
+void TfrmDurvanMain::createFolderView()
+{
+    if (!m_services.CreateFolderView)
+        return;
+    QWidget *page = m_pgcAll->widget(tsExplorer);
+    m_folderView = m_services.CreateFolderView(page);
+    if (!m_folderView)
+        return;
+    QWidget *placeholder = page->findChild<QWidget *>(u"pnlFolderView"_s);
+    delete page->layout()->replaceWidget(placeholder, m_folderView->widget());
+    delete placeholder;
+}
+
+void TfrmDurvanMain::createQuickGoods()
+{
+    if (!m_services.CreateQuickGoods)
+        return;
+    auto *host = findChild<QWidget *>(u"pnlCQSBankSlider"_s);
+    m_quickGoods = m_services.CreateQuickGoods(host);
+    if (!m_quickGoods)
+        return;
+    host->layout()->addWidget(m_quickGoods->widget());
+    host->setVisible(true);
+}
+
+void TfrmDurvanMain::createStores()
+{
+    m_propertySettings = PropertyStore(Durvan::OptionsIniPath(), Durvan::SettingsSection());
+    const QStringList unbound = m_propertySettings.addItems(this, Durvan::MainSettingsKeys());
+    if (!unbound.isEmpty())
+        qCWarning(lcShell) << "main settings without a control:" << unbound;
+
+    m_lstRecents = new TStringListHolder(u"lstRecents"_s, this);
+    m_propertyRecents = PropertyStore(Durvan::OptionsIniPath(), Durvan::RecentsSection());
+    m_propertyRecents.addItems(this, Durvan::RecentsKeys());
+
+    m_psService = PropertyStore(Durvan::OptionsIniPath(), Durvan::ServiceSection());
+    if (m_webPanel)
+        m_psService.addItems(m_webPanel->settingsObject(), Durvan::ServiceKeys());
+
+    // The sheet loading points this store at the sheet's own file; until then it only holds the
+    // defaults of the per-sheet toggles.
+    m_psForm = PropertyStore(QString(), Durvan::SheetFormSection());
+    m_psForm.addItems(this, Durvan::SheetFormKeys());
+}
+
+void TfrmDurvanMain::showSplash()
+{
+    auto *splash = new TQVSplash(u"Version : "_s + Durvan::GetAppVersion());
+    splash->show();
+    QTimer::singleShot(3000, splash, &QWidget::close);
+    m_splash = splash;
+}
+
+void TfrmDurvanMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (FStarting)
+        FormShow();
+}
+
+void TfrmDurvanMain::FormShow()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (auto *fonts = findChild<TFontNameBox *>(u"cmbFontName"_s))
+        fonts->fillFonts();
+    // Desktop settings may have changed the number format since start-up.
+    Durvan::FixNumberSeparators();
+    // Started with two or more arguments, the program was started for work: the splash goes
+    // with the window's first showing.
+    if (m_splash && QApplication::arguments().size() > 2)
+        m_splash->close();
+    FStarting = false;
+    m_tmrSelectDomain->start();
+}
+
+void TfrmDurvanMain::showTodayInDateBox()
+{
+    // The date picker takes this place once it exists; until then the box shows today.
+    const QDate today = QDate::currentDate();
+    auto *date = findChild<TShellEdit *>(u"txtDate"_s);
+    date->setText(action(u"actMiladiDate"_s)->isChecked() ? today.toString(u"yyyy/MM/dd"_s)
+                                                          : Durvan::SolarDateText(today));
+}
+
+void TfrmDurvanMain::restoreQuickAccess()
+{
+    const QStringList names = Durvan::QuickAccessNamesFromCaption(action(u"actQuickAccessItems"_s)->Caption());
+    if (names.isEmpty())
+        return;
+    QToolBar *bar = m_ribbon->quickAccessBar();
+    bar->clear();
+    for (const QString &name : Durvan::KnownQuickAccessNames(names, [this](const QString &n) { return action(n); }))
+        bar->addAction(action(name));
+}
+
+void TfrmDurvanMain::applyDarkMode()
+{
+    const bool dark = action(u"actDarkMode"_s)->isChecked();
+    // Every open form follows, this window among them.
+    Durvan::SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
+}
+
+TAction *TfrmDurvanMain::action(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+void TfrmDurvanMain::ApplySettings()
+{
+    showTodayInDateBox();
+    Alert->setMute(action(u"actMute"_s)->isChecked());
+    if (m_webPanel)
+        m_webPanel->SetMode(TQVApiServiceMode::asmQVApi);
+    FInPropertiesSaveLoad = false;
+}
+
+bool TfrmDurvanMain::ApplyMultiLanguage()
+{
+    // Our pages are laid out, not placed, so following the language's direction is mirroring.
+    const bool leftToRight = m_language && m_language->Loaded() && m_language->BidiMode() == Qt::LeftToRight;
+    const Qt::LayoutDirection direction = leftToRight ? Qt::LeftToRight : Qt::RightToLeft;
+    for (int page : {tsCustumer, tsShoper, tsDurvan})
+        m_pgcAll->widget(page)->setLayoutDirection(direction);
+    return true;
+}
+
+void TfrmDurvanMain::UpdateEnables()
+{
+    const bool loaded = m_sheetLoaded;
+    for (const QString &name : Durvan::SheetActionNames())
+    {
+        if (TAction *act = action(name))
+            act->setEnabled(loaded);
+    }
+    action(u"actSelPrintReport"_s)->setEnabled(loaded && action(u"actSelOtherPrintReport"_s)->isChecked());
+    const bool previewing = loaded && IsPreviewShowing();
+    // A preview that is showing cannot be asked for again.
+    action(u"acPreview"_s)->setEnabled(loaded && !previewing);
+    for (const QString &name : Durvan::PreviewNavigationActionNames())
+        action(name)->setEnabled(previewing);
+}
+
+void TfrmDurvanMain::UpdateApplicationTitle()
+{
+    const Durvan::TTitleTexts titles = Durvan::MakeTitleTexts(m_sheetName, m_document->FileName());
+    m_ribbon->setCaption(titles.RibbonCaption);
+    m_ribbon->setDocumentName(titles.DocumentName);
+    setWindowTitle(titles.ApplicationTitle);
+}
+
+void TfrmDurvanMain::SetDocumentChanged(bool changed)
+{
+    m_document->SetChanged(changed);
+}
+
+void TfrmDurvanMain::SetLoadedSheet(bool loaded, const QString &sheetName)
+{
+    m_sheetLoaded = loaded;
+    m_sheetName = loaded ? sheetName : QString();
+    UpdateApplicationTitle();
+    UpdateEnables();
+}
+
+QStringList TfrmDurvanMain::recentFiles() const
+{
+    return m_lstRecents->Items;
+}
+
+void TfrmDurvanMain::AddtoRecent(const QString &path)
+{
+    Durvan::AddToRecentList(m_lstRecents->Items, path);
+    rebuildRecentMenu();
+    if (!path.trimmed().isEmpty())
+        logFailure("saving the recent files failed:", m_propertyRecents.Save());
+}
+
+void TfrmDurvanMain::rebuildRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList &items = m_lstRecents->Items;
+    for (qsizetype i = items.size() - 1; i >= 0; --i)
+    {
+        const QString path = items.at(i);
+        QAction *entry = m_recentMenu->addAction(Durvan::RecentItemText(path));
+        connect(entry, &QAction::triggered, this, [this, path] { OpenDocument(path); });
+    }
+    m_recentMenu->setEnabled(!items.isEmpty());
+}
+
+void TfrmDurvanMain::ShowPreview()
+{
+    if (!m_sheetLoaded)
+        return;
+    action(u"acPreview"_s)->setEnabled(false);
+    if (m_pgcAll->currentIndex() != tsPreview)
+        FLastEditTab = m_pgcAll->currentIndex();
+    m_pgcAll->setCurrentIndex(tsPreview);
+    if (m_ribbon->pageAt(m_ribbon->currentTab()) != m_rbnpgPreview)
+        FLastRibbonTab = m_ribbon->currentTab();
+    m_ribbon->showPageTab(m_rbnpgPreview);
+    m_ribbon->setCurrentTab(m_ribbon->tabCount() - 1);
+    UpdateEnables();
+}
+
+void TfrmDurvanMain::ExitPreview()
+{
+    action(u"acPreview"_s)->setEnabled(true);
+    m_pgcAll->setCurrentIndex(FLastEditTab);
+    m_dtsMain->setCurrentIndex(std::min(FLastEditTab, m_dtsMain->count() - 1));
+    m_ribbon->removePageTab(m_rbnpgPreview);
+    m_ribbon->setCurrentTab(FLastRibbonTab);
+    m_lblStatus2->clear();
+    UpdateEnables();
+}
+
+bool TfrmDurvanMain::IsPreviewShowing() const
+{
+    return m_pgcAll->currentIndex() == tsPreview;
+}
+
+void TfrmDurvanMain::UpdateStatusClock()
+{
+    m_lblStatus1->setText(Durvan::StatusClockText(QDateTime::currentDateTime()));
+}
+
+void TfrmDurvanMain::onPageTabChanged(int index)
+{
+    // Without the customer tab, every tab after the first stands one page further on.
+    const int page = m_customerTabShown || index < tsCustumer ? index : index + 1;
+    if (page >= 0 && page < tsPreview)
+        m_pgcAll->setCurrentIndex(page);
+}
+
+void TfrmDurvanMain::SetCustomerTabShown(bool shown)
+{
+    if (shown == m_customerTabShown)
+        return;
+    m_customerTabShown = shown;
+    if (shown)
+        m_dtsMain->insertTab(tsCustumer, Durvan::ShellTexts::PageTabCustomer());
+    else
+        m_dtsMain->removeTab(tsCustumer);
+}
+
+bool TfrmDurvanMain::FormCloseQuery()
+{
+    const bool canClose = m_document->CloseQuery();
+    if (canClose)
+    {
+        action(u"actQuickAccessItems"_s)->setCaption(Durvan::QuickAccessCaption(m_ribbon->quickAccessNames()));
+        logFailure("saving the main settings failed:", m_propertySettings.Save());
+    }
+    // Also when the user stayed: the file they were working on is worth finding again.
+    if (m_document->FileName().size() > 4)
+        AddtoRecent(m_document->FileName());
+    if (canClose)
+        SetLoadedSheet(false, QString());
+    return canClose;
+}
+
+void TfrmDurvanMain::closeEvent(QCloseEvent *event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// The first view. The sheet engine, documents and templates answer these once they are
+// wired in; until then there is no sheet to load, so the start page stands.
+void TfrmDurvanMain::ExecuteNew()
+{
+    m_document->New();
+    UpdateApplicationTitle();
+}
+
+QString TfrmDurvanMain::DefaultSheetId() const
+{
+    return action(u"actDefaultFGID"_s)->Caption();
+}
+
+bool TfrmDurvanMain::LoadInterfaceWithFGID(const QString &sheetId)
+{
+    qCInfo(lcShell) << "no sheet can be loaded yet:" << sheetId;
+    return false;
+}
+
+void TfrmDurvanMain::ShowStartPage()
+{
+    m_pgcAll->setCurrentIndex(tsDurvan);
+    m_dtsMain->setCurrentIndex(tsDurvan);
+}
+
+bool TfrmDurvanMain::OpenDocument(const QString &path)
+{
+    qCInfo(lcShell) << "documents cannot be opened yet:" << path;
+    return false;
+}
+
+bool TfrmDurvanMain::OpenTemplate(const QString &path)
+{
+    qCInfo(lcShell) << "templates cannot be opened yet:" << path;
+    return false;
+}
+
+bool TfrmDurvanMain::AddOpenedAsTemplate(const QString &)
+{
+    return false;
+}
+
+void TfrmDurvanMain::MakeLastTemplateDefault()
+{
+}
+
+QString TfrmDurvanMain::LastIntroViewedBuild() const
+{
+    return action(u"actLastIntroViewedBuild"_s)->Caption();
+}
+
+void TfrmDurvanMain::ShowIntro()
+{
+    action(u"actShowIntro"_s)->trigger();
+}
+
+void TfrmDurvanMain::ImportExcel()
+{
+    action(u"actImportExcel"_s)->trigger();
+}

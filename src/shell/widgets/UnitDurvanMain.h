@@ -1,0 +1,173 @@
+#pragma once
+
+#include <memory>
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include "foundation/PropertyStore.h"
+#include "foundation/QVMultiLanguage.h"
+#include "foundation/widgets/QVUI.h"
+#include "shell/ShellServices.h"
+#include "shell/StartupSequence.h"
+
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+class IShellPrompts;
+class TAction;
+class TQVAlert;
+class TQVRibbon;
+class TShellLabel;
+class TStringListHolder;
+
+namespace Durvan
+{
+struct TStartupState;
+}
+
+// The program's main window: the ribbon over the page stack (editing, customer, files, seller,
+// preview), the status clock, and the settings it keeps. It lives from start-up to the end of
+// the run; the lower subsystems reach it only through the services handed in.
+class TfrmDurvanMain final : public QMainWindow, public IQVMultiLanguage, public IQVTheme, public IStartupTarget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmDurvanMain)
+
+public:
+    enum Page
+    {
+        tsDurvan,
+        tsCustumer,
+        tsExplorer,
+        tsShoper,
+        tsPreview,
+        PageCount
+    };
+
+    // language may be null (tests); the splash shows only when showSplash is set.
+    TfrmDurvanMain(TShellServices services, Durvan::TStartupState &state, IShellPrompts &prompts,
+                   TQVMultiLanguage *language, bool showSplash, QWidget *parent = nullptr);
+    ~TfrmDurvanMain() override;
+
+    void ApplySettings();
+    bool ApplyMultiLanguage() override;
+    // Always false: callers ignore it.
+    bool ApplyTheme(TQVTheme theme) override;
+    void UpdateApplicationTitle();
+    void SetDocumentChanged(bool changed) override;
+    // Adds a path to the recent files (an empty path only rebuilds the menu).
+    void AddtoRecent(const QString &path);
+    // Runs the close sequence without closing: true when the window may close.
+    bool FormCloseQuery();
+
+    TAction *action(const QString &name) const;
+    TQVRibbon *ribbon() const { return m_ribbon; }
+    QStackedWidget *pages() const { return m_pgcAll; }
+    QTabBar *pageTabs() const { return m_dtsMain; }
+    QWidget *previewRibbonPage() const { return m_rbnpgPreview; }
+    PropertyStore &mainSettings() { return m_propertySettings; }
+    PropertyStore &sheetSettings() { return m_psForm; }
+    QStringList recentFiles() const;
+    IShellDocument &document() const { return *m_document; }
+    TQVAlert *alert() const { return Alert; }
+
+    // The sheet held by the window: until the sheet engine is wired in, only its name and
+    // whether one is loaded.
+    bool IsSheetLoaded() const { return m_sheetLoaded; }
+    void SetLoadedSheet(bool loaded, const QString &sheetName);
+
+    // The customer page can leave the tab strip; its page stays in the stack.
+    void SetCustomerTabShown(bool shown);
+
+    // The preview's ribbon tab exists only while a preview is shown.
+    void ShowPreview();
+    void ExitPreview();
+    bool IsPreviewShowing() const;
+
+    // Runs the status clock once.
+    void UpdateStatusClock();
+
+    // The first view (called once every long-lived form exists).
+    void ExecuteNew() override;
+    QString DefaultSheetId() const override;
+    bool LoadInterfaceWithFGID(const QString &sheetId) override;
+    void ShowStartPage() override;
+    bool OpenDocument(const QString &path) override;
+    bool OpenTemplate(const QString &path) override;
+    bool AddOpenedAsTemplate(const QString &name) override;
+    void MakeLastTemplateDefault() override;
+    void UpdateEnables() override;
+    QString LastIntroViewedBuild() const override;
+    void ShowIntro() override;
+    void ImportExcel() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate(bool showSplash);
+    void FormShow();
+    void buildActions();
+    void buildRibbon();
+    void buildPages();
+    QWidget *buildEditPage();
+    QWidget *buildSellerPage();
+    QWidget *buildExplorerPage();
+    QWidget *placeholderPage(const QString &name, const QString &what);
+    void createFolderView();
+    void createQuickGoods();
+    void createStores();
+    void restoreQuickAccess();
+    void showTodayInDateBox();
+    void applyDarkMode();
+    void onPageTabChanged(int index);
+    void rebuildRecentMenu();
+    void showSplash();
+
+    TShellServices m_services;
+    Durvan::TStartupState &m_state;
+    IShellPrompts &m_prompts;
+    QPointer<TQVMultiLanguage> m_language;
+
+    std::unique_ptr<IShellDocument> m_document;
+    std::unique_ptr<ICardPayEngine> m_cardPay;
+    IQVXFolderView *m_folderView = nullptr;
+    IWebServicePanel *m_webPanel = nullptr;
+    IQuickGoods *m_quickGoods = nullptr;
+
+    QHash<QString, TAction *> m_actions;
+    TQVRibbon *m_ribbon = nullptr;
+    QWidget *m_rbnpgPreview = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    QStackedWidget *m_pgcAll = nullptr;
+    QTabBar *m_dtsMain = nullptr;
+    TShellLabel *m_lblStatus1 = nullptr;
+    TShellLabel *m_lblStatus2 = nullptr;
+    QTimer *m_tmrTime = nullptr;
+    QTimer *m_tmrSelectDomain = nullptr;
+    TStringListHolder *m_lstRecents = nullptr;
+    QPointer<QWidget> m_splash;
+    // Slide-in notes of the window and the subsystems it hosts.
+    TQVAlert *Alert = nullptr;
+
+    PropertyStore m_propertySettings;
+    PropertyStore m_propertyRecents;
+    PropertyStore m_psService;
+    PropertyStore m_psForm;
+
+    QString m_sheetName;
+    bool m_sheetLoaded = false;
+    bool m_customerTabShown = true;
+    bool FStarting = true;
+    int FPrintCount = 0;
+    bool FInPropertiesSaveLoad = true;
+    bool FQBankInBottom = true;
+    int FLastEditTab = 0;
+    int FLastRibbonTab = 0;
+};

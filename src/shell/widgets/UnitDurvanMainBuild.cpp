@@ -1,0 +1,461 @@
+// The window's actions, ribbon and pages.
+#include "shell/widgets/UnitDurvanMain.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "shell/ShellTexts.h"
+#include "shell/widgets/ShellControls.h"
+#include "shell/widgets/TFontNameBox.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/TQVRibbon.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+enum class Tab
+{
+    None, // kept for settings only, on no ribbon page
+    General,
+    Output,
+    Settings,
+    Files,
+    Preview,
+};
+
+enum class Size
+{
+    Large,
+    Small,
+    Menu, // on the drop-down menu of the group's one large button
+    Hidden,
+};
+
+struct ActionDef
+{
+    QString name;
+    Tab tab;
+    QString group;
+    Size size;
+    bool checkable;
+    QStyle::StandardPixmap icon;
+    QString caption; // only where the action has no caption of its own
+    QKeySequence shortcut;
+};
+
+// Ribbon group captions.
+const QString G_FILE = u"پرونده"_s;
+const QString G_DATA = u"اطلاعات"_s;
+const QString G_TOOLS = u"ابزار"_s;
+const QString G_PRINT = u"چاپ"_s;
+const QString G_EXPORT = u"خروجی فایل"_s;
+const QString G_SERVICES = u"سرویس ها"_s;
+const QString G_OPTIONS = u"تنظیمات"_s;
+const QString G_NUMBERING = u"شماره گذاری"_s;
+const QString G_VIEW = u"نمایش"_s;
+const QString G_ENTRY = u"ورود اطلاعات"_s;
+const QString G_FILTER = u"فیلتر"_s;
+const QString G_PAGES = u"صفحات"_s;
+const QString G_ZOOM = u"بزرگنمایی"_s;
+
+using SP = QStyle::StandardPixmap;
+
+const QList<ActionDef> &actionDefs()
+{
+    static const QList<ActionDef> defs{
+        {u"acNew"_s, Tab::General, G_FILE, Size::Large, false, SP::SP_FileIcon, {}, QKeySequence(u"Ctrl+N"_s)},
+        {u"acOpen"_s, Tab::General, G_FILE, Size::Large, false, SP::SP_DialogOpenButton, {}, QKeySequence(u"Ctrl+O"_s)},
+        {u"acSave"_s, Tab::General, G_FILE, Size::Large, false, SP::SP_DialogSaveButton, {}, QKeySequence(u"Ctrl+S"_s)},
+        {u"acSaveAs"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_DialogSaveButton, {}, {}},
+        {u"actSaveAsTemplate"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogDetailedView, {}, {}},
+        {u"actSaveAsInCustFolder"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_DirIcon, {}, {}},
+        {u"actSaveAsFilter"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogListView, {}, {}},
+        {u"actChangeSetPass"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_MessageBoxWarning, {}, {}},
+        {u"actTemplateSelect"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogContentsView, u"برگ الگو"_s, {}},
+        {u"actOpenAuto"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DialogOpenButton, {}, {}},
+        {u"actSaveAuto"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DialogSaveButton, {}, {}},
+        {u"actCust"_s, Tab::General, G_DATA, Size::Large, false, SP::SP_DirHomeIcon, {}, {}},
+        {u"actBank"_s, Tab::General, G_DATA, Size::Large, false, SP::SP_DriveHDIcon, {}, QKeySequence(u"F5"_s)},
+        {u"actQSBankShow"_s, Tab::General, G_DATA, Size::Small, true, SP::SP_FileDialogListView, {}, {}},
+        {u"actImportExcel"_s, Tab::General, G_DATA, Size::Small, false, SP::SP_ArrowDown, {}, {}},
+        {u"actOpenWithoutInterface"_s, Tab::General, G_DATA, Size::Small, false, SP::SP_FileLinkIcon, {}, {}},
+        {u"actCalculator"_s, Tab::General, G_TOOLS, Size::Large, false, SP::SP_ComputerIcon, {}, {}},
+        {u"actBackupMenu"_s, Tab::General, G_TOOLS, Size::Small, false, SP::SP_DriveFDIcon, {}, {}},
+        {u"actShowIntro"_s, Tab::General, G_TOOLS, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
+        {u"actShowHelp"_s, Tab::General, G_TOOLS, Size::Small, false, SP::SP_DialogHelpButton, u"راهنما"_s, QKeySequence(u"F1"_s)},
+
+        {u"acPreview"_s, Tab::Output, G_PRINT, Size::Large, false, SP::SP_FileDialogContentsView, Durvan::ShellTexts::RibbonTabPreview(), {}},
+        {u"acPrint"_s, Tab::Output, G_PRINT, Size::Large, false, SP::SP_ComputerIcon, u"چاپ"_s, QKeySequence(u"Ctrl+P"_s)},
+        {u"actFastAndMultiPrint"_s, Tab::Output, G_PRINT, Size::Small, false, SP::SP_MediaSeekForward, u"چاپ سریع"_s, {}},
+        {u"actMultiPrinterSettings"_s, Tab::Output, G_PRINT, Size::Small, false, SP::SP_FileDialogDetailedView, u"تنظیم چاپگرها"_s, {}},
+        {u"actSelCurPrintReport"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
+        {u"actSelOtherPrintReport"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
+        {u"actSelPrintReport"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actPDF"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {u"actXLS"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {u"actDOC"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {u"actHTML"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {u"actJPG"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {u"actBMP"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {u"actGIF"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {u"actTaxSend"_s, Tab::Output, G_SERVICES, Size::Large, false, SP::SP_ArrowUp, {}, {}},
+        {u"actTaxStatus"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
+        {u"actServiceSendSMS"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
+        {u"actServiceSendSMSAd"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
+        {u"actCardPayDoPay"_s, Tab::Output, G_SERVICES, Size::Large, false, SP::SP_DialogApplyButton, u"پرداخت با کارتخوان"_s, {}},
+
+        {u"actShowOptionsForm"_s, Tab::Settings, G_OPTIONS, Size::Large, false, SP::SP_FileDialogDetailedView, Durvan::ShellTexts::RibbonTabSettings(), {}},
+        {u"actDarkMode"_s, Tab::Settings, G_OPTIONS, Size::Large, true, SP::SP_DesktopIcon, u"حالت تیره"_s, {}},
+        {u"actMute"_s, Tab::Settings, G_OPTIONS, Size::Small, true, SP::SP_MediaVolumeMuted, u"بی صدا"_s, {}},
+        {u"actMiladiDate"_s, Tab::Settings, G_OPTIONS, Size::Small, true, SP::SP_FileDialogInfoView, u"تاریخ میلادی"_s, {}},
+        {u"actNewNumberConfirm"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actNewNumberNew"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actNewNumberSaveAs"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actNewNumberPrint"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actNewNumberExport"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actNewNumberForOneFile"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actShowBackRow"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actShowComInfo"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actShowCustInfo"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actHideCountSum"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actHideTopCustInfo"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actShowEmptyCustMsg"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actShowECBBorder"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, u"خط جدا کننده فیلدها"_s, {}},
+        {u"actPrintRemark"_s, Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actPrinterEx"_s, Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actRotateOutput"_s, Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actForcePersianNumberInPDF"_s, Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actUseBarcode"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actQBank"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actRoundSums"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actClearCustInfoWithInterface"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {u"actCardPayConverToRial"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+
+        {u"actExpShowPreview"_s, Tab::Files, G_VIEW, Size::Large, true, SP::SP_FileDialogContentsView, {}, {}},
+        {u"actExpViewList"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogListView, {}, {}},
+        {u"actExpViewDetails"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogDetailedView, {}, {}},
+        {u"actExpViewMedium"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogInfoView, {}, {}},
+        {u"actExpViewExLarge"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogInfoView, {}, {}},
+        {u"actExpViewGalery"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogInfoView, {}, {}},
+        {u"actExpViewGaleryLarge"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogInfoView, {}, {}},
+        {u"actExpExtDurvan"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {u"actExpExtDoc"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {u"actExpExtImage"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {u"actExpExtMusic"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {u"actExpExtVideo"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {u"actExpExtCAD"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+
+        {u"acExitPreview"_s, Tab::Preview, G_PRINT, Size::Large, false, SP::SP_DialogCloseButton, u"بستن پیش نمایش"_s, {}},
+        {u"acPageFirst"_s, Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSkipForward, u"صفحه اول"_s, {}},
+        {u"acPagePrv"_s, Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSeekForward, u"صفحه قبل"_s, {}},
+        {u"acPageNext"_s, Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSeekBackward, u"صفحه بعد"_s, {}},
+        {u"acPageLast"_s, Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSkipBackward, u"صفحه آخر"_s, {}},
+        {u"acZoomIn"_s, Tab::Preview, G_ZOOM, Size::Small, false, SP::SP_ArrowUp, u"بزرگنمایی"_s, {}},
+        {u"acZoomOut"_s, Tab::Preview, G_ZOOM, Size::Small, false, SP::SP_ArrowDown, u"کوچکنمایی"_s, {}},
+        {u"acSWidth"_s, Tab::Preview, G_ZOOM, Size::Small, false, SP::SP_TitleBarMaxButton, u"عرض صفحه"_s, {}},
+        {u"acSHeight"_s, Tab::Preview, G_ZOOM, Size::Small, false, SP::SP_TitleBarNormalButton, u"کل صفحه"_s, {}},
+
+        // On the application menu.
+        {u"actAbout"_s, Tab::None, {}, Size::Hidden, false, SP::SP_MessageBoxInformation, u"درباره دوروان"_s, {}},
+        {u"actGoOnlineHelp"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DialogHelpButton, u"راهنمای آنلاین"_s, {}},
+        {u"actWebsite"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DesktopIcon, u"وب سایت"_s, {}},
+        {u"actExit"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DialogCloseButton, {}, {}},
+
+        // Settings that live in an action's caption, checked state or tag.
+        {u"actDefaultFGID"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actLastIntroViewedBuild"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actLanguage"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actOrderIndex"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actSelectedLanguage"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actTaxGroupImportMap"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actQuickAccessItems"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actFontName"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actNumberColor"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actSumAllColor"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actCardPayCurDevice"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actTaxCurrentMap2"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actAutoCorrect"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
+        {u"actAutoSizeCols"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
+        {u"actDisableTaxability"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
+    };
+    return defs;
+}
+
+// The toolbar's own buttons until the user has chosen others.
+const QStringList &designQuickAccess()
+{
+    static const QStringList names{u"acNew"_s, u"acOpen"_s, u"acSave"_s, u"acPreview"_s, u"acPrint"_s};
+    return names;
+}
+} // namespace
+
+void TfrmDurvanMain::buildActions()
+{
+    const QHash<QString, QString> &captions = Durvan::ShellTexts::ActionCaptions();
+    for (const ActionDef &def : actionDefs())
+    {
+        QString caption = def.caption;
+        if (caption.isEmpty())
+            caption = captions.value(def.name);
+        if (caption.isEmpty() && def.name == u"actExit"_s)
+            caption = captions.value(u"acExit"_s);
+        auto *act = new TAction(def.name, caption, this);
+        act->setCheckable(def.checkable);
+        if (def.size != Size::Hidden || def.tab != Tab::None)
+            act->setIcon(style()->standardIcon(def.icon));
+        if (!def.shortcut.isEmpty())
+            act->setShortcut(def.shortcut);
+        if (def.tab == Tab::Settings && def.checkable && def.group != G_OPTIONS)
+            act->setCategory(u"Settings"_s);
+        addAction(act);
+        m_actions.insert(def.name, act);
+    }
+}
+
+void TfrmDurvanMain::buildRibbon()
+{
+    m_ribbon = new TQVRibbon(this);
+    const QList<std::pair<Tab, QString>> tabs{{Tab::General, Durvan::ShellTexts::RibbonTabGeneral()},
+                                              {Tab::Output, Durvan::ShellTexts::RibbonTabOutput()},
+                                              {Tab::Settings, Durvan::ShellTexts::RibbonTabSettings()},
+                                              {Tab::Files, Durvan::ShellTexts::RibbonTabFiles()},
+                                              {Tab::Preview, Durvan::ShellTexts::RibbonTabPreview()}};
+    const QStringList pageNames{u"rbnpgGeneral"_s, u"rbnpgOutput"_s, u"rbnpgSettings"_s, u"rbnpgFiles"_s,
+                                u"rbnpgPreview"_s};
+    for (qsizetype t = 0; t < tabs.size(); ++t)
+    {
+        QWidget *page = m_ribbon->addPage(pageNames.at(t), tabs.at(t).second);
+        if (tabs.at(t).first == Tab::Preview)
+            m_rbnpgPreview = page;
+        QHash<QString, TQVRibbonGroup *> groups;
+        QHash<QString, QMenu *> menus;
+        for (const ActionDef &def : actionDefs())
+        {
+            if (def.tab != tabs.at(t).first)
+                continue;
+            TQVRibbonGroup *&group = groups[def.group];
+            if (!group)
+                group = m_ribbon->addGroup(page, def.group);
+            QAction *act = m_actions.value(def.name);
+            if (def.size == Size::Large)
+            {
+                group->addLargeButton(act);
+            }
+            else if (def.size == Size::Small)
+            {
+                group->addSmallButton(act);
+            }
+            else
+            {
+                // Long lists of switches would not fit side by side: they drop down from one button.
+                QMenu *&menu = menus[def.group];
+                if (!menu)
+                    menu = group->addMenuButton(def.group, style()->standardIcon(SP::SP_FileDialogDetailedView));
+                menu->addAction(act);
+            }
+        }
+    }
+    // The printout's font, kept per sheet in "actFontName".
+    auto *fontBox = new TFontNameBox;
+    m_ribbon->addGroup(m_ribbon->pageAt(2), u"قلم"_s)->addControl(fontBox);
+    connect(fontBox, &QComboBox::textActivated, this,
+            [this](const QString &text) { action(u"actFontName"_s)->setCaption(text); });
+
+    // The preview prints from its own tab too.
+    m_ribbon->addGroup(m_rbnpgPreview, G_PRINT)->addLargeButton(m_actions.value(u"acPrint"_s));
+
+    QMenu *menu = m_ribbon->applicationMenu();
+    for (const QString &name : {u"acNew"_s, u"acOpen"_s, u"acSave"_s, u"acSaveAs"_s})
+        menu->addAction(m_actions.value(name));
+    menu->addSeparator();
+    m_recentMenu = menu->addMenu(Durvan::ShellTexts::RecentFilesMenu());
+    m_recentMenu->setObjectName(u"mnuRecents"_s);
+    menu->addSeparator();
+    for (const QString &name : {u"actShowHelp"_s, u"actGoOnlineHelp"_s, u"actWebsite"_s, u"actAbout"_s})
+        menu->addAction(m_actions.value(name));
+    menu->addSeparator();
+    menu->addAction(m_actions.value(u"actExit"_s));
+
+    for (const QString &name : designQuickAccess())
+        m_ribbon->quickAccessBar()->addAction(m_actions.value(name));
+}
+
+QWidget *TfrmDurvanMain::placeholderPage(const QString &name, const QString &what)
+{
+    // Stands where a part of the window is placed once it is built: it carries the name the
+    // part's page is addressed by.
+    auto *page = new QWidget;
+    page->setObjectName(name);
+    auto *layout = new QVBoxLayout(page);
+    auto *label = new QLabel(what, page);
+    label->setObjectName(name + u"Placeholder"_s);
+    label->setAlignment(Qt::AlignCenter);
+    label->setEnabled(false);
+    layout->addWidget(label);
+    return page;
+}
+
+QWidget *TfrmDurvanMain::buildEditPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(u"tsDurvan"_s);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    // The invoice header: title, number and date.
+    auto *header = new QFrame(page);
+    header->setObjectName(u"pnlHeader"_s);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *title = new QComboBox(header);
+    title->setObjectName(u"cmbTittle"_s);
+    title->setEditable(true);
+    title->setMinimumWidth(220);
+    row->addWidget(title);
+    row->addStretch();
+    row->addWidget(new TShellLabel(u"lblNumber"_s, u"شماره :"_s, header));
+    auto *number = new TShellEdit(u"edtNumber"_s, header);
+    number->setMaximumWidth(140);
+    row->addWidget(number);
+    row->addSpacing(12);
+    row->addWidget(new TShellLabel(u"lblDate"_s, u"تاریخ :"_s, header));
+    auto *date = new TShellEdit(u"txtDate"_s, header);
+    date->setMaximumWidth(120);
+    row->addWidget(date);
+    layout->addWidget(header);
+
+    auto *middle = new QHBoxLayout;
+    // The grid tab set goes into pnlEditTab.
+    QWidget *grid = placeholderPage(u"pnlEditTab"_s, u"جدول فاکتور"_s);
+    grid->setMinimumHeight(150);
+    grid->setAutoFillBackground(true);
+    middle->addWidget(grid, 1);
+    auto *slider = new QFrame(page);
+    slider->setObjectName(u"pnlCQSBankSlider"_s);
+    slider->setFixedWidth(221);
+    auto *sliderLayout = new QVBoxLayout(slider);
+    sliderLayout->setContentsMargins(0, 0, 0, 0);
+    slider->setVisible(false);
+    middle->addWidget(slider);
+    layout->addLayout(middle, 1);
+
+    // The note beside the end-calculation fields.
+    auto *bottom = new QHBoxLayout;
+    auto *notePanel = new QFrame(page);
+    notePanel->setObjectName(u"pnlNote"_s);
+    notePanel->setFixedWidth(320);
+    auto *noteLayout = new QVBoxLayout(notePanel);
+    noteLayout->setContentsMargins(0, 0, 0, 0);
+    auto *note = new QPlainTextEdit(notePanel);
+    note->setObjectName(u"mmoNote"_s);
+    note->setPlaceholderText(u"توضیحات"_s);
+    noteLayout->addWidget(note);
+    bottom->addWidget(notePanel);
+    // The end-calculation field list goes into pnlSummary; none in the warehouse-only mode.
+    QWidget *summary = placeholderPage(u"pnlSummary"_s, u"جمع و محاسبات پایانی"_s);
+    summary->setMinimumWidth(200);
+    bottom->addWidget(summary, 1);
+    auto *bottomHost = new QWidget(page);
+    bottomHost->setLayout(bottom);
+    bottomHost->setFixedHeight(140);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bottomHost);
+    return page;
+}
+
+QWidget *TfrmDurvanMain::buildSellerPage()
+{
+    QWidget *page = placeholderPage(u"tsShoper"_s, u"مشخصات فروشنده"_s);
+    auto *row = new QHBoxLayout;
+    auto *profiles = new QComboBox(page);
+    profiles->setObjectName(u"cmbComSelect"_s);
+    profiles->setMinimumWidth(220);
+    row->addStretch();
+    row->addWidget(profiles);
+    // The names of the seven seller profiles, kept with the main settings.
+    for (int i = 1; i <= 7; ++i)
+    {
+        auto *name = new TShellEdit(u"edtCom%1"_s.arg(i), page);
+        name->setVisible(false);
+        row->addWidget(name);
+    }
+    row->addStretch();
+    static_cast<QVBoxLayout *>(page->layout())->insertLayout(0, row);
+    return page;
+}
+
+QWidget *TfrmDurvanMain::buildExplorerPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(u"tsExplorer"_s);
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The directory tree goes into pnlExpLeftBar.
+    QWidget *leftBar = placeholderPage(u"pnlExpLeftBar"_s, u"پوشه ها"_s);
+    leftBar->setFixedWidth(240);
+    layout->addWidget(leftBar);
+    // The folder view takes this place when the explorer is there.
+    layout->addWidget(placeholderPage(u"pnlFolderView"_s, Durvan::ShellTexts::RibbonTabFiles()), 1);
+    return page;
+}
+
+void TfrmDurvanMain::buildPages()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(u"pnlCentral"_s);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_ribbon);
+
+    // The tab strip and the status panel share the row above the pages.
+    auto *strip = new QWidget(central);
+    strip->setObjectName(u"pnlStrip"_s);
+    auto *stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(1, 2, 8, 0);
+    m_dtsMain = new QTabBar(strip);
+    m_dtsMain->setObjectName(u"dtsMain"_s);
+    m_dtsMain->setDrawBase(false);
+    m_dtsMain->setExpanding(false);
+    stripRow->addWidget(m_dtsMain);
+    stripRow->addStretch();
+    auto *status = new QFrame(strip);
+    status->setObjectName(u"pnlStatus"_s);
+    auto *statusRow = new QHBoxLayout(status);
+    statusRow->setContentsMargins(6, 0, 6, 0);
+    m_lblStatus2 = new TShellLabel(u"lblStatus2"_s, QString(), status);
+    m_lblStatus1 = new TShellLabel(u"lblStatus1"_s, QString(), status);
+    m_lblStatus1->setCursor(Qt::PointingHandCursor);
+    statusRow->addWidget(m_lblStatus2);
+    statusRow->addSpacing(16);
+    statusRow->addWidget(m_lblStatus1);
+    stripRow->addWidget(status);
+    layout->addWidget(strip);
+
+    m_pgcAll = new QStackedWidget(central);
+    m_pgcAll->setObjectName(u"pgcAll"_s);
+    m_pgcAll->addWidget(buildEditPage());
+    m_pgcAll->addWidget(placeholderPage(u"tsCustumer"_s, Durvan::ShellTexts::PageTabCustomer().trimmed()));
+    m_pgcAll->addWidget(buildExplorerPage());
+    m_pgcAll->addWidget(buildSellerPage());
+    m_pgcAll->addWidget(placeholderPage(u"tsPreview"_s, Durvan::ShellTexts::RibbonTabPreview()));
+    layout->addWidget(m_pgcAll, 1);
+    setCentralWidget(central);
+
+    for (const QString &text : {Durvan::ShellTexts::PageTabEdit(), Durvan::ShellTexts::PageTabCustomer(),
+                                Durvan::ShellTexts::PageTabFiles(), Durvan::ShellTexts::PageTabSeller()})
+        m_dtsMain->addTab(text);
+    connect(m_dtsMain, &QTabBar::currentChanged, this, &TfrmDurvanMain::onPageTabChanged);
+}

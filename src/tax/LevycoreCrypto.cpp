@@ -1,0 +1,263 @@
+#include "tax/LevycoreCrypto.h"
+
+#include <memory>
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+#include <openssl/x509.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+struct PKeyFree
+{
+    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+};
+struct BioFree
+{
+    void operator()(BIO *bio) const { BIO_free(bio); }
+};
+struct MdCtxFree
+{
+    void operator()(EVP_MD_CTX *ctx) const { EVP_MD_CTX_free(ctx); }
+};
+struct PKeyCtxFree
+{
+    void operator()(EVP_PKEY_CTX *ctx) const { EVP_PKEY_CTX_free(ctx); }
+};
+struct CipherCtxFree
+{
+    void operator()(EVP_CIPHER_CTX *ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using PKey = std::unique_ptr<EVP_PKEY, PKeyFree>;
+using Bio = std::unique_ptr<BIO, BioFree>;
+
+const QString UNABLE_TO_LOAD_KEY = u"[RSA] Unable to load private key."_s;
+const QString UNSUPPORTED_ALGORITHM = u"[RSA] Unsupported signing algorithm!"_s;
+const QString UNABLE_TO_SIGN = u"[RSA] Unable to sign RSA message digest"_s;
+
+// The text of OpenSSL's last error, for messages that have no fixed wording.
+QString opensslError(const QString &fallback)
+{
+    const unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0)
+        return fallback;
+    char buffer[256] = {};
+    ERR_error_string_n(code, buffer, sizeof buffer);
+    return QString::fromLatin1(buffer);
+}
+
+Bio memoryBio(const QByteArray &bytes)
+{
+    return Bio(BIO_new_mem_buf(bytes.constData(), static_cast<int>(bytes.size())));
+}
+
+bool isRsa(const PKey &key)
+{
+    return key && EVP_PKEY_get_base_id(key.get()) == EVP_PKEY_RSA;
+}
+
+// Bare Base64 of DER bytes, as the tax server and many key files carry keys; empty when the text
+// holds anything but Base64.
+QByteArray derFromBase64(const QByteArray &text)
+{
+    const QByteArray compact = text.simplified().replace(' ', QByteArray());
+    if (compact.isEmpty())
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : QByteArray();
+}
+
+PKey readPrivateKey(const QByteArray &text)
+{
+    PKey key;
+    if (text.contains("-----BEGIN")) {
+        const Bio bio = memoryBio(text);
+        // A key behind a pass phrase is refused instead of prompting on the terminal.
+        key.reset(PEM_read_bio_PrivateKey(bio.get(), nullptr, [](char *, int, int, void *) { return 0; }, nullptr));
+    } else if (const QByteArray der = derFromBase64(text); !der.isEmpty()) {
+        const auto *p = reinterpret_cast<const unsigned char *>(der.constData());
+        key.reset(d2i_AutoPrivateKey(nullptr, &p, static_cast<long>(der.size())));
+    }
+    ERR_clear_error();
+    return isRsa(key) ? std::move(key) : PKey();
+}
+
+// SubjectPublicKeyInfo or a bare PKCS #1 key, as PEM or as Base64 of the DER bytes.
+PKey readPublicKey(const QByteArray &text)
+{
+    QByteArray base64 = text;
+    if (const qsizetype begin = text.indexOf("-----BEGIN"); begin >= 0) {
+        const qsizetype bodyStart = text.indexOf('\n', begin);
+        const qsizetype end = text.indexOf("-----END", begin);
+        base64 = bodyStart >= 0 && end > bodyStart ? text.mid(bodyStart + 1, end - bodyStart - 1) : QByteArray();
+    }
+    const QByteArray der = derFromBase64(base64);
+    PKey key;
+    if (!der.isEmpty()) {
+        const auto *p = reinterpret_cast<const unsigned char *>(der.constData());
+        key.reset(d2i_PUBKEY(nullptr, &p, static_cast<long>(der.size())));
+        if (!key) {
+            p = reinterpret_cast<const unsigned char *>(der.constData());
+            key.reset(d2i_PublicKey(EVP_PKEY_RSA, nullptr, &p, static_cast<long>(der.size())));
+        }
+    }
+    ERR_clear_error();
+    return isRsa(key) ? std::move(key) : PKey();
+}
+
+QString base64Line(const unsigned char *data, size_t size)
+{
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)).toBase64());
+}
+} // namespace
+
+void TLCRSA::LoadOpenSSL()
+{
+    Load();
+}
+
+bool TLCRSA::Load()
+{
+    return true;
+}
+
+bool TLCRSA::IsPrivateKey(const QByteArray &AKey)
+{
+    return readPrivateKey(AKey) != nullptr;
+}
+
+bool TLCRSA::IsPublicKey(const QByteArray &AKey)
+{
+    return readPublicKey(AKey) != nullptr;
+}
+
+QByteArray TLCRSA::Sign(const QByteArray &AInput, const QByteArray &AKey, TRSAAlgorithm AAlg)
+{
+    LoadOpenSSL();
+    const PKey key = readPrivateKey(AKey);
+    if (!key)
+        throw TLCException(UNABLE_TO_LOAD_KEY);
+    const EVP_MD *digest = nullptr;
+    switch (AAlg) {
+    case TRSAAlgorithm::RS256: digest = EVP_sha256(); break;
+    case TRSAAlgorithm::RS384: digest = EVP_sha384(); break;
+    case TRSAAlgorithm::RS512: digest = EVP_sha512(); break;
+    }
+    if (!digest)
+        throw TLCException(UNSUPPORTED_ALGORITHM);
+    const std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+    size_t length = 0;
+    QByteArray signature;
+    bool ok = ctx && EVP_DigestSignInit(ctx.get(), nullptr, digest, nullptr, key.get()) == 1
+        && EVP_DigestSign(ctx.get(), nullptr, &length, reinterpret_cast<const unsigned char *>(AInput.constData()),
+                          static_cast<size_t>(AInput.size()))
+            == 1;
+    if (ok) {
+        signature.resize(static_cast<qsizetype>(length));
+        ok = EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
+                            reinterpret_cast<const unsigned char *>(AInput.constData()),
+                            static_cast<size_t>(AInput.size()))
+            == 1;
+    }
+    ERR_clear_error();
+    if (!ok)
+        throw TLCException(UNABLE_TO_SIGN);
+    signature.resize(static_cast<qsizetype>(length));
+    return signature;
+}
+
+QString TLCUtils::RSA_Sign(const QByteArray &APayload, const QByteArray &APrivateKey)
+{
+    return QString::fromLatin1(TLCRSA::Sign(APayload, APrivateKey, TRSAAlgorithm::RS256).toBase64());
+}
+
+QByteArray TBase64::Encode(const QByteArray &ASource)
+{
+    const QByteArray flat = ASource.toBase64();
+    QByteArray result;
+    result.reserve(flat.size() + flat.size() / 76 * 2);
+    for (qsizetype i = 0; i < flat.size(); i += 76) {
+        if (i > 0)
+            result += "\r\n";
+        result += flat.mid(i, 76);
+    }
+    return result;
+}
+
+QByteArray TBase64::Decode(const QByteArray &ASource)
+{
+    return QByteArray::fromBase64(ASource);
+}
+
+QByteArray TBase64::URLEncode(const QByteArray &ASource)
+{
+    return ASource.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+QByteArray TBase64::URLDecode(const QByteArray &ASource)
+{
+    QByteArray padded = ASource;
+    padded.append((4 - ASource.size() % 4) % 4, '=');
+    padded.replace('-', '+').replace('_', '/');
+    return QByteArray::fromBase64(padded);
+}
+
+QString TLCPacketCrypto::KeyAlphabet()
+{
+    return u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890"_s;
+}
+
+QString TLCPacketCrypto::EncryptAesGcm(const QByteArray &AData, const QByteArray &AKey, const QByteArray &AIV)
+{
+    if (AKey.size() != 32 || AIV.size() != 16)
+        throw TLCException(u"AES-256-GCM needs a 32-byte key and a 16-byte IV"_s);
+    const std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
+    const auto *key = reinterpret_cast<const unsigned char *>(AKey.constData());
+    const auto *iv = reinterpret_cast<const unsigned char *>(AIV.constData());
+    QByteArray out(AData.size() + 16, Qt::Uninitialized);
+    auto *o = reinterpret_cast<unsigned char *>(out.data());
+    int written = 0;
+    int last = 0;
+    const bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, 16, nullptr) == 1
+        && EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key, iv) == 1
+        && EVP_EncryptUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char *>(AData.constData()),
+                             static_cast<int>(AData.size()))
+            == 1
+        && EVP_EncryptFinal_ex(ctx.get(), o + written, &last) == 1
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, 16, o + written + last) == 1;
+    if (!ok)
+        throw TLCException(opensslError(u"AES-GCM encryption failed"_s));
+    return base64Line(o, static_cast<size_t>(written + last + 16));
+}
+
+QString TLCPacketCrypto::EncryptSymmetricKey(const QByteArray &APlain, const QString &APublicKey)
+{
+    const PKey key = readPublicKey(APublicKey.toUtf8());
+    if (!key)
+        throw TLCException(u"the server's public key is not an RSA key"_s);
+    const std::unique_ptr<EVP_PKEY_CTX, PKeyCtxFree> ctx(EVP_PKEY_CTX_new(key.get(), nullptr));
+    const auto *in = reinterpret_cast<const unsigned char *>(APlain.constData());
+    size_t length = 0;
+    bool ok = ctx && EVP_PKEY_encrypt_init(ctx.get()) == 1
+        && EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) == 1
+        && EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha256()) == 1
+        && EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha256()) == 1
+        && EVP_PKEY_encrypt(ctx.get(), nullptr, &length, in, static_cast<size_t>(APlain.size())) == 1;
+    QByteArray out;
+    if (ok) {
+        out.resize(static_cast<qsizetype>(length));
+        ok = EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &length, in,
+                              static_cast<size_t>(APlain.size()))
+            == 1;
+    }
+    if (!ok)
+        throw TLCException(opensslError(u"RSA-OAEP encryption failed"_s));
+    return base64Line(reinterpret_cast<const unsigned char *>(out.constData()), length);
+}

@@ -1,0 +1,149 @@
+// Assembling the tax API's requests: addresses, packets, headers, signatures and the invoice
+// packet's encryption.
+#include "tax/LevycoreApiClient.h"
+
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QUrl>
+
+#include "tax/LevycoreCrypto.h"
+#include "tax/LevycoreNormal.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// Plain http only to this machine, where the test peers run.
+bool isAllowedAddress(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == u"https")
+        return true;
+    if (url.scheme() != u"http")
+        return false;
+    const QHostAddress host(url.host());
+    return !host.isNull() && host.isLoopback();
+}
+
+QString hexOfText(const QString &text)
+{
+    return QString::fromLatin1(text.toLatin1().toHex());
+}
+} // namespace
+
+QString TLCTaxApiClient::GetUrl(const QString &adr) const
+{
+    const QString url = JoinUrlPart(FBaseUrl, adr);
+    if (!isAllowedAddress(QUrl(url)))
+        throw TLCException(u"نشانی سامانه مؤدیان باید با https آغاز شود: "_s + FBaseUrl);
+    return url;
+}
+
+TLCPacket TLCTaxApiClient::PacketDtoBuilder(const QJsonValue &AData, const QString &APacketType,
+                                            const std::optional<QString> &AUid, const QString &AFiscalId) const
+{
+    std::optional<QString> uid = AUid;
+    if (uid && uid->isEmpty())
+        uid = TLCUtils::GenerateUID();
+    return TLCPacket(uid, APacketType, false, AData, QString(), QString(), QString(),
+                     AFiscalId.isEmpty() ? FClientId : AFiscalId, QString());
+}
+
+QHash<QString, QString> TLCTaxApiClient::RequestHeaders() const
+{
+    QHash<QString, QString> headers;
+    if (FServerTimeStamp >= 2) {
+        headers.insert(u"requestTraceId"_s, QString::number(FServerTimeStamp));
+        headers.insert(u"timestamp"_s, QString::number(FServerTimeStamp));
+    }
+    if (FTokenBearer.size() >= 2)
+        headers.insert(u"Authorization"_s, FTokenBearer);
+    return headers;
+}
+
+TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildSyncRequest(const TLCPacket &APacket, const QString &AAddress,
+                                                                    bool ASign, bool AHeaders) const
+{
+    TPreparedRequest request;
+    request.Url = GetUrl(AAddress);
+    const QJsonObject packet = APacket.AsJsonObject();
+    TLCSyncRequestDto envelope(packet, 1);
+    if (AHeaders)
+        request.Headers = RequestHeaders();
+    if (ASign)
+        envelope.signature = TLCUtils::RSA_Sign(NormalJson(packet, request.Headers).toUtf8(), FPriviteKey);
+    request.Body = envelope.AsJson();
+    return request;
+}
+
+TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildAsyncRequest(const TLCPacket &APacket,
+                                                                     const TLCInvoiceDto *AInvoice,
+                                                                     const QString &AAddress, bool ASign,
+                                                                     bool AHeaders)
+{
+    TPreparedRequest request;
+    request.Url = GetUrl(AAddress);
+    TLCPacket packet = APacket;
+    if (AInvoice) {
+        if (!FServerInformation || FServerInformation->publicKeys.isEmpty())
+            throw TLCException(u"the tax server gave no public key to encrypt the invoice with"_s);
+        const TLCKeyDto serverKey = FServerInformation->publicKeys.first();
+        const QString dataSignature =
+            TLCUtils::RSA_Sign(NormalJson(AInvoice->AsJsonObject(), std::nullopt).toUtf8(), FPriviteKey);
+        packet.data = EncryptPacketData(AInvoice->AsJson());
+        packet.dataSignature = dataSignature;
+        packet.symmetricKey = TLCPacketCrypto::EncryptSymmetricKey(hexOfText(FSecretKey).toLatin1(), serverKey.key);
+        packet.iv = hexOfText(FIV);
+        packet.encryptionKeyId = serverKey.id;
+    }
+    QHash<QString, QString> signingHeaders;
+    if (AHeaders) {
+        request.Headers = RequestHeaders();
+        for (auto it = request.Headers.cbegin(); it != request.Headers.cend(); ++it)
+            signingHeaders.insert(it.key() == u"Authorization" ? it.key() : u'z' + it.key(), it.value());
+    }
+    TLCASyncRequestDto envelope({packet});
+    if (ASign)
+        envelope.signature = TLCUtils::RSA_Sign(NormalJson(packet.AsJsonObject(), signingHeaders).toUtf8(), FPriviteKey);
+    request.Body = envelope.AsJson();
+    return request;
+}
+
+QString TLCTaxApiClient::EncryptPacketData(const QString &APlainJson)
+{
+    FSecretKey = TLCUtils::GenerateRandomString(32, TLCPacketCrypto::KeyAlphabet());
+    FIV = TLCUtils::GenerateRandomString(16, TLCPacketCrypto::KeyAlphabet());
+    const QByteArray key = FSecretKey.toLatin1();
+    return TLCPacketCrypto::EncryptAesGcm(TLCUtils::XorArray(APlainJson.toUtf8(), key), key, FIV.toLatin1());
+}
+
+TLCPacket TLCTaxApiClient::tokenPacket() const
+{
+    return PacketDtoBuilder(TLCPacketData_Token(FClientId).AsJsonObject(), u"GET_TOKEN"_s, std::nullopt, QString());
+}
+
+TLCPacket TLCTaxApiClient::economicPacket(const QString &economicCode) const
+{
+    return PacketDtoBuilder(TLCPacketData_Economic(economicCode).AsJsonObject(), u"GET_ECONOMIC_CODE_INFORMATION"_s,
+                            QString(), QString());
+}
+
+TLCPacket TLCTaxApiClient::fiscalPacket(const QString &fiscalId) const
+{
+    return PacketDtoBuilder(QJsonValue(), u"GET_FISCAL_INFORMATION"_s, std::nullopt, fiscalId);
+}
+
+TLCPacket TLCTaxApiClient::inquiryByReferencePacket(const QStringList &ARefs) const
+{
+    return PacketDtoBuilder(TLCPacketData_ReferenceNumber(ARefs).AsJsonObject(), u"INQUIRY_BY_REFERENCE_NUMBER"_s,
+                            std::nullopt, QString());
+}
+
+TLCPacket TLCTaxApiClient::inquiryByUidPacket(const QList<TLCPacketData_UidAndFiscalId> &AUF) const
+{
+    QJsonArray items;
+    for (const TLCPacketData_UidAndFiscalId &item : AUF)
+        items.append(item.AsJsonObject());
+    return PacketDtoBuilder(items, u"INQUIRY_BY_UID"_s, std::nullopt, QString());
+}

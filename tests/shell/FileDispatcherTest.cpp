@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "shell/FileDispatcher.h"
+#include "shell/ShellTexts.h"
+#include "ShellFakes.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+class RecordingHandlers final : public IFileTypeHandlers
+{
+public:
+    bool InstallSheetFile(const QString &path, bool silent) override
+    {
+        calls.append(u"install "_s + path + (silent ? u" silent"_s : u""_s));
+        return true;
+    }
+    void OpenBackupForRestore(const QString &path) override { calls.append(u"restore "_s + path); }
+    void ReplaceWarehouseData(const QString &path) override { calls.append(u"warehouse "_s + path); }
+
+    QStringList calls;
+};
+
+struct DispatchCase
+{
+    QString path;
+    bool keeps;         // the path becomes the start-up file and the window starts
+    QString handlerCall; // or what handled it instead
+    bool refused;
+};
+
+class Dispatch : public ::testing::TestWithParam<DispatchCase>
+{
+};
+
+TEST_P(Dispatch, HandlesEachTypeItsWay)
+{
+    const DispatchCase &c = GetParam();
+    RecordingHandlers handlers;
+    FakePrompts prompts;
+    bool startWindow = true;
+    QString startupFile = u"left over"_s;
+    const bool kept = OpenFileByExtension(c.path, startWindow, startupFile, handlers, prompts);
+
+    EXPECT_EQ(kept, c.keeps);
+    EXPECT_EQ(startWindow, c.keeps);
+    EXPECT_EQ(startupFile, c.keeps ? c.path : QString());
+    EXPECT_EQ(handlers.calls, c.handlerCall.isEmpty() ? QStringList() : QStringList{c.handlerCall});
+    EXPECT_EQ(prompts.messages,
+              c.refused ? QStringList{Durvan::ShellTexts::UnsupportedFileType()} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Dispatch,
+    ::testing::Values(DispatchCase{u"/home/a/invoice.qkf"_s, true, {}, false},
+                      DispatchCase{u"/home/a/INVOICE.QKF"_s, true, {}, false},
+                      DispatchCase{u"/home/a/form.qvdt"_s, true, {}, false},
+                      DispatchCase{u"/home/a/noextension"_s, true, {}, false},
+                      // A point in a folder name is no extension.
+                      DispatchCase{u"/home/a.b/noextension"_s, true, {}, false},
+                      DispatchCase{u"/tmp/sheet.qvdi"_s, false, u"install /tmp/sheet.qvdi"_s, false},
+                      DispatchCase{u"/tmp/all.qvdb"_s, false, u"restore /tmp/all.qvdb"_s, false},
+                      DispatchCase{u"/tmp/Data.qkdf"_s, false, u"warehouse /tmp/Data.qkdf"_s, false},
+                      DispatchCase{u"/tmp/picture.png"_s, false, {}, true}));
+} // namespace

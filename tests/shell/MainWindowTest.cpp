@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "foundation/DurvanDefines.h"
+#include "foundation/QVIniFile.h"
+#include "foundation/SettingsKeys.h"
+#include "foundation/widgets/QVAlert.h"
+#include "shell/MainWindowLogic.h"
+#include "shell/ShellTexts.h"
+#include "shell/StartupParams.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/TQVRibbon.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// A window over the in-memory subsystems, on a fresh settings folder.
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(Durvan::SettingsFolder()).removeRecursively();
+        QDir().mkpath(Durvan::SettingsFolder());
+    }
+
+    TShellServices services()
+    {
+        TShellServices s;
+        s.CreateDocument = [this] {
+            auto doc = std::make_unique<FakeDocument>(&log);
+            document = doc.get();
+            document->fileName = documentName;
+            document->allowClose = allowClose;
+            return std::unique_ptr<IShellDocument>(std::move(doc));
+        };
+        s.CreateFolderView = [this](QWidget *parent) { return folderView = new FakeFolderView(&log, parent); };
+        s.CreateWebServicePanel = [this](QWidget *parent) { return webPanel = new FakeWebServicePanel(&log, parent); };
+        s.CreateQuickGoods = [this](QWidget *parent) { return new FakeQuickGoods(&log, parent); };
+        s.CreateCardPayEngine = [this] { return std::unique_ptr<ICardPayEngine>(new FakeCardPayEngine(&log)); };
+        return s;
+    }
+
+    std::unique_ptr<TfrmDurvanMain> makeWindow()
+    {
+        return std::make_unique<TfrmDurvanMain>(services(), state, prompts, nullptr, false);
+    }
+
+    void writeSettings(const QString &key, const QString &value)
+    {
+        TQVIniFiles ini;
+        if (QFile::exists(Durvan::OptionsIniPath()))
+        {
+            ASSERT_TRUE(ini.LoadFromFile(Durvan::OptionsIniPath()).ok());
+        }
+        ini.WriteString(Durvan::SettingsSection(), key, value);
+        ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
+    }
+
+    QString readSetting(const QString &section, const QString &key)
+    {
+        TQVIniFiles ini;
+        EXPECT_TRUE(ini.LoadFromFile(Durvan::OptionsIniPath()).ok());
+        QString value;
+        ini.ReadString(section, key, u"<missing>"_s, value);
+        return value;
+    }
+
+    QStringList log;
+    Durvan::TStartupState state;
+    FakePrompts prompts;
+    FakeDocument *document = nullptr;
+    FakeFolderView *folderView = nullptr;
+    FakeWebServicePanel *webPanel = nullptr;
+    QString documentName;
+    bool allowClose = true;
+};
+
+TEST_F(MainWindowTest, CreationBuildsEveryPartInOrderAndDestructionFreesTheEngine)
+{
+    auto window = makeWindow();
+    EXPECT_EQ(log, (QStringList{u"explorer.create"_s, u"document.create"_s, u"services.create"_s,
+                                u"quickGoods.create"_s, u"document.new"_s, u"cardpay.create"_s}));
+    window.reset();
+    EXPECT_EQ(log.last(), u"cardpay.destroy"_s);
+}
+
+TEST_F(MainWindowTest, FreshProfileGivesTheDefaults)
+{
+    auto window = makeWindow();
+    EXPECT_EQ(window->DefaultSheetId(), u"0"_s);
+    EXPECT_EQ(window->LastIntroViewedBuild(), u"220"_s);
+    EXPECT_FALSE(window->action(u"actDarkMode"_s)->isChecked());
+    EXPECT_TRUE(window->action(u"actExpShowPreview"_s)->isChecked());
+    EXPECT_TRUE(window->action(u"actPrintRemark"_s)->isChecked());
+    EXPECT_FALSE(window->action(u"actRoundSums"_s)->isChecked());
+    EXPECT_EQ(window->mainSettings().count(), Durvan::MainSettingsKeys().size());
+}
+
+TEST_F(MainWindowTest, ObjectNamesAreTheOnesSettingsAndSheetsAddress)
+{
+    auto window = makeWindow();
+    for (const QString &name : {u"edtNumber"_s, u"txtDate"_s, u"cmbTittle"_s, u"pgcAll"_s, u"dtsMain"_s,
+                                u"lblStatus1"_s, u"pnlEditTab"_s, u"pnlSummary"_s, u"tsDurvan"_s,
+                                u"tsCustumer"_s, u"tsExplorer"_s, u"tsShoper"_s, u"tsPreview"_s,
+                                u"edtCom1"_s, u"edtCom7"_s, u"cmbComSelect"_s, u"rbnMain"_s})
+        EXPECT_NE(window->findChild<QObject *>(name), nullptr) << name.toStdString();
+    EXPECT_EQ(window->action(u"actQuickAccessItems"_s)->objectName(), u"actQuickAccessItems"_s);
+}
+
+TEST_F(MainWindowTest, RibbonTabsAndPageStripAtStart)
+{
+    auto window = makeWindow();
+    EXPECT_EQ(window->ribbon()->tabCaptions(),
+              (QStringList{Durvan::ShellTexts::RibbonTabGeneral(), Durvan::ShellTexts::RibbonTabOutput(),
+                           Durvan::ShellTexts::RibbonTabSettings(), Durvan::ShellTexts::RibbonTabFiles()}));
+    QTabBar *strip = window->pageTabs();
+    ASSERT_EQ(strip->count(), 4);
+    EXPECT_EQ(strip->tabText(0), Durvan::ShellTexts::PageTabEdit());
+    EXPECT_EQ(strip->tabText(3), Durvan::ShellTexts::PageTabSeller());
+    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsDurvan);
+    strip->setCurrentIndex(2);
+    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsExplorer);
+
+    // Without the customer tab the later tabs still reach their own pages.
+    window->SetCustomerTabShown(false);
+    ASSERT_EQ(strip->count(), 3);
+    strip->setCurrentIndex(2);
+    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsShoper);
+    strip->setCurrentIndex(0);
+    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsDurvan);
+    window->SetCustomerTabShown(true);
+    EXPECT_EQ(strip->tabText(1), Durvan::ShellTexts::PageTabCustomer());
+}
+
+TEST_F(MainWindowTest, PreviewTabComesAndGoesWithThePreview)
+{
+    auto window = makeWindow();
+    window->ShowPreview();
+    // Without a sheet there is nothing to preview.
+    EXPECT_FALSE(window->ribbon()->hasPageTab(window->previewRibbonPage()));
+
+    window->SetLoadedSheet(true, u"فروش"_s);
+    window->ribbon()->setCurrentTab(2);
+    window->pageTabs()->setCurrentIndex(1);
+    window->action(u"acPreview"_s)->trigger();
+    EXPECT_EQ(window->ribbon()->tabCaptions().last(), Durvan::ShellTexts::RibbonTabPreview());
+    EXPECT_EQ(window->ribbon()->currentTab(), 4);
+    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsPreview);
+    EXPECT_FALSE(window->action(u"acPreview"_s)->isEnabled());
+    EXPECT_TRUE(window->action(u"acPageNext"_s)->isEnabled());
+
+    window->action(u"acExitPreview"_s)->trigger();
+    EXPECT_EQ(window->ribbon()->tabCount(), 4);
+    EXPECT_EQ(window->ribbon()->currentTab(), 2);
+    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsCustumer);
+    EXPECT_TRUE(window->action(u"acPreview"_s)->isEnabled());
+    EXPECT_FALSE(window->action(u"acPageNext"_s)->isEnabled());
+}
+
+TEST_F(MainWindowTest, UpdateEnablesFollowsTheLoadedSheet)
+{
+    auto window = makeWindow();
+    window->UpdateEnables();
+    for (const QString &name : {u"acSave"_s, u"acPrint"_s, u"actPDF"_s, u"actTaxSend"_s, u"actCardPayDoPay"_s,
+                                u"actSelPrintReport"_s, u"acZoomIn"_s})
+        EXPECT_FALSE(window->action(name)->isEnabled()) << name.toStdString();
+    // Not tied to a sheet.
+    EXPECT_TRUE(window->action(u"acOpen"_s)->isEnabled());
+    EXPECT_TRUE(window->action(u"actShowOptionsForm"_s)->isEnabled());
+
+    window->SetLoadedSheet(true, u"فروش"_s);
+    for (const QString &name : {u"acSave"_s, u"acPrint"_s, u"actPDF"_s, u"actTaxSend"_s, u"actCardPayDoPay"_s})
+        EXPECT_TRUE(window->action(name)->isEnabled()) << name.toStdString();
+    EXPECT_FALSE(window->action(u"actSelPrintReport"_s)->isEnabled());
+    EXPECT_FALSE(window->action(u"acZoomIn"_s)->isEnabled());
+    window->action(u"actSelOtherPrintReport"_s)->setChecked(true);
+    window->UpdateEnables();
+    EXPECT_TRUE(window->action(u"actSelPrintReport"_s)->isEnabled());
+    EXPECT_EQ(window->windowTitle(), u" - Durvan"_s);
+    EXPECT_EQ(window->ribbon()->caption(), u"فروش - Durvan"_s);
+}
+
+TEST_F(MainWindowTest, QuickAccessBarRestoredFromCaption)
+{
+    writeSettings(u"actQuickAccessItems.Caption"_s, u"acPrint,actNoSuchAction,actCalculator"_s);
+    auto window = makeWindow();
+    EXPECT_EQ(window->ribbon()->quickAccessNames(), (QStringList{u"acPrint"_s, u"actCalculator"_s}));
+}
+
+TEST_F(MainWindowTest, EmptyQuickAccessCaptionKeepsTheDesignButtons)
+{
+    auto window = makeWindow();
+    EXPECT_EQ(window->ribbon()->quickAccessNames(),
+              (QStringList{u"acNew"_s, u"acOpen"_s, u"acSave"_s, u"acPreview"_s, u"acPrint"_s}));
+}
+
+TEST_F(MainWindowTest, CloseSavesQuickAccessAndSettings)
+{
+    documentName = u"/home/ali/d1.qkf"_s;
+    auto window = makeWindow();
+    window->ribbon()->quickAccessBar()->clear();
+    window->ribbon()->quickAccessBar()->addAction(window->action(u"acSave"_s));
+    window->ribbon()->quickAccessBar()->addAction(window->action(u"actBank"_s));
+    window->action(u"actMute"_s)->setChecked(true);
+    EXPECT_TRUE(window->alert()->Mute());
+    log.clear();
+
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(log, QStringList{u"document.closeQuery"_s});
+    EXPECT_EQ(readSetting(u"Settings"_s, u"actQuickAccessItems.Caption"_s), u"acSave,actBank"_s);
+    EXPECT_EQ(readSetting(u"Settings"_s, u"actMute.Checked"_s), u"True"_s);
+    EXPECT_EQ(readSetting(u"Settings"_s, u"actDefaultFGID.Caption"_s), u"0"_s);
+    EXPECT_EQ(readSetting(u"Recents"_s, u"lstRecents.Items_Count"_s), u"1"_s);
+    EXPECT_EQ(readSetting(u"Recents"_s, u"lstRecents.Items[0]"_s), u"/home/ali/d1.qkf"_s);
+
+    // The next run finds them again.
+    auto next = makeWindow();
+    EXPECT_EQ(next->ribbon()->quickAccessNames(), (QStringList{u"acSave"_s, u"actBank"_s}));
+    EXPECT_TRUE(next->action(u"actMute"_s)->isChecked());
+    EXPECT_EQ(next->recentFiles(), QStringList{u"/home/ali/d1.qkf"_s});
+}
+
+TEST_F(MainWindowTest, CancelledCloseSavesNothingButRemembersTheFile)
+{
+    documentName = u"/home/ali/changed.qkf"_s;
+    allowClose = false;
+    auto window = makeWindow();
+    window->SetLoadedSheet(true, u"فروش"_s);
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->IsSheetLoaded());
+    EXPECT_EQ(readSetting(u"Settings"_s, u"actQuickAccessItems.Caption"_s), u"<missing>"_s);
+    EXPECT_EQ(window->recentFiles(), QStringList{u"/home/ali/changed.qkf"_s});
+    EXPECT_EQ(readSetting(u"Recents"_s, u"lstRecents.Items[0]"_s), u"/home/ali/changed.qkf"_s);
+}
+
+TEST_F(MainWindowTest, DarkModeSavesOnlyAfterStartup)
+{
+    auto window = makeWindow();
+    window->action(u"actDarkMode"_s)->trigger();
+    EXPECT_TRUE(window->ribbon()->isDark());
+    EXPECT_FALSE(QFile::exists(Durvan::OptionsIniPath()));
+    state.StartupDone = true;
+    window->action(u"actDarkMode"_s)->trigger();
+    EXPECT_FALSE(window->ribbon()->isDark());
+    EXPECT_EQ(readSetting(u"Settings"_s, u"actDarkMode.Checked"_s), u"False"_s);
+}
+
+TEST_F(MainWindowTest, WebServicePanelStoreAndFailures)
+{
+    auto window = makeWindow();
+    ASSERT_NE(webPanel, nullptr);
+    EXPECT_FALSE(webPanel->isVisibleTo(window.get()));
+    webPanel->reportState(TQVApiStackItemStatus::asSending);
+    EXPECT_FALSE(webPanel->isVisibleTo(window.get()));
+    webPanel->reportState(TQVApiStackItemStatus::asErrorUnAuth);
+    EXPECT_TRUE(webPanel->isVisibleTo(window.get()));
+
+    webPanel->settings.DisplayName = u"Ali"_s;
+    webPanel->changeToken(u"token-ref"_s);
+    EXPECT_EQ(readSetting(u"Service"_s, u".SToken"_s), u"token-ref"_s);
+    EXPECT_EQ(readSetting(u"Service"_s, u".DisplayName"_s), u"Ali"_s);
+}
+
+TEST_F(MainWindowTest, FolderViewTakesTheThemeColours)
+{
+    auto window = makeWindow();
+    ASSERT_NE(folderView, nullptr);
+    EXPECT_EQ(folderView->colorSelected, QColor(0xDD, 0xEE, 0xDD));
+    window->action(u"actDarkMode"_s)->trigger();
+    EXPECT_EQ(folderView->colorSelected, QColor(0x55, 0x77, 0x55));
+    EXPECT_EQ(folderView->colorBorderSelected, QColor(0x77, 0x99, 0x77));
+}
+
+TEST_F(MainWindowTest, SelectDomainWaitsForTheFirstShowing)
+{
+    auto window = makeWindow();
+    EXPECT_FALSE(log.contains(u"services.selectDomain"_s));
+    auto *timer = window->findChild<QTimer *>(u"tmrSelectDomain"_s);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    window->show();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 3000);
+    EXPECT_TRUE(window->windowState().testFlag(Qt::WindowMaximized));
+}
+
+TEST_F(MainWindowTest, StatusClockTicksEveryTenSeconds)
+{
+    auto window = makeWindow();
+    auto *timer = window->findChild<QTimer *>(u"tmrTime"_s);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 10000);
+    auto *label = window->findChild<QLabel *>(u"lblStatus1"_s);
+    EXPECT_EQ(label->text(), Durvan::StatusClockText(QDateTime::currentDateTime()));
+}
+} // namespace
+
+namespace
+{
+TEST_F(MainWindowTest, DateBoxShowsTodayInTheChosenCalendar)
+{
+    auto window = makeWindow();
+    auto *date = window->findChild<QLineEdit *>(u"txtDate"_s);
+    // A fresh sheet shows Gregorian dates.
+    EXPECT_EQ(date->text(), QDate::currentDate().toString(u"yyyy/MM/dd"_s));
+    window->action(u"actMiladiDate"_s)->trigger();
+    EXPECT_EQ(date->text(), Durvan::SolarDateText(QDate::currentDate()));
+}
+
+TEST_F(MainWindowTest, FontBoxStoresTheChoiceInItsAction)
+{
+    auto window = makeWindow();
+    auto *fonts = window->findChild<QComboBox *>(u"cmbFontName"_s);
+    ASSERT_NE(fonts, nullptr);
+    window->show();
+    ASSERT_GT(fonts->count(), 1);
+    EXPECT_EQ(fonts->itemText(0), u"Default"_s);
+    fonts->setCurrentIndex(1);
+    emit fonts->textActivated(fonts->itemText(1));
+    EXPECT_EQ(window->action(u"actFontName"_s)->Caption(), fonts->itemText(1));
+}
+
+TEST_F(MainWindowTest, LeftToRightLanguageMirrorsThePages)
+{
+    const QString folder = QDir::tempPath() + u"/durvan-lan/"_s;
+    QDir().mkpath(folder);
+    TQVIniFiles file;
+    file.WriteString(u"Info"_s, u"Direction"_s, u"ltr"_s);
+    file.WriteString(u"Info"_s, u"DisplayName"_s, u"English"_s);
+    ASSERT_TRUE(file.SaveToFile(folder + u"en.qvl"_s).ok());
+    TQVMultiLanguage language;
+    language.LoadLanguageDataFromFile(folder + u"en.qvl"_s, false);
+    ASSERT_EQ(language.BidiMode(), Qt::LeftToRight);
+
+    TfrmDurvanMain window(services(), state, prompts, &language, false);
+    window.ApplyMultiLanguage();
+    for (int page : {TfrmDurvanMain::tsDurvan, TfrmDurvanMain::tsCustumer, TfrmDurvanMain::tsShoper})
+        EXPECT_EQ(window.pages()->widget(page)->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(window.pages()->widget(TfrmDurvanMain::tsExplorer)->layoutDirection(), Qt::RightToLeft);
+}
+
+bool openedHelp = false;
+
+TEST_F(MainWindowTest, HelpActionOpensTheHelpIndex)
+{
+    auto window = makeWindow();
+    Durvan::setUrlOpener([](const QUrl &url) {
+        openedHelp = url.toString().contains(u"index"_s);
+        return true;
+    });
+    window->action(u"actShowHelp"_s)->trigger();
+    EXPECT_TRUE(openedHelp);
+    Durvan::setUrlOpener(nullptr);
+}
+} // namespace

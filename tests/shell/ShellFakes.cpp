@@ -1,0 +1,187 @@
+#include "ShellFakes.h"
+
+#include "foundation/QVStringTools.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// The fake's own key constants; the real client keeps its own.
+constexpr quint16 KEY_START = 0x1234;
+constexpr quint16 KEY_MULTIPLIER = 0x5678;
+constexpr quint16 KEY_ADDEND = 0x9ABC;
+} // namespace
+
+FakeDocument::FakeDocument(QStringList *log)
+    : m_log(log)
+{
+    m_log->append(u"document.create"_s);
+}
+
+void FakeDocument::New()
+{
+    changed = false;
+    m_log->append(u"document.new"_s);
+}
+
+bool FakeDocument::CloseQuery()
+{
+    m_log->append(u"document.closeQuery"_s);
+    return allowClose;
+}
+
+bool FakeTaxColumnMap::ResolveByMap()
+{
+    resolved = static_cast<int>(sourceCols.size());
+    return resolved > 0;
+}
+
+FakeTaxServices::FakeTaxServices()
+    : units{u"Unit A"_s, u"Unit B"_s}
+{
+}
+
+QString FakeTaxServices::EncodePrivateKeyText(const QString &text) const
+{
+    return Durvan::ScrambleTextHexEx(text.trimmed(), KEY_START, KEY_MULTIPLIER, KEY_ADDEND);
+}
+
+QString FakeTaxServices::DecodePrivateKeyText(const QString &hex) const
+{
+    return Durvan::UnscrambleTextHexEx(hex, KEY_START, KEY_MULTIPLIER, KEY_ADDEND);
+}
+
+void FakeTaxServices::GetInvoiceSubjectText(quint8 code, QString &text) const
+{
+    if (code >= 1 && code <= 4)
+        text = u"subject %1"_s.arg(code);
+}
+
+FakeCardPayEngine::FakeCardPayEngine(QStringList *log)
+    : m_log(log)
+{
+    TQVPCPosTerminalsItem mellat;
+    mellat.Key = u"mellat"_s;
+    mellat.Name = u"Mellat"_s;
+    terminals.append(mellat);
+    m_log->append(u"cardpay.create"_s);
+}
+
+FakeCardPayEngine::~FakeCardPayEngine()
+{
+    m_log->append(u"cardpay.destroy"_s);
+}
+
+Durvan::Result<TQVPCPosTerminalsItem> FakeCardPayEngine::GetTerminal(const QString &key) const
+{
+    for (const TQVPCPosTerminalsItem &item : terminals)
+    {
+        if (item.Key == key)
+            return item;
+    }
+    return Durvan::makeError(1, u"no terminal "_s + key);
+}
+
+bool FakeCardPayEngine::Pay(const TQVPCPOSPayData &payData)
+{
+    if (m_onStatus)
+        m_onStatus(TQVPCPOSStatus::pcpConnecting, QString());
+    if (m_onLog)
+        m_onLog(u"pay "_s + QString::number(payData.Amount));
+    TQVPCPOSResponseData answer;
+    answer.Amount = payData.Amount;
+    answer.RefNum = u"REF-"_s + payData.InvoiceNo;
+    if (m_onResponse)
+        m_onResponse(payData.Amount > 0, QString(), answer);
+    return true;
+}
+
+bool FakeCardPayEngine::LoadSaveCardPayDevice(TQVPOSData &data, bool load, bool)
+{
+    for (TQVPOSData &device : devices)
+    {
+        if (device.Key != data.Key)
+            continue;
+        if (load)
+            data = device;
+        else
+            device = data;
+        return true;
+    }
+    if (load)
+        return false;
+    devices.append(data);
+    return true;
+}
+
+bool FakeCardPayEngine::EditCardPayDeviceSettings(TQVPOSData &data)
+{
+    host = data.IP;
+    port = data.Port;
+    return LoadSaveCardPayDevice(data, false, false);
+}
+
+QString FakeDataMem::GetSetByIndex(int index, bool read, const QString &value)
+{
+    if (index < 0 || index >= fields.size())
+        return {};
+    if (!read)
+        fields[index] = value;
+    return fields.at(index);
+}
+
+bool FakeDataMem::Search(const QString &text, bool, double, int, int, bool, int firstField, int lastField) const
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    const int from = firstField < 0 ? 0 : firstField;
+    const int to = firstField < 0 ? lastField : firstField;
+    for (int i = from; i <= to && i < fields.size(); ++i)
+    {
+        if (fields.at(i).toLower().contains(text.toLower()))
+            return true;
+    }
+    return false;
+}
+
+int FakeWarehouse::BankFieldIndex(const QString &name) const
+{
+    static const QStringList names{u"code"_s, u"sharh"_s, u"sharh2"_s, u"note"_s, u"image"_s,
+                                   u"vahed"_s, u"price0"_s, u"price1"_s, u"price2"_s, u"fe"_s,
+                                   u"countmin"_s, u"countex"_s, u"unlimited"_s, u"taxcode"_s, u"tax"_s,
+                                   u"sharh3"_s, u"sharh4"_s, u"sharh5"_s, u"sharh6"_s, u"sharh7"_s,
+                                   u"sharh8"_s, u"sharh9"_s, u"sharh10"_s, u"sharh11"_s, u"count"_s};
+    return static_cast<int>(names.indexOf(name.toLower()));
+}
+
+void FakeWarehouse::ClearBankOrderCounts()
+{
+    for (FakeDataMem &item : items)
+        item.GetSetByIndex(24, false, u"0"_s);
+}
+
+FakeCustomerWindow::FakeCustomerWindow(QStringList *log)
+    : m_log(log)
+{
+}
+
+void FakeCustomerWindow::FormCreate()
+{
+    m_log->append(u"customers.create"_s);
+}
+
+void FakeCustomerWindow::CloseConnection()
+{
+    m_log->append(u"customers.close"_s);
+}
+
+bool FakeCustomerWindow::GetSetCapByName(const QString &name, bool read, QString &value)
+{
+    if (!captions.contains(name))
+        return false;
+    if (read)
+        value = captions.value(name);
+    else
+        captions.insert(name, value);
+    return true;
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <ostream>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "books/IBooksServices.h"
+#include "cardpay/ICardPayEngine.h"
+#include "shell/ShellDocument.h"
+#include "shell/ShellPrompts.h"
+#include "tax/ITaxServices.h"
+
+// Readable failure messages for the values the tests compare.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &list, std::ostream *out)
+{
+    *out << '{' << list.join(u", ").toStdString() << '}';
+}
+
+// In-memory stand-ins for the lower subsystems and the user. Each writes what happens to it
+// into a shared log, so a test can check the order across all of them.
+
+class FakePrompts final : public IShellPrompts
+{
+public:
+    void ShowMessage(const QString &text) override { messages.append(text); }
+    bool AskYesNo(const QString &text) override
+    {
+        questions.append(text);
+        return answerYes;
+    }
+
+    QStringList messages;
+    QStringList questions;
+    bool answerYes = true;
+};
+
+class FakeDocument final : public IShellDocument
+{
+public:
+    explicit FakeDocument(QStringList *log);
+
+    void New() override;
+    bool CloseQuery() override;
+    QString FileName() const override { return fileName; }
+    bool Changed() const override { return changed; }
+    void SetChanged(bool value) override { changed = value; }
+
+    QString fileName;
+    bool changed = false;
+    bool allowClose = true;
+
+private:
+    QStringList *m_log;
+};
+
+class FakeTaxColumnMap final : public ITaxColumnMap
+{
+public:
+    QList<TLCMapSourceInfo> &SourceCols() override { return sourceCols; }
+    void UpdateSourceColsStrList() override {}
+    bool ResolveByMap() override;
+    QString Map() const override { return map; }
+    void setMap(const QString &value) override { map = value; }
+    int ResolvedCount() const override { return resolved; }
+    bool GoSendTax() override { return resolved > 0; }
+    int ShowModal() override { return 0; }
+
+    QList<TLCMapSourceInfo> sourceCols;
+    QString map;
+    int resolved = 0;
+};
+
+class FakeTaxServices final : public ITaxServices
+{
+public:
+    FakeTaxServices();
+    QString EncodePrivateKeyText(const QString &text) const override;
+    QString DecodePrivateKeyText(const QString &hex) const override;
+    QStringList InvoiceUnitNames() const override { return units; }
+    void GetInvoiceSubjectText(quint8 code, QString &text) const override;
+    ITaxColumnMap &TaxMap() override { return taxMap; }
+    void ShowTaxQueue() override { ++queueShown; }
+    void ShowStatusList(const QString &message, const QStringList &, const TStatusListData &,
+                        const QString &) override
+    {
+        statusLists.append(message);
+    }
+
+    QStringList units;
+    FakeTaxColumnMap taxMap;
+    int queueShown = 0;
+    QStringList statusLists;
+};
+
+class FakeCardPayEngine final : public ICardPayEngine
+{
+public:
+    explicit FakeCardPayEngine(QStringList *log);
+    ~FakeCardPayEngine() override;
+
+    TQVPCPOSStatus Status() const override { return status; }
+    TQVPCPosTerminalsItem SelectedTerminal() const override { return selected; }
+    void setSelectedTerminal(const TQVPCPosTerminalsItem &terminal) override { selected = terminal; }
+    QString Host() const override { return host; }
+    void setHost(const QString &value) override { host = value; }
+    int Port() const override { return port; }
+    void setPort(int value) override { port = value; }
+    QList<TQVPCPosTerminalsItem> Terminals() const override { return terminals; }
+    Durvan::Result<TQVPCPosTerminalsItem> GetTerminal(const QString &key) const override;
+    // Answers at once: paid when the amount is positive.
+    bool Pay(const TQVPCPOSPayData &payData) override;
+    bool Disconnect() override { return true; }
+    void setOnChangeStatus(ChangeStatusHandler handler) override { m_onStatus = std::move(handler); }
+    void setOnResponse(ResponseHandler handler) override { m_onResponse = std::move(handler); }
+    void setOnLog(LogHandler handler) override { m_onLog = std::move(handler); }
+    bool LoadSaveCardPayDevice(TQVPOSData &data, bool load, bool showIfMissing) override;
+    bool EditCardPayDeviceSettings(TQVPOSData &data) override;
+
+    TQVPCPOSStatus status = TQVPCPOSStatus::pcpReady;
+    TQVPCPosTerminalsItem selected;
+    QString host;
+    int port = 1024;
+    QList<TQVPCPosTerminalsItem> terminals;
+    QList<TQVPOSData> devices;
+
+private:
+    QStringList *m_log;
+    ChangeStatusHandler m_onStatus;
+    ResponseHandler m_onResponse;
+    LogHandler m_onLog;
+};
+
+class FakeDataMem final : public IDataMem
+{
+public:
+    QString GetSetByIndex(int index, bool read, const QString &value = QString()) override;
+    bool Search(const QString &text, bool, double, int, int, bool, int firstField, int lastField) const override;
+
+    QStringList fields = QStringList(25, QString());
+};
+
+class FakeWarehouse final : public IWarehouse
+{
+public:
+    int BankFieldIndex(const QString &name) const override;
+    int ItemCount() const override { return static_cast<int>(items.size()); }
+    IDataMem &Item(int index) override { return items[index]; }
+    void LoadBankFile() override { ++loads; }
+    void SaveBankFile() override { ++saves; }
+    void ClearBankOrderCounts() override;
+    void ClearItems() override { items.clear(); }
+    int ShowBank(Durvan::TBankMode, bool) override { return bankAnswer; }
+
+    QList<FakeDataMem> items;
+    int loads = 0;
+    int saves = 0;
+    int bankAnswer = 0;
+};
+
+class FakeCustomerWindow final : public ICustomerWindow
+{
+public:
+    explicit FakeCustomerWindow(QStringList *log);
+
+    void FormCreate() override;
+    void CloseConnection() override;
+    void LoadFields() override {}
+    void LoadFieldsFromSettings() override {}
+    void SyncCaptionAndVisibleFromLabels() override {}
+    bool GetSetCapByName(const QString &name, bool read, QString &value) override;
+    bool AutoSreach(const QString &text) override { return customers.contains(text); }
+    int ShowModalWithMode(TCustFormMode) override { return 0; }
+    void GetFieldsData() override {}
+    void ExportCustomers() override {}
+
+    QStringList customers;
+    QHash<QString, QString> captions;
+
+private:
+    QStringList *m_log;
+};

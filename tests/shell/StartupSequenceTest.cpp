@@ -1,0 +1,140 @@
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "shell/ShellTexts.h"
+#include "shell/StartupParams.h"
+#include "shell/StartupSequence.h"
+#include "ShellFakes.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// Records what the first view asks of the window, in order.
+class RecordingTarget final : public IStartupTarget
+{
+public:
+    void ExecuteNew() override { calls.append(u"new"_s); }
+    QString DefaultSheetId() const override { return defaultSheet; }
+    bool LoadInterfaceWithFGID(const QString &sheetId) override
+    {
+        calls.append(u"load "_s + sheetId);
+        if (throwOnLoad)
+            throw std::runtime_error("broken sheet");
+        return installed.contains(sheetId);
+    }
+    void ShowStartPage() override { calls.append(u"start page"_s); }
+    bool OpenDocument(const QString &path) override
+    {
+        calls.append(u"open "_s + path);
+        return true;
+    }
+    bool OpenTemplate(const QString &path) override
+    {
+        calls.append(u"template "_s + path);
+        return templateOpens;
+    }
+    bool AddOpenedAsTemplate(const QString &name) override
+    {
+        calls.append(u"add template "_s + name);
+        return true;
+    }
+    void MakeLastTemplateDefault() override { calls.append(u"default template"_s); }
+    void UpdateEnables() override { calls.append(u"enables"_s); }
+    QString LastIntroViewedBuild() const override { return introBuild; }
+    void ShowIntro() override { calls.append(u"intro"_s); }
+    void SetDocumentChanged(bool changed) override { calls.append(changed ? u"changed"_s : u"unchanged"_s); }
+    void ImportExcel() override { calls.append(u"import"_s); }
+
+    QStringList calls;
+    QString defaultSheet = u"0"_s;
+    QStringList installed;
+    QString introBuild = u"1007"_s;
+    bool templateOpens = true;
+    bool throwOnLoad = false;
+};
+
+Durvan::TStartupState stateWith(QString file, QStringList switches = {})
+{
+    Durvan::TStartupState state;
+    state.StartupFile = std::move(file);
+    state.StartupSwitches = std::move(switches);
+    return state;
+}
+
+TEST(ProceApplicationParams, FreshProfileStartsNewDocumentAndFallsBackToStartPage)
+{
+    RecordingTarget target;
+    target.introBuild = u"220"_s;
+    FakePrompts prompts;
+    Durvan::TStartupState state = stateWith({});
+    Durvan::ProceApplicationParams(target, prompts, state);
+    EXPECT_EQ(target.calls,
+              (QStringList{u"new"_s, u"load 0"_s, u"start page"_s, u"enables"_s, u"intro"_s, u"unchanged"_s}));
+    EXPECT_TRUE(state.StartupDone);
+}
+
+TEST(ProceApplicationParams, LastFgidSwitchPicksTheSheet)
+{
+    RecordingTarget target;
+    target.installed = {u"BBB22"_s};
+    FakePrompts prompts;
+    Durvan::TStartupState state = stateWith({}, {u"/fgid:AAA11"_s, u"/FGID:BBB22"_s});
+    Durvan::ProceApplicationParams(target, prompts, state);
+    EXPECT_EQ(target.calls, (QStringList{u"new"_s, u"load BBB22"_s, u"enables"_s, u"unchanged"_s}));
+}
+
+TEST(ProceApplicationParams, ShortStartupPathCountsAsNoFile)
+{
+    RecordingTarget target;
+    FakePrompts prompts;
+    Durvan::TStartupState state = stateWith(u"a.qkf"_s);
+    Durvan::ProceApplicationParams(target, prompts, state);
+    EXPECT_EQ(target.calls.first(), u"new"_s);
+    EXPECT_FALSE(target.calls.contains(u"open a.qkf"_s));
+}
+
+TEST(ProceApplicationParams, OpensDocumentGivenOnTheCommandLine)
+{
+    RecordingTarget target;
+    FakePrompts prompts;
+    Durvan::TStartupState state = stateWith(u"/home/ali/invoice.qkf"_s);
+    Durvan::ProceApplicationParams(target, prompts, state);
+    EXPECT_EQ(target.calls, (QStringList{u"open /home/ali/invoice.qkf"_s, u"enables"_s, u"unchanged"_s}));
+}
+
+TEST(ProceApplicationParams, TemplateIsOfferedAsDefaultOnYes)
+{
+    RecordingTarget target;
+    FakePrompts prompts;
+    Durvan::TStartupState state = stateWith(u"/home/ali/Shop Form.QVDT"_s);
+    Durvan::ProceApplicationParams(target, prompts, state);
+    EXPECT_EQ(target.calls, (QStringList{u"template /home/ali/Shop Form.QVDT"_s, u"add template Shop Form"_s,
+                                         u"default template"_s, u"enables"_s, u"unchanged"_s}));
+    EXPECT_EQ(prompts.questions, QStringList{Durvan::ShellTexts::DefaultTemplateQuestion()});
+    EXPECT_EQ(prompts.messages, QStringList{Durvan::ShellTexts::TemplateInstalled()});
+}
+
+TEST(ProceApplicationParams, TemplateAnsweredNoStaysUnchosen)
+{
+    RecordingTarget target;
+    FakePrompts prompts;
+    prompts.answerYes = false;
+    Durvan::TStartupState state = stateWith(u"/home/ali/form.qvdt"_s);
+    Durvan::ProceApplicationParams(target, prompts, state);
+    EXPECT_FALSE(target.calls.contains(u"default template"_s));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST(ProceApplicationParams, FailingStepStillEndsStartupAndRunsImports)
+{
+    RecordingTarget target;
+    target.throwOnLoad = true;
+    FakePrompts prompts;
+    Durvan::TStartupState state = stateWith({}, {u"/iexcel:/a.xlsx"_s, u"/iexcel_from:2"_s, u"/IEXCEL:/b.xlsx"_s});
+    Durvan::ProceApplicationParams(target, prompts, state);
+    EXPECT_TRUE(state.StartupDone);
+    EXPECT_EQ(target.calls, (QStringList{u"new"_s, u"load 0"_s, u"unchanged"_s, u"import"_s, u"import"_s}));
+}
+} // namespace

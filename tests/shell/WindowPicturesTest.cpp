@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QTabBar>
+#include <QToolButton>
+
+#include "shell/StartupParams.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/TQVRibbon.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "ShellFakes.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// Renders the window in both themes. With DURVAN_PICTURES set, the pictures are kept there to
+// be looked at.
+class WindowPictures : public ::testing::TestWithParam<bool>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        QFontDatabase::addApplicationFont(u":/fonts/VAZIR"_s);
+        QFontDatabase::addApplicationFont(u":/fonts/VAZIRBOLD"_s);
+    }
+};
+
+TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
+{
+    const bool dark = GetParam();
+    const QFont previous = QApplication::font();
+    QApplication::setFont(QFont(u"Vazir"_s, 10));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    Durvan::TStartupState state;
+    FakePrompts prompts;
+    {
+        TfrmDurvanMain window(TShellServices{}, state, prompts, nullptr, false);
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(1366, 768);
+        if (dark)
+            window.action(u"actDarkMode"_s)->trigger();
+        window.ribbon()->setCaption(u"فاکتور فروش - Durvan"_s);
+        const QImage picture = window.grab().toImage();
+        EXPECT_EQ(picture.size(), QSize(1366, 768));
+        EXPECT_EQ(QFontInfo(window.font()).family(), u"Vazir"_s);
+        EXPECT_EQ(window.layoutDirection(), Qt::RightToLeft);
+
+        // On every ribbon page, every button is wide enough for its caption.
+        for (int tab = 0; tab < window.ribbon()->tabCount(); ++tab)
+        {
+            window.ribbon()->setCurrentTab(tab);
+            // Grabbing lays the page out, as showing it would.
+            window.ribbon()->grab();
+            for (const QToolButton *button : window.ribbon()->pageAt(tab)->findChildren<QToolButton *>())
+            {
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+                EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
+            }
+        }
+        window.ribbon()->setCurrentTab(0);
+        // The page tabs are shown whole.
+        const QTabBar *strip = window.pageTabs();
+        for (int i = 0; i < strip->count(); ++i)
+            EXPECT_GE(strip->tabRect(i).width(), strip->fontMetrics().horizontalAdvance(strip->tabText(i)));
+
+        const QByteArray folder = qgetenv("DURVAN_PICTURES");
+        if (!folder.isEmpty())
+        {
+            QDir().mkpath(QString::fromLocal8Bit(folder));
+            const QString prefix = QString::fromLocal8Bit(folder) + (dark ? u"/main-dark"_s : u"/main-light"_s);
+            picture.save(prefix + u".png"_s);
+            for (int page = 1; page < window.pageTabs()->count(); ++page)
+            {
+                window.pageTabs()->setCurrentIndex(page);
+                window.grab().save(prefix + u"-page%1.png"_s.arg(page));
+            }
+            window.pageTabs()->setCurrentIndex(0);
+            for (int tab = 1; tab < window.ribbon()->tabCount(); ++tab)
+            {
+                window.ribbon()->setCurrentTab(tab);
+                QApplication::processEvents();
+                window.grab(QRect(0, 0, 1366, 200)).save(prefix + u"-ribbon%1.png"_s.arg(tab));
+            }
+        }
+    }
+    QApplication::setFont(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, WindowPictures, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("Dark") : std::string("Light");
+                         });
+} // namespace

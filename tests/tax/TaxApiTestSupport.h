@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "tax/LevycoreDto.h"
+
+namespace TaxApiTest
+{
+// A seller key pair made once per test program by the openssl command, in every form we accept.
+struct SellerKeys
+{
+    bool ok = false;
+    QString error;
+    QString dir;
+    QByteArray pkcs8Pem;
+    QByteArray pkcs1Pem;
+    QByteArray derBase64;
+    QByteArray publicPem;
+    QString privatePath;
+    QString publicPath;
+
+    static const SellerKeys &get();
+};
+
+// Runs the openssl command in dir; false with the error text on failure.
+bool runOpenssl(const QString &dir, const QStringList &arguments, QString *error = nullptr,
+                const QByteArray &input = QByteArray());
+
+// Handles events until done() or the time is up.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 45000);
+
+// A valid invoice of the seller with the given serial, with a tax number the fake can check.
+TLCInvoiceDto sampleInvoice(const QString &clientId, quint64 serial);
+
+// The fake tax API (tests/fakes/fake_tax_server.py) as a process of its own.
+class FakeTaxServer
+{
+public:
+    explicit FakeTaxServer(QJsonObject config, bool tls = false);
+    ~FakeTaxServer();
+    FakeTaxServer(const FakeTaxServer &) = delete;
+    FakeTaxServer &operator=(const FakeTaxServer &) = delete;
+
+    quint16 port();
+    QString baseUrl();
+    QString caPath() const;
+    // Every request the fake logged so far, waiting up to waitMs for at least atLeast of them.
+    QList<QJsonObject> log(int atLeast = 0, int waitMs = 5000);
+    // The logged requests of one packet type.
+    QList<QJsonObject> requestsOf(const QString &packetType);
+
+private:
+    void readLines(int waitMs);
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    bool m_tls = false;
+    quint16 m_port = 0;
+    QByteArray m_pending;
+    QList<QJsonObject> m_log;
+};
+} // namespace TaxApiTest
