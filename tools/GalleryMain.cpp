@@ -7,6 +7,7 @@
 
 #include "foundation/widgets/QVGallery.h"
 #include "sheet/widgets/QVECGallery.h"
+#include "sheet/widgets/GrideGallery.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -59,14 +60,17 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QImage controls = fieldsOnly ? QImage() : Durvan::RenderGallery(theme);
-    // The end-calculation fields of the sample sheet go below the controls.
+    // The end-calculation fields of the sample sheet go below the controls, the invoice grid
+    // below them.
     const QImage fields = Durvan::RenderECGallery(theme, QStringLiteral(DURVAN_SAMPLE_SHEET_CONFIG));
-    QImage image(std::max(controls.width(), fields.width()), controls.height() + fields.height(),
-                 QImage::Format_ARGB32);
+    const QImage grid = fieldsOnly ? QImage() : Durvan::RenderGrideGallery(theme);
+    QImage image(std::max({controls.width(), fields.width(), grid.width()}),
+                 controls.height() + fields.height() + grid.height(), QImage::Format_ARGB32);
     image.fill(Durvan::colorFromTColor(Durvan::ThemeColorOf(Durvan::trForm, theme)));
     QPainter painter(&image);
     painter.drawImage(0, 0, controls);
     painter.drawImage(image.width() - fields.width(), controls.height(), fields);
+    painter.drawImage(image.width() - grid.width(), controls.height() + fields.height(), grid);
     painter.end();
     if (!image.save(out, "PNG"))
     {

@@ -1,0 +1,855 @@
+#include "sheet/QVGrideModel.h"
+
+#include <array>
+#include <cmath>
+
+#include <QRegularExpression>
+
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanException.h"
+#include "foundation/Logging.h"
+#include "foundation/QVStringTools.h"
+#include "sheet/UnitCalculations.h"
+#include "sheet/ValueResolver.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace Durvan;
+
+namespace
+{
+quint64 cellKey(int col, int row)
+{
+    return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(col);
+}
+
+QString sameText(const QString &text)
+{
+    return text.trimmed().toLower();
+}
+
+// Four decimals at most, "." as the point, no separators and no trailing zeros.
+QString plainDecimal(double value)
+{
+    const double rounded = std::round(value * 10000.0) / 10000.0;
+    QString text = QString::number(rounded, 'f', 4);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    if (text == u"-0"_s)
+        text = u"0"_s;
+    return text;
+}
+
+QString addedNumbers(const QString &a, const QString &b)
+{
+    return plainDecimal(StrToFloatLoose(a, 0) + StrToFloatLoose(b, 0));
+}
+
+// The comma list `list` with `item` appended unless it already holds it.
+QString collectedText(const QString &list, const QString &item)
+{
+    TQKStrings items;
+    items.Init(u',', false);
+    items.SetText(list);
+    if (items.Contains(item, true) < 0)
+        items.Add(item);
+    return items.Text();
+}
+
+// Digits with at most one point, nothing else: the value and true; otherwise false. Up to 15
+// digits fit a double exactly, so one division by a power of ten rounds correctly.
+double plainNumber(const QString &text, bool &plain)
+{
+    plain = false;
+    if (text.isEmpty() || text.size() > 15)
+        return 0;
+    qint64 digits = 0;
+    int decimals = -1;
+    for (const QChar c : text)
+    {
+        if (c == u'.' && decimals < 0)
+            decimals = 0;
+        else if (c >= u'0' && c <= u'9')
+        {
+            digits = digits * 10 + (c.unicode() - u'0');
+            if (decimals >= 0)
+                ++decimals;
+        }
+        else
+            return 0;
+    }
+    if (text.size() == 1 && decimals == 0)
+        return 0;
+    static constexpr std::array<double, 16> TENS = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    plain = true;
+    return static_cast<double>(digits) / TENS.at(static_cast<std::size_t>(std::max(decimals, 0)));
+}
+
+bool isBracketedName(const QString &text)
+{
+    return text.size() >= 3 && text.startsWith(u'<') && text.endsWith(u'>');
+}
+} // namespace
+
+TQVGrideModel::TQVGrideModel(int iIndex, QObject *parent)
+    : QAbstractTableModel(parent), m_index(iIndex)
+{
+    setColCount(4);
+    setRowCount(3);
+    TableAccess.Reset();
+    TableAccess.GetTime();
+}
+
+// ---- Qt model ---------------------------------------------------------------------------------
+
+int TQVGrideModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : DataRowCount();
+}
+
+int TQVGrideModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColCount();
+}
+
+QVariant TQVGrideModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const int col = index.column();
+    const int row = index.row() + 1;
+    switch (role)
+    {
+    case Qt::DisplayRole:
+        return DisplayText(col, row);
+    case Qt::EditRole:
+        return Cell(col, row);
+    case FloatCellRole:
+        return IsFloatOnlyColumn(col);
+    case Qt::TextAlignmentRole:
+        if (col == 0)
+            return QVariant::fromValue(Qt::AlignCenter);
+        return {};
+    case Qt::BackgroundRole: {
+        const TColor color = CellColor(col, row);
+        if (color >= 0)
+            return colorFromTColor(color);
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+bool TQVGrideModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole
+        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    SetCell(index.column(), index.row() + 1, value.toString());
+    return true;
+}
+
+Qt::ItemFlags TQVGrideModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() > 0)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+QVariant TQVGrideModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < ColCount() ? Cell(section, 0) : QVariant();
+    return section >= 0 && section < DataRowCount() ? Cell(0, section + 1) : QVariant();
+}
+
+// ---- cells ------------------------------------------------------------------------------------
+
+QString TQVGrideModel::Cell(int col, int row) const
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
+        return {};
+    return m_cells.at(row).at(col);
+}
+
+void TQVGrideModel::SetCell(int col, int row, const QString &text)
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
+        return;
+    if (m_cells.at(row).at(col) == text)
+        return;
+    m_cells[row][col] = text;
+    if (row == 0)
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    else if (isData(row))
+    {
+        if (m_updateDepth == 0)
+            emit dataChanged(index(row - 1, col), index(row - 1, col));
+        cellsChanged(col, row, col, row);
+    }
+    else
+        emit FooterChanged();
+}
+
+bool TQVGrideModel::IsFloatOnlyColumn(int col) const
+{
+    return col >= 0 && col < ColCount() && ColsAttrib.at(col).ECType == TECType::etFloatOnly;
+}
+
+void TQVGrideModel::SetCellColor(int col, int row, TColor color)
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
+        return;
+    m_colors.insert(cellKey(col, row), color);
+    if (isData(row) && m_updateDepth == 0)
+        emit dataChanged(index(row - 1, col), index(row - 1, col), {Qt::BackgroundRole});
+}
+
+TColor TQVGrideModel::CellColor(int col, int row) const
+{
+    return m_colors.value(cellKey(col, row), -1);
+}
+
+QString TQVGrideModel::DisplayText(int col, int row) const
+{
+    const QString text = Cell(col, row);
+    if (IsFloatOnlyColumn(col) && ReadsAsNumber(text))
+        return AutoFormatNumberText(text);
+    return text;
+}
+
+void TQVGrideModel::BeginUpdate()
+{
+    if (m_updateDepth++ == 0)
+    {
+        beginResetModel();
+        m_pendingChange = false;
+    }
+}
+
+void TQVGrideModel::EndUpdate()
+{
+    if (m_updateDepth == 0 || --m_updateDepth > 0)
+        return;
+    endResetModel();
+    if (m_pendingChange)
+    {
+        m_pendingChange = false;
+        cellsChanged(1, 1, ColCount() - 1, DataRowCount());
+    }
+}
+
+void TQVGrideModel::beginReset()
+{
+    if (m_updateDepth == 0)
+        beginResetModel();
+}
+
+void TQVGrideModel::endReset()
+{
+    if (m_updateDepth == 0)
+        endResetModel();
+}
+
+void TQVGrideModel::cellsChanged(int fromCol, int fromRow, int toCol, int toRow)
+{
+    if (m_updateDepth > 0)
+    {
+        m_pendingChange = true;
+        return;
+    }
+    if (m_inCalculate)
+        return;
+    updateFooterColumns(fromCol, toCol);
+    emit Changed();
+    emit CellsChanged(fromCol, fromRow, toCol, toRow);
+}
+
+// ---- rows and columns -------------------------------------------------------------------------
+
+void TQVGrideModel::setColCount(int count)
+{
+    count = std::max(count, 1);
+    beginReset();
+    const int old = ColCount();
+    ColsAttrib.resize(count);
+    for (int c = old; c < count; ++c)
+    {
+        ColsAttrib[c].Name = QString::number(c);
+        ColsAttrib[c].Width = u"100"_s;
+    }
+    for (QStringList &row : m_cells)
+        row.resize(count);
+    endReset();
+    emit LayoutChanged();
+}
+
+void TQVGrideModel::resizeRows(int count)
+{
+    const int least = m_footerVisible ? 2 : 1;
+    count = std::max(count, least);
+    QStringList footer;
+    if (m_footerVisible && !m_cells.isEmpty())
+        footer = m_cells.takeLast();
+    const int dataAndHeader = m_footerVisible ? count - 1 : count;
+    while (m_cells.size() > dataAndHeader)
+        m_cells.removeLast();
+    while (m_cells.size() < dataAndHeader)
+        m_cells.append(QStringList(ColCount(), QString()));
+    if (m_footerVisible)
+    {
+        footer.resize(ColCount());
+        m_cells.append(footer);
+    }
+    for (auto it = m_colors.begin(); it != m_colors.end();)
+        it = static_cast<int>(it.key() >> 32) >= count ? m_colors.erase(it) : std::next(it);
+}
+
+void TQVGrideModel::setRowCount(int count)
+{
+    beginReset();
+    resizeRows(count);
+    endReset();
+    cellsChanged(1, 1, ColCount() - 1, DataRowCount());
+}
+
+int TQVGrideModel::DataRowCount() const
+{
+    return std::max(0, RowCount() - (m_footerVisible ? 2 : 1));
+}
+
+void TQVGrideModel::setDataRowCount(int count)
+{
+    setRowCount(std::max(count, 0) + (m_footerVisible ? 2 : 1));
+}
+
+void TQVGrideModel::setFooterVisible(bool visible)
+{
+    if (visible == m_footerVisible)
+        return;
+    const int data = DataRowCount();
+    beginReset();
+    if (visible)
+        m_cells.append(QStringList(ColCount(), QString()));
+    else if (m_cells.size() > 1)
+        m_cells.removeLast();
+    m_footerVisible = visible;
+    endReset();
+    Q_ASSERT(DataRowCount() == data);
+    emit FooterChanged();
+}
+
+void TQVGrideModel::AddRow()
+{
+    const int row = DataRowCount() + 1;
+    if (m_updateDepth == 0)
+        beginInsertRows(QModelIndex(), row - 1, row - 1);
+    m_cells.insert(row, QStringList(ColCount(), QString()));
+    if (m_updateDepth == 0)
+        endInsertRows();
+    UpdateRadif();
+}
+
+void TQVGrideModel::InsertRow(int afterRow)
+{
+    const int row = std::clamp(afterRow, 0, DataRowCount()) + 1;
+    if (m_updateDepth == 0)
+        beginInsertRows(QModelIndex(), row - 1, row - 1);
+    m_cells.insert(row, QStringList(ColCount(), QString()));
+    QHash<quint64, TColor> moved;
+    for (auto it = m_colors.cbegin(); it != m_colors.cend(); ++it)
+    {
+        const int r = static_cast<int>(it.key() >> 32);
+        const int c = static_cast<int>(it.key() & 0xffffffffu);
+        moved.insert(cellKey(c, r >= row ? r + 1 : r), it.value());
+    }
+    m_colors = moved;
+    if (m_updateDepth == 0)
+        endInsertRows();
+    UpdateRadif();
+}
+
+void TQVGrideModel::ClearDataRows()
+{
+    beginReset();
+    const QStringList header = m_cells.value(0);
+    m_cells.clear();
+    m_colors.clear();
+    m_cells.append(header);
+    m_cells.append(QStringList(ColCount(), QString()));
+    if (!m_footerVisible)
+        m_cells.removeLast();
+    endReset();
+    UpdateRadif();
+    cellsChanged(1, 1, ColCount() - 1, 1);
+}
+
+void TQVGrideModel::SetDataRows(const QList<QStringList> &rows)
+{
+    BeginUpdate();
+    resizeRows(static_cast<int>(rows.size()) + (m_footerVisible ? 2 : 1));
+    for (int r = 0; r < rows.size(); ++r)
+    {
+        QStringList &cells = m_cells[r + 1];
+        const QStringList &source = rows.at(r);
+        for (int c = 1; c < ColCount(); ++c)
+            cells[c] = c - 1 < source.size() ? source.at(c - 1) : QString();
+    }
+    UpdateRadif();
+    m_pendingChange = true;
+    EndUpdate();
+}
+
+QList<QStringList> TQVGrideModel::DataRows() const
+{
+    QList<QStringList> rows;
+    rows.reserve(DataRowCount());
+    for (int r = 1; r <= DataRowCount(); ++r)
+        rows.append(m_cells.at(r).mid(1));
+    return rows;
+}
+
+// ---- attributes and captions ------------------------------------------------------------------
+
+void TQVGrideModel::SetAttribs(const QString &iAttrib)
+{
+    QString text = iAttrib;
+    text.replace(u'|', u',');
+    const QStringList items = text.split(u',');
+    bool anySum = false;
+    for (int c = 0; c < ColCount(); ++c)
+    {
+        TQVGrideCol &col = ColsAttrib[c];
+        if (c < items.size())
+        {
+            col.ECAttrib = GrideAttribOfText(items.at(c));
+            col.ECType = GrideTypeOfAttrib(items.at(c));
+        }
+        else
+        {
+            col.ECAttrib = TECATTRIB();
+            col.ECType = TECType::etNormal;
+        }
+        anySum = anySum || col.ECAttrib.has(TECATTRIBS::eaSum);
+    }
+    if (anySum)
+        setFooterVisible(true);
+    if (DataRowCount() > 0)
+        emit dataChanged(index(0, 0), index(std::max(0, DataRowCount() - 1), ColCount() - 1));
+    UpdateFooter();
+}
+
+void TQVGrideModel::UpdateColumnsCaption()
+{
+    for (int c = 0; c < ColCount(); ++c)
+    {
+        const QString caption = ColsAttrib.at(c).Caption;
+        m_cells[0][c] = isBracketedName(caption) ? CurrentValueResolver().Read(caption, caption) : caption;
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, ColCount() - 1);
+}
+
+void TQVGrideModel::UpdateRadif()
+{
+    for (int r = 1; r <= DataRowCount(); ++r)
+        m_cells[r][0] = QString::number(r);
+    if (m_footerVisible)
+        m_cells.last()[0] = QString::number(DataRowCount());
+    if (DataRowCount() > 0 && m_updateDepth == 0)
+        emit headerDataChanged(Qt::Vertical, 0, DataRowCount() - 1);
+    emit FooterChanged();
+}
+
+void TQVGrideModel::UpdateFooter()
+{
+    updateFooterColumns(1, ColCount() - 1);
+}
+
+void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
+{
+    if (!m_footerVisible || m_inCalculate)
+        return;
+    m_inCalculate = true;
+    QStringList &footer = m_cells.last();
+    for (int c = std::max(fromCol, 1); c <= toCol && c < ColCount(); ++c)
+    {
+        if (!ColsAttrib.at(c).ECAttrib.has(TECATTRIBS::eaSum))
+            continue;
+        try
+        {
+            footer[c] = FloatToMoneyText(ColumnSum(c, 1, DataRowCount()));
+        }
+        catch (const DurvanException &e)
+        {
+            qCDebug(lcSheet) << "footer sum of column" << c << "kept:" << e.what();
+        }
+    }
+    m_inCalculate = false;
+    emit FooterChanged();
+}
+
+double TQVGrideModel::ColumnSum(int iCol, int iFromRow, int iToRow) const
+{
+    double sum = 0;
+    for (int r = iFromRow; r <= iToRow; ++r)
+    {
+        const QString text = Cell(iCol, r);
+        // Most cells hold a plain number; reading it straight keeps sums of long tables quick.
+        bool plain = false;
+        const double value = plainNumber(text, plain);
+        sum += plain ? value : StrToFloatLoose(EvaluateSimpleExpression(text), 0);
+    }
+    return sum;
+}
+
+int TQVGrideModel::GetColIndexByCaption(const QString &iCap) const
+{
+    const QString wanted = iCap.trimmed();
+    for (int c = 0; c < ColCount(); ++c)
+    {
+        if (ColsAttrib.at(c).Caption.trimmed() == wanted)
+            return c;
+    }
+    return -1;
+}
+
+TQVGrideCol TQVGrideModel::GetColAttribByCaption(const QString &iCap) const
+{
+    const int c = GetColIndexByCaption(iCap);
+    if (c >= 0)
+        return ColsAttrib.at(c);
+    return ColsAttrib.value(0);
+}
+
+QString TQVGrideModel::GetAsText(const QString &iDelimiter, const QStringList &iColsCap) const
+{
+    QList<int> cols;
+    for (const QString &caption : iColsCap)
+    {
+        const int c = GetColIndexByCaption(caption);
+        if (c > 0)
+            cols.append(c);
+    }
+    if (cols.isEmpty())
+        return {};
+    const QString delimiter = iDelimiter.isEmpty() ? u" "_s : iDelimiter;
+    QString text;
+    for (int r = 1; r <= DataRowCount(); ++r)
+    {
+        QStringList values;
+        for (const int c : cols)
+            values.append(IsFloatOnlyColumn(c) ? AutoFormatNumberText(Cell(c, r)) : Cell(c, r));
+        text += values.join(delimiter) + u'\n';
+    }
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+QString TQVGrideModel::FooterText(int col) const
+{
+    return m_footerVisible ? Cell(col, RowCount() - 1) : QString();
+}
+
+// ---- adding rows from a buffer ----------------------------------------------------------------
+
+bool TQVGrideModel::AddBuffer(const QStringList &iBuff, bool iDistict, bool iCanExchange, int iCountColIndex)
+{
+    if (iBuff.isEmpty())
+        return false;
+    if (iCountColIndex >= 0 && StrToIntLoose(iBuff.value(iCountColIndex), -1) < 1)
+        return false;
+    const int match = iDistict ? firstMatchingRow(iBuff, iCanExchange) : -1;
+    if (match > 0)
+    {
+        mergeInto(match, iBuff);
+        return true;
+    }
+    const int row = DataRowCount() + 1;
+    if (m_updateDepth == 0)
+        beginInsertRows(QModelIndex(), row - 1, row - 1);
+    m_cells.insert(row, QStringList(ColCount(), QString()));
+    for (int c = 0; c < ColCount() && c < iBuff.size(); ++c)
+        m_cells[row][c] = iBuff.at(c);
+    if (m_updateDepth == 0)
+        endInsertRows();
+    cellsChanged(0, row, ColCount() - 1, row);
+    return true;
+}
+
+void TQVGrideModel::AddBufferToRow(const QStringList &cells, bool merge, bool allowExchange, int countCol)
+{
+    AddBuffer(cells, merge, allowExchange, countCol);
+}
+
+int TQVGrideModel::firstMatchingRow(const QStringList &buff, bool canExchange) const
+{
+    const QList<int> &exchange = DistinctData.ExchangeDistinct;
+    for (int r = 1; r <= DataRowCount(); ++r)
+    {
+        bool allEqual = true;
+        bool othersEqual = true;
+        for (const auto &[src, dst] : DistinctData.DistinctCols)
+        {
+            Q_UNUSED(src);
+            if (sameText(buff.value(dst)) == sameText(Cell(dst, r)))
+                continue;
+            allEqual = false;
+            if (!exchange.contains(dst))
+                othersEqual = false;
+        }
+        if (allEqual)
+            return r;
+        if (!canExchange || !othersEqual || exchange.isEmpty())
+            continue;
+        bool crosswise = true;
+        const qsizetype k = exchange.size();
+        for (qsizetype j = 0; j < k && crosswise; ++j)
+            crosswise = sameText(buff.value(exchange.at(j))) == sameText(Cell(exchange.at(k - 1 - j), r));
+        if (crosswise)
+            return r;
+    }
+    return -1;
+}
+
+void TQVGrideModel::mergeInto(int row, const QStringList &buff)
+{
+    for (const auto &[src, dst] : DistinctData.MergeSumCols)
+    {
+        Q_UNUSED(src);
+        SetCell(dst, row, addedNumbers(buff.value(dst), Cell(dst, row)));
+    }
+    for (const auto &[src, dst] : DistinctData.MergeStrCols)
+    {
+        Q_UNUSED(src);
+        SetCell(dst, row, collectedText(Cell(dst, row), buff.value(dst)));
+    }
+}
+
+// ---- layout and editors -----------------------------------------------------------------------
+
+void TQVGrideModel::setExtraColsWidth(int width)
+{
+    m_extraColsWidth = width;
+    emit LayoutChanged();
+}
+
+void TQVGrideModel::setAutoAddTaxability(bool on)
+{
+    m_autoAddTaxability = on;
+    emit LayoutChanged();
+}
+
+void TQVGrideModel::setShowTaxCode(bool on)
+{
+    m_showTaxCode = on;
+    emit LayoutChanged();
+}
+
+QList<int> TQVGrideModel::ColumnWidths(int clientWidth) const
+{
+    const int count = ColCount();
+    const bool taxShown = m_autoAddTaxability && m_showTaxCode && count > 0;
+    auto percentOf = [](const QString &width) { return width.contains(u'%'); };
+    auto numberOf = [](const QString &width) {
+        QString digits = width;
+        digits.remove(u'%');
+        return StrToIntLoose(digits.trimmed(), 0);
+    };
+    // While the tax-code column is shown it takes its share first and the other percentage
+    // columns share what is left, so the columns still fill the client width.
+    int width = clientWidth;
+    if (taxShown && percentOf(ColsAttrib.at(count - 1).Width))
+    {
+        const int extra = count - 1 == 0 ? 0 : m_extraColsWidth;
+        width -= (numberOf(ColsAttrib.at(count - 1).Width) + extra) * clientWidth / 100;
+    }
+    QList<int> widths;
+    widths.reserve(count);
+    for (int c = 0; c < count; ++c)
+    {
+        const TQVGrideCol &col = ColsAttrib.at(c);
+        const int extra = c == 0 ? 0 : m_extraColsWidth;
+        const int n = numberOf(col.Width) + extra;
+        const bool isTax = m_autoAddTaxability && c == count - 1;
+        if (isTax && !m_showTaxCode)
+            widths.append(0);
+        else if (!percentOf(col.Width))
+            widths.append(n);
+        else
+            widths.append(n * (isTax ? clientWidth : width) / 100);
+    }
+    return widths;
+}
+
+TQVGrideModel::EditorKind TQVGrideModel::ColumnEditor(int col) const
+{
+    if (col < 0 || col >= ColCount())
+        return EditorKind::Plain;
+    const TQVGrideCol &column = ColsAttrib.at(col);
+    TQKStrings read;
+    read.Init(u',', true);
+    read.SetText(CurrentValueResolver().Read(column.DefValue, column.DefValue));
+    if (column.ECAttrib.has(TECATTRIBS::eaList) || read.FIsList)
+        return column.IsConst ? EditorKind::FixedList : EditorKind::List;
+    switch (column.ECType)
+    {
+    case TECType::etDate:
+        return m_miladiDate ? EditorKind::GregorianDate : EditorKind::SolarDate;
+    case TECType::etImageAdr:
+        return EditorKind::PicturePath;
+    default:
+        return EditorKind::Plain;
+    }
+}
+
+QStringList TQVGrideModel::ColumnListItems(int col) const
+{
+    if (col < 0 || col >= ColCount())
+        return {};
+    const QString def = ColsAttrib.at(col).DefValue;
+    TQKStrings list;
+    list.Init(u',', true);
+    list.SetText(isBracketedName(def) ? CurrentValueResolver().Read(def, def) : def);
+    return list.GetArray();
+}
+
+QString TQVGrideModel::DefaultEditText(int col) const
+{
+    if (col < 0 || col >= ColCount())
+        return {};
+    TQKStrings list;
+    list.Init(u',', true);
+    list.SetText(ColsAttrib.at(col).GetResolvedDefValue());
+    return list.GetItem(0);
+}
+
+bool TQVGrideModel::EditsOnClick(int col) const
+{
+    if (col < 0 || col >= ColCount())
+        return false;
+    const TQVGrideCol &column = ColsAttrib.at(col);
+    TECATTRIB listOnly;
+    listOnly.include(TECATTRIBS::eaList);
+    return column.ECType == TECType::etImageAdr || column.ECType == TECType::etDate
+           || column.ECAttrib == listOnly;
+}
+
+// ---- the document's screen ----
+
+int TGrideScreenTables::RowCount(int index) const
+{
+    const TQVGrideModel *grid = table(index);
+    return grid ? grid->DataRowCount() : 0;
+}
+
+QString TGrideScreenTables::Cell(int index, int col, int row) const
+{
+    const TQVGrideModel *grid = table(index);
+    return grid ? grid->Cell(col, row + 1) : QString();
+}
+
+void TGrideScreenTables::SetRowCount(int index, int rows)
+{
+    if (TQVGrideModel *grid = table(index))
+    {
+        grid->setDataRowCount(rows);
+        grid->UpdateRadif();
+    }
+}
+
+void TGrideScreenTables::SetCell(int index, int col, int row, const QString &text)
+{
+    if (TQVGrideModel *grid = table(index))
+        grid->SetCell(col, row + 1, text);
+}
+
+// ---- free functions ---------------------------------------------------------------------------
+
+namespace Durvan
+{
+bool CalculateAutoDistinct(const TQVGrideModel &src, TQVGrideModel &dst, const TAutoDistinctData &data)
+{
+    dst.BeginUpdate();
+    dst.ClearDataRows();
+    for (int i = 1; i <= src.DataRowCount(); ++i)
+    {
+        int match = -1;
+        for (int j = 1; j <= dst.DataRowCount() && match < 0; ++j)
+        {
+            bool equal = true;
+            for (const auto &[s, d] : data.DistinctCols)
+                equal = equal && sameText(src.Cell(s, i)) == sameText(dst.Cell(d, j));
+            if (equal)
+                match = j;
+        }
+        if (match < 0)
+        {
+            dst.AddRow();
+            const int row = dst.DataRowCount();
+            // The first row of a group brings its merge-text values too, or they would be lost.
+            for (const auto *pairs : {&data.DistinctCols, &data.MergeSumCols, &data.MergeStrCols})
+                for (const auto &[s, d] : *pairs)
+                    dst.SetCell(d, row, src.Cell(s, i));
+            continue;
+        }
+        for (const auto &[s, d] : data.MergeSumCols)
+            dst.SetCell(d, match, addedNumbers(src.Cell(s, i), dst.Cell(d, match)));
+        for (const auto &[s, d] : data.MergeStrCols)
+            dst.SetCell(d, match, collectedText(dst.Cell(d, match), src.Cell(s, i)));
+    }
+    dst.EndUpdate();
+    return true;
+}
+
+bool ReadsAsNumber(const QString &text)
+{
+    static const QRegularExpression number(u"^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?\\s*$"_s);
+    return number.match(text).hasMatch();
+}
+
+QString FloatCellText(double value)
+{
+    return AutoFormatNumberText(FloatToGeneralText(value));
+}
+
+QStringList DecimalSeries(const QString &first, const QString &second, int count)
+{
+    if (!first.contains(u'.') && !second.contains(u'.'))
+        return {};
+    const double a = StrToFloatLoose(first, 0);
+    const double step = StrToFloatLoose(second, 0) - a;
+    QStringList series;
+    double v = a;
+    for (int i = 0; i < count; ++i)
+    {
+        series.append(FloatCellText(v));
+        v += step;
+    }
+    return series;
+}
+
+TypedNumber ReformatTypedNumber(const QString &text, int caret)
+{
+    const QString formatted = AutoFormatNumberText(text);
+    if (formatted == text)
+        return {text, caret};
+    int p = caret;
+    if (formatted.size() == text.size() - 1)
+        --p;
+    else if (formatted.size() == text.size() + 1)
+        ++p;
+    return {formatted, std::clamp(p, 0, static_cast<int>(formatted.size()))};
+}
+} // namespace Durvan

@@ -1,0 +1,211 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include "sheet/FormulaHost.h"
+#include "sheet/GrideTypes.h"
+
+namespace Durvan
+{
+// The text of a cell written with a floating value.
+QString FloatCellText(double value);
+} // namespace Durvan
+
+// The cells of one invoice table and everything the grid does with them that needs no window.
+//
+// Cell addresses are those the sheets and formulas use: row 0 is the header, column 0 holds the
+// row numbers, and while the footer is shown the last row is the footer with the row count and
+// the column sums; the rows between are data rows. As a Qt model the table shows the data rows
+// only: model row r is data row r + 1, the header row is the horizontal header, column 0 the
+// vertical header, and the footer is read with FooterText.
+class TQVGrideModel : public QAbstractTableModel, public FormulaGrid
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(int Index READ Index WRITE setIndex)
+    Q_PROPERTY(int ColCount READ ColCount WRITE setColCount)
+    Q_PROPERTY(int DataRowCount READ DataRowCount WRITE setDataRowCount)
+    Q_PROPERTY(int AllDataRowCount READ AllDataRowCount WRITE setDataRowCount)
+    Q_PROPERTY(int ExtraColsWidth READ ExtraColsWidth WRITE setExtraColsWidth)
+    Q_PROPERTY(bool AutoAddTaxability READ AutoAddTaxability WRITE setAutoAddTaxability)
+    Q_PROPERTY(bool ShowTaxCode READ ShowTaxCode WRITE setShowTaxCode)
+    Q_PROPERTY(TTableType TableType READ TableType WRITE setTableType)
+
+public:
+    // How a column's cells are edited.
+    enum class EditorKind { Plain, List, FixedList, SolarDate, GregorianDate, PicturePath };
+    Q_ENUM(EditorKind)
+
+    // Role of data(): true for cells shown with thousands separators.
+    static constexpr int FloatCellRole = Qt::UserRole + 1;
+
+    explicit TQVGrideModel(int iIndex = 0, QObject *parent = nullptr);
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // FormulaGrid
+    int ColCount() const override { return static_cast<int>(ColsAttrib.size()); }
+    int RowCount() const override { return static_cast<int>(m_cells.size()); }
+    QString Cell(int col, int row) const override;
+    void SetCell(int col, int row, const QString &text) override;
+    bool IsFloatOnlyColumn(int col) const override;
+    void SetCellColor(int col, int row, TColor color) override;
+    void AddBufferToRow(const QStringList &cells, bool merge, bool allowExchange, int countCol) override;
+
+    // Writes a floating value as its general text with thousands separators.
+    void SetFloatCell(int col, int row, double value) { SetCell(col, row, Durvan::FloatCellText(value)); }
+
+    // Cell colour set by formulas; -1 for none.
+    TColor CellColor(int col, int row) const;
+
+    // Adds the row in iBuff (the value for column c is iBuff[c]) or merges it into the first
+    // matching data row when iDistict; false when nothing was added.
+    bool AddBuffer(const QStringList &iBuff, bool iDistict, bool iCanExchange, int iCountColIndex);
+
+    void setColCount(int count);
+    // Sets the number of rows, header and footer included.
+    void setRowCount(int count);
+    int DataRowCount() const;
+    void setDataRowCount(int count);
+    int AllDataRowCount() const { return DataRowCount(); }
+    bool FooterVisible() const { return m_footerVisible; }
+    void setFooterVisible(bool visible);
+
+    void AddRow();
+    // Inserts an empty data row after data row `afterRow` (0 inserts first).
+    void InsertRow(int afterRow);
+    void ClearDataRows();
+    // The data rows as loaded from a document: one list of cells per row, from column 1.
+    void SetDataRows(const QList<QStringList> &rows);
+    QList<QStringList> DataRows() const;
+
+    void SetAttribs(const QString &iAttrib);
+    void UpdateColumnsCaption();
+    void UpdateRadif();
+    void UpdateFooter();
+    double ColumnSum(int iCol, int iFromRow, int iToRow) const;
+    // -1 when no column has that caption.
+    int GetColIndexByCaption(const QString &iCap) const;
+    TQVGrideCol GetColAttribByCaption(const QString &iCap) const;
+    QString GetAsText(const QString &iDelimiter, const QStringList &iColsCap) const;
+    QString FooterText(int col) const;
+
+    // Pixel widths of every column for a client width; empty while the attributes do not match
+    // the columns.
+    QList<int> ColumnWidths(int clientWidth) const;
+
+    EditorKind ColumnEditor(int col) const;
+    // The items of a list column's drop-down.
+    QStringList ColumnListItems(int col) const;
+    // What an editor opened on an empty cell starts with; empty for nothing.
+    QString DefaultEditText(int col) const;
+    // Whether a click opens the editor at once.
+    bool EditsOnClick(int col) const;
+    // The text a cell is shown, measured, printed, saved and searched with.
+    QString DisplayText(int col, int row) const;
+
+    // Runs a change of many cells as one: the footer and the views update once at the end.
+    void BeginUpdate();
+    void EndUpdate();
+
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString &caption) { m_caption = caption; }
+    int Index() const { return m_index; }
+    void setIndex(int index) { m_index = index; }
+    int ExtraColsWidth() const { return m_extraColsWidth; }
+    void setExtraColsWidth(int width);
+    bool AutoAddTaxability() const { return m_autoAddTaxability; }
+    void setAutoAddTaxability(bool on);
+    bool ShowTaxCode() const { return m_showTaxCode; }
+    void setShowTaxCode(bool on);
+    TTableType TableType() const { return m_tableType; }
+    void setTableType(TTableType type) { m_tableType = type; }
+    // Gregorian dates in the date columns instead of solar ones.
+    bool MiladiDate() const { return m_miladiDate; }
+    void setMiladiDate(bool on) { m_miladiDate = on; }
+
+    QList<TQVGrideCol> ColsAttrib;
+    TAutoDistinctData DistinctData;
+    TTableAccess TableAccess;
+
+signals:
+    // Cells changed, the footer is up to date.
+    void CellsChanged(int fromCol, int fromRow, int toCol, int toRow);
+    void Changed();
+    // The footer row or the row numbers were rewritten.
+    void FooterChanged();
+    // Column widths depend on something that changed.
+    void LayoutChanged();
+
+private:
+    bool isData(int row) const { return row >= 1 && row <= DataRowCount(); }
+    int firstMatchingRow(const QStringList &buff, bool canExchange) const;
+    void mergeInto(int row, const QStringList &buff);
+    // A model reset, unless a BeginUpdate already runs one.
+    void beginReset();
+    void endReset();
+    // Only the sums of the columns that changed are computed again.
+    void updateFooterColumns(int fromCol, int toCol);
+    void cellsChanged(int fromCol, int fromRow, int toCol, int toRow);
+    void resizeRows(int count);
+
+    QList<QStringList> m_cells;
+    QHash<quint64, TColor> m_colors;
+    QString m_caption;
+    int m_index = 0;
+    int m_extraColsWidth = 0;
+    bool m_autoAddTaxability = false;
+    bool m_showTaxCode = false;
+    bool m_footerVisible = true;
+    bool m_miladiDate = false;
+    bool m_inCalculate = false;
+    int m_updateDepth = 0;
+    bool m_pendingChange = false;
+    TTableType m_tableType = TTableType::ttNormal;
+};
+
+// The grids' share of what the screen holds for a document: data rows counted from 0, columns
+// as in the grid. The main window's screen forwards its grid calls here.
+class TGrideScreenTables
+{
+public:
+    QList<TQVGrideModel *> Tables;
+
+    int RowCount(int table) const;
+    QString Cell(int table, int col, int row) const;
+    void SetRowCount(int table, int rows);
+    void SetCell(int table, int col, int row, const QString &text);
+
+private:
+    TQVGrideModel *table(int index) const { return Tables.value(index, nullptr); }
+};
+
+namespace Durvan
+{
+// Rebuilds table `dst` from table `src`: one row per group of equal distinct columns, with the
+// merge-sum columns added up and the merge-text columns collected.
+bool CalculateAutoDistinct(const TQVGrideModel &src, TQVGrideModel &dst, const TAutoDistinctData &data);
+
+// Number display in grid cells.
+// True for text in integer, decimal or exponent form.
+bool ReadsAsNumber(const QString &text);
+// A series filled from two pasted values over `count` cells; empty when the platform's own
+// series applies (no decimal point in either value).
+QStringList DecimalSeries(const QString &first, const QString &second, int count);
+// A typed number reformatted, and where the caret goes so it stays by the same digit.
+struct TypedNumber
+{
+    QString text;
+    int caret = 0;
+};
+TypedNumber ReformatTypedNumber(const QString &text, int caret);
+} // namespace Durvan

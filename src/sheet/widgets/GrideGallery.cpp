@@ -1,0 +1,66 @@
+#include "sheet/widgets/GrideGallery.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "foundation/QVTheme.h"
+#include "sheet/widgets/QVGride.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan
+{
+namespace
+{
+// The goods table of the sample sales sheet, with a date column added to show its editor.
+const QStringList CAPTIONS = {u"ردیف"_s, u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"واحد"_s, u"قیمت واحد"_s, u"مبلغ کل"_s, u"تخفیف"_s, u"مالیات بر ارزش افزوده"_s, u"جمع کل"_s, u"تاریخ"_s};
+const QStringList WIDTHS = {u"5%"_s, u"24%"_s, u"7%"_s, u"7%"_s, u"12%"_s, u"12%"_s, u"10%"_s, u"11%"_s, u"12%"_s, u"10%"_s};
+const QString ATTRIBS = u"f,n,f,nl,f,f,f,f,f"_s;
+const QString UNITS = u"#عدد,بسته,ساعت,دستگاه,کارتن"_s;
+} // namespace
+
+QImage RenderGrideGallery(TQVTheme theme)
+{
+    setCurrentTheme(theme);
+    QWidget page;
+    page.setLayoutDirection(Qt::RightToLeft);
+    page.resize(1000, 260);
+    auto *layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    auto *grid = new TQVGride(0, &page);
+    layout->addWidget(grid);
+    TQVGrideModel *model = grid->Model();
+    model->setColCount(static_cast<int>(CAPTIONS.size()));
+    for (int c = 0; c < model->ColCount(); ++c)
+    {
+        model->ColsAttrib[c].Caption = CAPTIONS.at(c);
+        model->ColsAttrib[c].Width = WIDTHS.at(c);
+    }
+    // The description gives up the date column's share so that everything fits.
+    model->ColsAttrib[1].Width = u"14%"_s;
+    model->ColsAttrib[3].DefValue = UNITS;
+    // The sample marks its money columns as numbers; the footer sums them.
+    model->SetAttribs(ATTRIBS.split(u',').mid(0, 4).join(u',') + u",f$,f$,f$,f$,f$,t"_s);
+    model->UpdateColumnsCaption();
+    const QStringList units = UNITS.mid(1).split(u',');
+    model->SetDataRows({
+        {u"Vazir"_s, u"2"_s, units.value(0), u"1250000"_s, u"2500000"_s, u"0"_s, u"225000"_s, u"2725000"_s, u"1403/01/15"_s},
+        {u"Durvan"_s, u"12"_s, units.value(1), u"48500"_s, u"582000"_s, u"2000"_s, u"52200"_s, u"632200"_s, u"1403/01/16"_s},
+        {u"Qt 6.4"_s, u"1"_s, units.value(3), u"15750000.5"_s, u"15750000.5"_s, u"750000"_s, u"1350000"_s, u"16350000.5"_s, QString()},
+    });
+    QApplication::setActiveWindow(&page);
+    page.show();
+    grid->UpdateColumnWidths();
+    // A date editor open on the empty date cell.
+    const QModelIndex dateCell = model->index(2, 9);
+    grid->View()->setCurrentIndex(dateCell);
+    if (!grid->View()->indexWidget(dateCell))
+        grid->View()->edit(dateCell);
+    QApplication::processEvents();
+    if (auto *editor = qobject_cast<QLineEdit *>(grid->View()->indexWidget(dateCell)))
+        editor->setText(u"1403/01/17"_s);
+    QApplication::processEvents();
+    return page.grab().toImage();
+}
+} // namespace Durvan

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QTemporaryDir>
+
+#include "DocumentTestSupport.h"
+#include "sheet/QVGrideModel.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// A screen whose tables are real grids.
+class GrideScreen : public FakeScreen
+{
+public:
+    GrideScreen()
+    {
+        for (int t = 0; t < sheet.TableCount(); ++t)
+        {
+            auto grid = std::make_unique<TQVGrideModel>(t);
+            grid->setColCount(sheet.ConfigDataTable.at(t).Cols);
+            grid->SetAttribs(t == 0 ? u"n,n,f$"_s : u"n,n"_s);
+            grid->setDataRowCount(1);
+            tables.Tables.append(grid.get());
+            owned.push_back(std::move(grid));
+        }
+    }
+
+    int RowCount(int table) override { return tables.RowCount(table); }
+    QString Cell(int table, int col, int row) override { return tables.Cell(table, col, row); }
+    void SetRowCount(int table, int rows) override { tables.SetRowCount(table, rows); }
+    void SetCell(int table, int col, int row, const QString &text) override { tables.SetCell(table, col, row, text); }
+
+    TQVGrideModel &grid(int t) { return *owned.at(static_cast<std::size_t>(t)); }
+
+    TGrideScreenTables tables;
+    std::vector<std::unique_ptr<TQVGrideModel>> owned;
+};
+
+TEST(GrideDocument, AnInvoiceRoundTripsThroughTheGrids)
+{
+    QTemporaryDir dir;
+    GrideScreen screen;
+    FakeUi ui;
+    TDurvanDocument doc(&screen, &ui);
+    screen.grid(0).SetDataRows({{u"خودکار آبی"_s, u"1250000.5"_s}, {u"دفتر"_s, u"3"_s}, {u"مداد"_s, u"2*4"_s}});
+    screen.grid(1).SetDataRows({{u"X-1"_s}});
+    EXPECT_EQ(screen.grid(0).FooterText(2), u"1,250,011.5"_s);
+    ui.saveAs = dir.filePath(u"invoice"_s);
+    ASSERT_TRUE(doc.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+
+    GrideScreen other;
+    FakeUi otherUi;
+    TDurvanDocument opened(&other, &otherUi);
+    ASSERT_TRUE(opened.Open(true, doc.FileName(), false, false));
+    for (int t = 0; t < 2; ++t)
+        EXPECT_EQ(other.grid(t).DataRows(), screen.grid(t).DataRows()) << t;
+    EXPECT_EQ(other.grid(0).Cell(0, 3), u"3"_s);
+    EXPECT_EQ(other.grid(0).FooterText(0), u"3"_s);
+    EXPECT_EQ(other.grid(0).FooterText(2), u"1,250,011.5"_s);
+    EXPECT_EQ(other.grid(0).index(0, 2).data().toString(), u"1,250,000.5"_s);
+}
+} // namespace

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "foundation/CurrencyFunctions.h"
+#include "sheet/QVGrideModel.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+TEST(GrideNumberDisplay, OnlyFloatColumnsShowNumbersWithSeparators)
+{
+    TQVGrideModel grid(0);
+    grid.setColCount(3);
+    grid.SetAttribs(u"n,f,n"_s);
+    const QList<QStringList> rows = {{u"1000000.5"_s, u"1000000.5"_s},
+                                     {u"-1234"_s, u"x"_s},
+                                     {u"1E21"_s, QString()},
+                                     {u"1,234"_s, QString()},
+                                     {u"۱۲۳۴"_s, QString()},
+                                     {u"12abc"_s, QString()}};
+    grid.SetDataRows(rows);
+    const QStringList shown = {u"1,000,000.5"_s, u"-1,234"_s, u"1E21"_s, u"1,234"_s, u"۱۲۳۴"_s, u"12abc"_s};
+    for (int r = 0; r < rows.size(); ++r)
+    {
+        SCOPED_TRACE(rows.at(r).at(0).toStdString());
+        EXPECT_EQ(grid.data(grid.index(r, 1), Qt::DisplayRole).toString(), shown.at(r));
+        EXPECT_EQ(grid.data(grid.index(r, 1), Qt::EditRole).toString(), rows.at(r).at(0));
+        EXPECT_EQ(grid.data(grid.index(r, 2), Qt::DisplayRole).toString(), rows.at(r).at(1));
+    }
+    EXPECT_TRUE(grid.data(grid.index(0, 1), TQVGrideModel::FloatCellRole).toBool());
+    EXPECT_FALSE(grid.data(grid.index(0, 2), TQVGrideModel::FloatCellRole).toBool());
+}
+
+TEST(GrideNumberDisplay, NumberFormsThatReadAsNumbers)
+{
+    for (const QString &yes : {u"12"_s, u"-3.5"_s, u"+7."_s, u".25"_s, u"1e5"_s, u"2.5E-3"_s})
+        EXPECT_TRUE(Durvan::ReadsAsNumber(yes)) << yes.toStdString();
+    for (const QString &no : {u""_s, u"1,000"_s, u"e5"_s, u"1.2.3"_s, u"۱۲"_s, u"abc"_s, u"-"_s})
+        EXPECT_FALSE(Durvan::ReadsAsNumber(no)) << no.toStdString();
+}
+
+TEST(GrideNumberDisplay, FloatValuesWrittenIntoCells)
+{
+    EXPECT_EQ(Durvan::FloatCellText(1234.5), u"1,234.5"_s);
+    EXPECT_EQ(Durvan::FloatCellText(1e21), u"1E21"_s);
+    EXPECT_EQ(Durvan::FloatCellText(-1000), u"-1,000"_s);
+}
+
+TEST(GrideNumberDisplay, SeriesWithADecimalPointGetSeparators)
+{
+    EXPECT_EQ(Durvan::DecimalSeries(u"1000.5"_s, u"2000.5"_s, 5),
+              (QStringList{u"1,000.5"_s, u"2,000.5"_s, u"3,000.5"_s, u"4,000.5"_s, u"5,000.5"_s}));
+    EXPECT_EQ(Durvan::DecimalSeries(u"1"_s, u"1.5"_s, 3), (QStringList{u"1"_s, u"1.5"_s, u"2"_s}));
+    EXPECT_TRUE(Durvan::DecimalSeries(u"1000"_s, u"2000"_s, 5).isEmpty());
+}
+
+TEST(GrideNumberDisplay, TypedNumbersKeepTheCaretByTheSameDigit)
+{
+    struct Case
+    {
+        QString typed;
+        int caret;
+        QString text;
+        int newCaret;
+    };
+    const QList<Case> cases = {
+        {u"1234"_s, 4, u"1,234"_s, 5},    // one separator more
+        {u"1,2345"_s, 6, u"12,345"_s, 6}, // a separator moved
+        {u"1,234"_s, 1, u"1,234"_s, 1},   // nothing to change
+        {u"12,34"_s, 3, u"1,234"_s, 3},   // a digit deleted before the separator
+        {u"1,0000"_s, 6, u"10,000"_s, 6},
+        {u"abc"_s, 2, u"abc"_s, 2},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.typed.toStdString());
+        const Durvan::TypedNumber result = Durvan::ReformatTypedNumber(c.typed, c.caret);
+        EXPECT_EQ(result.text, c.text);
+        EXPECT_EQ(result.caret, c.newCaret);
+    }
+}
+} // namespace
