@@ -114,16 +114,16 @@ int render(const QStringList &args, ToolIo &io)
         }
         else if (arg == u"--rows"_s && hasNext)
         {
-            const QString spec = args.at(++i);
-            const qsizetype equals = spec.lastIndexOf(u'=');
+            const QString rowsArgument = args.at(++i);
+            const qsizetype equals = rowsArgument.lastIndexOf(u'=');
             bool ok = false;
-            const int count = equals > 0 ? spec.mid(equals + 1).toInt(&ok) : 0;
+            const int count = equals > 0 ? rowsArgument.mid(equals + 1).toInt(&ok) : 0;
             if (!ok || count < 0)
             {
                 io.err << "report render: --rows takes NAME=N with N a whole number\n";
                 return 2;
             }
-            rows.append({spec.left(equals), count});
+            rows.append({rowsArgument.left(equals), count});
         }
         else if (layoutPath.isEmpty() && !arg.startsWith(u'-'))
             layoutPath = arg;

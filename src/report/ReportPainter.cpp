@@ -258,13 +258,13 @@ void paintShape(QPainter &painter, const ReportObject &object)
 }
 } // namespace
 
-QFont makeFont(const FontSpec &spec)
+QFont makeFont(const FontSpec &fontSpec)
 {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.size);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    QFont font(fontSpec.family);
+    font.setPointSizeF(fontSpec.size);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
+    font.setUnderline(fontSpec.underline);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
@@ -280,15 +280,15 @@ double fittingFontSize(const ReportObject &memo, const QString &text)
 {
     const double widthPx = px(memo.bounds.width() - 2 * GAP_X_MM);
     const double heightPx = px(memo.bounds.height() - 2 * GAP_Y_MM);
-    FontSpec spec = memo.font;
-    while (spec.size > 2)
+    FontSpec fontSpec = memo.font;
+    while (fontSpec.size > 2)
     {
-        const MemoText laidOut(memo, text, makeFont(spec), memo.wordWrap ? widthPx : 1e9);
+        const MemoText laidOut(memo, text, makeFont(fontSpec), memo.wordWrap ? widthPx : 1e9);
         if (laidOut.naturalWidth() <= widthPx && laidOut.height() <= heightPx)
             break;
-        spec.size = std::max(2.0, spec.size - 0.5);
+        fontSpec.size = std::max(2.0, fontSpec.size - 0.5);
     }
-    return spec.size;
+    return fontSpec.size;
 }
 
 QString normaliseHtmlColours(const QString &html)

@@ -24,7 +24,7 @@ struct PaintOptions
     bool persianDigitsInRtl = false;
 };
 
-QFont makeFont(const FontSpec &spec);
+QFont makeFont(const FontSpec &fontSpec);
 // Height in millimetres that the memo's text needs at the memo's width.
 double memoTextHeight(const ReportObject &memo, const QString &text);
 // The largest font size, in steps of half a point down to 2, at which the text fits the memo.
