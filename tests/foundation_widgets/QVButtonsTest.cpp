@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <QLineEdit>
+
 #include <QMenu>
 #include <QTest>
 #include <QUrl>
@@ -161,6 +165,31 @@ TEST(TQVCheckBoxGroup, ItemsStandFromTheRightEdgeWithoutGaps)
     g->show();
     g->resize(700, 25);
     EXPECT_EQ(g->item(0)->geometry().right() + 1, 700);
+}
+
+TEST(TQVCheckBoxGroup, MouseDownAndExitWhenFocusLeavesTheWholeGroup)
+{
+    QWidget window;
+    auto *g = new TQVCheckBoxGroup(&window);
+    g->resize(400, 25);
+    g->Add(u"a"_s, false);
+    g->Add(u"b"_s, false);
+    auto *outside = new QLineEdit(&window);
+    outside->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    int exits = 0;
+    int presses = 0;
+    QObject::connect(g, &TQVCheckBoxGroup::OnExit, [&exits] { ++exits; });
+    QObject::connect(g, &TQVCheckBoxGroup::OnMouseDown, [&presses] { ++presses; });
+
+    QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(presses, 1);
+    g->item(0)->setFocus();
+    g->item(1)->setFocus(); // moving inside the group is no exit
+    EXPECT_EQ(exits, 0);
+    outside->setFocus();
+    EXPECT_EQ(exits, 1);
 }
 
 TEST(TQVCheckBoxGroup, SingleChoiceKeepsExactlyOneItemChecked)

@@ -1,5 +1,7 @@
 #include "foundation/widgets/QVCheckBoxGroup.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 #include "foundation/QVDialogRules.h"
@@ -11,6 +13,7 @@ TQVCheckBoxGroup::TQVCheckBoxGroup(QWidget *parent) : QFrame(parent)
     setLayoutDirection(Qt::RightToLeft);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
+    connect(qApp, &QApplication::focusChanged, this, &TQVCheckBoxGroup::handleFocusChanged);
 }
 
 TQVCheckBoxGroup::~TQVCheckBoxGroup()
@@ -47,6 +50,20 @@ void TQVCheckBoxGroup::Sort()
         left -= box->width();
         box->move(left, 0);
     }
+}
+
+void TQVCheckBoxGroup::mousePressEvent(QMouseEvent *event)
+{
+    QFrame::mousePressEvent(event);
+    emit OnMouseDown();
+}
+
+void TQVCheckBoxGroup::handleFocusChanged(QWidget *old, QWidget *now)
+{
+    const bool wasInside = old && (old == this || isAncestorOf(old));
+    const bool isInside = now && (now == this || isAncestorOf(now));
+    if (wasInside && !isInside)
+        emit OnExit();
 }
 
 void TQVCheckBoxGroup::resizeEvent(QResizeEvent *event)

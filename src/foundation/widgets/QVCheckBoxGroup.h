@@ -40,12 +40,17 @@ public:
 
 signals:
     void OnChange();
+    void OnMouseDown();
+    // Focus left the group and all of its boxes.
+    void OnExit();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void itemToggled(int index);
+    void handleFocusChanged(QWidget *old, QWidget *now);
 
     std::vector<std::unique_ptr<TQVCheckBox>> FItems;
     bool FMultiSelect = true;
