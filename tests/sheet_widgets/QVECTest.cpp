@@ -97,6 +97,21 @@ TEST(QVEC, TypingIntoANumberFieldFormatsAndKeepsTheCaret)
     EXPECT_EQ(line->cursorPosition(), 3);
 }
 
+TEST(QVEC, PassesTheEditorsKeyEventsOn)
+{
+    const auto field = fieldWith(u"+"_s);
+    QSignalSpy downs(field.get(), &TQVEC::OnKeyDown);
+    QSignalSpy presses(field.get(), &TQVEC::OnKeyPress);
+    QSignalSpy ups(field.get(), &TQVEC::OnKeyUp);
+    auto *line = qobject_cast<QComboBox *>(field->Editor())->lineEdit();
+    line->setFocus();
+    QTest::keyClicks(line, u"1a"_s);
+    EXPECT_EQ(downs.count(), 2);
+    EXPECT_EQ(ups.count(), 2);
+    ASSERT_EQ(presses.count(), 1) << "a key the number field refuses is not passed on as typed";
+    EXPECT_EQ(presses.first().first().value<QChar>(), u'1');
+}
+
 TEST(QVEC, SelectorAndFieldStayInStep)
 {
     const auto field = fieldWith(u"+"_s, u"9"_s);

@@ -528,16 +528,26 @@ bool TQVEC::eventFilter(QObject *watched, QEvent *event)
             m_selectedAll = false;
         applyColors();
     }
-    else if (event->type() == QEvent::KeyPress && (type == TECType::etOpr || type == TECType::etFloatOnly))
+    else if (event->type() == QEvent::KeyPress)
     {
         auto *key = static_cast<QKeyEvent *>(event);
+        emit OnKeyDown(key->key(), key->modifiers());
         if (!key->text().isEmpty() && key->text().at(0).isPrint())
         {
             QChar c = key->text().at(0);
-            Durvan::FilterNumberKey(c);
-            if (c.isNull())
-                return true;
+            if (type == TECType::etOpr || type == TECType::etFloatOnly)
+            {
+                Durvan::FilterNumberKey(c);
+                if (c.isNull())
+                    return true;
+            }
+            emit OnKeyPress(c);
         }
+    }
+    else if (event->type() == QEvent::KeyRelease)
+    {
+        auto *key = static_cast<QKeyEvent *>(event);
+        emit OnKeyUp(key->key(), key->modifiers());
     }
     else if (event->type() == QEvent::MouseButtonPress && !m_selectedAll)
     {

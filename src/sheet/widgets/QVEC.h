@@ -89,6 +89,10 @@ public:
 signals:
     void OnChange();
     void OnSelectOpr();
+    // The editor's key events, passed on.
+    void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void OnKeyPress(QChar key);
+    void OnKeyUp(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
