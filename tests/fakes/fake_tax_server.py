@@ -227,14 +227,24 @@ def make_tls(directory):
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
+    entry = None
     protocol_version = "HTTP/1.1"
     fake = None
 
     def log_message(self, *args):
         pass
 
+    def write_log(self):
+        # The request is logged before its answer leaves, so a test that has the answer can
+        # always read the entry.
+        if self.entry is not None:
+            sys.stdout.write("LOG " + json.dumps(self.entry) + "\n")
+            sys.stdout.flush()
+            self.entry = None
+
     def send(self, status, body, headers=()):
         data = body if isinstance(body, bytes) else json.dumps(body).encode("utf-8")
+        self.write_log()
         self.send_response(status)
         self.send_header("Content-Type", "application/json")
         self.send_header("Content-Length", str(len(data)))
@@ -255,11 +265,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         problems = []
         entry = {"method": self.command, "path": self.path,
                  "headers": {k: v for k, v in self.headers.items()}, "problems": problems}
+        self.entry = entry
         try:
             self.handle_request(fake, raw, entry, problems)
         finally:
-            sys.stdout.write("LOG " + json.dumps(entry) + "\n")
-            sys.stdout.flush()
+            self.write_log()
 
     def handle_request(self, fake, raw, entry, problems):
         parts = self.path.split("/")
