@@ -15,9 +15,13 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVAlert.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/widgets/QVECList.h"
+#include "sheet/widgets/QVGrideTab.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -120,6 +124,36 @@ TEST_F(MainWindowTest, ObjectNamesAreTheOnesSettingsAndSheetsAddress)
                                 u"edtCom1"_s, u"edtCom7"_s, u"cmbComSelect"_s, u"rbnMain"_s})
         EXPECT_NE(window->findChild<QObject *>(name), nullptr) << name.toStdString();
     EXPECT_EQ(window->action(u"actQuickAccessItems"_s)->objectName(), u"actQuickAccessItems"_s);
+}
+
+TEST_F(MainWindowTest, GridsFieldsAndMonthCalendarHaveTheirPlaces)
+{
+    auto window = makeWindow();
+    auto *gride = window->findChild<TQVGrideTab *>(u"Gride"_s);
+    ASSERT_NE(gride, nullptr);
+    EXPECT_EQ(gride->parentWidget()->objectName(), u"pnlEditTab"_s);
+    auto *fields = window->findChild<TQVECList *>(u"ECControls"_s);
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ(fields->parentWidget()->objectName(), u"pnlSummary"_s);
+
+    auto *calendar = window->findChild<TSolarMonthCalendar *>(u"clMain"_s);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_FALSE(calendar->isVisible());
+    window->show();
+    auto *status = window->findChild<TShellLabel *>(u"lblStatus1"_s);
+    ASSERT_NE(status, nullptr);
+    emit status->clicked();
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_LE(calendar->geometry().right(), window->width() - 10);
+    emit status->clicked();
+    EXPECT_FALSE(calendar->isVisible());
+
+    // The warehouse-only mode has no field list.
+    state.WarehouseOnlyMode = true;
+    auto warehouse = makeWindow();
+    EXPECT_EQ(warehouse->findChild<TQVECList *>(u"ECControls"_s), nullptr);
+    EXPECT_NE(warehouse->findChild<TQVGrideTab *>(u"Gride"_s), nullptr);
+    state.WarehouseOnlyMode = false;
 }
 
 TEST_F(MainWindowTest, RibbonTabsAndPageStripAtStart)

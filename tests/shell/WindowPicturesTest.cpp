@@ -11,6 +11,7 @@
 #include "shell/StartupParams.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
+#include "shell/widgets/ShellControls.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
 
@@ -85,6 +86,15 @@ TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
                 window.ribbon()->setCurrentTab(tab);
                 QApplication::processEvents();
                 window.grab(QRect(0, 0, 1366, 200)).save(prefix + u"-ribbon%1.png"_s.arg(tab));
+            }
+            window.ribbon()->setCurrentTab(0);
+            // The month calendar the status clock opens.
+            if (auto *status = window.findChild<TShellLabel *>(u"lblStatus1"_s))
+            {
+                emit status->clicked();
+                QApplication::processEvents();
+                window.grab().save(prefix + u"-calendar.png"_s);
+                emit status->clicked();
             }
         }
     }

@@ -18,6 +18,9 @@
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVAlert.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/widgets/QVECList.h"
+#include "sheet/widgets/QVGrideTab.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
@@ -67,6 +70,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     buildPages();
 
     createFolderView();
+    createSheetWidgets();
     ApplyTheme(Durvan::CurrentTheme());
     if (m_services.CreateDocument)
         m_document = m_services.CreateDocument();
@@ -127,8 +131,10 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
             m_webPanel->SelectDomain();
     });
 
-    connect(m_lblStatus1, &TShellLabel::clicked, this, [] {
-        // The month calendar opens here once it exists.
+    connect(m_lblStatus1, &TShellLabel::clicked, this, [this] {
+        placeMonthCalendar();
+        m_clMain->setVisible(!m_clMain->isVisible());
+        m_clMain->raise();
     });
     connect(action(u"actDarkMode"_s), &QAction::triggered, this, [this] {
         applyDarkMode();
@@ -170,6 +176,42 @@ void TfrmDurvanMain::createFolderView()
     QWidget *placeholder = page->findChild<QWidget *>(u"pnlFolderView"_s);
     delete page->layout()->replaceWidget(placeholder, m_folderView->widget());
     delete placeholder;
+}
+
+void TfrmDurvanMain::createSheetWidgets()
+{
+    // The invoice grids fill pnlEditTab and the end-calculation fields pnlSummary; the
+    // warehouse-only mode has no field list.
+    auto fill = [](QWidget *host, QWidget *content) {
+        if (QWidget *label = host->findChild<QWidget *>(host->objectName() + u"Placeholder"_s))
+            delete label;
+        host->layout()->setContentsMargins(0, 0, 0, 0);
+        host->layout()->addWidget(content);
+    };
+    auto *gridHost = findChild<QWidget *>(u"pnlEditTab"_s);
+    m_gride = new TQVGrideTab(gridHost);
+    m_gride->setObjectName(u"Gride"_s);
+    fill(gridHost, m_gride);
+    if (!m_state.WarehouseOnlyMode)
+    {
+        auto *summaryHost = findChild<QWidget *>(u"pnlSummary"_s);
+        m_ecControls = new TQVECList(summaryHost);
+        m_ecControls->setObjectName(u"ECControls"_s);
+        fill(summaryHost, m_ecControls);
+    }
+    m_clMain = new TSolarMonthCalendar(this);
+    m_clMain->setObjectName(u"clMain"_s);
+    m_clMain->setAutoFillBackground(true); // it floats over the page
+    m_clMain->setVisible(false);
+}
+
+void TfrmDurvanMain::placeMonthCalendar()
+{
+    // Beside the right edge, under the page tabs; the window is right-to-left, so "right" is
+    // where the page control begins.
+    const QPoint pageTop = m_pgcAll->mapTo(this, QPoint(0, 0));
+    m_clMain->adjustSize();
+    m_clMain->move(width() - m_clMain->width() - 10, pageTop.y() + 30);
 }
 
 void TfrmDurvanMain::createQuickGoods()

@@ -23,6 +23,9 @@ class TAction;
 class TQVAlert;
 class TQVRibbon;
 class TShellLabel;
+class TQVGrideTab;
+class TQVECList;
+class TSolarMonthCalendar;
 class TStringListHolder;
 
 namespace Durvan
@@ -121,6 +124,8 @@ private:
     QWidget *buildExplorerPage();
     QWidget *placeholderPage(const QString &name, const QString &what);
     void createFolderView();
+    void createSheetWidgets();
+    void placeMonthCalendar();
     void createQuickGoods();
     void createStores();
     void restoreQuickAccess();
@@ -140,6 +145,9 @@ private:
     IQVXFolderView *m_folderView = nullptr;
     IWebServicePanel *m_webPanel = nullptr;
     IQuickGoods *m_quickGoods = nullptr;
+    TQVGrideTab *m_gride = nullptr;
+    TQVECList *m_ecControls = nullptr;
+    TSolarMonthCalendar *m_clMain = nullptr;
 
     QHash<QString, TAction *> m_actions;
     TQVRibbon *m_ribbon = nullptr;

@@ -1,14 +1,12 @@
 // The window's colours in the light and the dark theme.
-#include "shell/widgets/UnitDurvanMain.h"
-
-#include <QStackedWidget>
-#include <QTabBar>
-
 #include "explorer/IQVXFolderView.h"
 #include "foundation/ColorUtils.h"
 #include "foundation/QVTheme.h"
+#include "sheet/widgets/QVECList.h"
+#include "sheet/widgets/QVGrideTab.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TQVRibbon.h"
+#include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,6 +61,10 @@ QLabel:disabled { color: %4; }
         m_folderView->SetColorSelected(colorFromTColor(dark ? 0x557755 : 0xDDEEDD));
         m_folderView->SetColorBorderSelected(colorFromTColor(dark ? 0x779977 : 0xAAEEAA));
     }
+    if (m_gride)
+        m_gride->ApplyTheme(theme);
+    if (m_ecControls)
+        m_ecControls->ApplyTheme(theme);
     m_ribbon->setDark(dark);
     return false;
 }
