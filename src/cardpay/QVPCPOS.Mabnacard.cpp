@@ -5,6 +5,8 @@
 
 #include <openssl/evp.h>
 
+#include "foundation/QVStringTools.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace
@@ -195,7 +197,7 @@ int TQVPCPOS_Mabnacard::ParseMessage(const QByteArray &AData, const TQVPCPOSResp
     response.TerminalID = asciiField(AData, 24, 8);
     response.Amount = asciiField(AData, 32, 12);
     response.STAN = asciiField(AData, 44, 6);
-    response.PAN = Durvan::CardPay::trimControls(asciiField(AData, 50, 19));
+    response.PAN = Durvan::TrimText(asciiField(AData, 50, 19));
     response.Timee = asciiField(AData, 69, 6);
     response.Datee = asciiField(AData, 75, 8);
     response.SystemTraceNumber = asciiField(AData, 83, 12);

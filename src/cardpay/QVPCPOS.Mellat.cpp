@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include "foundation/QVStringTools.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace
@@ -235,7 +237,7 @@ IQVPCPOSTerminal::TAnswerState TQVPCPOS_Mellat::AnswerState(const QByteArray &AR
 TQVPCPOSResponseData TQVPCPOS_Mellat::ProceResponse(const QString &AData, const QByteArray &,
     const TQVPCPOSPayData &APayData)
 {
-    const QString text = Durvan::CardPay::trimControls(AData);
+    const QString text = Durvan::TrimText(AData);
     if (!text.startsWith(u'{') || !text.endsWith(u'}') || text.size() <= 20)
         throw TQVPCPOSError(u"محتوای پاسخ دستگاه کارت خوان صحیح نیست"_s, 0);
 

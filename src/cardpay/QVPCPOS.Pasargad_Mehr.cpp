@@ -6,6 +6,8 @@
 
 #include <QtEndian>
 
+#include "foundation/QVStringTools.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace
@@ -263,10 +265,10 @@ TQVPCPOSResponseData TQVPCPOS_Pasargad_Mehr::ParseFrameFields(const QByteArray &
         : fields[1];
     result.TrackNum = fields[2];
     result.DateTime = fields[3];
-    result.RefNum = Durvan::CardPay::trimControls(fields[4]);
+    result.RefNum = Durvan::TrimText(fields[4]);
     QString terminal = fields[5];
     while (terminal.startsWith(u'0'))
         terminal.remove(0, 1);
-    result.TerminalId = Durvan::CardPay::trimControls(terminal);
+    result.TerminalId = Durvan::TrimText(terminal);
     return result;
 }

@@ -107,7 +107,4 @@ void requireAskedAmount(const QString &reportedText, qint64 asked);
 
 // A reference, trace, merchant or terminal number: digits only and not all zeros.
 bool isPositiveDigitText(const QString &text);
-
-// Ends of the text trimmed of white space and control characters, as the readers pad fields.
-QString trimControls(const QString &text);
 } // namespace Durvan::CardPay

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "foundation/QVStringTools.h"
+
 namespace Durvan
 {
 unsigned char MoneyDecimals = 2;
@@ -13,18 +15,6 @@ namespace
 bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-// Delphi-style trim: drops leading and trailing characters up to the space (code 32 and below).
-QString trimControl(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size() - 1;
-    while (first <= last && text.at(first).unicode() <= 32)
-        ++first;
-    while (last >= first && text.at(last).unicode() <= 32)
-        --last;
-    return text.mid(first, last - first + 1);
 }
 
 // The value as 15 significant decimal digits and the position of the decimal point in them
@@ -160,7 +150,7 @@ void FilterNumberKey(QChar &key)
 
 bool IsValidNumber(const QString &rawText)
 {
-    const QString text = trimControl(rawText);
+    const QString text = TrimText(rawText);
     if (text.isEmpty())
         return false;
     for (qsizetype i = 0; i < text.size(); ++i)
