@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/PropertyStore.h"
 #include "foundation/SolarDatePickerRules.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
@@ -274,6 +275,31 @@ TEST(TSolarDatePicker, StartsEmptyBorderlessAndTakesTheThemesFrameColour)
     picker->SetEnabled(false);
     EXPECT_FALSE(picker->button()->isEnabled());
     EXPECT_FALSE(picker->isEnabled());
+}
+
+TEST(TSolarDatePicker, TextIsReachedByNameAndReportsEveryChange)
+{
+    // Settings files and documents reach the box through its "Text" property.
+    QWidget form;
+    auto *picker = new TSolarDatePicker(&form);
+    picker->setObjectName(u"txtDate"_s);
+    QSignalSpy changes(picker, &TCustomButtonEdit::TextChanged);
+    const QMetaProperty text = picker->metaObject()->property(picker->metaObject()->indexOfProperty("Text"));
+    ASSERT_TRUE(text.isValid());
+    EXPECT_TRUE(text.hasNotifySignal());
+
+    EXPECT_TRUE(picker->setProperty("Text", u"1402/05/11"_s));
+    EXPECT_EQ(picker->text(), u"1402/05/11"_s);
+    EXPECT_EQ(picker->Month(), 5);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.at(0).at(0).toString(), u"1402/05/11"_s);
+    picker->IncDay(1);
+    EXPECT_EQ(picker->property("Text").toString(), u"1402/05/12"_s);
+    EXPECT_EQ(changes.size(), 2);
+
+    PropertyStore store(QString(), u"FormMain"_s);
+    ASSERT_TRUE(store.addItems(&form, {{u"txtDate.Text"_s, QVariant(QString())}}).isEmpty());
+    EXPECT_TRUE(picker->text().isEmpty()); // binding sets the default
 }
 
 TEST_F(PickerTest, TheDropDownTakesThePickersCalendarSettings)

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
 #include <QStackedWidget>
@@ -15,6 +17,7 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVAlert.h"
+#include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
@@ -124,6 +127,13 @@ TEST_F(MainWindowTest, ObjectNamesAreTheOnesSettingsAndSheetsAddress)
                                 u"edtCom1"_s, u"edtCom7"_s, u"cmbComSelect"_s, u"rbnMain"_s})
         EXPECT_NE(window->findChild<QObject *>(name), nullptr) << name.toStdString();
     EXPECT_EQ(window->action(u"actQuickAccessItems"_s)->objectName(), u"actQuickAccessItems"_s);
+    // The header boxes are written and read by name through their "Text".
+    for (const QString &name : {u"edtNumber"_s, u"txtDate"_s})
+    {
+        QObject *box = window->findChild<QObject *>(name);
+        EXPECT_TRUE(box->setProperty("Text", u"1402/01/02"_s)) << name.toStdString();
+        EXPECT_EQ(box->property("Text").toString(), u"1402/01/02"_s) << name.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, GridsFieldsAndMonthCalendarHaveTheirPlaces)
@@ -353,11 +363,21 @@ namespace
 TEST_F(MainWindowTest, DateBoxShowsTodayInTheChosenCalendar)
 {
     auto window = makeWindow();
-    auto *date = window->findChild<QLineEdit *>(u"txtDate"_s);
+    auto *date = window->findChild<TSolarDatePicker *>(u"txtDate"_s);
+    ASSERT_NE(date, nullptr);
     // A fresh sheet shows Gregorian dates.
-    EXPECT_EQ(date->text(), QDate::currentDate().toString(u"yyyy/MM/dd"_s));
+    EXPECT_EQ(date->DateKind(), TDateKind::dkGregorian);
+    EXPECT_EQ(date->property("Text").toString(), QDate::currentDate().toString(u"yyyy/MM/dd"_s));
     window->action(u"actMiladiDate"_s)->trigger();
-    EXPECT_EQ(date->text(), Durvan::SolarDateText(QDate::currentDate()));
+    EXPECT_EQ(date->DateKind(), TDateKind::dkSolar);
+    EXPECT_EQ(date->property("Text").toString(), Durvan::SolarDateText(QDate::currentDate()));
+
+    // A key typed into the box changes the document; a date set from outside does not.
+    EXPECT_TRUE(date->setProperty("Text", u"1402/05/11"_s));
+    EXPECT_FALSE(document->changed);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, u"1"_s);
+    QApplication::sendEvent(date, &key);
+    EXPECT_TRUE(document->changed);
 }
 
 TEST_F(MainWindowTest, FontBoxStoresTheChoiceInItsAction)

@@ -135,6 +135,7 @@ TCustomButtonEdit::TCustomButtonEdit(QWidget *parent) : QLineEdit(parent), QVBor
     FButton->setFocusPolicy(Qt::NoFocus);
     FButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(FButton, &QToolButton::clicked, this, [this] { ButtonClick(); });
+    connect(this, &QLineEdit::textChanged, this, &TCustomButtonEdit::TextChanged);
     placeButton();
 }
 

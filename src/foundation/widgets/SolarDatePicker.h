@@ -24,6 +24,8 @@ class TCustomButtonEdit : public QLineEdit, public QVBordered
     Q_PROPERTY(QVThemeTypes::TQVStateStatus StateStatus READ StateStatus WRITE setStateStatus)
     Q_PROPERTY(QColor BorderColor READ BorderColor WRITE setBorderColor)
     Q_PROPERTY(bool Enabled READ isEnabled WRITE SetEnabled)
+    // Settings, sheets and documents address the box's text by this name.
+    Q_PROPERTY(QString Text READ text WRITE setText NOTIFY TextChanged)
 
 public:
     explicit TCustomButtonEdit(QWidget *parent = nullptr);
@@ -35,6 +37,10 @@ public:
     // Enables the edit and its button together.
     virtual void SetEnabled(bool value);
     QToolButton *button() const { return FButton; }
+
+signals:
+    // Every change of the text, typed or set.
+    void TextChanged(const QString &text);
 
 protected:
     virtual void ButtonClick() = 0;

@@ -18,6 +18,7 @@
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVAlert.h"
+#include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
@@ -262,6 +263,13 @@ void TfrmDurvanMain::showEvent(QShowEvent *event)
         FormShow();
 }
 
+bool TfrmDurvanMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_txtDate && event->type() == QEvent::KeyPress)
+        SetDocumentChanged(true);
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TfrmDurvanMain::FormShow()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -279,11 +287,8 @@ void TfrmDurvanMain::FormShow()
 
 void TfrmDurvanMain::showTodayInDateBox()
 {
-    // The date picker takes this place once it exists; until then the box shows today.
-    const QDate today = QDate::currentDate();
-    auto *date = findChild<TShellEdit *>(u"txtDate"_s);
-    date->setText(action(u"actMiladiDate"_s)->isChecked() ? today.toString(u"yyyy/MM/dd"_s)
-                                                          : Durvan::SolarDateText(today));
+    m_txtDate->setDateKind(action(u"actMiladiDate"_s)->isChecked() ? TDateKind::dkGregorian : TDateKind::dkSolar);
+    m_txtDate->setText(m_txtDate->Today());
 }
 
 void TfrmDurvanMain::restoreQuickAccess()

@@ -25,6 +25,7 @@ class TQVRibbon;
 class TShellLabel;
 class TQVGrideTab;
 class TQVECList;
+class TSolarDatePicker;
 class TSolarMonthCalendar;
 class TStringListHolder;
 
@@ -112,6 +113,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate(bool showSplash);
@@ -148,6 +150,7 @@ private:
     TQVGrideTab *m_gride = nullptr;
     TQVECList *m_ecControls = nullptr;
     TSolarMonthCalendar *m_clMain = nullptr;
+    TSolarDatePicker *m_txtDate = nullptr;
 
     QHash<QString, TAction *> m_actions;
     TQVRibbon *m_ribbon = nullptr;

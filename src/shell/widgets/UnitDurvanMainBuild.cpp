@@ -2,7 +2,6 @@
 #include "shell/widgets/UnitDurvanMain.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "foundation/widgets/SolarDatePicker.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
 #include "shell/ShellTexts.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TFontNameBox.h"
@@ -331,8 +332,14 @@ QWidget *TfrmDurvanMain::buildEditPage()
     row->addWidget(number);
     row->addSpacing(12);
     row->addWidget(new TShellLabel(u"lblDate"_s, u"تاریخ :"_s, header));
-    auto *date = new TShellEdit(u"txtDate"_s, header);
-    date->setMaximumWidth(120);
+    auto *date = new TSolarDatePicker(header);
+    date->setObjectName(u"txtDate"_s);
+    date->setMinimumWidth(120);
+    date->setMaximumWidth(140);
+    date->setShowBorder(true);
+    // A key typed into the date box changes the invoice.
+    date->installEventFilter(this);
+    m_txtDate = date;
     row->addWidget(date);
     layout->addWidget(header);
 
