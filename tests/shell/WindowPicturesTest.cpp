@@ -8,6 +8,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "foundation/widgets/SolarDatePicker.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
@@ -69,6 +71,11 @@ TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
         for (int i = 0; i < strip->count(); ++i)
             EXPECT_GE(strip->tabRect(i).width(), strip->fontMetrics().horizontalAdvance(strip->tabText(i)));
 
+        // The date box shows its whole date beside its calendar button.
+        const auto *date = window.findChild<TSolarDatePicker *>(u"txtDate"_s);
+        ASSERT_NE(date, nullptr);
+        EXPECT_GE(date->width() - date->button()->width(), date->fontMetrics().horizontalAdvance(date->text()));
+
         const QByteArray folder = qgetenv("DURVAN_PICTURES");
         if (!folder.isEmpty())
         {
@@ -88,6 +95,14 @@ TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
                 window.grab(QRect(0, 0, 1366, 200)).save(prefix + u"-ribbon%1.png"_s.arg(tab));
             }
             window.ribbon()->setCurrentTab(0);
+            // The calendar the date box drops down, in a window of its own.
+            auto *picker = window.findChild<TSolarDatePicker *>(u"txtDate"_s);
+            window.show();
+            picker->Drop();
+            QApplication::processEvents();
+            if (QWidget *dropDown = picker->DropDownWindow())
+                dropDown->grab().save(prefix + u"-datepicker.png"_s);
+            picker->Close();
             // The month calendar the status clock opens.
             if (auto *status = window.findChild<TShellLabel *>(u"lblStatus1"_s))
             {
