@@ -10,6 +10,7 @@
 #include "foundation/QVMultiLanguage.h"
 #include "shell/CardPayEngineAdapter.h"
 #include "shell/FileDispatcher.h"
+#include "shell/FileTypeHandlers.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/RequiredLibraries.h"
 #include "shell/StartupParams.h"
@@ -34,26 +35,6 @@ void registerEmbeddedFonts()
             qCWarning(lcShell) << "could not register the embedded font" << name;
     }
 }
-
-// Sheet packs, backups and warehouse files given on the command line are handled by their own
-// windows once those exist; until then such a start ends quietly, as it does after them.
-class TPendingFileHandlers final : public IFileTypeHandlers
-{
-public:
-    bool InstallSheetFile(const QString &path, bool) override
-    {
-        qCWarning(lcShell) << "installing sheets is not available yet:" << path;
-        return false;
-    }
-    void OpenBackupForRestore(const QString &path) override
-    {
-        qCWarning(lcShell) << "restoring backups is not available yet:" << path;
-    }
-    void ReplaceWarehouseData(const QString &path) override
-    {
-        qCWarning(lcShell) << "replacing the warehouse file is not available yet:" << path;
-    }
-};
 } // namespace
 
 int main(int argc, char *argv[])
@@ -94,7 +75,11 @@ int main(int argc, char *argv[])
     state.StartupSwitches = args.StartupSwitches;
     if (args.HasFirstFile)
     {
-        TPendingFileHandlers handlers;
+        // Sheet packs and warehouse files are put in place here; backups wait for the backup
+        // window, which does not exist yet.
+        TSheetPackFileReader reader;
+        TProgramStarter starter;
+        TFileTypeHandlers handlers(reader, starter, prompts);
         OpenFileByExtension(args.FirstFile, startWindow, state.StartupFile, handlers, prompts);
     }
     if (!startWindow)

@@ -8,6 +8,7 @@ class IShellPrompts
 {
 public:
     virtual ~IShellPrompts() = default;
-    virtual void ShowMessage(const QString &text) = 0;
-    virtual bool AskYesNo(const QString &text) = 0;
+    // An empty caption is the program's default caption.
+    virtual void ShowMessage(const QString &text, const QString &caption = QString()) = 0;
+    virtual bool AskYesNo(const QString &text, const QString &caption = QString()) = 0;
 };

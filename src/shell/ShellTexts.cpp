@@ -160,4 +160,69 @@ const QHash<QString, QString> &ActionCaptions()
     };
     return captions;
 }
+
+QString SheetPackUnreadable()
+{
+    return u"فایل انتخابی قایل بازگشایی بعنوان برگ فاکتور نیست و یا فایل خراب است"_s;
+}
+
+QString SheetVersionLabel()
+{
+    return u"ویرایش : "_s;
+}
+
+QString SheetMakerLabel()
+{
+    return u"سازنده : "_s;
+}
+
+QString SheetPageSizeLabel()
+{
+    return u"اندازه برگه خروجی : "_s;
+}
+
+QString SheetDescriptionLabel()
+{
+    return u"توضیحات : "_s;
+}
+
+QString NewerSheetInstalledQuestion()
+{
+    return u"ویرایش جدیدتر این برگ فاکتور نصب می باشد . آیا مایلید به نسخه قدیمیتری که انتخاب کرده اید بازگردد ؟"_s;
+}
+
+QString SheetInstalledHeader()
+{
+    return u"برگه با مشخصات زیر با موفقیت نصب شد :\n"_s;
+}
+
+QString SheetInstallErrorHeader()
+{
+    return u"خطای زیر در حال نصب اتفاق افتاد :\n"_s;
+}
+
+QString ErrorCaption()
+{
+    return u"خطا"_s;
+}
+
+QString ReplaceWarehouseCaption()
+{
+    return u"جایگزینی؟"_s;
+}
+
+QString ReplaceWarehouseQuestion()
+{
+    return u"یک فایل اطلاعات انبار وجود دارد . آیا مطمئنید که میخواهید جایگزین شود؟"_s;
+}
+
+QString CannotMoveOldWarehouse()
+{
+    return u"نمیتوانم فایل قبلی را پاک کنم"_s;
+}
+
+QString CannotCopyWarehouse()
+{
+    return u"نمیتوانم فایل انتخابی را کپی کنم"_s;
+}
 } // namespace Durvan::ShellTexts

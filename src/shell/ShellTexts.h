@@ -22,6 +22,20 @@ QString PageTabSeller();
 QString FontDefaultEntry();
 QString FontSampleSuffix();
 QString RecentFilesMenu();
+// Installing a sheet pack and replacing the warehouse file.
+QString SheetPackUnreadable();
+QString SheetVersionLabel();
+QString SheetMakerLabel();
+QString SheetPageSizeLabel();
+QString SheetDescriptionLabel();
+QString NewerSheetInstalledQuestion();
+QString SheetInstalledHeader();
+QString SheetInstallErrorHeader();
+QString ErrorCaption();
+QString ReplaceWarehouseCaption();
+QString ReplaceWarehouseQuestion();
+QString CannotMoveOldWarehouse();
+QString CannotCopyWarehouse();
 // Caption of each action by its object name.
 const QHash<QString, QString> &ActionCaptions();
 } // namespace Durvan::ShellTexts

@@ -30,15 +30,22 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
 class FakePrompts final : public IShellPrompts
 {
 public:
-    void ShowMessage(const QString &text) override { messages.append(text); }
-    bool AskYesNo(const QString &text) override
+    void ShowMessage(const QString &text, const QString &caption = QString()) override
+    {
+        messages.append(text);
+        captions.append(caption);
+    }
+    bool AskYesNo(const QString &text, const QString &caption = QString()) override
     {
         questions.append(text);
+        captions.append(caption);
         return answerYes;
     }
 
     QStringList messages;
     QStringList questions;
+    // The caption of every box, messages and questions in the order shown.
+    QStringList captions;
     bool answerYes = true;
 };
 

@@ -10,12 +10,12 @@ constexpr int BUTTONS_OK = 0;
 constexpr int BUTTONS_YES_NO = 4;
 } // namespace
 
-void TShellMessageBoxes::ShowMessage(const QString &text)
+void TShellMessageBoxes::ShowMessage(const QString &text, const QString &caption)
 {
-    Durvan::ShowMessageDialog(text, QString(), BUTTONS_OK);
+    Durvan::ShowMessageDialog(text, caption, BUTTONS_OK);
 }
 
-bool TShellMessageBoxes::AskYesNo(const QString &text)
+bool TShellMessageBoxes::AskYesNo(const QString &text, const QString &caption)
 {
-    return Durvan::ShowMessageDialog(text, QString(), BUTTONS_YES_NO) == Durvan::mrYes;
+    return Durvan::ShowMessageDialog(text, caption, BUTTONS_YES_NO) == Durvan::mrYes;
 }

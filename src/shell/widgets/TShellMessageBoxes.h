@@ -6,6 +6,6 @@
 class TShellMessageBoxes final : public IShellPrompts
 {
 public:
-    void ShowMessage(const QString &text) override;
-    bool AskYesNo(const QString &text) override;
+    void ShowMessage(const QString &text, const QString &caption = QString()) override;
+    bool AskYesNo(const QString &text, const QString &caption = QString()) override;
 };

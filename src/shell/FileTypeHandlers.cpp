@@ -1,0 +1,201 @@
+#include "shell/FileTypeHandlers.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+
+#include "foundation/DurvanDefines.h"
+#include "foundation/Logging.h"
+#include "foundation/QVDateTimeUtils.h"
+#include "foundation/Result.h"
+#include "foundation/SettingsKeys.h"
+#include "sheet/QVDurvan.h"
+#include "shell/ShellPrompts.h"
+#include "shell/ShellTexts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+const QString SHEET_EXTENSION = u".qvd"_s;
+const QString WAREHOUSE_FILE_NAME = u"Data.qkdf"_s;
+const QString PREVIOUS_WAREHOUSE_SUFFIX = u".old"_s;
+// A found sheet file shorter than this is no real path.
+constexpr qsizetype MIN_SHEET_PATH_LENGTH = 6;
+constexpr qint64 COPY_CHUNK = 1 << 20;
+
+// The whole of source becomes target, or target stays as it was.
+Durvan::Result<void> copyWhole(QFile &source, const QString &target)
+{
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return Durvan::makeError(1, u"cannot write %1: %2"_s.arg(target, out.errorString()));
+    while (!source.atEnd())
+    {
+        const QByteArray chunk = source.read(COPY_CHUNK);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+            return Durvan::makeError(1, u"cannot read %1: %2"_s.arg(source.fileName(), source.errorString()));
+        if (out.write(chunk) != chunk.size())
+            return Durvan::makeError(1, u"cannot write %1: %2"_s.arg(target, out.errorString()));
+    }
+    if (!out.commit())
+        return Durvan::makeError(1, u"cannot write %1: %2"_s.arg(target, out.errorString()));
+    return {};
+}
+
+Durvan::Result<void> copyWhole(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return Durvan::makeError(1, u"cannot read %1: %2"_s.arg(source, in.errorString()));
+    return copyWhole(in, target);
+}
+} // namespace
+
+std::optional<TSheetPackInfo> TSheetPackFileReader::ReadSheetPack(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    TQVDurvan sheet;
+    if (!sheet.ReadFromFile(path, true))
+        return std::nullopt;
+    const TConfigDataInfo &info = sheet.ConfigDataInfo;
+    return TSheetPackInfo{info.GID, sheet.PageVersion, info.Name, info.Aouther, info.PageSize, info.Disc};
+}
+
+bool TProgramStarter::StartAgain(const QStringList &arguments)
+{
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+}
+
+namespace Durvan
+{
+std::optional<TInstalledSheet> FindInstalledSheet(ISheetPackReader &reader, const QString &gid)
+{
+    const QDir folder(GetSheetsFolder());
+    const QStringList names = folder.entryList({u"*"_s + SHEET_EXTENSION}, QDir::Files, QDir::Name);
+    for (const QString &name : names)
+    {
+        const QString path = folder.filePath(name);
+        const std::optional<TSheetPackInfo> info = reader.ReadSheetPack(path);
+        if (info && info->GID.compare(gid, Qt::CaseInsensitive) == 0)
+            return TInstalledSheet{path, info->PageVersion};
+    }
+    return std::nullopt;
+}
+
+QString SheetPackDescription(const TSheetPackInfo &info)
+{
+    return info.Name + u'\n' + ShellTexts::SheetVersionLabel() + QString::number(info.PageVersion) + u'\n' +
+           ShellTexts::SheetMakerLabel() + info.Aouther + u'\n' + ShellTexts::SheetPageSizeLabel() + info.PageSize +
+           u'\n' + ShellTexts::SheetDescriptionLabel() + info.Disc;
+}
+} // namespace Durvan
+
+TFileTypeHandlers::TFileTypeHandlers(ISheetPackReader &reader, IProgramStarter &starter, IShellPrompts &prompts,
+                                     IBackupWindow *backup)
+    : m_reader(reader), m_starter(starter), m_prompts(prompts), m_backup(backup)
+{
+}
+
+bool TFileTypeHandlers::InstallSheetFile(const QString &path, bool silent)
+{
+    namespace Texts = Durvan::ShellTexts;
+    const std::optional<TSheetPackInfo> info = m_reader.ReadSheetPack(path);
+    if (!info)
+    {
+        m_prompts.ShowMessage(Texts::SheetPackUnreadable());
+        return false;
+    }
+    const QString description = Durvan::SheetPackDescription(*info);
+
+    const std::optional<Durvan::TInstalledSheet> installed = Durvan::FindInstalledSheet(m_reader, info->GID);
+    if (installed && installed->PageVersion > info->PageVersion && !silent &&
+        !m_prompts.AskYesNo(Texts::NewerSheetInstalledQuestion()))
+        return false;
+
+    // An installed sheet is replaced in place; a new one gets a name that means nothing.
+    const QString target =
+        installed && installed->FileName.size() >= MIN_SHEET_PATH_LENGTH
+            ? installed->FileName
+            : Durvan::GetSheetsFolder() + Durvan::DateTimeToHexStamp(QDateTime::currentDateTime()).toLower() +
+                  SHEET_EXTENSION;
+    Durvan::Result<void> copied = QDir().mkpath(Durvan::GetSheetsFolder())
+                                      ? copyWhole(path, target)
+                                      : Durvan::makeError(1, u"cannot create %1"_s.arg(Durvan::GetSheetsFolder()));
+    if (!copied.ok())
+    {
+        qCWarning(lcShell) << "installing a sheet failed:" << copied.error().message;
+        if (!silent)
+            m_prompts.ShowMessage(Texts::SheetInstallErrorHeader() + copied.error().message, Texts::ErrorCaption());
+        return false;
+    }
+    // The sheet starts from its own defaults again. Removed only once the new sheet is in place,
+    // so a failed install leaves the user's settings of the old one.
+    const Durvan::Result<QString> settings = Durvan::SheetSettingsPath(info->GID);
+    if (settings.ok() && QFileInfo::exists(settings.value()) && !QFile::remove(settings.value()))
+        qCWarning(lcShell) << "could not remove the sheet's settings:" << settings.value();
+
+    if (!silent)
+    {
+        m_prompts.ShowMessage(Texts::SheetInstalledHeader() + description);
+        if (!m_starter.StartAgain({u"/fgid:"_s + info->GID}))
+            qCWarning(lcShell) << "could not start the program again for sheet" << info->GID;
+    }
+    return true;
+}
+
+void TFileTypeHandlers::OpenBackupForRestore(const QString &path)
+{
+    if (m_backup)
+        m_backup->ShowRestore(path);
+    else
+        qCWarning(lcShell) << "restoring backups is not available yet:" << path;
+}
+
+void TFileTypeHandlers::ReplaceWarehouseData(const QString &path)
+{
+    namespace Texts = Durvan::ShellTexts;
+    // Always the application-data folder: a warehouse file opened from the desktop goes where a
+    // fresh installation looks for it, whatever folder the options name.
+    const QString target = Durvan::GetAppDataFolder() + WAREHOUSE_FILE_NAME;
+    const bool hadOne = QFileInfo::exists(target);
+    if (hadOne && !m_prompts.AskYesNo(Texts::ReplaceWarehouseQuestion(), Texts::ReplaceWarehouseCaption()))
+        return;
+
+    // Opened before anything moves, so an unreadable file changes nothing and the current file
+    // itself can be given.
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+    {
+        qCWarning(lcShell) << "cannot read the warehouse file" << path << source.errorString();
+        m_prompts.ShowMessage(Texts::CannotCopyWarehouse());
+        return;
+    }
+
+    const QString previous = target + PREVIOUS_WAREHOUSE_SUFFIX;
+    if (hadOne)
+    {
+        // One previous file is kept: the one being replaced now.
+        if ((QFileInfo::exists(previous) && !QFile::remove(previous)) || !QFile::rename(target, previous))
+        {
+            m_prompts.ShowMessage(Texts::CannotMoveOldWarehouse());
+            return;
+        }
+    }
+    Durvan::Result<void> copied = QDir().mkpath(Durvan::GetAppDataFolder())
+                                      ? copyWhole(source, target)
+                                      : Durvan::makeError(1, u"cannot create %1"_s.arg(Durvan::GetAppDataFolder()));
+    if (!copied.ok())
+    {
+        qCWarning(lcShell) << "replacing the warehouse file failed:" << copied.error().message;
+        // The user keeps a warehouse: the previous file goes back into its place.
+        if (hadOne && !QFile::rename(previous, target))
+            qCWarning(lcShell) << "could not put the previous warehouse file back:" << previous;
+        m_prompts.ShowMessage(Texts::CannotCopyWarehouse());
+    }
+}

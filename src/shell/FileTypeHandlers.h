@@ -1,0 +1,95 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "shell/FileDispatcher.h"
+
+class IShellPrompts;
+
+// What a sheet pack says about itself in its header.
+struct TSheetPackInfo
+{
+    QString GID;
+    double PageVersion = 1;
+    QString Name;
+    QString Aouther;
+    QString PageSize;
+    QString Disc;
+};
+
+// Reads the header of a sheet pack; nothing when the file is no readable sheet.
+class ISheetPackReader
+{
+public:
+    virtual ~ISheetPackReader() = default;
+    virtual std::optional<TSheetPackInfo> ReadSheetPack(const QString &path) = 0;
+};
+
+// The backup window, opened on its restore page with the given pack.
+class IBackupWindow
+{
+public:
+    virtual ~IBackupWindow() = default;
+    virtual void ShowRestore(const QString &path) = 0;
+};
+
+// Reads sheet packs from their files.
+class TSheetPackFileReader final : public ISheetPackReader
+{
+public:
+    std::optional<TSheetPackInfo> ReadSheetPack(const QString &path) override;
+};
+
+// Starts another run of this program.
+class IProgramStarter
+{
+public:
+    virtual ~IProgramStarter() = default;
+    virtual bool StartAgain(const QStringList &arguments) = 0;
+};
+
+// Starts this program's own file again, detached.
+class TProgramStarter final : public IProgramStarter
+{
+public:
+    bool StartAgain(const QStringList &arguments) override;
+};
+
+namespace Durvan
+{
+struct TInstalledSheet
+{
+    QString FileName;
+    double PageVersion = 1;
+};
+
+// The installed sheet with that id (compared without regard to case) among the ".qvd" files of
+// the sheets folder; the first in name order when several carry it.
+std::optional<TInstalledSheet> FindInstalledSheet(ISheetPackReader &reader, const QString &gid);
+
+// The lines the user reads about a sheet pack before and after installing it.
+QString SheetPackDescription(const TSheetPackInfo &info);
+} // namespace Durvan
+
+// The file types that are handled at start-up without the main window: a sheet pack is copied
+// into the sheets folder, a warehouse file replaces the one in the application-data folder, and
+// a backup pack goes to the backup window (none yet: then it is only logged).
+class TFileTypeHandlers final : public IFileTypeHandlers
+{
+public:
+    TFileTypeHandlers(ISheetPackReader &reader, IProgramStarter &starter, IShellPrompts &prompts,
+                      IBackupWindow *backup = nullptr);
+
+    bool InstallSheetFile(const QString &path, bool silent) override;
+    void OpenBackupForRestore(const QString &path) override;
+    void ReplaceWarehouseData(const QString &path) override;
+
+private:
+    ISheetPackReader &m_reader;
+    IProgramStarter &m_starter;
+    IShellPrompts &m_prompts;
+    IBackupWindow *m_backup;
+};

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QBuffer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "foundation/DurvanDefines.h"
+#include "foundation/SettingsKeys.h"
+#include "sheet/QVDurvan.h"
+#include "shell/FileTypeHandlers.h"
+#include "shell/ShellTexts.h"
+#include "ShellFakes.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+namespace Texts = Durvan::ShellTexts;
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A "pack" here is a text file "GID|version|name"; anything else is no sheet.
+class FakeSheetPackReader final : public ISheetPackReader
+{
+public:
+    std::optional<TSheetPackInfo> ReadSheetPack(const QString &path) override
+    {
+        const QStringList parts = QString::fromUtf8(readFile(path)).split(u'|');
+        if (parts.size() != 3)
+            return std::nullopt;
+        return TSheetPackInfo{parts.at(0), parts.at(1).toDouble(), parts.at(2), u"کوارولتون"_s, u"A5"_s, u"نمونه"_s};
+    }
+};
+
+class FakeStarter final : public IProgramStarter
+{
+public:
+    bool StartAgain(const QStringList &arguments) override
+    {
+        starts.append(arguments);
+        return true;
+    }
+    QList<QStringList> starts;
+};
+
+class FakeBackupWindow final : public IBackupWindow
+{
+public:
+    void ShowRestore(const QString &path) override { restored.append(path); }
+    QStringList restored;
+};
+
+class FileTypeHandlersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(Durvan::GetAppDataFolder()).removeRecursively();
+        QDir().mkpath(Durvan::GetAppDataFolder());
+    }
+
+    QString pack(const QString &name, const QByteArray &content)
+    {
+        const QString path = given.path() + u'/' + name;
+        writeFile(path, content);
+        return path;
+    }
+
+    QStringList installedFiles() const
+    {
+        return QDir(Durvan::GetSheetsFolder()).entryList({u"*.qvd"_s}, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir given;
+    FakeSheetPackReader reader;
+    FakeStarter starter;
+    FakePrompts prompts;
+    TFileTypeHandlers handlers{reader, starter, prompts};
+};
+
+TEST_F(FileTypeHandlersTest, NewSheetGetsItsOwnFileFreshSettingsAndANewRun)
+{
+    const QString settings = Durvan::SheetSettingsPath(u"QVSALE1"_s).value();
+    writeFile(settings, "[FormMain]\nactQBank.Checked=False\n");
+
+    EXPECT_TRUE(handlers.InstallSheetFile(pack(u"sale.qvdi"_s, "QVSALE1|2.5|فاکتور فروش"), false));
+
+    const QStringList files = installedFiles();
+    ASSERT_EQ(files.size(), 1);
+    // A name that means nothing: the lower-case time stamp.
+    EXPECT_TRUE(QRegularExpression(u"^[0-9a-f]{17}\\.qvd$"_s).match(files.at(0)).hasMatch()) << files.at(0).toStdString();
+    EXPECT_EQ(readFile(Durvan::GetSheetsFolder() + files.at(0)), "QVSALE1|2.5|فاکتور فروش");
+    EXPECT_FALSE(QFile::exists(settings));
+    const QString description = u"فاکتور فروش\n"_s + Texts::SheetVersionLabel() + u"2.5\n"_s + Texts::SheetMakerLabel() +
+                                u"کوارولتون\n"_s + Texts::SheetPageSizeLabel() + u"A5\n"_s +
+                                Texts::SheetDescriptionLabel() + u"نمونه"_s;
+    EXPECT_EQ(prompts.messages, QStringList{Texts::SheetInstalledHeader() + description});
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(starter.starts, QList<QStringList>{QStringList{u"/fgid:QVSALE1"_s}});
+}
+
+TEST_F(FileTypeHandlersTest, SameSheetIsReplacedInPlace)
+{
+    writeFile(Durvan::GetSheetsFolder() + u"0aaa.qvd"_s, "other|1|another sheet");
+    writeFile(Durvan::GetSheetsFolder() + u"0bbb.qvd"_s, "QVSALE1|2|فاکتور فروش");
+
+    // Ids are compared without regard to case.
+    EXPECT_TRUE(handlers.InstallSheetFile(pack(u"sale.qvdi"_s, "qvsale1|2|فاکتور فروش ۲"), true));
+    EXPECT_EQ(installedFiles(), (QStringList{u"0aaa.qvd"_s, u"0bbb.qvd"_s}));
+    EXPECT_EQ(readFile(Durvan::GetSheetsFolder() + u"0bbb.qvd"_s), "qvsale1|2|فاکتور فروش ۲");
+    EXPECT_EQ(readFile(Durvan::GetSheetsFolder() + u"0aaa.qvd"_s), "other|1|another sheet");
+    // Silent: no note and no new run.
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(starter.starts.isEmpty());
+}
+
+TEST_F(FileTypeHandlersTest, OlderVersionAsksFirst)
+{
+    const QString installed = Durvan::GetSheetsFolder() + u"0bbb.qvd"_s;
+    writeFile(installed, "QVSALE1|3|new");
+    const QString older = pack(u"old.qvdi"_s, "QVSALE1|2|old");
+
+    prompts.answerYes = false;
+    EXPECT_FALSE(handlers.InstallSheetFile(older, false));
+    EXPECT_EQ(prompts.questions, QStringList{Texts::NewerSheetInstalledQuestion()});
+    EXPECT_EQ(readFile(installed), "QVSALE1|3|new");
+    EXPECT_TRUE(starter.starts.isEmpty());
+
+    prompts.answerYes = true;
+    EXPECT_TRUE(handlers.InstallSheetFile(older, false));
+    EXPECT_EQ(readFile(installed), "QVSALE1|2|old");
+    EXPECT_EQ(installedFiles().size(), 1);
+}
+
+TEST_F(FileTypeHandlersTest, UnreadablePackIsRefusedEvenSilently)
+{
+    for (const bool silent : {false, true})
+    {
+        prompts.messages.clear();
+        EXPECT_FALSE(handlers.InstallSheetFile(pack(u"broken.qvdi"_s, "not a sheet"), silent));
+        EXPECT_FALSE(handlers.InstallSheetFile(given.path() + u"/missing.qvdi"_s, silent));
+        EXPECT_EQ(prompts.messages, QStringList(2, Texts::SheetPackUnreadable()));
+    }
+    EXPECT_TRUE(installedFiles().isEmpty());
+    EXPECT_TRUE(starter.starts.isEmpty());
+}
+
+TEST_F(FileTypeHandlersTest, FailedCopySaysWhyAndKeepsTheSheetsSettings)
+{
+    const QString settings = Durvan::SheetSettingsPath(u"QVSALE1"_s).value();
+    writeFile(settings, "[FormMain]\n");
+    // The sheets folder cannot be made: a file stands where it belongs.
+    QDir(Durvan::GetSheetsFolder()).removeRecursively();
+    writeFile(Durvan::GetSheetsFolder().chopped(1), "in the way");
+
+    EXPECT_FALSE(handlers.InstallSheetFile(pack(u"sale.qvdi"_s, "QVSALE1|1|sale"), false));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages.at(0).startsWith(Texts::SheetInstallErrorHeader()));
+    EXPECT_EQ(prompts.captions.last(), Texts::ErrorCaption());
+    EXPECT_TRUE(QFile::exists(settings));
+    EXPECT_TRUE(starter.starts.isEmpty());
+}
+
+class WarehouseReplace : public FileTypeHandlersTest
+{
+protected:
+    QString target() const { return Durvan::GetAppDataFolder() + u"Data.qkdf"_s; }
+    QString previous() const { return target() + u".old"_s; }
+};
+
+TEST_F(WarehouseReplace, FirstFileIsCopiedWithoutAsking)
+{
+    handlers.ReplaceWarehouseData(pack(u"goods.qkdf"_s, "new goods"));
+    EXPECT_EQ(readFile(target()), "new goods");
+    EXPECT_FALSE(QFile::exists(previous()));
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(WarehouseReplace, CurrentFileIsKeptAsTheOldOneAfterYes)
+{
+    writeFile(target(), "current goods");
+    writeFile(previous(), "goods from before");
+    const QString given = pack(u"goods.qkdf"_s, "new goods");
+
+    prompts.answerYes = false;
+    handlers.ReplaceWarehouseData(given);
+    EXPECT_EQ(prompts.questions, QStringList{Texts::ReplaceWarehouseQuestion()});
+    EXPECT_EQ(prompts.captions, QStringList{Texts::ReplaceWarehouseCaption()});
+    EXPECT_EQ(readFile(target()), "current goods");
+
+    prompts.answerYes = true;
+    handlers.ReplaceWarehouseData(given);
+    EXPECT_EQ(readFile(target()), "new goods");
+    // Only the file just replaced is kept.
+    EXPECT_EQ(readFile(previous()), "current goods");
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(WarehouseReplace, UnreadableFileChangesNothing)
+{
+    writeFile(target(), "current goods");
+    handlers.ReplaceWarehouseData(given.path() + u"/missing.qkdf"_s);
+    EXPECT_EQ(prompts.messages, QStringList{Texts::CannotCopyWarehouse()});
+    EXPECT_EQ(readFile(target()), "current goods");
+    EXPECT_FALSE(QFile::exists(previous()));
+}
+
+TEST_F(WarehouseReplace, TheCurrentFileItselfStaysWhole)
+{
+    writeFile(target(), "current goods");
+    handlers.ReplaceWarehouseData(target());
+    EXPECT_EQ(readFile(target()), "current goods");
+    EXPECT_EQ(readFile(previous()), "current goods");
+}
+
+TEST_F(WarehouseReplace, PreviousFileThatCannotMoveAsideStopsTheReplace)
+{
+    writeFile(target(), "current goods");
+    // A folder of that name cannot be removed as a file.
+    QDir().mkpath(previous() + u"/inside"_s);
+    handlers.ReplaceWarehouseData(pack(u"goods.qkdf"_s, "new goods"));
+    EXPECT_EQ(prompts.messages, QStringList{Texts::CannotMoveOldWarehouse()});
+    EXPECT_EQ(readFile(target()), "current goods");
+}
+
+TEST_F(FileTypeHandlersTest, BackupGoesToTheBackupWindow)
+{
+    FakeBackupWindow backup;
+    TFileTypeHandlers withBackup(reader, starter, prompts, &backup);
+    withBackup.OpenBackupForRestore(u"/tmp/all.qvdb"_s);
+    EXPECT_EQ(backup.restored, QStringList{u"/tmp/all.qvdb"_s});
+    // Without one nothing happens, and nothing is asked.
+    handlers.OpenBackupForRestore(u"/tmp/all.qvdb"_s);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+QByteArray tinyPng()
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST(SheetPackFileReader, ReadsTheHeaderOfARealPack)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + u"/src/"_s;
+    writeFile(base + u"config.ini"_s, uR"([Includes]
+report=report.xml
+logo=logo.png
+preview=preview.png
+[Info]
+Name=فاکتور آزمایشی
+GID=QVTEST01
+Version=1.5
+Aouther=سازنده
+PageSize=A4
+Disc=توضیح
+[Table]
+Cols=1
+name0=radif
+)"_s.toUtf8());
+    writeFile(base + u"report.xml"_s, "<report/>");
+    writeFile(base + u"logo.png"_s, tinyPng());
+    writeFile(base + u"preview.png"_s, tinyPng());
+    const QString out = dir.path() + u"/out.qvdi"_s;
+    TQVDurvan builder;
+    const Durvan::Result<void> built = builder.MakeDurvanPack(base + u"config.ini"_s, out);
+    ASSERT_TRUE(built) << built.error().message.toStdString();
+
+    TSheetPackFileReader reader;
+    const std::optional<TSheetPackInfo> info = reader.ReadSheetPack(out);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->GID, u"QVTEST01"_s);
+    EXPECT_DOUBLE_EQ(info->PageVersion, 1.5);
+    EXPECT_EQ(info->Name, u"فاکتور آزمایشی"_s);
+    EXPECT_EQ(info->Aouther, u"سازنده"_s);
+    EXPECT_EQ(info->PageSize, u"A4"_s);
+    EXPECT_EQ(info->Disc, u"توضیح"_s);
+
+    EXPECT_FALSE(reader.ReadSheetPack(base + u"report.xml"_s).has_value());
+    EXPECT_FALSE(reader.ReadSheetPack(dir.path() + u"/none.qvdi"_s).has_value());
+    EXPECT_FALSE(reader.ReadSheetPack(dir.path()).has_value());
+}
+} // namespace
