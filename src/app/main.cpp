@@ -17,6 +17,7 @@
 #include "shell/StartupSequence.h"
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "tax/LevycoreProperties.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -91,6 +92,7 @@ int main(int argc, char *argv[])
 
     TShellServices services;
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
+    services.TaxProductionAddress = TaxProductionAddress();
     TfrmDurvanMain window(std::move(services), state, prompts, language, !quitAfterStart);
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.

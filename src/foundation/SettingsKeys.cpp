@@ -99,6 +99,38 @@ const QList<PropertyStoreKey> &MainSettingsKeys()
     return keys;
 }
 
+// The options' own keys in section "Settings" of the main settings file.
+const QList<PropertyStoreKey> &OptionsSettingsKeys()
+{
+    static const QList<PropertyStoreKey> keys{
+        {u"lstVahed.Items"_s, QVariant(QStringList())},
+        {u"edtDefDatabaseLocation.Text"_s, QVariant(QString())},
+        {u"actAutoHeightRows.Checked"_s, QVariant(true)},
+        {u"lstSubject.Items"_s, QVariant(QStringList())},
+        {u"edtCustsRootPath.Text"_s, QVariant(QString())},
+        {u"edtSMSURL.Text"_s, QVariant(u"https://"_s)},
+        {u"edtSMSParamUsernameKey.Text"_s, QVariant(u"username"_s)},
+        {u"edtSMSParamUsername.Text"_s, QVariant(u"user1"_s)},
+        {u"edtSMSParamPassKey.Text"_s, QVariant(u"password"_s)},
+        {u"edtSMSParamPass.Text"_s, QVariant(u"470815"_s)},
+        {u"edtSMSParamFromKey.Text"_s, QVariant(u"from"_s)},
+        {u"edtSMSParamFrom.Text"_s, QVariant(u"90001"_s)},
+        {u"edtSMSParamToKey.Text"_s, QVariant(u"to"_s)},
+        {u"edtSMSParamTextKey.Text"_s, QVariant(u"text"_s)},
+        {u"chkSMSQuteTo.Checked"_s, QVariant(false)},
+        {u"chkSMSQuteText.Checked"_s, QVariant(false)},
+        {u"rgSMSCond.ItemIndex"_s, QVariant(0)},
+        {u"edtSMSCondText.Text"_s, QVariant(u"\"code\":200"_s)},
+        {u"seSMSCondNumber.Value"_s, QVariant(0)},
+        {u"rbSMSRemote.Checked"_s, QVariant(false)},
+        {u"rbSMSAPI.Checked"_s, QVariant(true)},
+        {u"rgSMSRemoteDataMode.ItemIndex"_s, QVariant(0)},
+        {u"edtSMSParamFromAd.Text"_s, QVariant(u"90001000"_s)},
+        {u"edtSMSPanelURL.Text"_s, QVariant(QString())},
+    };
+    return keys;
+}
+
 // Section "FormMain" of a sheet's settings file; one key stands twice on purpose.
 const QList<PropertyStoreKey> &SheetFormKeys()
 {

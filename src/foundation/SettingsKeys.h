@@ -38,6 +38,8 @@ QString NumberingSection(int profile);
 QString SellerProfileSection(int profile);
 
 const QList<PropertyStoreKey> &MainSettingsKeys();
+// The options' keys in the same section as the main settings.
+const QList<PropertyStoreKey> &OptionsSettingsKeys();
 const QList<PropertyStoreKey> &RecentsKeys();
 // The web-service panel has no name, so its keys begin with the point.
 const QList<PropertyStoreKey> &ServiceKeys();

@@ -3,12 +3,15 @@
 #include <functional>
 #include <memory>
 
+#include <QString>
+
 class ICardPayEngine;
 class ICustomerWindow;
 class IQVXFolderView;
 class IQuickGoods;
 class IShellDocument;
 class ITaxServices;
+class IOptionsValues;
 class IWarehouse;
 class IWebServicePanel;
 class QWidget;
@@ -27,4 +30,8 @@ struct TShellServices
     // Owned by whoever filled them in; they outlive the window.
     ITaxServices *Tax = nullptr;
     IWarehouse *Warehouse = nullptr;
+    // The options' values; without them the window reads what the settings file holds.
+    IOptionsValues *Options = nullptr;
+    // The send address a seller profile starts with.
+    QString TaxProductionAddress;
 };

@@ -225,4 +225,9 @@ QString CannotCopyWarehouse()
 {
     return u"نمیتوانم فایل انتخابی را کپی کنم"_s;
 }
+
+QStringList DefaultInvoiceTitles()
+{
+    return {u"پیش فاکتور"_s, u"فاکتور فروش"_s, u"فاکتور خرید"_s};
+}
 } // namespace Durvan::ShellTexts

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 // The window's and the start-up's own texts, as the program has always shown them.
 namespace Durvan::ShellTexts
@@ -36,6 +37,8 @@ QString ReplaceWarehouseCaption();
 QString ReplaceWarehouseQuestion();
 QString CannotMoveOldWarehouse();
 QString CannotCopyWarehouse();
+// The invoice titles a fresh profile offers.
+QStringList DefaultInvoiceTitles();
 // Caption of each action by its object name.
 const QHash<QString, QString> &ActionCaptions();
 } // namespace Durvan::ShellTexts

@@ -380,6 +380,94 @@ TEST_F(MainWindowTest, DateBoxShowsTodayInTheChosenCalendar)
     EXPECT_TRUE(document->changed);
 }
 
+class FakeOptions final : public IOptionsValues
+{
+public:
+    QStringList Units() const override { return units; }
+    void SetUnits(const QStringList &value) override { units = value; }
+    QStringList Titles() const override { return titles; }
+    void SetTitles(const QStringList &value) override { titles = value; }
+    bool SmsApiChecked() const override { return api; }
+    bool SmsRemoteChecked() const override { return !api; }
+    void SetSmsGatewayControlsEnabled(bool enabled) override { gatewayEnabled = enabled; }
+
+    QStringList units;
+    QStringList titles;
+    bool api = true;
+    bool gatewayEnabled = false;
+};
+
+TEST_F(MainWindowTest, ApplySettingsFillsListsTitlesProfilesAndSmsMode)
+{
+    writeSettings(u"edtCom2.Text"_s, u"شعبه دو"_s);
+    FakeTaxServices tax;
+    FakeOptions options;
+    options.api = false;
+    TShellServices s = services();
+    s.Tax = &tax;
+    s.Options = &options;
+    TfrmDurvanMain window(std::move(s), state, prompts, nullptr, false);
+    auto *title = window.findChild<QComboBox *>(u"cmbTittle"_s);
+    title->setEditText(u"فاکتور ویژه"_s);
+
+    window.ApplySettings();
+    EXPECT_EQ(options.units, tax.units);
+    EXPECT_EQ(options.titles, Durvan::ShellTexts::DefaultInvoiceTitles());
+    QStringList shown;
+    for (int i = 0; i < title->count(); ++i)
+        shown.append(title->itemText(i));
+    EXPECT_EQ(shown, options.titles);
+    EXPECT_EQ(title->currentText(), u"فاکتور ویژه"_s);
+    EXPECT_EQ(webPanel->mode, TQVApiServiceMode::asmRemote);
+    EXPECT_TRUE(options.gatewayEnabled);
+
+    auto *profiles = window.findChild<QComboBox *>(u"cmbComSelect"_s);
+    ASSERT_EQ(profiles->count(), 7);
+    EXPECT_EQ(profiles->itemText(0), u"1. "_s);
+    EXPECT_EQ(profiles->itemText(1), u"2. شعبه دو"_s);
+    EXPECT_EQ(window.SelectedCom(), 1);
+    profiles->setCurrentIndex(3);
+    window.ApplySettings();
+    EXPECT_EQ(window.SelectedCom(), 4);
+
+    // Lists the user has are kept; the maker's service switches the gateway controls off.
+    options.units = {u"بسته"_s};
+    options.api = true;
+    window.ApplySettings();
+    EXPECT_EQ(options.units, QStringList{u"بسته"_s});
+    EXPECT_EQ(webPanel->mode, TQVApiServiceMode::asmQVApi);
+    EXPECT_FALSE(options.gatewayEnabled);
+}
+
+TEST_F(MainWindowTest, ApplySettingsWithoutTheOptionsWindowReadsTheSettingsFile)
+{
+    writeSettings(u"lstSubject.Items_Count"_s, u"1"_s);
+    writeSettings(u"lstSubject.Items[0]"_s, u"صورتحساب"_s);
+    auto window = makeWindow();
+    window->ApplySettings();
+    auto *title = window->findChild<QComboBox *>(u"cmbTittle"_s);
+    ASSERT_EQ(title->count(), 1);
+    EXPECT_EQ(title->itemText(0), u"صورتحساب"_s);
+    EXPECT_EQ(window->options().Titles(), QStringList{u"صورتحساب"_s});
+    // The maker's service unless the file says otherwise.
+    EXPECT_EQ(webPanel->mode, TQVApiServiceMode::asmQVApi);
+}
+
+TEST_F(MainWindowTest, ChangingTheCalendarKeepsTheInvoicesDate)
+{
+    auto window = makeWindow();
+    auto *date = window->findChild<TSolarDatePicker *>(u"txtDate"_s);
+    date->setText(u"2024/03/20"_s);
+    window->action(u"actMiladiDate"_s)->setChecked(false);
+    window->ApplySettings();
+    EXPECT_EQ(date->DateKind(), TDateKind::dkSolar);
+    EXPECT_EQ(date->text(), u"1403/01/01"_s);
+    // Settings applied again without a change leave the date alone.
+    date->setText(u"1403/02/05"_s);
+    window->ApplySettings();
+    EXPECT_EQ(date->text(), u"1403/02/05"_s);
+}
+
 TEST_F(MainWindowTest, FontBoxStoresTheChoiceInItsAction)
 {
     auto window = makeWindow();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLayout>
@@ -12,6 +14,7 @@
 #include <QToolBar>
 
 #include "books/IBooksServices.h"
+#include "tax/ITaxServices.h"
 #include "cardpay/ICardPayEngine.h"
 #include "explorer/IQVXFolderView.h"
 #include "foundation/DurvanDefines.h"
@@ -39,6 +42,7 @@ namespace
 {
 constexpr int STATUS_CLOCK_MS = 10000;
 constexpr int SELECT_DOMAIN_MS = 3000;
+constexpr int SELLER_PROFILES = 7;
 
 void logFailure(const char *what, const Durvan::Result<void> &result)
 {
@@ -93,6 +97,9 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     createStores();
     logFailure("loading the main settings failed:", m_propertySettings.Load());
+    // The program starts with the first seller profile.
+    RefreshComList();
+    findChild<QComboBox *>(u"cmbComSelect"_s)->setCurrentIndex(0);
 
     if (withSplash)
         showSplash();
@@ -246,6 +253,23 @@ void TfrmDurvanMain::createStores()
     // defaults of the per-sheet toggles.
     m_psForm = PropertyStore(QString(), Durvan::SheetFormSection());
     m_psForm.addItems(this, Durvan::SheetFormKeys());
+
+    // The seller page's fields; the stores bind whatever of them the window holds.
+    const QList<Durvan::PropertyStoreKey> profileKeys = Durvan::SellerProfileKeys(m_services.TaxProductionAddress);
+    for (int profile = 1; profile <= SELLER_PROFILES; ++profile)
+    {
+        m_proCom.append(PropertyStore(Durvan::OptionsIniPath(), Durvan::SellerProfileSection(profile)));
+        m_proCom.last().addItems(this, profileKeys);
+    }
+
+    // Until the options window exists, its values are the ones its settings file holds.
+    m_options = m_services.Options;
+    if (!m_options)
+    {
+        m_storedOptions = std::make_unique<TStoredOptions>();
+        logFailure("loading the options failed:", m_storedOptions->Load());
+        m_options = m_storedOptions.get();
+    }
 }
 
 void TfrmDurvanMain::showSplash()
@@ -291,6 +315,17 @@ void TfrmDurvanMain::showTodayInDateBox()
     m_txtDate->setText(m_txtDate->Today());
 }
 
+void TfrmDurvanMain::showDateKindInDateBox()
+{
+    // The invoice keeps its date; only the calendar it is written in changes.
+    const TDateKind kind = action(u"actMiladiDate"_s)->isChecked() ? TDateKind::dkGregorian : TDateKind::dkSolar;
+    if (m_txtDate->DateKind() == kind)
+        return;
+    const QString converted = m_txtDate->text().trimmed().isEmpty() ? QString() : m_txtDate->ConvertDate();
+    m_txtDate->setDateKind(kind);
+    m_txtDate->setText(converted);
+}
+
 void TfrmDurvanMain::restoreQuickAccess()
 {
     const QStringList names = Durvan::QuickAccessNamesFromCaption(action(u"actQuickAccessItems"_s)->Caption());
@@ -316,11 +351,44 @@ TAction *TfrmDurvanMain::action(const QString &name) const
 
 void TfrmDurvanMain::ApplySettings()
 {
-    showTodayInDateBox();
+    showDateKindInDateBox();
+    if (m_ecControls)
+        m_ecControls->setShowBottomBorder(action(u"actShowECBBorder"_s)->isChecked());
     Alert->setMute(action(u"actMute"_s)->isChecked());
+
+    Durvan::ResetEmptyOptionLists(*m_options, m_services.Tax ? m_services.Tax->InvoiceUnitNames() : QStringList());
+    auto *title = findChild<QComboBox *>(u"cmbTittle"_s);
+    const QString shownTitle = title->currentText();
+    title->clear();
+    title->addItems(m_options->Titles());
+    title->setEditText(shownTitle);
+
+    // A profile that cannot be read leaves the seller page as it was.
+    const int profile = SelectedCom();
+    if (profile >= 1 && profile <= m_proCom.size())
+        logFailure("reloading the seller profile failed:", m_proCom[profile - 1].Load());
+    RefreshComList();
+
     if (m_webPanel)
-        m_webPanel->SetMode(TQVApiServiceMode::asmQVApi);
+        m_webPanel->SetMode(Durvan::SmsServiceMode(*m_options));
+    m_options->SetSmsGatewayControlsEnabled(m_options->SmsRemoteChecked());
     FInPropertiesSaveLoad = false;
+}
+
+int TfrmDurvanMain::SelectedCom() const
+{
+    return findChild<QComboBox *>(u"cmbComSelect"_s)->currentIndex() + 1;
+}
+
+void TfrmDurvanMain::RefreshComList()
+{
+    auto *profiles = findChild<QComboBox *>(u"cmbComSelect"_s);
+    const int index = profiles->currentIndex();
+    const QSignalBlocker quiet(profiles);
+    profiles->clear();
+    for (int i = 1; i <= SELLER_PROFILES; ++i)
+        profiles->addItem(u"%1. "_s.arg(i) + findChild<TShellEdit *>(u"edtCom%1"_s.arg(i))->text());
+    profiles->setCurrentIndex(index);
 }
 
 bool TfrmDurvanMain::ApplyMultiLanguage()

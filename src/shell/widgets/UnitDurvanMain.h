@@ -10,6 +10,7 @@
 #include "foundation/PropertyStore.h"
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/widgets/QVUI.h"
+#include "shell/OptionsValues.h"
 #include "shell/ShellServices.h"
 #include "shell/StartupSequence.h"
 
@@ -76,6 +77,12 @@ public:
     QWidget *previewRibbonPage() const { return m_rbnpgPreview; }
     PropertyStore &mainSettings() { return m_propertySettings; }
     PropertyStore &sheetSettings() { return m_psForm; }
+    IOptionsValues &options() const { return *m_options; }
+
+    // The seller profiles: the selected number (1..7) and the combo's texts rebuilt from the
+    // profile names.
+    int SelectedCom() const;
+    void RefreshComList();
     QStringList recentFiles() const;
     IShellDocument &document() const { return *m_document; }
     TQVAlert *alert() const { return Alert; }
@@ -132,6 +139,7 @@ private:
     void createStores();
     void restoreQuickAccess();
     void showTodayInDateBox();
+    void showDateKindInDateBox();
     void applyDarkMode();
     void onPageTabChanged(int index);
     void rebuildRecentMenu();
@@ -171,6 +179,10 @@ private:
     PropertyStore m_propertyRecents;
     PropertyStore m_psService;
     PropertyStore m_psForm;
+    // "proCom1" .. "proCom7".
+    QList<PropertyStore> m_proCom;
+    std::unique_ptr<TStoredOptions> m_storedOptions;
+    IOptionsValues *m_options = nullptr;
 
     QString m_sheetName;
     bool m_sheetLoaded = false;

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "books/IBooksServices.h"
+#include "foundation/PropertyStore.h"
+
+// What applying the settings to the main window reads and sets of the options: the lists of
+// units and invoice titles and the SMS choice. The options window answers these over its own
+// controls; until it exists, the values stored in the settings file stand in.
+class IOptionsValues
+{
+public:
+    virtual ~IOptionsValues() = default;
+    virtual QStringList Units() const = 0;
+    virtual void SetUnits(const QStringList &units) = 0;
+    virtual QStringList Titles() const = 0;
+    virtual void SetTitles(const QStringList &titles) = 0;
+    // The maker's SMS service ("rbSMSAPI") or the user's own gateway ("rbSMSRemote").
+    virtual bool SmsApiChecked() const = 0;
+    virtual bool SmsRemoteChecked() const = 0;
+    // The controls of the SMS page, except those tagged 1 and its two notes.
+    virtual void SetSmsGatewayControlsEnabled(bool enabled) = 0;
+};
+
+// One stored value under a control's name, with the property names the settings keys use.
+class TStoredControl final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TStoredControl)
+    Q_PROPERTY(QStringList Items MEMBER Items)
+    Q_PROPERTY(bool Checked MEMBER Checked)
+    Q_PROPERTY(QString Text MEMBER Text)
+    Q_PROPERTY(int ItemIndex MEMBER ItemIndex)
+    Q_PROPERTY(int Value MEMBER Value)
+
+public:
+    TStoredControl(const QString &name, QObject *parent);
+
+    QStringList Items;
+    bool Checked = false;
+    QString Text;
+    int ItemIndex = 0;
+    int Value = 0;
+};
+
+// The options' values as the settings file holds them, under the options' own keys.
+class TStoredOptions final : public IOptionsValues
+{
+public:
+    TStoredOptions();
+    ~TStoredOptions() override;
+
+    Durvan::Result<void> Load();
+    Durvan::Result<void> Save() const;
+    // The stored control of that name (the options' component names), or null.
+    TStoredControl *control(const QString &name) const;
+    bool SmsGatewayControlsEnabled() const { return m_smsGatewayEnabled; }
+
+    QStringList Units() const override;
+    void SetUnits(const QStringList &units) override;
+    QStringList Titles() const override;
+    void SetTitles(const QStringList &titles) override;
+    bool SmsApiChecked() const override;
+    bool SmsRemoteChecked() const override;
+    void SetSmsGatewayControlsEnabled(bool enabled) override { m_smsGatewayEnabled = enabled; }
+
+private:
+    std::unique_ptr<QObject> m_root;
+    PropertyStore m_store;
+    bool m_smsGatewayEnabled = false;
+};
+
+namespace Durvan
+{
+// An empty unit list gets the tax system's units, an empty title list the three standard titles.
+void ResetEmptyOptionLists(IOptionsValues &options, const QStringList &taxUnits);
+// The web-service panel sends through the maker's service only while that is chosen.
+TQVApiServiceMode SmsServiceMode(const IOptionsValues &options);
+} // namespace Durvan
