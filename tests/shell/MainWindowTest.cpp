@@ -8,8 +8,10 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 
@@ -19,6 +21,7 @@
 #include "foundation/widgets/QVAlert.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/MainWindowLogic.h"
@@ -26,6 +29,7 @@
 #include "shell/StartupParams.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
+#include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
@@ -333,6 +337,25 @@ TEST_F(MainWindowTest, FolderViewTakesTheThemeColours)
     EXPECT_EQ(folderView->colorBorderSelected, QColor(0x77, 0x99, 0x77));
 }
 
+TEST_F(MainWindowTest, DirectoryTreeLeadsTheFolderView)
+{
+    auto window = makeWindow();
+    TDirectoryTree *tree = window->directoryTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->objectName(), u"FExpDirectoryTree"_s);
+    EXPECT_EQ(tree->parentWidget()->objectName(), u"pnlExpLeftBar"_s);
+
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(u"مشتری ۱"_s);
+    const QString customer = folder.path() + u"/مشتری ۱/"_s;
+    ASSERT_TRUE(tree->setFolder(customer));
+    EXPECT_EQ(tree->Folder(), customer);
+    EXPECT_EQ(folderView->Folder(), customer);
+    // A folder that is not there moves nothing.
+    EXPECT_FALSE(tree->setFolder(folder.path() + u"/none"_s));
+    EXPECT_EQ(folderView->Folder(), customer);
+}
+
 TEST_F(MainWindowTest, SelectDomainWaitsForTheFirstShowing)
 {
     auto window = makeWindow();
@@ -451,6 +474,24 @@ TEST_F(MainWindowTest, ApplySettingsWithoutTheOptionsWindowReadsTheSettingsFile)
     EXPECT_EQ(window->options().Titles(), QStringList{u"صورتحساب"_s});
     // The maker's service unless the file says otherwise.
     EXPECT_EQ(webPanel->mode, TQVApiServiceMode::asmQVApi);
+}
+
+TEST_F(MainWindowTest, NoteAndFieldChangesMarkTheDocumentAndSeparatorsFollowTheirSwitch)
+{
+    auto window = makeWindow();
+    auto *note = window->findChild<QPlainTextEdit *>(u"mmoNote"_s);
+    ASSERT_NE(note, nullptr);
+    note->setPlainText(u"تحویل فوری"_s);
+    EXPECT_TRUE(document->changed);
+    document->changed = false;
+    auto *fields = window->findChild<TQVECList *>(u"ECControls"_s);
+    emit fields->OnChange(nullptr);
+    EXPECT_TRUE(document->changed);
+
+    window->action(u"actShowECBBorder"_s)->setChecked(true);
+    EXPECT_TRUE(fields->ShowBottomBorder());
+    window->action(u"actShowECBBorder"_s)->setChecked(false);
+    EXPECT_FALSE(fields->ShowBottomBorder());
 }
 
 TEST_F(MainWindowTest, ChangingTheCalendarKeepsTheInvoicesDate)

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "foundation/widgets/QVAlert.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/MainWindowLogic.h"
@@ -32,6 +34,7 @@
 #include "shell/StartupParams.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
+#include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/TQVSplash.h"
@@ -155,6 +158,15 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
             logFailure("saving the main settings failed:", m_propertySettings.Save());
     });
     connect(action(u"actMiladiDate"_s), &QAction::triggered, this, &TfrmDurvanMain::ApplySettings);
+    connect(action(u"actShowECBBorder"_s), &QAction::toggled, this, [this](bool shown) {
+        if (m_ecControls)
+            m_ecControls->setShowBottomBorder(shown);
+    });
+    // Typing a note or an end-calculation value changes the invoice.
+    connect(findChild<QPlainTextEdit *>(u"mmoNote"_s), &QPlainTextEdit::textChanged, this,
+            [this] { SetDocumentChanged(true); });
+    if (m_ecControls)
+        connect(m_ecControls, &TQVECList::OnChange, this, [this] { SetDocumentChanged(true); });
     connect(action(u"actMute"_s), &QAction::toggled, Alert, &TQVAlert::setMute);
     connect(action(u"actExit"_s), &QAction::triggered, this, &QWidget::close);
     for (const QString &name : {u"actShowHelp"_s, u"actGoOnlineHelp"_s})
@@ -184,6 +196,9 @@ void TfrmDurvanMain::createFolderView()
     QWidget *placeholder = page->findChild<QWidget *>(u"pnlFolderView"_s);
     delete page->layout()->replaceWidget(placeholder, m_folderView->widget());
     delete placeholder;
+    // The folder chosen in the tree is the one the view shows.
+    connect(m_expDirectoryTree, &TDirectoryTree::folderChanged, this,
+            [this](const QString &folder) { m_folderView->setFolder(folder); });
 }
 
 void TfrmDurvanMain::createSheetWidgets()

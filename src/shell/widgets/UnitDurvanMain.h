@@ -21,6 +21,7 @@ class QTabBar;
 class QTimer;
 class IShellPrompts;
 class TAction;
+class TDirectoryTree;
 class TQVAlert;
 class TQVRibbon;
 class TShellLabel;
@@ -74,6 +75,7 @@ public:
     TQVRibbon *ribbon() const { return m_ribbon; }
     QStackedWidget *pages() const { return m_pgcAll; }
     QTabBar *pageTabs() const { return m_dtsMain; }
+    TDirectoryTree *directoryTree() const { return m_expDirectoryTree; }
     QWidget *previewRibbonPage() const { return m_rbnpgPreview; }
     PropertyStore &mainSettings() { return m_propertySettings; }
     PropertyStore &sheetSettings() { return m_psForm; }
@@ -159,6 +161,7 @@ private:
     TQVECList *m_ecControls = nullptr;
     TSolarMonthCalendar *m_clMain = nullptr;
     TSolarDatePicker *m_txtDate = nullptr;
+    TDirectoryTree *m_expDirectoryTree = nullptr;
 
     QHash<QString, TAction *> m_actions;
     TQVRibbon *m_ribbon = nullptr;

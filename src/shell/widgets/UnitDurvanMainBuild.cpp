@@ -18,6 +18,7 @@
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "shell/ShellTexts.h"
 #include "shell/widgets/ShellControls.h"
+#include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
@@ -409,9 +410,14 @@ QWidget *TfrmDurvanMain::buildExplorerPage()
     page->setObjectName(u"tsExplorer"_s);
     auto *layout = new QHBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The directory tree goes into pnlExpLeftBar.
-    QWidget *leftBar = placeholderPage(u"pnlExpLeftBar"_s, u"پوشه ها"_s);
-    leftBar->setFixedWidth(240);
+    auto *leftBar = new QWidget(page);
+    leftBar->setObjectName(u"pnlExpLeftBar"_s);
+    leftBar->setFixedWidth(200);
+    auto *leftLayout = new QVBoxLayout(leftBar);
+    leftLayout->setContentsMargins(0, 10, 0, 0);
+    m_expDirectoryTree = new TDirectoryTree(leftBar);
+    m_expDirectoryTree->setObjectName(u"FExpDirectoryTree"_s);
+    leftLayout->addWidget(m_expDirectoryTree);
     layout->addWidget(leftBar);
     // The folder view takes this place when the explorer is there.
     layout->addWidget(placeholderPage(u"pnlFolderView"_s, Durvan::ShellTexts::RibbonTabFiles()), 1);

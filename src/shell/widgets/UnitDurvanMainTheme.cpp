@@ -46,7 +46,7 @@ QLabel { color: %2; }
 QLineEdit, QComboBox, QPlainTextEdit { background: %3; color: %2; border: 1px solid %5; padding: 2px; }
 QWidget#pnlEditTab, QWidget#pnlSummary { background: %1; border: 1px solid %5; }
 QWidget#pnlSummary { background: %7; }
-QWidget#pnlExpLeftBar { background: %8; }
+QWidget#pnlExpLeftBar, QTreeView#FExpDirectoryTree { background: %8; color: black; border: none; }
 QLabel:disabled { color: %4; }
 )"_s.arg(form, text, input, secondary, border, status, roleCss(Durvan::trFieldPanel), leftBar));
 

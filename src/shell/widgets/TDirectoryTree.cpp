@@ -1,0 +1,47 @@
+#include "shell/widgets/TDirectoryTree.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+
+#include "foundation/FileFunctions.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+TDirectoryTree::TDirectoryTree(QWidget *parent) : QTreeView(parent), m_model(new QFileSystemModel(this))
+{
+    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_model->setReadOnly(true);
+    m_model->setRootPath(QDir::rootPath());
+    setModel(m_model);
+    // Only the names: size, type and date say nothing about a folder here.
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        hideColumn(column);
+    header()->hide();
+    setFrameShape(QFrame::NoFrame);
+    setUniformRowHeights(true);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    emit folderChanged(Folder());
+            });
+}
+
+QString TDirectoryTree::Folder() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? Durvan::SetPathDelimiter(m_model->filePath(current), true) : QString();
+}
+
+bool TDirectoryTree::setFolder(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return false;
+    const QModelIndex index = m_model->index(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    if (!index.isValid())
+        return false;
+    setCurrentIndex(index);
+    scrollTo(index);
+    return true;
+}
