@@ -21,6 +21,8 @@ TDirectoryTree::TDirectoryTree(QWidget *parent) : QTreeView(parent), m_model(new
     header()->hide();
     setFrameShape(QFrame::NoFrame);
     setUniformRowHeights(true);
+    // The top folders show at once; none is chosen until the user or the explorer picks one.
+    expand(m_model->index(QDir::rootPath()));
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid())
