@@ -28,9 +28,13 @@ const QString PREVIOUS_WAREHOUSE_SUFFIX = u".old"_s;
 constexpr qsizetype MIN_SHEET_PATH_LENGTH = 6;
 constexpr qint64 COPY_CHUNK = 1 << 20;
 
-// The whole of source becomes target, or target stays as it was.
+// The whole of source becomes target, or target stays as it was. The target's folder is made
+// when missing.
 Durvan::Result<void> copyWhole(QFile &source, const QString &target)
 {
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder))
+        return Durvan::makeError(1, u"cannot create %1"_s.arg(folder));
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return Durvan::makeError(1, u"cannot write %1: %2"_s.arg(target, out.errorString()));
@@ -124,9 +128,7 @@ bool TFileTypeHandlers::InstallSheetFile(const QString &path, bool silent)
             ? installed->FileName
             : Durvan::GetSheetsFolder() + Durvan::DateTimeToHexStamp(QDateTime::currentDateTime()).toLower() +
                   SHEET_EXTENSION;
-    Durvan::Result<void> copied = QDir().mkpath(Durvan::GetSheetsFolder())
-                                      ? copyWhole(path, target)
-                                      : Durvan::makeError(1, u"cannot create %1"_s.arg(Durvan::GetSheetsFolder()));
+    const Durvan::Result<void> copied = copyWhole(path, target);
     if (!copied.ok())
     {
         qCWarning(lcShell) << "installing a sheet failed:" << copied.error().message;
@@ -187,9 +189,7 @@ void TFileTypeHandlers::ReplaceWarehouseData(const QString &path)
             return;
         }
     }
-    Durvan::Result<void> copied = QDir().mkpath(Durvan::GetAppDataFolder())
-                                      ? copyWhole(source, target)
-                                      : Durvan::makeError(1, u"cannot create %1"_s.arg(Durvan::GetAppDataFolder()));
+    const Durvan::Result<void> copied = copyWhole(source, target);
     if (!copied.ok())
     {
         qCWarning(lcShell) << "replacing the warehouse file failed:" << copied.error().message;

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QBuffer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -14,6 +12,7 @@
 #include "shell/FileTypeHandlers.h"
 #include "shell/ShellTexts.h"
 #include "ShellFakes.h"
+#include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,13 +20,7 @@ namespace
 {
 namespace Texts = Durvan::ShellTexts;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using SheetPackTest::WriteFile;
 
 QByteArray readFile(const QString &path)
 {
@@ -78,7 +71,7 @@ protected:
     QString pack(const QString &name, const QByteArray &content)
     {
         const QString path = given.path() + u'/' + name;
-        writeFile(path, content);
+        WriteFile(path, content);
         return path;
     }
 
@@ -97,7 +90,7 @@ protected:
 TEST_F(FileTypeHandlersTest, NewSheetGetsItsOwnFileFreshSettingsAndANewRun)
 {
     const QString settings = Durvan::SheetSettingsPath(u"QVSALE1"_s).value();
-    writeFile(settings, "[FormMain]\nactQBank.Checked=False\n");
+    WriteFile(settings, "[FormMain]\nactQBank.Checked=False\n");
 
     EXPECT_TRUE(handlers.InstallSheetFile(pack(u"sale.qvdi"_s, "QVSALE1|2.5|فاکتور فروش"), false));
 
@@ -117,8 +110,8 @@ TEST_F(FileTypeHandlersTest, NewSheetGetsItsOwnFileFreshSettingsAndANewRun)
 
 TEST_F(FileTypeHandlersTest, SameSheetIsReplacedInPlace)
 {
-    writeFile(Durvan::GetSheetsFolder() + u"0aaa.qvd"_s, "other|1|another sheet");
-    writeFile(Durvan::GetSheetsFolder() + u"0bbb.qvd"_s, "QVSALE1|2|فاکتور فروش");
+    WriteFile(Durvan::GetSheetsFolder() + u"0aaa.qvd"_s, "other|1|another sheet");
+    WriteFile(Durvan::GetSheetsFolder() + u"0bbb.qvd"_s, "QVSALE1|2|فاکتور فروش");
 
     // Ids are compared without regard to case.
     EXPECT_TRUE(handlers.InstallSheetFile(pack(u"sale.qvdi"_s, "qvsale1|2|فاکتور فروش ۲"), true));
@@ -133,7 +126,7 @@ TEST_F(FileTypeHandlersTest, SameSheetIsReplacedInPlace)
 TEST_F(FileTypeHandlersTest, OlderVersionAsksFirst)
 {
     const QString installed = Durvan::GetSheetsFolder() + u"0bbb.qvd"_s;
-    writeFile(installed, "QVSALE1|3|new");
+    WriteFile(installed, "QVSALE1|3|new");
     const QString older = pack(u"old.qvdi"_s, "QVSALE1|2|old");
 
     prompts.answerYes = false;
@@ -164,10 +157,10 @@ TEST_F(FileTypeHandlersTest, UnreadablePackIsRefusedEvenSilently)
 TEST_F(FileTypeHandlersTest, FailedCopySaysWhyAndKeepsTheSheetsSettings)
 {
     const QString settings = Durvan::SheetSettingsPath(u"QVSALE1"_s).value();
-    writeFile(settings, "[FormMain]\n");
+    WriteFile(settings, "[FormMain]\n");
     // The sheets folder cannot be made: a file stands where it belongs.
     QDir(Durvan::GetSheetsFolder()).removeRecursively();
-    writeFile(Durvan::GetSheetsFolder().chopped(1), "in the way");
+    WriteFile(Durvan::GetSheetsFolder().chopped(1), "in the way");
 
     EXPECT_FALSE(handlers.InstallSheetFile(pack(u"sale.qvdi"_s, "QVSALE1|1|sale"), false));
     ASSERT_EQ(prompts.messages.size(), 1);
@@ -195,8 +188,8 @@ TEST_F(WarehouseReplace, FirstFileIsCopiedWithoutAsking)
 
 TEST_F(WarehouseReplace, CurrentFileIsKeptAsTheOldOneAfterYes)
 {
-    writeFile(target(), "current goods");
-    writeFile(previous(), "goods from before");
+    WriteFile(target(), "current goods");
+    WriteFile(previous(), "goods from before");
     const QString given = pack(u"goods.qkdf"_s, "new goods");
 
     prompts.answerYes = false;
@@ -215,7 +208,7 @@ TEST_F(WarehouseReplace, CurrentFileIsKeptAsTheOldOneAfterYes)
 
 TEST_F(WarehouseReplace, UnreadableFileChangesNothing)
 {
-    writeFile(target(), "current goods");
+    WriteFile(target(), "current goods");
     handlers.ReplaceWarehouseData(given.path() + u"/missing.qkdf"_s);
     EXPECT_EQ(prompts.messages, QStringList{Texts::CannotCopyWarehouse()});
     EXPECT_EQ(readFile(target()), "current goods");
@@ -224,7 +217,7 @@ TEST_F(WarehouseReplace, UnreadableFileChangesNothing)
 
 TEST_F(WarehouseReplace, TheCurrentFileItselfStaysWhole)
 {
-    writeFile(target(), "current goods");
+    WriteFile(target(), "current goods");
     handlers.ReplaceWarehouseData(target());
     EXPECT_EQ(readFile(target()), "current goods");
     EXPECT_EQ(readFile(previous()), "current goods");
@@ -232,7 +225,7 @@ TEST_F(WarehouseReplace, TheCurrentFileItselfStaysWhole)
 
 TEST_F(WarehouseReplace, PreviousFileThatCannotMoveAsideStopsTheReplace)
 {
-    writeFile(target(), "current goods");
+    WriteFile(target(), "current goods");
     // A folder of that name cannot be removed as a file.
     QDir().mkpath(previous() + u"/inside"_s);
     handlers.ReplaceWarehouseData(pack(u"goods.qkdf"_s, "new goods"));
@@ -251,26 +244,11 @@ TEST_F(FileTypeHandlersTest, BackupGoesToTheBackupWindow)
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
-QByteArray tinyPng()
-{
-    QImage image(2, 2, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 TEST(SheetPackFileReader, ReadsTheHeaderOfARealPack)
 {
     QTemporaryDir dir;
-    const QString base = dir.path() + u"/src/"_s;
-    writeFile(base + u"config.ini"_s, uR"([Includes]
-report=report.xml
-logo=logo.png
-preview=preview.png
-[Info]
+    const QString out = dir.path() + u"/out.qvdi"_s;
+    WriteFile(out, SheetPackTest::PackBytes(uR"([Info]
 Name=فاکتور آزمایشی
 GID=QVTEST01
 Version=1.5
@@ -280,14 +258,8 @@ Disc=توضیح
 [Table]
 Cols=1
 name0=radif
-)"_s.toUtf8());
-    writeFile(base + u"report.xml"_s, "<report/>");
-    writeFile(base + u"logo.png"_s, tinyPng());
-    writeFile(base + u"preview.png"_s, tinyPng());
-    const QString out = dir.path() + u"/out.qvdi"_s;
-    TQVDurvan builder;
-    const Durvan::Result<void> built = builder.MakeDurvanPack(base + u"config.ini"_s, out);
-    ASSERT_TRUE(built) << built.error().message.toStdString();
+)"_s));
+    WriteFile(dir.path() + u"/report.xml"_s, "<report/>");
 
     TSheetPackFileReader reader;
     const std::optional<TSheetPackInfo> info = reader.ReadSheetPack(out);
@@ -299,7 +271,7 @@ name0=radif
     EXPECT_EQ(info->PageSize, u"A4"_s);
     EXPECT_EQ(info->Disc, u"توضیح"_s);
 
-    EXPECT_FALSE(reader.ReadSheetPack(base + u"report.xml"_s).has_value());
+    EXPECT_FALSE(reader.ReadSheetPack(dir.path() + u"/report.xml"_s).has_value());
     EXPECT_FALSE(reader.ReadSheetPack(dir.path() + u"/none.qvdi"_s).has_value());
     EXPECT_FALSE(reader.ReadSheetPack(dir.path()).has_value());
 }

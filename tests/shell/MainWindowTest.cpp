@@ -43,11 +43,7 @@ namespace
 class MainWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QDir(Durvan::SettingsFolder()).removeRecursively();
-        QDir().mkpath(Durvan::SettingsFolder());
-    }
+    void SetUp() override { FreshSettingsFolder(); }
 
     TShellServices services()
     {
@@ -73,13 +69,7 @@ protected:
 
     void writeSettings(const QString &key, const QString &value)
     {
-        TQVIniFiles ini;
-        if (QFile::exists(Durvan::OptionsIniPath()))
-        {
-            ASSERT_TRUE(ini.LoadFromFile(Durvan::OptionsIniPath()).ok());
-        }
-        ini.WriteString(Durvan::SettingsSection(), key, value);
-        ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
+        ASSERT_TRUE(WriteMainSetting(key, value));
     }
 
     QString readSetting(const QString &section, const QString &key)

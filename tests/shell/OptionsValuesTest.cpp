@@ -16,22 +16,8 @@ namespace
 class StoredOptions : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QDir(Durvan::SettingsFolder()).removeRecursively();
-        QDir().mkpath(Durvan::SettingsFolder());
-    }
-
-    void write(const QString &key, const QString &value)
-    {
-        TQVIniFiles ini;
-        if (QFile::exists(Durvan::OptionsIniPath()))
-        {
-            ASSERT_TRUE(ini.LoadFromFile(Durvan::OptionsIniPath()).ok());
-        }
-        ini.WriteString(Durvan::SettingsSection(), key, value);
-        ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
-    }
+    void SetUp() override { FreshSettingsFolder(); }
+    void write(const QString &key, const QString &value) { ASSERT_TRUE(WriteMainSetting(key, value)); }
 };
 
 TEST_F(StoredOptions, FreshProfileUsesTheMakersServiceAndGetsTheStandardLists)

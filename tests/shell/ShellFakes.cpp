@@ -1,6 +1,11 @@
 #include "ShellFakes.h"
 
+#include <QDir>
+#include <QFile>
+
+#include "foundation/QVIniFile.h"
 #include "foundation/QVStringTools.h"
+#include "foundation/SettingsKeys.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -184,4 +189,19 @@ bool FakeCustomerWindow::GetSetCapByName(const QString &name, bool read, QString
     else
         captions.insert(name, value);
     return true;
+}
+
+void FreshSettingsFolder()
+{
+    QDir(Durvan::SettingsFolder()).removeRecursively();
+    QDir().mkpath(Durvan::SettingsFolder());
+}
+
+bool WriteMainSetting(const QString &key, const QString &value)
+{
+    TQVIniFiles ini;
+    if (QFile::exists(Durvan::OptionsIniPath()) && !ini.LoadFromFile(Durvan::OptionsIniPath()).ok())
+        return false;
+    ini.WriteString(Durvan::SettingsSection(), key, value);
+    return ini.SaveToFile(Durvan::OptionsIniPath()).ok();
 }

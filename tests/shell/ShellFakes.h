@@ -24,6 +24,11 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
     *out << '{' << list.join(u", ").toStdString() << '}';
 }
 
+// An empty settings folder for the next test.
+void FreshSettingsFolder();
+// One key of the "Settings" section of the main settings file; false when the file cannot be written.
+bool WriteMainSetting(const QString &key, const QString &value);
+
 // In-memory stand-ins for the lower subsystems and the user. Each writes what happens to it
 // into a shared log, so a test can check the order across all of them.
 
