@@ -22,6 +22,7 @@
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/widgets/QVEC.h"
+#include "sheet/QVDurvan.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/MainWindowLogic.h"
@@ -482,6 +483,20 @@ TEST_F(MainWindowTest, NoteAndFieldChangesMarkTheDocumentAndSeparatorsFollowThei
     EXPECT_TRUE(fields->ShowBottomBorder());
     window->action(u"actShowECBBorder"_s)->setChecked(false);
     EXPECT_FALSE(fields->ShowBottomBorder());
+}
+
+TEST_F(MainWindowTest, DateBoxShowsOnlyWhenTheSheetAsksForIt)
+{
+    auto window = makeWindow();
+    window->show();
+    auto *date = window->findChild<QWidget *>(u"txtDate"_s);
+    auto *label = window->findChild<QWidget *>(u"lblDate"_s);
+    window->ApplySettings();
+    EXPECT_TRUE(date->isVisible());
+    window->currentSheet().ConfigDataSettings.SH_Date = false;
+    window->ApplySettings();
+    EXPECT_FALSE(date->isVisible());
+    EXPECT_FALSE(label->isVisible());
 }
 
 TEST_F(MainWindowTest, ChangingTheCalendarKeepsTheInvoicesDate)

@@ -24,6 +24,7 @@
 #include "foundation/widgets/QVAlert.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/QVDurvan.h"
 #include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
@@ -77,6 +78,8 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     buildRibbon();
     buildPages();
 
+    CurDurvanInterface = std::make_unique<TQVDurvan>();
+    OtherDurvanInterface = std::make_unique<TQVDurvan>();
     createFolderView();
     createSheetWidgets();
     ApplyTheme(Durvan::CurrentTheme());
@@ -366,6 +369,9 @@ TAction *TfrmDurvanMain::action(const QString &name) const
 
 void TfrmDurvanMain::ApplySettings()
 {
+    const bool showDate = CurDurvanInterface->ConfigDataSettings.SH_Date;
+    m_txtDate->setVisible(showDate);
+    findChild<QWidget *>(u"lblDate"_s)->setVisible(showDate);
     showDateKindInDateBox();
     if (m_ecControls)
         m_ecControls->setShowBottomBorder(action(u"actShowECBBorder"_s)->isChecked());
@@ -430,6 +436,7 @@ void TfrmDurvanMain::UpdateEnables()
     action(u"acPreview"_s)->setEnabled(loaded && !previewing);
     for (const QString &name : Durvan::PreviewNavigationActionNames())
         action(name)->setEnabled(previewing);
+    m_gride->ResetAllTableAccess();
 }
 
 void TfrmDurvanMain::UpdateApplicationTitle()

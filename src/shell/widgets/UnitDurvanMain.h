@@ -25,6 +25,7 @@ class TDirectoryTree;
 class TQVAlert;
 class TQVRibbon;
 class TShellLabel;
+class TQVDurvan;
 class TQVGrideTab;
 class TQVECList;
 class TSolarDatePicker;
@@ -80,6 +81,9 @@ public:
     PropertyStore &mainSettings() { return m_propertySettings; }
     PropertyStore &sheetSettings() { return m_psForm; }
     IOptionsValues &options() const { return *m_options; }
+    // The sheet in the window, and the one chosen for output; the sheet loading fills them.
+    TQVDurvan &currentSheet() const { return *CurDurvanInterface; }
+    TQVDurvan &otherSheet() const { return *OtherDurvanInterface; }
 
     // The seller profiles: the selected number (1..7) and the combo's texts rebuilt from the
     // profile names.
@@ -148,6 +152,8 @@ private:
     void showSplash();
 
     TShellServices m_services;
+    std::unique_ptr<TQVDurvan> CurDurvanInterface;
+    std::unique_ptr<TQVDurvan> OtherDurvanInterface;
     Durvan::TStartupState &m_state;
     IShellPrompts &m_prompts;
     QPointer<TQVMultiLanguage> m_language;
