@@ -53,37 +53,24 @@ int main(int argc, char *argv[])
     state.DebugMode = false;
 
     TShellMessageBoxes prompts;
-    const QStringList missing = Durvan::MissingLibraries(Durvan::ProbeRequiredLibraries());
-    if (!missing.isEmpty())
-    {
-        prompts.ShowMessage(Durvan::MissingLibrariesMessage(missing));
+    if (!Durvan::CheckRequiredLibraries(Durvan::ProbeRequiredLibraries(), prompts))
         return 1;
-    }
 
     auto *language = new TQVMultiLanguage(&app);
     language->LoadLanguageList(Durvan::GetLanguageFolder());
 
     state.WarehouseOnlyMode = false;
     std::fesetround(FE_TONEAREST);
-    bool startWindow = true;
 
     QStringList arguments = QApplication::arguments().mid(1);
     const bool quitAfterStart = arguments.removeAll(QUIT_AFTER_START) > 0;
     const QString programPath = QFileInfo(QApplication::applicationFilePath()).absoluteFilePath();
-    const Durvan::TStartupArgs args = Durvan::WalkStartupArguments(arguments, programPath);
-    state.DebugMode = args.DebugMode;
-    state.WarehouseOnlyMode = args.WarehouseOnlyMode;
-    state.StartupSwitches = args.StartupSwitches;
-    if (args.HasFirstFile)
-    {
-        // Sheet packs and warehouse files are put in place here; backups wait for the backup
-        // window, which does not exist yet.
-        TSheetPackFileReader reader;
-        TProgramStarter starter;
-        TFileTypeHandlers handlers(reader, starter, prompts);
-        OpenFileByExtension(args.FirstFile, startWindow, state.StartupFile, handlers, prompts);
-    }
-    if (!startWindow)
+    // Sheet packs and warehouse files are put in place here; backups wait for the backup window,
+    // which does not exist yet.
+    TSheetPackFileReader reader;
+    TProgramStarter starter;
+    TFileTypeHandlers handlers(reader, starter, prompts);
+    if (!Durvan::ReadCommandLine(arguments, programPath, handlers, prompts, state))
         return 0;
 
     Durvan::FixNumberSeparators();

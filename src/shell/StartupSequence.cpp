@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include "foundation/Logging.h"
+#include "shell/FileDispatcher.h"
+#include "shell/RequiredLibraries.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
@@ -48,6 +50,29 @@ void prepareFirstView(IStartupTarget &target, IShellPrompts &prompts, const Durv
 
 namespace Durvan
 {
+bool CheckRequiredLibraries(const QList<TLibraryProbe> &probes, IShellPrompts &prompts)
+{
+    const QStringList missing = MissingLibraries(probes);
+    if (missing.isEmpty())
+        return true;
+    prompts.ShowMessage(MissingLibrariesMessage(missing));
+    return false;
+}
+
+bool ReadCommandLine(const QStringList &arguments, const QString &programPath, IFileTypeHandlers &handlers,
+                     IShellPrompts &prompts, TStartupState &state)
+{
+    const TStartupArgs args = WalkStartupArguments(arguments, programPath);
+    state.DebugMode = args.DebugMode;
+    state.WarehouseOnlyMode = args.WarehouseOnlyMode;
+    state.StartupSwitches = args.StartupSwitches;
+    state.StartupFile.clear();
+    bool startWindow = true;
+    if (args.HasFirstFile)
+        OpenFileByExtension(args.FirstFile, startWindow, state.StartupFile, handlers, prompts);
+    return startWindow;
+}
+
 QString IntroBuild()
 {
     return u"1007"_s;

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+class IFileTypeHandlers;
 class IShellPrompts;
 
 namespace Durvan
 {
 struct TStartupState;
+struct TLibraryProbe;
 }
 
 // What the first view needs from the main window once every long-lived form exists.
@@ -34,6 +38,14 @@ public:
 
 namespace Durvan
 {
+// False, after telling the user which are missing, when a library the program needs is not there.
+bool CheckRequiredLibraries(const QList<TLibraryProbe> &probes, IShellPrompts &prompts);
+
+// Reads the command line into the state and hands a file given first to its handler. False when
+// the program ends here: the file was handled without the window, or refused.
+bool ReadCommandLine(const QStringList &arguments, const QString &programPath, IFileTypeHandlers &handlers,
+                     IShellPrompts &prompts, TStartupState &state);
+
 // The build whose intro page the user has seen; a different stored build shows it again.
 QString IntroBuild();
 

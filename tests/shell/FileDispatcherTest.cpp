@@ -8,20 +8,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-class RecordingHandlers final : public IFileTypeHandlers
-{
-public:
-    bool InstallSheetFile(const QString &path, bool silent) override
-    {
-        calls.append(u"install "_s + path + (silent ? u" silent"_s : u""_s));
-        return true;
-    }
-    void OpenBackupForRestore(const QString &path) override { calls.append(u"restore "_s + path); }
-    void ReplaceWarehouseData(const QString &path) override { calls.append(u"warehouse "_s + path); }
-
-    QStringList calls;
-};
-
 struct DispatchCase
 {
     QString path;
@@ -37,7 +23,7 @@ class Dispatch : public ::testing::TestWithParam<DispatchCase>
 TEST_P(Dispatch, HandlesEachTypeItsWay)
 {
     const DispatchCase &c = GetParam();
-    RecordingHandlers handlers;
+    RecordingFileHandlers handlers;
     FakePrompts prompts;
     bool startWindow = true;
     QString startupFile = u"left over"_s;

@@ -205,3 +205,19 @@ bool WriteMainSetting(const QString &key, const QString &value)
     ini.WriteString(Durvan::SettingsSection(), key, value);
     return ini.SaveToFile(Durvan::OptionsIniPath()).ok();
 }
+
+bool RecordingFileHandlers::InstallSheetFile(const QString &path, bool silent)
+{
+    calls.append(u"install "_s + path + (silent ? u" silent"_s : QString()));
+    return true;
+}
+
+void RecordingFileHandlers::OpenBackupForRestore(const QString &path)
+{
+    calls.append(u"restore "_s + path);
+}
+
+void RecordingFileHandlers::ReplaceWarehouseData(const QString &path)
+{
+    calls.append(u"warehouse "_s + path);
+}

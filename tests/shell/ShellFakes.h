@@ -9,6 +9,7 @@
 
 #include "books/IBooksServices.h"
 #include "cardpay/ICardPayEngine.h"
+#include "shell/FileDispatcher.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "tax/ITaxServices.h"
@@ -52,6 +53,17 @@ public:
     // The caption of every box, messages and questions in the order shown.
     QStringList captions;
     bool answerYes = true;
+};
+
+// The start-up's file handlers, writing down each hand-over.
+class RecordingFileHandlers final : public IFileTypeHandlers
+{
+public:
+    bool InstallSheetFile(const QString &path, bool silent) override;
+    void OpenBackupForRestore(const QString &path) override;
+    void ReplaceWarehouseData(const QString &path) override;
+
+    QStringList calls;
 };
 
 class FakeDocument final : public IShellDocument

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/FileDispatcher.h"
+#include "shell/RequiredLibraries.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/StartupSequence.h"
@@ -137,4 +139,61 @@ TEST(ProceApplicationParams, FailingStepStillEndsStartupAndRunsImports)
     EXPECT_TRUE(state.StartupDone);
     EXPECT_EQ(target.calls, (QStringList{u"new"_s, u"load 0"_s, u"unchanged"_s, u"import"_s, u"import"_s}));
 }
+
+TEST(CheckRequiredLibraries, MissingOnesAreNamedAndEndTheStart)
+{
+    FakePrompts prompts;
+    EXPECT_TRUE(Durvan::CheckRequiredLibraries({{u"libcrypto.so.3"_s, true}}, prompts));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_FALSE(Durvan::CheckRequiredLibraries({{u"libcrypto.so.3"_s, false}, {u"tls"_s, true}}, prompts));
+    EXPECT_EQ(prompts.messages, QStringList{Durvan::MissingLibrariesMessage({u"libcrypto.so.3"_s})});
+}
+
+struct CommandLineCase
+{
+    QStringList arguments;
+    QString programPath;
+    bool startsWindow;
+    QString startupFile;
+    QString handled;
+    bool warehouseOnly;
+    QStringList switches;
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase>
+{
+};
+
+TEST_P(CommandLine, FillsTheStateAndHandsOnlyTheFirstArgumentOver)
+{
+    const CommandLineCase &c = GetParam();
+    RecordingFileHandlers handlers;
+    FakePrompts prompts;
+    Durvan::TStartupState state;
+    state.StartupFile = u"left over"_s;
+    EXPECT_EQ(Durvan::ReadCommandLine(c.arguments, c.programPath, handlers, prompts, state), c.startsWindow);
+    EXPECT_EQ(state.StartupFile, c.startupFile);
+    EXPECT_EQ(handlers.calls, c.handled.isEmpty() ? QStringList() : QStringList{c.handled});
+    EXPECT_EQ(state.WarehouseOnlyMode, c.warehouseOnly);
+    EXPECT_EQ(state.StartupSwitches, c.switches);
+    EXPECT_FALSE(state.StartupDone);
+}
+
+const QString PROGRAM = u"/opt/durvan/durvan"_s;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLine,
+    ::testing::Values(
+        CommandLineCase{{}, PROGRAM, true, {}, {}, false, {}},
+        // A second document is not opened; a switch after it still counts.
+        CommandLineCase{{u"/home/a/one.qkf"_s, u"/home/a/two.qkf"_s, u"/fgid:QV1"_s}, PROGRAM, true,
+                        u"/home/a/one.qkf"_s, {}, false, {u"/fgid:QV1"_s}},
+        // A switch first: no file at all.
+        CommandLineCase{{u"/fgid:QV1"_s, u"/home/a/one.qkf"_s}, PROGRAM, true, {}, {}, false, {u"/fgid:QV1"_s}},
+        CommandLineCase{{u"/home/a/sale.qvdi"_s}, PROGRAM, false, {}, u"install /home/a/sale.qvdi"_s, false, {}},
+        CommandLineCase{{u"/home/a/all.qvdb"_s}, PROGRAM, false, {}, u"restore /home/a/all.qvdb"_s, false, {}},
+        CommandLineCase{{u"/home/a/Data.qkdf"_s, u"/mode.bank"_s}, PROGRAM, false, {},
+                        u"warehouse /home/a/Data.qkdf"_s, true, {}},
+        CommandLineCase{{u"/home/a/photo.png"_s}, PROGRAM, false, {}, {}, false, {}},
+        CommandLineCase{{}, u"/opt/durvan-mode.bank/durvan"_s, true, {}, {}, true, {}}));
 } // namespace
