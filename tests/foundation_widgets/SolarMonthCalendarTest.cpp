@@ -196,6 +196,24 @@ TEST(TCustomSolarCalendar, MonthMenuKeepsTheDayWithinTheChosenMonth)
     EXPECT_EQ(calendar.monthCombo()->currentIndex(), 6);
 }
 
+TEST(TCustomSolarCalendar, YearCaptionFitsItsRoomInALargeFace)
+{
+    // The program's own face at its size is wider than the calendar was drawn for.
+    for (const TDateKind kind : {SOLAR, GREGORIAN})
+    {
+        QWidget form;
+        QFont wide = form.font();
+        wide.setLetterSpacing(QFont::PercentageSpacing, 130);
+        form.setFont(wide);
+        auto *calendar = new TCustomSolarCalendar(&form);
+        calendar->setDateKind(kind);
+        calendar->setInDate(kind == SOLAR ? u"1402/05/10"_s : u"2023/08/01"_s);
+        const QLabel *year = calendar->findChild<TSolarTopPanel *>()->yearLabel();
+        ASSERT_FALSE(year->text().isEmpty());
+        EXPECT_LE(year->fontMetrics().horizontalAdvance(year->text()), year->width()) << year->text().toStdString();
+    }
+}
+
 TEST(TCustomSolarCalendar, YearBoxTakesAYearOnEnterAndGoesBackOnEsc)
 {
     TCustomSolarCalendar calendar;

@@ -95,14 +95,6 @@ TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
                 window.grab(QRect(0, 0, 1366, 200)).save(prefix + u"-ribbon%1.png"_s.arg(tab));
             }
             window.ribbon()->setCurrentTab(0);
-            // The calendar the date box drops down, in a window of its own.
-            auto *picker = window.findChild<TSolarDatePicker *>(u"txtDate"_s);
-            window.show();
-            picker->Drop();
-            QApplication::processEvents();
-            if (QWidget *dropDown = picker->DropDownWindow())
-                dropDown->grab().save(prefix + u"-datepicker.png"_s);
-            picker->Close();
             // The month calendar the status clock opens.
             if (auto *status = window.findChild<TShellLabel *>(u"lblStatus1"_s))
             {
@@ -111,6 +103,15 @@ TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
                 window.grab().save(prefix + u"-calendar.png"_s);
                 emit status->clicked();
             }
+            // Last, since showing maximises the window: the calendar the date box drops down, in
+            // a window of its own.
+            auto *picker = window.findChild<TSolarDatePicker *>(u"txtDate"_s);
+            window.show();
+            picker->Drop();
+            QApplication::processEvents();
+            if (QWidget *dropDown = picker->DropDownWindow())
+                dropDown->grab().save(prefix + u"-datepicker.png"_s);
+            picker->Close();
         }
     }
     QApplication::setFont(previous);

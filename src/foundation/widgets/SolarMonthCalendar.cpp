@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QDataWidgetMapper>
 #include <QKeyEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 
@@ -237,7 +239,17 @@ void TCustomSolarCalendar::updateYearLabel(bool afterInDate)
         text = withValue(Texts::YEAR_LABEL_SOLAR_SHOWN, year);
     else
         text = QString::fromUtf16(Texts::YEAR_LABEL_SOLAR_PREFIX) + year;
-    FTopPanel->yearLabel()->setText(text);
+    QLabel *label = FTopPanel->yearLabel();
+    label->setText(text);
+    // The label's room between the year buttons is fixed: a face larger than the calendar was
+    // drawn for shrinks until the whole caption fits.
+    QFont face = font();
+    constexpr int SMALLEST_PIXEL_SIZE = 8;
+    int pixels = QFontInfo(face).pixelSize();
+    while (label->width() > 0 && pixels > SMALLEST_PIXEL_SIZE &&
+           QFontMetrics(face).horizontalAdvance(text) > label->width())
+        face.setPixelSize(--pixels);
+    label->setFont(face);
 }
 
 void TCustomSolarCalendar::fillMonth()
