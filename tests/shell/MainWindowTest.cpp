@@ -275,6 +275,22 @@ TEST_F(MainWindowTest, CloseSavesQuickAccessAndSettings)
     EXPECT_EQ(next->recentFiles(), QStringList{u"/home/ali/d1.qkf"_s});
 }
 
+TEST_F(MainWindowTest, ClosingKeepsTheLoadedSheetsOwnSettings)
+{
+    auto window = makeWindow();
+    const QString sheetFile = Durvan::SheetSettingsPath(u"QVSALE1"_s).value();
+    window->sheetSettings().setFileName(sheetFile);
+    window->SetLoadedSheet(true, u"فاکتور فروش"_s);
+    window->action(u"actRoundSums"_s)->setChecked(true);
+    EXPECT_TRUE(window->FormCloseQuery());
+    EXPECT_FALSE(window->IsSheetLoaded());
+    TQVIniFiles ini;
+    ASSERT_TRUE(ini.LoadFromFile(sheetFile).ok());
+    QString value;
+    ini.ReadString(Durvan::SheetFormSection(), u"actRoundSums.Checked"_s, QString(), value);
+    EXPECT_EQ(value, u"True"_s);
+}
+
 TEST_F(MainWindowTest, CancelledCloseSavesNothingButRemembersTheFile)
 {
     documentName = u"/home/ali/changed.qkf"_s;

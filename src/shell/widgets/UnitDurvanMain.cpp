@@ -114,6 +114,9 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     Alert->setObjectName(u"Alert"_s);
 
     // The status clock runs once now and then every ten seconds.
+    // The advertisement strip says when the maker's server answers.
+    Durvan::setIsOnline(false);
+
     m_tmrTime = new QTimer(this);
     m_tmrTime->setObjectName(u"tmrTime"_s);
     m_tmrTime->setInterval(STATUS_CLOCK_MS);
@@ -553,7 +556,12 @@ bool TfrmDurvanMain::FormCloseQuery()
     if (m_document->FileName().size() > 4)
         AddtoRecent(m_document->FileName());
     if (canClose)
+    {
+        // Unloading the sheet keeps its own settings first.
+        if (m_sheetLoaded && !m_psForm.fileName().isEmpty())
+            logFailure("saving the sheet's settings failed:", m_psForm.Save());
         SetLoadedSheet(false, QString());
+    }
     return canClose;
 }
 
