@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
+#include <QSet>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -499,6 +500,29 @@ TEST_F(MainWindowTest, NoteAndFieldChangesMarkTheDocumentAndSeparatorsFollowThei
     EXPECT_TRUE(fields->ShowBottomBorder());
     window->action(u"actShowECBBorder"_s)->setChecked(false);
     EXPECT_FALSE(fields->ShowBottomBorder());
+}
+
+TEST_F(MainWindowTest, DateBoxCalendarKeepsItsOwnColoursInBothThemes)
+{
+    auto window = makeWindow();
+    window->show();
+    auto *date = window->findChild<TSolarDatePicker *>(u"txtDate"_s);
+    for (const bool dark : {false, true})
+    {
+        window->ApplyTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
+        date->Drop();
+        QApplication::processEvents();
+        ASSERT_NE(date->SolarCalendar(), nullptr);
+        // The week-day names: the holiday in its own colour, the others in green.
+        QSet<QRgb> colours;
+        for (const QLabel *label : date->SolarCalendar()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        {
+            if (label->objectName().isEmpty())
+                colours.insert(label->palette().color(QPalette::WindowText).rgb());
+        }
+        EXPECT_GE(colours.size(), 2) << (dark ? "dark" : "light");
+        date->Close();
+    }
 }
 
 TEST_F(MainWindowTest, DateBoxShowsOnlyWhenTheSheetAsksForIt)

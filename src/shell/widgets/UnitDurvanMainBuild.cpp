@@ -303,6 +303,9 @@ QWidget *TfrmDurvanMain::placeholderPage(const QString &name, const QString &wha
     auto *layout = new QVBoxLayout(page);
     auto *label = new QLabel(what, page);
     label->setObjectName(name + u"Placeholder"_s);
+    // Only the window's own labels take its text colours: a rule for every label would also
+    // reach the date box's calendar, which colours its labels itself.
+    label->setProperty("placeholder", true);
     label->setAlignment(Qt::AlignCenter);
     label->setEnabled(false);
     layout->addWidget(label);

@@ -41,13 +41,12 @@ QWidget#pnlStrip { background: %1; }
 QTabBar#dtsMain::tab { background: %3; color: %2; padding: 4px 6px; border: 1px solid %5; border-top: none; }
 QTabBar#dtsMain::tab:selected { background: %1; }
 QFrame#pnlStatus { background: %6; }
-QFrame#pnlStatus QLabel { color: %2; }
-QLabel { color: %2; }
+TShellLabel { color: %2; }
 QLineEdit, QComboBox, QPlainTextEdit { background: %3; color: %2; border: 1px solid %5; padding: 2px; }
 QWidget#pnlEditTab, QWidget#pnlSummary { background: %1; border: 1px solid %5; }
 QWidget#pnlSummary { background: %7; }
 QWidget#pnlExpLeftBar, QTreeView#FExpDirectoryTree { background: %8; color: black; border: none; }
-QLabel:disabled { color: %4; }
+QLabel[placeholder="true"] { color: %4; }
 )"_s.arg(form, text, input, secondary, border, status, roleCss(Durvan::trFieldPanel), leftBar));
 
     if (m_folderView)
