@@ -405,9 +405,10 @@ Result<QSqlQuery> CustomerBook::listQuery(const QString &searchText, CustomerSor
         columns.append(TABLE + u'.' + column);
     QSqlQuery query(database());
     query.setForwardOnly(false);
+    // An SQLite built without its JSON functions still lists, by the slower statement.
     if (!query.prepare(u"SELECT "_s + columns.join(u", "_s) + u" FROM json_each(?) AS picked CROSS JOIN "_s + TABLE
                        + u" ON "_s + TABLE + u".id = picked.value"_s))
-        return databaseError(query.lastError().text());
+        return selectQuery(searchText, sort, false);
     query.addBindValue(ids);
     if (!query.exec())
         return databaseError(query.lastError().text());
