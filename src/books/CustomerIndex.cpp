@@ -130,7 +130,7 @@ void CustomerIndex::reserve(qsizetype rows)
 {
     m_slots.reserve(size_t(rows));
     m_positions.reserve(rows);
-    m_pieces.reserve(size_t(rows));
+    m_segments.reserve(size_t(rows));
 }
 
 qint64 CustomerIndex::id(int slot) const
@@ -256,7 +256,7 @@ void CustomerIndex::placeText(int slot, const QString &folded)
     row.textAt = m_haystack.size();
     row.textLength = folded.size();
     m_haystack += folded;
-    m_pieces.emplace_back(row.textAt, slot);
+    m_segments.emplace_back(row.textAt, slot);
 }
 
 void CustomerIndex::compact()
@@ -265,8 +265,8 @@ void CustomerIndex::compact()
     kept.reserve(size_t(m_positions.size()));
     QString haystack;
     haystack.reserve(m_haystack.size() - m_deadText);
-    std::vector<std::pair<qsizetype, int>> pieces;
-    pieces.reserve(size_t(m_positions.size()));
+    std::vector<std::pair<qsizetype, int>> segments;
+    segments.reserve(size_t(m_positions.size()));
     for (Slot &row : m_slots)
     {
         if (!row.live)
@@ -274,13 +274,13 @@ void CustomerIndex::compact()
         const qsizetype at = haystack.size();
         haystack += QStringView(m_haystack).mid(row.textAt, row.textLength);
         row.textAt = at;
-        pieces.emplace_back(at, int(kept.size()));
+        segments.emplace_back(at, int(kept.size()));
         m_positions[row.id] = int(kept.size());
         kept.push_back(std::move(row));
     }
     m_slots = std::move(kept);
     m_haystack = std::move(haystack);
-    m_pieces = std::move(pieces);
+    m_segments = std::move(segments);
     m_deadText = 0;
     m_orderValid.fill(false);
 }
@@ -330,11 +330,11 @@ std::vector<int> CustomerIndex::find(QStringView text, CustomerSort sort)
     qsizetype from = 0;
     for (qsizetype at; (at = haystack.indexOf(needle, from)) >= 0;)
     {
-        // The piece holding the hit is the last one starting at or before it; a hit never lands
-        // in a piece left behind, which holds only NULs.
-        const auto piece = std::upper_bound(m_pieces.begin(), m_pieces.end(), std::make_pair(at, INT_MAX)) - 1;
-        const Slot &row = m_slots[size_t(piece->second)];
-        hit[size_t(piece->second)] = 1;
+        // The segment holding the hit is the last one starting at or before it; a hit never lands
+        // in a segment left behind, which holds only NULs.
+        const auto segment = std::upper_bound(m_segments.begin(), m_segments.end(), std::make_pair(at, INT_MAX)) - 1;
+        const Slot &row = m_slots[size_t(segment->second)];
+        hit[size_t(segment->second)] = 1;
         from = row.textAt + row.textLength;
     }
     std::vector<int> found;

@@ -91,9 +91,9 @@ private:
     // as there are live characters.
     QString m_haystack;
     qsizetype m_deadText = 0;
-    // Where each piece of m_haystack begins and whose it is, by place; a piece left behind is
+    // Where each segment of m_haystack begins and whose it is, by place; a segment left behind is
     // all NULs and never hit.
-    std::vector<std::pair<qsizetype, int>> m_pieces;
+    std::vector<std::pair<qsizetype, int>> m_segments;
     std::array<std::vector<int>, 4> m_orders;
     std::array<bool, 4> m_orderValid = {};
 };
