@@ -1,8 +1,13 @@
 #include "books/CustomerIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <numeric>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Durvan
 {
@@ -43,6 +48,41 @@ int compareCodePoints(QStringView a, QStringView b)
         return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Where `needle` next occurs in `haystack` from `from` on, or -1. Eight places are tried at once
+// for the needle's first and last character, so a scan of every customer costs a fraction of a
+// pass over its characters.
+qsizetype indexOfText(QStringView haystack, QStringView needle, qsizetype from)
+{
+#if defined(__SSE2__)
+    const qsizetype length = needle.size();
+    if (length >= 2)
+    {
+        const char16_t *text = haystack.utf16();
+        const char16_t *wanted = needle.utf16();
+        const __m128i first = _mm_set1_epi16(static_cast<short>(wanted[0]));
+        const __m128i last = _mm_set1_epi16(static_cast<short>(wanted[length - 1]));
+        qsizetype at = from;
+        for (; at + length - 1 + 8 <= haystack.size(); at += 8)
+        {
+            const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
+            const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at + length - 1));
+            auto candidates = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(starts, first), _mm_cmpeq_epi16(ends, last))));
+            while (candidates != 0)
+            {
+                const int byte = std::countr_zero(candidates);
+                const qsizetype candidate = at + byte / 2;
+                if (std::equal(wanted + 1, wanted + length - 1, text + candidate + 1))
+                    return candidate;
+                candidates &= ~(3u << byte);
+            }
+        }
+        return haystack.indexOf(needle, at);
+    }
+#endif
+    return haystack.indexOf(needle, from);
 }
 
 template<typename T>
@@ -328,7 +368,7 @@ std::vector<int> CustomerIndex::find(QStringView text, CustomerSort sort)
     std::vector<char> hit(m_slots.size(), 0);
     const QStringView haystack(m_haystack);
     qsizetype from = 0;
-    for (qsizetype at; (at = haystack.indexOf(needle, from)) >= 0;)
+    for (qsizetype at; (at = indexOfText(haystack, needle, from)) >= 0;)
     {
         // The segment holding the hit is the last one starting at or before it; a hit never lands
         // in a segment left behind, which holds only NULs.
