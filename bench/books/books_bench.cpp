@@ -218,6 +218,13 @@ BENCHMARK_DEFINE_F(CustomerFixture, CustomerListCommonNameFirstRows)(benchmark::
 }
 BENCHMARK_REGISTER_F(CustomerFixture, CustomerListCommonNameFirstRows)->Unit(benchmark::kMillisecond);
 
+// The window opens on the whole book.
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerListAllFirstRows)(benchmark::State &state)
+{
+    listFirstRows(*m_book, QString(), state);
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerListAllFirstRows)->Unit(benchmark::kMillisecond);
+
 // Latin letters need the case-blind comparison.
 BENCHMARK_DEFINE_F(CustomerFixture, CustomerListLatinNameFirstRows)(benchmark::State &state)
 {
