@@ -111,6 +111,8 @@ public:
         (void)m_book->importRows({u"CustCode"_s, u"CustName"_s, u"CustMobile"_s, u"CustTell"_s, u"CustAdr"_s,
                                   u"CustAdrCity"_s},
                                  rows);
+        // The first search reads the book into memory; the typing measured below comes after it.
+        (void)m_book->search(QString(), CustomerSort::CodeAscending);
     }
 
 protected:
@@ -118,7 +120,62 @@ protected:
     std::unique_ptr<CustomerBook> m_book;
 };
 
-// A text no customer holds: SQLite scans all seven columns of every row.
+// The first search of a book reads every customer into memory.
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerFirstSearchOfABook)(benchmark::State &state)
+{
+    for (auto _ : state)
+    {
+        CustomerBook book(m_book->path());
+        (void)book.open();
+        benchmark::DoNotOptimize(book.search(u"154321"_s, CustomerSort::CodeAscending).value().size());
+    }
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerFirstSearchOfABook)->Unit(benchmark::kMillisecond);
+
+// A quick search from the invoice: the book is opened, searched and closed again; the file has
+// not changed, so the copy read before serves.
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerQuickSearchOpenAndClose)(benchmark::State &state)
+{
+    for (auto _ : state)
+    {
+        m_book->close();
+        (void)m_book->open();
+        benchmark::DoNotOptimize(m_book->search(u"154321"_s, CustomerSort::CodeAscending).value().size());
+    }
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerQuickSearchOpenAndClose)->Unit(benchmark::kMillisecond);
+
+// One customer edited, then the next keystroke: the edit is taken into the copy in memory, whose
+// order and text are made again for the search.
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerSearchAfterEdit)(benchmark::State &state)
+{
+    CustomerRecord record = m_book->search(u"154321"_s, CustomerSort::CodeAscending).value().value(0);
+    int round = 0;
+    for (auto _ : state)
+    {
+        record.CustName = u"Edited "_s + QString::number(++round);
+        (void)m_book->update(record);
+        benchmark::DoNotOptimize(m_book->search(u"مریم"_s, CustomerSort::NameAscending).value().size());
+    }
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerSearchAfterEdit)->Unit(benchmark::kMillisecond);
+
+// The same texts searched by SQLite alone, as every search was before the copy in memory.
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerSearchInDatabaseOneCode)(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m_book->searchInDatabase(u"154321"_s, CustomerSort::CodeAscending).value().size());
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerSearchInDatabaseOneCode)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerSearchInDatabaseCommonName)(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m_book->searchInDatabase(u"مریم"_s, CustomerSort::NameAscending).value().size());
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerSearchInDatabaseCommonName)->Unit(benchmark::kMillisecond);
+
+// A text no customer holds: every searched field of every customer is looked through.
 BENCHMARK_DEFINE_F(CustomerFixture, CustomerSearchMiss)(benchmark::State &state)
 {
     for (auto _ : state)
@@ -161,6 +218,13 @@ BENCHMARK_DEFINE_F(CustomerFixture, CustomerListCommonNameFirstRows)(benchmark::
 }
 BENCHMARK_REGISTER_F(CustomerFixture, CustomerListCommonNameFirstRows)->Unit(benchmark::kMillisecond);
 
+// The window opens on the whole book.
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerListAllFirstRows)(benchmark::State &state)
+{
+    listFirstRows(*m_book, QString(), state);
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerListAllFirstRows)->Unit(benchmark::kMillisecond);
+
 // Latin letters need the case-blind comparison.
 BENCHMARK_DEFINE_F(CustomerFixture, CustomerListLatinNameFirstRows)(benchmark::State &state)
 {
@@ -182,6 +246,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    // The customer fixtures hold open books: they go while the application and its database
+    // connections still exist, not among the exit handlers.
+    benchmark::ClearRegisteredBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

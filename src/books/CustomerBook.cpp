@@ -4,16 +4,33 @@
 #include <utility>
 
 #include <QDir>
+#include <QFile>
+#include <QtEndian>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QVariant>
 
+#include "books/CustomerIndex.h"
 #include "foundation/Logging.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
 {
+std::optional<CustomerBook::FileMark> CustomerBook::fileMark(const QString &path)
+{
+    // SQLite counts the commits to a file in its header, for other connections to see, unless
+    // the file keeps a write-ahead log (read and write versions 2) instead.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(100);
+    if (header.size() < 28 || header.at(18) != 1 || header.at(19) != 1)
+        return std::nullopt;
+    const QFileInfo info(file);
+    return FileMark{qFromBigEndian<quint32>(header.constData() + 24), info.size(), info.lastModified()};
+}
+
 namespace
 {
 const QString TABLE = u"cust"_s;
@@ -55,6 +72,59 @@ TextMember memberOf(const QString &column)
 QString selectColumns()
 {
     return u"id, "_s + CustomerColumnNames().join(u", "_s);
+}
+
+// Longer search texts go to SQLite: nobody types them, and SQLite's own limit on a pattern's
+// length then answers as it always did.
+constexpr qsizetype LONGEST_INDEXED_TEXT = 1000;
+
+bool searchedInMemory(const QString &text)
+{
+    return text.size() <= LONGEST_INDEXED_TEXT && CustomerIndex::canMatch(text);
+}
+
+// The record, then 1 when a searched column holds something other than text (a number or a blob
+// from another program), whose text form LIKE compares has to be asked for.
+QString indexSelect()
+{
+    QStringList plain;
+    for (const QString &column : SEARCHED_COLUMNS)
+        plain.append(u"typeof("_s + column + u") IN ('text', 'null')"_s);
+    return u"SELECT "_s + selectColumns() + u", CASE WHEN "_s + plain.join(u" AND "_s) + u" THEN 0 ELSE 1 END FROM "_s
+           + TABLE;
+}
+
+// SQLite may be built so that LIKE never matches a blob: the library in use answers for itself.
+QString searchedAsTextSelect()
+{
+    QStringList casts;
+    for (const QString &column : SEARCHED_COLUMNS)
+    {
+        casts.append(u"CASE WHEN typeof("_s + column + u") = 'blob' AND NOT (x'41' LIKE 'A') THEN NULL ELSE CAST("_s
+                     + column + u" AS TEXT) END"_s);
+    }
+    return u"SELECT "_s + casts.join(u", "_s) + u" FROM "_s + TABLE + u" WHERE id = ?"_s;
+}
+
+const std::vector<TextMember> &membersInTableOrder()
+{
+    static const std::vector<TextMember> members = [] {
+        std::vector<TextMember> list;
+        for (const QString &column : CustomerColumnNames())
+            list.push_back(memberOf(column));
+        return list;
+    }();
+    return members;
+}
+
+CustomerRecord recordAt(const CustomerIndex &index, int slot)
+{
+    CustomerRecord record;
+    record.id = index.id(slot);
+    int column = 0;
+    for (const TextMember member : membersInTableOrder())
+        record.*member = index.field(slot, column++).toString();
+    return record;
 }
 
 QString sortSuffix(CustomerSort sort)
@@ -210,6 +280,7 @@ Result<void> CustomerBook::open()
     }
     if (const Result<void> upgraded = upgrade(); !upgraded)
         return fail(upgraded.error());
+    takeBackKeptIndex();
     return {};
 }
 
@@ -217,6 +288,7 @@ void CustomerBook::close()
 {
     if (!QSqlDatabase::contains(m_connectionName))
         return;
+    keepIndexWhileClosed();
     {
         QSqlDatabase db = database();
         db.close();
@@ -311,7 +383,36 @@ Result<void> CustomerBook::upgrade()
 
 Result<QSqlQuery> CustomerBook::listQuery(const QString &searchText, CustomerSort sort) const
 {
-    return selectQuery(searchText, sort, false);
+    if (!searchedInMemory(searchText))
+        return selectQuery(searchText, sort, false);
+    const Result<std::vector<int>> found = findInIndex(searchText, sort);
+    if (!found)
+        return found.error();
+    // The rows found, by record number in the order found: SQLite reads them in the order of the
+    // list, as the join below goes through the list first.
+    QString ids;
+    ids.reserve(static_cast<qsizetype>(found.value().size()) * 8 + 2);
+    ids += u'[';
+    for (const int position : found.value())
+    {
+        if (ids.size() > 1)
+            ids += u',';
+        ids += QString::number(m_index->id(position));
+    }
+    ids += u']';
+    QStringList columns = {TABLE + u".id"_s};
+    for (const QString &column : CustomerColumnNames())
+        columns.append(TABLE + u'.' + column);
+    QSqlQuery query(database());
+    query.setForwardOnly(false);
+    // An SQLite built without its JSON functions still lists, by the slower statement.
+    if (!query.prepare(u"SELECT "_s + columns.join(u", "_s) + u" FROM json_each(?) AS picked CROSS JOIN "_s + TABLE
+                       + u" ON "_s + TABLE + u".id = picked.value"_s))
+        return selectQuery(searchText, sort, false);
+    query.addBindValue(ids);
+    if (!query.exec())
+        return databaseError(query.lastError().text());
+    return query;
 }
 
 Result<QSqlQuery> CustomerBook::selectQuery(const QString &searchText, CustomerSort sort, bool forwardOnly) const
@@ -341,9 +442,193 @@ Result<QSqlQuery> CustomerBook::selectQuery(const QString &searchText, CustomerS
     return query;
 }
 
+Result<CustomerBook::Stamp> CustomerBook::stamp() const
+{
+    // Our own changes count every row this connection wrote, through the book or not; the data
+    // version moves when another connection commits.
+    auto read = run(u"SELECT total_changes(), data_version FROM pragma_data_version"_s);
+    if (!read)
+        return read.error();
+    QSqlQuery &query = read.value();
+    if (!query.next())
+        return databaseError(query.lastError().text());
+    return Stamp{query.value(0).toLongLong(), query.value(1).toLongLong()};
+}
+
+void CustomerBook::dropIndex() const
+{
+    m_index.reset();
+    m_indexStamp = Stamp();
+    m_keptMark.reset();
+}
+
+void CustomerBook::keepIndexWhileClosed()
+{
+    // The file's mark is read before the copy is checked: a commit before the mark fails the
+    // check, a commit after it changes the mark.
+    const std::optional<FileMark> mark = fileMark(m_path);
+    if (!mark || !indexIsCurrent())
+        return dropIndex();
+    m_indexStamp = Stamp();
+    m_keptMark = mark;
+}
+
+void CustomerBook::takeBackKeptIndex()
+{
+    if (!m_index || !m_keptMark)
+        return dropIndex();
+    // The other way round here: the stamp first, so a commit after it is seen by the next search.
+    const Result<Stamp> now = stamp();
+    const std::optional<FileMark> mark = fileMark(m_path);
+    if (!now || !mark || !(*mark == *m_keptMark))
+        return dropIndex();
+    m_keptMark.reset();
+    m_indexStamp = now.value();
+}
+
+Result<CustomerIndex::Row> CustomerBook::indexRow(const QSqlQuery &query) const
+{
+    static const int typeColumn = static_cast<int>(CustomerColumnNames().indexOf(u"CustType"_s));
+    static const int codeColumn = static_cast<int>(CustomerColumnNames().indexOf(u"CustCode"_s));
+    static const int nameColumn = static_cast<int>(CustomerColumnNames().indexOf(u"CustName"_s));
+    static const std::vector<int> searchedColumns = [] {
+        std::vector<int> columns;
+        for (const QString &column : SEARCHED_COLUMNS)
+            columns.push_back(static_cast<int>(CustomerColumnNames().indexOf(column)));
+        return columns;
+    }();
+    const int columns = static_cast<int>(CustomerColumnNames().size());
+
+    CustomerIndex::Row row;
+    row.id = query.value(0).toLongLong();
+    row.fields.reserve(columns);
+    for (int column = 0; column < columns; ++column)
+        row.fields.append(query.value(1 + column).toString());
+    row.fields[typeColumn] = NormalizeCustType(row.fields.at(typeColumn));
+    row.code = CustomerIndex::SortKey::from(query.value(1 + codeColumn));
+    row.name = CustomerIndex::SortKey::from(query.value(1 + nameColumn));
+    if (query.value(1 + columns).toInt() == 0)
+    {
+        for (const int column : searchedColumns)
+            row.searched.append(row.fields.at(column));
+        return row;
+    }
+    auto asText = run(searchedAsTextSelect(), {row.id});
+    if (!asText)
+        return asText.error();
+    if (QSqlQuery &texts = asText.value(); texts.next())
+    {
+        for (int i = 0; i < static_cast<int>(searchedColumns.size()); ++i)
+            row.searched.append(texts.value(i).toString());
+    }
+    return row;
+}
+
+Result<CustomerIndex *> CustomerBook::currentIndex() const
+{
+    const Result<Stamp> now = stamp();
+    if (!now)
+    {
+        dropIndex();
+        return now.error();
+    }
+    if (m_index && now.value().ownChanges == m_indexStamp.ownChanges
+        && now.value().dataVersion == m_indexStamp.dataVersion)
+        return m_index.get();
+
+    dropIndex();
+    // The stamp is taken before the rows are read: a commit in between makes the next search
+    // read them again rather than miss it.
+    auto index = std::make_unique<CustomerIndex>();
+    if (auto counted = run(u"SELECT count(*) FROM "_s + TABLE); counted && counted.value().next())
+        index->reserve(counted.value().value(0).toLongLong());
+    auto rows = run(indexSelect());
+    if (!rows)
+        return rows.error();
+    QSqlQuery &query = rows.value();
+    while (query.next())
+    {
+        const Result<CustomerIndex::Row> row = indexRow(query);
+        if (!row)
+            return row.error();
+        index->put(row.value());
+    }
+    if (query.lastError().isValid())
+        return databaseError(query.lastError().text());
+    m_index = std::move(index);
+    m_indexStamp = now.value();
+    qCDebug(lcBooks) << "read" << m_index->size() << "customers for searching";
+    return m_index.get();
+}
+
+Result<std::vector<int>> CustomerBook::findInIndex(const QString &searchText, CustomerSort sort) const
+{
+    const Result<CustomerIndex *> index = currentIndex();
+    if (!index)
+        return index.error();
+    return index.value()->find(searchText, sort);
+}
+
+bool CustomerBook::indexIsCurrent() const
+{
+    if (!m_index)
+        return false;
+    const Result<Stamp> now = stamp();
+    return now && now.value().ownChanges == m_indexStamp.ownChanges
+           && now.value().dataVersion == m_indexStamp.dataVersion;
+}
+
+void CustomerBook::afterOwnWrite(bool wasCurrent, bool written, qint64 id)
+{
+    if (!wasCurrent || !written)
+    {
+        dropIndex();
+        return;
+    }
+    auto read = run(indexSelect() + u" WHERE id = ?"_s, {id});
+    const Result<Stamp> now = stamp();
+    if (!read || !now)
+    {
+        dropIndex();
+        return;
+    }
+    QSqlQuery &query = read.value();
+    if (query.next())
+    {
+        const Result<CustomerIndex::Row> row = indexRow(query);
+        if (!row)
+            return dropIndex();
+        m_index->put(row.value());
+    }
+    else if (query.lastError().isValid())
+    {
+        return dropIndex();
+    }
+    else
+    {
+        m_index->erase(id);
+    }
+    // Only our own count moves on: a commit by another connection before this write still makes
+    // the next search read the file again.
+    m_indexStamp.ownChanges = now.value().ownChanges;
+}
+
 Result<QList<CustomerRecord>> CustomerBook::search(const QString &searchText, CustomerSort sort) const
 {
-    // Read once from start to end: no row cache is kept.
+    if (!searchedInMemory(searchText))
+        return searchInDatabase(searchText, sort);
+    const Result<std::vector<int>> found = findInIndex(searchText, sort);
+    if (!found)
+        return found.error();
+    QList<CustomerRecord> records;
+    records.reserve(static_cast<qsizetype>(found.value().size()));
+    for (const int position : found.value())
+        records.append(recordAt(*m_index, position));
+    return records;
+}
+
+Result<QList<CustomerRecord>> CustomerBook::searchInDatabase(const QString &searchText, CustomerSort sort) const
+{
     Result<QSqlQuery> listed = selectQuery(searchText, sort, true);
     if (!listed)
         return listed.error();
@@ -374,12 +659,18 @@ Result<qint64> CustomerBook::insert(const CustomerRecord &record)
     for (const QString &column : CustomerColumnNames())
         values.append(record.value(column));
     const QString marks = QStringList(CustomerColumnNames().size(), u"?"_s).join(u", "_s);
+    const bool wasCurrent = indexIsCurrent();
     const auto inserted = run(u"INSERT INTO "_s + TABLE + u" ("_s + CustomerColumnNames().join(u", "_s)
                                   + u") VALUES ("_s + marks + u')',
                               values);
     if (!inserted)
+    {
+        dropIndex();
         return inserted.error();
-    return inserted.value().lastInsertId().toLongLong();
+    }
+    const qint64 id = inserted.value().lastInsertId().toLongLong();
+    afterOwnWrite(wasCurrent, true, id);
+    return id;
 }
 
 Result<void> CustomerBook::update(const CustomerRecord &record)
@@ -392,7 +683,9 @@ Result<void> CustomerBook::update(const CustomerRecord &record)
         values.append(record.value(column));
     }
     values.append(record.id);
+    const bool wasCurrent = indexIsCurrent();
     const auto updated = run(u"UPDATE "_s + TABLE + u" SET "_s + assignments.join(u", "_s) + u" WHERE id = ?"_s, values);
+    afterOwnWrite(wasCurrent, updated.ok(), record.id);
     if (!updated)
         return updated.error();
     return {};
@@ -400,7 +693,9 @@ Result<void> CustomerBook::update(const CustomerRecord &record)
 
 Result<void> CustomerBook::remove(qint64 id)
 {
+    const bool wasCurrent = indexIsCurrent();
     const auto removed = run(u"DELETE FROM "_s + TABLE + u" WHERE id = ?"_s, {id});
+    afterOwnWrite(wasCurrent, removed.ok(), id);
     if (!removed)
         return removed.error();
     return {};
@@ -408,6 +703,7 @@ Result<void> CustomerBook::remove(qint64 id)
 
 Result<void> CustomerBook::deleteAll()
 {
+    dropIndex();
     const auto removed = run(u"DELETE FROM "_s + TABLE);
     if (!removed)
         return removed.error();
@@ -427,6 +723,7 @@ Result<int> CustomerBook::importRows(const QStringList &columns, const QList<QSt
     }
     if (targets.isEmpty() || rows.isEmpty())
         return 0;
+    dropIndex();
 
     QSqlQuery query(database());
     const QString marks = QStringList(targets.size(), u"?"_s).join(u", "_s);

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -8,6 +13,7 @@
 
 #include "books/BooksError.h"
 #include "books/CustomerFields.h"
+#include "books/CustomerIndex.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Result.h"
 
@@ -49,6 +55,9 @@ struct CustomerRecord
 // The customer book in its SQLite file. The connection is opened only while it is needed and
 // belongs to the thread that opened it. Every statement binds its values; column names and the
 // order come from fixed lists.
+// Searches run over a copy of the customers in memory, read on the first search after opening and
+// kept up to date by the book's own writes; a write by another connection is noticed before the
+// next search and the copy is read again.
 class CustomerBook
 {
 public:
@@ -66,7 +75,7 @@ public:
     // Every query handed out must be gone before closing.
     void close();
     bool isOpen() const;
-    // For a list model over `listQuery`.
+    // For a list model over `listQuery`. Writes made through it are noticed by the next search.
     QSqlDatabase database() const;
 
     // All customers when `searchText` is empty, else those with the text in one of the searched
@@ -74,6 +83,9 @@ public:
     Result<QList<CustomerRecord>> search(const QString &searchText, CustomerSort sort) const;
     // The same rows as an executed query, for a list model.
     Result<QSqlQuery> listQuery(const QString &searchText, CustomerSort sort) const;
+    // The same search done by SQLite alone, row by row: the yardstick of `search`, and its way for
+    // the texts the copy in memory cannot match alike.
+    Result<QList<CustomerRecord>> searchInDatabase(const QString &searchText, CustomerSort sort) const;
     // One line per customer whose mobile, every "|" removed, is longer than 9 characters:
     // the mobile, "|" and the name.
     Result<QStringList> mobileList(const QString &searchText, CustomerSort sort) const;
@@ -99,7 +111,40 @@ private:
     Result<QSqlQuery> selectQuery(const QString &searchText, CustomerSort sort, bool forwardOnly) const;
     Error databaseError(const QString &text) const;
 
+    struct Stamp
+    {
+        qint64 ownChanges = -1;
+        qint64 dataVersion = -1;
+    };
+    Result<Stamp> stamp() const;
+    // The copy in memory, read again when the file changed since it was read.
+    Result<CustomerIndex *> currentIndex() const;
+    // One row of `indexSelect` as the copy in memory keeps it.
+    Result<CustomerIndex::Row> indexRow(const QSqlQuery &query) const;
+    // Positions in `m_index` of the rows found.
+    Result<std::vector<int>> findInIndex(const QString &searchText, CustomerSort sort) const;
+    // Around one of the book's own writes of one row: the copy takes the row as now stored, or is
+    // dropped when it was out of date before the write or the write failed.
+    bool indexIsCurrent() const;
+    void afterOwnWrite(bool wasCurrent, bool written, qint64 id);
+    void dropIndex() const;
+    // The copy outlives a close while nothing can change the file unseen, and is taken back on
+    // opening when the file is as it was: a quick search opens and closes the book each time.
+    struct FileMark
+    {
+        quint32 commits = 0;
+        qint64 size = 0;
+        QDateTime modified;
+        bool operator==(const FileMark &) const = default;
+    };
+    static std::optional<FileMark> fileMark(const QString &path);
+    void keepIndexWhileClosed();
+    void takeBackKeptIndex();
+
     QString m_path;
     QString m_connectionName;
+    mutable std::unique_ptr<CustomerIndex> m_index;
+    mutable Stamp m_indexStamp;
+    mutable std::optional<FileMark> m_keptMark;
 };
 } // namespace Durvan

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -378,4 +379,197 @@ TEST_F(CustomerBookTest, OpensTheRunsDatabaseByDefault)
     EXPECT_EQ(book.path(), path());
     ASSERT_TRUE(book.open().ok());
     EXPECT_TRUE(QFile::exists(path()));
+}
+
+namespace
+{
+QList<qint64> idsOf(const QList<CustomerRecord> &records)
+{
+    QList<qint64> ids;
+    for (const CustomerRecord &record : records)
+        ids.append(record.id);
+    return ids;
+}
+
+QList<qint64> listedIds(const CustomerBook &book, const QString &text, CustomerSort sort)
+{
+    QList<qint64> ids;
+    Result<QSqlQuery> listed = book.listQuery(text, sort);
+    EXPECT_TRUE(listed.ok());
+    if (listed.ok())
+    {
+        for (QSqlQuery &query = listed.value(); query.next();)
+            ids.append(query.value(0).toLongLong());
+    }
+    return ids;
+}
+
+const CustomerSort ALL_SORTS[] = {CustomerSort::CodeAscending, CustomerSort::CodeDescending,
+                                  CustomerSort::NameAscending, CustomerSort::NameDescending};
+
+// The search texts held against both ways of searching: letter case inside and outside A to Z,
+// Arabic and Persian letter forms, the LIKE signs, quotes, leading zeros, a text after a NUL in a
+// stored value, characters beyond U+FFFF, and texts only SQLite can search (a NUL, half a
+// surrogate pair, a very long text).
+const QStringList NEEDLES = {
+    QString(), u"a"_s, u"A"_s, u"sara"_s, u"SARA"_s, u"sArA"_s, u"\u00e4"_s, u"\u00c4rger"_s, u"\u00e4rger"_s,
+    u"\u0645\u0631\u06cc\u0645"_s, u"\u0639\u0644\u064a"_s, u"\u0639\u0644\u06cc"_s, u"\u0643"_s, u"\u06a9"_s,
+    u"%"_s, u"_"_s, u"\\"_s, u"'"_s, u"\""_s, u"50%"_s, u"5_%"_s, u"a_b"_s, u"c\\d"_s, u"O'B"_s, u"007"_s,
+    u"07"_s, u"0"_s, u"\u06f0\u06f9"_s, u"ab"_s, u"cd"_s, u"\U0001F600"_s, u"\uFB8A"_s, u"1.0"_s, u"e+20"_s,
+    u"9.5"_s, u"10"_s, u" "_s, u"tehran"_s, u"ali teh"_s, u"ab\0cd"_s, QString(QChar(0xD83D)),
+    QString(2000, u'a'), u"zzz-nowhere"_s,
+};
+
+void expectSameAsDatabase(const CustomerBook &book, const char *when)
+{
+    for (const QString &text : NEEDLES)
+    {
+        for (const CustomerSort sort : ALL_SORTS)
+        {
+            const Result<QList<CustomerRecord>> inMemory = book.search(text, sort);
+            const Result<QList<CustomerRecord>> inDatabase = book.searchInDatabase(text, sort);
+            ASSERT_TRUE(inMemory.ok()) << when;
+            ASSERT_TRUE(inDatabase.ok()) << when;
+            EXPECT_EQ(idsOf(inMemory.value()), idsOf(inDatabase.value()))
+                << when << ": " << text.left(20).toStdString() << " sort " << CustomerSortTag(sort);
+            EXPECT_TRUE(inMemory.value() == inDatabase.value()) << when << ": " << text.left(20).toStdString();
+            EXPECT_EQ(listedIds(book, text, sort), idsOf(inDatabase.value()))
+                << when << ": " << text.left(20).toStdString() << " sort " << CustomerSortTag(sort);
+        }
+    }
+}
+
+CustomerRecord fullCustomer(const QString &code, const QString &name, const QString &city = QString(),
+                            const QString &company = QString())
+{
+    CustomerRecord record = customer(code, name);
+    record.CustAdrCity = city;
+    record.CustCompany = company;
+    return record;
+}
+} // namespace
+
+// The search runs over a copy in memory; SQLite's own LIKE search is the yardstick, for every text,
+// every order and after every kind of write.
+TEST_F(CustomerBookTest, SearchInMemoryFindsWhatTheDatabaseFinds)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    const QList<CustomerRecord> customers = {
+        fullCustomer(u"007"_s, u"Sara"_s, u"Tehran"_s),
+        fullCustomer(u"7"_s, u"SARA"_s, u"tehran"_s, u"\u00c4rger GmbH"_s),
+        fullCustomer(u"10"_s, u"sArA"_s),
+        fullCustomer(u"10"_s, u"sArA"_s), // the same code and name: record number decides
+        fullCustomer(u"\u06f0\u06f9\u06f1\u06f2"_s, u"\u0645\u0631\u06cc\u0645"_s, u"\u062a\u0647\u0631\u0627\u0646"_s),
+        fullCustomer(u"A-1"_s, u"\u0639\u0644\u064a"_s), // Arabic yeh
+        fullCustomer(u"A-2"_s, u"\u0639\u0644\u06cc"_s), // Persian yeh
+        fullCustomer(u"K"_s, u"\u0643\u0627\u0648\u0647"_s, QString(), u"\u06a9\u0627\u0648\u0647"_s),
+        fullCustomer(u"P1"_s, u"50% off"_s, u"a_b"_s),
+        fullCustomer(u"P2"_s, u"5x off"_s, u"axb"_s),
+        fullCustomer(u"P3"_s, u"c\\d"_s, u"O'Brien"_s, u"\"quoted\""_s),
+        fullCustomer(u"ab\0cd"_s, u"x\0cd"_s),
+        fullCustomer(u"\U0001F600"_s, u"\U0001F600 smile"_s),
+        fullCustomer(u"\uFB8A"_s, u"\uFB8A"_s), // after U+FFFF in UTF-16 order, before it in SQLite's
+        fullCustomer(QString(), QString()),
+        fullCustomer(u""_s, u"Ali"_s, u"Tehran"_s),
+    };
+    for (const CustomerRecord &record : customers)
+        ASSERT_TRUE(book.insert(record).ok());
+    // NULL columns next to empty ones.
+    ASSERT_TRUE(book.importRows({u"CustName"_s}, {{u"Imported"_s}, {QString()}}).ok());
+    expectSameAsDatabase(book, "as stored");
+
+    // The book's own writes: longer and shorter texts, a removal, many edits of one row.
+    QList<CustomerRecord> stored = book.search(QString(), CustomerSort::CodeAscending).value();
+    CustomerRecord edited = stored.at(3);
+    edited.CustName = u"Sara renamed with a much longer name than before"_s;
+    ASSERT_TRUE(book.update(edited).ok());
+    edited = stored.at(5);
+    edited.CustAdr = u"a"_s;
+    edited.CustName = u"S"_s;
+    ASSERT_TRUE(book.update(edited).ok());
+    ASSERT_TRUE(book.remove(stored.at(1).id).ok());
+    ASSERT_TRUE(book.insert(fullCustomer(u"0070"_s, u"sara new"_s)).ok());
+    expectSameAsDatabase(book, "after the book's writes");
+    edited = stored.at(7);
+    for (int round = 0; round < 300; ++round)
+    {
+        edited.CustCode = QString(round % 40 + 1, u'9') + QString::number(round);
+        ASSERT_TRUE(book.update(edited).ok());
+    }
+    expectSameAsDatabase(book, "after many edits");
+
+    // Writes by another connection, then by this one bypassing the book.
+    {
+        RawDatabase raw(path());
+        raw.exec(u"INSERT INTO cust (CustCode, CustName) VALUES (?, ?)"_s, {u"R1"_s, u"Sara from outside"_s});
+        raw.exec(u"DELETE FROM cust WHERE CustCode = ?"_s, {u"K"_s});
+        raw.exec(u"UPDATE cust SET CustAdrCity = ? WHERE CustCode = ?"_s, {u"Shiraz"_s, u"P1"_s});
+    }
+    expectSameAsDatabase(book, "after another connection wrote");
+    {
+        QSqlQuery query(book.database());
+        ASSERT_TRUE(query.exec(u"UPDATE cust SET CustName = 'Zed' WHERE CustCode = 'P2'"_s));
+    }
+    expectSameAsDatabase(book, "after a write beside the book");
+
+    ASSERT_TRUE(book.deleteAll().ok());
+    expectSameAsDatabase(book, "after deleting all");
+}
+
+// Old books may hold numbers and blobs in columns without a type: LIKE compares their text as
+// SQLite writes it, and they sort before the texts and after nothing.
+TEST_F(CustomerBookTest, SearchInMemoryOverValuesThatAreNotText)
+{
+    QDir().mkpath(m_dir.filePath(u"db"_s));
+    {
+        RawDatabase raw(path());
+        QString columns;
+        for (const QString &column : CustomerColumnNames())
+            columns += u", "_s + column;
+        raw.exec(u"CREATE TABLE cust (id INTEGER PRIMARY KEY AUTOINCREMENT"_s + columns + u')');
+        const QVariantList codes = {10, 9.5, 1e20, u"10"_s, QByteArray("A\xd9\x85"), QVariant(), 7, u"7"_s};
+        for (const QVariant &code : codes)
+            raw.exec(u"INSERT INTO cust (CustCode, CustName, CustMobile) VALUES (?, ?, ?)"_s, {code, code, 1.0});
+    }
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    expectSameAsDatabase(book, "numbers and blobs");
+}
+
+// A quick search opens and closes the book each time; the copy read before serves while the file
+// is unchanged, and is read again when another program changed it meanwhile.
+TEST_F(CustomerBookTest, SearchAfterReopeningSeesChangesMadeWhileClosed)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    ASSERT_TRUE(book.insert(customer(u"1"_s, u"Ali"_s)).ok());
+    ASSERT_EQ(book.search(u"ali"_s, CustomerSort::CodeAscending).value().size(), 1);
+    book.close();
+    ASSERT_TRUE(book.open().ok());
+    EXPECT_EQ(codesOf(book.search(u"ali"_s, CustomerSort::CodeAscending).value()), QStringList{u"1"_s});
+    book.close();
+    {
+        RawDatabase raw(path());
+        raw.exec(u"INSERT INTO cust (CustCode, CustName) VALUES (?, ?)"_s, {u"2"_s, u"Alireza"_s});
+    }
+    ASSERT_TRUE(book.open().ok());
+    EXPECT_EQ(codesOf(book.search(u"ali"_s, CustomerSort::CodeAscending).value()), (QStringList{u"1"_s, u"2"_s}));
+    CustomerRecord first = book.search(u"1"_s, CustomerSort::CodeAscending).value().value(0);
+    first.CustName = u"Bahram"_s;
+    ASSERT_TRUE(book.update(first).ok());
+    book.close();
+    ASSERT_TRUE(book.open().ok());
+    EXPECT_EQ(codesOf(book.search(u"ali"_s, CustomerSort::CodeAscending).value()), QStringList{u"2"_s});
+    EXPECT_EQ(codesOf(book.search(u"bahram"_s, CustomerSort::CodeAscending).value()), QStringList{u"1"_s});
+}
+
+TEST_F(CustomerBookTest, SearchOfAClosedBookFails)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    ASSERT_TRUE(book.insert(customer(u"1"_s, u"Ali"_s)).ok());
+    book.close();
+    EXPECT_FALSE(book.search(u"ali"_s, CustomerSort::CodeAscending).ok());
+    EXPECT_FALSE(book.listQuery(u"ali"_s, CustomerSort::CodeAscending).ok());
 }
