@@ -354,7 +354,9 @@ TQVGride::TQVGride(int iIndex, QWidget *parent)
     m_view->setHorizontalHeader(new GrideHeader(Qt::Horizontal, this));
     m_view->setVerticalHeader(new GrideHeader(Qt::Vertical, this));
     m_view->setModel(m_model);
-    m_view->setItemDelegate(new TQVGrideDelegate(this));
+    auto *delegate = new TQVGrideDelegate(this);
+    m_view->setItemDelegate(delegate);
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { m_hookedKey = nullptr; });
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setFont(QFont(u"Vazir"_s, 10));
     m_view->setAlternatingRowColors(true);
@@ -507,7 +509,9 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
     {
         // Keys an editor leaves come on to the view; the hooks saw them at the editor.
-        const bool fromEditor = watched == m_view && m_view->indexWidget(m_view->currentIndex()) != nullptr;
+        const bool fromEditor = watched == m_view && event == m_hookedKey;
+        if (watched == m_view)
+            m_hookedKey = nullptr;
         auto *key = static_cast<QKeyEvent *>(event);
         if (!fromEditor && !m_inKeyReplace && keyHooks(watched, key))
             return true;
@@ -570,6 +574,8 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
 
 bool TQVGride::keyHooks(QObject *watched, QKeyEvent *key)
 {
+    if (watched != m_view)
+        m_hookedKey = key;
     int code = key->key();
     if (key->type() == QEvent::KeyRelease)
     {

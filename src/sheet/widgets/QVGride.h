@@ -150,6 +150,8 @@ private:
     Colors m_colors;
     bool m_inOnEdit = false;
     bool m_inKeyReplace = false;
+    // The last key the hooks saw at an editor, to know it when it comes on to the view.
+    const QEvent *m_hookedKey = nullptr;
     bool m_fillingFilter = false;
     QPointer<QListWidget> m_filterList;
 };
