@@ -167,7 +167,8 @@ Qt::ItemFlags TQVGrideModel::flags(const QModelIndex &index) const
 QVariant TQVGrideModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignCenter);
+        return orientation == Qt::Horizontal ? QVariant(static_cast<int>(Qt::AlignCenter) | static_cast<int>(Qt::TextWordWrap))
+                                             : QVariant::fromValue(Qt::AlignCenter);
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)

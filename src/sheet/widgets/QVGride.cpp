@@ -31,7 +31,7 @@ namespace
 constexpr int RowHeight = 25;
 constexpr int HeaderHeight = 48;
 const char *const GregorianFormat = "yyyy/MM/dd";
-constexpr int FilterButtonSize = 14;
+constexpr int FilterButtonSize = 11;
 // Text of the filter lists, in both themes.
 constexpr TColor FilterListText = 0x111111;
 
@@ -99,10 +99,11 @@ class GrideHeader : public QHeaderView
 public:
     GrideHeader(Qt::Orientation orientation, TQVGride *grid) : QHeaderView(orientation), m_grid(grid) {}
 
-    // The filter button inside a section's rectangle: at its far end, near the bottom.
+    // The filter button inside a section's rectangle: in its top left corner, where the
+    // header's gradient is darkest.
     static QRect buttonIn(const QRect &section)
     {
-        return QRect(section.left() + 4, section.bottom() - FilterButtonSize - 3, FilterButtonSize, FilterButtonSize);
+        return QRect(section.left() + 3, section.top() + 3, FilterButtonSize, FilterButtonSize);
     }
 
 protected:
@@ -125,7 +126,11 @@ protected:
             painter->restore();
         }
         else
+        {
+            painter->save();
             QHeaderView::paintSection(painter, rect, logicalIndex);
+            painter->restore();
+        }
         if (horizontal && logicalIndex > 0)
             paintFilterButton(painter, buttonIn(rect), m_grid->Model()->ColumnFiltered(logicalIndex), look.font);
     }
