@@ -270,6 +270,9 @@ TEST_F(GrideModelTest, HeaderFilterHidesRowsButKeepsThemInTheData)
     grid.SetAllCell(2, 2, u"100"_s);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(grid.FooterText(2), u"1,006"_s);
+    grid.SetAllFloatCell(3, 3, 1234.5);
+    EXPECT_EQ(grid.AllCell(3, 3), u"1,234.5"_s);
+    grid.SetAllCell(3, 3, u"C"_s);
 
     // Filters of several columns must all accept a row; numbers are matched as shown.
     grid.SetColumnFilter(3, {u"A"_s, u"B"_s});

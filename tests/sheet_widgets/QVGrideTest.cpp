@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
@@ -256,6 +259,19 @@ TEST_F(GrideWidgetTest, KeyAndMouseHooksSeeTheGridAndItsEditors)
     EXPECT_EQ(model->Cell(1, 2), u"xb"_s);
     EXPECT_EQ(grid.View()->currentIndex(), model->index(1, 2));
 
+    // A key typed on the grid opens the editor and reaches it once, as typed or replaced.
+    grid.View()->closePersistentEditor(model->index(1, 2));
+    grid.View()->setCurrentIndex(model->index(0, 1));
+    if (QWidget *open = grid.View()->indexWidget(model->index(0, 1)))
+        QTest::keyClick(open, Qt::Key_Escape);
+    ASSERT_EQ(grid.View()->indexWidget(model->index(0, 1)), nullptr);
+    downs.clear();
+    QTest::keyClick(grid.View(), Qt::Key_A);
+    EXPECT_EQ(downs, QList<int>{Qt::Key_A});
+    auto *typed = qobject_cast<QLineEdit *>(grid.View()->indexWidget(model->index(0, 1)));
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->text(), u"x"_s);
+
     QList<std::pair<Qt::MouseButton, QPoint>> presses;
     QObject::connect(&grid, &TQVGride::MouseDown, &grid,
                      [&presses](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
@@ -276,6 +292,18 @@ TEST_F(GrideWidgetTest, KeyAndMouseHooksSeeTheGridAndItsEditors)
     EXPECT_EQ(clicks.count(), 1);
     const QPoint footer(grid.View()->viewport()->mapTo(&grid, cell.center()).x(), grid.Footer()->mapTo(&grid, QPoint(0, 5)).y());
     EXPECT_EQ(grid.MouseToCell(footer), QPoint(3, model->RowCount() - 1));
+
+    // A notch of the wheel scrolls one row.
+    model->setDataRowCount(60);
+    QApplication::processEvents();
+    QScrollBar *bar = grid.View()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    bar->setValue(0);
+    const QPointF inside(grid.View()->viewport()->rect().center());
+    QWheelEvent notch(inside, grid.View()->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.View()->viewport(), &notch);
+    EXPECT_EQ(bar->value(), grid.View()->verticalHeader()->defaultSectionSize());
 }
 
 TEST_F(GrideWidgetTest, EditAndColourHooksAndListEvents)

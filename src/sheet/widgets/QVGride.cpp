@@ -518,8 +518,19 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_view)
             m_hookedKey = nullptr;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (!fromEditor && !m_inKeyReplace && keyHooks(watched, key))
-            return true;
+        if (!fromEditor && !m_inKeyReplace)
+        {
+            if (keyHooks(watched, key))
+                return true;
+            if (watched == m_view && type == QEvent::KeyPress)
+            {
+                // Delivered here and now: a typed key opens an editor and is handed on to it,
+                // and the hooks must not see it a second time there.
+                const QScopedValueRollback delivering(m_inKeyReplace, true);
+                QCoreApplication::sendEvent(m_view, event);
+                return true;
+            }
+        }
         if (type == QEvent::KeyPress && watched == m_view)
         {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)

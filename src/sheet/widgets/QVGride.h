@@ -149,6 +149,7 @@ private:
     QWidget *m_footer;
     Colors m_colors;
     bool m_inOnEdit = false;
+    // A key is being delivered again by the grid; the hooks have seen it.
     bool m_inKeyReplace = false;
     // The last key the hooks saw at an editor, to know it when it comes on to the view.
     const QEvent *m_hookedKey = nullptr;
