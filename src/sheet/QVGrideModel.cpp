@@ -754,9 +754,11 @@ void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
 double TQVGrideModel::ColumnSum(int iCol, int iFromRow, int iToRow) const
 {
     double sum = 0;
-    for (int r = iFromRow; r <= iToRow; ++r)
+    if (iCol < 0 || iCol >= ColCount())
+        return sum;
+    for (int r = std::max(iFromRow, 0); r <= iToRow && r < RowCount(); ++r)
     {
-        const QString text = Cell(iCol, r);
+        const QString &text = m_cells.at(allRow(r)).at(iCol);
         // Most cells hold a plain number; reading it straight keeps sums of long tables quick.
         bool plain = false;
         const double value = plainNumber(text, plain);
