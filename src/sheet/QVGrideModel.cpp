@@ -649,7 +649,44 @@ void TQVGrideModel::PasteText(const QString &text, const QRect &cells,
                 writes.insert({cells.left() + j, cells.top() + i}, values.at(i).at(j));
     }
 
-    // One change for the whole paste: one footer update, one repaint.
+    writeMany(writes, canWrite);
+}
+
+void TQVGrideModel::FillSeries(const QRect &source, const QRect &target,
+                               const std::function<bool(int col, int row)> &canWrite)
+{
+    if (!source.isValid() || !target.contains(source) || target == source)
+        return;
+    QMap<std::pair<int, int>, QString> writes;
+    if (target.height() > source.height())
+    {
+        for (int c = source.left(); c <= source.right(); ++c)
+        {
+            const QString first = Cell(c, source.top());
+            const QString second = source.height() >= 2 ? Cell(c, source.top() + 1) : first;
+            const QStringList series = PastedSeries(first, second, target.height());
+            for (int r = source.bottom() + 1; r <= target.bottom(); ++r)
+                writes.insert({c, r}, series.at(r - target.top()));
+        }
+    }
+    else
+    {
+        for (int r = source.top(); r <= source.bottom(); ++r)
+        {
+            const QString first = Cell(source.left(), r);
+            const QString second = source.width() >= 2 ? Cell(source.left() + 1, r) : first;
+            const QStringList series = PastedSeries(first, second, target.width());
+            for (int c = source.right() + 1; c <= target.right(); ++c)
+                writes.insert({c, r}, series.at(c - target.left()));
+        }
+    }
+    writeMany(writes, canWrite);
+}
+
+void TQVGrideModel::writeMany(const QMap<std::pair<int, int>, QString> &writes,
+                              const std::function<bool(int col, int row)> &canWrite)
+{
+    // One change for them all: one footer update, one repaint.
     int fromCol = ColCount(), toCol = -1, fromRow = RowCount(), toRow = -1;
     for (auto it = writes.cbegin(); it != writes.cend(); ++it)
     {

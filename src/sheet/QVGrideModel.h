@@ -129,6 +129,10 @@ public:
     // `canWrite` refuses, the row numbers, the header and the footer keep their text.
     void PasteText(const QString &text, const QRect &cells,
                    const std::function<bool(int col, int row)> &canWrite = {});
+    // Extends the cells of `source` down or across to fill `target`, which starts with them:
+    // the first two cells of each column (or row) start a series, a single cell is repeated.
+    void FillSeries(const QRect &source, const QRect &target,
+                    const std::function<bool(int col, int row)> &canWrite = {});
 
     void SetAttribs(const QString &iAttrib);
     void UpdateColumnsCaption();
@@ -209,6 +213,9 @@ private:
     void dropFilter();
     // Appends an empty data row and gives its grid address.
     int appendRow();
+    // Writes cells given as (column, row) in grid addresses, and reports them as one change;
+    // the row numbers, header, footer and cells `canWrite` refuses are left alone.
+    void writeMany(const QMap<std::pair<int, int>, QString> &writes, const std::function<bool(int col, int row)> &canWrite);
     int firstMatchingRow(const QStringList &buff, bool canExchange) const;
     void mergeInto(int row, const QStringList &buff);
     // A model reset, unless a BeginUpdate already runs one.

@@ -348,6 +348,15 @@ TEST_F(GrideModelTest, PastingFillsCellsAndSeries)
     EXPECT_EQ(grid.Cell(2, 5), u"a"_s);
     EXPECT_EQ(grid.Cell(3, 5), u"b"_s);
     EXPECT_EQ(grid.CopyText(QRect(2, 4, 2, 2)), u"\tx\na\tb"_s);
+
+    // Extending a selection: its first two cells across start the series, the source stays.
+    grid.SetCell(1, 4, u"7"_s);
+    grid.SetCell(2, 4, u"5"_s);
+    grid.FillSeries(QRect(1, 4, 2, 1), QRect(1, 4, 3, 1));
+    EXPECT_EQ(grid.CopyText(QRect(1, 4, 3, 1)), u"7\t5\t3"_s);
+    // A target that does not start with the source changes nothing.
+    grid.FillSeries(QRect(1, 4, 2, 1), QRect(2, 4, 2, 2));
+    EXPECT_EQ(grid.Cell(2, 5), u"a"_s);
 }
 
 TEST(GrideAutoDistinct, GroupsRowsByTheDistinctColumns)

@@ -224,6 +224,35 @@ TEST_F(GrideWidgetTest, PastingTwoValuesFillsTheSelectionWithASeries)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"10\n20\n30\n40"_s);
 }
 
+TEST_F(GrideWidgetTest, DraggingTheSelectionHandleExtendsASeries)
+{
+    TQVGrideModel *model = grid.Model();
+    model->SetDataRows({{u"a"_s, {}, {}, {}, u"1000.5"_s}, {u"b"_s, {}, {}, {}, u"2000.5"_s}, {}, {}, {}});
+    QObject::connect(&grid, &TQVGride::CanEditCell, &grid,
+                     [](int col, int row, bool &canEdit) { canEdit = !(col == 5 && row == 4); });
+    grid.View()->setCurrentIndex(model->index(0, 5));
+    grid.View()->selectionModel()->select(QItemSelection(model->index(0, 5), model->index(1, 5)),
+                                          QItemSelectionModel::ClearAndSelect);
+    const QRect handle = grid.FillHandleRect();
+    ASSERT_FALSE(handle.isEmpty());
+    EXPECT_TRUE(grid.View()->visualRect(model->index(1, 5)).contains(handle));
+    QWidget *viewport = grid.View()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, handle.center());
+    QTest::mouseMove(viewport, grid.View()->visualRect(model->index(4, 5)).center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grid.View()->visualRect(model->index(4, 5)).center());
+    EXPECT_EQ((QStringList{model->Cell(5, 1), model->Cell(5, 2), model->Cell(5, 3), model->Cell(5, 4), model->Cell(5, 5)}),
+              (QStringList{u"1000.5"_s, u"2000.5"_s, u"3,000.5"_s, QString(), u"5,000.5"_s}));
+    EXPECT_EQ(grid.SelectedCells(), QRect(5, 1, 1, 5));
+    EXPECT_EQ(model->FooterText(5), u"11,002"_s);
+
+    // A single text dragged across is repeated.
+    grid.View()->selectionModel()->select(model->index(0, 1), QItemSelectionModel::ClearAndSelect);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, grid.FillHandleRect().center());
+    QTest::mouseMove(viewport, grid.View()->visualRect(model->index(0, 2)).center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grid.View()->visualRect(model->index(0, 2)).center());
+    EXPECT_EQ(model->Cell(2, 1), u"a"_s);
+}
+
 TEST_F(GrideWidgetTest, KeyAndMouseHooksSeeTheGridAndItsEditors)
 {
     TQVGrideModel *model = grid.Model();

@@ -32,6 +32,7 @@ constexpr int RowHeight = 25;
 constexpr int HeaderHeight = 48;
 const char *const GregorianFormat = "yyyy/MM/dd";
 constexpr int FilterButtonSize = 11;
+constexpr int FillHandleSize = 7;
 // Text of the filter lists, in both themes.
 constexpr TColor FilterListText = 0x111111;
 
@@ -340,6 +341,9 @@ void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     {
         painter->setPen(QPen(m_grid->ThemeColors().activeCell, 1));
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        const QRect handle = m_grid->FillHandleRect();
+        if (option.rect.contains(handle))
+            painter->fillRect(handle, m_grid->ThemeColors().activeCell);
     }
 }
 
@@ -583,9 +587,72 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
-        mouseHooks(watched, event);
+    else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove)
+    {
+        if (type != QEvent::MouseMove)
+            mouseHooks(watched, event);
+        if (watched == m_view->viewport() && fillDrag(event))
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+QRect TQVGride::FillHandleRect() const
+{
+    const QRect cells = SelectedCells();
+    if (!cells.isValid() || m_view->selectionModel()->selection().isEmpty())
+        return {};
+    const QRect corner = m_view->visualRect(m_model->index(cells.bottom() - 1, cells.right()));
+    if (corner.isEmpty())
+        return {};
+    // At the corner where the selection ends: bottom left in a right-to-left grid.
+    const int x = m_view->isRightToLeft() ? corner.left() : corner.right() - FillHandleSize + 1;
+    return QRect(x, corner.bottom() - FillHandleSize + 1, FillHandleSize, FillHandleSize);
+}
+
+bool TQVGride::fillDrag(QEvent *event)
+{
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint pos = mouse->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress)
+    {
+        if (mouse->button() != Qt::LeftButton || !FillHandleRect().adjusted(-2, -2, 2, 2).contains(pos))
+            return false;
+        m_fillDragging = true;
+        m_fillSource = m_fillTarget = SelectedCells();
+        return true;
+    }
+    if (!m_fillDragging)
+        return false;
+    if (event->type() == QEvent::MouseMove)
+    {
+        const QModelIndex over = m_view->indexAt(pos);
+        if (!over.isValid())
+            return true;
+        // Down or across, whichever the mouse went further; never back into the source.
+        const int down = over.row() + 1 - m_fillSource.bottom();
+        const int across = over.column() - m_fillSource.right();
+        QRect target = m_fillSource;
+        if (down > 0 && down >= across)
+            target.setBottom(over.row() + 1);
+        else if (across > 0)
+            target.setRight(over.column());
+        if (target != m_fillTarget)
+        {
+            m_fillTarget = target;
+            m_view->selectionModel()->select(QItemSelection(m_model->index(target.top() - 1, target.left()),
+                                                            m_model->index(target.bottom() - 1, target.right())),
+                                             QItemSelectionModel::ClearAndSelect);
+        }
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease)
+    {
+        m_fillDragging = false;
+        m_model->FillSeries(m_fillSource, m_fillTarget, [this](int col, int row) { return CanEdit(col, row); });
+        return true;
+    }
+    return false;
 }
 
 bool TQVGride::keyHooks(QObject *watched, QKeyEvent *key)

@@ -76,6 +76,9 @@ public:
     void CopySelection() const;
     // Pastes the clipboard into the selection; cells the edit hook refuses keep their text.
     void PasteClipboard();
+    // The handle at the selection's corner that drags a series out of it, in the view's
+    // viewport; empty without a selection.
+    QRect FillHandleRect() const;
 
     // The filter button of a column, in the header's viewport; empty for column 0 and hidden columns.
     QRect FilterButtonRect(int col) const;
@@ -143,6 +146,8 @@ private:
     // The key hooks; true when the key is swallowed or was typed as another.
     bool keyHooks(QObject *watched, QKeyEvent *key);
     bool mouseHooks(QObject *watched, QEvent *event);
+    // Dragging the selection's handle; true when the event belonged to it.
+    bool fillDrag(QEvent *event);
 
     TQVGrideModel *m_model;
     QTableView *m_view;
@@ -155,4 +160,7 @@ private:
     const QEvent *m_hookedKey = nullptr;
     bool m_fillingFilter = false;
     QPointer<QListWidget> m_filterList;
+    bool m_fillDragging = false;
+    QRect m_fillSource;
+    QRect m_fillTarget;
 };
