@@ -68,6 +68,9 @@ QImage RenderGrideGallery(TQVTheme theme)
     grid->View()->setCurrentIndex(dateCell);
     if (!grid->View()->indexWidget(dateCell))
         grid->View()->edit(dateCell);
+    // Two selected quantities, outlined, with the handle that drags a series out of them.
+    grid->View()->selectionModel()->select(QItemSelection(model->index(0, 2), model->index(1, 2)),
+                                           QItemSelectionModel::ClearAndSelect);
     QApplication::processEvents();
     if (auto *editor = qobject_cast<QLineEdit *>(grid->View()->indexWidget(dateCell)))
         editor->setText(u"1403/01/17"_s);

@@ -189,6 +189,14 @@ private:
     std::function<void()> m_closedUp;
 };
 
+// The selection's handle inside its corner cell: at the corner where the selection ends, bottom
+// left in a right-to-left grid.
+QRect fillHandleIn(const QRect &cell, bool rightToLeft)
+{
+    const int x = rightToLeft ? cell.left() : cell.right() - FillHandleSize + 1;
+    return QRect(x, cell.bottom() - FillHandleSize + 1, FillHandleSize, FillHandleSize);
+}
+
 QString editorText(QWidget *editor)
 {
     if (auto *combo = qobject_cast<QComboBox *>(editor))
@@ -341,9 +349,10 @@ void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     {
         painter->setPen(QPen(m_grid->ThemeColors().activeCell, 1));
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
-        const QRect handle = m_grid->FillHandleRect();
-        if (option.rect.contains(handle))
-            painter->fillRect(handle, m_grid->ThemeColors().activeCell);
+        const QRect cells = m_grid->SelectedCells();
+        if (index.row() + 1 == cells.bottom() && index.column() == cells.right())
+            painter->fillRect(fillHandleIn(option.rect, option.direction == Qt::RightToLeft),
+                              m_grid->ThemeColors().activeCell);
     }
 }
 
@@ -605,9 +614,7 @@ QRect TQVGride::FillHandleRect() const
     const QRect corner = m_view->visualRect(m_model->index(cells.bottom() - 1, cells.right()));
     if (corner.isEmpty())
         return {};
-    // At the corner where the selection ends: bottom left in a right-to-left grid.
-    const int x = m_view->isRightToLeft() ? corner.left() : corner.right() - FillHandleSize + 1;
-    return QRect(x, corner.bottom() - FillHandleSize + 1, FillHandleSize, FillHandleSize);
+    return fillHandleIn(corner, m_view->isRightToLeft());
 }
 
 bool TQVGride::fillDrag(QEvent *event)
@@ -839,12 +846,14 @@ void TQVGride::ShowFilterList(int col)
         all->setCheckState(accepted.isEmpty() ? Qt::Checked : Qt::Unchecked);
         m_model->SetColumnFilter(col, accepted);
     });
-    const QRect button = FilterButtonRect(col);
     const QHeaderView *header = m_view->horizontalHeader();
     const int rows = std::min(list->count(), 10);
     const int width = std::max(160, header->sectionSize(col));
     const int height = rows * list->sizeHintForRow(0) + 2 * list->frameWidth() + 4;
-    const QPoint below = header->viewport()->mapToGlobal(QPoint(button.left(), header->height()));
+    // Under the column, growing away from where its caption starts.
+    const int left = header->sectionViewportPosition(col);
+    const int x = isRightToLeft() ? left + header->sectionSize(col) - width : left;
+    const QPoint below = header->viewport()->mapToGlobal(QPoint(x, header->height()));
     list->setGeometry(QRect(below, QSize(width, height)));
     list->show();
 }
