@@ -347,12 +347,23 @@ void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
     if (option.state & QStyle::State_Selected)
     {
-        painter->setPen(QPen(m_grid->ThemeColors().activeCell, 1));
-        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        // One rectangle around the whole selection: each cell draws the edges it shares with it.
+        const QColor outline = m_grid->ThemeColors().activeCell;
         const QRect cells = m_grid->SelectedCells();
-        if (index.row() + 1 == cells.bottom() && index.column() == cells.right())
-            painter->fillRect(fillHandleIn(option.rect, option.direction == Qt::RightToLeft),
-                              m_grid->ThemeColors().activeCell);
+        const QRect &r = option.rect;
+        const bool rightToLeft = option.direction == Qt::RightToLeft;
+        const int row = index.row() + 1;
+        const int col = index.column();
+        if (row == cells.top())
+            painter->fillRect(r.left(), r.top(), r.width(), 2, outline);
+        if (row == cells.bottom())
+            painter->fillRect(r.left(), r.bottom() - 1, r.width(), 2, outline);
+        if (col == (rightToLeft ? cells.left() : cells.right()))
+            painter->fillRect(r.right() - 1, r.top(), 2, r.height(), outline);
+        if (col == (rightToLeft ? cells.right() : cells.left()))
+            painter->fillRect(r.left(), r.top(), 2, r.height(), outline);
+        if (row == cells.bottom() && col == cells.right())
+            painter->fillRect(fillHandleIn(r, rightToLeft), outline);
     }
 }
 
