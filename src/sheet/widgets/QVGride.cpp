@@ -702,17 +702,16 @@ bool TQVGride::keyHooks(QObject *watched, QKeyEvent *key)
     return true;
 }
 
-bool TQVGride::mouseHooks(QObject *watched, QEvent *event)
+void TQVGride::mouseHooks(QObject *watched, QEvent *event)
 {
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget)
-        return false;
+        return;
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (event->type() == QEvent::MouseButtonPress)
         emit MouseDown(mouse->button(), mouse->modifiers(), widget->mapTo(this, mouse->position().toPoint()));
     else if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()))
         emit Click();
-    return false;
 }
 
 void TQVGride::watchEditor(QWidget *editor)
@@ -737,12 +736,8 @@ QPoint TQVGride::MouseToCell(const QPoint &pos) const
         const QPoint local = w->mapFrom(this, pos);
         return w->isVisible() && w->rect().contains(local) ? local : QPoint(-1, -1);
     };
-    auto column = [header](int x) {
-        const int c = header->logicalIndexAt(x);
-        return c;
-    };
     if (const QPoint p = inside(header->viewport()); p.x() >= 0)
-        return {column(p.x()), 0};
+        return {header->logicalIndexAt(p.x()), 0};
     if (const QPoint p = inside(numbers->viewport()); p.x() >= 0)
     {
         const int r = numbers->logicalIndexAt(p.y());
@@ -758,7 +753,7 @@ QPoint TQVGride::MouseToCell(const QPoint &pos) const
         const int footerRow = m_model->RowCount() - 1;
         const QPoint inView = m_view->viewport()->mapFrom(this, pos);
         if (inView.x() >= 0 && inView.x() < m_view->viewport()->width())
-            return {column(inView.x()), footerRow};
+            return {header->logicalIndexAt(inView.x()), footerRow};
         return {0, footerRow};
     }
     return {-1, -1};

@@ -145,7 +145,7 @@ private:
     void watchEditor(QWidget *editor);
     // The key hooks; true when the key is swallowed or was typed as another.
     bool keyHooks(QObject *watched, QKeyEvent *key);
-    bool mouseHooks(QObject *watched, QEvent *event);
+    void mouseHooks(QObject *watched, QEvent *event);
     // Dragging the selection's handle; true when the event belonged to it.
     bool fillDrag(QEvent *event);
 
