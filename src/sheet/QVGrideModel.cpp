@@ -558,18 +558,31 @@ void TQVGrideModel::applyFilter()
     m_shown.clear();
     if (!m_filters.isEmpty())
     {
-        QList<std::pair<int, QSet<QString>>> tests;
+        struct Test
+        {
+            int col;
+            QSet<QString> accepted;
+            // What each stored text of the column answered: tables repeat their values a lot.
+            QHash<QString, bool> answers;
+        };
+        QList<Test> tests;
         for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it)
-            tests.append({it.key(), QSet<QString>(it.value().cbegin(), it.value().cend())});
+            tests.append({it.key(), QSet<QString>(it.value().cbegin(), it.value().cend()), {}});
         for (int r = 1; r <= AllDataRowCount(); ++r)
         {
             bool shown = true;
-            for (const auto &[col, texts] : tests)
+            for (Test &test : tests)
             {
-                const QString &cell = m_cells.at(r).at(col);
-                shown = shown
-                        && texts.contains(IsFloatOnlyColumn(col) && ReadsAsNumber(cell) ? AutoFormatNumberText(cell)
-                                                                                        : cell);
+                const QString &cell = m_cells.at(r).at(test.col);
+                auto answer = test.answers.constFind(cell);
+                if (answer == test.answers.cend())
+                {
+                    const bool number = IsFloatOnlyColumn(test.col) && ReadsAsNumber(cell);
+                    answer = test.answers.insert(cell, test.accepted.contains(number ? AutoFormatNumberText(cell) : cell));
+                }
+                shown = *answer;
+                if (!shown)
+                    break;
             }
             if (shown)
                 m_shown.append(r);
