@@ -1,5 +1,5 @@
 // The invoice grid with a 10,000-row table: loading the rows a document holds, repainting the
-// visible part, scrolling one screen, and an edit that updates the footer sums.
+// visible part, scrolling one screen, an edit that updates the footer sums, and a header filter.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -93,6 +93,22 @@ void BM_RepaintOnly(benchmark::State &state)
         f.grid.render(&f.canvas);
 }
 BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMillisecond);
+
+// A header filter over the 10,000 rows, applied and taken off again, each time repainted.
+void BM_FilterAndClear(benchmark::State &state)
+{
+    Fixture f;
+    f.grid.Model()->SetDataRows(documentRows());
+    QApplication::processEvents();
+    for (auto _ : state)
+    {
+        f.grid.Model()->SetColumnFilter(2, {u"1"_s, u"2"_s, u"3"_s});
+        f.grid.render(&f.canvas);
+        f.grid.Model()->ClearFilter();
+        f.grid.render(&f.canvas);
+    }
+}
+BENCHMARK(BM_FilterAndClear)->Unit(benchmark::kMillisecond);
 
 void BM_LoadRowsModelOnly(benchmark::State &state)
 {

@@ -1,9 +1,11 @@
 #include "sheet/QVGrideModel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanException.h"
@@ -165,7 +167,8 @@ Qt::ItemFlags TQVGrideModel::flags(const QModelIndex &index) const
 QVariant TQVGrideModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignCenter);
+        return orientation == Qt::Horizontal ? QVariant(static_cast<int>(Qt::AlignCenter) | static_cast<int>(Qt::TextWordWrap))
+                                             : QVariant::fromValue(Qt::AlignCenter);
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
@@ -179,26 +182,64 @@ QString TQVGrideModel::Cell(int col, int row) const
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
         return {};
-    return m_cells.at(row).at(col);
+    return m_cells.at(allRow(row)).at(col);
 }
 
 void TQVGrideModel::SetCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
         return;
-    if (m_cells.at(row).at(col) == text)
+    writeCell(col, allRow(row), text);
+}
+
+QString TQVGrideModel::AllCell(int col, int row) const
+{
+    if (row < 0 || row >= AllRowCount() || col < 0 || col >= ColCount())
+        return {};
+    return m_cells.at(row).at(col);
+}
+
+void TQVGrideModel::SetAllCell(int col, int row, const QString &text)
+{
+    if (row < 0 || row >= AllRowCount() || col < 0 || col >= ColCount())
         return;
-    m_cells[row][col] = text;
-    if (row == 0)
-        emit headerDataChanged(Qt::Horizontal, col, col);
-    else if (isData(row))
+    writeCell(col, row, text);
+}
+
+void TQVGrideModel::writeCell(int col, int all, const QString &text)
+{
+    if (m_cells.at(all).at(col) == text)
+        return;
+    m_cells[all][col] = text;
+    if (all == 0)
     {
-        if (m_updateDepth == 0)
-            emit dataChanged(index(row - 1, col), index(row - 1, col));
-        cellsChanged(col, row, col, row);
+        emit headerDataChanged(Qt::Horizontal, col, col);
+        return;
     }
-    else
+    if (all > AllDataRowCount())
+    {
         emit FooterChanged();
+        return;
+    }
+    const int row = shownRow(all);
+    if (row < 0)
+    {
+        // A hidden row counts in no sum on screen, but the table did change.
+        if (m_updateDepth == 0 && !m_inCalculate)
+            emit Changed();
+        return;
+    }
+    if (m_updateDepth == 0)
+        emit dataChanged(index(row - 1, col), index(row - 1, col));
+    cellsChanged(col, row, col, row);
+}
+
+int TQVGrideModel::shownRow(int all) const
+{
+    if (m_filters.isEmpty())
+        return all;
+    const auto it = std::lower_bound(m_shown.cbegin(), m_shown.cend(), all);
+    return it != m_shown.cend() && *it == all ? static_cast<int>(it - m_shown.cbegin()) + 1 : -1;
 }
 
 bool TQVGrideModel::IsFloatOnlyColumn(int col) const
@@ -210,14 +251,16 @@ void TQVGrideModel::SetCellColor(int col, int row, TColor color)
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
         return;
-    m_colors.insert(cellKey(col, row), color);
+    m_colors.insert(cellKey(col, allRow(row)), color);
     if (isData(row) && m_updateDepth == 0)
         emit dataChanged(index(row - 1, col), index(row - 1, col), {Qt::BackgroundRole});
 }
 
 TColor TQVGrideModel::CellColor(int col, int row) const
 {
-    return m_colors.value(cellKey(col, row), -1);
+    if (row < 0 || row >= RowCount())
+        return -1;
+    return m_colors.value(cellKey(col, allRow(row)), -1);
 }
 
 QString TQVGrideModel::DisplayText(int col, int row) const
@@ -318,6 +361,7 @@ void TQVGrideModel::resizeRows(int count)
 void TQVGrideModel::setRowCount(int count)
 {
     beginReset();
+    dropFilter();
     resizeRows(count);
     endReset();
     cellsChanged(1, 1, ColCount() - 1, DataRowCount());
@@ -325,7 +369,12 @@ void TQVGrideModel::setRowCount(int count)
 
 int TQVGrideModel::DataRowCount() const
 {
-    return std::max(0, RowCount() - (m_footerVisible ? 2 : 1));
+    return std::max(0, RowCount() - 1 - footerRows());
+}
+
+int TQVGrideModel::AllDataRowCount() const
+{
+    return std::max(0, AllRowCount() - 1 - footerRows());
 }
 
 void TQVGrideModel::setDataRowCount(int count)
@@ -349,29 +398,54 @@ void TQVGrideModel::setFooterVisible(bool visible)
     emit FooterChanged();
 }
 
-void TQVGrideModel::AddRow()
+int TQVGrideModel::appendRow()
 {
+    // A row added under a filter shows until the filter is applied again.
     const int row = DataRowCount() + 1;
+    const int all = AllDataRowCount() + 1;
     if (m_updateDepth == 0)
         beginInsertRows(QModelIndex(), row - 1, row - 1);
-    m_cells.insert(row, QStringList(ColCount(), QString()));
+    m_cells.insert(all, QStringList(ColCount(), QString()));
+    if (!m_filters.isEmpty())
+        m_shown.append(all);
     if (m_updateDepth == 0)
         endInsertRows();
+    return row;
+}
+
+void TQVGrideModel::AddRow()
+{
+    appendRow();
     UpdateRadif();
 }
 
 void TQVGrideModel::InsertRow(int afterRow)
 {
-    const int row = std::clamp(afterRow, 0, DataRowCount()) + 1;
+    const int after = std::clamp(afterRow, 0, DataRowCount());
+    const int row = after + 1;
+    int all = row;
+    if (!m_filters.isEmpty())
+    {
+        if (after > 0)
+            all = m_shown.at(after - 1) + 1;
+        else
+            all = m_shown.isEmpty() ? AllDataRowCount() + 1 : m_shown.first();
+    }
     if (m_updateDepth == 0)
         beginInsertRows(QModelIndex(), row - 1, row - 1);
-    m_cells.insert(row, QStringList(ColCount(), QString()));
+    m_cells.insert(all, QStringList(ColCount(), QString()));
+    if (!m_filters.isEmpty())
+    {
+        for (int &shown : m_shown)
+            shown += shown >= all ? 1 : 0;
+        m_shown.insert(after, all);
+    }
     QHash<quint64, TColor> moved;
     for (auto it = m_colors.cbegin(); it != m_colors.cend(); ++it)
     {
         const int r = static_cast<int>(it.key() >> 32);
         const int c = static_cast<int>(it.key() & 0xffffffffu);
-        moved.insert(cellKey(c, r >= row ? r + 1 : r), it.value());
+        moved.insert(cellKey(c, r >= all ? r + 1 : r), it.value());
     }
     m_colors = moved;
     if (m_updateDepth == 0)
@@ -382,6 +456,7 @@ void TQVGrideModel::InsertRow(int afterRow)
 void TQVGrideModel::ClearDataRows()
 {
     beginReset();
+    dropFilter();
     const QStringList header = m_cells.value(0);
     m_cells.clear();
     m_colors.clear();
@@ -397,7 +472,8 @@ void TQVGrideModel::ClearDataRows()
 void TQVGrideModel::SetDataRows(const QList<QStringList> &rows)
 {
     BeginUpdate();
-    resizeRows(static_cast<int>(rows.size()) + (m_footerVisible ? 2 : 1));
+    dropFilter();
+    resizeRows(static_cast<int>(rows.size()) + 1 + footerRows());
     for (int r = 0; r < rows.size(); ++r)
     {
         QStringList &cells = m_cells[r + 1];
@@ -413,10 +489,237 @@ void TQVGrideModel::SetDataRows(const QList<QStringList> &rows)
 QList<QStringList> TQVGrideModel::DataRows() const
 {
     QList<QStringList> rows;
-    rows.reserve(DataRowCount());
-    for (int r = 1; r <= DataRowCount(); ++r)
+    rows.reserve(AllDataRowCount());
+    for (int r = 1; r <= AllDataRowCount(); ++r)
         rows.append(m_cells.at(r).mid(1));
     return rows;
+}
+
+// ---- header filter ----------------------------------------------------------------------------
+
+QStringList TQVGrideModel::FilterItems(int col) const
+{
+    if (col < 0 || col >= ColCount())
+        return {};
+    QSet<QString> seen;
+    QStringList items;
+    for (int r = 1; r <= AllDataRowCount(); ++r)
+    {
+        const QString text = IsFloatOnlyColumn(col) && ReadsAsNumber(m_cells.at(r).at(col))
+                                 ? AutoFormatNumberText(m_cells.at(r).at(col))
+                                 : m_cells.at(r).at(col);
+        if (text.trimmed().isEmpty() || seen.contains(text))
+            continue;
+        seen.insert(text);
+        items.append(text);
+    }
+    if (IsFloatOnlyColumn(col))
+        std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
+            return StrToFloatLoose(a, 0) < StrToFloatLoose(b, 0);
+        });
+    else
+        std::sort(items.begin(), items.end(),
+                  [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+    return items;
+}
+
+void TQVGrideModel::SetColumnFilter(int col, const QStringList &accepted)
+{
+    if (col < 0 || col >= ColCount())
+        return;
+    if (accepted.isEmpty())
+    {
+        if (m_filters.remove(col) == 0)
+            return;
+    }
+    else
+        m_filters.insert(col, accepted);
+    applyFilter();
+}
+
+void TQVGrideModel::ClearFilter()
+{
+    if (m_filters.isEmpty())
+        return;
+    m_filters.clear();
+    applyFilter();
+}
+
+bool TQVGrideModel::RowShown(int allRow) const
+{
+    if (allRow < 1 || allRow > AllDataRowCount())
+        return false;
+    return shownRow(allRow) > 0;
+}
+
+void TQVGrideModel::applyFilter()
+{
+    beginReset();
+    m_shown.clear();
+    if (!m_filters.isEmpty())
+    {
+        struct Test
+        {
+            int col;
+            QSet<QString> accepted;
+            // What each stored text of the column answered: tables repeat their values a lot.
+            QHash<QString, bool> answers;
+        };
+        QList<Test> tests;
+        for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it)
+            tests.append({it.key(), QSet<QString>(it.value().cbegin(), it.value().cend()), {}});
+        for (int r = 1; r <= AllDataRowCount(); ++r)
+        {
+            bool shown = true;
+            for (Test &test : tests)
+            {
+                const QString &cell = m_cells.at(r).at(test.col);
+                auto answer = test.answers.constFind(cell);
+                if (answer == test.answers.cend())
+                {
+                    const bool number = IsFloatOnlyColumn(test.col) && ReadsAsNumber(cell);
+                    answer = test.answers.insert(cell, test.accepted.contains(number ? AutoFormatNumberText(cell) : cell));
+                }
+                shown = *answer;
+                if (!shown)
+                    break;
+            }
+            if (shown)
+                m_shown.append(r);
+        }
+    }
+    endReset();
+    UpdateRadif();
+    UpdateFooter();
+    emit FilterChanged();
+}
+
+void TQVGrideModel::dropFilter()
+{
+    if (m_filters.isEmpty())
+        return;
+    m_filters.clear();
+    m_shown.clear();
+    emit FilterChanged();
+}
+
+// ---- clipboard --------------------------------------------------------------------------------
+
+QString TQVGrideModel::CopyText(const QRect &cells) const
+{
+    QStringList lines;
+    for (int r = cells.top(); r <= cells.bottom(); ++r)
+    {
+        QStringList values;
+        for (int c = cells.left(); c <= cells.right(); ++c)
+            values.append(Cell(c, r));
+        lines.append(values.join(u'\t'));
+    }
+    return lines.join(u'\n');
+}
+
+void TQVGrideModel::PasteText(const QString &text, const QRect &cells,
+                              const std::function<bool(int col, int row)> &canWrite)
+{
+    QString plain = text;
+    plain.replace(u"\r\n"_s, u"\n"_s);
+    if (plain.endsWith(u'\n'))
+        plain.chop(1);
+    if (plain.isEmpty() || !cells.isValid())
+        return;
+    QList<QStringList> values;
+    for (const QString &line : plain.split(u'\n'))
+        values.append(line.split(u'\t'));
+    const int lines = static_cast<int>(values.size());
+    const int width = static_cast<int>(values.first().size());
+
+    // What goes where, in grid addresses.
+    QMap<std::pair<int, int>, QString> writes;
+    if (lines == 2 && width == 1 && values.at(1).size() == 1 && cells.height() > 2)
+    {
+        const QStringList series = PastedSeries(values.at(0).at(0), values.at(1).at(0), cells.height());
+        for (int c = cells.left(); c <= cells.right(); ++c)
+            for (int i = 0; i < cells.height(); ++i)
+                writes.insert({c, cells.top() + i}, series.at(i));
+    }
+    else if (lines == 1 && width == 2 && cells.width() > 2)
+    {
+        const QStringList series = PastedSeries(values.at(0).at(0), values.at(0).at(1), cells.width());
+        for (int r = cells.top(); r <= cells.bottom(); ++r)
+            for (int i = 0; i < cells.width(); ++i)
+                writes.insert({cells.left() + i, r}, series.at(i));
+    }
+    else if (lines == 1 && width == 1)
+    {
+        for (int r = cells.top(); r <= cells.bottom(); ++r)
+            for (int c = cells.left(); c <= cells.right(); ++c)
+                writes.insert({c, r}, values.at(0).at(0));
+    }
+    else
+    {
+        for (int i = 0; i < lines; ++i)
+            for (int j = 0; j < values.at(i).size(); ++j)
+                writes.insert({cells.left() + j, cells.top() + i}, values.at(i).at(j));
+    }
+
+    writeMany(writes, canWrite);
+}
+
+void TQVGrideModel::FillSeries(const QRect &source, const QRect &target,
+                               const std::function<bool(int col, int row)> &canWrite)
+{
+    if (!source.isValid() || !target.contains(source) || target == source)
+        return;
+    QMap<std::pair<int, int>, QString> writes;
+    if (target.height() > source.height())
+    {
+        for (int c = source.left(); c <= source.right(); ++c)
+        {
+            const QString first = Cell(c, source.top());
+            const QString second = source.height() >= 2 ? Cell(c, source.top() + 1) : first;
+            const QStringList series = PastedSeries(first, second, target.height());
+            for (int r = source.bottom() + 1; r <= target.bottom(); ++r)
+                writes.insert({c, r}, series.at(r - target.top()));
+        }
+    }
+    else
+    {
+        for (int r = source.top(); r <= source.bottom(); ++r)
+        {
+            const QString first = Cell(source.left(), r);
+            const QString second = source.width() >= 2 ? Cell(source.left() + 1, r) : first;
+            const QStringList series = PastedSeries(first, second, target.width());
+            for (int c = source.right() + 1; c <= target.right(); ++c)
+                writes.insert({c, r}, series.at(c - target.left()));
+        }
+    }
+    writeMany(writes, canWrite);
+}
+
+void TQVGrideModel::writeMany(const QMap<std::pair<int, int>, QString> &writes,
+                              const std::function<bool(int col, int row)> &canWrite)
+{
+    // One change for them all: one footer update, one repaint.
+    int fromCol = ColCount(), toCol = -1, fromRow = RowCount(), toRow = -1;
+    for (auto it = writes.cbegin(); it != writes.cend(); ++it)
+    {
+        const auto [c, r] = it.key();
+        if (c < 1 || c >= ColCount() || !isData(r) || (canWrite && !canWrite(c, r)))
+            continue;
+        QString &cell = m_cells[allRow(r)][c];
+        if (cell == it.value())
+            continue;
+        cell = it.value();
+        fromCol = std::min(fromCol, c);
+        toCol = std::max(toCol, c);
+        fromRow = std::min(fromRow, r);
+        toRow = std::max(toRow, r);
+    }
+    if (toCol < 0)
+        return;
+    if (m_updateDepth == 0)
+        emit dataChanged(index(fromRow - 1, fromCol), index(toRow - 1, toCol));
+    cellsChanged(fromCol, fromRow, toCol, toRow);
 }
 
 // ---- attributes and captions ------------------------------------------------------------------
@@ -462,7 +765,7 @@ void TQVGrideModel::UpdateColumnsCaption()
 void TQVGrideModel::UpdateRadif()
 {
     for (int r = 1; r <= DataRowCount(); ++r)
-        m_cells[r][0] = QString::number(r);
+        m_cells[allRow(r)][0] = QString::number(r);
     if (m_footerVisible)
         m_cells.last()[0] = QString::number(DataRowCount());
     if (DataRowCount() > 0 && m_updateDepth == 0)
@@ -501,9 +804,11 @@ void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
 double TQVGrideModel::ColumnSum(int iCol, int iFromRow, int iToRow) const
 {
     double sum = 0;
-    for (int r = iFromRow; r <= iToRow; ++r)
+    if (iCol < 0 || iCol >= ColCount())
+        return sum;
+    for (int r = std::max(iFromRow, 0); r <= iToRow && r < RowCount(); ++r)
     {
-        const QString text = Cell(iCol, r);
+        const QString &text = m_cells.at(allRow(r)).at(iCol);
         // Most cells hold a plain number; reading it straight keeps sums of long tables quick.
         bool plain = false;
         const double value = plainNumber(text, plain);
@@ -576,14 +881,12 @@ bool TQVGrideModel::AddBuffer(const QStringList &iBuff, bool iDistict, bool iCan
         mergeInto(match, iBuff);
         return true;
     }
-    const int row = DataRowCount() + 1;
-    if (m_updateDepth == 0)
-        beginInsertRows(QModelIndex(), row - 1, row - 1);
-    m_cells.insert(row, QStringList(ColCount(), QString()));
+    const int row = appendRow();
+    QStringList &cells = m_cells[allRow(row)];
     for (int c = 0; c < ColCount() && c < iBuff.size(); ++c)
-        m_cells[row][c] = iBuff.at(c);
+        cells[c] = iBuff.at(c);
     if (m_updateDepth == 0)
-        endInsertRows();
+        emit dataChanged(index(row - 1, 0), index(row - 1, ColCount() - 1));
     cellsChanged(0, row, ColCount() - 1, row);
     return true;
 }
@@ -751,13 +1054,19 @@ bool TQVGrideModel::EditsOnClick(int col) const
 int TGrideScreenTables::RowCount(int index) const
 {
     const TQVGrideModel *grid = table(index);
-    return grid ? grid->DataRowCount() : 0;
+    return grid ? grid->AllDataRowCount() : 0;
 }
 
 QString TGrideScreenTables::Cell(int index, int col, int row) const
 {
     const TQVGrideModel *grid = table(index);
-    return grid ? grid->Cell(col, row + 1) : QString();
+    return grid ? grid->AllCell(col, row + 1) : QString();
+}
+
+bool TGrideScreenTables::RowVisible(int index, int row) const
+{
+    const TQVGrideModel *grid = table(index);
+    return grid && grid->RowShown(row + 1);
 }
 
 void TGrideScreenTables::SetRowCount(int index, int rows)
@@ -772,7 +1081,7 @@ void TGrideScreenTables::SetRowCount(int index, int rows)
 void TGrideScreenTables::SetCell(int index, int col, int row, const QString &text)
 {
     if (TQVGrideModel *grid = table(index))
-        grid->SetCell(col, row + 1, text);
+        grid->SetAllCell(col, row + 1, text);
 }
 
 // ---- free functions ---------------------------------------------------------------------------
@@ -836,6 +1145,24 @@ QStringList DecimalSeries(const QString &first, const QString &second, int count
     {
         series.append(FloatCellText(v));
         v += step;
+    }
+    return series;
+}
+
+QStringList PastedSeries(const QString &first, const QString &second, int count)
+{
+    QStringList series = DecimalSeries(first, second, count);
+    if (!series.isEmpty() || count <= 0)
+        return series;
+    bool wholeA = false, wholeB = false;
+    const qint64 a = first.trimmed().toLongLong(&wholeA);
+    const qint64 b = second.trimmed().toLongLong(&wholeB);
+    for (int i = 0; i < count; ++i)
+    {
+        if (wholeA && wholeB)
+            series.append(QString::number(a + static_cast<qint64>(i) * (b - a)));
+        else
+            series.append(i % 2 == 0 ? first : second);
     }
     return series;
 }

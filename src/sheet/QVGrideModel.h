@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QMap>
+#include <QRect>
 #include <QStringList>
 
 #include "sheet/FormulaHost.h"
@@ -21,6 +25,11 @@ QString FloatCellText(double value);
 // the column sums; the rows between are data rows. As a Qt model the table shows the data rows
 // only: model row r is data row r + 1, the header row is the horizontal header, column 0 the
 // vertical header, and the footer is read with FooterText.
+//
+// A filter on the header hides data rows without removing them: while one is set, the grid
+// addresses (Cell, SetCell, RowCount, DataRowCount) count the rows it shows only, as everything
+// that walks the rows on screen expects, and the All* calls reach every data row, hidden ones
+// included, as saving a document needs.
 class TQVGrideModel : public QAbstractTableModel, public FormulaGrid
 {
     Q_OBJECT
@@ -54,7 +63,11 @@ public:
 
     // FormulaGrid
     int ColCount() const override { return static_cast<int>(ColsAttrib.size()); }
-    int RowCount() const override { return static_cast<int>(m_cells.size()); }
+    int RowCount() const override
+    {
+        return m_filters.isEmpty() ? static_cast<int>(m_cells.size())
+                                   : static_cast<int>(m_shown.size()) + 1 + footerRows();
+    }
     QString Cell(int col, int row) const override;
     void SetCell(int col, int row, const QString &text) override;
     bool IsFloatOnlyColumn(int col) const override;
@@ -63,6 +76,12 @@ public:
 
     // Writes a floating value as its general text with thousands separators.
     void SetFloatCell(int col, int row, double value) { SetCell(col, row, Durvan::FloatCellText(value)); }
+
+    // Rows counted over all rows, hidden ones included; row 0 is the header here too.
+    int AllRowCount() const { return static_cast<int>(m_cells.size()); }
+    QString AllCell(int col, int row) const;
+    void SetAllCell(int col, int row, const QString &text);
+    void SetAllFloatCell(int col, int row, double value) { SetAllCell(col, row, Durvan::FloatCellText(value)); }
 
     // Cell colour set by formulas; -1 for none.
     TColor CellColor(int col, int row) const;
@@ -76,7 +95,7 @@ public:
     void setRowCount(int count);
     int DataRowCount() const;
     void setDataRowCount(int count);
-    int AllDataRowCount() const { return DataRowCount(); }
+    int AllDataRowCount() const;
     bool FooterVisible() const { return m_footerVisible; }
     void setFooterVisible(bool visible);
 
@@ -86,7 +105,34 @@ public:
     void ClearDataRows();
     // The data rows as loaded from a document: one list of cells per row, from column 1.
     void SetDataRows(const QList<QStringList> &rows);
+    // All data rows, hidden ones included.
     QList<QStringList> DataRows() const;
+
+    // The header filter. The texts a column's filter list offers: each distinct text the column
+    // shows over all data rows, sorted; empty cells are not offered.
+    QStringList FilterItems(int col) const;
+    // Shows only the rows whose cell in `col` shows one of `accepted` (and that every other
+    // column's filter accepts); an empty list removes the column's filter. Applied at once.
+    void SetColumnFilter(int col, const QStringList &accepted);
+    QStringList ColumnFilter(int col) const { return m_filters.value(col); }
+    bool ColumnFiltered(int col) const { return m_filters.contains(col); }
+    bool Filtered() const { return !m_filters.isEmpty(); }
+    void ClearFilter();
+    // Whether the filter shows data row `allRow` (counted over all rows).
+    bool RowShown(int allRow) const;
+
+    // The cells of a rectangle as lines of tab-separated values.
+    QString CopyText(const QRect &cells) const;
+    // Pastes lines of tab-separated values with the first at the rectangle's top-left cell, or,
+    // for one value, into every cell of the rectangle. Two values pasted one above the other
+    // into a taller rectangle, or side by side into a wider one, fill it with a series. Cells
+    // `canWrite` refuses, the row numbers, the header and the footer keep their text.
+    void PasteText(const QString &text, const QRect &cells,
+                   const std::function<bool(int col, int row)> &canWrite = {});
+    // Extends the cells of `source` down or across to fill `target`, which starts with them:
+    // the first two cells of each column (or row) start a series, a single cell is repeated.
+    void FillSeries(const QRect &source, const QRect &target,
+                    const std::function<bool(int col, int row)> &canWrite = {});
 
     void SetAttribs(const QString &iAttrib);
     void UpdateColumnsCaption();
@@ -145,9 +191,31 @@ signals:
     void FooterChanged();
     // Column widths depend on something that changed.
     void LayoutChanged();
+    // The header filter changed which rows show.
+    void FilterChanged();
 
 private:
     bool isData(int row) const { return row >= 1 && row <= DataRowCount(); }
+    int footerRows() const { return m_footerVisible ? 1 : 0; }
+    // The index in m_cells of a row in grid addresses; no filter leaves it as it is.
+    int allRow(int row) const
+    {
+        if (m_filters.isEmpty() || row <= 0)
+            return row;
+        const int shown = static_cast<int>(m_shown.size());
+        return row <= shown ? m_shown.at(row - 1) : row - shown + AllDataRowCount();
+    }
+    // The grid address of a data row counted over all rows; -1 while the filter hides it.
+    int shownRow(int all) const;
+    void writeCell(int col, int all, const QString &text);
+    void applyFilter();
+    // A filter says nothing about rows that replace the table's contents.
+    void dropFilter();
+    // Appends an empty data row and gives its grid address.
+    int appendRow();
+    // Writes cells given as (column, row) in grid addresses, and reports them as one change;
+    // the row numbers, header, footer and cells `canWrite` refuses are left alone.
+    void writeMany(const QMap<std::pair<int, int>, QString> &writes, const std::function<bool(int col, int row)> &canWrite);
     int firstMatchingRow(const QStringList &buff, bool canExchange) const;
     void mergeInto(int row, const QStringList &buff);
     // A model reset, unless a BeginUpdate already runs one.
@@ -158,7 +226,12 @@ private:
     void cellsChanged(int fromCol, int fromRow, int toCol, int toRow);
     void resizeRows(int count);
 
+    // Every row: the header, all data rows, the footer.
     QList<QStringList> m_cells;
+    // Column -> the texts its filter accepts.
+    QMap<int, QStringList> m_filters;
+    // While a filter is set: the m_cells indexes of the data rows it shows, in order.
+    QList<int> m_shown;
     QHash<quint64, TColor> m_colors;
     QString m_caption;
     int m_index = 0;
@@ -180,10 +253,13 @@ class TGrideScreenTables
 public:
     QList<TQVGrideModel *> Tables;
 
+    // Every data row counts, those a filter hides too.
     int RowCount(int table) const;
     QString Cell(int table, int col, int row) const;
     void SetRowCount(int table, int rows);
     void SetCell(int table, int col, int row, const QString &text);
+    // Whether the table's filter shows the row.
+    bool RowVisible(int table, int row) const;
 
 private:
     TQVGrideModel *table(int index) const { return Tables.value(index, nullptr); }
@@ -201,6 +277,9 @@ bool ReadsAsNumber(const QString &text);
 // A series filled from two pasted values over `count` cells; empty when the platform's own
 // series applies (no decimal point in either value).
 QStringList DecimalSeries(const QString &first, const QString &second, int count);
+// Any series filled from two pasted values: the decimal one above, whole numbers counted on by
+// their difference without separators, other texts repeated in turn.
+QStringList PastedSeries(const QString &first, const QString &second, int count);
 // A typed number reformatted, and where the caret goes so it stays by the same digit.
 struct TypedNumber
 {

@@ -65,4 +65,6 @@ inline const QString OldMaliyatCaption = u"مالیات"_s;
 inline const QString OldAvarezCaption = u"عوارض"_s;
 inline const QString OldConvertError = u"خطا در ذخيره"_s;
 
+// The item of a column filter list that shows every row.
+inline const QString FilterAll = u"همه"_s;
 } // namespace Durvan::SheetTexts

@@ -32,6 +32,7 @@ public:
     QString Cell(int table, int col, int row) override { return tables.Cell(table, col, row); }
     void SetRowCount(int table, int rows) override { tables.SetRowCount(table, rows); }
     void SetCell(int table, int col, int row, const QString &text) override { tables.SetCell(table, col, row, text); }
+    bool RowVisible(int table, int row) override { return tables.RowVisible(table, row); }
 
     TQVGrideModel &grid(int t) { return *owned.at(static_cast<std::size_t>(t)); }
 
@@ -61,5 +62,39 @@ TEST(GrideDocument, AnInvoiceRoundTripsThroughTheGrids)
     EXPECT_EQ(other.grid(0).FooterText(0), u"3"_s);
     EXPECT_EQ(other.grid(0).FooterText(2), u"1,250,011.5"_s);
     EXPECT_EQ(other.grid(0).index(0, 2).data().toString(), u"1,250,000.5"_s);
+}
+
+TEST(GrideDocument, AFilteredGridSavesAllRowsOrOnlyTheShownOnes)
+{
+    QTemporaryDir dir;
+    GrideScreen screen;
+    FakeUi ui;
+    TDurvanDocument doc(&screen, &ui);
+    screen.grid(0).SetDataRows({{u"a"_s, u"1"_s}, {u"b"_s, u"20"_s}, {u"a"_s, u"300"_s}, {u"c"_s, u"4000"_s}});
+    screen.grid(0).SetColumnFilter(1, {u"a"_s, u"c"_s});
+    screen.grid(0).SetColumnFilter(2, {u"300"_s, u"4,000"_s});
+    ASSERT_EQ(screen.grid(0).DataRowCount(), 2);
+    EXPECT_EQ(screen.grid(0).FooterText(2), u"4,300"_s);
+
+    auto reopened = [&dir](TDurvanDocument &saved) {
+        auto other = std::make_unique<GrideScreen>();
+        FakeUi otherUi;
+        TDurvanDocument opened(other.get(), &otherUi);
+        EXPECT_TRUE(opened.Open(true, saved.FileName(), false, false));
+        return other;
+    };
+    ui.saveAs = dir.filePath(u"all"_s);
+    ASSERT_TRUE(doc.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    const auto all = reopened(doc);
+    EXPECT_EQ(all->grid(0).DataRows(), screen.grid(0).DataRows());
+    EXPECT_EQ(all->grid(0).FooterText(2), u"4,321"_s);
+
+    ui.saveAs = dir.filePath(u"shown"_s);
+    ASSERT_TRUE(doc.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qkf"_s, true, false));
+    const auto shown = reopened(doc);
+    EXPECT_EQ(shown->grid(0).DataRows(), (QList<QStringList>{{u"a"_s, u"300"_s}, {u"c"_s, u"4000"_s}}));
+    EXPECT_EQ(shown->grid(0).FooterText(0), u"2"_s);
+    // Saving leaves the filter as it was.
+    EXPECT_EQ(screen.grid(0).DataRowCount(), 2);
 }
 } // namespace

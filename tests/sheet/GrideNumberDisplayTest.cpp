@@ -54,6 +54,16 @@ TEST(GrideNumberDisplay, SeriesWithADecimalPointGetSeparators)
     EXPECT_TRUE(Durvan::DecimalSeries(u"1000"_s, u"2000"_s, 5).isEmpty());
 }
 
+TEST(GrideNumberDisplay, PastedSeriesOfWholeNumbersAndTexts)
+{
+    EXPECT_EQ(Durvan::PastedSeries(u"1000.5"_s, u"2000.5"_s, 3),
+              (QStringList{u"1,000.5"_s, u"2,000.5"_s, u"3,000.5"_s}));
+    EXPECT_EQ(Durvan::PastedSeries(u"1000"_s, u"2000"_s, 4),
+              (QStringList{u"1000"_s, u"2000"_s, u"3000"_s, u"4000"_s}));
+    EXPECT_EQ(Durvan::PastedSeries(u"10"_s, u"7"_s, 4), (QStringList{u"10"_s, u"7"_s, u"4"_s, u"1"_s}));
+    EXPECT_EQ(Durvan::PastedSeries(u"Kg"_s, u"5"_s, 3), (QStringList{u"Kg"_s, u"5"_s, u"Kg"_s}));
+}
+
 TEST(GrideNumberDisplay, TypedNumbersKeepTheCaretByTheSameDigit)
 {
     struct Case

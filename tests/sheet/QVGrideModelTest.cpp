@@ -233,6 +233,132 @@ TEST_F(GrideModelTest, FormulaGridInterfaceReachesTheSameRows)
     EXPECT_EQ(grid.CellColor(2, 1), -1);
 }
 
+TEST_F(GrideModelTest, HeaderFilterHidesRowsButKeepsThemInTheData)
+{
+    make(4, u"n,n,f$,n"_s,
+         {{u"Apple"_s, u"1000"_s, u"A"_s}, {u"Pear"_s, u"2"_s, u"B"_s}, {u"Fig"_s, u"3"_s, u"C"_s},
+          {u"Apple"_s, u"4"_s, u"D"_s}, {QString(), QString(), QString()}});
+    EXPECT_EQ(grid.FilterItems(1), (QStringList{u"Apple"_s, u"Fig"_s, u"Pear"_s}));
+    // Number columns offer what they show, in the order of their values.
+    EXPECT_EQ(grid.FilterItems(2), (QStringList{u"2"_s, u"3"_s, u"4"_s, u"1,000"_s}));
+    EXPECT_EQ(grid.DataRowCount(), grid.AllDataRowCount());
+
+    QSignalSpy filterChanged(&grid, &TQVGrideModel::FilterChanged);
+    grid.SetColumnFilter(1, {u"Apple"_s});
+    EXPECT_EQ(filterChanged.count(), 1);
+    EXPECT_TRUE(grid.Filtered());
+    EXPECT_TRUE(grid.ColumnFiltered(1));
+    EXPECT_EQ(grid.DataRowCount(), 2);
+    EXPECT_EQ(grid.AllDataRowCount(), 5);
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.Cell(2, 1), u"1000"_s);
+    EXPECT_EQ(grid.Cell(2, 2), u"4"_s);
+    EXPECT_EQ(grid.Cell(0, 2), u"2"_s); // shown rows are numbered afresh
+    EXPECT_EQ(grid.FooterText(0), u"2"_s);
+    EXPECT_EQ(grid.FooterText(2), u"1,004"_s); // the sums count the shown rows
+    EXPECT_EQ(grid.AllCell(1, 2), u"Pear"_s);
+    EXPECT_FALSE(grid.RowShown(2));
+    EXPECT_TRUE(grid.RowShown(4));
+    EXPECT_EQ(grid.DataRows().size(), 5);
+
+    // Edits reach the row the filter shows; a hidden row changes no sum on screen.
+    grid.SetCell(2, 2, u"6"_s);
+    EXPECT_EQ(grid.AllCell(2, 4), u"6"_s);
+    EXPECT_EQ(grid.FooterText(2), u"1,006"_s);
+    QSignalSpy changed(&grid, &TQVGrideModel::Changed);
+    grid.SetAllCell(2, 2, u"100"_s);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(grid.FooterText(2), u"1,006"_s);
+    grid.SetAllFloatCell(3, 3, 1234.5);
+    EXPECT_EQ(grid.AllCell(3, 3), u"1,234.5"_s);
+    grid.SetAllCell(3, 3, u"C"_s);
+
+    // Filters of several columns must all accept a row; numbers are matched as shown.
+    grid.SetColumnFilter(3, {u"A"_s, u"B"_s});
+    EXPECT_EQ(grid.DataRowCount(), 1);
+    grid.SetColumnFilter(1, {});
+    EXPECT_FALSE(grid.ColumnFiltered(1));
+    EXPECT_EQ(grid.DataRowCount(), 2);
+    grid.SetColumnFilter(2, {u"1,000"_s});
+    EXPECT_EQ(grid.DataRowCount(), 1);
+    EXPECT_EQ(grid.Cell(1, 1), u"Apple"_s);
+
+    grid.ClearFilter();
+    EXPECT_FALSE(grid.Filtered());
+    EXPECT_EQ(grid.DataRowCount(), 5);
+    EXPECT_EQ(grid.Cell(0, 4), u"4"_s);
+    EXPECT_EQ(grid.FooterText(0), u"5"_s);
+    EXPECT_EQ(grid.FooterText(2), u"1,109"_s);
+}
+
+TEST_F(GrideModelTest, RowsAddedUnderAFilterShowUntilItIsApplied)
+{
+    make(3, u"n,n,$"_s, {{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}, {u"a"_s, u"3"_s}, {u"b"_s, u"4"_s}});
+    grid.SetColumnFilter(1, {u"b"_s});
+    grid.SetCellColor(2, 2, 0x00FF00);
+    grid.AddRow();
+    EXPECT_EQ(grid.DataRowCount(), 3);
+    EXPECT_EQ(grid.AllDataRowCount(), 5);
+    EXPECT_TRUE(grid.RowShown(5));
+    EXPECT_EQ(grid.FooterText(0), u"3"_s);
+    // Inserted after the first shown row, that is after data row 2 of all.
+    grid.InsertRow(1);
+    EXPECT_EQ(grid.AllCell(1, 3), QString());
+    EXPECT_EQ(grid.AllCell(1, 4), u"a"_s);
+    EXPECT_EQ(grid.Cell(1, 3), u"b"_s);
+    EXPECT_EQ(grid.CellColor(2, 3), 0x00FF00); // the colour stays with its row
+    EXPECT_TRUE(grid.AddBuffer({QString(), u"c"_s, u"9"_s}, false, false, -1));
+    EXPECT_EQ(grid.Cell(1, grid.DataRowCount()), u"c"_s);
+    EXPECT_EQ(grid.FooterText(2), u"15"_s);
+    EXPECT_EQ(grid.AllDataRowCount(), 7);
+
+    // Applying it again hides what it does not accept.
+    grid.SetColumnFilter(1, {u"b"_s});
+    EXPECT_EQ(grid.DataRowCount(), 2);
+    // A table that gets new contents shows them all.
+    grid.setDataRowCount(3);
+    EXPECT_FALSE(grid.Filtered());
+    EXPECT_EQ(grid.DataRowCount(), 3);
+    grid.SetColumnFilter(1, {u"a"_s});
+    grid.ClearDataRows();
+    EXPECT_FALSE(grid.Filtered());
+}
+
+TEST_F(GrideModelTest, PastingFillsCellsAndSeries)
+{
+    make(4, u"n,f$,n,n"_s, {{}, {}, {}, {}, {}});
+    // Two values one above the other over five rows of a number column.
+    grid.PasteText(u"1000.5\r\n2000.5\r\n"_s, QRect(1, 1, 1, 5));
+    EXPECT_EQ(grid.DataRows().at(4).at(0), u"5,000.5"_s);
+    EXPECT_EQ(grid.Cell(1, 2), u"2,000.5"_s);
+    EXPECT_EQ(grid.FooterText(1), u"15,002.5"_s);
+    // Whole numbers side by side, across a wider selection of two rows.
+    grid.PasteText(u"1000\t2000"_s, QRect(1, 1, 3, 2));
+    EXPECT_EQ((QStringList{grid.Cell(1, 2), grid.Cell(2, 2), grid.Cell(3, 2)}),
+              (QStringList{u"1000"_s, u"2000"_s, u"3000"_s}));
+    // One value fills the selection; cells refused, column 0 and rows past the table keep theirs.
+    grid.PasteText(u"x"_s, QRect(0, 3, 4, 5), [](int col, int row) { return !(col == 2 && row == 4); });
+    EXPECT_EQ(grid.Cell(0, 3), u"3"_s);
+    EXPECT_EQ(grid.Cell(3, 5), u"x"_s);
+    EXPECT_EQ(grid.Cell(2, 4), QString());
+    EXPECT_EQ(grid.DataRowCount(), 5);
+    // A block lands at the top-left cell and is cut at the table's edge.
+    grid.PasteText(u"a\tb\tc\nd\te\tf"_s, QRect(2, 5, 1, 1));
+    EXPECT_EQ(grid.Cell(2, 5), u"a"_s);
+    EXPECT_EQ(grid.Cell(3, 5), u"b"_s);
+    EXPECT_EQ(grid.CopyText(QRect(2, 4, 2, 2)), u"\tx\na\tb"_s);
+
+    // Extending a selection: its first two cells across start the series, the source stays.
+    grid.SetCell(1, 4, u"7"_s);
+    grid.SetCell(2, 4, u"5"_s);
+    grid.FillSeries(QRect(1, 4, 2, 1), QRect(1, 4, 3, 1));
+    EXPECT_EQ(grid.CopyText(QRect(1, 4, 3, 1)), u"7\t5\t3"_s);
+    // A target that does not start with the source changes nothing.
+    grid.FillSeries(QRect(1, 4, 2, 1), QRect(2, 4, 2, 2));
+    EXPECT_EQ(grid.Cell(2, 5), u"a"_s);
+}
+
 TEST(GrideAutoDistinct, GroupsRowsByTheDistinctColumns)
 {
     TQVGrideModel src(0);

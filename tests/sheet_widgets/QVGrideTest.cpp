@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "foundation/ColorUtils.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/SolarDatePicker.h"
@@ -150,6 +156,225 @@ TEST_F(GrideWidgetTest, HeaderClicksNeverSortAndWidthsFollowTheTaxColumn)
     EXPECT_EQ(grid.View()->columnWidth(5), grid.View()->viewport()->width() / 10);
 }
 
+TEST_F(GrideWidgetTest, HeaderFilterListHidesRowsAndShowsThemAgain)
+{
+    TQVGrideModel *model = grid.Model();
+    model->SetDataRows({{u"a"_s, {}, {}, {}, u"1000"_s}, {u"b"_s, {}, {}, {}, u"5"_s}, {u"a"_s, {}, {}, {}, u"7"_s}});
+    // The main window marks the header of a filtered column.
+    const QColor marked = Durvan::colorFromTColor(0x04DF85);
+    QObject::connect(&grid, &TQVGride::GetCellColor, &grid, [model, marked](int col, int row, TQVGrideCellLook &look) {
+        if (row == 0 && model->ColumnFiltered(col))
+            look.brush = marked;
+    });
+    QHeaderView *header = grid.Header();
+    const QRect button = grid.FilterButtonRect(1);
+    ASSERT_FALSE(button.isEmpty());
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, button.center());
+    QListWidget *list = grid.FilterList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->palette().color(QPalette::Text), Durvan::colorFromTColor(0x111111));
+    ASSERT_EQ(list->count(), 3); // everything, a, b
+    EXPECT_EQ(list->item(1)->text(), u"a"_s);
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+
+    list->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(model->DataRowCount(), 2);
+    EXPECT_EQ(model->AllDataRowCount(), 3);
+    EXPECT_EQ(grid.View()->model()->rowCount(), 2);
+    EXPECT_EQ(model->FooterText(5), u"1,007"_s);
+    EXPECT_EQ(model->FooterText(0), u"2"_s);
+    EXPECT_EQ(grid.View()->verticalHeader()->model()->headerData(1, Qt::Vertical).toString(), u"2"_s);
+    const QImage painted = header->grab().toImage();
+    const int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+    EXPECT_EQ(painted.pixelColor(x, 3), marked);
+
+    // Checking "everything" clears the column's filter.
+    list->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(model->Filtered());
+    EXPECT_EQ(model->DataRowCount(), 3);
+    EXPECT_EQ(model->FooterText(5), u"1,012"_s);
+    list->close();
+}
+
+TEST_F(GrideWidgetTest, PastingTwoValuesFillsTheSelectionWithASeries)
+{
+    TQVGrideModel *model = grid.Model();
+    model->SetDataRows({{}, {}, {}, {}, {u"keep"_s, {}, {}, {}, u"old"_s}});
+    QObject::connect(&grid, &TQVGride::CanEditCell, &grid,
+                     [](int col, int row, bool &canEdit) { canEdit = !(col == 5 && row == 5); });
+    grid.View()->setCurrentIndex(model->index(0, 5));
+    grid.View()->selectionModel()->select(QItemSelection(model->index(0, 5), model->index(4, 5)),
+                                          QItemSelectionModel::ClearAndSelect);
+    grid.View()->setFocus();
+    QGuiApplication::clipboard()->setText(u"1000.5\n2000.5\n"_s);
+    QTest::keyClick(grid.View(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ((QStringList{model->Cell(5, 1), model->Cell(5, 2), model->Cell(5, 3), model->Cell(5, 4), model->Cell(5, 5)}),
+              (QStringList{u"1,000.5"_s, u"2,000.5"_s, u"3,000.5"_s, u"4,000.5"_s, u"old"_s}));
+    EXPECT_EQ(model->FooterText(5), u"10,002"_s);
+
+    // Whole numbers keep the plain series; copying gives the cells back.
+    grid.View()->selectionModel()->select(QItemSelection(model->index(0, 1), model->index(3, 1)),
+                                          QItemSelectionModel::ClearAndSelect);
+    QGuiApplication::clipboard()->setText(u"10\n20"_s);
+    QTest::keyClick(grid.View(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(grid.View(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"10\n20\n30\n40"_s);
+}
+
+TEST_F(GrideWidgetTest, DraggingTheSelectionHandleExtendsASeries)
+{
+    TQVGrideModel *model = grid.Model();
+    model->SetDataRows({{u"a"_s, {}, {}, {}, u"1000.5"_s}, {u"b"_s, {}, {}, {}, u"2000.5"_s}, {}, {}, {}});
+    QObject::connect(&grid, &TQVGride::CanEditCell, &grid,
+                     [](int col, int row, bool &canEdit) { canEdit = !(col == 5 && row == 4); });
+    grid.View()->setCurrentIndex(model->index(0, 5));
+    grid.View()->selectionModel()->select(QItemSelection(model->index(0, 5), model->index(1, 5)),
+                                          QItemSelectionModel::ClearAndSelect);
+    const QRect handle = grid.FillHandleRect();
+    ASSERT_FALSE(handle.isEmpty());
+    EXPECT_TRUE(grid.View()->visualRect(model->index(1, 5)).contains(handle));
+    QWidget *viewport = grid.View()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, handle.center());
+    QTest::mouseMove(viewport, grid.View()->visualRect(model->index(4, 5)).center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grid.View()->visualRect(model->index(4, 5)).center());
+    EXPECT_EQ((QStringList{model->Cell(5, 1), model->Cell(5, 2), model->Cell(5, 3), model->Cell(5, 4), model->Cell(5, 5)}),
+              (QStringList{u"1000.5"_s, u"2000.5"_s, u"3,000.5"_s, QString(), u"5,000.5"_s}));
+    EXPECT_EQ(grid.SelectedCells(), QRect(5, 1, 1, 5));
+    EXPECT_EQ(model->FooterText(5), u"11,002"_s);
+
+    // A single text dragged across is repeated.
+    grid.View()->selectionModel()->select(model->index(0, 1), QItemSelectionModel::ClearAndSelect);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, grid.FillHandleRect().center());
+    QTest::mouseMove(viewport, grid.View()->visualRect(model->index(0, 2)).center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grid.View()->visualRect(model->index(0, 2)).center());
+    EXPECT_EQ(model->Cell(2, 1), u"a"_s);
+}
+
+TEST_F(GrideWidgetTest, KeyAndMouseHooksSeeTheGridAndItsEditors)
+{
+    TQVGrideModel *model = grid.Model();
+    QList<int> downs, ups;
+    QObject::connect(&grid, &TQVGride::KeyDown, &grid, [&downs](int &key, Qt::KeyboardModifiers) {
+        downs.append(key);
+        if (key == Qt::Key_Insert)
+            key = 0; // swallowed
+    });
+    QObject::connect(&grid, &TQVGride::KeyUp, &grid, [&ups](int &key, Qt::KeyboardModifiers) { ups.append(key); });
+    QObject::connect(&grid, &TQVGride::KeyPress, &grid, [](QChar &key) {
+        if (key == u'a')
+            key = u'x';
+        else if (key == u'q')
+            key = QChar();
+    });
+    grid.View()->setCurrentIndex(model->index(0, 1));
+    QTest::keyClick(grid.View(), Qt::Key_Insert);
+    EXPECT_EQ(model->DataRowCount(), 2);
+    EXPECT_TRUE(downs.contains(Qt::Key_Insert));
+    EXPECT_TRUE(ups.contains(Qt::Key_Insert));
+
+    auto *goods = qobject_cast<QLineEdit *>(openEditor(1, 1));
+    ASSERT_NE(goods, nullptr);
+    goods->setFocus();
+    goods->clear();
+    downs.clear();
+    QTest::keyClicks(goods, u"aqb"_s);
+    EXPECT_EQ(goods->text(), u"xb"_s);
+    EXPECT_EQ(downs.size(), 3);
+    // Enter keeps the text and moves on.
+    QTest::keyClick(goods, Qt::Key_Return);
+    EXPECT_EQ(model->Cell(1, 2), u"xb"_s);
+    EXPECT_EQ(grid.View()->currentIndex(), model->index(1, 2));
+
+    // A key typed on the grid opens the editor and reaches it once, as typed or replaced.
+    grid.View()->closePersistentEditor(model->index(1, 2));
+    grid.View()->setCurrentIndex(model->index(0, 1));
+    if (QWidget *open = grid.View()->indexWidget(model->index(0, 1)))
+        QTest::keyClick(open, Qt::Key_Escape);
+    ASSERT_EQ(grid.View()->indexWidget(model->index(0, 1)), nullptr);
+    downs.clear();
+    QTest::keyClick(grid.View(), Qt::Key_A);
+    EXPECT_EQ(downs, QList<int>{Qt::Key_A});
+    auto *typed = qobject_cast<QLineEdit *>(grid.View()->indexWidget(model->index(0, 1)));
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->text(), u"x"_s);
+
+    QList<std::pair<Qt::MouseButton, QPoint>> presses;
+    QObject::connect(&grid, &TQVGride::MouseDown, &grid,
+                     [&presses](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
+                         presses.append({button, pos});
+                     });
+    QSignalSpy clicks(&grid, &TQVGride::Click);
+    const QRect cell = grid.View()->visualRect(model->index(1, 3));
+    QTest::mouseClick(grid.View()->viewport(), Qt::RightButton, {}, cell.center());
+    ASSERT_EQ(presses.size(), 1);
+    EXPECT_EQ(presses.first().first, Qt::RightButton);
+    EXPECT_EQ(grid.MouseToCell(presses.first().second), QPoint(3, 2));
+    EXPECT_EQ(clicks.count(), 0);
+    QHeaderView *header = grid.Header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, 5));
+    ASSERT_EQ(presses.size(), 2);
+    EXPECT_EQ(grid.MouseToCell(presses.last().second), QPoint(2, 0));
+    EXPECT_EQ(clicks.count(), 1);
+    const QPoint footer(grid.View()->viewport()->mapTo(&grid, cell.center()).x(), grid.Footer()->mapTo(&grid, QPoint(0, 5)).y());
+    EXPECT_EQ(grid.MouseToCell(footer), QPoint(3, model->RowCount() - 1));
+
+    // A notch of the wheel scrolls one row.
+    model->setDataRowCount(60);
+    QApplication::processEvents();
+    QScrollBar *bar = grid.View()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    bar->setValue(0);
+    const QPointF inside(grid.View()->viewport()->rect().center());
+    QWheelEvent notch(inside, grid.View()->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.View()->viewport(), &notch);
+    EXPECT_EQ(bar->value(), grid.View()->verticalHeader()->defaultSectionSize());
+}
+
+TEST_F(GrideWidgetTest, EditAndColourHooksAndListEvents)
+{
+    TQVGrideModel *model = grid.Model();
+    QList<QPoint> asked;
+    QObject::connect(&grid, &TQVGride::CanEditCell, &grid, [&asked](int col, int row, bool &canEdit) {
+        asked.append({col, row});
+        canEdit = col != 1;
+    });
+    EXPECT_EQ(openEditor(1, 1), nullptr);
+    EXPECT_EQ(grid.View()->indexWidget(model->index(1, 1)), nullptr);
+    EXPECT_TRUE(asked.contains(QPoint(1, 2)));
+
+    const QColor red(255, 0, 0);
+    QObject::connect(&grid, &TQVGride::GetCellColor, &grid, [red](int col, int row, TQVGrideCellLook &look) {
+        if (col == 4 && row == 1)
+            look.brush = red;
+    });
+    grid.View()->setCurrentIndex(model->index(1, 5));
+    const QRect cell = grid.View()->visualRect(model->index(0, 4));
+    const QImage painted = grid.View()->viewport()->grab().toImage();
+    EXPECT_EQ(painted.pixelColor(cell.left() + 3, cell.top() + 3), red);
+    EXPECT_NE(painted.pixelColor(cell.left() + 3, cell.bottom() + 4), red);
+
+    QList<std::tuple<int, int, int, QString>> changes;
+    QObject::connect(&grid, &TQVGride::ComboChange, &grid,
+                     [&changes](int col, int row, int item, const QString &text) { changes.append({col, row, item, text}); });
+    QSignalSpy closeUps(&grid, &TQVGride::ComboCloseUp);
+    auto *unit = qobject_cast<QComboBox *>(openEditor(2, 1));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(changes.isEmpty()); // starting with the cell's text is no change
+    unit->showPopup();
+    QTest::keyClick(unit->view(), Qt::Key_Up);
+    QTest::keyClick(unit->view(), Qt::Key_Return);
+    EXPECT_GE(closeUps.count(), 1);
+    EXPECT_EQ(closeUps.last().at(0).toInt(), 2);
+    EXPECT_EQ(closeUps.last().at(1).toInt(), 2);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.first(), std::make_tuple(2, 2, 0, u"Kg"_s));
+}
+
 TEST(GrideTabSet, TabsGridsAndForwardedEvents)
 {
     TQVGrideTab tabs;
@@ -176,6 +401,48 @@ TEST(GrideTabSet, TabsGridsAndForwardedEvents)
     EXPECT_EQ(tabChanges, 1);
     EXPECT_TRUE(tabs.Gride(1)->isVisible());
     EXPECT_FALSE(tabs.Gride(0)->isVisible());
+
+    // Events of the grids come out of the tab set with their grid.
+    TQVGride *second = tabs.Gride(1);
+    QList<QString> seen;
+    QObject::connect(&tabs, &TQVGrideTab::GrideKeyDown, &tabs, [&seen, second](TQVGride *g, int &key, Qt::KeyboardModifiers) {
+        if (g == second && key == Qt::Key_F2)
+            seen.append(u"down"_s);
+    });
+    QObject::connect(&tabs, &TQVGrideTab::GrideKeyPress, &tabs, [&seen, second](TQVGride *g, QChar &key) {
+        if (g == second && key == u'z')
+            seen.append(u"press"_s);
+    });
+    QObject::connect(&tabs, &TQVGrideTab::GrideKeyUp, &tabs, [&seen, second](TQVGride *g, int &key, Qt::KeyboardModifiers) {
+        if (g == second && key == Qt::Key_F2)
+            seen.append(u"up"_s);
+    });
+    QObject::connect(&tabs, &TQVGrideTab::GrideMouseDown, &tabs,
+                     [&seen, second](TQVGride *g, Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
+                         if (g == second && button == Qt::LeftButton && g->MouseToCell(pos) == QPoint(1, 1))
+                             seen.append(u"mouse"_s);
+                     });
+    QObject::connect(&tabs, &TQVGrideTab::GrideClick, &tabs, [&seen, second](TQVGride *g) {
+        if (g == second)
+            seen.append(u"click"_s);
+    });
+    QObject::connect(&tabs, &TQVGrideTab::GrideCanEditCell, &tabs, [&seen, second](TQVGride *g, int col, int row, bool &can) {
+        if (g == second && col == 2 && row == 1)
+            seen.append(u"edit"_s);
+        can = false;
+    });
+    QObject::connect(&tabs, &TQVGrideTab::GrideGetCellColor, &tabs,
+                     [&seen, second](TQVGride *g, int col, int row, TQVGrideCellLook &) {
+                         if (g == second && col == 1 && row == 1 && !seen.contains(u"colour"_s))
+                             seen.append(u"colour"_s);
+                     });
+    QTest::keyClick(second->View(), Qt::Key_F2);
+    QTest::keyClick(second->View(), Qt::Key_Z);
+    QTest::mouseClick(second->View()->viewport(), Qt::LeftButton, {},
+                      second->View()->visualRect(second->Model()->index(0, 1)).center());
+    second->View()->edit(second->Model()->index(0, 2));
+    second->View()->viewport()->grab();
+    EXPECT_EQ(seen, (QStringList{u"down"_s, u"up"_s, u"press"_s, u"mouse"_s, u"click"_s, u"edit"_s, u"colour"_s}));
 
     QSignalSpy cells(&tabs, &TQVGrideTab::GrideCellsChanged);
     tabs.Gride(0)->Model()->SetCell(2, 1, u"5"_s);

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
 #include <QVBoxLayout>
 
+#include "foundation/ColorUtils.h"
 #include "foundation/QVTheme.h"
 #include "sheet/widgets/QVGride.h"
 
@@ -48,6 +51,14 @@ QImage RenderGrideGallery(TQVTheme theme)
         {u"Vazir"_s, u"2"_s, units.value(0), u"1250000"_s, u"2500000"_s, u"0"_s, u"225000"_s, u"2725000"_s, u"1403/01/15"_s},
         {u"Durvan"_s, u"12"_s, units.value(1), u"48500"_s, u"582000"_s, u"2000"_s, u"52200"_s, u"632200"_s, u"1403/01/16"_s},
         {u"Qt 6.4"_s, u"1"_s, units.value(3), u"15750000.5"_s, u"15750000.5"_s, u"750000"_s, u"1350000"_s, u"16350000.5"_s, QString()},
+        {u"QuaZip"_s, u"3"_s, units.value(4), u"100000"_s, u"300000"_s, u"0"_s, u"27000"_s, u"327000"_s, QString()},
+    });
+    // A filter on the unit column hides the last row; the footer counts and sums the rows shown.
+    // The header of a filtered column is marked as the main window marks it.
+    model->SetColumnFilter(3, {units.value(0), units.value(1), units.value(3)});
+    QObject::connect(grid, &TQVGride::GetCellColor, grid, [model](int col, int row, TQVGrideCellLook &look) {
+        if (row == 0 && model->ColumnFiltered(col))
+            look.brush = colorFromTColor(0x04DF85);
     });
     QApplication::setActiveWindow(&page);
     page.show();
@@ -57,10 +68,23 @@ QImage RenderGrideGallery(TQVTheme theme)
     grid->View()->setCurrentIndex(dateCell);
     if (!grid->View()->indexWidget(dateCell))
         grid->View()->edit(dateCell);
+    // Two selected quantities, outlined, with the handle that drags a series out of them.
+    grid->View()->selectionModel()->select(QItemSelection(model->index(0, 2), model->index(1, 2)),
+                                           QItemSelectionModel::ClearAndSelect);
     QApplication::processEvents();
     if (auto *editor = qobject_cast<QLineEdit *>(grid->View()->indexWidget(dateCell)))
         editor->setText(u"1403/01/17"_s);
     QApplication::processEvents();
-    return page.grab().toImage();
+    QImage image = page.grab().toImage();
+    // The unit column's filter list, open under its header.
+    grid->ShowFilterList(3);
+    if (QListWidget *list = grid->FilterList())
+    {
+        QApplication::processEvents();
+        QPainter painter(&image);
+        painter.drawImage(page.mapFromGlobal(list->geometry().topLeft()), list->grab().toImage());
+        list->close();
+    }
+    return image;
 }
 } // namespace Durvan

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QListWidget>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
@@ -9,7 +11,20 @@
 #include "foundation/widgets/QVUI.h"
 #include "sheet/QVGrideModel.h"
 
+class QHeaderView;
+
 class TQVGride;
+
+// How one cell is painted; the grid's colour hook sees it and may change it.
+struct TQVGrideCellLook
+{
+    // The row's band colour, or the colour a formula gave the cell; invalid on the header,
+    // which then keeps its gradient.
+    QColor brush;
+    QColor font;
+    bool selected = false;
+    bool active = false;
+};
 
 // The editors of the grid's cells, chosen by each column's attributes.
 class TQVGrideDelegate : public QStyledItemDelegate
@@ -43,6 +58,7 @@ public:
     TQVGrideModel *Model() const { return m_model; }
     QTableView *View() const { return m_view; }
     QWidget *Footer() const { return m_footer; }
+    QHeaderView *Header() const;
 
     bool ApplyTheme(TQVTheme theme) override;
     // Lays the column widths out for the current client width.
@@ -51,6 +67,30 @@ public:
     void MoveNextCell();
     // Inserts a row after the current one, as the Insert key does.
     void InsertRowAfterCurrent();
+
+    // The cell under a point of the grid, as QPoint(column, row) in grid addresses (row 0 the
+    // header, the last row the footer); (-1, -1) for none.
+    QPoint MouseToCell(const QPoint &pos) const;
+    // The selected cells in grid addresses; the current cell when nothing is selected.
+    QRect SelectedCells() const;
+    void CopySelection() const;
+    // Pastes the clipboard into the selection; cells the edit hook refuses keep their text.
+    void PasteClipboard();
+    // The handle at the selection's corner that drags a series out of it, in the view's
+    // viewport; empty without a selection.
+    QRect FillHandleRect() const;
+
+    // The filter button of a column, in the header's viewport; empty for column 0 and hidden columns.
+    QRect FilterButtonRect(int col) const;
+    // Opens the column's filter list under its header.
+    void ShowFilterList(int col);
+    // The open filter list, or nullptr.
+    QListWidget *FilterList() const { return m_filterList; }
+
+    // Asks the edit hook; true when nobody objects.
+    bool CanEdit(int col, int row);
+    // The look of a cell after the colour hook.
+    TQVGrideCellLook CellLook(int col, int row, const TQVGrideCellLook &base);
 
     // Colours in use, for the delegate and the footer.
     struct Colors
@@ -61,6 +101,10 @@ public:
         QColor footer;
         QColor footerBorder;
         QColor footerText;
+        QColor band1;
+        QColor band2;
+        QColor text;
+        QColor fixedText;
     };
     const Colors &ThemeColors() const { return m_colors; }
 
@@ -73,6 +117,22 @@ signals:
     void CanInsertRow(bool &allow);
     void AutoInsertRow();
     void SelectCell(int col, int row);
+    // Asked before an editor opens on a cell and before a paste writes one.
+    void CanEditCell(int col, int row, bool &canEdit);
+    // The user chose an item of a list editor.
+    void ComboChange(int col, int row, int itemIndex, const QString &selection);
+    // A list editor's drop-down closed.
+    void ComboCloseUp(int col, int row);
+    // Asked for every painted cell: header, data rows, row numbers and footer.
+    void GetCellColor(int col, int row, TQVGrideCellLook &look);
+    void Click();
+    // Keys on the grid and on its editors; a key set to 0 (a character set to null) is swallowed,
+    // a character set to another is typed instead.
+    void KeyDown(int &key, Qt::KeyboardModifiers shift);
+    void KeyPress(QChar &key);
+    void KeyUp(int &key, Qt::KeyboardModifiers shift);
+    // A mouse button pressed anywhere on the grid; pos in the grid's coordinates.
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -81,10 +141,26 @@ protected:
 private:
     friend class TQVGrideDelegate;
     void editorTextEdited(QLineEdit *editor, int col, int row);
+    // Watches an editor's keys like the grid's own.
+    void watchEditor(QWidget *editor);
+    // The key hooks; true when the key is swallowed or was typed as another.
+    bool keyHooks(QObject *watched, QKeyEvent *key);
+    void mouseHooks(QObject *watched, QEvent *event);
+    // Dragging the selection's handle; true when the event belonged to it.
+    bool fillDrag(QEvent *event);
 
     TQVGrideModel *m_model;
     QTableView *m_view;
     QWidget *m_footer;
     Colors m_colors;
     bool m_inOnEdit = false;
+    // A key is being delivered again by the grid; the hooks have seen it.
+    bool m_inKeyReplace = false;
+    // The last key the hooks saw at an editor, to know it when it comes on to the view.
+    const QEvent *m_hookedKey = nullptr;
+    bool m_fillingFilter = false;
+    QPointer<QListWidget> m_filterList;
+    bool m_fillDragging = false;
+    QRect m_fillSource;
+    QRect m_fillTarget;
 };

@@ -60,6 +60,24 @@ void TQVGrideTab::hook(TQVGride *grid)
     connect(grid, &TQVGride::CanInsertRow, this, [this, grid](bool &allow) { emit GrideCanInsertRow(grid, allow); });
     connect(grid, &TQVGride::AutoInsertRow, this, [this, grid] { emit GrideAutoInsertRow(grid); });
     connect(grid, &TQVGride::SelectCell, this, [this, grid](int col, int row) { emit GrideSelectCell(grid, col, row); });
+    connect(grid, &TQVGride::CanEditCell, this,
+            [this, grid](int col, int row, bool &canEdit) { emit GrideCanEditCell(grid, col, row, canEdit); });
+    connect(grid, &TQVGride::ComboChange, this, [this, grid](int col, int row, int item, const QString &selection) {
+        emit GrideComboChange(grid, col, row, item, selection);
+    });
+    connect(grid, &TQVGride::ComboCloseUp, this, [this, grid](int col, int row) { emit GrideComboCloseUp(grid, col, row); });
+    connect(grid, &TQVGride::GetCellColor, this,
+            [this, grid](int col, int row, TQVGrideCellLook &look) { emit GrideGetCellColor(grid, col, row, look); });
+    connect(grid, &TQVGride::Click, this, [this, grid] { emit GrideClick(grid); });
+    connect(grid, &TQVGride::KeyDown, this,
+            [this, grid](int &key, Qt::KeyboardModifiers shift) { emit GrideKeyDown(grid, key, shift); });
+    connect(grid, &TQVGride::KeyPress, this, [this, grid](QChar &key) { emit GrideKeyPress(grid, key); });
+    connect(grid, &TQVGride::KeyUp, this,
+            [this, grid](int &key, Qt::KeyboardModifiers shift) { emit GrideKeyUp(grid, key, shift); });
+    connect(grid, &TQVGride::MouseDown, this,
+            [this, grid](Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos) {
+                emit GrideMouseDown(grid, button, shift, pos);
+            });
 }
 
 void TQVGrideTab::Clear()

@@ -45,6 +45,15 @@ signals:
     void GrideCanInsertRow(TQVGride *grid, bool &allow);
     void GrideAutoInsertRow(TQVGride *grid);
     void GrideSelectCell(TQVGride *grid, int col, int row);
+    void GrideCanEditCell(TQVGride *grid, int col, int row, bool &canEdit);
+    void GrideComboChange(TQVGride *grid, int col, int row, int itemIndex, const QString &selection);
+    void GrideComboCloseUp(TQVGride *grid, int col, int row);
+    void GrideGetCellColor(TQVGride *grid, int col, int row, TQVGrideCellLook &look);
+    void GrideClick(TQVGride *grid);
+    void GrideKeyDown(TQVGride *grid, int &key, Qt::KeyboardModifiers shift);
+    void GrideKeyPress(TQVGride *grid, QChar &key);
+    void GrideKeyUp(TQVGride *grid, int &key, Qt::KeyboardModifiers shift);
+    void GrideMouseDown(TQVGride *grid, Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
 
 private:
     void hook(TQVGride *grid);
