@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QSet>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -500,6 +502,36 @@ TEST_F(MainWindowTest, NoteAndFieldChangesMarkTheDocumentAndSeparatorsFollowThei
     EXPECT_TRUE(fields->ShowBottomBorder());
     window->action(u"actShowECBBorder"_s)->setChecked(false);
     EXPECT_FALSE(fields->ShowBottomBorder());
+}
+
+TEST_F(MainWindowTest, WheelOverTheFieldListMovesItTwoStepsANotch)
+{
+    auto window = makeWindow();
+    window->resize(1366, 768);
+    window->show();
+    auto *fields = window->findChild<TQVECList *>(u"ECControls"_s);
+    ASSERT_NE(fields, nullptr);
+    for (int i = 0; i < 40; ++i)
+        fields->AddItem(u"F%1"_s.arg(i), u"جمع %1"_s.arg(i), u"0"_s, QString(), QString(), 120, 0);
+    QApplication::processEvents();
+    QScrollBar *bar = fields->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 8 * bar->singleStep()) << "the list must be taller than its panel";
+
+    auto turn = [&](int delta) {
+        const QPointF at(fields->viewport()->rect().center());
+        QWheelEvent wheel(at, fields->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(fields->viewport(), &wheel);
+    };
+    turn(-QWheelEvent::DefaultDeltasPerStep);
+    EXPECT_EQ(bar->value(), 2 * bar->singleStep());
+    turn(-QWheelEvent::DefaultDeltasPerStep * 2);
+    EXPECT_EQ(bar->value(), 6 * bar->singleStep());
+    // Half notches of a touch pad add up to one.
+    turn(QWheelEvent::DefaultDeltasPerStep / 2);
+    EXPECT_EQ(bar->value(), 6 * bar->singleStep());
+    turn(QWheelEvent::DefaultDeltasPerStep / 2);
+    EXPECT_EQ(bar->value(), 4 * bar->singleStep());
 }
 
 TEST_F(MainWindowTest, DateBoxCalendarKeepsItsOwnColoursInBothThemes)

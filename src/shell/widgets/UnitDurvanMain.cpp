@@ -9,10 +9,12 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include "books/IBooksServices.h"
 #include "tax/ITaxServices.h"
@@ -227,6 +229,7 @@ void TfrmDurvanMain::createSheetWidgets()
         m_ecControls = new TQVECList(summaryHost);
         m_ecControls->setObjectName(u"ECControls"_s);
         fill(summaryHost, m_ecControls);
+        m_ecControls->viewport()->installEventFilter(this);
     }
     m_clMain = new TSolarMonthCalendar(this);
     m_clMain->setObjectName(u"clMain"_s);
@@ -312,7 +315,22 @@ bool TfrmDurvanMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_txtDate && event->type() == QEvent::KeyPress)
         SetDocumentChanged(true);
+    if (m_ecControls && watched == m_ecControls->viewport() && event->type() == QEvent::Wheel)
+        return scrollFieldList(*static_cast<QWheelEvent *>(event));
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmDurvanMain::scrollFieldList(QWheelEvent &event)
+{
+    // The field list moves two steps a notch: the scroll area's own three lines overshoot
+    // a list of short fields. Touch pads send parts of a notch, which add up.
+    m_fieldListWheel += event.angleDelta().y();
+    const int notches = m_fieldListWheel / QWheelEvent::DefaultDeltasPerStep;
+    m_fieldListWheel -= notches * QWheelEvent::DefaultDeltasPerStep;
+    QScrollBar *bar = m_ecControls->verticalScrollBar();
+    bar->setValue(bar->value() - notches * 2 * bar->singleStep());
+    event.accept();
+    return true;
 }
 
 void TfrmDurvanMain::FormShow()

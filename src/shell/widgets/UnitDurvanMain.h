@@ -19,6 +19,7 @@ class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QTimer;
+class QWheelEvent;
 class IShellPrompts;
 class TAction;
 class TDirectoryTree;
@@ -127,6 +128,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool scrollFieldList(QWheelEvent &event);
 
 private:
     void FormCreate(bool showSplash);
@@ -165,6 +167,7 @@ private:
     IQuickGoods *m_quickGoods = nullptr;
     TQVGrideTab *m_gride = nullptr;
     TQVECList *m_ecControls = nullptr;
+    int m_fieldListWheel = 0; // wheel turn not yet a whole notch
     TSolarMonthCalendar *m_clMain = nullptr;
     TSolarDatePicker *m_txtDate = nullptr;
     TDirectoryTree *m_expDirectoryTree = nullptr;
