@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "sheet/FormulaHost.h"
+#include "sheet/QVGrideModel.h"
 #include "sheet/UnitCalculations.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,6 +46,52 @@ void recalculateTable(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+// The same table in the invoice grid's model, as the sheet recalculates it: one batch of cell
+// changes, the footer sums updated once at its end. With `fresh` every iteration starts from
+// rows whose calculated cells are empty (a sheet just loaded or imported), so every write changes
+// a cell and the footer; without it the results are already there and every write is equal.
+void recalculateGridTable(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const bool fresh = state.range(1) != 0;
+    TQVGrideModel model;
+    model.setColCount(static_cast<int>(COLUMNS.size()));
+    model.SetAttribs(u"n,n,n,f,f,f$,f,f$,f$,f$,f$,n,f$"_s);
+    QList<QStringList> data;
+    data.reserve(rows);
+    for (int row = 1; row <= rows; ++row)
+    {
+        QStringList cells(static_cast<int>(COLUMNS.size()) - 1);
+        cells[0] = u"G-"_s + QString::number(row);
+        cells[1] = u"Item"_s;
+        cells[2] = QString::number(row % 7 + 1);
+        cells[3] = QString::number(12500 + row * 250) + u".5"_s;
+        cells[5] = QString::number(row % 4 * 5);
+        data.append(cells);
+    }
+    model.SetDataRows(data);
+    TRowCalculations calculations;
+    calculations.FMapKeys = COLUMNS;
+    calculations.SetFormuls(ROW_SCRIPT);
+    for (auto _ : state)
+    {
+        if (fresh)
+        {
+            state.PauseTiming();
+            model.SetDataRows(data);
+            state.ResumeTiming();
+        }
+        model.BeginUpdate();
+        for (int row = 1; row <= rows; ++row)
+        {
+            if (!calculations.CalculateRow(model, row, 0).ok())
+                state.SkipWithError("calculation failed");
+        }
+        model.EndUpdate();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
 // The row script alone, over a row already in the buffer: what the formulas cost without
 // copying cells in and out.
 void evaluateRowScript(benchmark::State &state)
@@ -66,6 +113,12 @@ void evaluateRowScript(benchmark::State &state)
 } // namespace
 
 BENCHMARK(recalculateTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(recalculateGridTable)
+    ->ArgNames({"rows", "fresh"})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(evaluateRowScript)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
