@@ -328,7 +328,7 @@ const QString &TCalcValues::At(int slot) const
     const Slot &s = slotAt(slot);
     if (s.textStale)
     {
-        s.text = FormulaValue::fromFloat(s.number).toText();
+        AssignFloatText(s.text, s.number);
         s.textStale = false;
     }
     return s.text;
@@ -342,6 +342,7 @@ void TCalcValues::Set(int slot, const QString &text)
     s.text = text;
     s.textStale = false;
     s.hasNumber = false;
+    s.reading = -1;
 }
 
 FormulaValue TCalcValues::Value(int slot) const
@@ -349,14 +350,33 @@ FormulaValue TCalcValues::Value(int slot) const
     if (!InRange(slot))
         return FormulaValue::fromText(QString());
     const Slot &s = slotAt(slot);
-    return s.hasNumber ? FormulaValue::fromFloat(s.number) : FormulaValue::fromText(s.text);
+    if (s.hasNumber)
+        return FormulaValue::fromExactFloat(s.number);
+    // Read as a number once, however many formulas of the row read the slot.
+    if (s.reading < 0)
+    {
+        double number = 0;
+        s.reading = ReadCalcNumber(s.text, number) ? 1 : 0;
+        s.number = number;
+    }
+    return FormulaValue::fromTextWithReading(s.text, s.reading == 1, s.number);
 }
 
 void TCalcValues::SetValue(int slot, const FormulaValue &value)
 {
     if (!InRange(slot))
         return;
-    if (value.isText() || !value.readsBackExactly())
+    if (value.isText())
+    {
+        double number = 0;
+        const int reading = value.knownReading(number);
+        Set(slot, value.toText());
+        Slot &s = slotAt(slot);
+        s.reading = static_cast<qint8>(reading);
+        s.number = number;
+        return;
+    }
+    if (!value.readsBackExactly())
     {
         Set(slot, value.toText());
         return;

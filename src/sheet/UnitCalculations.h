@@ -123,9 +123,11 @@ private:
     struct Slot
     {
         mutable QString text;
-        double number = 0;
+        // With hasNumber the slot's value; otherwise how the text reads as a number, once read.
+        mutable double number = 0;
         mutable bool textStale = false; // number holds the value and text is not made yet
         bool hasNumber = false;
+        mutable qint8 reading = -1; // without hasNumber: -1 not read yet, 0 no number, 1 number
     };
     Slot &slotAt(int slot) { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
     const Slot &slotAt(int slot) const { return m_slots[static_cast<std::size_t>(slot - LOW)]; }

@@ -14,27 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-// Whether a value takes part in arithmetic (a calculation number or blank), and its number.
-bool numberOrBlank(const Durvan::FormulaValue &value, const QString &text, double &out)
-{
-    if (!value.isText() && value.readsBackExactly())
-    {
-        out = value.numericValue();
-        return true;
-    }
-    if (Durvan::ReadPlainDecimal(text, out))
-        return true;
-    if (Durvan::TrimText(text).isEmpty())
-    {
-        out = 0;
-        return true;
-    }
-    if (!Durvan::IsCalcNumber(text))
-        return false;
-    out = Durvan::StrToFloatLoose(text, 0);
-    return true;
-}
-
 Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, int tableIndex)
 {
     Durvan::TCalcValues &buffer = Durvan::CalcValues();
@@ -61,15 +40,13 @@ Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, i
 
 Durvan::FormulaValue combine(const Durvan::FormulaValue &acc, const Durvan::FormulaValue &v, TOpratorType opr)
 {
-    const QString accText = (!acc.isText() && acc.readsBackExactly()) ? QString() : acc.toText();
-    const QString vText = (!v.isText() && v.readsBackExactly()) ? QString() : v.toText();
     double left = 0;
     double right = 0;
-    if (numberOrBlank(acc, accText, left) && numberOrBlank(v, vText, right))
+    if (acc.calcNumber(left) && v.calcNumber(right))
         return Durvan::FormulaValue::fromFloat(Durvan::ApplyNumericOperator(opr, right, left));
-    // Not both numbers: the texts decide (an exact number's text was skipped above).
-    const QString a = accText.isNull() ? acc.toText() : accText;
-    const QString b = vText.isNull() ? v.toText() : vText;
+    // Not both numbers (or blank): the texts decide.
+    const QString a = acc.toText();
+    const QString b = v.toText();
     if (Durvan::FormulaCalendar::IsTimePair(a, b))
         return Durvan::FormulaValue::fromText(Durvan::FormulaCalendar::ApplyTimeOperator(a, b, opr));
     if (Durvan::FormulaCalendar::IsDatePair(a, b))
@@ -282,6 +259,19 @@ double ApplyNumericOperator(TOpratorType Opr, double Right, double Left)
 
 QString EvaluateSimpleExpression(const QString &Text)
 {
+    // Most cells hold a plain number: without an operator the text stays as it is.
+    bool anyOperator = false;
+    for (const QChar c : Text)
+    {
+        if ((c >= u'0' && c <= u'9') || c == u' ')
+            continue;
+        const TOpratorType opr = c == u'x' ? TOpratorType::otMul : OperatorOfChar(c);
+        if (opr == TOpratorType::otNone || opr == TOpratorType::otEqual)
+            return Text;
+        anyOperator = true;
+    }
+    if (!anyOperator)
+        return Text;
     QString operand;
     bool started = false;
     double running = 0;
