@@ -138,15 +138,15 @@ qsizetype roundedTo15Digits(double value, char *buffer)
 
 // The general text of a value in `buffer` (at least 64 characters), and its length; -1 where
 // only the general conversion itself gives the text.
-qsizetype floatChars(double value, char *buffer)
+qsizetype floatChars(double value, char *buffer, int form)
 {
     const double magnitude = std::fabs(value);
-    if (magnitude < PLAIN_WHOLE_LIMIT && value == std::trunc(value))
+    if (form == -1 || (form < -1 && magnitude < PLAIN_WHOLE_LIMIT && value == std::trunc(value)))
         return std::to_chars(buffer, buffer + 64, static_cast<qint64>(value)).ptr - buffer;
     if (magnitude < 1e-4 || magnitude >= 1e14)
         return -1;
     // A short decimal (prices, amounts, shares) is written from its scaled whole number.
-    const int d = shortDecimals(value);
+    const int d = form >= 0 ? form : shortDecimals(value);
     if (d >= 0)
     {
         const qint64 units = static_cast<qint64>(std::nearbyint(value * SCALES[d]));
@@ -190,14 +190,14 @@ void assignLatin1(QString &target, const char *text, qsizetype length)
 QString FloatText(double value)
 {
     char buffer[64];
-    const qsizetype length = floatChars(value, buffer);
+    const qsizetype length = floatChars(value, buffer, -2);
     return length < 0 ? FloatToGeneralText(value) : QString::fromLatin1(buffer, length);
 }
 
-void AssignFloatText(QString &target, double value)
+void AssignFloatText(QString &target, double value, int form)
 {
     char buffer[64];
-    const qsizetype length = floatChars(value, buffer);
+    const qsizetype length = floatChars(value, buffer, form);
     if (length < 0)
         target = FloatToGeneralText(value);
     else
@@ -212,12 +212,9 @@ FormulaValue FormulaValue::fromText(QString text)
     return v;
 }
 
-FormulaValue FormulaValue::fromFloat(double value)
+void FormulaValue::throwNotFinite()
 {
-    FormulaValue v;
-    v.m_kind = Kind::Float;
-    v.m_float = CheckedFloat(value);
-    return v;
+    ThrowFloatOverflow();
 }
 
 FormulaValue FormulaValue::fromInteger(qint64 value)
@@ -276,22 +273,6 @@ QString FormulaValue::toText() const
     return QString();
 }
 
-double FormulaValue::numericValue() const
-{
-    switch (m_kind)
-    {
-    case Kind::Integer:
-        return static_cast<double>(m_int);
-    case Kind::Currency:
-        return static_cast<double>(m_int) / 10000.0; // exact operands: correctly rounded, as parsing its text
-    case Kind::Float:
-        return m_float;
-    case Kind::Text:
-        break;
-    }
-    return 0;
-}
-
 bool FormulaValue::isPlainWholeNumber() const
 {
     switch (m_kind)
@@ -313,7 +294,12 @@ bool FormulaValue::readsBackExactly() const
     {
     case Kind::Float:
         if (m_exact < 0)
-            m_exact = (isPlainWholeNumber() || shortDecimals(m_float) >= 0) ? 1 : 0;
+        {
+            const bool whole = isPlainWholeNumber();
+            const int decimals = whole ? -1 : shortDecimals(m_float);
+            m_exact = whole || decimals >= 0 ? 1 : 0;
+            m_decimals = static_cast<qint8>(decimals);
+        }
         return m_exact == 1;
     case Kind::Integer:
         return isPlainWholeNumber();
@@ -441,10 +427,8 @@ bool ReadCalcNumber(const QString &text, double &out)
     return true;
 }
 
-double CheckedFloat(long double value)
+void ThrowFloatOverflow()
 {
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<double>::max())
-        throw FormulaCalcError(u"Floating point overflow or invalid operation"_s);
-    return static_cast<double>(value);
+    throw FormulaCalcError(u"Floating point overflow or invalid operation"_s);
 }
 } // namespace Durvan

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 #include <QString>
 
 #include "foundation/DurvanException.h"
@@ -29,7 +32,15 @@ public:
 
     static FormulaValue fromText(QString text);
     // Raises FormulaCalcError for NaN and infinity.
-    static FormulaValue fromFloat(double value);
+    static FormulaValue fromFloat(double value)
+    {
+        if (!std::isfinite(value)) [[unlikely]]
+            throwNotFinite();
+        FormulaValue v;
+        v.m_kind = Kind::Float;
+        v.m_float = value;
+        return v;
+    }
     static FormulaValue fromInteger(qint64 value);
     static FormulaValue fromCurrencyUnits(qint64 tenThousandths);
     // Rounds to four decimals, halves to the even neighbour; raises when out of range.
@@ -45,7 +56,21 @@ public:
     // integers, currency with up to four decimals.
     QString toText() const;
     // For the numeric kinds only: the value as a double.
-    double numericValue() const;
+    double numericValue() const
+    {
+        switch (m_kind)
+        {
+        case Kind::Integer:
+            return static_cast<double>(m_int);
+        case Kind::Currency:
+            return static_cast<double>(m_int) / 10000.0; // exact operands: correctly rounded, as parsing its text
+        case Kind::Float:
+            return m_float;
+        case Kind::Text:
+            break;
+        }
+        return 0;
+    }
     // True when the value is numeric and its slot text is a plain decimal that reads back as
     // the same double, so the text round trip can be skipped.
     bool isPlainWholeNumber() const;
@@ -55,12 +80,18 @@ public:
     bool calcNumber(double &out) const;
     // For a text, its reading when already known: -1 not known, 0 no number, 1 `number`.
     int knownReading(double &number) const;
+    // For a float that reads back exactly, how its text is written (for AssignFloatText):
+    // -1 a whole number, 0 to 7 the decimals less one; -2 when not known.
+    int textForm() const { return m_kind == Kind::Float && m_exact == 1 ? m_decimals : -2; }
 
 private:
+    [[noreturn]] static void throwNotFinite();
+
     Kind m_kind = Kind::Integer;
     QString m_text;
     double m_float = 0;
     mutable qint8 m_exact = -1; // readsBackExactly, worked out once: -1 not yet
+    mutable qint8 m_decimals = -2; // with m_exact 1, textForm
     mutable qint8 m_reading = -1; // ReadCalcNumber of the text, once: -1 not yet, 0 none, 1 m_number
     mutable double m_number = 0;
     qint64 m_int = 0;
@@ -73,8 +104,9 @@ QString CurrencyUnitsToText(qint64 tenThousandths);
 // The general text of a double (15 significant digits), as FloatToGeneralText writes it, made
 // without its slow path where the value allows.
 QString FloatText(double value);
-// The same text written into `target`, reusing its storage when nobody shares it.
-void AssignFloatText(QString &target, double value);
+// The same text written into `target`, reusing its storage when nobody shares it. `form` is
+// the value's textForm when known.
+void AssignFloatText(QString &target, double value, int form = -2);
 // A plain ASCII decimal ("-12", "3.25", at most 15 digits) read directly; false for anything
 // else. LooseNumber reads such texts that way and any other as StrToFloatLoose(text, 0).
 bool ReadPlainDecimal(const QString &text, double &out);
@@ -83,5 +115,11 @@ double LooseNumber(const QString &text);
 // for any other text.
 bool ReadCalcNumber(const QString &text, double &out);
 // Raises FormulaCalcError unless the value is finite.
-double CheckedFloat(long double value);
+[[noreturn]] void ThrowFloatOverflow();
+inline double CheckedFloat(long double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<double>::max()) [[unlikely]]
+        ThrowFloatOverflow();
+    return static_cast<double>(value);
+}
 } // namespace Durvan

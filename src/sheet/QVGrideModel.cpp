@@ -1,6 +1,6 @@
 #include "sheet/QVGrideModel.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 
 #include <QRegularExpression>
@@ -55,36 +55,6 @@ QString collectedText(const QString &list, const QString &item)
     if (items.Contains(item, true) < 0)
         items.Add(item);
     return items.Text();
-}
-
-// Digits with at most one point, nothing else: the value and true; otherwise false. Up to 15
-// digits fit a double exactly, so one division by a power of ten rounds correctly.
-double plainNumber(const QString &text, bool &plain)
-{
-    plain = false;
-    if (text.isEmpty() || text.size() > 15)
-        return 0;
-    qint64 digits = 0;
-    int decimals = -1;
-    for (const QChar c : text)
-    {
-        if (c == u'.' && decimals < 0)
-            decimals = 0;
-        else if (c >= u'0' && c <= u'9')
-        {
-            digits = digits * 10 + (c.unicode() - u'0');
-            if (decimals >= 0)
-                ++decimals;
-        }
-        else
-            return 0;
-    }
-    if (text.size() == 1 && decimals == 0)
-        return 0;
-    static constexpr std::array<double, 16> TENS = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    plain = true;
-    return static_cast<double>(digits) / TENS.at(static_cast<std::size_t>(std::max(decimals, 0)));
 }
 
 bool isBracketedName(const QString &text)
@@ -188,7 +158,16 @@ void TQVGrideModel::SetCell(int col, int row, const QString &text)
         return;
     if (m_cells.at(row).at(col) == text)
         return;
-    m_cells[row][col] = text;
+    QString &cell = m_cells[row][col];
+    // A recalculation rewrites most cells with texts of about the same length: one that keeps
+    // its own storage is overwritten in place, so the writer's text stays unshared for reuse.
+    if (cell.isDetached() && cell.capacity() >= text.size() && !text.isEmpty())
+    {
+        cell.resize(text.size());
+        std::copy_n(text.constData(), text.size(), cell.data());
+    }
+    else
+        cell = text;
     if (row == 0)
         emit headerDataChanged(Qt::Horizontal, col, col);
     else if (isData(row))
@@ -500,14 +479,17 @@ void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
 
 double TQVGrideModel::ColumnSum(int iCol, int iFromRow, int iToRow) const
 {
+    static const QString outside;
+    const bool column = iCol >= 0 && iCol < ColCount();
     double sum = 0;
     for (int r = iFromRow; r <= iToRow; ++r)
     {
-        const QString text = Cell(iCol, r);
+        const QString &text = column && r >= 0 && r < RowCount() ? m_cells.at(r).at(iCol) : outside;
         // Most cells hold a plain number; reading it straight keeps sums of long tables quick.
-        bool plain = false;
-        const double value = plainNumber(text, plain);
-        sum += plain ? value : StrToFloatLoose(EvaluateSimpleExpression(text), 0);
+        double value = 0;
+        if (!ReadPlainDecimal(text, value))
+            value = StrToFloatLoose(EvaluateSimpleExpression(text), 0);
+        sum += value;
     }
     return sum;
 }

@@ -328,7 +328,7 @@ const QString &TCalcValues::At(int slot) const
     const Slot &s = slotAt(slot);
     if (s.textStale)
     {
-        AssignFloatText(s.text, s.number);
+        AssignFloatText(s.text, s.number, s.textForm);
         s.textStale = false;
     }
     return s.text;
@@ -385,6 +385,7 @@ void TCalcValues::SetValue(int slot, const FormulaValue &value)
     s.number = value.numericValue();
     s.hasNumber = true;
     s.textStale = true;
+    s.textForm = static_cast<qint8>(value.textForm());
 }
 
 TCalcValues &CalcValues()

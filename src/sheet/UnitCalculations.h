@@ -128,6 +128,7 @@ private:
         mutable bool textStale = false; // number holds the value and text is not made yet
         bool hasNumber = false;
         mutable qint8 reading = -1; // without hasNumber: -1 not read yet, 0 no number, 1 number
+        qint8 textForm = -2;        // with hasNumber: how its text is written, when known
     };
     Slot &slotAt(int slot) { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
     const Slot &slotAt(int slot) const { return m_slots[static_cast<std::size_t>(slot - LOW)]; }

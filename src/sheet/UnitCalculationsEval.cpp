@@ -14,9 +14,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, int tableIndex)
+Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, int tableIndex,
+                               Durvan::TCalcValues &buffer)
 {
-    Durvan::TCalcValues &buffer = Durvan::CalcValues();
     switch (unit.ValueType)
     {
     case TDataValueType::dtInTable:
@@ -77,19 +77,20 @@ void TRowCalculations::evaluateFormula(const TFormul &formula, int tableIndex) c
 {
     if (formula.Units.isEmpty())
         return;
-    Durvan::FormulaValue acc = unitValue(formula.Units.at(0), formula, tableIndex);
+    Durvan::TCalcValues &buffer = Durvan::CalcValues();
+    Durvan::FormulaValue acc = unitValue(formula.Units.at(0), formula, tableIndex, buffer);
     if (formula.Units.at(0).ValueType != TDataValueType::dtInTableStr)
     {
         for (qsizetype k = 1; k < formula.Units.size(); ++k)
         {
-            const Durvan::FormulaValue v = unitValue(formula.Units.at(k), formula, tableIndex);
+            const Durvan::FormulaValue v = unitValue(formula.Units.at(k), formula, tableIndex, buffer);
             acc = combine(acc, v, formula.Units.at(k - 1).Opr);
             if (formula.Units.at(k).Opr == TOpratorType::otNone)
                 break;
         }
     }
     if (formula.FHaveDest)
-        Durvan::CalcValues().SetValue(formula.Dest, acc);
+        buffer.SetValue(formula.Dest, acc);
 }
 
 Durvan::Result<void> TRowCalculations::CalculateBuffer(int iTableIndex)
@@ -263,12 +264,23 @@ QString EvaluateSimpleExpression(const QString &Text)
     bool anyOperator = false;
     for (const QChar c : Text)
     {
-        if ((c >= u'0' && c <= u'9') || c == u' ')
-            continue;
-        const TOpratorType opr = c == u'x' ? TOpratorType::otMul : OperatorOfChar(c);
-        if (opr == TOpratorType::otNone || opr == TOpratorType::otEqual)
-            return Text;
-        anyOperator = true;
+        switch (c.unicode())
+        {
+        case u'+':
+        case u'-':
+        case u'*':
+        case u'/':
+        case u'|':
+        case u'\\':
+        case u'x':
+            anyOperator = true;
+            break;
+        case u' ':
+            break;
+        default:
+            if (c < u'0' || c > u'9')
+                return Text; // a point, ':' or any other character: no calculation
+        }
     }
     if (!anyOperator)
         return Text;
