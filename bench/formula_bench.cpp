@@ -47,13 +47,14 @@ void recalculateTable(benchmark::State &state)
 }
 
 // The same table in the invoice grid's model, as the sheet recalculates it: one batch of cell
-// changes, the footer sums updated once at its end. With `fresh` every iteration starts from
-// rows whose calculated cells are empty (a sheet just loaded or imported), so every write changes
-// a cell and the footer; without it the results are already there and every write is equal.
+// changes, the footer sums updated once at its end. `results` says what the calculated cells
+// hold when the recalculation starts: 0 the results already (a saved sheet just opened: every
+// write is equal), 1 nothing (rows just imported), 2 the results of other inputs (a price
+// changed on every row: every cell is rewritten).
 void recalculateGridTable(benchmark::State &state)
 {
     const int rows = static_cast<int>(state.range(0));
-    const bool fresh = state.range(1) != 0;
+    const int results = static_cast<int>(state.range(1));
     TQVGrideModel model;
     model.setColCount(static_cast<int>(COLUMNS.size()));
     model.SetAttribs(u"n,n,n,f,f,f$,f,f$,f$,f$,f$,n,f$"_s);
@@ -73,14 +74,7 @@ void recalculateGridTable(benchmark::State &state)
     TRowCalculations calculations;
     calculations.FMapKeys = COLUMNS;
     calculations.SetFormuls(ROW_SCRIPT);
-    for (auto _ : state)
-    {
-        if (fresh)
-        {
-            state.PauseTiming();
-            model.SetDataRows(data);
-            state.ResumeTiming();
-        }
+    const auto recalculate = [&] {
         model.BeginUpdate();
         for (int row = 1; row <= rows; ++row)
         {
@@ -88,6 +82,27 @@ void recalculateGridTable(benchmark::State &state)
                 state.SkipWithError("calculation failed");
         }
         model.EndUpdate();
+    };
+    recalculate();
+    int pass = 0;
+    for (auto _ : state)
+    {
+        if (results != 0)
+        {
+            state.PauseTiming();
+            if (results == 1)
+                model.SetDataRows(data);
+            else
+            {
+                ++pass;
+                model.BeginUpdate();
+                for (int row = 1; row <= rows; ++row)
+                    model.SetCell(4, row, QString::number(12500 + row * 250 + pass % 2) + u".5"_s);
+                model.EndUpdate();
+            }
+            state.ResumeTiming();
+        }
+        recalculate();
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -114,10 +129,8 @@ void evaluateRowScript(benchmark::State &state)
 
 BENCHMARK(recalculateTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(recalculateGridTable)
-    ->ArgNames({"rows", "fresh"})
-    ->Args({1000, 1})
-    ->Args({10000, 1})
-    ->Args({10000, 0})
+    ->ArgNames({"rows", "results"})
+    ->ArgsProduct({{1000, 10000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(evaluateRowScript)->Unit(benchmark::kMicrosecond);
 

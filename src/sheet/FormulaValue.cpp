@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVStringTools.h"
@@ -194,14 +195,30 @@ QString FloatText(double value)
     return length < 0 ? FloatToGeneralText(value) : QString::fromLatin1(buffer, length);
 }
 
-void AssignFloatText(QString &target, double value, int form)
+void AssignFloatText(QString &target, double value, int form, QString *spare)
 {
     char buffer[64];
     const qsizetype length = floatChars(value, buffer, form);
     if (length < 0)
-        target = FloatToGeneralText(value);
-    else
-        assignLatin1(target, buffer, length);
+    {
+        QString text = FloatToGeneralText(value);
+        if (target != text)
+            target = std::move(text);
+        return;
+    }
+    if (target.size() == length)
+    {
+        const char16_t *current = reinterpret_cast<const char16_t *>(target.constData());
+        qsizetype same = 0;
+        while (same < length && current[same] == static_cast<unsigned char>(buffer[same]))
+            ++same;
+        if (same == length)
+            return;
+    }
+    // The shared text is let go here, so whoever shares it holds it alone again.
+    if (!target.isDetached() && spare && spare->isDetached())
+        target = std::exchange(*spare, QString());
+    assignLatin1(target, buffer, length);
 }
 
 FormulaValue FormulaValue::fromText(QString text)

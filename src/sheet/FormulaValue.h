@@ -104,9 +104,10 @@ QString CurrencyUnitsToText(qint64 tenThousandths);
 // The general text of a double (15 significant digits), as FloatToGeneralText writes it, made
 // without its slow path where the value allows.
 QString FloatText(double value);
-// The same text written into `target`, reusing its storage when nobody shares it. `form` is
-// the value's textForm when known.
-void AssignFloatText(QString &target, double value, int form = -2);
+// The same text written into `target`: left alone when it already holds it, else written into
+// its own storage, or into `spare`'s when target's is shared. `form` is the value's textForm
+// when known.
+void AssignFloatText(QString &target, double value, int form = -2, QString *spare = nullptr);
 // A plain ASCII decimal ("-12", "3.25", at most 15 digits) read directly; false for anything
 // else. LooseNumber reads such texts that way and any other as StrToFloatLoose(text, 0).
 bool ReadPlainDecimal(const QString &text, double &out);

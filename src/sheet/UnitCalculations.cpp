@@ -328,7 +328,7 @@ const QString &TCalcValues::At(int slot) const
     const Slot &s = slotAt(slot);
     if (s.textStale)
     {
-        AssignFloatText(s.text, s.number, s.textForm);
+        AssignFloatText(s.text, s.number, s.textForm, &s.spare);
         s.textStale = false;
     }
     return s.text;
@@ -339,6 +339,8 @@ void TCalcValues::Set(int slot, const QString &text)
     if (!InRange(slot))
         return;
     Slot &s = slotAt(slot);
+    if (&text != &s.text && s.text.isDetached() && s.spare.isNull())
+        s.spare = std::move(s.text);
     s.text = text;
     s.textStale = false;
     s.hasNumber = false;

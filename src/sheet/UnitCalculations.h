@@ -123,6 +123,9 @@ private:
     struct Slot
     {
         mutable QString text;
+        // Storage of a number text that `text` gave up when a cell's text was stored, kept for
+        // the next number text so writing it needs no new storage.
+        mutable QString spare;
         // With hasNumber the slot's value; otherwise how the text reads as a number, once read.
         mutable double number = 0;
         mutable bool textStale = false; // number holds the value and text is not made yet
