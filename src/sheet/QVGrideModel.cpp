@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QRegularExpression>
 
@@ -55,6 +56,16 @@ QString collectedText(const QString &list, const QString &item)
     if (items.Contains(item, true) < 0)
         items.Add(item);
     return items.Text();
+}
+
+// What a cell adds to its column's sum. Most cells hold a plain number; reading it straight
+// keeps sums of long tables quick.
+double cellNumber(const QString &text)
+{
+    double value = 0;
+    if (!ReadPlainDecimal(text, value))
+        value = StrToFloatLoose(EvaluateSimpleExpression(text), 0);
+    return value;
 }
 
 bool isBracketedName(const QString &text)
@@ -459,18 +470,49 @@ void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
     if (!m_footerVisible || m_inCalculate)
         return;
     m_inCalculate = true;
-    QStringList &footer = m_cells.last();
+    // All sums in one walk over the rows, each still added up from the first row down.
+    struct Sum
+    {
+        int col;
+        double value = 0;
+        bool failed = false;
+    };
+    std::vector<Sum> sums;
     for (int c = std::max(fromCol, 1); c <= toCol && c < ColCount(); ++c)
     {
-        if (!ColsAttrib.at(c).ECAttrib.has(TECATTRIBS::eaSum))
+        if (ColsAttrib.at(c).ECAttrib.has(TECATTRIBS::eaSum))
+            sums.push_back({c});
+    }
+    for (int r = 1; r <= DataRowCount() && !sums.empty(); ++r)
+    {
+        const QStringList &cells = m_cells.at(r);
+        for (Sum &sum : sums)
+        {
+            if (sum.failed)
+                continue;
+            try
+            {
+                sum.value += cellNumber(cells.at(sum.col));
+            }
+            catch (const DurvanException &e)
+            {
+                sum.failed = true;
+                qCDebug(lcSheet) << "footer sum of column" << sum.col << "kept:" << e.what();
+            }
+        }
+    }
+    QStringList &footer = m_cells.last();
+    for (const Sum &sum : sums)
+    {
+        if (sum.failed)
             continue;
         try
         {
-            footer[c] = FloatToMoneyText(ColumnSum(c, 1, DataRowCount()));
+            footer[sum.col] = FloatToMoneyText(sum.value);
         }
         catch (const DurvanException &e)
         {
-            qCDebug(lcSheet) << "footer sum of column" << c << "kept:" << e.what();
+            qCDebug(lcSheet) << "footer sum of column" << sum.col << "kept:" << e.what();
         }
     }
     m_inCalculate = false;
@@ -483,14 +525,7 @@ double TQVGrideModel::ColumnSum(int iCol, int iFromRow, int iToRow) const
     const bool column = iCol >= 0 && iCol < ColCount();
     double sum = 0;
     for (int r = iFromRow; r <= iToRow; ++r)
-    {
-        const QString &text = column && r >= 0 && r < RowCount() ? m_cells.at(r).at(iCol) : outside;
-        // Most cells hold a plain number; reading it straight keeps sums of long tables quick.
-        double value = 0;
-        if (!ReadPlainDecimal(text, value))
-            value = StrToFloatLoose(EvaluateSimpleExpression(text), 0);
-        sum += value;
-    }
+        sum += cellNumber(column && r >= 0 && r < RowCount() ? m_cells.at(r).at(iCol) : outside);
     return sum;
 }
 

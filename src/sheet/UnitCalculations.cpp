@@ -380,7 +380,17 @@ void TCalcValues::SetValue(int slot, const FormulaValue &value)
     }
     if (!value.readsBackExactly())
     {
-        Set(slot, value.toText());
+        // Kept as its text, which the next formula reads back (rounded to 15 digits).
+        if (value.kind() != FormulaValue::Kind::Float)
+        {
+            Set(slot, value.toText());
+            return;
+        }
+        Slot &s = slotAt(slot);
+        AssignFloatText(s.text, value.numericValue(), -2, &s.spare);
+        s.textStale = false;
+        s.hasNumber = false;
+        s.reading = -1;
         return;
     }
     Slot &s = slotAt(slot);

@@ -141,7 +141,26 @@ void TRowCalculations::PushRow(const FormulaGrid &iGride, int iRow) const
     const int columns = std::min(iGride.ColCount(), Durvan::TCalcValues::HIGH + 1);
     for (int i = 0; i < columns; ++i)
     {
-        const QString text = latinDigits(iGride.Cell(i, iRow));
+        const QString cell = iGride.Cell(i, iRow);
+        // Most cells are plain: digits, a point, letters below the Arabic block. Those are
+        // stored as they are, without the digit and small-calculation passes.
+        bool plain = true;
+        for (const QChar c : cell)
+        {
+            const char16_t u = c.unicode();
+            if (u >= 0x0660 || u == u'+' || u == u'-' || u == u'*' || u == u'/' || u == u'|' || u == u'\\'
+                || u == u'x')
+            {
+                plain = false;
+                break;
+            }
+        }
+        if (plain)
+        {
+            buffer.Set(i, cell);
+            continue;
+        }
+        const QString text = latinDigits(cell);
         buffer.Set(i, iGride.IsFloatOnlyColumn(i) ? Durvan::EvaluateSimpleExpression(text) : text);
     }
 }
