@@ -237,13 +237,7 @@ TEST_F(FormulaEvaluationTest, FastNumberTextsMatchTheGeneralText)
 {
     // The buffer writes numbers through shortcuts; they must give the text the general
     // conversion gives, over magnitudes from tiny to beyond the plain range.
-    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    TestRandom next{0x9E3779B97F4A7C15ULL};
     const double scales[] = {1e-7, 1e-4, 0.01, 1, 100, 1e4, 1e8, 1e13, 1e15, 1e18};
     for (int i = 0; i < 20000; ++i)
     {
@@ -272,13 +266,7 @@ TEST_F(FormulaEvaluationTest, LongFractionTextsMatchTheGeneralText)
     // Values whose texts need all fifteen digits: thirds and sevenths, tax shares of odd
     // amounts, running sums, and exact halves at the sixteenth digit (odd multiples of a power
     // of two), where the rounding of the general conversion decides.
-    std::uint64_t state = 0x2545F4914F6CDD1DULL;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    TestRandom next{0x2545F4914F6CDD1DULL};
     std::vector<double> values;
     for (int i = 0; i < 20000; ++i)
     {
