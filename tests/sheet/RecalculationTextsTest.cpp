@@ -190,3 +190,39 @@ TEST_F(RecalculationTextsTest, InvoiceRowsInTheGridModel)
         EXPECT_EQ(digestOf(model, ROWS), c.digest) << qPrintable(c.script);
     }
 }
+
+TEST_F(RecalculationTextsTest, TextsHandedOutStayAsTheyWere)
+{
+    // Slots and grid cells reuse their storage for the next number text; a text somebody
+    // already holds must not change with it.
+    Durvan::TCalcValues &buffer = Durvan::CalcValues();
+    buffer.SetValue(5, Durvan::FormulaValue::fromFloat(1.5));
+    const QString held = buffer.At(5);
+    buffer.SetValue(5, Durvan::FormulaValue::fromFloat(2.25));
+    EXPECT_EQ(buffer.At(5), u"2.25"_s);
+    EXPECT_EQ(held, u"1.5"_s);
+    buffer.Set(5, u"7"_s);
+    buffer.SetValue(5, Durvan::FormulaValue::fromFloat(1.0 / 3));
+    EXPECT_EQ(buffer.At(5), u"0.333333333333333"_s);
+    EXPECT_EQ(held, u"1.5"_s);
+
+    TQVGrideModel model;
+    model.setColCount(3);
+    model.setDataRowCount(2);
+    model.SetCell(1, 1, u"12345.678"_s);
+    model.SetCell(1, 2, u"12345.678"_s); // the same text, so the two cells share it
+    const QString cell = model.Cell(1, 1);
+    const QList<QStringList> saved = model.DataRows();
+    TRowCalculations calculations;
+    calculations.SetFormuls(u"1:1*02"_s);
+    ASSERT_TRUE(calculations.CalculateRow(model, 1, 0).ok());
+    ASSERT_TRUE(calculations.CalculateRow(model, 2, 0).ok());
+    EXPECT_EQ(model.Cell(1, 1), u"24691.356"_s);
+    EXPECT_EQ(model.Cell(1, 2), u"24691.356"_s);
+    EXPECT_EQ(cell, u"12345.678"_s);
+    EXPECT_EQ(saved.at(0).at(0), u"12345.678"_s);
+    EXPECT_EQ(saved.at(1).at(0), u"12345.678"_s);
+    model.SetCell(1, 1, u"5"_s);
+    EXPECT_EQ(model.Cell(1, 1), u"5"_s);
+    EXPECT_EQ(model.Cell(1, 2), u"24691.356"_s);
+}
