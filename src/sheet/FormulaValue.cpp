@@ -1,5 +1,6 @@
 #include "sheet/FormulaValue.h"
 
+#include <bit>
 #include <charconv>
 #include <cfenv>
 #include <cmath>
@@ -22,6 +23,15 @@ constexpr double PLAIN_WHOLE_LIMIT = 1e15;
 
 constexpr double SCALES[] = {10, 100, 1000, 10000, 1e5, 1e6, 1e7, 1e8};
 
+// std::nearbyint for magnitudes below 2^52, without the library call: adding 2^52 leaves no
+// room for a fraction, so the sum is rounded as the current mode rounds, and taking it away
+// again is exact.
+inline double nearbyWhole(double value)
+{
+    constexpr double NO_FRACTION = 4503599627370496.0; // 2^52
+    return value >= 0 ? (value + NO_FRACTION) - NO_FRACTION : (value - NO_FRACTION) + NO_FRACTION;
+}
+
 // The number of decimals less one (0 to 7) of a short decimal that reads back as the value;
 // -1 for none. When that decimal has at most 15 digits, it is also the general text (15
 // significant digits, trailing zeros dropped), so it can be written directly.
@@ -37,16 +47,20 @@ int shortDecimals(double value)
         --d;
     for (; d >= 0; --d)
     {
-        const double scaled = std::nearbyint(value * SCALES[d]);
+        const double scaled = nearbyWhole(value * SCALES[d]);
         if (std::fabs(scaled) >= PLAIN_WHOLE_LIMIT)
             continue; // rounded up to the limit: one decimal less
         if (scaled / SCALES[d] != value)
             return -1;
+        // Trailing zeros of the units, found in halves: 4, 2 and 1 decimals.
         auto units = static_cast<qint64>(scaled);
-        while (d > 0 && units % 10 == 0)
+        for (const auto &[zeros, power] : {std::pair{4, 10000}, std::pair{2, 100}, std::pair{1, 10}})
         {
-            units /= 10;
-            --d;
+            if (d >= zeros && units % power == 0)
+            {
+                units /= power;
+                d -= zeros;
+            }
         }
         return d;
     }
@@ -69,11 +83,13 @@ qsizetype roundedTo15Digits(double value, char *buffer)
                                        762939453125ULL, 3814697265625ULL, 19073486328125ULL, 95367431640625ULL};
     constexpr quint64 LOW = 100000000000000ULL; // 10^14: fifteen digits
     constexpr quint64 HIGH = 1000000000000000ULL;
-    int exponent2 = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent2);
-    const auto m = static_cast<quint64>(std::ldexp(fraction, 53));
-    const int q = exponent2 - 53;
-    int e = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    // A normal double in this range: 52 stored bits below an implicit one, a biased exponent.
+    const auto bits = std::bit_cast<quint64>(std::fabs(value));
+    const quint64 m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const int q = static_cast<int>(bits >> 52) - 1075;
+    // The decimal exponent from the binary one (log10(2) as 78913 / 2^18); one off at worst,
+    // which the loop below corrects.
+    int e = ((q + 52) * 78913) >> 18;
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         const int k = 14 - e;
@@ -150,7 +166,7 @@ qsizetype floatChars(double value, char *buffer, int form)
     const int d = form >= 0 ? form : shortDecimals(value);
     if (d >= 0)
     {
-        const qint64 units = static_cast<qint64>(std::nearbyint(value * SCALES[d]));
+        const qint64 units = static_cast<qint64>(nearbyWhole(value * SCALES[d]));
         const quint64 unsignedUnits = units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
         char digits[32];
         const auto end = std::to_chars(digits, digits + sizeof digits, unsignedUnits).ptr;
