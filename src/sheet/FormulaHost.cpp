@@ -20,6 +20,11 @@ QString MemoryFormulaGrid::Cell(int col, int row) const
     return contains(col, row) ? m_cells.at(row).at(col) : QString();
 }
 
+const QStringList *MemoryFormulaGrid::RowCells(int row) const
+{
+    return row >= 0 && row < m_cells.size() ? &m_cells.at(row) : nullptr;
+}
+
 void MemoryFormulaGrid::SetCell(int col, int row, const QString &text)
 {
     if (contains(col, row))

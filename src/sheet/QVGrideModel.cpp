@@ -163,6 +163,11 @@ QString TQVGrideModel::Cell(int col, int row) const
     return m_cells.at(row).at(col);
 }
 
+const QStringList *TQVGrideModel::RowCells(int row) const
+{
+    return row >= 0 && row < RowCount() ? &m_cells.at(row) : nullptr;
+}
+
 void TQVGrideModel::SetCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())

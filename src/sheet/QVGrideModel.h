@@ -56,6 +56,7 @@ public:
     int ColCount() const override { return static_cast<int>(ColsAttrib.size()); }
     int RowCount() const override { return static_cast<int>(m_cells.size()); }
     QString Cell(int col, int row) const override;
+    const QStringList *RowCells(int row) const override;
     void SetCell(int col, int row, const QString &text) override;
     bool IsFloatOnlyColumn(int col) const override;
     void SetCellColor(int col, int row, TColor color) override;

@@ -54,6 +54,22 @@ Durvan::FormulaValue combine(const Durvan::FormulaValue &acc, const Durvan::Form
     return Durvan::FormulaValue::fromText(a + b);
 }
 
+// No character of the Arabic block (where Persian and Arabic-Indic digits are) and none of the
+// operators of a small calculation.
+bool isPlainCell(const QString &text)
+{
+    // The operators + - * / | \ x, as bits of the ASCII table.
+    constexpr quint64 LOW_OPERATORS = (1ULL << u'+') | (1ULL << u'-') | (1ULL << u'*') | (1ULL << u'/');
+    constexpr quint64 HIGH_OPERATORS = (1ULL << (u'|' - 64)) | (1ULL << (u'\\' - 64)) | (1ULL << (u'x' - 64));
+    for (const QChar c : text)
+    {
+        const char16_t u = c.unicode();
+        if (u < 64 ? (LOW_OPERATORS >> u) & 1 : (u < 128 ? (HIGH_OPERATORS >> (u - 64)) & 1 : u >= 0x0660))
+            return false;
+    }
+    return true;
+}
+
 // Persian and Arabic-Indic digits made ASCII; most cells hold none, so they are not copied.
 QString latinDigits(const QString &text)
 {
@@ -139,23 +155,16 @@ void TRowCalculations::PushRow(const FormulaGrid &iGride, int iRow) const
 {
     Durvan::TCalcValues &buffer = Durvan::CalcValues();
     const int columns = std::min(iGride.ColCount(), Durvan::TCalcValues::HIGH + 1);
+    const QStringList *cells = iGride.RowCells(iRow);
+    if (cells && cells->size() < columns)
+        cells = nullptr;
+    QString fetched;
     for (int i = 0; i < columns; ++i)
     {
-        const QString cell = iGride.Cell(i, iRow);
+        const QString &cell = cells ? cells->at(i) : (fetched = iGride.Cell(i, iRow));
         // Most cells are plain: digits, a point, letters below the Arabic block. Those are
         // stored as they are, without the digit and small-calculation passes.
-        bool plain = true;
-        for (const QChar c : cell)
-        {
-            const char16_t u = c.unicode();
-            if (u >= 0x0660 || u == u'+' || u == u'-' || u == u'*' || u == u'/' || u == u'|' || u == u'\\'
-                || u == u'x')
-            {
-                plain = false;
-                break;
-            }
-        }
-        if (plain)
+        if (isPlainCell(cell))
         {
             buffer.Set(i, cell);
             continue;
