@@ -1,5 +1,10 @@
 #include "sheet/FormulaHost.h"
 
+const QStringList *FormulaGrid::RowCells(int) const
+{
+    return nullptr;
+}
+
 MemoryFormulaGrid::MemoryFormulaGrid(int colCount, int rowCount)
     : m_colCount(std::max(colCount, 0)), m_floatOnly(m_colCount, false)
 {

@@ -19,11 +19,7 @@ public:
     // The texts of a whole row, column 0 first, for grids that keep rows that way: reading a
     // row at once spares a call and a copy per cell. nullptr for a row outside the grid, or
     // when the grid keeps its cells otherwise (Cell then serves).
-    virtual const QStringList *RowCells(int row) const
-    {
-        Q_UNUSED(row);
-        return nullptr;
-    }
+    virtual const QStringList *RowCells(int row) const;
     // A cell outside the grid is ignored.
     virtual void SetCell(int col, int row, const QString &text) = 0;
     virtual bool IsFloatOnlyColumn(int col) const = 0;

@@ -18,6 +18,8 @@ namespace Durvan
 {
 namespace
 {
+const QString FLOAT_OVERFLOW = u"Floating point overflow or invalid operation"_s;
+
 // Whole doubles below this magnitude have an exact plain decimal text of at most 15 digits.
 constexpr double PLAIN_WHOLE_LIMIT = 1e15;
 
@@ -245,9 +247,15 @@ FormulaValue FormulaValue::fromText(QString text)
     return v;
 }
 
-void FormulaValue::throwNotFinite()
+FormulaValue FormulaValue::fromFloat(double value)
 {
-    ThrowFloatOverflow();
+    // A double is finite exactly when it is no NaN and no infinity: no extended check needed.
+    if (!std::isfinite(value))
+        throw FormulaCalcError(FLOAT_OVERFLOW);
+    FormulaValue v;
+    v.m_kind = Kind::Float;
+    v.m_float = value;
+    return v;
 }
 
 FormulaValue FormulaValue::fromInteger(qint64 value)
@@ -304,6 +312,22 @@ QString FormulaValue::toText() const
         return FloatText(m_float);
     }
     return QString();
+}
+
+double FormulaValue::numericValue() const
+{
+    switch (m_kind)
+    {
+    case Kind::Integer:
+        return static_cast<double>(m_int);
+    case Kind::Currency:
+        return static_cast<double>(m_int) / 10000.0; // exact operands: correctly rounded, as parsing its text
+    case Kind::Float:
+        return m_float;
+    case Kind::Text:
+        break;
+    }
+    return 0;
 }
 
 bool FormulaValue::isPlainWholeNumber() const
@@ -460,8 +484,10 @@ bool ReadCalcNumber(const QString &text, double &out)
     return true;
 }
 
-void ThrowFloatOverflow()
+double CheckedFloat(long double value)
 {
-    throw FormulaCalcError(u"Floating point overflow or invalid operation"_s);
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<double>::max())
+        throw FormulaCalcError(FLOAT_OVERFLOW);
+    return static_cast<double>(value);
 }
 } // namespace Durvan

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cmath>
-#include <limits>
-
 #include <QString>
 
 #include "foundation/DurvanException.h"
@@ -32,15 +29,7 @@ public:
 
     static FormulaValue fromText(QString text);
     // Raises FormulaCalcError for NaN and infinity.
-    static FormulaValue fromFloat(double value)
-    {
-        if (!std::isfinite(value)) [[unlikely]]
-            throwNotFinite();
-        FormulaValue v;
-        v.m_kind = Kind::Float;
-        v.m_float = value;
-        return v;
-    }
+    static FormulaValue fromFloat(double value);
     static FormulaValue fromInteger(qint64 value);
     static FormulaValue fromCurrencyUnits(qint64 tenThousandths);
     // Rounds to four decimals, halves to the even neighbour; raises when out of range.
@@ -56,21 +45,7 @@ public:
     // integers, currency with up to four decimals.
     QString toText() const;
     // For the numeric kinds only: the value as a double.
-    double numericValue() const
-    {
-        switch (m_kind)
-        {
-        case Kind::Integer:
-            return static_cast<double>(m_int);
-        case Kind::Currency:
-            return static_cast<double>(m_int) / 10000.0; // exact operands: correctly rounded, as parsing its text
-        case Kind::Float:
-            return m_float;
-        case Kind::Text:
-            break;
-        }
-        return 0;
-    }
+    double numericValue() const;
     // True when the value is numeric and its slot text is a plain decimal that reads back as
     // the same double, so the text round trip can be skipped.
     bool isPlainWholeNumber() const;
@@ -85,8 +60,6 @@ public:
     int textForm() const { return m_kind == Kind::Float && m_exact == 1 ? m_decimals : -2; }
 
 private:
-    [[noreturn]] static void throwNotFinite();
-
     Kind m_kind = Kind::Integer;
     QString m_text;
     double m_float = 0;
@@ -116,11 +89,5 @@ double LooseNumber(const QString &text);
 // for any other text.
 bool ReadCalcNumber(const QString &text, double &out);
 // Raises FormulaCalcError unless the value is finite.
-[[noreturn]] void ThrowFloatOverflow();
-inline double CheckedFloat(long double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<double>::max()) [[unlikely]]
-        ThrowFloatOverflow();
-    return static_cast<double>(value);
-}
+double CheckedFloat(long double value);
 } // namespace Durvan
