@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "sheet/FormulaHost.h"
+#include "sheet/QVGrideModel.h"
 #include "sheet/UnitCalculations.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,6 +46,67 @@ void recalculateTable(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+// The same table in the invoice grid's model, as the sheet recalculates it: one batch of cell
+// changes, the footer sums updated once at its end. `results` says what the calculated cells
+// hold when the recalculation starts: 0 the results already (a saved sheet just opened: every
+// write is equal), 1 nothing (rows just imported), 2 the results of other inputs (a price
+// changed on every row: every cell is rewritten).
+void recalculateGridTable(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const int results = static_cast<int>(state.range(1));
+    TQVGrideModel model;
+    model.setColCount(static_cast<int>(COLUMNS.size()));
+    model.SetAttribs(u"n,n,n,f,f,f$,f,f$,f$,f$,f$,n,f$"_s);
+    QList<QStringList> data;
+    data.reserve(rows);
+    for (int row = 1; row <= rows; ++row)
+    {
+        QStringList cells(static_cast<int>(COLUMNS.size()) - 1);
+        cells[0] = u"G-"_s + QString::number(row);
+        cells[1] = u"Item"_s;
+        cells[2] = QString::number(row % 7 + 1);
+        cells[3] = QString::number(12500 + row * 250) + u".5"_s;
+        cells[5] = QString::number(row % 4 * 5);
+        data.append(cells);
+    }
+    model.SetDataRows(data);
+    TRowCalculations calculations;
+    calculations.FMapKeys = COLUMNS;
+    calculations.SetFormuls(ROW_SCRIPT);
+    const auto recalculate = [&] {
+        model.BeginUpdate();
+        for (int row = 1; row <= rows; ++row)
+        {
+            if (!calculations.CalculateRow(model, row, 0).ok())
+                state.SkipWithError("calculation failed");
+        }
+        model.EndUpdate();
+    };
+    recalculate();
+    int pass = 0;
+    for (auto _ : state)
+    {
+        if (results != 0)
+        {
+            state.PauseTiming();
+            if (results == 1)
+                model.SetDataRows(data);
+            else
+            {
+                ++pass;
+                model.BeginUpdate();
+                for (int row = 1; row <= rows; ++row)
+                    model.SetCell(4, row, QString::number(12500 + row * 250 + pass % 2) + u".5"_s);
+                model.EndUpdate();
+            }
+            state.ResumeTiming();
+        }
+        recalculate();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
 // The row script alone, over a row already in the buffer: what the formulas cost without
 // copying cells in and out.
 void evaluateRowScript(benchmark::State &state)
@@ -66,6 +128,10 @@ void evaluateRowScript(benchmark::State &state)
 } // namespace
 
 BENCHMARK(recalculateTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(recalculateGridTable)
+    ->ArgNames({"rows", "results"})
+    ->ArgsProduct({{1000, 10000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(evaluateRowScript)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -122,28 +122,32 @@ namespace
 {
 FormulaValue evaluateCall(const ParsedFormulaCall &Parsed, Call &call)
 {
+    static const QString outside;
+    TCalcValues &buffer = CalcValues();
     for (std::size_t i = 0; i < Parsed.arguments.size(); ++i)
     {
         const FormulaCallArgument &argument = Parsed.arguments[i];
-        QString value;
+        // Slots and literals are passed on without a copy of their own.
+        QString resolved;
+        const QString *value = &resolved;
         switch (argument.kind)
         {
         case FormulaCallArgument::Kind::NotGiven:
             continue;
         case FormulaCallArgument::Kind::Slot:
-            value = CalcValues().Get(argument.slot);
+            value = TCalcValues::InRange(argument.slot) ? &buffer.At(argument.slot) : &outside;
             break;
         case FormulaCallArgument::Kind::Literal:
-            value = argument.text;
+            value = &argument.text;
             break;
         case FormulaCallArgument::Kind::Name:
-            value = CurrentValueResolver().Read(argument.text, argument.text);
+            resolved = CurrentValueResolver().Read(argument.text, argument.text);
             break;
         }
         if (i == 0)
-            call.a1 = value;
+            call.a1 = *value;
         else
-            CalcValues().Set(ARG2_SLOT - static_cast<int>(i - 1), value);
+            buffer.Set(ARG2_SLOT - static_cast<int>(i - 1), *value);
     }
     if (!Parsed.handler)
         return FormulaValue::fromInteger(0);

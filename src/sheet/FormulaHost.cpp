@@ -1,5 +1,10 @@
 #include "sheet/FormulaHost.h"
 
+const QStringList *FormulaGrid::RowCells(int) const
+{
+    return nullptr;
+}
+
 MemoryFormulaGrid::MemoryFormulaGrid(int colCount, int rowCount)
     : m_colCount(std::max(colCount, 0)), m_floatOnly(m_colCount, false)
 {
@@ -18,6 +23,11 @@ bool MemoryFormulaGrid::contains(int col, int row) const
 QString MemoryFormulaGrid::Cell(int col, int row) const
 {
     return contains(col, row) ? m_cells.at(row).at(col) : QString();
+}
+
+const QStringList *MemoryFormulaGrid::RowCells(int row) const
+{
+    return row >= 0 && row < m_cells.size() ? &m_cells.at(row) : nullptr;
 }
 
 void MemoryFormulaGrid::SetCell(int col, int row, const QString &text)

@@ -16,6 +16,10 @@ public:
     virtual int ColCount() const = 0;
     virtual int RowCount() const = 0;
     virtual QString Cell(int col, int row) const = 0;
+    // The texts of a whole row, column 0 first, for grids that keep rows that way: reading a
+    // row at once spares a call and a copy per cell. nullptr for a row outside the grid, or
+    // when the grid keeps its cells otherwise (Cell then serves).
+    virtual const QStringList *RowCells(int row) const;
     // A cell outside the grid is ignored.
     virtual void SetCell(int col, int row, const QString &text) = 0;
     virtual bool IsFloatOnlyColumn(int col) const = 0;
@@ -68,6 +72,7 @@ public:
     int ColCount() const override { return m_colCount; }
     int RowCount() const override { return static_cast<int>(m_cells.size()); }
     QString Cell(int col, int row) const override;
+    const QStringList *RowCells(int row) const override;
     void SetCell(int col, int row, const QString &text) override;
     bool IsFloatOnlyColumn(int col) const override;
     void SetCellColor(int col, int row, TColor color) override;

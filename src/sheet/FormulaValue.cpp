@@ -1,12 +1,16 @@
 #include "sheet/FormulaValue.h"
 
+#include <bit>
 #include <charconv>
 #include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/QVStringTools.h"
+#include "sheet/UnitCalculations.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,57 +18,157 @@ namespace Durvan
 {
 namespace
 {
+const QString FLOAT_OVERFLOW = u"Floating point overflow or invalid operation"_s;
+
 // Whole doubles below this magnitude have an exact plain decimal text of at most 15 digits.
 constexpr double PLAIN_WHOLE_LIMIT = 1e15;
 
 constexpr double SCALES[] = {10, 100, 1000, 10000, 1e5, 1e6, 1e7, 1e8};
 
+// std::nearbyint for magnitudes below 2^52, without the library call: adding 2^52 leaves no
+// room for a fraction, so the sum is rounded as the current mode rounds, and taking it away
+// again is exact.
+inline double nearbyWhole(double value)
+{
+    constexpr double NO_FRACTION = 4503599627370496.0; // 2^52
+    return value >= 0 ? (value + NO_FRACTION) - NO_FRACTION : (value - NO_FRACTION) + NO_FRACTION;
+}
+
 // The number of decimals less one (0 to 7) of a short decimal that reads back as the value;
 // -1 for none. When that decimal has at most 15 digits, it is also the general text (15
 // significant digits, trailing zeros dropped), so it can be written directly.
+//
+// One test at the most decimals that stay below the limit decides: if fewer decimals give the
+// value, scaling it to more is off by less than a fifth of a unit, so rounding finds the same
+// number with zeros appended; the zeros then tell the fewest decimals.
 int shortDecimals(double value)
 {
-    for (int d = 0; d < 8; ++d)
+    const double magnitude = std::fabs(value);
+    int d = 7;
+    while (d >= 0 && magnitude * SCALES[d] >= PLAIN_WHOLE_LIMIT)
+        --d;
+    for (; d >= 0; --d)
     {
-        const double scaled = std::nearbyint(value * SCALES[d]);
-        if (std::fabs(scaled) < PLAIN_WHOLE_LIMIT && scaled / SCALES[d] == value)
-            return d;
+        const double scaled = nearbyWhole(value * SCALES[d]);
+        if (std::fabs(scaled) >= PLAIN_WHOLE_LIMIT)
+            continue; // rounded up to the limit: one decimal less
+        if (scaled / SCALES[d] != value)
+            return -1;
+        // Trailing zeros of the units, found in halves: 4, 2 and 1 decimals.
+        auto units = static_cast<qint64>(scaled);
+        for (const auto &[zeros, power] : {std::pair{4, 10000}, std::pair{2, 100}, std::pair{1, 10}})
+        {
+            if (d >= zeros && units % power == 0)
+            {
+                units /= power;
+                d -= zeros;
+            }
+        }
+        return d;
     }
     return -1;
 }
 
-// Whether scientific digits (21 significant) are a 16th digit 5 followed by zeros only. The
-// printed digits are rounded, so a near tie may look like one; that only costs the slow path.
-bool isTieAt16(const char *begin, const char *end)
-{
-    int index = 0;
-    for (const char *p = begin; p != end && *p != 'e'; ++p)
-    {
-        if (*p < '0' || *p > '9')
-            continue;
-        if (index == 15 && *p != '5')
-            return false;
-        if (index > 15 && *p != '0')
-            return false;
-        ++index;
-    }
-    return index > 15;
-}
-} // namespace
+// Wide enough for a 53-bit mantissa times 5^20 and for the rest times two million.
+__extension__ typedef unsigned __int128 Wide;
 
-QString FloatText(double value)
+// The general text with 15 significant digits of a value from 1e-4 to below 1e14, worked out
+// exactly in whole numbers: the value is m * 2^q, so m * 5^k * 2^(q+k) is the value times
+// 10^k. Gives the length, or -1 where the digits after the fifteenth look like a half (their
+// first six round to 500000): there the general conversion itself decides, as it may round a
+// tie otherwise.
+qsizetype roundedTo15Digits(double value, char *buffer)
+{
+    static constexpr quint64 POW5[] = {1ULL, 5ULL, 25ULL, 125ULL, 625ULL, 3125ULL, 15625ULL, 78125ULL,
+                                       390625ULL, 1953125ULL, 9765625ULL, 48828125ULL, 244140625ULL,
+                                       1220703125ULL, 6103515625ULL, 30517578125ULL, 152587890625ULL,
+                                       762939453125ULL, 3814697265625ULL, 19073486328125ULL, 95367431640625ULL};
+    constexpr quint64 LOW = 100000000000000ULL; // 10^14: fifteen digits
+    constexpr quint64 HIGH = 1000000000000000ULL;
+    // A normal double in this range: 52 stored bits below an implicit one, a biased exponent.
+    const auto bits = std::bit_cast<quint64>(std::fabs(value));
+    const quint64 m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const int q = static_cast<int>(bits >> 52) - 1075;
+    // The decimal exponent from the binary one (log10(2) as 78913 / 2^18); one off at worst,
+    // which the loop below corrects.
+    int e = ((q + 52) * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const int k = 14 - e;
+        const int shift = -(q + k);
+        if (k < 0 || k > 20 || shift <= 0 || shift >= 100)
+            return -1;
+        const Wide n = static_cast<Wide>(m) * POW5[k];
+        const Wide whole = n >> shift;
+        const Wide rest = n & ((static_cast<Wide>(1) << shift) - 1);
+        if (whole >= HIGH)
+        {
+            ++e;
+            continue;
+        }
+        if (whole < LOW)
+        {
+            --e;
+            continue;
+        }
+        const Wide unit = static_cast<Wide>(1) << shift;
+        const Wide rest2M = rest * 2000000U;
+        if (rest2M >= unit * 999999U && rest2M <= unit * 1000001U)
+            return -1;
+        auto digits = static_cast<quint64>(whole) + (rest > (unit >> 1) ? 1 : 0);
+        if (digits == HIGH)
+        {
+            digits = LOW;
+            ++e;
+        }
+        char text[16];
+        std::to_chars(text, text + sizeof text, digits);
+        int used = 15;
+        while (used > 1 && text[used - 1] == '0')
+            --used;
+        char *out = buffer;
+        if (value < 0)
+            *out++ = '-';
+        if (e >= 0)
+        {
+            const int wholeDigits = e + 1;
+            std::memcpy(out, text, static_cast<std::size_t>(wholeDigits));
+            out += wholeDigits;
+            if (used > wholeDigits)
+            {
+                *out++ = '.';
+                std::memcpy(out, text + wholeDigits, static_cast<std::size_t>(used - wholeDigits));
+                out += used - wholeDigits;
+            }
+        }
+        else
+        {
+            *out++ = '0';
+            *out++ = '.';
+            for (int i = 1; i < -e; ++i)
+                *out++ = '0';
+            std::memcpy(out, text, static_cast<std::size_t>(used));
+            out += used;
+        }
+        return out - buffer;
+    }
+    return -1;
+}
+
+// The general text of a value in `buffer` (at least 64 characters), and its length; -1 where
+// only the general conversion itself gives the text.
+qsizetype floatChars(double value, char *buffer, int form)
 {
     const double magnitude = std::fabs(value);
-    if (magnitude < PLAIN_WHOLE_LIMIT && value == std::trunc(value))
-        return QString::number(static_cast<qint64>(value));
+    if (form == -1 || (form < -1 && magnitude < PLAIN_WHOLE_LIMIT && value == std::trunc(value)))
+        return std::to_chars(buffer, buffer + 64, static_cast<qint64>(value)).ptr - buffer;
     if (magnitude < 1e-4 || magnitude >= 1e14)
-        return FloatToGeneralText(value);
-    char buffer[64];
+        return -1;
     // A short decimal (prices, amounts, shares) is written from its scaled whole number.
-    const int d = shortDecimals(value);
+    const int d = form >= 0 ? form : shortDecimals(value);
     if (d >= 0)
     {
-        const qint64 units = static_cast<qint64>(std::nearbyint(value * SCALES[d]));
+        const qint64 units = static_cast<qint64>(nearbyWhole(value * SCALES[d]));
         const quint64 unsignedUnits = units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
         char digits[32];
         const auto end = std::to_chars(digits, digits + sizeof digits, unsignedUnits).ptr;
@@ -85,36 +189,54 @@ QString FloatText(double value)
         *out++ = '.';
         std::memcpy(out, padded + n - decimals, static_cast<std::size_t>(decimals));
         out += decimals;
-        return QString::fromLatin1(buffer, out - buffer);
+        return out - buffer;
     }
-    // The shortest text that reads back as the value: when it has at most 15 significant digits
-    // it is also the general text (no exponent in this range).
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (written.ec == std::errc())
+    return roundedTo15Digits(value, buffer);
+}
+
+void assignLatin1(QString &target, const char *text, qsizetype length)
+{
+    // A text shared with a cell gets storage of its own; an unshared one keeps its storage.
+    if (!target.isDetached())
+        target.clear();
+    target.resize(length);
+    char16_t *out = reinterpret_cast<char16_t *>(target.data());
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = static_cast<unsigned char>(text[i]);
+}
+} // namespace
+
+QString FloatText(double value)
+{
+    char buffer[64];
+    const qsizetype length = floatChars(value, buffer, -2);
+    return length < 0 ? FloatToGeneralText(value) : QString::fromLatin1(buffer, length);
+}
+
+void AssignFloatText(QString &target, double value, int form, QString *spare)
+{
+    char buffer[64];
+    const qsizetype length = floatChars(value, buffer, form);
+    if (length < 0)
     {
-        int significant = 0;
-        bool leading = true;
-        for (const char *p = buffer; p != written.ptr; ++p)
-        {
-            if (*p < '0' || *p > '9' || (leading && *p == '0'))
-                continue;
-            leading = false;
-            ++significant;
-        }
-        if (significant <= 15)
-            return QString::fromLatin1(buffer, written.ptr - buffer);
+        QString text = FloatToGeneralText(value);
+        if (target != text)
+            target = std::move(text);
+        return;
     }
-    // Rounded to 15 digits; only an exact tie (a 16th digit 5 with nothing after it) may
-    // round otherwise in the general conversion, so that one case goes there.
-    char digits[64];
-    const auto exact = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 20);
-    if (exact.ec == std::errc() && !isTieAt16(digits, exact.ptr))
+    if (target.size() == length)
     {
-        const auto rounded = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-        if (rounded.ec == std::errc())
-            return QString::fromLatin1(buffer, rounded.ptr - buffer);
+        const char16_t *current = reinterpret_cast<const char16_t *>(target.constData());
+        qsizetype same = 0;
+        while (same < length && current[same] == static_cast<unsigned char>(buffer[same]))
+            ++same;
+        if (same == length)
+            return;
     }
-    return FloatToGeneralText(value);
+    // The shared text is let go here, so whoever shares it holds it alone again.
+    if (!target.isDetached() && spare && spare->isDetached())
+        target = std::exchange(*spare, QString());
+    assignLatin1(target, buffer, length);
 }
 
 FormulaValue FormulaValue::fromText(QString text)
@@ -127,9 +249,12 @@ FormulaValue FormulaValue::fromText(QString text)
 
 FormulaValue FormulaValue::fromFloat(double value)
 {
+    // A double is finite exactly when it is no NaN and no infinity: no extended check needed.
+    if (!std::isfinite(value))
+        throw FormulaCalcError(FLOAT_OVERFLOW);
     FormulaValue v;
     v.m_kind = Kind::Float;
-    v.m_float = CheckedFloat(value);
+    v.m_float = value;
     return v;
 }
 
@@ -154,6 +279,25 @@ FormulaValue FormulaValue::fromFloatAsCurrency(long double value)
     return fromCurrencyUnits(CurrencyUnitsOf(value));
 }
 
+FormulaValue FormulaValue::fromExactFloat(double value)
+{
+    FormulaValue v;
+    v.m_kind = Kind::Float;
+    v.m_float = value;
+    v.m_exact = 1;
+    return v;
+}
+
+FormulaValue FormulaValue::fromTextWithReading(QString text, bool isNumber, double number)
+{
+    FormulaValue v;
+    v.m_kind = Kind::Text;
+    v.m_text = std::move(text);
+    v.m_reading = isNumber ? 1 : 0;
+    v.m_number = number;
+    return v;
+}
+
 QString FormulaValue::toText() const
 {
     switch (m_kind)
@@ -165,8 +309,6 @@ QString FormulaValue::toText() const
     case Kind::Currency:
         return CurrencyUnitsToText(m_int);
     case Kind::Float:
-        if (isPlainWholeNumber())
-            return QString::number(static_cast<qint64>(m_float));
         return FloatText(m_float);
     }
     return QString();
@@ -209,7 +351,12 @@ bool FormulaValue::readsBackExactly() const
     {
     case Kind::Float:
         if (m_exact < 0)
-            m_exact = (isPlainWholeNumber() || shortDecimals(m_float) >= 0) ? 1 : 0;
+        {
+            const bool whole = isPlainWholeNumber();
+            const int decimals = whole ? -1 : shortDecimals(m_float);
+            m_exact = whole || decimals >= 0 ? 1 : 0;
+            m_decimals = static_cast<qint8>(decimals);
+        }
         return m_exact == 1;
     case Kind::Integer:
         return isPlainWholeNumber();
@@ -219,6 +366,29 @@ bool FormulaValue::readsBackExactly() const
         break;
     }
     return false;
+}
+
+bool FormulaValue::calcNumber(double &out) const
+{
+    if (m_kind != Kind::Text && readsBackExactly())
+    {
+        out = numericValue();
+        return true;
+    }
+    if (m_reading < 0)
+    {
+        double number = 0;
+        m_reading = ReadCalcNumber(m_kind == Kind::Text ? m_text : toText(), number) ? 1 : 0;
+        m_number = number;
+    }
+    out = m_number;
+    return m_reading == 1;
+}
+
+int FormulaValue::knownReading(double &number) const
+{
+    number = m_number;
+    return m_kind == Kind::Text ? m_reading : -1;
 }
 
 qint64 CurrencyUnitsOf(long double value)
@@ -299,10 +469,25 @@ double LooseNumber(const QString &text)
     return ReadPlainDecimal(text, value) ? value : StrToFloatLoose(text, 0);
 }
 
+bool ReadCalcNumber(const QString &text, double &out)
+{
+    if (ReadPlainDecimal(text, out))
+        return true;
+    if (TrimText(text).isEmpty())
+    {
+        out = 0;
+        return true;
+    }
+    if (!IsCalcNumber(text))
+        return false;
+    out = StrToFloatLoose(text, 0);
+    return true;
+}
+
 double CheckedFloat(long double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<double>::max())
-        throw FormulaCalcError(u"Floating point overflow or invalid operation"_s);
+        throw FormulaCalcError(FLOAT_OVERFLOW);
     return static_cast<double>(value);
 }
 } // namespace Durvan

@@ -34,6 +34,10 @@ public:
     static FormulaValue fromCurrencyUnits(qint64 tenThousandths);
     // Rounds to four decimals, halves to the even neighbour; raises when out of range.
     static FormulaValue fromFloatAsCurrency(long double value);
+    // A number the value buffer kept: finite, and its slot text reads back as the same double.
+    static FormulaValue fromExactFloat(double value);
+    // A text whose reading as a calculation number (ReadCalcNumber) is already known.
+    static FormulaValue fromTextWithReading(QString text, bool isNumber, double number);
 
     Kind kind() const { return m_kind; }
     bool isText() const { return m_kind == Kind::Text; }
@@ -46,12 +50,23 @@ public:
     // the same double, so the text round trip can be skipped.
     bool isPlainWholeNumber() const;
     bool readsBackExactly() const;
+    // The value as arithmetic reads it: a number whose slot text reads back exactly is itself;
+    // any other value is its slot text read by ReadCalcNumber. False when that is no number.
+    bool calcNumber(double &out) const;
+    // For a text, its reading when already known: -1 not known, 0 no number, 1 `number`.
+    int knownReading(double &number) const;
+    // For a float that reads back exactly, how its text is written (for AssignFloatText):
+    // -1 a whole number, 0 to 7 the decimals less one; -2 when not known.
+    int textForm() const { return m_kind == Kind::Float && m_exact == 1 ? m_decimals : -2; }
 
 private:
     Kind m_kind = Kind::Integer;
     QString m_text;
     double m_float = 0;
     mutable qint8 m_exact = -1; // readsBackExactly, worked out once: -1 not yet
+    mutable qint8 m_decimals = -2; // with m_exact 1, textForm
+    mutable qint8 m_reading = -1; // ReadCalcNumber of the text, once: -1 not yet, 0 none, 1 m_number
+    mutable double m_number = 0;
     qint64 m_int = 0;
 };
 
@@ -62,10 +77,17 @@ QString CurrencyUnitsToText(qint64 tenThousandths);
 // The general text of a double (15 significant digits), as FloatToGeneralText writes it, made
 // without its slow path where the value allows.
 QString FloatText(double value);
+// The same text written into `target`: left alone when it already holds it, else written into
+// its own storage, or into `spare`'s when target's is shared. `form` is the value's textForm
+// when known.
+void AssignFloatText(QString &target, double value, int form = -2, QString *spare = nullptr);
 // A plain ASCII decimal ("-12", "3.25", at most 15 digits) read directly; false for anything
 // else. LooseNumber reads such texts that way and any other as StrToFloatLoose(text, 0).
 bool ReadPlainDecimal(const QString &text, double &out);
 double LooseNumber(const QString &text);
+// A text as the arithmetic of formulas reads it: a calculation number, or blank as 0; false
+// for any other text.
+bool ReadCalcNumber(const QString &text, double &out);
 // Raises FormulaCalcError unless the value is finite.
 double CheckedFloat(long double value);
 } // namespace Durvan

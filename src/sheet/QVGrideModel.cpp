@@ -1,8 +1,8 @@
 #include "sheet/QVGrideModel.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <vector>
 
 #include <QRegularExpression>
 #include <QSet>
@@ -59,34 +59,14 @@ QString collectedText(const QString &list, const QString &item)
     return items.Text();
 }
 
-// Digits with at most one point, nothing else: the value and true; otherwise false. Up to 15
-// digits fit a double exactly, so one division by a power of ten rounds correctly.
-double plainNumber(const QString &text, bool &plain)
+// What a cell adds to its column's sum. Most cells hold a plain number; reading it straight
+// keeps sums of long tables quick.
+double cellNumber(const QString &text)
 {
-    plain = false;
-    if (text.isEmpty() || text.size() > 15)
-        return 0;
-    qint64 digits = 0;
-    int decimals = -1;
-    for (const QChar c : text)
-    {
-        if (c == u'.' && decimals < 0)
-            decimals = 0;
-        else if (c >= u'0' && c <= u'9')
-        {
-            digits = digits * 10 + (c.unicode() - u'0');
-            if (decimals >= 0)
-                ++decimals;
-        }
-        else
-            return 0;
-    }
-    if (text.size() == 1 && decimals == 0)
-        return 0;
-    static constexpr std::array<double, 16> TENS = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    plain = true;
-    return static_cast<double>(digits) / TENS.at(static_cast<std::size_t>(std::max(decimals, 0)));
+    double value = 0;
+    if (!ReadPlainDecimal(text, value))
+        value = StrToFloatLoose(EvaluateSimpleExpression(text), 0);
+    return value;
 }
 
 bool isBracketedName(const QString &text)
@@ -185,6 +165,11 @@ QString TQVGrideModel::Cell(int col, int row) const
     return m_cells.at(allRow(row)).at(col);
 }
 
+const QStringList *TQVGrideModel::RowCells(int row) const
+{
+    return row >= 0 && row < RowCount() ? &m_cells.at(allRow(row)) : nullptr;
+}
+
 void TQVGrideModel::SetCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
@@ -208,9 +193,18 @@ void TQVGrideModel::SetAllCell(int col, int row, const QString &text)
 
 void TQVGrideModel::writeCell(int col, int all, const QString &text)
 {
-    if (m_cells.at(all).at(col) == text)
+    QString &cell = m_cells[all][col];
+    if (cell == text)
         return;
-    m_cells[all][col] = text;
+    // A recalculation rewrites most cells with texts of about the same length: one that keeps
+    // its own storage is overwritten in place, so the writer's text stays unshared for reuse.
+    if (cell.isDetached() && cell.capacity() >= text.size() && !text.isEmpty())
+    {
+        cell.resize(text.size());
+        std::copy_n(text.constData(), text.size(), cell.data());
+    }
+    else
+        cell = text;
     if (all == 0)
     {
         emit headerDataChanged(Qt::Horizontal, col, col);
@@ -783,18 +777,49 @@ void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
     if (!m_footerVisible || m_inCalculate)
         return;
     m_inCalculate = true;
-    QStringList &footer = m_cells.last();
+    // All sums in one walk over the rows, each still added up from the first row down.
+    struct Sum
+    {
+        int col;
+        double value = 0;
+        bool failed = false;
+    };
+    std::vector<Sum> sums;
     for (int c = std::max(fromCol, 1); c <= toCol && c < ColCount(); ++c)
     {
-        if (!ColsAttrib.at(c).ECAttrib.has(TECATTRIBS::eaSum))
+        if (ColsAttrib.at(c).ECAttrib.has(TECATTRIBS::eaSum))
+            sums.push_back({c});
+    }
+    for (int r = 1; r <= DataRowCount() && !sums.empty(); ++r)
+    {
+        const QStringList &cells = m_cells.at(allRow(r));
+        for (Sum &sum : sums)
+        {
+            if (sum.failed)
+                continue;
+            try
+            {
+                sum.value += cellNumber(cells.at(sum.col));
+            }
+            catch (const DurvanException &e)
+            {
+                sum.failed = true;
+                qCDebug(lcSheet) << "footer sum of column" << sum.col << "kept:" << e.what();
+            }
+        }
+    }
+    QStringList &footer = m_cells.last();
+    for (const Sum &sum : sums)
+    {
+        if (sum.failed)
             continue;
         try
         {
-            footer[c] = FloatToMoneyText(ColumnSum(c, 1, DataRowCount()));
+            footer[sum.col] = FloatToMoneyText(sum.value);
         }
         catch (const DurvanException &e)
         {
-            qCDebug(lcSheet) << "footer sum of column" << c << "kept:" << e.what();
+            qCDebug(lcSheet) << "footer sum of column" << sum.col << "kept:" << e.what();
         }
     }
     m_inCalculate = false;
@@ -803,17 +828,11 @@ void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
 
 double TQVGrideModel::ColumnSum(int iCol, int iFromRow, int iToRow) const
 {
+    static const QString outside;
+    const bool column = iCol >= 0 && iCol < ColCount();
     double sum = 0;
-    if (iCol < 0 || iCol >= ColCount())
-        return sum;
-    for (int r = std::max(iFromRow, 0); r <= iToRow && r < RowCount(); ++r)
-    {
-        const QString &text = m_cells.at(allRow(r)).at(iCol);
-        // Most cells hold a plain number; reading it straight keeps sums of long tables quick.
-        bool plain = false;
-        const double value = plainNumber(text, plain);
-        sum += plain ? value : StrToFloatLoose(EvaluateSimpleExpression(text), 0);
-    }
+    for (int r = iFromRow; r <= iToRow; ++r)
+        sum += cellNumber(column && r >= 0 && r < RowCount() ? m_cells.at(allRow(r)).at(iCol) : outside);
     return sum;
 }
 

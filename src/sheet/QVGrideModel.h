@@ -69,6 +69,7 @@ public:
                                    : static_cast<int>(m_shown.size()) + 1 + footerRows();
     }
     QString Cell(int col, int row) const override;
+    const QStringList *RowCells(int row) const override;
     void SetCell(int col, int row, const QString &text) override;
     bool IsFloatOnlyColumn(int col) const override;
     void SetCellColor(int col, int row, TColor color) override;

@@ -328,7 +328,7 @@ const QString &TCalcValues::At(int slot) const
     const Slot &s = slotAt(slot);
     if (s.textStale)
     {
-        s.text = FormulaValue::fromFloat(s.number).toText();
+        AssignFloatText(s.text, s.number, s.textForm, &s.spare);
         s.textStale = false;
     }
     return s.text;
@@ -339,9 +339,12 @@ void TCalcValues::Set(int slot, const QString &text)
     if (!InRange(slot))
         return;
     Slot &s = slotAt(slot);
+    if (&text != &s.text && s.text.isDetached() && s.spare.isNull())
+        s.spare = std::move(s.text);
     s.text = text;
     s.textStale = false;
     s.hasNumber = false;
+    s.reading = -1;
 }
 
 FormulaValue TCalcValues::Value(int slot) const
@@ -349,22 +352,52 @@ FormulaValue TCalcValues::Value(int slot) const
     if (!InRange(slot))
         return FormulaValue::fromText(QString());
     const Slot &s = slotAt(slot);
-    return s.hasNumber ? FormulaValue::fromFloat(s.number) : FormulaValue::fromText(s.text);
+    if (s.hasNumber)
+        return FormulaValue::fromExactFloat(s.number);
+    // Read as a number once, however many formulas of the row read the slot.
+    if (s.reading < 0)
+    {
+        double number = 0;
+        s.reading = ReadCalcNumber(s.text, number) ? 1 : 0;
+        s.number = number;
+    }
+    return FormulaValue::fromTextWithReading(s.text, s.reading == 1, s.number);
 }
 
 void TCalcValues::SetValue(int slot, const FormulaValue &value)
 {
     if (!InRange(slot))
         return;
-    if (value.isText() || !value.readsBackExactly())
+    if (value.isText())
     {
+        double number = 0;
+        const int reading = value.knownReading(number);
         Set(slot, value.toText());
+        Slot &s = slotAt(slot);
+        s.reading = static_cast<qint8>(reading);
+        s.number = number;
+        return;
+    }
+    if (!value.readsBackExactly())
+    {
+        // Kept as its text, which the next formula reads back (rounded to 15 digits).
+        if (value.kind() != FormulaValue::Kind::Float)
+        {
+            Set(slot, value.toText());
+            return;
+        }
+        Slot &s = slotAt(slot);
+        AssignFloatText(s.text, value.numericValue(), -2, &s.spare);
+        s.textStale = false;
+        s.hasNumber = false;
+        s.reading = -1;
         return;
     }
     Slot &s = slotAt(slot);
     s.number = value.numericValue();
     s.hasNumber = true;
     s.textStale = true;
+    s.textForm = static_cast<qint8>(value.textForm());
 }
 
 TCalcValues &CalcValues()

@@ -123,9 +123,15 @@ private:
     struct Slot
     {
         mutable QString text;
-        double number = 0;
+        // Storage of a number text that `text` gave up when a cell's text was stored, kept for
+        // the next number text so writing it needs no new storage.
+        mutable QString spare;
+        // With hasNumber the slot's value; otherwise how the text reads as a number, once read.
+        mutable double number = 0;
         mutable bool textStale = false; // number holds the value and text is not made yet
         bool hasNumber = false;
+        mutable qint8 reading = -1; // without hasNumber: -1 not read yet, 0 no number, 1 number
+        qint8 textForm = -2;        // with hasNumber: how its text is written, when known
     };
     Slot &slotAt(int slot) { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
     const Slot &slotAt(int slot) const { return m_slots[static_cast<std::size_t>(slot - LOW)]; }

@@ -14,30 +14,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-// Whether a value takes part in arithmetic (a calculation number or blank), and its number.
-bool numberOrBlank(const Durvan::FormulaValue &value, const QString &text, double &out)
+Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, int tableIndex,
+                               Durvan::TCalcValues &buffer)
 {
-    if (!value.isText() && value.readsBackExactly())
-    {
-        out = value.numericValue();
-        return true;
-    }
-    if (Durvan::ReadPlainDecimal(text, out))
-        return true;
-    if (Durvan::TrimText(text).isEmpty())
-    {
-        out = 0;
-        return true;
-    }
-    if (!Durvan::IsCalcNumber(text))
-        return false;
-    out = Durvan::StrToFloatLoose(text, 0);
-    return true;
-}
-
-Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, int tableIndex)
-{
-    Durvan::TCalcValues &buffer = Durvan::CalcValues();
     switch (unit.ValueType)
     {
     case TDataValueType::dtInTable:
@@ -61,20 +40,34 @@ Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, i
 
 Durvan::FormulaValue combine(const Durvan::FormulaValue &acc, const Durvan::FormulaValue &v, TOpratorType opr)
 {
-    const QString accText = (!acc.isText() && acc.readsBackExactly()) ? QString() : acc.toText();
-    const QString vText = (!v.isText() && v.readsBackExactly()) ? QString() : v.toText();
     double left = 0;
     double right = 0;
-    if (numberOrBlank(acc, accText, left) && numberOrBlank(v, vText, right))
+    if (acc.calcNumber(left) && v.calcNumber(right))
         return Durvan::FormulaValue::fromFloat(Durvan::ApplyNumericOperator(opr, right, left));
-    // Not both numbers: the texts decide (an exact number's text was skipped above).
-    const QString a = accText.isNull() ? acc.toText() : accText;
-    const QString b = vText.isNull() ? v.toText() : vText;
+    // Not both numbers (or blank): the texts decide.
+    const QString a = acc.toText();
+    const QString b = v.toText();
     if (Durvan::FormulaCalendar::IsTimePair(a, b))
         return Durvan::FormulaValue::fromText(Durvan::FormulaCalendar::ApplyTimeOperator(a, b, opr));
     if (Durvan::FormulaCalendar::IsDatePair(a, b))
         return Durvan::FormulaValue::fromText(Durvan::FormulaCalendar::ApplyDateOperator(a, b, opr));
     return Durvan::FormulaValue::fromText(a + b);
+}
+
+// No character of the Arabic block (where Persian and Arabic-Indic digits are) and none of the
+// operators of a small calculation.
+bool isPlainCell(const QString &text)
+{
+    // The operators + - * / | \ x, as bits of the ASCII table.
+    constexpr quint64 LOW_OPERATORS = (1ULL << u'+') | (1ULL << u'-') | (1ULL << u'*') | (1ULL << u'/');
+    constexpr quint64 HIGH_OPERATORS = (1ULL << (u'|' - 64)) | (1ULL << (u'\\' - 64)) | (1ULL << (u'x' - 64));
+    for (const QChar c : text)
+    {
+        const char16_t u = c.unicode();
+        if (u < 64 ? (LOW_OPERATORS >> u) & 1 : (u < 128 ? (HIGH_OPERATORS >> (u - 64)) & 1 : u >= 0x0660))
+            return false;
+    }
+    return true;
 }
 
 // Persian and Arabic-Indic digits made ASCII; most cells hold none, so they are not copied.
@@ -100,19 +93,20 @@ void TRowCalculations::evaluateFormula(const TFormul &formula, int tableIndex) c
 {
     if (formula.Units.isEmpty())
         return;
-    Durvan::FormulaValue acc = unitValue(formula.Units.at(0), formula, tableIndex);
+    Durvan::TCalcValues &buffer = Durvan::CalcValues();
+    Durvan::FormulaValue acc = unitValue(formula.Units.at(0), formula, tableIndex, buffer);
     if (formula.Units.at(0).ValueType != TDataValueType::dtInTableStr)
     {
         for (qsizetype k = 1; k < formula.Units.size(); ++k)
         {
-            const Durvan::FormulaValue v = unitValue(formula.Units.at(k), formula, tableIndex);
+            const Durvan::FormulaValue v = unitValue(formula.Units.at(k), formula, tableIndex, buffer);
             acc = combine(acc, v, formula.Units.at(k - 1).Opr);
             if (formula.Units.at(k).Opr == TOpratorType::otNone)
                 break;
         }
     }
     if (formula.FHaveDest)
-        Durvan::CalcValues().SetValue(formula.Dest, acc);
+        buffer.SetValue(formula.Dest, acc);
 }
 
 Durvan::Result<void> TRowCalculations::CalculateBuffer(int iTableIndex)
@@ -161,9 +155,21 @@ void TRowCalculations::PushRow(const FormulaGrid &iGride, int iRow) const
 {
     Durvan::TCalcValues &buffer = Durvan::CalcValues();
     const int columns = std::min(iGride.ColCount(), Durvan::TCalcValues::HIGH + 1);
+    const QStringList *cells = iGride.RowCells(iRow);
+    if (cells && cells->size() < columns)
+        cells = nullptr;
+    QString fetched;
     for (int i = 0; i < columns; ++i)
     {
-        const QString text = latinDigits(iGride.Cell(i, iRow));
+        const QString &cell = cells ? cells->at(i) : (fetched = iGride.Cell(i, iRow));
+        // Most cells are plain: digits, a point, letters below the Arabic block. Those are
+        // stored as they are, without the digit and small-calculation passes.
+        if (isPlainCell(cell))
+        {
+            buffer.Set(i, cell);
+            continue;
+        }
+        const QString text = latinDigits(cell);
         buffer.Set(i, iGride.IsFloatOnlyColumn(i) ? Durvan::EvaluateSimpleExpression(text) : text);
     }
 }
@@ -282,6 +288,30 @@ double ApplyNumericOperator(TOpratorType Opr, double Right, double Left)
 
 QString EvaluateSimpleExpression(const QString &Text)
 {
+    // Most cells hold a plain number: without an operator the text stays as it is.
+    bool anyOperator = false;
+    for (const QChar c : Text)
+    {
+        switch (c.unicode())
+        {
+        case u'+':
+        case u'-':
+        case u'*':
+        case u'/':
+        case u'|':
+        case u'\\':
+        case u'x':
+            anyOperator = true;
+            break;
+        case u' ':
+            break;
+        default:
+            if (c < u'0' || c > u'9')
+                return Text; // a point, ':' or any other character: no calculation
+        }
+    }
+    if (!anyOperator)
+        return Text;
     QString operand;
     bool started = false;
     double running = 0;

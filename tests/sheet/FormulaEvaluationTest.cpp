@@ -237,13 +237,7 @@ TEST_F(FormulaEvaluationTest, FastNumberTextsMatchTheGeneralText)
 {
     // The buffer writes numbers through shortcuts; they must give the text the general
     // conversion gives, over magnitudes from tiny to beyond the plain range.
-    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    TestRandom next{0x9E3779B97F4A7C15ULL};
     const double scales[] = {1e-7, 1e-4, 0.01, 1, 100, 1e4, 1e8, 1e13, 1e15, 1e18};
     for (int i = 0; i < 20000; ++i)
     {
@@ -265,4 +259,43 @@ TEST_F(FormulaEvaluationTest, FastNumberTextsMatchTheGeneralText)
     for (const double value : {0.0, 5.0, -5.0, 1e15, 0.5, 0.0001, 0.00001, 0.000015, 123456789012.345, 1.0 / 3,
                                6813124992308.125, 3270.59325 * 9 / 100, 0.005, -0.25, 12.5, -1234.0625})
         EXPECT_EQ(Durvan::FloatText(value), Durvan::FloatToGeneralText(value)) << value;
+}
+
+TEST_F(FormulaEvaluationTest, LongFractionTextsMatchTheGeneralText)
+{
+    // Values whose texts need all fifteen digits: thirds and sevenths, tax shares of odd
+    // amounts, running sums, and exact halves at the sixteenth digit (odd multiples of a power
+    // of two), where the rounding of the general conversion decides.
+    TestRandom next{0x2545F4914F6CDD1DULL};
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const double whole = static_cast<double>(next() % 100000000000ULL);
+        const double divisor = static_cast<double>(next() % 97 + 3);
+        const double scale = std::pow(10.0, static_cast<int>(next() % 17) - 6);
+        values.push_back(whole / divisor * scale);
+        values.push_back((whole + 0.37) * 9 / 100 / std::pow(10.0, static_cast<int>(next() % 8)));
+    }
+    double running = 0;
+    for (int i = 1; i < 5000; ++i)
+    {
+        running += 12750.5 * (i % 7 + 1) * 1.09 - i * 0.0125;
+        values.push_back(running);
+    }
+    for (int m = 1; m <= 40; ++m)
+    {
+        const double power = std::ldexp(1.0, -m);
+        for (int i = 0; i < 200; ++i)
+            values.push_back(static_cast<double>((next() % 9007199254740991ULL) | 1ULL) * power);
+    }
+    for (const double value : values)
+    {
+        for (const double v : {value, -value})
+        {
+            ASSERT_EQ(Durvan::FloatText(v), Durvan::FloatToGeneralText(v)) << v;
+            QString assigned = u"12345678901234567890"_s;
+            Durvan::AssignFloatText(assigned, v);
+            ASSERT_EQ(assigned, Durvan::FloatToGeneralText(v)) << v;
+        }
+    }
 }

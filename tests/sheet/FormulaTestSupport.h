@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -9,6 +11,19 @@ using namespace Qt::Literals::StringLiterals;
 #include "sheet/FormulaHost.h"
 #include "sheet/UnitCalculations.h"
 #include "sheet/ValueResolver.h"
+
+// A small fixed-seed generator (xorshift) for tests that sweep many values.
+struct TestRandom
+{
+    std::uint64_t state;
+    std::uint64_t operator()()
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    }
+};
 
 // Every formula test starts from an empty value buffer, a resolver of its own and no host, since
 // the buffer and the resolver are shared by the whole program.
