@@ -1,7 +1,7 @@
 #include "foundation/CurrencyFunctions.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "foundation/QVStringTools.h"
@@ -91,8 +91,13 @@ bool parsePlainDecimal(const QString &clean, double &out)
     }
     if (!anyDigit)
         return false;
+    // from_chars, not strtod: strtod follows the process locale, which Qt sets from the
+    // environment, and under a locale with a decimal comma "12.5" would read as 12.
     const QByteArray latin = clean.toLatin1();
-    out = std::strtod(latin.constData(), nullptr);
+    const auto [end, error] = std::from_chars(latin.constData(), latin.constData() + latin.size(), out);
+    Q_UNUSED(end)
+    if (error == std::errc::result_out_of_range)
+        out = latin.startsWith('-') ? -HUGE_VAL : HUGE_VAL;
     return true;
 }
 } // namespace

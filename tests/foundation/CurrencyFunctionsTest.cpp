@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
+#include <string>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "foundation/CurrencyFunctions.h"
 
@@ -97,6 +104,29 @@ TEST(StrToFloatLoose, ReadsAnyTextWithADefault)
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(StrToFloatLoose(c.text, c.defaultValue), c.expected) << c.text.toStdString();
+}
+
+// Qt sets the process locale from the environment; a user whose locale writes a decimal comma
+// must still have "12.5" read as twelve and a half.
+TEST(StrToFloatLoose, ReadsThePointWhateverTheProcessLocale)
+{
+    QTemporaryDir locales;
+    ASSERT_TRUE(locales.isValid());
+    const QString compiled = locales.filePath(u"de_DE.UTF-8"_s);
+    QProcess localedef;
+    localedef.start(u"localedef"_s, {u"-i"_s, u"de_DE"_s, u"-f"_s, u"UTF-8"_s, compiled});
+    if (!localedef.waitForFinished(60000) || !QFileInfo::exists(compiled + u"/LC_NUMERIC"_s))
+        GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    qputenv("LOCPATH", QFile::encodeName(locales.path()));
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    const double read = StrToFloatLoose(u"12.5"_s, 0);
+    const double grouped = StrToFloatLoose(u"1,234.75"_s, 0);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    qunsetenv("LOCPATH");
+    EXPECT_DOUBLE_EQ(read, 12.5);
+    EXPECT_DOUBLE_EQ(grouped, 1234.75);
 }
 
 TEST(StrToIntLoose, RoundsHalvesToEvenAndClampsToTheIntegerRange)
