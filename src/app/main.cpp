@@ -13,6 +13,7 @@
 #include "shell/FileTypeHandlers.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/RequiredLibraries.h"
+#include "shell/SheetLoading.h"
 #include "shell/StartupParams.h"
 #include "shell/StartupSequence.h"
 #include "shell/widgets/TShellMessageBoxes.h"
@@ -84,6 +85,11 @@ int main(int argc, char *argv[])
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.
     window.ApplySettings();
+    // The sheets that come with the program are installed on the first run; the first of them
+    // becomes the default sheet while the user has chosen none.
+    const QStringList bundled = Durvan::InstallBundledSheets(Durvan::BundledSheetsFolder(), reader, handlers);
+    if (!bundled.isEmpty() && window.DefaultSheetId().trimmed().size() <= 4)
+        window.SetDefaultFGID(bundled.first());
     state.StartupDone = true;
     if (!state.WarehouseOnlyMode)
         window.show();

@@ -10,6 +10,7 @@ class ICustomerWindow;
 class IQVXFolderView;
 class IQuickGoods;
 class IShellDocument;
+class ISheetChooser;
 class ITaxServices;
 class IOptionsValues;
 class IWarehouse;
@@ -32,6 +33,10 @@ struct TShellServices
     IWarehouse *Warehouse = nullptr;
     // The options' values; without them the window reads what the settings file holds.
     IOptionsValues *Options = nullptr;
+    // Picks an installed sheet; without it only ids long enough to look up load a sheet.
+    ISheetChooser *SheetChooser = nullptr;
+    // Opens a web page in the user's browser; without it the desktop's handler opens it.
+    std::function<void(const QString &url)> OpenWebPage;
     // The send address a seller profile starts with.
     QString TaxProductionAddress;
 };

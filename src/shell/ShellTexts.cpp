@@ -230,4 +230,24 @@ QStringList DefaultInvoiceTitles()
 {
     return {u"پیش فاکتور"_s, u"فاکتور فروش"_s, u"فاکتور خرید"_s};
 }
+QString SheetUnreadable()
+{
+    return u"خطا در فراخوانی برگه\r\nمواردی مثل ویرایش برگه انتخابی را بررسی نمایید"_s;
+}
+
+QString SheetNeedsNewerProgram()
+{
+    return u"برای فراخوانی این برگه باید از ویرایش های جدیدتر نرم افزار دوروان استفاده نمایید . لطفا ویرایش جدید را دانلود کرده و نصب نمایید"_s;
+}
+
+QString DefaultSellerCaption()
+{
+    return u"فروشنده"_s;
+}
+
+QString DefaultCustomerCaption()
+{
+    return u"خریدار"_s;
+}
+
 } // namespace Durvan::ShellTexts

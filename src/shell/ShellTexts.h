@@ -37,6 +37,11 @@ QString ReplaceWarehouseCaption();
 QString ReplaceWarehouseQuestion();
 QString CannotMoveOldWarehouse();
 QString CannotCopyWarehouse();
+// Loading a sheet into the window.
+QString SheetUnreadable();
+QString SheetNeedsNewerProgram();
+QString DefaultSellerCaption();
+QString DefaultCustomerCaption();
 // The invoice titles a fresh profile offers.
 QStringList DefaultInvoiceTitles();
 // Caption of each action by its object name.

@@ -187,6 +187,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     connect(action(u"acPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ShowPreview);
     connect(action(u"acExitPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ExitPreview);
     connect(action(u"acNew"_s), &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
+    connect(action(u"actOpenInterface"_s), &QAction::triggered, this, &TfrmDurvanMain::actOpenInterfaceExecute);
     connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this, [this] {
         setWindowState(windowState() ^ Qt::WindowMaximized);
     });
@@ -576,9 +577,7 @@ bool TfrmDurvanMain::FormCloseQuery()
     if (canClose)
     {
         // Unloading the sheet keeps its own settings first.
-        if (m_sheetLoaded && !m_psForm.fileName().isEmpty())
-            logFailure("saving the sheet's settings failed:", m_psForm.Save());
-        SetLoadedSheet(false, QString());
+        ClearInterface();
     }
     return canClose;
 }
@@ -591,8 +590,7 @@ void TfrmDurvanMain::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-// The first view. The sheet engine, documents and templates answer these once they are
-// wired in; until then there is no sheet to load, so the start page stands.
+// The first view. Documents and templates answer these once they are wired in.
 void TfrmDurvanMain::ExecuteNew()
 {
     m_document->New();
@@ -602,12 +600,6 @@ void TfrmDurvanMain::ExecuteNew()
 QString TfrmDurvanMain::DefaultSheetId() const
 {
     return action(u"actDefaultFGID"_s)->Caption();
-}
-
-bool TfrmDurvanMain::LoadInterfaceWithFGID(const QString &sheetId)
-{
-    qCInfo(lcShell) << "no sheet can be loaded yet:" << sheetId;
-    return false;
 }
 
 void TfrmDurvanMain::ShowStartPage()

@@ -102,6 +102,19 @@ public:
     // The customer page can leave the tab strip; its page stays in the stack.
     void SetCustomerTabShown(bool shown);
 
+    // Puts the sheet pack at that path into the window (unloading the one there first); false,
+    // after telling the user why, when it cannot be shown.
+    bool LoadDurvanInterface(const QString &fileName);
+    // Takes the sheet out of the window, keeping its own settings first.
+    void ClearInterface();
+    void SetDefaultFGID(const QString &sheetId);
+    // Another sheet for a new invoice, picked in the chooser.
+    void actOpenInterfaceExecute();
+    // Recalculates the whole invoice shown.
+    void CalcAll();
+    TQVGrideTab *gridTabs() const { return m_gride; }
+    TQVECList *fieldList() const { return m_ecControls; }
+
     // The preview's ribbon tab exists only while a preview is shown.
     void ShowPreview();
     void ExitPreview();
@@ -152,6 +165,7 @@ private:
     void onPageTabChanged(int index);
     void rebuildRecentMenu();
     void showSplash();
+    void sizeSummaryPanel();
 
     TShellServices m_services;
     std::unique_ptr<TQVDurvan> CurDurvanInterface;

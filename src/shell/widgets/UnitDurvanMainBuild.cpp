@@ -85,6 +85,7 @@ const QList<ActionDef> &actionDefs()
         {u"actSaveAsInCustFolder"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_DirIcon, {}, {}},
         {u"actSaveAsFilter"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogListView, {}, {}},
         {u"actChangeSetPass"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_MessageBoxWarning, {}, {}},
+        {u"actOpenInterface"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogStart, {}, {}},
         {u"actTemplateSelect"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogContentsView, u"برگ الگو"_s, {}},
         {u"actOpenAuto"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DialogOpenButton, {}, {}},
         {u"actSaveAuto"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DialogSaveButton, {}, {}},
@@ -213,6 +214,8 @@ void TfrmDurvanMain::buildActions()
             caption = captions.value(def.name);
         if (caption.isEmpty() && def.name == u"actExit"_s)
             caption = captions.value(u"acExit"_s);
+        if (caption.isEmpty() && def.name == u"actOpenInterface"_s)
+            caption = captions.value(u"actOpenInterfaceExecute"_s);
         auto *act = new TAction(def.name, caption, this);
         act->setCheckable(def.checkable);
         if (def.size != Size::Hidden || def.tab != Tab::None)
@@ -379,6 +382,7 @@ QWidget *TfrmDurvanMain::buildEditPage()
     summary->setMinimumWidth(200);
     bottom->addWidget(summary, 1);
     auto *bottomHost = new QWidget(page);
+    bottomHost->setObjectName(u"pnlSummaryHost"_s);
     bottomHost->setLayout(bottom);
     bottomHost->setFixedHeight(140);
     bottom->setContentsMargins(0, 0, 0, 0);
@@ -401,6 +405,13 @@ QWidget *TfrmDurvanMain::buildSellerPage()
         auto *name = new TShellEdit(u"edtCom%1"_s.arg(i), page);
         name->setVisible(false);
         row->addWidget(name);
+    }
+    // The captions the printout gives the seller and the customer; a sheet sets them.
+    for (const QString &name : {u"edtComCaption"_s, u"edtCustCaption"_s})
+    {
+        auto *caption = new TShellEdit(name, page);
+        caption->setVisible(false);
+        row->addWidget(caption);
     }
     row->addStretch();
     static_cast<QVBoxLayout *>(page->layout())->insertLayout(0, row);

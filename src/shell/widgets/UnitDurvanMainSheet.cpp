@@ -1,0 +1,242 @@
+// Putting a sheet into the window and taking it out again.
+#include "shell/widgets/UnitDurvanMain.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
+#include <QUrl>
+
+#include "foundation/Logging.h"
+#include "foundation/SettingsKeys.h"
+#include "sheet/QVDurvan.h"
+#include "sheet/widgets/QVECList.h"
+#include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "shell/FileTypeHandlers.h"
+#include "shell/ShellDocument.h"
+#include "shell/ShellPrompts.h"
+#include "shell/ShellTexts.h"
+#include "shell/SheetLoading.h"
+#include "shell/widgets/ShellControls.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/TFontNameBox.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+constexpr int GRID_HEADER_HEIGHT = 48;
+// Where a sheet made for a newer program sends the user for the new version.
+const QString PRODUCT_PAGE = u"https://www.quarvelton.com/durvan"_s;
+
+void logFailure(const char *what, const Durvan::Result<void> &result)
+{
+    if (!result.ok())
+        qCWarning(lcShell) << what << result.error().message;
+}
+} // namespace
+
+bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
+{
+    namespace Texts = Durvan::ShellTexts;
+    ClearInterface();
+
+    TQVDurvan &sheet = *CurDurvanInterface;
+    switch (Durvan::ReadSheetForWindow(sheet, fileName))
+    {
+    case Durvan::TSheetReadOutcome::Unreadable:
+        // Nothing half-read stays behind.
+        CurDurvanInterface = std::make_unique<TQVDurvan>();
+        m_prompts.ShowMessage(Texts::SheetUnreadable());
+        return false;
+    case Durvan::TSheetReadOutcome::TooNew:
+        m_prompts.ShowMessage(Texts::SheetNeedsNewerProgram());
+        if (m_services.OpenWebPage)
+            m_services.OpenWebPage(PRODUCT_PAGE);
+        else
+            QDesktopServices::openUrl(QUrl(PRODUCT_PAGE));
+        m_document->SetChanged(false);
+        return false;
+    case Durvan::TSheetReadOutcome::Read:
+        break;
+    }
+    const TConfigDataSettings &settings = sheet.ConfigDataSettings;
+    const Qt::LayoutDirection direction = settings.Dir.BiDiMode();
+
+    // The sheet's own settings; a sheet id that is no plain name gets no settings file.
+    m_sheetLoaded = false;
+    const Durvan::Result<QString> settingsPath = Durvan::SheetSettingsPath(sheet.ConfigDataInfo.GID);
+    if (settingsPath.ok())
+    {
+        m_psForm.setFileName(settingsPath.value());
+        logFailure("loading the sheet's settings failed:", m_psForm.Load(PropertyStore::MissingKeys::RestoreDefault));
+    }
+    else
+    {
+        m_psForm.setFileName(QString());
+        m_psForm.RestoreDefaults();
+        qCWarning(lcShell) << "the sheet's id cannot name a settings file:" << sheet.ConfigDataInfo.GID;
+    }
+    if (m_quickGoods && action(u"actQSBankShow"_s)->isChecked())
+        findChild<QWidget *>(u"pnlCQSBankSlider"_s)->setVisible(true);
+
+    // Header and panels.
+    auto *notePanel = findChild<QWidget *>(u"pnlNote"_s);
+    notePanel->setVisible(settings.SH_Note);
+    findChild<QPlainTextEdit *>(u"mmoNote"_s)->setLayoutDirection(direction);
+    auto *summary = findChild<QWidget *>(u"pnlSummary"_s);
+    summary->setLayoutDirection(direction);
+    notePanel->setProperty("tag", settings.NoteWidth);
+    notePanel->setFixedWidth(std::max(0, width() * settings.NoteWidth / 100));
+    summary->setVisible(settings.SH_SummaryPanel);
+    SetCustomerTabShown(settings.SH_CustomerPage);
+    m_dtsMain->setCurrentIndex(0);
+    for (const QString &name : {u"edtNumber"_s, u"lblNumber"_s})
+        findChild<QWidget *>(name)->setVisible(settings.SH_Number);
+    ApplySettings();
+    auto *title = findChild<QComboBox *>(u"cmbTittle"_s);
+    title->setVisible(settings.SH_Tittle);
+    action(u"actMiladiDate"_s)->setChecked(settings.MiladiDate);
+
+    if (!settings.def_Tittle.isEmpty())
+        title->setEditText(settings.def_Tittle);
+    findChild<TShellEdit *>(u"edtComCaption"_s)
+        ->setText(settings.def_ComCaption.isEmpty() ? Texts::DefaultSellerCaption() : settings.def_ComCaption);
+    findChild<TShellEdit *>(u"edtCustCaption"_s)
+        ->setText(settings.def_CustCaption.isEmpty() ? Texts::DefaultCustomerCaption() : settings.def_CustCaption);
+    ApplySettings();
+
+    // One grid per table.
+    const bool showTaxCode = !action(u"actDisableTaxability"_s)->isChecked();
+    for (int t = 0; t < sheet.TableCount(); ++t)
+    {
+        const TConfigDataTable &table = sheet.ConfigDataTable.at(static_cast<std::size_t>(t));
+        const int index = m_gride->AddTab(table.Cols, table.Attrib, table.Caption);
+        TQVGride *grid = m_gride->Gride(index);
+        grid->setVisible(true);
+        grid->setEnabled(true);
+        grid->setLayoutDirection(direction);
+        Durvan::FillGridFromTable(*grid->Model(), sheet, t, showTaxCode);
+        grid->View()->verticalHeader()->setDefaultSectionSize(table.RowHeight);
+        grid->Header()->setFixedHeight(GRID_HEADER_HEIGHT);
+        // The grid's own layout applies the stretch column once it knows of it.
+        grid->setProperty("StretchCol", table.StretchCol);
+        grid->UpdateColumnWidths();
+    }
+    if (m_gride->Count() > 0)
+        m_gride->setTabIndex(0);
+
+    if (m_ecControls)
+    {
+        summary->setVisible(false);
+        Durvan::FillFieldList(m_ecControls->Fields(), sheet);
+        sizeSummaryPanel();
+        summary->setVisible(settings.SH_SummaryPanel);
+    }
+    if (m_quickGoods)
+        m_quickGoods->widget()->setLayoutDirection(direction);
+
+    m_gride->setEnabled(true);
+    SetLoadedSheet(true, sheet.ConfigDataInfo.Name);
+
+    // The font box shows the sheet's font, or its first entry.
+    if (auto *fonts = findChild<TFontNameBox *>(u"cmbFontName"_s))
+    {
+        const int font = fonts->findText(action(u"actFontName"_s)->Caption());
+        fonts->setCurrentIndex(font >= 0 ? font : 0);
+    }
+
+    showTodayInDateBox();
+    UpdateEnables();
+    m_gride->setVisible(sheet.TableCount() > 0);
+    m_gride->Refresh();
+    CalcAll();
+    if (m_ecControls)
+        m_ecControls->Sort();
+    m_document->SetChanged(false);
+    qCInfo(lcShell) << "sheet loaded:" << sheet.ConfigDataInfo.GID;
+    return true;
+}
+
+void TfrmDurvanMain::sizeSummaryPanel()
+{
+    // The fields below the rows take what they need, but leave the grid room to work in.
+    auto *host = findChild<QWidget *>(u"pnlSummaryHost"_s);
+    if (!host || !m_ecControls)
+        return;
+    if (CurDurvanInterface->TableCount() == 0)
+    {
+        host->setMinimumHeight(0);
+        host->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    const bool anyField = m_ecControls->ItemsHeight() > 0;
+    const bool noteShown = findChild<QWidget *>(u"pnlNote"_s)->isVisibleTo(this);
+    const int wanted = anyField || noteShown ? m_ecControls->ItemsHeight() + 8 : 0;
+    const int minimum = anyField || noteShown ? 80 : 0;
+    const int limit = std::max(minimum, height() - 150 - 300);
+    host->setFixedHeight(std::max(minimum, std::min(wanted, limit)));
+}
+
+void TfrmDurvanMain::ClearInterface()
+{
+    if (m_sheetLoaded && !m_psForm.fileName().isEmpty())
+        logFailure("saving the sheet's settings failed:", m_psForm.Save());
+    CurDurvanInterface = std::make_unique<TQVDurvan>();
+    OtherDurvanInterface = std::make_unique<TQVDurvan>();
+    m_gride->Clear();
+    m_gride->setEnabled(false);
+    if (m_ecControls)
+        m_ecControls->Clear();
+    findChild<QPlainTextEdit *>(u"mmoNote"_s)->clear();
+    findChild<QWidget *>(u"pnlNote"_s)->setVisible(false);
+    SetLoadedSheet(false, QString());
+    action(u"actQSBankShow"_s)->setChecked(true);
+    findChild<QWidget *>(u"pnlCQSBankSlider"_s)->setVisible(false);
+    action(u"actNumberColor"_s)->setCaption(u"clDefault"_s);
+    action(u"actSumAllColor"_s)->setCaption(u"clDefault"_s);
+}
+
+bool TfrmDurvanMain::LoadInterfaceWithFGID(const QString &sheetId)
+{
+    TSheetPackFileReader reader;
+    const std::optional<QString> file = Durvan::FindSheetFileForId(sheetId, reader, m_services.SheetChooser);
+    if (!file)
+    {
+        qCInfo(lcShell) << "no installed sheet for id" << sheetId.trimmed();
+        return false;
+    }
+    return LoadDurvanInterface(*file);
+}
+
+void TfrmDurvanMain::SetDefaultFGID(const QString &sheetId)
+{
+    action(u"actDefaultFGID"_s)->setCaption(sheetId);
+    logFailure("saving the main settings failed:", m_propertySettings.Save());
+}
+
+void TfrmDurvanMain::actOpenInterfaceExecute()
+{
+    if (!m_document->CloseQuery())
+        return;
+    QString file;
+    if (!m_services.SheetChooser || !m_services.SheetChooser->ChooseSheet(QString(), file))
+        return;
+    m_document->SetChanged(false);
+    m_document->New();
+    LoadDurvanInterface(file);
+}
+
+void TfrmDurvanMain::CalcAll()
+{
+    if (!m_sheetLoaded)
+        return;
+    QList<TQVGrideModel *> grids;
+    for (int i = 0; i < m_gride->Count(); ++i)
+        grids.append(m_gride->Gride(i)->Model());
+    Durvan::CalculateSheet(*CurDurvanInterface, grids, m_ecControls ? &m_ecControls->Fields() : nullptr);
+}
