@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include "foundation/DurvanDefines.h"
+#include "foundation/QVIniFile.h"
+#include "foundation/SettingsKeys.h"
+#include "sheet/QVDurvan.h"
+#include "sheet/widgets/QVECList.h"
+#include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "shell/SheetLoading.h"
+#include "shell/ShellDocument.h"
+#include "shell/StartupParams.h"
+#include "shell/ShellTexts.h"
+#include "shell/widgets/ShellControls.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/TQVRibbon.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "ShellFakes.h"
+#include "../sheet/SheetPackTestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+namespace Texts = Durvan::ShellTexts;
+using SheetPackTest::PackBytes;
+using SheetPackTest::WriteFile;
+
+class FakeChooser final : public ISheetChooser
+{
+public:
+    bool ChooseSheet(const QString &sheetId, QString &fileName) override
+    {
+        asked.append(sheetId);
+        fileName = answer;
+        return !answer.isEmpty();
+    }
+    QStringList asked;
+    QString answer;
+};
+
+// Every panel switch off, and no table.
+const QString BARE_SHEET = uR"([Info]
+Name=Bare
+GID=BARESHEET1
+[Settings]
+SH_Note=false
+SH_SummaryPanel=true
+SH_CustomerPage=false
+SH_Number=false
+SH_Tittle=false
+AppBuild=1007
+[EndCalcs]
+Count=1
+name0=pay
+cap0=Pay
+)"_s;
+
+QString iniValue(const QString &path, const QString &section, const QString &key)
+{
+    TQVIniFiles ini;
+    if (!ini.LoadFromFile(path).ok())
+        return u"<unreadable>"_s;
+    QString value;
+    ini.ReadString(section, key, u"<missing>"_s, value);
+    return value;
+}
+
+class SheetWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FreshSettingsFolder();
+        window = makeWindow();
+    }
+
+    std::unique_ptr<TfrmDurvanMain> makeWindow()
+    {
+        TShellServices services;
+        services.SheetChooser = &chooser;
+        services.OpenWebPage = [this](const QString &url) { openedPages.append(url); };
+        auto made = std::make_unique<TfrmDurvanMain>(std::move(services), state, prompts, nullptr, false);
+        made->resize(1366, 768);
+        return made;
+    }
+
+    QString writeSheet(const QString &config, const QString &name)
+    {
+        const QString path = dir.path() + u'/' + name;
+        WriteFile(path, PackBytes(config));
+        return path;
+    }
+
+    QString installSales()
+    {
+        const QString path = Durvan::GetSheetsFolder() + u"0sales.qvd"_s;
+        QDir().mkpath(Durvan::GetSheetsFolder());
+        EXPECT_TRUE(QFile::copy(QStringLiteral(DURVAN_SALES_SHEET), path));
+        return path;
+    }
+
+    QWidget *child(const QString &name) { return window->findChild<QWidget *>(name); }
+
+    QTemporaryDir dir;
+    Durvan::TStartupState state;
+    FakePrompts prompts;
+    FakeChooser chooser;
+    QStringList openedPages;
+    std::unique_ptr<TfrmDurvanMain> window;
+};
+} // namespace
+
+TEST_F(SheetWindow, SampleSheetFillsTheWindow)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(window->IsSheetLoaded());
+    EXPECT_TRUE(window->currentSheet().Loaded());
+    EXPECT_TRUE(window->ribbon()->caption().startsWith(window->currentSheet().ConfigDataInfo.Name));
+    EXPECT_TRUE(window->action(u"acSave"_s)->isEnabled());
+
+    TQVGrideTab *tabs = window->gridTabs();
+    ASSERT_EQ(tabs->Count(), 1);
+    EXPECT_TRUE(tabs->isEnabled());
+    EXPECT_FALSE(tabs->isHidden());
+    TQVGrideModel *grid = tabs->Gride(0)->Model();
+    EXPECT_EQ(grid->ColCount(), 9);
+    EXPECT_EQ(grid->DataRowCount(), 5);
+    EXPECT_EQ(grid->Caption().trimmed(), window->currentSheet().ConfigDataTable.at(0).Caption);
+    EXPECT_EQ(grid->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), window->currentSheet().GetColCaption(0, 1));
+    EXPECT_EQ(grid->ColumnEditor(3), TQVGrideModel::EditorKind::List);
+
+    ASSERT_NE(window->fieldList(), nullptr);
+    EXPECT_EQ(window->fieldList()->Count(), 4);
+    EXPECT_FALSE(window->fieldList()->Formul().isEmpty());
+
+    // The sheet's switches: note, summary and customer page shown; its captions and title.
+    EXPECT_FALSE(child(u"pnlNote"_s)->isHidden());
+    EXPECT_FALSE(child(u"pnlSummary"_s)->isHidden());
+    EXPECT_EQ(window->pageTabs()->count(), 4);
+    EXPECT_EQ(window->pageTabs()->currentIndex(), 0);
+    EXPECT_FALSE(child(u"edtNumber"_s)->isHidden());
+    EXPECT_EQ(window->findChild<QComboBox *>(u"cmbTittle"_s)->currentText(),
+              window->currentSheet().ConfigDataSettings.def_Tittle);
+    EXPECT_EQ(window->findChild<TShellEdit *>(u"edtComCaption"_s)->text(),
+              window->currentSheet().ConfigDataSettings.def_ComCaption);
+    EXPECT_FALSE(window->action(u"actMiladiDate"_s)->isChecked());
+    EXPECT_EQ(child(u"pnlNote"_s)->width(), window->width() * 30 / 100);
+    EXPECT_FALSE(window->document().Changed());
+}
+
+TEST_F(SheetWindow, PanelsFollowTheSheetsSwitches)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    ASSERT_TRUE(window->LoadDurvanInterface(writeSheet(BARE_SHEET, u"bare.qvd"_s)));
+    EXPECT_TRUE(child(u"pnlNote"_s)->isHidden());
+    EXPECT_TRUE(child(u"edtNumber"_s)->isHidden());
+    EXPECT_TRUE(child(u"lblNumber"_s)->isHidden());
+    EXPECT_TRUE(child(u"cmbTittle"_s)->isHidden());
+    EXPECT_EQ(window->pageTabs()->count(), 3);
+    EXPECT_EQ(window->pageTabs()->tabText(1), Texts::PageTabFiles());
+    // No table: no grid tabs, the fields take the editing area.
+    EXPECT_EQ(window->gridTabs()->Count(), 0);
+    EXPECT_TRUE(window->gridTabs()->isHidden());
+    EXPECT_EQ(window->fieldList()->Count(), 1);
+    // The sheet gives no captions: the program's own.
+    EXPECT_EQ(window->findChild<TShellEdit *>(u"edtComCaption"_s)->text(), Texts::DefaultSellerCaption());
+    EXPECT_EQ(window->findChild<TShellEdit *>(u"edtCustCaption"_s)->text(), Texts::DefaultCustomerCaption());
+
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    EXPECT_EQ(window->pageTabs()->count(), 4);
+    EXPECT_EQ(window->gridTabs()->Count(), 1);
+}
+
+TEST_F(SheetWindow, RefusedSheetsLeaveNoSheet)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    const QString newer = writeSheet(QString(BARE_SHEET).replace(u"AppBuild=1007"_s, u"AppBuild=1008"_s), u"new.qvd"_s);
+    EXPECT_FALSE(window->LoadDurvanInterface(newer));
+    EXPECT_EQ(prompts.messages, QStringList{Texts::SheetNeedsNewerProgram()});
+    EXPECT_EQ(openedPages.size(), 1);
+    EXPECT_TRUE(window->currentSheet().HaveErrorBadVerion());
+    EXPECT_FALSE(window->IsSheetLoaded());
+    EXPECT_FALSE(window->action(u"acSave"_s)->isEnabled());
+    EXPECT_EQ(window->gridTabs()->Count(), 0);
+    EXPECT_FALSE(window->document().Changed());
+
+    prompts.messages.clear();
+    WriteFile(dir.path() + u"/broken.qvd"_s, "not a sheet");
+    EXPECT_FALSE(window->LoadDurvanInterface(dir.path() + u"/broken.qvd"_s));
+    EXPECT_EQ(prompts.messages, QStringList{Texts::SheetUnreadable()});
+    EXPECT_FALSE(window->IsSheetLoaded());
+    EXPECT_FALSE(window->currentSheet().Loaded());
+    EXPECT_EQ(window->gridTabs()->Count(), 0);
+    EXPECT_EQ(window->fieldList()->Count(), 0);
+    EXPECT_EQ(openedPages.size(), 1);
+}
+
+TEST_F(SheetWindow, EachSheetKeepsItsOwnSettings)
+{
+    const QString salesFile = Durvan::SheetSettingsPath(u"QVSALES0001"_s).value();
+    const QString bareFile = Durvan::SheetSettingsPath(u"BARESHEET1"_s).value();
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    window->action(u"actAutoCorrect"_s)->setChecked(true);
+    window->action(u"actNumberColor"_s)->setCaption(u"FF0000"_s);
+
+    // Loading another sheet writes the first one's file before reading its own.
+    ASSERT_TRUE(window->LoadDurvanInterface(writeSheet(BARE_SHEET, u"bare.qvd"_s)));
+    EXPECT_EQ(iniValue(salesFile, Durvan::SheetFormSection(), u"actAutoCorrect.Checked"_s).toLower(), u"true"_s);
+    EXPECT_FALSE(window->action(u"actAutoCorrect"_s)->isChecked());
+    EXPECT_EQ(window->action(u"actNumberColor"_s)->Caption(), u"actNumberColor"_s);
+
+    window->ClearInterface();
+    EXPECT_FALSE(window->IsSheetLoaded());
+    EXPECT_EQ(window->action(u"actNumberColor"_s)->Caption(), u"clDefault"_s);
+    EXPECT_EQ(iniValue(bareFile, Durvan::SheetFormSection(), u"actAutoCorrect.Checked"_s).toLower(), u"false"_s);
+    // Nothing is written while no sheet is in the window.
+    QFile::remove(bareFile);
+    window->ClearInterface();
+    EXPECT_FALSE(QFile::exists(bareFile));
+
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    EXPECT_TRUE(window->action(u"actAutoCorrect"_s)->isChecked());
+}
+
+TEST_F(SheetWindow, SheetIdThatIsNoNameGetsNoSettingsFile)
+{
+    // Such a pack is refused as damaged; nothing is written beside the settings folder.
+    const QString evil = QString(BARE_SHEET).replace(u"GID=BARESHEET1"_s, u"GID=../../../escaped"_s);
+    EXPECT_FALSE(window->LoadDurvanInterface(writeSheet(evil, u"evil.qvd"_s)));
+    EXPECT_EQ(prompts.messages, QStringList{Texts::SheetUnreadable()});
+    window->action(u"actAutoCorrect"_s)->setChecked(true);
+    window->ClearInterface();
+    const QDir settings(Durvan::SheetSettingsFolder());
+    for (const QString &place : {settings.absoluteFilePath(u"../../../escaped.ini"_s),
+                                 settings.absoluteFilePath(u"../../escaped.ini"_s), settings.absoluteFilePath(u"../escaped.ini"_s)})
+        EXPECT_FALSE(QFile::exists(place)) << place.toStdString();
+}
+
+TEST_F(SheetWindow, LoadingBySheetId)
+{
+    const QString sales = installSales();
+    EXPECT_TRUE(window->LoadInterfaceWithFGID(u"QVSALES0001"_s));
+    EXPECT_TRUE(window->IsSheetLoaded());
+    EXPECT_TRUE(window->LoadInterfaceWithFGID(u" qvsales0001 "_s));
+
+    for (const QString &id : {u"0"_s, u"abcd"_s, u"NOSUCHSHEET"_s})
+    {
+        EXPECT_FALSE(window->LoadInterfaceWithFGID(id)) << id.toStdString();
+        EXPECT_TRUE(chooser.asked.isEmpty()) << id.toStdString();
+    }
+    // A failed lookup leaves the loaded sheet alone and says nothing.
+    EXPECT_TRUE(window->IsSheetLoaded());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    // A five-character id goes to the chooser; cancelled, nothing loads.
+    window->ClearInterface();
+    EXPECT_FALSE(window->LoadInterfaceWithFGID(u"QVSAL"_s));
+    EXPECT_EQ(chooser.asked, QStringList{u"QVSAL"_s});
+    EXPECT_FALSE(window->IsSheetLoaded());
+    chooser.answer = sales;
+    EXPECT_TRUE(window->LoadInterfaceWithFGID(u"QVSAL"_s));
+    EXPECT_TRUE(window->IsSheetLoaded());
+}
+
+TEST_F(SheetWindow, DefaultSheetAndChoosingAnother)
+{
+    window->SetDefaultFGID(u"QVSALES0001"_s);
+    EXPECT_EQ(window->DefaultSheetId(), u"QVSALES0001"_s);
+    EXPECT_EQ(iniValue(Durvan::OptionsIniPath(), Durvan::SettingsSection(), u"actDefaultFGID.Caption"_s),
+              u"QVSALES0001"_s);
+
+    // Cancelled chooser: nothing changes.
+    window->action(u"actOpenInterface"_s)->trigger();
+    EXPECT_FALSE(window->IsSheetLoaded());
+    chooser.answer = QStringLiteral(DURVAN_SALES_SHEET);
+    window->action(u"actOpenInterface"_s)->trigger();
+    EXPECT_TRUE(window->IsSheetLoaded());
+    EXPECT_FALSE(window->document().Changed());
+}
