@@ -49,6 +49,20 @@ void columnLook(const TQVDurvan &sheet, int tableIndex, int col, QString &captio
     width = sheet.GetColWidth(sourceTable, sourceCol);
 }
 
+// A row the user has written nothing into: calculated and constant columns do not count.
+bool rowIsEmpty(const TQVGrideModel &grid, const TConfigDataTable &table, int row)
+{
+    for (int c = 1; c < grid.ColCount(); ++c)
+    {
+        const TColumnType type = table.ColumnsType.value(c, TColumnType::ctNormal);
+        if (type == TColumnType::ctCalc || type == TColumnType::ctConst)
+            continue;
+        if (!grid.Cell(c, row).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
 bool isDestination(const TRowCalculations &calculation, int col)
 {
     return calculation.DestCols.Contains(col);
@@ -170,8 +184,11 @@ void CalculateSheet(TQVDurvan &sheet, const QList<TQVGrideModel *> &grids, EndCa
         TQVGrideModel &grid = *grids.at(t);
         const TConfigDataTable &table = tableAt(sheet, t);
         grid.BeginUpdate();
-        for (int r = 1; r <= grid.DataRowCount(); ++r)
+        const int rows = grid.DataRowCount();
+        for (int r = 1; r <= rows; ++r)
         {
+            if (rowIsEmpty(grid, table, r))
+                continue;
             for (TRowCalculations *calc : {table.Calculation.get(), table.CalculationAfterIf.get()})
             {
                 const Result<void> done = calc->CalculateRow(grid, r, t);

@@ -63,7 +63,7 @@ void FillGridFromTable(TQVGrideModel &grid, TQVDurvan &sheet, int tableIndex, bo
 void FillFieldList(EndCalcFieldList &list, TQVDurvan &sheet);
 
 // One round of calculation over what the window shows: each table's row formulas on every data
-// row, then the end calculation of the fields. Failures are logged; the cells keep what they had.
+// row the user wrote into, then the end calculation of the fields. Failures are logged; the cells keep what they had.
 void CalculateSheet(TQVDurvan &sheet, const QList<TQVGrideModel *> &grids, EndCalcFieldList *fields);
 
 // The installed sheet file for an id (trimmed): ids of 4 characters or fewer name nothing; ids

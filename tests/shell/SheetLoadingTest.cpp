@@ -206,6 +206,8 @@ TEST_F(SheetLoading, CalculationRunsRowFormulas)
     grid.SetCell(3, 1, u"4"_s);
     Durvan::CalculateSheet(sheet, {&grid}, nullptr);
     EXPECT_EQ(grid.Cell(5, 1).remove(u','), u"12"_s);
+    // A row without any text keeps its cells.
+    EXPECT_EQ(grid.Cell(5, 3), QString());
 }
 
 TEST_F(SheetLoading, NewerProgramsSheetsAndUnreadablePacks)

@@ -10,6 +10,12 @@
 
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
+#include <QHeaderView>
+#include <QTableView>
+
+#include "sheet/widgets/QVECList.h"
+#include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
@@ -112,6 +118,51 @@ TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
             if (QWidget *dropDown = picker->DropDownWindow())
                 dropDown->grab().save(prefix + u"-datepicker.png"_s);
             picker->Close();
+        }
+    }
+    QApplication::setFont(previous);
+}
+
+TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
+{
+    const bool dark = GetParam();
+    const QFont previous = QApplication::font();
+    QApplication::setFont(QFont(u"Vazir"_s, 10));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    FreshSettingsFolder();
+    Durvan::TStartupState state;
+    FakePrompts prompts;
+    {
+        TfrmDurvanMain window(TShellServices{}, state, prompts, nullptr, false);
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(1366, 768);
+        if (dark)
+            window.action(u"actDarkMode"_s)->trigger();
+        ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+        const QImage picture = window.grab().toImage();
+        EXPECT_EQ(picture.size(), QSize(1366, 768));
+
+        // The grid shows its header, every default row and its footer; the fields are all there.
+        TQVGride *grid = window.gridTabs()->Gride(0);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(grid->isVisible() || grid->isVisibleTo(&window));
+        EXPECT_GT(grid->View()->viewport()->height(),
+                  grid->Model()->DataRowCount() * grid->View()->verticalHeader()->defaultSectionSize() / 2);
+        EXPECT_EQ(grid->View()->layoutDirection(), Qt::RightToLeft);
+        int columnsWidth = 0;
+        for (int c = 0; c < grid->Model()->columnCount(); ++c)
+            columnsWidth += grid->View()->columnWidth(c);
+        EXPECT_LE(columnsWidth, grid->View()->viewport()->width() + 2);
+        TQVECList *fields = window.fieldList();
+        ASSERT_NE(fields, nullptr);
+        EXPECT_EQ(fields->Count(), 4);
+        EXPECT_GE(fields->viewport()->height() + 2, fields->ItemsHeight());
+
+        const QByteArray folder = qgetenv("DURVAN_PICTURES");
+        if (!folder.isEmpty())
+        {
+            QDir().mkpath(QString::fromLocal8Bit(folder));
+            picture.save(QString::fromLocal8Bit(folder) + (dark ? u"/sheet-dark.png"_s : u"/sheet-light.png"_s));
         }
     }
     QApplication::setFont(previous);
