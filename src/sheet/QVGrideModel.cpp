@@ -1012,7 +1012,23 @@ QList<int> TQVGrideModel::ColumnWidths(int clientWidth) const
         else
             widths.append(n * (isTax ? clientWidth : width) / 100);
     }
+    // Column 0 is drawn as the row numbers, not among the columns.
+    if (m_stretchCol >= 1 && m_stretchCol < count && widths.at(m_stretchCol) > 0)
+    {
+        int used = 0;
+        for (int c = 1; c < count; ++c)
+            used += widths.at(c);
+        widths[m_stretchCol] += std::max(0, clientWidth - used);
+    }
     return widths;
+}
+
+void TQVGrideModel::setStretchCol(int col)
+{
+    if (col == m_stretchCol)
+        return;
+    m_stretchCol = col;
+    emit LayoutChanged();
 }
 
 TQVGrideModel::EditorKind TQVGrideModel::ColumnEditor(int col) const

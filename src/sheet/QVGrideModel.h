@@ -147,8 +147,11 @@ public:
     QString FooterText(int col) const;
 
     // Pixel widths of every column for a client width; empty while the attributes do not match
-    // the columns.
+    // the columns. The stretch column also takes what the others leave of the width.
     QList<int> ColumnWidths(int clientWidth) const;
+    // -1 for none.
+    int StretchCol() const { return m_stretchCol; }
+    void setStretchCol(int col);
 
     EditorKind ColumnEditor(int col) const;
     // The items of a list column's drop-down.
@@ -241,6 +244,7 @@ private:
     bool m_showTaxCode = false;
     bool m_footerVisible = true;
     bool m_miladiDate = false;
+    int m_stretchCol = -1;
     bool m_inCalculate = false;
     int m_updateDepth = 0;
     bool m_pendingChange = false;

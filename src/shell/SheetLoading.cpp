@@ -108,6 +108,7 @@ void FillGridFromTable(TQVGrideModel &grid, TQVDurvan &sheet, int tableIndex, bo
     grid.DistinctData = table.DistinctData;
     grid.setExtraColsWidth(table.ExtraColsWidth);
     grid.setMiladiDate(sheet.ConfigDataSettings.MiladiDate);
+    grid.setStretchCol(table.StretchCol < 0 ? -1 : table.StretchCol);
 
     TQKStrings names = table.ColsName;
     for (int c = 0; c < table.Cols; ++c)

@@ -55,7 +55,7 @@ QString UnitColumnDefault();
 // Sets up the model of a grid already made with the table's column count and attribute text:
 // table settings, column captions, widths and defaults (list columns and calculated columns
 // marked on the sheet's table too), the default rows and the captions shown. Widget settings
-// (row heights, the stretch column) are left to the caller.
+// (row heights) are left to the caller.
 void FillGridFromTable(TQVGrideModel &grid, TQVDurvan &sheet, int tableIndex, bool showTaxCode);
 
 // Fills the list with the sheet's end-calculation fields and hands it and the sheet's

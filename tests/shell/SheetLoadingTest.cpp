@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -143,6 +145,11 @@ TEST_F(SheetLoading, SampleSheetGivesItsGridAndFields)
         EXPECT_NE(table.ColumnsType.at(table.GetColIndexByName(QString::fromLatin1(name))), TColumnType::ctCalc) << name;
     EXPECT_EQ(grid.DataRowCount(), 5);
     EXPECT_EQ(grid.Cell(0, 5), u"5"_s);
+    // The description column takes what the others leave.
+    EXPECT_EQ(grid.StretchCol(), 1);
+    const QList<int> widths = grid.ColumnWidths(1000);
+    EXPECT_EQ(std::accumulate(widths.begin() + 1, widths.end(), 0), 1000);
+    EXPECT_GT(widths.at(1), 240);
 
     EndCalcFieldList fields;
     Durvan::FillFieldList(fields, sheet);
@@ -180,6 +187,7 @@ TEST_F(SheetLoading, ListMarksUnitDefaultAndDefaultRows)
     EXPECT_EQ(grid.ColsAttrib.at(4).DefValue, Durvan::UnitColumnDefault());
     EXPECT_EQ(table.ColumnsType.at(5), TColumnType::ctCalc);
     EXPECT_FALSE(grid.ShowTaxCode());
+    EXPECT_EQ(grid.StretchCol(), -1);
 
     // Default rows: empty items leave their cells alone; a row the sheet does not give stays empty.
     ASSERT_EQ(grid.DataRowCount(), 3);

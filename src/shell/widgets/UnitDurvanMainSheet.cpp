@@ -123,8 +123,6 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
         Durvan::FillGridFromTable(*grid->Model(), sheet, t, showTaxCode);
         grid->View()->verticalHeader()->setDefaultSectionSize(table.RowHeight);
         grid->Header()->setFixedHeight(GRID_HEADER_HEIGHT);
-        // The grid's own layout applies the stretch column once it knows of it.
-        grid->setProperty("StretchCol", table.StretchCol);
         grid->UpdateColumnWidths();
     }
     if (m_gride->Count() > 0)
