@@ -38,21 +38,8 @@ public:
     bool StartAgain(const QStringList &) override { return false; }
 };
 
-class FakeChooser final : public ISheetChooser
-{
-public:
-    bool ChooseSheet(const QString &sheetId, QString &fileName) override
-    {
-        asked.append(sheetId);
-        fileName = answer;
-        return !answer.isEmpty();
-    }
-    QStringList asked;
-    QString answer;
-};
-
-// A sheet with list defaults, a unit column without a default, default rows and a second table
-// of another kind.
+// A sheet with list defaults, a unit column without a default, default rows and end fields with
+// their own caption widths.
 const QString LIST_SHEET = uR"([Info]
 GID=LISTSHEET1
 Groups=1
@@ -241,7 +228,7 @@ TEST_F(SheetLoading, SheetIdLookup)
     const QString installed = Durvan::GetSheetsFolder() + u"0abc.qvd"_s;
     WriteFile(installed, PackBytes(LIST_SHEET));
     WriteFile(Durvan::GetSheetsFolder() + u"0broken.qvd"_s, "broken");
-    FakeChooser chooser;
+    FakeSheetChooser chooser;
     chooser.answer = u"/chosen.qvd"_s;
 
     struct Case

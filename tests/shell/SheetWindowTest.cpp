@@ -32,19 +32,6 @@ namespace Texts = Durvan::ShellTexts;
 using SheetPackTest::PackBytes;
 using SheetPackTest::WriteFile;
 
-class FakeChooser final : public ISheetChooser
-{
-public:
-    bool ChooseSheet(const QString &sheetId, QString &fileName) override
-    {
-        asked.append(sheetId);
-        fileName = answer;
-        return !answer.isEmpty();
-    }
-    QStringList asked;
-    QString answer;
-};
-
 // Every panel switch off, and no table.
 const QString BARE_SHEET = uR"([Info]
 Name=Bare
@@ -111,7 +98,7 @@ protected:
     QTemporaryDir dir;
     Durvan::TStartupState state;
     FakePrompts prompts;
-    FakeChooser chooser;
+    FakeSheetChooser chooser;
     QStringList openedPages;
     std::unique_ptr<TfrmDurvanMain> window;
 };

@@ -12,6 +12,7 @@
 #include "shell/FileDispatcher.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
+#include "shell/SheetLoading.h"
 #include "tax/ITaxServices.h"
 
 // Readable failure messages for the values the tests compare.
@@ -64,6 +65,20 @@ public:
     void ReplaceWarehouseData(const QString &path) override;
 
     QStringList calls;
+};
+
+// Answers with `answer` (cancelled when empty) and notes the ids it was asked for.
+class FakeSheetChooser final : public ISheetChooser
+{
+public:
+    bool ChooseSheet(const QString &sheetId, QString &fileName) override
+    {
+        asked.append(sheetId);
+        fileName = answer;
+        return !answer.isEmpty();
+    }
+    QStringList asked;
+    QString answer;
 };
 
 class FakeDocument final : public IShellDocument

@@ -37,22 +37,37 @@ protected:
         QFontDatabase::addApplicationFont(u":/fonts/VAZIR"_s);
         QFontDatabase::addApplicationFont(u":/fonts/VAZIRBOLD"_s);
     }
+
+    void SetUp() override
+    {
+        previous = QApplication::font();
+        QApplication::setFont(QFont(u"Vazir"_s, 10));
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+    }
+    void TearDown() override { QApplication::setFont(previous); }
+
+    // The window at the size the pictures are taken at, in the test's theme.
+    std::unique_ptr<TfrmDurvanMain> makeWindow()
+    {
+        auto window = std::make_unique<TfrmDurvanMain>(TShellServices{}, state, prompts, nullptr, false);
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1366, 768);
+        if (GetParam())
+            window->action(u"actDarkMode"_s)->trigger();
+        return window;
+    }
+
+    QFont previous;
+    Durvan::TStartupState state;
+    FakePrompts prompts;
 };
 
 TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
 {
     const bool dark = GetParam();
-    const QFont previous = QApplication::font();
-    QApplication::setFont(QFont(u"Vazir"_s, 10));
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    Durvan::TStartupState state;
-    FakePrompts prompts;
     {
-        TfrmDurvanMain window(TShellServices{}, state, prompts, nullptr, false);
-        window.setWindowState(Qt::WindowNoState);
-        window.resize(1366, 768);
-        if (dark)
-            window.action(u"actDarkMode"_s)->trigger();
+        const std::unique_ptr<TfrmDurvanMain> made = makeWindow();
+        TfrmDurvanMain &window = *made;
         window.ribbon()->setCaption(u"فاکتور فروش - Durvan"_s);
         const QImage picture = window.grab().toImage();
         EXPECT_EQ(picture.size(), QSize(1366, 768));
@@ -120,24 +135,15 @@ TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
             picker->Close();
         }
     }
-    QApplication::setFont(previous);
 }
 
 TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
 {
     const bool dark = GetParam();
-    const QFont previous = QApplication::font();
-    QApplication::setFont(QFont(u"Vazir"_s, 10));
-    QApplication::setLayoutDirection(Qt::RightToLeft);
     FreshSettingsFolder();
-    Durvan::TStartupState state;
-    FakePrompts prompts;
     {
-        TfrmDurvanMain window(TShellServices{}, state, prompts, nullptr, false);
-        window.setWindowState(Qt::WindowNoState);
-        window.resize(1366, 768);
-        if (dark)
-            window.action(u"actDarkMode"_s)->trigger();
+        const std::unique_ptr<TfrmDurvanMain> made = makeWindow();
+        TfrmDurvanMain &window = *made;
         ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
         const QImage picture = window.grab().toImage();
         EXPECT_EQ(picture.size(), QSize(1366, 768));
@@ -165,7 +171,6 @@ TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
             picture.save(QString::fromLocal8Bit(folder) + (dark ? u"/sheet-dark.png"_s : u"/sheet-light.png"_s));
         }
     }
-    QApplication::setFont(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, WindowPictures, ::testing::Values(false, true),
