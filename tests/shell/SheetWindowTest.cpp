@@ -22,6 +22,7 @@
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
 #include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -72,6 +73,8 @@ protected:
     {
         TShellServices services;
         services.SheetChooser = &chooser;
+        services.Warehouse = &warehouse;
+        services.CreateQuickGoods = [this](QWidget *parent) { return quickGoods = new FakeQuickGoods(&log, parent); };
         services.OpenWebPage = [this](const QString &url) { openedPages.append(url); };
         auto made = std::make_unique<TfrmDurvanMain>(std::move(services), state, prompts, nullptr, false);
         made->resize(1366, 768);
@@ -100,6 +103,9 @@ protected:
     FakePrompts prompts;
     FakeSheetChooser chooser;
     QStringList openedPages;
+    FakeWarehouse warehouse;
+    FakeQuickGoods *quickGoods = nullptr;
+    QStringList log;
     std::unique_ptr<TfrmDurvanMain> window;
 };
 } // namespace
@@ -271,4 +277,25 @@ TEST_F(SheetWindow, DefaultSheetAndChoosingAnother)
     window->action(u"actOpenInterface"_s)->trigger();
     EXPECT_TRUE(window->IsSheetLoaded());
     EXPECT_FALSE(window->document().Changed());
+}
+
+TEST_F(SheetWindow, WarehouseAndQuickGoodsFollowTheSheet)
+{
+    const QString item = u"{\"Code\":\"A1\"}"_s;
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    EXPECT_EQ(warehouse.loads, 1);
+    ASSERT_NE(quickGoods, nullptr);
+    EXPECT_FALSE(window->findChild<QWidget *>(u"pnlCQSBankSlider"_s)->isHidden());
+    quickGoods->LoadQSBankMem({item});
+    warehouse.items.append(FakeDataMem());
+
+    // Unloading keeps the sheet's quick goods with its settings and empties what is in memory.
+    window->ClearInterface();
+    EXPECT_FALSE(quickGoods->QSBankHasCode(u"A1"_s));
+    EXPECT_EQ(warehouse.ItemCount(), 0);
+    EXPECT_TRUE(window->findChild<QWidget *>(u"pnlCQSBankSlider"_s)->isHidden());
+
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    EXPECT_TRUE(quickGoods->QSBankHasCode(u"A1"_s));
+    EXPECT_EQ(warehouse.loads, 2);
 }

@@ -276,6 +276,7 @@ void TfrmDurvanMain::createStores()
 
     // The sheet loading points this store at the sheet's own file; until then it only holds the
     // defaults of the per-sheet toggles.
+    m_lstQSBankList = new TStringListHolder(u"lstQSBankList"_s, this);
     m_psForm = PropertyStore(QString(), Durvan::SheetFormSection());
     m_psForm.addItems(this, Durvan::SheetFormKeys());
 

@@ -197,6 +197,8 @@ private:
     QTimer *m_tmrTime = nullptr;
     QTimer *m_tmrSelectDomain = nullptr;
     TStringListHolder *m_lstRecents = nullptr;
+    // The sheet's quick goods, one JSON item a line, kept with the sheet's settings.
+    TStringListHolder *m_lstQSBankList = nullptr;
     QPointer<QWidget> m_splash;
     // Slide-in notes of the window and the subsystems it hosts.
     TQVAlert *Alert = nullptr;

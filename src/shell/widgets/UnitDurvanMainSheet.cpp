@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QUrl>
 
+#include "books/IBooksServices.h"
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/QVDurvan.h"
@@ -138,6 +139,14 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     if (m_quickGoods)
         m_quickGoods->widget()->setLayoutDirection(direction);
 
+    if (m_services.Warehouse)
+        m_services.Warehouse->LoadBankFile();
+    if (m_quickGoods)
+    {
+        m_quickGoods->LoadQSBankMem(m_lstQSBankList->Items);
+        m_quickGoods->FillQSBankSlider();
+    }
+
     m_gride->setEnabled(true);
     SetLoadedSheet(true, sheet.ConfigDataInfo.Name);
 
@@ -183,9 +192,15 @@ void TfrmDurvanMain::sizeSummaryPanel()
 void TfrmDurvanMain::ClearInterface()
 {
     if (m_sheetLoaded && !m_psForm.fileName().isEmpty())
+    {
+        if (m_quickGoods)
+            m_lstQSBankList->Items = m_quickGoods->SaveQSBankList();
         logFailure("saving the sheet's settings failed:", m_psForm.Save());
+    }
     CurDurvanInterface = std::make_unique<TQVDurvan>();
     OtherDurvanInterface = std::make_unique<TQVDurvan>();
+    if (m_services.Warehouse)
+        m_services.Warehouse->ClearItems();
     m_gride->Clear();
     m_gride->setEnabled(false);
     if (m_ecControls)
@@ -195,6 +210,9 @@ void TfrmDurvanMain::ClearInterface()
     SetLoadedSheet(false, QString());
     action(u"actQSBankShow"_s)->setChecked(true);
     findChild<QWidget *>(u"pnlCQSBankSlider"_s)->setVisible(false);
+    if (m_quickGoods)
+        m_quickGoods->ClearItems();
+    m_lstQSBankList->Items.clear();
     action(u"actNumberColor"_s)->setCaption(u"clDefault"_s);
     action(u"actSumAllColor"_s)->setCaption(u"clDefault"_s);
 }
