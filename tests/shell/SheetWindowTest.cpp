@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QTabBar>
@@ -163,6 +164,11 @@ TEST_F(SheetWindow, PanelsFollowTheSheetsSwitches)
     EXPECT_EQ(window->gridTabs()->Count(), 0);
     EXPECT_TRUE(window->gridTabs()->isHidden());
     EXPECT_EQ(window->fieldList()->Count(), 1);
+    const QImage bare = window->grab().toImage();
+    EXPECT_TRUE(child(u"pnlEditTab"_s)->isHidden());
+    EXPECT_GT(child(u"pnlSummaryHost"_s)->height(), window->height() / 2);
+    if (const QByteArray folder = qgetenv("DURVAN_PICTURES"); !folder.isEmpty())
+        bare.save(QString::fromLocal8Bit(folder) + u"/sheet-no-tables.png"_s);
     // The sheet gives no captions: the program's own.
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtComCaption"_s)->text(), Texts::DefaultSellerCaption());
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtCustCaption"_s)->text(), Texts::DefaultCustomerCaption());
@@ -170,6 +176,11 @@ TEST_F(SheetWindow, PanelsFollowTheSheetsSwitches)
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
     EXPECT_EQ(window->pageTabs()->count(), 4);
     EXPECT_EQ(window->gridTabs()->Count(), 1);
+    window->grab();
+    EXPECT_FALSE(child(u"pnlEditTab"_s)->isHidden());
+    EXPECT_GE(child(u"pnlEditTab"_s)->height(), 150);
+    EXPECT_GE(child(u"pnlSummaryHost"_s)->height(), window->fieldList()->ItemsHeight());
+    EXPECT_LT(child(u"pnlSummaryHost"_s)->height(), window->height() / 2);
 }
 
 TEST_F(SheetWindow, RefusedSheetsLeaveNoSheet)

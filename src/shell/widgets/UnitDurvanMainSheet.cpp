@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "books/IBooksServices.h"
 #include "foundation/Logging.h"
@@ -31,6 +32,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 constexpr int GRID_HEADER_HEIGHT = 48;
+constexpr int GRID_MIN_HEIGHT = 150;
+constexpr int SUMMARY_MIN_HEIGHT = 80;
+constexpr int SUMMARY_PADDING = 8;
+// Room kept for the window's own strips under the page control.
+constexpr int SUMMARY_SPARE_HEIGHT = 130;
 // Where a sheet made for a newer program sends the user for the new version.
 const QString PRODUCT_PAGE = u"https://www.quarvelton.com/durvan"_s;
 
@@ -171,21 +177,31 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
 
 void TfrmDurvanMain::sizeSummaryPanel()
 {
-    // The fields below the rows take what they need, but leave the grid room to work in.
+    // Without a table the fields take the whole editing area; otherwise they take what they
+    // need below the rows, but leave the grid room to work in.
     auto *host = findChild<QWidget *>(u"pnlSummaryHost"_s);
-    if (!host || !m_ecControls)
-        return;
-    if (CurDurvanInterface->TableCount() == 0)
+    auto *page = static_cast<QVBoxLayout *>(m_pgcAll->widget(tsDurvan)->layout());
+    const bool tables = CurDurvanInterface->TableCount() > 0;
+    auto *gridHost = findChild<QWidget *>(u"pnlEditTab"_s);
+    gridHost->setVisible(tables);
+    for (int i = 0; i < page->count(); ++i)
+    {
+        if (QLayout *row = page->itemAt(i)->layout(); row && row->indexOf(gridHost) >= 0)
+            page->setStretch(i, tables ? 1 : 0);
+    }
+    page->setStretchFactor(host, tables ? 0 : 1);
+    if (!tables)
     {
         host->setMinimumHeight(0);
         host->setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
-    const bool anyField = m_ecControls->ItemsHeight() > 0;
-    const bool noteShown = findChild<QWidget *>(u"pnlNote"_s)->isVisibleTo(this);
-    const int wanted = anyField || noteShown ? m_ecControls->ItemsHeight() + 8 : 0;
-    const int minimum = anyField || noteShown ? 80 : 0;
-    const int limit = std::max(minimum, height() - 150 - 300);
+    const int fieldsHeight = m_ecControls ? m_ecControls->ItemsHeight() : 0;
+    const bool noteShown = !findChild<QWidget *>(u"pnlNote"_s)->isHidden();
+    const int minimum = fieldsHeight > 0 || noteShown ? SUMMARY_MIN_HEIGHT : 0;
+    const int wanted = minimum > 0 ? fieldsHeight + SUMMARY_PADDING : 0;
+    const int pageTop = m_pgcAll->mapTo(this, QPoint(0, 0)).y();
+    const int limit = height() - pageTop - GRID_MIN_HEIGHT - m_dtsMain->height() - SUMMARY_SPARE_HEIGHT;
     host->setFixedHeight(std::max(minimum, std::min(wanted, limit)));
 }
 
