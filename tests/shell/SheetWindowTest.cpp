@@ -191,6 +191,7 @@ TEST_F(SheetWindow, RefusedSheetsLeaveNoSheet)
     EXPECT_EQ(prompts.messages, QStringList{Texts::SheetNeedsNewerProgram()});
     EXPECT_EQ(openedPages.size(), 1);
     EXPECT_TRUE(window->currentSheet().HaveErrorBadVerion());
+    EXPECT_FALSE(window->currentSheet().Loaded());
     EXPECT_FALSE(window->IsSheetLoaded());
     EXPECT_FALSE(window->action(u"acSave"_s)->isEnabled());
     EXPECT_EQ(window->gridTabs()->Count(), 0);

@@ -61,6 +61,9 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
         m_prompts.ShowMessage(Texts::SheetUnreadable());
         return false;
     case Durvan::TSheetReadOutcome::TooNew:
+        // The holder only says why nothing is in the window.
+        CurDurvanInterface = std::make_unique<TQVDurvan>();
+        CurDurvanInterface->setHaveErrorBadVerion(true);
         m_prompts.ShowMessage(Texts::SheetNeedsNewerProgram());
         if (m_services.OpenWebPage)
             m_services.OpenWebPage(PRODUCT_PAGE);
