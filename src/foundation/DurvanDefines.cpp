@@ -213,6 +213,11 @@ std::optional<HelpTarget> HelpTargetForKeyword(const QString &keyword)
     return target;
 }
 
+QString ProductPageUrl()
+{
+    return u"https://quarvelton.ir/durvan"_s;
+}
+
 QString OnlineHelpBaseUrl()
 {
     return u"https://www.quarvelton.ir/docs/durvan/"_s;

@@ -85,6 +85,8 @@ std::optional<HelpTarget> HelpTargetForKeyword(const QString &keyword);
 // help folder when it exists, else online after all.
 QUrl HelpUrlFor(const HelpTarget &target);
 QString OnlineHelpBaseUrl();
+// The maker's page of the program, where a newer version is found.
+QString ProductPageUrl();
 // Writes a page that redirects to the local file (with its anchor), since a local file with an
 // anchor cannot be opened directly. Gives the written page's path.
 Result<QString> WriteHtmlRedirectFile(const QString &localFile, const QString &anchor);

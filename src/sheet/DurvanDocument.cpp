@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "foundation/DurvanDefines.h"
 #include "foundation/SafeName.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/DurvanDocumentDisk.h"
@@ -19,7 +20,6 @@ namespace
 const QString EXT_DOCUMENT = u".qkf"_s;
 const QString EXT_TEMPLATE = u".qvdt"_s;
 const QString EC_SIGILS = u"%&~^"_s;
-const QString PRODUCT_PAGE = u"https://quarvelton.ir/durvan"_s;
 const QString SHEET_DOWNLOAD_PAGE = u"https://quarvelton.ir/durvan/sheets?gid="_s;
 
 QString CurrencyText(long double amount)
@@ -458,7 +458,7 @@ bool TDurvanDocument::Open(bool iWithInterface, const QString &iFileName, bool i
     if (DocumentVersionOf(content.Header.Version) > 2)
     {
         FUi->ShowMessage(SheetTexts::DocumentNewerVersion, false);
-        FUi->OpenUrl(PRODUCT_PAGE);
+        FUi->OpenUrl(Durvan::ProductPageUrl());
         return false;
     }
     if (iOnlyReadHeader)

@@ -189,7 +189,7 @@ TEST_F(SheetWindow, RefusedSheetsLeaveNoSheet)
     const QString newer = writeSheet(QString(BARE_SHEET).replace(u"AppBuild=1007"_s, u"AppBuild=1008"_s), u"new.qvd"_s);
     EXPECT_FALSE(window->LoadDurvanInterface(newer));
     EXPECT_EQ(prompts.messages, QStringList{Texts::SheetNeedsNewerProgram()});
-    EXPECT_EQ(openedPages.size(), 1);
+    EXPECT_EQ(openedPages, QStringList{Durvan::ProductPageUrl()});
     EXPECT_TRUE(window->currentSheet().HaveErrorBadVerion());
     EXPECT_FALSE(window->currentSheet().Loaded());
     EXPECT_FALSE(window->IsSheetLoaded());

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "books/IBooksServices.h"
+#include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/QVDurvan.h"
@@ -37,8 +38,6 @@ constexpr int SUMMARY_MIN_HEIGHT = 80;
 constexpr int SUMMARY_PADDING = 8;
 // Room kept for the window's own strips under the page control.
 constexpr int SUMMARY_SPARE_HEIGHT = 130;
-// Where a sheet made for a newer program sends the user for the new version.
-const QString PRODUCT_PAGE = u"https://www.quarvelton.com/durvan"_s;
 
 void logFailure(const char *what, const Durvan::Result<void> &result)
 {
@@ -66,9 +65,9 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
         CurDurvanInterface->setHaveErrorBadVerion(true);
         m_prompts.ShowMessage(Texts::SheetNeedsNewerProgram());
         if (m_services.OpenWebPage)
-            m_services.OpenWebPage(PRODUCT_PAGE);
+            m_services.OpenWebPage(Durvan::ProductPageUrl());
         else
-            QDesktopServices::openUrl(QUrl(PRODUCT_PAGE));
+            QDesktopServices::openUrl(QUrl(Durvan::ProductPageUrl()));
         m_document->SetChanged(false);
         return false;
     case Durvan::TSheetReadOutcome::Read:
