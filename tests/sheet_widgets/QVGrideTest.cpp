@@ -224,6 +224,20 @@ TEST_F(GrideWidgetTest, PastingTwoValuesFillsTheSelectionWithASeries)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"10\n20\n30\n40"_s);
 }
 
+TEST_F(GrideWidgetTest, PastingTwoDatesFillsTheDateColumnDayByDay)
+{
+    TQVGrideModel *model = grid.Model();
+    model->SetDataRows({{}, {}, {}, {}});
+    grid.View()->setCurrentIndex(model->index(0, 3));
+    grid.View()->selectionModel()->select(QItemSelection(model->index(0, 3), model->index(3, 3)),
+                                          QItemSelectionModel::ClearAndSelect);
+    grid.View()->setFocus();
+    QGuiApplication::clipboard()->setText(u"1403/06/30\r\n1403/06/31\r\n"_s);
+    QTest::keyClick(grid.View(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ((QStringList{model->Cell(3, 1), model->Cell(3, 2), model->Cell(3, 3), model->Cell(3, 4)}),
+              (QStringList{u"1403/06/30"_s, u"1403/06/31"_s, u"1403/07/01"_s, u"1403/07/02"_s}));
+}
+
 TEST_F(GrideWidgetTest, DraggingTheSelectionHandleExtendsASeries)
 {
     TQVGrideModel *model = grid.Model();
