@@ -238,6 +238,78 @@ TEST_F(GrideWidgetTest, PastingTwoDatesFillsTheDateColumnDayByDay)
               (QStringList{u"1403/06/30"_s, u"1403/06/31"_s, u"1403/07/01"_s, u"1403/07/02"_s}));
 }
 
+TEST_F(GrideWidgetTest, TextCellsTakeLineBreaksAndRowsGrowWhileTyping)
+{
+    TQVGrideModel *model = grid.Model();
+    QTableView *view = grid.View();
+    const int lineHeight = QFontMetrics(view->font()).lineSpacing();
+    QSignalSpy edits(&grid, &TQVGride::EditChange);
+    auto *goods = qobject_cast<QPlainTextEdit *>(openEditor(1, 0));
+    ASSERT_NE(goods, nullptr);
+    goods->setFocus();
+    QTest::keyClicks(goods, u"abc"_s);
+    EXPECT_EQ(view->rowHeight(0), 25);
+    QTest::keyClick(goods, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(goods, u"def"_s);
+    QTest::keyClick(goods, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    QTest::keyClicks(goods, u"g"_s);
+    EXPECT_EQ(goods->toPlainText(), u"abc\ndef\ng"_s);
+    EXPECT_EQ(edits.last().at(1).toString(), u"abc\ndef\ng"_s);
+    // Three lines while typing; the editor grows with its row.
+    EXPECT_GE(view->rowHeight(0), 3 * lineHeight);
+    EXPECT_EQ(goods->geometry(), view->visualRect(model->index(0, 1)));
+    EXPECT_EQ(view->rowHeight(1), 25);
+    // A line typed away makes the row shorter again.
+    QTest::keyClick(goods, Qt::Key_Backspace);
+    QTest::keyClick(goods, Qt::Key_Backspace);
+    const int twoLines = view->rowHeight(0);
+    EXPECT_LT(twoLines, 3 * lineHeight);
+    EXPECT_GE(twoLines, 2 * lineHeight);
+    // Enter alone keeps the lines and moves on; the row keeps its height.
+    QTest::keyClick(goods, Qt::Key_Return);
+    EXPECT_EQ(model->Cell(1, 1), u"abc\ndef"_s);
+    EXPECT_EQ(view->currentIndex(), model->index(0, 2));
+    EXPECT_EQ(view->rowHeight(0), twoLines);
+    // A single line written into the cell gives the row its height back.
+    model->SetCell(1, 1, u"abc"_s);
+    EXPECT_EQ(view->rowHeight(0), 25);
+
+    // Lines typed and then dropped with Escape leave the row as it was.
+    auto *other = qobject_cast<QPlainTextEdit *>(openEditor(1, 1));
+    ASSERT_NE(other, nullptr);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(other, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_GT(view->rowHeight(1), 25);
+    QTest::keyClick(other, Qt::Key_Escape);
+    EXPECT_EQ(model->Cell(1, 2), u"b"_s);
+    EXPECT_EQ(view->rowHeight(1), 25);
+
+    // With the rows not following the typing, lines stay inside the row height the sheet set.
+    grid.SetAutoHeightRows(false);
+    grid.SetRowHeight(30);
+    EXPECT_EQ(view->rowHeight(1), 30);
+    other = qobject_cast<QPlainTextEdit *>(openEditor(1, 1));
+    ASSERT_NE(other, nullptr);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(other, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(other->toPlainText(), u"b\n\n"_s);
+    EXPECT_EQ(view->rowHeight(1), 30);
+    grid.SetRowHeight(10);
+    EXPECT_EQ(grid.RowHeight(), 25);
+
+    // A loaded table: only the rows with line breaks grow, and only while rows follow their text.
+    grid.SetAutoHeightRows(true);
+    model->SetDataRows({{u"one"_s}, {u"two\nlines"_s}, {u"three"_s}});
+    EXPECT_EQ(view->rowHeight(0), 25);
+    EXPECT_GE(view->rowHeight(1), 2 * lineHeight);
+    EXPECT_EQ(view->rowHeight(2), 25);
+    grid.SetAutoHeightRows(false);
+    model->SetDataRows({{u"one"_s}, {u"two\nlines"_s}});
+    EXPECT_EQ(view->rowHeight(1), 25);
+}
+
 TEST_F(GrideWidgetTest, DraggingTheSelectionHandleExtendsASeries)
 {
     TQVGrideModel *model = grid.Model();
@@ -289,13 +361,13 @@ TEST_F(GrideWidgetTest, KeyAndMouseHooksSeeTheGridAndItsEditors)
     EXPECT_TRUE(downs.contains(Qt::Key_Insert));
     EXPECT_TRUE(ups.contains(Qt::Key_Insert));
 
-    auto *goods = qobject_cast<QLineEdit *>(openEditor(1, 1));
+    auto *goods = qobject_cast<QPlainTextEdit *>(openEditor(1, 1));
     ASSERT_NE(goods, nullptr);
     goods->setFocus();
     goods->clear();
     downs.clear();
     QTest::keyClicks(goods, u"aqb"_s);
-    EXPECT_EQ(goods->text(), u"xb"_s);
+    EXPECT_EQ(goods->toPlainText(), u"xb"_s);
     EXPECT_EQ(downs.size(), 3);
     // Enter keeps the text and moves on.
     QTest::keyClick(goods, Qt::Key_Return);
@@ -311,9 +383,9 @@ TEST_F(GrideWidgetTest, KeyAndMouseHooksSeeTheGridAndItsEditors)
     downs.clear();
     QTest::keyClick(grid.View(), Qt::Key_A);
     EXPECT_EQ(downs, QList<int>{Qt::Key_A});
-    auto *typed = qobject_cast<QLineEdit *>(grid.View()->indexWidget(model->index(0, 1)));
+    auto *typed = qobject_cast<QPlainTextEdit *>(grid.View()->indexWidget(model->index(0, 1)));
     ASSERT_NE(typed, nullptr);
-    EXPECT_EQ(typed->text(), u"x"_s);
+    EXPECT_EQ(typed->toPlainText(), u"x"_s);
 
     QList<std::pair<Qt::MouseButton, QPoint>> presses;
     QObject::connect(&grid, &TQVGride::MouseDown, &grid,

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -28,7 +29,9 @@ using Kind = TQVGrideModel::EditorKind;
 
 namespace
 {
-constexpr int RowHeight = 25;
+constexpr int DefaultRowHeight = 25;
+// Room between a cell's edge and its text.
+constexpr int CellTextMargin = 4;
 constexpr int HeaderHeight = 48;
 const char *const GregorianFormat = "yyyy/MM/dd";
 constexpr int FilterButtonSize = 11;
@@ -45,7 +48,7 @@ QColor tc(TColor color)
 class GrideFooter : public QWidget
 {
 public:
-    explicit GrideFooter(TQVGride *grid) : QWidget(grid), m_grid(grid) { setFixedHeight(RowHeight); }
+    explicit GrideFooter(TQVGride *grid) : QWidget(grid), m_grid(grid) { setFixedHeight(DefaultRowHeight); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -205,6 +208,8 @@ QString editorText(QWidget *editor)
         return date->date().toString(QLatin1StringView(GregorianFormat));
     if (auto *line = qobject_cast<QLineEdit *>(editor))
         return line->text();
+    if (auto *text = qobject_cast<QPlainTextEdit *>(editor))
+        return text->toPlainText();
     return {};
 }
 
@@ -225,6 +230,14 @@ void setEditorText(QWidget *editor, const QString &text)
     }
     else if (auto *line = qobject_cast<QLineEdit *>(editor))
         line->setText(text);
+    else if (auto *lines = qobject_cast<QPlainTextEdit *>(editor))
+    {
+        // Not a change the user made; and all of it selected, as a line editor starts, so a
+        // typed key replaces it.
+        const QSignalBlocker quiet(lines);
+        lines->setPlainText(text);
+        lines->selectAll();
+    }
 }
 } // namespace
 
@@ -288,9 +301,24 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     case Kind::Plain:
         break;
     }
+    TQVGride *grid = m_grid;
+    if (!model->IsFloatOnlyColumn(col))
+    {
+        // Text may run over more than one line.
+        auto *lines = new QPlainTextEdit(parent);
+        lines->setObjectName(u"grideText"_s);
+        lines->setFrameShape(QFrame::NoFrame);
+        lines->setTabChangesFocus(true);
+        lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        lines->document()->setDocumentMargin(CellTextMargin - 1);
+        lines->setProperty("grideRow", row);
+        connect(lines, &QPlainTextEdit::textChanged, lines,
+                [grid, lines, col, row] { grid->textEditorChanged(lines, col, row); });
+        return lines;
+    }
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(u"grideEdit"_s);
-    TQVGride *grid = m_grid;
     connect(edit, &QLineEdit::textEdited, edit, [grid, edit, col, row] { grid->editorTextEdited(edit, col, row); });
     return edit;
 }
@@ -371,7 +399,7 @@ void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
 TQVGride::TQVGride(int iIndex, QWidget *parent)
     : QWidget(parent), m_model(new TQVGrideModel(iIndex, this)), m_view(new QTableView(this)),
-      m_footer(new GrideFooter(this))
+      m_footer(new GrideFooter(this)), m_rowHeight(DefaultRowHeight)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -385,7 +413,12 @@ TQVGride::TQVGride(int iIndex, QWidget *parent)
     m_view->setModel(m_model);
     auto *delegate = new TQVGrideDelegate(this);
     m_view->setItemDelegate(delegate);
-    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { m_hookedKey = nullptr; });
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget *editor) {
+        m_hookedKey = nullptr;
+        // What was typed and not kept no longer sizes the row.
+        if (m_autoHeightRows && qobject_cast<QPlainTextEdit *>(editor))
+            FitRowHeight(editor->property("grideRow").toInt() - 1);
+    });
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setFont(QFont(u"Vazir"_s, 10));
     m_view->setAlternatingRowColors(true);
@@ -394,8 +427,8 @@ TQVGride::TQVGride(int iIndex, QWidget *parent)
     m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_view->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->verticalHeader()->setDefaultSectionSize(RowHeight);
-    m_view->verticalHeader()->setMinimumSectionSize(RowHeight);
+    m_view->verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
+    m_view->verticalHeader()->setMinimumSectionSize(DefaultRowHeight);
     m_view->verticalHeader()->setFixedWidth(40);
     m_view->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_view->horizontalHeader()->setFixedHeight(HeaderHeight);
@@ -418,7 +451,10 @@ TQVGride::TQVGride(int iIndex, QWidget *parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_view->setColumnHidden(0, true);
         UpdateColumnWidths();
+        resetRowHeights();
+        fitMultiLineRows();
     });
+    connect(m_model, &TQVGrideModel::CellsChanged, this, &TQVGride::fitChangedRows);
     connect(m_model, &TQVGrideModel::FilterChanged, m_view->horizontalHeader()->viewport(),
             qOverload<>(&QWidget::update));
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
@@ -491,6 +527,89 @@ void TQVGride::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     UpdateColumnWidths();
+    // Other widths wrap the lines differently.
+    fitMultiLineRows();
+}
+
+void TQVGride::SetRowHeight(int height)
+{
+    m_rowHeight = std::max(DefaultRowHeight, height);
+    m_view->verticalHeader()->setDefaultSectionSize(m_rowHeight);
+    m_footer->setFixedHeight(m_rowHeight);
+    fitMultiLineRows();
+}
+
+void TQVGride::SetAutoHeightRows(bool on)
+{
+    m_autoHeightRows = on;
+    fitMultiLineRows();
+}
+
+void TQVGride::FitRowHeight(int modelRow, int editCol, const QString &editText)
+{
+    if (modelRow < 0 || modelRow >= m_model->rowCount())
+        return;
+    const QFontMetrics plain(m_view->font());
+    QFont boldFont = m_view->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    const QModelIndex current = m_view->currentIndex();
+    int height = m_rowHeight;
+    for (int c = 1; c < m_model->ColCount(); ++c)
+    {
+        const int width = m_view->columnWidth(c) - 2 * CellTextMargin;
+        if (m_view->isColumnHidden(c) || width <= 0)
+            continue;
+        const QString text = c == editCol ? editText : m_model->index(modelRow, c).data(Qt::DisplayRole).toString();
+        // The current cell is drawn in bold, its editor in the plain font.
+        const bool drawnBold = c != editCol && current.row() == modelRow && current.column() == c;
+        const QFontMetrics &metrics = drawnBold ? bold : plain;
+        if (text.isEmpty() || (!text.contains(u'\n') && metrics.horizontalAdvance(text) <= width))
+            continue;
+        const QRect lines = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+        height = std::max(height, lines.height() + 2 * CellTextMargin);
+    }
+    if (m_view->rowHeight(modelRow) == height)
+        return;
+    m_view->setRowHeight(modelRow, height);
+    // An open editor takes the new height at once, not when the view lays out again.
+    if (editCol >= 0)
+        if (QWidget *editor = m_view->indexWidget(m_model->index(modelRow, editCol)))
+            editor->setGeometry(m_view->visualRect(m_model->index(modelRow, editCol)));
+}
+
+void TQVGride::resetRowHeights()
+{
+    // The header keeps its sections over a model reset, and with them the heights of rows
+    // that no longer hold what made them tall.
+    QHeaderView *rows = m_view->verticalHeader();
+    if (rows->length() != rows->count() * m_rowHeight)
+        rows->setDefaultSectionSize(m_rowHeight);
+}
+
+void TQVGride::fitMultiLineRows()
+{
+    if (!m_autoHeightRows)
+        return;
+    // Only rows with line breaks: measuring every row would slow down large tables.
+    for (const int row : m_model->RowsWithLineBreaks())
+        FitRowHeight(row);
+}
+
+void TQVGride::fitChangedRows(int fromCol, int fromRow, int toCol, int toRow)
+{
+    // A recalculation of the whole table leaves the heights alone; they follow what is typed.
+    constexpr int ManyRows = 64;
+    if (!m_autoHeightRows || toRow - fromRow >= ManyRows)
+        return;
+    for (int r = std::max(fromRow, 1); r <= std::min(toRow, m_model->DataRowCount()); ++r)
+    {
+        bool lines = m_view->rowHeight(r - 1) != m_rowHeight;
+        for (int c = fromCol; c <= toCol && !lines; ++c)
+            lines = m_model->Cell(c, r).contains(u'\n');
+        if (lines)
+            FitRowHeight(r - 1);
+    }
 }
 
 void TQVGride::MoveNextCell()
@@ -579,7 +698,24 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
             }
         }
         else if (type == QEvent::KeyPress && watched != m_view
-                 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier)
+                 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                 && (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        {
+            // Ctrl+Enter or Shift+Enter breaks the line in a text cell; Enter alone moves on.
+            const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+            auto *lines = qobject_cast<QPlainTextEdit *>(watched);
+            if (lines && (held == Qt::ControlModifier || held == Qt::ShiftModifier))
+            {
+                // A cell opens with all its text selected; a new line goes after it rather
+                // than over it.
+                if (lines->textCursor().selectedText().size() == lines->toPlainText().size())
+                    lines->moveCursor(QTextCursor::End);
+                lines->insertPlainText(u"\n"_s);
+                return true;
+            }
+        }
+        else if (type == QEvent::KeyPress && watched != m_view
+                 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
         {
             // Enter in an editor keeps its text and moves on, as on the grid.
             auto *delegate = static_cast<TQVGrideDelegate *>(m_view->itemDelegate());
@@ -862,6 +998,14 @@ void TQVGride::ShowFilterList(int col)
     const QPoint below = header->viewport()->mapToGlobal(QPoint(x, header->height()));
     list->setGeometry(QRect(below, QSize(width, height)));
     list->show();
+}
+
+void TQVGride::textEditorChanged(QPlainTextEdit *editor, int col, int row)
+{
+    const QString text = editor->toPlainText();
+    if (m_autoHeightRows)
+        FitRowHeight(row - 1, col, text);
+    emit EditChange(col, text, row);
 }
 
 void TQVGride::editorTextEdited(QLineEdit *editor, int col, int row)
