@@ -359,6 +359,17 @@ TEST_F(GrideModelTest, PastingFillsCellsAndSeries)
     EXPECT_EQ(grid.Cell(2, 5), u"a"_s);
 }
 
+TEST_F(GrideModelTest, RowsWithLineBreaksAreFoundAmongTheShownRows)
+{
+    make(3, u"n,n,f"_s, {{u"a"_s, u"1"_s}, {u"b\nc"_s, u"2"_s}, {u"d"_s, u"3"_s}, {u"e"_s, u"4\r\n"_s}});
+    EXPECT_EQ(grid.RowsWithLineBreaks(), (QList<int>{1, 3}));
+    grid.SetColumnFilter(1, {u"a"_s, u"e"_s});
+    EXPECT_EQ(grid.RowsWithLineBreaks(), (QList<int>{1}));
+    grid.ClearFilter();
+    grid.SetCell(1, 2, u"b c"_s);
+    EXPECT_EQ(grid.RowsWithLineBreaks(), (QList<int>{3}));
+}
+
 TEST_F(GrideModelTest, DateSeriesCountOnTheColumnsCalendar)
 {
     make(3, u"n,t,n"_s, {{}, {}, {}});

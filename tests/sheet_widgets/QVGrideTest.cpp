@@ -306,8 +306,15 @@ TEST_F(GrideWidgetTest, TextCellsTakeLineBreaksAndRowsGrowWhileTyping)
     EXPECT_GE(view->rowHeight(1), 2 * lineHeight);
     EXPECT_EQ(view->rowHeight(2), 25);
     grid.SetAutoHeightRows(false);
-    model->SetDataRows({{u"one"_s}, {u"two\nlines"_s}});
+    model->SetDataRows({{u"one"_s}, {u"two\r\nlines"_s}});
     EXPECT_EQ(view->rowHeight(1), 25);
+    // Lines broken with CR LF open as the same two lines.
+    auto *crlf = qobject_cast<QPlainTextEdit *>(openEditor(1, 1));
+    ASSERT_NE(crlf, nullptr);
+    EXPECT_EQ(crlf->document()->blockCount(), 2);
+    EXPECT_EQ(crlf->toPlainText(), u"two\nlines"_s);
+    view->setCurrentIndex(model->index(0, 1)); // leaves the cell unchanged
+    EXPECT_EQ(model->Cell(1, 2), u"two\r\nlines"_s);
 }
 
 TEST_F(GrideWidgetTest, DraggingTheSelectionHandleExtendsASeries)

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ColorUtils.h"
+#include "foundation/QVStringTools.h"
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
@@ -235,7 +236,8 @@ void setEditorText(QWidget *editor, const QString &text)
         // Not a change the user made; and all of it selected, as a line editor starts, so a
         // typed key replaces it.
         const QSignalBlocker quiet(lines);
-        lines->setPlainText(text);
+        // Cells written elsewhere may break their lines with CR LF; the editor would see two.
+        lines->setPlainText(Durvan::LineBreaksToLF(text));
         lines->selectAll();
     }
 }
@@ -342,13 +344,20 @@ void TQVGrideDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 
 void TQVGrideDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    model->setData(index, editorText(editor), Qt::EditRole);
+    const QString text = editorText(editor);
+    // A cell with CR LF breaks the editor did not change keeps them.
+    if (qobject_cast<QPlainTextEdit *>(editor) && Durvan::LineBreaksToLF(index.data(Qt::EditRole).toString()) == text)
+        return;
+    model->setData(index, text, Qt::EditRole);
 }
 
 void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
+    // A line broken with CR LF shows as one break.
+    if (item.text.contains(u'\r'))
+        item.text.remove(u'\r');
     const TQVGride::Colors &colors = m_grid->ThemeColors();
     const QModelIndex current = m_grid->View()->currentIndex();
     const bool activeRow = current.isValid() && current.row() == index.row() && m_grid->Model()->DataRowCount() > 2;
@@ -560,7 +569,8 @@ void TQVGride::FitRowHeight(int modelRow, int editCol, const QString &editText)
         const int width = m_view->columnWidth(c) - 2 * CellTextMargin;
         if (m_view->isColumnHidden(c) || width <= 0)
             continue;
-        const QString text = c == editCol ? editText : m_model->index(modelRow, c).data(Qt::DisplayRole).toString();
+        const QString text =
+            Durvan::LineBreaksToLF(c == editCol ? editText : m_model->index(modelRow, c).data(Qt::DisplayRole).toString());
         // The current cell is drawn in bold, its editor in the plain font.
         const bool drawnBold = c != editCol && current.row() == modelRow && current.column() == c;
         const QFontMetrics &metrics = drawnBold ? bold : plain;
