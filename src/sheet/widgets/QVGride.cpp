@@ -459,15 +459,24 @@ TQVGride::TQVGride(int iIndex, QWidget *parent)
     connect(m_model, &TQVGrideModel::LayoutChanged, this, &TQVGride::UpdateColumnWidths);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_view->setColumnHidden(0, true);
-        UpdateColumnWidths();
         resetRowHeights();
-        fitMultiLineRows();
+        UpdateColumnWidths();
     });
     connect(m_model, &TQVGrideModel::CellsChanged, this, &TQVGride::fitChangedRows);
     connect(m_model, &TQVGrideModel::FilterChanged, m_view->horizontalHeader()->viewport(),
             qOverload<>(&QWidget::update));
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    // A column dragged wider or narrower: the rows of more than one line once it settles.
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (m_fitPending || !m_autoHeightRows)
+            return;
+        m_fitPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_fitPending = false;
+            fitMultiLineRows();
+        }, Qt::QueuedConnection);
+    });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
                 if (current.isValid())
@@ -530,14 +539,14 @@ void TQVGride::UpdateColumnWidths()
             m_view->setColumnWidth(c, widths.at(c));
     }
     m_footer->update();
+    // Other widths wrap the lines differently.
+    fitMultiLineRows();
 }
 
 void TQVGride::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     UpdateColumnWidths();
-    // Other widths wrap the lines differently.
-    fitMultiLineRows();
 }
 
 void TQVGride::SetRowHeight(int height)

@@ -174,6 +174,8 @@ private:
     bool m_inOnEdit = false;
     int m_rowHeight;
     bool m_autoHeightRows = true;
+    // A fit of the rows with line breaks is on its way.
+    bool m_fitPending = false;
     // A key is being delivered again by the grid; the hooks have seen it.
     bool m_inKeyReplace = false;
     // The last key the hooks saw at an editor, to know it when it comes on to the view.
