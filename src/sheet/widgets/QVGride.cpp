@@ -1,5 +1,7 @@
 #include "sheet/widgets/QVGride.h"
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -43,6 +45,27 @@ constexpr TColor FilterListText = 0x111111;
 QColor tc(TColor color)
 {
     return Durvan::colorFromTColor(color);
+}
+
+// The height of a text's lines in a column `width` wide, wrapped where a line is too long.
+int linesHeight(const QFontMetrics &metrics, const QString &text, int width)
+{
+    // Laying the lines out is slow; lines that fit as they are need only be counted.
+    const QStringList lines = text.split(u'\n');
+    const bool fit = std::all_of(lines.cbegin(), lines.cend(),
+                                 [&metrics, width](const QString &line) { return metrics.horizontalAdvance(line) <= width; });
+    if (!fit)
+        return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+    return static_cast<int>(lines.size()) * metrics.lineSpacing() - metrics.leading();
+}
+
+// The widest character a number is written with.
+int numberWidth(const QFontMetrics &metrics)
+{
+    int widest = 0;
+    for (const QChar ch : u"0123456789.,-"_s)
+        widest = std::max(widest, metrics.horizontalAdvance(ch));
+    return widest;
 }
 
 // The fixed last row: the row count under the row numbers and each column's sum under it.
@@ -567,10 +590,12 @@ void TQVGride::FitRowHeight(int modelRow, int editCol, const QString &editText)
 {
     if (modelRow < 0 || modelRow >= m_model->rowCount())
         return;
-    const QFontMetrics plain(m_view->font());
+    const QFontMetrics plain = m_view->fontMetrics();
+    // Finding the bold font costs more than measuring a row: only the current cell needs it.
     QFont boldFont = m_view->font();
     boldFont.setBold(true);
-    const QFontMetrics bold(boldFont);
+    std::optional<QFontMetrics> bold;
+    const int numberCharWidth = numberWidth(plain);
     const QModelIndex current = m_view->currentIndex();
     int height = m_rowHeight;
     for (int c = 1; c < m_model->ColCount(); ++c)
@@ -578,15 +603,29 @@ void TQVGride::FitRowHeight(int modelRow, int editCol, const QString &editText)
         const int width = m_view->columnWidth(c) - 2 * CellTextMargin;
         if (m_view->isColumnHidden(c) || width <= 0)
             continue;
-        const QString text =
-            Durvan::LineBreaksToLF(c == editCol ? editText : m_model->index(modelRow, c).data(Qt::DisplayRole).toString());
         // The current cell is drawn in bold, its editor in the plain font.
         const bool drawnBold = c != editCol && current.row() == modelRow && current.column() == c;
-        const QFontMetrics &metrics = drawnBold ? bold : plain;
+        if (drawnBold && !bold)
+            bold.emplace(boldFont);
+        const QFontMetrics &metrics = drawnBold ? *bold : plain;
+        if (c != editCol)
+        {
+            // Most cells are one short line, numbers above all: seen from the stored text,
+            // without shaping it. A number is shown with a separator every three digits.
+            const QString stored = m_model->Cell(c, modelRow + 1);
+            const qsizetype shown = stored.size() + stored.size() / 3 + 1;
+            const bool number = !drawnBold && std::all_of(stored.cbegin(), stored.cend(), [](QChar ch) {
+                return (ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u',' || ch == u'-';
+            });
+            const int widestChar = number ? numberCharWidth : metrics.maxWidth();
+            if (stored.isEmpty() || (!stored.contains(u'\n') && shown * widestChar <= width))
+                continue;
+        }
+        const QString text =
+            Durvan::LineBreaksToLF(c == editCol ? editText : m_model->index(modelRow, c).data(Qt::DisplayRole).toString());
         if (text.isEmpty() || (!text.contains(u'\n') && metrics.horizontalAdvance(text) <= width))
             continue;
-        const QRect lines = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
-        height = std::max(height, lines.height() + 2 * CellTextMargin);
+        height = std::max(height, linesHeight(metrics, text, width) + 2 * CellTextMargin);
     }
     if (m_view->rowHeight(modelRow) == height)
         return;
@@ -611,8 +650,15 @@ void TQVGride::fitMultiLineRows()
     if (!m_autoHeightRows)
         return;
     // Only rows with line breaks: measuring every row would slow down large tables.
-    for (const int row : m_model->RowsWithLineBreaks())
+    const QList<int> rows = m_model->RowsWithLineBreaks();
+    if (rows.isEmpty())
+        return;
+    // A header that is not drawing skips finding each row's place on screen as it resizes.
+    QHeaderView *header = m_view->verticalHeader();
+    header->setUpdatesEnabled(false);
+    for (const int row : rows)
         FitRowHeight(row);
+    header->setUpdatesEnabled(true);
 }
 
 void TQVGride::fitChangedRows(int fromCol, int fromRow, int toCol, int toRow)
