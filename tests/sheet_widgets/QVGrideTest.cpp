@@ -317,6 +317,30 @@ TEST_F(GrideWidgetTest, TextCellsTakeLineBreaksAndRowsGrowWhileTyping)
     EXPECT_EQ(model->Cell(1, 2), u"two\r\nlines"_s);
 }
 
+TEST_F(GrideWidgetTest, ArrowKeysLeaveATextCellFromItsFirstAndLastLine)
+{
+    TQVGrideModel *model = grid.Model();
+    QTableView *view = grid.View();
+    auto *goods = qobject_cast<QPlainTextEdit *>(openEditor(1, 1));
+    ASSERT_NE(goods, nullptr);
+    goods->setFocus();
+    QTest::keyClick(goods, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(goods, u"x"_s);
+    // Up from the second line stays in the cell, from the first it goes to the row above.
+    QTest::keyClick(goods, Qt::Key_Up);
+    EXPECT_EQ(view->currentIndex(), model->index(1, 1));
+    EXPECT_EQ(goods->textCursor().blockNumber(), 0);
+    QTest::keyClick(goods, Qt::Key_Up);
+    EXPECT_EQ(view->currentIndex(), model->index(0, 1));
+    EXPECT_EQ(model->Cell(1, 2), u"b\nx"_s);
+    // Down from a one-line cell goes to the row below.
+    auto *first = qobject_cast<QPlainTextEdit *>(openEditor(1, 0));
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Down);
+    EXPECT_EQ(view->currentIndex(), model->index(1, 1));
+}
+
 TEST_F(GrideWidgetTest, DraggingTheSelectionHandleExtendsASeries)
 {
     TQVGrideModel *model = grid.Model();

@@ -762,6 +762,13 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
+        else if (type == QEvent::KeyPress && leavesTextEditor(watched, key))
+        {
+            // Up on the first line, Down on the last and the page keys move between cells, as
+            // they do from a one-line editor.
+            QCoreApplication::sendEvent(m_view, event);
+            return true;
+        }
         else if (type == QEvent::KeyPress && watched != m_view
                  && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
                  && (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
@@ -872,6 +879,26 @@ bool TQVGride::fillDrag(QEvent *event)
         return true;
     }
     return false;
+}
+
+bool TQVGride::leavesTextEditor(QObject *watched, const QKeyEvent *key) const
+{
+    const auto *lines = qobject_cast<const QPlainTextEdit *>(watched);
+    if (!lines || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (key->key())
+    {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        QTextCursor probe = lines->textCursor();
+        return !probe.movePosition(key->key() == Qt::Key_Up ? QTextCursor::Up : QTextCursor::Down);
+    }
+    default:
+        return false;
+    }
 }
 
 bool TQVGride::keyHooks(QObject *watched, QKeyEvent *key)

@@ -163,6 +163,8 @@ private:
     void watchEditor(QWidget *editor);
     // The key hooks; true when the key is swallowed or was typed as another.
     bool keyHooks(QObject *watched, QKeyEvent *key);
+    // Whether a key at a text cell's editor belongs to the grid: it moves to another cell.
+    bool leavesTextEditor(QObject *watched, const QKeyEvent *key) const;
     void mouseHooks(QObject *watched, QEvent *event);
     // Dragging the selection's handle; true when the event belonged to it.
     bool fillDrag(QEvent *event);
