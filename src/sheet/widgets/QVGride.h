@@ -54,6 +54,10 @@ class TQVGride : public QWidget, public IQVTheme
 {
     Q_OBJECT
 public:
+    static constexpr int DefaultRowHeight = 25;
+    // Room between a cell's edge and its text.
+    static constexpr int CellTextMargin = 4;
+
     explicit TQVGride(int iIndex, QWidget *parent = nullptr);
 
     TQVGrideModel *Model() const { return m_model; }
@@ -174,7 +178,7 @@ private:
     QWidget *m_footer;
     Colors m_colors;
     bool m_inOnEdit = false;
-    int m_rowHeight;
+    int m_rowHeight = DefaultRowHeight;
     bool m_autoHeightRows = true;
     // A fit of the rows with line breaks is on its way.
     bool m_fitPending = false;
