@@ -64,6 +64,22 @@ protected:
     TQVGride grid{0};
 };
 
+TEST_F(GrideWidgetTest, DateEditorInANarrowColumnShowsTheWholeDate)
+{
+    grid.setLayoutDirection(Qt::RightToLeft);
+    grid.Model()->SetCell(3, 1, u"1403/01/17"_s);
+    grid.View()->setColumnWidth(3, 50);
+    QApplication::processEvents();
+    auto *picker = qobject_cast<TSolarDatePicker *>(openEditor(3, 0));
+    ASSERT_NE(picker, nullptr);
+    QApplication::processEvents();
+    const QMargins margins = picker->textMargins();
+    const int room = picker->width() - margins.left() - margins.right() - 2 * TQVGride::CellTextMargin;
+    EXPECT_GE(room, picker->fontMetrics().horizontalAdvance(u"1403/01/17"_s));
+    EXPECT_GE(picker->geometry().left(), 0);
+    EXPECT_LE(picker->geometry().right(), picker->parentWidget()->width() - 1);
+}
+
 TEST_F(GrideWidgetTest, EachAttributeGetsItsEditor)
 {
     QSignalSpy changed(&grid, &TQVGride::Changed);

@@ -1,5 +1,7 @@
 #include "sheet/widgets/QVGride.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -320,6 +322,41 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     edit->setObjectName(u"grideEdit"_s);
     connect(edit, &QLineEdit::textEdited, edit, [grid, edit, col, row] { grid->editorTextEdited(edit, col, row); });
     return edit;
+}
+
+void TQVGrideDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                            const QModelIndex &index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    // A whole date and the calendar button do not fit a narrow column: the editor grows over
+    // the neighbouring cell rather than scrolling the date's start out of sight.
+    int wanted = 0;
+    if (auto *picker = qobject_cast<TSolarDatePicker *>(editor))
+    {
+        const QMargins text = picker->textMargins();
+        wanted = picker->fontMetrics().horizontalAdvance(u"0000/00/00"_s) + text.left() + text.right() +
+                 2 * TQVGride::CellTextMargin + 4;
+    }
+    else if (qobject_cast<QDateEdit *>(editor))
+        wanted = editor->sizeHint().width();
+    const QWidget *room = editor->parentWidget();
+    if (wanted <= editor->width() || !room)
+        return;
+    QRect area = editor->geometry();
+    wanted = std::min(wanted, room->width());
+    if (option.direction == Qt::RightToLeft)
+    {
+        area.setLeft(area.right() - wanted + 1);
+        if (area.left() < 0)
+            area.moveLeft(0);
+    }
+    else
+    {
+        area.setWidth(wanted);
+        if (area.right() >= room->width())
+            area.moveRight(room->width() - 1);
+    }
+    editor->setGeometry(area);
 }
 
 void TQVGrideDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
