@@ -56,6 +56,22 @@ void BM_LoadRows(benchmark::State &state)
 }
 BENCHMARK(BM_LoadRows)->Unit(benchmark::kMillisecond);
 
+// The same table with every tenth description over two lines: those rows grow to show them.
+void BM_LoadRowsWithLines(benchmark::State &state)
+{
+    Fixture f;
+    QList<QStringList> rows = documentRows();
+    for (int r = 0; r < ROWS; r += 10)
+        rows[r][0] += u"\nsecond line"_s;
+    for (auto _ : state)
+    {
+        f.grid.Model()->SetDataRows(rows);
+        QApplication::processEvents();
+        f.grid.render(&f.canvas);
+    }
+}
+BENCHMARK(BM_LoadRowsWithLines)->Unit(benchmark::kMillisecond);
+
 void BM_ScrollOneScreen(benchmark::State &state)
 {
     Fixture f;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include "foundation/CurrencyFunctions.h"
@@ -631,14 +630,18 @@ void TQVGrideModel::PasteText(const QString &text, const QRect &cells,
     QMap<std::pair<int, int>, QString> writes;
     if (lines == 2 && width == 1 && values.at(1).size() == 1 && cells.height() > 2)
     {
-        const QStringList series = PastedSeries(values.at(0).at(0), values.at(1).at(0), cells.height());
         for (int c = cells.left(); c <= cells.right(); ++c)
+        {
+            const QStringList series =
+                PastedSeries(values.at(0).at(0), values.at(1).at(0), cells.height(), SeriesCalendar(c));
             for (int i = 0; i < cells.height(); ++i)
                 writes.insert({c, cells.top() + i}, series.at(i));
+        }
     }
     else if (lines == 1 && width == 2 && cells.width() > 2)
     {
-        const QStringList series = PastedSeries(values.at(0).at(0), values.at(0).at(1), cells.width());
+        const QStringList series =
+            PastedSeries(values.at(0).at(0), values.at(0).at(1), cells.width(), SeriesCalendar(cells.left()));
         for (int r = cells.top(); r <= cells.bottom(); ++r)
             for (int i = 0; i < cells.width(); ++i)
                 writes.insert({cells.left() + i, r}, series.at(i));
@@ -671,7 +674,7 @@ void TQVGrideModel::FillSeries(const QRect &source, const QRect &target,
         {
             const QString first = Cell(c, source.top());
             const QString second = source.height() >= 2 ? Cell(c, source.top() + 1) : first;
-            const QStringList series = PastedSeries(first, second, target.height());
+            const QStringList series = PastedSeries(first, second, target.height(), SeriesCalendar(c));
             for (int r = source.bottom() + 1; r <= target.bottom(); ++r)
                 writes.insert({c, r}, series.at(r - target.top()));
         }
@@ -682,7 +685,7 @@ void TQVGrideModel::FillSeries(const QRect &source, const QRect &target,
         {
             const QString first = Cell(source.left(), r);
             const QString second = source.width() >= 2 ? Cell(source.left() + 1, r) : first;
-            const QStringList series = PastedSeries(first, second, target.width());
+            const QStringList series = PastedSeries(first, second, target.width(), SeriesCalendar(source.left()));
             for (int c = source.right() + 1; c <= target.right(); ++c)
                 writes.insert({c, r}, series.at(c - target.left()));
         }
@@ -1052,6 +1055,30 @@ TQVGrideModel::EditorKind TQVGrideModel::ColumnEditor(int col) const
     }
 }
 
+QList<int> TQVGrideModel::RowsWithLineBreaks() const
+{
+    QList<int> rows;
+    const int count = DataRowCount();
+    for (int r = 1; r <= count; ++r)
+    {
+        const QStringList &cells = m_cells.at(allRow(r));
+        for (qsizetype c = 1; c < cells.size(); ++c)
+        {
+            if (cells.at(c).contains(u'\n'))
+            {
+                rows.append(r - 1);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TSeriesCalendar TQVGrideModel::SeriesCalendar(int col) const
+{
+    return ColumnEditor(col) == EditorKind::GregorianDate ? TSeriesCalendar::Gregorian : TSeriesCalendar::Solar;
+}
+
 QStringList TQVGrideModel::ColumnListItems(int col) const
 {
     if (col < 0 || col >= ColCount())
@@ -1155,63 +1182,5 @@ bool CalculateAutoDistinct(const TQVGrideModel &src, TQVGrideModel &dst, const T
     }
     dst.EndUpdate();
     return true;
-}
-
-bool ReadsAsNumber(const QString &text)
-{
-    static const QRegularExpression number(u"^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?\\s*$"_s);
-    return number.match(text).hasMatch();
-}
-
-QString FloatCellText(double value)
-{
-    return AutoFormatNumberText(FloatToGeneralText(value));
-}
-
-QStringList DecimalSeries(const QString &first, const QString &second, int count)
-{
-    if (!first.contains(u'.') && !second.contains(u'.'))
-        return {};
-    const double a = StrToFloatLoose(first, 0);
-    const double step = StrToFloatLoose(second, 0) - a;
-    QStringList series;
-    double v = a;
-    for (int i = 0; i < count; ++i)
-    {
-        series.append(FloatCellText(v));
-        v += step;
-    }
-    return series;
-}
-
-QStringList PastedSeries(const QString &first, const QString &second, int count)
-{
-    QStringList series = DecimalSeries(first, second, count);
-    if (!series.isEmpty() || count <= 0)
-        return series;
-    bool wholeA = false, wholeB = false;
-    const qint64 a = first.trimmed().toLongLong(&wholeA);
-    const qint64 b = second.trimmed().toLongLong(&wholeB);
-    for (int i = 0; i < count; ++i)
-    {
-        if (wholeA && wholeB)
-            series.append(QString::number(a + static_cast<qint64>(i) * (b - a)));
-        else
-            series.append(i % 2 == 0 ? first : second);
-    }
-    return series;
-}
-
-TypedNumber ReformatTypedNumber(const QString &text, int caret)
-{
-    const QString formatted = AutoFormatNumberText(text);
-    if (formatted == text)
-        return {text, caret};
-    int p = caret;
-    if (formatted.size() == text.size() - 1)
-        --p;
-    else if (formatted.size() == text.size() + 1)
-        ++p;
-    return {formatted, std::clamp(p, 0, static_cast<int>(formatted.size()))};
 }
 } // namespace Durvan

@@ -16,6 +16,8 @@ namespace Durvan
 {
 // The text of a cell written with a floating value.
 QString FloatCellText(double value);
+// The calendar two pasted dates are counted on.
+enum class TSeriesCalendar { Solar, Gregorian };
 } // namespace Durvan
 
 // The cells of one invoice table and everything the grid does with them that needs no window.
@@ -109,6 +111,10 @@ public:
     // All data rows, hidden ones included.
     QList<QStringList> DataRows() const;
 
+    // The shown data rows, as model rows, with a line break in a cell: the rows whose height
+    // follows their lines.
+    QList<int> RowsWithLineBreaks() const;
+
     // The header filter. The texts a column's filter list offers: each distinct text the column
     // shows over all data rows, sorted; empty cells are not offered.
     QStringList FilterItems(int col) const;
@@ -154,6 +160,9 @@ public:
     void setStretchCol(int col);
 
     EditorKind ColumnEditor(int col) const;
+    // The calendar a series of dates in the column counts on: Gregorian only in the date
+    // columns of a sheet in Gregorian dates.
+    Durvan::TSeriesCalendar SeriesCalendar(int col) const;
     // The items of a list column's drop-down.
     QStringList ColumnListItems(int col) const;
     // What an editor opened on an empty cell starts with; empty for nothing.
@@ -282,9 +291,16 @@ bool ReadsAsNumber(const QString &text);
 // A series filled from two pasted values over `count` cells; empty when the platform's own
 // series applies (no decimal point in either value).
 QStringList DecimalSeries(const QString &first, const QString &second, int count);
-// Any series filled from two pasted values: the decimal one above, whole numbers counted on by
-// their difference without separators, other texts repeated in turn.
-QStringList PastedSeries(const QString &first, const QString &second, int count);
+// Two dates written year/month/day (or with "-") counted on by their difference in days, in the
+// text form of the first; empty when either is no date of the calendar.
+QStringList DateSeries(const QString &first, const QString &second, int count, TSeriesCalendar calendar);
+// Two times hh:mm (or hh:mm:ss) counted on by their difference, round the clock past midnight,
+// in the text form of the first; empty when either is no time.
+QStringList TimeSeries(const QString &first, const QString &second, int count);
+// Any series filled from two pasted values: the decimal one above, dates and times counted on
+// by their difference, whole numbers by theirs without separators, other texts repeated in turn.
+QStringList PastedSeries(const QString &first, const QString &second, int count,
+                         TSeriesCalendar calendar = TSeriesCalendar::Solar);
 // A typed number reformatted, and where the caret goes so it stays by the same digit.
 struct TypedNumber
 {

@@ -64,6 +64,27 @@ TEST(GrideDocument, AnInvoiceRoundTripsThroughTheGrids)
     EXPECT_EQ(other.grid(0).index(0, 2).data().toString(), u"1,250,000.5"_s);
 }
 
+TEST(GrideDocument, CellsWithLineBreaksKeepTheirLines)
+{
+    QTemporaryDir dir;
+    GrideScreen screen;
+    FakeUi ui;
+    TDurvanDocument doc(&screen, &ui);
+    const QList<QStringList> rows = {{u"خودکار\nآبی"_s, u"12"_s}, {u"first\r\nsecond\n\nfourth\n"_s, u"3"_s}};
+    screen.grid(0).SetDataRows(rows);
+    ui.saveAs = dir.filePath(u"lines"_s);
+    ASSERT_TRUE(doc.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+
+    GrideScreen other;
+    FakeUi otherUi;
+    TDurvanDocument opened(&other, &otherUi);
+    ASSERT_TRUE(opened.Open(true, doc.FileName(), false, false));
+    EXPECT_EQ(other.grid(0).Cell(1, 1), u"خودکار\nآبی"_s);
+    // The lines inside a value stay as they were; the file keeps no value's trailing blanks.
+    EXPECT_EQ(other.grid(0).Cell(1, 2), u"first\r\nsecond\n\nfourth"_s);
+    EXPECT_EQ(other.grid(0).RowsWithLineBreaks(), (QList<int>{0, 1}));
+}
+
 TEST(GrideDocument, AFilteredGridSavesAllRowsOrOnlyTheShownOnes)
 {
     QTemporaryDir dir;

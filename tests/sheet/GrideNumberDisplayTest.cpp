@@ -64,6 +64,60 @@ TEST(GrideNumberDisplay, PastedSeriesOfWholeNumbersAndTexts)
     EXPECT_EQ(Durvan::PastedSeries(u"Kg"_s, u"5"_s, 3), (QStringList{u"Kg"_s, u"5"_s, u"Kg"_s}));
 }
 
+TEST(GrideNumberDisplay, DateAndTimeSeriesCountOnByTheirDifference)
+{
+    using Durvan::TSeriesCalendar;
+    constexpr TSeriesCalendar Solar = TSeriesCalendar::Solar;
+    constexpr TSeriesCalendar Gregorian = TSeriesCalendar::Gregorian;
+    struct Case
+    {
+        QString first;
+        QString second;
+        TSeriesCalendar calendar;
+        QStringList series;
+    };
+    const QList<Case> cases = {
+        {u"1403/01/15"_s, u"1403/01/17"_s, Solar, {u"1403/01/15"_s, u"1403/01/17"_s, u"1403/01/19"_s, u"1403/01/21"_s}},
+        // over the end of a 31-day month, and of a common and a leap year
+        {u"1403/06/30"_s, u"1403/06/31"_s, Solar, {u"1403/06/30"_s, u"1403/06/31"_s, u"1403/07/01"_s, u"1403/07/02"_s}},
+        {u"1402/12/28"_s, u"1402/12/29"_s, Solar, {u"1402/12/28"_s, u"1402/12/29"_s, u"1403/01/01"_s, u"1403/01/02"_s}},
+        {u"1403/12/29"_s, u"1403/12/30"_s, Solar, {u"1403/12/29"_s, u"1403/12/30"_s, u"1404/01/01"_s, u"1404/01/02"_s}},
+        // the first value's form: no zeros before one digit, another separator, counting down
+        {u"1403/1/12"_s, u"1403/1/19"_s, Solar, {u"1403/1/12"_s, u"1403/1/19"_s, u"1403/1/26"_s, u"1403/2/2"_s}},
+        {u"1403-01-02"_s, u"1403-01-01"_s, Solar, {u"1403-01-02"_s, u"1403-01-01"_s, u"1402-12-29"_s, u"1402-12-28"_s}},
+        {u"2024/02/27"_s, u"2024/02/28"_s, Gregorian, {u"2024/02/27"_s, u"2024/02/28"_s, u"2024/02/29"_s, u"2024/03/01"_s}},
+        {u"2023/12/01"_s, u"2023/12/31"_s, Gregorian, {u"2023/12/01"_s, u"2023/12/31"_s, u"2024/01/30"_s, u"2024/02/29"_s}},
+        // times by their difference in minutes, round the clock after midnight and before it
+        {u"08:30"_s, u"09:15"_s, Solar, {u"08:30"_s, u"09:15"_s, u"10:00"_s, u"10:45"_s}},
+        {u"22:00"_s, u"23:30"_s, Solar, {u"22:00"_s, u"23:30"_s, u"01:00"_s, u"02:30"_s}},
+        {u"0:30"_s, u"0:10"_s, Solar, {u"0:30"_s, u"0:10"_s, u"23:50"_s, u"23:30"_s}},
+        {u"10:00:30"_s, u"10:01:00"_s, Solar, {u"10:00:30"_s, u"10:01:00"_s, u"10:01:30"_s, u"10:02:00"_s}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(QString(c.first + u' ' + c.second).toStdString());
+        EXPECT_EQ(Durvan::PastedSeries(c.first, c.second, 4, c.calendar), c.series);
+    }
+
+    // No date of the calendar, or no time: the texts are repeated in turn.
+    const QList<std::pair<QString, TSeriesCalendar>> notDates = {
+        {u"1403/07/31"_s, Solar},     // the seventh solar month has 30 days
+        {u"1403/06/31"_s, Gregorian}, // June has 30
+        {u"1403/13/01"_s, Solar},
+        {u"03/01/15"_s, Solar},
+        {u"24:00"_s, Solar},
+        {u"10:60"_s, Solar},
+    };
+    for (const auto &[text, calendar] : notDates)
+    {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(Durvan::DateSeries(text, text, 3, calendar).isEmpty());
+        EXPECT_TRUE(Durvan::TimeSeries(text, text, 3).isEmpty());
+        EXPECT_EQ(Durvan::PastedSeries(text, u"1403/01/01"_s, 3, calendar),
+                  (QStringList{text, u"1403/01/01"_s, text}));
+    }
+}
+
 TEST(GrideNumberDisplay, TypedNumbersKeepTheCaretByTheSameDigit)
 {
     struct Case

@@ -359,6 +359,32 @@ TEST_F(GrideModelTest, PastingFillsCellsAndSeries)
     EXPECT_EQ(grid.Cell(2, 5), u"a"_s);
 }
 
+TEST_F(GrideModelTest, RowsWithLineBreaksAreFoundAmongTheShownRows)
+{
+    make(3, u"n,n,f"_s, {{u"a"_s, u"1"_s}, {u"b\nc"_s, u"2"_s}, {u"d"_s, u"3"_s}, {u"e"_s, u"4\r\n"_s}});
+    EXPECT_EQ(grid.RowsWithLineBreaks(), (QList<int>{1, 3}));
+    grid.SetColumnFilter(1, {u"a"_s, u"e"_s});
+    EXPECT_EQ(grid.RowsWithLineBreaks(), (QList<int>{1}));
+    grid.ClearFilter();
+    grid.SetCell(1, 2, u"b c"_s);
+    EXPECT_EQ(grid.RowsWithLineBreaks(), (QList<int>{3}));
+}
+
+TEST_F(GrideModelTest, DateSeriesCountOnTheColumnsCalendar)
+{
+    make(3, u"n,t,n"_s, {{}, {}, {}});
+    // The date column of a sheet in Gregorian dates counts on that calendar, other columns on
+    // the solar one, whatever the sheet.
+    grid.setMiladiDate(true);
+    grid.PasteText(u"2024/02/28\n2024/02/29"_s, QRect(1, 1, 2, 3));
+    EXPECT_EQ(grid.CopyText(QRect(1, 1, 2, 3)), u"2024/02/28\t2024/02/28\n2024/02/29\t2024/02/29\n2024/03/01\t2024/02/30"_s);
+    grid.setMiladiDate(false);
+    grid.SetCell(1, 1, u"1403/12/29"_s);
+    grid.SetCell(1, 2, u"1403/12/30"_s);
+    grid.FillSeries(QRect(1, 1, 1, 2), QRect(1, 1, 1, 3));
+    EXPECT_EQ(grid.Cell(1, 3), u"1404/01/01"_s);
+}
+
 TEST(GrideAutoDistinct, GroupsRowsByTheDistinctColumns)
 {
     TQVGrideModel src(0);

@@ -64,6 +64,22 @@ protected:
     TQVGride grid{0};
 };
 
+TEST_F(GrideWidgetTest, DateEditorInANarrowColumnShowsTheWholeDate)
+{
+    grid.setLayoutDirection(Qt::RightToLeft);
+    grid.Model()->SetCell(3, 1, u"1403/01/17"_s);
+    grid.View()->setColumnWidth(3, 50);
+    QApplication::processEvents();
+    auto *picker = qobject_cast<TSolarDatePicker *>(openEditor(3, 0));
+    ASSERT_NE(picker, nullptr);
+    QApplication::processEvents();
+    const QMargins margins = picker->textMargins();
+    const int room = picker->width() - margins.left() - margins.right() - 2 * TQVGride::CellTextMargin;
+    EXPECT_GE(room, picker->fontMetrics().horizontalAdvance(u"1403/01/17"_s));
+    EXPECT_GE(picker->geometry().left(), 0);
+    EXPECT_LE(picker->geometry().right(), picker->parentWidget()->width() - 1);
+}
+
 TEST_F(GrideWidgetTest, EachAttributeGetsItsEditor)
 {
     QSignalSpy changed(&grid, &TQVGride::Changed);
@@ -224,6 +240,123 @@ TEST_F(GrideWidgetTest, PastingTwoValuesFillsTheSelectionWithASeries)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"10\n20\n30\n40"_s);
 }
 
+TEST_F(GrideWidgetTest, PastingTwoDatesFillsTheDateColumnDayByDay)
+{
+    TQVGrideModel *model = grid.Model();
+    model->SetDataRows({{}, {}, {}, {}});
+    grid.View()->setCurrentIndex(model->index(0, 3));
+    grid.View()->selectionModel()->select(QItemSelection(model->index(0, 3), model->index(3, 3)),
+                                          QItemSelectionModel::ClearAndSelect);
+    grid.View()->setFocus();
+    QGuiApplication::clipboard()->setText(u"1403/06/30\r\n1403/06/31\r\n"_s);
+    QTest::keyClick(grid.View(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ((QStringList{model->Cell(3, 1), model->Cell(3, 2), model->Cell(3, 3), model->Cell(3, 4)}),
+              (QStringList{u"1403/06/30"_s, u"1403/06/31"_s, u"1403/07/01"_s, u"1403/07/02"_s}));
+}
+
+TEST_F(GrideWidgetTest, TextCellsTakeLineBreaksAndRowsGrowWhileTyping)
+{
+    TQVGrideModel *model = grid.Model();
+    QTableView *view = grid.View();
+    const int lineHeight = QFontMetrics(view->font()).lineSpacing();
+    QSignalSpy edits(&grid, &TQVGride::EditChange);
+    auto *goods = qobject_cast<QPlainTextEdit *>(openEditor(1, 0));
+    ASSERT_NE(goods, nullptr);
+    goods->setFocus();
+    QTest::keyClicks(goods, u"abc"_s);
+    EXPECT_EQ(view->rowHeight(0), 25);
+    QTest::keyClick(goods, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(goods, u"def"_s);
+    QTest::keyClick(goods, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    QTest::keyClicks(goods, u"g"_s);
+    EXPECT_EQ(goods->toPlainText(), u"abc\ndef\ng"_s);
+    EXPECT_EQ(edits.last().at(1).toString(), u"abc\ndef\ng"_s);
+    // Three lines while typing; the editor grows with its row.
+    EXPECT_GE(view->rowHeight(0), 3 * lineHeight);
+    EXPECT_EQ(goods->geometry(), view->visualRect(model->index(0, 1)));
+    EXPECT_EQ(view->rowHeight(1), 25);
+    // A line typed away makes the row shorter again.
+    QTest::keyClick(goods, Qt::Key_Backspace);
+    QTest::keyClick(goods, Qt::Key_Backspace);
+    const int twoLines = view->rowHeight(0);
+    EXPECT_LT(twoLines, 3 * lineHeight);
+    EXPECT_GE(twoLines, 2 * lineHeight);
+    // Enter alone keeps the lines and moves on; the row keeps its height.
+    QTest::keyClick(goods, Qt::Key_Return);
+    EXPECT_EQ(model->Cell(1, 1), u"abc\ndef"_s);
+    EXPECT_EQ(view->currentIndex(), model->index(0, 2));
+    EXPECT_EQ(view->rowHeight(0), twoLines);
+    // A single line written into the cell gives the row its height back.
+    model->SetCell(1, 1, u"abc"_s);
+    EXPECT_EQ(view->rowHeight(0), 25);
+
+    // Lines typed and then dropped with Escape leave the row as it was.
+    auto *other = qobject_cast<QPlainTextEdit *>(openEditor(1, 1));
+    ASSERT_NE(other, nullptr);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(other, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_GT(view->rowHeight(1), 25);
+    QTest::keyClick(other, Qt::Key_Escape);
+    EXPECT_EQ(model->Cell(1, 2), u"b"_s);
+    EXPECT_EQ(view->rowHeight(1), 25);
+
+    // With the rows not following the typing, lines stay inside the row height the sheet set.
+    grid.SetAutoHeightRows(false);
+    grid.SetRowHeight(30);
+    EXPECT_EQ(view->rowHeight(1), 30);
+    other = qobject_cast<QPlainTextEdit *>(openEditor(1, 1));
+    ASSERT_NE(other, nullptr);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(other, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(other->toPlainText(), u"b\n\n"_s);
+    EXPECT_EQ(view->rowHeight(1), 30);
+    grid.SetRowHeight(10);
+    EXPECT_EQ(grid.RowHeight(), 25);
+
+    // A loaded table: only the rows with line breaks grow, and only while rows follow their text.
+    grid.SetAutoHeightRows(true);
+    model->SetDataRows({{u"one"_s}, {u"two\nlines"_s}, {u"three"_s}});
+    EXPECT_EQ(view->rowHeight(0), 25);
+    EXPECT_GE(view->rowHeight(1), 2 * lineHeight);
+    EXPECT_EQ(view->rowHeight(2), 25);
+    grid.SetAutoHeightRows(false);
+    model->SetDataRows({{u"one"_s}, {u"two\r\nlines"_s}});
+    EXPECT_EQ(view->rowHeight(1), 25);
+    // Lines broken with CR LF open as the same two lines.
+    auto *crlf = qobject_cast<QPlainTextEdit *>(openEditor(1, 1));
+    ASSERT_NE(crlf, nullptr);
+    EXPECT_EQ(crlf->document()->blockCount(), 2);
+    EXPECT_EQ(crlf->toPlainText(), u"two\nlines"_s);
+    view->setCurrentIndex(model->index(0, 1)); // leaves the cell unchanged
+    EXPECT_EQ(model->Cell(1, 2), u"two\r\nlines"_s);
+}
+
+TEST_F(GrideWidgetTest, ArrowKeysLeaveATextCellFromItsFirstAndLastLine)
+{
+    TQVGrideModel *model = grid.Model();
+    QTableView *view = grid.View();
+    auto *goods = qobject_cast<QPlainTextEdit *>(openEditor(1, 1));
+    ASSERT_NE(goods, nullptr);
+    goods->setFocus();
+    QTest::keyClick(goods, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(goods, u"x"_s);
+    // Up from the second line stays in the cell, from the first it goes to the row above.
+    QTest::keyClick(goods, Qt::Key_Up);
+    EXPECT_EQ(view->currentIndex(), model->index(1, 1));
+    EXPECT_EQ(goods->textCursor().blockNumber(), 0);
+    QTest::keyClick(goods, Qt::Key_Up);
+    EXPECT_EQ(view->currentIndex(), model->index(0, 1));
+    EXPECT_EQ(model->Cell(1, 2), u"b\nx"_s);
+    // Down from a one-line cell goes to the row below.
+    auto *first = qobject_cast<QPlainTextEdit *>(openEditor(1, 0));
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Down);
+    EXPECT_EQ(view->currentIndex(), model->index(1, 1));
+}
+
 TEST_F(GrideWidgetTest, DraggingTheSelectionHandleExtendsASeries)
 {
     TQVGrideModel *model = grid.Model();
@@ -275,13 +408,13 @@ TEST_F(GrideWidgetTest, KeyAndMouseHooksSeeTheGridAndItsEditors)
     EXPECT_TRUE(downs.contains(Qt::Key_Insert));
     EXPECT_TRUE(ups.contains(Qt::Key_Insert));
 
-    auto *goods = qobject_cast<QLineEdit *>(openEditor(1, 1));
+    auto *goods = qobject_cast<QPlainTextEdit *>(openEditor(1, 1));
     ASSERT_NE(goods, nullptr);
     goods->setFocus();
     goods->clear();
     downs.clear();
     QTest::keyClicks(goods, u"aqb"_s);
-    EXPECT_EQ(goods->text(), u"xb"_s);
+    EXPECT_EQ(goods->toPlainText(), u"xb"_s);
     EXPECT_EQ(downs.size(), 3);
     // Enter keeps the text and moves on.
     QTest::keyClick(goods, Qt::Key_Return);
@@ -297,9 +430,9 @@ TEST_F(GrideWidgetTest, KeyAndMouseHooksSeeTheGridAndItsEditors)
     downs.clear();
     QTest::keyClick(grid.View(), Qt::Key_A);
     EXPECT_EQ(downs, QList<int>{Qt::Key_A});
-    auto *typed = qobject_cast<QLineEdit *>(grid.View()->indexWidget(model->index(0, 1)));
+    auto *typed = qobject_cast<QPlainTextEdit *>(grid.View()->indexWidget(model->index(0, 1)));
     ASSERT_NE(typed, nullptr);
-    EXPECT_EQ(typed->text(), u"x"_s);
+    EXPECT_EQ(typed->toPlainText(), u"x"_s);
 
     QList<std::pair<Qt::MouseButton, QPoint>> presses;
     QObject::connect(&grid, &TQVGride::MouseDown, &grid,

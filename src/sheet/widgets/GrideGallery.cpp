@@ -28,7 +28,7 @@ QImage RenderGrideGallery(TQVTheme theme)
     setCurrentTheme(theme);
     QWidget page;
     page.setLayoutDirection(Qt::RightToLeft);
-    page.resize(1000, 260);
+    page.resize(1000, 290);
     auto *layout = new QVBoxLayout(&page);
     layout->setContentsMargins(8, 8, 8, 8);
     auto *grid = new TQVGride(0, &page);
@@ -50,7 +50,8 @@ QImage RenderGrideGallery(TQVTheme theme)
     model->SetDataRows({
         {u"Vazir"_s, u"2"_s, units.value(0), u"1250000"_s, u"2500000"_s, u"0"_s, u"225000"_s, u"2725000"_s, u"1403/01/15"_s},
         {u"Durvan"_s, u"12"_s, units.value(1), u"48500"_s, u"582000"_s, u"2000"_s, u"52200"_s, u"632200"_s, u"1403/01/16"_s},
-        {u"Qt 6.4"_s, u"1"_s, units.value(3), u"15750000.5"_s, u"15750000.5"_s, u"750000"_s, u"1350000"_s, u"16350000.5"_s, QString()},
+        // A description over two lines; its row grows to show both.
+        {u"Qt 6.4\nWidgets, Sql"_s, u"1"_s, units.value(3), u"15750000.5"_s, u"15750000.5"_s, u"750000"_s, u"1350000"_s, u"16350000.5"_s, QString()},
         {u"QuaZip"_s, u"3"_s, units.value(4), u"100000"_s, u"300000"_s, u"0"_s, u"27000"_s, u"327000"_s, QString()},
     });
     // A filter on the unit column hides the last row; the footer counts and sums the rows shown.

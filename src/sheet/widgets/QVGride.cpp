@@ -1,5 +1,7 @@
 #include "sheet/widgets/QVGride.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -13,11 +15,13 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "foundation/ColorUtils.h"
+#include "foundation/QVStringTools.h"
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
@@ -28,7 +32,6 @@ using Kind = TQVGrideModel::EditorKind;
 
 namespace
 {
-constexpr int RowHeight = 25;
 constexpr int HeaderHeight = 48;
 const char *const GregorianFormat = "yyyy/MM/dd";
 constexpr int FilterButtonSize = 11;
@@ -45,7 +48,7 @@ QColor tc(TColor color)
 class GrideFooter : public QWidget
 {
 public:
-    explicit GrideFooter(TQVGride *grid) : QWidget(grid), m_grid(grid) { setFixedHeight(RowHeight); }
+    explicit GrideFooter(TQVGride *grid) : QWidget(grid), m_grid(grid) { setFixedHeight(TQVGride::DefaultRowHeight); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -205,6 +208,8 @@ QString editorText(QWidget *editor)
         return date->date().toString(QLatin1StringView(GregorianFormat));
     if (auto *line = qobject_cast<QLineEdit *>(editor))
         return line->text();
+    if (auto *text = qobject_cast<QPlainTextEdit *>(editor))
+        return text->toPlainText();
     return {};
 }
 
@@ -225,6 +230,15 @@ void setEditorText(QWidget *editor, const QString &text)
     }
     else if (auto *line = qobject_cast<QLineEdit *>(editor))
         line->setText(text);
+    else if (auto *lines = qobject_cast<QPlainTextEdit *>(editor))
+    {
+        // Not a change the user made; and all of it selected, as a line editor starts, so a
+        // typed key replaces it.
+        const QSignalBlocker quiet(lines);
+        // Cells written elsewhere may break their lines with CR LF; the editor would see two.
+        lines->setPlainText(Durvan::LineBreaksToLF(text));
+        lines->selectAll();
+    }
 }
 } // namespace
 
@@ -288,11 +302,61 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     case Kind::Plain:
         break;
     }
+    TQVGride *grid = m_grid;
+    if (!model->IsFloatOnlyColumn(col))
+    {
+        // Text may run over more than one line.
+        auto *lines = new QPlainTextEdit(parent);
+        lines->setObjectName(u"grideText"_s);
+        lines->setFrameShape(QFrame::NoFrame);
+        lines->setTabChangesFocus(true);
+        lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        lines->document()->setDocumentMargin(TQVGride::CellTextMargin - 1);
+        lines->setProperty("grideRow", row);
+        connect(lines, &QPlainTextEdit::textChanged, lines,
+                [grid, lines, col, row] { grid->textEditorChanged(lines, col, row); });
+        return lines;
+    }
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(u"grideEdit"_s);
-    TQVGride *grid = m_grid;
     connect(edit, &QLineEdit::textEdited, edit, [grid, edit, col, row] { grid->editorTextEdited(edit, col, row); });
     return edit;
+}
+
+void TQVGrideDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                            const QModelIndex &index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    // A whole date and the calendar button do not fit a narrow column: the editor grows over
+    // the neighbouring cell rather than scrolling the date's start out of sight.
+    int wanted = 0;
+    if (auto *picker = qobject_cast<TSolarDatePicker *>(editor))
+    {
+        const QMargins text = picker->textMargins();
+        wanted = picker->fontMetrics().horizontalAdvance(u"0000/00/00"_s) + text.left() + text.right() +
+                 2 * TQVGride::CellTextMargin + 4;
+    }
+    else if (qobject_cast<QDateEdit *>(editor))
+        wanted = editor->sizeHint().width();
+    const QWidget *room = editor->parentWidget();
+    if (wanted <= editor->width() || !room)
+        return;
+    QRect area = editor->geometry();
+    wanted = std::min(wanted, room->width());
+    if (option.direction == Qt::RightToLeft)
+    {
+        area.setLeft(area.right() - wanted + 1);
+        if (area.left() < 0)
+            area.moveLeft(0);
+    }
+    else
+    {
+        area.setWidth(wanted);
+        if (area.right() >= room->width())
+            area.moveRight(room->width() - 1);
+    }
+    editor->setGeometry(area);
 }
 
 void TQVGrideDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
@@ -314,13 +378,20 @@ void TQVGrideDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 
 void TQVGrideDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    model->setData(index, editorText(editor), Qt::EditRole);
+    const QString text = editorText(editor);
+    // A cell with CR LF breaks the editor did not change keeps them.
+    if (qobject_cast<QPlainTextEdit *>(editor) && Durvan::LineBreaksToLF(index.data(Qt::EditRole).toString()) == text)
+        return;
+    model->setData(index, text, Qt::EditRole);
 }
 
 void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
+    // A line broken with CR LF shows as one break.
+    if (item.text.contains(u'\r'))
+        item.text.remove(u'\r');
     const TQVGride::Colors &colors = m_grid->ThemeColors();
     const QModelIndex current = m_grid->View()->currentIndex();
     const bool activeRow = current.isValid() && current.row() == index.row() && m_grid->Model()->DataRowCount() > 2;
@@ -385,7 +456,12 @@ TQVGride::TQVGride(int iIndex, QWidget *parent)
     m_view->setModel(m_model);
     auto *delegate = new TQVGrideDelegate(this);
     m_view->setItemDelegate(delegate);
-    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { m_hookedKey = nullptr; });
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget *editor) {
+        m_hookedKey = nullptr;
+        // What was typed and not kept no longer sizes the row.
+        if (m_autoHeightRows && qobject_cast<QPlainTextEdit *>(editor))
+            FitRowHeight(editor->property("grideRow").toInt() - 1);
+    });
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setFont(QFont(u"Vazir"_s, 10));
     m_view->setAlternatingRowColors(true);
@@ -394,8 +470,8 @@ TQVGride::TQVGride(int iIndex, QWidget *parent)
     m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_view->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_view->verticalHeader()->setDefaultSectionSize(RowHeight);
-    m_view->verticalHeader()->setMinimumSectionSize(RowHeight);
+    m_view->verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
+    m_view->verticalHeader()->setMinimumSectionSize(DefaultRowHeight);
     m_view->verticalHeader()->setFixedWidth(40);
     m_view->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_view->horizontalHeader()->setFixedHeight(HeaderHeight);
@@ -417,12 +493,24 @@ TQVGride::TQVGride(int iIndex, QWidget *parent)
     connect(m_model, &TQVGrideModel::LayoutChanged, this, &TQVGride::UpdateColumnWidths);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_view->setColumnHidden(0, true);
+        resetRowHeights();
         UpdateColumnWidths();
     });
+    connect(m_model, &TQVGrideModel::CellsChanged, this, &TQVGride::fitChangedRows);
     connect(m_model, &TQVGrideModel::FilterChanged, m_view->horizontalHeader()->viewport(),
             qOverload<>(&QWidget::update));
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    // A column dragged wider or narrower: the rows of more than one line once it settles.
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (m_fitPending || !m_autoHeightRows)
+            return;
+        m_fitPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_fitPending = false;
+            fitMultiLineRows();
+        }, Qt::QueuedConnection);
+    });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
                 if (current.isValid())
@@ -485,6 +573,8 @@ void TQVGride::UpdateColumnWidths()
             m_view->setColumnWidth(c, widths.at(c));
     }
     m_footer->update();
+    // Other widths wrap the lines differently.
+    fitMultiLineRows();
 }
 
 void TQVGride::resizeEvent(QResizeEvent *event)
@@ -578,8 +668,32 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
+        else if (type == QEvent::KeyPress && leavesTextEditor(watched, key))
+        {
+            // Up on the first line, Down on the last and the page keys move between cells, as
+            // they do from a one-line editor.
+            QCoreApplication::sendEvent(m_view, event);
+            return true;
+        }
         else if (type == QEvent::KeyPress && watched != m_view
-                 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier)
+                 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                 && (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        {
+            // Ctrl+Enter or Shift+Enter breaks the line in a text cell; Enter alone moves on.
+            const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+            auto *lines = qobject_cast<QPlainTextEdit *>(watched);
+            if (lines && (held == Qt::ControlModifier || held == Qt::ShiftModifier))
+            {
+                // A cell opens with all its text selected; a new line goes after it rather
+                // than over it.
+                if (lines->textCursor().selectedText().size() == lines->toPlainText().size())
+                    lines->moveCursor(QTextCursor::End);
+                lines->insertPlainText(u"\n"_s);
+                return true;
+            }
+        }
+        else if (type == QEvent::KeyPress && watched != m_view
+                 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
         {
             // Enter in an editor keeps its text and moves on, as on the grid.
             auto *delegate = static_cast<TQVGrideDelegate *>(m_view->itemDelegate());
@@ -671,6 +785,26 @@ bool TQVGride::fillDrag(QEvent *event)
         return true;
     }
     return false;
+}
+
+bool TQVGride::leavesTextEditor(QObject *watched, const QKeyEvent *key) const
+{
+    const auto *lines = qobject_cast<const QPlainTextEdit *>(watched);
+    if (!lines || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (key->key())
+    {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        QTextCursor probe = lines->textCursor();
+        return !probe.movePosition(key->key() == Qt::Key_Up ? QTextCursor::Up : QTextCursor::Down);
+    }
+    default:
+        return false;
+    }
 }
 
 bool TQVGride::keyHooks(QObject *watched, QKeyEvent *key)

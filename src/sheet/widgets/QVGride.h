@@ -12,6 +12,7 @@
 #include "sheet/QVGrideModel.h"
 
 class QHeaderView;
+class QPlainTextEdit;
 
 class TQVGride;
 
@@ -37,6 +38,8 @@ public:
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // Asks for a picture file, starting in `folder`; empty when none was chosen. Tests replace it.
@@ -53,6 +56,10 @@ class TQVGride : public QWidget, public IQVTheme
 {
     Q_OBJECT
 public:
+    static constexpr int DefaultRowHeight = 25;
+    // Room between a cell's edge and its text.
+    static constexpr int CellTextMargin = 4;
+
     explicit TQVGride(int iIndex, QWidget *parent = nullptr);
 
     TQVGrideModel *Model() const { return m_model; }
@@ -67,6 +74,17 @@ public:
     void MoveNextCell();
     // Inserts a row after the current one, as the Insert key does.
     void InsertRowAfterCurrent();
+
+    // The row height the sheet gives its table, never below 25; rows grow from it.
+    int RowHeight() const { return m_rowHeight; }
+    void SetRowHeight(int height);
+    // Whether a row grows and shrinks with the lines of its cells while the user types. While
+    // on, rows whose cells hold line breaks also show all their lines when a table is loaded.
+    bool AutoHeightRows() const { return m_autoHeightRows; }
+    void SetAutoHeightRows(bool on);
+    // Sizes a data row (a model row) to the lines of its cells, never below the row height;
+    // for `editCol` it measures `editText`, what its editor holds, instead of the cell.
+    void FitRowHeight(int modelRow, int editCol = -1, const QString &editText = QString());
 
     // The cell under a point of the grid, as QPoint(column, row) in grid addresses (row 0 the
     // header, the last row the footer); (-1, -1) for none.
@@ -141,10 +159,18 @@ protected:
 private:
     friend class TQVGrideDelegate;
     void editorTextEdited(QLineEdit *editor, int col, int row);
+    void textEditorChanged(QPlainTextEdit *editor, int col, int row);
+    // The rows with line breaks, sized to their lines while rows follow their text.
+    void fitMultiLineRows();
+    // Every row back to the row height.
+    void resetRowHeights();
+    void fitChangedRows(int fromCol, int fromRow, int toCol, int toRow);
     // Watches an editor's keys like the grid's own.
     void watchEditor(QWidget *editor);
     // The key hooks; true when the key is swallowed or was typed as another.
     bool keyHooks(QObject *watched, QKeyEvent *key);
+    // Whether a key at a text cell's editor belongs to the grid: it moves to another cell.
+    bool leavesTextEditor(QObject *watched, const QKeyEvent *key) const;
     void mouseHooks(QObject *watched, QEvent *event);
     // Dragging the selection's handle; true when the event belonged to it.
     bool fillDrag(QEvent *event);
@@ -154,6 +180,10 @@ private:
     QWidget *m_footer;
     Colors m_colors;
     bool m_inOnEdit = false;
+    int m_rowHeight = DefaultRowHeight;
+    bool m_autoHeightRows = true;
+    // A fit of the rows with line breaks is on its way.
+    bool m_fitPending = false;
     // A key is being delivered again by the grid; the hooks have seen it.
     bool m_inKeyReplace = false;
     // The last key the hooks saw at an editor, to know it when it comes on to the view.
