@@ -130,6 +130,7 @@ TEST_F(SheetWindow, SampleSheetFillsTheWindow)
     EXPECT_EQ(grid->Caption().trimmed(), window->currentSheet().ConfigDataTable.at(0).Caption);
     EXPECT_EQ(grid->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), window->currentSheet().GetColCaption(0, 1));
     EXPECT_EQ(grid->ColumnEditor(3), TQVGrideModel::EditorKind::List);
+    EXPECT_EQ(tabs->Gride(0)->RowHeight(), window->currentSheet().ConfigDataTable.at(0).RowHeight);
 
     ASSERT_NE(window->fieldList(), nullptr);
     EXPECT_EQ(window->fieldList()->Count(), 4);

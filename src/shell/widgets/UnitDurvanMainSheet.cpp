@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -130,7 +129,7 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
         grid->setEnabled(true);
         grid->setLayoutDirection(direction);
         Durvan::FillGridFromTable(*grid->Model(), sheet, t, showTaxCode);
-        grid->View()->verticalHeader()->setDefaultSectionSize(table.RowHeight);
+        grid->SetRowHeight(table.RowHeight);
         grid->Header()->setFixedHeight(GRID_HEADER_HEIGHT);
         grid->UpdateColumnWidths();
     }
