@@ -49,13 +49,13 @@ namespace
 constexpr int STATUS_CLOCK_MS = 10000;
 constexpr int SELECT_DOMAIN_MS = 3000;
 constexpr int SELLER_PROFILES = 7;
+} // namespace
 
-void logFailure(const char *what, const Durvan::Result<void> &result)
+void TfrmDurvanMain::logFailure(const char *what, const Durvan::Result<void> &result)
 {
     if (!result.ok())
         qCWarning(lcShell) << what << result.error().message;
 }
-} // namespace
 
 TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Durvan::TStartupState &state, IShellPrompts &prompts,
                                TQVMultiLanguage *language, bool showSplash, QWidget *parent)

@@ -166,6 +166,8 @@ private:
     void rebuildRecentMenu();
     void showSplash();
     void sizeSummaryPanel();
+    // A settings file that cannot be read or written is logged; the window goes on without it.
+    static void logFailure(const char *what, const Durvan::Result<void> &result);
 
     TShellServices m_services;
     std::unique_ptr<TQVDurvan> CurDurvanInterface;

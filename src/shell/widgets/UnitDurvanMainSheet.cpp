@@ -37,12 +37,6 @@ constexpr int SUMMARY_MIN_HEIGHT = 80;
 constexpr int SUMMARY_PADDING = 8;
 // Room kept for the window's own strips under the page control.
 constexpr int SUMMARY_SPARE_HEIGHT = 130;
-
-void logFailure(const char *what, const Durvan::Result<void> &result)
-{
-    if (!result.ok())
-        qCWarning(lcShell) << what << result.error().message;
-}
 } // namespace
 
 bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
