@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVStringTools.h"
@@ -66,6 +67,42 @@ bool rowIsEmpty(const TQVGrideModel &grid, const TConfigDataTable &table, int ro
 bool isDestination(const TRowCalculations &calculation, int col)
 {
     return calculation.DestCols.Contains(col);
+}
+} // namespace
+
+namespace
+{
+// The sheet's summed columns: each sum goes to its own footer cell or a neighbour's, as the
+// sheet places it; the end-sum column always to its own.
+double writeColumnSums(TQVGrideModel &grid, const TConfigDataTable &table)
+{
+    if (!grid.FooterVisible() || grid.RowCount() < 2)
+        return 0;
+    const double endSum = table.ES >= 1 && table.ES < grid.ColCount() ? grid.ColumnSum(table.ES, 1, grid.DataRowCount()) : 0;
+    const int footer = grid.RowCount() - 1;
+    TQKStrings items = table.CS;
+    for (int i = 0; i < items.GetCount(); ++i)
+    {
+        const int c = items.GetItem(i, 1);
+        if (c < 1 || c >= grid.ColCount() || c >= table.ColumnsType.size())
+            continue;
+        const TColumnType type = table.ColumnsType.at(c);
+        const bool endSum = type == TColumnType::ctES;
+        if (type != TColumnType::ctCS && type != TColumnType::ctCalc && !endSum)
+            continue;
+        int target = c;
+        if (!endSum && c < table.SumPosition.size())
+        {
+            if (table.SumPosition.at(c) == TSumPosition::spNext)
+                target = c + 1;
+            else if (table.SumPosition.at(c) == TSumPosition::spPrv)
+                target = c - 1;
+        }
+        if (target < 1 || target >= grid.ColCount())
+            continue;
+        grid.SetCell(target, footer, Durvan::FloatToMoneyText(grid.ColumnSum(c, 1, grid.DataRowCount())));
+    }
+    return endSum;
 }
 } // namespace
 
@@ -180,6 +217,7 @@ void FillFieldList(EndCalcFieldList &list, TQVDurvan &sheet)
 
 void CalculateSheet(TQVDurvan &sheet, const QList<TQVGrideModel *> &grids, EndCalcFieldList *fields)
 {
+    double runningTotal = 0;
     for (int t = 0; t < grids.size() && t < sheet.TableCount(); ++t)
     {
         TQVGrideModel &grid = *grids.at(t);
@@ -198,11 +236,13 @@ void CalculateSheet(TQVDurvan &sheet, const QList<TQVGrideModel *> &grids, EndCa
             }
         }
         grid.UpdateFooter();
+        // Until the sheet's own calculation order is followed, every table adds its end sum.
+        runningTotal += writeColumnSums(grid, table);
         grid.EndUpdate();
     }
     if (fields && fields->Count() > 0)
     {
-        const Result<ECAmount> total = fields->CalculateAll(ECAmount(), ECAmount());
+        const Result<ECAmount> total = fields->CalculateAll(ECAmount::fromFloatRounded(runningTotal), ECAmount());
         if (!total.ok())
             qCWarning(lcShell) << "the end calculation failed:" << total.error().message;
     }

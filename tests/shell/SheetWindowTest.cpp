@@ -11,6 +11,7 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/QVDurvan.h"
+#include "sheet/ValueResolver.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
@@ -311,4 +312,47 @@ TEST_F(SheetWindow, WarehouseAndQuickGoodsFollowTheSheet)
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
     EXPECT_TRUE(quickGoods->QSBankHasCode(u"A1"_s));
     EXPECT_EQ(warehouse.loads, 2);
+}
+
+TEST_F(SheetWindow, RecalculatingFillsRowsFooterAndEndFields)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    TQVGrideModel *grid = window->gridTabs()->Gride(0)->Model();
+    // Two rows: quantity in column 2, unit price in column 4.
+    grid->SetCell(1, 1, u"pen"_s);
+    grid->SetCell(2, 1, u"2"_s);
+    grid->SetCell(4, 1, u"1000"_s);
+    grid->SetCell(1, 2, u"ink"_s);
+    grid->SetCell(2, 2, u"3"_s);
+    grid->SetCell(4, 2, u"500"_s);
+    window->CalcAll();
+
+    const auto number = [](const QString &text) {
+        bool ok = false;
+        const double value = QString(text).remove(u',').toDouble(&ok);
+        return ok ? value : -1.0;
+    };
+    EXPECT_EQ(number(grid->Cell(5, 1)), 2000);
+    EXPECT_EQ(number(grid->Cell(5, 2)), 1500);
+    EXPECT_EQ(number(grid->FooterText(5)), 3500);
+    EXPECT_EQ(number(grid->FooterText(8)), number(grid->Cell(8, 1)) + number(grid->Cell(8, 2)));
+
+    // The end fields read the footer sums by name.
+    ValueResolver &names = Durvan::CurrentValueResolver();
+    EXPECT_EQ(number(names.Read(u"%jam"_s)), 3500);
+    EXPECT_EQ(number(names.Read(u"%maliyat"_s)), number(grid->FooterText(7)));
+    EXPECT_GT(number(names.Read(u"%maliyat"_s)), 0);
+    EXPECT_EQ(number(names.Read(u"%pay"_s)), 3500 + number(grid->FooterText(7)));
+    EXPECT_EQ(names.Read(u"@edtComCaption"_s), window->currentSheet().ConfigDataSettings.def_ComCaption);
+}
+
+TEST_F(SheetWindow, TheWindowAnswersNamesOnlyWhileItLives)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    window->findChild<TShellEdit *>(u"edtNumber"_s)->setText(u"42"_s);
+    EXPECT_EQ(Durvan::CurrentValueResolver().Read(u"@Number"_s), u"42"_s);
+    Durvan::CurrentValueResolver().Write(u"#sharh"_s, u"first"_s);
+    EXPECT_EQ(window->gridTabs()->Gride(0)->Model()->Cell(1, 1), u"first"_s);
+    window.reset();
+    EXPECT_EQ(Durvan::CurrentValueResolver().Read(u"@Number"_s, u"v"_s), u"v"_s);
 }

@@ -41,6 +41,7 @@
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/TQVSplash.h"
+#include "shell/widgets/WindowNames.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -84,6 +85,8 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     OtherDurvanInterface = std::make_unique<TQVDurvan>();
     createFolderView();
     createSheetWidgets();
+    // Sheets name values only through the program's resolver, so it must stand before any loads.
+    m_names = std::make_unique<TMainWindowNames>(*this);
     ApplyTheme(Durvan::CurrentTheme());
     if (m_services.CreateDocument)
         m_document = m_services.CreateDocument();

@@ -32,6 +32,7 @@ class TQVECList;
 class TSolarDatePicker;
 class TSolarMonthCalendar;
 class TStringListHolder;
+class TMainWindowNames;
 
 namespace Durvan
 {
@@ -223,4 +224,6 @@ private:
     bool FQBankInBottom = true;
     int FLastEditTab = 0;
     int FLastRibbonTab = 0;
+    // Last, so the names go before anything they reach.
+    std::unique_ptr<TMainWindowNames> m_names;
 };
