@@ -145,6 +145,17 @@ TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
         const std::unique_ptr<TfrmDurvanMain> made = makeWindow();
         TfrmDurvanMain &window = *made;
         ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+        // Two filled rows, so the calculated cells, the footer and the fields show numbers.
+        TQVGrideModel *rows = window.gridTabs()->Gride(0)->Model();
+        const QList<QStringList> filled = {{u"Pen"_s, u"2"_s, u"1,250,000"_s}, {u"Notebook"_s, u"3"_s, u"480,000"_s}};
+        for (int r = 0; r < filled.size(); ++r)
+        {
+            rows->SetCell(1, r + 1, filled.at(r).at(0));
+            rows->SetCell(2, r + 1, filled.at(r).at(1));
+            rows->SetCell(4, r + 1, filled.at(r).at(2));
+        }
+        window.CalcAll();
+        EXPECT_FALSE(rows->FooterText(8).isEmpty());
         const QImage picture = window.grab().toImage();
         EXPECT_EQ(picture.size(), QSize(1366, 768));
 
