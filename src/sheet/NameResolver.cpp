@@ -10,7 +10,6 @@
 #include "foundation/QVStringTools.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/EndCalcFieldList.h"
-#include "sheet/FormulaFunctions.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/UnitCalculations.h"
 
@@ -164,20 +163,8 @@ void NameResolver::GetSetValueByName(const QString &Name, bool Get, const QStrin
         return;
     }
 
-    if (Durvan::IsMemorySlotName(name))
-    {
-        const int slot = Durvan::MemorySlotOfName(name);
-        if (Get)
-            Result = Durvan::CalcValues().Get(slot);
-        else
-            Durvan::CalcValues().Set(slot, value);
+    if (Durvan::AnswerEngineName(name, Get, value, Result))
         return;
-    }
-    if (Durvan::IsFunctionName(name))
-    {
-        Result = Durvan::EvaluateFormulaFunction(name, {}, QString(), 0).toText();
-        return;
-    }
     // Template variables ("<date>" and the like) are not known yet: the name comes back as it is.
     Result = name;
 }

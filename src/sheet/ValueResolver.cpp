@@ -4,47 +4,18 @@
 #include "foundation/QVStringTools.h"
 #include "sheet/FormulaFunctions.h"
 #include "sheet/FormulaHost.h"
+#include "sheet/NameResolver.h"
 #include "sheet/UnitCalculations.h"
 
 namespace
 {
-bool isBackquoted(const QString &text)
-{
-    return text.size() > 1 && text.startsWith(u'`') && text.endsWith(u'`');
-}
-
-// The names every resolver answers the same way, whatever window stands behind it.
-bool answerEngineName(const QString &name, bool get, const QString &value, QString &result)
-{
-    if (isBackquoted(name))
-    {
-        result = Durvan::ApplyTextEscapes(name.mid(1, name.size() - 2));
-        return true;
-    }
-    if (Durvan::IsMemorySlotName(name))
-    {
-        const int slot = Durvan::MemorySlotOfName(name);
-        if (get)
-            result = Durvan::CalcValues().Get(slot);
-        else
-            Durvan::CalcValues().Set(slot, value);
-        return true;
-    }
-    if (Durvan::IsFunctionName(name))
-    {
-        result = Durvan::EvaluateFormulaFunction(name, {}, QString(), 0).toText();
-        return true;
-    }
-    return false;
-}
-
 class EngineOnlyResolver final : public ValueResolver
 {
 public:
     void GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result, int) override
     {
         Result = Durvan::TrimText(Value);
-        answerEngineName(Durvan::TrimText(Name), Get, Result, Result);
+        Durvan::AnswerEngineName(Durvan::TrimText(Name), Get, Result, Result);
     }
 };
 
@@ -72,7 +43,7 @@ void MemoryValueResolver::GetSetValueByName(const QString &Name, bool Get, const
     const QString name = Durvan::TrimText(Name);
     const QString value = Durvan::TrimText(Value);
     Result = value;
-    if (name.isEmpty() || answerEngineName(name, Get, value, Result))
+    if (name.isEmpty() || Durvan::AnswerEngineName(name, Get, value, Result))
         return;
     const QString key = name.toLower();
     if (Get)
@@ -102,6 +73,30 @@ QString MemoryValueResolver::value(const QString &name) const
 
 namespace Durvan
 {
+bool AnswerEngineName(const QString &name, bool get, const QString &value, QString &result)
+{
+    if (IsBackquotedText(name))
+    {
+        result = ApplyTextEscapes(name.mid(1, name.size() - 2));
+        return true;
+    }
+    if (IsMemorySlotName(name))
+    {
+        const int slot = MemorySlotOfName(name);
+        if (get)
+            result = CalcValues().Get(slot);
+        else
+            CalcValues().Set(slot, value);
+        return true;
+    }
+    if (IsFunctionName(name))
+    {
+        result = EvaluateFormulaFunction(name, {}, QString(), 0).toText();
+        return true;
+    }
+    return false;
+}
+
 ValueResolver &CurrentValueResolver()
 {
     return *currentResolver;

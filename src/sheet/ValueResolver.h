@@ -41,6 +41,10 @@ private:
 
 namespace Durvan
 {
+// The names every resolver answers the same way, whatever window stands behind it: backquoted
+// literals, memory slots of the formula buffer and formula functions. False for any other name.
+bool AnswerEngineName(const QString &name, bool get, const QString &value, QString &result);
+
 // The program-wide resolver. Never null: until one is installed a resolver that knows only
 // literals, memory slots and functions answers.
 ValueResolver &CurrentValueResolver();

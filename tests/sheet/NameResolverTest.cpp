@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -236,13 +237,14 @@ TEST_F(NameResolverTest, ReadsByNameForm)
 TEST_F(NameResolverTest, EachColumnHasItsOwnCursor)
 {
     grid(0).TableAccess.Reset();
-    EXPECT_EQ(read(u"#3_"_s), u"Unit price"_s); // the header row before the first step
-    EXPECT_EQ(read(u"#3"_s), u"100"_s);
-    EXPECT_EQ(read(u"#Price"_s), u"50"_s);
-    EXPECT_EQ(read(u"#name"_s), u"pen"_s);
-    EXPECT_EQ(read(u"#3"_s), u"10"_s);
-    EXPECT_EQ(read(u"#3_"_s), u"10"_s);
-    EXPECT_EQ(read(u"#3_"_s), u"10"_s);
+    // Read in this order: "#3_" stands on the header row before the first step, and "#Price"
+    // walks the same cursor as "#3".
+    const std::vector<std::pair<QString, QString>> walk = {
+        {u"#3_"_s, u"Unit price"_s}, {u"#3"_s, u"100"_s}, {u"#Price"_s, u"50"_s}, {u"#name"_s, u"pen"_s},
+        {u"#3"_s, u"10"_s},          {u"#3_"_s, u"10"_s}, {u"#3_"_s, u"10"_s},
+    };
+    for (std::size_t i = 0; i < walk.size(); ++i)
+        EXPECT_EQ(read(walk.at(i).first), walk.at(i).second) << "step " << i;
     grid(0).TableAccess.Reset();
     EXPECT_EQ(read(u"#3"_s), u"100"_s);
 }
@@ -278,15 +280,23 @@ TEST_F(NameResolverTest, ControlsByFieldName)
     host.main.labels[u"mmocomname"_s] = u"Seller"_s;
     host.options.texts[u"chkround"_s] = u"true"_s;
 
-    EXPECT_EQ(read(u"@edtNumber"_s), u"17"_s);
-    EXPECT_EQ(read(u"@Number"_s), u"17"_s);
-    EXPECT_EQ(read(u"@ComName.0"_s), u"first"_s);
-    EXPECT_EQ(read(u"@ComName.1"_s), u"second"_s);
-    EXPECT_EQ(read(u"@ComName.9"_s), QString());
-    EXPECT_EQ(read(u"@ComName.cap"_s), u"Seller"_s);
-    // Not on the main window: the options window answers; a read that passed a value stops early.
-    EXPECT_EQ(read(u"@Round"_s), u"true"_s);
-    EXPECT_EQ(read(u"@Round"_s, u"given"_s), u"given"_s);
+    // name, value passed, answer
+    const std::vector<std::array<QString, 3>> reads = {
+        {u"@edtNumber"_s, QString(), u"17"_s},
+        {u"@Number"_s, QString(), u"17"_s},
+        {u"@ComName.0"_s, QString(), u"first"_s},
+        {u"@ComName.1"_s, QString(), u"second"_s},
+        {u"@ComName.9"_s, QString(), QString()},
+        {u"@ComName.cap"_s, QString(), u"Seller"_s},
+        // Not on the main window: the options window answers; a read that passed a value stops early.
+        {u"@Round"_s, QString(), u"true"_s},
+        {u"@Round"_s, u"given"_s, u"given"_s},
+    };
+    for (const auto &[name, value, expected] : reads)
+    {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(read(name, value), expected);
+    }
 
     // A control named exactly so wins over the prefixed one.
     host.main.texts[u"number"_s] = u"bare"_s;
