@@ -2,6 +2,7 @@
 #include <QStringDecoder>
 
 #include "sheet/DurvanDocument.h"
+#include "sheet/NameResolver.h"
 #include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,7 +72,7 @@ QString ColumnLetters(int col)
 
 QString CellKey(int table, int col, int row)
 {
-    return MakeCellNamePrefix(table, u'#') + ColumnLetters(col) + QString::number(row);
+    return MakeCellNamePrefix(table, u'#') + CellName(col, row);
 }
 
 bool ParseCellKey(const QString &key, int &table, int &col, int &row)
@@ -82,15 +83,11 @@ bool ParseCellKey(const QString &key, int &table, int &col, int &row)
     table = ExtractCellTableIndex(u'#', rest);
     rest = rest.startsWith(u'#') ? rest.mid(1) : rest;
     int i = 0;
-    col = 0;
     while (i < rest.size() && rest.at(i) >= u'A' && rest.at(i) <= u'Z')
-    {
-        col = col * 26 + (rest.at(i).unicode() - u'A' + 1);
         ++i;
-    }
     if (i == 0 || i > 4)
         return false;
-    col -= 1;
+    col = LettersToColumnIndex(rest.left(i));
     bool ok = false;
     row = rest.mid(i).toInt(&ok);
     return ok && row >= 1;
