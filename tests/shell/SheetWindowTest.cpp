@@ -346,6 +346,19 @@ TEST_F(SheetWindow, RecalculatingFillsRowsFooterAndEndFields)
     EXPECT_EQ(names.Read(u"@edtComCaption"_s), window->currentSheet().ConfigDataSettings.def_ComCaption);
 }
 
+TEST_F(SheetWindow, TypingIntoTheGridRecalculatesAndMarksTheInvoice)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    TQVGrideModel *grid = window->gridTabs()->Gride(0)->Model();
+    // What the user types arrives through the model, as an editor commits it.
+    ASSERT_TRUE(grid->setData(grid->index(0, 2), u"2"_s, Qt::EditRole));
+    ASSERT_TRUE(grid->setData(grid->index(0, 4), u"1000"_s, Qt::EditRole));
+    const auto number = [](const QString &text) { return QString(text).remove(u',').toDouble(); };
+    EXPECT_EQ(number(grid->Cell(5, 1)), 2000);
+    EXPECT_EQ(number(Durvan::CurrentValueResolver().Read(u"%jam"_s)), 2000);
+    EXPECT_TRUE(window->document().Changed());
+}
+
 TEST_F(SheetWindow, TheWindowAnswersNamesOnlyWhileItLives)
 {
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));

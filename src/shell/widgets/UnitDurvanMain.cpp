@@ -176,8 +176,21 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     // Typing a note or an end-calculation value changes the invoice.
     connect(findChild<QPlainTextEdit *>(u"mmoNote"_s), &QPlainTextEdit::textChanged, this,
             [this] { SetDocumentChanged(true); });
+    // What changes the invoice's figures runs the whole calculation again.
     if (m_ecControls)
-        connect(m_ecControls, &TQVECList::OnChange, this, [this] { SetDocumentChanged(true); });
+        connect(m_ecControls, &TQVECList::OnChange, this, [this] {
+            CalcAll();
+            SetDocumentChanged(true);
+        });
+    connect(m_gride, &TQVGrideTab::GrideCellsChanged, this, [this](TQVGride *grid) {
+        // Tables built from other tables follow the run; they do not start one.
+        if (grid->Model()->TableType() != TTableType::ttNormal)
+            return;
+        CalcAll();
+        SetDocumentChanged(true);
+    });
+    connect(m_gride, &TQVGrideTab::GrideComboChange, this, [this] { CalcAll(); });
+    connect(m_txtDate, &TSolarDatePicker::TextChanged, this, [this] { CalcAll(); });
     connect(action(u"actMute"_s), &QAction::toggled, Alert, &TQVAlert::setMute);
     connect(action(u"actExit"_s), &QAction::triggered, this, &QWidget::close);
     for (const QString &name : {u"actShowHelp"_s, u"actGoOnlineHelp"_s})

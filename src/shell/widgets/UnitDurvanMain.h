@@ -217,6 +217,7 @@ private:
 
     QString m_sheetName;
     bool m_sheetLoaded = false;
+    bool FInCalc = false; // a calculation run is under way
     bool m_customerTabShown = true;
     bool FStarting = true;
     int FPrintCount = 0;

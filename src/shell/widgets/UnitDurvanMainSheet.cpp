@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QUrl>
@@ -260,8 +261,11 @@ void TfrmDurvanMain::actOpenInterfaceExecute()
 
 void TfrmDurvanMain::CalcAll()
 {
-    if (!m_sheetLoaded)
+    // The run's own cell writes come back here through the grids' change events: one user
+    // action gives one run.
+    if (!m_sheetLoaded || FInCalc)
         return;
+    const QScopedValueRollback inCalc(FInCalc, true);
     QList<TQVGrideModel *> grids;
     for (int i = 0; i < m_gride->Count(); ++i)
         grids.append(m_gride->Gride(i)->Model());
