@@ -532,8 +532,7 @@ Result<CustomerIndex *> CustomerBook::currentIndex() const
         dropIndex();
         return now.error();
     }
-    if (m_index && now.value().ownChanges == m_indexStamp.ownChanges
-        && now.value().dataVersion == m_indexStamp.dataVersion)
+    if (m_index && now.value() == m_indexStamp)
         return m_index.get();
 
     dropIndex();
@@ -574,8 +573,7 @@ bool CustomerBook::indexIsCurrent() const
     if (!m_index)
         return false;
     const Result<Stamp> now = stamp();
-    return now && now.value().ownChanges == m_indexStamp.ownChanges
-           && now.value().dataVersion == m_indexStamp.dataVersion;
+    return now && now.value() == m_indexStamp;
 }
 
 void CustomerBook::afterOwnWrite(bool wasCurrent, bool written, qint64 id)

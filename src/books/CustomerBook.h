@@ -115,6 +115,7 @@ private:
     {
         qint64 ownChanges = -1;
         qint64 dataVersion = -1;
+        bool operator==(const Stamp &) const = default;
     };
     Result<Stamp> stamp() const;
     // The copy in memory, read again when the file changed since it was read.

@@ -87,11 +87,11 @@ double writeColumnSums(TQVGrideModel &grid, const TConfigDataTable &table)
         if (c < 1 || c >= grid.ColCount() || c >= table.ColumnsType.size())
             continue;
         const TColumnType type = table.ColumnsType.at(c);
-        const bool endSum = type == TColumnType::ctES;
-        if (type != TColumnType::ctCS && type != TColumnType::ctCalc && !endSum)
+        const bool endColumn = type == TColumnType::ctES;
+        if (type != TColumnType::ctCS && type != TColumnType::ctCalc && !endColumn)
             continue;
         int target = c;
-        if (!endSum && c < table.SumPosition.size())
+        if (!endColumn && c < table.SumPosition.size())
         {
             if (table.SumPosition.at(c) == TSumPosition::spNext)
                 target = c + 1;
