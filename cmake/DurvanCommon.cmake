@@ -40,7 +40,7 @@ function(durvan_add_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DURVAN_TEST=1"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DURVAN_TEST=1;DURVAN_SECRET_STORE=file"
                TIMEOUT 300
                ${lock_property})
 endfunction()
