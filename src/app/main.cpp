@@ -8,6 +8,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
+#include "sheet/Invoice.h"
 #include "shell/CardPayEngineAdapter.h"
 #include "shell/FileDispatcher.h"
 #include "shell/FileTypeHandlers.h"
@@ -81,7 +82,8 @@ int main(int argc, char *argv[])
     TShellServices services;
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
     services.TaxProductionAddress = TaxProductionAddress();
-    TfrmDurvanMain window(std::move(services), state, prompts, language, !quitAfterStart);
+    Invoice invoice;
+    TfrmDurvanMain window(std::move(services), invoice, state, prompts, language, !quitAfterStart);
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.
     window.ApplySettings();

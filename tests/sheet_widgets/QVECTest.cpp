@@ -164,7 +164,8 @@ TEST(QVECList, RowsHoldTheirFieldsAndHideWithThem)
     MemoryValueResolver resolver;
     Durvan::setValueResolver(&resolver);
     resolver.setValue(u"show"_s, u"1"_s);
-    TQVECList list;
+    EndCalcFieldList fields;
+    TQVECList list(fields);
     list.resize(600, 400);
     for (const QString &attrib : {u"g+"_s, u"+"_s, u"+"_s, u"g+"_s, u"+"_s})
         list.AddItem(u"f"_s, u"c"_s, QString(), attrib, u"show:1"_s, 100, 0);
@@ -240,7 +241,8 @@ TEST(QVEC, ListKindSwitchesBetweenFixedAndTypedCombo)
 
 TEST(QVECList, ClearingWhileAnEditorHasTheFocusTouchesNoFreedField)
 {
-    TQVECList list;
+    EndCalcFieldList fields;
+    TQVECList list(fields);
     list.AddItem(u"a"_s, u"c"_s, u"1"_s, u"+"_s, QString(), 100, 0);
     list.AddItem(u"b"_s, u"c"_s, u"x"_s, u"m"_s, QString(), 100, 0);
     list.show();

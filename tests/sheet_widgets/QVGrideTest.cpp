@@ -61,7 +61,8 @@ protected:
     }
 
     MemoryValueResolver resolver;
-    TQVGride grid{0};
+    TQVGrideModel table;
+    TQVGride grid{&table};
 };
 
 TEST_F(GrideWidgetTest, DateEditorInANarrowColumnShowsTheWholeDate)
@@ -510,14 +511,22 @@ TEST_F(GrideWidgetTest, EditAndColourHooksAndListEvents)
 
 TEST(GrideTabSet, TabsGridsAndForwardedEvents)
 {
+    TQVGrideModel goods;
+    TQVGrideModel summary;
+    for (auto [model, caption] : {std::pair{&goods, u"  کالاها  "_s}, std::pair{&summary, u"  خلاصه  "_s}})
+    {
+        model->setColCount(3);
+        model->SetAttribs(u"n,n,$"_s);
+        model->setCaption(caption);
+    }
     TQVGrideTab tabs;
     tabs.resize(600, 300);
     tabs.show();
     EXPECT_EQ(tabs.ActiveGride(), nullptr);
-    tabs.AddTab(3, u"n,n,$"_s, u"کالاها"_s);
+    tabs.AddTab(&goods);
     EXPECT_EQ(tabs.TabIndex(), 0);
     EXPECT_FALSE(tabs.TabSet()->isVisible());
-    tabs.AddTab(3, u"n,n,$"_s, u"خلاصه"_s);
+    tabs.AddTab(&summary);
     EXPECT_TRUE(tabs.TabSet()->isVisible());
     EXPECT_EQ(tabs.TabSet()->tabText(1), u"  خلاصه  "_s);
     EXPECT_EQ(tabs.Count(), 2);

@@ -28,6 +28,7 @@
 #include "sheet/QVDurvan.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "sheet/Invoice.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
@@ -68,7 +69,7 @@ protected:
 
     std::unique_ptr<TfrmDurvanMain> makeWindow()
     {
-        return std::make_unique<TfrmDurvanMain>(services(), state, prompts, nullptr, false);
+        return std::make_unique<TfrmDurvanMain>(services(), invoice, state, prompts, nullptr, false);
     }
 
     void writeSettings(const QString &key, const QString &value)
@@ -87,6 +88,7 @@ protected:
 
     QStringList log;
     Durvan::TStartupState state;
+    Invoice invoice;
     FakePrompts prompts;
     FakeDocument *document = nullptr;
     FakeFolderView *folderView = nullptr;
@@ -405,12 +407,13 @@ TEST_F(MainWindowTest, DateBoxShowsTodayInTheChosenCalendar)
     EXPECT_EQ(date->DateKind(), TDateKind::dkSolar);
     EXPECT_EQ(date->property("Text").toString(), Durvan::SolarDateText(QDate::currentDate()));
 
-    // A key typed into the box changes the document; a date set from outside does not.
+    // The box shows the invoice's date and writes what is typed into it; without a sheet the
+    // document does not change.
     EXPECT_TRUE(date->setProperty("Text", u"1402/05/11"_s));
+    EXPECT_EQ(invoice.Date(), u"1402/05/11"_s);
+    invoice.SetHeaderValue(u"Date"_s, u"1402/05/12"_s);
+    EXPECT_EQ(date->text(), u"1402/05/12"_s);
     EXPECT_FALSE(document->changed);
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, u"1"_s);
-    QApplication::sendEvent(date, &key);
-    EXPECT_TRUE(document->changed);
 }
 
 class FakeOptions final : public IOptionsValues
@@ -439,7 +442,7 @@ TEST_F(MainWindowTest, ApplySettingsFillsListsTitlesProfilesAndSmsMode)
     TShellServices s = services();
     s.Tax = &tax;
     s.Options = &options;
-    TfrmDurvanMain window(std::move(s), state, prompts, nullptr, false);
+    TfrmDurvanMain window(std::move(s), invoice, state, prompts, nullptr, false);
     auto *title = window.findChild<QComboBox *>(u"cmbTittle"_s);
     title->setEditText(u"فاکتور ویژه"_s);
 
@@ -486,17 +489,15 @@ TEST_F(MainWindowTest, ApplySettingsWithoutTheOptionsWindowReadsTheSettingsFile)
     EXPECT_EQ(webPanel->mode, TQVApiServiceMode::asmQVApi);
 }
 
-TEST_F(MainWindowTest, NoteAndFieldChangesMarkTheDocumentAndSeparatorsFollowTheirSwitch)
+TEST_F(MainWindowTest, NoteIsTheInvoicesAndSeparatorsFollowTheirSwitch)
 {
     auto window = makeWindow();
     auto *note = window->findChild<QPlainTextEdit *>(u"mmoNote"_s);
     ASSERT_NE(note, nullptr);
     note->setPlainText(u"تحویل فوری"_s);
-    EXPECT_TRUE(document->changed);
-    document->changed = false;
+    EXPECT_EQ(invoice.HeaderValue(u"Note"_s), u"تحویل فوری"_s);
     auto *fields = window->findChild<TQVECList *>(u"ECControls"_s);
-    emit fields->OnChange(nullptr);
-    EXPECT_TRUE(document->changed);
+    ASSERT_NE(fields, nullptr);
 
     window->action(u"actShowECBBorder"_s)->setChecked(true);
     EXPECT_TRUE(fields->ShowBottomBorder());
@@ -611,7 +612,7 @@ TEST_F(MainWindowTest, LeftToRightLanguageMirrorsThePages)
     language.LoadLanguageDataFromFile(folder + u"en.qvl"_s, false);
     ASSERT_EQ(language.BidiMode(), Qt::LeftToRight);
 
-    TfrmDurvanMain window(services(), state, prompts, &language, false);
+    TfrmDurvanMain window(services(), invoice, state, prompts, &language, false);
     window.ApplyMultiLanguage();
     for (int page : {TfrmDurvanMain::tsDurvan, TfrmDurvanMain::tsCustumer, TfrmDurvanMain::tsShoper})
         EXPECT_EQ(window.pages()->widget(page)->layoutDirection(), Qt::LeftToRight);

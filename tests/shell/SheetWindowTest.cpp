@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
 #include <QTabBar>
@@ -10,6 +12,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
+#include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/ValueResolver.h"
 #include "sheet/widgets/QVECList.h"
@@ -78,7 +81,7 @@ protected:
         services.Warehouse = &warehouse;
         services.CreateQuickGoods = [this](QWidget *parent) { return quickGoods = new FakeQuickGoods(&log, parent); };
         services.OpenWebPage = [this](const QString &url) { openedPages.append(url); };
-        auto made = std::make_unique<TfrmDurvanMain>(std::move(services), state, prompts, nullptr, false);
+        auto made = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
         made->resize(1366, 768);
         return made;
     }
@@ -108,6 +111,7 @@ protected:
     FakeWarehouse warehouse;
     FakeQuickGoods *quickGoods = nullptr;
     QStringList log;
+    Invoice invoice;
     std::unique_ptr<TfrmDurvanMain> window;
 };
 } // namespace
@@ -357,6 +361,34 @@ TEST_F(SheetWindow, TypingIntoTheGridRecalculatesAndMarksTheInvoice)
     EXPECT_EQ(number(grid->Cell(5, 1)), 2000);
     EXPECT_EQ(number(Durvan::CurrentValueResolver().Read(u"%jam"_s)), 2000);
     EXPECT_TRUE(window->document().Changed());
+}
+
+TEST_F(SheetWindow, HeaderControlsShowTheInvoiceAndTypingMarksTheDocument)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    ASSERT_FALSE(window->document().Changed());
+    // What the sheet set shows in the controls and stands in the invoice.
+    EXPECT_EQ(invoice.HeaderValue(u"Tittle"_s), window->currentSheet().ConfigDataSettings.def_Tittle);
+    EXPECT_EQ(invoice.HeaderValue(u"ComCaption"_s), window->findChild<TShellEdit *>(u"edtComCaption"_s)->text());
+    EXPECT_EQ(invoice.Date(), window->findChild<QWidget *>(u"txtDate"_s)->property("Text").toString());
+    EXPECT_EQ(invoice.HeaderValue(u"SelectedCom"_s), u"1"_s);
+
+    // A document's values reach the controls; what the user types reaches the invoice.
+    invoice.SetHeaderValue(u"Number"_s, u"1403-17"_s);
+    invoice.SetHeaderValue(u"SelectedCom"_s, u"3"_s);
+    EXPECT_EQ(window->findChild<TShellEdit *>(u"edtNumber"_s)->text(), u"1403-17"_s);
+    EXPECT_EQ(window->SelectedCom(), 3);
+    window->document().SetChanged(false);
+    window->findChild<QPlainTextEdit *>(u"mmoNote"_s)->setPlainText(u"تحویل فوری"_s);
+    EXPECT_EQ(invoice.HeaderValue(u"Note"_s), u"تحویل فوری"_s);
+    EXPECT_TRUE(window->document().Changed());
+
+    // A field the user changes marks the document and runs the calculation.
+    window->document().SetChanged(false);
+    QSignalSpy runs(&invoice, &Invoice::recalculated);
+    invoice.Fields().Item(1).userSetText(u"100"_s);
+    EXPECT_TRUE(window->document().Changed());
+    EXPECT_EQ(runs.count(), 1);
 }
 
 TEST_F(SheetWindow, TheWindowAnswersNamesOnlyWhileItLives)

@@ -440,8 +440,8 @@ void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
 // ---- the grid ---------------------------------------------------------------------------------
 
-TQVGride::TQVGride(int iIndex, QWidget *parent)
-    : QWidget(parent), m_model(new TQVGrideModel(iIndex, this)), m_view(new QTableView(this)),
+TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
+    : QWidget(parent), m_model(model), m_view(new QTableView(this)),
       m_footer(new GrideFooter(this))
 {
     auto *layout = new QVBoxLayout(this);

@@ -26,6 +26,7 @@
 #include "foundation/widgets/QVAlert.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECList.h"
@@ -35,6 +36,8 @@
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/InvoiceHeaderBinder.h"
+#include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
@@ -58,9 +61,10 @@ void TfrmDurvanMain::logFailure(const char *what, const Durvan::Result<void> &re
         qCWarning(lcShell) << what << result.error().message;
 }
 
-TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Durvan::TStartupState &state, IShellPrompts &prompts,
-                               TQVMultiLanguage *language, bool showSplash, QWidget *parent)
-    : QMainWindow(parent), m_services(std::move(services)), m_state(state), m_prompts(prompts), m_language(language)
+TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan::TStartupState &state,
+                               IShellPrompts &prompts, TQVMultiLanguage *language, bool showSplash, QWidget *parent)
+    : QMainWindow(parent), m_services(std::move(services)), m_invoice(invoice), m_state(state), m_prompts(prompts),
+      m_language(language)
 {
     setObjectName(u"frmDurvanMain"_s);
     setLayoutDirection(Qt::RightToLeft);
@@ -81,10 +85,12 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     buildRibbon();
     buildPages();
 
-    CurDurvanInterface = std::make_unique<TQVDurvan>();
     OtherDurvanInterface = std::make_unique<TQVDurvan>();
     createFolderView();
-    createSheetWidgets();
+    m_clMain = new TSolarMonthCalendar(this);
+    m_clMain->setObjectName(u"clMain"_s);
+    m_clMain->setAutoFillBackground(true); // it floats over the page
+    m_clMain->setVisible(false);
     // Sheets name values only through the program's resolver, so it must stand before any loads.
     m_names = std::make_unique<TMainWindowNames>(*this);
     ApplyTheme(Durvan::CurrentTheme());
@@ -110,7 +116,8 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     logFailure("loading the main settings failed:", m_propertySettings.Load());
     // The program starts with the first seller profile.
     RefreshComList();
-    findChild<QComboBox *>(u"cmbComSelect"_s)->setCurrentIndex(0);
+    m_cmbComSelect->setCurrentIndex(0);
+    bindInvoice();
 
     if (withSplash)
         showSplash();
@@ -170,27 +177,9 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     });
     connect(action(u"actMiladiDate"_s), &QAction::triggered, this, &TfrmDurvanMain::ApplySettings);
     connect(action(u"actShowECBBorder"_s), &QAction::toggled, this, [this](bool shown) {
-        if (m_ecControls)
-            m_ecControls->setShowBottomBorder(shown);
+        if (fieldList())
+            fieldList()->setShowBottomBorder(shown);
     });
-    // Typing a note or an end-calculation value changes the invoice.
-    connect(findChild<QPlainTextEdit *>(u"mmoNote"_s), &QPlainTextEdit::textChanged, this,
-            [this] { SetDocumentChanged(true); });
-    // What changes the invoice's figures runs the whole calculation again.
-    if (m_ecControls)
-        connect(m_ecControls, &TQVECList::OnChange, this, [this] {
-            CalcAll();
-            SetDocumentChanged(true);
-        });
-    connect(m_gride, &TQVGrideTab::GrideCellsChanged, this, [this](TQVGride *grid) {
-        // Tables built from other tables follow the run; they do not start one.
-        if (grid->Model()->TableType() != TTableType::ttNormal)
-            return;
-        CalcAll();
-        SetDocumentChanged(true);
-    });
-    connect(m_gride, &TQVGrideTab::GrideComboChange, this, [this] { CalcAll(); });
-    connect(m_txtDate, &TSolarDatePicker::TextChanged, this, [this] { CalcAll(); });
     connect(action(u"actMute"_s), &QAction::toggled, Alert, &TQVAlert::setMute);
     connect(action(u"actExit"_s), &QAction::triggered, this, &QWidget::close);
     for (const QString &name : {u"actShowHelp"_s, u"actGoOnlineHelp"_s})
@@ -218,40 +207,44 @@ void TfrmDurvanMain::createFolderView()
     m_folderView = m_services.CreateFolderView(page);
     if (!m_folderView)
         return;
-    QWidget *placeholder = page->findChild<QWidget *>(u"pnlFolderView"_s);
-    delete page->layout()->replaceWidget(placeholder, m_folderView->widget());
-    delete placeholder;
+    delete page->layout()->replaceWidget(m_pnlFolderView, m_folderView->widget());
+    delete m_pnlFolderView;
+    m_pnlFolderView = nullptr;
     // The folder chosen in the tree is the one the view shows.
     connect(m_expDirectoryTree, &TDirectoryTree::folderChanged, this,
             [this](const QString &folder) { m_folderView->setFolder(folder); });
 }
 
-void TfrmDurvanMain::createSheetWidgets()
+void TfrmDurvanMain::bindInvoice()
 {
-    // The invoice grids fill pnlEditTab and the end-calculation fields pnlSummary; the
-    // warehouse-only mode has no field list.
-    auto fill = [](QWidget *host, QWidget *content) {
-        if (QWidget *label = host->findChild<QWidget *>(host->objectName() + u"Placeholder"_s))
-            delete label;
-        host->layout()->setContentsMargins(0, 0, 0, 0);
-        host->layout()->addWidget(content);
-    };
-    auto *gridHost = findChild<QWidget *>(u"pnlEditTab"_s);
-    m_gride = new TQVGrideTab(gridHost);
-    m_gride->setObjectName(u"Gride"_s);
-    fill(gridHost, m_gride);
-    if (!m_state.WarehouseOnlyMode)
-    {
-        auto *summaryHost = findChild<QWidget *>(u"pnlSummary"_s);
-        m_ecControls = new TQVECList(summaryHost);
-        m_ecControls->setObjectName(u"ECControls"_s);
-        fill(summaryHost, m_ecControls);
-        m_ecControls->viewport()->installEventFilter(this);
-    }
-    m_clMain = new TSolarMonthCalendar(this);
-    m_clMain->setObjectName(u"clMain"_s);
-    m_clMain->setAutoFillBackground(true); // it floats over the page
-    m_clMain->setVisible(false);
+    // Every change of the invoice's data reaches the document; every calculation the titles.
+    connect(&m_invoice, &Invoice::changed, this, [this] {
+        if (m_sheetLoaded)
+            SetDocumentChanged(true);
+    });
+    connect(&m_invoice, &Invoice::recalculated, this, &TfrmDurvanMain::UpdateApplicationTitle);
+    auto *binder = new InvoiceHeaderBinder(m_invoice, this);
+    binder->bindNumber(m_cmbComSelect, u"SelectedCom"_s);
+    binder->bind(m_edtComCaption, u"ComCaption"_s);
+    binder->bind(m_edtCustCaption, u"CustCaption"_s);
+    binder->bind(action(u"actMiladiDate"_s), u"MiladiDate"_s);
+    if (TQVECList *fields = fieldList())
+        fields->viewport()->installEventFilter(this);
+}
+
+TQVGrideTab *TfrmDurvanMain::gridTabs() const
+{
+    return m_page->gridTabs();
+}
+
+TQVECList *TfrmDurvanMain::fieldList() const
+{
+    return m_page->fieldList();
+}
+
+TQVDurvan &TfrmDurvanMain::currentSheet() const
+{
+    return m_invoice.Sheet();
 }
 
 void TfrmDurvanMain::placeMonthCalendar()
@@ -267,7 +260,7 @@ void TfrmDurvanMain::createQuickGoods()
 {
     if (!m_services.CreateQuickGoods)
         return;
-    auto *host = findChild<QWidget *>(u"pnlCQSBankSlider"_s);
+    QWidget *host = m_page->quickGoodsHost();
     m_quickGoods = m_services.CreateQuickGoods(host);
     if (!m_quickGoods)
         return;
@@ -331,9 +324,7 @@ void TfrmDurvanMain::showEvent(QShowEvent *event)
 
 bool TfrmDurvanMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_txtDate && event->type() == QEvent::KeyPress)
-        SetDocumentChanged(true);
-    if (m_ecControls && watched == m_ecControls->viewport() && event->type() == QEvent::Wheel)
+    if (fieldList() && watched == fieldList()->viewport() && event->type() == QEvent::Wheel)
         return scrollFieldList(*static_cast<QWheelEvent *>(event));
     return QMainWindow::eventFilter(watched, event);
 }
@@ -345,7 +336,7 @@ bool TfrmDurvanMain::scrollFieldList(QWheelEvent &event)
     m_fieldListWheel += event.angleDelta().y();
     const int notches = m_fieldListWheel / QWheelEvent::DefaultDeltasPerStep;
     m_fieldListWheel -= notches * QWheelEvent::DefaultDeltasPerStep;
-    QScrollBar *bar = m_ecControls->verticalScrollBar();
+    QScrollBar *bar = fieldList()->verticalScrollBar();
     bar->setValue(bar->value() - notches * 2 * bar->singleStep());
     event.accept();
     return true;
@@ -354,8 +345,7 @@ bool TfrmDurvanMain::scrollFieldList(QWheelEvent &event)
 void TfrmDurvanMain::FormShow()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
-    if (auto *fonts = findChild<TFontNameBox *>(u"cmbFontName"_s))
-        fonts->fillFonts();
+    m_cmbFontName->fillFonts();
     // Desktop settings may have changed the number format since start-up.
     Durvan::FixNumberSeparators();
     // Started with two or more arguments, the program was started for work: the splash goes
@@ -368,19 +358,21 @@ void TfrmDurvanMain::FormShow()
 
 void TfrmDurvanMain::showTodayInDateBox()
 {
-    m_txtDate->setDateKind(action(u"actMiladiDate"_s)->isChecked() ? TDateKind::dkGregorian : TDateKind::dkSolar);
-    m_txtDate->setText(m_txtDate->Today());
+    TSolarDatePicker *date = m_page->dateBox();
+    date->setDateKind(action(u"actMiladiDate"_s)->isChecked() ? TDateKind::dkGregorian : TDateKind::dkSolar);
+    date->setText(date->Today());
 }
 
 void TfrmDurvanMain::showDateKindInDateBox()
 {
     // The invoice keeps its date; only the calendar it is written in changes.
+    TSolarDatePicker *date = m_page->dateBox();
     const TDateKind kind = action(u"actMiladiDate"_s)->isChecked() ? TDateKind::dkGregorian : TDateKind::dkSolar;
-    if (m_txtDate->DateKind() == kind)
+    if (date->DateKind() == kind)
         return;
-    const QString converted = m_txtDate->text().trimmed().isEmpty() ? QString() : m_txtDate->ConvertDate();
-    m_txtDate->setDateKind(kind);
-    m_txtDate->setText(converted);
+    const QString converted = date->text().trimmed().isEmpty() ? QString() : date->ConvertDate();
+    date->setDateKind(kind);
+    date->setText(converted);
 }
 
 void TfrmDurvanMain::restoreQuickAccess()
@@ -408,20 +400,14 @@ TAction *TfrmDurvanMain::action(const QString &name) const
 
 void TfrmDurvanMain::ApplySettings()
 {
-    const bool showDate = CurDurvanInterface->ConfigDataSettings.SH_Date;
-    m_txtDate->setVisible(showDate);
-    findChild<QWidget *>(u"lblDate"_s)->setVisible(showDate);
+    m_page->SetDateShown(m_invoice.Sheet().ConfigDataSettings.SH_Date);
     showDateKindInDateBox();
-    if (m_ecControls)
-        m_ecControls->setShowBottomBorder(action(u"actShowECBBorder"_s)->isChecked());
+    if (fieldList())
+        fieldList()->setShowBottomBorder(action(u"actShowECBBorder"_s)->isChecked());
     Alert->setMute(action(u"actMute"_s)->isChecked());
 
     Durvan::ResetEmptyOptionLists(*m_options, m_services.Tax ? m_services.Tax->InvoiceUnitNames() : QStringList());
-    auto *title = findChild<QComboBox *>(u"cmbTittle"_s);
-    const QString shownTitle = title->currentText();
-    title->clear();
-    title->addItems(m_options->Titles());
-    title->setEditText(shownTitle);
+    m_page->SetTitles(m_options->Titles());
 
     // A profile that cannot be read leaves the seller page as it was.
     const int profile = SelectedCom();
@@ -437,18 +423,17 @@ void TfrmDurvanMain::ApplySettings()
 
 int TfrmDurvanMain::SelectedCom() const
 {
-    return findChild<QComboBox *>(u"cmbComSelect"_s)->currentIndex() + 1;
+    return m_cmbComSelect->currentIndex() + 1;
 }
 
 void TfrmDurvanMain::RefreshComList()
 {
-    auto *profiles = findChild<QComboBox *>(u"cmbComSelect"_s);
-    const int index = profiles->currentIndex();
-    const QSignalBlocker quiet(profiles);
-    profiles->clear();
-    for (int i = 1; i <= SELLER_PROFILES; ++i)
-        profiles->addItem(u"%1. "_s.arg(i) + findChild<TShellEdit *>(u"edtCom%1"_s.arg(i))->text());
-    profiles->setCurrentIndex(index);
+    const int index = m_cmbComSelect->currentIndex();
+    const QSignalBlocker quiet(m_cmbComSelect);
+    m_cmbComSelect->clear();
+    for (int i = 0; i < SELLER_PROFILES; ++i)
+        m_cmbComSelect->addItem(u"%1. "_s.arg(i + 1) + m_edtCom.at(i)->text());
+    m_cmbComSelect->setCurrentIndex(index);
 }
 
 bool TfrmDurvanMain::ApplyMultiLanguage()
@@ -475,7 +460,7 @@ void TfrmDurvanMain::UpdateEnables()
     action(u"acPreview"_s)->setEnabled(loaded && !previewing);
     for (const QString &name : Durvan::PreviewNavigationActionNames())
         action(name)->setEnabled(previewing);
-    m_gride->ResetAllTableAccess();
+    gridTabs()->ResetAllTableAccess();
 }
 
 void TfrmDurvanMain::UpdateApplicationTitle()

@@ -21,15 +21,19 @@ class QTabBar;
 class QTimer;
 class QWheelEvent;
 class IShellPrompts;
+class Invoice;
+class InvoicePage;
+class QComboBox;
 class TAction;
 class TDirectoryTree;
+class TFontNameBox;
 class TQVAlert;
 class TQVRibbon;
 class TShellLabel;
 class TQVDurvan;
 class TQVGrideTab;
 class TQVECList;
-class TSolarDatePicker;
+class TShellEdit;
 class TSolarMonthCalendar;
 class TStringListHolder;
 class TMainWindowNames;
@@ -40,8 +44,9 @@ struct TStartupState;
 }
 
 // The program's main window: the ribbon over the page stack (editing, customer, files, seller,
-// preview), the status clock, and the settings it keeps. It lives from start-up to the end of
-// the run; the lower subsystems reach it only through the services handed in.
+// preview), the status clock, the settings it keeps and the close sequence. It shows the
+// Invoice it is given (which outlives it); the lower subsystems reach it only through the
+// services handed in.
 class TfrmDurvanMain final : public QMainWindow, public IQVMultiLanguage, public IQVTheme, public IStartupTarget
 {
     Q_OBJECT
@@ -59,7 +64,7 @@ public:
     };
 
     // language may be null (tests); the splash shows only when showSplash is set.
-    TfrmDurvanMain(TShellServices services, Durvan::TStartupState &state, IShellPrompts &prompts,
+    TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan::TStartupState &state, IShellPrompts &prompts,
                    TQVMultiLanguage *language, bool showSplash, QWidget *parent = nullptr);
     ~TfrmDurvanMain() override;
 
@@ -83,8 +88,9 @@ public:
     PropertyStore &mainSettings() { return m_propertySettings; }
     PropertyStore &sheetSettings() { return m_psForm; }
     IOptionsValues &options() const { return *m_options; }
-    // The sheet in the window, and the one chosen for output; the sheet loading fills them.
-    TQVDurvan &currentSheet() const { return *CurDurvanInterface; }
+    Invoice &invoice() const { return m_invoice; }
+    // The sheet in the window (the invoice's), and the one chosen for output.
+    TQVDurvan &currentSheet() const;
     TQVDurvan &otherSheet() const { return *OtherDurvanInterface; }
 
     // The seller profiles: the selected number (1..7) and the combo's texts rebuilt from the
@@ -95,8 +101,7 @@ public:
     IShellDocument &document() const { return *m_document; }
     TQVAlert *alert() const { return Alert; }
 
-    // The sheet held by the window: until the sheet engine is wired in, only its name and
-    // whether one is loaded.
+    // Whether a sheet is in the window, ready for work.
     bool IsSheetLoaded() const { return m_sheetLoaded; }
     void SetLoadedSheet(bool loaded, const QString &sheetName);
 
@@ -113,8 +118,9 @@ public:
     void actOpenInterfaceExecute();
     // Recalculates the whole invoice shown.
     void CalcAll();
-    TQVGrideTab *gridTabs() const { return m_gride; }
-    TQVECList *fieldList() const { return m_ecControls; }
+    InvoicePage *invoicePage() const { return m_page; }
+    TQVGrideTab *gridTabs() const;
+    TQVECList *fieldList() const;
 
     // The preview's ribbon tab exists only while a preview is shown.
     void ShowPreview();
@@ -142,7 +148,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    bool scrollFieldList(QWheelEvent &event);
 
 private:
     void FormCreate(bool showSplash);
@@ -150,12 +155,11 @@ private:
     void buildActions();
     void buildRibbon();
     void buildPages();
-    QWidget *buildEditPage();
     QWidget *buildSellerPage();
     QWidget *buildExplorerPage();
     QWidget *placeholderPage(const QString &name, const QString &what);
     void createFolderView();
-    void createSheetWidgets();
+    void bindInvoice();
     void placeMonthCalendar();
     void createQuickGoods();
     void createStores();
@@ -166,12 +170,14 @@ private:
     void onPageTabChanged(int index);
     void rebuildRecentMenu();
     void showSplash();
-    void sizeSummaryPanel();
+    bool scrollFieldList(QWheelEvent &event);
+    // Room the editing page has below its header for the grid and the fields.
+    int summarySpareHeight() const;
     // A settings file that cannot be read or written is logged; the window goes on without it.
     static void logFailure(const char *what, const Durvan::Result<void> &result);
 
     TShellServices m_services;
-    std::unique_ptr<TQVDurvan> CurDurvanInterface;
+    Invoice &m_invoice;
     std::unique_ptr<TQVDurvan> OtherDurvanInterface;
     Durvan::TStartupState &m_state;
     IShellPrompts &m_prompts;
@@ -182,12 +188,16 @@ private:
     IQVXFolderView *m_folderView = nullptr;
     IWebServicePanel *m_webPanel = nullptr;
     IQuickGoods *m_quickGoods = nullptr;
-    TQVGrideTab *m_gride = nullptr;
-    TQVECList *m_ecControls = nullptr;
+    InvoicePage *m_page = nullptr;
     int m_fieldListWheel = 0; // wheel turn not yet a whole notch
     TSolarMonthCalendar *m_clMain = nullptr;
-    TSolarDatePicker *m_txtDate = nullptr;
+    QComboBox *m_cmbComSelect = nullptr;
+    QList<TShellEdit *> m_edtCom; // the seven profile names
+    TShellEdit *m_edtComCaption = nullptr;
+    TShellEdit *m_edtCustCaption = nullptr;
     TDirectoryTree *m_expDirectoryTree = nullptr;
+    QWidget *m_pnlFolderView = nullptr;
+    TFontNameBox *m_cmbFontName = nullptr;
 
     QHash<QString, TAction *> m_actions;
     TQVRibbon *m_ribbon = nullptr;
@@ -217,7 +227,6 @@ private:
 
     QString m_sheetName;
     bool m_sheetLoaded = false;
-    bool FInCalc = false; // a calculation run is under way
     bool m_customerTabShown = true;
     bool FStarting = true;
     int FPrintCount = 0;

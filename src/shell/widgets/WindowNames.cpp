@@ -15,9 +15,7 @@
 #include "foundation/Logging.h"
 #include "foundation/QVStringTools.h"
 #include "sheet/QVDurvan.h"
-#include "sheet/widgets/QVECList.h"
-#include "sheet/widgets/QVGride.h"
-#include "sheet/widgets/QVGrideTab.h"
+#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -179,15 +177,12 @@ TMainWindowNames::~TMainWindowNames()
 
 TQVGrideModel *TMainWindowNames::GridOfTable(int table)
 {
-    TQVGrideTab *tabs = m_window.gridTabs();
-    TQVGride *grid = tabs ? tabs->Gride(table) : nullptr;
-    return grid ? grid->Model() : nullptr;
+    return m_window.invoice().Table(table);
 }
 
 EndCalcFieldList *TMainWindowNames::FieldList()
 {
-    TQVECList *list = m_window.fieldList();
-    return list ? &list->Fields() : nullptr;
+    return &m_window.invoice().Fields();
 }
 
 QStringList TMainWindowNames::ColumnNames(int table) const

@@ -1,0 +1,331 @@
+#include "sheet/Invoice.h"
+
+#include <QScopedValueRollback>
+
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/Logging.h"
+#include "sheet/DurvanDocument.h"
+#include "sheet/InvoiceLoading.h"
+#include "sheet/QVGrideModel.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// The customer's own fields; the caption the printout gives the customer is the sheet's.
+bool isCustomerField(const QString &name)
+{
+    return name.startsWith(u"Cust"_s) && name != u"CustCaption"_s;
+}
+} // namespace
+
+Invoice::Invoice(QObject *parent)
+    : QObject(parent), m_sheet(std::make_unique<TQVDurvan>()), m_fields(std::make_unique<EndCalcFieldList>())
+{
+    for (const QString &name : HeaderNames())
+        m_header.insert(name, QString());
+    connect(m_fields.get(), &EndCalcFieldList::OnChange, this, &Invoice::handleFieldChanged);
+}
+
+Invoice::~Invoice()
+{
+    // Views of the tables go before the tables.
+    emit sheetAboutToClear();
+}
+
+// ---- the sheet -------------------------------------------------------------------------------
+
+TSheetReadOutcome Invoice::LoadSheet(const QString &fileName, const InvoiceLoadOptions &options)
+{
+    ClearSheet();
+    InvoiceSheetLoader loader(*this);
+    const TSheetReadOutcome outcome = loader.Load(fileName, options);
+    if (outcome == TSheetReadOutcome::Read)
+        emit sheetLoaded();
+    return outcome;
+}
+
+void Invoice::ClearSheet()
+{
+    emit sheetAboutToClear();
+    clearTables();
+    m_fields->Clear();
+    m_fields->IFCalcs = nullptr;
+    m_sheet = std::make_unique<TQVDurvan>();
+    SetHeaderValue(u"Note"_s, QString());
+}
+
+bool Invoice::SheetLoaded() const
+{
+    return m_sheet->Loaded();
+}
+
+void Invoice::clearTables()
+{
+    for (auto &model : m_tables)
+        model->disconnect(this);
+    m_tables.clear();
+    m_activeTable = -1;
+}
+
+void Invoice::addTable(std::unique_ptr<TQVGrideModel> model)
+{
+    TQVGrideModel *table = model.get();
+    connect(table, &TQVGrideModel::CellsChanged, this, [this, table] { handleTableCellsChanged(table); });
+    m_tables.push_back(std::move(model));
+}
+
+// ---- tables ----------------------------------------------------------------------------------
+
+TQVGrideModel *Invoice::Table(int index) const
+{
+    return index >= 0 && index < TableCount() ? m_tables.at(static_cast<std::size_t>(index)).get() : nullptr;
+}
+
+void Invoice::setActiveTable(int index)
+{
+    if (index < 0 || index >= TableCount() || index == m_activeTable)
+        return;
+    m_activeTable = index;
+    emit activeTableChanged(index);
+}
+
+QString Invoice::Cell(int table, int col, int row) const
+{
+    const TQVGrideModel *model = Table(table);
+    return model ? model->Cell(col, row) : QString();
+}
+
+void Invoice::SetCell(int table, int col, int row, const QString &text)
+{
+    if (TQVGrideModel *model = Table(table))
+        model->SetCell(col, row, text);
+}
+
+void Invoice::AppendRows(int table, const QList<QStringList> &rows)
+{
+    TQVGrideModel *model = Table(table);
+    if (!model || rows.isEmpty())
+        return;
+    InvoiceBatch batch(*this);
+    model->BeginUpdate();
+    int row = model->DataRowCount();
+    while (row >= 1 && RowIsEmpty(table, row))
+        --row;
+    for (const QStringList &cells : rows)
+    {
+        ++row;
+        if (row > model->DataRowCount())
+            model->setDataRowCount(row);
+        for (int c = 0; c < cells.size() && c + 1 < model->ColCount(); ++c)
+            model->SetCell(c + 1, row, cells.at(c));
+    }
+    model->UpdateRadif();
+    model->EndUpdate();
+}
+
+bool Invoice::CellEditable(int table, int col, int row) const
+{
+    const TQVGrideModel *model = Table(table);
+    if (!model || col < 1 || col >= model->ColCount() || table >= m_sheet->TableCount())
+        return false;
+    const TConfigDataTable &config = m_sheet->ConfigDataTable.at(static_cast<std::size_t>(table));
+    if (config.TableType != TTableType::ttNormal)
+        return false;
+    if (config.ColumnsType.value(col, TColumnType::ctNormal) == TColumnType::ctCalc)
+        return false;
+    if (config.ConstCols.Contains(QString::number(col), false) >= 0 &&
+        config.ConstRows.Contains(QString::number(row - 1), false) >= 0)
+        return false;
+    return Durvan::StrToIntLoose(model->ColsAttrib.at(col).Width, 0) > 0;
+}
+
+bool Invoice::RowIsEmpty(int table, int row) const
+{
+    const TQVGrideModel *model = Table(table);
+    if (!model)
+        return true;
+    for (int c = 1; c < model->ColCount(); ++c)
+    {
+        if (CellEditable(table, c, row) && !model->Cell(c, row).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// ---- header ----------------------------------------------------------------------------------
+
+const QStringList &Invoice::HeaderNames()
+{
+    return Durvan::DOCUMENT_HEADER_FIELDS;
+}
+
+QString Invoice::HeaderName(const QString &name)
+{
+    for (const QString &known : HeaderNames())
+    {
+        if (known.compare(name, Qt::CaseInsensitive) == 0)
+            return known;
+    }
+    return {};
+}
+
+QString Invoice::HeaderValue(const QString &name) const
+{
+    return m_header.value(HeaderName(name));
+}
+
+bool Invoice::SetHeaderValue(const QString &name, const QString &value)
+{
+    const QString known = HeaderName(name);
+    if (known.isEmpty())
+        return false;
+    QString &stored = m_header[known];
+    if (stored == value)
+        return true;
+    stored = value;
+    emit headerChanged(known, value);
+    // The date is part of the calculation (formulas count days); the other header values are not.
+    noteChange(known == u"Date"_s);
+    return true;
+}
+
+void Invoice::ClearCustomerFields()
+{
+    InvoiceBatch batch(*this);
+    for (const QString &name : HeaderNames())
+    {
+        if (isCustomerField(name))
+            SetHeaderValue(name, QString());
+    }
+}
+
+void Invoice::SetPaymentInfo(const TPaymentInfo &payment)
+{
+    m_sheet->PaymentInfo = payment;
+    noteChange(true);
+}
+
+void Invoice::SetTotals(double total, const QString &text, const QString &words, bool payment)
+{
+    m_total = total;
+    m_totalText = text;
+    m_totalWords = words;
+    m_totalWordsArePayment = payment;
+}
+
+// ---- changes and calculation -----------------------------------------------------------------
+
+void Invoice::handleTableCellsChanged(TQVGrideModel *model)
+{
+    // A run's own writes come back here; tables the sheet builds follow the run, never start one.
+    if (m_calculating || model->TableType() != TTableType::ttNormal)
+        return;
+    noteChange(true);
+}
+
+void Invoice::handleFieldChanged()
+{
+    if (!m_calculating)
+        noteChange(true);
+}
+
+void Invoice::noteChange(bool recalculate)
+{
+    if (m_calculating)
+        return;
+    if (m_batchDepth > 0)
+    {
+        m_batchChanged = true;
+        m_batchRecalculate = m_batchRecalculate || recalculate;
+        return;
+    }
+    emit changed();
+    if (recalculate)
+        Recalculate();
+}
+
+void Invoice::beginBatch()
+{
+    if (m_batchDepth++ == 0)
+    {
+        m_batchChanged = false;
+        m_batchRecalculate = false;
+    }
+}
+
+void Invoice::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    const bool changedNow = m_batchChanged;
+    const bool recalculate = m_batchRecalculate;
+    m_batchChanged = false;
+    m_batchRecalculate = false;
+    if (changedNow)
+        emit changed();
+    if (recalculate)
+        Recalculate();
+}
+
+void Invoice::Recalculate()
+{
+    if (!SheetLoaded() || m_calculating)
+        return;
+    if (m_batchDepth > 0)
+    {
+        m_batchRecalculate = true;
+        return;
+    }
+    {
+        const QScopedValueRollback inCalc(m_calculating, true);
+        runCalculation();
+    }
+    emit recalculated();
+}
+
+void Invoice::runCalculation()
+{
+    // Until the sheet's calculation order is followed: each table's row formulas on the rows the
+    // user wrote into, every table adding its end sum, then the fields.
+    double runningTotal = 0;
+    for (int t = 0; t < TableCount() && t < m_sheet->TableCount(); ++t)
+    {
+        TQVGrideModel &grid = *Table(t);
+        const TConfigDataTable &table = m_sheet->ConfigDataTable.at(static_cast<std::size_t>(t));
+        grid.BeginUpdate();
+        const int rows = grid.DataRowCount();
+        for (int r = 1; r <= rows; ++r)
+        {
+            if (RowIsEmpty(t, r))
+                continue;
+            for (TRowCalculations *calc : {table.Calculation.get(), table.CalculationAfterIf.get()})
+            {
+                const Durvan::Result<void> done = calc->CalculateRow(grid, r, t);
+                if (!done.ok())
+                    qCWarning(lcSheet) << "a row formula failed in table" << t << "row" << r << done.error().message;
+            }
+        }
+        if (table.ES >= 1 && table.ES < grid.ColCount())
+            runningTotal += grid.ColumnSum(table.ES, 1, grid.DataRowCount());
+        if (grid.FooterVisible())
+        {
+            TQKStrings items = table.CS;
+            for (int i = 0; i < items.GetCount(); ++i)
+            {
+                const int c = items.GetItem(i, 1);
+                if (c >= 1 && c < grid.ColCount())
+                    grid.SetCell(c, grid.RowCount() - 1, Durvan::FloatToMoneyText(grid.ColumnSum(c, 1, grid.DataRowCount())));
+            }
+        }
+        grid.EndUpdate();
+    }
+    if (m_fields->Count() > 0)
+    {
+        const Durvan::Result<ECAmount> total =
+            m_fields->CalculateAll(ECAmount::fromFloatRounded(runningTotal), ECAmount::fromFloatRounded(runningTotal));
+        if (total.ok())
+            runningTotal = total.value().toDouble();
+    }
+    SetTotals(runningTotal, Durvan::FloatToMoneyText(runningTotal), QString(), false);
+}

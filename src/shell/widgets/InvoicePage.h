@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+
+#include "foundation/widgets/QVUI.h"
+
+class Invoice;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class TQVECList;
+class TQVGrideTab;
+class TShellEdit;
+class TShellLabel;
+class TSolarDatePicker;
+
+// The editing page of the main window: the invoice's header (title, number, date), its tables,
+// the note, the end-calculation fields and the total with its words. It shows the Invoice it is
+// given and writes what the user types back into it; it holds no invoice value of its own.
+class InvoicePage final : public QWidget, public IQVTheme
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(InvoicePage)
+
+public:
+    // Without a field list in the warehouse-only mode.
+    InvoicePage(Invoice &invoice, bool withFieldList, QWidget *parent = nullptr);
+
+    TQVGrideTab *gridTabs() const { return m_gride; }
+    TQVECList *fieldList() const { return m_ecControls; }
+    TSolarDatePicker *dateBox() const { return m_txtDate; }
+    QComboBox *titleBox() const { return m_cmbTittle; }
+    TShellEdit *numberBox() const { return m_edtNumber; }
+    QPlainTextEdit *noteMemo() const { return m_mmoNote; }
+    QWidget *notePanel() const { return m_pnlNote; }
+    QWidget *quickGoodsHost() const { return m_pnlCQSBankSlider; }
+    QLabel *totalLabel() const { return m_lblSumAll; }
+    QLabel *totalWordsLabel() const { return m_lblSumAllStr; }
+
+    // One grid per table of the invoice, and the header and panels as its sheet sets them; the
+    // note takes the sheet's share of windowWidth.
+    void ShowSheet(int windowWidth);
+    // Grids, fields and note go; the note panel hides.
+    void ClearSheet();
+    // The summary area's height: the fields it shows and the total, never taking the grid's
+    // minimum room; without tables it fills the page.
+    void SizeSummaryPanel(int spareHeight);
+    // The date box and its label.
+    void SetDateShown(bool shown);
+    // The titles offered in the title box; the title shown stays.
+    void SetTitles(const QStringList &titles);
+    bool ApplyTheme(TQVTheme theme) override;
+
+private:
+    void buildHeader();
+    void buildBody(bool withFieldList);
+    void bindHeader();
+    void showTotals();
+
+    Invoice &m_invoice;
+    QComboBox *m_cmbTittle = nullptr;
+    TShellLabel *m_lblNumber = nullptr;
+    TShellEdit *m_edtNumber = nullptr;
+    TShellLabel *m_lblDate = nullptr;
+    TSolarDatePicker *m_txtDate = nullptr;
+    QWidget *m_pnlEditTab = nullptr;
+    TQVGrideTab *m_gride = nullptr;
+    QWidget *m_pnlCQSBankSlider = nullptr;
+    QWidget *m_pnlSummaryHost = nullptr;
+    QWidget *m_pnlNote = nullptr;
+    QPlainTextEdit *m_mmoNote = nullptr;
+    QWidget *m_pnlSummary = nullptr;
+    TQVECList *m_ecControls = nullptr;
+    QWidget *m_pnlSumAll = nullptr;
+    QLabel *m_lblSumAll = nullptr;
+    QLabel *m_lblSumAllStr = nullptr;
+    TQVTheme m_theme = TQVTheme::mtWhite;
+};
