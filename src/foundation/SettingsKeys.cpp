@@ -131,6 +131,29 @@ const QList<PropertyStoreKey> &OptionsSettingsKeys()
     return keys;
 }
 
+// Section "FormMain" of a sheet's settings file, the options' own keys.
+const QList<PropertyStoreKey> &SheetOptionsKeys()
+{
+    static const QList<PropertyStoreKey> keys{
+        {u"cmbDecimalPlaces.ItemIndex"_s, QVariant(2)},
+        {u"cmbPriceUnit.Text"_s, QVariant(u"ریال"_s)},
+        {u"cmbRound.Text"_s, QVariant(u"0"_s)},
+        // Where the platform's default was a drive letter, the documents folder stands.
+        {u"edtDefSaveLocation.Text"_s, QVariant(GetDocumentsPath() + u"Durvans"_s)},
+        {u"cmbDefVahed.Text"_s, QVariant(QString())},
+        {u"cmbDefSubject.Text"_s, QVariant(QString())},
+        {u"actShowEmptyCustMsg.Checked"_s, QVariant(false)},
+        {u"cmbExportCSVDelimiter.ItemIndex"_s, QVariant(0)},
+        {u"cmbExportCSVTextIdent.ItemIndex"_s, QVariant(0)},
+        {u"chkExportCSVOnlyTable.Checked"_s, QVariant(false)},
+        {u"chkExportCSVAllIsText.Checked"_s, QVariant(false)},
+        {u"chkExportCSVHeaderFooter.Checked"_s, QVariant(true)},
+        {u"cmbExportCSVCRLF.ItemIndex"_s, QVariant(0)},
+        {u"cmbDefSaveFileName.Text"_s, QVariant(QString())},
+    };
+    return keys;
+}
+
 // Section "FormMain" of a sheet's settings file; one key stands twice on purpose.
 const QList<PropertyStoreKey> &SheetFormKeys()
 {

@@ -44,6 +44,8 @@ const QList<PropertyStoreKey> &RecentsKeys();
 // The web-service panel has no name, so its keys begin with the point.
 const QList<PropertyStoreKey> &ServiceKeys();
 const QList<PropertyStoreKey> &SheetFormKeys();
+// The options' per-sheet keys, in the same section of the sheet's file.
+const QList<PropertyStoreKey> &SheetOptionsKeys();
 const QList<PropertyStoreKey> &SellerCaptionKeys();
 // The send address defaults to the tax system's production address, which the tax settings own.
 QList<PropertyStoreKey> SellerProfileKeys(const QString &taxProductionAddress);

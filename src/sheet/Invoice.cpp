@@ -3,7 +3,6 @@
 #include <QScopedValueRollback>
 
 #include "foundation/CurrencyFunctions.h"
-#include "foundation/Logging.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/InvoiceLoading.h"
 #include "sheet/QVGrideModel.h"
@@ -214,6 +213,37 @@ void Invoice::SetTotals(double total, const QString &text, const QString &words,
     m_totalWordsArePayment = payment;
 }
 
+// ---- what formulas act on ---------------------------------------------------------------------
+
+FormulaGrid *Invoice::GridOfTable(int tableIndex)
+{
+    return Table(tableIndex);
+}
+
+int Invoice::ActiveTableIndex() const
+{
+    return std::max(m_activeTable, 0);
+}
+
+int Invoice::LastCalculatedRow(int tableIndex) const
+{
+    return m_lastRows.value(tableIndex, -1);
+}
+
+void Invoice::SetGrideRowColor(int tableIndex, int row, TColor color)
+{
+    TQVGrideModel *model = Table(tableIndex);
+    if (!model || row < 1 || row > model->DataRowCount())
+        return;
+    for (int c = 0; c < model->ColCount(); ++c)
+        model->SetCellColor(c, row, color);
+}
+
+TQVLanguageType Invoice::SheetLanguage() const
+{
+    return m_sheet->ConfigDataSettings.Language.LanguageType;
+}
+
 // ---- changes and calculation -----------------------------------------------------------------
 
 void Invoice::handleTableCellsChanged(TQVGrideModel *model)
@@ -286,46 +316,10 @@ void Invoice::Recalculate()
 
 void Invoice::runCalculation()
 {
-    // Until the sheet's calculation order is followed: each table's row formulas on the rows the
-    // user wrote into, every table adding its end sum, then the fields.
-    double runningTotal = 0;
-    for (int t = 0; t < TableCount() && t < m_sheet->TableCount(); ++t)
-    {
-        TQVGrideModel &grid = *Table(t);
-        const TConfigDataTable &table = m_sheet->ConfigDataTable.at(static_cast<std::size_t>(t));
-        grid.BeginUpdate();
-        const int rows = grid.DataRowCount();
-        for (int r = 1; r <= rows; ++r)
-        {
-            if (RowIsEmpty(t, r))
-                continue;
-            for (TRowCalculations *calc : {table.Calculation.get(), table.CalculationAfterIf.get()})
-            {
-                const Durvan::Result<void> done = calc->CalculateRow(grid, r, t);
-                if (!done.ok())
-                    qCWarning(lcSheet) << "a row formula failed in table" << t << "row" << r << done.error().message;
-            }
-        }
-        if (table.ES >= 1 && table.ES < grid.ColCount())
-            runningTotal += grid.ColumnSum(table.ES, 1, grid.DataRowCount());
-        if (grid.FooterVisible())
-        {
-            TQKStrings items = table.CS;
-            for (int i = 0; i < items.GetCount(); ++i)
-            {
-                const int c = items.GetItem(i, 1);
-                if (c >= 1 && c < grid.ColCount())
-                    grid.SetCell(c, grid.RowCount() - 1, Durvan::FloatToMoneyText(grid.ColumnSum(c, 1, grid.DataRowCount())));
-            }
-        }
-        grid.EndUpdate();
-    }
-    if (m_fields->Count() > 0)
-    {
-        const Durvan::Result<ECAmount> total =
-            m_fields->CalculateAll(ECAmount::fromFloatRounded(runningTotal), ECAmount::fromFloatRounded(runningTotal));
-        if (total.ok())
-            runningTotal = total.value().toDouble();
-    }
-    SetTotals(runningTotal, Durvan::FloatToMoneyText(runningTotal), QString(), false);
+    // Until formulas take their context from the invoice, the run points the functions at it.
+    FormulaSheetHost *previous = Durvan::CurrentFormulaSheetHost();
+    Durvan::setFormulaSheetHost(this);
+    m_lastRows.clear();
+    CalculationDriver(*this, m_options, m_messages).CalcAll();
+    Durvan::setFormulaSheetHost(previous);
 }

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QStringList>
 
+#include "sheet/CalculationDriver.h"
 #include "sheet/EndCalcFieldList.h"
+#include "sheet/FormulaHost.h"
 #include "sheet/QVDurvan.h"
 
 class TQVGrideModel;
@@ -36,7 +38,7 @@ struct InvoiceLoadOptions
 // A change the user makes (a cell of an ordinary table, a field, the date, the payment) is
 // announced once with changed() and followed by one recalculation, announced once with
 // recalculated(). Changes made between beginBatch() and endBatch() count as one.
-class Invoice final : public QObject
+class Invoice final : public QObject, public FormulaSheetHost
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Invoice)
@@ -110,6 +112,21 @@ public:
     // Runs the whole calculation once (nothing without a sheet, nothing while one runs).
     void Recalculate();
     bool Calculating() const { return m_calculating; }
+    const CalculationOptions &Options() const { return m_options; }
+    // Takes effect with the next calculation.
+    void SetOptions(const CalculationOptions &options) { m_options = options; }
+    // Where the calculation reports; nullptr logs. Not owned.
+    void SetMessages(ICalculationMessages *messages) { m_messages = messages; }
+
+    // FormulaSheetHost: what the formula functions act on.
+    FormulaGrid *GridOfTable(int tableIndex) override;
+    int ActiveTableIndex() const override;
+    int LastCalculatedRow(int tableIndex) const override;
+    // Every cell of the data row takes the colour (clNone clears it).
+    void SetGrideRowColor(int tableIndex, int row, TColor color) override;
+    TQVLanguageType SheetLanguage() const override;
+    // The calculation driver says which row of a table it calculates.
+    void SetLastCalculatedRow(int tableIndex, int row) { m_lastRows.insert(tableIndex, row); }
 
     // Changes inside count as one: changed() and the recalculation come once, at the end of the
     // outermost batch, when anything changed.
@@ -142,6 +159,9 @@ private:
     std::unique_ptr<EndCalcFieldList> m_fields;
     QHash<QString, QString> m_header; // by the name as HeaderNames() spells it
     int m_activeTable = -1;
+    QHash<int, int> m_lastRows;
+    CalculationOptions m_options;
+    ICalculationMessages *m_messages = nullptr;
     double m_total = 0;
     QString m_totalText;
     QString m_totalWords;

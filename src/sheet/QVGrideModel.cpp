@@ -268,8 +268,8 @@ void TQVGrideModel::BeginUpdate()
 {
     if (m_updateDepth++ == 0)
     {
-        beginResetModel();
         m_pendingChange = false;
+        m_resetOpen = false;
     }
 }
 
@@ -277,7 +277,19 @@ void TQVGrideModel::EndUpdate()
 {
     if (m_updateDepth == 0 || --m_updateDepth > 0)
         return;
-    endResetModel();
+    // Rows or columns came or went: the views start again. Otherwise only texts changed, and the
+    // views keep their current cell and selection.
+    if (m_resetOpen)
+    {
+        m_resetOpen = false;
+        endResetModel();
+    }
+    else if (DataRowCount() > 0)
+    {
+        emit dataChanged(index(0, 0), index(DataRowCount() - 1, ColCount() - 1));
+        emit headerDataChanged(Qt::Horizontal, 0, ColCount() - 1);
+    }
+    emit FooterChanged();
     if (m_pendingChange)
     {
         m_pendingChange = false;
@@ -285,10 +297,21 @@ void TQVGrideModel::EndUpdate()
     }
 }
 
+void TQVGrideModel::openReset()
+{
+    if (!m_resetOpen)
+    {
+        m_resetOpen = true;
+        beginResetModel();
+    }
+}
+
 void TQVGrideModel::beginReset()
 {
     if (m_updateDepth == 0)
         beginResetModel();
+    else
+        openReset();
 }
 
 void TQVGrideModel::endReset()
@@ -398,6 +421,8 @@ int TQVGrideModel::appendRow()
     const int all = AllDataRowCount() + 1;
     if (m_updateDepth == 0)
         beginInsertRows(QModelIndex(), row - 1, row - 1);
+    else
+        openReset();
     m_cells.insert(all, QStringList(ColCount(), QString()));
     if (!m_filters.isEmpty())
         m_shown.append(all);
@@ -426,6 +451,8 @@ void TQVGrideModel::InsertRow(int afterRow)
     }
     if (m_updateDepth == 0)
         beginInsertRows(QModelIndex(), row - 1, row - 1);
+    else
+        openReset();
     m_cells.insert(all, QStringList(ColCount(), QString()));
     if (!m_filters.isEmpty())
     {
@@ -465,6 +492,7 @@ void TQVGrideModel::ClearDataRows()
 void TQVGrideModel::SetDataRows(const QList<QStringList> &rows)
 {
     BeginUpdate();
+    openReset();
     dropFilter();
     resizeRows(static_cast<int>(rows.size()) + 1 + footerRows());
     for (int r = 0; r < rows.size(); ++r)

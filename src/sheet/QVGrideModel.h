@@ -231,7 +231,8 @@ private:
     void writeMany(const QMap<std::pair<int, int>, QString> &writes, const std::function<bool(int col, int row)> &canWrite);
     int firstMatchingRow(const QStringList &buff, bool canExchange) const;
     void mergeInto(int row, const QStringList &buff);
-    // A model reset, unless a BeginUpdate already runs one.
+    // A model reset; inside BeginUpdate it opens once and closes with the outermost EndUpdate.
+    void openReset();
     void beginReset();
     void endReset();
     // Only the sums of the columns that changed are computed again.
@@ -256,6 +257,7 @@ private:
     int m_stretchCol = -1;
     bool m_inCalculate = false;
     int m_updateDepth = 0;
+    bool m_resetOpen = false;
     bool m_pendingChange = false;
     TTableType m_tableType = TTableType::ttNormal;
 };

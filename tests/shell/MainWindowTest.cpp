@@ -426,6 +426,11 @@ public:
     bool SmsApiChecked() const override { return api; }
     bool SmsRemoteChecked() const override { return !api; }
     void SetSmsGatewayControlsEnabled(bool enabled) override { gatewayEnabled = enabled; }
+    QString DecimalPlaces() const override { return u"2"_s; }
+    QString PriceUnit() const override { return u"IRR"_s; }
+    QString RoundUnit() const override { return u"0"_s; }
+    Durvan::Result<void> LoadSheetOptions(const QString &) override { return {}; }
+    Durvan::Result<void> SaveSheetOptions() override { return {}; }
 
     QStringList units;
     QStringList titles;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include "shell/ShellDocument.h"
 #include "shell/StartupParams.h"
 #include "shell/ShellTexts.h"
+#include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
@@ -348,6 +350,22 @@ TEST_F(SheetWindow, RecalculatingFillsRowsFooterAndEndFields)
     EXPECT_GT(number(names.Read(u"%maliyat"_s)), 0);
     EXPECT_EQ(number(names.Read(u"%pay"_s)), 3500 + number(grid->FooterText(7)));
     EXPECT_EQ(names.Read(u"@edtComCaption"_s), window->currentSheet().ConfigDataSettings.def_ComCaption);
+
+    // The total and its words, under the fields.
+    EXPECT_EQ(number(window->invoicePage()->totalLabel()->text()), number(names.Read(u"%pay"_s)));
+    EXPECT_EQ(window->invoicePage()->totalWordsLabel()->text(), invoice.TotalWords());
+    EXPECT_TRUE(invoice.TotalWords().endsWith(u" ریال"_s));
+}
+
+TEST_F(SheetWindow, CalculationMessagesGoThroughThePrompts)
+{
+    const QString order = QString(BARE_SHEET).replace(u"AppBuild=1007"_s, u"AppBuild=1007\nCalcsOrder=e,3"_s);
+    ASSERT_TRUE(window->LoadDurvanInterface(writeSheet(order, u"order.qvd"_s)));
+    EXPECT_EQ(prompts.messages, QStringList{u"Error in index \"3\" in CalcsOrder"_s});
+    window.reset();
+    // The invoice outlives the window and no longer reports to it.
+    invoice.Recalculate();
+    EXPECT_EQ(prompts.messages.size(), 1);
 }
 
 TEST_F(SheetWindow, TypingIntoTheGridRecalculatesAndMarksTheInvoice)

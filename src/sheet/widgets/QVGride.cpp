@@ -268,7 +268,10 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         combo->setEditable(model->ColumnEditor(col) == Kind::List);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         combo->addItems(model->ColumnListItems(col));
-        connect(combo, &QComboBox::activated, combo, [grid, combo, col, row](int item) {
+        // A choice goes into the cell at once: the invoice is calculated once, with it.
+        auto *self = const_cast<TQVGrideDelegate *>(this);
+        connect(combo, &QComboBox::activated, combo, [self, grid, combo, col, row](int item) {
+            emit self->commitData(combo);
             emit grid->ComboChange(col, row, item, combo->itemText(item));
         });
         return combo;

@@ -72,7 +72,11 @@ TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan
     FormCreate(showSplash);
 }
 
-TfrmDurvanMain::~TfrmDurvanMain() = default;
+TfrmDurvanMain::~TfrmDurvanMain()
+{
+    // The invoice outlives the window.
+    m_invoice.SetMessages(nullptr);
+}
 
 void TfrmDurvanMain::FormCreate(bool withSplash)
 {
@@ -223,6 +227,12 @@ void TfrmDurvanMain::bindInvoice()
             SetDocumentChanged(true);
     });
     connect(&m_invoice, &Invoice::recalculated, this, &TfrmDurvanMain::UpdateApplicationTitle);
+    m_calculationMessages = std::make_unique<PromptedCalculationMessages>(m_prompts);
+    m_invoice.SetMessages(m_calculationMessages.get());
+    connect(action(u"actRoundSums"_s), &QAction::toggled, this, [this] {
+        applyCalculationOptions();
+        CalcAll();
+    });
     auto *binder = new InvoiceHeaderBinder(m_invoice, this);
     binder->bindNumber(m_cmbComSelect, u"SelectedCom"_s);
     binder->bind(m_edtComCaption, u"ComCaption"_s);
@@ -230,6 +240,12 @@ void TfrmDurvanMain::bindInvoice()
     binder->bind(action(u"actMiladiDate"_s), u"MiladiDate"_s);
     if (TQVECList *fields = fieldList())
         fields->viewport()->installEventFilter(this);
+}
+
+void TfrmDurvanMain::applyCalculationOptions()
+{
+    m_invoice.SetOptions(CalculationOptions::fromTexts(m_options->DecimalPlaces(), m_options->RoundUnit(),
+                                                       action(u"actRoundSums"_s)->isChecked(), m_options->PriceUnit()));
 }
 
 TQVGrideTab *TfrmDurvanMain::gridTabs() const
@@ -408,6 +424,7 @@ void TfrmDurvanMain::ApplySettings()
 
     Durvan::ResetEmptyOptionLists(*m_options, m_services.Tax ? m_services.Tax->InvoiceUnitNames() : QStringList());
     m_page->SetTitles(m_options->Titles());
+    applyCalculationOptions();
 
     // A profile that cannot be read leaves the seller page as it was.
     const int profile = SelectedCom();

@@ -21,6 +21,7 @@ class QTabBar;
 class QTimer;
 class QWheelEvent;
 class IShellPrompts;
+class PromptedCalculationMessages;
 class Invoice;
 class InvoicePage;
 class QComboBox;
@@ -160,6 +161,8 @@ private:
     QWidget *placeholderPage(const QString &name, const QString &what);
     void createFolderView();
     void bindInvoice();
+    // The calculation reads the option values, never their boxes.
+    void applyCalculationOptions();
     void placeMonthCalendar();
     void createQuickGoods();
     void createStores();
@@ -181,6 +184,7 @@ private:
     std::unique_ptr<TQVDurvan> OtherDurvanInterface;
     Durvan::TStartupState &m_state;
     IShellPrompts &m_prompts;
+    std::unique_ptr<PromptedCalculationMessages> m_calculationMessages;
     QPointer<TQVMultiLanguage> m_language;
 
     std::unique_ptr<IShellDocument> m_document;

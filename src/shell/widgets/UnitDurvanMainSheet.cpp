@@ -1,6 +1,8 @@
 // Putting a sheet into the window and taking it out again.
 #include "shell/widgets/UnitDurvanMain.h"
 
+#include <optional>
+
 #include <QDesktopServices>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -57,6 +59,9 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     }
     const TQVDurvan &sheet = m_invoice.Sheet();
     const TConfigDataSettings &settings = sheet.ConfigDataSettings;
+    // What the loading sets in the invoice (title, captions, date) counts as one change with
+    // one calculation at the end.
+    std::optional<InvoiceBatch> batch(std::in_place, m_invoice);
 
     // The sheet's own settings; a sheet id that is no plain name gets no settings file.
     m_sheetLoaded = false;
@@ -72,6 +77,8 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
         m_psForm.RestoreDefaults();
         qCWarning(lcShell) << "the sheet's id cannot name a settings file:" << sheet.ConfigDataInfo.GID;
     }
+    logFailure("loading the sheet's options failed:",
+               m_options->LoadSheetOptions(settingsPath.ok() ? settingsPath.value() : QString()));
     if (m_quickGoods && action(u"actQSBankShow"_s)->isChecked())
         m_page->quickGoodsHost()->setVisible(true);
 
@@ -106,6 +113,7 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     showTodayInDateBox();
     UpdateEnables();
     CalcAll();
+    batch.reset();
     if (TQVECList *fields = fieldList())
         fields->Sort();
     m_document->SetChanged(false);
@@ -126,6 +134,7 @@ void TfrmDurvanMain::ClearInterface()
         if (m_quickGoods)
             m_lstQSBankList->Items = m_quickGoods->SaveQSBankList();
         logFailure("saving the sheet's settings failed:", m_psForm.Save());
+        logFailure("saving the sheet's options failed:", m_options->SaveSheetOptions());
     }
     m_invoice.ClearSheet();
     OtherDurvanInterface = std::make_unique<TQVDurvan>();
