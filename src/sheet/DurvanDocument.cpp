@@ -531,6 +531,7 @@ bool TDurvanDocument::Open(bool iWithInterface, const QString &iFileName, bool i
     if (LooksLikeJsonRecord(content.Header.Atr3) && !Options.FromJson(TrimText(content.Header.Atr3)))
         Options.Clear();
 
+    FScreen->BeginOpen();
     ApplyContent(content, iWithInterface, templateReading);
     FScreen->AfterOpen();
     FChanged = false;

@@ -1139,41 +1139,6 @@ bool TQVGrideModel::EditsOnClick(int col) const
            || column.ECAttrib == listOnly;
 }
 
-// ---- the document's screen ----
-
-int TGrideScreenTables::RowCount(int index) const
-{
-    const TQVGrideModel *grid = table(index);
-    return grid ? grid->AllDataRowCount() : 0;
-}
-
-QString TGrideScreenTables::Cell(int index, int col, int row) const
-{
-    const TQVGrideModel *grid = table(index);
-    return grid ? grid->AllCell(col, row + 1) : QString();
-}
-
-bool TGrideScreenTables::RowVisible(int index, int row) const
-{
-    const TQVGrideModel *grid = table(index);
-    return grid && grid->RowShown(row + 1);
-}
-
-void TGrideScreenTables::SetRowCount(int index, int rows)
-{
-    if (TQVGrideModel *grid = table(index))
-    {
-        grid->setDataRowCount(rows);
-        grid->UpdateRadif();
-    }
-}
-
-void TGrideScreenTables::SetCell(int index, int col, int row, const QString &text)
-{
-    if (TQVGrideModel *grid = table(index))
-        grid->SetAllCell(col, row + 1, text);
-}
-
 // ---- free functions ---------------------------------------------------------------------------
 
 namespace Durvan

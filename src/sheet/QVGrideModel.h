@@ -262,25 +262,6 @@ private:
     TTableType m_tableType = TTableType::ttNormal;
 };
 
-// The grids' share of what the screen holds for a document: data rows counted from 0, columns
-// as in the grid. The main window's screen forwards its grid calls here.
-class TGrideScreenTables
-{
-public:
-    QList<TQVGrideModel *> Tables;
-
-    // Every data row counts, those a filter hides too.
-    int RowCount(int table) const;
-    QString Cell(int table, int col, int row) const;
-    void SetRowCount(int table, int rows);
-    void SetCell(int table, int col, int row, const QString &text);
-    // Whether the table's filter shows the row.
-    bool RowVisible(int table, int row) const;
-
-private:
-    TQVGrideModel *table(int index) const { return Tables.value(index, nullptr); }
-};
-
 namespace Durvan
 {
 // Rebuilds table `dst` from table `src`: one row per group of equal distinct columns, with the

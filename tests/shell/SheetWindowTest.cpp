@@ -30,6 +30,7 @@
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "../sheet/DocumentTestSupport.h"
 #include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -355,6 +356,26 @@ TEST_F(SheetWindow, RecalculatingFillsRowsFooterAndEndFields)
     EXPECT_EQ(number(window->invoicePage()->totalLabel()->text()), number(names.Read(u"%pay"_s)));
     EXPECT_EQ(window->invoicePage()->totalWordsLabel()->text(), invoice.TotalWords());
     EXPECT_TRUE(invoice.TotalWords().endsWith(u" ریال"_s));
+}
+
+TEST_F(SheetWindow, ADocumentOpensIntoTheWindowsInvoice)
+{
+    installSales();
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    invoice.AppendRows(0, {{u"pen"_s, u"2"_s, QString(), u"1000"_s}});
+    invoice.SetHeaderValue(u"Number"_s, u"77"_s);
+    FakeUi ui;
+    ui.saveAs = dir.filePath(u"saved"_s);
+    InvoiceDocumentScreen screen(invoice, window->DocumentScreenHooks());
+    TDurvanDocument document(&screen, &ui);
+    ASSERT_TRUE(document.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+
+    window->ClearInterface();
+    ASSERT_TRUE(document.Open(true, document.FileName(), false, false));
+    EXPECT_TRUE(window->IsSheetLoaded());
+    EXPECT_EQ(window->findChild<TShellEdit *>(u"edtNumber"_s)->text(), u"77"_s);
+    EXPECT_EQ(window->gridTabs()->Gride(0)->Model()->Cell(5, 1).remove(u','), u"2000"_s);
+    EXPECT_EQ(window->invoicePage()->totalLabel()->text(), invoice.TotalText());
 }
 
 TEST_F(SheetWindow, CalculationMessagesGoThroughThePrompts)

@@ -10,6 +10,7 @@
 #include "foundation/PropertyStore.h"
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/widgets/QVUI.h"
+#include "sheet/InvoiceDocumentScreen.h"
 #include "shell/OptionsValues.h"
 #include "shell/ShellServices.h"
 #include "shell/StartupSequence.h"
@@ -119,6 +120,9 @@ public:
     void actOpenInterfaceExecute();
     // Recalculates the whole invoice shown.
     void CalcAll();
+    // What the window adds when a document is read into its invoice: the sheet loaded by its id
+    // as the window loads sheets, taken out the same way, and the commands brought up to date.
+    InvoiceDocumentScreen::Hooks DocumentScreenHooks();
     InvoicePage *invoicePage() const { return m_page; }
     TQVGrideTab *gridTabs() const;
     TQVECList *fieldList() const;

@@ -181,6 +181,19 @@ void TfrmDurvanMain::actOpenInterfaceExecute()
     LoadDurvanInterface(file);
 }
 
+InvoiceDocumentScreen::Hooks TfrmDurvanMain::DocumentScreenHooks()
+{
+    InvoiceDocumentScreen::Hooks hooks;
+    hooks.loadSheet = [this](const QString &gid, bool &newerProgramNeeded) {
+        const bool loaded = LoadInterfaceWithFGID(gid);
+        newerProgramNeeded = !loaded && currentSheet().HaveErrorBadVerion();
+        return loaded;
+    };
+    hooks.clearSheet = [this] { ClearInterface(); };
+    hooks.afterOpen = [this] { UpdateEnables(); };
+    return hooks;
+}
+
 void TfrmDurvanMain::CalcAll()
 {
     m_invoice.Recalculate();
