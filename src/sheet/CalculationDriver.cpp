@@ -15,7 +15,6 @@
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/SheetTexts.h"
-#include "sheet/ValueResolver.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -126,8 +125,8 @@ void CalculationDriver::run()
     m_opr = TOpratorType::otPlus;
 
     TQKStrings entries(settings.CalcsOrder);
-    m_total = Durvan::StrToFloatLoose(Durvan::CurrentValueResolver().Read(settings.initCalcsValue), 0);
-    if (const Durvan::Result<void> pre = sheet.preCalcs->CalculateECList(m_invoice.Fields()); !pre)
+    m_total = Durvan::StrToFloatLoose(m_invoice.Resolver().Read(settings.initCalcsValue), 0);
+    if (const Durvan::Result<void> pre = sheet.preCalcs->CalculateECList(m_invoice.Context(), m_invoice.Fields()); !pre)
         throw Durvan::DurvanException(pre.error().message);
 
     const QStringList items = entries.GetArray();
@@ -199,25 +198,25 @@ void CalculationDriver::CalcTable(int index)
         if (!step)
             throw Durvan::DurvanException(step.error().message);
     };
-    check(table.PreCalculation->CalculateECList(m_invoice.Fields()));
+    check(table.PreCalculation->CalculateECList(m_invoice.Context(), m_invoice.Fields()));
     const int rows = grid.DataRowCount();
     for (int r = 1; r <= rows; ++r)
     {
         if (m_invoice.RowIsEmpty(index, r))
             continue;
         m_invoice.SetLastCalculatedRow(index, r);
-        check(table.Calculation->CalculateRow(grid, r, index));
+        check(table.Calculation->CalculateRow(m_invoice.Context(), grid, r, index));
         TIFCalcs &ifCalcs = *table.IFCalcs;
         for (int k = 0; k < ifCalcs.Count(); ++k)
         {
             TIFCalc &entry = ifCalcs.Item(k);
-            if (!entry.LogicExp.CalcResult())
+            if (!entry.LogicExp.CalcResult(m_invoice.Resolver()))
                 continue;
-            check(entry.CalcFormul.CalculateRow(grid, r, index));
+            check(entry.CalcFormul.CalculateRow(m_invoice.Context(), grid, r, index));
             if (ifCalcs.IfBreak)
                 break;
         }
-        check(table.CalculationAfterIf->CalculateRow(grid, r, index));
+        check(table.CalculationAfterIf->CalculateRow(m_invoice.Context(), grid, r, index));
     }
     writeSums(grid, index);
 }
@@ -246,7 +245,7 @@ void CalculationDriver::rebuildAutoTable(int index)
             if (m_invoice.RowIsEmpty(sourceIndex, r))
                 continue;
             m_invoice.SetLastCalculatedRow(index, r);
-            if (const Durvan::Result<void> step = calc.CalculateRow(*source, r, index); !step)
+            if (const Durvan::Result<void> step = calc.CalculateRow(m_invoice.Context(), *source, r, index); !step)
                 throw Durvan::DurvanException(step.error().message);
         }
     }

@@ -5,6 +5,7 @@
 #include "foundation/CurrencyFunctions.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/InvoiceLoading.h"
+#include "sheet/InvoiceNames.h"
 #include "sheet/QVGrideModel.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,8 +20,10 @@ bool isCustomerField(const QString &name)
 } // namespace
 
 Invoice::Invoice(QObject *parent)
-    : QObject(parent), m_sheet(std::make_unique<TQVDurvan>()), m_fields(std::make_unique<EndCalcFieldList>())
+    : QObject(parent), m_sheet(std::make_unique<TQVDurvan>()), m_fields(std::make_unique<EndCalcFieldList>()),
+      m_names(std::make_unique<InvoiceNames>(*this)), m_context{m_names->resolver(), m_values, this}
 {
+    m_fields->SetFormulaContext(&m_context);
     for (const QString &name : HeaderNames())
         m_header.insert(name, QString());
     connect(m_fields.get(), &EndCalcFieldList::OnChange, this, &Invoice::handleFieldChanged);
@@ -30,6 +33,11 @@ Invoice::~Invoice()
 {
     // Views of the tables go before the tables.
     emit sheetAboutToClear();
+}
+
+void Invoice::SetWindowControls(NamedControls *main, NamedControls *options)
+{
+    m_names->setWindowControls(main, options);
 }
 
 // ---- the sheet -------------------------------------------------------------------------------
@@ -316,10 +324,6 @@ void Invoice::Recalculate()
 
 void Invoice::runCalculation()
 {
-    // Until formulas take their context from the invoice, the run points the functions at it.
-    FormulaSheetHost *previous = Durvan::CurrentFormulaSheetHost();
-    Durvan::setFormulaSheetHost(this);
     m_lastRows.clear();
     CalculationDriver(*this, m_options, m_messages).CalcAll();
-    Durvan::setFormulaSheetHost(previous);
 }

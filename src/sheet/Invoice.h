@@ -10,9 +10,12 @@
 
 #include "sheet/CalculationDriver.h"
 #include "sheet/EndCalcFieldList.h"
+#include "sheet/FormulaContext.h"
 #include "sheet/FormulaHost.h"
 #include "sheet/QVDurvan.h"
 
+class InvoiceNames;
+class NamedControls;
 class TQVGrideModel;
 
 // How putting a sheet into an invoice ended.
@@ -118,6 +121,16 @@ public:
     // Where the calculation reports; nullptr logs. Not owned.
     void SetMessages(ICalculationMessages *messages) { m_messages = messages; }
 
+    // ---- names and formulas
+    // The context every formula of this invoice runs in: its resolver, its value buffer and
+    // the invoice itself as the sheet the functions act on.
+    const FormulaContext &Context() const { return m_context; }
+    ValueResolver &Resolver() const { return m_context.resolver; }
+    Durvan::TCalcValues &Values() { return m_values; }
+    // The window's declared controls that names may reach besides the invoice's own; nullptr
+    // for none (no window, or it closed). Not owned.
+    void SetWindowControls(NamedControls *main, NamedControls *options = nullptr);
+
     // FormulaSheetHost: what the formula functions act on.
     FormulaGrid *GridOfTable(int tableIndex) override;
     int ActiveTableIndex() const override;
@@ -143,6 +156,8 @@ signals:
     void sheetAboutToClear();
     void sheetLoaded();
     void activeTableChanged(int index);
+    // A sheet wrote a column caption by name.
+    void columnCaptionChanged(int table, int col, const QString &caption);
 
 private:
     friend class InvoiceSheetLoader;
@@ -157,6 +172,9 @@ private:
     std::unique_ptr<TQVDurvan> m_sheet;
     std::vector<std::unique_ptr<TQVGrideModel>> m_tables;
     std::unique_ptr<EndCalcFieldList> m_fields;
+    Durvan::TCalcValues m_values;
+    std::unique_ptr<InvoiceNames> m_names;
+    FormulaContext m_context;
     QHash<QString, QString> m_header; // by the name as HeaderNames() spells it
     int m_activeTable = -1;
     QHash<int, int> m_lastRows;

@@ -79,6 +79,7 @@ TSheetReadOutcome InvoiceSheetLoader::Load(const QString &fileName, const Invoic
     {
         const TConfigDataTable &table = tableAt(sheet, t);
         auto model = std::make_unique<TQVGrideModel>(t);
+        model->setResolver(&m_invoice.Resolver());
         model->setColCount(table.Cols);
         model->setRowCount(NEW_GRID_ROWS);
         model->setCaption(u"  "_s + table.Caption + u"  "_s);

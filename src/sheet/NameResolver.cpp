@@ -163,7 +163,7 @@ void NameResolver::GetSetValueByName(const QString &Name, bool Get, const QStrin
         return;
     }
 
-    if (Durvan::AnswerEngineName(name, Get, value, Result))
+    if (answerEngineName(name, Get, value, Result))
         return;
     // Template variables ("<date>" and the like) are not known yet: the name comes back as it is.
     Result = name;

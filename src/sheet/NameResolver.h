@@ -48,11 +48,15 @@ public:
     virtual void ColumnCaptionChanged(int /*table*/, int /*col*/, const QString & /*caption*/) {}
 };
 
-// The resolver the main window installs: every name a sheet, formula or report may use.
-class NameResolver final : public ValueResolver
+// Every name a sheet, formula or report may use, over what the host gives; memory slots and
+// functions in the buffer and sheet given.
+class NameResolver final : public EngineValueResolver
 {
 public:
-    explicit NameResolver(NameResolverHost &host) : m_host(host) {}
+    NameResolver(NameResolverHost &host, Durvan::TCalcValues &values, FormulaSheetHost *sheetHost = nullptr)
+        : EngineValueResolver(values, sheetHost), m_host(host)
+    {
+    }
 
     void GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result, int Flag) override;
 

@@ -782,7 +782,7 @@ void TQVGrideModel::UpdateColumnsCaption()
     for (int c = 0; c < ColCount(); ++c)
     {
         const QString caption = ColsAttrib.at(c).Caption;
-        m_cells[0][c] = isBracketedName(caption) ? CurrentValueResolver().Read(caption, caption) : caption;
+        m_cells[0][c] = isBracketedName(caption) ? m_resolver->Read(caption, caption) : caption;
     }
     emit headerDataChanged(Qt::Horizontal, 0, ColCount() - 1);
 }
@@ -1069,7 +1069,7 @@ TQVGrideModel::EditorKind TQVGrideModel::ColumnEditor(int col) const
     const TQVGrideCol &column = ColsAttrib.at(col);
     TQKStrings read;
     read.Init(u',', true);
-    read.SetText(CurrentValueResolver().Read(column.DefValue, column.DefValue));
+    read.SetText(m_resolver->Read(column.DefValue, column.DefValue));
     if (column.ECAttrib.has(TECATTRIBS::eaList) || read.FIsList)
         return column.IsConst ? EditorKind::FixedList : EditorKind::List;
     switch (column.ECType)
@@ -1114,7 +1114,7 @@ QStringList TQVGrideModel::ColumnListItems(int col) const
     const QString def = ColsAttrib.at(col).DefValue;
     TQKStrings list;
     list.Init(u',', true);
-    list.SetText(isBracketedName(def) ? CurrentValueResolver().Read(def, def) : def);
+    list.SetText(isBracketedName(def) ? m_resolver->Read(def, def) : def);
     return list.GetArray();
 }
 
@@ -1124,7 +1124,7 @@ QString TQVGrideModel::DefaultEditText(int col) const
         return {};
     TQKStrings list;
     list.Init(u',', true);
-    list.SetText(ColsAttrib.at(col).GetResolvedDefValue());
+    list.SetText(ColsAttrib.at(col).GetResolvedDefValue(*m_resolver));
     return list.GetItem(0);
 }
 

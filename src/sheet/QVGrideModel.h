@@ -11,6 +11,7 @@
 
 #include "sheet/FormulaHost.h"
 #include "sheet/GrideTypes.h"
+#include "sheet/ValueResolver.h"
 
 namespace Durvan
 {
@@ -188,6 +189,9 @@ public:
     void setShowTaxCode(bool on);
     TTableType TableType() const { return m_tableType; }
     void setTableType(TTableType type) { m_tableType = type; }
+    // Where captions and defaults in angle brackets are answered (the invoice's); not owned.
+    // Until one is given only backquoted literals are.
+    void setResolver(ValueResolver *resolver) { m_resolver = resolver ? resolver : &Durvan::LiteralResolver(); }
     // Gregorian dates in the date columns instead of solar ones.
     bool MiladiDate() const { return m_miladiDate; }
     void setMiladiDate(bool on) { m_miladiDate = on; }
@@ -260,6 +264,7 @@ private:
     bool m_resetOpen = false;
     bool m_pendingChange = false;
     TTableType m_tableType = TTableType::ttNormal;
+    ValueResolver *m_resolver = &Durvan::LiteralResolver();
 };
 
 namespace Durvan

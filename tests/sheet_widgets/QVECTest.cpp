@@ -13,6 +13,7 @@
 #include "foundation/widgets/QVCheckBoxGroup.h"
 #include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "sheet/FormulaContext.h"
 #include "sheet/ValueResolver.h"
 #include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECCheckOpr.h"
@@ -161,10 +162,12 @@ TEST(QVEC, ThemeColoursTheFieldAndItsEditor)
 
 TEST(QVECList, RowsHoldTheirFieldsAndHideWithThem)
 {
-    MemoryValueResolver resolver;
-    Durvan::setValueResolver(&resolver);
+    Durvan::TCalcValues values;
+    MemoryValueResolver resolver(values);
     resolver.setValue(u"show"_s, u"1"_s);
+    const FormulaContext context{resolver, values};
     EndCalcFieldList fields;
+    fields.SetFormulaContext(&context);
     TQVECList list(fields);
     list.resize(600, 400);
     for (const QString &attrib : {u"g+"_s, u"+"_s, u"+"_s, u"g+"_s, u"+"_s})
@@ -186,7 +189,6 @@ TEST(QVECList, RowsHoldTheirFieldsAndHideWithThem)
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.findChild<TGroupBox *>(), nullptr);
-    Durvan::setValueResolver(nullptr);
 }
 
 TEST(QVEC, TimeFieldShowsHoursBeforeMinutes)

@@ -40,16 +40,15 @@ class GrideWidgetTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Durvan::setValueResolver(&resolver);
         grid.resize(700, 300);
         TQVGrideModel *model = grid.Model();
+        model->setResolver(&resolver);
         model->setColCount(6);
         model->SetAttribs(u"n,n,l,t,i,f$"_s);
         model->ColsAttrib[2].DefValue = u"#Kg,Box"_s;
         model->SetDataRows({{u"a"_s, QString(), QString(), QString(), u"1000"_s}, {u"b"_s, u"Box"_s}});
         grid.show();
     }
-    void TearDown() override { Durvan::setValueResolver(nullptr); }
 
     QWidget *openEditor(int col, int row)
     {
@@ -60,7 +59,8 @@ protected:
         return grid.View()->indexWidget(index) ? grid.View()->indexWidget(index) : grid.View()->focusWidget();
     }
 
-    MemoryValueResolver resolver;
+    Durvan::TCalcValues values;
+    MemoryValueResolver resolver{values};
     TQVGrideModel table;
     TQVGride grid{&table};
 };

@@ -15,6 +15,7 @@
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
+#include "sheet/FormulaFunctions.h"
 #include "sheet/ValueResolver.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGride.h"
@@ -345,7 +346,7 @@ TEST_F(SheetWindow, RecalculatingFillsRowsFooterAndEndFields)
     EXPECT_EQ(number(grid->FooterText(8)), number(grid->Cell(8, 1)) + number(grid->Cell(8, 2)));
 
     // The end fields read the footer sums by name.
-    ValueResolver &names = Durvan::CurrentValueResolver();
+    ValueResolver &names = invoice.Resolver();
     EXPECT_EQ(number(names.Read(u"%jam"_s)), 3500);
     EXPECT_EQ(number(names.Read(u"%maliyat"_s)), number(grid->FooterText(7)));
     EXPECT_GT(number(names.Read(u"%maliyat"_s)), 0);
@@ -398,7 +399,7 @@ TEST_F(SheetWindow, TypingIntoTheGridRecalculatesAndMarksTheInvoice)
     ASSERT_TRUE(grid->setData(grid->index(0, 4), u"1000"_s, Qt::EditRole));
     const auto number = [](const QString &text) { return QString(text).remove(u',').toDouble(); };
     EXPECT_EQ(number(grid->Cell(5, 1)), 2000);
-    EXPECT_EQ(number(Durvan::CurrentValueResolver().Read(u"%jam"_s)), 2000);
+    EXPECT_EQ(number(invoice.Resolver().Read(u"%jam"_s)), 2000);
     EXPECT_TRUE(window->document().Changed());
 }
 
@@ -430,13 +431,35 @@ TEST_F(SheetWindow, HeaderControlsShowTheInvoiceAndTypingMarksTheDocument)
     EXPECT_EQ(runs.count(), 1);
 }
 
-TEST_F(SheetWindow, TheWindowAnswersNamesOnlyWhileItLives)
+TEST_F(SheetWindow, SheetsReachTheInvoiceAndTheDeclaredControlsOnly)
 {
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    ValueResolver &names = invoice.Resolver();
     window->findChild<TShellEdit *>(u"edtNumber"_s)->setText(u"42"_s);
-    EXPECT_EQ(Durvan::CurrentValueResolver().Read(u"@Number"_s), u"42"_s);
-    Durvan::CurrentValueResolver().Write(u"#sharh"_s, u"first"_s);
+    EXPECT_EQ(names.Read(u"@Number"_s), u"42"_s);
+    EXPECT_EQ(names.Read(u"@edtNumber"_s), u"42"_s);
+    names.Write(u"#sharh"_s, u"first"_s);
     EXPECT_EQ(window->gridTabs()->Gride(0)->Model()->Cell(1, 1), u"first"_s);
+    names.Write(u"@Number.cap"_s, u"No."_s);
+    EXPECT_EQ(window->findChild<QLabel *>(u"lblNumber"_s)->text(), u"No."_s);
+    EXPECT_EQ(names.Read(u"@PrintRemark"_s), u"true"_s);
+    EXPECT_EQ(names.Read(u"@SumAll"_s), invoice.TotalText());
+
+    // A formula reaches no control that is not listed: they read as empty and take no write.
+    auto formula = [this](const QString &token) {
+        return Durvan::EvaluateFormulaFunction(invoice.Context(), token, {}, QString(), 0).toText();
+    };
+    window->action(u"actDarkMode"_s)->setChecked(false);
+    for (const QString &unlisted : {u"@DarkMode"_s, u"@actDarkMode"_s, u"@ComSelect"_s, u"@Com1"_s, u"@pgcAll"_s})
+    {
+        EXPECT_EQ(formula(u"__GET.`"_s + unlisted + u'`'), QString()) << unlisted.toStdString();
+        formula(u"__SET.`"_s + unlisted + u"`.`true`"_s);
+    }
+    EXPECT_FALSE(window->action(u"actDarkMode"_s)->isChecked());
+    EXPECT_EQ(window->SelectedCom(), 1);
+
+    // Without the window, the invoice still answers for itself.
     window.reset();
-    EXPECT_EQ(Durvan::CurrentValueResolver().Read(u"@Number"_s, u"v"_s), u"v"_s);
+    EXPECT_EQ(names.Read(u"@Number"_s), u"42"_s);
+    EXPECT_EQ(names.Read(u"@PrintRemark"_s, u"v"_s), u"v"_s);
 }

@@ -35,6 +35,8 @@ public:
     QWidget *notePanel() const { return m_pnlNote; }
     QWidget *quickGoodsHost() const { return m_pnlCQSBankSlider; }
     QLabel *totalLabel() const { return m_lblSumAll; }
+    TShellLabel *numberLabel() const { return m_lblNumber; }
+    TShellLabel *dateLabel() const { return m_lblDate; }
     QLabel *totalWordsLabel() const { return m_lblSumAllStr; }
 
     // One grid per table of the invoice, and the header and panels as its sheet sets them; the

@@ -76,6 +76,7 @@ TfrmDurvanMain::~TfrmDurvanMain()
 {
     // The invoice outlives the window.
     m_invoice.SetMessages(nullptr);
+    m_invoice.SetWindowControls(nullptr);
 }
 
 void TfrmDurvanMain::FormCreate(bool withSplash)
@@ -95,8 +96,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     m_clMain->setObjectName(u"clMain"_s);
     m_clMain->setAutoFillBackground(true); // it floats over the page
     m_clMain->setVisible(false);
-    // Sheets name values only through the program's resolver, so it must stand before any loads.
-    m_names = std::make_unique<TMainWindowNames>(*this);
     ApplyTheme(Durvan::CurrentTheme());
     if (m_services.CreateDocument)
         m_document = m_services.CreateDocument();
@@ -240,6 +239,23 @@ void TfrmDurvanMain::bindInvoice()
     binder->bind(action(u"actMiladiDate"_s), u"MiladiDate"_s);
     if (TQVECList *fields = fieldList())
         fields->viewport()->installEventFilter(this);
+    declareSheetControls();
+}
+
+void TfrmDurvanMain::declareSheetControls()
+{
+    // Only the listed controls, bound here once: a sheet reaches nothing else of the window.
+    m_sheetControls = std::make_unique<DeclaredControls>();
+    for (const Durvan::SheetControlName &entry : Durvan::SheetControlNames())
+    {
+        if (TAction *act = action(entry.name))
+            m_sheetControls->bind(entry.name, act);
+    }
+    for (const QString &named : {u"Number"_s, u"edtNumber"_s})
+        m_sheetControls->bindLabel(named, m_page->numberLabel());
+    for (const QString &named : {u"Date"_s, u"txtDate"_s})
+        m_sheetControls->bindLabel(named, m_page->dateLabel());
+    m_invoice.SetWindowControls(m_sheetControls.get());
 }
 
 void TfrmDurvanMain::applyCalculationOptions()

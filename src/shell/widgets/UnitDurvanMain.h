@@ -38,7 +38,7 @@ class TQVECList;
 class TShellEdit;
 class TSolarMonthCalendar;
 class TStringListHolder;
-class TMainWindowNames;
+class DeclaredControls;
 
 namespace Durvan
 {
@@ -165,6 +165,7 @@ private:
     QWidget *placeholderPage(const QString &name, const QString &what);
     void createFolderView();
     void bindInvoice();
+    void declareSheetControls();
     // The calculation reads the option values, never their boxes.
     void applyCalculationOptions();
     void placeMonthCalendar();
@@ -242,6 +243,6 @@ private:
     bool FQBankInBottom = true;
     int FLastEditTab = 0;
     int FLastRibbonTab = 0;
-    // Last, so the names go before anything they reach.
-    std::unique_ptr<TMainWindowNames> m_names;
+    // The controls sheets may reach by name, bound where the window builds them.
+    std::unique_ptr<DeclaredControls> m_sheetControls;
 };
