@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "app/ProgramEnvironment.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
@@ -82,7 +83,10 @@ int main(int argc, char *argv[])
     TShellServices services;
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
     services.TaxProductionAddress = TaxProductionAddress();
-    Invoice invoice;
+    // Sheets are read in one environment, the one durvan-tool reads them in.
+    const SheetEnvironment sheetEnvironment =
+        Durvan::ProgramSheetEnvironment([&prompts](const QString &message) { prompts.ShowMessage(message); });
+    Invoice invoice(sheetEnvironment);
     TfrmDurvanMain window(std::move(services), invoice, state, prompts, language, !quitAfterStart);
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.

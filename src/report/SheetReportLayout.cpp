@@ -44,8 +44,10 @@ private:
 };
 } // namespace
 
-void installSheetReportLayouts()
+SheetEnvironment SheetEnvironmentWithLayouts()
 {
-    setSheetReportFactory([] { return std::make_unique<SheetReportLayout>(); });
+    SheetEnvironment environment;
+    environment.reportFactory = [] { return std::make_unique<SheetReportLayout>(); };
+    return environment;
 }
 } // namespace Durvan::Report

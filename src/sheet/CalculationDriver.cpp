@@ -314,6 +314,10 @@ double RoundToUnit(double total, qint64 unit)
 QString TotalInWords(const QString &totalText, TQVLanguageType language, const QString &priceUnit)
 {
     const qint64 units = ECAmount::fromFloatRounded(StrToFloatLoose(totalText, 0)).raw();
-    return NumberToWords(CurrencyUnitsToText(units), wordsLanguage(language)) + u' ' + priceUnit;
+    // The words of a round number end in a blank; one blank stands before the unit.
+    QString words = NumberToWords(CurrencyUnitsToText(units), wordsLanguage(language));
+    while (words.endsWith(u' '))
+        words.chop(1);
+    return words + u' ' + priceUnit;
 }
 } // namespace Durvan

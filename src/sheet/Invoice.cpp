@@ -19,8 +19,8 @@ bool isCustomerField(const QString &name)
 }
 } // namespace
 
-Invoice::Invoice(QObject *parent)
-    : QObject(parent), m_sheet(std::make_unique<TQVDurvan>()), m_fields(std::make_unique<EndCalcFieldList>()),
+Invoice::Invoice(const SheetEnvironment &environment, QObject *parent)
+    : QObject(parent), m_environment(&environment), m_sheet(std::make_unique<TQVDurvan>(environment)), m_fields(std::make_unique<EndCalcFieldList>()),
       m_names(std::make_unique<InvoiceNames>(*this)), m_context{m_names->resolver(), m_values, this}
 {
     m_fields->SetFormulaContext(&m_context);
@@ -58,7 +58,7 @@ void Invoice::ClearSheet()
     clearTables();
     m_fields->Clear();
     m_fields->IFCalcs = nullptr;
-    m_sheet = std::make_unique<TQVDurvan>();
+    m_sheet = std::make_unique<TQVDurvan>(*m_environment);
     SetHeaderValue(u"Note"_s, QString());
 }
 

@@ -47,7 +47,8 @@ class Invoice final : public QObject, public FormulaSheetHost
     Q_DISABLE_COPY_MOVE(Invoice)
 
 public:
-    explicit Invoice(QObject *parent = nullptr);
+    // Every sheet the invoice reads is read in the environment (which outlives the invoice).
+    explicit Invoice(const SheetEnvironment &environment = Durvan::BareSheetEnvironment(), QObject *parent = nullptr);
     ~Invoice() override;
 
     // ---- the sheet
@@ -60,6 +61,7 @@ public:
     bool SheetLoaded() const;
     TQVDurvan &Sheet() { return *m_sheet; }
     const TQVDurvan &Sheet() const { return *m_sheet; }
+    const SheetEnvironment &Environment() const { return *m_environment; }
 
     // ---- tables: cells in grid addresses (row 0 the header, data rows from 1, column 0 the
     // row number)
@@ -169,6 +171,7 @@ private:
     void noteChange(bool recalculate);
     void runCalculation();
 
+    const SheetEnvironment *m_environment;
     std::unique_ptr<TQVDurvan> m_sheet;
     std::vector<std::unique_ptr<TQVGrideModel>> m_tables;
     std::unique_ptr<EndCalcFieldList> m_fields;

@@ -65,13 +65,13 @@ TSheetReadOutcome InvoiceSheetLoader::Load(const QString &fileName, const Invoic
     if (!sheet.ReadFromFile(fileName, false))
     {
         // Nothing half-read stays behind.
-        m_invoice.m_sheet = std::make_unique<TQVDurvan>();
+        m_invoice.m_sheet = std::make_unique<TQVDurvan>(m_invoice.Environment());
         return TSheetReadOutcome::Unreadable;
     }
     if (sheet.ConfigDataSettings.AppBuild >= Durvan::FIRST_REFUSED_SHEET_BUILD)
     {
         // The holder only says why nothing is loaded.
-        m_invoice.m_sheet = std::make_unique<TQVDurvan>();
+        m_invoice.m_sheet = std::make_unique<TQVDurvan>(m_invoice.Environment());
         m_invoice.m_sheet->setHaveErrorBadVerion(true);
         return TSheetReadOutcome::TooNew;
     }

@@ -7,6 +7,7 @@
 #include "sheet/CalculationDriver.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/SheetTexts.h"
 #include "SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -241,7 +242,7 @@ TEST_F(CalculationDriverTest, RoundingUnitsOfTheFinalAmount)
     load(u"+0"_s);
     for (const Case &c : cases)
     {
-        invoice.SetOptions(CalculationOptions::fromTexts(u"2"_s, c.unit, false, u"ریال"_s));
+        invoice.SetOptions(CalculationOptions::fromTexts(u"2"_s, c.unit, false, CalculationOptions().priceUnit));
         row(0, 1, u"x"_s, u"1"_s, c.fee);
         invoice.Recalculate();
         EXPECT_DOUBLE_EQ(invoice.Total(), c.total) << c.unit.toStdString() << " " << c.fee.toStdString();
@@ -269,8 +270,10 @@ TEST_F(CalculationDriverTest, TotalInWordsOrTheCardPayment)
     payment.RefrenceCode = u"123"_s;
     invoice.SetPaymentInfo(payment);
     EXPECT_TRUE(invoice.TotalWordsArePayment());
-    EXPECT_EQ(invoice.TotalWords(),
-              u"پرداختی با کارت خوان  به مبلغ 1200 ریال در تاریخ 1403/01/02 10:00 با کد پیگیری 123 انجام گرفته است"_s);
+    QString sentence = Durvan::SheetTexts::CardPaymentSentence;
+    sentence.replace(u"%2.0f"_s, u"1200"_s).replace(sentence.indexOf(u"%s"_s), 2, payment.PayTime);
+    sentence.replace(sentence.indexOf(u"%s"_s), 2, payment.RefrenceCode);
+    EXPECT_EQ(invoice.TotalWords(), sentence);
 }
 
 TEST_F(CalculationDriverTest, AnAutoTableGathersEachWrittenRowOnce)

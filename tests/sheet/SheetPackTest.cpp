@@ -15,16 +15,7 @@ namespace
 class SheetPack : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        setSheetMessageSink([this](const QString &m) { messages.append(m); });
-    }
-    void TearDown() override
-    {
-        setSheetMessageSink({});
-        setSheetReportFactory({});
-        setFontRegistrar({});
-    }
+    SheetPack() { environment.messages = [this](const QString &m) { messages.append(m); }; }
 
     // Parses a config without tables' formulas mattering; the pack carries a report.
     bool Read(const QString &config, bool onlyHeader = false)
@@ -33,7 +24,8 @@ protected:
     }
 
     QStringList messages;
-    TQVDurvan sheet;
+    SheetEnvironment environment;
+    TQVDurvan sheet{environment};
 };
 
 // A report that knows one memo and one page, for the attribute builder.
@@ -322,8 +314,9 @@ AutoScript=code,count
 
 TEST_F(SheetPack, DefaultAttributesFromTheReport)
 {
-    setSheetReportFactory([] { return std::make_unique<FakeReport>(); });
-    TQVDurvan withReport;
+    SheetEnvironment withFakeReport;
+    withFakeReport.reportFactory = [] { return std::make_unique<FakeReport>(); };
+    TQVDurvan withReport(withFakeReport);
     ASSERT_TRUE(withReport.ReadFromBytes(PackBytes(uR"([Table]
 Cols=4
 name0=radif
@@ -340,10 +333,10 @@ value3=#a,b
 TEST_F(SheetPack, FontsAreRegisteredOncePerFont)
 {
     int registrations = 0;
-    setFontRegistrar([&registrations](const QByteArray &) {
+    environment.fontRegistrar = [&registrations](const QByteArray &) {
         ++registrations;
         return true;
-    });
+    };
     const QByteArray pack = PackWithEntries(u"[Info]\n"_s, {{u"report"_s, QByteArray("r")},
                                                              {u"a.ttf"_s, QByteArray("font-a")},
                                                              {u"b.TTF"_s, QByteArray("font-b")}});
@@ -353,8 +346,11 @@ TEST_F(SheetPack, FontsAreRegisteredOncePerFont)
     sheet.PrepaireOutput();
     EXPECT_EQ(registrations, 2);
 
-    setFontRegistrar([](const QByteArray &) { return false; });
-    EXPECT_FALSE(sheet.InstallFonts());
+    SheetEnvironment refusing;
+    refusing.fontRegistrar = [](const QByteArray &) { return false; };
+    TQVDurvan refused(refusing);
+    ASSERT_TRUE(refused.ReadFromBytes(pack, false));
+    EXPECT_FALSE(refused.InstallFonts());
 }
 
 TEST_F(SheetPack, OnDemandKeys)
@@ -382,9 +378,9 @@ CustName= نام
     TQKStrings resolved = sheet.GetResolvedColDefValue(0, 1);
     EXPECT_FALSE(resolved.FIsList);
     EXPECT_EQ(resolved.Text(), u"#x,y"_s);
-    TQVDurvan::setListDefinitionResolver([](const QString &definition) { return definition.toUpper(); });
+    environment.listDefinitions = [](const QString &definition) { return definition.toUpper(); };
     EXPECT_EQ(sheet.GetResolvedColDefValue(0, 1).Text(), u"#X,Y"_s);
-    TQVDurvan::setListDefinitionResolver(nullptr);
+    environment.listDefinitions = nullptr;
     EXPECT_EQ(sheet.GetRowDefValues(0, 0), u"1,2"_s);
     EXPECT_EQ(sheet.GetECCaption(0), u"جمع"_s);
     EXPECT_EQ(sheet.GetECDefValue(0), u"5"_s);
@@ -412,8 +408,8 @@ TEST_F(SheetPack, BuiltSampleSalesSheetReads)
     EXPECT_EQ(sheet.ECNames().size(), 4);
 
     // with the report engine behind the layout, the page's printable size is known
-    Report::installSheetReportLayouts();
-    TQVDurvan withLayout;
+    const SheetEnvironment layouts = Report::SheetEnvironmentWithLayouts();
+    TQVDurvan withLayout(layouts);
     ASSERT_TRUE(withLayout.ReadFromFile(QStringLiteral(DURVAN_SALES_SHEET), false));
     EXPECT_DOUBLE_EQ(withLayout.PageClientWidth, 190);
     EXPECT_DOUBLE_EQ(withLayout.PageClientHeight, 277);

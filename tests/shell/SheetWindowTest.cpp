@@ -356,7 +356,7 @@ TEST_F(SheetWindow, RecalculatingFillsRowsFooterAndEndFields)
     // The total and its words, under the fields.
     EXPECT_EQ(number(window->invoicePage()->totalLabel()->text()), number(names.Read(u"%pay"_s)));
     EXPECT_EQ(window->invoicePage()->totalWordsLabel()->text(), invoice.TotalWords());
-    EXPECT_TRUE(invoice.TotalWords().endsWith(u" ریال"_s));
+    EXPECT_TRUE(invoice.TotalWords().endsWith(u' ' + CalculationOptions().priceUnit));
 }
 
 TEST_F(SheetWindow, ADocumentOpensIntoTheWindowsInvoice)

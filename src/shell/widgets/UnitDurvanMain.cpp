@@ -90,7 +90,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     buildRibbon();
     buildPages();
 
-    OtherDurvanInterface = std::make_unique<TQVDurvan>();
+    OtherDurvanInterface = std::make_unique<TQVDurvan>(m_invoice.Environment());
     createFolderView();
     m_clMain = new TSolarMonthCalendar(this);
     m_clMain->setObjectName(u"clMain"_s);

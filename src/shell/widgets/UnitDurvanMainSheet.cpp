@@ -137,7 +137,7 @@ void TfrmDurvanMain::ClearInterface()
         logFailure("saving the sheet's options failed:", m_options->SaveSheetOptions());
     }
     m_invoice.ClearSheet();
-    OtherDurvanInterface = std::make_unique<TQVDurvan>();
+    OtherDurvanInterface = std::make_unique<TQVDurvan>(m_invoice.Environment());
     if (m_services.Warehouse)
         m_services.Warehouse->ClearItems();
     m_page->ClearSheet();
