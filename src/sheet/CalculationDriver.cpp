@@ -200,13 +200,18 @@ void CalculationDriver::CalcTable(int index)
     };
     check(table.PreCalculation->CalculateECList(m_invoice.Context(), m_invoice.Fields()));
     const int rows = grid.DataRowCount();
+    const EmptyRowTest empty(m_invoice, index);
+    // A set without formulas would only copy the row in and out.
+    const bool calculation = table.Calculation->FormulsCount() > 0;
+    const bool afterIf = table.CalculationAfterIf->FormulsCount() > 0;
+    TIFCalcs &ifCalcs = *table.IFCalcs;
     for (int r = 1; r <= rows; ++r)
     {
-        if (m_invoice.RowIsEmpty(index, r))
+        if (empty(r))
             continue;
         m_invoice.SetLastCalculatedRow(index, r);
-        check(table.Calculation->CalculateRow(m_invoice.Context(), grid, r, index));
-        TIFCalcs &ifCalcs = *table.IFCalcs;
+        if (calculation)
+            check(table.Calculation->CalculateRow(m_invoice.Context(), grid, r, index));
         for (int k = 0; k < ifCalcs.Count(); ++k)
         {
             TIFCalc &entry = ifCalcs.Item(k);
@@ -216,7 +221,8 @@ void CalculationDriver::CalcTable(int index)
             if (ifCalcs.IfBreak)
                 break;
         }
-        check(table.CalculationAfterIf->CalculateRow(m_invoice.Context(), grid, r, index));
+        if (afterIf)
+            check(table.CalculationAfterIf->CalculateRow(m_invoice.Context(), grid, r, index));
     }
     writeSums(grid, index);
 }
@@ -240,9 +246,10 @@ void CalculationDriver::rebuildAutoTable(int index)
         gathered.insert(sourceIndex);
         TRowCalculations &calc = *table.AutoCalcs.at(static_cast<std::size_t>(k));
         const int rows = source->DataRowCount();
+        const EmptyRowTest empty(m_invoice, sourceIndex);
         for (int r = 1; r <= rows; ++r)
         {
-            if (m_invoice.RowIsEmpty(sourceIndex, r))
+            if (empty(r))
                 continue;
             m_invoice.SetLastCalculatedRow(index, r);
             if (const Durvan::Result<void> step = calc.CalculateRow(m_invoice.Context(), *source, r, index); !step)

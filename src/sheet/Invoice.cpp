@@ -3,6 +3,7 @@
 #include <QScopedValueRollback>
 
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/QVStringTools.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/InvoiceLoading.h"
 #include "sheet/InvoiceNames.h"
@@ -131,30 +132,74 @@ void Invoice::AppendRows(int table, const QList<QStringList> &rows)
     model->EndUpdate();
 }
 
+namespace
+{
+// A column the user types into: of an ordinary table, not calculated, and shown.
+bool userColumn(const TConfigDataTable &config, const TQVGrideModel &model, int col)
+{
+    return config.TableType == TTableType::ttNormal && col >= 1 && col < model.ColCount() &&
+           config.ColumnsType.value(col, TColumnType::ctNormal) != TColumnType::ctCalc &&
+           Durvan::StrToIntLoose(model.ColsAttrib.at(col).Width, 0) > 0;
+}
+
+bool isBlank(const QString &text)
+{
+    for (const QChar c : text)
+    {
+        if (c.unicode() > u' ')
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 bool Invoice::CellEditable(int table, int col, int row) const
 {
     const TQVGrideModel *model = Table(table);
-    if (!model || col < 1 || col >= model->ColCount() || table >= m_sheet->TableCount())
+    if (!model || table >= m_sheet->TableCount())
         return false;
     const TConfigDataTable &config = m_sheet->ConfigDataTable.at(static_cast<std::size_t>(table));
-    if (config.TableType != TTableType::ttNormal)
+    if (!userColumn(config, *model, col))
         return false;
-    if (config.ColumnsType.value(col, TColumnType::ctNormal) == TColumnType::ctCalc)
-        return false;
-    if (config.ConstCols.Contains(QString::number(col), false) >= 0 &&
-        config.ConstRows.Contains(QString::number(row - 1), false) >= 0)
-        return false;
-    return Durvan::StrToIntLoose(model->ColsAttrib.at(col).Width, 0) > 0;
+    return config.ConstCols.Contains(QString::number(col), false) < 0 ||
+           config.ConstRows.Contains(QString::number(row - 1), false) < 0;
 }
 
 bool Invoice::RowIsEmpty(int table, int row) const
 {
-    const TQVGrideModel *model = Table(table);
-    if (!model)
-        return true;
-    for (int c = 1; c < model->ColCount(); ++c)
+    return EmptyRowTest(*this, table)(row);
+}
+
+EmptyRowTest::EmptyRowTest(const Invoice &invoice, int table) : m_model(invoice.Table(table))
+{
+    if (!m_model || table >= invoice.Sheet().TableCount())
     {
-        if (CellEditable(table, c, row) && !model->Cell(c, row).trimmed().isEmpty())
+        m_model = nullptr;
+        return;
+    }
+    const TConfigDataTable &config = invoice.Sheet().ConfigDataTable.at(static_cast<std::size_t>(table));
+    for (int c = 1; c < m_model->ColCount(); ++c)
+    {
+        if (userColumn(config, *m_model, c))
+            m_columns.append(c);
+    }
+    for (const QString &item : config.ConstCols.GetArray())
+        m_constCols.append(Durvan::StrToIntDef(item, -1));
+    for (const QString &item : config.ConstRows.GetArray())
+        m_constRows.append(Durvan::StrToIntDef(item, -2) + 1);
+}
+
+bool EmptyRowTest::operator()(int row) const
+{
+    if (!m_model)
+        return true;
+    const QStringList *cells = m_model->RowCells(row);
+    const bool constRow = m_constRows.contains(row);
+    for (const int c : m_columns)
+    {
+        if (constRow && m_constCols.contains(c))
+            continue;
+        if (!isBlank(cells ? cells->at(c) : m_model->Cell(c, row)))
             return false;
     }
     return true;

@@ -193,6 +193,21 @@ private:
     bool m_batchRecalculate = false;
 };
 
+// Which rows of one table the user wrote nothing into, worked out once for a table and then
+// asked row by row: the columns the user may edit, and the constant cells among them.
+class EmptyRowTest
+{
+public:
+    EmptyRowTest(const Invoice &invoice, int table);
+    bool operator()(int row) const;
+
+private:
+    const TQVGrideModel *m_model = nullptr;
+    QList<int> m_columns; // editable, constant cells aside
+    QList<int> m_constCols;
+    QList<int> m_constRows; // as data rows from 1
+};
+
 // Runs a batch of changes for the lifetime of the object.
 class InvoiceBatch final
 {
