@@ -232,8 +232,8 @@ const QList<PropertyStoreKey> &SellerCaptionKeys()
     return keys;
 }
 
-// One "ComN" section of the main settings file. The private key's lines hold only what the
-// seller page hands over (never the key in the clear).
+// One "ComN" section of the main settings file. The private key is no setting: the section keeps
+// only the secret store's reference, which the window's settings object reads and writes.
 QList<PropertyStoreKey> SellerProfileKeys(const QString &taxProductionAddress)
 {
     return {
@@ -260,7 +260,6 @@ QList<PropertyStoreKey> SellerProfileKeys(const QString &taxProductionAddress)
         {u"edtComTaxId.Text"_s, QVariant(QString())},
         {u"cmbComTaxSendMode.ItemIndex"_s, QVariant(0)},
         {u"cmbComTaxSendAdr.Text"_s, QVariant(taxProductionAddress)},
-        {u"mmoComTaxSendPKey.Lines"_s, QVariant(QStringList())},
     };
 }
 // Section "Recents": the recent paths, oldest first.

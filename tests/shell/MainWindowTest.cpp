@@ -29,6 +29,7 @@
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "sheet/Invoice.h"
+#include "shell/MainSettings.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
@@ -126,7 +127,10 @@ TEST_F(MainWindowTest, ObjectNamesAreTheOnesSettingsAndSheetsAddress)
                                 u"tsCustumer"_s, u"tsExplorer"_s, u"tsShoper"_s, u"tsPreview"_s,
                                 u"edtCom1"_s, u"edtCom7"_s, u"cmbComSelect"_s, u"rbnMain"_s})
         EXPECT_NE(window->findChild<QObject *>(name), nullptr) << name.toStdString();
-    EXPECT_EQ(window->action(u"actQuickAccessItems"_s)->objectName(), u"actQuickAccessItems"_s);
+    EXPECT_EQ(window->action(u"actAutoCorrect"_s)->objectName(), u"actAutoCorrect"_s);
+    // Settings that no control shows have no control: no hidden action holds them.
+    for (const QString &name : {u"actQuickAccessItems"_s, u"actDefaultFGID"_s, u"actCardPayCurDevice"_s})
+        EXPECT_EQ(window->action(name), nullptr) << name.toStdString();
     // The header boxes are written and read by name through their "Text".
     for (const QString &name : {u"edtNumber"_s, u"txtDate"_s})
     {
@@ -602,7 +606,7 @@ TEST_F(MainWindowTest, FontBoxStoresTheChoiceInItsAction)
     EXPECT_EQ(fonts->itemText(0), u"Default"_s);
     fonts->setCurrentIndex(1);
     emit fonts->textActivated(fonts->itemText(1));
-    EXPECT_EQ(window->action(u"actFontName"_s)->Caption(), fonts->itemText(1));
+    EXPECT_EQ(window->settings().FontName, fonts->itemText(1));
 }
 
 TEST_F(MainWindowTest, LeftToRightLanguageMirrorsThePages)

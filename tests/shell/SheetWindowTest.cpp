@@ -20,6 +20,7 @@
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/MainSettings.h"
 #include "shell/SheetLoading.h"
 #include "shell/ShellDocument.h"
 #include "shell/StartupParams.h"
@@ -224,17 +225,17 @@ TEST_F(SheetWindow, EachSheetKeepsItsOwnSettings)
     const QString bareFile = Durvan::SheetSettingsPath(u"BARESHEET1"_s).value();
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
     window->action(u"actAutoCorrect"_s)->setChecked(true);
-    window->action(u"actNumberColor"_s)->setCaption(u"FF0000"_s);
+    window->settings().NumberColor = u"FF0000"_s;
 
     // Loading another sheet writes the first one's file before reading its own.
     ASSERT_TRUE(window->LoadDurvanInterface(writeSheet(BARE_SHEET, u"bare.qvd"_s)));
     EXPECT_EQ(iniValue(salesFile, Durvan::SheetFormSection(), u"actAutoCorrect.Checked"_s).toLower(), u"true"_s);
     EXPECT_FALSE(window->action(u"actAutoCorrect"_s)->isChecked());
-    EXPECT_EQ(window->action(u"actNumberColor"_s)->Caption(), u"actNumberColor"_s);
+    EXPECT_EQ(window->settings().NumberColor, u"actNumberColor"_s);
 
     window->ClearInterface();
     EXPECT_FALSE(window->IsSheetLoaded());
-    EXPECT_EQ(window->action(u"actNumberColor"_s)->Caption(), u"clDefault"_s);
+    EXPECT_EQ(window->settings().NumberColor, u"clDefault"_s);
     EXPECT_EQ(iniValue(bareFile, Durvan::SheetFormSection(), u"actAutoCorrect.Checked"_s).toLower(), u"false"_s);
     // Nothing is written while no sheet is in the window.
     QFile::remove(bareFile);

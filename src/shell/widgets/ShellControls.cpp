@@ -20,9 +20,3 @@ void TShellLabel::mousePressEvent(QMouseEvent *event)
         emit clicked();
     QLabel::mousePressEvent(event);
 }
-
-TStringListHolder::TStringListHolder(const QString &name, QObject *parent)
-    : QObject(parent)
-{
-    setObjectName(name);
-}

@@ -32,16 +32,3 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
-
-// A list kept only for the settings (the recent files, the multi-printer choice).
-class TStringListHolder final : public QObject
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TStringListHolder)
-    Q_PROPERTY(QStringList Items MEMBER Items)
-
-public:
-    explicit TStringListHolder(const QString &name, QObject *parent = nullptr);
-
-    QStringList Items;
-};

@@ -31,6 +31,7 @@
 #include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/MainSettings.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
@@ -302,14 +303,14 @@ void TfrmDurvanMain::createQuickGoods()
 
 void TfrmDurvanMain::createStores()
 {
+    m_settings = new MainSettings(this);
     m_propertySettings = PropertyStore(Durvan::OptionsIniPath(), Durvan::SettingsSection());
-    const QStringList unbound = m_propertySettings.addItems(this, Durvan::MainSettingsKeys());
+    const QStringList unbound = m_settings->bind(m_propertySettings, this, Durvan::MainSettingsKeys());
     if (!unbound.isEmpty())
         qCWarning(lcShell) << "main settings without a control:" << unbound;
 
-    m_lstRecents = new TStringListHolder(u"lstRecents"_s, this);
     m_propertyRecents = PropertyStore(Durvan::OptionsIniPath(), Durvan::RecentsSection());
-    m_propertyRecents.addItems(this, Durvan::RecentsKeys());
+    m_settings->bind(m_propertyRecents, this, Durvan::RecentsKeys());
 
     m_psService = PropertyStore(Durvan::OptionsIniPath(), Durvan::ServiceSection());
     if (m_webPanel)
@@ -317,9 +318,8 @@ void TfrmDurvanMain::createStores()
 
     // The sheet loading points this store at the sheet's own file; until then it only holds the
     // defaults of the per-sheet toggles.
-    m_lstQSBankList = new TStringListHolder(u"lstQSBankList"_s, this);
     m_psForm = PropertyStore(QString(), Durvan::SheetFormSection());
-    m_psForm.addItems(this, Durvan::SheetFormKeys());
+    m_settings->bind(m_psForm, this, Durvan::SheetFormKeys());
 
     // The seller page's fields; the stores bind whatever of them the window holds.
     const QList<Durvan::PropertyStoreKey> profileKeys = Durvan::SellerProfileKeys(m_services.TaxProductionAddress);
@@ -409,7 +409,7 @@ void TfrmDurvanMain::showDateKindInDateBox()
 
 void TfrmDurvanMain::restoreQuickAccess()
 {
-    const QStringList names = Durvan::QuickAccessNamesFromCaption(action(u"actQuickAccessItems"_s)->Caption());
+    const QStringList names = Durvan::QuickAccessNamesFromCaption(m_settings->QuickAccessItems);
     if (names.isEmpty())
         return;
     QToolBar *bar = m_ribbon->quickAccessBar();
@@ -519,12 +519,12 @@ void TfrmDurvanMain::SetLoadedSheet(bool loaded, const QString &sheetName)
 
 QStringList TfrmDurvanMain::recentFiles() const
 {
-    return m_lstRecents->Items;
+    return m_settings->Recents;
 }
 
 void TfrmDurvanMain::AddtoRecent(const QString &path)
 {
-    Durvan::AddToRecentList(m_lstRecents->Items, path);
+    Durvan::AddToRecentList(m_settings->Recents, path);
     rebuildRecentMenu();
     if (!path.trimmed().isEmpty())
         logFailure("saving the recent files failed:", m_propertyRecents.Save());
@@ -533,7 +533,7 @@ void TfrmDurvanMain::AddtoRecent(const QString &path)
 void TfrmDurvanMain::rebuildRecentMenu()
 {
     m_recentMenu->clear();
-    const QStringList &items = m_lstRecents->Items;
+    const QStringList &items = m_settings->Recents;
     for (qsizetype i = items.size() - 1; i >= 0; --i)
     {
         const QString path = items.at(i);
@@ -603,7 +603,7 @@ bool TfrmDurvanMain::FormCloseQuery()
     const bool canClose = m_document->CloseQuery();
     if (canClose)
     {
-        action(u"actQuickAccessItems"_s)->setCaption(Durvan::QuickAccessCaption(m_ribbon->quickAccessNames()));
+        m_settings->QuickAccessItems = Durvan::QuickAccessCaption(m_ribbon->quickAccessNames());
         logFailure("saving the main settings failed:", m_propertySettings.Save());
     }
     // Also when the user stayed: the file they were working on is worth finding again.
@@ -634,7 +634,7 @@ void TfrmDurvanMain::ExecuteNew()
 
 QString TfrmDurvanMain::DefaultSheetId() const
 {
-    return action(u"actDefaultFGID"_s)->Caption();
+    return m_settings->DefaultFGID;
 }
 
 void TfrmDurvanMain::ShowStartPage()
@@ -666,7 +666,7 @@ void TfrmDurvanMain::MakeLastTemplateDefault()
 
 QString TfrmDurvanMain::LastIntroViewedBuild() const
 {
-    return action(u"actLastIntroViewedBuild"_s)->Caption();
+    return m_settings->LastIntroViewedBuild;
 }
 
 void TfrmDurvanMain::ShowIntro()

@@ -37,7 +37,7 @@ class TQVGrideTab;
 class TQVECList;
 class TShellEdit;
 class TSolarMonthCalendar;
-class TStringListHolder;
+class MainSettings;
 class DeclaredControls;
 
 namespace Durvan
@@ -89,6 +89,7 @@ public:
     QWidget *previewRibbonPage() const { return m_rbnpgPreview; }
     PropertyStore &mainSettings() { return m_propertySettings; }
     PropertyStore &sheetSettings() { return m_psForm; }
+    MainSettings &settings() const { return *m_settings; }
     IOptionsValues &options() const { return *m_options; }
     Invoice &invoice() const { return m_invoice; }
     // The sheet in the window (the invoice's), and the one chosen for output.
@@ -218,9 +219,8 @@ private:
     TShellLabel *m_lblStatus2 = nullptr;
     QTimer *m_tmrTime = nullptr;
     QTimer *m_tmrSelectDomain = nullptr;
-    TStringListHolder *m_lstRecents = nullptr;
-    // The sheet's quick goods, one JSON item a line, kept with the sheet's settings.
-    TStringListHolder *m_lstQSBankList = nullptr;
+    // What the settings files keep besides the controls' states.
+    MainSettings *m_settings = nullptr;
     QPointer<QWidget> m_splash;
     // Slide-in notes of the window and the subsystems it hosts.
     TQVAlert *Alert = nullptr;

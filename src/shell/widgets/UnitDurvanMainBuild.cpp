@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "shell/MainSettings.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/InvoicePage.h"
@@ -175,19 +176,7 @@ const QList<ActionDef> &actionDefs()
         {u"actWebsite"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DesktopIcon, u"وب سایت"_s, {}},
         {u"actExit"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DialogCloseButton, {}, {}},
 
-        // Settings that live in an action's caption, checked state or tag.
-        {u"actDefaultFGID"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actLastIntroViewedBuild"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actLanguage"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actOrderIndex"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actSelectedLanguage"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actTaxGroupImportMap"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actQuickAccessItems"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actFontName"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actNumberColor"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actSumAllColor"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actCardPayCurDevice"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actTaxCurrentMap2"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        // Switches kept with the settings and set from the options.
         {u"actAutoCorrect"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
         {u"actAutoSizeCols"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
         {u"actDisableTaxability"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
@@ -271,12 +260,12 @@ void TfrmDurvanMain::buildRibbon()
             }
         }
     }
-    // The printout's font, kept per sheet in "actFontName".
+    // The printout's font, kept per sheet.
     auto *fontBox = new TFontNameBox;
     m_cmbFontName = fontBox;
     m_ribbon->addGroup(m_ribbon->pageAt(2), u"قلم"_s)->addControl(fontBox);
     connect(fontBox, &QComboBox::textActivated, this,
-            [this](const QString &text) { action(u"actFontName"_s)->setCaption(text); });
+            [this](const QString &text) { m_settings->FontName = text; });
 
     // The preview prints from its own tab too.
     m_ribbon->addGroup(m_rbnpgPreview, G_PRINT)->addLargeButton(m_actions.value(u"acPrint"_s));

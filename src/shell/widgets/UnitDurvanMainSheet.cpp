@@ -17,6 +17,7 @@
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/FileTypeHandlers.h"
+#include "shell/MainSettings.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
@@ -101,13 +102,13 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
         m_services.Warehouse->LoadBankFile();
     if (m_quickGoods)
     {
-        m_quickGoods->LoadQSBankMem(m_lstQSBankList->Items);
+        m_quickGoods->LoadQSBankMem(m_settings->QSBankList);
         m_quickGoods->FillQSBankSlider();
     }
     SetLoadedSheet(true, sheet.ConfigDataInfo.Name);
 
     // The font box shows the sheet's font, or its first entry.
-    const int font = m_cmbFontName->findText(action(u"actFontName"_s)->Caption());
+    const int font = m_cmbFontName->findText(m_settings->FontName);
     m_cmbFontName->setCurrentIndex(font >= 0 ? font : 0);
 
     showTodayInDateBox();
@@ -132,7 +133,7 @@ void TfrmDurvanMain::ClearInterface()
     if (m_sheetLoaded && !m_psForm.fileName().isEmpty())
     {
         if (m_quickGoods)
-            m_lstQSBankList->Items = m_quickGoods->SaveQSBankList();
+            m_settings->QSBankList = m_quickGoods->SaveQSBankList();
         logFailure("saving the sheet's settings failed:", m_psForm.Save());
         logFailure("saving the sheet's options failed:", m_options->SaveSheetOptions());
     }
@@ -146,9 +147,9 @@ void TfrmDurvanMain::ClearInterface()
     m_page->quickGoodsHost()->setVisible(false);
     if (m_quickGoods)
         m_quickGoods->ClearItems();
-    m_lstQSBankList->Items.clear();
-    action(u"actNumberColor"_s)->setCaption(u"clDefault"_s);
-    action(u"actSumAllColor"_s)->setCaption(u"clDefault"_s);
+    m_settings->QSBankList.clear();
+    m_settings->NumberColor = u"clDefault"_s;
+    m_settings->SumAllColor = u"clDefault"_s;
 }
 
 bool TfrmDurvanMain::LoadInterfaceWithFGID(const QString &sheetId)
@@ -165,7 +166,7 @@ bool TfrmDurvanMain::LoadInterfaceWithFGID(const QString &sheetId)
 
 void TfrmDurvanMain::SetDefaultFGID(const QString &sheetId)
 {
-    action(u"actDefaultFGID"_s)->setCaption(sheetId);
+    m_settings->DefaultFGID = sheetId;
     logFailure("saving the main settings failed:", m_propertySettings.Save());
 }
 
