@@ -9,6 +9,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
+#include "foundation/SecretStore.h"
 #include "sheet/Invoice.h"
 #include "shell/CardPayEngineAdapter.h"
 #include "shell/FileDispatcher.h"
@@ -80,7 +81,10 @@ int main(int argc, char *argv[])
     registerEmbeddedFonts();
     QApplication::setFont(QFont(u"Vazir"_s, 10));
 
+    // One store of secrets for the run; it says in the log which one it is.
+    SecretStore secrets(SecretStore::DefaultFileFolder());
     TShellServices services;
+    services.Secrets = &secrets;
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
     services.TaxProductionAddress = TaxProductionAddress();
     // Sheets are read in one environment, the one durvan-tool reads them in.

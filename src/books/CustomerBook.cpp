@@ -242,6 +242,9 @@ Result<void> CustomerBook::open()
 {
     if (isOpen())
         return {};
+    // SQLite opens a nameless database in memory: every save would vanish with it.
+    if (m_path.trimmed().isEmpty())
+        return databaseError(u"the customer book has no file"_s);
     const bool existed = QFileInfo::exists(m_path);
     if (!existed && !QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return databaseError(m_path);

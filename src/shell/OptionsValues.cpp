@@ -84,6 +84,11 @@ QString TStoredOptions::RoundUnit() const
     return control(u"cmbRound"_s)->Text;
 }
 
+QString TStoredOptions::DatabaseFolder() const
+{
+    return control(u"edtDefDatabaseLocation"_s)->Text;
+}
+
 TStoredControl *TStoredOptions::control(const QString &name) const
 {
     return m_root->findChild<TStoredControl *>(name, Qt::FindDirectChildrenOnly);

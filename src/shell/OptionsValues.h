@@ -32,6 +32,9 @@ public:
     virtual QString DecimalPlaces() const = 0;
     virtual QString PriceUnit() const = 0;
     virtual QString RoundUnit() const = 0;
+    // The folder the customer book, the tax send queue and the warehouse file live in; empty for
+    // the application-data folder.
+    virtual QString DatabaseFolder() const = 0;
     // The options kept with each sheet: read from the sheet's settings file when it is loaded
     // (what the file lacks returns to its default), written back when it is unloaded.
     virtual Durvan::Result<void> LoadSheetOptions(const QString &fileName) = 0;
@@ -84,6 +87,7 @@ public:
     QString DecimalPlaces() const override;
     QString PriceUnit() const override;
     QString RoundUnit() const override;
+    QString DatabaseFolder() const override;
 
 private:
     std::unique_ptr<QObject> m_root;

@@ -433,6 +433,7 @@ public:
     QString DecimalPlaces() const override { return u"2"_s; }
     QString PriceUnit() const override { return u"IRR"_s; }
     QString RoundUnit() const override { return u"0"_s; }
+    QString DatabaseFolder() const override { return {}; }
     Durvan::Result<void> LoadSheetOptions(const QString &) override { return {}; }
     Durvan::Result<void> SaveSheetOptions() override { return {}; }
 

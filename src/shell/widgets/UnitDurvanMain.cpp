@@ -337,6 +337,9 @@ void TfrmDurvanMain::createStores()
         logFailure("loading the options failed:", m_storedOptions->Load());
         m_options = m_storedOptions.get();
     }
+    // The books open in the database folder the options name, the application-data folder
+    // otherwise.
+    Durvan::SettleDataPaths(m_options->DatabaseFolder());
 }
 
 void TfrmDurvanMain::showSplash()
