@@ -160,21 +160,20 @@ int calc(const Arguments &arguments, ToolIo &io)
         io.err << "invoice: " << arguments.sheet << ": not a sheet this program reads\n";
         return 1;
     }
-    if (!arguments.document.isEmpty())
+    InvoiceDocumentScreen::Hooks hooks;
+    hooks.loadSheet = [&](const QString &gid, bool &) {
+        return gid.compare(invoice.Sheet().ConfigDataInfo.GID, Qt::CaseInsensitive) == 0 &&
+               invoice.LoadSheet(arguments.sheet) == TSheetReadOutcome::Read;
+    };
+    InvoiceDocumentScreen screen(invoice, hooks);
+    ErrDocumentUi ui(io.err);
+    TDurvanDocument document(&screen, &ui);
+    // What the tax system answered about the document, for the sheet's "@qtax" names.
+    invoice.SetDocumentOptions(&document.Options);
+    if (!arguments.document.isEmpty() && !document.Open(true, arguments.document, false, false))
     {
-        InvoiceDocumentScreen::Hooks hooks;
-        hooks.loadSheet = [&](const QString &gid, bool &) {
-            return gid.compare(invoice.Sheet().ConfigDataInfo.GID, Qt::CaseInsensitive) == 0 &&
-                   invoice.LoadSheet(arguments.sheet) == TSheetReadOutcome::Read;
-        };
-        InvoiceDocumentScreen screen(invoice, hooks);
-        ErrDocumentUi ui(io.err);
-        TDurvanDocument document(&screen, &ui);
-        if (!document.Open(true, arguments.document, false, false))
-        {
-            io.err << "invoice: " << arguments.document << ": not opened\n";
-            return 1;
-        }
+        io.err << "invoice: " << arguments.document << ": not opened\n";
+        return 1;
     }
     {
         InvoiceBatch batch(invoice);

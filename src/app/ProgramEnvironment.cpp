@@ -1,6 +1,7 @@
 #include "app/ProgramEnvironment.h"
 
 #include "report/SheetReportLayout.h"
+#include "tax/LevycoreTypes.h"
 
 namespace Durvan
 {
@@ -8,6 +9,11 @@ SheetEnvironment ProgramSheetEnvironment(std::function<void(const QString &messa
 {
     SheetEnvironment environment = Report::SheetEnvironmentWithLayouts();
     environment.messages = std::move(messages);
+    environment.invoiceSubjectText = [](int code) {
+        QString text;
+        GetInvoiceSubjectText(code, text);
+        return text;
+    };
     return environment;
 }
 } // namespace Durvan

@@ -15,6 +15,7 @@
 #include "sheet/QVDurvan.h"
 
 class InvoiceNames;
+class TDurvanFileOptions;
 class NamedControls;
 class TQVGrideModel;
 
@@ -132,6 +133,10 @@ public:
     // The window's declared controls that names may reach besides the invoice's own; nullptr
     // for none (no window, or it closed). Not owned.
     void SetWindowControls(NamedControls *main, NamedControls *options = nullptr);
+    // The tax system's answers kept in the open document, read by "@qtax..." names; nullptr for
+    // none. Not owned.
+    void SetDocumentOptions(const TDurvanFileOptions *options) { m_documentOptions = options; }
+    const TDurvanFileOptions *DocumentOptions() const { return m_documentOptions; }
 
     // FormulaSheetHost: what the formula functions act on.
     FormulaGrid *GridOfTable(int tableIndex) override;
@@ -183,6 +188,7 @@ private:
     QHash<int, int> m_lastRows;
     CalculationOptions m_options;
     ICalculationMessages *m_messages = nullptr;
+    const TDurvanFileOptions *m_documentOptions = nullptr;
     double m_total = 0;
     QString m_totalText;
     QString m_totalWords;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "sheet/DocumentTaxFields.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
 
@@ -92,6 +93,14 @@ public:
     {
         if (window)
             window->HideLabel(name);
+    }
+
+    bool TaxResult(const QString &field, bool caption, QString &result) override
+    {
+        result = caption ? Durvan::TaxFieldCaption(field)
+                         : Durvan::DocumentTaxValue(m_invoice.DocumentOptions(), u'<' + field + u'>',
+                                                    m_invoice.Environment().invoiceSubjectText);
+        return true;
     }
 
     NamedControls *window = nullptr;

@@ -182,10 +182,12 @@ void GetSetControlValueByName(NamedControls *controls, const QString &Name, bool
     QString value = Value;
     const bool marked = StripAngleBrackets(value);
 
-    // Stored tax results are not kept yet: their fields read as empty and cannot be written.
+    // The tax system's answers kept in the document are read, never written.
     if (name.startsWith(u"qtax"_s, Qt::CaseInsensitive))
     {
-        Result.clear();
+        const bool caption = part2.compare(CAPTION_KEY, Qt::CaseInsensitive) == 0;
+        if (!controls->TaxResult(name.mid(4), caption, Result))
+            Result.clear();
         return;
     }
     if (name.compare(u"selectedcom"_s, Qt::CaseInsensitive) == 0 && controls->HasSellerProfiles())

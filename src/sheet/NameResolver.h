@@ -28,6 +28,9 @@ public:
     virtual bool HasSellerProfiles() const { return false; }
     virtual int SelectedCom() const { return 1; }
     virtual void SelectCom(int /*profile*/) {}
+    // A field of the tax system's last answer kept in the open document ("Taxid", ...), or its
+    // caption; false when nothing answers for such fields.
+    virtual bool TaxResult(const QString & /*field*/, bool /*caption*/, QString & /*result*/) { return false; }
 };
 
 // What the resolver reads: the window's grids by table number, its field list, the column names

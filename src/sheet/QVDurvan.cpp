@@ -23,6 +23,8 @@ public:
     void Clear() override {}
     std::optional<QSizeF> PageClientSize(const QString &) const override { return std::nullopt; }
     MemoFormat MemoFormatOfText(const QString &) const override { return MemoFormat::None; }
+    bool HasObject(const QString &) const override { return false; }
+    bool AnyMemoContains(const QString &) const override { return false; }
 };
 
 bool registerWithQt(const QByteArray &bytes)
@@ -351,4 +353,14 @@ bool TQVDurvan::InstallFonts()
         FInstalledFont.Add(name);
     }
     return allOk;
+}
+
+SheetReportFacts TQVDurvan::ReportFacts() const
+{
+    SheetReportFacts facts;
+    facts.customerBlock = FReport->HasObject(u"cCust"_s) || FReport->HasObject(u"cCust1"_s);
+    facts.sellerBlock = FReport->HasObject(u"cCom"_s) || FReport->HasObject(u"cCom1"_s);
+    facts.customerCaption = FReport->AnyMemoContains(u"@custcaption"_s);
+    facts.sellerCaption = FReport->AnyMemoContains(u"@comcaption"_s);
+    return facts;
 }

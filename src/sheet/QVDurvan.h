@@ -31,6 +31,21 @@ public:
     virtual std::optional<QSizeF> PageClientSize(const QString &pageName) const = 0;
     // The display format of the first memo whose trimmed text equals `text` ignoring case.
     virtual MemoFormat MemoFormatOfText(const QString &text) const = 0;
+    // Whether an object of exactly that name is in the layout.
+    virtual bool HasObject(const QString &name) const = 0;
+    // Whether some memo's text holds `text`, letter case ignored.
+    virtual bool AnyMemoContains(const QString &text) const = 0;
+};
+
+// What the window shows or hides by the sheet's printout: the customer's and the seller's show
+// switches only where the layout prints those blocks, the caption boxes only where a memo
+// prints the caption.
+struct SheetReportFacts
+{
+    bool customerBlock = false;
+    bool sellerBlock = false;
+    bool customerCaption = false;
+    bool sellerCaption = false;
 };
 
 // What a sheet uses from outside its own library: the report engine behind its layout, how its
@@ -45,6 +60,8 @@ struct SheetEnvironment
     std::function<QString(const QString &definition)> listDefinitions;
     // Messages the pack reader shows (version problems).
     std::function<void(const QString &message)> messages;
+    // The text of an invoice subject code of the tax system (its names live with the tax client).
+    std::function<QString(int code)> invoiceSubjectText;
     // Fonts already handed to the process, by content: a font stays registered until the
     // process ends, so registering it again on every print only piles up copies.
     mutable QSet<QByteArray> registeredFonts;
@@ -131,6 +148,7 @@ public:
     QByteArray ReportBytes() const;
     // The end-calculation field names, in the list's order.
     QStringList ECNames() const;
+    SheetReportFacts ReportFacts() const;
 
     double PageClientWidth = 0;
     double PageClientHeight = 0;

@@ -42,6 +42,8 @@ QString SheetUnreadable();
 QString SheetNeedsNewerProgram();
 QString DefaultSellerCaption();
 QString DefaultCustomerCaption();
+// The search box's first item: every column.
+QString SearchAllColumns();
 // The invoice titles a fresh profile offers.
 QStringList DefaultInvoiceTitles();
 // Caption of each action by its object name.

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "sheet/DocumentTaxFields.h"
+#include "sheet/DurvanFileOptions.h"
 #include "sheet/Invoice.h"
 #include "sheet/InvoiceLoading.h"
 #include "sheet/QVGrideModel.h"
@@ -268,4 +270,22 @@ TEST_F(InvoiceTest, OneEditIsOneChangeAndOneRun)
     invoice.SetHeaderValue(u"Number"_s, u"7"_s);
     EXPECT_EQ(runs.count(), 4);
     EXPECT_EQ(changes.count(), 5);
+}
+
+TEST_F(InvoiceTest, TheDocumentsTaxAnswersReadByName)
+{
+    ValueResolver &names = invoice.Resolver();
+    EXPECT_EQ(names.Read(u"@qtaxTaxid"_s, u"v"_s), QString()) << "no document: empty";
+    TDurvanFileOptions options;
+    options.AddQTax(u"A1"_s, QString(), u"0000000001"_s, u"u"_s, QString(), u"1403/01/02"_s, QString(), 1, true);
+    options.AddQTax(u"A2"_s, QString(), u"0000000002"_s, u"u"_s, QString(), u"1403/01/03"_s, QString(), 1, true);
+    invoice.SetDocumentOptions(&options);
+    EXPECT_EQ(names.Read(u"@qtaxTaxid"_s), u"A2"_s) << "the last answer";
+    EXPECT_EQ(names.Read(u"@qtaxInno"_s), u"0000000002"_s);
+    EXPECT_EQ(names.Read(u"@qtaxInno.cap"_s), Durvan::TaxFieldCaption(u"Inno"_s));
+    EXPECT_FALSE(Durvan::TaxFieldCaption(u"Inno"_s).isEmpty());
+    EXPECT_EQ(names.Read(u"@qtaxtaxid"_s), QString()) << "letter case counts";
+    names.Write(u"@qtaxTaxid"_s, u"forged"_s);
+    EXPECT_EQ(options.qtax.last().taxid, u"A2"_s);
+    invoice.SetDocumentOptions(nullptr);
 }

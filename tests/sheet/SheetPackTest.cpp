@@ -46,6 +46,8 @@ public:
             return MemoFormat::Other;
         return MemoFormat::None;
     }
+    bool HasObject(const QString &name) const override { return name == u"cCust1"_s; }
+    bool AnyMemoContains(const QString &text) const override { return text == u"@comcaption"_s; }
 };
 } // namespace
 
@@ -328,6 +330,12 @@ value3=#a,b
 )"_s), false));
     EXPECT_EQ(withReport.ConfigDataTable.at(0).Attrib, u"f,f,t,nl,n"_s); // the last is the automatic tax-code column
     EXPECT_DOUBLE_EQ(withReport.PageClientWidth, 190);
+    // The layout prints the customer's block and the seller's caption, nothing else of theirs.
+    const SheetReportFacts facts = withReport.ReportFacts();
+    EXPECT_TRUE(facts.customerBlock);
+    EXPECT_FALSE(facts.sellerBlock);
+    EXPECT_TRUE(facts.sellerCaption);
+    EXPECT_FALSE(facts.customerCaption);
 }
 
 TEST_F(SheetPack, FontsAreRegisteredOncePerFont)

@@ -157,7 +157,9 @@ TEST_F(SheetWindow, SampleSheetFillsTheWindow)
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtComCaption"_s)->text(),
               window->currentSheet().ConfigDataSettings.def_ComCaption);
     EXPECT_FALSE(window->action(u"actMiladiDate"_s)->isChecked());
-    EXPECT_EQ(child(u"pnlNote"_s)->width(), window->width() * 30 / 100);
+    window->grab();
+    // The note's share of the window, beside the fields; the border between them can be dragged.
+    EXPECT_NEAR(child(u"pnlNote"_s)->width(), window->width() * 30 / 100, 12);
     EXPECT_FALSE(window->document().Changed());
 }
 

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "foundation/ColorUtils.h"
@@ -18,6 +21,7 @@
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/MainWindowLogic.h"
 #include "shell/ShellTexts.h"
 #include "shell/widgets/InvoiceHeaderBinder.h"
 #include "shell/widgets/ShellControls.h"
@@ -30,7 +34,7 @@ constexpr int GRID_HEADER_HEIGHT = 48;
 constexpr int GRID_MIN_HEIGHT = 150;
 constexpr int SUMMARY_MIN_HEIGHT = 80;
 constexpr int SUMMARY_PADDING = 8;
-constexpr int NOTE_WIDTH = 320;
+constexpr int NOTE_MIN_WIDTH = 80;
 constexpr int QUICK_GOODS_WIDTH = 221;
 
 } // namespace
@@ -47,6 +51,15 @@ InvoicePage::InvoicePage(Invoice &invoice, bool withFieldList, QWidget *parent) 
     connect(&m_invoice, &Invoice::sheetAboutToClear, this, [this] { m_gride->Clear(); });
     connect(&m_invoice, &Invoice::recalculated, this, &InvoicePage::showTotals);
     connect(&m_invoice, &Invoice::activeTableChanged, m_gride, &TQVGrideTab::setTabIndex);
+    connect(&m_invoice, &Invoice::activeTableChanged, this, &InvoicePage::FillSearchColumns);
+    // A sheet renamed a column: the search box follows.
+    connect(&m_invoice, &Invoice::columnCaptionChanged, this, [this](int table, int col, const QString &caption) {
+        if (table != m_invoice.ActiveTable())
+            return;
+        const int item = m_cmbSearchColumn->findData(col);
+        if (item > 0)
+            m_cmbSearchColumn->setItemText(item, caption);
+    });
     connect(m_gride, &TQVGrideTab::TabChange, this, [this](QObject *, int newTab, bool &) {
         m_invoice.setActiveTable(newTab);
         // Another table shown: the whole invoice is calculated again.
@@ -60,10 +73,13 @@ void InvoicePage::buildHeader()
     header->setObjectName(u"pnlHeader"_s);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
+    m_lblTittle = new TShellLabel(u"lblTittle"_s, QString(), header);
+    row->addWidget(m_lblTittle);
     m_cmbTittle = new QComboBox(header);
     m_cmbTittle->setObjectName(u"cmbTittle"_s);
     m_cmbTittle->setEditable(true);
     m_cmbTittle->setMinimumWidth(220);
+    m_lblTittle->setBuddy(m_cmbTittle);
     row->addWidget(m_cmbTittle);
     row->addStretch();
     m_lblNumber = new TShellLabel(u"lblNumber"_s, u"شماره :"_s, header);
@@ -72,6 +88,16 @@ void InvoicePage::buildHeader()
     m_edtNumber->setMaximumWidth(140);
     m_lblNumber->setBuddy(m_edtNumber);
     row->addWidget(m_edtNumber);
+    // A new number, and the numbering settings.
+    m_btnNewNumber = new QToolButton(header);
+    m_btnNewNumber->setObjectName(u"btnNewNumber"_s);
+    m_btnNewNumber->setToolTip(u"شماره جدید"_s);
+    m_btnNewNumber->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_btnSaveNumber = new QToolButton(header);
+    m_btnSaveNumber->setObjectName(u"btnSaveNumber"_s);
+    m_btnSaveNumber->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    row->addWidget(m_btnNewNumber);
+    row->addWidget(m_btnSaveNumber);
     row->addSpacing(12);
     m_lblDate = new TShellLabel(u"lblDate"_s, u"تاریخ :"_s, header);
     row->addWidget(m_lblDate);
@@ -88,7 +114,15 @@ void InvoicePage::buildHeader()
 void InvoicePage::buildBody(bool withFieldList)
 {
     auto *page = static_cast<QVBoxLayout *>(layout());
-    auto *middle = new QHBoxLayout;
+    // The rows above the fields, the note beside them: both borders can be dragged.
+    m_splEdit = new QSplitter(Qt::Vertical, this);
+    m_splEdit->setObjectName(u"splEdit"_s);
+    m_splEdit->setChildrenCollapsible(false);
+    page->addWidget(m_splEdit, 1);
+    m_pnlRows = new QWidget(m_splEdit);
+    m_pnlRows->setObjectName(u"pnlRows"_s);
+    auto *middle = new QHBoxLayout(m_pnlRows);
+    middle->setContentsMargins(0, 0, 0, 0);
     m_pnlEditTab = new QWidget(this);
     m_pnlEditTab->setObjectName(u"pnlEditTab"_s);
     m_pnlEditTab->setMinimumHeight(GRID_MIN_HEIGHT);
@@ -106,23 +140,35 @@ void InvoicePage::buildBody(bool withFieldList)
     sliderLayout->setContentsMargins(0, 0, 0, 0);
     m_pnlCQSBankSlider->setVisible(false);
     middle->addWidget(m_pnlCQSBankSlider);
-    page->addLayout(middle, 1);
+    m_splEdit->addWidget(m_pnlRows);
+    // The search over the rows; its panel opens from the grid's commands.
+    m_pnlSearch = new QFrame(m_pnlEditTab);
+    m_pnlSearch->setObjectName(u"pnlSearch"_s);
+    auto *searchRow = new QHBoxLayout(m_pnlSearch);
+    searchRow->setContentsMargins(2, 2, 2, 2);
+    m_cmbSearchColumn = new QComboBox(m_pnlSearch);
+    m_cmbSearchColumn->setObjectName(u"cmbSearchColumn"_s);
+    searchRow->addWidget(m_cmbSearchColumn);
+    m_pnlSearch->setVisible(false);
+    gridLayout->insertWidget(0, m_pnlSearch);
 
     // The note beside the end-calculation fields, the total under the fields.
-    m_pnlSummaryHost = new QWidget(this);
+    m_pnlSummaryHost = new QSplitter(Qt::Horizontal, m_splEdit);
     m_pnlSummaryHost->setObjectName(u"pnlSummaryHost"_s);
-    auto *bottom = new QHBoxLayout(m_pnlSummaryHost);
-    bottom->setContentsMargins(0, 0, 0, 0);
+    m_pnlSummaryHost->setChildrenCollapsible(false);
+    m_splEdit->addWidget(m_pnlSummaryHost);
+    m_splEdit->setStretchFactor(0, 1);
+    m_splEdit->setStretchFactor(1, 0);
     m_pnlNote = new QFrame(m_pnlSummaryHost);
     m_pnlNote->setObjectName(u"pnlNote"_s);
-    m_pnlNote->setFixedWidth(NOTE_WIDTH);
+    m_pnlNote->setMinimumWidth(NOTE_MIN_WIDTH);
     auto *noteLayout = new QVBoxLayout(m_pnlNote);
     noteLayout->setContentsMargins(0, 0, 0, 0);
     m_mmoNote = new QPlainTextEdit(m_pnlNote);
     m_mmoNote->setObjectName(u"mmoNote"_s);
     m_mmoNote->setPlaceholderText(u"توضیحات"_s);
     noteLayout->addWidget(m_mmoNote);
-    bottom->addWidget(m_pnlNote);
+    m_pnlSummaryHost->addWidget(m_pnlNote);
 
     m_pnlSummary = new QWidget(m_pnlSummaryHost);
     m_pnlSummary->setObjectName(u"pnlSummary"_s);
@@ -154,9 +200,9 @@ void InvoicePage::buildBody(bool withFieldList)
     totals->addSpacing(16);
     totals->addWidget(m_lblSumAllStr, 1);
     summary->addWidget(m_pnlSumAll);
-    bottom->addWidget(m_pnlSummary, 1);
-    m_pnlSummaryHost->setFixedHeight(140);
-    page->addWidget(m_pnlSummaryHost);
+    m_pnlSummaryHost->addWidget(m_pnlSummary);
+    m_pnlSummaryHost->setStretchFactor(0, 0);
+    m_pnlSummaryHost->setStretchFactor(1, 1);
 }
 
 void InvoicePage::bindHeader()
@@ -186,11 +232,15 @@ void InvoicePage::ShowSheet(int windowWidth)
     m_mmoNote->setLayoutDirection(direction);
     m_pnlSummary->setLayoutDirection(direction);
     m_pnlNote->setProperty("tag", settings.NoteWidth);
-    m_pnlNote->setFixedWidth(std::max(0, windowWidth * settings.NoteWidth / 100));
+    // The note takes the sheet's share of the window, the fields the rest.
+    m_noteWidth = std::max(NOTE_MIN_WIDTH, windowWidth * settings.NoteWidth / 100);
+    m_pnlSummaryHost->setSizes({m_noteWidth, std::max(1, windowWidth - m_noteWidth)});
     m_pnlSummary->setVisible(settings.SH_SummaryPanel);
-    m_edtNumber->setVisible(settings.SH_Number);
-    m_lblNumber->setVisible(settings.SH_Number);
+    for (QWidget *number : {static_cast<QWidget *>(m_edtNumber), static_cast<QWidget *>(m_lblNumber),
+                            static_cast<QWidget *>(m_btnNewNumber), static_cast<QWidget *>(m_btnSaveNumber)})
+        number->setVisible(settings.SH_Number);
     m_cmbTittle->setVisible(settings.SH_Tittle);
+    m_lblTittle->setVisible(settings.SH_Tittle);
     SetDateShown(settings.SH_Date);
 
     for (int t = 0; t < m_invoice.TableCount(); ++t)
@@ -225,19 +275,12 @@ void InvoicePage::SizeSummaryPanel(int spareHeight)
 {
     // Without a table the fields take the whole editing area; otherwise they take what they
     // need below the rows, but leave the grid room to work in.
-    auto *page = static_cast<QVBoxLayout *>(layout());
     const bool tables = m_invoice.TableCount() > 0;
+    m_pnlRows->setVisible(tables);
     m_pnlEditTab->setVisible(tables);
-    for (int i = 0; i < page->count(); ++i)
-    {
-        if (QLayout *row = page->itemAt(i)->layout(); row && row->indexOf(m_pnlEditTab) >= 0)
-            page->setStretch(i, tables ? 1 : 0);
-    }
-    page->setStretchFactor(m_pnlSummaryHost, tables ? 0 : 1);
     if (!tables)
     {
         m_pnlSummaryHost->setMinimumHeight(0);
-        m_pnlSummaryHost->setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
     const int fieldsHeight = m_ecControls ? m_ecControls->ItemsHeight() : 0;
@@ -246,7 +289,18 @@ void InvoicePage::SizeSummaryPanel(int spareHeight)
     const int minimum = fieldsHeight > 0 || noteShown ? SUMMARY_MIN_HEIGHT : 0;
     const int wanted = minimum > 0 ? fieldsHeight + totalHeight + SUMMARY_PADDING : 0;
     const int limit = spareHeight - GRID_MIN_HEIGHT;
-    m_pnlSummaryHost->setFixedHeight(std::max(minimum, std::min(wanted, limit)));
+    const int height = std::max(minimum, std::min(wanted, limit));
+    m_pnlSummaryHost->setMinimumHeight(minimum);
+    const int whole = std::max(m_splEdit->height(), height + GRID_MIN_HEIGHT);
+    m_splEdit->setSizes({whole - height, height});
+}
+
+void InvoicePage::FillSearchColumns()
+{
+    m_cmbSearchColumn->clear();
+    for (const Durvan::TSearchColumn &column : Durvan::SearchColumns(m_invoice, m_invoice.ActiveTable()))
+        m_cmbSearchColumn->addItem(column.caption, column.column);
+    m_cmbSearchColumn->setCurrentIndex(m_cmbSearchColumn->count() > 0 ? 0 : -1);
 }
 
 void InvoicePage::SetDateShown(bool shown)

@@ -8,6 +8,8 @@ class Invoice;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
+class QSplitter;
+class QToolButton;
 class TQVECList;
 class TQVGrideTab;
 class TShellEdit;
@@ -37,6 +39,8 @@ public:
     QLabel *totalLabel() const { return m_lblSumAll; }
     TShellLabel *numberLabel() const { return m_lblNumber; }
     TShellLabel *dateLabel() const { return m_lblDate; }
+    QToolButton *newNumberButton() const { return m_btnNewNumber; }
+    QToolButton *numberSettingsButton() const { return m_btnSaveNumber; }
     QLabel *totalWordsLabel() const { return m_lblSumAllStr; }
 
     // One grid per table of the invoice, and the header and panels as its sheet sets them; the
@@ -47,6 +51,9 @@ public:
     // The summary area's height: the fields it shows and the total, never taking the grid's
     // minimum room; without tables it fills the page.
     void SizeSummaryPanel(int spareHeight);
+    // The search box lists the active table's columns.
+    void FillSearchColumns();
+    QComboBox *searchColumnBox() const { return m_cmbSearchColumn; }
     // The date box and its label.
     void SetDateShown(bool shown);
     // The titles offered in the title box; the title shown stays.
@@ -60,15 +67,23 @@ private:
     void showTotals();
 
     Invoice &m_invoice;
+    TShellLabel *m_lblTittle = nullptr;
     QComboBox *m_cmbTittle = nullptr;
+    QToolButton *m_btnNewNumber = nullptr;
+    QToolButton *m_btnSaveNumber = nullptr;
     TShellLabel *m_lblNumber = nullptr;
     TShellEdit *m_edtNumber = nullptr;
     TShellLabel *m_lblDate = nullptr;
     TSolarDatePicker *m_txtDate = nullptr;
     QWidget *m_pnlEditTab = nullptr;
+    QWidget *m_pnlSearch = nullptr;
+    QComboBox *m_cmbSearchColumn = nullptr;
     TQVGrideTab *m_gride = nullptr;
     QWidget *m_pnlCQSBankSlider = nullptr;
-    QWidget *m_pnlSummaryHost = nullptr;
+    QSplitter *m_splEdit = nullptr;
+    QWidget *m_pnlRows = nullptr;
+    QSplitter *m_pnlSummaryHost = nullptr;
+    int m_noteWidth = 0;
     QWidget *m_pnlNote = nullptr;
     QPlainTextEdit *m_mmoNote = nullptr;
     QWidget *m_pnlSummary = nullptr;

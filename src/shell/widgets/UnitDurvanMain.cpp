@@ -37,6 +37,7 @@
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/CardPayMenu.h"
 #include "shell/widgets/InvoiceHeaderBinder.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ShellControls.h"
@@ -153,6 +154,18 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     if (m_services.CreateCardPayEngine)
         m_cardPay = m_services.CreateCardPayEngine();
+    if (m_cardPay)
+    {
+        m_cardPayMenu = new CardPayMenu(*m_cardPay, this);
+        action(u"actCardPayDoPay"_s)->setMenu(m_cardPayMenu);
+        connect(m_cardPayMenu, &CardPayMenu::deviceChosen, this, [this](const QString &key) {
+            m_settings->CardPayCurDevice = key;
+            if (m_sheetLoaded && !m_psForm.fileName().isEmpty())
+                logFailure("saving the sheet's settings failed:", m_psForm.Save());
+        });
+    }
+    if (m_services.CreateCustomerWindow)
+        m_customerWindow = m_services.CreateCustomerWindow();
     Alert->raise();
 
     m_tmrSelectDomain = new QTimer(this);

@@ -11,6 +11,7 @@
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/widgets/QVUI.h"
 #include "sheet/InvoiceDocumentScreen.h"
+#include "sheet/QVDurvan.h"
 #include "shell/OptionsValues.h"
 #include "shell/ShellServices.h"
 #include "shell/StartupSequence.h"
@@ -39,6 +40,8 @@ class TShellEdit;
 class TSolarMonthCalendar;
 class MainSettings;
 class DeclaredControls;
+class CardPayMenu;
+class ICustomerWindow;
 
 namespace Durvan
 {
@@ -95,6 +98,9 @@ public:
     // The sheet in the window (the invoice's), and the one chosen for output.
     TQVDurvan &currentSheet() const;
     TQVDurvan &otherSheet() const { return *OtherDurvanInterface; }
+    // The sheet a printout uses: the other one when it is chosen and loaded, else the invoice's.
+    // Asked every time, so it never names a sheet that was unloaded.
+    TQVDurvan &printSheet() const;
 
     // The seller profiles: the selected number (1..7) and the combo's texts rebuilt from the
     // profile names.
@@ -167,6 +173,12 @@ private:
     void createFolderView();
     void bindInvoice();
     void declareSheetControls();
+    // Parts of loading a sheet: the sheet's margins, what its printout asks of the controls, the
+    // card readers, and a new document's default template.
+    void applySheetMargins(const TConfigDataSettings &settings);
+    void applyReportFacts();
+    void rebuildCardPayMenu();
+    void applyDefaultTemplate();
     // The calculation reads the option values, never their boxes.
     void applyCalculationOptions();
     void placeMonthCalendar();
@@ -195,6 +207,11 @@ private:
 
     std::unique_ptr<IShellDocument> m_document;
     std::unique_ptr<ICardPayEngine> m_cardPay;
+    CardPayMenu *m_cardPayMenu = nullptr;
+    std::unique_ptr<ICustomerWindow> m_customerWindow;
+    // What the sheet's printout needs of the window's controls.
+    SheetReportFacts m_reportFacts;
+    int m_marginRight = 0; // the sheet's; no settings key keeps it
     IQVXFolderView *m_folderView = nullptr;
     IWebServicePanel *m_webPanel = nullptr;
     IQuickGoods *m_quickGoods = nullptr;

@@ -22,6 +22,7 @@
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 #include "shell/SheetLoading.h"
+#include "shell/widgets/CardPayMenu.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
@@ -80,6 +81,7 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     }
     logFailure("loading the sheet's options failed:",
                m_options->LoadSheetOptions(settingsPath.ok() ? settingsPath.value() : QString()));
+    applySheetMargins(settings);
     if (m_quickGoods && action(u"actQSBankShow"_s)->isChecked())
         m_page->quickGoodsHost()->setVisible(true);
 
@@ -97,6 +99,8 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
                                                                                    : settings.def_CustCaption);
     ApplySettings();
     m_page->SizeSummaryPanel(summarySpareHeight());
+    applyReportFacts();
+    m_document->SetSheetId(sheet.ConfigDataInfo.GID);
 
     if (m_services.Warehouse)
         m_services.Warehouse->LoadBankFile();
@@ -105,21 +109,83 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
         m_quickGoods->LoadQSBankMem(m_settings->QSBankList);
         m_quickGoods->FillQSBankSlider();
     }
+    m_page->FillSearchColumns();
     SetLoadedSheet(true, sheet.ConfigDataInfo.Name);
+    if (m_customerWindow)
+        m_customerWindow->LoadFields();
 
     // The font box shows the sheet's font, or its first entry.
     const int font = m_cmbFontName->findText(m_settings->FontName);
     m_cmbFontName->setCurrentIndex(font >= 0 ? font : 0);
 
+    applyDefaultTemplate();
     showTodayInDateBox();
     UpdateEnables();
     CalcAll();
     batch.reset();
+    rebuildCardPayMenu();
     if (TQVECList *fields = fieldList())
         fields->Sort();
     m_document->SetChanged(false);
     qCInfo(lcShell) << "sheet loaded:" << sheet.ConfigDataInfo.GID;
     return true;
+}
+
+void TfrmDurvanMain::applySheetMargins(const TConfigDataSettings &settings)
+{
+    // The sheet's margins stand over what its settings file kept.
+    m_settings->MarginTop = settings.margin_top;
+    m_settings->MarginLeft = settings.margin_left;
+    m_settings->MarginBottom = settings.margin_bottom;
+    m_marginRight = settings.margin_right;
+    const std::pair<QString, int> margins[] = {{u"MarginTop"_s, settings.margin_top},
+                                               {u"MarginLeft"_s, settings.margin_left},
+                                               {u"MarginBottom"_s, settings.margin_bottom},
+                                               {u"MarginRight"_s, settings.margin_right}};
+    for (const auto &[name, value] : margins)
+        m_invoice.SetHeaderValue(name, QString::number(value));
+}
+
+void TfrmDurvanMain::applyReportFacts()
+{
+    // The caption boxes show only where the printout prints the caption; the customer's and
+    // seller's show switches belong to their pages, which read these facts.
+    m_reportFacts = m_invoice.Sheet().ReportFacts();
+    m_edtComCaption->setVisible(m_reportFacts.sellerCaption);
+    m_edtCustCaption->setVisible(m_reportFacts.customerCaption);
+}
+
+void TfrmDurvanMain::rebuildCardPayMenu()
+{
+    if (!m_cardPayMenu)
+        return;
+    const QString chosen = m_cardPayMenu->Rebuild(m_settings->CardPayCurDevice);
+    if (chosen == m_settings->CardPayCurDevice)
+        return;
+    // A key no terminal has gives way to the first device, silently, and is kept with the sheet.
+    m_settings->CardPayCurDevice = chosen;
+    if (!m_psForm.fileName().isEmpty())
+        logFailure("saving the sheet's settings failed:", m_psForm.Save());
+}
+
+void TfrmDurvanMain::applyDefaultTemplate()
+{
+    // Only a new document takes the sheet's own template; it keeps its name and stays unchanged.
+    QByteArray stream = m_invoice.Sheet().DefTemplate;
+    if (m_document->FileName().size() >= 4 || stream.isEmpty())
+        return;
+    InvoiceDocumentScreen screen(m_invoice, DocumentScreenHooks());
+    PromptedDocumentUi ui(m_prompts);
+    TDurvanDocument reader(&screen, &ui);
+    if (!reader.Open(false, QString(), false, false, &stream))
+        qCWarning(lcShell) << "the sheet's default template could not be read";
+}
+
+TQVDurvan &TfrmDurvanMain::printSheet() const
+{
+    if (action(u"actSelOtherPrintReport"_s)->isChecked() && OtherDurvanInterface->Loaded())
+        return *OtherDurvanInterface;
+    return m_invoice.Sheet();
 }
 
 int TfrmDurvanMain::summarySpareHeight() const
@@ -137,6 +203,8 @@ void TfrmDurvanMain::ClearInterface()
         logFailure("saving the sheet's settings failed:", m_psForm.Save());
         logFailure("saving the sheet's options failed:", m_options->SaveSheetOptions());
     }
+    if (action(u"actClearCustInfoWithInterface"_s)->isChecked())
+        m_invoice.ClearCustomerFields();
     m_invoice.ClearSheet();
     OtherDurvanInterface = std::make_unique<TQVDurvan>(m_invoice.Environment());
     if (m_services.Warehouse)
@@ -148,6 +216,8 @@ void TfrmDurvanMain::ClearInterface()
     if (m_quickGoods)
         m_quickGoods->ClearItems();
     m_settings->QSBankList.clear();
+    m_settings->MultiPrinterSelected.clear();
+    m_reportFacts = {};
     m_settings->NumberColor = u"clDefault"_s;
     m_settings->SumAllColor = u"clDefault"_s;
 }
