@@ -21,6 +21,9 @@ const ToolCommand COMMANDS[] = {
              " | pack dump PACK",
      &runPackCommand},
     {"doc", "doc dump FILE.qkf [--password P]", &runDocCommand},
+    {"explorer", "explorer list FOLDER [--sort name|type|size|modified] [--desc] [--filter 0-6] [--search TEXT]"
+                 " | explorer thumb FILE [--box N] -o OUT.png",
+     &runExplorerCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
     {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",
      &runReportCommand},

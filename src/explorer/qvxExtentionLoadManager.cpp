@@ -1,0 +1,286 @@
+#include "explorer/qvxExtentionLoadManager.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "explorer/ThumbnailProtocol.h"
+#include "foundation/Logging.h"
+
+using namespace Qt::Literals::StringLiterals;
+namespace Protocol = Durvan::ThumbnailProtocol;
+
+QString ThumbnailWorkerProgram()
+{
+    const QDir here(QCoreApplication::applicationDirPath());
+    for (const QString &candidate :
+         {here.filePath(u"durvan-thumbnailer"_s), here.filePath(u"../libexec/durvan/durvan-thumbnailer"_s)})
+    {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return info.canonicalFilePath();
+    }
+    return {};
+}
+
+struct ThumbnailWorkerPool::Worker
+{
+    // The process owns the timer, so that both go together once the process has ended.
+    QProcess *process = nullptr;
+    QTimer *timer = nullptr;
+    bool busy = false;
+    bool cancelled = false; // nobody waits for the running job's answer
+    TQVXThumbnailJob job;
+    QByteArray buffer;
+};
+
+ThumbnailWorkerPool::ThumbnailWorkerPool(QString program, QObject *parent)
+    : QObject(parent), m_program(std::move(program))
+{
+    setObjectName(u"ThumbnailWorkerPool"_s);
+    m_idleQuit.setSingleShot(true);
+    m_idleQuit.setInterval(IdleQuitMs);
+    connect(&m_idleQuit, &QTimer::timeout, this, &ThumbnailWorkerPool::quitIdleWorkers);
+    m_dispatchLater.setSingleShot(true);
+    connect(&m_dispatchLater, &QTimer::timeout, this, &ThumbnailWorkerPool::dispatch);
+}
+
+ThumbnailWorkerPool::~ThumbnailWorkerPool()
+{
+    for (const std::unique_ptr<Worker> &worker : m_workers)
+    {
+        worker->process->disconnect(this);
+        worker->process->kill();
+        worker->process->waitForFinished(1000);
+        delete worker->process;
+    }
+}
+
+void ThumbnailWorkerPool::setWorkerLimit(int count)
+{
+    m_workerLimit = std::clamp(count, 1, MaxWorkers);
+}
+
+void ThumbnailWorkerPool::Enqueue(const QList<TQVXThumbnailJob> &jobs)
+{
+    if (jobs.isEmpty())
+        return;
+    if (!IsAvailable())
+    {
+        if (!m_unavailableLogged)
+            qCWarning(lcExplorer) << "the thumbnail worker program is missing; files keep their icons";
+        m_unavailableLogged = true;
+        for (const TQVXThumbnailJob &job : jobs)
+            emit ThumbnailFailed(job.Generation, job.Key);
+        return;
+    }
+    m_idleQuit.stop();
+    m_queue.insert(m_queue.end(), jobs.cbegin(), jobs.cend());
+    m_dispatchLater.start(0);
+}
+
+void ThumbnailWorkerPool::Cancel(quint64 generation)
+{
+    std::erase_if(m_queue, [generation](const TQVXThumbnailJob &job) { return job.Generation == generation; });
+    for (const std::unique_ptr<Worker> &worker : m_workers)
+    {
+        if (worker->busy && worker->job.Generation == generation)
+            worker->cancelled = true;
+    }
+    checkIdle();
+}
+
+void ThumbnailWorkerPool::Prioritize(quint64 generation, const QList<quint64> &keys)
+{
+    QHash<quint64, qsizetype> rank;
+    rank.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        rank.insert(keys.at(i), i);
+    std::stable_sort(m_queue.begin(), m_queue.end(), [&](const TQVXThumbnailJob &a, const TQVXThumbnailJob &b) {
+        const qsizetype ra = a.Generation == generation ? rank.value(a.Key, keys.size()) : keys.size();
+        const qsizetype rb = b.Generation == generation ? rank.value(b.Key, keys.size()) : keys.size();
+        return ra < rb;
+    });
+}
+
+int ThumbnailWorkerPool::BusyCount() const
+{
+    return static_cast<int>(std::count_if(m_workers.cbegin(), m_workers.cend(),
+                                          [](const std::unique_ptr<Worker> &w) { return w->busy; }));
+}
+
+QList<qint64> ThumbnailWorkerPool::WorkerProcessIds() const
+{
+    QList<qint64> ids;
+    for (const std::unique_ptr<Worker> &worker : m_workers)
+    {
+        if (worker->process->processId() > 0)
+            ids.append(worker->process->processId());
+    }
+    return ids;
+}
+
+void ThumbnailWorkerPool::dispatch()
+{
+    while (!m_queue.empty())
+    {
+        auto idle = std::find_if(m_workers.begin(), m_workers.end(),
+                                 [](const std::unique_ptr<Worker> &w) { return !w->busy; });
+        Worker *worker = idle != m_workers.end() ? idle->get() : nullptr;
+        if (!worker && static_cast<int>(m_workers.size()) < m_workerLimit && IsAvailable())
+            worker = startWorker();
+        if (!worker)
+            return;
+        const TQVXThumbnailJob job = m_queue.front();
+        m_queue.pop_front();
+        send(*worker, job);
+    }
+}
+
+ThumbnailWorkerPool::Worker *ThumbnailWorkerPool::startWorker()
+{
+    auto worker = std::make_unique<Worker>();
+    Worker *raw = worker.get();
+    raw->process = new QProcess(this);
+    raw->process->setProgram(m_program);
+    raw->process->setArguments({u"--memory-mb"_s, QString::number(MemoryLimitMb)});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    raw->process->setProcessEnvironment(environment);
+    raw->process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    raw->timer = new QTimer(raw->process);
+    raw->timer->setSingleShot(true);
+    connect(raw->timer, &QTimer::timeout, this, [this, raw] {
+        qCWarning(lcExplorer) << "thumbnail of" << raw->job.FilePath << "took too long; the worker is replaced";
+        dropWorker(*raw);
+    });
+    connect(raw->process, &QProcess::readyReadStandardOutput, this, [this, raw] { readAnswers(*raw); });
+    connect(raw->process, &QProcess::finished, this, [this, raw] { dropWorker(*raw); });
+    connect(raw->process, &QProcess::errorOccurred, this, [this, raw](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+        {
+            qCWarning(lcExplorer) << "the thumbnail worker program does not start:" << m_program;
+            m_program.clear();
+            // Whatever waits gets no thumbnail.
+            const std::deque<TQVXThumbnailJob> waiting = std::exchange(m_queue, {});
+            dropWorker(*raw);
+            for (const TQVXThumbnailJob &job : waiting)
+                emit ThumbnailFailed(job.Generation, job.Key);
+        }
+    });
+    qCDebug(lcExplorer).noquote() << u"========== Sart ExtThread "_s;
+    m_workers.push_back(std::move(worker));
+    raw->process->start();
+    // A program that cannot start says so at once, and the worker is gone again.
+    const bool running = std::any_of(m_workers.cbegin(), m_workers.cend(),
+                                     [raw](const std::unique_ptr<Worker> &w) { return w.get() == raw; });
+    return running ? raw : nullptr;
+}
+
+void ThumbnailWorkerPool::send(Worker &worker, const TQVXThumbnailJob &job)
+{
+    worker.busy = true;
+    worker.cancelled = false;
+    worker.job = job;
+    worker.process->write(Protocol::EncodeRequest(job.FilePath, job.Box));
+    worker.timer->start(m_fileTimeoutMs);
+}
+
+void ThumbnailWorkerPool::readAnswers(Worker &worker)
+{
+    worker.buffer += worker.process->readAllStandardOutput();
+    for (;;)
+    {
+        QImage image;
+        const Protocol::Answer answer = Protocol::TakeAnswer(worker.buffer, image);
+        if (answer == Protocol::Answer::NeedMore)
+            return;
+        if (answer == Protocol::Answer::Broken || !worker.busy)
+        {
+            dropWorker(worker);
+            return;
+        }
+        finishJob(worker, image);
+    }
+}
+
+void ThumbnailWorkerPool::finishJob(Worker &worker, const QImage &image)
+{
+    worker.timer->stop();
+    worker.busy = false;
+    const TQVXThumbnailJob job = worker.job;
+    const bool cancelled = worker.cancelled;
+    // The next job goes out before the answer is handed on, so that the worker is not idle while
+    // the window takes the picture.
+    dispatch();
+    if (!cancelled)
+    {
+        if (image.isNull())
+            emit ThumbnailFailed(job.Generation, job.Key);
+        else
+            emit ThumbnailReady(job.Generation, job.Key, image);
+    }
+    checkIdle();
+}
+
+void ThumbnailWorkerPool::dropWorker(Worker &worker)
+{
+    const auto it = std::find_if(m_workers.begin(), m_workers.end(),
+                                 [&worker](const std::unique_ptr<Worker> &w) { return w.get() == &worker; });
+    if (it == m_workers.end())
+        return;
+    std::unique_ptr<Worker> gone = std::move(*it);
+    m_workers.erase(it);
+    gone->timer->stop();
+    gone->timer->disconnect(this);
+    gone->process->disconnect(this);
+    gone->process->kill();
+    // Reaped once the event loop runs again; a killed process ends at once.
+    connect(gone->process, &QProcess::finished, gone->process, &QObject::deleteLater);
+    if (gone->process->state() == QProcess::NotRunning)
+        gone->process->deleteLater();
+    const bool lostJob = gone->busy && !gone->cancelled;
+    const TQVXThumbnailJob job = gone->job;
+    dispatch();
+    if (lostJob)
+        emit ThumbnailFailed(job.Generation, job.Key);
+    checkIdle();
+}
+
+void ThumbnailWorkerPool::checkIdle()
+{
+    if (!m_queue.empty() || BusyCount() > 0)
+        return;
+    m_idleQuit.start();
+    emit Idle();
+}
+
+void ThumbnailWorkerPool::quitIdleWorkers()
+{
+    for (const std::unique_ptr<Worker> &worker : m_workers)
+    {
+        // A worker ends when its input does; its finished signal takes it out of the pool.
+        if (!worker->busy)
+            worker->process->closeWriteChannel();
+    }
+}
+
+TQVXExtentionLoadManager::TQVXExtentionLoadManager(ThumbnailWorkerPool &pool, int ThumbWidth, int ThumbHeight)
+    : m_pool(pool), m_generation(pool.NewGeneration()), m_box(ThumbWidth, ThumbHeight)
+{
+}
+
+void TQVXExtentionLoadManager::AddFile(const QString &iFilePath, quint64 key)
+{
+    m_jobs.append({iFilePath, m_box, m_generation, key});
+}
+
+void TQVXExtentionLoadManager::StartAll()
+{
+    m_pool.Enqueue(std::exchange(m_jobs, {}));
+}
