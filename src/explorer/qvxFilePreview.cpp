@@ -20,6 +20,16 @@ QRect mirrored(const QRect &r, int width, bool rightToLeft)
     return rightToLeft ? QRect(width - r.x() - r.width(), r.y(), r.width(), r.height()) : r;
 }
 
+// One line at the start of its box (the right end in a right-to-left view), laid out in the
+// text's own direction: a size or a date reads left to right even in a Persian window.
+void drawLine(QPainter &painter, const QRect &box, const QString &text, bool rightToLeft)
+{
+    painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    const Qt::Alignment side = rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    painter.drawText(box, side | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextSingleLine,
+                     QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, box.width()));
+}
+
 // Word-wrapped lines where a word wider than the box ends in an ellipsis.
 QString wrapWithEllipsis(const QString &text, const QFontMetrics &metrics, int width)
 {
@@ -117,7 +127,8 @@ void TQVXFilePreview::Paint(QPainter &painter, TQVXShellDatas &shellDatas, bool 
     }
 
     painter.setFont(Font);
-    painter.setPen(Qt::black);
+    // The dark theme gives a dark back; the text then goes light.
+    painter.setPen(FColorBack.lightness() < 128 ? QColor(0xE6, 0xE6, 0xE6) : QColor(Qt::black));
     const QFontMetrics metrics(Font);
     const int lineHeight = metrics.height();
     switch (FViewMode)
@@ -126,8 +137,7 @@ void TQVXFilePreview::Paint(QPainter &painter, TQVXShellDatas &shellDatas, bool 
     {
         const QRect box = mirrored(QRect(t + 9, (h - lineHeight) / 2, w - t - 9, h - (h - lineHeight) / 2), w,
                                    rightToLeft);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         metrics.elidedText(FFileName, Qt::ElideRight, box.width()));
+        drawLine(painter, box, FFileName, rightToLeft);
         break;
     }
     case TQVXViewMode::mvmDetails:
@@ -145,8 +155,7 @@ void TQVXFilePreview::Paint(QPainter &painter, TQVXShellDatas &shellDatas, bool 
             if (column == TQVXColumn::mecName)
                 width -= x + 15;
             const QRect box = mirrored(QRect(x + 4, y, std::max(0, width - 4), h - y), w, rightToLeft);
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                             metrics.elidedText(FFileInfo.GetValueFromColum(column), Qt::ElideRight, box.width()));
+            drawLine(painter, box, FFileInfo.GetValueFromColum(column), rightToLeft);
             x += width;
         }
         break;
@@ -158,6 +167,7 @@ void TQVXFilePreview::Paint(QPainter &painter, TQVXShellDatas &shellDatas, bool 
             break;
         const QRect box(2, h - FCaptionHeight - 8, w - 4, FCaptionHeight + 6);
         painter.setClipRect(box);
+        painter.setLayoutDirection(FFileName.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                          wrapWithEllipsis(FFileName, metrics, box.width()));
         break;

@@ -103,9 +103,12 @@ bool writeDamagedPdf(const QString &path)
 bool writeSvg(const QString &path, QSize size)
 {
     return writeFile(path, u"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
-                           u"<rect width=\"100%\" height=\"100%\" fill=\"teal\"/></svg>"_s
+                           u"<rect width=\"%1\" height=\"%2\" fill=\"teal\"/>"
+                           u"<circle cx=\"%3\" cy=\"%4\" r=\"%4\" fill=\"orange\"/></svg>"_s
                                .arg(size.width())
                                .arg(size.height())
+                               .arg(size.width() / 2)
+                               .arg(size.height() / 2)
                                .toUtf8());
 }
 

@@ -1,0 +1,706 @@
+// The folder view: loading, sorting, filtering, arranging and painting.
+#include "explorer/widgets/qvxFolderView.h"
+
+#include <algorithm>
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStandardItemModel>
+
+#include "explorer/FolderMon.h"
+#include "explorer/QVAnimation.h"
+#include "explorer/qvxExtentionLoadManager.h"
+#include "explorer/qvxFilePreview.h"
+#include "explorer/qvxFolderContents.h"
+#include "explorer/qvxLayout.h"
+#include "explorer/widgets/ExplorerPrompts.h"
+#include "foundation/Logging.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+constexpr int HEADER_HEIGHT = 30;
+constexpr int ANIMATION_DELAY_MS = 100;
+const TChangeTypes NAME_CHANGES = TChangeType::ctFileName | TChangeType::ctDirName;
+const TChangeTypes DETAIL_CHANGES = TChangeType::ctSize | TChangeType::ctLastWriteTime;
+} // namespace
+
+TQVXFolderView::TQVXFolderView(ThumbnailWorkerPool *pool, QWidget *parent)
+    : QAbstractScrollArea(parent), FFolderMon(new TFolderMon(this)), m_pool(pool)
+{
+    setObjectName(u"FFolderView"_s);
+    if (!m_pool)
+    {
+        m_ownPool = std::make_unique<ThumbnailWorkerPool>();
+        m_pool = m_ownPool.get();
+    }
+    resize(400, 300);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(40);
+    horizontalScrollBar()->setSingleStep(40);
+    m_captionHeight = CaptionHeightOf(QFont());
+    (void)FFolderMon->setMonitoredChanges(NAME_CHANGES);
+    connect(FFolderMon, &TFolderMon::OnFolderChange, this, &TQVXFolderView::FolderMonChange);
+    connect(m_pool, &ThumbnailWorkerPool::ThumbnailReady, this, &TQVXFolderView::handleThumbnail);
+    connect(m_pool, &ThumbnailWorkerPool::ThumbnailFailed, this, &TQVXFolderView::handleThumbnailFailed);
+    m_arrangeLater.setSingleShot(true);
+    connect(&m_arrangeLater, &QTimer::timeout, this, [this] {
+        // A gallery tile's new height keeps the reader where they were.
+        const int position = verticalScrollBar()->value();
+        ArrangeItems(true, false);
+        verticalScrollBar()->setValue(position);
+    });
+    m_prioritizeLater.setSingleShot(true);
+    connect(&m_prioritizeLater, &QTimer::timeout, this, &TQVXFolderView::requestVisibleThumbnails);
+}
+
+TQVXFolderView::~TQVXFolderView()
+{
+    m_animation.reset();
+    m_pool->Cancel(m_generation);
+    m_pool->Cancel(m_previewGeneration);
+}
+
+void TQVXFolderView::addContextActions(const QList<QAction *> &actions)
+{
+    for (QAction *action : actions)
+        m_contextActions.append(action);
+}
+
+void TQVXFolderView::setFolder(const QString &folder)
+{
+    FFolder = folder;
+    LoadFolder();
+    Sort();
+    ApplyFilter();
+    FFolderMon->Deactivate();
+    rearmWatcher();
+    emit OnDirectoryChanged();
+    if (m_onDirectoryChanged)
+        m_onDirectoryChanged();
+}
+
+void TQVXFolderView::rearmWatcher()
+{
+    // Only a folder that is there is watched.
+    if (FFolder.isEmpty() || !QFileInfo(FFolder).isDir())
+        return;
+    (void)FFolderMon->setFolder(FFolder);
+    const Durvan::Result<void> armed = FFolderMon->Activate();
+    if (!armed.ok())
+        qCWarning(lcExplorer) << "the folder watcher did not start:" << armed.error().message;
+}
+
+void TQVXFolderView::Refresh()
+{
+    LoadFolder();
+    Sort();
+    ApplyFilter();
+}
+
+void TQVXFolderView::setFilterExt(const QStringList &extensions)
+{
+    FFilterExt = extensions;
+    ApplyFilter();
+}
+
+void TQVXFolderView::setFilterSearch(const QString &text)
+{
+    FFilterSearch = QLocale().toLower(text);
+    ApplyFilter();
+}
+
+void TQVXFolderView::setSortColumn(TQVXColumn column)
+{
+    FSortColumn = column;
+    Sort();
+}
+
+void TQVXFolderView::setSortAscending(bool ascending)
+{
+    FCurrentSortAscending = ascending;
+    Sort();
+}
+
+void TQVXFolderView::setExtraColumns(TQVXColumns columns)
+{
+    columns.insert(TQVXColumn::mecName);
+    FColumns = columns;
+}
+
+void TQVXFolderView::setViewMode(TQVXViewMode mode)
+{
+    if (mode == FViewMode)
+        return;
+    FViewMode = mode;
+    const bool sideways = mode == TQVXViewMode::mvmDetails || mode == TQVXViewMode::mvmList;
+    setHorizontalScrollBarPolicy(sideways ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    UpdateHeader();
+    m_shellDatas.clear();
+    LoadFolder();
+    Sort();
+    ApplyFilter();
+    // The details show sizes and times, so their changes are watched there only.
+    const TChangeTypes wanted = mode == TQVXViewMode::mvmDetails ? NAME_CHANGES | DETAIL_CHANGES : NAME_CHANGES;
+    if (FFolderMon->MonitoredChanges() != wanted)
+    {
+        FFolderMon->Deactivate();
+        (void)FFolderMon->setMonitoredChanges(wanted);
+        rearmWatcher();
+    }
+}
+
+bool TQVXFolderView::Selected(TQVXSelectedTile &tile) const
+{
+    if (!FSelected)
+        return false;
+    tile.FFilePath = FSelected->FFilePath;
+    tile.FFileName = FSelected->FFileName;
+    tile.IsDirectory = FSelected->FFileInfo.IsDirectory;
+    return true;
+}
+
+QList<TQVXFilePreview *> TQVXFolderView::Items() const
+{
+    return FItems;
+}
+
+QList<TQVXFilePreview *> TQVXFolderView::SelectedItems() const
+{
+    QList<TQVXFilePreview *> selected;
+    for (TQVXFilePreview *tile : FItems)
+    {
+        if (tile->FSelected)
+            selected.append(tile);
+    }
+    return selected;
+}
+
+void TQVXFolderView::LoadFolder()
+{
+    // Moves and thumbnails of the tiles about to go are dropped first.
+    m_animation.reset();
+    m_loadManager.reset();
+    m_arrangeLater.stop();
+    m_pool->Cancel(m_generation);
+    m_generation = 0;
+    m_pendingThumbnails = 0;
+    m_tilesByKey.clear();
+    FItems.clear();
+    m_tiles.clear();
+    FSelected = nullptr;
+    m_hover = nullptr;
+    notifySelectChanged();
+    if (FFolder.isEmpty() || !QFileInfo(FFolder).isDir())
+    {
+        viewport()->update();
+        return;
+    }
+    // The details and the list show icons only.
+    if (IsThumbnailMode(FViewMode))
+    {
+        const int box = ViewModeInfos(FViewMode).Thumb;
+        m_loadManager = std::make_unique<TQVXExtentionLoadManager>(*m_pool, box, box);
+        m_generation = m_loadManager->Generation();
+    }
+    const QList<TQVXFolderEntry> entries = LoadFolderEntries(FFolder);
+    m_tiles.reserve(static_cast<size_t>(entries.size()));
+    FItems.reserve(entries.size());
+    quint64 key = 0;
+    for (const TQVXFolderEntry &entry : entries)
+    {
+        auto tile = std::make_unique<TQVXFilePreview>(entry, FViewMode, font(), m_captionHeight);
+        applyColorsTo(*tile);
+        m_tilesByKey.insert(++key, tile.get());
+        if (m_loadManager && !entry.FileInfo.IsDirectory)
+            m_loadManager->AddFile(entry.FilePath, key);
+        FItems.append(tile.get());
+        m_tiles.push_back(std::move(tile));
+    }
+    if (m_loadManager)
+        m_pendingThumbnails = static_cast<int>(m_loadManager->Count());
+    fitGalleryTiles();
+}
+
+void TQVXFolderView::fitGalleryTiles()
+{
+    if (!IsGalleryMode(FViewMode))
+        return;
+    const int iconSize = IconSizeFor(ViewModeInfos(FViewMode).Thumb);
+    for (TQVXFilePreview *tile : std::as_const(FItems))
+        tile->FitGalleryHeight(QSize(iconSize, iconSize));
+}
+
+void TQVXFolderView::Sort()
+{
+    SortByColumn(
+        FItems, [](const TQVXFilePreview *tile) -> const TQVXFileInfo & { return tile->FFileInfo; }, FSortColumn,
+        FCurrentSortAscending);
+    if (FHeader)
+        FHeader->setSortIndicator(static_cast<int>(FColumns.list().indexOf(FSortColumn)),
+                                  FCurrentSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    ArrangeItems(true, false);
+}
+
+void TQVXFolderView::ApplyFilter()
+{
+    const QRegularExpression pattern = SearchPattern(FFilterSearch);
+    for (TQVXFilePreview *tile : std::as_const(FItems))
+    {
+        tile->FVisibleTemp =
+            PassesFilter(tile->FFileExt, tile->FFileInfo.DisplayName, FFilterExt, FFilterSearch, pattern);
+        if (!tile->FVisibleTemp)
+            tile->Visible = false;
+    }
+    ArrangeItems(true, FAnimation);
+}
+
+void TQVXFolderView::UpdateHeader()
+{
+    if (FViewMode != TQVXViewMode::mvmDetails)
+    {
+        delete FHeader;
+        FHeader = nullptr;
+        m_headerModel = nullptr;
+        setViewportMargins(0, 0, 0, 0);
+        return;
+    }
+    if (!FHeader)
+    {
+        FHeader = new QHeaderView(Qt::Horizontal, this);
+        FHeader->setObjectName(u"FHeader"_s);
+        m_headerModel = new QStandardItemModel(FHeader);
+        FHeader->setModel(m_headerModel);
+        FHeader->setSectionsClickable(true);
+        FHeader->setSortIndicatorShown(true);
+        FHeader->setStretchLastSection(false);
+        FHeader->setSectionResizeMode(QHeaderView::Interactive);
+        QFont bold = FHeader->font();
+        bold.setBold(true);
+        FHeader->setFont(bold);
+        connect(FHeader, &QHeaderView::sectionClicked, this, &TQVXFolderView::HeaderSectionClick);
+        connect(FHeader, &QHeaderView::sectionResized, this, [this] {
+            if (!FInArrange)
+                ArrangeItems(false, false);
+        });
+    }
+    // The header stays put above the tiles while they scroll.
+    setViewportMargins(0, HEADER_HEIGHT, 0, 0);
+    const QList<TQVXColumn> columns = FColumns.list();
+    QStringList captions;
+    for (const TQVXColumn column : columns)
+        captions.append(ColumnInfos(column).Caption);
+    m_headerModel->clear();
+    m_headerModel->setColumnCount(static_cast<int>(columns.size()));
+    m_headerModel->setHorizontalHeaderLabels(captions);
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        FHeader->resizeSection(static_cast<int>(i), ColumnInfos(columns.at(i)).Width);
+    FHeader->setGeometry(viewport()->x(), viewport()->y() - HEADER_HEIGHT, viewport()->width(), HEADER_HEIGHT);
+    FHeader->show();
+}
+
+QList<QSize> TQVXFolderView::placedSizes(const QList<TQVXFilePreview *> &placed) const
+{
+    QList<QSize> sizes;
+    sizes.reserve(placed.size());
+    for (const TQVXFilePreview *tile : placed)
+        sizes.append(tile->Geometry.size());
+    return sizes;
+}
+
+void TQVXFolderView::ArrangeItems(bool ResetSrcoll, bool Animate)
+{
+    if (FInArrange)
+        return;
+    FInArrange = true;
+    if (ResetSrcoll)
+    {
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
+    }
+    if (IsGalleryMode(FViewMode))
+        Animate = false;
+    m_animation.reset();
+
+    QList<TQVXFilePreview *> placed;
+    for (TQVXFilePreview *tile : std::as_const(FItems))
+    {
+        if (tile->FVisibleTemp)
+            placed.append(tile);
+    }
+    TileArrangeInput input;
+    input.mode = FViewMode;
+    if (!FItems.isEmpty())
+        input.cell = FItems.first()->Geometry.size();
+    if (FViewMode == TQVXViewMode::mvmDetails && FHeader)
+    {
+        const int width = FHeader->length();
+        QList<int> sections;
+        for (int i = 0; i < FHeader->count(); ++i)
+            sections.append(FHeader->sectionSize(i));
+        for (TQVXFilePreview *tile : std::as_const(FItems))
+        {
+            tile->Geometry.setWidth(width);
+            tile->UpdateDetailsModeData(FColumns, sections);
+        }
+    }
+    input.sizes = placedSizes(placed);
+    // A scroll bar that comes or goes changes the room: at most one more pass with the room it
+    // leaves.
+    auto arrangeIn = [&input](QSize client) {
+        input.client = client;
+        return ArrangeTiles(input);
+    };
+    QSize client = viewport()->size();
+    TileArrangement result = arrangeIn(client);
+    const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (FViewMode == TQVXViewMode::mvmList)
+    {
+        const bool needed = result.extent.width() > client.width();
+        if (needed != horizontalScrollBar()->isVisible())
+        {
+            client.rheight() += needed ? -barWidth : barWidth;
+            result = arrangeIn(client);
+        }
+    }
+    else
+    {
+        const bool needed = result.extent.height() > client.height();
+        if (needed != verticalScrollBar()->isVisible())
+        {
+            client.rwidth() += needed ? -barWidth : barWidth;
+            result = arrangeIn(client);
+        }
+    }
+
+    if (Animate && !placed.isEmpty())
+    {
+        m_animation = std::make_unique<TQVAnimation>();
+        connect(m_animation.get(), &TQVAnimation::Stepped, viewport(), qOverload<>(&QWidget::update));
+        connect(m_animation.get(), &TQVAnimation::Finished, this, &TQVXFolderView::ShowFilteredItems);
+    }
+    for (qsizetype i = 0; i < placed.size(); ++i)
+    {
+        TQVXFilePreview *tile = placed.at(i);
+        tile->FItemIndex = indexOf(tile);
+        const QPoint target = result.positions.at(i);
+        if (m_animation)
+            m_animation->Add(tile, target.x(), target.y());
+        else
+            tile->Geometry.moveTopLeft(target);
+    }
+    m_arrangedClient = client;
+    m_arrangedViewSize = size();
+    updateScrollRanges(result.extent);
+    FInArrange = false;
+    if (m_animation)
+        m_animation->StartWithDelay(ANIMATION_DELAY_MS);
+    else
+        ShowFilteredItems();
+    m_prioritizeLater.start(0);
+}
+
+void TQVXFolderView::ShowFilteredItems()
+{
+    for (TQVXFilePreview *tile : std::as_const(FItems))
+        tile->Visible = tile->FVisibleTemp;
+    viewport()->update();
+}
+
+void TQVXFolderView::updateScrollRanges(QSize extent)
+{
+    m_extent = extent;
+    const QSize room = viewport()->size();
+    verticalScrollBar()->setPageStep(room.height());
+    verticalScrollBar()->setRange(0, std::max(0, extent.height() - room.height()));
+    horizontalScrollBar()->setPageStep(room.width());
+    const bool sideways = FViewMode == TQVXViewMode::mvmDetails || FViewMode == TQVXViewMode::mvmList;
+    horizontalScrollBar()->setRange(0, sideways ? std::max(0, extent.width() - room.width()) : 0);
+    if (FHeader)
+    {
+        FHeader->setGeometry(viewport()->x(), viewport()->y() - HEADER_HEIGHT, viewport()->width(), HEADER_HEIGHT);
+        FHeader->setOffset(horizontalScrollBar()->value());
+    }
+    viewport()->update();
+}
+
+int TQVXFolderView::contentWidth() const
+{
+    return std::max(viewport()->width(), m_extent.width());
+}
+
+QPoint TQVXFolderView::contentOffset() const
+{
+    const int h = horizontalScrollBar()->value();
+    const int x = isRightToLeft() ? contentWidth() - viewport()->width() - h : h;
+    return {x, verticalScrollBar()->value()};
+}
+
+QRect TQVXFolderView::VisualRect(const TQVXFilePreview *tile) const
+{
+    QRect r = tile->Geometry;
+    if (isRightToLeft())
+        r.moveLeft(contentWidth() - r.x() - r.width());
+    return r.translated(-contentOffset());
+}
+
+TQVXFilePreview *TQVXFolderView::ItemAt(QPoint viewportPos) const
+{
+    for (TQVXFilePreview *tile : FItems)
+    {
+        if (tile->Visible && VisualRect(tile).contains(viewportPos))
+            return tile;
+    }
+    return nullptr;
+}
+
+void TQVXFolderView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), FColorBack);
+    const bool rightToLeft = isRightToLeft();
+    for (const TQVXFilePreview *tile : std::as_const(FItems))
+    {
+        if (!tile->Visible)
+            continue;
+        const QRect place = VisualRect(tile);
+        if (!place.intersects(event->rect()))
+            continue;
+        painter.save();
+        painter.translate(place.topLeft());
+        tile->Paint(painter, m_shellDatas, rightToLeft);
+        painter.restore();
+    }
+}
+
+void TQVXFolderView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (FInArrange)
+        return;
+    // The view resized: back to the top. Only a scroll bar came or went: the arrangement has
+    // already counted with it, unless it guessed wrong.
+    if (size() != m_arrangedViewSize)
+        ArrangeItems(true, false);
+    else if (viewport()->size() != m_arrangedClient)
+        ArrangeItems(false, false);
+}
+
+void TQVXFolderView::scrollContentsBy(int, int)
+{
+    if (FHeader)
+        FHeader->setOffset(horizontalScrollBar()->value());
+    viewport()->update();
+    m_prioritizeLater.start(0);
+}
+
+void TQVXFolderView::requestVisibleThumbnails()
+{
+    if (m_generation == 0)
+        return;
+    // What is on screen first, top to bottom, then what lies below it.
+    const QRect screen = viewport()->rect();
+    QList<quint64> keys;
+    QList<quint64> below;
+    for (auto it = m_tilesByKey.cbegin(); it != m_tilesByKey.cend(); ++it)
+    {
+        const TQVXFilePreview *tile = it.value();
+        if (!tile->FVisibleTemp || !tile->FThumb.isNull())
+            continue;
+        const QRect place = VisualRect(tile);
+        if (place.intersects(screen))
+            keys.append(it.key());
+        else if (place.top() >= screen.bottom())
+            below.append(it.key());
+    }
+    auto byPosition = [this](quint64 a, quint64 b) {
+        const QRect ra = m_tilesByKey.value(a)->Geometry;
+        const QRect rb = m_tilesByKey.value(b)->Geometry;
+        return ra.y() != rb.y() ? ra.y() < rb.y() : ra.x() < rb.x();
+    };
+    std::sort(keys.begin(), keys.end(), byPosition);
+    std::sort(below.begin(), below.end(), byPosition);
+    if (m_loadManager)
+        std::exchange(m_loadManager, nullptr)->StartAll();
+    m_pool->Prioritize(m_generation, keys + below);
+}
+
+void TQVXFolderView::handleThumbnail(quint64 generation, quint64 key, const QImage &thumbnail)
+{
+    if (generation != 0 && generation == m_previewGeneration)
+    {
+        if (m_previewHandler)
+            m_previewHandler(thumbnail);
+        return;
+    }
+    // An answer for a load that has gone is dropped.
+    if (generation == 0 || generation != m_generation)
+        return;
+    TQVXFilePreview *tile = m_tilesByKey.value(key);
+    if (tile)
+    {
+        tile->FThumb = thumbnail;
+        if (tile->FitGalleryHeight(QSize()))
+            m_arrangeLater.start(0);
+        else if (tile->Visible)
+            repaintTile(tile);
+    }
+    thumbnailSettled();
+}
+
+void TQVXFolderView::handleThumbnailFailed(quint64 generation, quint64)
+{
+    if (generation != 0 && generation == m_generation)
+        thumbnailSettled();
+}
+
+void TQVXFolderView::thumbnailSettled()
+{
+    if (m_pendingThumbnails > 0 && --m_pendingThumbnails == 0)
+        emit ThumbnailsDone();
+}
+
+void TQVXFolderView::LoadPreview(const QString &filePath, QSize box, ThumbnailHandler onReady)
+{
+    CancelPreview();
+    TQVXExtentionLoadManager manager(*m_pool, box.width(), box.height());
+    m_previewGeneration = manager.Generation();
+    m_previewHandler = std::move(onReady);
+    manager.AddFile(filePath, 0);
+    manager.StartAll();
+    // The preview the user looks at goes before the tiles.
+    m_pool->Prioritize(m_previewGeneration, {0});
+}
+
+void TQVXFolderView::CancelPreview()
+{
+    m_pool->Cancel(m_previewGeneration);
+    m_previewGeneration = 0;
+    m_previewHandler = nullptr;
+}
+
+void TQVXFolderView::FolderMonChange(const TFolderItemInfo &)
+{
+    // One reload for all the items of a report.
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    QTimer::singleShot(0, this, &TQVXFolderView::reloadAfterChange);
+}
+
+void TQVXFolderView::reloadAfterChange()
+{
+    if (m_holdReloads > 0)
+    {
+        m_reloadPending = true;
+        return;
+    }
+    m_reloadPending = false;
+    // The reload keeps what the user had selected and where they had scrolled to.
+    QStringList selected;
+    for (const TQVXFilePreview *tile : SelectedItems())
+        selected.append(tile->FFilePath);
+    const QString focused = FSelected ? FSelected->FFilePath : QString();
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
+    setFolder(FFolder);
+    for (TQVXFilePreview *tile : std::as_const(FItems))
+    {
+        tile->FSelected = selected.contains(tile->FFilePath);
+        if (tile->FFilePath == focused)
+            FSelected = tile;
+    }
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
+    if (!selected.isEmpty())
+        notifySelectChanged();
+    viewport()->update();
+    emit OnFolderContentChanged();
+    if (m_onContentChanged)
+        m_onContentChanged();
+}
+
+void TQVXFolderView::applyColorsTo(TQVXFilePreview &tile) const
+{
+    tile.FColorBack = FColorBack;
+    tile.FColorHot = FColorHot;
+    tile.FColorSelected = FColorSelected;
+    tile.FColorBorder = FColorBorder;
+    tile.FColorBorderHot = FColorBorderHot;
+    tile.FColorBorderSelected = FColorBorderSelected;
+}
+
+void TQVXFolderView::forEachTile(const std::function<void(TQVXFilePreview &)> &change)
+{
+    for (TQVXFilePreview *tile : std::as_const(FItems))
+        change(*tile);
+    viewport()->update();
+}
+
+void TQVXFolderView::SetFont(const QFont &value)
+{
+    setFont(value);
+    forEachTile([&value](TQVXFilePreview &tile) { tile.Font = value; });
+}
+
+void TQVXFolderView::SetColorBack(const QColor &color)
+{
+    FColorBack = color;
+    forEachTile([this](TQVXFilePreview &tile) { applyColorsTo(tile); });
+}
+
+void TQVXFolderView::SetColorBorder(const QColor &color)
+{
+    FColorBorder = color;
+    forEachTile([this](TQVXFilePreview &tile) { applyColorsTo(tile); });
+}
+
+void TQVXFolderView::SetColorHot(const QColor &color)
+{
+    FColorHot = color;
+    forEachTile([this](TQVXFilePreview &tile) { applyColorsTo(tile); });
+}
+
+void TQVXFolderView::SetColorBorderHot(const QColor &color)
+{
+    FColorBorderHot = color;
+    forEachTile([this](TQVXFilePreview &tile) { applyColorsTo(tile); });
+}
+
+void TQVXFolderView::SetColorSelected(const QColor &color)
+{
+    FColorSelected = color;
+    forEachTile([this](TQVXFilePreview &tile) { applyColorsTo(tile); });
+}
+
+void TQVXFolderView::SetColorBorderSelected(const QColor &color)
+{
+    FColorBorderSelected = color;
+    forEachTile([this](TQVXFilePreview &tile) { applyColorsTo(tile); });
+}
+
+void TQVXFolderView::notifySelectChanged()
+{
+    emit OnSelectChanged();
+    if (m_onSelectChanged)
+        m_onSelectChanged();
+}
+
+IExplorerPrompts &TQVXFolderView::prompts()
+{
+    if (m_prompts)
+        return *m_prompts;
+    if (!m_ownPrompts)
+        m_ownPrompts = std::make_unique<TQVXDialogPrompts>();
+    return *m_ownPrompts;
+}
