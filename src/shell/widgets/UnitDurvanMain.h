@@ -23,6 +23,7 @@ class QWheelEvent;
 class IShellPrompts;
 class TAction;
 class TDirectoryTree;
+class TExplorerPage;
 class TQVAlert;
 class TQVRibbon;
 class TShellLabel;
@@ -188,6 +189,7 @@ private:
     TSolarMonthCalendar *m_clMain = nullptr;
     TSolarDatePicker *m_txtDate = nullptr;
     TDirectoryTree *m_expDirectoryTree = nullptr;
+    TExplorerPage *m_explorerPage = nullptr;
 
     QHash<QString, TAction *> m_actions;
     TQVRibbon *m_ribbon = nullptr;
