@@ -81,6 +81,8 @@ public:
         bool isDir = false;
     };
     using Listing = QHash<QString, Entry>;
+    // The names the watcher saw when it started or last reported (relative paths).
+    QStringList ListedNames() const { return m_listing.keys(); }
     // What changed between two listings, in the order the reports go out.
     static QList<TFolderItemInfo> Compare(const Listing &before, const Listing &after, TChangeTypes watched);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QFileInfo>
@@ -32,6 +33,10 @@ void limitResources(int memoryMb)
     setrlimit(RLIMIT_CORE, &core);
     // The window's own work comes first.
     setpriority(PRIO_PROCESS, 0, 5);
+    // Every picture allocates and frees large buffers; kept in the heap they cost no page faults
+    // the next time.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
 }
 } // namespace
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -128,25 +131,46 @@ void TQVXFileInfo::GetFileInfo(const QString &FilePath)
     QString path = FilePath;
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
-    const QFileInfo info(path);
+    GetFileInfo(QFileInfo(path));
+}
+
+void TQVXFileInfo::GetFileInfo(const QFileInfo &info)
+{
     DisplayName = info.fileName();
     static const QMimeDatabase mimes;
-    // Files with an extension are typed by it, which reads nothing; the others by their first
-    // bytes, so that a script or a text without extension still says what it is.
-    const QMimeType mime = IsDirectory || info.isDir()
-                               ? mimes.mimeTypeForName(u"inode/directory"_s)
-                               : mimes.mimeTypeForFile(info, info.suffix().isEmpty() ? QMimeDatabase::MatchDefault
-                                                                                     : QMimeDatabase::MatchExtension);
+    // Files with an extension are typed by their name, which reads nothing; the others by their
+    // first bytes, so that a script or a text without extension still says what it is.
+    const bool folder = IsDirectory || info.isDir();
+    QMimeType mime;
+    if (folder)
+        mime = mimes.mimeTypeForName(u"inode/directory"_s);
+    else if (info.suffix().isEmpty())
+        mime = mimes.mimeTypeForFile(info, QMimeDatabase::MatchDefault);
+    else
+        mime = mimes.mimeTypeForFile(DisplayName, QMimeDatabase::MatchExtension);
     MimeName = mime.name();
     TypeName = mime.comment();
     if (info.exists())
     {
-        AttrReadOnly = !info.isWritable();
-        AttrHidden = info.isHidden();
+        AttrReadOnly = !info.permission(QFile::WriteOwner);
+        AttrHidden = DisplayName.startsWith(u'.');
         AttrDirectory = info.isDir();
-        TimeCreate = info.birthTime();
-        TimeModify = info.lastModified();
-        TimeLastAccess = info.lastRead();
+        // One call for the three times, kept in universal time: a folder of thousands of files
+        // would otherwise pay a time-zone conversion for each time of each file.
+        struct statx times
+        {
+        };
+        if (::statx(AT_FDCWD, QFile::encodeName(info.absoluteFilePath()).constData(), 0,
+                    STATX_ATIME | STATX_MTIME | STATX_BTIME, &times) == 0)
+        {
+            auto utc = [](const struct statx_timestamp &t) {
+                return QDateTime::fromMSecsSinceEpoch(t.tv_sec * 1000 + t.tv_nsec / 1000000, Qt::UTC);
+            };
+            TimeModify = utc(times.stx_mtime);
+            TimeLastAccess = utc(times.stx_atime);
+            if (times.stx_mask & STATX_BTIME)
+                TimeCreate = utc(times.stx_btime);
+        }
     }
     if (IsDirectory)
     {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -106,6 +107,8 @@ struct TQVXFileInfo
     // Fills the record from the entry; an empty path leaves it unloaded, an entry that cannot
     // be read leaves its texts empty.
     void GetFileInfo(const QString &FilePath);
+    // The same from what a folder listing has read already.
+    void GetFileInfo(const QFileInfo &info);
     QString GetValueFromColum(TQVXColumn column) const;
     QString GetCompareText(TQVXColumn column) const;
     qint64 GetCompareInt(TQVXColumn column) const;

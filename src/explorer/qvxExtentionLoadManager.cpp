@@ -1,6 +1,7 @@
 #include "explorer/qvxExtentionLoadManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,14 +29,29 @@ QString ThumbnailWorkerProgram()
     return {};
 }
 
+namespace
+{
+// Each worker holds one job beside the one it works on, so that it never waits for the window
+// to send the next: on a busy machine waking a sleeping worker costs more than a thumbnail.
+constexpr size_t PIPELINE_DEPTH = 2;
+} // namespace
+
 struct ThumbnailWorkerPool::Worker
 {
+    struct Job
+    {
+        TQVXThumbnailJob job;
+        bool cancelled = false; // nobody waits for its answer any more
+    };
+
+    bool busy() const { return !jobs.empty(); }
+
     // The process owns the timer, so that both go together once the process has ended.
     QProcess *process = nullptr;
+    // Runs for the job at the head of the line.
     QTimer *timer = nullptr;
-    bool busy = false;
-    bool cancelled = false; // nobody waits for the running job's answer
-    TQVXThumbnailJob job;
+    // Sent and not yet answered, in the order the worker takes them.
+    std::deque<Job> jobs;
     QByteArray buffer;
 };
 
@@ -89,8 +105,11 @@ void ThumbnailWorkerPool::Cancel(quint64 generation)
     std::erase_if(m_queue, [generation](const TQVXThumbnailJob &job) { return job.Generation == generation; });
     for (const std::unique_ptr<Worker> &worker : m_workers)
     {
-        if (worker->busy && worker->job.Generation == generation)
-            worker->cancelled = true;
+        for (Worker::Job &sent : worker->jobs)
+        {
+            if (sent.job.Generation == generation)
+                sent.cancelled = true;
+        }
     }
     checkIdle();
 }
@@ -111,7 +130,7 @@ void ThumbnailWorkerPool::Prioritize(quint64 generation, const QList<quint64> &k
 int ThumbnailWorkerPool::BusyCount() const
 {
     return static_cast<int>(std::count_if(m_workers.cbegin(), m_workers.cend(),
-                                          [](const std::unique_ptr<Worker> &w) { return w->busy; }));
+                                          [](const std::unique_ptr<Worker> &w) { return w->busy(); }));
 }
 
 QList<qint64> ThumbnailWorkerPool::WorkerProcessIds() const
@@ -129,11 +148,17 @@ void ThumbnailWorkerPool::dispatch()
 {
     while (!m_queue.empty())
     {
-        auto idle = std::find_if(m_workers.begin(), m_workers.end(),
-                                 [](const std::unique_ptr<Worker> &w) { return !w->busy; });
-        Worker *worker = idle != m_workers.end() ? idle->get() : nullptr;
+        // An idle worker first, then a new one, then a second job for a busy one.
+        auto withLoad = [this](size_t load) {
+            const auto it = std::find_if(m_workers.begin(), m_workers.end(),
+                                         [load](const std::unique_ptr<Worker> &w) { return w->jobs.size() == load; });
+            return it != m_workers.end() ? it->get() : nullptr;
+        };
+        Worker *worker = withLoad(0);
         if (!worker && static_cast<int>(m_workers.size()) < m_workerLimit && IsAvailable())
             worker = startWorker();
+        for (size_t load = 1; !worker && load < PIPELINE_DEPTH; ++load)
+            worker = withLoad(load);
         if (!worker)
             return;
         const TQVXThumbnailJob job = m_queue.front();
@@ -156,7 +181,8 @@ ThumbnailWorkerPool::Worker *ThumbnailWorkerPool::startWorker()
     raw->timer = new QTimer(raw->process);
     raw->timer->setSingleShot(true);
     connect(raw->timer, &QTimer::timeout, this, [this, raw] {
-        qCWarning(lcExplorer) << "thumbnail of" << raw->job.FilePath << "took too long; the worker is replaced";
+        qCWarning(lcExplorer) << "thumbnail of" << raw->jobs.front().job.FilePath
+                              << "took too long; the worker is replaced";
         dropWorker(*raw);
     });
     connect(raw->process, &QProcess::readyReadStandardOutput, this, [this, raw] { readAnswers(*raw); });
@@ -184,11 +210,10 @@ ThumbnailWorkerPool::Worker *ThumbnailWorkerPool::startWorker()
 
 void ThumbnailWorkerPool::send(Worker &worker, const TQVXThumbnailJob &job)
 {
-    worker.busy = true;
-    worker.cancelled = false;
-    worker.job = job;
+    worker.jobs.push_back({job, false});
     worker.process->write(Protocol::EncodeRequest(job.FilePath, job.Box));
-    worker.timer->start(m_fileTimeoutMs);
+    if (worker.jobs.size() == 1)
+        worker.timer->start(m_fileTimeoutMs);
 }
 
 void ThumbnailWorkerPool::readAnswers(Worker &worker)
@@ -200,7 +225,7 @@ void ThumbnailWorkerPool::readAnswers(Worker &worker)
         const Protocol::Answer answer = Protocol::TakeAnswer(worker.buffer, image);
         if (answer == Protocol::Answer::NeedMore)
             return;
-        if (answer == Protocol::Answer::Broken || !worker.busy)
+        if (answer == Protocol::Answer::Broken || !worker.busy())
         {
             dropWorker(worker);
             return;
@@ -211,19 +236,20 @@ void ThumbnailWorkerPool::readAnswers(Worker &worker)
 
 void ThumbnailWorkerPool::finishJob(Worker &worker, const QImage &image)
 {
-    worker.timer->stop();
-    worker.busy = false;
-    const TQVXThumbnailJob job = worker.job;
-    const bool cancelled = worker.cancelled;
-    // The next job goes out before the answer is handed on, so that the worker is not idle while
-    // the window takes the picture.
+    const Worker::Job done = worker.jobs.front();
+    worker.jobs.pop_front();
+    // The worker is on its next job already; that one's time starts now.
+    if (worker.busy())
+        worker.timer->start(m_fileTimeoutMs);
+    else
+        worker.timer->stop();
     dispatch();
-    if (!cancelled)
+    if (!done.cancelled)
     {
         if (image.isNull())
-            emit ThumbnailFailed(job.Generation, job.Key);
+            emit ThumbnailFailed(done.job.Generation, done.job.Key);
         else
-            emit ThumbnailReady(job.Generation, job.Key, image);
+            emit ThumbnailReady(done.job.Generation, done.job.Key, image);
     }
     checkIdle();
 }
@@ -244,11 +270,20 @@ void ThumbnailWorkerPool::dropWorker(Worker &worker)
     connect(gone->process, &QProcess::finished, gone->process, &QObject::deleteLater);
     if (gone->process->state() == QProcess::NotRunning)
         gone->process->deleteLater();
-    const bool lostJob = gone->busy && !gone->cancelled;
-    const TQVXThumbnailJob job = gone->job;
+    // The job it died on gets no thumbnail; the ones waiting behind it go to another worker.
+    std::optional<TQVXThumbnailJob> lost;
+    if (gone->busy() && !gone->jobs.front().cancelled)
+        lost = gone->jobs.front().job;
+    std::vector<TQVXThumbnailJob> waiting;
+    for (size_t i = 1; i < gone->jobs.size(); ++i)
+    {
+        if (!gone->jobs[i].cancelled)
+            waiting.push_back(gone->jobs[i].job);
+    }
+    m_queue.insert(m_queue.begin(), waiting.cbegin(), waiting.cend());
     dispatch();
-    if (lostJob)
-        emit ThumbnailFailed(job.Generation, job.Key);
+    if (lost)
+        emit ThumbnailFailed(lost->Generation, lost->Key);
     checkIdle();
 }
 
@@ -265,7 +300,7 @@ void ThumbnailWorkerPool::quitIdleWorkers()
     for (const std::unique_ptr<Worker> &worker : m_workers)
     {
         // A worker ends when its input does; its finished signal takes it out of the pool.
-        if (!worker->busy)
+        if (!worker->busy())
             worker->process->closeWriteChannel();
     }
 }

@@ -80,7 +80,43 @@ bool TQVXFilePreview::FitGalleryHeight(const QSize &iconSize)
     return true;
 }
 
+TQVXFilePreview::PaintKey TQVXFilePreview::paintKey(bool rightToLeft, qreal ratio) const
+{
+    return {Geometry.size(),
+            FSelected,
+            FVisualState,
+            FThumb.cacheKey(),
+            {FColorBack.rgba(), FColorHot.rgba(), FColorSelected.rgba(), FColorBorder.rgba(), FColorBorderHot.rgba(),
+             FColorBorderSelected.rgba()},
+            Font,
+            rightToLeft,
+            FColumns,
+            FHeaderSections,
+            ratio};
+}
+
 void TQVXFilePreview::Paint(QPainter &painter, TQVXShellDatas &shellDatas, bool rightToLeft) const
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const PaintKey key = paintKey(rightToLeft, ratio);
+    if (m_painted.isNull() || !(key == m_paintedKey))
+    {
+        m_painted = QImage(Geometry.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_painted.setDevicePixelRatio(ratio);
+        m_painted.fill(Qt::transparent);
+        QPainter canvas(&m_painted);
+        draw(canvas, shellDatas, rightToLeft);
+        m_paintedKey = key;
+    }
+    painter.drawImage(QPoint(0, 0), m_painted);
+}
+
+void TQVXFilePreview::DropPaintCache() const
+{
+    m_painted = QImage();
+}
+
+void TQVXFilePreview::draw(QPainter &painter, TQVXShellDatas &shellDatas, bool rightToLeft) const
 {
     const int w = Geometry.width();
     const int h = Geometry.height();

@@ -33,8 +33,10 @@ public:
     // A gallery tile takes its height from its picture; true when the height changed.
     bool FitGalleryHeight(const QSize &iconSize);
     // Draws the tile with its top left at the painter's origin; a right-to-left view mirrors the
-    // parts inside the tile.
+    // parts inside the tile. A tile drawn as before is copied from what it drew last time.
     void Paint(QPainter &painter, TQVXShellDatas &shellDatas, bool rightToLeft) const;
+    // Forgets the last drawing (the view does so for tiles off the screen).
+    void DropPaintCache() const;
 
     QPoint AnimationPos() const override { return Geometry.topLeft(); }
     void SetAnimationPos(QPoint pos) override { Geometry.moveTopLeft(pos); }
@@ -63,6 +65,28 @@ public:
     QFont Font;
     QRect Geometry;           // in the view's content, left to right
     bool Visible = false;     // shown: placed and passing the filter once moves have ended
+
+private:
+    // Everything the drawing depends on.
+    struct PaintKey
+    {
+        QSize size;
+        bool selected = false;
+        TQVXVisualStateMode state = TQVXVisualStateMode::mvsNormal;
+        qint64 thumb = 0;
+        QList<QRgb> colors;
+        QFont font;
+        bool rightToLeft = false;
+        TQVXColumns columns;
+        QList<int> sections;
+        qreal ratio = 1;
+        bool operator==(const PaintKey &) const = default;
+    };
+    PaintKey paintKey(bool rightToLeft, qreal ratio) const;
+    void draw(QPainter &painter, TQVXShellDatas &shellDatas, bool rightToLeft) const;
+
+    mutable QImage m_painted;
+    mutable PaintKey m_paintedKey;
 };
 
 // Each channel lowered by amount, not below 0.

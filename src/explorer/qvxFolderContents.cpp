@@ -2,28 +2,25 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
 using namespace Qt::Literals::StringLiterals;
 
-TQVXFolderEntry MakeFolderEntry(const QString &path, bool isDirectory)
+TQVXFolderEntry MakeFolderEntry(const QFileInfo &info)
 {
     TQVXFolderEntry entry;
-    entry.FilePath = path;
+    const bool isDirectory = info.isDir();
+    entry.FilePath = info.absoluteFilePath();
     if (isDirectory && !entry.FilePath.endsWith(u'/'))
         entry.FilePath += u'/';
-    QString bare = entry.FilePath;
-    while (bare.size() > 1 && bare.endsWith(u'/'))
-        bare.chop(1);
-    entry.FileName = QFileInfo(bare).fileName();
+    entry.FileName = info.fileName();
     if (!isDirectory)
     {
         const qsizetype dot = entry.FileName.lastIndexOf(u'.');
         if (dot >= 0)
-            entry.FileExt = QLocale().toLower(entry.FileName.mid(dot + 1));
+            entry.FileExt = entry.FileName.mid(dot + 1).toLower();
     }
     entry.FileInfo.IsDirectory = isDirectory;
-    entry.FileInfo.GetFileInfo(entry.FilePath);
+    entry.FileInfo.GetFileInfo(info);
     return entry;
 }
 
@@ -40,7 +37,7 @@ QList<TQVXFolderEntry> LoadFolderEntries(const QString &folder)
     {
         if (info.fileName().startsWith(u'.'))
             continue;
-        entries.append(MakeFolderEntry(info.absoluteFilePath(), info.isDir()));
+        entries.append(MakeFolderEntry(info));
     }
     return entries;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -25,7 +26,7 @@ struct TQVXFolderEntry
 // The plain files and folders of a folder in the order the file system gives them; names
 // beginning with a point are left out. A folder that does not exist gives none.
 QList<TQVXFolderEntry> LoadFolderEntries(const QString &folder);
-TQVXFolderEntry MakeFolderEntry(const QString &path, bool isDirectory);
+TQVXFolderEntry MakeFolderEntry(const QFileInfo &info);
 
 // "*" stands for any run of characters, "?" and "؟" for one, "#" for one or more; every other
 // character for itself. Case is ignored and the pattern may match anywhere.

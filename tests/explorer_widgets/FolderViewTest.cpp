@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -274,6 +276,7 @@ TEST_F(FolderViewTest, TheWatcherReloadsKeepingTheSelection)
     view.setFolder(dir.path());
     click(u"second.txt"_s);
     QSignalSpy changed(&view, &TQVXFolderView::OnFolderContentChanged);
+    ASSERT_TRUE(DurvanTest::waitFor([this] { return view.FolderMonitor().IsActive(); }, 1000));
     make(u"third.txt"_s);
     ASSERT_TRUE(DurvanTest::waitFor([&changed] { return changed.size() >= 1; }, 4000));
     EXPECT_NE(tile(u"third.txt"_s), nullptr);
@@ -291,10 +294,11 @@ TEST_F(FolderViewTest, DetailsWatchSizesAndTimesTheOtherModesOnlyNames)
     view.setViewMode(TQVXViewMode::mvmDetails);
     EXPECT_EQ(view.FolderMonitor().MonitoredChanges(),
               names | TChangeType::ctSize | TChangeType::ctLastWriteTime);
-    EXPECT_TRUE(view.FolderMonitor().IsActive());
+    // The watcher starts again once the new tiles are on screen.
+    EXPECT_TRUE(DurvanTest::waitFor([this] { return view.FolderMonitor().IsActive(); }, 1000));
     view.setViewMode(TQVXViewMode::mvmLarge);
     EXPECT_EQ(view.FolderMonitor().MonitoredChanges(), names);
-    EXPECT_TRUE(view.FolderMonitor().IsActive());
+    EXPECT_TRUE(DurvanTest::waitFor([this] { return view.FolderMonitor().IsActive(); }, 1000));
 }
 
 TEST_F(FolderViewTest, DoubleClicksOpenFoldersHereAndFilesElsewhere)
@@ -331,4 +335,17 @@ TEST_F(FolderViewTest, DeletingAsksFirstThenTrashesTheWholeSelection)
     view.DeleteSelected();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"kept.txt"_s});
     ASSERT_TRUE(DurvanTest::waitFor([this] { return view.Items().size() == 1; }, 4000));
+}
+
+TEST_F(FolderViewTest, EntriesTheViewDoesNotListCauseNoReloads)
+{
+    make(u"plain.txt"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(u"pipe"_s)).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"broken-link"_s)));
+    QSignalSpy changed(&view, &TQVXFolderView::OnFolderContentChanged);
+    view.setFolder(dir.path());
+    EXPECT_EQ(names(), QStringList{u"plain.txt"_s});
+    ASSERT_TRUE(DurvanTest::waitFor([this] { return view.FolderMonitor().IsActive(); }, 1000));
+    DurvanTest::waitFor([] { return false; }, 200);
+    EXPECT_EQ(changed.size(), 0);
 }

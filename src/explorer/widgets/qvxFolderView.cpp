@@ -3,12 +3,14 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardItemModel>
 
 #include "explorer/FolderMon.h"
@@ -62,6 +64,8 @@ TQVXFolderView::TQVXFolderView(ThumbnailWorkerPool *pool, QWidget *parent)
     });
     m_prioritizeLater.setSingleShot(true);
     connect(&m_prioritizeLater, &QTimer::timeout, this, &TQVXFolderView::requestVisibleThumbnails);
+    m_rearmLater.setSingleShot(true);
+    connect(&m_rearmLater, &QTimer::timeout, this, &TQVXFolderView::rearmWatcher);
 }
 
 TQVXFolderView::~TQVXFolderView()
@@ -84,7 +88,7 @@ void TQVXFolderView::setFolder(const QString &folder)
     Sort();
     ApplyFilter();
     FFolderMon->Deactivate();
-    rearmWatcher();
+    m_rearmLater.start(0);
     emit OnDirectoryChanged();
     if (m_onDirectoryChanged)
         m_onDirectoryChanged();
@@ -93,12 +97,38 @@ void TQVXFolderView::setFolder(const QString &folder)
 void TQVXFolderView::rearmWatcher()
 {
     // Only a folder that is there is watched.
-    if (FFolder.isEmpty() || !QFileInfo(FFolder).isDir())
+    if (FFolderMon->IsActive() || FFolder.isEmpty() || !QFileInfo(FFolder).isDir())
         return;
     (void)FFolderMon->setFolder(FFolder);
     const Durvan::Result<void> armed = FFolderMon->Activate();
     if (!armed.ok())
+    {
         qCWarning(lcExplorer) << "the folder watcher did not start:" << armed.error().message;
+        return;
+    }
+    // The watcher starts a moment after the tiles were read; what changed in between is not lost.
+    QSet<QString> shown;
+    for (const TQVXFilePreview *tile : std::as_const(FItems))
+        shown.insert(tile->FFileName);
+    const QDir folder(FFolder);
+    bool changed = false;
+    QSet<QString> seen;
+    for (const QString &name : FFolderMon->ListedNames())
+    {
+        if (name.startsWith(u'.') || name.contains(u'/'))
+            continue;
+        seen.insert(name);
+        // Only what a load would list counts: no pipes, sockets or broken links.
+        if (!shown.contains(name))
+        {
+            const QFileInfo info(folder.filePath(name));
+            changed = changed || info.isFile() || info.isDir();
+        }
+    }
+    for (const QString &name : std::as_const(shown))
+        changed = changed || (!seen.contains(name) && !QFileInfo::exists(folder.filePath(name)));
+    if (changed)
+        FolderMonChange({});
 }
 
 void TQVXFolderView::Refresh()
@@ -156,7 +186,7 @@ void TQVXFolderView::setViewMode(TQVXViewMode mode)
     {
         FFolderMon->Deactivate();
         (void)FFolderMon->setMonitoredChanges(wanted);
-        rearmWatcher();
+        m_rearmLater.start(0);
     }
 }
 
@@ -469,12 +499,14 @@ void TQVXFolderView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     painter.fillRect(event->rect(), FColorBack);
     const bool rightToLeft = isRightToLeft();
+    const QRect screen = viewport()->rect();
     for (const TQVXFilePreview *tile : std::as_const(FItems))
     {
-        if (!tile->Visible)
-            continue;
         const QRect place = VisualRect(tile);
-        if (!place.intersects(event->rect()))
+        // Only the tiles on screen keep their last drawing.
+        if (!tile->Visible || !place.intersects(screen))
+            tile->DropPaintCache();
+        if (!tile->Visible || !place.intersects(event->rect()))
             continue;
         painter.save();
         painter.translate(place.topLeft());

@@ -207,6 +207,8 @@ private:
     QSize m_arrangedViewSize;
     QTimer m_arrangeLater;
     QTimer m_prioritizeLater;
+    // The watcher lists the folder once more; that waits until the first screen is drawn.
+    QTimer m_rearmLater;
     bool m_reloadPending = false;
     // While the view deletes files, the watcher's reloads wait until it is done.
     int m_holdReloads = 0;
