@@ -79,4 +79,19 @@ Answer TakeAnswer(QByteArray &buffer, QImage &image)
     image = picture;
     return Answer::Done;
 }
+QByteArray Ready()
+{
+    return "READY\n";
+}
+
+Answer TakeReady(QByteArray &buffer)
+{
+    const QByteArray ready = Ready();
+    if (buffer.size() < ready.size())
+        return ready.startsWith(buffer) ? Answer::NeedMore : Answer::Broken;
+    if (!buffer.startsWith(ready))
+        return Answer::Broken;
+    buffer.remove(0, ready.size());
+    return Answer::Done;
+}
 } // namespace Durvan::ThumbnailProtocol

@@ -6,8 +6,9 @@
 #include <QString>
 
 // What the window and the thumbnail worker program say to each other over the worker's standard
-// input and output: one request a line ("width height path-in-hex"), one answer per request,
-// either "NONE" or "OK width height" followed by the picture's 32-bit pixels.
+// input and output: the worker first says "READY" once it has started; then one request a line
+// ("width height path-in-hex"), one answer per request, either "NONE" or "OK width height"
+// followed by the picture's 32-bit pixels.
 namespace Durvan::ThumbnailProtocol
 {
 // Neither side believes a picture larger than this.
@@ -24,4 +25,7 @@ enum class Answer
     Broken,   // the worker said something it should not
 };
 Answer TakeAnswer(QByteArray &buffer, QImage &image);
+// The worker's first line: Done once "READY" has been taken off the buffer.
+QByteArray Ready();
+Answer TakeReady(QByteArray &buffer);
 } // namespace Durvan::ThumbnailProtocol

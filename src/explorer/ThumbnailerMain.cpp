@@ -54,8 +54,17 @@ int main(int argc, char *argv[])
     // Fonts for texts and drawings need a GUI application; it never shows anything.
     QGuiApplication app(argc, argv);
     QImageReader::setAllocationLimit(IMAGE_ALLOCATION_LIMIT_MB);
+    // The picture readers load before the worker says it is ready, so that the first file's time
+    // is the file's own.
+    (void)QImageReader::supportedImageFormats();
     // Tests stand in for a file whose decoder never returns.
     const QString stallOn = qEnvironmentVariable("DURVAN_THUMBNAILER_TEST_STALL");
+
+    const QByteArray ready = Protocol::Ready();
+    if (std::fwrite(ready.constData(), 1, static_cast<size_t>(ready.size()), stdout) !=
+            static_cast<size_t>(ready.size()) ||
+        std::fflush(stdout) != 0)
+        return 1;
 
     std::string line;
     while (std::getline(std::cin, line))

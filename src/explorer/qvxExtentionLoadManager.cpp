@@ -48,8 +48,10 @@ struct ThumbnailWorkerPool::Worker
 
     // The process owns the timer, so that both go together once the process has ended.
     QProcess *process = nullptr;
-    // Runs for the job at the head of the line.
+    // Runs for the worker's start, then for the job at the head of the line.
     QTimer *timer = nullptr;
+    // The worker has said it is ready: its start does not count against a file.
+    bool ready = false;
     // Sent and not yet answered, in the order the worker takes them.
     std::deque<Job> jobs;
     QByteArray buffer;
@@ -181,8 +183,11 @@ ThumbnailWorkerPool::Worker *ThumbnailWorkerPool::startWorker()
     raw->timer = new QTimer(raw->process);
     raw->timer->setSingleShot(true);
     connect(raw->timer, &QTimer::timeout, this, [this, raw] {
-        qCWarning(lcExplorer) << "thumbnail of" << raw->jobs.front().job.FilePath
-                              << "took too long; the worker is replaced";
+        if (!raw->ready)
+            qCWarning(lcExplorer) << "a thumbnail worker did not get ready; it is replaced";
+        else if (raw->busy())
+            qCWarning(lcExplorer) << "thumbnail of" << raw->jobs.front().job.FilePath
+                                  << "took too long; the worker is replaced";
         dropWorker(*raw);
     });
     connect(raw->process, &QProcess::readyReadStandardOutput, this, [this, raw] { readAnswers(*raw); });
@@ -201,6 +206,7 @@ ThumbnailWorkerPool::Worker *ThumbnailWorkerPool::startWorker()
     });
     qCDebug(lcExplorer).noquote() << u"========== Sart ExtThread "_s;
     m_workers.push_back(std::move(worker));
+    raw->timer->start(StartTimeoutMs);
     raw->process->start();
     // A program that cannot start says so at once, and the worker is gone again.
     const bool running = std::any_of(m_workers.cbegin(), m_workers.cend(),
@@ -212,13 +218,29 @@ void ThumbnailWorkerPool::send(Worker &worker, const TQVXThumbnailJob &job)
 {
     worker.jobs.push_back({job, false});
     worker.process->write(Protocol::EncodeRequest(job.FilePath, job.Box));
-    if (worker.jobs.size() == 1)
+    if (worker.ready && worker.jobs.size() == 1)
         worker.timer->start(m_fileTimeoutMs);
 }
 
 void ThumbnailWorkerPool::readAnswers(Worker &worker)
 {
     worker.buffer += worker.process->readAllStandardOutput();
+    if (!worker.ready)
+    {
+        const Protocol::Answer greeting = Protocol::TakeReady(worker.buffer);
+        if (greeting == Protocol::Answer::NeedMore)
+            return;
+        if (greeting == Protocol::Answer::Broken)
+        {
+            dropWorker(worker);
+            return;
+        }
+        worker.ready = true;
+        if (worker.busy())
+            worker.timer->start(m_fileTimeoutMs);
+        else
+            worker.timer->stop();
+    }
     for (;;)
     {
         QImage image;

@@ -38,6 +38,8 @@ class ThumbnailWorkerPool final : public QObject
 public:
     static constexpr int MaxWorkers = 5;
     static constexpr int FileTimeoutMs = 5000;
+    // A worker that is not ready this long after its start is replaced.
+    static constexpr int StartTimeoutMs = 20000;
     static constexpr int MemoryLimitMb = 1024;
     // Workers with nothing to do leave after this long.
     static constexpr int IdleQuitMs = 30000;
