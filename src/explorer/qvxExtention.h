@@ -107,5 +107,8 @@ struct TQVXExtentionClass
 const std::array<TQVXExtentionClass, 5> &ExtentionClasses();
 // The first class whose priority-0 list holds the extension (any case), or none.
 const TQVXExtentionClass *ExtentionFor(const QString &ext);
+// A text file's start as text: its byte-order mark says how, else UTF-8 when it reads as such,
+// else code page 1256.
+QString DecodeThumbnailText(const QByteArray &bytes);
 // The thumbnail of a file, or a null image when no class takes it or its class fails.
 QImage RenderThumbnail(const QString &filePath, QSize box);

@@ -40,7 +40,9 @@ QImage readPicture(const QString &path, QSize box, QString &error)
     return image;
 }
 
-QString decodeText(const QByteArray &bytes)
+} // namespace
+
+QString DecodeThumbnailText(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
@@ -59,6 +61,8 @@ QString decodeText(const QByteArray &bytes)
     return ansi(bytes);
 }
 
+namespace
+{
 void silencePoppler()
 {
     static const bool once = [] {
@@ -94,7 +98,7 @@ bool TQVXExtentionText::Execute(const QString &iFilePath)
     }
     // Only the first lines are drawn, so a huge file costs no more than a small one.
     const QByteArray bytes = file.read(ReadLimit);
-    const QStringList lines = decodeText(bytes).split(QRegularExpression(u"\r\n|\n|\r"_s));
+    const QStringList lines = DecodeThumbnailText(bytes).split(QRegularExpression(u"\r\n|\n|\r"_s));
 
     QImage page(2 * FThumbWidth, 2 * FThumbHeight, QImage::Format_RGB32);
     page.fill(Qt::white);

@@ -143,7 +143,7 @@ void PasteFiles(const QStringList &sources, const QString &target, IExplorerProm
     }
 }
 
-void DeleteToTrash(const QStringList &paths, IExplorerPrompts &prompts)
+void DeleteToTrash(const QStringList &paths, IExplorerPrompts &prompts, const TrashFunction &trash)
 {
     for (const QString &path : paths)
     {
@@ -151,7 +151,7 @@ void DeleteToTrash(const QStringList &paths, IExplorerPrompts &prompts)
         const QFileInfo info(bare);
         if (!info.exists() && !info.isSymLink())
             continue;
-        if (QFile::moveToTrash(bare))
+        if (trash ? trash(bare) : QFile::moveToTrash(bare))
             continue;
         if (!prompts.AskYesNo(Texts::TrashRefusedQuestion(info.fileName()), Texts::DeleteCaption()))
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -25,8 +27,9 @@ Durvan::Result<void> CopyFileThroughTemporary(const QString &source, const QStri
 
 // Moves each path to the desktop's trash; where the trash refuses one, asks before deleting it
 // for good; a path that cannot be removed asks whether to go on. The paths are taken as given,
-// so the caller may change its list while this runs.
-void DeleteToTrash(const QStringList &paths, IExplorerPrompts &prompts);
+// so the caller may change its list while this runs. trash stands in for the desktop's trash.
+using TrashFunction = std::function<bool(const QString &path)>;
+void DeleteToTrash(const QStringList &paths, IExplorerPrompts &prompts, const TrashFunction &trash = {});
 
 enum class TQVXOpenKind
 {

@@ -147,6 +147,25 @@ TEST(FileOps, DeletingMovesEverySelectedFileToTheTrash)
     }
 }
 
+TEST(FileOps, WhereTheTrashRefusesTheUserDecidesOnDeletingForGood)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(u"folder/inner"_s);
+    const QStringList paths{dir.filePath(u"keep.txt"_s), dir.filePath(u"drop.txt"_s), dir.filePath(u"folder/"_s)};
+    ASSERT_TRUE(writeFile(paths.at(0), "k"));
+    ASSERT_TRUE(writeFile(paths.at(1), "d"));
+    ASSERT_TRUE(writeFile(dir.filePath(u"folder/inner/x"_s), "x"));
+    ScriptedPrompts prompts;
+    prompts.yesNo = {false, true, true};
+    DeleteToTrash(paths, prompts, [](const QString &) { return false; });
+    EXPECT_EQ(prompts.said, (QStringList{Texts::TrashRefusedQuestion(u"keep.txt"_s),
+                                         Texts::TrashRefusedQuestion(u"drop.txt"_s),
+                                         Texts::TrashRefusedQuestion(u"folder"_s)}));
+    EXPECT_TRUE(QFile::exists(paths.at(0)));
+    EXPECT_FALSE(QFile::exists(paths.at(1)));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"folder"_s)));
+}
+
 TEST(FileOps, OpeningRefusesWhatWouldRun)
 {
     QTemporaryDir dir;

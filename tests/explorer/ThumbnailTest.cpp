@@ -138,6 +138,24 @@ TEST(Thumbnails, DamagedFilesGiveNoPicture)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(Thumbnails, TextsAreReadByTheirMarkElseAsUtf8ElseInCodePage1256)
+{
+    const QString persian = QString::fromUtf16(u"\u0633\u0644\u0627\u0645");
+    const QByteArray utf8 = persian.toUtf8();
+    const QList<std::pair<QByteArray, QString>> cases{
+        {"\xEF\xBB\xBF" + utf8, persian},
+        {QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char *>(persian.utf16()), persian.size() * 2),
+         persian},
+        {utf8, persian},
+        // The same word in code page 1256.
+        {"\xD3\xE1\xC7\xE3", persian},
+        // A character cut off by the read limit is no reason to take another code page.
+        {utf8 + utf8.left(1), persian},
+    };
+    for (const auto &[bytes, text] : cases)
+        EXPECT_EQ(DecodeThumbnailText(bytes), text) << bytes.toHex().toStdString();
+}
+
 TEST(Thumbnails, AHugeTextFileIsReadOnlyAtItsStart)
 {
     QTemporaryDir dir;

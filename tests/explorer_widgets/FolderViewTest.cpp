@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "explorer/IExplorerPrompts.h"
 #include "explorer/qvxExtentionLoadManager.h"
 #include "explorer/qvxFilePreview.h"
+#include "explorer/qvxTexts.h"
 #include "explorer/widgets/qvxFolderView.h"
 #include "foundation/WaitFor.h"
 
@@ -328,6 +330,22 @@ TEST_F(FolderViewTest, DeletingAsksFirstThenTrashesTheWholeSelection)
     click(u"one.txt"_s);
     click(u"two.txt"_s, Qt::ControlModifier);
     click(u"three.txt"_s, Qt::ControlModifier);
+    // The menu over the selection offers deleting it; the one over the folder does not.
+    QAction extra(u"rename"_s);
+    view.addContextActions({&extra});
+    const std::unique_ptr<QMenu> onTiles = view.BuildContextMenu(true);
+    const std::unique_ptr<QMenu> onFolder = view.BuildContextMenu(false);
+    auto texts = [](const QMenu &menu) {
+        QStringList list;
+        for (const QAction *action : menu.actions())
+            list.append(action->text());
+        return list;
+    };
+    EXPECT_TRUE(texts(*onTiles).contains(Durvan::ExplorerTexts::EditDelete()));
+    EXPECT_TRUE(texts(*onTiles).contains(u"rename"_s));
+    EXPECT_FALSE(texts(*onFolder).contains(Durvan::ExplorerTexts::EditDelete()));
+    EXPECT_TRUE(texts(*onFolder).contains(Durvan::ExplorerTexts::EditPaste()));
+
     prompts.answer = IExplorerPrompts::Answer::No;
     view.DeleteSelected();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);

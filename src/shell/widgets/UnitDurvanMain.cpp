@@ -166,7 +166,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
             logFailure("saving the main settings failed:", m_propertySettings.Save());
     });
     connect(action(u"actExpShowPreview"_s), &QAction::triggered, this, [this] {
-        // The explorer shows or hides its preview pane here once it exists.
+        // The files tab shows or hides its preview pane itself; the choice is kept.
         if (m_state.StartupDone)
             logFailure("saving the main settings failed:", m_propertySettings.Save());
     });
