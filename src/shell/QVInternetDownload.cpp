@@ -17,12 +17,6 @@ namespace
 {
 constexpr int MAX_REDIRECTS = 5;
 constexpr int PROBE_TIMEOUT_MS = 5000;
-
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
-}
 } // namespace
 
 GuardedFetcher::GuardedFetcher(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
@@ -72,7 +66,7 @@ void GuardedFetcher::get(const QUrl &url, qint64 maxBytes, int timeoutMs, Origin
     auto tooLarge = std::make_shared<bool>(false);
     connect(reply, &QNetworkReply::redirected, this, [reply, url, origin](const QUrl &target) {
         const QUrl next = reply->url().resolved(target);
-        const bool allowed = Durvan::IsAllowedServiceUrl(next) && (origin == Origin::Any || sameOrigin(url, next));
+        const bool allowed = Durvan::IsAllowedServiceUrl(next) && (origin == Origin::Any || Durvan::IsSameOrigin(url, next));
         if (allowed)
             emit reply->redirectAllowed();
         else

@@ -34,6 +34,12 @@ bool IsAllowedServiceUrl(const QUrl &url)
     return scheme == u"http"_s && QHostAddress(url.host()).isLoopback();
 }
 
+bool IsSameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
+}
+
 bool IsWebLink(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();

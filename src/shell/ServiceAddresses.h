@@ -14,6 +14,8 @@ QString MakerDomain();
 QUrl MakerSiteUrl(const QString &path);
 // What the program fetches on its own: https, or http only to this machine (127.0.0.0/8, ::1).
 bool IsAllowedServiceUrl(const QUrl &url);
+// Same scheme, host and port.
+bool IsSameOrigin(const QUrl &a, const QUrl &b);
 // What a page may hand to the user's browser: http and https addresses, nothing else.
 bool IsWebLink(const QUrl &url);
 } // namespace Durvan

@@ -18,22 +18,16 @@ The config (JSON) scripts the page "/durvan/ad.php":
 "/logo.png" is a small picture; anything else is 404.
 """
 import argparse
-import datetime
 import http.server
-import ipaddress
 import json
 import os
-import ssl
 import struct
 import sys
 import threading
 import urllib.parse
 import zlib
 
-from cryptography import x509
-from cryptography.hazmat.primitives import hashes, serialization
-from cryptography.hazmat.primitives.asymmetric import ec
-from cryptography.x509.oid import NameOID
+from throwaway_tls import make_tls
 
 OUTPUT = threading.Lock()
 
@@ -50,37 +44,6 @@ def png(width=4, height=4):
     rows = b"".join(b"\x00" + b"\x00\x88\xcc" * width for _ in range(height))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-
-
-def make_tls(directory):
-    now = datetime.datetime.now(datetime.timezone.utc)
-    ca_key = ec.generate_private_key(ec.SECP256R1())
-    ca_name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "Fake ad CA")])
-    ca = (x509.CertificateBuilder().subject_name(ca_name).issuer_name(ca_name).public_key(ca_key.public_key())
-          .serial_number(x509.random_serial_number()).not_valid_before(now - datetime.timedelta(hours=1))
-          .not_valid_after(now + datetime.timedelta(days=1))
-          .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
-          .sign(ca_key, hashes.SHA256()))
-    key = ec.generate_private_key(ec.SECP256R1())
-    cert = (x509.CertificateBuilder()
-            .subject_name(x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "127.0.0.1")]))
-            .issuer_name(ca_name).public_key(key.public_key()).serial_number(x509.random_serial_number())
-            .not_valid_before(now - datetime.timedelta(hours=1)).not_valid_after(now + datetime.timedelta(days=1))
-            .add_extension(x509.SubjectAlternativeName([x509.IPAddress(ipaddress.ip_address("127.0.0.1"))]),
-                           critical=False)
-            .sign(ca_key, hashes.SHA256()))
-    with open(os.path.join(directory, "ca.pem"), "wb") as f:
-        f.write(ca.public_bytes(serialization.Encoding.PEM))
-    cert_path = os.path.join(directory, "server.pem")
-    key_path = os.path.join(directory, "server.key")
-    with open(cert_path, "wb") as f:
-        f.write(cert.public_bytes(serialization.Encoding.PEM))
-    with open(key_path, "wb") as f:
-        f.write(key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8,
-                                  serialization.NoEncryption()))
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(cert_path, key_path)
-    return context
 
 
 class Fake:
@@ -159,7 +122,7 @@ def main():
     AdHandler.fake = fake
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), AdHandler)
     server.daemon_threads = True
-    server.socket = make_tls(args.tls_dir).wrap_socket(server.socket, server_side=True)
+    server.socket = make_tls(args.tls_dir, "Fake ad CA").wrap_socket(server.socket, server_side=True)
     trap = http.server.ThreadingHTTPServer(("127.0.0.1", 0), TrapHandler)
     trap.daemon_threads = True
     fake.port = server.server_address[1]

@@ -4,7 +4,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -24,6 +23,7 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitAds.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "BrowserTestSupport.h"
 #include "FakeAdServer.h"
 #include "ShellFakes.h"
 
@@ -31,12 +31,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-QList<QUrl> g_opened;
-bool recordUrl(const QUrl &url)
-{
-    g_opened.append(url);
-    return true;
-}
+// Long enough for a loaded machine; a request that takes it has failed.
+constexpr int WAIT_MS = 20000;
 
 QJsonObject pages(std::initializer_list<std::pair<int, QString>> list)
 {
@@ -46,36 +42,18 @@ QJsonObject pages(std::initializer_list<std::pair<int, QString>> list)
     return QJsonObject{{u"pages"_s, array}};
 }
 
-// The point of a link in a shown page, in the browser's viewport.
-QPoint anchorPoint(QTextBrowser &browser, const QString &href)
-{
-    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
-    {
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-        {
-            if (it.fragment().charFormat().anchorHref() != href)
-                continue;
-            QTextCursor cursor(browser.document());
-            cursor.setPosition(it.fragment().position() + 1);
-            return browser.cursorRect(cursor).center() - QPoint(3, 0);
-        }
-    }
-    return {-1, -1};
-}
-
 // A strip fed by the fake host, whose timer never fires by itself during a test.
 class AdsStripTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        g_opened.clear();
-        Durvan::setUrlOpener(&recordUrl);
+        BrowserTest::recordOpenedUrls();
         Durvan::setCurrentTheme(TQVTheme::mtWhite);
         strip.feed().setIntervals({3600000, 7200000, 10800000});
         strip.resize(900, 60);
     }
-    void TearDown() override { Durvan::setUrlOpener(nullptr); }
+    void TearDown() override { BrowserTest::stopRecording(); }
 
     bool start(FakeAdServer &server)
     {
@@ -90,7 +68,8 @@ protected:
     bool renew()
     {
         strip.RenewAds();
-        return waitUntil([this] { return !strip.feed().requestUnderWay() && strip.feed().fetcher().pending() == 0; });
+        return QTest::qWaitFor(
+            [this] { return !strip.feed().requestUnderWay() && strip.feed().fetcher().pending() == 0; }, WAIT_MS);
     }
 
     TQVAlert alert;
@@ -155,7 +134,7 @@ TEST_F(AdsStripTest, NewVersionNoticeShowsOnceOverTwoPages)
     EXPECT_EQ(alert.queue().queued(), 0);
     ASSERT_TRUE(shown.LinkProc);
     shown.LinkProc();
-    EXPECT_EQ(g_opened, QList<QUrl>{QUrl(Durvan::ProductPageUrl())});
+    EXPECT_EQ(BrowserTest::openedUrls(), QList<QUrl>{QUrl(Durvan::ProductPageUrl())});
 }
 
 TEST_F(AdsStripTest, FailedLoadIsOfflineUntilALoadSucceeds)
@@ -211,12 +190,12 @@ TEST_F(AdsStripTest, PageRunsNoScriptOpensNoFileAndReachesNoOtherPort)
     ASSERT_TRUE(renew()); // the page shows from the second request on
     strip.show();
     // The host's own picture comes through the same client.
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         for (const QJsonObject &entry : server.log())
             if (entry.value(u"path"_s).toString() == u"/logo.png"_s)
                 return strip.feed().fetcher().pending() == 0;
         return false;
-    }));
+    }, WAIT_MS));
     GuardedBrowser &browser = *strip.browser();
     EXPECT_TRUE(browser.toPlainText().contains(u"ad text"_s));
     EXPECT_FALSE(browser.toPlainText().contains(u"SCRIPTRAN"_s));
@@ -225,11 +204,11 @@ TEST_F(AdsStripTest, PageRunsNoScriptOpensNoFileAndReachesNoOtherPort)
     browser.resize(900, 400);
     for (const QString &href : {u"file:///etc/passwd"_s, u"https://quarvelton.ir/durvan?from=ad"_s})
     {
-        const QPoint at = anchorPoint(browser, href);
+        const QPoint at = BrowserTest::anchorPoint(browser, href);
         ASSERT_GE(at.x(), 0) << href.toStdString();
         QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, at);
     }
-    EXPECT_EQ(g_opened, QList<QUrl>{QUrl(u"https://quarvelton.ir/durvan?from=ad"_s)});
+    EXPECT_EQ(BrowserTest::openedUrls(), QList<QUrl>{QUrl(u"https://quarvelton.ir/durvan?from=ad"_s)});
     QTest::qWait(200);
     EXPECT_TRUE(server.trapLog().isEmpty());
 }
@@ -250,7 +229,8 @@ TEST(AdsStripInWindow, ThemeChangeRequestsThePageAtOnce)
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->parentWidget(), window.centralWidget());
     window.action(u"actDarkMode"_s)->trigger();
-    ASSERT_TRUE(waitUntil([&] { return server.pageRequests().size() == 1 && !strip->feed().requestUnderWay(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.pageRequests().size() == 1 && !strip->feed().requestUnderWay(); }, WAIT_MS));
     EXPECT_EQ(server.pageRequests().first().value(u"query"_s).toObject().value(u"ui"_s).toString(), u"dark"_s);
     // The remark for the invoice footer was taken before the request.
     EXPECT_TRUE(Durvan::AdsRemarks().contains(window.action(u"actRemark"_s)->Caption()));

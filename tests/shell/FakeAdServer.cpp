@@ -1,12 +1,10 @@
 #include "FakeAdServer.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -102,18 +100,4 @@ void FakeAdServer::readLines(int waitMs)
         else if (line.startsWith("LOG "))
             m_log.append(QJsonDocument::fromJson(line.mid(4)).object());
     }
-}
-
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -45,6 +43,3 @@ private:
     bool m_trusted = false;
     QSslConfiguration m_before;
 };
-
-// Handles events until done() or the time is up.
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 20000);

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextBrowser>
 #include <QtTest/QTest>
 
@@ -34,6 +33,7 @@
 #include "shell/widgets/UnitfrmAbout.h"
 #include "shell/widgets/UnitfrmIntro.h"
 #include "shell/widgets/UnitfrmRequests.h"
+#include "BrowserTestSupport.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 
@@ -41,35 +41,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-QList<QUrl> g_opened;
-bool recordUrl(const QUrl &url)
-{
-    g_opened.append(url);
-    return true;
-}
-
 QString readSetting(const QString &key)
 {
     QString value;
     if (!Durvan::ReadIniValue(Durvan::OptionsIniPath(), Durvan::SettingsSection(), key, u"<missing>"_s, value))
         return u"<unreadable>"_s;
     return value;
-}
-
-QPoint anchorPoint(QTextBrowser &browser, const QString &href)
-{
-    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
-    {
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-        {
-            if (it.fragment().charFormat().anchorHref() != href)
-                continue;
-            QTextCursor cursor(browser.document());
-            cursor.setPosition(it.fragment().position() + 1);
-            return browser.cursorRect(cursor).center() - QPoint(3, 0);
-        }
-    }
-    return {-1, -1};
 }
 
 template <typename T>
@@ -90,14 +67,13 @@ protected:
     void SetUp() override
     {
         FreshSettingsFolder();
-        g_opened.clear();
-        Durvan::setUrlOpener(&recordUrl);
+        BrowserTest::recordOpenedUrls();
         Durvan::setProgramFolder(m_programFolder.path());
         state.StartupDone = true;
     }
     void TearDown() override
     {
-        Durvan::setUrlOpener(nullptr);
+        BrowserTest::stopRecording();
         Durvan::SetApplicationTheme(TQVTheme::mtWhite);
     }
 
@@ -234,11 +210,11 @@ TEST_F(ToolWindows, IntroLinksOpenInTheBrowserOnlyWhenTheyAreWebAddresses)
     for (const QString &href : {u"https://quarvelton.ir/docs/durvan/index.html"_s, u"file:///etc/passwd"_s,
                                 u"other.html"_s})
     {
-        const QPoint at = anchorPoint(*intro->browser(), href);
+        const QPoint at = BrowserTest::anchorPoint(*intro->browser(), href);
         ASSERT_GE(at.x(), 0) << href.toStdString();
         QTest::mouseClick(intro->browser()->viewport(), Qt::LeftButton, {}, at);
     }
-    EXPECT_EQ(g_opened, QList<QUrl>{QUrl(u"https://quarvelton.ir/docs/durvan/index.html"_s)});
+    EXPECT_EQ(BrowserTest::openedUrls(), QList<QUrl>{QUrl(u"https://quarvelton.ir/docs/durvan/index.html"_s)});
     intro->close();
 }
 
@@ -272,7 +248,7 @@ TEST_F(ToolWindows, AboutLinksOpenTheirExactAddressesAndAClickElsewhereCloses)
         QUrl(u"https://quarvelton.ir/privacy"_s),      QUrl(u"https://quarvelton.ir/search/"_s),
         QUrl(u"https://quarvelton.ir/blog/"_s),        QUrl(u"https://quarvelton.ir/donate/"_s),
         QUrl(u"https://quarvelton.ir/"_s)};
-    EXPECT_EQ(g_opened, expected);
+    EXPECT_EQ(BrowserTest::openedUrls(), expected);
     EXPECT_TRUE(about->isVisible());
     QTest::mouseClick(about->findChild<QLabel *>(u"lblInfo"_s)->parentWidget(), Qt::LeftButton);
     QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(700, 20));

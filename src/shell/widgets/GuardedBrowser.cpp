@@ -16,12 +16,6 @@ namespace
 constexpr int IMAGE_TIMEOUT_MS = 20000;
 // Megabytes a decoded picture may take; a small file must not unpack into a huge one.
 constexpr int IMAGE_ALLOCATION_LIMIT_MB = 32;
-
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
-}
 } // namespace
 
 GuardedBrowser::GuardedBrowser(GuardedFetcher *fetcher, QWidget *parent) : QTextBrowser(parent), m_fetcher(fetcher)
@@ -35,7 +29,7 @@ GuardedBrowser::GuardedBrowser(GuardedFetcher *fetcher, QWidget *parent) : QText
 
 void GuardedBrowser::showPage(const QString &html, const QUrl &address, const QUrl &imageOrigin)
 {
-    if (!sameOrigin(imageOrigin, m_imageOrigin))
+    if (!Durvan::IsSameOrigin(imageOrigin, m_imageOrigin))
     {
         m_images.clear();
         m_requested.clear();
@@ -51,7 +45,7 @@ QVariant GuardedBrowser::loadResource(int type, const QUrl &name)
     if (type != QTextDocument::ImageResource || m_imageOrigin.isEmpty())
         return QVariant();
     const QUrl url = m_address.resolved(name);
-    if (!sameOrigin(url, m_imageOrigin) || !Durvan::IsAllowedServiceUrl(url))
+    if (!Durvan::IsSameOrigin(url, m_imageOrigin) || !Durvan::IsAllowedServiceUrl(url))
         return QVariant();
     const auto found = m_images.constFind(url);
     if (found != m_images.constEnd())
