@@ -69,6 +69,16 @@ protected:
         return QDir(Durvan::GetSheetsFolder()).entryList({u"*.qvd"_s}, QDir::Files, QDir::Name);
     }
 
+    // The installed sheet "QVSALE1" with its own settings file.
+    void installSale(const QByteArray &content)
+    {
+        WriteFile(installedSale, content);
+        WriteFile(saleSettings, SALE_SETTINGS);
+    }
+
+    static constexpr char SALE_SETTINGS[] = "[FormMain]\nactQBank.Checked=False\n";
+    const QString installedSale = Durvan::GetSheetsFolder() + u"0bbb.qvd"_s;
+    const QString saleSettings = Durvan::SheetSettingsPath(u"QVSALE1"_s).value();
     QTemporaryDir given;
     TextSheetPackReader reader;
     FakeStarter starter;
@@ -144,16 +154,12 @@ TEST_F(FileTypeHandlersTest, PackWithoutAUsableIdIsRefusedBeforeAnythingIsWritte
 
 TEST_F(FileTypeHandlersTest, TheInstalledCopyItselfIsLeftAsItIs)
 {
-    const QString installed = Durvan::GetSheetsFolder() + u"0bbb.qvd"_s;
-    WriteFile(installed, "QVSALE1|2|فاکتور فروش");
-    const QString settings = Durvan::SheetSettingsPath(u"QVSALE1"_s).value();
-    WriteFile(settings, "[FormMain]\nactQBank.Checked=False\n");
-
+    installSale("QVSALE1|2|فاکتور فروش");
     // Opened from the sheets folder, as the desktop may do with a ".qvd".
-    EXPECT_TRUE(handlers.InstallSheetFile(installed, false));
+    EXPECT_TRUE(handlers.InstallSheetFile(installedSale, false));
     EXPECT_EQ(installedFiles(), QStringList{u"0bbb.qvd"_s});
-    EXPECT_EQ(readFile(installed), "QVSALE1|2|فاکتور فروش");
-    EXPECT_EQ(readFile(settings), "[FormMain]\nactQBank.Checked=False\n");
+    EXPECT_EQ(readFile(installedSale), "QVSALE1|2|فاکتور فروش");
+    EXPECT_EQ(readFile(saleSettings), SALE_SETTINGS);
     EXPECT_EQ(starter.starts, QList<QStringList>{QStringList{u"/fgid:QVSALE1"_s}});
 }
 
@@ -190,10 +196,7 @@ TEST_F(FileTypeHandlersTest, UnreadablePackIsRefusedEvenSilently)
 
 TEST_F(FileTypeHandlersTest, FailedCopySaysWhyAndKeepsTheInstalledSheetAndItsSettings)
 {
-    const QString installed = Durvan::GetSheetsFolder() + u"0bbb.qvd"_s;
-    WriteFile(installed, "QVSALE1|1|sale");
-    const QString settings = Durvan::SheetSettingsPath(u"QVSALE1"_s).value();
-    WriteFile(settings, "[FormMain]\n");
+    installSale("QVSALE1|1|sale");
     // The pack read well, then went away before it could be copied.
     const QString vanished = given.path() + u"/vanished.qvdi"_s;
     TSheetPackInfo info;
@@ -205,9 +208,9 @@ TEST_F(FileTypeHandlersTest, FailedCopySaysWhyAndKeepsTheInstalledSheetAndItsSet
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages.at(0).startsWith(Texts::SheetInstallErrorHeader() + Texts::SheetCopyFailed()));
     EXPECT_EQ(prompts.captions.last(), Texts::ErrorCaption());
-    EXPECT_EQ(readFile(installed), "QVSALE1|1|sale");
+    EXPECT_EQ(readFile(installedSale), "QVSALE1|1|sale");
     EXPECT_EQ(installedFiles(), QStringList{u"0bbb.qvd"_s});
-    EXPECT_TRUE(QFile::exists(settings));
+    EXPECT_EQ(readFile(saleSettings), SALE_SETTINGS);
     EXPECT_TRUE(starter.starts.isEmpty());
 
     // Nor when the sheets folder cannot be made at all.
@@ -216,7 +219,7 @@ TEST_F(FileTypeHandlersTest, FailedCopySaysWhyAndKeepsTheInstalledSheetAndItsSet
     WriteFile(Durvan::GetSheetsFolder().chopped(1), "in the way");
     EXPECT_FALSE(handlers.InstallSheetFile(pack(u"sale.qvdi"_s, "QVSALE1|1|sale"), true));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(QFile::exists(settings));
+    EXPECT_EQ(readFile(saleSettings), SALE_SETTINGS);
 }
 
 // A warehouse file holding one item of that code.

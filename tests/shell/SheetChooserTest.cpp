@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -27,6 +26,7 @@
 #include "shell/widgets/TfrmOpenDurvanInterface.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
 #include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -100,17 +100,8 @@ Disc=سربرگ نامه
 class SheetChooser : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        QFontDatabase::addApplicationFont(u":/fonts/VAZIR"_s);
-        QFontDatabase::addApplicationFont(u":/fonts/VAZIRBOLD"_s);
-    }
-
     void SetUp() override
     {
-        previousFont = QApplication::font();
-        QApplication::setFont(QFont(u"Vazir"_s, 10));
-        QApplication::setLayoutDirection(Qt::RightToLeft);
         QDir(Durvan::GetSheetsFolder()).removeRecursively();
         // Older installs sort first; the list shows the newest first.
         WriteFile(sheet(u"0001.qvd"_s), sheetPack(SALES, QColor(0x1E, 0x7F, 0x86), QSize(900, 1200)));
@@ -122,7 +113,6 @@ protected:
     {
         Durvan::setSheetChooserAnswerer({});
         Durvan::SetApplicationTheme(TQVTheme::mtWhite);
-        QApplication::setFont(previousFont);
     }
 
     static QString sheet(const QString &name) { return Durvan::GetSheetsFolder() + name; }
@@ -144,7 +134,7 @@ protected:
 
     static QString value(const QWidget &chooser, const QString &name) { return part<QLabel>(chooser, name)->text(); }
 
-    QFont previousFont;
+    ProgramLook look;
     TSheetPackFileReader reader;
     FakePrompts prompts;
 };
