@@ -31,3 +31,5 @@ int runGalleryCommand(const QStringList &args, ToolIo &io);
 int runReportCommand(const QStringList &args, ToolIo &io);
 int runDocCommand(const QStringList &args, ToolIo &io);
 int runExplorerCommand(const QStringList &args, ToolIo &io);
+int runCalcCommand(const QStringList &args, ToolIo &io);
+int runSheetCommand(const QStringList &args, ToolIo &io);

@@ -24,6 +24,8 @@ const ToolCommand COMMANDS[] = {
     {"explorer", "explorer list FOLDER [--sort name|type|size|modified] [--desc] [--filter 0-6] [--search TEXT]"
                  " | explorer thumb FILE [--box N] -o OUT.png",
      &runExplorerCommand},
+    {"calc", "calc KEY... (captions, or * / ( for their keys)", &runCalcCommand},
+    {"sheet", "sheet list | sheet find ID", &runSheetCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
     {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",
      &runReportCommand},

@@ -18,15 +18,8 @@ namespace Protocol = Durvan::ThumbnailProtocol;
 
 QString ThumbnailWorkerProgram()
 {
-    const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString &candidate :
-         {here.filePath(u"durvan-thumbnailer"_s), here.filePath(u"../libexec/durvan/durvan-thumbnailer"_s)})
-    {
-        const QFileInfo info(candidate);
-        if (info.isFile() && info.isExecutable())
-            return info.canonicalFilePath();
-    }
-    return {};
+    const QFileInfo info(QDir(QCoreApplication::applicationDirPath()).filePath(u"durvan-thumbnailer"_s));
+    return info.isFile() && info.isExecutable() ? info.canonicalFilePath() : QString();
 }
 
 namespace

@@ -13,8 +13,8 @@
 
 class QProcess;
 
-// Where the thumbnail worker program lies: beside the running program, or where an install puts
-// it (../libexec/durvan/). Empty when it is nowhere.
+// The thumbnail worker program beside the running program (the build and the install both put
+// it there); empty when it is missing.
 QString ThumbnailWorkerProgram();
 
 struct TQVXThumbnailJob
