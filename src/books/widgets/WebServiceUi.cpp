@@ -1,0 +1,172 @@
+#include "books/widgets/WebServiceUi.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QToolButton>
+
+#include "books/QVApiSession.h"
+#include "books/WebServiceTexts.h"
+#include "foundation/widgets/DurvanDialogs.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+constexpr int MR_YES = 6;
+
+// The notes the user collapsed during this run, by window and mode.
+QSet<QString> &collapsedNotes()
+{
+    static QSet<QString> notes;
+    return notes;
+}
+
+QString noteKey(const QString &window, TSendSMSMode mode)
+{
+    return window + u'/' + QString::number(static_cast<int>(mode));
+}
+} // namespace
+
+namespace WebServiceUi
+{
+bool DomainSelectionPending(const TQVApiSession &session, bool showMessage)
+{
+    if (session.DomainSelected())
+        return false;
+    if (showMessage)
+        Durvan::ShowMessageDialog(WebServiceTexts::DomainWait, WebServiceTexts::DomainWaitCaption, 0);
+    return true;
+}
+
+void ShowError(const QString &text)
+{
+    Durvan::ShowMessageDialog(WebServiceTexts::ErrorBelow + u'\n' + text, QString(), 0);
+}
+
+void ShowMessage(const QString &text, const QString &caption)
+{
+    Durvan::ShowMessageDialog(text, caption, 0);
+}
+
+bool Ask(const QString &text, const QString &caption)
+{
+    return Durvan::ShowMessageDialog(text, caption, 4) == MR_YES;
+}
+
+QString SmsNote(TSendSMSMode mode)
+{
+    namespace T = WebServiceTexts;
+    if (mode == TSendSMSMode::ssmRemoteSMS || mode == TSendSMSMode::ssmRemoteSMSAd)
+        return T::NoteHead + u'\n' + T::OwnGatewayNote;
+    if (mode == TSendSMSMode::ssmSMSAd)
+        return QStringList{T::NoteHead, T::AdNote1, T::AdNote2, T::AdNote3}.join(u'\n');
+    // The rules of the maker's pattern service, in our words.
+    return QStringList{T::NoteHead,
+                       u"* نام صادر کننده (فرستنده) باید پیش از ارسال در سایت سرویس ثبت شده باشد."_s,
+                       u"* این سرویس تنها برای پیامهای اطلاع رسانی است؛ پیام تبلیغاتی و لینک ارسال نکنید."_s,
+                       u"* ارسال هر گونه پیامک تهدید آمیز ممنوع است."_s,
+                       u"* پیام را با خطاب به گیرنده آغاز کنید و نام فرستنده را در آن بیاورید."_s}
+        .join(u'\n');
+}
+
+QToolButton *SmallButton(const QString &name, const QString &text, QWidget *parent, const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setMinimumSize(26, 26);
+    return button;
+}
+
+QLineEdit *SearchBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setPlaceholderText(WebServiceTexts::Search);
+    box->setClearButtonEnabled(true);
+    return box;
+}
+} // namespace WebServiceUi
+
+TSmsNotePanel::TSmsNotePanel(QString windowName, QWidget *parent) : QFrame(parent), m_windowName(std::move(windowName))
+{
+    setObjectName(u"pnlNote"_s);
+    setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    m_text = new QLabel(this);
+    m_text->setObjectName(u"lblNote"_s);
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_toggle = new QToolButton(this);
+    m_toggle->setObjectName(u"btnNoteToggle"_s);
+    m_toggle->setAutoRaise(true);
+    m_toggle->setFixedSize(24, 24);
+    layout->addWidget(m_text, 1);
+    layout->addWidget(m_toggle, 0, Qt::AlignTop);
+    connect(m_toggle, &QToolButton::clicked, this, &TSmsNotePanel::toggle);
+    Expand();
+}
+
+void TSmsNotePanel::setNote(const QString &text)
+{
+    m_text->setText(text);
+    if (m_expanded)
+        Expand();
+}
+
+QString TSmsNotePanel::note() const
+{
+    return m_text->text();
+}
+
+void TSmsNotePanel::ShowFor(TSendSMSMode mode)
+{
+    m_mode = mode;
+    if (collapsedNotes().contains(noteKey(m_windowName, mode)))
+        Collapse();
+    else
+        Expand();
+}
+
+void TSmsNotePanel::Expand()
+{
+    m_expanded = true;
+    m_toggle->setText(u"▲"_s);
+    const int textWidth = std::max(100, width() - 48);
+    setFixedHeight(m_text->heightForWidth(textWidth) + 30);
+}
+
+void TSmsNotePanel::Collapse()
+{
+    m_expanded = false;
+    m_toggle->setText(u"▼"_s);
+    setFixedHeight(CollapsedHeight);
+}
+
+void TSmsNotePanel::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    if (m_expanded)
+    {
+        const int wanted = m_text->heightForWidth(std::max(100, width() - 48)) + 30;
+        if (wanted != height())
+            setFixedHeight(wanted);
+    }
+}
+
+void TSmsNotePanel::toggle()
+{
+    if (Expanded())
+    {
+        Collapse();
+        collapsedNotes().insert(noteKey(m_windowName, m_mode));
+    }
+    else
+    {
+        Expand();
+    }
+}
