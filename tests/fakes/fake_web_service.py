@@ -13,7 +13,7 @@ leaves: the port's number (1 or 2), the method, the path, the query pairs, the h
 and the list of problems found. A request with problems is answered 400.
 
 Checks: the maker's "sms/..." requests must carry "Authorization: Bearer <token>" (the token
-the log-in hands out); the log-in and the own gateway must carry no Authorization at all;
+the log-in hands out; the domain probe may come without one); the log-in and the own gateway must carry no Authorization at all;
 bodies are JSON objects with the members each endpoint reads.
 
 The config (JSON) scripts the answers; a list is walked one step per request and its last entry
@@ -157,7 +157,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.send(entry, 400, "; ".join(problems))
             return self.behave(entry, fake.next_step("gateway", fake.config.get("gateway", [])))
         if path.startswith("sms/"):
-            self.check_authorization(fake.token(), problems)
+            # The domain probe may run before anyone logged in.
+            if path != "sms/msinfo" or self.headers.get("Authorization") is not None:
+                self.check_authorization(fake.token(), problems)
             members = MAKER_ENDPOINTS.get(path)
             if members is not None:
                 self.json_body(raw, members, problems)
@@ -184,6 +186,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def behave(self, entry, step, ref=None):
         if isinstance(step, dict) and "delay" in step:
+            # The request is logged on arrival; its answer comes late or, when the caller gives
+            # up, never reaches anyone.
+            self.write_log(entry)
+            entry = None
             time.sleep(float(step["delay"]))
             step = step.get("then", "OK")
         if isinstance(step, dict) and "ref" in step:
