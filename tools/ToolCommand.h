@@ -30,3 +30,4 @@ int runPackCommand(const QStringList &args, ToolIo &io);
 int runGalleryCommand(const QStringList &args, ToolIo &io);
 int runReportCommand(const QStringList &args, ToolIo &io);
 int runDocCommand(const QStringList &args, ToolIo &io);
+int runSmsCommand(const QStringList &args, ToolIo &io);

@@ -22,6 +22,7 @@ const ToolCommand COMMANDS[] = {
      &runPackCommand},
     {"doc", "doc dump FILE.qkf [--password P]", &runDocCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
+    {"sms", "sms count TEXT", &runSmsCommand},
     {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",
      &runReportCommand},
 };

@@ -158,6 +158,7 @@ void TQVApiService::buildPanel()
     FList->setModel(m_model);
     FList->setItemDelegate(new TQVApiStackDelegate(FList));
     FList->setUniformItemSizes(true);
+    FList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FList->setLayoutDirection(Qt::RightToLeft);
     FList->setSelectionMode(QAbstractItemView::SingleSelection);
     FList->setContextMenuPolicy(Qt::CustomContextMenu);

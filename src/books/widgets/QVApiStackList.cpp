@@ -26,7 +26,7 @@ QFont sized(const QFont &base, int points, bool bold = false)
 void drawLine(QPainter &painter, const QRect &rect, const QString &text)
 {
     const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width());
-    painter.drawText(rect, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, shown);
+    painter.drawText(rect, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextSingleLine, shown);
 }
 } // namespace
 
@@ -73,9 +73,9 @@ QVariant TQVApiStackModel::data(const QModelIndex &index, int role) const
 
 TQVApiStackDelegate::TQVApiStackDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
-QSize TQVApiStackDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize TQVApiStackDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return {option.rect.width(), RowHeight};
+    return {0, RowHeight};
 }
 
 void TQVApiStackDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -91,7 +91,7 @@ void TQVApiStackDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
     painter->setFont(sized(option.font, 8));
     painter->setPen(secondary);
-    painter->drawText(QRect(r.left() + 2, r.top() + 2, 40, 16), Qt::AlignLeft | Qt::AlignTop,
+    painter->drawText(QRect(r.left() + 2, r.top() + 2, 40, 16), Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop,
                       index.data(TQVApiStackModel::TimeRole).toString());
 
     painter->setFont(sized(option.font, 10, true));

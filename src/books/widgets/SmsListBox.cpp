@@ -74,6 +74,14 @@ TSmsListBox::TSmsListBox(QWidget *parent) : QListWidget(parent)
     setAcceptDrops(true);
     setDragEnabled(false);
     setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+bool TSmsListBox::ApplyTheme(TQVTheme theme)
+{
+    Durvan::SetWidgetColors(this, Durvan::ThemeColorOf(Durvan::trInput, theme), Durvan::ThemeColorOf(Durvan::trText, theme));
+    viewport()->update();
+    return true;
 }
 
 void TSmsListBox::setSearchMarked(bool marked)
@@ -205,19 +213,23 @@ void TSmsNumberDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const TPairedNumerName line = TPairedNumerName::GetNamePhone(index.data(TSmsListBox::LineRole).toString());
     painter->setFont(sized(option.font, 10));
     painter->setPen(mainText());
-    painter->drawText(r.adjusted(6, 2, -6, -r.height() / 2), Qt::AlignRight | Qt::AlignVCenter,
+    // The blocks of a number read left to right, in a right-to-left list too.
+    painter->setLayoutDirection(Qt::LeftToRight);
+    painter->drawText(r.adjusted(6, 2, -6, -r.height() / 2), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter,
                       SmsNumbers::PhoneBlocks(line.Phone));
+    painter->setLayoutDirection(option.direction);
     painter->setFont(sized(option.font, 8));
     painter->setPen(secondaryText());
-    painter->drawText(r.adjusted(6, r.height() / 2, -6, -2), Qt::AlignRight | Qt::AlignVCenter,
+    painter->drawText(r.adjusted(6, r.height() / 2, -6, -2), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(line.Name, Qt::ElideRight, r.width() - 12));
     drawFocus(*painter, option);
     painter->restore();
 }
 
-QSize TSmsNumberDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize TSmsNumberDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return {option.rect.width(), 40};
+    // As wide as the list shows; a wider hint would scroll the text out of sight.
+    return {0, 40};
 }
 
 TSmsNameDelegate::TSmsNameDelegate(bool notchRight, QObject *parent)
@@ -251,14 +263,14 @@ void TSmsNameDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setFont(sized(option.font, 10, highlighted));
     painter->setPen(highlighted ? mainText() : secondaryText());
     const QRect text = r.adjusted(NOTCH + 4, 0, -NOTCH - 4, 0);
-    painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter,
+    painter->drawText(text, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                                                         text.width()));
     drawFocus(*painter, option);
     painter->restore();
 }
 
-QSize TSmsNameDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize TSmsNameDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return {option.rect.width(), 30};
+    return {0, 30};
 }

@@ -3,10 +3,12 @@
 #include <QListWidget>
 #include <QStyledItemDelegate>
 
+#include "foundation/widgets/QVUI.h"
+
 // A list of the SMS windows whose lines the user reorders by dragging one onto another; a drop
 // outside any line moves nothing. The line's stored text (a JSON object, or "phone|name") is
 // its LineRole; what it shows is its display text.
-class TSmsListBox final : public QListWidget
+class TSmsListBox final : public QListWidget, public IQVTheme
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TSmsListBox)
@@ -17,6 +19,8 @@ public:
     static constexpr int LineRole = Qt::UserRole + 1;
 
     explicit TSmsListBox(QWidget *parent = nullptr);
+
+    bool ApplyTheme(TQVTheme theme) override;
 
     bool SearchMarked() const { return m_searchMarked; }
     void setSearchMarked(bool marked);

@@ -52,12 +52,13 @@ TfrmAddSMSTemplate::TfrmAddSMSTemplate(TQVApiSession &session, const ISmsInvoice
 
     mmoTemplate = new QPlainTextEdit(this);
     mmoTemplate->setObjectName(u"mmoTemplate"_s);
+    WebServiceUi::MakeRightToLeft(mmoTemplate);
     layout->addWidget(mmoTemplate, 2);
     lblPreview = new QLabel(this);
     lblPreview->setObjectName(u"lblPreview"_s);
     lblPreview->setWordWrap(true);
     lblPreview->setTextFormat(Qt::PlainText);
-    lblPreview->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblPreview->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     lblPreview->setFrameShape(QFrame::StyledPanel);
     lblPreview->setMinimumHeight(70);
     layout->addWidget(lblPreview, 1);
@@ -177,7 +178,7 @@ QString TfrmAddSMSTemplate::TemplateText() const
 void TfrmAddSMSTemplate::showMessage(const QString &text, const QColor &color)
 {
     QPalette colours = lblMessage->palette();
-    colours.setColor(QPalette::WindowText, color);
+    colours.setColor(QPalette::WindowText, WebServiceUi::MessageColor(color));
     lblMessage->setPalette(colours);
     lblMessage->setText(text);
 }

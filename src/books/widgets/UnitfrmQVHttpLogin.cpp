@@ -148,7 +148,7 @@ TfrmQVHttpLogin::~TfrmQVHttpLogin() = default;
 void TfrmQVHttpLogin::showMessage(const QString &text, const QColor &color)
 {
     QPalette colours = lblMessage->palette();
-    colours.setColor(QPalette::WindowText, color);
+    colours.setColor(QPalette::WindowText, WebServiceUi::MessageColor(color));
     lblMessage->setPalette(colours);
     lblMessage->setText(text);
 }

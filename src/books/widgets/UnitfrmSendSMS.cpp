@@ -69,7 +69,7 @@ void TfrmSendSMS::buildWindow()
     one->addWidget(edtOneNumber, 1);
     layout->addWidget(pnlOneNumber);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(u"splBody"_s);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(buildMessage());
@@ -135,13 +135,14 @@ QWidget *TfrmSendSMS::buildMessage()
 
     mmoTemplate = new QPlainTextEdit(panel);
     mmoTemplate->setObjectName(u"mmoTemplate"_s);
+    WebServiceUi::MakeRightToLeft(mmoTemplate);
     mmoTemplate->setMinimumHeight(90);
     layout->addWidget(mmoTemplate, 2);
 
     lblPreview = new QLabel(panel);
     lblPreview->setObjectName(u"lblPreview"_s);
     lblPreview->setWordWrap(true);
-    lblPreview->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblPreview->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     lblPreview->setFrameShape(QFrame::StyledPanel);
     lblPreview->setMinimumHeight(80);
     lblPreview->setTextFormat(Qt::PlainText);
@@ -191,6 +192,8 @@ void TfrmSendSMS::Prepare(TSendSMSMode mode)
     pnlNote->setNote(WebServiceUi::SmsNote(mode));
     mmoTemplate->setReadOnly(mode == TSendSMSMode::ssmSMS);
     resize(group ? GROUP_MODE_WIDTH : SINGLE_MODE_WIDTH, WINDOW_HEIGHT);
+    if (group)
+        splitter->setSizes({GROUP_MODE_WIDTH * 2 / 5, GROUP_MODE_WIDTH * 3 / 5});
     if (group && m_context.MobileNumbers)
     {
         const Durvan::Result<QStringList> mobiles = m_context.MobileNumbers();

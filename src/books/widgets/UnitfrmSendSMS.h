@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QSplitter;
 class QToolButton;
 class QWidget;
 class TApiRequestAsync;
@@ -120,6 +121,7 @@ private:
     TSmsNotePanel *pnlNote = nullptr;
     QWidget *pnlOneNumber = nullptr;
     QLineEdit *edtOneNumber = nullptr;
+    QSplitter *splitter = nullptr;
     QWidget *pnlRecipients = nullptr;
     TSmsListBox *lstAllNumbers = nullptr;
     QLineEdit *edtSearchAllNumbers = nullptr;

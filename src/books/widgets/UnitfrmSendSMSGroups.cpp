@@ -109,6 +109,8 @@ QWidget *TfrmSendSMS::buildRecipients()
     numberColumn->addWidget(edtSearchNumbers);
 
     auto *toGroup = SmallButton(u"btnAddFromCustomers"_s, u">"_s, panel, T::AddToGroupHint);
+    // It points from the customer book at the left to the group's numbers at the right.
+    toGroup->setLayoutDirection(Qt::LeftToRight);
 
     auto *customers = new QWidget(panel);
     auto *customerColumn = column(customers);

@@ -3,11 +3,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QSet>
 #include <QToolButton>
 
 #include "books/QVApiSession.h"
 #include "books/WebServiceTexts.h"
+#include "foundation/QVTheme.h"
 #include "foundation/widgets/DurvanDialogs.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,6 +84,19 @@ QToolButton *SmallButton(const QString &name, const QString &text, QWidget *pare
     return button;
 }
 
+QColor MessageColor(const QColor &onLight)
+{
+    return Durvan::CurrentTheme() == TQVTheme::mtDark ? onLight.lighter(220) : onLight;
+}
+
+void MakeRightToLeft(QPlainTextEdit *editor)
+{
+    QTextOption option = editor->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    editor->document()->setDefaultTextOption(option);
+}
+
 QLineEdit *SearchBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -100,7 +116,7 @@ TSmsNotePanel::TSmsNotePanel(QString windowName, QWidget *parent) : QFrame(paren
     m_text = new QLabel(this);
     m_text->setObjectName(u"lblNote"_s);
     m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_text->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     m_toggle = new QToolButton(this);
     m_toggle->setObjectName(u"btnNoteToggle"_s);
     m_toggle->setAutoRaise(true);

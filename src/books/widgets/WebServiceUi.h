@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 #include <QString>
 
@@ -7,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QToolButton;
 class TQVApiSession;
 
@@ -26,6 +28,10 @@ bool Ask(const QString &text, const QString &caption);
 QString SmsNote(TSendSMSMode mode);
 QToolButton *SmallButton(const QString &name, const QString &text, QWidget *parent, const QString &hint = {});
 QLineEdit *SearchBox(const QString &name, QWidget *parent);
+// A message colour that stays readable on the dark theme's background.
+QColor MessageColor(const QColor &onLight);
+// A Persian message is edited right to left and right-aligned, whatever it begins with.
+void MakeRightToLeft(QPlainTextEdit *editor);
 } // namespace WebServiceUi
 
 // The note at the top of the SMS windows. Collapsed it is 64 pixels high; expanded, as high as
