@@ -5,6 +5,7 @@
 #include "books/RemoteSmsGateway.h"
 #include "books/widgets/QVApi.Services.h"
 #include "books/widgets/UnitfrmSendSMS.h"
+#include "foundation/DurvanDefines.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "shell/ShellServices.h"
@@ -14,6 +15,9 @@ namespace
 // The customer book's mobiles for the SMS window, opened for the moment they are read.
 Durvan::Result<QStringList> customerMobiles()
 {
+    // Until the options have settled where the book lives there is none to read.
+    if (Durvan::CustomerDbPath().isEmpty())
+        return QStringList();
     Durvan::CustomerBook book;
     if (const Durvan::Result<void> opened = book.open(); !opened)
         return opened.error();
