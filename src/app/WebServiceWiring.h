@@ -17,7 +17,8 @@ public:
     TWebServiceWiring(const TWebServiceWiring &) = delete;
     TWebServiceWiring &operator=(const TWebServiceWiring &) = delete;
 
-    // Fills in the panel and the send window the main window makes.
+    // Fills in the panel and the send window the main window makes; pages open through the
+    // services' web-page hook when it is set.
     void Install(TShellServices &services);
     TQVApiSession &session() { return *m_session; }
 

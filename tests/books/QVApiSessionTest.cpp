@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QLoggingCategory>
 #include <QTcpServer>
@@ -10,6 +11,8 @@
 #include "books/ApiRequestAsync.h"
 #include "books/QVApiRequestDto.h"
 #include "books/QVApiStack.h"
+#include "books/RemoteSmsTestSend.h"
+#include "books/WebServiceTexts.h"
 #include "foundation/PropertyStore.h"
 #include "foundation/SettingsKeys.h"
 
@@ -168,4 +171,33 @@ TEST_F(ApiSessionTest, NoSecretInSettingsFilesOrLogLines)
         EXPECT_FALSE(bytes.contains("gw-pass-91")) << path.toStdString();
     }
     EXPECT_GE(read, 1) << "Options.ini was looked at";
+}
+
+TEST_F(ApiSessionTest, TheOptionsTestSendReportsTheGatewaysAnswer)
+{
+    startFake({{u"gateway"_s, QJsonArray{QJsonObject{{u"text"_s, u"{\"code\":200,\"id\":7}"_s}}, u"HTTP401"_s}}});
+    makeSession();
+    useOwnGateway();
+    gateway.settings.DataMode = 1;
+    TRemoteSmsTestSend test(session->Network());
+    QStringList shown;
+    QString copied;
+    QObject::connect(&test, &TRemoteSmsTestSend::answered, &test, [&](const QString &message, const QString &answer) {
+        shown << message;
+        copied = answer;
+    });
+    QObject::connect(&test, &TRemoteSmsTestSend::failed, &test, [&](const QString &message) { shown << message; });
+
+    EXPECT_EQ(test.Start(gateway.settings, u"0912"_s, QTime(9, 5)).error().message, WebServiceTexts::GatewayPhonesTooShort);
+    ASSERT_TRUE(test.Start(gateway.settings, u"09121234567"_s, QTime(9, 5)));
+    ASSERT_TRUE(FakeWeb::waitUntil([&] { return shown.size() == 1; }));
+    EXPECT_EQ(shown.at(0), RemoteSms::TestSMSAnswerMessage(true, u"{\"code\":200,\"id\":7}"_s));
+    EXPECT_EQ(copied, u"{\"code\":200,\"id\":7}"_s);
+    const QJsonObject sent = QJsonDocument::fromJson(fake->requestsTo(u"gateway/send"_s).at(0).value(u"body"_s).toString().toUtf8()).object();
+    EXPECT_EQ(sent.value(u"text"_s).toString(), RemoteSms::TestSMSText(QTime(9, 5)));
+    EXPECT_EQ(sent.value(u"from"_s).toString(), u"90001000"_s) << "sent as an advertising message";
+
+    ASSERT_TRUE(test.Start(gateway.settings, u"09121234567"_s, QTime(9, 6)));
+    ASSERT_TRUE(FakeWeb::waitUntil([&] { return shown.size() == 2; }));
+    EXPECT_EQ(shown.at(1), WebServiceTexts::TestFailureHead + WebServiceTexts::TestUnauthorised);
 }

@@ -24,8 +24,6 @@ using WebServiceUi::SmallButton;
 
 namespace
 {
-constexpr int ADD_BAR_CLOSED = 28;
-constexpr int ADD_BAR_OPEN = 90;
 const QColor NO_MATCH(0xDD, 0x22, 0x22);
 
 QVBoxLayout *column(QWidget *panel)
@@ -145,7 +143,6 @@ QWidget *TfrmSendSMS::buildRecipients()
         const bool open = !pnlAddNumber->isVisible();
         pnlAddNumber->setVisible(open);
         btnToggleAddNumber->setText(open ? u"×"_s : u"+"_s);
-        btnToggleAddNumber->parentWidget()->setMinimumHeight(open ? ADD_BAR_OPEN : ADD_BAR_CLOSED);
         if (open)
             edtAddPhone->setFocus();
     });
