@@ -21,6 +21,7 @@ const ToolCommand COMMANDS[] = {
              " | pack dump PACK",
      &runPackCommand},
     {"doc", "doc dump FILE.qkf [--password P]", &runDocCommand},
+    {"sheet", "sheet list | sheet find ID", &runSheetCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
     {"sms", "sms count TEXT", &runSmsCommand},
     {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",

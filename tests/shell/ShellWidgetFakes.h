@@ -117,3 +117,17 @@ private:
     QStringList *m_log;
     QStringList m_lines;
 };
+
+// The program's own font and right-to-left direction while it lives, as the pictures are taken;
+// the previous font comes back afterwards.
+class ProgramLook
+{
+public:
+    ProgramLook();
+    ~ProgramLook();
+    ProgramLook(const ProgramLook &) = delete;
+    ProgramLook &operator=(const ProgramLook &) = delete;
+
+private:
+    QFont m_previous;
+};

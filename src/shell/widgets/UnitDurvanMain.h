@@ -113,6 +113,8 @@ public:
     void SetDefaultFGID(const QString &sheetId);
     // Another sheet for a new invoice, picked in the chooser.
     void actOpenInterfaceExecute();
+    // Another installed sheet, picked in the chooser, read into the other holder for output.
+    void actSelPrintReportExecute();
     // Recalculates the whole invoice shown.
     void CalcAll();
     TQVGrideTab *gridTabs() const { return m_gride; }
