@@ -71,24 +71,11 @@ TfrmAddSMSTemplate::TfrmAddSMSTemplate(TQVApiSession &session, const ISmsInvoice
     lblMessage->setWordWrap(true);
     layout->addWidget(lblMessage);
 
-    auto *buttons = new QHBoxLayout;
-    btnConfirm = new TQVColorButton(this);
-    btnConfirm->setObjectName(u"btnConfirm"_s);
-    btnConfirm->setFixedSize(130, 32);
-    btnBack = new TQVColorButton(this);
-    btnBack->setObjectName(u"btnBack"_s);
-    btnBack->setCaption(T::Back);
-    btnBack->setFixedSize(90, 32);
-    btnBack->setBackColor(QColor(0x88, 0x88, 0x88));
-    btnBack->setHoverColor(QColor(0x77, 0x77, 0x77));
-    btnHelp = new TQVHelpButton(this);
-    btnHelp->setObjectName(u"btnHelp"_s);
-    btnHelp->setProperty("HelpKeyword", u"service-sms.sms-add-pattern-ad"_s);
-    buttons->addWidget(btnConfirm);
-    buttons->addWidget(btnBack);
-    buttons->addStretch(1);
-    buttons->addWidget(btnHelp);
-    layout->addLayout(buttons);
+    const WebServiceUi::TDialogButtons buttons = WebServiceUi::AddDialogButtons(
+        layout, this, u"btnConfirm"_s, 130, u"btnBack"_s, u"service-sms.sms-add-pattern-ad"_s);
+    btnConfirm = buttons.confirm;
+    btnBack = buttons.back;
+    btnHelp = buttons.help;
 
     buildMenu(m_values ? m_values->EndCalcCaptions() : QStringList(), templateLines);
     connect(btnFields, &QToolButton::clicked, this,
@@ -177,10 +164,7 @@ QString TfrmAddSMSTemplate::TemplateText() const
 
 void TfrmAddSMSTemplate::showMessage(const QString &text, const QColor &color)
 {
-    QPalette colours = lblMessage->palette();
-    colours.setColor(QPalette::WindowText, WebServiceUi::MessageColor(color));
-    lblMessage->setPalette(colours);
-    lblMessage->setText(text);
+    WebServiceUi::ShowColoredText(lblMessage, text, color);
 }
 
 void TfrmAddSMSTemplate::validate()

@@ -147,10 +147,7 @@ TfrmQVHttpLogin::~TfrmQVHttpLogin() = default;
 
 void TfrmQVHttpLogin::showMessage(const QString &text, const QColor &color)
 {
-    QPalette colours = lblMessage->palette();
-    colours.setColor(QPalette::WindowText, WebServiceUi::MessageColor(color));
-    lblMessage->setPalette(colours);
-    lblMessage->setText(text);
+    WebServiceUi::ShowColoredText(lblMessage, text, color);
 }
 
 void TfrmQVHttpLogin::btnLoginClick()

@@ -79,25 +79,12 @@ void TfrmSendSMS::buildWindow()
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
 
-    auto *buttons = new QHBoxLayout;
-    btnSend = new TQVColorButton(this);
-    btnSend->setObjectName(u"btnSend"_s);
+    const WebServiceUi::TDialogButtons buttons =
+        WebServiceUi::AddDialogButtons(layout, this, u"btnSend"_s, 120, u"btnCancel"_s, u"service-sms.sms-send-ad"_s);
+    btnSend = buttons.confirm;
     btnSend->setCaption(T::SendButton);
-    btnSend->setFixedSize(120, 32);
-    btnCancel = new TQVColorButton(this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    btnCancel->setCaption(T::Back);
-    btnCancel->setFixedSize(90, 32);
-    btnCancel->setBackColor(QColor(0x88, 0x88, 0x88));
-    btnCancel->setHoverColor(QColor(0x77, 0x77, 0x77));
-    btnHelp = new TQVHelpButton(this);
-    btnHelp->setObjectName(u"btnHelp"_s);
-    btnHelp->setProperty("HelpKeyword", u"service-sms.sms-send-ad"_s);
-    buttons->addWidget(btnSend);
-    buttons->addWidget(btnCancel);
-    buttons->addStretch(1);
-    buttons->addWidget(btnHelp);
-    layout->addLayout(buttons);
+    btnCancel = buttons.back;
+    btnHelp = buttons.help;
 }
 
 QWidget *TfrmSendSMS::buildMessage()

@@ -12,6 +12,8 @@
 #include "books/WebServiceTexts.h"
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/QVColorButton.h"
+#include "foundation/widgets/QVHelpButton.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -87,6 +89,39 @@ QToolButton *SmallButton(const QString &name, const QString &text, QWidget *pare
 QColor MessageColor(const QColor &onLight)
 {
     return Durvan::CurrentTheme() == TQVTheme::mtDark ? onLight.lighter(220) : onLight;
+}
+
+void ShowColoredText(QLabel *label, const QString &text, const QColor &onLight)
+{
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, MessageColor(onLight));
+    label->setPalette(colours);
+    label->setText(text);
+}
+
+TDialogButtons AddDialogButtons(QBoxLayout *layout, QWidget *parent, const QString &confirmName, int confirmWidth,
+                                const QString &backName, const QString &helpKeyword)
+{
+    TDialogButtons buttons;
+    buttons.confirm = new TQVColorButton(parent);
+    buttons.confirm->setObjectName(confirmName);
+    buttons.confirm->setFixedSize(confirmWidth, 32);
+    buttons.back = new TQVColorButton(parent);
+    buttons.back->setObjectName(backName);
+    buttons.back->setCaption(WebServiceTexts::Back);
+    buttons.back->setFixedSize(90, 32);
+    buttons.back->setBackColor(QColor(0x88, 0x88, 0x88));
+    buttons.back->setHoverColor(QColor(0x77, 0x77, 0x77));
+    buttons.help = new TQVHelpButton(parent);
+    buttons.help->setObjectName(u"btnHelp"_s);
+    buttons.help->setProperty("HelpKeyword", helpKeyword);
+    auto *row = new QHBoxLayout;
+    row->addWidget(buttons.confirm);
+    row->addWidget(buttons.back);
+    row->addStretch(1);
+    row->addWidget(buttons.help);
+    layout->addLayout(row);
+    return buttons;
 }
 
 void MakeRightToLeft(QPlainTextEdit *editor)

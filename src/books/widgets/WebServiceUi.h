@@ -6,11 +6,14 @@
 
 #include "books/IBooksServices.h"
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
 class TQVApiSession;
+class TQVColorButton;
+class TQVHelpButton;
 
 // What the panel, the log-in dialog and the SMS windows share on screen.
 namespace WebServiceUi
@@ -30,6 +33,18 @@ QToolButton *SmallButton(const QString &name, const QString &text, QWidget *pare
 QLineEdit *SearchBox(const QString &name, QWidget *parent);
 // A message colour that stays readable on the dark theme's background.
 QColor MessageColor(const QColor &onLight);
+// A dialog's message line in its colour.
+void ShowColoredText(QLabel *label, const QString &text, const QColor &onLight);
+
+// The SMS windows' footer: the confirming button, "بازگشت" and the help button.
+struct TDialogButtons
+{
+    TQVColorButton *confirm = nullptr;
+    TQVColorButton *back = nullptr;
+    TQVHelpButton *help = nullptr;
+};
+TDialogButtons AddDialogButtons(QBoxLayout *layout, QWidget *parent, const QString &confirmName, int confirmWidth,
+                                const QString &backName, const QString &helpKeyword);
 // A Persian message is edited right to left and right-aligned, whatever it begins with.
 void MakeRightToLeft(QPlainTextEdit *editor);
 } // namespace WebServiceUi
