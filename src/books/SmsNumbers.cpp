@@ -49,22 +49,22 @@ TPaste SplitPasted(const QString &text)
     const qsizetype wanted = std::max<qsizetype>(1, text.size() / 12 - 1);
     // Any line break counts once, whichever system wrote it.
     static const QRegularExpression lineBreak(u"\\r\\n|\\n|\\r"_s);
-    QStringList pieces;
+    QStringList parts;
     if (text.count(lineBreak) >= wanted)
-        pieces = text.split(lineBreak);
+        parts = text.split(lineBreak);
     else if (text.count(u',') >= wanted)
-        pieces = text.split(u',');
+        parts = text.split(u',');
     else if (text.size() > 12)
         return {{}, WebServiceTexts::PasteUnsplittable};
     else
-        pieces = {text};
+        parts = {text};
     TPaste paste;
-    for (QString piece : pieces)
+    for (QString part : parts)
     {
-        piece.replace(u'\t', u'|').replace(u',', u'|');
-        piece = piece.trimmed();
-        if (!piece.isEmpty())
-            paste.lines << piece;
+        part.replace(u'\t', u'|').replace(u',', u'|');
+        part = part.trimmed();
+        if (!part.isEmpty())
+            paste.lines << part;
     }
     return paste;
 }
