@@ -147,6 +147,10 @@ public:
     virtual bool SendSMSAd(const QString &phones, const QString &text, TSendSMSMode mode) = 0;
     virtual void setOnTokenChanged(TokenChangedHandler handler) = 0;
     virtual void setOnStateChanged(StateChangedHandler handler) = 0;
+    // Told the maker's domain once the panel has settled its server (the advertisement strip
+    // forms its host from it). A panel that never changes the domain need not offer it.
+    using DomainChangedHandler = std::function<void(const QString &domain)>;
+    virtual void setOnDomainChanged(DomainChangedHandler) {}
     // Where the customer's mobile number is read; the window hands it over once it stands.
     virtual void setInvoiceValues(const ISmsInvoiceValues * /*values*/) {}
 };

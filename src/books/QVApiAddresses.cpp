@@ -175,3 +175,9 @@ QString TQVApiAddresses::CurrentDomain() const
 {
     return m_domains.at(m_domainIndex);
 }
+
+QString TQVApiAddresses::CurrentDomainName() const
+{
+    const QString domain = CurrentDomain();
+    return domain.contains(u"://") ? QString() : domain;
+}

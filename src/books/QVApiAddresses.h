@@ -46,8 +46,11 @@ public:
     // Moves to the next domain; false (and back to the first) after the last one.
     bool NextDomain();
     int DomainIndex() const { return m_domainIndex; }
-    // The current domain as the advertisement strip names it.
+    // The current domain setting as it was taken.
     QString CurrentDomain() const;
+    // The current domain's bare name, as the advertisement strip builds its hosts from it;
+    // empty when the setting is a whole origin.
+    QString CurrentDomainName() const;
     int DomainCount() const { return static_cast<int>(m_domains.size()); }
 
 private:

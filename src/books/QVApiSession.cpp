@@ -134,7 +134,8 @@ void TQVApiSession::probeAnswered(bool reachable)
     {
         m_domainSelected = true;
         qCDebug(lcBooks) << "Selecting Donain Successful :" << m_addresses.DomainIndex();
-        emit domainSelected(m_addresses.CurrentDomain());
+        if (const QString name = m_addresses.CurrentDomainName(); !name.isEmpty())
+            emit domainSelected(name);
         return;
     }
     if (m_addresses.NextDomain())

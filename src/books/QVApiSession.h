@@ -85,7 +85,8 @@ signals:
     void OnTokenChanged();
     // The log-in state may have changed (a log-in, a log-out, a stored token read).
     void loginStateChanged();
-    // The probe has settled on a domain (the advertisement strip follows it).
+    // The probe has settled on a domain given by its name (the advertisement strip follows it;
+    // a domain given as a whole origin is not told).
     void domainSelected(const QString &domain);
 
 private:

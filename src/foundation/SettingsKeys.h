@@ -66,6 +66,10 @@ enum class SmsGatewaySetting
 };
 const QList<PropertyStoreKey> &SmsGatewaySettingsKeys();
 const PropertyStoreKey &SmsGatewaySettingKey(SmsGatewaySetting setting);
+// The addresses of the advertisement page, its connection probe and the online intro page, in
+// the same section as the main settings. The program only reads them; "{domain}" stands for the
+// maker's domain in use.
+const QList<PropertyStoreKey> &ServiceAddressKeys();
 // The web-service panel has no name, so its keys begin with the point.
 const QList<PropertyStoreKey> &ServiceKeys();
 // The maker's two domains and web site, in section "Service".

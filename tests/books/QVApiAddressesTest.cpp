@@ -16,7 +16,9 @@ TEST(QVApiAddresses, DomainsBecomeTheApiAndLogInAddresses)
     EXPECT_EQ(addresses.GetLoginUrl(), u"https://example.ir/api/auth/login"_s);
     EXPECT_EQ(addresses.EndpointUrl(u"sms/send"_s), u"https://api.example.ir/sms/send"_s);
     EXPECT_EQ(addresses.CurrentDomain(), u"example.ir"_s);
+    EXPECT_EQ(addresses.CurrentDomainName(), u"example.ir"_s);
     EXPECT_TRUE(addresses.NextDomain());
+    EXPECT_TRUE(addresses.CurrentDomainName().isEmpty());
     EXPECT_EQ(addresses.DomainIndex(), 1);
     EXPECT_EQ(addresses.GetApiBaseUrl(), u"http://127.0.0.1:8123/"_s);
     EXPECT_EQ(addresses.GetLoginUrl(), u"http://127.0.0.1:8123/api/auth/login"_s);

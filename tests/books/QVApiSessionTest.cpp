@@ -68,11 +68,11 @@ TEST_F(ApiSessionTest, TheProbeMovesOnFromADownDomain)
     startFake();
     const TQVApiSiteSettings site{closedOrigin(), fake->origin(2), u"https://www.example.ir/"_s};
     makeSession(&site);
-    QString chosen;
-    QObject::connect(session.get(), &TQVApiSession::domainSelected, session.get(), [&](const QString &d) { chosen = d; });
+    int told = 0;
+    QObject::connect(session.get(), &TQVApiSession::domainSelected, session.get(), [&] { ++told; });
     ASSERT_TRUE(probe());
     EXPECT_EQ(session->Addresses().DomainIndex(), 1);
-    EXPECT_EQ(chosen, fake->origin(2));
+    EXPECT_EQ(told, 0) << "an origin is no domain name to build hosts on";
     EXPECT_EQ(session->Addresses().GetApiBaseUrl(), fake->origin(2) + u'/');
     // Settled once: no second probe.
     session->SelectDomain();

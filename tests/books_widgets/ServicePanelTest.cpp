@@ -192,3 +192,14 @@ TEST_F(ServicePanelTest, TheListMenuShowsRetriesAndDeletes)
     EXPECT_EQ(p.stack().Item(0).Caption, T::SendSmsTo + u" \"09351112233\""_s);
     EXPECT_EQ(list->currentIndex().row(), 0) << "the selection stays where a row still is";
 }
+
+TEST_F(ServicePanelTest, TheSettledDomainIsToldByName)
+{
+    const QString domain = u"example.ir"_s;
+    TQVApiSession named({domain, u"example.com"_s, u"https://www.example.ir/"_s}, &secrets, &gateway);
+    TQVApiService p(named);
+    QStringList told;
+    p.setOnDomainChanged([&](const QString &d) { told << d; });
+    emit named.domainSelected(domain);
+    EXPECT_EQ(told, QStringList{domain});
+}

@@ -74,6 +74,10 @@ TQVApiService::TQVApiService(TQVApiSession &session, QWidget *parent) : QFrame(p
     });
     connect(m_stack, &TQVApiStack::listChanged, this, &TQVApiService::RefreshList);
     connect(&m_session, &TQVApiSession::loginStateChanged, this, &TQVApiService::UpdateLoginButton);
+    connect(&m_session, &TQVApiSession::domainSelected, this, [this](const QString &domain) {
+        if (m_onDomainChanged)
+            m_onDomainChanged(domain);
+    });
     connect(&m_session, &TQVApiSession::OnTokenChanged, this, [this] {
         if (m_onTokenChanged)
             m_onTokenChanged();

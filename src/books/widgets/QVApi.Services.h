@@ -40,6 +40,7 @@ public:
     void setOnTokenChanged(TokenChangedHandler handler) override { m_onTokenChanged = std::move(handler); }
     void setOnStateChanged(StateChangedHandler handler) override { m_onStateChanged = std::move(handler); }
     void setInvoiceValues(const ISmsInvoiceValues *values) override { m_values = values; }
+    void setOnDomainChanged(DomainChangedHandler handler) override { m_onDomainChanged = std::move(handler); }
 
     bool ApplyTheme(TQVTheme theme) override;
 
@@ -70,6 +71,7 @@ private:
     const ISmsInvoiceValues *m_values = nullptr;
     TokenChangedHandler m_onTokenChanged;
     StateChangedHandler m_onStateChanged;
+    DomainChangedHandler m_onDomainChanged;
     int m_lastRow = -1;
 
     QWidget *FTopBar = nullptr;

@@ -36,6 +36,7 @@
 #include "shell/ServiceSmsActions.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/MainWindowSmsValues.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
@@ -43,6 +44,7 @@
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/TQVSplash.h"
+#include "shell/widgets/UnitAds.h"
 #include "shell/widgets/WindowNames.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -212,6 +214,9 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this, [this] {
         setWindowState(windowState() ^ Qt::WindowMaximized);
     });
+    m_tools = new MainWindowTools(*this, m_state);
+    if (m_webPanel)
+        m_webPanel->setOnDomainChanged([this](const QString &domain) { m_tools->QVAds()->setDomain(domain); });
     UpdateApplicationTitle();
 }
 
@@ -628,6 +633,7 @@ void TfrmDurvanMain::ShowStartPage()
 {
     m_pgcAll->setCurrentIndex(tsDurvan);
     m_dtsMain->setCurrentIndex(tsDurvan);
+    emit StartPageShown();
 }
 
 bool TfrmDurvanMain::OpenDocument(const QString &path)

@@ -21,6 +21,7 @@ class QTabBar;
 class QTimer;
 class QWheelEvent;
 class IShellPrompts;
+class MainWindowTools;
 class TAction;
 class TDirectoryTree;
 class TQVAlert;
@@ -142,6 +143,9 @@ public:
     void ShowIntro() override;
     void ImportExcel() override;
 
+signals:
+    void StartPageShown();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -213,6 +217,8 @@ private:
     QPointer<QWidget> m_splash;
     // Slide-in notes of the window and the subsystems it hosts.
     TQVAlert *Alert = nullptr;
+    // The calculator, the advertisement strip, the wizard, the intro page and the about box.
+    MainWindowTools *m_tools = nullptr;
 
     PropertyStore m_propertySettings;
     PropertyStore m_propertyRecents;
