@@ -27,6 +27,7 @@ const ToolCommand COMMANDS[] = {
     {"calc", "calc KEY... (captions, or * / ( for their keys)", &runCalcCommand},
     {"sheet", "sheet list | sheet find ID", &runSheetCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
+    {"sms", "sms count TEXT", &runSmsCommand},
     {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",
      &runReportCommand},
 };

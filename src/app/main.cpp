@@ -21,6 +21,7 @@
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "tax/LevycoreProperties.h"
+#include "app/WebServiceWiring.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -81,6 +82,8 @@ int main(int argc, char *argv[])
     QApplication::setFont(QFont(u"Vazir"_s, 10));
 
     TShellServices services;
+    TWebServiceWiring webService;
+    webService.Install(services);
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
     services.CreateFolderView = [](QWidget *parent) { return new TQVXFolderView(nullptr, parent); };
     services.TaxProductionAddress = TaxProductionAddress();
