@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QStringList>
 #include <QColor>
 #include <QSize>
 #include <QString>
+
+#include "explorer/IExplorerPrompts.h"
 
 // Small files the explorer's tests make for themselves: pictures, documents, drawings, and the
 // damaged or hostile kinds a folder may hold.
@@ -27,4 +31,26 @@ bool writeDwgWithPreview(const QString &path, QSize size, int kind);
 bool writeJpeg2000(const QString &path, QSize size);
 // A file that says it is this large without taking the room.
 bool writeSparse(const QString &path, qint64 size);
+
+// Answers the explorer's questions from lists (then with the fallback) and records every text.
+class ScriptedPrompts final : public IExplorerPrompts
+{
+public:
+    void ShowError(const QString &text, const QString &) override { said.append(text); }
+    bool AskYesNo(const QString &text, const QString &) override
+    {
+        said.append(text);
+        return yesNo.isEmpty() ? fallback == Answer::Yes : yesNo.takeFirst();
+    }
+    Answer AskYesNoCancel(const QString &text, const QString &) override
+    {
+        said.append(text);
+        return answers.isEmpty() ? fallback : answers.takeFirst();
+    }
+
+    QStringList said;
+    QList<Answer> answers;
+    QList<bool> yesNo;
+    Answer fallback = Answer::Cancel;
+};
 } // namespace ExplorerFixtures

@@ -19,26 +19,7 @@ using ExplorerFixtures::writeFile;
 
 namespace
 {
-// Answers from a list and records what was said.
-class ScriptedPrompts final : public IExplorerPrompts
-{
-public:
-    void ShowError(const QString &text, const QString &) override { said.append(text); }
-    bool AskYesNo(const QString &text, const QString &) override
-    {
-        said.append(text);
-        return yesNo.isEmpty() ? false : yesNo.takeFirst();
-    }
-    Answer AskYesNoCancel(const QString &text, const QString &) override
-    {
-        said.append(text);
-        return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
-    }
-
-    QStringList said;
-    QList<Answer> answers;
-    QList<bool> yesNo;
-};
+using ExplorerFixtures::ScriptedPrompts;
 
 QByteArray contentOf(const QString &path)
 {

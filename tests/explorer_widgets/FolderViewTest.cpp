@@ -24,23 +24,7 @@ namespace Fixtures = ExplorerFixtures;
 
 namespace
 {
-class ScriptedPrompts final : public IExplorerPrompts
-{
-public:
-    void ShowError(const QString &text, const QString &) override { said.append(text); }
-    bool AskYesNo(const QString &text, const QString &) override
-    {
-        said.append(text);
-        return false;
-    }
-    Answer AskYesNoCancel(const QString &text, const QString &) override
-    {
-        said.append(text);
-        return answer;
-    }
-    QStringList said;
-    Answer answer = Answer::Yes;
-};
+using ExplorerFixtures::ScriptedPrompts;
 
 class FolderViewTest : public ::testing::Test
 {
@@ -49,6 +33,7 @@ protected:
     {
         view.resize(640, 420);
         view.setAnimation(false);
+        prompts.fallback = IExplorerPrompts::Answer::Yes;
         view.setPrompts(&prompts);
         view.show();
     }
@@ -346,10 +331,10 @@ TEST_F(FolderViewTest, DeletingAsksFirstThenTrashesTheWholeSelection)
     EXPECT_FALSE(texts(*onFolder).contains(Durvan::ExplorerTexts::EditDelete()));
     EXPECT_TRUE(texts(*onFolder).contains(Durvan::ExplorerTexts::EditPaste()));
 
-    prompts.answer = IExplorerPrompts::Answer::No;
+    prompts.fallback = IExplorerPrompts::Answer::No;
     view.DeleteSelected();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
-    prompts.answer = IExplorerPrompts::Answer::Yes;
+    prompts.fallback = IExplorerPrompts::Answer::Yes;
     view.DeleteSelected();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"kept.txt"_s});
     ASSERT_TRUE(DurvanTest::waitFor([this] { return view.Items().size() == 1; }, 4000));
