@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -119,22 +120,63 @@ void TFolderMon::Deactivate()
     emit OnDeactivated();
 }
 
+namespace
+{
+struct ListingWants
+{
+    bool files = false;
+    bool folders = false;
+    bool stat = false;    // sizes and times are compared
+    bool recurse = false; // sub-folders too
+};
+
+// The folder's entries straight from the directory: the inode comes with each name, so only the
+// sizes and times of the details mode cost a call per entry.
+void listInto(const QString &folder, const QString &prefix, const ListingWants &wants, TFolderMon::Listing &listing)
+{
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    while (const dirent *item = ::readdir(dir))
+    {
+        if (listing.size() >= MAX_LISTED_ENTRIES)
+            break;
+        const QString name = QFile::decodeName(item->d_name);
+        if (name == u"."_s || name == u".."_s)
+            continue;
+        const QString path = folder + u'/' + name;
+        TFolderMon::Entry entry;
+        entry.inode = static_cast<quint64>(item->d_ino);
+        if (wants.stat || item->d_type == DT_UNKNOWN)
+        {
+            entry = statEntry(path);
+        }
+        else
+        {
+            entry.isDir = item->d_type == DT_DIR;
+        }
+        if (entry.isDir ? wants.folders : wants.files)
+            listing.insert(prefix + name, entry);
+        if (wants.recurse && entry.isDir)
+            listInto(path, prefix + name + u'/', wants, listing);
+    }
+    ::closedir(dir);
+}
+} // namespace
+
 TFolderMon::Listing TFolderMon::takeListing() const
 {
     Listing listing;
-    const bool files = FMonitoredChanges & (TChangeType::ctFileName | TChangeType::ctSize |
-                                            TChangeType::ctLastWriteTime | TChangeType::ctAttr);
-    const bool folders = FMonitoredChanges & TChangeType::ctDirName;
-    const QDir root(FFolder);
-    QDirIterator it(FFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    FMonitorSubFolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
-    while (it.hasNext() && listing.size() < MAX_LISTED_ENTRIES)
-    {
-        const QString path = it.next();
-        const Entry entry = statEntry(path);
-        if (entry.isDir ? folders : files)
-            listing.insert(root.relativeFilePath(path), entry);
-    }
+    ListingWants wants;
+    wants.files = FMonitoredChanges & (TChangeType::ctFileName | TChangeType::ctSize | TChangeType::ctLastWriteTime |
+                                       TChangeType::ctAttr);
+    wants.folders = FMonitoredChanges & TChangeType::ctDirName;
+    wants.stat = FMonitoredChanges & (TChangeType::ctSize | TChangeType::ctLastWriteTime);
+    wants.recurse = FMonitorSubFolders;
+    QString folder = FFolder;
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    listInto(folder, QString(), wants, listing);
     return listing;
 }
 

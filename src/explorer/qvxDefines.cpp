@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 
 #include "explorer/qvxTexts.h"
@@ -149,7 +150,12 @@ void TQVXFileInfo::GetFileInfo(const QFileInfo &info)
     else
         mime = mimes.mimeTypeForFile(DisplayName, QMimeDatabase::MatchExtension);
     MimeName = mime.name();
-    TypeName = mime.comment();
+    // A folder of photographs asks for the same few type names thousands of times.
+    thread_local QHash<QString, QString> typeNames;
+    auto known = typeNames.constFind(MimeName);
+    if (known == typeNames.cend())
+        known = typeNames.insert(MimeName, mime.comment());
+    TypeName = *known;
     if (info.exists())
     {
         AttrReadOnly = !info.permission(QFile::WriteOwner);

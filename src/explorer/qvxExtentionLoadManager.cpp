@@ -27,6 +27,8 @@ namespace
 // Each worker holds one job beside the one it works on, so that it never waits for the window
 // to send the next: on a busy machine waking a sleeping worker costs more than a thumbnail.
 constexpr size_t PIPELINE_DEPTH = 2;
+// Room for the largest answer a preview asks for.
+constexpr qsizetype READ_BUFFER_BYTES = 4 * 1024 * 1024;
 } // namespace
 
 struct ThumbnailWorkerPool::Worker
@@ -173,6 +175,7 @@ ThumbnailWorkerPool::Worker *ThumbnailWorkerPool::startWorker()
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     raw->process->setProcessEnvironment(environment);
     raw->process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    raw->buffer.reserve(READ_BUFFER_BYTES);
     raw->timer = new QTimer(raw->process);
     raw->timer->setSingleShot(true);
     connect(raw->timer, &QTimer::timeout, this, [this, raw] {
@@ -217,7 +220,13 @@ void ThumbnailWorkerPool::send(Worker &worker, const TQVXThumbnailJob &job)
 
 void ThumbnailWorkerPool::readAnswers(Worker &worker)
 {
-    worker.buffer += worker.process->readAllStandardOutput();
+    // Read into the worker's own buffer, whose room is kept: fresh large blocks for every answer
+    // cost the window more than the copying does.
+    const qint64 available = worker.process->bytesAvailable();
+    const qsizetype before = worker.buffer.size();
+    worker.buffer.resize(before + available);
+    const qint64 got = worker.process->read(worker.buffer.data() + before, available);
+    worker.buffer.resize(before + std::max<qint64>(got, 0));
     if (!worker.ready)
     {
         const Protocol::Answer greeting = Protocol::TakeReady(worker.buffer);

@@ -99,7 +99,18 @@ void TQVXFilePreview::Paint(QPainter &painter, TQVXShellDatas &shellDatas, bool 
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const PaintKey key = paintKey(rightToLeft, ratio);
-    if (m_painted.isNull() || !(key == m_paintedKey))
+    PaintKey withOldThumb = key;
+    withOldThumb.thumb = m_paintedKey.thumb;
+    const bool onlyThePicture = !m_painted.isNull() && withOldThumb == m_paintedKey &&
+                                IsThumbnailMode(FViewMode) && !IsGalleryMode(FViewMode);
+    if (onlyThePicture && key.thumb != m_paintedKey.thumb)
+    {
+        // A thumbnail that came in changes the picture's box only: the caption stays as drawn.
+        QPainter canvas(&m_painted);
+        drawPicture(canvas, shellDatas, rightToLeft, true);
+        m_paintedKey = key;
+    }
+    else if (m_painted.isNull() || !(key == m_paintedKey))
     {
         m_painted = QImage(Geometry.size() * ratio, QImage::Format_ARGB32_Premultiplied);
         m_painted.setDevicePixelRatio(ratio);
@@ -114,6 +125,41 @@ void TQVXFilePreview::Paint(QPainter &painter, TQVXShellDatas &shellDatas, bool 
 void TQVXFilePreview::DropPaintCache() const
 {
     m_painted = QImage();
+}
+
+QColor TQVXFilePreview::stateFill() const
+{
+    if (FSelected)
+        return FColorSelected;
+    return FVisualState == TQVXVisualStateMode::mvsHover ? FColorHot : FColorBack;
+}
+
+void TQVXFilePreview::drawPicture(QPainter &painter, TQVXShellDatas &shellDatas, bool rightToLeft,
+                                  bool clearFirst) const
+{
+    const int w = Geometry.width();
+    const int t = FThumbWidth;
+    if (clearFirst)
+    {
+        // The box and the shadow's room below it, inside the border; the caption starts lower.
+        painter.fillRect(QRect(1, 1, w - 2, t + 8 + 5), stateFill());
+    }
+    if (FThumb.width() > 0 && IsThumbnailMode(FViewMode))
+    {
+        const QPoint at = ThumbnailPosition(FViewMode, FThumb.size());
+        const QRect picture = mirrored(QRect(at, FThumb.size()), w, rightToLeft);
+        if (!IsGalleryMode(FViewMode))
+            DrawShadow(painter, picture, stateFill(), SHADOW_STEPS);
+        painter.drawImage(picture.topLeft(), FThumb);
+        return;
+    }
+    const TQVXShellData data = shellDatas.GetData(FFileInfo.MimeName, IconSizeFor(t));
+    if (!data.Icon.isNull())
+    {
+        const QSize icon = data.Icon.size() / data.Icon.devicePixelRatio();
+        const QRect place = mirrored(QRect(IconPosition(FViewMode, icon), icon), w, rightToLeft);
+        painter.drawImage(place, data.Icon);
+    }
 }
 
 void TQVXFilePreview::draw(QPainter &painter, TQVXShellDatas &shellDatas, bool rightToLeft) const
@@ -142,26 +188,9 @@ void TQVXFilePreview::draw(QPainter &painter, TQVXShellDatas &shellDatas, bool r
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 1.5, 1.5);
 
-    const int t = FThumbWidth;
-    if (FThumb.width() > 0 && IsThumbnailMode(FViewMode))
-    {
-        const QPoint at = ThumbnailPosition(FViewMode, FThumb.size());
-        const QRect picture = mirrored(QRect(at, FThumb.size()), w, rightToLeft);
-        if (!IsGalleryMode(FViewMode))
-            DrawShadow(painter, picture, fill, SHADOW_STEPS);
-        painter.drawImage(picture.topLeft(), FThumb);
-    }
-    else
-    {
-        const TQVXShellData data = shellDatas.GetData(FFileInfo.MimeName, IconSizeFor(t));
-        if (!data.Icon.isNull())
-        {
-            const QSize icon = data.Icon.size() / data.Icon.devicePixelRatio();
-            const QRect place = mirrored(QRect(IconPosition(FViewMode, icon), icon), w, rightToLeft);
-            painter.drawImage(place, data.Icon);
-        }
-    }
+    drawPicture(painter, shellDatas, rightToLeft, false);
 
+    const int t = FThumbWidth;
     painter.setFont(Font);
     // The dark theme gives a dark back; the text then goes light.
     painter.setPen(FColorBack.lightness() < 128 ? QColor(0xE6, 0xE6, 0xE6) : QColor(Qt::black));

@@ -84,6 +84,9 @@ private:
     };
     PaintKey paintKey(bool rightToLeft, qreal ratio) const;
     void draw(QPainter &painter, TQVXShellDatas &shellDatas, bool rightToLeft) const;
+    // The thumbnail with its shadow, or the icon; clearFirst paints the box's back first.
+    void drawPicture(QPainter &painter, TQVXShellDatas &shellDatas, bool rightToLeft, bool clearFirst) const;
+    QColor stateFill() const;
 
     mutable QImage m_painted;
     mutable PaintKey m_paintedKey;

@@ -184,3 +184,21 @@ TEST(ExplorerLayout, IconsAreCachedPerKindSoFoldersAndBareFilesDiffer)
     EXPECT_EQ(shell.count(), 2);
     EXPECT_EQ(DarkenColor(QColor(10, 200, 3), 4), QColor(6, 196, 0));
 }
+
+TEST(ExplorerLayout, ATileThatGetsItsThumbnailLooksLikeOneDrawnAfresh)
+{
+    QImage thumb(100, 70, QImage::Format_RGB32);
+    thumb.fill(Qt::darkMagenta);
+    for (const bool selected : {false, true})
+    {
+        TQVXFilePreview waited(fileEntry(u"a rather long photo name.png"_s), TQVXViewMode::mvmLarge, QFont(), CAPTION);
+        waited.FSelected = selected;
+        paintTile(waited, true);
+        waited.FThumb = thumb;
+        const QImage late = paintTile(waited, true);
+        TQVXFilePreview fresh(fileEntry(u"a rather long photo name.png"_s), TQVXViewMode::mvmLarge, QFont(), CAPTION);
+        fresh.FSelected = selected;
+        fresh.FThumb = thumb;
+        EXPECT_EQ(late, paintTile(fresh, true)) << selected;
+    }
+}
