@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <ostream>
+#include "support/QtPrinters.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -23,11 +23,15 @@ QByteArray readBytes(const QString &path);
 // Builds a workbook at path; `fill` adds sheets and cells.
 void makeXlsx(const QString &path, const std::function<void(lxw_workbook *book)> &fill, bool constantMemory = false);
 
+// A zip holding one worksheet whose XML is `sheetXml`, with the parts a workbook needs around it.
+QByteArray zipWorkbook(const QByteArray &sheetXml);
+// Sets the uncompressed size that the zip's headers declare for every entry.
+void lieAboutSizes(QByteArray &zip, quint32 size);
+// A sheet of `rows` rows of `cols` inline texts "x".
+QByteArray sheetXmlWithRows(int rows, int cols);
+
 // Runs tests/exchange/workbook_fixtures.py with the arguments; its standard output.
 QByteArray runFixtureScript(const QStringList &args);
 // What openpyxl reads of the first sheet of a workbook.
 QJsonObject openpyxlSheet(const QString &path);
 } // namespace ExchangeFixtures
-
-// Readable failures: QString and lists of it print as UTF-8.
-void PrintTo(const QString &text, std::ostream *out);

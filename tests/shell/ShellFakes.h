@@ -14,17 +14,8 @@
 #include "shell/ShellPrompts.h"
 #include "shell/SheetLoading.h"
 #include "tax/ITaxServices.h"
+#include "support/QtPrinters.h"
 
-// Readable failure messages for the values the tests compare.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList &list, std::ostream *out)
-{
-    *out << '{' << list.join(u", ").toStdString() << '}';
-}
 
 // An empty settings folder for the next test.
 void FreshSettingsFolder();
