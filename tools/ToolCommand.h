@@ -30,3 +30,6 @@ int runPackCommand(const QStringList &args, ToolIo &io);
 int runGalleryCommand(const QStringList &args, ToolIo &io);
 int runReportCommand(const QStringList &args, ToolIo &io);
 int runDocCommand(const QStringList &args, ToolIo &io);
+int runWorkbookCommand(const QStringList &args, ToolIo &io);
+int runInvoiceCommand(const QStringList &args, ToolIo &io);
+int runCustomersCommand(const QStringList &args, ToolIo &io);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -202,6 +203,47 @@ TEST_F(ExchangeWindows, WizardBacksUpThenRestoresAndEndsTheProgram)
     EXPECT_EQ(wizard.lblFinallyNote->text(), log);
     EXPECT_EQ(prompts.messages.last(), log + u'\n' + B::ProgramWillClose);
     EXPECT_EQ(profile.events, (QStringList{u"close databases"_s, u"end 0"_s}));
+}
+
+TEST_F(ExchangeWindows, NothingIsWrittenAfterARestore)
+{
+    // A pack of other settings than the profile's.
+    WizardProfile source;
+    writeFile(source.services.paths.appDataFolder + u"Options.ini"_s, "[Settings]\nedtCom1.Text=from the pack\n");
+    const QString pack = out.filePath(u"all.qvdb"_s);
+    QString log;
+    Durvan::BackupContext context;
+    context.paths = source.services.paths;
+    ASSERT_TRUE(Durvan::CreateBackup(pack, log, context)) << qPrintable(log);
+
+    // The restore ends the program at once; an ordinary close would have written the settings
+    // over what the pack brought.
+    for (const bool restore : {true, false})
+    {
+        QTemporaryDir home;
+        const QString profile = home.filePath(u"data/Quarvelton/Durvan/"_s);
+        writeFile(profile + u"Options.ini"_s, "[Settings]\nedtCom1.Text=before\n");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, home.path());
+        environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+        environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        QProcess probe;
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(DURVAN_RESTORE_PROBE), {restore ? pack : u"--close"_s});
+        ASSERT_TRUE(probe.waitForFinished(60000));
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().constData();
+        const QByteArray options = ExchangeFixtures::readBytes(profile + u"Options.ini"_s);
+        if (restore)
+        {
+            EXPECT_EQ(options, ExchangeFixtures::readBytes(source.services.paths.appDataFolder + u"Options.ini"_s));
+            EXPECT_EQ(ExchangeFixtures::readBytes(profile + u"Settings/QVSALES0001.ini"_s),
+                      ExchangeFixtures::readBytes(source.services.paths.settingsFolder + u"QVSALES0001.ini"_s));
+        }
+        else
+            EXPECT_TRUE(options.contains("actMute.Checked=")) << options.constData();
+    }
 }
 
 TEST_F(ExchangeWindows, ImportDialogGuessesMapsAndTakesSwitches)
