@@ -80,13 +80,20 @@ Result<Worksheet> SheetBuilder::finish(QString name)
     return sheet;
 }
 
-Result<QByteArray> readFile(const QString &path, const WorkbookLimits &limits)
+Result<void> openChecked(QFile &file, const WorkbookLimits &limits)
 {
-    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return error(ExchangeError::FileAccess, file.errorString());
     if (file.size() > limits.maxFileBytes)
         return error(ExchangeError::TooLarge, u"the file is larger than %1 bytes"_s.arg(limits.maxFileBytes));
+    return {};
+}
+
+Result<QByteArray> readFile(const QString &path, const WorkbookLimits &limits)
+{
+    QFile file(path);
+    if (const Result<void> opened = openChecked(file, limits); !opened)
+        return opened.error();
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return error(ExchangeError::FileAccess, file.errorString());
@@ -118,32 +125,42 @@ WorkbookKind WorkbookKindOf(const QString &path)
     return WorkbookKind::Unknown;
 }
 
+namespace
+{
+// The result of `read` over the file's bytes, or why they could not be had.
+template <typename T, typename Read>
+Result<T> fromBytes(const QString &path, const WorkbookLimits &limits, Read read)
+{
+    const Result<QByteArray> bytes = WorkbookParts::readFile(path, limits);
+    if (!bytes)
+        return bytes.error();
+    return read(bytes.value());
+}
+
+Error notAWorkbook(const QString &path)
+{
+    return WorkbookParts::error(ExchangeError::Unreadable, u"not a workbook: %1"_s.arg(path));
+}
+} // namespace
+
 Result<QStringList> ReadSheetNames(const QString &path, const WorkbookLimits &limits)
 {
     using namespace WorkbookParts;
     switch (WorkbookKindOf(path))
     {
     case WorkbookKind::Xlsx:
-    {
-        const Result<QByteArray> bytes = readFile(path, limits);
-        if (!bytes)
-            return bytes.error();
-        return xlsxSheetNames(bytes.value(), limits);
-    }
+        return fromBytes<QStringList>(path, limits, [&](const QByteArray &bytes) { return xlsxSheetNames(bytes, limits); });
     case WorkbookKind::Xls:
         return xlsSheetNames(path, limits);
     case WorkbookKind::Csv:
-    {
         // The file is read here too, so that a name is only given for a file that opens.
-        const Result<QByteArray> bytes = readFile(path, limits);
-        if (!bytes)
-            return bytes.error();
-        return QStringList{QFileInfo(path).completeBaseName()};
-    }
+        return fromBytes<QStringList>(path, limits, [&](const QByteArray &) {
+            return Result<QStringList>(QStringList{QFileInfo(path).completeBaseName()});
+        });
     case WorkbookKind::Unknown:
         break;
     }
-    return error(ExchangeError::Unreadable, u"not a workbook: %1"_s.arg(path));
+    return notAWorkbook(path);
 }
 
 Result<Worksheet> ReadWorksheet(const QString &path, int sheetIndex, const WorkbookLimits &limits,
@@ -153,27 +170,21 @@ Result<Worksheet> ReadWorksheet(const QString &path, int sheetIndex, const Workb
     switch (WorkbookKindOf(path))
     {
     case WorkbookKind::Xlsx:
-    {
-        const Result<QByteArray> bytes = readFile(path, limits);
-        if (!bytes)
-            return bytes.error();
-        return xlsxWorksheet(bytes.value(), sheetIndex, limits, progress);
-    }
+        return fromBytes<Worksheet>(path, limits, [&](const QByteArray &bytes) {
+            return xlsxWorksheet(bytes, sheetIndex, limits, progress);
+        });
     case WorkbookKind::Xls:
         return xlsWorksheet(path, sheetIndex, limits, progress);
     case WorkbookKind::Csv:
-    {
         if (sheetIndex != 0)
             return error(ExchangeError::Unreadable, u"a CSV file has one sheet"_s);
-        const Result<QByteArray> bytes = readFile(path, limits);
-        if (!bytes)
-            return bytes.error();
-        return csvWorksheet(bytes.value(), QFileInfo(path).completeBaseName(), limits, progress);
-    }
+        return fromBytes<Worksheet>(path, limits, [&](const QByteArray &bytes) {
+            return csvWorksheet(bytes, QFileInfo(path).completeBaseName(), limits, progress);
+        });
     case WorkbookKind::Unknown:
         break;
     }
-    return error(ExchangeError::Unreadable, u"not a workbook: %1"_s.arg(path));
+    return notAWorkbook(path);
 }
 
 QString NumberCellText(double value)

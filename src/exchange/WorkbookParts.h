@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,8 @@ private:
     std::optional<Error> m_error;
 };
 
+// Opens the file for reading, refused past the file limit.
+Result<void> openChecked(QFile &file, const WorkbookLimits &limits);
 // The whole file, refused past the file limit.
 Result<QByteArray> readFile(const QString &path, const WorkbookLimits &limits);
 

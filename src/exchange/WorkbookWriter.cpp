@@ -1,8 +1,11 @@
 #include "exchange/WorkbookWriter.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 #include <xlsxwriter.h>
 
@@ -83,25 +86,21 @@ public:
         case CellStyle::VAlign::Bottom: format_set_align(format, LXW_ALIGN_VERTICAL_BOTTOM); break;
         case CellStyle::VAlign::Default: break;
         }
-        if (edges & Top)
+        using SetBorder = void (*)(lxw_format *, uint8_t);
+        using SetColor = void (*)(lxw_format *, lxw_color_t);
+        static constexpr std::array<std::tuple<Edge, SetBorder, SetColor>, 4> SIDES = {{
+            {Top, format_set_top, format_set_top_color},
+            {Bottom, format_set_bottom, format_set_bottom_color},
+            {Left, format_set_left, format_set_left_color},
+            {Right, format_set_right, format_set_right_color},
+        }};
+        for (const auto &[edge, setBorder, setColor] : SIDES)
         {
-            format_set_top(format, LXW_BORDER_THICK);
-            format_set_top_color(format, BOX_COLOR);
-        }
-        if (edges & Bottom)
-        {
-            format_set_bottom(format, LXW_BORDER_THICK);
-            format_set_bottom_color(format, BOX_COLOR);
-        }
-        if (edges & Left)
-        {
-            format_set_left(format, LXW_BORDER_THICK);
-            format_set_left_color(format, BOX_COLOR);
-        }
-        if (edges & Right)
-        {
-            format_set_right(format, LXW_BORDER_THICK);
-            format_set_right_color(format, BOX_COLOR);
+            if (edges & edge)
+            {
+                setBorder(format, LXW_BORDER_THICK);
+                setColor(format, BOX_COLOR);
+            }
         }
         m_formats.insert(key, format);
         return format;
@@ -163,13 +162,12 @@ void WorkbookWriter::writeRow(int row, int firstCol, const QStringList &texts, c
         write(row, firstCol + static_cast<int>(i), texts.at(i), style);
 }
 
-void WorkbookWriter::merge(int firstRow, int firstCol, int lastRow, int lastCol, const QString &text,
-                           const CellStyle &style)
+void WorkbookWriter::merge(int row, int firstCol, int lastCol, const QString &text, const CellStyle &style)
 {
-    if (firstRow == lastRow && firstCol == lastCol)
-        write(firstRow, firstCol, text, style);
+    if (firstCol == lastCol)
+        write(row, firstCol, text, style);
     else
-        m_merges.append(Range{firstRow, firstCol, lastRow, lastCol, text, style});
+        m_merges.append(Range{row, firstCol, row, lastCol, text, style});
 }
 
 void WorkbookWriter::box(int firstRow, int firstCol, int lastRow, int lastCol)
@@ -186,7 +184,6 @@ Result<void> WorkbookWriter::save(const QString &path) const
     }
 
     // Every cell on a box's edge gets its edges, written or not.
-    QMap<quint64, Cell> cells = m_cells;
     QHash<quint64, unsigned> edges;
     for (const Range &b : m_boxes)
     {
@@ -196,20 +193,38 @@ Result<void> WorkbookWriter::save(const QString &path) const
             {
                 const unsigned e = (r == b.firstRow ? unsigned(Top) : 0u) | (r == b.lastRow ? unsigned(Bottom) : 0u) |
                                    (c == b.firstCol ? unsigned(Left) : 0u) | (c == b.lastCol ? unsigned(Right) : 0u);
-                if (e == 0)
-                    continue;
-                edges[key(r, c)] |= e;
-                if (!cells.contains(key(r, c)))
-                    cells.insert(key(r, c), Cell{});
+                if (e != 0)
+                    edges[key(r, c)] |= e;
             }
         }
     }
+    // Everything to write in sheet order: the workbook is streamed row by row, which keeps a
+    // large table quick and small in memory. A merge stands at its first cell.
+    struct Item
+    {
+        quint64 key;
+        qsizetype merge; // -1 for a cell
+    };
+    std::vector<Item> items;
+    items.reserve(static_cast<std::size_t>(m_cells.size() + edges.size() + m_merges.size()));
+    for (auto it = m_cells.keyBegin(); it != m_cells.keyEnd(); ++it)
+        items.push_back({*it, -1});
+    for (auto it = edges.keyBegin(); it != edges.keyEnd(); ++it)
+    {
+        if (!m_cells.contains(*it))
+            items.push_back({*it, -1});
+    }
+    for (qsizetype i = 0; i < m_merges.size(); ++i)
+        items.push_back({key(m_merges.at(i).firstRow, m_merges.at(i).firstCol), i});
+    std::stable_sort(items.begin(), items.end(), [](const Item &x, const Item &y) { return x.key < y.key; });
 
     const QFileInfo target(path);
     const QString temp = target.absolutePath() + u"/."_s + target.fileName() + u".tmp"_s +
                          QString::number(QRandomGenerator::global()->generate(), 16);
     const QByteArray tempName = QFile::encodeName(temp);
-    lxw_workbook *book = workbook_new(tempName.constData());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *book = workbook_new_opt(tempName.constData(), &options);
     if (!book)
         return writeError(u"cannot start a workbook in %1"_s.arg(target.absolutePath()));
     lxw_worksheet *sheet = workbook_add_worksheet(book, m_sheetName.toUtf8().constData());
@@ -220,37 +235,48 @@ Result<void> WorkbookWriter::save(const QString &path) const
     worksheet_gridlines(sheet, LXW_SHOW_SCREEN_GRIDLINES);
     worksheet_center_horizontally(sheet);
 
-    FormatCache formats(book);
+    // Each column as wide as its longest text, within bounds.
     QHash<int, int> widest;
-    lxw_error failure = LXW_NO_ERROR;
-    for (auto it = cells.cbegin(); it != cells.cend() && failure == LXW_NO_ERROR; ++it)
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
     {
-        const auto row = static_cast<lxw_row_t>(it.key() >> 32);
-        const auto col = static_cast<lxw_col_t>(it.key() & 0xFFFFFFFFu);
+        const int col = int(it.key() & 0xFFFFFFFFu);
+        widest[col] = std::max(widest.value(col), int(it->text.size()));
+    }
+    for (auto it = widest.cbegin(); it != widest.cend(); ++it)
+    {
+        const double width = std::clamp(it.value() * 1.1 + 2, MIN_COLUMN_WIDTH, MAX_COLUMN_WIDTH);
+        worksheet_set_column(sheet, lxw_col_t(it.key()), lxw_col_t(it.key()), width, nullptr);
+    }
+
+    FormatCache formats(book);
+    lxw_error failure = LXW_NO_ERROR;
+    for (const Item &item : items)
+    {
+        const auto row = static_cast<lxw_row_t>(item.key >> 32);
+        const auto col = static_cast<lxw_col_t>(item.key & 0xFFFFFFFFu);
         // A negative address wrapped round in the key, so it is caught here too.
         if (row > static_cast<lxw_row_t>(LAST_ROW) || col > static_cast<lxw_col_t>(LAST_COL))
         {
             failure = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
             break;
         }
-        lxw_format *format = formats.get(it->style, edges.value(it.key()));
-        if (it->text.isEmpty())
-            failure = format ? worksheet_write_blank(sheet, row, col, format) : LXW_NO_ERROR;
+        if (item.merge >= 0)
+        {
+            const Range &m = m_merges.at(item.merge);
+            failure = worksheet_merge_range(sheet, row, col, lxw_row_t(m.lastRow), lxw_col_t(m.lastCol),
+                                            cellBytes(m.text).constData(), formats.get(m.style, 0));
+        }
         else
-            failure = worksheet_write_string(sheet, row, col, cellBytes(it->text).constData(), format);
-        widest[int(col)] = std::max(widest.value(int(col)), int(it->text.size()));
-    }
-    for (const Range &m : m_merges)
-    {
+        {
+            const Cell cell = m_cells.value(item.key);
+            lxw_format *format = formats.get(cell.style, edges.value(item.key));
+            if (cell.text.isEmpty())
+                failure = format ? worksheet_write_blank(sheet, row, col, format) : LXW_NO_ERROR;
+            else
+                failure = worksheet_write_string(sheet, row, col, cellBytes(cell.text).constData(), format);
+        }
         if (failure != LXW_NO_ERROR)
             break;
-        failure = worksheet_merge_range(sheet, lxw_row_t(m.firstRow), lxw_col_t(m.firstCol), lxw_row_t(m.lastRow),
-                                        lxw_col_t(m.lastCol), cellBytes(m.text).constData(), formats.get(m.style, 0));
-    }
-    for (auto it = widest.cbegin(); it != widest.cend(); ++it)
-    {
-        const double width = std::clamp(it.value() * 1.1 + 2, MIN_COLUMN_WIDTH, MAX_COLUMN_WIDTH);
-        worksheet_set_column(sheet, lxw_col_t(it.key()), lxw_col_t(it.key()), width, nullptr);
     }
     const lxw_error closed = workbook_close(book);
     if (failure == LXW_NO_ERROR)

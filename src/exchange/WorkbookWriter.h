@@ -44,8 +44,9 @@ public:
     // A later write to the same cell replaces the earlier one.
     void write(int row, int col, const QString &text, const CellStyle &style = {});
     void writeRow(int row, int firstCol, const QStringList &texts, const CellStyle &style = {});
-    // One text across the range; a range of one cell is written as a plain cell.
-    void merge(int firstRow, int firstCol, int lastRow, int lastCol, const QString &text, const CellStyle &style = {});
+    // One text across columns of one row (the sheet is written row by row); a range of one cell
+    // is written as a plain cell.
+    void merge(int row, int firstCol, int lastCol, const QString &text, const CellStyle &style = {});
     // A thick grey line round the range.
     void box(int firstRow, int firstCol, int lastRow, int lastCol);
 

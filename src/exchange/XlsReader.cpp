@@ -32,11 +32,7 @@ private:
 Result<void> checkFile(const QString &path, const WorkbookLimits &limits)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return error(ExchangeError::FileAccess, file.errorString());
-    if (file.size() > limits.maxFileBytes)
-        return error(ExchangeError::TooLarge, u"the file is larger than %1 bytes"_s.arg(limits.maxFileBytes));
-    return {};
+    return openChecked(file, limits);
 }
 
 Result<void> opened(int code)

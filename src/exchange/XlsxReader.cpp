@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -218,11 +219,13 @@ Error xmlError(const QXmlStreamReader &xml, const QString &part)
                  u"%1, line %2: %3"_s.arg(part).arg(xml.lineNumber()).arg(xml.errorString()));
 }
 
-Result<QHash<QString, Relationship>> readRelationships(ZipBook &zip, const QString &part)
+// Walks the XML of one part, handing every start and end element to `visit`. A missing part is
+// walked as empty unless it is required.
+Result<void> walkPart(ZipBook &zip, const QString &part, bool required,
+                      const std::function<void(QXmlStreamReader &xml)> &visit)
 {
-    QHash<QString, Relationship> rels;
-    if (!zip.has(part))
-        return rels;
+    if (!required && (part.isEmpty() || !zip.has(part)))
+        return {};
     const Result<QByteArray> bytes = zip.read(part);
     if (!bytes)
         return bytes.error();
@@ -230,15 +233,27 @@ Result<QHash<QString, Relationship>> readRelationships(ZipBook &zip, const QStri
     while (!xml.atEnd())
     {
         xml.readNext();
+        if (xml.isStartElement() || xml.isEndElement())
+            visit(xml);
+    }
+    if (xml.hasError())
+        return xmlError(xml, part);
+    return {};
+}
+
+Result<QHash<QString, Relationship>> readRelationships(ZipBook &zip, const QString &part)
+{
+    QHash<QString, Relationship> rels;
+    const Result<void> walked = walkPart(zip, part, false, [&](QXmlStreamReader &xml) {
         if (xml.isStartElement() && xml.name() == u"Relationship")
         {
             const QXmlStreamAttributes a = xml.attributes();
             rels.insert(a.value(u"Id"_s).toString(),
                         Relationship{a.value(u"Type"_s).toString(), a.value(u"Target"_s).toString()});
         }
-    }
-    if (xml.hasError())
-        return xmlError(xml, part);
+    });
+    if (!walked)
+        return walked.error();
     return rels;
 }
 
@@ -338,15 +353,9 @@ Result<BookParts> readBook(ZipBook &zip)
         else if (rel.type.endsWith(u"/styles"_s))
             book.stylesPath = resolveTarget(bookFolder, rel.target);
     }
-    const Result<QByteArray> bytes = zip.read(bookPath);
-    if (!bytes)
-        return bytes.error();
-    QXmlStreamReader xml(bytes.value());
-    while (!xml.atEnd())
-    {
-        xml.readNext();
+    const Result<void> walked = walkPart(zip, bookPath, true, [&](QXmlStreamReader &xml) {
         if (!xml.isStartElement())
-            continue;
+            return;
         if (xml.name() == u"workbookPr")
         {
             const QStringView flag = xml.attributes().value(u"date1904"_s);
@@ -366,29 +375,28 @@ Result<BookParts> readBook(ZipBook &zip)
             book.sheetNames.append(a.value(u"name"_s).toString());
             book.sheetPaths.append(rel.target.isEmpty() ? QString() : resolveTarget(bookFolder, rel.target));
         }
-    }
-    if (xml.hasError())
-        return xmlError(xml, bookPath);
+    });
+    if (!walked)
+        return walked.error();
     return book;
+}
+
+Result<BookParts> openBook(ZipBook &zip)
+{
+    if (const Result<void> opened = zip.open(); !opened)
+        return opened.error();
+    return readBook(zip);
 }
 
 Result<QStringList> readSharedStrings(ZipBook &zip, const QString &path)
 {
     QStringList strings;
-    if (path.isEmpty() || !zip.has(path))
-        return strings;
-    const Result<QByteArray> bytes = zip.read(path);
-    if (!bytes)
-        return bytes.error();
-    QXmlStreamReader xml(bytes.value());
-    while (!xml.atEnd())
-    {
-        xml.readNext();
+    const Result<void> walked = walkPart(zip, path, false, [&](QXmlStreamReader &xml) {
         if (xml.isStartElement() && xml.name() == u"si")
             strings.append(readStringItem(xml));
-    }
-    if (xml.hasError())
-        return xmlError(xml, path);
+    });
+    if (!walked)
+        return walked.error();
     return strings;
 }
 
@@ -396,35 +404,27 @@ Result<QStringList> readSharedStrings(ZipBook &zip, const QString &path)
 Result<std::vector<bool>> readDateStyles(ZipBook &zip, const QString &path)
 {
     std::vector<bool> dates;
-    if (path.isEmpty() || !zip.has(path))
-        return dates;
-    const Result<QByteArray> bytes = zip.read(path);
-    if (!bytes)
-        return bytes.error();
     QHash<int, QString> codes;
-    QXmlStreamReader xml(bytes.value());
     bool inCellFormats = false;
-    while (!xml.atEnd())
-    {
-        xml.readNext();
-        if (xml.isStartElement())
+    const Result<void> walked = walkPart(zip, path, false, [&](QXmlStreamReader &xml) {
+        if (xml.isEndElement())
         {
-            const QXmlStreamAttributes a = xml.attributes();
-            if (xml.name() == u"numFmt")
-                codes.insert(a.value(u"numFmtId"_s).toInt(), a.value(u"formatCode"_s).toString());
-            else if (xml.name() == u"cellXfs")
-                inCellFormats = true;
-            else if (xml.name() == u"xf" && inCellFormats)
-            {
-                const int id = a.value(u"numFmtId"_s).toInt();
-                dates.push_back(isDateFormat(id, codes.value(id)));
-            }
+            inCellFormats = inCellFormats && xml.name() != u"cellXfs";
+            return;
         }
-        else if (xml.isEndElement() && xml.name() == u"cellXfs")
-            inCellFormats = false;
-    }
-    if (xml.hasError())
-        return xmlError(xml, path);
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"numFmt")
+            codes.insert(a.value(u"numFmtId"_s).toInt(), a.value(u"formatCode"_s).toString());
+        else if (xml.name() == u"cellXfs")
+            inCellFormats = true;
+        else if (xml.name() == u"xf" && inCellFormats)
+        {
+            const int id = a.value(u"numFmtId"_s).toInt();
+            dates.push_back(isDateFormat(id, codes.value(id)));
+        }
+    });
+    if (!walked)
+        return walked.error();
     return dates;
 }
 
@@ -557,9 +557,7 @@ Result<void> readSheetCells(const QByteArray &bytes, const QString &path, const 
 Result<QStringList> xlsxSheetNames(const QByteArray &bytes, const WorkbookLimits &limits)
 {
     ZipBook zip(bytes, limits);
-    if (const Result<void> opened = zip.open(); !opened)
-        return opened.error();
-    const Result<BookParts> book = readBook(zip);
+    const Result<BookParts> book = openBook(zip);
     if (!book)
         return book.error();
     if (book.value().sheetNames.isEmpty())
@@ -571,9 +569,7 @@ Result<Worksheet> xlsxWorksheet(const QByteArray &bytes, int sheetIndex, const W
                                 const ReadProgress &progress)
 {
     ZipBook zip(bytes, limits);
-    if (const Result<void> opened = zip.open(); !opened)
-        return opened.error();
-    const Result<BookParts> book = readBook(zip);
+    const Result<BookParts> book = openBook(zip);
     if (!book)
         return book.error();
     const BookParts &parts = book.value();

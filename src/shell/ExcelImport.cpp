@@ -1,5 +1,6 @@
 #include "shell/ExcelImport.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "foundation/CurrencyFunctions.h"
@@ -40,6 +41,17 @@ QList<RowWrites> rowWrites(const Worksheet &sheet, int from, int to, const QList
         rows.append(writes);
     }
     return rows;
+}
+// Whether a cell the user may edit: only those make a row non-empty.
+bool countsForEmptiness(const TQVGrideModel &table, const TConfigDataTable &config, int col, int row)
+{
+    if (config.TableType != TTableType::ttNormal || col < 1)
+        return false;
+    const bool calculated = col < config.ColumnsType.size() && config.ColumnsType.at(col) == TColumnType::ctCalc;
+    const bool constant = config.ConstCols.Contains(QString::number(col), true) >= 0 &&
+                          config.ConstRows.Contains(QString::number(row - 1), true) >= 0;
+    const bool shown = col < table.ColsAttrib.size() && StrToIntLoose(table.ColsAttrib.at(col).Width, 0) > 0;
+    return !calculated && !constant && shown;
 }
 } // namespace
 
@@ -143,15 +155,9 @@ QList<QStringList> MappedRows(const Worksheet &sheet, int from, int to, const QL
 
 bool RowIsEmpty(const TQVGrideModel &table, const TConfigDataTable &config, int row)
 {
-    if (config.TableType != TTableType::ttNormal)
-        return true;
     for (int c = 1; c < table.ColCount(); ++c)
     {
-        const bool calculated = c < config.ColumnsType.size() && config.ColumnsType.at(c) == TColumnType::ctCalc;
-        const bool constant = config.ConstCols.Contains(QString::number(c), true) >= 0 &&
-                              config.ConstRows.Contains(QString::number(row - 1), true) >= 0;
-        const bool shown = c < table.ColsAttrib.size() && StrToIntLoose(table.ColsAttrib.at(c).Width, 0) > 0;
-        if (!calculated && !constant && shown && !table.Cell(c, row).trimmed().isEmpty())
+        if (countsForEmptiness(table, config, c, row) && !table.Cell(c, row).trimmed().isEmpty())
             return false;
     }
     return true;
@@ -165,19 +171,35 @@ int ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, co
     const QList<RowWrites> rows = rowWrites(sheet, from, to, choices);
     if (rows.isEmpty())
         return 0;
-    table.BeginUpdate();
+    // Each worksheet row goes into the table's last data row (with or without a footer below
+    // it), after a new row unless that one is still empty. Where each lands is worked out first,
+    // so the table grows once and is numbered once, not row by row.
+    int rowCount = table.DataRowCount();
+    bool lastEmpty = rowCount > 0 && RowIsEmpty(table, config, rowCount);
+    QList<int> targets;
+    targets.reserve(rows.size());
     for (const RowWrites &writes : rows)
     {
-        // The last data row, with or without a footer below it.
-        if (table.DataRowCount() == 0 || !RowIsEmpty(table, config, table.DataRowCount()))
-            table.AddRow();
-        const int last = table.DataRowCount();
-        for (const auto &[target, text] : writes)
+        if (rowCount == 0 || !lastEmpty)
+            ++rowCount;
+        targets.append(rowCount);
+        // A row reused or added was empty; it is not once an editable cell gets a text.
+        lastEmpty = std::none_of(writes.cbegin(), writes.cend(), [&](const std::pair<int, QString> &write) {
+            return countsForEmptiness(table, config, write.first, rowCount) && !write.second.trimmed().isEmpty();
+        });
+    }
+    table.BeginUpdate();
+    if (rowCount > table.DataRowCount())
+        table.setDataRowCount(rowCount);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+    {
+        for (const auto &[target, text] : rows.at(i))
         {
             if (target < table.ColCount())
-                table.SetCell(target, last, text);
+                table.SetCell(target, targets.at(i), text);
         }
     }
+    table.UpdateRadif();
     table.EndUpdate();
     return static_cast<int>(rows.size());
 }

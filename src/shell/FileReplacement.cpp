@@ -1,16 +1,11 @@
 #include "shell/FileReplacement.h"
 
-#include <atomic>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUrl>
 
 #include "foundation/Logging.h"
+#include "shell/SqliteFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,7 +16,6 @@ namespace
 enum ReplaceError
 {
     StageFailed = 1,
-    DatabaseDamaged,
     RenameFailed,
 };
 
@@ -33,37 +27,6 @@ bool plainRename(const QString &from, const QString &to)
     return QFile::rename(from, to);
 }
 } // namespace
-
-Result<void> CheckDatabaseFile(const QString &path)
-{
-    static std::atomic<int> counter{0};
-    const QString connection = u"durvan-check-%1"_s.arg(++counter);
-    QString failure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
-        // Immutable: nothing is created beside the file, not even for a database in WAL mode.
-        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + u"?immutable=1"_s);
-        db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"_s);
-        if (!db.open())
-            failure = db.lastError().text();
-        else
-        {
-            QSqlQuery check(db);
-            if (!check.exec(u"PRAGMA quick_check"_s))
-                failure = check.lastError().text();
-            else if (!check.next())
-                failure = u"the quick check gave no answer"_s;
-            else if (check.value(0).toString() != u"ok"_s)
-                failure = check.value(0).toString();
-            check.finish();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    if (!failure.isEmpty())
-        return makeError(DatabaseDamaged, failure);
-    return {};
-}
 
 FileReplacement::FileReplacement(Rename rename) : m_rename(rename ? std::move(rename) : Rename(plainRename))
 {

@@ -58,7 +58,4 @@ private:
     QList<Step> m_steps;
 };
 
-// SQLite's quick check of a database file, opened read-only and without touching anything
-// beside it; the check's own words when it fails.
-Result<void> CheckDatabaseFile(const QString &path);
 } // namespace Durvan

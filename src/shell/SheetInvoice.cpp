@@ -1,5 +1,7 @@
 #include "shell/SheetInvoice.h"
 
+#include <cmath>
+
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/Logging.h"
 #include "foundation/UnitNumberToStr.h"
@@ -170,8 +172,9 @@ void SheetInvoice::Recalculate()
     }
     m_sumAll = FloatToMoneyText(total);
     const int language = static_cast<int>(m_sheet->ConfigDataSettings.Language.LanguageType);
-    m_sumAllWords = NumberToWords(QString::number(StrToFloatLoose(m_sumAll, 0), 'f', 4), language) + u' ' +
-                    DEFAULT_PRICE_UNIT;
+    // The words tell the total as shown, held to four decimals.
+    const double shown = std::round(StrToFloatLoose(m_sumAll, 0) * 10000) / 10000;
+    m_sumAllWords = NumberToWords(FloatToGeneralText(shown), language) + u' ' + DEFAULT_PRICE_UNIT;
 }
 
 bool SheetInvoice::LoadSheetByGID(const QString &gid, bool &newerProgramNeeded)

@@ -1,22 +1,18 @@
 #include "shell/UnitBackup.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
 #include "shell/BackupEntries.h"
 #include "shell/BackupTexts.h"
+#include "shell/SqliteFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,53 +23,9 @@ namespace
 namespace T = BackupTexts;
 using namespace BackupEntries;
 
-// SQLite waits this long for a writer to finish before the copy gives up.
-constexpr int BUSY_TIMEOUT_MS = 10000;
-
 QString accessLine(const QString &fileName, const QString &why)
 {
     return T::NoAccess + fileName + u" : "_s + why;
-}
-
-// A copy of the database as one transaction sees it, whatever other connections write meanwhile;
-// the file itself is only read.
-Result<QByteArray> consistentCopy(const QString &path)
-{
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return makeError(1, folder.errorString());
-    const QString copy = folder.filePath(u"copy.db3"_s);
-    static std::atomic<int> counter{0};
-    const QString connection = u"durvan-backup-%1"_s.arg(++counter);
-    QString failure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(BUSY_TIMEOUT_MS));
-        if (!db.open())
-            failure = db.lastError().text();
-        else
-        {
-            QSqlQuery vacuum(db);
-            if (!vacuum.prepare(u"VACUUM INTO ?"_s))
-                failure = vacuum.lastError().text();
-            else
-            {
-                vacuum.addBindValue(copy);
-                if (!vacuum.exec())
-                    failure = vacuum.lastError().text();
-            }
-            vacuum.finish();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    if (!failure.isEmpty())
-        return makeError(1, failure);
-    QFile file(copy);
-    if (!file.open(QIODevice::ReadOnly))
-        return makeError(1, file.errorString());
-    return file.readAll();
 }
 
 Result<QByteArray> readFile(const QString &path)
@@ -122,7 +74,7 @@ public:
     // A file a setting may refer to a secret from keeps its bytes for the secret scan.
     void addFile(const QString &entryName, const QString &path, bool database, bool scanSecrets)
     {
-        const Result<QByteArray> bytes = database ? consistentCopy(path) : readFile(path);
+        const Result<QByteArray> bytes = database ? ConsistentDatabaseCopy(path) : readFile(path);
         if (!bytes)
         {
             line(accessLine(QFileInfo(path).fileName(), bytes.error().message));

@@ -51,8 +51,8 @@ Style titleStyle()
 // One line of the heading or totals block: the caption in bold over A:B, the value over C:E.
 void captionLine(WorkbookWriter &book, int row, const QString &caption, const QString &value, Style::HAlign valueAlign)
 {
-    book.merge(row, CAPTION_FIRST, row, CAPTION_LAST, caption, boldRight());
-    book.merge(row, VALUE_FIRST, row, VALUE_LAST, value, aligned(valueAlign));
+    book.merge(row, CAPTION_FIRST, CAPTION_LAST, caption, boldRight());
+    book.merge(row, VALUE_FIRST, VALUE_LAST, value, aligned(valueAlign));
 }
 
 QStringList rowTexts(const TQVGrideModel &table, int row, int firstCol)
@@ -177,7 +177,7 @@ Result<void> WriteInvoiceWorkbook(const IInvoiceExchange &invoice, const TCSVCon
     if (!config.OnlyTable)
     {
         const InvoiceHeading heading = invoice.Heading();
-        book.merge(0, 0, 0, lastCol, heading.Title, titleStyle());
+        book.merge(0, 0, lastCol, heading.Title, titleStyle());
         captionLine(book, 1, T::Date, heading.Date, Style::HAlign::Left);
         captionLine(book, 2, T::Number, heading.Number, Style::HAlign::Left);
         captionLine(book, 3, heading.SellerCaption, heading.SellerName, Style::HAlign::Left);

@@ -55,6 +55,14 @@ QJsonObject openpyxlSheet(const QString &path)
     return dump.object().value(u"sheets"_s).toArray().at(0).toObject();
 }
 
+QStringList jsonTexts(const QJsonArray &array)
+{
+    QStringList list;
+    for (const QJsonValue &value : array)
+        list.append(value.toString());
+    return list;
+}
+
 // A zip holding one worksheet whose XML is `sheetXml`, with the parts a workbook needs around it.
 QByteArray zipWorkbook(const QByteArray &sheetXml)
 {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -34,4 +35,6 @@ QByteArray sheetXmlWithRows(int rows, int cols);
 QByteArray runFixtureScript(const QStringList &args);
 // What openpyxl reads of the first sheet of a workbook.
 QJsonObject openpyxlSheet(const QString &path);
+// The texts of a JSON list.
+QStringList jsonTexts(const QJsonArray &array);
 } // namespace ExchangeFixtures

@@ -33,13 +33,6 @@ QString line(const QStringList &fields, const TCSVConfig &c)
     return out;
 }
 
-QStringList texts(const QJsonArray &array)
-{
-    QStringList list;
-    for (const QJsonValue &value : array)
-        list.append(value.toString());
-    return list;
-}
 } // namespace
 
 TEST(CsvWriter, FieldRules)
@@ -141,8 +134,8 @@ TEST(WorkbookWriter, WorkbookReadsBackInAnotherProgram)
     bold.bold = true;
 
     Durvan::WorkbookWriter book(u"جدول: اول"_s);
-    book.merge(0, 0, 0, 3, u"فاکتور فروش"_s, title);
-    book.merge(1, 0, 1, 0, u"one cell"_s, bold);
+    book.merge(0, 0, 3, u"فاکتور فروش"_s, title);
+    book.merge(1, 0, 0, u"one cell"_s, bold);
     book.writeRow(3, 0, {u"ردیف"_s, u"شرح"_s, u"مبلغ"_s, u"=1+1"_s}, bold);
     book.writeRow(4, 0, {u"1"_s, u"پیچ"_s, u"1,500"_s, QString()});
     book.box(3, 0, 4, 3);
@@ -160,8 +153,8 @@ TEST(WorkbookWriter, WorkbookReadsBackInAnotherProgram)
     // Texts stay texts: never a number, never a formula.
     EXPECT_EQ(cells.value(u"C5"_s).toString(), u"1,500"_s);
     EXPECT_EQ(cells.value(u"D4"_s).toString(), u"=1+1"_s);
-    EXPECT_EQ(texts(sheet.value(u"merges"_s).toArray()), QStringList{u"A1:D1"_s});
-    const QStringList boldCells = texts(sheet.value(u"bold"_s).toArray());
+    EXPECT_EQ(ExchangeFixtures::jsonTexts(sheet.value(u"merges"_s).toArray()), QStringList{u"A1:D1"_s});
+    const QStringList boldCells = ExchangeFixtures::jsonTexts(sheet.value(u"bold"_s).toArray());
     for (const QString &cell : {u"A1"_s, u"A2"_s, u"A4"_s, u"D4"_s})
         EXPECT_TRUE(boldCells.contains(cell)) << qPrintable(cell);
     EXPECT_FALSE(boldCells.contains(u"B5"_s));

@@ -16,6 +16,7 @@
 #include "foundation/SecretStore.h"
 #include "shell/BackupTexts.h"
 #include "shell/FileReplacement.h"
+#include "shell/SqliteFile.h"
 #include "shell/UnitBackup.h"
 #include "ShellFakes.h"
 

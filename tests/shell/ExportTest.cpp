@@ -25,14 +25,6 @@ TCSVConfig csv(QChar delimiter = u'\t', QString lineBreak = u"\r\n"_s, bool only
     return TCSVConfig{delimiter, mark, std::move(lineBreak), onlyTable, headerFooter, forceText};
 }
 
-QStringList texts(const QJsonArray &array)
-{
-    QStringList list;
-    for (const QJsonValue &value : array)
-        list.append(value.toString());
-    return list;
-}
-
 // Records what the exports ask and say.
 class FakeExportUi final : public Durvan::IExportUi
 {
@@ -116,11 +108,11 @@ TEST_F(Export, InvoiceWorkbookReadsBackInAnotherProgram)
     };
     for (const auto &[cell, text] : expected)
         EXPECT_EQ(cells.value(cell).toString(), text) << qPrintable(cell);
-    EXPECT_EQ(texts(sheet.value(u"merges"_s).toArray()),
+    EXPECT_EQ(ExchangeFixtures::jsonTexts(sheet.value(u"merges"_s).toArray()),
               (QStringList{u"A12:B12"_s, u"A13:B13"_s, u"A14:B14"_s, u"A15:B15"_s, u"A1:D1"_s, u"A2:B2"_s, u"A3:B3"_s,
                            u"A4:B4"_s, u"A5:B5"_s, u"C12:E12"_s, u"C13:E13"_s, u"C14:E14"_s, u"C15:E15"_s, u"C2:E2"_s,
                            u"C3:E3"_s, u"C4:E4"_s, u"C5:E5"_s}));
-    const QStringList bold = texts(sheet.value(u"bold"_s).toArray());
+    const QStringList bold = ExchangeFixtures::jsonTexts(sheet.value(u"bold"_s).toArray());
     for (const QString &cell : {u"A1"_s, u"A2"_s, u"A7"_s, u"D7"_s, u"D10"_s, u"A12"_s})
         EXPECT_TRUE(bold.contains(cell)) << qPrintable(cell);
     for (const QString &cell : {u"B8"_s, u"C2"_s, u"A10"_s})
@@ -147,7 +139,7 @@ TEST_F(Export, WorkbookEdgesTheTablesGive)
     ASSERT_TRUE(Durvan::WriteInvoiceWorkbook(narrow, csv(), path(u"b.xlsx"_s)).ok());
     const QJsonObject one = ExchangeFixtures::openpyxlSheet(path(u"b.xlsx"_s));
     EXPECT_EQ(one.value(u"cells"_s).toObject().value(u"A1"_s).toString(), u"فاکتور فروش"_s);
-    EXPECT_FALSE(texts(one.value(u"merges"_s).toArray()).contains(u"A1:A1"_s));
+    EXPECT_FALSE(ExchangeFixtures::jsonTexts(one.value(u"merges"_s).toArray()).contains(u"A1:A1"_s));
 
     FakeInvoice empty;
     empty.setRows({});

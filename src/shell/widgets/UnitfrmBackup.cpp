@@ -21,6 +21,7 @@
 #include "shell/BackupJob.h"
 #include "shell/BackupTexts.h"
 #include "shell/ShellPrompts.h"
+#include "shell/widgets/ShellControls.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::BackupTexts;
@@ -31,15 +32,6 @@ constexpr int FORM_WIDTH = 660;
 constexpr int FORM_HEIGHT = 408;
 constexpr int FOOTER_HEIGHT = 50;
 const QString PACK_EXTENSION = u".qvdb"_s;
-
-TQVColorButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new TQVColorButton(parent);
-    button->setObjectName(name);
-    button->setCaption(caption);
-    button->setFixedSize(90, 30);
-    return button;
-}
 
 template <typename Box>
 Box *makeChoice(const QString &name, const QString &caption, QWidget *parent)
@@ -179,9 +171,9 @@ void TfrmBackup::buildButtons()
     btnHelp = new TQVHelpButton(bar);
     btnHelp->setObjectName(u"btnHelp"_s);
     btnHelp->setProperty("HelpKeyword", u"backup.backup"_s);
-    btnCancel = makeButton(u"btnCancel"_s, T::Cancel, bar);
-    btnBack = makeButton(u"btnBack"_s, T::Back, bar);
-    btnNext = makeButton(u"btnNext"_s, T::Next, bar);
+    btnCancel = MakeDialogButton(u"btnCancel"_s, T::Cancel, 90, bar);
+    btnBack = MakeDialogButton(u"btnBack"_s, T::Back, 90, bar);
+    btnNext = MakeDialogButton(u"btnNext"_s, T::Next, 90, bar);
     buttons->addWidget(btnHelp);
     buttons->addStretch();
     buttons->addWidget(btnCancel);

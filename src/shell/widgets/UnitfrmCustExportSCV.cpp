@@ -13,21 +13,10 @@
 #include "shell/CustomerExport.h"
 #include "shell/ExchangeTexts.h"
 #include "shell/ShellPrompts.h"
+#include "shell/widgets/ShellControls.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::ExportTexts;
-
-namespace
-{
-TQVColorButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new TQVColorButton(parent);
-    button->setObjectName(name);
-    button->setCaption(caption);
-    button->setFixedSize(90, 30);
-    return button;
-}
-} // namespace
 
 TfrmCustExportSCV::TfrmCustExportSCV(IShellPrompts &prompts, QWidget *parent) : QDialog(parent), m_prompts(prompts)
 {
@@ -43,8 +32,8 @@ TfrmCustExportSCV::TfrmCustExportSCV(IShellPrompts &prompts, QWidget *parent) : 
     chklstFields->setObjectName(u"chklstFields"_s);
     chklstFields->setFont(QFont(u"Vazir"_s, font().pointSize()));
     auto *buttons = new QHBoxLayout;
-    btnOK = makeButton(u"btnOK"_s, T::Ok, this);
-    btnCancel = makeButton(u"btnCancel"_s, T::Cancel, this);
+    btnOK = MakeDialogButton(u"btnOK"_s, T::Ok, 90, this);
+    btnCancel = MakeDialogButton(u"btnCancel"_s, T::Cancel, 90, this);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     buttons->addStretch();

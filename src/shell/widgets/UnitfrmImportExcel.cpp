@@ -26,6 +26,7 @@
 #include "shell/ImportPreviewModel.h"
 #include "shell/InvoiceExchange.h"
 #include "shell/ShellPrompts.h"
+#include "shell/widgets/ShellControls.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::ImportTexts;
@@ -37,15 +38,6 @@ constexpr int FORM_HEIGHT = 600;
 constexpr int ROW_NUMBER_WIDTH = 60;
 constexpr int ROW_HEIGHT = 25;
 constexpr int VISIBLE_ITEMS = 20;
-
-TQVColorButton *makeButton(const QString &name, const QString &caption, int width, QWidget *parent)
-{
-    auto *button = new TQVColorButton(parent);
-    button->setObjectName(name);
-    button->setCaption(caption);
-    button->setFixedSize(width, 30);
-    return button;
-}
 } // namespace
 
 std::function<QString(QWidget *, const QString &, const QString &)> TfrmImportExcel::ChooseFile =
@@ -67,7 +59,7 @@ TfrmImportExcel::TfrmImportExcel(IShellPrompts &prompts, QWidget *parent)
     layout->setContentsMargins(12, 8, 12, 10);
 
     auto *fileRow = new QHBoxLayout;
-    btnOpenExcel = makeButton(u"btnOpenExcel"_s, T::OpenFile, 110, body);
+    btnOpenExcel = MakeDialogButton(u"btnOpenExcel"_s, T::OpenFile, 110, body);
     edtFileName = new TQVEdit(body);
     edtFileName->setObjectName(u"edtFileName"_s);
     edtFileName->setReadOnly(true);
@@ -123,8 +115,8 @@ TfrmImportExcel::TfrmImportExcel(IShellPrompts &prompts, QWidget *parent)
     pbRead->setTextVisible(false);
     pbRead->setMaximumHeight(8);
     pbRead->hide();
-    btnImport = makeButton(u"btnImport"_s, T::Import, 100, body);
-    btnCancel = makeButton(u"btnCancel"_s, T::Cancel, 100, body);
+    btnImport = MakeDialogButton(u"btnImport"_s, T::Import, 100, body);
+    btnCancel = MakeDialogButton(u"btnCancel"_s, T::Cancel, 100, body);
     bottom->addWidget(new QLabel(T::FromRow, body));
     bottom->addWidget(seFrom);
     bottom->addSpacing(12);
