@@ -25,6 +25,12 @@
 #include "foundation/widgets/QVUI.h"
 #include "shell/BackupTexts.h"
 #include "shell/ExchangeTexts.h"
+#include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "shell/StartupParams.h"
+#include "shell/widgets/ExchangeCommands.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"
 #include "shell/widgets/UnitfrmCustExportSCV.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
@@ -104,6 +110,7 @@ protected:
     }
 
     QTemporaryDir out;
+    Durvan::TStartupState state;
     QString chosen;
     QStringList asked;
     FakePrompts prompts;
@@ -333,6 +340,34 @@ TEST_F(ExchangeWindows, ACancelledReadingLeavesTheDialogWithoutAWorkbook)
     EXPECT_FALSE(dialog.LoadedFile());
     EXPECT_FALSE(dialog.btnImport->isEnabled());
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(ExchangeWindows, TheWindowsCommandsReachTheInvoiceItShows)
+{
+    FreshSettingsFolder();
+    TfrmDurvanMain window(TShellServices{}, state, prompts, nullptr, false);
+    ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    const std::shared_ptr<void> wiring = WireExchangeCommands(window, prompts, ExchangeServices{});
+    writeFile(out.filePath(u"goods.csv"_s), "name,count\nbolt,12\nnut,5\n");
+
+    // A start-up import: worksheet column 1 into table column 1, column 2 into column 2.
+    window.ImportExcel({u"/iexcel:"_s + out.filePath(u"goods.csv"_s), u"/iexcel_order:0,1,2"_s});
+    // The sheet starts with five empty rows: the rows come in from the last one on.
+    const TQVGrideModel &table = *window.gridTabs()->ActiveGride()->Model();
+    EXPECT_EQ(table.DataRowCount(), 6);
+    EXPECT_EQ(table.Cell(1, 5), u"bolt"_s);
+    EXPECT_EQ(table.Cell(2, 6), u"5"_s);
+
+    const QString exported = out.filePath(u"invoice"_s);
+    TExportDialogs::ChooseFile = [&](QWidget *, const QString &filter, int &index) {
+        EXPECT_TRUE(filter.startsWith(u"Excel File(*.xlsx) (*.xlsx *.XLSX)"_s));
+        index = 2;
+        return exported;
+    };
+    window.action(u"actXLS"_s)->trigger();
+    EXPECT_EQ(prompts.messages.last(), Durvan::ExportTexts::Done);
+    const QString csv = QString::fromUtf8(ExchangeFixtures::readBytes(exported + u".csv"_s));
+    EXPECT_TRUE(csv.contains(u"\nbolt\t12\t"_s)) << qPrintable(csv);
 }
 
 TEST_F(ExchangeWindows, FieldDialogWantsAtLeastOneField)
