@@ -19,6 +19,7 @@
 #include "shell/StartupSequence.h"
 #include "shell/UnitBackup.h"
 #include "shell/widgets/ExchangeCommands.h"
+#include "shell/widgets/SheetChooserDialog.h"
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"
@@ -94,7 +95,10 @@ int main(int argc, char *argv[])
     TShellServices services;
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
     services.TaxProductionAddress = TaxProductionAddress();
+    TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);
+    services.SheetChooser = &sheetChooser;
     TfrmDurvanMain window(std::move(services), state, prompts, language, !quitAfterStart);
+    sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
     exchangeServices.secrets = secrets;
     const std::shared_ptr<void> exchange = WireExchangeCommands(window, prompts, exchangeServices);
