@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QSet>
 
+#include "foundation/CappedFileRead.h"
 #include "foundation/Logging.h"
 #include "foundation/SafeName.h"
 #include "sheet/SheetTexts.h"
@@ -19,7 +20,7 @@ namespace
 class BytesOnlyReport final : public ISheetReport
 {
 public:
-    bool Load(const QByteArray &) override { return true; }
+    Result<void> Load(const QByteArray &) override { return {}; }
     void Clear() override {}
     std::optional<QSizeF> PageClientSize(const QString &) const override { return std::nullopt; }
     MemoFormat MemoFormatOfText(const QString &) const override { return MemoFormat::None; }
@@ -128,19 +129,31 @@ bool TQVDurvan::ReadFromFile(const QString &iFileName, bool iOnlyHeader)
         ShowSheetMessage(PACK_MISSING_MESSAGE);
         return false;
     }
-    QFile file(iFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const Result<QByteArray> bytes = ReadFileCapped(iFileName, SHEET_PACK_SIZE_LIMIT);
+    if (!bytes)
     {
         Clear();
+        FLoadError = bytes.error().message;
+        if (bytes.error().code == CappedReadTooLarge)
+            ShowSheetMessage(FLoadError);
         return false;
     }
-    return ReadFromBytes(file.readAll(), iOnlyHeader);
+    return ReadFromBytes(bytes.value(), iOnlyHeader);
 }
 
 bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
 {
     FOnlyHeader = iOnlyHeader;
     Clear();
+    FLoadError.clear();
+    const auto refuse = [this](const QString &why) {
+        FLoadError = why;
+        qCWarning(lcSheet).noquote() << "sheet pack refused:" << why;
+        FLoaded = false;
+        return false;
+    };
+    if (iBytes.size() > SHEET_PACK_SIZE_LIMIT)
+        return refuse(u"the pack is larger than %1 MB"_s.arg(SHEET_PACK_SIZE_LIMIT / MEGABYTE));
     try
     {
         (void)FFilePack.LoadFromBytes(iBytes);
@@ -176,8 +189,10 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
         if (!iOnlyHeader)
         {
             const int reportIndex = FFilePack.GetFileIndex(REPORT_ENTRY);
-            if (reportIndex < 0 || !FReport->Load(FFilePack.FileItems.at(reportIndex).Stream))
-                return false;
+            if (reportIndex < 0)
+                return refuse(u"the pack has no report layout"_s);
+            if (const Result<void> report = FReport->Load(FFilePack.FileItems.at(reportIndex).Stream); !report)
+                return refuse(report.error().message);
             const int templateIndex = FFilePack.GetFileIndex(u"deftemplate"_s);
             if (templateIndex >= 0)
                 DefTemplate = FFilePack.FileItems.at(templateIndex).Stream;
@@ -187,14 +202,13 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
     }
     catch (const DurvanException &e)
     {
-        qCDebug(lcSheet).noquote() << "sheet pack refused:" << e.message();
+        return refuse(e.message());
     }
     catch (const std::exception &e)
     {
-        qCDebug(lcSheet) << "sheet pack refused:" << e.what();
+        // out of memory on a hostile pack, most likely: the sheet is refused, the program goes on
+        return refuse(QString::fromLocal8Bit(e.what()));
     }
-    FLoaded = false;
-    return false;
 }
 
 bool TQVDurvan::LoadConfig()
@@ -372,7 +386,7 @@ bool TQVDurvan::ReloadReport()
     if (index < 0)
         return false;
     FReport->Clear();
-    return FReport->Load(FFilePack.FileItems.at(index).Stream);
+    return FReport->Load(FFilePack.FileItems.at(index).Stream).ok();
 }
 
 bool TQVDurvan::InstallFonts()
