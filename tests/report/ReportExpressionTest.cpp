@@ -121,7 +121,7 @@ TEST(ReportExpression, NestingPastTheLimitIsTheDepthError)
         const QString tooDeep = way.open.repeated(deep) + u"1"_s + way.close.repeated(deep);
         EXPECT_THROW(evaluateCondition(tooDeep, f.context), ExpressionTooDeep) << way.way;
         EXPECT_FALSE(checkScriptDepth(tooDeep).ok()) << way.way;
-        EXPECT_FALSE(checkTextDepth(u"total: [v "_s + tooDeep + u"]"_s).ok()) << way.way;
+        EXPECT_FALSE(checkTextDepth(u"total: [v_Join("_s + tooDeep + u")]"_s).ok()) << way.way;
         // deep, but within the limit: evaluated as always
         const int fine = MAX_EXPRESSION_DEPTH / 2 - 1;
         const QString allowed = way.open.repeated(fine) + u"1"_s + way.close.repeated(fine);
