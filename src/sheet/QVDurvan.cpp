@@ -156,7 +156,8 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
         return refuse(u"the pack is larger than %1 MB"_s.arg(SHEET_PACK_SIZE_LIMIT / MEGABYTE));
     try
     {
-        (void)FFilePack.LoadFromBytes(iBytes);
+        if (const Result<void> pack = FFilePack.LoadFromBytes(iBytes); !pack)
+            return refuse(pack.error().message);
 
         // "&QVD #V001 @..." : the second word without its "#V" is the version.
         const QStringList words = FFilePack.Header().split(u' ', Qt::SkipEmptyParts);
@@ -175,7 +176,7 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
         const int logoIndex = FFilePack.GetFileIndex(u"logo"_s);
         const int previewIndex = FFilePack.GetFileIndex(u"preview"_s);
         if (configIndex < 0 || logoIndex < 0 || previewIndex < 0)
-            return false;
+            return refuse(u"the pack lacks its configuration, logo or preview"_s);
         const QByteArray configBytes = FFilePack.FileItems.at(configIndex).Stream;
         // UTF-8 unless the entry's own byte-order mark says otherwise.
         if (configBytes.startsWith("\xFF\xFE") || configBytes.startsWith("\xFE\xFF"))
