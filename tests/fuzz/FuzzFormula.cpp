@@ -41,8 +41,9 @@ DURVAN_FUZZ_TARGET(formula)
     TRowCalculations calculations;
     calculations.FMapKeys = {u"radif"_s, u"sharh"_s, u"count"_s, u"fe"_s, u"date"_s, u"time"_s};
     calculations.SetFormuls(text);
-    for (int row = 0; row < grid.RowCount(); ++row)
-        (void)calculations.CalculateRow(grid, row, 0);
+    // One row: a runaway join may legitimately run up to the text cap, and doing that for every
+    // row only slows the fuzzer down.
+    (void)calculations.CalculateRow(grid, 1, 0);
     TLogicExps condition;
     condition.setExpression(text);
     (void)condition.CalcResult();
