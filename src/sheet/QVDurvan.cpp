@@ -146,9 +146,10 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
     FOnlyHeader = iOnlyHeader;
     Clear();
     FLoadError.clear();
+    // The reason is kept, not logged: listing the installed sheets reads every pack, broken
+    // ones too, and the reasons are for whoever asks.
     const auto refuse = [this](const QString &why) {
         FLoadError = why;
-        qCWarning(lcSheet).noquote() << "sheet pack refused:" << why;
         FLoaded = false;
         return false;
     };
@@ -203,11 +204,13 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
     }
     catch (const DurvanException &e)
     {
+        qCDebug(lcSheet).noquote() << "sheet pack refused:" << e.message();
         return refuse(e.message());
     }
     catch (const std::exception &e)
     {
         // out of memory on a hostile pack, most likely: the sheet is refused, the program goes on
+        qCDebug(lcSheet) << "sheet pack refused:" << e.what();
         return refuse(QString::fromLocal8Bit(e.what()));
     }
 }
