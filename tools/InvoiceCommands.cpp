@@ -6,7 +6,7 @@
 #include "foundation/QVStringTools.h"
 #include "sheet/CalculationDriver.h"
 #include "sheet/Invoice.h"
-#include "sheet/InvoiceDocumentScreen.h"
+#include "sheet/StandaloneDocument.h"
 #include "sheet/QVGrideModel.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,30 +24,6 @@ public:
     void ShowCodeError(const QString &caption, const QString &text) override
     {
         m_err << caption << ": " << text << '\n';
-    }
-
-private:
-    QTextStream &m_err;
-};
-
-// A document read without anybody to ask: messages go to standard error, questions are
-// answered no, a password is never given.
-class ErrDocumentUi final : public IDurvanDocumentUi
-{
-public:
-    explicit ErrDocumentUi(QTextStream &err) : m_err(err) {}
-    void ShowMessage(const QString &text, bool) override { m_err << text << '\n'; }
-    Answer Ask(const QString &text, bool) override
-    {
-        m_err << text << '\n';
-        return Answer::No;
-    }
-    QString ChooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString ChooseOpenFile(const QString &, const QString &) override { return {}; }
-    bool AskPassword(PasswordMode, QString &, QString &, const QString &,
-                     const std::function<bool(const QString &)> &) override
-    {
-        return false;
     }
 
 private:
@@ -160,17 +136,12 @@ int calc(const Arguments &arguments, ToolIo &io)
         io.err << "invoice: " << arguments.sheet << ": not a sheet this program reads\n";
         return 1;
     }
-    InvoiceDocumentScreen::Hooks hooks;
-    hooks.loadSheet = [&](const QString &gid, bool &) {
-        return gid.compare(invoice.Sheet().ConfigDataInfo.GID, Qt::CaseInsensitive) == 0 &&
-               invoice.LoadSheet(arguments.sheet) == TSheetReadOutcome::Read;
-    };
-    InvoiceDocumentScreen screen(invoice, hooks);
-    ErrDocumentUi ui(io.err);
-    TDurvanDocument document(&screen, &ui);
-    // What the tax system answered about the document, for the sheet's "@qtax" names.
-    invoice.SetDocumentOptions(&document.Options);
-    if (!arguments.document.isEmpty() && !document.Open(true, arguments.document, false, false))
+    SilentDocumentUi ui;
+    StandaloneDocument document(invoice, arguments.sheet, ui);
+    const bool opened = arguments.document.isEmpty() || document.Open(arguments.document);
+    for (const QString &message : ui.messages)
+        io.err << message << '\n';
+    if (!opened)
     {
         io.err << "invoice: " << arguments.document << ": not opened\n";
         return 1;
@@ -201,6 +172,8 @@ int calc(const Arguments &arguments, ToolIo &io)
 
 int runInvoiceCommand(const QStringList &args, ToolIo &io)
 {
+    if (args.value(0) == u"export"_s)
+        return runInvoiceExportCommand(args, io);
     Arguments arguments;
     if (!readArguments(args, arguments))
     {

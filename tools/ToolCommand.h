@@ -30,4 +30,12 @@ int runPackCommand(const QStringList &args, ToolIo &io);
 int runGalleryCommand(const QStringList &args, ToolIo &io);
 int runReportCommand(const QStringList &args, ToolIo &io);
 int runDocCommand(const QStringList &args, ToolIo &io);
+int runExplorerCommand(const QStringList &args, ToolIo &io);
+int runCalcCommand(const QStringList &args, ToolIo &io);
+int runSheetCommand(const QStringList &args, ToolIo &io);
+int runSmsCommand(const QStringList &args, ToolIo &io);
+int runWorkbookCommand(const QStringList &args, ToolIo &io);
 int runInvoiceCommand(const QStringList &args, ToolIo &io);
+// "invoice export", reached through "invoice".
+int runInvoiceExportCommand(const QStringList &args, ToolIo &io);
+int runCustomersCommand(const QStringList &args, ToolIo &io);

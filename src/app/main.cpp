@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "app/ProgramEnvironment.h"
+#include "explorer/widgets/qvxFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
@@ -19,9 +20,14 @@
 #include "shell/SheetLoading.h"
 #include "shell/StartupParams.h"
 #include "shell/StartupSequence.h"
+#include "shell/UnitBackup.h"
+#include "shell/widgets/ExchangeCommands.h"
+#include "shell/widgets/SheetChooserDialog.h"
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmBackup.h"
 #include "tax/LevycoreProperties.h"
+#include "app/WebServiceWiring.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,11 +75,21 @@ int main(int argc, char *argv[])
     QStringList arguments = QApplication::arguments().mid(1);
     const bool quitAfterStart = arguments.removeAll(QUIT_AFTER_START) > 0;
     const QString programPath = QFileInfo(QApplication::applicationFilePath()).absoluteFilePath();
-    // Sheet packs and warehouse files are put in place here; backups wait for the backup window,
-    // which does not exist yet.
+    // Sheet packs and warehouse files are put in place here; a backup pack opens the backup window.
+    // One store of secrets for the run, made when first needed; it says in the log which one it is.
+    std::unique_ptr<SecretStore> secretStore;
+    const auto secrets = [&secretStore]() -> ISecretStore * {
+        if (!secretStore)
+            secretStore = std::make_unique<SecretStore>(SecretStore::DefaultFileFolder());
+        return secretStore.get();
+    };
+    BackupWizardServices backupServices;
+    backupServices.secrets = secrets;
+    backupServices.endProgram = [](int code) { Durvan::EndProgramNow(code); };
+    TBackupWindow backupWindow(backupServices, prompts);
     TSheetPackFileReader reader;
     TProgramStarter starter;
-    TFileTypeHandlers handlers(reader, starter, prompts);
+    TFileTypeHandlers handlers(reader, starter, prompts, &backupWindow);
     if (!Durvan::ReadCommandLine(arguments, programPath, handlers, prompts, state))
         return 0;
 
@@ -81,17 +97,24 @@ int main(int argc, char *argv[])
     registerEmbeddedFonts();
     QApplication::setFont(QFont(u"Vazir"_s, 10));
 
-    // One store of secrets for the run; it says in the log which one it is.
-    SecretStore secrets(SecretStore::DefaultFileFolder());
     TShellServices services;
-    services.Secrets = &secrets;
+    services.Secrets = secrets();
+    TWebServiceWiring webService;
+    webService.Install(services);
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
+    services.CreateFolderView = [](QWidget *parent) { return new TQVXFolderView(nullptr, parent); };
     services.TaxProductionAddress = TaxProductionAddress();
+    TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);
+    services.SheetChooser = &sheetChooser;
     // Sheets are read in one environment, the one durvan-tool reads them in.
     const SheetEnvironment sheetEnvironment =
         Durvan::ProgramSheetEnvironment([&prompts](const QString &message) { prompts.ShowMessage(message); });
     Invoice invoice(sheetEnvironment);
     TfrmDurvanMain window(std::move(services), invoice, state, prompts, language, !quitAfterStart);
+    sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
+    ExchangeServices exchangeServices;
+    exchangeServices.secrets = secrets;
+    const std::shared_ptr<void> exchange = WireExchangeCommands(window, prompts, exchangeServices);
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.
     window.ApplySettings();

@@ -57,23 +57,30 @@ QString UnitColumnDefault()
 {
     return u"<Vahed>"_s;
 }
+
+TSheetReadOutcome ReadSheetPack(TQVDurvan &sheet, const QString &fileName)
+{
+    if (!sheet.ReadFromFile(fileName, false))
+        return TSheetReadOutcome::Unreadable;
+    if (sheet.ConfigDataSettings.AppBuild >= FIRST_REFUSED_SHEET_BUILD)
+    {
+        sheet.setHaveErrorBadVerion(true);
+        return TSheetReadOutcome::TooNew;
+    }
+    return TSheetReadOutcome::Read;
+}
 } // namespace Durvan
 
 TSheetReadOutcome InvoiceSheetLoader::Load(const QString &fileName, const InvoiceLoadOptions &options)
 {
     TQVDurvan &sheet = m_invoice.Sheet();
-    if (!sheet.ReadFromFile(fileName, false))
+    const TSheetReadOutcome read = Durvan::ReadSheetPack(sheet, fileName);
+    if (read != TSheetReadOutcome::Read)
     {
-        // Nothing half-read stays behind.
+        // Nothing half-read stays behind; a holder refused as too new only says why.
         m_invoice.m_sheet = std::make_unique<TQVDurvan>(m_invoice.Environment());
-        return TSheetReadOutcome::Unreadable;
-    }
-    if (sheet.ConfigDataSettings.AppBuild >= Durvan::FIRST_REFUSED_SHEET_BUILD)
-    {
-        // The holder only says why nothing is loaded.
-        m_invoice.m_sheet = std::make_unique<TQVDurvan>(m_invoice.Environment());
-        m_invoice.m_sheet->setHaveErrorBadVerion(true);
-        return TSheetReadOutcome::TooNew;
+        m_invoice.m_sheet->setHaveErrorBadVerion(read == TSheetReadOutcome::TooNew);
+        return read;
     }
     for (int t = 0; t < sheet.TableCount(); ++t)
     {

@@ -23,6 +23,10 @@ TMarkedDefault ReadMarkedDefault(const QString &definition);
 
 // What the unit column shows when the sheet gives it no default.
 QString UnitColumnDefault();
+
+// Reads a sheet pack into a holder and says whether this program takes it; a holder refused as
+// too new says so (HaveErrorBadVerion) and is otherwise of no use.
+TSheetReadOutcome ReadSheetPack(TQVDurvan &sheet, const QString &fileName);
 } // namespace Durvan
 
 // Puts a sheet pack into an invoice: the pack read and accepted, one table model per sheet

@@ -118,6 +118,9 @@ TEST_F(InvoiceDocumentTest, SavedFromOneInvoiceOpenedIntoAnotherGivesTheSameInvo
     for (int t = 0; t < 2; ++t)
         EXPECT_EQ(two->grid(t).DataRows(), one.grid(t).DataRows()) << t;
     EXPECT_EQ(two->grid(0).FooterText(2), u"1,250,011.5"_s);
+    EXPECT_EQ(two->grid(0).Cell(0, 3), u"3"_s);
+    EXPECT_EQ(two->grid(0).FooterText(0), u"3"_s);
+    EXPECT_EQ(two->grid(0).index(0, 2).data().toString(), u"1,250,000.5"_s);
     for (const QString &name : Invoice::HeaderNames())
         EXPECT_EQ(two->invoice.HeaderValue(name), one.invoice.HeaderValue(name)) << name.toStdString();
     for (const QString &name : {u"%takhfif"_s, u"&takhfif"_s, u"~takhfif"_s, u"^takhfif"_s, u"%pay"_s})
@@ -178,6 +181,7 @@ TEST_F(InvoiceDocumentTest, AFilteredTableSavesAllRowsOrOnlyTheShownOnes)
     one.grid(0).SetColumnFilter(1, {u"a"_s, u"c"_s});
     one.grid(0).SetColumnFilter(2, {u"300"_s, u"4,000"_s});
     ASSERT_EQ(one.grid(0).DataRowCount(), 2);
+    EXPECT_EQ(one.grid(0).FooterText(2), u"4,300"_s);
 
     const auto all = saveAndOpen(one, u"all"_s);
     EXPECT_EQ(all->grid(0).DataRows(), one.grid(0).DataRows());

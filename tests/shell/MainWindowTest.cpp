@@ -332,7 +332,7 @@ TEST_F(MainWindowTest, WebServicePanelStoreAndFailures)
     auto window = makeWindow();
     ASSERT_NE(webPanel, nullptr);
     EXPECT_FALSE(webPanel->isVisibleTo(window.get()));
-    webPanel->reportState(TQVApiStackItemStatus::asSending);
+    webPanel->reportState(TQVApiStackItemStatus::asDoing);
     EXPECT_FALSE(webPanel->isVisibleTo(window.get()));
     webPanel->reportState(TQVApiStackItemStatus::asErrorUnAuth);
     EXPECT_TRUE(webPanel->isVisibleTo(window.get()));
@@ -351,6 +351,26 @@ TEST_F(MainWindowTest, FolderViewTakesTheThemeColours)
     window->action(u"actDarkMode"_s)->trigger();
     EXPECT_EQ(folderView->colorSelected, QColor(0x55, 0x77, 0x55));
     EXPECT_EQ(folderView->colorBorderSelected, QColor(0x77, 0x99, 0x77));
+}
+
+TEST_F(MainWindowTest, FilesRibbonActionsAreRadioGroupsWithTheirTags)
+{
+    auto window = makeWindow();
+    EXPECT_TRUE(window->action(u"actExpExtAll"_s)->isChecked());
+    EXPECT_TRUE(window->action(u"actExpViewLarge"_s)->isChecked());
+    EXPECT_EQ(window->action(u"actExpViewLarge"_s)->Tag(), 3);
+    EXPECT_EQ(window->action(u"actExpExtCAD"_s)->Tag(), 6);
+    EXPECT_EQ(window->action(u"actExpViewExLarge"_s)->text(), ViewModeInfos(TQVXViewMode::mvmExtraLarge).Caption);
+    window->action(u"actExpViewGalery"_s)->trigger();
+    EXPECT_EQ(folderView->ViewMode(), TQVXViewMode::mvmGalery);
+    EXPECT_FALSE(window->action(u"actExpViewLarge"_s)->isChecked());
+    window->action(u"actExpExtDurvan"_s)->trigger();
+    EXPECT_EQ(folderView->FilterExt(), QStringList{u"qkf"_s});
+    EXPECT_FALSE(window->action(u"actExpExtAll"_s)->isChecked());
+    EXPECT_EQ(window->action(u"actEditDelete"_s)->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(window->action(u"actEditSelectAll"_s)->shortcut(), QKeySequence(QKeySequence::SelectAll));
+    // The customer's folder button stands on the tab.
+    EXPECT_NE(window->pages()->widget(TfrmDurvanMain::tsExplorer)->findChild<QWidget *>(u"btnExpValidDir"_s), nullptr);
 }
 
 TEST_F(MainWindowTest, DirectoryTreeLeadsTheFolderView)
@@ -419,29 +439,6 @@ TEST_F(MainWindowTest, DateBoxShowsTodayInTheChosenCalendar)
     EXPECT_EQ(date->text(), u"1402/05/12"_s);
     EXPECT_FALSE(document->changed);
 }
-
-class FakeOptions final : public IOptionsValues
-{
-public:
-    QStringList Units() const override { return units; }
-    void SetUnits(const QStringList &value) override { units = value; }
-    QStringList Titles() const override { return titles; }
-    void SetTitles(const QStringList &value) override { titles = value; }
-    bool SmsApiChecked() const override { return api; }
-    bool SmsRemoteChecked() const override { return !api; }
-    void SetSmsGatewayControlsEnabled(bool enabled) override { gatewayEnabled = enabled; }
-    QString DecimalPlaces() const override { return u"2"_s; }
-    QString PriceUnit() const override { return u"IRR"_s; }
-    QString RoundUnit() const override { return u"0"_s; }
-    QString DatabaseFolder() const override { return {}; }
-    Durvan::Result<void> LoadSheetOptions(const QString &) override { return {}; }
-    Durvan::Result<void> SaveSheetOptions() override { return {}; }
-
-    QStringList units;
-    QStringList titles;
-    bool api = true;
-    bool gatewayEnabled = false;
-};
 
 TEST_F(MainWindowTest, ApplySettingsFillsListsTitlesProfilesAndSmsMode)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
@@ -465,4 +467,28 @@ TEST_F(SheetWindow, SheetsReachTheInvoiceAndTheDeclaredControlsOnly)
     window.reset();
     EXPECT_EQ(names.Read(u"@Number"_s), u"42"_s);
     EXPECT_EQ(names.Read(u"@PrintRemark"_s, u"v"_s), u"v"_s);
+}
+
+TEST_F(SheetWindow, DeleteInTheGridReachesTheGridNotTheFiles)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QWidget *grid = window->gridTabs()->Gride(0);
+    grid->setFocus();
+    QApplication::processEvents();
+    // The edit commands stand aside over the grid, so its keys stay its own.
+    for (const QString &name : {u"actEditDelete"_s, u"actEditCopy"_s, u"actEditPaste"_s, u"actEditSelectAll"_s})
+        EXPECT_FALSE(window->action(name)->isEnabled()) << name.toStdString();
+    int deletes = 0;
+    QObject::connect(window->action(u"actEditDelete"_s), &QAction::triggered, [&deletes] { ++deletes; });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(deletes, 0);
+    // An edit field takes them again.
+    auto *number = window->findChild<TShellEdit *>(u"edtNumber"_s);
+    number->setText(u"42"_s);
+    number->setFocus();
+    number->selectAll();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->action(u"actEditDelete"_s)->isEnabled());
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <ostream>
-
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -10,21 +9,13 @@
 #include "books/IBooksServices.h"
 #include "cardpay/ICardPayEngine.h"
 #include "shell/FileDispatcher.h"
+#include "shell/FileTypeHandlers.h"
+#include "shell/OptionsValues.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/SheetLoading.h"
 #include "tax/ITaxServices.h"
-
-// Readable failure messages for the values the tests compare.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList &list, std::ostream *out)
-{
-    *out << '{' << list.join(u", ").toStdString() << '}';
-}
+#include "support/QtPrinters.h"
 
 // An empty settings folder for the next test.
 void FreshSettingsFolder();
@@ -65,6 +56,16 @@ public:
     void ReplaceWarehouseData(const QString &path) override;
 
     QStringList calls;
+};
+
+// A "pack" here is a text file "GID|version|name"; anything else is no sheet. A path listed in
+// `answers` reads as that sheet whatever the file holds, even when there is no file.
+class TextSheetPackReader final : public ISheetPackReader
+{
+public:
+    std::optional<TSheetPackInfo> ReadSheetPack(const QString &path) override;
+
+    QHash<QString, TSheetPackInfo> answers;
 };
 
 // Answers with `answer` (cancelled when empty) and notes the ids it was asked for.
@@ -225,4 +226,28 @@ public:
 
 private:
     QStringList *m_log;
+};
+
+// Options as a test sets them: the SMS choice, units and titles kept, the rest fixed.
+class FakeOptions final : public IOptionsValues
+{
+public:
+    QStringList Units() const override { return units; }
+    void SetUnits(const QStringList &value) override { units = value; }
+    QStringList Titles() const override { return titles; }
+    void SetTitles(const QStringList &value) override { titles = value; }
+    bool SmsApiChecked() const override { return api; }
+    bool SmsRemoteChecked() const override { return !api; }
+    void SetSmsGatewayControlsEnabled(bool enabled) override { gatewayEnabled = enabled; }
+    QString DecimalPlaces() const override { return QStringLiteral("2"); }
+    QString PriceUnit() const override { return QStringLiteral("IRR"); }
+    QString RoundUnit() const override { return QStringLiteral("0"); }
+    QString DatabaseFolder() const override { return {}; }
+    Durvan::Result<void> LoadSheetOptions(const QString &) override { return {}; }
+    Durvan::Result<void> SaveSheetOptions() override { return {}; }
+
+    QStringList units;
+    QStringList titles;
+    bool api = true;
+    bool gatewayEnabled = false;
 };

@@ -1,5 +1,8 @@
 #include "ShellWidgetFakes.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+
 using namespace Qt::Literals::StringLiterals;
 
 FakeFolderView::FakeFolderView(QStringList *log, QWidget *parent)
@@ -12,8 +15,31 @@ FakeFolderView::FakeFolderView(QStringList *log, QWidget *parent)
 void FakeFolderView::setFolder(const QString &folder)
 {
     m_folder = folder;
+    ++loads;
     if (m_onDirectoryChanged)
         m_onDirectoryChanged();
+}
+
+bool FakeFolderView::Selected(TQVXSelectedTile &tile) const
+{
+    if (!selected)
+        return false;
+    tile = *selected;
+    return true;
+}
+
+void FakeFolderView::LoadPreview(const QString &filePath, QSize box, ThumbnailHandler onReady)
+{
+    previewPath = filePath;
+    previewBox = box;
+    previewHandler = std::move(onReady);
+}
+
+void FakeFolderView::select(const TQVXSelectedTile &tile)
+{
+    selected = tile;
+    if (m_onSelectChanged)
+        m_onSelectChanged();
 }
 
 FakeWebServicePanel::FakeWebServicePanel(QStringList *log, QWidget *parent)
@@ -66,4 +92,21 @@ bool FakeQuickGoods::QSBankHasCode(const QString &code) const
             return true;
     }
     return false;
+}
+
+ProgramLook::ProgramLook() : m_previous(QApplication::font())
+{
+    static const bool registered = [] {
+        QFontDatabase::addApplicationFont(u":/fonts/VAZIR"_s);
+        QFontDatabase::addApplicationFont(u":/fonts/VAZIRBOLD"_s);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    QApplication::setFont(QFont(u"Vazir"_s, 10));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+}
+
+ProgramLook::~ProgramLook()
+{
+    QApplication::setFont(m_previous);
 }

@@ -32,20 +32,26 @@
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/MainSettings.h"
+#include "shell/CustomerFolder.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
+#include "shell/ServiceSmsActions.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/CardPayMenu.h"
 #include "shell/widgets/InvoiceHeaderBinder.h"
 #include "shell/widgets/InvoicePage.h"
+#include "shell/widgets/ExplorerPage.h"
+#include "shell/widgets/MainWindowTools.h"
+#include "shell/InvoiceSmsValues.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/TQVSplash.h"
+#include "shell/widgets/UnitAds.h"
 #include "shell/widgets/WindowNames.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -119,6 +125,8 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     createStores();
     logFailure("loading the main settings failed:", m_propertySettings.Load());
+    logFailure("loading the service settings failed:", m_psService.Load());
+    createSmsServices();
     // The program starts with the first seller profile.
     RefreshComList();
     m_cmbComSelect->setCurrentIndex(0);
@@ -188,7 +196,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
             logFailure("saving the main settings failed:", m_propertySettings.Save());
     });
     connect(action(u"actExpShowPreview"_s), &QAction::triggered, this, [this] {
-        // The explorer shows or hides its preview pane here once it exists.
+        // The files tab shows or hides its preview pane itself; the choice is kept.
         if (m_state.StartupDone)
             logFailure("saving the main settings failed:", m_propertySettings.Save());
     });
@@ -210,26 +218,27 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     connect(action(u"acExitPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ExitPreview);
     connect(action(u"acNew"_s), &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
     connect(action(u"actOpenInterface"_s), &QAction::triggered, this, &TfrmDurvanMain::actOpenInterfaceExecute);
+    connect(action(u"actSelPrintReport"_s), &QAction::triggered, this, &TfrmDurvanMain::actSelPrintReportExecute);
     connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this, [this] {
         setWindowState(windowState() ^ Qt::WindowMaximized);
     });
+    m_tools = new MainWindowTools(*this, m_state);
+    if (m_webPanel)
+        m_webPanel->setOnDomainChanged([this](const QString &domain) { m_tools->QVAds()->setDomain(domain); });
     UpdateApplicationTitle();
 }
 
 void TfrmDurvanMain::createFolderView()
 {
-    if (!m_services.CreateFolderView)
-        return;
-    QWidget *page = m_pgcAll->widget(tsExplorer);
-    m_folderView = m_services.CreateFolderView(page);
-    if (!m_folderView)
-        return;
-    delete page->layout()->replaceWidget(m_pnlFolderView, m_folderView->widget());
-    delete m_pnlFolderView;
-    m_pnlFolderView = nullptr;
-    // The folder chosen in the tree is the one the view shows.
-    connect(m_expDirectoryTree, &TDirectoryTree::folderChanged, this,
-            [this](const QString &folder) { m_folderView->setFolder(folder); });
+    if (m_services.CreateFolderView)
+        m_folderView = m_services.CreateFolderView(m_explorerPage);
+    m_explorerPage->setFolderView(m_folderView);
+    m_explorerPage->setCustomerFolder(std::make_unique<TCustomerFolder>(
+        [this] {
+            const TStoredControl *root = m_storedOptions ? m_storedOptions->control(u"edtCustsRootPath"_s) : nullptr;
+            return root ? root->Text : QString();
+        },
+        [this] { return m_invoice.HeaderValue(u"CustCode"_s); }, m_prompts));
 }
 
 void TfrmDurvanMain::bindInvoice()
@@ -276,6 +285,11 @@ void TfrmDurvanMain::applyCalculationOptions()
 {
     m_invoice.SetOptions(CalculationOptions::fromTexts(m_options->DecimalPlaces(), m_options->RoundUnit(),
                                                        action(u"actRoundSums"_s)->isChecked(), m_options->PriceUnit()));
+}
+
+NamedControls *TfrmDurvanMain::sheetControls() const
+{
+    return m_sheetControls.get();
 }
 
 TQVGrideTab *TfrmDurvanMain::gridTabs() const
@@ -657,6 +671,7 @@ void TfrmDurvanMain::ShowStartPage()
 {
     m_pgcAll->setCurrentIndex(tsDurvan);
     m_dtsMain->setCurrentIndex(tsDurvan);
+    emit StartPageShown();
 }
 
 bool TfrmDurvanMain::OpenDocument(const QString &path)
@@ -690,7 +705,7 @@ void TfrmDurvanMain::ShowIntro()
     action(u"actShowIntro"_s)->trigger();
 }
 
-void TfrmDurvanMain::ImportExcel()
+void TfrmDurvanMain::ImportExcel(const QStringList &switches)
 {
-    action(u"actImportExcel"_s)->trigger();
+    emit importExcelRequested(switches);
 }

@@ -26,9 +26,11 @@ class IShellPrompts;
 class PromptedCalculationMessages;
 class Invoice;
 class InvoicePage;
+class MainWindowTools;
 class QComboBox;
 class TAction;
 class TDirectoryTree;
+class TExplorerPage;
 class TFontNameBox;
 class TQVAlert;
 class TQVRibbon;
@@ -40,8 +42,11 @@ class TShellEdit;
 class TSolarMonthCalendar;
 class MainSettings;
 class DeclaredControls;
+class NamedControls;
 class CardPayMenu;
 class ICustomerWindow;
+class InvoiceSmsValues;
+class TServiceSmsActions;
 
 namespace Durvan
 {
@@ -95,6 +100,8 @@ public:
     MainSettings &settings() const { return *m_settings; }
     IOptionsValues &options() const { return *m_options; }
     Invoice &invoice() const { return m_invoice; }
+    // The window's controls sheets may reach by name (the seller's fields among them).
+    NamedControls *sheetControls() const;
     // The sheet in the window (the invoice's), and the one chosen for output.
     TQVDurvan &currentSheet() const;
     TQVDurvan &otherSheet() const { return *OtherDurvanInterface; }
@@ -125,6 +132,8 @@ public:
     void SetDefaultFGID(const QString &sheetId);
     // Another sheet for a new invoice, picked in the chooser.
     void actOpenInterfaceExecute();
+    // Another installed sheet, picked in the chooser, read into the other holder for output.
+    void actSelPrintReportExecute();
     // Recalculates the whole invoice shown.
     void CalcAll();
     // What the window adds when a document is read into its invoice: the sheet loaded by its id
@@ -154,7 +163,14 @@ public:
     void UpdateEnables() override;
     QString LastIntroViewedBuild() const override;
     void ShowIntro() override;
-    void ImportExcel() override;
+    void ImportExcel(const QStringList &switches) override;
+
+signals:
+    // A start-up import of spreadsheet rows, with its switches.
+    void importExcelRequested(const QStringList &switches);
+
+signals:
+    void StartPageShown();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -194,6 +210,8 @@ private:
     bool scrollFieldList(QWheelEvent &event);
     // Room the editing page has below its header for the grid and the fields.
     int summarySpareHeight() const;
+    // The SMS commands, the service panel's place and its status action.
+    void createSmsServices();
     // A settings file that cannot be read or written is logged; the window goes on without it.
     static void logFailure(const char *what, const Durvan::Result<void> &result);
 
@@ -214,6 +232,8 @@ private:
     int m_marginRight = 0; // the sheet's; no settings key keeps it
     IQVXFolderView *m_folderView = nullptr;
     IWebServicePanel *m_webPanel = nullptr;
+    std::unique_ptr<InvoiceSmsValues> m_smsValues;
+    std::unique_ptr<TServiceSmsActions> m_smsActions;
     IQuickGoods *m_quickGoods = nullptr;
     InvoicePage *m_page = nullptr;
     int m_fieldListWheel = 0; // wheel turn not yet a whole notch
@@ -223,7 +243,7 @@ private:
     TShellEdit *m_edtComCaption = nullptr;
     TShellEdit *m_edtCustCaption = nullptr;
     TDirectoryTree *m_expDirectoryTree = nullptr;
-    QWidget *m_pnlFolderView = nullptr;
+    TExplorerPage *m_explorerPage = nullptr;
     TFontNameBox *m_cmbFontName = nullptr;
 
     QHash<QString, TAction *> m_actions;
@@ -241,6 +261,8 @@ private:
     QPointer<QWidget> m_splash;
     // Slide-in notes of the window and the subsystems it hosts.
     TQVAlert *Alert = nullptr;
+    // The calculator, the advertisement strip, the wizard, the intro page and the about box.
+    MainWindowTools *m_tools = nullptr;
 
     PropertyStore m_propertySettings;
     PropertyStore m_propertyRecents;

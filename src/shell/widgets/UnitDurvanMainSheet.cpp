@@ -13,6 +13,7 @@
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
+#include "sheet/InvoiceLoading.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
@@ -263,6 +264,22 @@ InvoiceDocumentScreen::Hooks TfrmDurvanMain::DocumentScreenHooks()
     hooks.clearSheet = [this] { ClearInterface(); };
     hooks.afterOpen = [this] { UpdateEnables(); };
     return hooks;
+}
+
+void TfrmDurvanMain::actSelPrintReportExecute()
+{
+    QString file;
+    if (!m_services.SheetChooser || !m_services.SheetChooser->ChooseSheet(QString(), file))
+        return;
+    auto other = std::make_unique<TQVDurvan>(m_invoice.Environment());
+    const TSheetReadOutcome read = Durvan::ReadSheetPack(*other, file);
+    if (read != TSheetReadOutcome::Read)
+    {
+        m_prompts.ShowMessage(read == TSheetReadOutcome::TooNew ? Durvan::ShellTexts::SheetNeedsNewerProgram()
+                                                                         : Durvan::ShellTexts::SheetUnreadable());
+        return;
+    }
+    OtherDurvanInterface = std::move(other);
 }
 
 void TfrmDurvanMain::CalcAll()

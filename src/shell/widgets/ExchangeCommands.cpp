@@ -1,0 +1,71 @@
+#include "shell/widgets/ExchangeCommands.h"
+
+#include "foundation/Logging.h"
+#include "sheet/NameResolver.h"
+#include "shell/InvoiceExchangeAccess.h"
+#include "shell/ShellPrompts.h"
+#include "shell/ShellDocument.h"
+#include "shell/UnitBackup.h"
+#include "shell/UnitExport.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmBackup.h"
+#include "shell/widgets/UnitfrmCustExportSCV.h"
+#include "shell/widgets/UnitfrmImportExcel.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+Durvan::InvoiceExchangeAccess::Hooks windowHooks(TfrmDurvanMain &window)
+{
+    Durvan::InvoiceExchangeAccess::Hooks hooks;
+    hooks.sellerName = [&window] {
+        QString name;
+        if (NamedControls *controls = window.sheetControls())
+            controls->GetSetControlText(u"mmoComName"_s, true, name, QString());
+        return name;
+    };
+    hooks.newNumberOnExport = [&window] {
+        const TAction *action = window.action(u"actNewNumberExport"_s);
+        return action && action->isChecked();
+    };
+    // The document commands that number invoices are not in the window yet.
+    hooks.newNumber = [] { qCInfo(lcShell) << "a new invoice number was asked for after an import"; };
+    return hooks;
+}
+
+struct Wiring
+{
+    explicit Wiring(TfrmDurvanMain &window) : invoice(window.invoice(), windowHooks(window)) {}
+    Durvan::InvoiceExchangeAccess invoice;
+};
+} // namespace
+
+std::shared_ptr<void> WireExchangeCommands(TfrmDurvanMain &window, IShellPrompts &prompts, ExchangeServices services)
+{
+    auto wiring = std::make_shared<Wiring>(window);
+    Wiring *shared = wiring.get();
+    QObject::connect(window.action(u"actBackupMenu"_s), &QAction::triggered, &window, [&window, &prompts, services] {
+        // The open invoice may be saved first, or the backup is not made.
+        if (!window.document().CloseQuery())
+            return;
+        BackupWizardServices wizard;
+        wizard.secrets = services.secrets;
+        wizard.closeDatabases = services.closeDatabases;
+        wizard.endProgram = [](int code) { Durvan::EndProgramNow(code); };
+        TfrmBackup backup(wizard, prompts, &window);
+        backup.exec();
+    });
+    QObject::connect(window.action(u"actImportExcel"_s), &QAction::triggered, &window,
+                     [&window, &prompts, shared] { Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window); });
+    QObject::connect(&window, &TfrmDurvanMain::importExcelRequested, &window,
+                     [&window, &prompts, shared](const QStringList &switches) {
+                         Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window, switches);
+                     });
+    QObject::connect(window.action(u"actXLS"_s), &QAction::triggered, &window, [&window, &prompts, shared, services] {
+        TExportDialogs ui(prompts, &window);
+        Durvan::ExportInvoice(shared->invoice, services.csvConfig ? services.csvConfig() : TCSVConfig(), ui);
+    });
+    return wiring;
+}
