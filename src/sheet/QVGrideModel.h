@@ -212,6 +212,11 @@ signals:
     void FilterChanged();
 
 private:
+    // "<name>": a caption or list the resolver answers.
+    static bool isBracketedName(const QString &text)
+    {
+        return text.size() >= 3 && text.startsWith(u'<') && text.endsWith(u'>');
+    }
     bool isData(int row) const { return row >= 1 && row <= DataRowCount(); }
     int footerRows() const { return m_footerVisible ? 1 : 0; }
     // The index in m_cells of a row in grid addresses; no filter leaves it as it is.
