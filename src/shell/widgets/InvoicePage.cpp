@@ -6,11 +6,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "foundation/ColorUtils.h"
 #include "foundation/QVTheme.h"
@@ -181,6 +183,7 @@ void InvoicePage::buildBody(bool withFieldList)
         m_ecControls = new TQVECList(m_invoice.Fields(), m_pnlSummary);
         m_ecControls->setObjectName(u"ECControls"_s);
         summary->addWidget(m_ecControls, 1);
+        m_ecControls->viewport()->installEventFilter(this);
     }
     m_pnlSumAll = new QFrame(m_pnlSummary);
     m_pnlSumAll->setObjectName(u"pnlSumAll"_s);
@@ -325,5 +328,42 @@ bool InvoicePage::ApplyTheme(TQVTheme theme)
     if (m_ecControls)
         m_ecControls->ApplyTheme(theme);
     showTotals();
+    return true;
+}
+
+void InvoicePage::ShowToday(bool gregorian)
+{
+    m_txtDate->setDateKind(gregorian ? TDateKind::dkGregorian : TDateKind::dkSolar);
+    m_txtDate->setText(m_txtDate->Today());
+}
+
+void InvoicePage::ShowDateKind(bool gregorian)
+{
+    // The invoice keeps its date; only the calendar it is written in changes.
+    const TDateKind kind = gregorian ? TDateKind::dkGregorian : TDateKind::dkSolar;
+    if (m_txtDate->DateKind() == kind)
+        return;
+    const QString converted = m_txtDate->text().trimmed().isEmpty() ? QString() : m_txtDate->ConvertDate();
+    m_txtDate->setDateKind(kind);
+    m_txtDate->setText(converted);
+}
+
+bool InvoicePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_ecControls && watched == m_ecControls->viewport() && event->type() == QEvent::Wheel)
+        return scrollFieldList(*static_cast<QWheelEvent *>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+bool InvoicePage::scrollFieldList(QWheelEvent &event)
+{
+    // The field list moves two steps a notch: the scroll area's own three lines overshoot
+    // a list of short fields. Touch pads send parts of a notch, which add up.
+    m_fieldListWheel += event.angleDelta().y();
+    const int notches = m_fieldListWheel / QWheelEvent::DefaultDeltasPerStep;
+    m_fieldListWheel -= notches * QWheelEvent::DefaultDeltasPerStep;
+    QScrollBar *bar = m_ecControls->verticalScrollBar();
+    bar->setValue(bar->value() - notches * 2 * bar->singleStep());
+    event.accept();
     return true;
 }

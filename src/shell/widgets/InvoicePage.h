@@ -15,6 +15,7 @@ class TQVGrideTab;
 class TShellEdit;
 class TShellLabel;
 class TSolarDatePicker;
+class QWheelEvent;
 
 // The editing page of the main window: the invoice's header (title, number, date), its tables,
 // the note, the end-calculation fields and the total with its words. It shows the Invoice it is
@@ -56,12 +57,20 @@ public:
     QComboBox *searchColumnBox() const { return m_cmbSearchColumn; }
     // The date box and its label.
     void SetDateShown(bool shown);
+    // Today's date in the date box, in the calendar chosen.
+    void ShowToday(bool gregorian);
+    // The date box keeps its date, written in the calendar chosen.
+    void ShowDateKind(bool gregorian);
     // The titles offered in the title box; the title shown stays.
     void SetTitles(const QStringList &titles);
     bool ApplyTheme(TQVTheme theme) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildHeader();
+    bool scrollFieldList(QWheelEvent &event);
     void buildBody(bool withFieldList);
     void bindHeader();
     void showTotals();
@@ -92,4 +101,5 @@ private:
     QLabel *m_lblSumAll = nullptr;
     QLabel *m_lblSumAllStr = nullptr;
     TQVTheme m_theme = TQVTheme::mtWhite;
+    int m_fieldListWheel = 0; // wheel turn not yet a whole notch
 };

@@ -5,16 +5,11 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QWheelEvent>
 
 #include "books/IBooksServices.h"
 #include "tax/ITaxServices.h"
@@ -24,7 +19,6 @@
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVAlert.h"
-#include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
@@ -153,7 +147,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     logFailure("loading the recent files failed:", m_propertyRecents.Load());
     UpdateStatusClock();
-    showTodayInDateBox();
+    m_page->ShowToday(action(u"actMiladiDate"_s)->isChecked());
 
     m_document->New();
     AddtoRecent(QString());
@@ -260,24 +254,9 @@ void TfrmDurvanMain::bindInvoice()
     binder->bind(m_edtComCaption, u"ComCaption"_s);
     binder->bind(m_edtCustCaption, u"CustCaption"_s);
     binder->bind(action(u"actMiladiDate"_s), u"MiladiDate"_s);
-    if (TQVECList *fields = fieldList())
-        fields->viewport()->installEventFilter(this);
-    declareSheetControls();
-}
-
-void TfrmDurvanMain::declareSheetControls()
-{
     // Only the listed controls, bound here once: a sheet reaches nothing else of the window.
-    m_sheetControls = std::make_unique<DeclaredControls>();
-    for (const Durvan::SheetControlName &entry : Durvan::SheetControlNames())
-    {
-        if (TAction *act = action(entry.name))
-            m_sheetControls->bind(entry.name, act);
-    }
-    for (const QString &named : {u"Number"_s, u"edtNumber"_s})
-        m_sheetControls->bindLabel(named, m_page->numberLabel());
-    for (const QString &named : {u"Date"_s, u"txtDate"_s})
-        m_sheetControls->bindLabel(named, m_page->dateLabel());
+    m_sheetControls = DeclaredControls::OfWindow([this](const QString &name) -> QObject * { return action(name); },
+                                                 m_page->numberLabel(), m_page->dateLabel());
     m_invoice.SetWindowControls(m_sheetControls.get());
 }
 
@@ -384,26 +363,6 @@ void TfrmDurvanMain::showEvent(QShowEvent *event)
         FormShow();
 }
 
-bool TfrmDurvanMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (fieldList() && watched == fieldList()->viewport() && event->type() == QEvent::Wheel)
-        return scrollFieldList(*static_cast<QWheelEvent *>(event));
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool TfrmDurvanMain::scrollFieldList(QWheelEvent &event)
-{
-    // The field list moves two steps a notch: the scroll area's own three lines overshoot
-    // a list of short fields. Touch pads send parts of a notch, which add up.
-    m_fieldListWheel += event.angleDelta().y();
-    const int notches = m_fieldListWheel / QWheelEvent::DefaultDeltasPerStep;
-    m_fieldListWheel -= notches * QWheelEvent::DefaultDeltasPerStep;
-    QScrollBar *bar = fieldList()->verticalScrollBar();
-    bar->setValue(bar->value() - notches * 2 * bar->singleStep());
-    event.accept();
-    return true;
-}
-
 void TfrmDurvanMain::FormShow()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -416,25 +375,6 @@ void TfrmDurvanMain::FormShow()
         m_splash->close();
     FStarting = false;
     m_tmrSelectDomain->start();
-}
-
-void TfrmDurvanMain::showTodayInDateBox()
-{
-    TSolarDatePicker *date = m_page->dateBox();
-    date->setDateKind(action(u"actMiladiDate"_s)->isChecked() ? TDateKind::dkGregorian : TDateKind::dkSolar);
-    date->setText(date->Today());
-}
-
-void TfrmDurvanMain::showDateKindInDateBox()
-{
-    // The invoice keeps its date; only the calendar it is written in changes.
-    TSolarDatePicker *date = m_page->dateBox();
-    const TDateKind kind = action(u"actMiladiDate"_s)->isChecked() ? TDateKind::dkGregorian : TDateKind::dkSolar;
-    if (date->DateKind() == kind)
-        return;
-    const QString converted = date->text().trimmed().isEmpty() ? QString() : date->ConvertDate();
-    date->setDateKind(kind);
-    date->setText(converted);
 }
 
 void TfrmDurvanMain::restoreQuickAccess()
@@ -463,7 +403,7 @@ TAction *TfrmDurvanMain::action(const QString &name) const
 void TfrmDurvanMain::ApplySettings()
 {
     m_page->SetDateShown(m_invoice.Sheet().ConfigDataSettings.SH_Date);
-    showDateKindInDateBox();
+    m_page->ShowDateKind(action(u"actMiladiDate"_s)->isChecked());
     if (fieldList())
         fieldList()->setShowBottomBorder(action(u"actShowECBBorder"_s)->isChecked());
     Alert->setMute(action(u"actMute"_s)->isChecked());
@@ -547,32 +487,6 @@ void TfrmDurvanMain::SetLoadedSheet(bool loaded, const QString &sheetName)
     UpdateEnables();
 }
 
-QStringList TfrmDurvanMain::recentFiles() const
-{
-    return m_settings->Recents;
-}
-
-void TfrmDurvanMain::AddtoRecent(const QString &path)
-{
-    Durvan::AddToRecentList(m_settings->Recents, path);
-    rebuildRecentMenu();
-    if (!path.trimmed().isEmpty())
-        logFailure("saving the recent files failed:", m_propertyRecents.Save());
-}
-
-void TfrmDurvanMain::rebuildRecentMenu()
-{
-    m_recentMenu->clear();
-    const QStringList &items = m_settings->Recents;
-    for (qsizetype i = items.size() - 1; i >= 0; --i)
-    {
-        const QString path = items.at(i);
-        QAction *entry = m_recentMenu->addAction(Durvan::RecentItemText(path));
-        connect(entry, &QAction::triggered, this, [this, path] { OpenDocument(path); });
-    }
-    m_recentMenu->setEnabled(!items.isEmpty());
-}
-
 void TfrmDurvanMain::ShowPreview()
 {
     if (!m_sheetLoaded)
@@ -653,59 +567,4 @@ void TfrmDurvanMain::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
-}
-
-// The first view. Documents and templates answer these once they are wired in.
-void TfrmDurvanMain::ExecuteNew()
-{
-    m_document->New();
-    UpdateApplicationTitle();
-}
-
-QString TfrmDurvanMain::DefaultSheetId() const
-{
-    return m_settings->DefaultFGID;
-}
-
-void TfrmDurvanMain::ShowStartPage()
-{
-    m_pgcAll->setCurrentIndex(tsDurvan);
-    m_dtsMain->setCurrentIndex(tsDurvan);
-    emit StartPageShown();
-}
-
-bool TfrmDurvanMain::OpenDocument(const QString &path)
-{
-    qCInfo(lcShell) << "documents cannot be opened yet:" << path;
-    return false;
-}
-
-bool TfrmDurvanMain::OpenTemplate(const QString &path)
-{
-    qCInfo(lcShell) << "templates cannot be opened yet:" << path;
-    return false;
-}
-
-bool TfrmDurvanMain::AddOpenedAsTemplate(const QString &)
-{
-    return false;
-}
-
-void TfrmDurvanMain::MakeLastTemplateDefault()
-{
-}
-
-QString TfrmDurvanMain::LastIntroViewedBuild() const
-{
-    return m_settings->LastIntroViewedBuild;
-}
-
-void TfrmDurvanMain::ShowIntro()
-{
-    action(u"actShowIntro"_s)->trigger();
-}
-
-void TfrmDurvanMain::ImportExcel(const QStringList &switches)
-{
-    emit importExcelRequested(switches);
 }

@@ -21,7 +21,6 @@ class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QTimer;
-class QWheelEvent;
 class IShellPrompts;
 class PromptedCalculationMessages;
 class Invoice;
@@ -175,7 +174,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate(bool showSplash);
@@ -188,7 +186,6 @@ private:
     QWidget *placeholderPage(const QString &name, const QString &what);
     void createFolderView();
     void bindInvoice();
-    void declareSheetControls();
     // Parts of loading a sheet: the sheet's margins, what its printout asks of the controls, the
     // card readers, and a new document's default template.
     void applySheetMargins(const TConfigDataSettings &settings);
@@ -201,13 +198,10 @@ private:
     void createQuickGoods();
     void createStores();
     void restoreQuickAccess();
-    void showTodayInDateBox();
-    void showDateKindInDateBox();
     void applyDarkMode();
     void onPageTabChanged(int index);
     void rebuildRecentMenu();
     void showSplash();
-    bool scrollFieldList(QWheelEvent &event);
     // Room the editing page has below its header for the grid and the fields.
     int summarySpareHeight() const;
     // The SMS commands, the service panel's place and its status action.
@@ -236,7 +230,6 @@ private:
     std::unique_ptr<TServiceSmsActions> m_smsActions;
     IQuickGoods *m_quickGoods = nullptr;
     InvoicePage *m_page = nullptr;
-    int m_fieldListWheel = 0; // wheel turn not yet a whole notch
     TSolarMonthCalendar *m_clMain = nullptr;
     QComboBox *m_cmbComSelect = nullptr;
     QList<TShellEdit *> m_edtCom; // the seven profile names

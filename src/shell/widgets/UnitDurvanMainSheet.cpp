@@ -120,7 +120,7 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     m_cmbFontName->setCurrentIndex(font >= 0 ? font : 0);
 
     applyDefaultTemplate();
-    showTodayInDateBox();
+    m_page->ShowToday(action(u"actMiladiDate"_s)->isChecked());
     UpdateEnables();
     CalcAll();
     batch.reset();

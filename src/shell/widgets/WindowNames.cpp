@@ -38,6 +38,22 @@ QString readText(QObject *control)
 }
 } // namespace
 
+std::unique_ptr<DeclaredControls> DeclaredControls::OfWindow(const std::function<QObject *(const QString &)> &action,
+                                                             QLabel *numberLabel, QLabel *dateLabel)
+{
+    auto controls = std::make_unique<DeclaredControls>();
+    for (const Durvan::SheetControlName &entry : Durvan::SheetControlNames())
+    {
+        if (QObject *act = action(entry.name))
+            controls->bind(entry.name, act);
+    }
+    for (const QString &named : {u"Number"_s, u"edtNumber"_s})
+        controls->bindLabel(named, numberLabel);
+    for (const QString &named : {u"Date"_s, u"txtDate"_s})
+        controls->bindLabel(named, dateLabel);
+    return controls;
+}
+
 bool DeclaredControls::bind(const QString &name, QObject *control)
 {
     const Durvan::SheetControlName *listed = Durvan::FindSheetControlName(name);

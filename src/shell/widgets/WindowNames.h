@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QHash>
 #include <QPointer>
 
@@ -17,6 +20,11 @@ class QWidget;
 class DeclaredControls final : public NamedControls
 {
 public:
+    // Every listed control the window has: the actions found by name, and the header's number
+    // and date labels, which also name the invoice's number and date.
+    static std::unique_ptr<DeclaredControls> OfWindow(const std::function<QObject *(const QString &)> &action,
+                                                      QLabel *numberLabel, QLabel *dateLabel);
+
     // False, and nothing is bound, for a name the list does not hold.
     bool bind(const QString &name, QObject *control);
     // The label that names a control or an invoice value ("Number" and "edtNumber" for lblNumber);
