@@ -102,8 +102,31 @@ bool parsePlainDecimal(const QString &clean, double &out)
 }
 } // namespace
 
-bool IsNumberText(const QString &text)
+QChar LatinNumberChar(QChar c)
 {
+    const char16_t u = c.unicode();
+    if (u >= 0x06F0 && u <= 0x06F9)
+        return QChar(u'0' + (u - 0x06F0));
+    if (u >= 0x0660 && u <= 0x0669)
+        return QChar(u'0' + (u - 0x0660));
+    if (u == 0x066C) // Arabic thousands separator
+        return QChar(u',');
+    if (u == 0x066B) // Arabic decimal separator
+        return QChar(u'.');
+    return c;
+}
+
+QString LatinNumberText(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result)
+        c = LatinNumberChar(c);
+    return result;
+}
+
+bool IsNumberText(const QString &rawText)
+{
+    const QString text = LatinNumberText(rawText);
     for (const QChar c : text)
     {
         if (!(c == u'-' || c == u'.' || c == u',' || isAsciiDigit(c)))
@@ -112,8 +135,9 @@ bool IsNumberText(const QString &text)
     return true;
 }
 
-bool IsDigitsOnly(const QString &text)
+bool IsDigitsOnly(const QString &rawText)
 {
+    const QString text = LatinNumberText(rawText);
     for (const QChar c : text)
     {
         if (!isAsciiDigit(c))
@@ -122,8 +146,9 @@ bool IsDigitsOnly(const QString &text)
     return true;
 }
 
-QString CleanNumberText(const QString &text, bool allowSignAndPoint, bool allowPercent)
+QString CleanNumberText(const QString &rawText, bool allowSignAndPoint, bool allowPercent)
 {
+    const QString text = LatinNumberText(rawText);
     QString result;
     bool seenPoint = false;
     for (qsizetype i = 0; i < text.size(); ++i)
@@ -146,6 +171,8 @@ QString CleanNumberText(const QString &text, bool allowSignAndPoint, bool allowP
 
 void FilterNumberKey(QChar &key)
 {
+    // A Persian digit or point typed into a number field is taken as its Latin form.
+    key = LatinNumberChar(key);
     const char16_t code = key.unicode();
     const bool allowed = code == 8 || (code >= 37 && code <= 40) || code == u'-' || code == u'.'
         || isAsciiDigit(key);
@@ -155,7 +182,7 @@ void FilterNumberKey(QChar &key)
 
 bool IsValidNumber(const QString &rawText)
 {
-    const QString text = TrimText(rawText);
+    const QString text = TrimText(LatinNumberText(rawText));
     if (text.isEmpty())
         return false;
     for (qsizetype i = 0; i < text.size(); ++i)
@@ -267,14 +294,15 @@ QString FloatToMoneyText(double value)
 double StrToFloatLoose(const QString &text, double defaultValue)
 {
     double value = 0;
-    return parsePlainDecimal(looseNumberCharacters(text), value) ? value : defaultValue;
+    return parsePlainDecimal(looseNumberCharacters(LatinNumberText(text)), value) ? value : defaultValue;
 }
 
 qint64 DigitsToInt64(const QString &text, qint64 defaultValue)
 {
     QString digits;
-    for (const QChar c : text)
+    for (const QChar typed : text)
     {
+        const QChar c = LatinNumberChar(typed);
         if (isAsciiDigit(c))
             digits += c;
     }
@@ -296,8 +324,9 @@ qint32 StrToIntLoose(const QString &text, qint32 defaultValue)
     return static_cast<qint32>(rounded);
 }
 
-QString AutoFormatNumberText(const QString &text)
+QString AutoFormatNumberText(const QString &rawText)
 {
+    const QString text = LatinNumberText(rawText);
     if (!IsValidNumber(text))
         return text;
     QString result = FormatNumberMask(MoneyDecimals, StrToFloatLoose(text, 0));

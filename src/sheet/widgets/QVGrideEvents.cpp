@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,6 +38,14 @@ using namespace QVGrideParts;
 bool TQVGride::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::FocusOut && qobject_cast<QComboBox *>(watched))
+    {
+        // A list cell loses the window's focus to its own drop-down while the user picks from
+        // it; the editor must stay open, or the pick would land in no cell.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return true;
+    }
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
     {
         // Keys an editor leaves come on to the view; the hooks saw them at the editor.
@@ -264,9 +273,14 @@ void TQVGride::watchEditor(QWidget *editor)
 {
     // The widget that takes the keys: an editable list's text box, else the editor itself.
     QWidget *target = editor;
-    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->lineEdit())
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+    {
+        // Its own focus too: the list's drop-down takes the window's activation away.
+        combo->installEventFilter(this);
         target = combo->lineEdit();
-    target->installEventFilter(this);
+    }
+    if (target)
+        target->installEventFilter(this);
 }
 
 void TQVGride::editorTextEdited(QLineEdit *editor, int col, int row)
