@@ -100,6 +100,32 @@ bool parsePlainDecimal(const QString &clean, double &out)
         out = latin.startsWith('-') ? -HUGE_VAL : HUGE_VAL;
     return true;
 }
+// "-1.5E20", "2E-7": the whole text one number in exponent form, nothing else around it.
+bool readExponentForm(const QString &text, double &out)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype e = trimmed.indexOf(u'E', 0, Qt::CaseInsensitive);
+    if (e <= 0 || trimmed.size() > 40)
+        return false;
+    for (const QChar c : trimmed)
+    {
+        if (!(isAsciiDigit(c) || c == u'-' || c == u'+' || c == u'.' || c == u'e' || c == u'E'))
+            return false;
+    }
+    const QByteArray latin = trimmed.toLatin1();
+    const char *begin = latin.constData();
+    const char *end = begin + latin.size();
+    if (*begin == '+')
+        return false;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::scientific);
+    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
+        return false;
+    if (error == std::errc::result_out_of_range)
+        value = trimmed.contains(QStringView(u"E-"), Qt::CaseInsensitive) ? 0.0 : (*begin == '-' ? -HUGE_VAL : HUGE_VAL);
+    out = value;
+    return true;
+}
 } // namespace
 
 QChar LatinNumberChar(QChar c)
@@ -294,7 +320,12 @@ QString FloatToMoneyText(double value)
 double StrToFloatLoose(const QString &text, double defaultValue)
 {
     double value = 0;
-    return parsePlainDecimal(looseNumberCharacters(LatinNumberText(text)), value) ? value : defaultValue;
+    const QString latin = LatinNumberText(text);
+    // The exponent form FloatToGeneralText writes for very large and very small values is read
+    // whole: walked like other text, "1.5E20" would come back as 1.52.
+    if (readExponentForm(latin, value))
+        return value;
+    return parsePlainDecimal(looseNumberCharacters(latin), value) ? value : defaultValue;
 }
 
 qint64 DigitsToInt64(const QString &text, qint64 defaultValue)
