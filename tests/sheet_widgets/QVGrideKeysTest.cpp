@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QPointer>
 #include <QTest>
 
 #include "foundation/CurrencyFunctions.h"
@@ -219,5 +221,16 @@ TEST_F(GrideKeysTest, NumberColumnsRefuseLetters)
     type(u"1a2ب3"_s);
     press(Qt::Key_Tab);
     EXPECT_EQ(cell(Price, 1), u"123"_s);
+}
+
+TEST_F(GrideKeysTest, EscapeClosesTheHeaderFilterList)
+{
+    grid.Model()->SetDataRows({{u"قلم"_s}, {u"کاغذ"_s}});
+    grid.ShowFilterList(Goods);
+    QPointer<QListWidget> list = grid.FilterList();
+    ASSERT_TRUE(list && list->isVisible());
+    QTest::keyClick(list, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!list || !list->isVisible());
 }
 } // namespace

@@ -38,6 +38,18 @@ using namespace QVGrideParts;
 bool TQVGride::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (m_filterList && watched == m_filterList)
+    {
+        const bool escape = type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        // Under a window manager the list may lose the window's activation to a click
+        // elsewhere without being told it was clicked outside.
+        if (escape || type == QEvent::WindowDeactivate)
+        {
+            m_filterList->close();
+            return escape;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (type == QEvent::FocusOut && qobject_cast<QComboBox *>(watched))
     {
         // A list cell loses the window's focus to its own drop-down while the user picks from
