@@ -217,6 +217,13 @@ QString TQVGrideModel::DisplayText(int col, int row) const
             return Durvan::SheetTexts::AmountOutOfRange;
         return AutoFormatNumberText(text);
     }
+    // Typed with Persian or Arabic digits: shown as a computed number is.
+    if (IsFloatOnlyColumn(col))
+    {
+        const QString latin = LatinNumberText(text);
+        if (latin != text && IsValidNumber(latin))
+            return AutoFormatNumberText(latin);
+    }
     return text;
 }
 

@@ -20,7 +20,7 @@ TEST(GrideNumberDisplay, OnlyFloatColumnsShowNumbersWithSeparators)
                                      {u"۱۲۳۴"_s, QString()},
                                      {u"12abc"_s, QString()}};
     grid.SetDataRows(rows);
-    const QStringList shown = {u"1,000,000.5"_s, u"-1,234"_s, Durvan::SheetTexts::AmountOutOfRange, u"1,234"_s, u"۱۲۳۴"_s, u"12abc"_s};
+    const QStringList shown = {u"1,000,000.5"_s, u"-1,234"_s, Durvan::SheetTexts::AmountOutOfRange, u"1,234"_s, u"1,234"_s, u"12abc"_s};
     for (int r = 0; r < rows.size(); ++r)
     {
         SCOPED_TRACE(rows.at(r).at(0).toStdString());
