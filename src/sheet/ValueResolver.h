@@ -19,6 +19,8 @@ public:
 
     QString Read(const QString &name, const QString &value = QString(), int flag = 0);
     void Write(const QString &name, const QString &value);
+    // Whether the last write reached a target; a resolver that refuses names says when it did.
+    virtual bool LastWriteTaken() const { return true; }
 };
 
 // A resolver over a plain table of names, for tests and the command line. It answers like the
