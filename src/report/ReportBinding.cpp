@@ -15,8 +15,8 @@ constexpr int MAX_TABLES = 100;
 } // namespace
 
 ReportBinding::ReportBinding(ValueResolver &resolver, NameResolverHost *names, const TemplateHost &templateHost,
-                             const ReportValueHost &valueHost, Writer writer)
-    : m_resolver(resolver), m_names(names), m_writer(std::move(writer)), m_templates(resolver, names, templateHost),
+                             const ReportValueHost &valueHost)
+    : m_resolver(resolver), m_names(names), m_templates(resolver, names, templateHost),
       m_values(resolver, m_templates, valueHost), m_functions(*this)
 {
 }
@@ -50,10 +50,8 @@ QString ReportBinding::ReadValue(const QString &name)
 
 bool ReportBinding::WriteValue(const QString &name, const QString &value)
 {
-    if (m_writer)
-        return m_writer(name, value);
     m_resolver.Write(name, value);
-    return true;
+    return m_resolver.LastWriteTaken();
 }
 
 TQVGrideModel *ReportBinding::Grid(int index)

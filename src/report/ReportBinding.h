@@ -19,11 +19,8 @@ class ReportEngine;
 class ReportBinding final : public ReportFunctionHost
 {
 public:
-    // Writes a value by name; false when no target took it.
-    using Writer = std::function<bool(const QString &name, const QString &value)>;
-
     ReportBinding(ValueResolver &resolver, NameResolverHost *names, const TemplateHost &templateHost,
-                  const ReportValueHost &valueHost, Writer writer = {});
+                  const ReportValueHost &valueHost);
     ReportBinding(const ReportBinding &) = delete;
     ReportBinding &operator=(const ReportBinding &) = delete;
 
@@ -46,7 +43,6 @@ public:
 private:
     ValueResolver &m_resolver;
     NameResolverHost *m_names;
-    Writer m_writer;
     TemplateVariables m_templates;
     ReportValues m_values;
     QVfrxFunctions m_functions;
