@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ReportTestSupport.h"
+#include "support/TemplateNames.h"
 #include "report/ReportBinding.h"
 #include "report/ReportEngine.h"
 #include "sheet/ValueResolver.h"
@@ -25,24 +26,6 @@ public:
     QString sumAllColor;
 };
 
-// Named values, letter case ignored; any other name through the template variables, back as
-// written when unknown.
-class Names : public ValueResolver
-{
-public:
-    void GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result, int) override
-    {
-        Result = Value;
-        if (!Get)
-            return;
-        const auto found = values.find(Name.trimmed().toLower());
-        Result = found != values.end() ? found->second : templates->ResolveTemplateVariable(Name.trimmed());
-    }
-
-    std::map<QString, QString> values;
-    TemplateVariables *templates = nullptr;
-};
-
 class ReportValuesTest : public ReportTest::EngineTest
 {
 protected:
@@ -60,7 +43,7 @@ protected:
 
     TemplateHost window;
     Switches switches;
-    Names names;
+    TemplateNames names;
     ReportBinding binding{names, nullptr, window, switches};
 };
 } // namespace

@@ -10,6 +10,7 @@
 #include "sheet/QVGrideModel.h"
 #include "sheet/TemplateTexts.h"
 #include "sheet/TemplateVariables.h"
+#include "support/TemplateNames.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::TemplateTexts;
@@ -57,24 +58,6 @@ public:
     EndCalcFieldList fields;
 };
 
-// Named values as a window shows them; any other name goes back through the template
-// variables and comes back as written, as the program's resolver does.
-class Names : public ValueResolver
-{
-public:
-    void GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result, int) override
-    {
-        Result = Value;
-        if (!Get)
-            return;
-        const auto found = values.find(Name);
-        Result = found != values.end() ? found->second : templates->ResolveTemplateVariable(Name);
-    }
-
-    std::map<QString, QString> values;
-    TemplateVariables *templates = nullptr;
-};
-
 class TemplateVariablesTest : public ::testing::Test
 {
 protected:
@@ -84,11 +67,11 @@ protected:
         addGrid({u"radif"_s, u"Item"_s, u"Price"_s}, {{u"x"_s, u"7"_s}});
         grids.fields.AddItem(u"sum"_s, u"Sum"_s, u"1234567"_s, u"n"_s, QString(), 130, 0);
         names.templates = &templates;
-        names.values = {{u"@txtDate"_s, u"1403/09/23"_s},
-                        {u"@edtNumber"_s, u"1403-27"_s},
-                        {u"@mmoNote"_s, u"note"_s},
-                        {u"@lblSumAll"_s, u"150"_s},
-                        {u"@lblSumAllStr"_s, u"one fifty"_s}};
+        names.values = {{u"@txtdate"_s, u"1403/09/23"_s},
+                        {u"@edtnumber"_s, u"1403-27"_s},
+                        {u"@mmonote"_s, u"note"_s},
+                        {u"@lblsumall"_s, u"150"_s},
+                        {u"@lblsumallstr"_s, u"one fifty"_s}};
     }
 
     void addGrid(const QStringList &captions, const QList<QStringList> &rows)
@@ -108,7 +91,7 @@ protected:
 
     FixedWindow window;
     Grids grids;
-    Names names;
+    TemplateNames names;
     TemplateVariables templates{names, &grids, window};
 };
 } // namespace
