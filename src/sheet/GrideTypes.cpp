@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include "sheet/TemplateVariables.h"
 #include "sheet/ValueResolver.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -62,20 +63,7 @@ QString resolveVariable(const QString &text)
 
 QString TQVGrideCol::GetResolvedDefValue() const
 {
-    const QString t = DefValue.trimmed();
-    if (t.size() <= 2)
-        return DefValue;
-    if (!t.startsWith(u'#') && !t.startsWith(u'^'))
-        return resolveVariable(t);
-    QString joined;
-    for (const QString &item : t.mid(1).split(u','))
-    {
-        const QString value = resolveVariable(item.trimmed());
-        if (!joined.isEmpty())
-            joined += u',';
-        joined += value;
-    }
-    return t.left(1) + joined;
+    return Durvan::ResolveListItems(DefValue, resolveVariable);
 }
 
 namespace Durvan

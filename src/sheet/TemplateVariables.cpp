@@ -252,20 +252,7 @@ QString TemplateVariables::tableText(const QString &v) const
 
 QString TemplateVariables::ResolveListDefinition(const QString &Text)
 {
-    const QString t = Text.trimmed();
-    if (t.size() <= 2)
-        return Text;
-    if (!t.startsWith(u'#') && !t.startsWith(u'^'))
-        return ResolveTemplateVariable(t);
-    QString joined;
-    for (const QString &item : trimmedItems(t.mid(1), u','))
-    {
-        const QString value = ResolveTemplateVariable(item);
-        if (!joined.isEmpty())
-            joined += u',';
-        joined += value;
-    }
-    return t.left(1) + joined;
+    return Durvan::ResolveListItems(Text, [this](const QString &item) { return ResolveTemplateVariable(item); });
 }
 
 QString TemplateVariables::FormatValueByKind(const QString &Text)
@@ -314,3 +301,24 @@ QString TemplateVariables::AdvTextToHTML(const QString &Text, bool OnlyPlainText
     return Durvan::AdvTextToHTML(Text, OnlyPlainText,
                                  [this](const QString &caption) { return ResolveDynamicTextEqual(caption); });
 }
+
+namespace Durvan
+{
+QString ResolveListItems(const QString &text, const std::function<QString(const QString &item)> &resolveItem)
+{
+    const QString t = text.trimmed();
+    if (t.size() <= 2)
+        return text;
+    if (!t.startsWith(u'#') && !t.startsWith(u'^'))
+        return resolveItem(t);
+    QString joined;
+    for (const QString &item : t.mid(1).split(u','))
+    {
+        const QString value = resolveItem(item.trimmed());
+        if (!joined.isEmpty())
+            joined += u',';
+        joined += value;
+    }
+    return t.left(1) + joined;
+}
+} // namespace Durvan

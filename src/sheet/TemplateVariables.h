@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -66,3 +68,12 @@ private:
     // that makes them go round forever gets empty texts past this depth instead of a crash.
     int m_depth = 0;
 };
+
+namespace Durvan
+{
+// A list definition with every item given to resolveItem: a list mark ("#" editable, "^" fixed)
+// and comma-separated items, trimmed, joined again with a comma before each value that follows
+// another (so leading empty values vanish); any other text whole; two characters or fewer as
+// they are.
+QString ResolveListItems(const QString &text, const std::function<QString(const QString &item)> &resolveItem);
+} // namespace Durvan
