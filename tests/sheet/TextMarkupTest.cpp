@@ -86,6 +86,8 @@ TEST(TextMarkup, OwnFormatterTakesOnlyStringPlaceholders)
         QString result;
         EXPECT_EQ(Durvan::FormatStrings(c.pattern, c.arguments, result), c.ok) << c.pattern.toStdString();
         if (c.ok)
+        {
             EXPECT_EQ(result, c.result) << c.pattern.toStdString();
+        }
     }
 }
