@@ -53,17 +53,18 @@ int TTableAccess::AccessIndex(int iIndex, bool iGoNext)
 namespace
 {
 // A template variable is a name in angle brackets; the value resolver answers it.
-QString resolveVariable(const QString &text)
+QString resolveVariable(ValueResolver &resolver, const QString &text)
 {
     if (text.size() >= 3 && text.startsWith(u'<') && text.endsWith(u'>'))
-        return Durvan::CurrentValueResolver().Read(text, text);
+        return resolver.Read(text, text);
     return text;
 }
 } // namespace
 
-QString TQVGrideCol::GetResolvedDefValue() const
+QString TQVGrideCol::GetResolvedDefValue(ValueResolver &resolver) const
 {
-    return Durvan::ResolveListItems(DefValue, resolveVariable);
+    return Durvan::ResolveListItems(DefValue,
+                                    [&resolver](const QString &item) { return resolveVariable(resolver, item); });
 }
 
 namespace Durvan

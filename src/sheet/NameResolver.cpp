@@ -215,7 +215,7 @@ bool NameResolver::getSet(const QString &Name, bool Get, const QString &Value, Q
         return true;
     }
 
-    if (Durvan::AnswerEngineName(name, Get, value, Result))
+    if (answerEngineName(name, Get, value, Result))
         return Get || Durvan::IsMemorySlotName(name);
     // A template variable's value, or the name as it was written.
     Result = templates().ResolveTemplateVariable(name);
@@ -253,10 +253,12 @@ void GetSetControlValueByName(NamedControls *controls, const QString &Name, bool
         return;
     }
 
-    // Stored tax results are not kept yet: their fields read as empty and cannot be written.
+    // The tax system's answers kept in the document are read, never written.
     if (name.startsWith(u"qtax"_s, Qt::CaseInsensitive))
     {
-        Result.clear();
+        const bool caption = part2.compare(CAPTION_KEY, Qt::CaseInsensitive) == 0;
+        if (!controls->TaxResult(name.mid(4), caption, Result))
+            Result.clear();
         return;
     }
     if (name.compare(u"selectedcom"_s, Qt::CaseInsensitive) == 0 && controls->HasSellerProfiles())

@@ -8,6 +8,7 @@
 #include "sheet/EndCalcFieldList.h"
 #include "sheet/NameResolver.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/UnitCalculations.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::Report;
@@ -61,7 +62,8 @@ protected:
     }
 
     OneTable table;
-    NameResolver resolver{table};
+    Durvan::TCalcValues values;
+    NameResolver resolver{table, values};
     TemplateHost window;
     ReportValueHost switches;
     ReportBinding binding{resolver, &table, window, switches};
