@@ -140,8 +140,35 @@ bool TLCRSA::IsPublicKey(const QByteArray &AKey)
 QByteArray TLCRSA::Sign(const QByteArray &AInput, const QByteArray &AKey, TRSAAlgorithm AAlg)
 {
     LoadOpenSSL();
-    const PKey key = readPrivateKey(AKey);
+    const TLCRsaKey key = TLCRsaKey::PrivateFromText(AKey);
+    if (key.isNull())
+        throw TLCException(UNABLE_TO_LOAD_KEY);
+    return key.Sign(AInput, AAlg);
+}
+
+TLCRsaKey::TLCRsaKey(EVP_PKEY *key) : m_key(key, EVP_PKEY_free)
+{
+}
+
+TLCRsaKey TLCRsaKey::PrivateFromText(const QByteArray &AText)
+{
+    PKey key = readPrivateKey(AText);
     if (!key)
+        return {};
+    TLCRsaKey result(key.release());
+    result.m_private = true;
+    return result;
+}
+
+TLCRsaKey TLCRsaKey::PublicFromText(const QByteArray &AText)
+{
+    PKey key = readPublicKey(AText);
+    return key ? TLCRsaKey(key.release()) : TLCRsaKey();
+}
+
+QByteArray TLCRsaKey::Sign(const QByteArray &AInput, TRSAAlgorithm AAlg) const
+{
+    if (!m_key || !m_private)
         throw TLCException(UNABLE_TO_LOAD_KEY);
     const EVP_MD *digest = nullptr;
     switch (AAlg) {
@@ -154,14 +181,12 @@ QByteArray TLCRSA::Sign(const QByteArray &AInput, const QByteArray &AKey, TRSAAl
     const std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
     size_t length = 0;
     QByteArray signature;
-    bool ok = ctx && EVP_DigestSignInit(ctx.get(), nullptr, digest, nullptr, key.get()) == 1
-        && EVP_DigestSign(ctx.get(), nullptr, &length, reinterpret_cast<const unsigned char *>(AInput.constData()),
-                          static_cast<size_t>(AInput.size()))
-            == 1;
+    const auto *input = reinterpret_cast<const unsigned char *>(AInput.constData());
+    bool ok = ctx && EVP_DigestSignInit(ctx.get(), nullptr, digest, nullptr, m_key.get()) == 1
+        && EVP_DigestSign(ctx.get(), nullptr, &length, input, static_cast<size_t>(AInput.size())) == 1;
     if (ok) {
         signature.resize(static_cast<qsizetype>(length));
-        ok = EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
-                            reinterpret_cast<const unsigned char *>(AInput.constData()),
+        ok = EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &length, input,
                             static_cast<size_t>(AInput.size()))
             == 1;
     }
@@ -170,6 +195,61 @@ QByteArray TLCRSA::Sign(const QByteArray &AInput, const QByteArray &AKey, TRSAAl
         throw TLCException(UNABLE_TO_SIGN);
     signature.resize(static_cast<qsizetype>(length));
     return signature;
+}
+
+QByteArray TLCRsaKey::EncryptOaep(const QByteArray &APlain) const
+{
+    if (!m_key)
+        throw TLCException(u"the server's public key is not an RSA key"_s);
+    const std::unique_ptr<EVP_PKEY_CTX, PKeyCtxFree> ctx(EVP_PKEY_CTX_new(m_key.get(), nullptr));
+    const auto *in = reinterpret_cast<const unsigned char *>(APlain.constData());
+    size_t length = 0;
+    bool ok = ctx && EVP_PKEY_encrypt_init(ctx.get()) == 1
+        && EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) == 1
+        && EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha256()) == 1
+        && EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha256()) == 1
+        && EVP_PKEY_encrypt(ctx.get(), nullptr, &length, in, static_cast<size_t>(APlain.size())) == 1;
+    QByteArray out;
+    if (ok) {
+        out.resize(static_cast<qsizetype>(length));
+        ok = EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &length, in,
+                              static_cast<size_t>(APlain.size()))
+            == 1;
+    }
+    if (!ok)
+        throw TLCException(opensslError(u"RSA-OAEP encryption failed"_s));
+    out.resize(static_cast<qsizetype>(length));
+    return out;
+}
+
+QString TLCRsaKey::PublicFingerprint() const
+{
+    if (!m_key)
+        return {};
+    unsigned char *der = nullptr;
+    const int length = i2d_PUBKEY(m_key.get(), &der);
+    if (length <= 0)
+        return {};
+    const QByteArray bytes(reinterpret_cast<const char *>(der), length);
+    OPENSSL_free(der);
+    unsigned char digest[EVP_MAX_MD_SIZE] = {};
+    unsigned int digestLength = 0;
+    if (EVP_Digest(bytes.constData(), static_cast<size_t>(bytes.size()), digest, &digestLength, EVP_sha256(), nullptr)
+        != 1)
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), digestLength).toHex());
+}
+
+QByteArray TLCRsaKey::PrivatePem() const
+{
+    if (!m_key || !m_private)
+        return {};
+    const Bio bio(BIO_new(BIO_s_mem()));
+    if (!bio || PEM_write_bio_PrivateKey(bio.get(), m_key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
+        return {};
+    char *data = nullptr;
+    const long length = BIO_get_mem_data(bio.get(), &data);
+    return QByteArray(data, static_cast<qsizetype>(length));
 }
 
 QString TLCUtils::RSA_Sign(const QByteArray &APayload, const QByteArray &APrivateKey)
@@ -239,25 +319,11 @@ QString TLCPacketCrypto::EncryptAesGcm(const QByteArray &AData, const QByteArray
 
 QString TLCPacketCrypto::EncryptSymmetricKey(const QByteArray &APlain, const QString &APublicKey)
 {
-    const PKey key = readPublicKey(APublicKey.toUtf8());
-    if (!key)
-        throw TLCException(u"the server's public key is not an RSA key"_s);
-    const std::unique_ptr<EVP_PKEY_CTX, PKeyCtxFree> ctx(EVP_PKEY_CTX_new(key.get(), nullptr));
-    const auto *in = reinterpret_cast<const unsigned char *>(APlain.constData());
-    size_t length = 0;
-    bool ok = ctx && EVP_PKEY_encrypt_init(ctx.get()) == 1
-        && EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) == 1
-        && EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha256()) == 1
-        && EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha256()) == 1
-        && EVP_PKEY_encrypt(ctx.get(), nullptr, &length, in, static_cast<size_t>(APlain.size())) == 1;
-    QByteArray out;
-    if (ok) {
-        out.resize(static_cast<qsizetype>(length));
-        ok = EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &length, in,
-                              static_cast<size_t>(APlain.size()))
-            == 1;
-    }
-    if (!ok)
-        throw TLCException(opensslError(u"RSA-OAEP encryption failed"_s));
-    return base64Line(reinterpret_cast<const unsigned char *>(out.constData()), length);
+    return EncryptSymmetricKey(APlain, TLCRsaKey::PublicFromText(APublicKey.toUtf8()));
+}
+
+QString TLCPacketCrypto::EncryptSymmetricKey(const QByteArray &APlain, const TLCRsaKey &APublicKey)
+{
+    const QByteArray cipher = APublicKey.EncryptOaep(APlain);
+    return base64Line(reinterpret_cast<const unsigned char *>(cipher.constData()), static_cast<size_t>(cipher.size()));
 }

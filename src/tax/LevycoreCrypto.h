@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include <openssl/types.h>
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,6 +15,35 @@
 // DER bytes, the form in which the tax server hands out its keys. Failures throw TLCException.
 
 enum class TRSAAlgorithm { RS256, RS384, RS512 };
+
+// An RSA key read once from its text and kept, so that signing and encrypting do not read the
+// text again each time (reading costs more than the signature). Copies share the key.
+class TLCRsaKey
+{
+public:
+    TLCRsaKey() = default;
+    // Null when the text is no RSA private key (PEM or Base64 DER; a key behind a pass phrase is
+    // refused).
+    static TLCRsaKey PrivateFromText(const QByteArray &AText);
+    // Null when the text is no RSA public key.
+    static TLCRsaKey PublicFromText(const QByteArray &AText);
+
+    bool isNull() const { return !m_key; }
+    // PKCS #1 v1.5 signature; throws TLCException for a null key or a failed signature.
+    QByteArray Sign(const QByteArray &AInput, TRSAAlgorithm AAlg) const;
+    // RSA-OAEP (SHA-256, MGF1-SHA-256, no label); throws TLCException.
+    QByteArray EncryptOaep(const QByteArray &APlain) const;
+    // Lower-case hexadecimal SHA-256 of the public half's DER SubjectPublicKeyInfo: one name for
+    // one key, whatever form its text came in. Empty for a null key.
+    QString PublicFingerprint() const;
+    // The private key as unencrypted PKCS #8 PEM; empty for a null or public-only key.
+    QByteArray PrivatePem() const;
+
+private:
+    explicit TLCRsaKey(EVP_PKEY *key);
+    std::shared_ptr<EVP_PKEY> m_key;
+    bool m_private = false;
+};
 
 class TLCRSA
 {
@@ -52,4 +85,5 @@ public:
     static QString EncryptAesGcm(const QByteArray &AData, const QByteArray &AKey, const QByteArray &AIV);
     // RSA-OAEP (SHA-256, MGF1-SHA-256, no label) under the public key text; Base64 of the result.
     static QString EncryptSymmetricKey(const QByteArray &APlain, const QString &APublicKey);
+    static QString EncryptSymmetricKey(const QByteArray &APlain, const TLCRsaKey &APublicKey);
 };

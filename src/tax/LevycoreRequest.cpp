@@ -72,7 +72,7 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildSyncRequest(const TLCPac
     if (AHeaders)
         request.Headers = RequestHeaders();
     if (ASign)
-        envelope.signature = TLCUtils::RSA_Sign(NormalJson(packet, request.Headers).toUtf8(), FPriviteKey);
+        envelope.signature = signText(NormalJson(packet, request.Headers));
     request.Body = envelope.AsJson();
     return request;
 }
@@ -89,11 +89,11 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildAsyncRequest(const TLCPa
         if (!FServerInformation || FServerInformation->publicKeys.isEmpty())
             throw TLCException(u"the tax server gave no public key to encrypt the invoice with"_s);
         const TLCKeyDto serverKey = FServerInformation->publicKeys.first();
-        const QString dataSignature =
-            TLCUtils::RSA_Sign(NormalJson(AInvoice->AsJsonObject(), std::nullopt).toUtf8(), FPriviteKey);
+        const QString dataSignature = signText(NormalJson(AInvoice->AsJsonObject(), std::nullopt));
         packet.data = EncryptPacketData(AInvoice->AsJson());
         packet.dataSignature = dataSignature;
-        packet.symmetricKey = TLCPacketCrypto::EncryptSymmetricKey(hexOfText(FSecretKey).toLatin1(), serverKey.key);
+        packet.symmetricKey =
+            TLCPacketCrypto::EncryptSymmetricKey(hexOfText(FSecretKey).toLatin1(), this->serverKey(serverKey.key));
         packet.iv = hexOfText(FIV);
         packet.encryptionKeyId = serverKey.id;
     }
@@ -105,9 +105,23 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildAsyncRequest(const TLCPa
     }
     TLCASyncRequestDto envelope({packet});
     if (ASign)
-        envelope.signature = TLCUtils::RSA_Sign(NormalJson(packet.AsJsonObject(), signingHeaders).toUtf8(), FPriviteKey);
+        envelope.signature = signText(NormalJson(packet.AsJsonObject(), signingHeaders));
     request.Body = envelope.AsJson();
     return request;
+}
+
+QString TLCTaxApiClient::signText(const QString &ANormalised) const
+{
+    return QString::fromLatin1(m_signingKey.Sign(ANormalised.toUtf8(), TRSAAlgorithm::RS256).toBase64());
+}
+
+const TLCRsaKey &TLCTaxApiClient::serverKey(const QString &AText)
+{
+    if (AText != m_serverKeyText || m_serverKey.isNull()) {
+        m_serverKeyText = AText;
+        m_serverKey = TLCRsaKey::PublicFromText(AText.toUtf8());
+    }
+    return m_serverKey;
 }
 
 QString TLCTaxApiClient::EncryptPacketData(const QString &APlainJson)
