@@ -7,9 +7,12 @@
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QMetaEnum>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QSslConfiguration>
 #include <QStringDecoder>
 #include <QTimer>
@@ -28,6 +31,45 @@ const QString WARNING_LINE_PREFIX = u"هشدار "_s;
 const QString USER_AGENT = u"Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/114.0.0.0 Safari/537.36 Edg/114.0.1823.41"_s;
 // Enough for any honest chain of redirects, few enough to stop a loop.
 constexpr int MAX_REDIRECTS = 15;
+
+// The exchanges under way, so that the end of the run can end them all.
+struct LiveReplies
+{
+    QMutex mutex;
+    QSet<QNetworkReply *> replies;
+    bool aborting = false;
+};
+
+LiveReplies &liveReplies()
+{
+    static LiveReplies live;
+    return live;
+}
+
+// Registers a reply for as long as its exchange runs.
+class LiveReply
+{
+public:
+    explicit LiveReply(QNetworkReply *reply) : m_reply(reply)
+    {
+        LiveReplies &live = liveReplies();
+        const QMutexLocker lock(&live.mutex);
+        live.replies.insert(reply);
+        if (live.aborting)
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+    ~LiveReply()
+    {
+        LiveReplies &live = liveReplies();
+        const QMutexLocker lock(&live.mutex);
+        live.replies.remove(m_reply);
+    }
+    LiveReply(const LiveReply &) = delete;
+    LiveReply &operator=(const LiveReply &) = delete;
+
+private:
+    QNetworkReply *m_reply;
+};
 
 QString networkErrorName(QNetworkReply::NetworkError error)
 {
@@ -284,6 +326,16 @@ QNetworkRequest TQVHttpClient::makeRequest(const QUrl &url, bool withAuthorizati
     return request;
 }
 
+void TQVHttpClient::AbortAllRequests()
+{
+    LiveReplies &live = liveReplies();
+    const QMutexLocker lock(&live.mutex);
+    live.aborting = true;
+    // Each reply belongs to the thread of its exchange; the abort is handed to that thread.
+    for (QNetworkReply *reply : std::as_const(live.replies))
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
 TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlText, const QByteArray &body,
                                     BodyDecoding decoding, bool readTimeoutIsFailureRow)
 {
@@ -306,6 +358,7 @@ TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlTex
         const QNetworkRequest request = makeRequest(url, sameOrigin(url, origin));
         std::unique_ptr<QNetworkReply> reply(verb == "GET" ? m_manager->get(request)
                                                              : m_manager->sendCustomRequest(request, verb, payload));
+        const LiveReply live(reply.get());
         bool requestSent = false;
         bool timedOut = false;
         QEventLoop loop;
