@@ -1,6 +1,8 @@
 #include "foundation/QVHttpClient.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -71,6 +73,34 @@ private:
     QNetworkReply *m_reply;
 };
 
+// A request body the network layer can read once only. Qt sends a request again by itself when
+// the connection drops before the answer; for a POST that would deliver it twice (an invoice
+// registered twice), so its body cannot be read again, and the drop becomes a failure the
+// caller sees.
+class OneShotBody final : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, static_cast<qint64>(m_bytes.size()) - m_read);
+        std::memcpy(data, m_bytes.constData() + m_read, static_cast<size_t>(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
 QString networkErrorName(QNetworkReply::NetworkError error)
 {
     const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
@@ -86,6 +116,8 @@ std::optional<int> socketErrorNumber(QNetworkReply::NetworkError error)
         return ECONNREFUSED;
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::ProxyConnectionClosedError:
+    // The peer closed the connection before answering a request whose body is sent only once.
+    case QNetworkReply::ContentReSendError:
         return ECONNRESET;
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::ProxyNotFoundError:
@@ -355,9 +387,17 @@ TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlTex
 
     for (int hop = 0;; ++hop) {
         qCDebug(lcHttpTraffic) << "request:" << verb << addressForLog(url) << payload.size() << "bytes";
-        const QNetworkRequest request = makeRequest(url, sameOrigin(url, origin));
-        std::unique_ptr<QNetworkReply> reply(verb == "GET" ? m_manager->get(request)
-                                                             : m_manager->sendCustomRequest(request, verb, payload));
+        QNetworkRequest request = makeRequest(url, sameOrigin(url, origin));
+        std::unique_ptr<OneShotBody> upload;
+        std::unique_ptr<QNetworkReply> reply;
+        if (verb == "GET") {
+            reply.reset(m_manager->get(request));
+        } else {
+            upload = std::make_unique<OneShotBody>(payload);
+            request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            reply.reset(m_manager->sendCustomRequest(request, verb, upload.get()));
+        }
         const LiveReply live(reply.get());
         bool requestSent = false;
         bool timedOut = false;
