@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "app/TaxWiring.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
@@ -78,10 +79,14 @@ int main(int argc, char *argv[])
     registerEmbeddedFonts();
     QApplication::setFont(QFont(u"Vazir"_s, 10));
 
+    // The tax send queue starts with the program and works until its end.
+    TaxWiring tax;
     TShellServices services;
+    services.Tax = &tax.services();
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
     services.TaxProductionAddress = TaxProductionAddress();
     TfrmDurvanMain window(std::move(services), state, prompts, language, !quitAfterStart);
+    tax.AttachWindow(window);
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.
     window.ApplySettings();
