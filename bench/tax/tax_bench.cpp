@@ -4,6 +4,8 @@
 #include <openssl/pem.h>
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include "tax/LevycoreApiClient.h"
 #include "tax/LevycoreCrypto.h"
@@ -84,7 +86,7 @@ std::unique_ptr<TLCTaxApiClient> makeClient()
 } // namespace
 
 // The whole invoice packet: data signature, XOR, AES-GCM, RSA-OAEP of the key, request signature
-// and the envelope's JSON text. 1,000 packets.
+// and the envelope's JSON text. 2,000 packets; "packets/s" is the figure of the goal.
 static void BM_InvoicePacket(benchmark::State &state)
 {
     const auto client = makeClient();
@@ -92,8 +94,32 @@ static void BM_InvoicePacket(benchmark::State &state)
     const TLCPacket packet = client->PacketDtoBuilder(QJsonValue(), u"INVOICE.V01"_s, QString(), QString());
     for (auto _ : state)
         benchmark::DoNotOptimize(client->BuildAsyncRequest(packet, &invoice, u"self-tsp/async/normal-enqueue"_s, true, true));
+    state.counters["packets/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_InvoicePacket)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InvoicePacket)->Iterations(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The yardstick of the goal, taken in the same run: what "openssl speed rsa2048" signs a second
+// on this machine, and the packets a second the goal asks for (90 % of half of it: two
+// signatures a packet).
+static void BM_OpensslSpeedRsa2048(benchmark::State &state)
+{
+    double signs = 0;
+    for (auto _ : state)
+    {
+        QProcess openssl;
+        openssl.start(u"openssl"_s, {u"speed"_s, u"-mr"_s, u"-seconds"_s, u"3"_s, u"rsa2048"_s});
+        openssl.waitForFinished(120000);
+        // "+F2:<index>:2048:<signs a second>:<verifies a second>" (older releases gave seconds a
+        // signature instead, always below 1)
+        const QRegularExpressionMatch line = QRegularExpression(u"\\+F2:\\d+:2048:([0-9.e+-]+):"_s)
+                                                  .match(QString::fromLatin1(openssl.readAllStandardOutput()));
+        const double value = line.hasMatch() ? line.captured(1).toDouble() : 0;
+        signs = value >= 1 ? value : value > 0 ? 1.0 / value : 0;
+    }
+    state.counters["openssl signs/s"] = signs;
+    state.counters["goal packets/s"] = signs / 2 * 0.9;
+}
+BENCHMARK(BM_OpensslSpeedRsa2048)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The RSA work of one packet on its own: two signatures and one OAEP encryption.
 static void BM_RsaWorkOfOnePacket(benchmark::State &state)

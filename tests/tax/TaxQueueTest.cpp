@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "TaxApiTestSupport.h"
@@ -231,6 +232,49 @@ TEST(TaxQueueSender, SwitchedOffNothingStartsAndALateAnswerIsStillWritten)
     waitUntil([] { return false; }, 300); // time for a tick that must not come
     EXPECT_EQ(f.transport.calls.size(), calls);
     EXPECT_FALSE(f.queue().InRequest());
+}
+
+TEST(TaxQueueSender, ADatabaseErrorStopsTheSenderWithOneMessage)
+{
+    QueueFixture f;
+    f.add(f.pack(1));
+    QList<bool> switches;
+    QObject::connect(&f.queue(), &TaxSendQueue::switchChanged, &f.queue(), [&](bool on) { switches.append(on); });
+    execOn(f.dbPath(), u"DROP TABLE sends"_s, {});
+    f.queue().DoSends();
+    f.waitIdle();
+    EXPECT_FALSE(f.queue().SwitchOn());
+    EXPECT_EQ(switches, QList<bool>{false});
+    ASSERT_EQ(f.messages.size(), 1);
+    EXPECT_TRUE(f.messages.first().startsWith(TaxQueueTexts::BackgroundDbError() + u"\r\n"_s));
+    // Off, a second failure is not shown again.
+    f.queue().ReadPage(10, 0, [](const QList<TaxQueueRow> &) {});
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(f.messages.size(), 1);
+}
+
+TEST(TaxQueueSender, ProgressCountsTheRowsQueuedSinceIdleAndTheLogLineIsTimed)
+{
+    QueueFixture f;
+    QList<std::pair<int, int>> progress;
+    QObject::connect(&f.queue(), &TaxSendQueue::progressChanged, &f.queue(),
+                     [&](int done, int total) { progress.append({done, total}); });
+    f.add(f.pack(1));
+    f.add(f.pack(2));
+    ScriptedTransport::Call &call = f.nextCall();
+    call.sendCallbacks.onDispatched();
+    TLCPacketResponse answer;
+    answer.uid = call.uid;
+    call.sendCallbacks.onResult({answer});
+    f.waitIdle();
+    EXPECT_TRUE(QRegularExpression(u"^\\d\\d:\\d\\d \\. "_s).match(f.queue().LastLog()).hasMatch());
+    EXPECT_TRUE(f.queue().LastLog().endsWith(TaxQueueTexts::Sent()));
+    f.nextCall().sendCallbacks.onError(u"2"_s, errorList(u"701"_s, TQVHttpErrorType::etNetworkError, u"x"_s));
+    f.waitIdle();
+    f.queue().DoSends(); // nothing due: idle
+    f.waitIdle();
+    const QList<std::pair<int, int>> expected{{0, 1}, {0, 2}, {1, 2}, {0, 0}};
+    EXPECT_EQ(progress, expected);
 }
 
 TEST(TaxQueueSender, OneProgramWorksAQueueFile)

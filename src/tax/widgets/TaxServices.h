@@ -37,6 +37,8 @@ public:
     void ShowStatusList(const QString &message, const QStringList &captions, const TStatusListData &data,
                         const QString &helpKeyword) override;
 
+    // The queue itself, for the tax invoice editor's send.
+    TaxSendQueue &queue() const { return m_queue; }
     // The window, made on first use; nothing before that.
     TfrmQTax *queueWindow() const { return m_window.get(); }
 
