@@ -6,8 +6,8 @@
 #include <QMetaEnum>
 
 #include "foundation/SecretStore.h"
-#include "tax/TaxDocumentRecorder.h"
 #include "tax/TaxPrivateKey.h"
+#include "tax/TaxQueueProgram.h"
 #include "tax/TaxSendQueue.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -106,13 +106,8 @@ int run(const QStringList &args, ToolIo &io)
         }
     }
     SecretStore store(SecretStore::DefaultFileFolder());
-    TaxApiTransport transport;
-    TaxDocumentRecorder recorder;
-    TaxSendQueue::Services services;
-    services.transport = &transport;
-    services.secrets = &store;
-    services.recorder = &recorder;
-    TaxSendQueue queue(args.at(1), services, timing);
+    TaxQueueProgram program(args.at(1), store, timing);
+    TaxSendQueue &queue = program.queue();
     if (!queue.SwitchOn())
     {
         io.err << "tax queue run: another program works " << args.at(1) << '\n';

@@ -121,15 +121,17 @@ static void BM_OpensslSpeedRsa2048(benchmark::State &state)
 }
 BENCHMARK(BM_OpensslSpeedRsa2048)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The RSA work of one packet on its own: two signatures and one OAEP encryption.
+// The RSA work of one packet on its own, with the keys read once as the client reads them: two
+// signatures and one OAEP encryption.
 static void BM_RsaWorkOfOnePacket(benchmark::State &state)
 {
     const QByteArray text(900, 'x');
-    const QString serverKey = QString::fromLatin1(serverKeys().second);
+    const TLCRsaKey seller = TLCRsaKey::PrivateFromText(sellerKeys().first);
+    const TLCRsaKey server = TLCRsaKey::PublicFromText(serverKeys().second);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(TLCUtils::RSA_Sign(text, sellerKeys().first));
-        benchmark::DoNotOptimize(TLCUtils::RSA_Sign(text, sellerKeys().first));
-        benchmark::DoNotOptimize(TLCPacketCrypto::EncryptSymmetricKey(QByteArray(64, 'a'), serverKey));
+        benchmark::DoNotOptimize(seller.Sign(text, TRSAAlgorithm::RS256));
+        benchmark::DoNotOptimize(seller.Sign(text, TRSAAlgorithm::RS256));
+        benchmark::DoNotOptimize(TLCPacketCrypto::EncryptSymmetricKey(QByteArray(64, 'a'), server));
     }
 }
 BENCHMARK(BM_RsaWorkOfOnePacket)->Iterations(1000)->Unit(benchmark::kMicrosecond);
@@ -140,8 +142,7 @@ static void BM_PacketWithoutRsa(benchmark::State &state)
     const auto client = makeClient();
     const TLCInvoiceDto invoice = sampleInvoice();
     for (auto _ : state) {
-        const QJsonObject object = invoice.AsJsonObject();
-        benchmark::DoNotOptimize(NormalJson(object, std::nullopt));
+        benchmark::DoNotOptimize(NormalDto(invoice, std::nullopt));
         benchmark::DoNotOptimize(client->EncryptPacketData(invoice.AsJson()));
     }
 }

@@ -10,8 +10,7 @@
 #include "shell/TaxQueueShellHost.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "tax/TaxDocumentRecorder.h"
-#include "tax/TaxSendQueue.h"
+#include "tax/TaxQueueProgram.h"
 #include "tax/widgets/TaxServices.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,9 +45,7 @@ private:
 struct TaxWiring::Parts
 {
     LazySecretStore secrets;
-    TaxApiTransport transport;
-    TaxDocumentRecorder recorder;
-    std::unique_ptr<TaxSendQueue> queue;
+    std::unique_ptr<TaxQueueProgram> program;
     std::unique_ptr<TaxServices> services;
     std::unique_ptr<TaxQueueShellHost> host;
 };
@@ -57,24 +54,26 @@ TaxWiring::TaxWiring() : m_parts(std::make_unique<Parts>())
 {
     if (Durvan::TaxDbPath().isEmpty())
         Durvan::setTaxDbPath(Durvan::GetAppDataFolder() + u"qtax.db3"_s);
-    TaxSendQueue::Services queueServices;
-    queueServices.transport = &m_parts->transport;
-    queueServices.secrets = &m_parts->secrets;
-    queueServices.recorder = &m_parts->recorder;
-    m_parts->queue = std::make_unique<TaxSendQueue>(Durvan::TaxDbPath(), queueServices);
+    m_parts->program = std::make_unique<TaxQueueProgram>(Durvan::TaxDbPath(), m_parts->secrets);
+    TaxSendQueue &queue = m_parts->program->queue();
     // Shown once the queue's own step is over, never in the middle of it.
     QObject::connect(
-        m_parts->queue.get(), &TaxSendQueue::messageRaised, m_parts->queue.get(),
+        &queue, &TaxSendQueue::messageRaised, &queue,
         [](const QString &text) { Durvan::ShowMessageDialog(text, QString(), 0); }, Qt::QueuedConnection);
-    m_parts->services = std::make_unique<TaxServices>(*m_parts->queue, m_parts->secrets);
+    m_parts->services = std::make_unique<TaxServices>(queue, m_parts->secrets);
 }
 
 TaxWiring::~TaxWiring()
 {
     // The window goes before the queue it shows; answers still on the network are not waited for.
     m_parts->services.reset();
-    m_parts->queue.reset();
+    m_parts->program.reset();
     TQVHttpClient::AbortAllRequests();
+}
+
+void TaxWiring::SetOpenDocument(ITaxOpenDocument *document)
+{
+    m_parts->program->recorder().setOpenDocument(document);
 }
 
 ITaxServices &TaxWiring::services()

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class ITaxOpenDocument;
 class ITaxServices;
 class TfrmDurvanMain;
 
@@ -18,6 +19,8 @@ public:
     ITaxServices &services();
     // The main window's seller profile and settings reach the queue's window.
     void AttachWindow(TfrmDurvanMain &window);
+    // The document open in the main window, which takes the results recorded for its file.
+    void SetOpenDocument(ITaxOpenDocument *document);
 
 private:
     struct Parts;

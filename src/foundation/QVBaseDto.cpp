@@ -16,21 +16,27 @@ void appendEscaped(QString &out, QStringView text)
 {
     static constexpr char16_t HEX[] = u"0123456789ABCDEF";
     out += u'"';
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c == u'"' || c == u'\\' || c == u'/') {
+    // Runs of characters that need no escape go in whole: invoice packets carry long Base64 texts.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool quoted = c == u'"' || c == u'\\' || c == u'/';
+        if (!quoted && c >= 32 && c <= 127)
+            continue;
+        out += text.sliced(run, i - run);
+        run = i + 1;
+        if (quoted) {
             out += u'\\';
-            out += ch;
-        } else if (c < 32 || c > 127) {
+            out += QChar(c);
+        } else {
             out += u"\\u";
             out += QChar(HEX[(c >> 12) & 0xF]);
             out += QChar(HEX[(c >> 8) & 0xF]);
             out += QChar(HEX[(c >> 4) & 0xF]);
             out += QChar(HEX[c & 0xF]);
-        } else {
-            out += ch;
         }
     }
+    out += text.sliced(run);
     out += u'"';
 }
 
@@ -417,6 +423,11 @@ QString TQVBaseDto::ObjectToJson(const TQVBaseDto &object)
 QJsonObject TQVBaseDto::ObjectToJsonObject(const TQVBaseDto &object)
 {
     return object.AsJsonObject();
+}
+
+QString TQVBaseDto::DoubleToJsonText(double value)
+{
+    return doubleText(value);
 }
 
 QString TQVBaseDto::JsonValueToText(const QJsonValue &value)

@@ -20,13 +20,13 @@ struct BioFree
 {
     void operator()(BIO *bio) const { BIO_free(bio); }
 };
-struct MdCtxFree
-{
-    void operator()(EVP_MD_CTX *ctx) const { EVP_MD_CTX_free(ctx); }
-};
 struct PKeyCtxFree
 {
     void operator()(EVP_PKEY_CTX *ctx) const { EVP_PKEY_CTX_free(ctx); }
+};
+struct MdFree
+{
+    void operator()(EVP_MD *md) const { EVP_MD_free(md); }
 };
 struct CipherCtxFree
 {
@@ -166,28 +166,76 @@ TLCRsaKey TLCRsaKey::PublicFromText(const QByteArray &AText)
     return key ? TLCRsaKey(key.release()) : TLCRsaKey();
 }
 
+struct TLCRsaKey::Signer
+{
+    TRSAAlgorithm algorithm = TRSAAlgorithm::RS256;
+    std::unique_ptr<EVP_PKEY_CTX, PKeyCtxFree> context;
+    std::unique_ptr<EVP_MD, MdFree> digest;
+};
+
+struct TLCRsaKey::Encryptor
+{
+    std::unique_ptr<EVP_PKEY_CTX, PKeyCtxFree> context;
+};
+
+TLCRsaKey::TLCRsaKey() = default;
+
+TLCRsaKey::TLCRsaKey(const TLCRsaKey &other) : m_key(other.m_key), m_private(other.m_private)
+{
+}
+
+TLCRsaKey &TLCRsaKey::operator=(const TLCRsaKey &other)
+{
+    if (this != &other)
+    {
+        m_key = other.m_key;
+        m_private = other.m_private;
+        m_signer.reset();
+        m_encryptor.reset();
+    }
+    return *this;
+}
+
+TLCRsaKey::TLCRsaKey(TLCRsaKey &&) noexcept = default;
+TLCRsaKey &TLCRsaKey::operator=(TLCRsaKey &&) noexcept = default;
+TLCRsaKey::~TLCRsaKey() = default;
+
+TLCRsaKey::Signer &TLCRsaKey::signer(TRSAAlgorithm AAlg) const
+{
+    if (m_signer && m_signer->algorithm == AAlg)
+        return *m_signer;
+    const char *name = AAlg == TRSAAlgorithm::RS384 ? "SHA384" : AAlg == TRSAAlgorithm::RS512 ? "SHA512" : "SHA256";
+    auto made = std::make_unique<Signer>();
+    made->algorithm = AAlg;
+    made->digest.reset(EVP_MD_fetch(nullptr, name, nullptr));
+    made->context.reset(EVP_PKEY_CTX_new_from_pkey(nullptr, m_key.get(), nullptr));
+    const bool ready = made->digest && made->context && EVP_PKEY_sign_init(made->context.get()) == 1
+        && EVP_PKEY_CTX_set_rsa_padding(made->context.get(), RSA_PKCS1_PADDING) == 1
+        && EVP_PKEY_CTX_set_signature_md(made->context.get(), made->digest.get()) == 1;
+    ERR_clear_error();
+    if (!ready)
+        throw TLCException(UNABLE_TO_SIGN);
+    m_signer = std::move(made);
+    return *m_signer;
+}
+
 QByteArray TLCRsaKey::Sign(const QByteArray &AInput, TRSAAlgorithm AAlg) const
 {
     if (!m_key || !m_private)
         throw TLCException(UNABLE_TO_LOAD_KEY);
-    const EVP_MD *digest = nullptr;
-    switch (AAlg) {
-    case TRSAAlgorithm::RS256: digest = EVP_sha256(); break;
-    case TRSAAlgorithm::RS384: digest = EVP_sha384(); break;
-    case TRSAAlgorithm::RS512: digest = EVP_sha512(); break;
-    }
-    if (!digest)
-        throw TLCException(UNSUPPORTED_ALGORITHM);
-    const std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+    Signer &prepared = signer(AAlg);
+    unsigned char hash[EVP_MAX_MD_SIZE] = {};
+    unsigned int hashLength = 0;
     size_t length = 0;
     QByteArray signature;
-    const auto *input = reinterpret_cast<const unsigned char *>(AInput.constData());
-    bool ok = ctx && EVP_DigestSignInit(ctx.get(), nullptr, digest, nullptr, m_key.get()) == 1
-        && EVP_DigestSign(ctx.get(), nullptr, &length, input, static_cast<size_t>(AInput.size())) == 1;
+    bool ok = EVP_Digest(AInput.constData(), static_cast<size_t>(AInput.size()), hash, &hashLength,
+                         prepared.digest.get(), nullptr)
+            == 1
+        && EVP_PKEY_sign(prepared.context.get(), nullptr, &length, hash, hashLength) == 1;
     if (ok) {
         signature.resize(static_cast<qsizetype>(length));
-        ok = EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &length, input,
-                            static_cast<size_t>(AInput.size()))
+        ok = EVP_PKEY_sign(prepared.context.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
+                           hash, hashLength)
             == 1;
     }
     ERR_clear_error();
@@ -201,18 +249,25 @@ QByteArray TLCRsaKey::EncryptOaep(const QByteArray &APlain) const
 {
     if (!m_key)
         throw TLCException(u"the server's public key is not an RSA key"_s);
-    const std::unique_ptr<EVP_PKEY_CTX, PKeyCtxFree> ctx(EVP_PKEY_CTX_new(m_key.get(), nullptr));
+    if (!m_encryptor) {
+        auto made = std::make_unique<Encryptor>();
+        made->context.reset(EVP_PKEY_CTX_new(m_key.get(), nullptr));
+        const bool ready = made->context && EVP_PKEY_encrypt_init(made->context.get()) == 1
+            && EVP_PKEY_CTX_set_rsa_padding(made->context.get(), RSA_PKCS1_OAEP_PADDING) == 1
+            && EVP_PKEY_CTX_set_rsa_oaep_md(made->context.get(), EVP_sha256()) == 1
+            && EVP_PKEY_CTX_set_rsa_mgf1_md(made->context.get(), EVP_sha256()) == 1;
+        if (!ready)
+            throw TLCException(opensslError(u"RSA-OAEP encryption failed"_s));
+        m_encryptor = std::move(made);
+    }
+    EVP_PKEY_CTX *ctx = m_encryptor->context.get();
     const auto *in = reinterpret_cast<const unsigned char *>(APlain.constData());
     size_t length = 0;
-    bool ok = ctx && EVP_PKEY_encrypt_init(ctx.get()) == 1
-        && EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) == 1
-        && EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha256()) == 1
-        && EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha256()) == 1
-        && EVP_PKEY_encrypt(ctx.get(), nullptr, &length, in, static_cast<size_t>(APlain.size())) == 1;
+    bool ok = EVP_PKEY_encrypt(ctx, nullptr, &length, in, static_cast<size_t>(APlain.size())) == 1;
     QByteArray out;
     if (ok) {
         out.resize(static_cast<qsizetype>(length));
-        ok = EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &length, in,
+        ok = EVP_PKEY_encrypt(ctx, reinterpret_cast<unsigned char *>(out.data()), &length, in,
                               static_cast<size_t>(APlain.size()))
             == 1;
     }

@@ -17,11 +17,17 @@
 enum class TRSAAlgorithm { RS256, RS384, RS512 };
 
 // An RSA key read once from its text and kept, so that signing and encrypting do not read the
-// text again each time (reading costs more than the signature). Copies share the key.
+// text again each time (reading costs more than the signature). Copies share the key; each copy
+// keeps its own prepared signer, so one object is used by one thread at a time.
 class TLCRsaKey
 {
 public:
-    TLCRsaKey() = default;
+    TLCRsaKey();
+    TLCRsaKey(const TLCRsaKey &other);
+    TLCRsaKey &operator=(const TLCRsaKey &other);
+    TLCRsaKey(TLCRsaKey &&) noexcept;
+    TLCRsaKey &operator=(TLCRsaKey &&) noexcept;
+    ~TLCRsaKey();
     // Null when the text is no RSA private key (PEM or Base64 DER; a key behind a pass phrase is
     // refused).
     static TLCRsaKey PrivateFromText(const QByteArray &AText);
@@ -40,9 +46,18 @@ public:
     QByteArray PrivatePem() const;
 
 private:
+    struct Signer;
+    struct Encryptor;
+
     explicit TLCRsaKey(EVP_PKEY *key);
+    // The signing context made ready once for the algorithm: padding and digest chosen, the
+    // digest fetched.
+    Signer &signer(TRSAAlgorithm AAlg) const;
+
     std::shared_ptr<EVP_PKEY> m_key;
     bool m_private = false;
+    mutable std::unique_ptr<Signer> m_signer;
+    mutable std::unique_ptr<Encryptor> m_encryptor;
 };
 
 class TLCRSA

@@ -67,12 +67,11 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildSyncRequest(const TLCPac
 {
     TPreparedRequest request;
     request.Url = GetUrl(AAddress);
-    const QJsonObject packet = APacket.AsJsonObject();
-    TLCSyncRequestDto envelope(packet, 1);
+    TLCSyncRequestDto envelope(APacket.AsJsonObject(), 1);
     if (AHeaders)
         request.Headers = RequestHeaders();
     if (ASign)
-        envelope.signature = signText(NormalJson(packet, request.Headers));
+        envelope.signature = signText(NormalDto(APacket, request.Headers));
     request.Body = envelope.AsJson();
     return request;
 }
@@ -89,7 +88,7 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildAsyncRequest(const TLCPa
         if (!FServerInformation || FServerInformation->publicKeys.isEmpty())
             throw TLCException(u"the tax server gave no public key to encrypt the invoice with"_s);
         const TLCKeyDto serverKey = FServerInformation->publicKeys.first();
-        const QString dataSignature = signText(NormalJson(AInvoice->AsJsonObject(), std::nullopt));
+        const QString dataSignature = signText(NormalDto(*AInvoice, std::nullopt));
         packet.data = EncryptPacketData(AInvoice->AsJson());
         packet.dataSignature = dataSignature;
         packet.symmetricKey =
@@ -105,7 +104,7 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildAsyncRequest(const TLCPa
     }
     TLCASyncRequestDto envelope({packet});
     if (ASign)
-        envelope.signature = signText(NormalJson(packet.AsJsonObject(), signingHeaders));
+        envelope.signature = signText(NormalDto(packet, signingHeaders));
     request.Body = envelope.AsJson();
     return request;
 }

@@ -56,18 +56,41 @@ int verhoeffChecksum(const QString &digits)
     return c;
 }
 
-quint32 randomBelow(quint32 bound)
+// Draws uniform numbers below a bound from one buffer of random bytes, refilled as it runs out:
+// one call to the generator for a whole text instead of one for every character.
+class RandomDraws
 {
-    // Rejection sampling keeps every draw uniform.
-    const quint32 limit = UINT32_MAX - (UINT32_MAX % bound);
-    quint32 value = 0;
-    do
+public:
+    explicit RandomDraws(qsizetype expected) : m_words(std::max<qsizetype>(expected, 4)) {}
+
+    quint32 below(quint32 bound)
     {
-        if (RAND_bytes(reinterpret_cast<unsigned char *>(&value), sizeof value) != 1)
-            throw TLCException(u"random generator failed"_s);
-    } while (value >= limit);
-    return value % bound;
-}
+        // Rejection sampling keeps every draw uniform.
+        const quint32 limit = UINT32_MAX - (UINT32_MAX % bound);
+        quint32 value = 0;
+        do
+            value = next();
+        while (value >= limit);
+        return value % bound;
+    }
+
+private:
+    quint32 next()
+    {
+        if (m_used == m_words.size())
+        {
+            if (RAND_bytes(reinterpret_cast<unsigned char *>(m_words.data()),
+                           static_cast<int>(m_words.size() * sizeof(quint32)))
+                != 1)
+                throw TLCException(u"random generator failed"_s);
+            m_used = 0;
+        }
+        return m_words.at(m_used++);
+    }
+
+    QList<quint32> m_words;
+    qsizetype m_used = m_words.size();
+};
 
 QString zeroFilled(qint64 value, int width, int base)
 {
@@ -106,8 +129,10 @@ QString TLCUtils::GenerateRandomString(int ALength, const QString &ACharSequence
         throw TLCException(u"empty character sequence"_s);
     QString result;
     result.reserve(ALength);
+    // A few spare words for the rare rejected draw.
+    RandomDraws draws(ALength + 4);
     for (int i = 0; i < ALength; ++i)
-        result += ACharSequence.at(randomBelow(static_cast<quint32>(ACharSequence.size())));
+        result += ACharSequence.at(draws.below(static_cast<quint32>(ACharSequence.size())));
     return result;
 }
 

@@ -342,25 +342,22 @@ void TaxQueueDatabase::CountOpen(Done<int> done)
 
 void TaxQueueDatabase::DeleteRow(qint64 id, Done<int> done)
 {
-    submit<int>(
-        [id](QSqlDatabase &db) -> Result<int> {
-            QSqlQuery query(db);
-            query.prepare(u"DELETE FROM sends WHERE id = ?"_s);
-            query.addBindValue(id);
-            if (!query.exec())
-                return statementError(query);
-            return query.numRowsAffected();
-        },
-        std::move(done));
+    deleteWhere(u"id"_s, id, std::move(done));
 }
 
 void TaxQueueDatabase::DeleteFile(const QString &file, Done<int> done)
 {
+    deleteWhere(u"file"_s, file, std::move(done));
+}
+
+void TaxQueueDatabase::deleteWhere(const QString &column, const QVariant &value, Done<int> done)
+{
+    const QString sql = u"DELETE FROM sends WHERE "_s + column + u" = ?"_s;
     submit<int>(
-        [file](QSqlDatabase &db) -> Result<int> {
+        [sql, value](QSqlDatabase &db) -> Result<int> {
             QSqlQuery query(db);
-            query.prepare(u"DELETE FROM sends WHERE file = ?"_s);
-            query.addBindValue(file);
+            query.prepare(sql);
+            query.addBindValue(value);
             if (!query.exec())
                 return statementError(query);
             return query.numRowsAffected();

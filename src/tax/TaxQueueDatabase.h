@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QString>
 #include <QThread>
+#include <QVariant>
 #include <QWaitCondition>
 
 #include "foundation/Result.h"
@@ -88,6 +89,8 @@ private:
     template <typename T>
     void submit(std::function<Durvan::Result<T>(QSqlDatabase &db)> work, Done<T> done);
     void post(Job job);
+    // column: one of the table's own, never a text from outside.
+    void deleteWhere(const QString &column, const QVariant &value, Done<int> done);
     bool openConnection(const QString &name, Durvan::Error &error) const;
 
     QString m_path;

@@ -292,28 +292,27 @@ void TaxSendQueue::ReadAll(Done<QList<TaxQueueRow>> done)
 
 void TaxSendQueue::DeleteRow(qint64 id, Done<int> done)
 {
-    if (m_inFlightId == id)
-    {
-        emit messageRaised(TaxQueueTexts::RowInFlight());
-        QTimer::singleShot(0, this, [done] { done(0); });
-        return;
-    }
-    m_db->DeleteRow(id, [this, done](const Result<int> &deleted) {
-        if (!deleted)
-            emit messageRaised(TaxQueueTexts::ForegroundDbError() + u"\r\n"_s + deleted.error().message);
-        done(deleted.valueOr(-1));
-    });
+    deleteRows(m_inFlightId == id, [this, id](TaxQueueDatabase::Done<int> deleted) { m_db->DeleteRow(id, deleted); },
+               std::move(done));
 }
 
 void TaxSendQueue::DeleteFile(const QString &file, Done<int> done)
 {
-    if (m_inFlightId && m_request && m_request->row.file == file)
+    const bool inFlight = m_inFlightId && m_request && m_request->row.file == file;
+    deleteRows(inFlight, [this, file](TaxQueueDatabase::Done<int> deleted) { m_db->DeleteFile(file, deleted); },
+               std::move(done));
+}
+
+void TaxSendQueue::deleteRows(bool inFlight, const std::function<void(TaxQueueDatabase::Done<int>)> &remove,
+                              Done<int> done)
+{
+    if (inFlight)
     {
         emit messageRaised(TaxQueueTexts::RowInFlight());
         QTimer::singleShot(0, this, [done] { done(0); });
         return;
     }
-    m_db->DeleteFile(file, [this, done](const Result<int> &deleted) {
+    remove([this, done](const Result<int> &deleted) {
         if (!deleted)
             emit messageRaised(TaxQueueTexts::ForegroundDbError() + u"\r\n"_s + deleted.error().message);
         done(deleted.valueOr(-1));

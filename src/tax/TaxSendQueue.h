@@ -134,6 +134,8 @@ private:
 
     // ---- the rest (TaxSendQueue.cpp) ----
     void tmrMainTimer();
+    // Refuses while a row to be deleted is in flight.
+    void deleteRows(bool inFlight, const std::function<void(TaxQueueDatabase::Done<int>)> &remove, Done<int> done);
     void insertPacks(const QList<TLCSendPack> &packs, bool refresh, TAddDone done);
     Durvan::Result<TLCSendPack> prepare(const TLCSendPack &pack);
     void noteQueued(const QList<qint64> &ids);

@@ -15,6 +15,7 @@
 #include "sheet/DurvanDocument.h"
 #include "support/TempHome.h"
 #include "tax/TaxPrivateKey.h"
+#include "tax/TaxQueueProgram.h"
 
 using namespace Qt::Literals::StringLiterals;
 using TaxApiTest::FakeTaxServer;
@@ -43,15 +44,10 @@ TLCSendPack packFor(const QString &clientId, quint64 serial, const QString &url,
 // Runs an in-process queue with the real client until no row is left to send or ask about.
 bool runUntilDone(const QString &dbPath, ISecretStore &store, const QList<TLCSendPack> &packs)
 {
-    TaxApiTransport transport;
-    TaxDocumentRecorder recorder;
-    TaxSendQueue::Services services;
-    services.transport = &transport;
-    services.secrets = &store;
-    services.recorder = &recorder;
     TaxQueueTiming timing;
     timing.scale = TIME_SCALE;
-    TaxSendQueue queue(dbPath, services, timing);
+    TaxQueueProgram program(dbPath, store, timing);
+    TaxSendQueue &queue = program.queue();
     bool queued = false;
     bool done = false;
     queue.AddSendPack(packs, [&](const Durvan::Result<QList<qint64>> &ids) { queued = ids.ok(); });

@@ -118,7 +118,8 @@ private:
     void lvMainMouseDown(const QPoint &pos);
     void showCurrentPage();
     void applyLightLook();
-    void deleteDone(int deleted);
+    // Says when nothing was deleted, then reads the page again.
+    std::function<void(int deleted)> afterDelete();
     QTreeWidgetItem *selectedRowItem() const;
 
     TaxSendQueue &m_queue;

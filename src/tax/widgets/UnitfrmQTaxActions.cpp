@@ -91,11 +91,15 @@ void TfrmQTax::mnuCopyStatusMsgClick()
         QGuiApplication::clipboard()->setText(FListItems.value(static_cast<quint32>(id)).Status_msg);
 }
 
-void TfrmQTax::deleteDone(int deleted)
+std::function<void(int)> TfrmQTax::afterDelete()
 {
-    if (deleted <= 0)
-        tell(DeleteFailed());
-    UpdateData();
+    return [self = QPointer<TfrmQTax>(this)](int deleted) {
+        if (!self)
+            return;
+        if (deleted <= 0)
+            tell(DeleteFailed());
+        self->UpdateData();
+    };
 }
 
 void TfrmQTax::btnDeleteClick()
@@ -107,11 +111,7 @@ void TfrmQTax::btnDeleteClick()
     const int id = SelectedId();
     if (id <= 0)
         return;
-    const QPointer<TfrmQTax> self(this);
-    m_queue.DeleteRow(id, [self](int deleted) {
-        if (self)
-            self->deleteDone(deleted);
-    });
+    m_queue.DeleteRow(id, afterDelete());
 }
 
 void TfrmQTax::mnuDeleteAllClick()
@@ -126,11 +126,7 @@ void TfrmQTax::mnuDeleteAllClick()
         return;
     if (file.trimmed().isEmpty())
         return;
-    const QPointer<TfrmQTax> self(this);
-    m_queue.DeleteFile(file, [self](int deleted) {
-        if (self)
-            self->deleteDone(deleted);
-    });
+    m_queue.DeleteFile(file, afterDelete());
 }
 
 void TfrmQTax::mnuEbtaalClick()
