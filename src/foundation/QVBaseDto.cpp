@@ -26,14 +26,12 @@ void appendEscaped(QString &out, QStringView text)
         out += text.sliced(run, i - run);
         run = i + 1;
         if (quoted) {
-            out += u'\\';
-            out += QChar(c);
+            const char16_t escaped[2] = {u'\\', c};
+            out += QStringView(escaped, 2);
         } else {
-            out += u"\\u";
-            out += QChar(HEX[(c >> 12) & 0xF]);
-            out += QChar(HEX[(c >> 8) & 0xF]);
-            out += QChar(HEX[(c >> 4) & 0xF]);
-            out += QChar(HEX[c & 0xF]);
+            const char16_t escaped[6] = {u'\\', u'u', HEX[(c >> 12) & 0xF], HEX[(c >> 8) & 0xF], HEX[(c >> 4) & 0xF],
+                                         HEX[c & 0xF]};
+            out += QStringView(escaped, 6);
         }
     }
     out += text.sliced(run);

@@ -110,10 +110,14 @@ PKey readPublicKey(const QByteArray &text)
     return isRsa(key) ? std::move(key) : PKey();
 }
 
+// Standard Base64 with "=" padding on one line; OpenSSL's encoder, which keeps up with the
+// encryption it follows.
 QString base64Line(const unsigned char *data, size_t size)
 {
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)).toBase64());
+    QByteArray encoded(static_cast<qsizetype>(4 * ((size + 2) / 3) + 1), Qt::Uninitialized);
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(encoded.data()), data, static_cast<int>(size));
+    encoded.truncate(length);
+    return QString::fromLatin1(encoded);
 }
 } // namespace
 
@@ -323,6 +327,11 @@ QByteArray TBase64::Encode(const QByteArray &ASource)
         result += flat.mid(i, 76);
     }
     return result;
+}
+
+QString TBase64::Line(const QByteArray &ASource)
+{
+    return base64Line(reinterpret_cast<const unsigned char *>(ASource.constData()), static_cast<size_t>(ASource.size()));
 }
 
 QByteArray TBase64::Decode(const QByteArray &ASource)

@@ -83,6 +83,8 @@ public:
 
     // Standard alphabet, "=" padding, lines of 76 characters joined by CR LF.
     static QByteArray Encode(const QByteArray &ASource);
+    // Standard alphabet, "=" padding, one line.
+    static QString Line(const QByteArray &ASource);
     static QByteArray Decode(const QByteArray &ASource);
     // RFC 4648 base64url without padding.
     static QByteArray URLEncode(const QByteArray &ASource);

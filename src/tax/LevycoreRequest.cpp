@@ -111,7 +111,7 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildAsyncRequest(const TLCPa
 
 QString TLCTaxApiClient::signText(const QString &ANormalised) const
 {
-    return QString::fromLatin1(m_signingKey.Sign(ANormalised.toUtf8(), TRSAAlgorithm::RS256).toBase64());
+    return TBase64::Line(m_signingKey.Sign(ANormalised.toUtf8(), TRSAAlgorithm::RS256));
 }
 
 const TLCRsaKey &TLCTaxApiClient::serverKey(const QString &AText)
