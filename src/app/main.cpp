@@ -17,6 +17,7 @@
 #include "shell/SheetLoading.h"
 #include "shell/StartupParams.h"
 #include "shell/StartupSequence.h"
+#include "shell/widgets/SheetChooserDialog.h"
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "tax/LevycoreProperties.h"
@@ -67,8 +68,8 @@ int main(int argc, char *argv[])
     QStringList arguments = QApplication::arguments().mid(1);
     const bool quitAfterStart = arguments.removeAll(QUIT_AFTER_START) > 0;
     const QString programPath = QFileInfo(QApplication::applicationFilePath()).absoluteFilePath();
-    // Sheet packs and warehouse files are put in place here; backups wait for the backup window,
-    // which does not exist yet.
+    // Sheet packs and warehouse files are put in place here; a backup pack goes to the backup
+    // window, and while there is none the user is told so.
     TSheetPackFileReader reader;
     TProgramStarter starter;
     TFileTypeHandlers handlers(reader, starter, prompts);
@@ -85,8 +86,11 @@ int main(int argc, char *argv[])
     services.Tax = &tax.services();
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
     services.TaxProductionAddress = TaxProductionAddress();
+    TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);
+    services.SheetChooser = &sheetChooser;
     TfrmDurvanMain window(std::move(services), state, prompts, language, !quitAfterStart);
     tax.AttachWindow(window);
+    sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.
     window.ApplySettings();

@@ -129,6 +129,10 @@ public:
     virtual bool SendSMSAd(const QString &phones, const QString &text, TSendSMSMode mode) = 0;
     virtual void setOnTokenChanged(TokenChangedHandler handler) = 0;
     virtual void setOnStateChanged(StateChangedHandler handler) = 0;
+    // Told the maker's domain once the panel has settled its server (the advertisement strip
+    // forms its host from it). A panel that never changes the domain need not offer it.
+    using DomainChangedHandler = std::function<void(const QString &domain)>;
+    virtual void setOnDomainChanged(DomainChangedHandler) {}
 };
 
 // The send-SMS form: on demand, freed after use.

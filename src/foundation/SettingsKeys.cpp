@@ -131,6 +131,16 @@ const QList<PropertyStoreKey> &OptionsSettingsKeys()
     return keys;
 }
 
+const QList<PropertyStoreKey> &ServiceAddressKeys()
+{
+    static const QList<PropertyStoreKey> keys{
+        {u"ServiceAddresses.AdsPage"_s, QVariant(u"https://ads.{domain}/durvan/ad.php"_s)},
+        {u"ServiceAddresses.AdsProbe"_s, QVariant(u"https://ads.{domain}/"_s)},
+        {u"ServiceAddresses.IntroPage"_s, QVariant(u"https://{domain}/product/durvan/intro"_s)},
+    };
+    return keys;
+}
+
 // Section "FormMain" of a sheet's settings file; one key stands twice on purpose.
 const QList<PropertyStoreKey> &SheetFormKeys()
 {

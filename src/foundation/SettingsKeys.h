@@ -41,6 +41,10 @@ const QList<PropertyStoreKey> &MainSettingsKeys();
 // The options' keys in the same section as the main settings.
 const QList<PropertyStoreKey> &OptionsSettingsKeys();
 const QList<PropertyStoreKey> &RecentsKeys();
+// The addresses of the advertisement page, its connection probe and the online intro page, in
+// the same section as the main settings. The program only reads them; "{domain}" stands for the
+// maker's domain in use.
+const QList<PropertyStoreKey> &ServiceAddressKeys();
 // The web-service panel has no name, so its keys begin with the point.
 const QList<PropertyStoreKey> &ServiceKeys();
 const QList<PropertyStoreKey> &SheetFormKeys();

@@ -17,7 +17,8 @@ TStartupFileKind StartupFileKind(const QString &path)
     const QString extension = dot < 0 ? QString() : name.mid(dot).toLower();
     if (extension.isEmpty() || extension == u".qkf"_s || extension == u".qvdt"_s)
         return TStartupFileKind::sfDocument;
-    if (extension == u".qvdi"_s)
+    // An installed sheet and a sheet to install are the same pack; the desktop opens both here.
+    if (extension == u".qvdi"_s || extension == u".qvd"_s)
         return TStartupFileKind::sfSheetPack;
     if (extension == u".qvdb"_s)
         return TStartupFileKind::sfBackup;

@@ -12,7 +12,7 @@ namespace Durvan
 enum class TStartupFileKind
 {
     sfDocument, // ".qkf", ".qvdt" or no extension
-    sfSheetPack, // ".qvdi", to install
+    sfSheetPack, // ".qvdi" or ".qvd", to install
     sfBackup,   // ".qvdb", to restore
     sfWarehouse, // ".qkdf", replaces the warehouse file
     sfUnknown,

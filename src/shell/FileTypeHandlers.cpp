@@ -8,12 +8,16 @@
 #include <QProcess>
 #include <QSaveFile>
 
+#include "books/BankFile.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/Logging.h"
 #include "foundation/QVDateTimeUtils.h"
 #include "foundation/Result.h"
+#include "foundation/SafeName.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/QVDurvan.h"
+#include "shell/OptionsValues.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 
@@ -26,6 +30,8 @@ const QString WAREHOUSE_FILE_NAME = u"Data.qkdf"_s;
 const QString PREVIOUS_WAREHOUSE_SUFFIX = u".old"_s;
 // A found sheet file shorter than this is no real path.
 constexpr qsizetype MIN_SHEET_PATH_LENGTH = 6;
+// A stored database folder this short names none.
+constexpr qsizetype MAX_UNSET_FOLDER_LENGTH = 3;
 constexpr qint64 COPY_CHUNK = 1 << 20;
 
 // The whole of source becomes target, or target stays as it was. The target's folder is made
@@ -68,7 +74,9 @@ std::optional<TSheetPackInfo> TSheetPackFileReader::ReadSheetPack(const QString 
     if (!sheet.ReadFromFile(path, true))
         return std::nullopt;
     const TConfigDataInfo &info = sheet.ConfigDataInfo;
-    return TSheetPackInfo{info.GID, sheet.PageVersion, info.Name, info.Aouther, info.PageSize, info.Disc};
+    return TSheetPackInfo{info.GID,     sheet.PageVersion, info.Name,  info.Aouther, info.PageSize,
+                          info.Disc,    info.Version,      info.Website, info.Email,  info.Groups,
+                          sheet.Logo(), sheet.Preview()};
 }
 
 bool TProgramStarter::StartAgain(const QStringList &arguments)
@@ -98,6 +106,31 @@ QString SheetPackDescription(const TSheetPackInfo &info)
            ShellTexts::SheetMakerLabel() + info.Aouther + u'\n' + ShellTexts::SheetPageSizeLabel() + info.PageSize +
            u'\n' + ShellTexts::SheetDescriptionLabel() + info.Disc;
 }
+
+QString ConfiguredWarehouseFile()
+{
+    TStoredOptions options;
+    const Result<void> loaded = options.Load();
+    if (!loaded.ok())
+        qCWarning(lcShell) << "reading the options failed:" << loaded.error().message;
+    const QString folder = options.control(u"edtDefDatabaseLocation"_s)->Text.trimmed();
+    const QString base = folder.size() > MAX_UNSET_FOLDER_LENGTH ? SetPathDelimiter(folder, true) : GetAppDataFolder();
+    return base + WAREHOUSE_FILE_NAME;
+}
+
+bool ReadsAsWarehouseFile(const QString &path)
+{
+    const QFileInfo file(path);
+    const Result<int> version = ReadBankFileVersion(path);
+    if (!file.isFile() || !version.ok() || file.size() == 0)
+        return false;
+    // The reader takes whatever whole records it finds; a file of ours has nothing else.
+    const qint64 recordSize = version.value() == 2   ? BANK_V2_RECORD_SIZE
+                              : version.value() == 1 ? BANK_V1_RECORD_SIZE
+                              : version.value() == 0 ? BANK_V0_RECORD_SIZE
+                                                     : 0;
+    return recordSize > 0 && file.size() % recordSize == 0 && LoadBankFile(path).ok();
+}
 } // namespace Durvan
 
 TFileTypeHandlers::TFileTypeHandlers(ISheetPackReader &reader, IProgramStarter &starter, IShellPrompts &prompts,
@@ -110,7 +143,9 @@ bool TFileTypeHandlers::InstallSheetFile(const QString &path, bool silent)
 {
     namespace Texts = Durvan::ShellTexts;
     const std::optional<TSheetPackInfo> info = m_reader.ReadSheetPack(path);
-    if (!info)
+    // The id names the sheet's settings file and is what every lookup and "/fgid:" go by (they
+    // trim it): a pack without a usable one is as damaged as an unreadable one.
+    if (!info || !SafeName::isValid(info->GID) || info->GID.trimmed() != info->GID)
     {
         m_prompts.ShowMessage(Texts::SheetPackUnreadable());
         return false;
@@ -128,19 +163,26 @@ bool TFileTypeHandlers::InstallSheetFile(const QString &path, bool silent)
             ? installed->FileName
             : Durvan::GetSheetsFolder() + Durvan::DateTimeToHexStamp(QDateTime::currentDateTime()).toLower() +
                   SHEET_EXTENSION;
-    const Durvan::Result<void> copied = copyWhole(path, target);
-    if (!copied.ok())
+    // The installed copy itself, opened from the sheets folder: it is in place already, and its
+    // settings stay the user's.
+    const bool alreadyInPlace = QFileInfo(path).canonicalFilePath() == QFileInfo(target).canonicalFilePath();
+    if (!alreadyInPlace)
     {
-        qCWarning(lcShell) << "installing a sheet failed:" << copied.error().message;
-        if (!silent)
-            m_prompts.ShowMessage(Texts::SheetInstallErrorHeader() + copied.error().message, Texts::ErrorCaption());
-        return false;
+        const Durvan::Result<void> copied = copyWhole(path, target);
+        if (!copied.ok())
+        {
+            qCWarning(lcShell) << "installing a sheet failed:" << copied.error().message;
+            m_prompts.ShowMessage(Texts::SheetInstallErrorHeader() + Texts::SheetCopyFailed() + u'\n' +
+                                      Texts::LeftToRight(copied.error().message),
+                                  Texts::ErrorCaption());
+            return false;
+        }
+        // The sheet starts from its own defaults again. Removed only once the new sheet is in
+        // place, so a failed install leaves the user's settings of the old one.
+        const Durvan::Result<QString> settings = Durvan::SheetSettingsPath(info->GID);
+        if (settings.ok() && QFileInfo::exists(settings.value()) && !QFile::remove(settings.value()))
+            qCWarning(lcShell) << "could not remove the sheet's settings:" << settings.value();
     }
-    // The sheet starts from its own defaults again. Removed only once the new sheet is in place,
-    // so a failed install leaves the user's settings of the old one.
-    const Durvan::Result<QString> settings = Durvan::SheetSettingsPath(info->GID);
-    if (settings.ok() && QFileInfo::exists(settings.value()) && !QFile::remove(settings.value()))
-        qCWarning(lcShell) << "could not remove the sheet's settings:" << settings.value();
 
     if (!silent)
     {
@@ -154,17 +196,28 @@ bool TFileTypeHandlers::InstallSheetFile(const QString &path, bool silent)
 void TFileTypeHandlers::OpenBackupForRestore(const QString &path)
 {
     if (m_backup)
+    {
         m_backup->ShowRestore(path);
-    else
-        qCWarning(lcShell) << "restoring backups is not available yet:" << path;
+        return;
+    }
+    namespace Texts = Durvan::ShellTexts;
+    qCWarning(lcShell) << "no backup window to restore" << path;
+    m_prompts.ShowMessage(Texts::BackupRestoreUnavailable() + u'\n' + Texts::LeftToRight(path));
 }
 
 void TFileTypeHandlers::ReplaceWarehouseData(const QString &path)
 {
     namespace Texts = Durvan::ShellTexts;
-    // Always the application-data folder: a warehouse file opened from the desktop goes where a
-    // fresh installation looks for it, whatever folder the options name.
-    const QString target = Durvan::GetAppDataFolder() + WAREHOUSE_FILE_NAME;
+    // Before anything is asked or moved: a file that is no warehouse would leave the user with
+    // an empty or unreadable one.
+    if (!Durvan::ReadsAsWarehouseFile(path))
+    {
+        qCWarning(lcShell) << "not a warehouse file:" << path;
+        m_prompts.ShowMessage(Texts::NotAWarehouseFile());
+        return;
+    }
+    // The file the program reads, wherever the options keep the databases.
+    const QString target = Durvan::ConfiguredWarehouseFile();
     const bool hadOne = QFileInfo::exists(target);
     if (hadOne && !m_prompts.AskYesNo(Texts::ReplaceWarehouseQuestion(), Texts::ReplaceWarehouseCaption()))
         return;

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,13 @@ struct TSheetPackInfo
     QString Aouther;
     QString PageSize;
     QString Disc;
+    QString Version;
+    QString Website;
+    QString Email;
+    // Numbers 1 to 9 (invoice, letter, ...).
+    QList<quint8> Groups;
+    QImage Logo;
+    QImage Preview;
 };
 
 // Reads the header of a sheet pack; nothing when the file is no readable sheet.
@@ -72,11 +81,18 @@ std::optional<TInstalledSheet> FindInstalledSheet(ISheetPackReader &reader, cons
 
 // The lines the user reads about a sheet pack before and after installing it.
 QString SheetPackDescription(const TSheetPackInfo &info);
+
+// The warehouse file the program works on: "Data.qkdf" in the database folder the options name
+// (a setting of more than 3 characters), else in the application-data folder.
+QString ConfiguredWarehouseFile();
+
+// True when the file holds a warehouse this program reads: a known header and whole records.
+bool ReadsAsWarehouseFile(const QString &path);
 } // namespace Durvan
 
 // The file types that are handled at start-up without the main window: a sheet pack is copied
-// into the sheets folder, a warehouse file replaces the one in the application-data folder, and
-// a backup pack goes to the backup window (none yet: then it is only logged).
+// into the sheets folder, a warehouse file replaces the one the program works on, and a backup
+// pack goes to the backup window (while there is none, the user is told so).
 class TFileTypeHandlers final : public IFileTypeHandlers
 {
 public:

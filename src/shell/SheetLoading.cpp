@@ -11,14 +11,14 @@
 #include "sheet/QVGrideModel.h"
 #include "shell/FileDispatcher.h"
 #include "shell/FileTypeHandlers.h"
+#include "shell/InstalledSheets.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-// A shorter id is no sheet id at all; one this long or longer is looked up without asking.
+// A shorter id is no sheet id at all.
 constexpr qsizetype MAX_IGNORED_ID_LENGTH = 4;
-constexpr qsizetype MIN_LOOKUP_ID_LENGTH = 6;
 
 const TConfigDataTable &tableAt(const TQVDurvan &sheet, int index)
 {
@@ -253,16 +253,7 @@ std::optional<QString> FindSheetFileForId(const QString &sheetId, ISheetPackRead
     const QString id = sheetId.trimmed();
     if (id.size() <= MAX_IGNORED_ID_LENGTH)
         return std::nullopt;
-    if (id.size() >= MIN_LOOKUP_ID_LENGTH)
-    {
-        if (const std::optional<TInstalledSheet> installed = FindInstalledSheet(reader, id))
-            return installed->FileName;
-        return std::nullopt;
-    }
-    QString chosen;
-    if (chooser && chooser->ChooseSheet(id, chosen))
-        return chosen;
-    return std::nullopt;
+    return ChooseSheetFile(id, reader, chooser);
 }
 
 QStringList InstallBundledSheets(const QString &bundleFolder, ISheetPackReader &reader, IFileTypeHandlers &handlers)

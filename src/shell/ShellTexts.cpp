@@ -226,6 +226,28 @@ QString CannotCopyWarehouse()
     return u"نمیتوانم فایل انتخابی را کپی کنم"_s;
 }
 
+QString LeftToRight(const QString &text)
+{
+    // Left-to-right marks on both sides: the slashes and points at the ends take the text's
+    // direction, not the message's.
+    return QChar(0x200E) + text + QChar(0x200E);
+}
+
+QString SheetCopyFailed()
+{
+    return u"فایل برگه در پوشه برگه ها نوشته نشد."_s;
+}
+
+QString NotAWarehouseFile()
+{
+    return u"فایل انتخابی فایل اطلاعات انبار نیست و یا خراب است."_s;
+}
+
+QString BackupRestoreUnavailable()
+{
+    return u"بازگردانی فایل پشتیبان در این ویرایش هنوز ممکن نیست."_s;
+}
+
 QStringList DefaultInvoiceTitles()
 {
     return {u"پیش فاکتور"_s, u"فاکتور فروش"_s, u"فاکتور خرید"_s};

@@ -37,6 +37,11 @@ QString ReplaceWarehouseCaption();
 QString ReplaceWarehouseQuestion();
 QString CannotMoveOldWarehouse();
 QString CannotCopyWarehouse();
+// Our own notes where the program used to fail without a word: the installed sheet could not be
+// written, a file given as warehouse data is none, backups cannot be restored in this build.
+QString SheetCopyFailed();
+QString NotAWarehouseFile();
+QString BackupRestoreUnavailable();
 // Loading a sheet into the window.
 QString SheetUnreadable();
 QString SheetNeedsNewerProgram();
@@ -44,6 +49,8 @@ QString DefaultSellerCaption();
 QString DefaultCustomerCaption();
 // The invoice titles a fresh profile offers.
 QStringList DefaultInvoiceTitles();
+// A path or a system message inside a right-to-left message, kept in its own left-to-right order.
+QString LeftToRight(const QString &text);
 // Caption of each action by its object name.
 const QHash<QString, QString> &ActionCaptions();
 } // namespace Durvan::ShellTexts

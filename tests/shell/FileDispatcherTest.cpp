@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A point in a folder name is no extension.
                       DispatchCase{u"/home/a.b/noextension"_s, true, {}, false},
                       DispatchCase{u"/tmp/sheet.qvdi"_s, false, u"install /tmp/sheet.qvdi"_s, false},
+                      // An installed sheet opened from the desktop is the same pack.
+                      DispatchCase{u"/tmp/Sheet.QVD"_s, false, u"install /tmp/Sheet.QVD"_s, false},
                       DispatchCase{u"/tmp/all.qvdb"_s, false, u"restore /tmp/all.qvdb"_s, false},
                       DispatchCase{u"/tmp/Data.qkdf"_s, false, u"warehouse /tmp/Data.qkdf"_s, false},
                       DispatchCase{u"/tmp/picture.png"_s, false, {}, true}));

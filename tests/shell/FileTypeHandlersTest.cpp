@@ -6,8 +6,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "books/BankFile.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/SettingsKeys.h"
+#include "shell/OptionsValues.h"
 #include "sheet/QVDurvan.h"
 #include "shell/FileTypeHandlers.h"
 #include "shell/ShellTexts.h"
@@ -27,19 +29,6 @@ QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
-
-// A "pack" here is a text file "GID|version|name"; anything else is no sheet.
-class FakeSheetPackReader final : public ISheetPackReader
-{
-public:
-    std::optional<TSheetPackInfo> ReadSheetPack(const QString &path) override
-    {
-        const QStringList parts = QString::fromUtf8(readFile(path)).split(u'|');
-        if (parts.size() != 3)
-            return std::nullopt;
-        return TSheetPackInfo{parts.at(0), parts.at(1).toDouble(), parts.at(2), u"کوارولتون"_s, u"A5"_s, u"نمونه"_s};
-    }
-};
 
 class FakeStarter final : public IProgramStarter
 {
@@ -80,8 +69,18 @@ protected:
         return QDir(Durvan::GetSheetsFolder()).entryList({u"*.qvd"_s}, QDir::Files, QDir::Name);
     }
 
+    // The installed sheet "QVSALE1" with its own settings file.
+    void installSale(const QByteArray &content)
+    {
+        WriteFile(installedSale, content);
+        WriteFile(saleSettings, SALE_SETTINGS);
+    }
+
+    static constexpr char SALE_SETTINGS[] = "[FormMain]\nactQBank.Checked=False\n";
+    const QString installedSale = Durvan::GetSheetsFolder() + u"0bbb.qvd"_s;
+    const QString saleSettings = Durvan::SheetSettingsPath(u"QVSALE1"_s).value();
     QTemporaryDir given;
-    FakeSheetPackReader reader;
+    TextSheetPackReader reader;
     FakeStarter starter;
     FakePrompts prompts;
     TFileTypeHandlers handlers{reader, starter, prompts};
@@ -123,6 +122,47 @@ TEST_F(FileTypeHandlersTest, SameSheetIsReplacedInPlace)
     EXPECT_TRUE(starter.starts.isEmpty());
 }
 
+TEST_F(FileTypeHandlersTest, SameVersionTwiceKeepsItsFileName)
+{
+    const QString given = pack(u"sale.qvdi"_s, "QVSALE1|2|فاکتور فروش");
+    ASSERT_TRUE(handlers.InstallSheetFile(given, false));
+    const QStringList first = installedFiles();
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(handlers.InstallSheetFile(given, false));
+    EXPECT_EQ(installedFiles(), first);
+    // The same version asks nothing; each install starts a run on the sheet.
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(starter.starts.size(), 2);
+}
+
+TEST_F(FileTypeHandlersTest, PackWithoutAUsableIdIsRefusedBeforeAnythingIsWritten)
+{
+    const QString settingsFolder = Durvan::SheetSettingsFolder();
+    WriteFile(settingsFolder + u"x.ini"_s, "[FormMain]\n");
+    for (const QString &id : {u""_s, u"  "_s, u"../x"_s, u".."_s, u"a/b"_s, u"/etc/x"_s})
+    {
+        prompts.messages.clear();
+        const QString given = pack(u"odd.qvdi"_s, (id + u"|1|odd"_s).toUtf8());
+        EXPECT_FALSE(handlers.InstallSheetFile(given, true)) << id.toStdString();
+        EXPECT_EQ(prompts.messages, QStringList{Texts::SheetPackUnreadable()}) << id.toStdString();
+    }
+    EXPECT_FALSE(QDir(Durvan::GetSheetsFolder()).exists());
+    EXPECT_TRUE(QFile::exists(settingsFolder + u"x.ini"_s));
+    EXPECT_FALSE(QFile::exists(Durvan::GetAppDataFolder() + u"x.ini"_s));
+    EXPECT_TRUE(starter.starts.isEmpty());
+}
+
+TEST_F(FileTypeHandlersTest, TheInstalledCopyItselfIsLeftAsItIs)
+{
+    installSale("QVSALE1|2|فاکتور فروش");
+    // Opened from the sheets folder, as the desktop may do with a ".qvd".
+    EXPECT_TRUE(handlers.InstallSheetFile(installedSale, false));
+    EXPECT_EQ(installedFiles(), QStringList{u"0bbb.qvd"_s});
+    EXPECT_EQ(readFile(installedSale), "QVSALE1|2|فاکتور فروش");
+    EXPECT_EQ(readFile(saleSettings), SALE_SETTINGS);
+    EXPECT_EQ(starter.starts, QList<QStringList>{QStringList{u"/fgid:QVSALE1"_s}});
+}
+
 TEST_F(FileTypeHandlersTest, OlderVersionAsksFirst)
 {
     const QString installed = Durvan::GetSheetsFolder() + u"0bbb.qvd"_s;
@@ -154,20 +194,45 @@ TEST_F(FileTypeHandlersTest, UnreadablePackIsRefusedEvenSilently)
     EXPECT_TRUE(starter.starts.isEmpty());
 }
 
-TEST_F(FileTypeHandlersTest, FailedCopySaysWhyAndKeepsTheSheetsSettings)
+TEST_F(FileTypeHandlersTest, FailedCopySaysWhyAndKeepsTheInstalledSheetAndItsSettings)
 {
-    const QString settings = Durvan::SheetSettingsPath(u"QVSALE1"_s).value();
-    WriteFile(settings, "[FormMain]\n");
-    // The sheets folder cannot be made: a file stands where it belongs.
+    installSale("QVSALE1|1|sale");
+    // The pack read well, then went away before it could be copied.
+    const QString vanished = given.path() + u"/vanished.qvdi"_s;
+    TSheetPackInfo info;
+    info.GID = u"QVSALE1"_s;
+    info.PageVersion = 2;
+    reader.answers.insert(vanished, info);
+
+    EXPECT_FALSE(handlers.InstallSheetFile(vanished, false));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages.at(0).startsWith(Texts::SheetInstallErrorHeader() + Texts::SheetCopyFailed()));
+    EXPECT_EQ(prompts.captions.last(), Texts::ErrorCaption());
+    EXPECT_EQ(readFile(installedSale), "QVSALE1|1|sale");
+    EXPECT_EQ(installedFiles(), QStringList{u"0bbb.qvd"_s});
+    EXPECT_EQ(readFile(saleSettings), SALE_SETTINGS);
+    EXPECT_TRUE(starter.starts.isEmpty());
+
+    // Nor when the sheets folder cannot be made at all.
+    prompts.messages.clear();
     QDir(Durvan::GetSheetsFolder()).removeRecursively();
     WriteFile(Durvan::GetSheetsFolder().chopped(1), "in the way");
-
-    EXPECT_FALSE(handlers.InstallSheetFile(pack(u"sale.qvdi"_s, "QVSALE1|1|sale"), false));
+    EXPECT_FALSE(handlers.InstallSheetFile(pack(u"sale.qvdi"_s, "QVSALE1|1|sale"), true));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages.at(0).startsWith(Texts::SheetInstallErrorHeader()));
-    EXPECT_EQ(prompts.captions.last(), Texts::ErrorCaption());
-    EXPECT_TRUE(QFile::exists(settings));
-    EXPECT_TRUE(starter.starts.isEmpty());
+    EXPECT_EQ(readFile(saleSettings), SALE_SETTINGS);
+}
+
+// A warehouse file holding one item of that code.
+QByteArray warehouseBytes(const QString &code)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"w.qkdf"_s);
+    Durvan::WarehouseData data{{}, Durvan::DefaultWarehouseNames()};
+    data.WarehouseItems.append(TDataMem{});
+    data.WarehouseItems.last().Code = code;
+    if (!Durvan::SaveBankFile(path, data, QString()).ok())
+        return {};
+    return readFile(path);
 }
 
 class WarehouseReplace : public FileTypeHandlersTest
@@ -175,12 +240,16 @@ class WarehouseReplace : public FileTypeHandlersTest
 protected:
     QString target() const { return Durvan::GetAppDataFolder() + u"Data.qkdf"_s; }
     QString previous() const { return target() + u".old"_s; }
+    QString goods(const QString &code) { return pack(code + u".qkdf"_s, warehouseBytes(code)); }
+
+    const QByteArray current = warehouseBytes(u"current"_s);
+    const QByteArray fresh = warehouseBytes(u"new"_s);
 };
 
 TEST_F(WarehouseReplace, FirstFileIsCopiedWithoutAsking)
 {
-    handlers.ReplaceWarehouseData(pack(u"goods.qkdf"_s, "new goods"));
-    EXPECT_EQ(readFile(target()), "new goods");
+    handlers.ReplaceWarehouseData(goods(u"new"_s));
+    EXPECT_EQ(readFile(target()), fresh);
     EXPECT_FALSE(QFile::exists(previous()));
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_TRUE(prompts.messages.isEmpty());
@@ -188,49 +257,85 @@ TEST_F(WarehouseReplace, FirstFileIsCopiedWithoutAsking)
 
 TEST_F(WarehouseReplace, CurrentFileIsKeptAsTheOldOneAfterYes)
 {
-    WriteFile(target(), "current goods");
+    WriteFile(target(), current);
     WriteFile(previous(), "goods from before");
-    const QString given = pack(u"goods.qkdf"_s, "new goods");
+    const QString given = goods(u"new"_s);
 
     prompts.answerYes = false;
     handlers.ReplaceWarehouseData(given);
     EXPECT_EQ(prompts.questions, QStringList{Texts::ReplaceWarehouseQuestion()});
     EXPECT_EQ(prompts.captions, QStringList{Texts::ReplaceWarehouseCaption()});
-    EXPECT_EQ(readFile(target()), "current goods");
+    EXPECT_EQ(readFile(target()), current);
 
     prompts.answerYes = true;
     handlers.ReplaceWarehouseData(given);
-    EXPECT_EQ(readFile(target()), "new goods");
+    EXPECT_EQ(readFile(target()), fresh);
     // Only the file just replaced is kept.
-    EXPECT_EQ(readFile(previous()), "current goods");
+    EXPECT_EQ(readFile(previous()), current);
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
-TEST_F(WarehouseReplace, UnreadableFileChangesNothing)
+TEST_F(WarehouseReplace, GoesToTheDatabaseFolderTheOptionsName)
 {
-    WriteFile(target(), "current goods");
-    handlers.ReplaceWarehouseData(given.path() + u"/missing.qkdf"_s);
-    EXPECT_EQ(prompts.messages, QStringList{Texts::CannotCopyWarehouse()});
-    EXPECT_EQ(readFile(target()), "current goods");
+    QTemporaryDir databases;
+    {
+        TStoredOptions options;
+        options.control(u"edtDefDatabaseLocation"_s)->Text = databases.path();
+        ASSERT_TRUE(options.Save().ok());
+    }
+    const QString configured = databases.filePath(u"Data.qkdf"_s);
+    WriteFile(configured, current);
+    EXPECT_EQ(Durvan::ConfiguredWarehouseFile(), configured);
+
+    handlers.ReplaceWarehouseData(goods(u"new"_s));
+    EXPECT_EQ(readFile(configured), fresh);
+    EXPECT_EQ(readFile(configured + u".old"_s), current);
+    EXPECT_FALSE(QFile::exists(target()));
+
+    // A folder of three characters or fewer names none.
+    TStoredOptions options;
+    options.control(u"edtDefDatabaseLocation"_s)->Text = u"/a/"_s;
+    ASSERT_TRUE(options.Save().ok());
+    EXPECT_EQ(Durvan::ConfiguredWarehouseFile(), target());
+}
+
+TEST_F(WarehouseReplace, AFileThatIsNoWarehouseChangesNothing)
+{
+    WriteFile(target(), current);
+    QByteArray cut = fresh;
+    cut.chop(7);
+    QByteArray newer = fresh;
+    newer[0] = '\xF7'; // a header this program does not know
+    const QStringList refused{pack(u"notes.qkdf"_s, "just some notes"), pack(u"cut.qkdf"_s, cut),
+                              pack(u"newer.qkdf"_s, newer),           pack(u"empty.qkdf"_s, QByteArray()),
+                              given.path() + u"/missing.qkdf"_s,      given.path()};
+    for (const QString &path : refused)
+    {
+        prompts.messages.clear();
+        handlers.ReplaceWarehouseData(path);
+        EXPECT_EQ(prompts.messages, QStringList{Texts::NotAWarehouseFile()}) << path.toStdString();
+    }
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(readFile(target()), current);
     EXPECT_FALSE(QFile::exists(previous()));
 }
 
 TEST_F(WarehouseReplace, TheCurrentFileItselfStaysWhole)
 {
-    WriteFile(target(), "current goods");
+    WriteFile(target(), current);
     handlers.ReplaceWarehouseData(target());
-    EXPECT_EQ(readFile(target()), "current goods");
-    EXPECT_EQ(readFile(previous()), "current goods");
+    EXPECT_EQ(readFile(target()), current);
+    EXPECT_EQ(readFile(previous()), current);
 }
 
 TEST_F(WarehouseReplace, PreviousFileThatCannotMoveAsideStopsTheReplace)
 {
-    WriteFile(target(), "current goods");
+    WriteFile(target(), current);
     // A folder of that name cannot be removed as a file.
     QDir().mkpath(previous() + u"/inside"_s);
-    handlers.ReplaceWarehouseData(pack(u"goods.qkdf"_s, "new goods"));
+    handlers.ReplaceWarehouseData(goods(u"new"_s));
     EXPECT_EQ(prompts.messages, QStringList{Texts::CannotMoveOldWarehouse()});
-    EXPECT_EQ(readFile(target()), "current goods");
+    EXPECT_EQ(readFile(target()), current);
 }
 
 TEST_F(FileTypeHandlersTest, BackupGoesToTheBackupWindow)
@@ -239,9 +344,11 @@ TEST_F(FileTypeHandlersTest, BackupGoesToTheBackupWindow)
     TFileTypeHandlers withBackup(reader, starter, prompts, &backup);
     withBackup.OpenBackupForRestore(u"/tmp/all.qvdb"_s);
     EXPECT_EQ(backup.restored, QStringList{u"/tmp/all.qvdb"_s});
-    // Without one nothing happens, and nothing is asked.
-    handlers.OpenBackupForRestore(u"/tmp/all.qvdb"_s);
     EXPECT_TRUE(prompts.messages.isEmpty());
+    // Without one the user is told, rather than nothing happening at all.
+    handlers.OpenBackupForRestore(u"/tmp/all.qvdb"_s);
+    EXPECT_EQ(prompts.messages,
+              QStringList{Texts::BackupRestoreUnavailable() + u'\n' + Texts::LeftToRight(u"/tmp/all.qvdb"_s)});
 }
 
 TEST(SheetPackFileReader, ReadsTheHeaderOfARealPack)

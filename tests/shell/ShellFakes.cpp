@@ -206,6 +206,26 @@ bool WriteMainSetting(const QString &key, const QString &value)
     return ini.SaveToFile(Durvan::OptionsIniPath()).ok();
 }
 
+std::optional<TSheetPackInfo> TextSheetPackReader::ReadSheetPack(const QString &path)
+{
+    if (answers.contains(path))
+        return answers.value(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList parts = QString::fromUtf8(file.readAll()).split(u'|');
+    if (parts.size() != 3)
+        return std::nullopt;
+    TSheetPackInfo info;
+    info.GID = parts.at(0);
+    info.PageVersion = parts.at(1).toDouble();
+    info.Name = parts.at(2);
+    info.Aouther = u"کوارولتون"_s;
+    info.PageSize = u"A5"_s;
+    info.Disc = u"نمونه"_s;
+    return info;
+}
+
 bool RecordingFileHandlers::InstallSheetFile(const QString &path, bool silent)
 {
     calls.append(u"install "_s + path + (silent ? u" silent"_s : QString()));

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -10,6 +11,7 @@
 #include "books/IBooksServices.h"
 #include "cardpay/ICardPayEngine.h"
 #include "shell/FileDispatcher.h"
+#include "shell/FileTypeHandlers.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/SheetLoading.h"
@@ -65,6 +67,16 @@ public:
     void ReplaceWarehouseData(const QString &path) override;
 
     QStringList calls;
+};
+
+// A "pack" here is a text file "GID|version|name"; anything else is no sheet. A path listed in
+// `answers` reads as that sheet whatever the file holds, even when there is no file.
+class TextSheetPackReader final : public ISheetPackReader
+{
+public:
+    std::optional<TSheetPackInfo> ReadSheetPack(const QString &path) override;
+
+    QHash<QString, TSheetPackInfo> answers;
 };
 
 // Answers with `answer` (cancelled when empty) and notes the ids it was asked for.

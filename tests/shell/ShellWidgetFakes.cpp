@@ -1,5 +1,8 @@
 #include "ShellWidgetFakes.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+
 using namespace Qt::Literals::StringLiterals;
 
 FakeFolderView::FakeFolderView(QStringList *log, QWidget *parent)
@@ -66,4 +69,21 @@ bool FakeQuickGoods::QSBankHasCode(const QString &code) const
             return true;
     }
     return false;
+}
+
+ProgramLook::ProgramLook() : m_previous(QApplication::font())
+{
+    static const bool registered = [] {
+        QFontDatabase::addApplicationFont(u":/fonts/VAZIR"_s);
+        QFontDatabase::addApplicationFont(u":/fonts/VAZIRBOLD"_s);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    QApplication::setFont(QFont(u"Vazir"_s, 10));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+}
+
+ProgramLook::~ProgramLook()
+{
+    QApplication::setFont(m_previous);
 }

@@ -84,6 +84,7 @@ public:
     bool SendSMSAd(const QString &phones, const QString &, TSendSMSMode) override;
     void setOnTokenChanged(TokenChangedHandler handler) override { m_onTokenChanged = std::move(handler); }
     void setOnStateChanged(StateChangedHandler handler) override { m_onStateChanged = std::move(handler); }
+    void setOnDomainChanged(DomainChangedHandler handler) override { onDomainChanged = std::move(handler); }
 
     // What the panel's own requests would report.
     void changeToken(const QString &token);
@@ -92,6 +93,7 @@ public:
     FakeServiceSettings settings;
     TQVApiServiceMode mode = TQVApiServiceMode::asmRemote;
     QStringList sent;
+    DomainChangedHandler onDomainChanged;
 
 private:
     QStringList *m_log;
@@ -116,4 +118,18 @@ public:
 private:
     QStringList *m_log;
     QStringList m_lines;
+};
+
+// The program's own font and right-to-left direction while it lives, as the pictures are taken;
+// the previous font comes back afterwards.
+class ProgramLook
+{
+public:
+    ProgramLook();
+    ~ProgramLook();
+    ProgramLook(const ProgramLook &) = delete;
+    ProgramLook &operator=(const ProgramLook &) = delete;
+
+private:
+    QFont m_previous;
 };

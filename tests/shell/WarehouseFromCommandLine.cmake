@@ -2,7 +2,9 @@
 # program ends without its window.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/given")
-file(WRITE "${WORK}/given/goods.qkdf" "goods of the test")
+# The oldest warehouse format: records of 48 bytes without a header; this is two of them.
+set(goods "goods of the test, record one...................goods of the test, record two...................")
+file(WRITE "${WORK}/given/goods.qkdf" "${goods}")
 set(ENV{HOME} "${WORK}/home")
 set(ENV{XDG_DATA_HOME} "${WORK}/home/data")
 set(ENV{QT_QPA_PLATFORM} "offscreen")
@@ -15,6 +17,6 @@ if(NOT EXISTS "${target}")
   message(FATAL_ERROR "no warehouse file at ${target}")
 endif()
 file(READ "${target}" content)
-if(NOT content STREQUAL "goods of the test")
+if(NOT content STREQUAL "${goods}")
   message(FATAL_ERROR "the warehouse file holds \"${content}\"")
 endif()

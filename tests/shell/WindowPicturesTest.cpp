@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QTabBar>
@@ -22,6 +21,7 @@
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,20 +32,6 @@ namespace
 class WindowPictures : public ::testing::TestWithParam<bool>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        QFontDatabase::addApplicationFont(u":/fonts/VAZIR"_s);
-        QFontDatabase::addApplicationFont(u":/fonts/VAZIRBOLD"_s);
-    }
-
-    void SetUp() override
-    {
-        previous = QApplication::font();
-        QApplication::setFont(QFont(u"Vazir"_s, 10));
-        QApplication::setLayoutDirection(Qt::RightToLeft);
-    }
-    void TearDown() override { QApplication::setFont(previous); }
-
     // The window at the size the pictures are taken at, in the test's theme.
     std::unique_ptr<TfrmDurvanMain> makeWindow()
     {
@@ -57,7 +43,7 @@ protected:
         return window;
     }
 
-    QFont previous;
+    ProgramLook look;
     Durvan::TStartupState state;
     FakePrompts prompts;
 };

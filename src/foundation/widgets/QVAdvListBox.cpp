@@ -181,6 +181,12 @@ bool TQVAdvListBox::IsItemShown(int index) const
     return m_filter->mapFromSource(m_model->index(index, 0)).isValid();
 }
 
+int TQVAdvListBox::ItemAt(const QPoint &position) const
+{
+    const QModelIndex shown = indexAt(position);
+    return shown.isValid() ? m_filter->mapToSource(shown).row() : -1;
+}
+
 void TQVAdvListBox::setFilter(const QString &filter)
 {
     FFilter = filter;

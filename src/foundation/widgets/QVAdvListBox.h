@@ -56,6 +56,8 @@ public:
     // Selects an entry as a click on it does.
     void SelectItem(int index);
     bool IsItemShown(int index) const;
+    // The entry drawn at that point of the viewport, -1 for none.
+    int ItemAt(const QPoint &position) const;
 
     QString Filter() const { return FFilter; }
     void setFilter(const QString &filter);

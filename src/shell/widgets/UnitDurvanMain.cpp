@@ -35,12 +35,14 @@
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/TQVSplash.h"
+#include "shell/widgets/UnitAds.h"
 #include "shell/widgets/WindowNames.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -208,9 +210,13 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     connect(action(u"acExitPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ExitPreview);
     connect(action(u"acNew"_s), &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
     connect(action(u"actOpenInterface"_s), &QAction::triggered, this, &TfrmDurvanMain::actOpenInterfaceExecute);
+    connect(action(u"actSelPrintReport"_s), &QAction::triggered, this, &TfrmDurvanMain::actSelPrintReportExecute);
     connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this, [this] {
         setWindowState(windowState() ^ Qt::WindowMaximized);
     });
+    m_tools = new MainWindowTools(*this, m_state);
+    if (m_webPanel)
+        m_webPanel->setOnDomainChanged([this](const QString &domain) { m_tools->QVAds()->setDomain(domain); });
     UpdateApplicationTitle();
 }
 
@@ -627,6 +633,7 @@ void TfrmDurvanMain::ShowStartPage()
 {
     m_pgcAll->setCurrentIndex(tsDurvan);
     m_dtsMain->setCurrentIndex(tsDurvan);
+    emit StartPageShown();
 }
 
 bool TfrmDurvanMain::OpenDocument(const QString &path)

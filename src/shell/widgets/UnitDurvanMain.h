@@ -21,6 +21,7 @@ class QTabBar;
 class QTimer;
 class QWheelEvent;
 class IShellPrompts;
+class MainWindowTools;
 class TAction;
 class TDirectoryTree;
 class TQVAlert;
@@ -111,6 +112,8 @@ public:
     void SetDefaultFGID(const QString &sheetId);
     // Another sheet for a new invoice, picked in the chooser.
     void actOpenInterfaceExecute();
+    // Another installed sheet, picked in the chooser, read into the other holder for output.
+    void actSelPrintReportExecute();
     // Recalculates the whole invoice shown.
     void CalcAll();
     TQVGrideTab *gridTabs() const { return m_gride; }
@@ -137,6 +140,9 @@ public:
     QString LastIntroViewedBuild() const override;
     void ShowIntro() override;
     void ImportExcel() override;
+
+signals:
+    void StartPageShown();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -205,6 +211,8 @@ private:
     QPointer<QWidget> m_splash;
     // Slide-in notes of the window and the subsystems it hosts.
     TQVAlert *Alert = nullptr;
+    // The calculator, the advertisement strip, the wizard, the intro page and the about box.
+    MainWindowTools *m_tools = nullptr;
 
     PropertyStore m_propertySettings;
     PropertyStore m_propertyRecents;

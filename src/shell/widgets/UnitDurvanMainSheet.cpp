@@ -259,6 +259,22 @@ void TfrmDurvanMain::actOpenInterfaceExecute()
     LoadDurvanInterface(file);
 }
 
+void TfrmDurvanMain::actSelPrintReportExecute()
+{
+    QString file;
+    if (!m_services.SheetChooser || !m_services.SheetChooser->ChooseSheet(QString(), file))
+        return;
+    auto other = std::make_unique<TQVDurvan>();
+    const Durvan::TSheetReadOutcome read = Durvan::ReadSheetForWindow(*other, file);
+    if (read != Durvan::TSheetReadOutcome::Read)
+    {
+        m_prompts.ShowMessage(read == Durvan::TSheetReadOutcome::TooNew ? Durvan::ShellTexts::SheetNeedsNewerProgram()
+                                                                         : Durvan::ShellTexts::SheetUnreadable());
+        return;
+    }
+    OtherDurvanInterface = std::move(other);
+}
+
 void TfrmDurvanMain::CalcAll()
 {
     // The run's own cell writes come back here through the grids' change events: one user
