@@ -253,6 +253,27 @@ TEST_F(TaxQueueWindow, DetailsOfARowInTheStatusList)
     EXPECT_TRUE(shown.first().contains(u"\t3\n"_s)); // the serial, in decimal
 }
 
+TEST_F(TaxQueueWindow, ASuccessOffTheShownPageStillReachesItsDocument)
+{
+    QueueFixture running;
+    for (int i = 1; i <= 12; ++i)
+        running.add(running.pack(static_cast<quint64>(i), u"/docs/file-%1.qkf"_s.arg(i)));
+    const auto window = makeWindow(running);
+    ASSERT_FALSE(page(*window).second.contains(1));
+    running.setRow(1, TLCSendStatus::ssSended, running.clock - 1'000'000'000);
+    for (int i = 2; i <= 12; ++i)
+        running.setRow(i, TLCSendStatus::ssPending, running.clock);
+    ScriptedTransport::Call &call = running.nextCall();
+    ASSERT_FALSE(call.send);
+    TLCInquiryResult success;
+    success.status = u"SUCCESS"_s;
+    call.inquiryCallbacks.onResult(success);
+    running.waitIdle();
+    ASSERT_EQ(running.recorder.recorded.size(), 1);
+    EXPECT_EQ(running.recorder.recorded.first().first, u"/docs/file-1.qkf"_s);
+    EXPECT_EQ(running.row(1)->sendStatus(), TLCSendStatus::ssSuccess);
+}
+
 // Renders the window and the status list in both themes. With DURVAN_PICTURES set, the pictures
 // are kept there to be looked at.
 TEST_F(TaxQueueWindow, Pictures)
