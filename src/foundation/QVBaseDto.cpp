@@ -17,14 +17,16 @@ void appendEscaped(QString &out, QStringView text)
     static constexpr char16_t HEX[] = u"0123456789ABCDEF";
     out += u'"';
     // Runs of characters that need no escape go in whole: invoice packets carry long Base64 texts.
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    const char16_t *run = begin;
+    for (const char16_t *p = begin; p != end; ++p) {
+        const char16_t c = *p;
         const bool quoted = c == u'"' || c == u'\\' || c == u'/';
         if (!quoted && c >= 32 && c <= 127)
             continue;
-        out += text.sliced(run, i - run);
-        run = i + 1;
+        out += QStringView(run, p);
+        run = p + 1;
         if (quoted) {
             const char16_t escaped[2] = {u'\\', c};
             out += QStringView(escaped, 2);
@@ -34,7 +36,7 @@ void appendEscaped(QString &out, QStringView text)
             out += QStringView(escaped, 6);
         }
     }
-    out += text.sliced(run);
+    out += QStringView(run, end);
     out += u'"';
 }
 
@@ -381,6 +383,8 @@ void TQVBaseDto::DeclareFields(TQVDtoFields &)
 QString TQVBaseDto::AsJson() const
 {
     TextWriter writer;
+    // Room for a tax invoice without growing the text step by step.
+    writer.text.reserve(4096);
     // The writer only reads the fields; DeclareFields takes them by reference for the reader.
     writer.writeObject(const_cast<TQVBaseDto &>(*this));
     return writer.text;

@@ -221,26 +221,36 @@ TEST(TaxQueueCrash, KilledTenTimesEveryInvoiceIsRegisteredOnce)
     for (int i = 0; i < 3; ++i)
         documents.append(writeDocument(home.filePath(u"invoice-%1.qkf"_s.arg(i)), u"مشتری %1"_s.arg(i)));
 
+    // The packs are added by as many programs at once, as a busy desktop might.
     const QRegularExpression queuedLine(u"^queued (\\d+) ([0-9a-f-]{36})\n$"_s);
-    QStringList taxids;
+    QHash<QString, QString> taxidOfUid;
+    std::vector<std::unique_ptr<QProcess>> adds;
     for (int i = 0; i < 30; ++i)
     {
         const QString file = i < 3 ? documents.at(i) : u"/tmp/durvan-crash-%1.qkf"_s.arg(i);
         const TLCSendPack pack = packFor(u"A1B2C3"_s, 100 + i, url, QString(), file);
-        taxids.append(*pack.Invoice.header.taxid);
+        taxidOfUid.insert(*pack.Uid, *pack.Invoice.header.taxid);
         const QString packPath = home.filePath(u"pack-%1.json"_s.arg(i));
         QFile out(packPath);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(pack.AsJson().toUtf8());
         out.close();
-        int code = -1;
-        const QString printed = runTool({u"tax"_s, u"queue"_s, u"add"_s, db, packPath, SellerKeys::get().privatePath}, &code);
-        ASSERT_EQ(code, 0);
+        adds.push_back(std::make_unique<QProcess>());
+        adds.back()->start(QString::fromUtf8(DURVAN_TOOL),
+                           {u"tax"_s, u"queue"_s, u"add"_s, db, packPath, SellerKeys::get().privatePath});
+    }
+    QSet<int> ids;
+    for (const auto &add : adds)
+    {
+        ASSERT_TRUE(add->waitForFinished(60000));
+        EXPECT_EQ(add->exitCode(), 0) << add->readAllStandardError().toStdString();
+        const QString printed = QString::fromUtf8(add->readAllStandardOutput());
         const QRegularExpressionMatch match = queuedLine.match(printed);
         ASSERT_TRUE(match.hasMatch()) << printed.toStdString();
-        EXPECT_EQ(match.captured(1).toInt(), i + 1);
-        EXPECT_EQ(match.captured(2), *pack.Uid);
+        ids.insert(match.captured(1).toInt());
+        EXPECT_TRUE(taxidOfUid.contains(match.captured(2)));
     }
+    EXPECT_EQ(ids.size(), 30);
 
     const QStringList runArguments{u"tax"_s, u"queue"_s, u"run"_s, db, u"--time-scale"_s, QString::number(TIME_SCALE)};
     const QRegularExpression statusLine(u"^\\d+ ss[A-Za-z_]+$"_s);
@@ -250,18 +260,20 @@ TEST(TaxQueueCrash, KilledTenTimesEveryInvoiceIsRegisteredOnce)
         QProcess run;
         run.start(QString::fromUtf8(DURVAN_TOOL), runArguments);
         ASSERT_TRUE(run.waitForStarted());
-        // After a send reached the fake, in an inquiry, or at some moment.
-        const auto arrived = [&](const QString &type) {
+        // Soon after a send reached the fake, in an inquiry, or at some moment; a run that meets
+        // no such event within a few seconds (nothing left to send) is killed all the same.
+        const auto arrived = [&](const QString &type, int count) {
             const QList<QJsonObject> log = fake.log(0, 0);
+            int seen = 0;
             for (qsizetype i = before; i < log.size(); ++i)
                 if (log.at(i).value(u"packet").toObject().value(u"packetType").toString() == type)
-                    return true;
-            return false;
+                    ++seen;
+            return seen >= count;
         };
         if (kill % 3 == 0)
-            waitUntil([&] { return arrived(u"INVOICE.V01"_s); }, 20000);
+            waitUntil([&] { return arrived(u"INVOICE.V01"_s, 2); }, 3000);
         else if (kill % 3 == 1)
-            waitUntil([&] { return arrived(u"INQUIRY_BY_UID"_s); }, 20000);
+            waitUntil([&] { return arrived(u"INQUIRY_BY_UID"_s, 1); }, 3000);
         else
             waitUntil([] { return false; }, 50 + QRandomGenerator::global()->bounded(400));
         run.kill();
@@ -284,7 +296,7 @@ TEST(TaxQueueCrash, KilledTenTimesEveryInvoiceIsRegisteredOnce)
         ASSERT_EQ(cells.size(), 4) << rows.at(i).toStdString();
         EXPECT_EQ(cells.at(0), QString::number(i + 1));
         EXPECT_EQ(cells.at(1), u"ssSuccess"_s) << rows.at(i).toStdString();
-        EXPECT_EQ(cells.at(3), taxids.at(i));
+        EXPECT_EQ(cells.at(3), taxidOfUid.value(cells.at(2)));
     }
 
     // Each tax number registered once, and no invoice sent again under a uid the register held.
@@ -300,7 +312,7 @@ TEST(TaxQueueCrash, KilledTenTimesEveryInvoiceIsRegisteredOnce)
         dropped += entry.contains(u"dropped"_s) ? 1 : 0;
     }
     EXPECT_EQ(registered.size(), 30);
-    for (const QString &taxid : taxids)
+    for (const QString &taxid : std::as_const(taxidOfUid))
         EXPECT_EQ(registered.value(taxid), 1) << taxid.toStdString();
     EXPECT_GE(dropped, 4);
 
