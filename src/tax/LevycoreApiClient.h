@@ -195,6 +195,7 @@ private:
     TLCRsaKey m_signingKey;
     QString m_serverKeyText;
     TLCRsaKey m_serverKey;
+    mutable QString m_checkedUrl;
     TLCClientType FClientType = TLCClientType::ctSELF_TSP;
     QString FBaseUrl;
     std::unique_ptr<ILCProperties> FProperties;

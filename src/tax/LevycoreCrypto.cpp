@@ -368,7 +368,9 @@ QString TLCPacketCrypto::EncryptAesGcm(const QByteArray &AData, const QByteArray
     auto *o = reinterpret_cast<unsigned char *>(out.data());
     int written = 0;
     int last = 0;
-    const bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+    // Fetched once: looking the cipher up by name costs about as much as encrypting a packet.
+    static EVP_CIPHER *const cipher = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+    const bool ok = ctx && cipher && EVP_EncryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr) == 1
         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, 16, nullptr) == 1
         && EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key, iv) == 1
         && EVP_EncryptUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char *>(AData.constData()),

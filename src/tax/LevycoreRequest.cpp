@@ -35,8 +35,12 @@ QString hexOfText(const QString &text)
 QString TLCTaxApiClient::GetUrl(const QString &adr) const
 {
     const QString url = JoinUrlPart(FBaseUrl, adr);
+    // The last address checked is kept: a queue sends packet after packet to the same one.
+    if (url == m_checkedUrl)
+        return url;
     if (!isAllowedAddress(QUrl(url)))
         throw TLCException(u"نشانی سامانه مؤدیان باید با https آغاز شود: "_s + FBaseUrl);
+    m_checkedUrl = url;
     return url;
 }
 
@@ -54,8 +58,9 @@ QHash<QString, QString> TLCTaxApiClient::RequestHeaders() const
 {
     QHash<QString, QString> headers;
     if (FServerTimeStamp >= 2) {
-        headers.insert(u"requestTraceId"_s, QString::number(FServerTimeStamp));
-        headers.insert(u"timestamp"_s, QString::number(FServerTimeStamp));
+        const QString stamp = QString::number(FServerTimeStamp);
+        headers.insert(u"requestTraceId"_s, stamp);
+        headers.insert(u"timestamp"_s, stamp);
     }
     if (FTokenBearer.size() >= 2)
         headers.insert(u"Authorization"_s, FTokenBearer);
