@@ -33,3 +33,7 @@ int runReportCommand(const QStringList &args, ToolIo &io);
 int runDocCommand(const QStringList &args, ToolIo &io);
 int runCalcCommand(const QStringList &args, ToolIo &io);
 int runSheetCommand(const QStringList &args, ToolIo &io);
+int runSmsCommand(const QStringList &args, ToolIo &io);
+int runWorkbookCommand(const QStringList &args, ToolIo &io);
+int runInvoiceCommand(const QStringList &args, ToolIo &io);
+int runCustomersCommand(const QStringList &args, ToolIo &io);

@@ -1,5 +1,6 @@
 #include "app/TaxWiring.h"
 
+#include <QLineEdit>
 #include <QObject>
 
 #include "foundation/DurvanDefines.h"
@@ -7,50 +8,82 @@
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "exchange/Workbook.h"
+#include "tax/TaxQueueProgram.h"
+#include "tax/widgets/TaxServices.h"
 #include "shell/TaxQueueShellHost.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "tax/TaxQueueProgram.h"
-#include "tax/widgets/TaxServices.h"
+#include "shell/widgets/UnitfrmImportExcel.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-// The store is chosen (and the desktop's keyring probed) only when a secret is first needed, so
-// a start-up never waits for it.
+// The program's store, asked for only when a secret is first needed, so that a start-up never
+// waits for the desktop's keyring.
 class LazySecretStore final : public ISecretStore
 {
 public:
+    explicit LazySecretStore(std::function<ISecretStore *()> get) : m_get(std::move(get)) {}
+
     Durvan::Result<QString> store(const QString &name, const QByteArray &secret) override
     {
-        return get().store(name, secret);
+        return m_get()->store(name, secret);
     }
-    Durvan::Result<QByteArray> fetch(const QString &reference) override { return get().fetch(reference); }
-    Durvan::Result<void> remove(const QString &reference) override { return get().remove(reference); }
-    QString backendName() const override { return m_store ? m_store->backendName() : QString(); }
+    Durvan::Result<QByteArray> fetch(const QString &reference) override { return m_get()->fetch(reference); }
+    Durvan::Result<void> remove(const QString &reference) override { return m_get()->remove(reference); }
+    QString backendName() const override { return m_get()->backendName(); }
 
 private:
-    SecretStore &get()
+    std::function<ISecretStore *()> m_get;
+};
+// The bulk add of the queue window over the program's spreadsheet import dialog.
+class TaxSpreadsheetImport final : public ITaxSpreadsheetImport
+{
+public:
+    TaxSpreadsheetImport(IShellPrompts &prompts, QWidget *parent) : m_prompts(prompts), m_parent(parent) {}
+
+    std::optional<TaxImportSheet> Run(const QList<TaxImportTarget> &targets, int columnWidth,
+                                      const QString &map) override
     {
-        if (!m_store)
-            m_store = std::make_unique<SecretStore>(SecretStore::DefaultFileFolder());
-        return *m_store;
+        TfrmImportExcel dialog(m_prompts, m_parent);
+        QStringList captions;
+        for (const TaxImportTarget &target : targets)
+            captions.append(target.caption);
+        dialog.setColsList(captions);
+        dialog.setColsWidth(columnWidth);
+        dialog.setMap(map);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        TaxImportSheet sheet;
+        sheet.fileName = dialog.edtFileName->text();
+        sheet.map = dialog.Choices();
+        sheet.firstRow = dialog.From();
+        sheet.lastRow = dialog.To();
+        // The dialog counts the rows of the used range from 1.
+        sheet.cell = [worksheet = dialog.worksheet()](int row, int column) { return worksheet.cell(row - 1, column); };
+        return sheet;
     }
 
-    std::unique_ptr<SecretStore> m_store;
+private:
+    IShellPrompts &m_prompts;
+    QWidget *m_parent;
 };
 } // namespace
 
 struct TaxWiring::Parts
 {
+    explicit Parts(std::function<ISecretStore *()> get) : secrets(std::move(get)) {}
+
     LazySecretStore secrets;
     std::unique_ptr<TaxQueueProgram> program;
     std::unique_ptr<TaxServices> services;
     std::unique_ptr<TaxQueueShellHost> host;
+    std::unique_ptr<TaxSpreadsheetImport> spreadsheetImport;
 };
 
-TaxWiring::TaxWiring() : m_parts(std::make_unique<Parts>())
+TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets) : m_parts(std::make_unique<Parts>(std::move(secrets)))
 {
     if (Durvan::TaxDbPath().isEmpty())
         Durvan::setTaxDbPath(Durvan::GetAppDataFolder() + u"qtax.db3"_s);
@@ -81,7 +114,7 @@ ITaxServices &TaxWiring::services()
     return *m_parts->services;
 }
 
-void TaxWiring::AttachWindow(TfrmDurvanMain &window)
+void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
 {
     TaxQueueShellHost::Hooks hooks;
     hooks.selectedProfile = [&window] { return window.SelectedCom(); };
@@ -91,8 +124,10 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window)
         (void)window.mainSettings().Save();
     };
     m_parts->host = std::make_unique<TaxQueueShellHost>(Durvan::OptionsIniPath(), std::move(hooks));
+    m_parts->spreadsheetImport = std::make_unique<TaxSpreadsheetImport>(prompts, &window);
     TfrmQTax::Links links;
     links.host = m_parts->host.get();
+    links.spreadsheetImport = m_parts->spreadsheetImport.get();
     links.secrets = &m_parts->secrets;
     m_parts->services->setQueueLinks(links);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
+class ISecretStore;
+class IShellPrompts;
 class ITaxOpenDocument;
 class ITaxServices;
 class TfrmDurvanMain;
@@ -11,14 +14,15 @@ class TfrmDurvanMain;
 class TaxWiring final
 {
 public:
-    TaxWiring();
+    // secrets gives the program's one secret store, made when it is first asked for.
+    explicit TaxWiring(std::function<ISecretStore *()> secrets);
     ~TaxWiring();
     TaxWiring(const TaxWiring &) = delete;
     TaxWiring &operator=(const TaxWiring &) = delete;
 
     ITaxServices &services();
     // The main window's seller profile and settings reach the queue's window.
-    void AttachWindow(TfrmDurvanMain &window);
+    void AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts);
     // The document open in the main window, which takes the results recorded for its file.
     void SetOpenDocument(ITaxOpenDocument *document);
 

@@ -18,6 +18,7 @@
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/QVUI.h"
+#include "tax/TaxBulkAdd.h"
 #include "tax/TaxQueueHost.h"
 #include "tax/TaxQueueTexts.h"
 #include "tax/widgets/TaxQueueControls.h"
@@ -39,6 +40,40 @@ public:
 
     int manual = 0;
     QList<TLCSendPack> cancelled;
+};
+
+class FakeHost final : public ITaxQueueHost
+{
+public:
+    TaxSellerProfile CurrentSeller() const override { return seller; }
+    QString ReportValue(const QString &name) const override
+    {
+        return name == u"@ComBCode"_s ? seller.economicCode : QString();
+    }
+    QString GroupImportMap() const override { return map; }
+    void SetGroupImportMap(const QString &value) override { map = value; }
+
+    TaxSellerProfile seller;
+    QString map = u"0,1"_s;
+};
+
+// The import dialog as the user fills it: the targets it was given and the sheet it hands back.
+class FakeImport final : public ITaxSpreadsheetImport
+{
+public:
+    std::optional<TaxImportSheet> Run(const QList<TaxImportTarget> &targets, int columnWidth,
+                                      const QString &map) override
+    {
+        shownTargets = targets.size();
+        shownWidth = columnWidth;
+        shownMap = map;
+        return sheet;
+    }
+
+    std::optional<TaxImportSheet> sheet;
+    qsizetype shownTargets = 0;
+    int shownWidth = 0;
+    QString shownMap;
 };
 
 class TaxQueueWindow : public ::testing::Test
@@ -272,6 +307,75 @@ TEST_F(TaxQueueWindow, ASuccessOffTheShownPageStillReachesItsDocument)
     ASSERT_EQ(running.recorder.recorded.size(), 1);
     EXPECT_EQ(running.recorder.recorded.first().first, u"/docs/file-1.qkf"_s);
     EXPECT_EQ(running.row(1)->sendStatus(), TLCSendStatus::ssSuccess);
+}
+
+TEST_F(TaxQueueWindow, BulkAddQueuesEveryRowOrShowsWhyNot)
+{
+    FakeHost host;
+    host.seller = {u"14003778990"_s, u"A1B2C3"_s, 0, u"https://tax.example/req/api/"_s, f.keyReference};
+    FakeImport import;
+    TfrmQTax::Links links;
+    links.host = &host;
+    links.spreadsheetImport = &import;
+    links.secrets = &f.store;
+    TfrmQTax window(f.queue(), links);
+    waitForPage(window);
+
+    const QStringList fields{u"inno"_s, u"indatim"_s, u"sstid"_s, u"sstt"_s, u"am"_s, u"fee"_s, u"vra"_s,
+                             u"prdis"_s, u"adis"_s, u"tsstam"_s};
+    TaxImportSheet sheet;
+    sheet.fileName = u"/docs/rows.xlsx"_s;
+    for (const QString &field : fields)
+        for (int i = 0; i < BulkAddTargets().size(); ++i)
+            if (BulkAddTargets().at(i).fieldName == field)
+                sheet.map.append(i);
+    sheet.firstRow = 2;
+    sheet.lastRow = 3;
+    QHash<int, QStringList> cells{
+        {2, {u"11"_s, u"1403/05/12"_s, u"2710000138624"_s, u"کالا"_s, u"1"_s, u"1000"_s, u"9"_s, u"1000"_s, u"1000"_s, u"1090"_s}},
+        {3, {u"12"_s, u"1403/13/40"_s, u"2710000138624"_s, u"کالا"_s, u"1"_s, u"1000"_s, u"9"_s, u"1000"_s, u"1000"_s, u"1090"_s}},
+    };
+    sheet.cell = [&cells](int row, int column) { return cells.value(row).value(column); };
+    import.sheet = sheet;
+
+    // A date that is no solar date: the rows' errors are shown and nothing is queued.
+    window.btnAddFromExcelClick();
+    EXPECT_EQ(import.shownTargets, 60);
+    EXPECT_EQ(import.shownWidth, 180);
+    EXPECT_EQ(import.shownMap, u"0,1"_s);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(u"در سطر 3 :"_s));
+    EXPECT_FALSE(shown.first().contains(u"در سطر 2 :"_s));
+    QStringList map;
+    for (const int choice : sheet.map)
+        map.append(QString::number(choice));
+    EXPECT_EQ(host.map, map.join(u','));
+    std::optional<QList<TaxQueueRow>> rows;
+    f.queue().ReadAll([&](const QList<TaxQueueRow> &all) { rows = all; });
+    ASSERT_TRUE(waitUntil([&] { return rows.has_value(); }, 5000));
+    EXPECT_TRUE(rows->isEmpty());
+
+    // Both rows right: both queued, under the workbook's name.
+    cells[3][1] = u"1403/05/13"_s;
+    sheet.cell = [&cells](int row, int column) { return cells.value(row).value(column); };
+    import.sheet = sheet;
+    window.btnAddFromExcelClick();
+    ASSERT_TRUE(waitUntil([&] {
+        rows.reset();
+        f.queue().ReadAll([&](const QList<TaxQueueRow> &all) { rows = all; });
+        waitUntil([&] { return rows.has_value(); }, 2000);
+        return rows->size() == 2;
+    }, 10000));
+    EXPECT_EQ(rows->first().file, u"/docs/rows.xlsx"_s);
+    EXPECT_EQ(ReadSendPack(rows->first().data)->PrivateKey, f.keyReference);
+
+    // A seller without a key in the store gets the profile's message and no dialog.
+    host.seller.privateKey = u"secret:tax-key-gone"_s;
+    import.shownTargets = 0;
+    messages.clear();
+    window.btnAddFromExcelClick();
+    EXPECT_EQ(import.shownTargets, 0);
+    EXPECT_EQ(messages, QStringList{u"کلید خصوصی ارتباط  فروشنده وارد نشده است"_s});
 }
 
 // Renders the window and the status list in both themes. With DURVAN_PICTURES set, the pictures

@@ -33,9 +33,11 @@
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
+#include "shell/ServiceSmsActions.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/MainWindowTools.h"
+#include "shell/widgets/MainWindowSmsValues.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
@@ -110,6 +112,8 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     createStores();
     logFailure("loading the main settings failed:", m_propertySettings.Load());
+    logFailure("loading the service settings failed:", m_psService.Load());
+    createSmsServices();
     // The program starts with the first seller profile.
     RefreshComList();
     findChild<QComboBox *>(u"cmbComSelect"_s)->setCurrentIndex(0);
@@ -667,7 +671,7 @@ void TfrmDurvanMain::ShowIntro()
     action(u"actShowIntro"_s)->trigger();
 }
 
-void TfrmDurvanMain::ImportExcel()
+void TfrmDurvanMain::ImportExcel(const QStringList &switches)
 {
-    action(u"actImportExcel"_s)->trigger();
+    emit importExcelRequested(switches);
 }

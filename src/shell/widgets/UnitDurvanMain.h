@@ -34,6 +34,8 @@ class TSolarDatePicker;
 class TSolarMonthCalendar;
 class TStringListHolder;
 class TMainWindowNames;
+class TMainWindowSmsValues;
+class TServiceSmsActions;
 
 namespace Durvan
 {
@@ -139,7 +141,11 @@ public:
     void UpdateEnables() override;
     QString LastIntroViewedBuild() const override;
     void ShowIntro() override;
-    void ImportExcel() override;
+    void ImportExcel(const QStringList &switches) override;
+
+signals:
+    // A start-up import of spreadsheet rows, with its switches.
+    void importExcelRequested(const QStringList &switches);
 
 signals:
     void StartPageShown();
@@ -173,6 +179,8 @@ private:
     void rebuildRecentMenu();
     void showSplash();
     void sizeSummaryPanel();
+    // The SMS commands, the service panel's place and its status action.
+    void createSmsServices();
     // A settings file that cannot be read or written is logged; the window goes on without it.
     static void logFailure(const char *what, const Durvan::Result<void> &result);
 
@@ -187,6 +195,8 @@ private:
     std::unique_ptr<ICardPayEngine> m_cardPay;
     IQVXFolderView *m_folderView = nullptr;
     IWebServicePanel *m_webPanel = nullptr;
+    std::unique_ptr<TMainWindowSmsValues> m_smsValues;
+    std::unique_ptr<TServiceSmsActions> m_smsActions;
     IQuickGoods *m_quickGoods = nullptr;
     TQVGrideTab *m_gride = nullptr;
     TQVECList *m_ecControls = nullptr;

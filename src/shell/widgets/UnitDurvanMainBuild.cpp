@@ -118,6 +118,7 @@ const QList<ActionDef> &actionDefs()
         {u"actTaxStatus"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
         {u"actServiceSendSMS"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
         {u"actServiceSendSMSAd"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
+        {u"actServiceStatus"_s, Tab::None, {}, Size::Hidden, false, SP::SP_MessageBoxInformation, {}, {}},
         {u"actCardPayDoPay"_s, Tab::Output, G_SERVICES, Size::Large, false, SP::SP_DialogApplyButton, u"پرداخت با کارتخوان"_s, {}},
 
         {u"actShowOptionsForm"_s, Tab::Settings, G_OPTIONS, Size::Large, false, SP::SP_FileDialogDetailedView, Durvan::ShellTexts::RibbonTabSettings(), {}},
