@@ -285,7 +285,15 @@ TEST(TaxQueueCrash, KilledTenTimesEveryInvoiceIsRegisteredOnce)
     int code = -1;
     QProcess last;
     last.start(QString::fromUtf8(DURVAN_TOOL), runArguments + QStringList{u"--until-idle"_s});
-    ASSERT_TRUE(last.waitForFinished(180000));
+    // Waited for with the events running: the fake's log must be read as it comes, or its pipe
+    // fills and the fake stops answering.
+    if (!waitUntil([&] { return last.state() == QProcess::NotRunning; }, 180000))
+    {
+        last.kill();
+        last.waitForFinished(10000);
+        FAIL() << "the last run never fell idle; it said:\n" << last.readAllStandardError().right(4000).toStdString()
+               << "\nthe rows:\n" << runTool({u"tax"_s, u"queue"_s, u"list"_s, db}).toStdString();
+    }
     EXPECT_EQ(last.exitCode(), 0) << last.readAllStandardError().toStdString();
 
     const QStringList rows = runTool({u"tax"_s, u"queue"_s, u"list"_s, db}, &code).split(u'\n', Qt::SkipEmptyParts);
