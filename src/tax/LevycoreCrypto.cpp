@@ -154,9 +154,9 @@ TLCRsaKey::TLCRsaKey(EVP_PKEY *key) : m_key(key, EVP_PKEY_free)
 {
 }
 
-TLCRsaKey TLCRsaKey::PrivateFromText(const QByteArray &AText)
+TLCRsaKey TLCRsaKey::PrivateFromText(const QByteArray &text)
 {
-    PKey key = readPrivateKey(AText);
+    PKey key = readPrivateKey(text);
     if (!key)
         return {};
     TLCRsaKey result(key.release());
@@ -164,9 +164,9 @@ TLCRsaKey TLCRsaKey::PrivateFromText(const QByteArray &AText)
     return result;
 }
 
-TLCRsaKey TLCRsaKey::PublicFromText(const QByteArray &AText)
+TLCRsaKey TLCRsaKey::PublicFromText(const QByteArray &text)
 {
-    PKey key = readPublicKey(AText);
+    PKey key = readPublicKey(text);
     return key ? TLCRsaKey(key.release()) : TLCRsaKey();
 }
 
@@ -204,13 +204,15 @@ TLCRsaKey::TLCRsaKey(TLCRsaKey &&) noexcept = default;
 TLCRsaKey &TLCRsaKey::operator=(TLCRsaKey &&) noexcept = default;
 TLCRsaKey::~TLCRsaKey() = default;
 
-TLCRsaKey::Signer &TLCRsaKey::signer(TRSAAlgorithm AAlg) const
+TLCRsaKey::Signer &TLCRsaKey::signer(TRSAAlgorithm algorithm) const
 {
-    if (m_signer && m_signer->algorithm == AAlg)
+    if (m_signer && m_signer->algorithm == algorithm)
         return *m_signer;
-    const char *name = AAlg == TRSAAlgorithm::RS384 ? "SHA384" : AAlg == TRSAAlgorithm::RS512 ? "SHA512" : "SHA256";
+    const char *name = algorithm == TRSAAlgorithm::RS384   ? "SHA384"
+                       : algorithm == TRSAAlgorithm::RS512 ? "SHA512"
+                                                           : "SHA256";
     auto made = std::make_unique<Signer>();
-    made->algorithm = AAlg;
+    made->algorithm = algorithm;
     made->digest.reset(EVP_MD_fetch(nullptr, name, nullptr));
     made->context.reset(EVP_PKEY_CTX_new_from_pkey(nullptr, m_key.get(), nullptr));
     const bool ready = made->digest && made->context && EVP_PKEY_sign_init(made->context.get()) == 1
@@ -223,16 +225,16 @@ TLCRsaKey::Signer &TLCRsaKey::signer(TRSAAlgorithm AAlg) const
     return *m_signer;
 }
 
-QByteArray TLCRsaKey::Sign(const QByteArray &AInput, TRSAAlgorithm AAlg) const
+QByteArray TLCRsaKey::Sign(const QByteArray &input, TRSAAlgorithm algorithm) const
 {
     if (!m_key || !m_private)
         throw TLCException(UNABLE_TO_LOAD_KEY);
-    Signer &prepared = signer(AAlg);
+    Signer &prepared = signer(algorithm);
     unsigned char hash[EVP_MAX_MD_SIZE] = {};
     unsigned int hashLength = 0;
     size_t length = 0;
     QByteArray signature;
-    bool ok = EVP_Digest(AInput.constData(), static_cast<size_t>(AInput.size()), hash, &hashLength,
+    bool ok = EVP_Digest(input.constData(), static_cast<size_t>(input.size()), hash, &hashLength,
                          prepared.digest.get(), nullptr)
             == 1
         && EVP_PKEY_sign(prepared.context.get(), nullptr, &length, hash, hashLength) == 1;
@@ -249,7 +251,7 @@ QByteArray TLCRsaKey::Sign(const QByteArray &AInput, TRSAAlgorithm AAlg) const
     return signature;
 }
 
-QByteArray TLCRsaKey::EncryptOaep(const QByteArray &APlain) const
+QByteArray TLCRsaKey::EncryptOaep(const QByteArray &plain) const
 {
     if (!m_key)
         throw TLCException(u"the server's public key is not an RSA key"_s);
@@ -265,14 +267,14 @@ QByteArray TLCRsaKey::EncryptOaep(const QByteArray &APlain) const
         m_encryptor = std::move(made);
     }
     EVP_PKEY_CTX *ctx = m_encryptor->context.get();
-    const auto *in = reinterpret_cast<const unsigned char *>(APlain.constData());
+    const auto *in = reinterpret_cast<const unsigned char *>(plain.constData());
     size_t length = 0;
-    bool ok = EVP_PKEY_encrypt(ctx, nullptr, &length, in, static_cast<size_t>(APlain.size())) == 1;
+    bool ok = EVP_PKEY_encrypt(ctx, nullptr, &length, in, static_cast<size_t>(plain.size())) == 1;
     QByteArray out;
     if (ok) {
         out.resize(static_cast<qsizetype>(length));
         ok = EVP_PKEY_encrypt(ctx, reinterpret_cast<unsigned char *>(out.data()), &length, in,
-                              static_cast<size_t>(APlain.size()))
+                              static_cast<size_t>(plain.size()))
             == 1;
     }
     if (!ok)
@@ -329,9 +331,9 @@ QByteArray TBase64::Encode(const QByteArray &ASource)
     return result;
 }
 
-QString TBase64::Line(const QByteArray &ASource)
+QString TBase64::Line(const QByteArray &bytes)
 {
-    return base64Line(reinterpret_cast<const unsigned char *>(ASource.constData()), static_cast<size_t>(ASource.size()));
+    return base64Line(reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<size_t>(bytes.size()));
 }
 
 QByteArray TBase64::Decode(const QByteArray &ASource)
@@ -388,8 +390,8 @@ QString TLCPacketCrypto::EncryptSymmetricKey(const QByteArray &APlain, const QSt
     return EncryptSymmetricKey(APlain, TLCRsaKey::PublicFromText(APublicKey.toUtf8()));
 }
 
-QString TLCPacketCrypto::EncryptSymmetricKey(const QByteArray &APlain, const TLCRsaKey &APublicKey)
+QString TLCPacketCrypto::EncryptSymmetricKey(const QByteArray &plain, const TLCRsaKey &publicKey)
 {
-    const QByteArray cipher = APublicKey.EncryptOaep(APlain);
+    const QByteArray cipher = publicKey.EncryptOaep(plain);
     return base64Line(reinterpret_cast<const unsigned char *>(cipher.constData()), static_cast<size_t>(cipher.size()));
 }

@@ -30,15 +30,15 @@ public:
     ~TLCRsaKey();
     // Null when the text is no RSA private key (PEM or Base64 DER; a key behind a pass phrase is
     // refused).
-    static TLCRsaKey PrivateFromText(const QByteArray &AText);
+    static TLCRsaKey PrivateFromText(const QByteArray &text);
     // Null when the text is no RSA public key.
-    static TLCRsaKey PublicFromText(const QByteArray &AText);
+    static TLCRsaKey PublicFromText(const QByteArray &text);
 
     bool isNull() const { return !m_key; }
     // PKCS #1 v1.5 signature; throws TLCException for a null key or a failed signature.
-    QByteArray Sign(const QByteArray &AInput, TRSAAlgorithm AAlg) const;
+    QByteArray Sign(const QByteArray &input, TRSAAlgorithm algorithm) const;
     // RSA-OAEP (SHA-256, MGF1-SHA-256, no label); throws TLCException.
-    QByteArray EncryptOaep(const QByteArray &APlain) const;
+    QByteArray EncryptOaep(const QByteArray &plain) const;
     // Lower-case hexadecimal SHA-256 of the public half's DER SubjectPublicKeyInfo: one name for
     // one key, whatever form its text came in. Empty for a null key.
     QString PublicFingerprint() const;
@@ -52,7 +52,7 @@ private:
     explicit TLCRsaKey(EVP_PKEY *key);
     // The signing context made ready once for the algorithm: padding and digest chosen, the
     // digest fetched.
-    Signer &signer(TRSAAlgorithm AAlg) const;
+    Signer &signer(TRSAAlgorithm algorithm) const;
 
     std::shared_ptr<EVP_PKEY> m_key;
     bool m_private = false;
@@ -84,7 +84,7 @@ public:
     // Standard alphabet, "=" padding, lines of 76 characters joined by CR LF.
     static QByteArray Encode(const QByteArray &ASource);
     // Standard alphabet, "=" padding, one line.
-    static QString Line(const QByteArray &ASource);
+    static QString Line(const QByteArray &bytes);
     static QByteArray Decode(const QByteArray &ASource);
     // RFC 4648 base64url without padding.
     static QByteArray URLEncode(const QByteArray &ASource);
@@ -102,5 +102,5 @@ public:
     static QString EncryptAesGcm(const QByteArray &AData, const QByteArray &AKey, const QByteArray &AIV);
     // RSA-OAEP (SHA-256, MGF1-SHA-256, no label) under the public key text; Base64 of the result.
     static QString EncryptSymmetricKey(const QByteArray &APlain, const QString &APublicKey);
-    static QString EncryptSymmetricKey(const QByteArray &APlain, const TLCRsaKey &APublicKey);
+    static QString EncryptSymmetricKey(const QByteArray &plain, const TLCRsaKey &publicKey);
 };

@@ -57,13 +57,13 @@ QString TaxSendQueue::today() const
 
 // ---- queueing ----------------------------------------------------------------------------------
 
-QString TaxSendQueue::ManualSendName(const TLCSendPack &APack, const QString &solarDate)
+QString TaxSendQueue::ManualSendName(const TLCSendPack &pack, const QString &solarDate)
 {
     const QStringList parts = solarDate.split(u'/');
     const auto part = [&parts](int index, int width) {
         return parts.value(index).trimmed().rightJustified(width, u'0');
     };
-    return TaxQueueTexts::ManualSend() + APack.Invoice.header.tinb.value_or(QString()) + TaxQueueTexts::ManualSendJoin()
+    return TaxQueueTexts::ManualSend() + pack.Invoice.header.tinb.value_or(QString()) + TaxQueueTexts::ManualSendJoin()
         + parts.value(0).trimmed() + part(1, 2) + part(2, 2);
 }
 
@@ -90,14 +90,14 @@ Result<TLCSendPack> TaxSendQueue::prepare(const TLCSendPack &source)
     return pack;
 }
 
-void TaxSendQueue::AddSendPack(const TLCSendPack &APack, bool ARefresh, TAddDone done)
+void TaxSendQueue::AddSendPack(const TLCSendPack &pack, bool refresh, TAddDone done)
 {
-    insertPacks({APack}, ARefresh, std::move(done));
+    insertPacks({pack}, refresh, std::move(done));
 }
 
-void TaxSendQueue::AddSendPack(const QList<TLCSendPack> &APacks, TAddDone done)
+void TaxSendQueue::AddSendPack(const QList<TLCSendPack> &packs, TAddDone done)
 {
-    insertPacks(APacks, true, std::move(done));
+    insertPacks(packs, true, std::move(done));
 }
 
 void TaxSendQueue::insertPacks(const QList<TLCSendPack> &packs, bool refresh, TAddDone done)
@@ -140,11 +140,16 @@ void TaxSendQueue::insertPacks(const QList<TLCSendPack> &packs, bool refresh, TA
     });
 }
 
+std::pair<int, int> TaxSendQueue::progress() const
+{
+    return {static_cast<int>(m_batchSent.size()), static_cast<int>(m_batch.size())};
+}
+
 void TaxSendQueue::noteQueued(const QList<qint64> &ids)
 {
     for (const qint64 id : ids)
         m_batch.insert(id);
-    emit progressChanged(static_cast<int>(m_batchSent.size()), static_cast<int>(m_batch.size()));
+    emit progressChanged(progress().first, progress().second);
 }
 
 void TaxSendQueue::noteWritten(qint64 id, TLCSendStatus status)
@@ -155,7 +160,7 @@ void TaxSendQueue::noteWritten(qint64 id, TLCSendStatus status)
     if (sent && m_batch.contains(id) && !m_batchSent.contains(id))
     {
         m_batchSent.insert(id);
-        emit progressChanged(static_cast<int>(m_batchSent.size()), static_cast<int>(m_batch.size()));
+        emit progressChanged(progress().first, progress().second);
     }
 }
 
@@ -177,11 +182,11 @@ int TaxSendQueue::tickInterval() const
     return tmrMain->interval();
 }
 
-void TaxSendQueue::DoNext(TDelayDuration ADelay)
+void TaxSendQueue::DoNext(TDelayDuration delay)
 {
     tmrMain->stop();
-    int interval = m_timing.delayMs(ADelay);
-    if (ADelay == TDelayDuration::ddShort && !m_viewVisible)
+    int interval = m_timing.delayMs(delay);
+    if (delay == TDelayDuration::ddShort && !m_viewVisible)
         interval = m_timing.delayMs(TDelayDuration::ddNotWait);
     tmrMain->setInterval(interval);
     if (m_viewVisible)
@@ -244,9 +249,9 @@ void TaxSendQueue::DoQueryError(const Durvan::Error &error)
     emit messageRaised(TaxQueueTexts::BackgroundDbError() + u"\r\n"_s + error.message);
 }
 
-void TaxSendQueue::Log(const QString &AMsg)
+void TaxSendQueue::Log(const QString &message)
 {
-    m_lastLog = QTime::currentTime().toString(u"HH:mm"_s) + TaxQueueTexts::LogJoin() + AMsg;
+    m_lastLog = QTime::currentTime().toString(u"HH:mm"_s) + TaxQueueTexts::LogJoin() + message;
     emit logged(m_lastLog);
 }
 

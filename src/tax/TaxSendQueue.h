@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <QHash>
 #include <QList>
@@ -65,12 +66,12 @@ public:
     // Queues one pack; `done` learns the new row's id once the row is committed, or why it was
     // refused. The pack stays the caller's. A pack without a unique id gets one, and a key given
     // in the clear goes to the secret store, so that the row keeps only its reference.
-    void AddSendPack(const TLCSendPack &APack, bool ARefresh, TAddDone done = {});
+    void AddSendPack(const TLCSendPack &pack, bool refresh, TAddDone done = {});
     // All packs in one transaction: all are queued or none.
-    void AddSendPack(const QList<TLCSendPack> &APacks, TAddDone done = {});
+    void AddSendPack(const QList<TLCSendPack> &packs, TAddDone done = {});
 
     // ---- the sender ----
-    void DoNext(TDelayDuration ADelay);
+    void DoNext(TDelayDuration delay);
     void DoSends();
     bool SwitchOn() const { return m_switchOn; }
     // The switch (tglStartStop): on works the queue, off starts no request. Turning it on fails
@@ -83,6 +84,9 @@ public:
     // The row whose request is under way; rows in flight are not deleted.
     std::optional<qint64> InFlightId() const { return m_inFlightId; }
     const TaxQueueTiming &timing() const { return m_timing; }
+    // Rows queued since the queue was last idle, and how many of them have been sent: what
+    // progressChanged last said, for a view made in the middle of the work.
+    std::pair<int, int> progress() const;
     int tickInterval() const;
 
     // ---- what the view reads and changes ----
@@ -94,11 +98,11 @@ public:
     void DeleteFile(const QString &file, Done<int> done);
 
     // One step shown in the log line: "HH:mm . " and the message.
-    void Log(const QString &AMsg);
+    void Log(const QString &message);
     const QString &LastLog() const { return m_lastLog; }
 
     // The made-up file name of a manual send on that solar day.
-    static QString ManualSendName(const TLCSendPack &APack, const QString &solarDate);
+    static QString ManualSendName(const TLCSendPack &pack, const QString &solarDate);
 
 signals:
     void logged(const QString &line);

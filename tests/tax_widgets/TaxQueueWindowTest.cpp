@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -392,6 +393,7 @@ TEST_F(TaxQueueWindow, Pictures)
     running.setRow(21, TLCSendStatus::ssSended, running.clock);
     running.setRow(20, TLCSendStatus::ssQueryError, running.clock);
     running.setRow(19, TLCSendStatus::ssSending, running.clock);
+    running.queue().Log(TaxQueueTexts::Sending());
     const QString folder = qEnvironmentVariable("DURVAN_PICTURES");
     for (const TQVTheme theme : {TQVTheme::mtWhite, TQVTheme::mtDark})
     {
@@ -400,6 +402,10 @@ TEST_F(TaxQueueWindow, Pictures)
         window->show();
         waitForPage(*window);
         window->setSelectedId(18);
+        // A window made while the queue works shows how far it has come.
+        EXPECT_TRUE(window->prgQueued->isVisible());
+        EXPECT_EQ(window->prgQueued->maximum(), 25);
+        EXPECT_FALSE(window->lblStatus->text().isEmpty());
         Durvan::ReapplyThemeToOpenForms();
         const QImage picture = window->grab().toImage();
         EXPECT_EQ(picture.size(), QSize(968, 587));

@@ -116,11 +116,8 @@ void TfrmQTax::FormCreate()
         tglStartStop->setChecked(on);
         tglStartStop->setText(on ? TaxQueueTexts::SwitchOn() : TaxQueueTexts::SwitchOff());
     });
-    connect(&m_queue, &TaxSendQueue::progressChanged, this, [this](int done, int total) {
-        prgQueued->setVisible(total > 0);
-        prgQueued->setMaximum(std::max(total, 1));
-        prgQueued->setValue(done);
-    });
+    connect(&m_queue, &TaxSendQueue::progressChanged, this, &TfrmQTax::showProgress);
+    showProgress(m_queue.progress().first, m_queue.progress().second);
     connect(tglStartStop, &QAbstractButton::clicked, this, [this](bool on) {
         m_queue.setSwitchOn(on);
         // Refused while another program works the file: the switch shows what holds.
@@ -184,6 +181,13 @@ QWidget *TfrmQTax::buildTopBar()
     return bar;
 }
 
+void TfrmQTax::showProgress(int done, int total)
+{
+    prgQueued->setVisible(total > 0);
+    prgQueued->setMaximum(std::max(total, 1));
+    prgQueued->setValue(done);
+}
+
 QWidget *TfrmQTax::buildBottomBar()
 {
     auto *bar = new QWidget(this);
@@ -196,7 +200,12 @@ QWidget *TfrmQTax::buildBottomBar()
     lblStatus->setWordWrap(true);
     prgQueued = new QProgressBar(bar);
     prgQueued->setObjectName(u"prgQueued"_s);
-    prgQueued->setFormat(u"%v / %m"_s);
+    prgQueued->setFormat(TaxQueueWindowTexts::Progress());
+    // Colours of its own: the style's label is hard to read over the light look the window keeps.
+    prgQueued->setStyleSheet(u"QProgressBar { border: 1px solid "_s + BOX_BORDER
+                             + u"; background: white; color: black; text-align: center; }"
+                               u" QProgressBar::chunk { background: "_s
+                             + BUTTON_BACK.lighter(150).name() + u"; }"_s);
     prgQueued->setFixedWidth(160);
     prgQueued->setVisible(false);
     auto *lblRowPerPage = new QLabel(TaxQueueWindowTexts::RowsPerPage(), bar);

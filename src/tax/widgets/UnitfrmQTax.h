@@ -117,6 +117,7 @@ private:
     void lvMainClick();
     void lvMainMouseDown(const QPoint &pos);
     void showCurrentPage();
+    void showProgress(int done, int total);
     void applyLightLook();
     // Says when nothing was deleted, then reads the page again.
     std::function<void(int deleted)> afterDelete();

@@ -11,6 +11,7 @@ QString AddManualy() { return u"وارد کردن مورد جدید بصورت �
 QString AddFromExcel() { return u"افزودن گروهی از اکسل"_s; }
 QString Delete() { return u"حذف"_s; }
 QString RowsPerPage() { return u"تعداد سطر در صفحه :"_s; }
+QString Progress() { return u"%v از %m ارسال شد"_s; }
 QStringList RowsPerPageItems()
 {
     return {u"10"_s, u"20"_s, u"50"_s, u"100"_s, u"200"_s, u"500"_s};

@@ -14,6 +14,8 @@ QString AddFromExcel();
 QString Delete();
 QString RowsPerPage();
 QStringList RowsPerPageItems();
+// The progress bar's label: rows sent of the rows queued since the queue was idle.
+QString Progress();
 QString PreviousPage();
 QString NextPage();
 QString ShowStatus();
