@@ -175,9 +175,9 @@ private:
                              TOnResult<TData> AOnResult, TOnError AOnResultError, TOnError AOnError);
 
     // The request signature over the normalised text; throws TLCException without a usable key.
-    QString signText(const QString &ANormalised) const;
+    QString signText(const QString &normalised) const;
     // The server's first public key, read once per key text.
-    const TLCRsaKey &serverKey(const QString &AText);
+    const TLCRsaKey &serverKey(const QString &text);
     void acceptServerInformation(const TLCServerInformationResponse &AAnswer);
     void acceptToken(const TLCTokenResponse &AAnswer);
     void updateTimeStamp(qint64 ATimeStamp);

@@ -114,16 +114,16 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildAsyncRequest(const TLCPa
     return request;
 }
 
-QString TLCTaxApiClient::signText(const QString &ANormalised) const
+QString TLCTaxApiClient::signText(const QString &normalised) const
 {
-    return TBase64::Line(m_signingKey.Sign(ANormalised.toUtf8(), TRSAAlgorithm::RS256));
+    return TBase64::Line(m_signingKey.Sign(normalised.toUtf8(), TRSAAlgorithm::RS256));
 }
 
-const TLCRsaKey &TLCTaxApiClient::serverKey(const QString &AText)
+const TLCRsaKey &TLCTaxApiClient::serverKey(const QString &text)
 {
-    if (AText != m_serverKeyText || m_serverKey.isNull()) {
-        m_serverKeyText = AText;
-        m_serverKey = TLCRsaKey::PublicFromText(AText.toUtf8());
+    if (text != m_serverKeyText || m_serverKey.isNull()) {
+        m_serverKeyText = text;
+        m_serverKey = TLCRsaKey::PublicFromText(text.toUtf8());
     }
     return m_serverKey;
 }

@@ -74,28 +74,28 @@ const TfrmStatusList::Shower &TfrmStatusList::shower()
     return installedShower();
 }
 
-void ShowStatusList(const QString &AMessage, const StatusListCaptions &ACaptions, const TStatusListData &AData,
-                    const QString &AHelpKeyword)
+void ShowStatusList(const QString &message, const StatusListCaptions &captions, const TStatusListData &data,
+                    const QString &helpKeyword)
 {
-    if (AData.isEmpty())
+    if (data.isEmpty())
     {
         Durvan::ShowMessageDialog(NothingToShowText(), QString(), 0);
         return;
     }
     // Made without an owner, it opens centred over the main window.
     TfrmStatusList dialog(QApplication::activeWindow());
-    dialog.lblMessage->setText(AMessage);
-    dialog.mmoStatus->setPlainText(StatusListText(ACaptions, AData));
-    dialog.btnHelp->setVisible(!AHelpKeyword.trimmed().isEmpty());
-    dialog.btnHelp->setProperty("HelpKeyword", AHelpKeyword);
+    dialog.lblMessage->setText(message);
+    dialog.mmoStatus->setPlainText(StatusListText(captions, data));
+    dialog.btnHelp->setVisible(!helpKeyword.trimmed().isEmpty());
+    dialog.btnHelp->setProperty("HelpKeyword", helpKeyword);
     if (TfrmStatusList::shower())
         TfrmStatusList::shower()(dialog);
     else
         dialog.exec();
 }
 
-void ShowLogsStatusList(const QString &AMessage, const StatusListCaptions &ACaptions, const TLCLogs &ALogs,
-                        const QString &AHelpKeyword)
+void ShowLogsStatusList(const QString &message, const StatusListCaptions &captions, const TLCLogs &logs,
+                        const QString &helpKeyword)
 {
-    ShowStatusList(AMessage, ACaptions, LogsStatusListData(ALogs), AHelpKeyword);
+    ShowStatusList(message, captions, LogsStatusListData(logs), helpKeyword);
 }

@@ -32,8 +32,8 @@ public:
 };
 
 // Shows the rows modally; with no rows, only the message that there is nothing to show.
-void ShowStatusList(const QString &AMessage, const StatusListCaptions &ACaptions, const TStatusListData &AData,
-                    const QString &AHelpKeyword);
+void ShowStatusList(const QString &message, const StatusListCaptions &captions, const TStatusListData &data,
+                    const QString &helpKeyword);
 // The errors and warnings of a validation log, as rows.
-void ShowLogsStatusList(const QString &AMessage, const StatusListCaptions &ACaptions, const TLCLogs &ALogs,
-                        const QString &AHelpKeyword);
+void ShowLogsStatusList(const QString &message, const StatusListCaptions &captions, const TLCLogs &logs,
+                        const QString &helpKeyword);
