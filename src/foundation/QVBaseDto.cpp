@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -12,6 +16,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
+#if defined(__SSE2__)
+// Whether none of the eight characters at p needs an escape: all are printable ASCII other than
+// '"', '\\' and '/'. (A character of 0x8000 or above compares below 0x20 here, as it should.)
+bool plainEight(const char16_t *p)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    __m128i escape = _mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)), _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F)));
+    escape = _mm_or_si128(escape, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')));
+    escape = _mm_or_si128(escape, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\\')));
+    escape = _mm_or_si128(escape, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'/')));
+    return _mm_movemask_epi8(escape) == 0;
+}
+#endif
+
 void appendEscaped(QString &out, QStringView text)
 {
     static constexpr char16_t HEX[] = u"0123456789ABCDEF";
@@ -21,6 +39,13 @@ void appendEscaped(QString &out, QStringView text)
     const char16_t *const end = begin + text.size();
     const char16_t *run = begin;
     for (const char16_t *p = begin; p != end; ++p) {
+#if defined(__SSE2__)
+        // The long runs are passed over eight characters at a time.
+        while (end - p >= 8 && plainEight(p))
+            p += 8;
+        if (p == end)
+            break;
+#endif
         const char16_t c = *p;
         const bool quoted = c == u'"' || c == u'\\' || c == u'/';
         if (!quoted && c >= 32 && c <= 127)
