@@ -130,8 +130,10 @@ const TLCRsaKey &TLCTaxApiClient::serverKey(const QString &text)
 
 QString TLCTaxApiClient::EncryptPacketData(const QString &APlainJson)
 {
-    FSecretKey = TLCUtils::GenerateRandomString(32, TLCPacketCrypto::KeyAlphabet());
-    FIV = TLCUtils::GenerateRandomString(16, TLCPacketCrypto::KeyAlphabet());
+    // The key and the IV from one draw of the generator.
+    const QString drawn = TLCUtils::GenerateRandomString(32 + 16, TLCPacketCrypto::KeyAlphabet());
+    FSecretKey = drawn.left(32);
+    FIV = drawn.mid(32);
     const QByteArray key = FSecretKey.toLatin1();
     return TLCPacketCrypto::EncryptAesGcm(TLCUtils::XorArray(APlainJson.toUtf8(), key), key, FIV.toLatin1());
 }
