@@ -11,8 +11,8 @@
 #include "exchange/Workbook.h"
 #include "tax/TaxQueueProgram.h"
 #include "tax/widgets/TaxServices.h"
+#include "shell/MainSettings.h"
 #include "shell/TaxQueueShellHost.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
 
@@ -118,9 +118,9 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
 {
     TaxQueueShellHost::Hooks hooks;
     hooks.selectedProfile = [&window] { return window.SelectedCom(); };
-    hooks.importMap = [&window] { return window.action(u"actTaxGroupImportMap"_s)->Caption(); };
+    hooks.importMap = [&window] { return window.settings().TaxGroupImportMap; };
     hooks.setImportMap = [&window](const QString &map) {
-        window.action(u"actTaxGroupImportMap"_s)->setCaption(map);
+        window.settings().TaxGroupImportMap = map;
         (void)window.mainSettings().Save();
     };
     m_parts->host = std::make_unique<TaxQueueShellHost>(Durvan::OptionsIniPath(), std::move(hooks));

@@ -2,6 +2,7 @@
 
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
+#include "shell/MainSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,23 +14,15 @@ TaxQueueShellHost::TaxQueueShellHost(QString optionsFile, Hooks hooks)
 TaxSellerProfile TaxQueueShellHost::CurrentSeller() const
 {
     const TQVIniFiles ini(m_optionsFile);
-    const QString section = Durvan::SellerProfileSection(m_hooks.selectedProfile ? m_hooks.selectedProfile() : 1);
+    const int profile = m_hooks.selectedProfile ? m_hooks.selectedProfile() : 1;
+    const QString section = Durvan::SellerProfileSection(profile);
     TaxSellerProfile seller;
     ini.ReadString(section, u"edtComBCode.Text"_s, QString(), seller.economicCode);
     ini.ReadString(section, u"edtComTaxId.Text"_s, QString(), seller.taxMemoryId);
     ini.ReadInteger(section, u"cmbComTaxSendMode.ItemIndex"_s, 0, seller.clientType);
     ini.ReadString(section, u"cmbComTaxSendAdr.Text"_s, QString(), seller.sendAddress);
-    // The key's lines hold its reference in the secret store, on one line.
-    qint32 lines = 0;
-    ini.ReadInteger(section, u"mmoComTaxSendPKey.Lines_Count"_s, 0, lines);
-    QStringList key;
-    for (int i = 0; i < lines; ++i)
-    {
-        QString line;
-        ini.ReadString(section, u"mmoComTaxSendPKey.Lines[%1]"_s.arg(i), QString(), line);
-        key.append(line);
-    }
-    seller.privateKey = key.join(QString()).trimmed();
+    // Only the key's reference in the secret store is kept in the profile.
+    seller.privateKey = MainSettings::PrivateKeyReference(profile);
     return seller;
 }
 
