@@ -24,6 +24,7 @@ struct ToolCommand
 int runNumberCommand(const QStringList &args, ToolIo &io);
 int runFormulaCommand(const QStringList &args, ToolIo &io);
 int runTaxCommand(const QStringList &args, ToolIo &io);
+int runTaxQueueCommand(const QStringList &args, ToolIo &io);
 int runDateCommand(const QStringList &args, ToolIo &io);
 int runWordsCommand(const QStringList &args, ToolIo &io);
 int runPackCommand(const QStringList &args, ToolIo &io);

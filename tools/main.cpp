@@ -14,7 +14,10 @@ namespace
 const ToolCommand COMMANDS[] = {
     {"number", "number format TEXT [--decimals N] | number parse TEXT", &runNumberCommand},
     {"formula", "formula eval CALCS CELL...", &runFormulaCommand},
-    {"tax", "tax taxid MEMORYID DAYNUMBER SERIAL | tax verhoeff DIGITS | tax validate FILE.json", &runTaxCommand},
+    {"tax",
+     "tax taxid MEMORYID DAYNUMBER SERIAL | tax verhoeff DIGITS | tax validate FILE.json | tax queue add DB PACK.json"
+     " KEY.pem | tax queue run DB [--until-idle] [--time-scale F] | tax queue list DB",
+     &runTaxCommand},
     {"date", "date to-gregorian [Y/M/D] | date to-solar [YYYY/MM/DD] | date today", &runDateCommand},
     {"words", "words TEXT [--lang fa|en|ar]", &runWordsCommand},
     {"pack", "pack create OUT FILE... | pack list PACK | pack extract PACK DIR | pack build CONFIG.ini OUT.qvd"

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "app/ProgramEnvironment.h"
+#include "app/TaxWiring.h"
 #include "explorer/widgets/qvxFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
@@ -98,7 +99,10 @@ int main(int argc, char *argv[])
     registerEmbeddedFonts();
     QApplication::setFont(QFont(u"Vazir"_s, 10));
 
+    // The tax send queue starts with the program and works until its end.
+    TaxWiring tax(secrets);
     TShellServices services;
+    services.Tax = &tax.services();
     services.Secrets = secrets();
     TWebServiceWiring webService;
     webService.Install(services);
@@ -116,6 +120,7 @@ int main(int argc, char *argv[])
         return invoice.Templates().ResolveListDefinition(definition);
     };
     TfrmDurvanMain window(std::move(services), invoice, state, prompts, language, !quitAfterStart);
+    tax.AttachWindow(window, prompts);
     sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
     exchangeServices.secrets = secrets;

@@ -203,6 +203,10 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     });
     connect(action(u"actMute"_s), &QAction::toggled, Alert, &TQVAlert::setMute);
     connect(action(u"actExit"_s), &QAction::triggered, this, &QWidget::close);
+    connect(action(u"actTaxStatus"_s), &QAction::triggered, this, [this] {
+        if (m_services.Tax)
+            m_services.Tax->ShowTaxQueue();
+    });
     for (const QString &name : {u"actShowHelp"_s, u"actGoOnlineHelp"_s})
     {
         connect(action(name), &QAction::triggered, this, [] {
