@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include "report/PdfTextLayer.h"
 #include "report/PreparedReport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -110,6 +111,7 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
     if (report.pages.empty())
         return makeError(1, u"the report has no pages"_s);
     QByteArray pdf;
+    std::vector<QStringList> pageRuns;
     {
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
@@ -127,17 +129,24 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
         options.persianDigitsInRtl = info.persianDigitsInRtl;
         for (std::size_t i = 0; i < report.pages.size(); ++i)
         {
+            const PreparedPage &page = report.pages[i];
             if (i > 0)
             {
-                writer.setPageLayout(pageLayoutOf(report.pages[i]));
+                writer.setPageLayout(pageLayoutOf(page));
                 writer.newPage();
             }
-            paintPageOnDevice(painter, report.pages[i], writer.resolution(), options);
+            TextRunRecorder recorder(QSizeF(page.paperWidth, page.paperHeight), writer.resolution());
+            {
+                QPainter recording(&recorder);
+                paintPageOnDevice(recording, page, writer.resolution(), options);
+            }
+            pageRuns.push_back(recorder.runs());
+            paintPageOnDevice(painter, page, writer.resolution(), options);
         }
         if (!painter.end())
             return makeError(1, u"cannot finish the PDF %1"_s.arg(path));
     }
-    pdf = withAuthorAndSubject(pdf, info);
+    pdf = withAuthorAndSubject(withBaseLetters(pdf, pageRuns), info);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
         return makeError(1, u"cannot write %1: %2"_s.arg(path, file.errorString()));

@@ -37,8 +37,7 @@ QString pdfText(const QString &path)
     QString text;
     for (int i = 0; i < document->numPages(); ++i)
         text += document->page(i)->text(QRectF()) + u'\n';
-    // Shaped Persian letters come back as presentation forms; compare them as plain letters.
-    return text.normalized(QString::NormalizationForm_KC);
+    return text;
 }
 
 int pdfPageCount(const QString &path)

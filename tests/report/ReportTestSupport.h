@@ -17,7 +17,7 @@ namespace ReportTest
 void registerFonts();
 // A layout of one A4 page with 10 mm margins around the given bands.
 QByteArray pageLayout(const QString &bands);
-// The text of every page, Persian presentation forms folded to plain letters.
+// The text of every page as a reader extracts it.
 QString pdfText(const QString &path);
 int pdfPageCount(const QString &path);
 QString pdfMetadata(const QString &path);
