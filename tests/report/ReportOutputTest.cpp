@@ -219,6 +219,49 @@ TEST_F(ReportOutputTest, PrinterGetsEveryPageAndOnlyPrintableBackgrounds)
     }
 }
 
+// The print dialog's page range used to be ignored: every page went to the printer.
+TEST_F(ReportOutputTest, PrinterGetsOnlyThePagesOfTheChosenRange)
+{
+    ASSERT_TRUE(engine.loadLayout(ReportTest::pageLayout(
+                                      u"<band type=\"masterData\" dataSet=\"D\" height=\"10\">"
+                                      "<memo width=\"50\" height=\"8\" text=\"Row [Line]\"/></band>"_s))
+                    .ok());
+    engine.setRecordCount(u"D"_s, 100);
+    const auto report = engine.prepare();
+    ASSERT_TRUE(report.ok());
+    ASSERT_EQ(report.value().pages.size(), 4u);
+    struct Case
+    {
+        int from;
+        int to;
+        int pages;
+        const char16_t *firstRow;
+    };
+    for (const Case &c : {Case{0, 0, 4, u"Row 1"}, Case{2, 3, 2, u"Row 28"}, Case{4, 9, 1, u"Row 82"}})
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = dir.filePath(u"range.pdf"_s);
+        printer.setOutputFileName(path);
+        if (c.from > 0)
+        {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(c.from, c.to);
+        }
+        ASSERT_TRUE(printReport(report.value(), printer).ok()) << c.from;
+        EXPECT_EQ(ReportTest::pdfPageCount(path), c.pages) << c.from;
+        const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+        ASSERT_TRUE(document);
+        EXPECT_TRUE(document->page(0)->text(QRectF()).contains(QString::fromUtf16(c.firstRow))) << c.from;
+    }
+    QPrinter beyond(QPrinter::HighResolution);
+    beyond.setOutputFormat(QPrinter::PdfFormat);
+    beyond.setOutputFileName(dir.filePath(u"beyond.pdf"_s));
+    beyond.setPrintRange(QPrinter::PageRange);
+    beyond.setFromTo(5, 6);
+    EXPECT_FALSE(printReport(report.value(), beyond).ok());
+}
+
 TEST_F(ReportOutputTest, PdfLeavesTheBackgroundOutAndPicturesKeepIt)
 {
     const QByteArray xml =

@@ -30,14 +30,24 @@ Result<void> printReport(const PreparedReport &report, QPrinter &printer)
 {
     if (report.pages.empty())
         return makeError(1, u"the report has no pages"_s);
-    setPage(printer, report.pages.front());
+    // The range the print dialog chose, pages counted from 1.
+    std::size_t first = 0;
+    std::size_t last = report.pages.size() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
+    {
+        first = std::size_t(printer.fromPage() - 1);
+        last = std::min(last, std::size_t(std::max(printer.toPage(), printer.fromPage()) - 1));
+        if (first > last)
+            return makeError(1, u"the report has no page %1"_s.arg(printer.fromPage()));
+    }
+    setPage(printer, report.pages[first]);
     QPainter painter;
     if (!painter.begin(&printer))
         return makeError(1, u"the printer cannot be opened"_s);
-    for (std::size_t i = 0; i < report.pages.size(); ++i)
+    for (std::size_t i = first; i <= last; ++i)
     {
         const PreparedPage &page = report.pages[i];
-        if (i > 0)
+        if (i > first)
         {
             setPage(printer, page);
             if (!printer.newPage())
