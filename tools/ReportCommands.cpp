@@ -1,5 +1,7 @@
 #include "ToolCommand.h"
 
+#include <cmath>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -7,8 +9,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include "foundation/CurrencyFunctions.h"
+#include "report/PageSetup.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
 
@@ -17,7 +21,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 constexpr auto USAGE = "usage: durvan-tool report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... "
-                       "[--dpi N] -o OUT.pdf|OUT.png\n";
+                       "[--dpi N] -o OUT.pdf|OUT.png|OUT.jpg|OUT.bmp|OUT.gif|OUT.html|OUT.rtf\n"
+                       "       durvan-tool report pagesetup WxH portrait|landscape --margins L,R,T,B [--move H,V] "
+                       "[--rotate]\n";
 
 // Values of the get-value hook. A list answers one item per read, as the program's row cursors
 // do, and starts again at every run.
@@ -195,12 +201,91 @@ int render(const QStringList &args, ToolIo &io)
     io.out << written.value().size() << " page(s): " << written.value().join(u' ') << '\n';
     return 0;
 }
+
+// Numbers separated by the separator, exactly as many as asked for.
+bool readNumbers(const QString &text, QChar separator, qsizetype count, QList<double> &numbers)
+{
+    numbers.clear();
+    const QStringList parts = text.split(separator);
+    if (parts.size() != count)
+        return false;
+    for (const QString &part : parts)
+    {
+        bool ok = false;
+        numbers << part.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(numbers.back()))
+            return false;
+    }
+    return true;
+}
+
+QString millimetres(double value)
+{
+    return QString::number(value == 0 ? 0.0 : value, 'g', QLocale::FloatingPointShortest);
+}
+
+int pageSetup(const QStringList &args, ToolIo &io)
+{
+    QList<double> size;
+    QList<double> margins;
+    QList<double> move{0, 0};
+    Durvan::Report::PaperRecord paper;
+    Durvan::Report::PageSetup setup;
+    bool haveOrientation = false;
+    for (qsizetype i = 0; i < args.size(); ++i)
+    {
+        const QString &arg = args.at(i);
+        const bool hasNext = i + 1 < args.size();
+        bool ok = true;
+        if (arg == u"--margins"_s && hasNext)
+            ok = readNumbers(args.at(++i), u',', 4, margins);
+        else if (arg == u"--move"_s && hasNext)
+            ok = readNumbers(args.at(++i), u',', 2, move);
+        else if (arg == u"--rotate"_s)
+            setup.rotate = true;
+        else if ((arg == u"portrait"_s || arg == u"landscape"_s) && !haveOrientation)
+        {
+            paper.landscape = arg == u"landscape"_s;
+            haveOrientation = true;
+        }
+        else if (size.isEmpty() && !arg.startsWith(u'-'))
+            ok = readNumbers(arg, u'x', 2, size) && size[0] > 0 && size[1] > 0;
+        else
+            ok = false;
+        if (!ok)
+        {
+            io.err << USAGE;
+            return 2;
+        }
+    }
+    if (size.isEmpty() || margins.isEmpty() || !haveOrientation)
+    {
+        io.err << USAGE;
+        return 2;
+    }
+    paper.width = size[0];
+    paper.height = size[1];
+    setup.marginLeft = margins[0];
+    setup.marginRight = margins[1];
+    setup.marginTop = margins[2];
+    setup.marginBottom = margins[3];
+    setup.moveH = move[0];
+    setup.moveV = move[1];
+    const Durvan::Report::PaperRecord result = Durvan::Report::setUpPaper(paper, setup);
+    io.out << "paper " << millimetres(result.width) << " x " << millimetres(result.height) << ' '
+           << (result.landscape ? "landscape" : "portrait") << " margins " << millimetres(result.marginLeft) << ' '
+           << millimetres(result.marginRight) << ' ' << millimetres(result.marginTop) << ' '
+           << millimetres(result.marginBottom) << '\n';
+    return 0;
+}
 } // namespace
 
 int runReportCommand(const QStringList &args, ToolIo &io)
 {
     if (!args.isEmpty() && args.at(0) == u"render"_s)
         return render(args.mid(1), io);
+    if (!args.isEmpty() && args.at(0) == u"pagesetup"_s)
+        return pageSetup(args.mid(1), io);
     io.err << USAGE;
     return 2;
 }
