@@ -13,6 +13,7 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "report/PageSetup.h"
+#include "report/ReportDocumentExport.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
 
@@ -185,6 +186,18 @@ int render(const QStringList &args, ToolIo &io)
         info.author = prepared.value().author;
         info.creator = u"durvan-tool"_s;
         if (const auto written = exportPdf(prepared.value(), outPath, info); !written)
+        {
+            io.err << "report render: " << written.error().message << '\n';
+            return 1;
+        }
+        io.out << prepared.value().pages.size() << " page(s): " << outPath << '\n';
+        return 0;
+    }
+    if (suffix == u"html"_s || suffix == u"rtf"_s)
+    {
+        const auto written = suffix == u"html"_s ? exportHtml(prepared.value(), outPath)
+                                                 : exportRtf(prepared.value(), outPath);
+        if (!written)
         {
             io.err << "report render: " << written.error().message << '\n';
             return 1;

@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include "report/GifWriter.h"
 #include "report/PdfTextLayer.h"
 #include "report/PreparedReport.h"
 
@@ -177,8 +178,8 @@ Result<QStringList> exportImages(const PreparedReport &report, const QString &pa
     QByteArray format = target.suffix().toLower().toLatin1();
     if (format == "jpeg")
         format = "jpg";
-    if (format != "png" && format != "jpg" && format != "bmp")
-        return makeError(1, u"pictures are written as png, jpg or bmp, not \"%1\""_s.arg(target.suffix()));
+    if (format != "png" && format != "jpg" && format != "bmp" && format != "gif")
+        return makeError(1, u"pictures are written as png, jpg, bmp or gif, not \"%1\""_s.arg(target.suffix()));
     if (report.pages.empty())
         return makeError(1, u"the report has no pages"_s);
     QStringList written;
@@ -190,11 +191,22 @@ Result<QStringList> exportImages(const PreparedReport &report, const QString &pa
         QSaveFile file(name);
         if (!file.open(QIODevice::WriteOnly))
             return makeError(1, u"cannot write %1: %2"_s.arg(name, file.errorString()));
-        QImageWriter writer(&file, format);
-        if (quality >= 0)
-            writer.setQuality(quality);
-        if (!writer.write(renderPageImage(report, i, dpi)))
-            return makeError(1, u"cannot write %1: %2"_s.arg(name, writer.errorString()));
+        if (format == "gif")
+        {
+            const Result<QByteArray> gif = encodeGif(renderPageImage(report, i, dpi));
+            if (!gif)
+                return makeError(1, u"cannot write %1: %2"_s.arg(name, gif.error().message));
+            if (file.write(gif.value()) != gif.value().size())
+                return makeError(1, u"cannot write %1: %2"_s.arg(name, file.errorString()));
+        }
+        else
+        {
+            QImageWriter writer(&file, format);
+            if (quality >= 0)
+                writer.setQuality(quality);
+            if (!writer.write(renderPageImage(report, i, dpi)))
+                return makeError(1, u"cannot write %1: %2"_s.arg(name, writer.errorString()));
+        }
         if (!file.commit())
             return makeError(1, u"cannot write %1: %2"_s.arg(name, file.errorString()));
         written << name;

@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "ReportTestSupport.h"
+#include "report/GifWriter.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
 #include "report/widgets/ReportPrinter.h"
@@ -172,7 +174,8 @@ TEST_F(ReportOutputTest, ImagesOnePerPageInTheFormatOfTheExtension)
     {
         QString name;
         QByteArray format;
-    } cases[] = {{u"page.png"_s, "png"}, {u"page.jpg"_s, "jpeg"}, {u"page.jpeg"_s, "jpeg"}, {u"page.bmp"_s, "bmp"}};
+    } cases[] = {{u"page.png"_s, "png"}, {u"page.jpg"_s, "jpeg"}, {u"page.jpeg"_s, "jpeg"}, {u"page.bmp"_s, "bmp"},
+                 {u"page.gif"_s, "gif"}};
     for (const auto &c : cases)
     {
         const auto written = exportImages(report, dir.filePath(c.name), 50);
@@ -185,7 +188,33 @@ TEST_F(ReportOutputTest, ImagesOnePerPageInTheFormatOfTheExtension)
         ASSERT_TRUE(image.load(written.value()[1], c.format.constData()));
         EXPECT_EQ(image.width(), qRound(210 / 25.4 * 50));
     }
-    EXPECT_FALSE(exportImages(report, dir.filePath(u"page.gif"_s), 50).ok());
+    // The export writes JPG pictures at 200 dpi.
+    const auto jpg = exportImages(report, dir.filePath(u"print.jpg"_s), 200, 90);
+    ASSERT_TRUE(jpg.ok());
+    EXPECT_EQ(QImage(jpg.value()[0]).size(), QSize(qRound(210 / 25.4 * 200), qRound(297 / 25.4 * 200)));
+    // A GIF has a palette of at most 256 colours, however many the picture has.
+    QImage rainbow(256, 64, QImage::Format_RGB32);
+    for (int y = 0; y < rainbow.height(); ++y)
+    {
+        for (int x = 0; x < rainbow.width(); ++x)
+            rainbow.setPixel(x, y, qRgb(x, y * 4, 255 - x));
+    }
+    const auto gifBytes = encodeGif(rainbow);
+    ASSERT_TRUE(gifBytes.ok());
+    QImage gif;
+    ASSERT_TRUE(gif.loadFromData(gifBytes.value(), "gif"));
+    ASSERT_EQ(gif.size(), rainbow.size());
+    QSet<QRgb> colours;
+    for (int y = 0; y < gif.height(); ++y)
+    {
+        for (int x = 0; x < gif.width(); ++x)
+            colours.insert(gif.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 16);
+    EXPECT_LE(colours.size(), 256);
+    EXPECT_NEAR(qRed(gif.pixel(200, 10)), 200, 48);
+    EXPECT_NEAR(qGreen(gif.pixel(200, 50)), 200, 48);
+    EXPECT_FALSE(exportImages(report, dir.filePath(u"page.tif"_s), 50).ok());
 }
 
 TEST_F(ReportOutputTest, PrinterGetsEveryPageAndOnlyPrintableBackgrounds)

@@ -110,6 +110,32 @@ TEST(SalesSheet, ToolRendersTheSampleInvoiceToOnePagePdf)
     EXPECT_TRUE(text.contains(values.value(u"@Number"_s).toString()));
 }
 
+// The tool writes the other export formats with the same summary line.
+TEST(SalesSheet, ToolRendersHtmlRtfAndGif)
+{
+    QTemporaryDir dir;
+    for (const QString &name : {u"invoice.html"_s, u"invoice.rtf"_s, u"invoice.gif"_s})
+    {
+        const QString out = dir.filePath(name);
+        QProcess tool;
+        tool.start(QStringLiteral(DURVAN_TOOL),
+                   {u"report"_s, u"render"_s, SHEET + u"report.xml"_s, u"--values"_s, SHEET + u"sample-values.json"_s,
+                    u"--rows"_s, u"UserDataSet1=5"_s, u"--dpi"_s, u"40"_s, u"-o"_s, out});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()), u"1 page(s): "_s + out + u"\n"_s);
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (name.endsWith(u".gif"_s))
+            EXPECT_FALSE(QImage::fromData(bytes, "gif").isNull());
+        else if (name.endsWith(u".html"_s))
+            EXPECT_TRUE(QString::fromUtf8(bytes).contains(sampleValues().value(u"@CustName"_s).toString()));
+        else
+            EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
+    }
+}
+
 TEST(SalesSheet, ThreeHundredRowsOverflowWithTheTableHeaderOnEveryPage)
 {
     ReportTest::registerFonts();
