@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "report/CanvasPlacement.h"
 #include "report/PageSetup.h"
 
 using namespace Durvan::Report;
@@ -50,4 +51,37 @@ TEST(PageSetup, MarginsWideningTurnAndShiftOntoA4)
     };
     for (const Case &c : cases)
         EXPECT_EQ(setUpPaper(c.page, c.setup), c.result) << c.what;
+}
+
+TEST(CanvasPlacement, CentredWhenItFitsCutEvenlyWhenItDoesNot)
+{
+    struct Case
+    {
+        const char *what;
+        QSize picture;
+        QSize page;
+        int dpiX;
+        int dpiY;
+        QRect source;
+        QRect target;
+    };
+    const Case cases[] = {
+        {"fits: centred across, at the top", {4000, 6000}, {4800, 6600}, 600, 600, {0, 0, 4000, 6000},
+         {400, 0, 4000, 6000}},
+        {"wider and higher: cut evenly both ways", {5000, 7000}, {4800, 6600}, 600, 600, {100, 200, 4800, 6600},
+         {0, 0, 4800, 6600}},
+        {"only higher: kept at the left, cut top and bottom", {4000, 7000}, {4800, 6600}, 600, 600,
+         {0, 200, 4000, 6600}, {0, 0, 4000, 6600}},
+        // Twice the resolution across: the picture is made at 1200 dpi and drawn half as high.
+        {"1200 by 600 dpi", {9600, 13200}, {9920, 7016}, 1200, 600, {0, 0, 9600, 13200}, {160, 0, 9600, 6600}},
+        {"600 by 1200 dpi, cut", {4960, 7016}, {4800, 13200}, 600, 1200, {80, 208, 4800, 6600},
+         {0, 0, 4800, 13200}},
+    };
+    for (const Case &c : cases)
+    {
+        const Durvan::Report::CanvasPlacement placement =
+            Durvan::Report::placeOnCanvas(c.picture, c.page, c.dpiX, c.dpiY);
+        EXPECT_EQ(placement.source, c.source) << c.what;
+        EXPECT_EQ(placement.target, c.target) << c.what;
+    }
 }

@@ -291,6 +291,29 @@ TEST_F(ReportOutputTest, PrinterGetsOnlyThePagesOfTheChosenRange)
     EXPECT_FALSE(printReport(report.value(), beyond).ok());
 }
 
+TEST_F(ReportOutputTest, CanvasPrintPutsThePagePicturesWhereThePagesAre)
+{
+    ASSERT_TRUE(engine.loadLayout(ReportTest::pageLayout(
+                                      u"<band type=\"masterData\" dataSet=\"D\" height=\"10\">"
+                                      "<memo left=\"40\" width=\"60\" height=\"8\" fill=\"#FF0000\" "
+                                      "text=\"Row [Line]\"/></band>"_s))
+                    .ok());
+    engine.setRecordCount(u"D"_s, 30);
+    const auto report = engine.prepare();
+    ASSERT_TRUE(report.ok());
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = dir.filePath(u"canvas.pdf"_s);
+    printer.setOutputFileName(path);
+    ASSERT_TRUE(printOnCanvas(report.value(), printer).ok());
+    ASSERT_EQ(ReportTest::pdfPageCount(path), 2);
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    ASSERT_TRUE(document);
+    const QImage page = document->page(1)->renderToImage(30, 30);
+    EXPECT_GT(shareOf(page, QRectF(52, 11, 46, 6), 30, Qt::red), 0.9);
+    EXPECT_GT(shareOf(page, QRectF(115, 11, 50, 6), 30, Qt::white), 0.99);
+}
+
 TEST_F(ReportOutputTest, PdfLeavesTheBackgroundOutAndPicturesKeepIt)
 {
     const QByteArray xml =
