@@ -1,5 +1,6 @@
 #include "report/PdfTextLayer.h"
 
+#include <cstring>
 #include <map>
 
 #include <zlib.h>
@@ -266,17 +267,29 @@ struct TextObject
     Glyphs glyphs;
 };
 
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 std::vector<TextObject> textObjects(const QByteArray &content, const QHash<QByteArray, int> &fonts)
 {
     std::vector<TextObject> objects;
     TextObject *current = nullptr;
+    const char *data = content.constData();
+    const qsizetype size = content.size();
     qsizetype from = 0;
-    while (from < content.size())
+    while (from < size)
     {
-        qsizetype end = content.indexOf('\n', from);
-        if (end < 0)
-            end = content.size();
-        const QByteArray line = content.mid(from, end - from);
+        const char *newline = static_cast<const char *>(memchr(data + from, '\n', std::size_t(size - from)));
+        const qsizetype end = newline ? newline - data : size;
+        const QByteArrayView line(data + from, end - from);
         from = end + 1;
         if (line == "BT")
         {
@@ -285,15 +298,21 @@ std::vector<TextObject> textObjects(const QByteArray &content, const QHash<QByte
         }
         else if (line == "ET")
             current = nullptr;
-        else if (current && line.startsWith('/') && line.contains(" Tf"))
-            current->font = fonts.value(line.mid(1, line.indexOf(' ') - 1), -1);
-        else if (current && line.endsWith("> Tj"))
+        else if (!current || line.isEmpty())
+            continue;
+        else if (line.endsWith("> Tj"))
         {
             const qsizetype open = line.lastIndexOf('<');
-            const QByteArray hex = line.mid(open + 1, line.size() - open - 5);
-            for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
-                current->glyphs << quint16(hex.mid(i, 4).toUInt(nullptr, 16));
+            for (qsizetype i = open + 1; i + 4 <= line.size() - 4; i += 4)
+            {
+                int glyph = 0;
+                for (qsizetype k = 0; k < 4; ++k)
+                    glyph = glyph * 16 + std::max(0, hexValue(line.at(i + k)));
+                current->glyphs << quint16(glyph);
+            }
         }
+        else if (line.front() == '/' && line.indexOf(" Tf") > 0)
+            current->font = fonts.value(line.sliced(1, line.indexOf(' ') - 1).toByteArray(), -1);
     }
     return objects;
 }

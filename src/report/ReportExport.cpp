@@ -112,6 +112,7 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
     if (report.pages.empty())
         return makeError(1, u"the report has no pages"_s);
     QByteArray pdf;
+    pdf.reserve(1 << 20);
     std::vector<QStringList> pageRuns;
     {
         QBuffer buffer(&pdf);
@@ -128,6 +129,8 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
         PaintOptions options;
         options.drawBackground = false;
         options.persianDigitsInRtl = info.persianDigitsInRtl;
+        MemoTextCache texts;
+        options.textCache = &texts;
         for (std::size_t i = 0; i < report.pages.size(); ++i)
         {
             const PreparedPage &page = report.pages[i];
@@ -139,7 +142,9 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
             TextRunRecorder recorder(QSizeF(page.paperWidth, page.paperHeight), writer.resolution());
             {
                 QPainter recording(&recorder);
-                paintPageOnDevice(recording, page, writer.resolution(), options);
+                PaintOptions textOnly = options;
+                textOnly.textOnly = true;
+                paintPageOnDevice(recording, page, writer.resolution(), textOnly);
             }
             pageRuns.push_back(recorder.runs());
             paintPageOnDevice(painter, page, writer.resolution(), options);
