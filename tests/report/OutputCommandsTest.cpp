@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "ReportTestSupport.h"
+#include "report/MultiPrinterList.h"
 #include "report/OutputCommands.h"
 #include "report/OutputTexts.h"
 
@@ -144,4 +145,25 @@ TEST_F(OutputCommandsTest, ExportTakesANumberOnlyOnceTheFileIsWritten)
     EXPECT_EQ(host.numbers, before);
     EXPECT_EQ(OutputCommands::offeredName(u"/home/x/invoices/1403-0127.qkf"_s), u"1403-0127"_s);
     EXPECT_TRUE(OutputCommands::offeredName(QString()).isEmpty());
+}
+
+TEST(MultiPrinterList, AddRemoveAndTheirMessages)
+{
+    const QStringList installed{u"Office"_s, u"Warehouse"_s};
+    MultiPrinterList list;
+    EXPECT_TRUE(list.showsPlaceholder());
+    EXPECT_EQ(list.add(QString(), {}), OutputTexts::NoPrinterInstalled);
+    EXPECT_EQ(list.add(QString(), installed), OutputTexts::NothingSelected);
+    EXPECT_TRUE(list.add(u"Warehouse"_s, installed).isEmpty());
+    EXPECT_EQ(list.chosen(), QStringList{u"Warehouse"_s});
+    EXPECT_EQ(list.available(installed), QStringList{u"Office"_s});
+    EXPECT_FALSE(list.showsPlaceholder());
+    // A printer already chosen is not chosen twice.
+    EXPECT_EQ(list.add(u"Warehouse"_s, installed), OutputTexts::NothingSelected);
+    EXPECT_EQ(list.remove(-1), OutputTexts::NothingSelected);
+    EXPECT_TRUE(list.remove(0).isEmpty());
+    EXPECT_TRUE(list.showsPlaceholder());
+    // A chosen printer that was uninstalled stays chosen (fast print reports it) but is not free.
+    MultiPrinterList kept({u"Gone"_s});
+    EXPECT_EQ(kept.available(installed), installed);
 }
