@@ -132,12 +132,10 @@ QString lineHtml(const ReportObject &object)
 {
     const QString stroke = mm(object.frameWidth) + u" solid "_s + cssColour(object.frameColor);
     const QRectF &b = object.bounds;
-    if (b.height() == 0)
-        return u"<div style=\"left:"_s + mm(b.left()) + u";top:"_s + mm(b.top()) + u";width:"_s + mm(b.width()) +
-               u";height:0;border-top:"_s + stroke + u"\"></div>\n"_s;
-    if (b.width() == 0)
-        return u"<div style=\"left:"_s + mm(b.left()) + u";top:"_s + mm(b.top()) + u";height:"_s + mm(b.height()) +
-               u";width:0;border-left:"_s + stroke + u"\"></div>\n"_s;
+    // A level or upright line is the edge of an empty box.
+    if (b.height() == 0 || b.width() == 0)
+        return u"<div style=\""_s + place(b.normalized()) + (b.height() == 0 ? u"border-top:"_s : u"border-left:"_s) +
+               stroke + u"\"></div>\n"_s;
     const QRectF box = b.normalized();
     return u"<svg style=\""_s + place(box) + u"\" viewBox=\"0 0 "_s + QString::number(box.width()) + u' ' +
            QString::number(box.height()) + u"\"><line x1=\""_s + QString::number(b.left() - box.left()) +

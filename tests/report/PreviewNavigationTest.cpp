@@ -56,21 +56,17 @@ TEST(PreviewFind, HitsAcrossPagesInOrderIgnoringCase)
 {
     ReportTest::registerFonts();
     Durvan::Report::ReportEngine engine;
-    ASSERT_TRUE(engine
-                    .loadLayout(ReportTest::pageLayout(
-                        u"<band type=\"masterData\" dataSet=\"D\" height=\"10\"><memo width=\"50\" height=\"8\" "
-                        "text=\"Paper [Line]\"/><memo left=\"60\" width=\"50\" height=\"8\" text=\"کاغذ\"/></band>"_s))
-                    .ok());
-    engine.setRecordCount(u"D"_s, 30);
-    const auto report = engine.prepare();
-    ASSERT_TRUE(report.ok());
-    ASSERT_EQ(report.value().pages.size(), 2u);
-    const std::vector<PreviewHit> hits = findInReport(report.value(), u"paper 2"_s);
+    const PreparedReport report = ReportTest::prepareRows(
+        engine, u"<memo width=\"50\" height=\"8\" text=\"Paper [Line]\"/><memo left=\"60\" width=\"50\" height=\"8\" "
+                "text=\"کاغذ\"/>"_s,
+        30);
+    ASSERT_EQ(report.pages.size(), 2u);
+    const std::vector<PreviewHit> hits = findInReport(report, u"paper 2"_s);
     // "Paper 2" and "Paper 20" to "Paper 27" on the first page, "Paper 28" ... on the second.
     ASSERT_EQ(hits.size(), 11u);
     EXPECT_EQ(hits.front().page, 0u);
     EXPECT_EQ(hits.back().page, 1u);
-    EXPECT_EQ(findInReport(report.value(), u"کاغذ"_s).size(), 30u);
-    EXPECT_TRUE(findInReport(report.value(), QString()).empty());
+    EXPECT_EQ(findInReport(report, u"کاغذ"_s).size(), 30u);
+    EXPECT_TRUE(findInReport(report, QString()).empty());
     EXPECT_EQ(previewPageStatus(2, 14), u"صفحه 2 از 14"_s);
 }

@@ -44,6 +44,15 @@ protected:
         return all ? double(hits) / all : 0;
     }
 
+    // A printer that writes a PDF file into the test's folder.
+    std::unique_ptr<QPrinter> pdfPrinter(const QString &name, QPrinter::PrinterMode mode = QPrinter::HighResolution)
+    {
+        auto printer = std::make_unique<QPrinter>(mode);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(dir.filePath(name));
+        return printer;
+    }
+
     QTemporaryDir dir;
 };
 } // namespace
@@ -233,11 +242,9 @@ TEST_F(ReportOutputTest, PrinterGetsEveryPageAndOnlyPrintableBackgrounds)
         ASSERT_TRUE(report.ok());
         ASSERT_EQ(report.value().pages.size(), 2u);
 
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        const QString path = dir.filePath(u"printed.pdf"_s);
-        printer.setOutputFileName(path);
-        ASSERT_TRUE(printReport(report.value(), printer).ok());
+        const auto printer = pdfPrinter(u"printed.pdf"_s);
+        const QString path = printer->outputFileName();
+        ASSERT_TRUE(printReport(report.value(), *printer).ok());
         EXPECT_EQ(ReportTest::pdfPageCount(path), 2);
         EXPECT_TRUE(ReportTest::pdfText(path).contains(u"Printed 40"_s));
         const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
@@ -251,14 +258,9 @@ TEST_F(ReportOutputTest, PrinterGetsEveryPageAndOnlyPrintableBackgrounds)
 // The print dialog's page range used to be ignored: every page went to the printer.
 TEST_F(ReportOutputTest, PrinterGetsOnlyThePagesOfTheChosenRange)
 {
-    ASSERT_TRUE(engine.loadLayout(ReportTest::pageLayout(
-                                      u"<band type=\"masterData\" dataSet=\"D\" height=\"10\">"
-                                      "<memo width=\"50\" height=\"8\" text=\"Row [Line]\"/></band>"_s))
-                    .ok());
-    engine.setRecordCount(u"D"_s, 100);
-    const auto report = engine.prepare();
-    ASSERT_TRUE(report.ok());
-    ASSERT_EQ(report.value().pages.size(), 4u);
+    const PreparedReport report =
+        ReportTest::prepareRows(engine, u"<memo width=\"50\" height=\"8\" text=\"Row [Line]\"/>"_s, 100);
+    ASSERT_EQ(report.pages.size(), 4u);
     struct Case
     {
         int from;
@@ -268,44 +270,32 @@ TEST_F(ReportOutputTest, PrinterGetsOnlyThePagesOfTheChosenRange)
     };
     for (const Case &c : {Case{0, 0, 4, u"Row 1"}, Case{2, 3, 2, u"Row 28"}, Case{4, 9, 1, u"Row 82"}})
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        const QString path = dir.filePath(u"range.pdf"_s);
-        printer.setOutputFileName(path);
+        const auto printer = pdfPrinter(u"range.pdf"_s);
+        const QString path = printer->outputFileName();
         if (c.from > 0)
         {
-            printer.setPrintRange(QPrinter::PageRange);
-            printer.setFromTo(c.from, c.to);
+            printer->setPrintRange(QPrinter::PageRange);
+            printer->setFromTo(c.from, c.to);
         }
-        ASSERT_TRUE(printReport(report.value(), printer).ok()) << c.from;
+        ASSERT_TRUE(printReport(report, *printer).ok()) << c.from;
         EXPECT_EQ(ReportTest::pdfPageCount(path), c.pages) << c.from;
         const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
         ASSERT_TRUE(document);
         EXPECT_TRUE(document->page(0)->text(QRectF()).contains(QString::fromUtf16(c.firstRow))) << c.from;
     }
-    QPrinter beyond(QPrinter::HighResolution);
-    beyond.setOutputFormat(QPrinter::PdfFormat);
-    beyond.setOutputFileName(dir.filePath(u"beyond.pdf"_s));
-    beyond.setPrintRange(QPrinter::PageRange);
-    beyond.setFromTo(5, 6);
-    EXPECT_FALSE(printReport(report.value(), beyond).ok());
+    const auto beyond = pdfPrinter(u"beyond.pdf"_s);
+    beyond->setPrintRange(QPrinter::PageRange);
+    beyond->setFromTo(5, 6);
+    EXPECT_FALSE(printReport(report, *beyond).ok());
 }
 
 TEST_F(ReportOutputTest, CanvasPrintPutsThePagePicturesWhereThePagesAre)
 {
-    ASSERT_TRUE(engine.loadLayout(ReportTest::pageLayout(
-                                      u"<band type=\"masterData\" dataSet=\"D\" height=\"10\">"
-                                      "<memo left=\"40\" width=\"60\" height=\"8\" fill=\"#FF0000\" "
-                                      "text=\"Row [Line]\"/></band>"_s))
-                    .ok());
-    engine.setRecordCount(u"D"_s, 30);
-    const auto report = engine.prepare();
-    ASSERT_TRUE(report.ok());
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString path = dir.filePath(u"canvas.pdf"_s);
-    printer.setOutputFileName(path);
-    ASSERT_TRUE(printOnCanvas(report.value(), printer).ok());
+    const PreparedReport report = ReportTest::prepareRows(
+        engine, u"<memo left=\"40\" width=\"60\" height=\"8\" fill=\"#FF0000\" text=\"Row [Line]\"/>"_s, 30);
+    const auto printer = pdfPrinter(u"canvas.pdf"_s, QPrinter::ScreenResolution);
+    const QString path = printer->outputFileName();
+    ASSERT_TRUE(printOnCanvas(report, *printer).ok());
     ASSERT_EQ(ReportTest::pdfPageCount(path), 2);
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
     ASSERT_TRUE(document);

@@ -58,6 +58,17 @@ QString pdfInfo(const QString &path, const QString &key)
     return document ? document->info(key) : QString();
 }
 
+Durvan::Report::PreparedReport prepareRows(Durvan::Report::ReportEngine &engine, const QString &memos, int rows)
+{
+    EXPECT_TRUE(
+        engine.loadLayout(pageLayout(u"<band type=\"masterData\" dataSet=\"D\" height=\"10\">"_s + memos + u"</band>"_s))
+            .ok());
+    engine.setRecordCount(u"D"_s, rows);
+    auto prepared = engine.prepare();
+    EXPECT_TRUE(prepared.ok());
+    return prepared.ok() ? std::move(prepared).value() : Durvan::Report::PreparedReport();
+}
+
 void EngineTest::SetUp()
 {
     registerFonts();

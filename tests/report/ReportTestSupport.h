@@ -27,6 +27,10 @@ bool pdfCrossReferenceIsExact(const QString &path);
 // A PNG of the given colour, base64, for embedded pictures.
 QByteArray solidPngBase64(const QColor &color, int side = 8);
 
+// Lays out one A4 page layout of a data band "D" of 10 mm holding the memos, repeated rows
+// times; the test fails when the layout or the run does.
+Durvan::Report::PreparedReport prepareRows(Durvan::Report::ReportEngine &engine, const QString &memos, int rows);
+
 // An engine with the fonts registered; prepare() lays out a one-page layout of the given bands.
 class EngineTest : public ::testing::Test
 {
