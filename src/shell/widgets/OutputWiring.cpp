@@ -33,6 +33,17 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::Report;
 
+namespace OutputDialogs
+{
+std::function<QString(QWidget *, const QString &, const QString &)> ChooseFile =
+    [](QWidget *parent, const QString &offered, const QString &filter) {
+        return QFileDialog::getSaveFileName(parent, QString(), offered, filter);
+    };
+std::function<QString(QWidget *)> AskSearchText = [](QWidget *parent) {
+    return QInputDialog::getText(parent, u"جستجو"_s, u"متن:"_s);
+};
+} // namespace OutputDialogs
+
 namespace
 {
 constexpr int PREVIEW_PAGE = 4;
@@ -188,8 +199,8 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
 {
     const QString extension = Durvan::OutputCommands::extension(kind);
     const QString offered = Durvan::OutputCommands::offeredName(w.window.document().FileName());
-    const QString path = QFileDialog::getSaveFileName(&w.window, QString(), offered.isEmpty() ? QString() : offered + u'.' + extension,
-                                                      extension.toUpper() + u" (*."_s + extension + u')');
+    const QString path = OutputDialogs::ChooseFile(&w.window, offered.isEmpty() ? QString() : offered + u'.' + extension,
+                                                   extension.toUpper() + u" (*."_s + extension + u')');
     if (path.isEmpty())
         return; // cancelled: nothing written, no number
     PdfInfo info;
@@ -255,9 +266,8 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
     search->addSmallButton(find);
     search->addSmallButton(findNext);
     QObject::connect(find, &QAction::triggered, &window, [w] {
-        bool ok = false;
-        const QString text = QInputDialog::getText(&w->window, u"جستجو"_s, u"متن:"_s, QLineEdit::Normal, QString(), &ok);
-        if (ok && !text.isEmpty() && !w->preview->find(text))
+        const QString text = OutputDialogs::AskSearchText(&w->window);
+        if (!text.isEmpty() && !w->preview->find(text))
             w->prompts.ShowMessage(u"متن یافت نشد."_s);
     });
     QObject::connect(findNext, &QAction::triggered, w->preview, &ReportPreview::findNext);
@@ -318,9 +328,8 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
     QObject::connect(screenShot, &QAction::triggered, &window, [w] {
         // The window as it is now, before the dialog covers it.
         const QImage picture = Durvan::GrabWindow(w->window);
-        const QString name = QFileDialog::getSaveFileName(
-            &w->window, QString(), Durvan::ScreenShotFileName(w->window.invoice().Sheet().ConfigDataInfo.GID),
-            u"JPG File (*.jpg)"_s);
+        const QString name = OutputDialogs::ChooseFile(
+            &w->window, Durvan::ScreenShotFileName(w->window.invoice().Sheet().ConfigDataInfo.GID), u"JPG File (*.jpg)"_s);
         if (name.isEmpty())
             return;
         if (const auto saved = Durvan::SaveScreenShot(picture, name); !saved)
