@@ -144,13 +144,11 @@ static void BM_ReportPrepairPreviewAndPdf(benchmark::State &state)
 BENCHMARK(BM_ReportPrepairPreviewAndPdf)->Unit(benchmark::kMillisecond);
 
 // One page of the preview drawn again at 100 % on a screen, as a scroll or a repaint does; the
-// preview keeps its laid-out texts between repaints.
+// report keeps its laid-out texts between repaints.
 static void BM_PreviewPageRepaintAt100(benchmark::State &state)
 {
     const Durvan::Report::PreparedReport report = prepareInvoice(sampleLayout(), state);
-    Durvan::Report::MemoTextCache texts;
     Durvan::Report::PaintOptions options;
-    options.textCache = &texts;
     for (auto _ : state)
         benchmark::DoNotOptimize(Durvan::Report::renderPageImage(report, 1, 96, options));
 }

@@ -324,7 +324,7 @@ private:
                     out.font.size = fittingFontSize(out, measured);
                 if (object.stretch && !measured.isEmpty())
                 {
-                    const double needed = memoTextHeight(out, measured);
+                    const double needed = memoTextHeight(out, measured, m_report.texts.get());
                     if (needed > out.bounds.height())
                         out.bounds.setHeight(needed);
                 }

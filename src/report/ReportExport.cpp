@@ -129,8 +129,7 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
         PaintOptions options;
         options.drawBackground = false;
         options.persianDigitsInRtl = info.persianDigitsInRtl;
-        MemoTextCache texts;
-        options.textCache = &texts;
+        options.textCache = report.texts.get();
         for (std::size_t i = 0; i < report.pages.size(); ++i)
         {
             const PreparedPage &page = report.pages[i];
@@ -169,7 +168,10 @@ QImage renderPageImage(const PreparedReport &report, std::size_t page, double dp
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        paintPageOnDevice(painter, prepared, dpi, options);
+        PaintOptions withTexts = options;
+        if (!withTexts.textCache)
+            withTexts.textCache = report.texts.get();
+        paintPageOnDevice(painter, prepared, dpi, withTexts);
     }
     const int dotsPerMeter = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);

@@ -306,11 +306,11 @@ QFont makeFont(const FontSpec &fontSpec)
     return font;
 }
 
-double memoTextHeight(const ReportObject &memo, const QString &text)
+double memoTextHeight(const ReportObject &memo, const QString &text, MemoTextCache *cache)
 {
-    const double widthPx = px(memo.bounds.width() - 2 * GAP_X_MM);
-    const MemoText laidOut(memo, text, makeFont(memo.font), widthPx);
-    return laidOut.height() / LAYOUT_PX_PER_MM + 2 * GAP_Y_MM;
+    // The width exactly as painting computes it, so that the text laid out here is found again.
+    const double widthPx = px(memo.bounds.width()) - 2 * px(GAP_X_MM);
+    return laidOutText(memo, text, widthPx, cache)->height() / LAYOUT_PX_PER_MM + 2 * GAP_Y_MM;
 }
 
 double fittingFontSize(const ReportObject &memo, const QString &text)

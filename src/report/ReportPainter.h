@@ -46,8 +46,9 @@ struct PaintOptions
 };
 
 QFont makeFont(const FontSpec &fontSpec);
-// Height in millimetres that the memo's text needs at the memo's width.
-double memoTextHeight(const ReportObject &memo, const QString &text);
+// Height in millimetres that the memo's text needs at the memo's width; the laid-out text is kept
+// in the cache when one is given.
+double memoTextHeight(const ReportObject &memo, const QString &text, MemoTextCache *cache = nullptr);
 // The largest font size, in steps of half a point down to 2, at which the text fits the memo.
 double fittingFontSize(const ReportObject &memo, const QString &text);
 

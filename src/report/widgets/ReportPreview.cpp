@@ -34,7 +34,6 @@ ReportPreview::~ReportPreview() = default;
 void ReportPreview::setReport(std::shared_ptr<const PreparedReport> report)
 {
     m_report = std::move(report);
-    m_texts = MemoTextCache();
     m_hits.clear();
     m_tops.clear();
     m_contentWidth = 0;
@@ -249,7 +248,7 @@ void ReportPreview::paintEvent(QPaintEvent *event)
     const QRectF visible(scrollX, scrollY, viewport()->width(), viewport()->height());
     const double screenDpi = logicalDpiX() * m_zoom;
     PaintOptions options;
-    options.textCache = &m_texts;
+    options.textCache = m_report->texts.get();
     for (std::size_t i = 0; i < m_report->pages.size(); ++i)
     {
         const QSizeF size = pageSize(i);

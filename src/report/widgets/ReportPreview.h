@@ -76,6 +76,5 @@ private:
     int m_page = 0;
     std::vector<PreviewHit> m_hits;
     std::size_t m_hit = 0;
-    MemoTextCache m_texts;
 };
 } // namespace Durvan::Report

@@ -77,9 +77,10 @@ Result<void> printPages(const PreparedReport &report, QPrinter &printer,
 
 Result<void> printReport(const PreparedReport &report, QPrinter &printer)
 {
-    return printPages(report, printer, [&printer](QPainter &painter, const PreparedPage &page) {
+    return printPages(report, printer, [&report, &printer](QPainter &painter, const PreparedPage &page) {
         PaintOptions options;
         options.drawBackground = page.backgroundPrintable;
+        options.textCache = report.texts.get();
         paintPageOnDevice(painter, page, printer.resolution(), options);
     });
 }
