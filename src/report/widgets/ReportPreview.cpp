@@ -23,8 +23,6 @@ ReportPreview::ReportPreview(QWidget *parent) : QAbstractScrollArea(parent)
     setObjectName(u"Preview1"_s);
     // Pages are laid out left to right whatever the window's direction; the scroll bars follow.
     setLayoutDirection(Qt::LeftToRight);
-    viewport()->setAutoFillBackground(true);
-    viewport()->setBackgroundRole(QPalette::Dark);
     verticalScrollBar()->setSingleStep(40);
     horizontalScrollBar()->setSingleStep(40);
 }
@@ -52,8 +50,18 @@ void ReportPreview::setReport(std::shared_ptr<const PreparedReport> report)
     m_page = 0;
     updateScrollBars();
     verticalScrollBar()->setValue(0);
+    // Invoices read from the right: a page wider than the view shows its right side first.
+    m_fromRight = 0;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
     viewport()->update();
     emit pageChanged(currentPage(), pageCount());
+}
+
+void ReportPreview::setBackground(const QColor &colour)
+{
+    // Painted by the control itself: a style sheet of the window would win over a palette.
+    m_background = colour;
+    viewport()->update();
 }
 
 void ReportPreview::clear()
@@ -84,7 +92,10 @@ void ReportPreview::updateScrollBars()
     verticalScrollBar()->setPageStep(view.height());
     horizontalScrollBar()->setPageStep(view.width());
     verticalScrollBar()->setRange(0, std::max(0, int(m_contentHeight * m_zoom) - view.height()));
+    const int fromRight = m_fromRight;
     horizontalScrollBar()->setRange(0, std::max(0, int(m_contentWidth * m_zoom) - view.width()));
+    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum() - fromRight);
+    m_fromRight = fromRight;
 }
 
 void ReportPreview::setZoom(double zoom)
@@ -215,6 +226,7 @@ void ReportPreview::updateCurrentPage()
 
 void ReportPreview::scrollContentsBy(int, int)
 {
+    m_fromRight = horizontalScrollBar()->maximum() - horizontalScrollBar()->value();
     updateCurrentPage();
     viewport()->update();
 }
@@ -241,6 +253,7 @@ void ReportPreview::wheelEvent(QWheelEvent *event)
 void ReportPreview::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
+    painter.fillRect(event->rect(), m_background);
     if (!m_report)
         return;
     const double scrollY = verticalScrollBar()->value();

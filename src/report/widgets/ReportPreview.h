@@ -24,6 +24,8 @@ public:
     ~ReportPreview() override;
 
     void setReport(std::shared_ptr<const PreparedReport> report);
+    // The colour around the pages.
+    void setBackground(const QColor &colour);
     const PreparedReport *report() const { return m_report.get(); }
     void clear();
 
@@ -74,6 +76,8 @@ private:
     double m_contentWidth = 0;
     double m_zoom = 1;
     int m_page = 0;
+    QColor m_background = QColor(0xA0, 0xA0, 0xA0);
+    int m_fromRight = 0; // horizontal scroll, counted from the right edge
     std::vector<PreviewHit> m_hits;
     std::size_t m_hit = 0;
 };

@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "foundation/ColorUtils.h"
+#include "foundation/QVTheme.h"
 #include "report/OutputTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -79,4 +81,16 @@ void MultiPrinterPanel::onRemove()
     }
     refresh();
     emit chosenChanged(m_list.chosen());
+}
+
+void MultiPrinterPanel::applyTheme(bool dark)
+{
+    const auto colour = [dark](int role) {
+        return Durvan::colorFromTColor(Durvan::ThemeColorOf(role, dark ? TQVTheme::mtDark : TQVTheme::mtWhite)).name();
+    };
+    setStyleSheet(uR"(
+MultiPrinterPanel { background: %1; border: 1px solid %4; }
+QLabel { color: %2; }
+QListWidget { background: %3; color: %2; border: 1px solid %4; }
+)"_s.arg(colour(Durvan::trForm), colour(Durvan::trText), colour(Durvan::trInput), colour(Durvan::trInputBorder)));
 }

@@ -26,6 +26,7 @@ public:
     QStringList chosen() const { return m_list.chosen(); }
     // Reads the installed printers again and fills both lists.
     void refresh();
+    void applyTheme(bool dark);
 
 signals:
     // The chosen printers changed; the window keeps them with the sheet's settings.

@@ -210,7 +210,8 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
     info.author = u"Quarvelton"_s;
     info.persianDigitsInRtl = w.host.checked(u"actForcePersianNumberInPDF"_s);
     const QString withExtension = path.endsWith(u'.' + extension, Qt::CaseInsensitive) ? path : path + u'.' + extension;
-    w.commands.exportReport(kind, withExtension, info, w.options());
+    // A failure is shown by the commands, and takes no number.
+    [[maybe_unused]] const auto written = w.commands.exportReport(kind, withExtension, info, w.options());
     if (w.window.IsPreviewShowing())
         w.window.ExitPreview();
 }
@@ -278,10 +279,15 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
     w->printersPanel = new MultiPrinterPanel([w] { return w->printers.installedPrinters().valueOr(QStringList()); },
                                              [w](const QString &text) { w->prompts.ShowMessage(text); }, &window);
     w->printersPanel->hide();
+    QObject::connect(&window, &TfrmDurvanMain::themeApplied, w->printersPanel, [w](bool dark) {
+        w->printersPanel->applyTheme(dark);
+        w->preview->setBackground(dark ? QColor(0x30, 0x30, 0x30) : QColor(0xA0, 0xA0, 0xA0));
+    });
     w->printersPanel->setChosen(window.settings().MultiPrinterSelected);
     QObject::connect(w->printersPanel, &MultiPrinterPanel::chosenChanged, &window, [w](const QStringList &chosen) {
         w->window.settings().MultiPrinterSelected = chosen;
-        w->window.sheetSettings().Save();
+        if (const Durvan::Result<void> saved = w->window.sheetSettings().Save(); !saved)
+            w->prompts.ShowMessage(saved.error().message);
     });
     auto *showPanel = new QTimer(&window);
     showPanel->setObjectName(u"tmrShowMultiPrinterSettings"_s);
