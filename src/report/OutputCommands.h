@@ -49,8 +49,8 @@ enum class ExportKind
 struct OutputOptions
 {
     int copies = 1;
-    bool canvas = false;          // actPrinterEx
-    bool newNumberOnPrint = false; // actNewNumberPrint
+    bool canvas = false;            // actPrinterEx
+    bool newNumberOnPrint = false;  // actNewNumberPrint
     bool newNumberOnExport = false; // actNewNumberExport
 };
 

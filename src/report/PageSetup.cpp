@@ -68,7 +68,7 @@ PaperRecord setUpPaper(PaperRecord paper, const PageSetup &setup)
 
 PaperRecord paperOf(const ReportPage &page)
 {
-    return PaperRecord{page.paperWidth,  page.paperHeight, page.landscape,  page.paperSize,
+    return PaperRecord{page.paperWidth, page.paperHeight, page.landscape, page.paperSize,
                        page.marginLeft, page.marginRight, page.marginTop, page.marginBottom};
 }
 

@@ -6,8 +6,8 @@
 #include <zlib.h>
 
 #include <QPaintEngine>
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 
 #include "foundation/Logging.h"
@@ -76,27 +76,18 @@ int TextRunRecorder::metric(PaintDeviceMetric metric) const
 {
     switch (metric)
     {
-    case PdmWidth:
-        return qRound(m_sizeMm.width() / 25.4 * m_dpi);
-    case PdmHeight:
-        return qRound(m_sizeMm.height() / 25.4 * m_dpi);
-    case PdmWidthMM:
-        return qRound(m_sizeMm.width());
-    case PdmHeightMM:
-        return qRound(m_sizeMm.height());
-    case PdmNumColors:
-        return INT_MAX;
-    case PdmDepth:
-        return 32;
+    case PdmWidth: return qRound(m_sizeMm.width() / 25.4 * m_dpi);
+    case PdmHeight: return qRound(m_sizeMm.height() / 25.4 * m_dpi);
+    case PdmWidthMM: return qRound(m_sizeMm.width());
+    case PdmHeightMM: return qRound(m_sizeMm.height());
+    case PdmNumColors: return INT_MAX;
+    case PdmDepth: return 32;
     case PdmDpiX:
     case PdmDpiY:
     case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY:
-        return m_dpi;
-    case PdmDevicePixelRatio:
-        return 1;
-    case PdmDevicePixelRatioScaled:
-        return int(devicePixelRatioFScale());
+    case PdmPhysicalDpiY: return m_dpi;
+    case PdmDevicePixelRatio: return 1;
+    case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
     }
     return 0;
 }
@@ -508,15 +499,15 @@ QByteArray characterMapStream(const CharacterMap &map)
         const std::size_t end = std::min(entries.size(), start + 100);
         body += QByteArray::number(qulonglong(end - start)) + " beginbfchar\n";
         for (std::size_t i = start; i < end; ++i)
-            body += "<" + QByteArray::number(entries[i].first, 16).rightJustified(4, '0').toUpper() + "> " +
-                    utf16Hex(inGlyphOrder(entries[i].second)).replace("<FEFF", "<") + "\n";
+            body += "<" + QByteArray::number(entries[i].first, 16).rightJustified(4, '0').toUpper() + "> "
+                    + utf16Hex(inGlyphOrder(entries[i].second)).replace("<FEFF", "<") + "\n";
         body += "endbfchar\n";
     }
     return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-           "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n" +
-           body + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+           "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
+           + body + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 }
 
 // The fonts a page's resources name, by resource name.
@@ -551,7 +542,8 @@ QByteArray withBaseLetters(const QByteArray &pdf, const std::vector<QStringList>
     const QList<int> pages = objects.pageObjects();
     std::map<int, CharacterMap> known; // by font object
     std::map<int, GlyphTexts> learnt;
-    const auto mapOf = [&](int font) -> CharacterMap & {
+    const auto mapOf = [&](int font) -> CharacterMap &
+    {
         auto it = known.find(font);
         if (it != known.end())
             return it->second;
@@ -579,8 +571,8 @@ QByteArray withBaseLetters(const QByteArray &pdf, const std::vector<QStringList>
         const QStringList &runs = pageRuns[std::size_t(i)];
         if (qsizetype(drawn.size()) != runs.size())
         {
-            qCWarning(lcReport) << "PDF page" << i + 1 << "draws" << drawn.size() << "text objects for"
-                                << runs.size() << "runs; its glyphs keep their font's letters";
+            qCWarning(lcReport) << "PDF page" << i + 1 << "draws" << drawn.size() << "text objects for" << runs.size()
+                                << "runs; its glyphs keep their font's letters";
             continue;
         }
         for (std::size_t k = 0; k < drawn.size(); ++k)
@@ -599,8 +591,8 @@ QByteArray withBaseLetters(const QByteArray &pdf, const std::vector<QStringList>
         const QByteArray stream = characterMapStream(map);
         const QByteArray object = objects.object(cmap);
         const qsizetype header = object.indexOf("obj\n");
-        objects.replace(cmap, object.left(header + 4) + "<< /Length " + QByteArray::number(stream.size()) +
-                                  " >>\nstream\n" + stream + "\nendstream\nendobj\n");
+        objects.replace(cmap, object.left(header + 4) + "<< /Length " + QByteArray::number(stream.size())
+                                  + " >>\nstream\n" + stream + "\nendstream\nendobj\n");
     }
     return objects.write();
 }

@@ -12,8 +12,7 @@ namespace Durvan::Report
 namespace
 {
 // The name itself, then the name followed by 1, 2, ... up to the first number the layout lacks.
-template <typename Apply>
-void forNumberedNames(const QString &name, Apply apply)
+template <typename Apply> void forNumberedNames(const QString &name, Apply apply)
 {
     apply(name);
     for (int i = 1; i <= MAX_NUMBERED_OBJECTS; ++i)
@@ -79,8 +78,10 @@ Result<void> PrintPreparation::PrepairPreview(ReportEngine &engine, const PrintS
 
     applyFonts(engine.layout(), settings);
 
-    forNumberedNames(u"cCust"_s, [&](const QString &name) { return engine.setObjectVisible(name, settings.showCustInfo); });
-    forNumberedNames(u"cCom"_s, [&](const QString &name) { return engine.setObjectVisible(name, settings.showComInfo); });
+    forNumberedNames(u"cCust"_s,
+                     [&](const QString &name) { return engine.setObjectVisible(name, settings.showCustInfo); });
+    forNumberedNames(u"cCom"_s,
+                     [&](const QString &name) { return engine.setObjectVisible(name, settings.showComInfo); });
 
     engine.layout().author = u"Quarvelton"_s;
     engine.layout().name = u"Quarvelton Durvan"_s;

@@ -63,8 +63,8 @@ public:
     {
         QByteArray out = "{\\colortbl;";
         for (const QRgb rgb : m_colours)
-            out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue" +
-                   QByteArray::number(qBlue(rgb)) + ';';
+            out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue"
+                   + QByteArray::number(qBlue(rgb)) + ';';
         return out + "}\n";
     }
 
@@ -100,17 +100,17 @@ private:
 
 QByteArray frame(const QRectF &bounds)
 {
-    return "\\pard\\plain\\phpg\\pvpg\\posx" + QByteArray::number(twips(bounds.left())) + "\\posy" +
-           QByteArray::number(twips(bounds.top())) + "\\absw" + QByteArray::number(std::max(1, twips(bounds.width()))) +
-           "\\absh-" + QByteArray::number(std::max(1, twips(bounds.height()))) + "\\nowrap";
+    return "\\pard\\plain\\phpg\\pvpg\\posx" + QByteArray::number(twips(bounds.left())) + "\\posy"
+           + QByteArray::number(twips(bounds.top())) + "\\absw" + QByteArray::number(std::max(1, twips(bounds.width())))
+           + "\\absh-" + QByteArray::number(std::max(1, twips(bounds.height()))) + "\\nowrap";
 }
 
 QByteArray borders(const ReportObject &object, RtfColours &colours)
 {
     if (object.frameSides == FrameNone || object.frameWidth <= 0)
         return {};
-    const QByteArray line = "\\brdrs\\brdrw" + QByteArray::number(std::clamp(twips(object.frameWidth), 1, 75)) +
-                            "\\brdrcf" + QByteArray::number(colours.index(object.frameColor));
+    const QByteArray line = "\\brdrs\\brdrw" + QByteArray::number(std::clamp(twips(object.frameWidth), 1, 75))
+                            + "\\brdrcf" + QByteArray::number(colours.index(object.frameColor));
     QByteArray out;
     if (object.frameSides & FrameLeft)
         out += "\\brdrl" + line;
@@ -140,24 +140,16 @@ QByteArray memoRtf(const ReportObject &memo, RtfFonts &fonts, RtfColours &colour
     out += memo.rightToLeft ? "\\rtlpar" : "\\ltrpar";
     switch (memo.hAlign)
     {
-    case HAlign::Left:
-        out += "\\ql";
-        break;
-    case HAlign::Right:
-        out += "\\qr";
-        break;
-    case HAlign::Center:
-        out += "\\qc";
-        break;
-    case HAlign::Justify:
-        out += "\\qj";
-        break;
+    case HAlign::Left: out += "\\ql"; break;
+    case HAlign::Right: out += "\\qr"; break;
+    case HAlign::Center: out += "\\qc"; break;
+    case HAlign::Justify: out += "\\qj"; break;
     }
-    out += QByteArray(memo.rightToLeft ? "{\\rtlch" : "{\\ltrch") + "\\f" +
-           QByteArray::number(fonts.index(memo.font.family)) + "\\fs" + QByteArray::number(qRound(memo.font.size * 2)) +
-           "\\cf" + QByteArray::number(colours.index(memo.font.color)) + (memo.font.bold ? "\\b" : "") +
-           (memo.font.italic ? "\\i" : "") + (memo.font.underline ? "\\ul" : "") + ' ' + rtfText(plainText(memo)) +
-           "}\\par}\n";
+    out += QByteArray(memo.rightToLeft ? "{\\rtlch" : "{\\ltrch") + "\\f"
+           + QByteArray::number(fonts.index(memo.font.family)) + "\\fs" + QByteArray::number(qRound(memo.font.size * 2))
+           + "\\cf" + QByteArray::number(colours.index(memo.font.color)) + (memo.font.bold ? "\\b" : "")
+           + (memo.font.italic ? "\\i" : "") + (memo.font.underline ? "\\ul" : "") + ' ' + rtfText(plainText(memo))
+           + "}\\par}\n";
     return out;
 }
 
@@ -173,10 +165,10 @@ QByteArray pictureRtf(const ReportObject &object, RtfColours &colours)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return "{" + frame(object.bounds) + borders(object, colours) + (object.center ? "\\qc" : "") +
-           "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
-           QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(twips(size.width())) +
-           "\\pichgoal" + QByteArray::number(twips(size.height())) + "\n" + png.toHex() + "}\\par}\n";
+    return "{" + frame(object.bounds) + borders(object, colours) + (object.center ? "\\qc" : "")
+           + "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich"
+           + QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(twips(size.width())) + "\\pichgoal"
+           + QByteArray::number(twips(size.height())) + "\n" + png.toHex() + "}\\par}\n";
 }
 } // namespace
 
@@ -192,10 +184,10 @@ Result<void> exportRtf(const PreparedReport &report, const QString &path)
     for (std::size_t i = 0; i < report.pages.size(); ++i)
     {
         const PreparedPage &page = report.pages[i];
-        body += (i == 0 ? "\\sectd" : "\\sect\\sectd") + QByteArray("\\pgwsxn") +
-                QByteArray::number(twips(page.paperWidth)) + "\\pghsxn" + QByteArray::number(twips(page.paperHeight)) +
-                "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0" + (page.paperWidth > page.paperHeight ? "\\lndscpsxn" : "") +
-                "\n";
+        body += (i == 0 ? "\\sectd" : "\\sect\\sectd") + QByteArray("\\pgwsxn")
+                + QByteArray::number(twips(page.paperWidth)) + "\\pghsxn" + QByteArray::number(twips(page.paperHeight))
+                + "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0"
+                + (page.paperWidth > page.paperHeight ? "\\lndscpsxn" : "") + "\n";
         for (const ReportObject &object : page.objects)
         {
             if (object.kind == ObjectKind::Memo)
@@ -204,11 +196,11 @@ Result<void> exportRtf(const PreparedReport &report, const QString &path)
                 body += pictureRtf(object, colours);
         }
     }
-    const QByteArray head = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\uc1\n" + fonts.table() + colours.table() +
-                            "{\\info{\\title " + rtfText(report.name) + "}{\\author " + rtfText(report.author) +
-                            "}}\n\\paperw" + QByteArray::number(twips(report.pages.front().paperWidth)) + "\\paperh" +
-                            QByteArray::number(twips(report.pages.front().paperHeight)) +
-                            "\\margl0\\margr0\\margt0\\margb0\n";
+    const QByteArray head = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\uc1\n" + fonts.table() + colours.table()
+                            + "{\\info{\\title " + rtfText(report.name) + "}{\\author " + rtfText(report.author)
+                            + "}}\n\\paperw" + QByteArray::number(twips(report.pages.front().paperWidth)) + "\\paperh"
+                            + QByteArray::number(twips(report.pages.front().paperHeight))
+                            + "\\margl0\\margr0\\margt0\\margb0\n";
     const QByteArray rtf = head + body + "}\n";
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())

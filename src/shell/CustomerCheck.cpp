@@ -10,8 +10,11 @@ QString CustomerMissingText(bool requireName, bool requireCode, bool askToIgnore
 {
     QString text = u"هیچ مشتری/متقاضی/پروژه ای انتخاب نشده است"_s;
     if (requireName || requireCode)
-        text += u"، میبایست حداقل "_s + (requireName && requireCode ? u"نام و کد"_s : requireName ? u"نام"_s : u"کد"_s) +
-                u" را وارد نمایید"_s;
+        text += u"، میبایست حداقل "_s
+                + (requireName && requireCode ? u"نام و کد"_s
+                   : requireName              ? u"نام"_s
+                                              : u"کد"_s)
+                + u" را وارد نمایید"_s;
     text += u'.';
     if (askToIgnore)
         text += u'\n' + u"آیا نادیده گرفته شود؟"_s;

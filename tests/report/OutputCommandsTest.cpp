@@ -61,9 +61,10 @@ protected:
     {
         EngineTest::SetUp();
         engine.setGetValue([](const QString &) { return u"فاکتور فروش"_s; });
-        ASSERT_TRUE(engine.loadLayout(ReportTest::pageLayout(
-                                          u"<band type=\"reportTitle\" name=\"T\" height=\"10\">"
-                                          "<memo width=\"90\" height=\"8\" rtl=\"true\" text=\"[Title]\"/></band>"_s))
+        ASSERT_TRUE(engine
+                        .loadLayout(ReportTest::pageLayout(
+                            u"<band type=\"reportTitle\" name=\"T\" height=\"10\">"
+                            "<memo width=\"90\" height=\"8\" rtl=\"true\" text=\"[Title]\"/></band>"_s))
                         .ok());
     }
 
@@ -73,7 +74,9 @@ protected:
     FakeHost host;
     PdfPrinters printers{dir.path()};
     int preparations = 0;
-    OutputCommands commands{host, printers, [this] {
+    OutputCommands commands{host, printers,
+                            [this]
+                            {
                                 ++preparations;
                                 return engine.prepare();
                             }};
@@ -125,9 +128,9 @@ TEST_F(OutputCommandsTest, ExportTakesANumberOnlyOnceTheFileIsWritten)
         ExportKind kind;
         QString name;
     };
-    for (const Case &c : {Case{ExportKind::Pdf, u"a.pdf"_s}, Case{ExportKind::Html, u"a.html"_s},
-                          Case{ExportKind::Rtf, u"a.rtf"_s}, Case{ExportKind::Gif, u"a.gif"_s},
-                          Case{ExportKind::Bmp, u"a.bmp"_s}, Case{ExportKind::Jpg, u"a.jpg"_s}})
+    for (const Case &c :
+         {Case{ExportKind::Pdf, u"a.pdf"_s}, Case{ExportKind::Html, u"a.html"_s}, Case{ExportKind::Rtf, u"a.rtf"_s},
+          Case{ExportKind::Gif, u"a.gif"_s}, Case{ExportKind::Bmp, u"a.bmp"_s}, Case{ExportKind::Jpg, u"a.jpg"_s}})
     {
         const int before = host.numbers;
         const auto done = commands.exportReport(c.kind, dir.filePath(c.name), PdfInfo(), options);

@@ -15,9 +15,9 @@ TEST(PreviewZoom, ButtonsBoxAndFits)
         double out;
         const char16_t *text;
     };
-    for (const Step &s : {Step{1.0, 1.1, 0.9, u"100 %"}, Step{1.057, 1.15, 0.95, u"105 %"},
-                          Step{0.3, 0.4, 0.25, u"30 %"}, Step{0.25, 0.35, 0.25, u"25 %"},
-                          Step{3.95, 4.0, 3.85, u"395 %"}, Step{4.0, 4.0, 3.9, u"400 %"}})
+    for (const Step &s :
+         {Step{1.0, 1.1, 0.9, u"100 %"}, Step{1.057, 1.15, 0.95, u"105 %"}, Step{0.3, 0.4, 0.25, u"30 %"},
+          Step{0.25, 0.35, 0.25, u"25 %"}, Step{3.95, 4.0, 3.85, u"395 %"}, Step{4.0, 4.0, 3.9, u"400 %"}})
     {
         EXPECT_NEAR(PreviewZoom::zoomIn(s.zoom), s.in, 1e-9) << s.zoom;
         EXPECT_NEAR(PreviewZoom::zoomOut(s.zoom), s.out, 1e-9) << s.zoom;
@@ -57,8 +57,9 @@ TEST(PreviewFind, HitsAcrossPagesInOrderIgnoringCase)
     ReportTest::registerFonts();
     Durvan::Report::ReportEngine engine;
     const PreparedReport report = ReportTest::prepareRows(
-        engine, u"<memo width=\"50\" height=\"8\" text=\"Paper [Line]\"/><memo left=\"60\" width=\"50\" height=\"8\" "
-                "text=\"کاغذ\"/>"_s,
+        engine,
+        u"<memo width=\"50\" height=\"8\" text=\"Paper [Line]\"/><memo left=\"60\" width=\"50\" height=\"8\" "
+        "text=\"کاغذ\"/>"_s,
         30);
     ASSERT_EQ(report.pages.size(), 2u);
     const std::vector<PreviewHit> hits = findInReport(report, u"paper 2"_s);

@@ -15,7 +15,10 @@ public:
     QByteArray reportLayout() const override { return layout; }
     void prepareOutput() override { ++fontsPrepared; }
     int tableCount() const override { return int(rows.size()); }
-    QString dataSetName(int table) const override { return table == 0 ? u"UserDataSet1"_s : u"Table%1"_s.arg(table + 1); }
+    QString dataSetName(int table) const override
+    {
+        return table == 0 ? u"UserDataSet1"_s : u"Table%1"_s.arg(table + 1);
+    }
     int dataRowCount(int table) const override { return rows.at(std::size_t(table)); }
     void resetTableAccess() override { ++resets; }
     QString reportValue(const QString &name) override { return u"<"_s + name + u">"_s; }
@@ -131,7 +134,7 @@ TEST_F(PrintPreparationTest, FontSettingsSpareTheMakersAddress)
         double countSize;
     };
     const Case cases[] = {
-        {QString(), u"+2"_s, u"Vazir"_s, 12, 12},       // 9.5 + 2 rounds half away from zero
+        {QString(), u"+2"_s, u"Vazir"_s, 12, 12},        // 9.5 + 2 rounds half away from zero
         {u"Tahoma"_s, u"پیشفرض"_s, u"Tahoma"_s, 10, 10}, // 9.5 rounds to 10
         {u" default "_s, u"-3"_s, u"Vazir"_s, 7, 7},
         {u"Default"_s, u"پیشفرض"_s, u"Vazir"_s, 10, 9.5}, // nothing applies: sizes as laid out

@@ -19,13 +19,15 @@ protected:
     // that arrives with the values, a picture and a left-to-right number.
     PreparedReport invoice()
     {
-        engine.setGetValue([](const QString &name) -> QString {
-            if (name == u"CustName"_s)
-                return u"<b>x</b> شرکت فروشگاه"_s;
-            if (name == u"Note"_s)
-                return u"<script>alert(1)</script><i>یادداشت</i><img src=x onerror=alert(2)>"_s;
-            return u"1250000"_s;
-        });
+        engine.setGetValue(
+            [](const QString &name) -> QString
+            {
+                if (name == u"CustName"_s)
+                    return u"<b>x</b> شرکت فروشگاه"_s;
+                if (name == u"Note"_s)
+                    return u"<script>alert(1)</script><i>یادداشت</i><img src=x onerror=alert(2)>"_s;
+                return u"1250000"_s;
+            });
         return prepare(u"<band type=\"reportTitle\" name=\"T\" height=\"60\">"
                        "<memo name=\"cust\" left=\"100\" top=\"5\" width=\"90\" height=\"8\" rtl=\"true\" "
                        "align=\"right\" text=\"نام : [CustName]\"/>"
@@ -33,8 +35,8 @@ protected:
                        "html=\"true\" text=\"[Note]\"/>"
                        "<memo name=\"sum\" left=\"10\" top=\"5\" width=\"40\" height=\"8\" text=\"[Sum]\" "
                        "format=\"numeric\"/>"
-                       "<picture name=\"imgArm\" left=\"10\" top=\"20\" width=\"20\" height=\"20\">"_s +
-                       QString::fromLatin1(ReportTest::solidPngBase64(Qt::blue)) + u"</picture></band>"_s);
+                       "<picture name=\"imgArm\" left=\"10\" top=\"20\" width=\"20\" height=\"20\">"_s
+                       + QString::fromLatin1(ReportTest::solidPngBase64(Qt::blue)) + u"</picture></band>"_s);
     }
 
     QString written(const QString &name)

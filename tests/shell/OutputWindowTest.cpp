@@ -10,13 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ShellFakes.h"
 #include "report/widgets/ReportPreview.h"
 #include "sheet/Invoice.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/OutputWiring.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,7 +31,8 @@ protected:
         window = std::make_unique<TfrmDurvanMain>(TShellServices{}, invoice, state, prompts, nullptr, false);
         ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
         wiring = WireOutputCommands(*window, prompts);
-        OutputDialogs::ChooseFile = [this](QWidget *, const QString &offered, const QString &filter) {
+        OutputDialogs::ChooseFile = [this](QWidget *, const QString &offered, const QString &filter)
+        {
             offers << offered + u'|' + filter;
             return chosen;
         };

@@ -173,8 +173,8 @@ void ReportPreview::lastPage()
 bool ReportPreview::find(const QString &text)
 {
     m_hits = m_report ? findInReport(*m_report, text) : std::vector<PreviewHit>();
-    const auto from = std::find_if(m_hits.begin(), m_hits.end(),
-                                   [this](const PreviewHit &hit) { return int(hit.page) >= m_page; });
+    const auto from =
+        std::find_if(m_hits.begin(), m_hits.end(), [this](const PreviewHit &hit) { return int(hit.page) >= m_page; });
     m_hit = from == m_hits.end() ? 0 : std::size_t(from - m_hits.begin());
     showHit();
     return !m_hits.empty();

@@ -32,9 +32,8 @@ Result<void> SystemPrinters::print(const PreparedReport &report, const QString &
     // Page pictures are made at the printer's resolution: its own, not the finest it offers.
     QPrinter device(info, canvas ? QPrinter::ScreenResolution : QPrinter::HighResolution);
     if (canvas)
-        device.setResolution(std::min(300, info.supportedResolutions().isEmpty()
-                                               ? 300
-                                               : info.supportedResolutions().constLast()));
+        device.setResolution(
+            std::min(300, info.supportedResolutions().isEmpty() ? 300 : info.supportedResolutions().constLast()));
     if (!device.isValid())
         return makeError(1, OutputTexts::PrinterMissing + u'\n' + info.printerName());
     device.setCopyCount(std::max(1, copies));

@@ -36,12 +36,10 @@ using namespace Durvan::Report;
 namespace OutputDialogs
 {
 std::function<QString(QWidget *, const QString &, const QString &)> ChooseFile =
-    [](QWidget *parent, const QString &offered, const QString &filter) {
-        return QFileDialog::getSaveFileName(parent, QString(), offered, filter);
-    };
-std::function<QString(QWidget *)> AskSearchText = [](QWidget *parent) {
-    return QInputDialog::getText(parent, u"جستجو"_s, u"متن:"_s);
-};
+    [](QWidget *parent, const QString &offered, const QString &filter)
+{ return QFileDialog::getSaveFileName(parent, QString(), offered, filter); };
+std::function<QString(QWidget *)> AskSearchText = [](QWidget *parent)
+{ return QInputDialog::getText(parent, u"جستجو"_s, u"متن:"_s); };
 } // namespace OutputDialogs
 
 namespace
@@ -98,8 +96,8 @@ public:
 
     bool CustEntered() override
     {
-        return Durvan::CustEnteredForOutput(controlText(m_window, u"edtCustName"_s),
-                                            checked(u"actShowEmptyCustMsg"_s), m_prompts);
+        return Durvan::CustEnteredForOutput(controlText(m_window, u"edtCustName"_s), checked(u"actShowEmptyCustMsg"_s),
+                                            m_prompts);
     }
     // The document commands that number invoices are not in the window yet.
     void NewNumber() override { qCInfo(lcShell) << "a new invoice number was asked for after an output"; }
@@ -120,8 +118,7 @@ struct Wiring
 {
     Wiring(TfrmDurvanMain &window, IShellPrompts &prompts)
         : window(window), prompts(prompts), sources(window), host(window, prompts),
-          preparation(sources, sources, sources),
-          commands(host, printers, [this] { return prepare(); })
+          preparation(sources, sources, sources), commands(host, printers, [this] { return prepare(); })
     {
     }
 
@@ -199,8 +196,9 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
 {
     const QString extension = Durvan::OutputCommands::extension(kind);
     const QString offered = Durvan::OutputCommands::offeredName(w.window.document().FileName());
-    const QString path = OutputDialogs::ChooseFile(&w.window, offered.isEmpty() ? QString() : offered + u'.' + extension,
-                                                   extension.toUpper() + u" (*."_s + extension + u')');
+    const QString path =
+        OutputDialogs::ChooseFile(&w.window, offered.isEmpty() ? QString() : offered + u'.' + extension,
+                                  extension.toUpper() + u" (*."_s + extension + u')');
     if (path.isEmpty())
         return; // cancelled: nothing written, no number
     PdfInfo info;
@@ -239,10 +237,12 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
         layout->addWidget(w->preview);
     }
     w->status = window.statusLabel2();
-    QObject::connect(w->preview, &ReportPreview::pageChanged, &window, [w](int current, int count) {
-        if (w->window.IsPreviewShowing() && count > 0)
-            w->status->setText(previewPageStatus(current, count));
-    });
+    QObject::connect(w->preview, &ReportPreview::pageChanged, &window,
+                     [w](int current, int count)
+                     {
+                         if (w->window.IsPreviewShowing() && count > 0)
+                             w->status->setText(previewPageStatus(current, count));
+                     });
     QObject::connect(w->preview, &ReportPreview::zoomChanged, w->ribbon, &PrintRibbonControls::showZoom);
     QObject::connect(w->ribbon, &PrintRibbonControls::zoomChosen, w->preview, &ReportPreview::setZoom);
 
@@ -266,11 +266,13 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
     TQVRibbonGroup *search = ribbon.addGroup(window.previewRibbonPage(), u"جستجو"_s);
     search->addSmallButton(find);
     search->addSmallButton(findNext);
-    QObject::connect(find, &QAction::triggered, &window, [w] {
-        const QString text = OutputDialogs::AskSearchText(&w->window);
-        if (!text.isEmpty() && !w->preview->find(text))
-            w->prompts.ShowMessage(u"متن یافت نشد."_s);
-    });
+    QObject::connect(find, &QAction::triggered, &window,
+                     [w]
+                     {
+                         const QString text = OutputDialogs::AskSearchText(&w->window);
+                         if (!text.isEmpty() && !w->preview->find(text))
+                             w->prompts.ShowMessage(u"متن یافت نشد."_s);
+                     });
     QObject::connect(findNext, &QAction::triggered, w->preview, &ReportPreview::findNext);
 
     QObject::connect(window.action(u"acPrint"_s), &QAction::triggered, &window, [w] { print(*w); });
@@ -279,40 +281,48 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
     w->printersPanel = new MultiPrinterPanel([w] { return w->printers.installedPrinters().valueOr(QStringList()); },
                                              [w](const QString &text) { w->prompts.ShowMessage(text); }, &window);
     w->printersPanel->hide();
-    QObject::connect(&window, &TfrmDurvanMain::themeApplied, w->printersPanel, [w](bool dark) {
-        w->printersPanel->applyTheme(dark);
-        w->preview->setBackground(dark ? QColor(0x30, 0x30, 0x30) : QColor(0xA0, 0xA0, 0xA0));
-    });
+    QObject::connect(&window, &TfrmDurvanMain::themeApplied, w->printersPanel,
+                     [w](bool dark)
+                     {
+                         w->printersPanel->applyTheme(dark);
+                         w->preview->setBackground(dark ? QColor(0x30, 0x30, 0x30) : QColor(0xA0, 0xA0, 0xA0));
+                     });
     w->printersPanel->setChosen(window.settings().MultiPrinterSelected);
-    QObject::connect(w->printersPanel, &MultiPrinterPanel::chosenChanged, &window, [w](const QStringList &chosen) {
-        w->window.settings().MultiPrinterSelected = chosen;
-        if (const Durvan::Result<void> saved = w->window.sheetSettings().Save(); !saved)
-            w->prompts.ShowMessage(saved.error().message);
-    });
+    QObject::connect(w->printersPanel, &MultiPrinterPanel::chosenChanged, &window,
+                     [w](const QStringList &chosen)
+                     {
+                         w->window.settings().MultiPrinterSelected = chosen;
+                         if (const Durvan::Result<void> saved = w->window.sheetSettings().Save(); !saved)
+                             w->prompts.ShowMessage(saved.error().message);
+                     });
     auto *showPanel = new QTimer(&window);
     showPanel->setObjectName(u"tmrShowMultiPrinterSettings"_s);
     showPanel->setSingleShot(true);
     showPanel->setInterval(300);
-    QObject::connect(showPanel, &QTimer::timeout, &window, [w] {
-        w->printersPanel->move(140, w->window.ribbon()->height());
-        w->printersPanel->show();
-        w->printersPanel->raise();
-    });
-    QObject::connect(window.action(u"actMultiPrinterSettings"_s), &QAction::triggered, &window, [w, showPanel] {
-        if (w->printersPanel->isVisible())
-        {
-            w->printersPanel->hide();
-            return;
-        }
-        w->printersPanel->refresh();
-        showPanel->start();
-    });
+    QObject::connect(showPanel, &QTimer::timeout, &window,
+                     [w]
+                     {
+                         w->printersPanel->move(140, w->window.ribbon()->height());
+                         w->printersPanel->show();
+                         w->printersPanel->raise();
+                     });
+    QObject::connect(window.action(u"actMultiPrinterSettings"_s), &QAction::triggered, &window,
+                     [w, showPanel]
+                     {
+                         if (w->printersPanel->isVisible())
+                         {
+                             w->printersPanel->hide();
+                             return;
+                         }
+                         w->printersPanel->refresh();
+                         showPanel->start();
+                     });
     QObject::connect(window.action(u"actFastAndMultiPrint"_s), &QAction::triggered, &window,
                      [w] { w->commands.fastPrint(w->printersPanel->chosen(), w->options()); });
 
     const std::pair<const char16_t *, Durvan::ExportKind> exports[] = {
-        {u"actPDF", Durvan::ExportKind::Pdf},  {u"actJPG", Durvan::ExportKind::Jpg},
-        {u"actBMP", Durvan::ExportKind::Bmp},  {u"actGIF", Durvan::ExportKind::Gif},
+        {u"actPDF", Durvan::ExportKind::Pdf},   {u"actJPG", Durvan::ExportKind::Jpg},
+        {u"actBMP", Durvan::ExportKind::Bmp},   {u"actGIF", Durvan::ExportKind::Gif},
         {u"actHTML", Durvan::ExportKind::Html}, {u"actDOC", Durvan::ExportKind::Rtf}};
     for (const auto &[name, kind] : exports)
     {
@@ -325,21 +335,27 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
     auto *sheetName = new TAction(u"actCurPrintReportName"_s, QString(), &window);
     sheetName->setEnabled(false);
     ribbon.addGroup(ribbon.pageAt(1), u"برگ خروجی"_s)->addSmallButton(sheetName);
-    QObject::connect(window.action(u"actSelPrintReport"_s), &QAction::triggered, &window, [w, sheetName] {
-        sheetName->setCaption(w->window.otherSheet().Loaded() ? w->window.otherSheet().ConfigDataInfo.Name : QString());
-    });
+    QObject::connect(window.action(u"actSelPrintReport"_s), &QAction::triggered, &window,
+                     [w, sheetName] {
+                         sheetName->setCaption(
+                             w->window.otherSheet().Loaded() ? w->window.otherSheet().ConfigDataInfo.Name : QString());
+                     });
 
     auto *screenShot = new TAction(u"actScreenShot"_s, u"تصویر صفحه"_s, &window);
     ribbon.addGroup(ribbon.pageAt(1), u"تصویر"_s)->addSmallButton(screenShot);
-    QObject::connect(screenShot, &QAction::triggered, &window, [w] {
-        // The window as it is now, before the dialog covers it.
-        const QImage picture = Durvan::GrabWindow(w->window);
-        const QString name = OutputDialogs::ChooseFile(
-            &w->window, Durvan::ScreenShotFileName(w->window.invoice().Sheet().ConfigDataInfo.GID), u"JPG File (*.jpg)"_s);
-        if (name.isEmpty())
-            return;
-        if (const auto saved = Durvan::SaveScreenShot(picture, name); !saved)
-            w->prompts.ShowMessage(Durvan::OutputTexts::ExportFailed + u'\n' + name + u'\n' + saved.error().message);
-    });
+    QObject::connect(screenShot, &QAction::triggered, &window,
+                     [w]
+                     {
+                         // The window as it is now, before the dialog covers it.
+                         const QImage picture = Durvan::GrabWindow(w->window);
+                         const QString name = OutputDialogs::ChooseFile(
+                             &w->window, Durvan::ScreenShotFileName(w->window.invoice().Sheet().ConfigDataInfo.GID),
+                             u"JPG File (*.jpg)"_s);
+                         if (name.isEmpty())
+                             return;
+                         if (const auto saved = Durvan::SaveScreenShot(picture, name); !saved)
+                             w->prompts.ShowMessage(Durvan::OutputTexts::ExportFailed + u'\n' + name + u'\n'
+                                                    + saved.error().message);
+                     });
     return wiring;
 }

@@ -37,8 +37,7 @@ QWidget *pair(const QString &firstCaption, QWidget *first, const QString &second
 }
 } // namespace
 
-PrintRibbonControls::PrintRibbonControls(TQVRibbon &ribbon, QWidget *outputPage, QWidget *previewPage,
-                                         QObject *parent)
+PrintRibbonControls::PrintRibbonControls(TQVRibbon &ribbon, QWidget *outputPage, QWidget *previewPage, QObject *parent)
     : QObject(parent)
 {
     m_spnMarginLeft = spinBox(u"spnMarginLeft"_s, -50, 100, 5);
@@ -67,9 +66,8 @@ PrintRibbonControls::PrintRibbonControls(TQVRibbon &ribbon, QWidget *outputPage,
     m_cmbZoomPreview->setMinimumWidth(90);
     connect(m_cmbZoomPreview, &QComboBox::textActivated, this,
             [this](const QString &text) { emit zoomChosen(Durvan::Report::PreviewZoom::fromText(text)); });
-    connect(m_cmbZoomPreview->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        emit zoomChosen(Durvan::Report::PreviewZoom::fromText(m_cmbZoomPreview->currentText()));
-    });
+    connect(m_cmbZoomPreview->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { emit zoomChosen(Durvan::Report::PreviewZoom::fromText(m_cmbZoomPreview->currentText())); });
 
     TQVRibbonGroup *margins = ribbon.addGroup(outputPage, u"حاشیه"_s);
     margins->addControl(pair(u"راست"_s, m_spnMarginRight, u"چپ"_s, m_spnMarginLeft));
