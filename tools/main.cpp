@@ -36,8 +36,8 @@ const ToolCommand COMMANDS[] = {
     {"sms", "sms count TEXT", &runSmsCommand},
     {"report",
      "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png|OUT.jpg|OUT.bmp|OUT.gif|"
-     "OUT.html|OUT.rtf\n"
-     "  report pagesetup WxH portrait|landscape --margins L,R,T,B [--move H,V] [--rotate]",
+     "OUT.html|OUT.rtf | report pagesetup WxH portrait|landscape --margins L,R,T,B [--move H,V] [--rotate]"
+     " | report eval EXPR [--values VALUES.json] | report markup [--plain] TEXT",
      &runReportCommand},
 };
 
@@ -52,7 +52,7 @@ void printUsage(QTextStream &err)
 int main(int argc, char *argv[])
 {
     // Painting reports needs fonts and so a GUI application; it never needs a screen.
-    const bool paints = argc > 2 && qstrcmp(argv[1], "report") == 0 && qstrcmp(argv[2], "pagesetup") != 0;
+    const bool paints = argc > 2 && qstrcmp(argv[1], "report") == 0 && qstrcmp(argv[2], "render") == 0;
     if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;

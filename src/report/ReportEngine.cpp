@@ -53,6 +53,18 @@ QString formatValue(const ReportObject &memo, const QString &value)
     return value;
 }
 
+// A value may name the page number and count the way a memo does ("[Page#]", "[TotalPages#]",
+// as the program's "<Page>" gives them); they are filled in like the memo's own.
+QString fillPageNumbers(const QString &value)
+{
+    if (!value.contains(u'['))
+        return value;
+    QString result = value;
+    result.replace(u"[Page#]"_s, PAGE_TOKEN, Qt::CaseInsensitive)
+        .replace(u"[TotalPages#]"_s, TOTAL_TOKEN, Qt::CaseInsensitive);
+    return result;
+}
+
 QString forMeasuring(const QString &text)
 {
     if (!text.contains(QChar(0xE000)))
@@ -67,12 +79,14 @@ class LayoutRun
 public:
     // totalPages: the page count of an earlier run, for scripts that ask for it (0: unknown).
     LayoutRun(const ReportLayout &layout, const QHash<QString, int> &counts, const ExpressionContext &base,
-              const QDateTime &now, int totalPages)
+              const ReportEngine::ShownValueHook &shownValue, const QDateTime &now, int totalPages)
         : m_layout(layout), m_counts(counts), m_now(now), m_totalPages(totalPages)
     {
         m_context = base;
         m_context.systemVariable = [this](const QString &name) { return systemVariable(name); };
         m_context.scriptVariable = [this](const QString &name) { return scriptVariable(name); };
+        if (shownValue)
+            m_context.shownValue = [this, shownValue](const QString &name) { return shownValue(name, m_html); };
     }
 
     // Whether a script asked for the page count, which the run could only guess.
@@ -292,7 +306,7 @@ private:
         BandInstance instance;
         instance.height = band.height;
         const auto format = [](const ReportObject *memo) {
-            return [memo](const QString &value) { return formatValue(*memo, value); };
+            return [memo](const QString &value) { return fillPageNumbers(formatValue(*memo, value)); };
         };
         for (const ReportObject &object : band.objects)
         {
@@ -302,6 +316,7 @@ private:
             out.highlights.clear();
             if (object.kind == ObjectKind::Memo)
             {
+                m_html = object.html;
                 out.text = expandText(object.text, m_context, format(&object));
                 // Invoice values may bring markup of their own into the memo.
                 if (object.html)
@@ -377,6 +392,7 @@ private:
     bool m_askedTotal = false;
     int m_line = 0;
     int m_lineAll = 0;
+    bool m_html = false; // the memo being evaluated renders HTML
 };
 } // namespace
 
@@ -464,7 +480,7 @@ Result<PreparedReport> ReportEngine::prepare()
         int total = 0;
         for (int attempt = 0;; ++attempt)
         {
-            LayoutRun run(m_layout, m_recordCounts, context, now, total);
+            LayoutRun run(m_layout, m_recordCounts, context, m_shownValue, now, total);
             PreparedReport report = run.run();
             const int made = int(report.pages.size());
             if (!run.askedTotalPages() || made == total || attempt == 3)
