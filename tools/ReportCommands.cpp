@@ -1,11 +1,16 @@
 #include "ToolCommand.h"
 
+#include <cmath>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLocale>
 
 #include "ReportValueFile.h"
+#include "report/PageSetup.h"
 #include "report/ReportBinding.h"
+#include "report/ReportDocumentExport.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
 
@@ -14,7 +19,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 constexpr auto USAGE = "usage: durvan-tool report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... "
-                       "[--dpi N] -o OUT.pdf|OUT.png\n"
+                       "[--dpi N] -o OUT.pdf|OUT.png|OUT.jpg|OUT.bmp|OUT.gif|OUT.html|OUT.rtf\n"
+                       "       durvan-tool report pagesetup WxH portrait|landscape --margins L,R,T,B [--move H,V] "
+                       "[--rotate]\n"
                        "       durvan-tool report eval EXPR [--values VALUES.json]\n"
                        "       durvan-tool report markup [--plain] TEXT\n";
 
@@ -146,6 +153,18 @@ int render(const QStringList &args, ToolIo &io)
         io.out << prepared.value().pages.size() << " page(s): " << outPath << '\n';
         return 0;
     }
+    if (suffix == u"html"_s || suffix == u"rtf"_s)
+    {
+        const auto written = suffix == u"html"_s ? exportHtml(prepared.value(), outPath)
+                                                 : exportRtf(prepared.value(), outPath);
+        if (!written)
+        {
+            io.err << "report render: " << written.error().message << '\n';
+            return 1;
+        }
+        io.out << prepared.value().pages.size() << " page(s): " << outPath << '\n';
+        return 0;
+    }
     const auto written = exportImages(prepared.value(), outPath, dpi);
     if (!written)
     {
@@ -153,6 +172,83 @@ int render(const QStringList &args, ToolIo &io)
         return 1;
     }
     io.out << written.value().size() << " page(s): " << written.value().join(u' ') << '\n';
+    return 0;
+}
+
+// Numbers separated by the separator, exactly as many as asked for.
+bool readNumbers(const QString &text, QChar separator, qsizetype count, QList<double> &numbers)
+{
+    numbers.clear();
+    const QStringList parts = text.split(separator);
+    if (parts.size() != count)
+        return false;
+    for (const QString &part : parts)
+    {
+        bool ok = false;
+        numbers << part.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(numbers.back()))
+            return false;
+    }
+    return true;
+}
+
+QString millimetres(double value)
+{
+    return QString::number(value == 0 ? 0.0 : value, 'g', QLocale::FloatingPointShortest);
+}
+
+int pageSetup(const QStringList &args, ToolIo &io)
+{
+    QList<double> size;
+    QList<double> margins;
+    QList<double> move{0, 0};
+    Durvan::Report::PaperRecord paper;
+    Durvan::Report::PageSetup setup;
+    bool haveOrientation = false;
+    for (qsizetype i = 0; i < args.size(); ++i)
+    {
+        const QString &arg = args.at(i);
+        const bool hasNext = i + 1 < args.size();
+        bool ok = true;
+        if (arg == u"--margins"_s && hasNext)
+            ok = readNumbers(args.at(++i), u',', 4, margins);
+        else if (arg == u"--move"_s && hasNext)
+            ok = readNumbers(args.at(++i), u',', 2, move);
+        else if (arg == u"--rotate"_s)
+            setup.rotate = true;
+        else if ((arg == u"portrait"_s || arg == u"landscape"_s) && !haveOrientation)
+        {
+            paper.landscape = arg == u"landscape"_s;
+            haveOrientation = true;
+        }
+        else if (size.isEmpty() && !arg.startsWith(u'-'))
+            ok = readNumbers(arg, u'x', 2, size) && size[0] > 0 && size[1] > 0;
+        else
+            ok = false;
+        if (!ok)
+        {
+            io.err << USAGE;
+            return 2;
+        }
+    }
+    if (size.isEmpty() || margins.isEmpty() || !haveOrientation)
+    {
+        io.err << USAGE;
+        return 2;
+    }
+    paper.width = size[0];
+    paper.height = size[1];
+    setup.marginLeft = margins[0];
+    setup.marginRight = margins[1];
+    setup.marginTop = margins[2];
+    setup.marginBottom = margins[3];
+    setup.moveH = move[0];
+    setup.moveV = move[1];
+    const Durvan::Report::PaperRecord result = Durvan::Report::setUpPaper(paper, setup);
+    io.out << "paper " << millimetres(result.width) << " x " << millimetres(result.height) << ' '
+           << (result.landscape ? "landscape" : "portrait") << " margins " << millimetres(result.marginLeft) << ' '
+           << millimetres(result.marginRight) << ' ' << millimetres(result.marginTop) << ' '
+           << millimetres(result.marginBottom) << '\n';
     return 0;
 }
 
@@ -225,6 +321,8 @@ int runReportCommand(const QStringList &args, ToolIo &io)
     const QString sub = args.value(0);
     if (sub == u"render"_s)
         return render(args.mid(1), io);
+    if (sub == u"pagesetup"_s)
+        return pageSetup(args.mid(1), io);
     if (sub == u"eval"_s)
         return eval(args.mid(1), io);
     if (sub == u"markup"_s)

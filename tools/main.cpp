@@ -37,8 +37,10 @@ const ToolCommand COMMANDS[] = {
     {"customers", "customers export qdata.db3 FIELD... -o OUT.xlsx|OUT.csv", &runCustomersCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
     {"sms", "sms count TEXT", &runSmsCommand},
-    {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png"
-               " | report eval EXPR [--values VALUES.json] | report markup [--plain] TEXT",
+    {"report",
+     "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png|OUT.jpg|OUT.bmp|OUT.gif|"
+     "OUT.html|OUT.rtf | report pagesetup WxH portrait|landscape --margins L,R,T,B [--move H,V] [--rotate]"
+     " | report eval EXPR [--values VALUES.json] | report markup [--plain] TEXT",
      &runReportCommand},
 };
 

@@ -24,6 +24,7 @@
 #include "shell/StartupSequence.h"
 #include "shell/UnitBackup.h"
 #include "shell/widgets/ExchangeCommands.h"
+#include "shell/widgets/OutputWiring.h"
 #include "shell/widgets/SheetChooserDialog.h"
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -125,6 +126,7 @@ int main(int argc, char *argv[])
     ExchangeServices exchangeServices;
     exchangeServices.secrets = secrets;
     const std::shared_ptr<void> exchange = WireExchangeCommands(window, prompts, exchangeServices);
+    const std::shared_ptr<void> output = WireOutputCommands(window, prompts);
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.
     window.ApplySettings();

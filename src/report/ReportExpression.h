@@ -80,6 +80,9 @@ struct ExpressionContext
     const FunctionRegistry *functions = nullptr;
     // Answers the system variables (Page#, Line, Date, ...); empty optional when not one.
     std::function<std::optional<QString>(const QString &name)> systemVariable;
+    // The same inside script expressions and conditions, where a value must be final (a page
+    // number to add to or compare); systemVariable answers there when this is not set.
+    std::function<std::optional<QString>(const QString &name)> scriptVariable;
 };
 
 // Evaluates the text between one pair of brackets.

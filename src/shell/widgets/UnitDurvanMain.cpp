@@ -532,6 +532,11 @@ void TfrmDurvanMain::ExitPreview()
     UpdateEnables();
 }
 
+QLabel *TfrmDurvanMain::statusLabel2() const
+{
+    return m_lblStatus2;
+}
+
 bool TfrmDurvanMain::IsPreviewShowing() const
 {
     return m_pgcAll->currentIndex() == tsPreview;

@@ -95,6 +95,7 @@ public:
     QTabBar *pageTabs() const { return m_dtsMain; }
     TDirectoryTree *directoryTree() const { return m_expDirectoryTree; }
     QWidget *previewRibbonPage() const { return m_rbnpgPreview; }
+    QLabel *statusLabel2() const;
     PropertyStore &mainSettings() { return m_propertySettings; }
     PropertyStore &sheetSettings() { return m_psForm; }
     MainSettings &settings() const { return *m_settings; }
@@ -173,6 +174,8 @@ signals:
 
 signals:
     void StartPageShown();
+    // The window took the light or dark colours; parts placed on it by others follow.
+    void themeApplied(bool dark);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
