@@ -32,3 +32,4 @@ int runReportCommand(const QStringList &args, ToolIo &io);
 int runDocCommand(const QStringList &args, ToolIo &io);
 int runCalcCommand(const QStringList &args, ToolIo &io);
 int runSheetCommand(const QStringList &args, ToolIo &io);
+int runCardPayCommand(const QStringList &args, ToolIo &io);

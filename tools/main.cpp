@@ -23,6 +23,7 @@ const ToolCommand COMMANDS[] = {
     {"doc", "doc dump FILE.qkf [--password P]", &runDocCommand},
     {"calc", "calc KEY... (captions, or * / ( for their keys)", &runCalcCommand},
     {"sheet", "sheet list | sheet find ID", &runSheetCommand},
+    {"cardpay", "cardpay devices", &runCardPayCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
     {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",
      &runReportCommand},

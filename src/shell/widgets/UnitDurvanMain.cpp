@@ -35,6 +35,7 @@
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/MainWindowCardPay.h"
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
@@ -143,7 +144,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     applyDarkMode();
 
     if (m_services.CreateCardPayEngine)
-        m_cardPay = m_services.CreateCardPayEngine();
+        m_cardPay = new MainWindowCardPay(*this, m_services.CreateCardPayEngine(), m_prompts, m_services.OpenWebPage);
     Alert->raise();
 
     m_tmrSelectDomain = new QTimer(this);

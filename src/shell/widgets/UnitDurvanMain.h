@@ -21,6 +21,7 @@ class QTabBar;
 class QTimer;
 class QWheelEvent;
 class IShellPrompts;
+class MainWindowCardPay;
 class MainWindowTools;
 class TAction;
 class TDirectoryTree;
@@ -95,6 +96,7 @@ public:
     QStringList recentFiles() const;
     IShellDocument &document() const { return *m_document; }
     TQVAlert *alert() const { return Alert; }
+    MainWindowCardPay *cardPay() const { return m_cardPay; }
 
     // The sheet held by the window: until the sheet engine is wired in, only its name and
     // whether one is loaded.
@@ -184,7 +186,8 @@ private:
     QPointer<TQVMultiLanguage> m_language;
 
     std::unique_ptr<IShellDocument> m_document;
-    std::unique_ptr<ICardPayEngine> m_cardPay;
+    // The card-pay button with its engine; none when the program has no engine to give.
+    MainWindowCardPay *m_cardPay = nullptr;
     IQVXFolderView *m_folderView = nullptr;
     IWebServicePanel *m_webPanel = nullptr;
     IQuickGoods *m_quickGoods = nullptr;

@@ -24,6 +24,7 @@
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 #include "shell/SheetLoading.h"
+#include "shell/widgets/MainWindowCardPay.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TFontNameBox.h"
@@ -166,6 +167,8 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     CalcAll();
     if (m_ecControls)
         m_ecControls->Sort();
+    if (m_cardPay)
+        m_cardPay->SheetLoaded();
     m_document->SetChanged(false);
     qCInfo(lcShell) << "sheet loaded:" << sheet.ConfigDataInfo.GID;
     return true;
