@@ -20,6 +20,7 @@
 #include "shell/widgets/MainWindowCardPay.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "BrowserTestSupport.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "../sheet/SheetPackTestSupport.h"
@@ -205,6 +206,12 @@ TEST_F(CardPayWindow, AddDeviceAndHelpOpenTheirPages)
     window->action(u"actCardPayAddDevice"_s)->trigger();
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages.first().endsWith(u"/docs/durvan/pcpos.html"_s));
+
+    BrowserTest::recordOpenedUrls();
+    button().menu()->findChild<QAction *>(u"mnuCardPayHelp"_s)->trigger();
+    BrowserTest::stopRecording();
+    ASSERT_EQ(BrowserTest::openedUrls().size(), 1);
+    EXPECT_EQ(BrowserTest::openedUrls().first().fileName(), u"cardpay.html"_s);
 }
 
 TEST_F(CardPayWindow, ButtonMenuAndProgressInBothThemes)
