@@ -33,3 +33,4 @@ int runDocCommand(const QStringList &args, ToolIo &io);
 int runCalcCommand(const QStringList &args, ToolIo &io);
 int runSheetCommand(const QStringList &args, ToolIo &io);
 int runCardPayCommand(const QStringList &args, ToolIo &io);
+int runSmsCommand(const QStringList &args, ToolIo &io);

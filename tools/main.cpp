@@ -25,6 +25,7 @@ const ToolCommand COMMANDS[] = {
     {"sheet", "sheet list | sheet find ID", &runSheetCommand},
     {"cardpay", "cardpay devices", &runCardPayCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
+    {"sms", "sms count TEXT", &runSmsCommand},
     {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",
      &runReportCommand},
 };

@@ -20,6 +20,7 @@
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "tax/LevycoreProperties.h"
+#include "app/WebServiceWiring.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -80,6 +81,8 @@ int main(int argc, char *argv[])
     QApplication::setFont(QFont(u"Vazir"_s, 10));
 
     TShellServices services;
+    TWebServiceWiring webService;
+    webService.Install(services);
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
     services.TaxProductionAddress = TaxProductionAddress();
     TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);

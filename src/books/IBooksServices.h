@@ -29,15 +29,18 @@ enum class TSendSMSMode
     ssmRemoteSMSAd,
 };
 
+// The states of one queued web request, in the order the panel's list knows them.
 enum class TQVApiStackItemStatus
 {
     asQueue,
-    asSending,
-    asSent,
+    asDoing,
+    asRequested,
+    asDone,
     asError,
     asErrorAutoRetry,
     asErrorCanRetry,
     asErrorUnAuth,
+    asErrorUnAuthHappened,
 };
 
 // The maker's service, or the user's own gateway.
@@ -110,6 +113,21 @@ public:
     virtual void ClearItems() = 0;
 };
 
+// What the web-service panel and the SMS windows read of the invoice on screen and its sheet.
+class ISmsInvoiceValues
+{
+public:
+    virtual ~ISmsInvoiceValues() = default;
+    // The invoice customer's mobile number.
+    virtual QString CustomerMobile() const = 0;
+    // The value a placeholder's caption stands for: "مشتری." and a customer field's caption,
+    // "مشخصات." and a seller field's, "فاکتور." and a template variable, or an end-calculation
+    // field's caption alone.
+    virtual QString ResolveDynamicTextEqual(const QString &caption) const = 0;
+    // The captions of the sheet's visible end-calculation fields that have one.
+    virtual QStringList EndCalcCaptions() const = 0;
+};
+
 // The web-service panel (account and SMS).
 class IWebServicePanel
 {
@@ -133,6 +151,8 @@ public:
     // forms its host from it). A panel that never changes the domain need not offer it.
     using DomainChangedHandler = std::function<void(const QString &domain)>;
     virtual void setOnDomainChanged(DomainChangedHandler) {}
+    // Where the customer's mobile number is read; the window hands it over once it stands.
+    virtual void setInvoiceValues(const ISmsInvoiceValues * /*values*/) {}
 };
 
 // The send-SMS form: on demand, freed after use.

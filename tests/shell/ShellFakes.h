@@ -1,7 +1,5 @@
 #pragma once
 
-#include <ostream>
-
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -16,17 +14,7 @@
 #include "shell/ShellPrompts.h"
 #include "shell/SheetLoading.h"
 #include "tax/ITaxServices.h"
-
-// Readable failure messages for the values the tests compare.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList &list, std::ostream *out)
-{
-    *out << '{' << list.join(u", ").toStdString() << '}';
-}
+#include "support/QtPrinters.h"
 
 // An empty settings folder for the next test.
 void FreshSettingsFolder();

@@ -33,10 +33,12 @@
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
+#include "shell/ServiceSmsActions.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/MainWindowCardPay.h"
 #include "shell/widgets/MainWindowTools.h"
+#include "shell/widgets/MainWindowSmsValues.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
@@ -111,6 +113,8 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     createStores();
     logFailure("loading the main settings failed:", m_propertySettings.Load());
+    logFailure("loading the service settings failed:", m_psService.Load());
+    createSmsServices();
     // The program starts with the first seller profile.
     RefreshComList();
     findChild<QComboBox *>(u"cmbComSelect"_s)->setCurrentIndex(0);

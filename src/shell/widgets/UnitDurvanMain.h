@@ -35,6 +35,8 @@ class TSolarDatePicker;
 class TSolarMonthCalendar;
 class TStringListHolder;
 class TMainWindowNames;
+class TMainWindowSmsValues;
+class TServiceSmsActions;
 
 namespace Durvan
 {
@@ -175,6 +177,8 @@ private:
     void rebuildRecentMenu();
     void showSplash();
     void sizeSummaryPanel();
+    // The SMS commands, the service panel's place and its status action.
+    void createSmsServices();
     // A settings file that cannot be read or written is logged; the window goes on without it.
     static void logFailure(const char *what, const Durvan::Result<void> &result);
 
@@ -190,6 +194,8 @@ private:
     MainWindowCardPay *m_cardPay = nullptr;
     IQVXFolderView *m_folderView = nullptr;
     IWebServicePanel *m_webPanel = nullptr;
+    std::unique_ptr<TMainWindowSmsValues> m_smsValues;
+    std::unique_ptr<TServiceSmsActions> m_smsActions;
     IQuickGoods *m_quickGoods = nullptr;
     TQVGrideTab *m_gride = nullptr;
     TQVECList *m_ecControls = nullptr;

@@ -118,6 +118,7 @@ const QList<ActionDef> &actionDefs()
         {u"actTaxStatus"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
         {u"actServiceSendSMS"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
         {u"actServiceSendSMSAd"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
+        {u"actServiceStatus"_s, Tab::None, {}, Size::Hidden, false, SP::SP_MessageBoxInformation, {}, {}},
         {u"actCardPayDoPay"_s, Tab::Output, G_SERVICES, Size::Large, false, SP::SP_DialogApplyButton, u"پرداخت با کارتخوان"_s, QKeySequence(u"F12"_s)},
         {u"actCardPayAddDevice"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_FileDialogNewFolder, {}, {}},
 
