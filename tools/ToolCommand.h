@@ -34,3 +34,6 @@ int runCalcCommand(const QStringList &args, ToolIo &io);
 int runSheetCommand(const QStringList &args, ToolIo &io);
 int runCardPayCommand(const QStringList &args, ToolIo &io);
 int runSmsCommand(const QStringList &args, ToolIo &io);
+int runWorkbookCommand(const QStringList &args, ToolIo &io);
+int runInvoiceCommand(const QStringList &args, ToolIo &io);
+int runCustomersCommand(const QStringList &args, ToolIo &io);

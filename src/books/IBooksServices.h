@@ -81,6 +81,16 @@ public:
     virtual void ExportCustomers() = 0;
 };
 
+// The export of the customer book to a workbook or CSV file, with its field chooser. The shell
+// provides it; the customer window calls it from its export command.
+class ICustomerExport
+{
+public:
+    virtual ~ICustomerExport() = default;
+    // orderTag: the list's order as the main settings keep it. True when a file was written.
+    virtual bool ExportCustomers(QWidget *parent, const QString &databasePath, int orderTag) = 0;
+};
+
 // The goods warehouse in memory and its file.
 class IWarehouse
 {

@@ -668,7 +668,7 @@ void TfrmDurvanMain::ShowIntro()
     action(u"actShowIntro"_s)->trigger();
 }
 
-void TfrmDurvanMain::ImportExcel()
+void TfrmDurvanMain::ImportExcel(const QStringList &switches)
 {
-    action(u"actImportExcel"_s)->trigger();
+    emit importExcelRequested(switches);
 }

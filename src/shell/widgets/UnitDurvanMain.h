@@ -143,7 +143,11 @@ public:
     void UpdateEnables() override;
     QString LastIntroViewedBuild() const override;
     void ShowIntro() override;
-    void ImportExcel() override;
+    void ImportExcel(const QStringList &switches) override;
+
+signals:
+    // A start-up import of spreadsheet rows, with its switches.
+    void importExcelRequested(const QStringList &switches);
 
 signals:
     void StartPageShown();
