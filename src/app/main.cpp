@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "explorer/widgets/qvxFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
@@ -97,6 +98,7 @@ int main(int argc, char *argv[])
     TWebServiceWiring webService;
     webService.Install(services);
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
+    services.CreateFolderView = [](QWidget *parent) { return new TQVXFolderView(nullptr, parent); };
     services.TaxProductionAddress = TaxProductionAddress();
     TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);
     services.SheetChooser = &sheetChooser;
