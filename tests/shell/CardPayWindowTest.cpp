@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "cardpay/CardPayDevices.h"
@@ -235,15 +236,27 @@ TEST_F(CardPayWindow, ButtonMenuAndProgressInBothThemes)
         EXPECT_TRUE(button().progressPanel()->isHidden());
 
         button().PopupMenu();
-        EXPECT_TRUE(button().menu()->isVisible());
-        const QImage menu = button().menu()->grab().toImage();
+        QMenu *menu = button().menu();
+        EXPECT_TRUE(menu->isVisible());
+        // Its right edge at the button's right, below the button, or above it where the screen
+        // has no room below (the button sits at the window's foot).
+        const QRect payButton(button().payButton()->mapToGlobal(QPoint(0, 0)), button().payButton()->size());
+        EXPECT_EQ(menu->geometry().right(), payButton.right());
+        EXPECT_TRUE(menu->geometry().top() == payButton.bottom() + 1 || menu->geometry().bottom() + 1 == payButton.top())
+            << menu->geometry().top() << " " << menu->geometry().bottom() << " " << payButton.top();
+        // The window with the menu open over it, as the user sees them.
+        QImage withMenu = window->grab().toImage();
+        {
+            QPainter painter(&withMenu);
+            painter.drawImage(window->mapFromGlobal(menu->pos()), menu->grab().toImage());
+        }
         const QImage strip = button().grab().toImage();
-        button().menu()->hide();
+        menu->hide();
         if (!folder.isEmpty())
         {
             const QString prefix = QDir(QString::fromLocal8Bit(folder)).filePath(dark ? u"cardpay-dark"_s : u"cardpay-light"_s);
             withProgress.save(prefix + u"-progress.png"_s);
-            menu.save(prefix + u"-menu.png"_s);
+            withMenu.save(prefix + u"-menu.png"_s);
             strip.save(prefix + u"-button.png"_s);
         }
     }

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QStyle>
 
 #include "cardpay/CardPayTexts.h"
@@ -144,7 +145,14 @@ QList<QAction *> CardPayButton::deviceItems() const
 
 void CardPayButton::PopupMenu()
 {
-    pmCardPay->popup(btnCardPay->mapToGlobal(QPoint(btnCardPay->width(), btnCardPay->height())));
+    QPoint corner = btnCardPay->mapToGlobal(QPoint(btnCardPay->width(), btnCardPay->height()));
+    // The button sits at the window's foot: where the menu has no room below it, it opens above
+    // the button rather than being pushed up over it.
+    const int height = pmCardPay->sizeHint().height();
+    if (const QScreen *screen = btnCardPay->screen();
+        screen && corner.y() + height > screen->availableGeometry().bottom() + 1)
+        corner.setY(btnCardPay->mapToGlobal(QPoint(0, 0)).y() - height);
+    pmCardPay->popup(corner);
 }
 
 void CardPayButton::ClearDeviceItems()
