@@ -13,7 +13,6 @@
 #include "cardpay/CardPayTexts.h"
 #include "foundation/DurvanDefines.h"
 #include "cardpay/widgets/UnitfrmCardPaySettings.h"
-#include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "shell/CardPayController.h"
 #include "shell/StartupParams.h"
@@ -22,6 +21,7 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "BrowserTestSupport.h"
+#include "CardPayTestSupport.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "../sheet/SheetPackTestSupport.h"
@@ -67,21 +67,6 @@ protected:
         services.OpenWebPage = [this](const QString &url) { pages.append(url); };
         window = std::make_unique<TfrmDurvanMain>(std::move(services), state, prompts, nullptr, false);
         window->resize(1366, 768);
-        // A device chosen without settings asks for them: the tests cancel.
-        Durvan::setDialogAnswerer([this](TQVDForm &box) {
-            if (auto *label = box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName)))
-                boxes.append(label->text());
-        });
-        Durvan::setCardPaySettingsAnswerer([this](TfrmCardPaySettings &dialog) {
-            ++settingsDialogs;
-            dialog.btnCancelClick();
-        });
-    }
-
-    void TearDown() override
-    {
-        Durvan::setDialogAnswerer({});
-        Durvan::setCardPaySettingsAnswerer({});
     }
 
     QString writeSheet(const QString &gid)
@@ -129,8 +114,8 @@ protected:
     QStringList pages;
     Durvan::TStartupState state;
     FakePrompts prompts;
-    QStringList boxes;
-    int settingsDialogs = 0;
+    // A device chosen without settings asks for them: the tests cancel.
+    CardPayDialogAnswers answers{[](TfrmCardPaySettings &dialog) { dialog.btnCancelClick(); }};
     FakeCardPayEngine *engine = nullptr;
     std::unique_ptr<TfrmDurvanMain> window;
 };
@@ -161,8 +146,8 @@ TEST_F(CardPayWindow, MenuOffersTheDevicesLastFirstAboveItsOwnEntries)
     button().deviceItems().at(2)->trigger(); // top down: irankish, mabnacard, mehr
     EXPECT_EQ(checkedDevice(), u"mnu_pcpos_mehr"_s);
     // It has no settings yet: the notice, then the dialog, cancelled here.
-    EXPECT_EQ(boxes, QStringList{Texts::NoSettingsYet()});
-    EXPECT_EQ(settingsDialogs, 1);
+    EXPECT_EQ(answers.boxes, QStringList{Texts::NoSettingsYet()});
+    EXPECT_EQ(answers.settingsDialogs, 1);
     EXPECT_EQ(button().deviceItems().size(), 7);
     for (QAction *item : button().deviceItems())
         EXPECT_EQ(item->isChecked(), item == button().deviceItems().at(2));
