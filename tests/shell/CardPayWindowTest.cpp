@@ -14,6 +14,7 @@
 #include "foundation/DurvanDefines.h"
 #include "cardpay/widgets/UnitfrmCardPaySettings.h"
 #include "foundation/widgets/QVColorButton.h"
+#include "sheet/Invoice.h"
 #include "shell/CardPayController.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/CardPayButton.h"
@@ -65,7 +66,7 @@ protected:
             return std::unique_ptr<ICardPayEngine>(std::move(made));
         };
         services.OpenWebPage = [this](const QString &url) { pages.append(url); };
-        window = std::make_unique<TfrmDurvanMain>(std::move(services), state, prompts, nullptr, false);
+        window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
         window->resize(1366, 768);
     }
 
@@ -117,6 +118,7 @@ protected:
     // A device chosen without settings asks for them: the tests cancel.
     CardPayDialogAnswers answers{[](TfrmCardPaySettings &dialog) { dialog.btnCancelClick(); }};
     FakeCardPayEngine *engine = nullptr;
+    Invoice invoice;
     std::unique_ptr<TfrmDurvanMain> window;
 };
 } // namespace

@@ -8,40 +8,19 @@
 #include "foundation/Logging.h"
 #include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVColorButton.h"
-#include "sheet/QVDurvan.h"
+#include "sheet/Invoice.h"
+#include "shell/InvoiceCardPay.h"
+#include "shell/MainSettings.h"
 #include "shell/widgets/CardPayButton.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace
-{
-// The invoice of the window as a card payment meets it.
-class WindowCardPayInvoice final : public ICardPayInvoice
-{
-public:
-    explicit WindowCardPayInvoice(TfrmDurvanMain &window) : m_window(window) {}
-
-    // The window shows no total yet, so nothing can be charged.
-    QString TotalText() const override { return {}; }
-    QString Number() const override { return {}; }
-    void RecordPayment(const TPaymentInfo &payment) override
-    {
-        m_window.currentSheet().PaymentInfo = payment;
-        m_window.SetDocumentChanged(true);
-        m_window.CalcAll();
-    }
-
-private:
-    TfrmDurvanMain &m_window;
-};
-} // namespace
-
 MainWindowCardPay::MainWindowCardPay(TfrmDurvanMain &window, std::unique_ptr<ICardPayEngine> engine,
                                      IShellPrompts &prompts, std::function<void(const QString &)> openWebPage)
     : QObject(&window), m_window(window), m_engine(std::move(engine)),
-      m_invoice(std::make_unique<WindowCardPayInvoice>(window)), m_dialog(&window)
+      m_invoice(std::make_unique<InvoiceCardPay>(window.invoice())), m_dialog(&window)
 {
     setObjectName(u"MainWindowCardPay"_s);
     m_button = new CardPayButton(window.action(u"actCardPayConverToRial"_s));
@@ -67,6 +46,8 @@ MainWindowCardPay::MainWindowCardPay(TfrmDurvanMain &window, std::unique_ptr<ICa
             [&pay](const QString &name) { pay.CardPayOnMenuDeviceSelect(name); });
     connect(m_button, &CardPayButton::refreshClicked, this, [&pay] { pay.RefreshDevices(); });
     connect(m_button, &CardPayButton::cancelClicked, this, [&pay] { pay.CancelPayment(); });
+    // A payment under way belongs to the invoice it was asked for, not to the one shown next.
+    connect(&window.invoice(), &Invoice::sheetAboutToClear, this, [&pay] { pay.InvoiceReplaced(); });
     connect(m_button, &CardPayButton::helpClicked, this,
             [this] { Durvan::ShowContextHelp(m_button->payButton()); });
     m_button->ApplyTheme(Durvan::CurrentTheme());
@@ -82,12 +63,12 @@ void MainWindowCardPay::SheetLoaded()
 
 QString MainWindowCardPay::CurrentDevice() const
 {
-    return m_window.action(u"actCardPayCurDevice"_s)->Caption();
+    return m_window.settings().CardPayCurDevice;
 }
 
 void MainWindowCardPay::SetCurrentDevice(const QString &key)
 {
-    m_window.action(u"actCardPayCurDevice"_s)->setCaption(key);
+    m_window.settings().CardPayCurDevice = key;
 }
 
 bool MainWindowCardPay::ConvertToRial() const
