@@ -28,6 +28,7 @@
 #include "shell/MainSettings.h"
 #include "shell/CustomerFolder.h"
 #include "shell/MainWindowLogic.h"
+#include "shell/ReportWindowValues.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ServiceSmsActions.h"
@@ -79,6 +80,7 @@ TfrmDurvanMain::~TfrmDurvanMain()
     // The invoice outlives the window.
     m_invoice.SetMessages(nullptr);
     m_invoice.SetWindowControls(nullptr);
+    m_invoice.SetWindowTemplates(nullptr);
 }
 
 void TfrmDurvanMain::FormCreate(bool withSplash)
@@ -247,7 +249,20 @@ void TfrmDurvanMain::bindInvoice()
     // Only the listed controls, bound here once: a sheet reaches nothing else of the window.
     m_sheetControls = DeclaredControls::OfWindow([this](const QString &name) -> QObject * { return action(name); },
                                                  m_page->numberLabel(), m_page->dateLabel());
+    m_sheetControls->setCaptionService([this](const QString &name, bool read, QString &value) {
+        return m_customerWindow && m_customerWindow->GetSetCapByName(name, read, value);
+    });
     m_invoice.SetWindowControls(m_sheetControls.get());
+    m_reportValues = std::make_unique<ReportWindowValues>(
+        *m_settings,
+        ReportWindowValues::Controls{
+            [this] { return action(u"actMiladiDate"_s)->isChecked(); },
+            [this] { return action(u"actPrintRemark"_s)->isChecked(); },
+            [this](const QString &prefix, const QString &caption) {
+                return m_sheetControls->ValueByCaption(prefix, caption);
+            },
+            [this]() -> const IOptionsValues * { return m_options; }});
+    m_invoice.SetWindowTemplates(m_reportValues.get());
 }
 
 void TfrmDurvanMain::applyCalculationOptions()

@@ -42,6 +42,7 @@ class TShellEdit;
 class TSolarMonthCalendar;
 class MainSettings;
 class DeclaredControls;
+class ReportWindowValues;
 class NamedControls;
 class ICustomerWindow;
 class InvoiceSmsValues;
@@ -101,6 +102,8 @@ public:
     Invoice &invoice() const { return m_invoice; }
     // The window's controls sheets may reach by name (the seller's fields among them).
     NamedControls *sheetControls() const;
+    // The window's answers to template variables and report values, for every report it runs.
+    const ReportWindowValues &reportValues() const { return *m_reportValues; }
     // The sheet in the window (the invoice's), and the one chosen for output.
     TQVDurvan &currentSheet() const;
     TQVDurvan &otherSheet() const { return *OtherDurvanInterface; }
@@ -277,4 +280,5 @@ private:
     int FLastRibbonTab = 0;
     // The controls sheets may reach by name, bound where the window builds them.
     std::unique_ptr<DeclaredControls> m_sheetControls;
+    std::unique_ptr<ReportWindowValues> m_reportValues;
 };
