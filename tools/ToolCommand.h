@@ -34,6 +34,7 @@ int runDocCommand(const QStringList &args, ToolIo &io);
 int runExplorerCommand(const QStringList &args, ToolIo &io);
 int runCalcCommand(const QStringList &args, ToolIo &io);
 int runSheetCommand(const QStringList &args, ToolIo &io);
+int runCardPayCommand(const QStringList &args, ToolIo &io);
 int runSmsCommand(const QStringList &args, ToolIo &io);
 int runWorkbookCommand(const QStringList &args, ToolIo &io);
 int runInvoiceCommand(const QStringList &args, ToolIo &io);

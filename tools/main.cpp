@@ -29,6 +29,7 @@ const ToolCommand COMMANDS[] = {
      &runExplorerCommand},
     {"calc", "calc KEY... (captions, or * / ( for their keys)", &runCalcCommand},
     {"sheet", "sheet list | sheet find ID", &runSheetCommand},
+    {"cardpay", "cardpay devices", &runCardPayCommand},
     {"workbook", "workbook dump FILE [--sheet N]", &runWorkbookCommand},
     {"invoice",
      "invoice calc SHEET.qvd [--rows T=FILE.tsv]... [--doc FILE.qkf] [--decimals N] [--round UNIT] [--round-sums]"

@@ -140,6 +140,8 @@ public:
     QStringList statusLists;
 };
 
+// The engine without a connection: it keeps what it is asked to pay and reports what the test
+// tells it to.
 class FakeCardPayEngine final : public ICardPayEngine
 {
 public:
@@ -155,21 +157,23 @@ public:
     void setPort(int value) override { port = value; }
     QList<TQVPCPosTerminalsItem> Terminals() const override { return terminals; }
     Durvan::Result<TQVPCPosTerminalsItem> GetTerminal(const QString &key) const override;
-    // Answers at once: paid when the amount is positive.
+    // Starts connecting and waits for the test.
     bool Pay(const TQVPCPOSPayData &payData) override;
-    bool Disconnect() override { return true; }
+    bool Disconnect() override;
     void setOnChangeStatus(ChangeStatusHandler handler) override { m_onStatus = std::move(handler); }
     void setOnResponse(ResponseHandler handler) override { m_onResponse = std::move(handler); }
     void setOnLog(LogHandler handler) override { m_onLog = std::move(handler); }
-    bool LoadSaveCardPayDevice(TQVPOSData &data, bool load, bool showIfMissing) override;
-    bool EditCardPayDeviceSettings(TQVPOSData &data) override;
+
+    // What the engine would report.
+    void report(TQVPCPOSStatus value, const QString &message);
+    void answer(bool payed, const QString &message, const TQVPCPOSResponseData &data);
 
     TQVPCPOSStatus status = TQVPCPOSStatus::pcpReady;
     TQVPCPosTerminalsItem selected;
     QString host;
-    int port = 1024;
+    int port = 0;
     QList<TQVPCPosTerminalsItem> terminals;
-    QList<TQVPOSData> devices;
+    QList<TQVPCPOSPayData> payments;
 
 private:
     QStringList *m_log;

@@ -34,10 +34,10 @@
 #include "shell/ServiceSmsActions.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
-#include "shell/widgets/CardPayMenu.h"
 #include "shell/widgets/InvoiceHeaderBinder.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ExplorerPage.h"
+#include "shell/widgets/MainWindowCardPay.h"
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/InvoiceSmsValues.h"
 #include "shell/widgets/ShellControls.h"
@@ -157,17 +157,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     applyDarkMode();
 
     if (m_services.CreateCardPayEngine)
-        m_cardPay = m_services.CreateCardPayEngine();
-    if (m_cardPay)
-    {
-        m_cardPayMenu = new CardPayMenu(*m_cardPay, this);
-        action(u"actCardPayDoPay"_s)->setMenu(m_cardPayMenu);
-        connect(m_cardPayMenu, &CardPayMenu::deviceChosen, this, [this](const QString &key) {
-            m_settings->CardPayCurDevice = key;
-            if (m_sheetLoaded && !m_psForm.fileName().isEmpty())
-                logFailure("saving the sheet's settings failed:", m_psForm.Save());
-        });
-    }
+        m_cardPay = new MainWindowCardPay(*this, m_services.CreateCardPayEngine(), m_prompts, m_services.OpenWebPage);
     if (m_services.CreateCustomerWindow)
         m_customerWindow = m_services.CreateCustomerWindow();
     Alert->raise();

@@ -22,6 +22,7 @@ class QStackedWidget;
 class QTabBar;
 class QTimer;
 class IShellPrompts;
+class MainWindowCardPay;
 class PromptedCalculationMessages;
 class Invoice;
 class InvoicePage;
@@ -43,7 +44,6 @@ class MainSettings;
 class DeclaredControls;
 class ReportWindowValues;
 class NamedControls;
-class CardPayMenu;
 class ICustomerWindow;
 class InvoiceSmsValues;
 class TServiceSmsActions;
@@ -119,6 +119,7 @@ public:
     QStringList recentFiles() const;
     IShellDocument &document() const { return *m_document; }
     TQVAlert *alert() const { return Alert; }
+    MainWindowCardPay *cardPay() const { return m_cardPay; }
 
     // Whether a sheet is in the window, ready for work.
     bool IsSheetLoaded() const { return m_sheetLoaded; }
@@ -192,11 +193,10 @@ private:
     QWidget *placeholderPage(const QString &name, const QString &what);
     void createFolderView();
     void bindInvoice();
-    // Parts of loading a sheet: the sheet's margins, what its printout asks of the controls, the
-    // card readers, and a new document's default template.
+    // Parts of loading a sheet: the sheet's margins, what its printout asks of the controls, and
+    // a new document's default template.
     void applySheetMargins(const TConfigDataSettings &settings);
     void applyReportFacts();
-    void rebuildCardPayMenu();
     void applyDefaultTemplate();
     // The calculation reads the option values, never their boxes.
     void applyCalculationOptions();
@@ -224,8 +224,8 @@ private:
     QPointer<TQVMultiLanguage> m_language;
 
     std::unique_ptr<IShellDocument> m_document;
-    std::unique_ptr<ICardPayEngine> m_cardPay;
-    CardPayMenu *m_cardPayMenu = nullptr;
+    // The card-pay button with its engine; none when the program has no engine to give.
+    MainWindowCardPay *m_cardPay = nullptr;
     std::unique_ptr<ICustomerWindow> m_customerWindow;
     // What the sheet's printout needs of the window's controls.
     SheetReportFacts m_reportFacts;
