@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,15 +69,42 @@ public:
     virtual void FormCreate() = 0;
     // Backup and restore close the connection before touching the file; closing twice is fine.
     virtual void CloseConnection() = 0;
-    virtual void LoadFields() = 0;
+    // After every sheet load: default captions, then the sheet's own ("FieldsCaption", by field
+    // name), then those stored in the sheet's settings file (none without a sheet).
+    virtual void LoadFields(const QHash<QString, QString> &fieldsCaption, const QString &sheetSettingsPath) = 0;
     virtual void LoadFieldsFromSettings() = 0;
     virtual void SyncCaptionAndVisibleFromLabels() = 0;
     virtual bool GetSetCapByName(const QString &name, bool read, QString &value) = 0;
-    // No record: false; one: copied into the main window; several: the list opens to choose.
+    // No record: false; one: copied into the main window, true; several: the list opens to
+    // choose, and the answer is whether a customer was chosen.
     virtual bool AutoSreach(const QString &text) = 0;
     virtual int ShowModalWithMode(TCustFormMode mode) = 0;
     virtual void GetFieldsData() = 0;
+    // One line per customer of the current list with a mobile longer than 9 characters: the
+    // mobile, "|" and the name.
+    virtual void GetAllMobileNumbers(QStringList &lines) = 0;
     virtual void ExportCustomers() = 0;
+};
+
+// The worksheet rows the program's spreadsheet import dialog brought in. The dialog offered a
+// list of targets whose first item stands for "not imported"; target k is list item k + 1.
+struct SpreadsheetImportRows
+{
+    // The targets some worksheet column was mapped to, ascending.
+    QList<int> mappedTargets;
+    // One entry per worksheet row of the chosen range: the text of every target (empty for one
+    // that no column fills).
+    QList<QStringList> rows;
+};
+
+// The program's spreadsheet import dialog, as the customer and warehouse windows use it.
+class ISpreadsheetImport
+{
+public:
+    virtual ~ISpreadsheetImport() = default;
+    // Nothing when the user cancelled.
+    virtual std::optional<SpreadsheetImportRows> ImportRows(QWidget *parent, const QString &caption,
+                                                            const QStringList &targetList) = 0;
 };
 
 // The goods warehouse in memory and its file.

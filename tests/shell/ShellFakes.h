@@ -223,13 +223,14 @@ public:
 
     void FormCreate() override;
     void CloseConnection() override;
-    void LoadFields() override {}
+    void LoadFields(const QHash<QString, QString> &, const QString &) override {}
     void LoadFieldsFromSettings() override {}
     void SyncCaptionAndVisibleFromLabels() override {}
     bool GetSetCapByName(const QString &name, bool read, QString &value) override;
     bool AutoSreach(const QString &text) override { return customers.contains(text); }
     int ShowModalWithMode(TCustFormMode) override { return 0; }
     void GetFieldsData() override {}
+    void GetAllMobileNumbers(QStringList &) override {}
     void ExportCustomers() override {}
 
     QStringList customers;

@@ -1,0 +1,46 @@
+#include "books/widgets/BooksControls.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMetaObject>
+#include <QVariant>
+
+using namespace Qt::Literals::StringLiterals;
+
+TCaptionLabel::TCaptionLabel(const QString &name, const QString &defaultCaption, QWidget *parent)
+    : QLabel(defaultCaption, parent), m_defaultCaption(defaultCaption)
+{
+    setObjectName(name);
+    setToolTip(defaultCaption);
+}
+
+void TCaptionLabel::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    menu.addAction(u"تغییر عنوان"_s, this, &TCaptionLabel::renameRequested);
+    menu.exec(event->globalPos());
+}
+
+namespace Durvan
+{
+namespace
+{
+bool hasCaptionProperty(const QLabel *label)
+{
+    return label->metaObject()->indexOfProperty("Caption") >= 0;
+}
+} // namespace
+
+QString LabelCaption(const QLabel *label)
+{
+    return hasCaptionProperty(label) ? label->property("Caption").toString() : label->text();
+}
+
+void SetLabelCaption(QLabel *label, const QString &caption)
+{
+    if (hasCaptionProperty(label))
+        label->setProperty("Caption", caption);
+    else
+        label->setText(caption);
+}
+} // namespace Durvan

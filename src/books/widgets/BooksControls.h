@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+// The caption label of a customer or warehouse field: sheets and the settings address its
+// "Caption"; its default caption stays as its hint, and a right click offers to rename it.
+class TCaptionLabel final : public QLabel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TCaptionLabel)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+
+public:
+    TCaptionLabel(const QString &name, const QString &defaultCaption, QWidget *parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void setCaption(const QString &caption) { setText(caption); }
+    const QString &DefaultCaption() const { return m_defaultCaption; }
+
+signals:
+    // "تغییر عنوان" was chosen on the label's menu.
+    void renameRequested();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    QString m_defaultCaption;
+};
+
+namespace Durvan
+{
+// A label's caption and the control it names, on a window that may hold them by those names;
+// a label without a "Caption" property takes its text.
+QString LabelCaption(const QLabel *label);
+void SetLabelCaption(QLabel *label, const QString &caption);
+} // namespace Durvan
