@@ -92,6 +92,8 @@ struct SpreadsheetImportRows
 {
     // The targets some worksheet column was mapped to, ascending.
     QList<int> mappedTargets;
+    // The worksheet row (from 1) of the first entry of `rows`.
+    int firstRow = 1;
     // One entry per worksheet row of the chosen range: the text of every target (empty for one
     // that no column fills).
     QList<QStringList> rows;

@@ -226,6 +226,28 @@ Result<TDataMem> ItemFromTexts(const BankItemTexts &texts, TDataMem item)
     return item;
 }
 
+Result<QList<TDataMem>> ImportedItems(const QList<QStringList> &rows, const QList<int> &fields, int warehouse,
+                                      int firstRow)
+{
+    QList<TDataMem> items;
+    if (fields.isEmpty())
+        return items;
+    items.reserve(rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r)
+    {
+        TDataMem item;
+        item.Index = static_cast<quint8>(warehouse);
+        for (const int field : fields)
+        {
+            if (const Result<void> stored = item.SetByIndex(field, rows.at(r).value(field)); !stored)
+                return makeError(stored.error().code, u"ردیف "_s + QString::number(firstRow + r) + u": "_s
+                                                          + stored.error().message);
+        }
+        items.append(item);
+    }
+    return items;
+}
+
 QString TooManyWarehousesMessage()
 {
     // The program's words, with the count the file can really hold.

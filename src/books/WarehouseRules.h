@@ -74,6 +74,13 @@ struct BankItemTexts
 // between characters to what the file keeps.
 Result<TDataMem> ItemFromTexts(const BankItemTexts &texts, TDataMem base);
 
+// Items from spreadsheet rows: each row one new item of warehouse `warehouse`, its cells (one per
+// field) written into the fields `fields` names through their text forms. All or nothing: a
+// value a field cannot hold is refused with a message naming its row (`firstRow` being the
+// worksheet row of the first). No field named, no items.
+Result<QList<TDataMem>> ImportedItems(const QList<QStringList> &rows, const QList<int> &fields, int warehouse,
+                                      int firstRow);
+
 // A new warehouse name: refused with a message once there are MAX_WAREHOUSE_NAMES.
 Result<void> AddWarehouseName(QStringList &names, const QString &name);
 QString TooManyWarehousesMessage();

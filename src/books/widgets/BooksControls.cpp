@@ -3,7 +3,10 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMetaObject>
+#include <QToolButton>
 #include <QVariant>
+
+#include "foundation/QVTheme.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,6 +37,18 @@ bool hasCaptionProperty(const QLabel *label)
 QString LabelCaption(const QLabel *label)
 {
     return hasCaptionProperty(label) ? label->property("Caption").toString() : label->text();
+}
+
+void ThemeToolButtons(QWidget *root)
+{
+    const QColor text = colorFromTColor(ThemeColor(trText));
+    for (QToolButton *button : root->findChildren<QToolButton *>())
+    {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, text);
+        palette.setColor(QPalette::WindowText, text);
+        button->setPalette(palette);
+    }
 }
 
 void SetLabelCaption(QLabel *label, const QString &caption)

@@ -35,4 +35,7 @@ namespace Durvan
 // a label without a "Caption" property takes its text.
 QString LabelCaption(const QLabel *label);
 void SetLabelCaption(QLabel *label, const QString &caption);
+// The small tool buttons beside the edits take the theme's text colour, which the form's own
+// theming leaves to the style.
+void ThemeToolButtons(QWidget *root);
 } // namespace Durvan

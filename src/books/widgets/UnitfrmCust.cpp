@@ -453,6 +453,7 @@ bool TfrmCust::ApplyTheme(TQVTheme theme)
     QPalette header = dbgrd1->horizontalHeader()->palette();
     header.setColor(QPalette::ButtonText, Qt::black);
     dbgrd1->horizontalHeader()->setPalette(header);
+    Durvan::ThemeToolButtons(this);
     return false;
 }
 
