@@ -127,6 +127,19 @@ public:
     virtual int ShowBank(Durvan::TBankMode mode, bool singleSelect) = 0;
 };
 
+// One quick-access entry clicked into the invoice.
+struct QuickGoodsPick
+{
+    // The entry's copy of the goods: every warehouse field's text, by field number.
+    QStringList fields;
+    // The field whose column takes the value.
+    QString actionField;
+    // The field whose value goes into the sale-price column.
+    int priceIndex = 9;
+    // "1" for the tile, or the pressed button's value.
+    QString value;
+};
+
 // The quick-access goods of the sheet and the slider that shows them.
 class IQuickGoods
 {
@@ -139,6 +152,17 @@ public:
     virtual void FillQSBankSlider() = 0;
     virtual bool QSBankHasCode(const QString &code) const = 0;
     virtual void ClearItems() = 0;
+    // Appends the goods with an order count above 0 that are not on the list yet, with the
+    // sale-price field given; saves and refills when any was added. Gives how many.
+    virtual int AddOrderedGoods(int priceIndex) = 0;
+    // A tile or one of its buttons was clicked.
+    virtual void setOnInsert(std::function<void(const QuickGoodsPick &pick)> handler) = 0;
+    // The list changed (moved, deleted, a value changed, entries added): the lines to keep.
+    virtual void setOnListChanged(std::function<void(const QStringList &lines)> handler) = 0;
+    // The "+" above the tiles: goods are to be picked in the warehouse window.
+    virtual void setOnAddRequested(std::function<void()> handler) = 0;
+    // The "x" above the tiles.
+    virtual void setOnCloseRequested(std::function<void()> handler) = 0;
 };
 
 // The web-service panel (account and SMS).
