@@ -321,7 +321,7 @@ void TfrmBank::resizeEvent(QResizeEvent *event)
 {
     TQVDForm::resizeEvent(event);
     // The report and the full picture lie over the whole window.
-    pnlReport->setGeometry(rect());
+    pnlReport->setGeometry(rect().adjusted(1, TitleHeight, -1, -1));
     imgFull->setGeometry(rect().adjusted(1, TitleHeight, -1, -1));
 }
 
@@ -343,6 +343,7 @@ bool TfrmBank::ApplyTheme(TQVTheme theme)
     list.setColor(QPalette::Text, color(Durvan::trText));
     lv1->setPalette(list);
     Durvan::ThemeToolButtons(this);
+    Durvan::SetWidgetColors(pnlReport, Durvan::ThemeColor(Durvan::trForm), Durvan::ThemeColor(Durvan::trText));
     UpdateFilterStates();
     return false;
 }

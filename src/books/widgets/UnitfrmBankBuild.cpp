@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -497,7 +496,7 @@ QWidget *TfrmBank::buildReportPanel()
     pnlReport->setAutoFillBackground(true);
     pnlReport->setVisible(false);
     auto *column = new QVBoxLayout(pnlReport);
-    column->setContentsMargins(10, TitleHeight + 6, 10, 10);
+    column->setContentsMargins(10, 6, 10, 10);
     auto *bar = new QHBoxLayout;
     TQVColorButton *back = makeButton(u"btnRepBack"_s, u"بازگشت"_s, pnlReport, 90);
     TQVColorButton *print = makeButton(u"btnRepPrint"_s, u"چاپ"_s, pnlReport, 90);
@@ -516,25 +515,21 @@ QWidget *TfrmBank::buildReportPanel()
     bar->addWidget(lblBankReportPrice2);
     bar->addWidget(cmbBankReportPrice2);
     bar->addStretch();
-    const std::pair<QString, QStyle::StandardPixmap> moves[] = {
-        {u"btnRepZoomOut"_s, QStyle::SP_ArrowDown}, {u"btnRepZoomIn"_s, QStyle::SP_ArrowUp},
-        {u"btnRepFirst"_s, QStyle::SP_MediaSkipBackward}, {u"btnRepPrior"_s, QStyle::SP_MediaSeekBackward},
-        {u"btnRepNext"_s, QStyle::SP_MediaSeekForward}, {u"btnRepLast"_s, QStyle::SP_MediaSkipForward},
+    // Zoom, then the sheets; the arrows point the way a right-to-left reader turns pages.
+    const std::pair<QString, QString> moves[] = {
+        {u"btnRepZoomOut"_s, u"-"_s}, {u"btnRepZoomIn"_s, u"+"_s}, {u"btnRepFirst"_s, u"»"_s},
+        {u"btnRepPrior"_s, u"›"_s},   {u"btnRepNext"_s, u"‹"_s},           {u"btnRepLast"_s, u"«"_s},
     };
     QList<QToolButton *> buttons;
-    for (const auto &[name, icon] : moves)
+    for (const auto &[name, text] : moves)
     {
-        QToolButton *button = makeToolButton(name, QString(), pnlReport);
-        button->setIcon(style()->standardIcon(icon));
+        QToolButton *button = makeToolButton(name, text, pnlReport);
+        button->setMinimumWidth(26);
         bar->addWidget(button);
         buttons.append(button);
         if (name == u"btnRepZoomIn"_s)
             bar->addWidget(lblRepPage);
     }
-    buttons.at(0)->setText(u"-"_s);
-    buttons.at(1)->setText(u"+"_s);
-    buttons.at(0)->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    buttons.at(1)->setToolButtonStyle(Qt::ToolButtonTextOnly);
     column->addLayout(bar);
 
     connect(back, &TQVColorButton::OnClick, pnlReport, &QWidget::hide);

@@ -189,7 +189,7 @@ void TfrmBank::ShowStockReport(Durvan::TReportType type)
     const bool secondPrice = type != Durvan::TReportType::rtIsCountMinSupply;
     lblBankReportPrice2->setVisible(secondPrice);
     cmbBankReportPrice2->setVisible(secondPrice);
-    pnlReport->setGeometry(rect());
+    pnlReport->setGeometry(rect().adjusted(1, TitleHeight, -1, -1));
     pnlReport->raise();
     pnlReport->show();
     if (m_reportView)
