@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QHash>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -109,6 +111,41 @@ public:
                                                             const QStringList &targetList) = 0;
 };
 
+// How the warehouse window is to be shown.
+struct BankWindowSetup
+{
+    Durvan::TBankMode mode = Durvan::TBankMode::bmNormal;
+    // At most one item may carry an order count (the sheet sends goods to its fields).
+    bool singleSelect = false;
+    // The loaded sheet's id and settings file; both empty without a sheet.
+    QString sheetId;
+    QString sheetSettingsPath;
+    // Without an invoice (the warehouse-only mode) nothing can be added to one.
+    bool invoiceCommands = true;
+};
+
+// One showing of the warehouse window, set up by the main window before it is shown.
+class IBankWindow
+{
+public:
+    virtual ~IBankWindow() = default;
+    virtual QString GetSetFieldsCaption(const QString &name, bool read, const QString &value) = 0;
+    // False when the field has no caption label.
+    virtual bool HideField(const QString &name) = 0;
+    // Hides the descriptions numbered after `index`.
+    virtual void HideAfterField(int index) = 0;
+    virtual void RefreshFilterSearchMenus() = 0;
+    virtual void UpdateCaptions() = 0;
+    virtual QRect Geometry() const = 0;
+    virtual void SetGeometry(const QRect &rect) = 0;
+    // The closing choice: 1, 6, 13, 4, or a cancel.
+    virtual int ShowModal() = 0;
+    // After OK: the order counts come off the stock and the file is written.
+    virtual void DoBuy() = 0;
+    // The field number of the price chosen as default.
+    virtual int DefaultPriceField() const = 0;
+};
+
 // The goods warehouse in memory and its file.
 class IWarehouse
 {
@@ -117,14 +154,22 @@ public:
     // The index 0..24 of a field name (any case), -1 for any other name.
     virtual int BankFieldIndex(const QString &name) const = 0;
     virtual int ItemCount() const = 0;
+    // The item's fields as text; the reference holds until the next call.
     virtual IDataMem &Item(int index) = 0;
     virtual void LoadBankFile() = 0;
     virtual void SaveBankFile() = 0;
     virtual void ClearBankOrderCounts() = 0;
     // Emptied when a sheet is unloaded.
     virtual void ClearItems() = 0;
-    // The warehouse window; the answer is its closing choice (1, 6, 13, 4, or a cancel).
-    virtual int ShowBank(Durvan::TBankMode mode, bool singleSelect) = 0;
+    // An item's order count and stock; unlimited goods have no stock to keep.
+    virtual double OrderCount(int index) const = 0;
+    virtual double Stock(int index) const = 0;
+    virtual bool Unlimited(int index) const = 0;
+    // Lowers the item's stock by `count` and writes the file; false when it could not be written.
+    virtual bool ReduceStock(int index, double count) = 0;
+    virtual std::unique_ptr<IBankWindow> CreateBankWindow(const BankWindowSetup &setup, QWidget *parent) = 0;
+    // Whether Save was pressed in the last window made.
+    virtual bool BankItemSaved() const = 0;
 };
 
 // One quick-access entry clicked into the invoice.

@@ -197,7 +197,7 @@ bool TfrmBank::HideField(const QString &iName)
     return true;
 }
 
-bool TfrmBank::HideAfterField(int iIndex)
+void TfrmBank::HideAfterField(int iIndex)
 {
     const int first = std::max(iIndex, 1) + 1;
     for (int description = first; description <= 11; ++description)
@@ -214,7 +214,6 @@ bool TfrmBank::HideAfterField(int iIndex)
     // The freed lines go to the list below.
     layout()->activate();
     setMinimumHeight(std::max(280, minimumSizeHint().height()));
-    return false;
 }
 
 void TfrmBank::RefreshFilterSearchMenus()

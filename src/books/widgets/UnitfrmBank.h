@@ -66,7 +66,7 @@ struct TBankWindowHost
 // The goods warehouse window, made for each showing. It browses, edits and searches the items,
 // keeps the warehouses, sets order counts, prints the stock reports, and closes with a result
 // that says what the main window does with the ordered goods.
-class TfrmBank final : public TQVDForm
+class TfrmBank final : public TQVDForm, public IBankWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmBank)
@@ -91,16 +91,18 @@ public:
     void setSingleSelect(bool single) { m_singleSelect = single; }
 
     // Set-up by the main window before showing.
-    QString GetSetFieldsCaption(const QString &iName, bool GetSet, const QString &iValue);
-    bool HideField(const QString &iName);
-    bool HideAfterField(int iIndex);
-    void RefreshFilterSearchMenus();
-    void UpdateCaptions();
-    int ShowModal();
+    QString GetSetFieldsCaption(const QString &iName, bool GetSet, const QString &iValue) override;
+    bool HideField(const QString &iName) override;
+    void HideAfterField(int iIndex) override;
+    void RefreshFilterSearchMenus() override;
+    void UpdateCaptions() override;
+    QRect Geometry() const override { return geometry(); }
+    void SetGeometry(const QRect &rect) override { setGeometry(rect); }
+    int ShowModal() override;
 
     // After the window closed.
-    void DoBuy();
-    int DefaultPriceField() const { return m_defaultPriceField; }
+    void DoBuy() override;
+    int DefaultPriceField() const override { return m_defaultPriceField; }
 
     QWidget *GetField(const QString &iName) const;
     int GetFieldIndex(const QString &iName, int iDef) const;
