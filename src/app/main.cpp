@@ -5,6 +5,9 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "books/Warehouse.h"
+#include "books/widgets/QuickGoodsPanel.h"
+#include "books/widgets/WarehouseService.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
@@ -16,6 +19,7 @@
 #include "shell/SheetLoading.h"
 #include "shell/StartupParams.h"
 #include "shell/StartupSequence.h"
+#include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/SheetChooserDialog.h"
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -82,10 +86,18 @@ int main(int argc, char *argv[])
     TShellServices services;
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
     services.TaxProductionAddress = TaxProductionAddress();
+    // The warehouse follows the file the options settle on (an empty path).
+    Durvan::SettleBooksPaths();
+    Durvan::Warehouse warehouse{QString()};
+    TWarehouseService warehouseService(warehouse, {});
+    services.Warehouse = &warehouseService;
+    services.CreateQuickGoods = [&warehouse](QWidget *parent) { return new TQuickGoodsPanel(warehouse, parent); };
+    services.CreateCustomerWindow = &Durvan::MakeCustomerWindow;
     TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);
     services.SheetChooser = &sheetChooser;
     TfrmDurvanMain window(std::move(services), state, prompts, language, !quitAfterStart);
     sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
+    Durvan::ShareWithWarehouseWindows(warehouseService, window);
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.
     window.ApplySettings();
@@ -100,7 +112,10 @@ int main(int argc, char *argv[])
 
     Durvan::ProceApplicationParams(window, prompts, state);
 
-    if (quitAfterStart || state.WarehouseOnlyMode)
+    // The warehouse-only mode shows the warehouse window alone; closing it ends the program.
+    if (state.WarehouseOnlyMode)
+        return Durvan::RunWarehouseOnly(window, warehouseService, quitAfterStart);
+    if (quitAfterStart)
         return 0;
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "books/BankFormSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "foundation/QVIniFile.h"
@@ -59,6 +60,7 @@ Result<void> BankFormSettings::Save(const QString &path) const
     ini.WriteInteger(SECTION, SELECTED_WAREHOUSE, selectedWarehouse);
     ini.WriteBool(SECTION, REPORT_UNIT_COLUMN, reportShowUnitColumn);
     ini.WriteBool(SECTION, REPORT_TAX_CODE, reportUseTaxCodeForCode);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     return ini.SaveToFile(path);
 }
 } // namespace Durvan

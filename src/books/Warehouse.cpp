@@ -1,5 +1,6 @@
 #include "books/Warehouse.h"
 
+#include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 
 namespace Durvan
@@ -9,9 +10,14 @@ Warehouse::Warehouse(QString path, QObject *parent) : QObject(parent), m_path(st
     m_data.WarehouseNames = DefaultWarehouseNames();
 }
 
+QString Warehouse::filePath() const
+{
+    return m_path.isEmpty() ? WarehouseFilePath() : m_path;
+}
+
 Result<void> Warehouse::LoadBankFile()
 {
-    Result<WarehouseData> read = Durvan::LoadBankFile(m_path);
+    Result<WarehouseData> read = Durvan::LoadBankFile(filePath());
     Result<void> outcome;
     if (read)
     {
@@ -28,7 +34,7 @@ Result<void> Warehouse::LoadBankFile()
 
 Result<QStringList> Warehouse::SaveBankFile()
 {
-    Result<QStringList> written = Durvan::SaveBankFile(m_path, m_data, BankFileBackupPath(m_path));
+    Result<QStringList> written = Durvan::SaveBankFile(filePath(), m_data, BankFileBackupPath(filePath()));
     if (written)
         emit saved();
     else

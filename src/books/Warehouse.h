@@ -18,11 +18,13 @@ class Warehouse final : public QObject
     Q_DISABLE_COPY_MOVE(Warehouse)
 
 public:
-    // The file at `path`, with its previous version kept in the backup folder.
+    // The file at `path`, with its previous version kept in the backup folder. An empty path
+    // follows the run's warehouse file as the options settle it.
     explicit Warehouse(QString path, QObject *parent = nullptr);
 
     const QString &path() const { return m_path; }
     void setPath(const QString &path) { m_path = path; }
+    QString filePath() const;
 
     // Reads the file; order counts start at 0. A file that cannot be read leaves no items and
     // the default names.

@@ -73,6 +73,9 @@ void TfrmCust::FormCreate()
     checkSortEntry();
     m_book.close();
     m_listEnabled = false;
+    // No book before the run knows where it is.
+    if (m_book.path().isEmpty())
+        return;
     if (const Durvan::Result<void> opened = m_book.open(); !opened)
     {
         showDatabaseError(opened.error().message);
@@ -114,6 +117,8 @@ bool TfrmCust::openConnection()
 {
     if (m_book.isOpen())
         return true;
+    if (m_book.path().isEmpty())
+        return false;
     if (const Durvan::Result<void> opened = m_book.open(); !opened)
     {
         showDatabaseError(opened.error().message);

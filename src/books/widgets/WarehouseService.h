@@ -33,6 +33,8 @@ public:
     bool BankItemSaved() const override;
 
     Durvan::Warehouse &warehouse() { return m_warehouse; }
+    // Set once the main window exists.
+    void setShared(TBankWindowHost shared) { m_shared = std::move(shared); }
 
 private:
     class ItemView;

@@ -19,6 +19,7 @@
 #include "books/IBooksServices.h"
 #include "tax/ITaxServices.h"
 #include "cardpay/ICardPayEngine.h"
+#include "shell/widgets/MainWindowBooks.h"
 #include "explorer/IQVXFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
@@ -107,6 +108,10 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     createQuickGoods();
 
     createStores();
+    m_books = std::make_unique<TMainWindowBooks>(*this, m_services, m_quickGoods, [this](const QStringList &lines) {
+        m_lstQSBankList->Items = lines;
+        logFailure("saving the sheet's settings failed:", m_psForm.Save());
+    });
     logFailure("loading the main settings failed:", m_propertySettings.Load());
     // The program starts with the first seller profile.
     RefreshComList();

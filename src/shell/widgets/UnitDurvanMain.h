@@ -33,6 +33,7 @@ class TSolarDatePicker;
 class TSolarMonthCalendar;
 class TStringListHolder;
 class TMainWindowNames;
+class TMainWindowBooks;
 
 namespace Durvan
 {
@@ -94,6 +95,8 @@ public:
     QStringList recentFiles() const;
     IShellDocument &document() const { return *m_document; }
     TQVAlert *alert() const { return Alert; }
+    // The customer window, the warehouse command and the quick goods.
+    TMainWindowBooks *books() const { return m_books.get(); }
 
     // The sheet held by the window: until the sheet engine is wired in, only its name and
     // whether one is loaded.
@@ -227,6 +230,7 @@ private:
     bool FQBankInBottom = true;
     int FLastEditTab = 0;
     int FLastRibbonTab = 0;
+    std::unique_ptr<TMainWindowBooks> m_books;
     // Last, so the names go before anything they reach.
     std::unique_ptr<TMainWindowNames> m_names;
 };

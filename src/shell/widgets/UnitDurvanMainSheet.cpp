@@ -24,6 +24,7 @@
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 #include "shell/SheetLoading.h"
+#include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TFontNameBox.h"
@@ -148,6 +149,7 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
         m_quickGoods->LoadQSBankMem(m_lstQSBankList->Items);
         m_quickGoods->FillQSBankSlider();
     }
+    m_books->SheetLoaded();
 
     m_gride->setEnabled(true);
     SetLoadedSheet(true, sheet.ConfigDataInfo.Name);

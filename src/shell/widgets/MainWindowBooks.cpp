@@ -1,0 +1,256 @@
+#include "shell/widgets/MainWindowBooks.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "books/widgets/UnitfrmCust.h"
+#include "books/widgets/WarehouseService.h"
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/Logging.h"
+#include "foundation/SolarCalendar.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "sheet/EndCalcFieldList.h"
+#include "sheet/QVDurvan.h"
+#include "sheet/QVGrideModel.h"
+#include "sheet/widgets/QVECList.h"
+#include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "shell/FileTypeHandlers.h"
+#include "shell/OptionsValues.h"
+#include "shell/widgets/StockReportView.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// The window's active grid and end-calculation fields as goods go in.
+class TMainWindowBooks::GridTarget final : public Durvan::IGoodsTarget
+{
+public:
+    explicit GridTarget(TfrmDurvanMain &window) : m_window(window) {}
+
+    bool HasTables() const override { return model() != nullptr; }
+    bool BankForEC() const override { return m_window.currentSheet().ConfigDataSettings.BankForEC; }
+    bool HasEndFields() const override { return fields() && fields()->Count() > 0; }
+
+    int ColumnOfField(int field) const override
+    {
+        const TConfigDataTable *table = config();
+        return table ? table->GetTableColRefrenceIndex(Durvan::BankFieldName(field)) : -1;
+    }
+    bool ColumnShown(int col) const override
+    {
+        const TQVGrideModel *grid = model();
+        return grid && col >= 0 && col < grid->ColsAttrib.size()
+               && Durvan::StrToIntLoose(grid->ColsAttrib.at(col).Width, 0) > 0;
+    }
+    QString ColumnCaption(int col) const override
+    {
+        const TQVGrideModel *grid = model();
+        return grid && col >= 0 && col < grid->ColsAttrib.size() ? grid->ColsAttrib.at(col).Caption : QString();
+    }
+    bool CanAddRow() const override
+    {
+        const TConfigDataTable *table = config();
+        return table && table->CanAddRow;
+    }
+    int DataRowCount() const override { return model() ? model()->DataRowCount() : 0; }
+    bool RowIsEmpty(int row) const override
+    {
+        const TQVGrideModel *grid = model();
+        for (int col = 1; grid && col < grid->ColCount(); ++col)
+        {
+            if (!grid->ColsAttrib.at(col).IsConst && !grid->Cell(col, row).isEmpty())
+                return false;
+        }
+        return true;
+    }
+    int AddRow() override
+    {
+        model()->AddRow();
+        return model()->DataRowCount();
+    }
+    int CurrentRow() const override
+    {
+        const TQVGride *grid = m_window.gridTabs()->ActiveGride();
+        return grid ? std::max(1, grid->View()->currentIndex().row()) : 1;
+    }
+    void SetCell(int col, int row, const QString &text) override { model()->SetCell(col, row, text); }
+
+    int EndFieldOfField(int field) const override
+    {
+        return fields() ? m_window.currentSheet().ConfigDataEndCalcs.GetTableColRefrenceIndex(Durvan::BankFieldName(field))
+                        : -1;
+    }
+    bool EndFieldShown(int index) const override
+    {
+        return fields() && index < fields()->Count() && fields()->Item(index).Visible();
+    }
+    QString EndFieldCaption(int index) const override
+    {
+        return fields() && index < fields()->Count() ? fields()->Item(index).Caption() : QString();
+    }
+    void SetEndField(int index, const QString &text) override
+    {
+        if (fields() && index < fields()->Count())
+            fields()->SetFieldText(index, text);
+    }
+
+    void BeginChanges() override {}
+    void EndChanges(bool changed) override
+    {
+        m_window.CalcAll();
+        if (changed)
+            m_window.SetDocumentChanged(true);
+    }
+
+private:
+    TQVGrideModel *model() const
+    {
+        const TQVGride *grid = m_window.gridTabs() ? m_window.gridTabs()->ActiveGride() : nullptr;
+        return grid ? grid->Model() : nullptr;
+    }
+    const TConfigDataTable *config() const
+    {
+        const int index = m_window.gridTabs() ? m_window.gridTabs()->TabIndex() : -1;
+        const TQVDurvan &sheet = m_window.currentSheet();
+        return index >= 0 && index < sheet.TableCount() ? &sheet.ConfigDataTable.at(static_cast<std::size_t>(index))
+                                                        : nullptr;
+    }
+    EndCalcFieldList *fields() const { return m_window.fieldList() ? &m_window.fieldList()->Fields() : nullptr; }
+
+    TfrmDurvanMain &m_window;
+};
+
+TMainWindowBooks::TMainWindowBooks(TfrmDurvanMain &window, const TShellServices &services, IQuickGoods *quickGoods,
+                                   std::function<void(const QStringList &lines)> keepQuickAccess)
+    : QObject(&window), m_window(window), m_quickGoods(quickGoods), m_target(std::make_unique<GridTarget>(window))
+{
+    if (services.CreateCustomerWindow)
+        m_customers = services.CreateCustomerWindow(&window);
+    Durvan::GoodsPanelHost host;
+    host.warehouse = services.Warehouse;
+    host.quickGoods = quickGoods;
+    host.target = [this] { return goodsTarget(); };
+    host.setup = [this] {
+        BankWindowSetup setup;
+        setup.sheetId = m_window.currentSheet().ConfigDataInfo.GID;
+        setup.sheetSettingsPath = m_window.sheetSettings().fileName();
+        return setup;
+    };
+    host.tell = [](const QString &message) { Durvan::ShowMessageDialog(message, QString(), 0); };
+    host.parent = &window;
+    m_goods = std::make_unique<Durvan::GoodsPanel>(host);
+
+    connect(window.action(u"actCust"_s), &QAction::triggered, this, [this] {
+        if (m_customers)
+            m_customers->ShowModalWithMode(TCustFormMode::cmManage);
+    });
+    connect(window.action(u"actBank"_s), &QAction::triggered, this,
+            [this] { m_goods->ShowBank(Durvan::TBankMode::bmNormal); });
+    if (!quickGoods)
+        return;
+    quickGoods->setOnAddRequested([this] { m_goods->ShowBank(Durvan::TBankMode::bmSelectQSBankSlider); });
+    quickGoods->setOnCloseRequested([this] { m_window.action(u"actQSBankShow"_s)->trigger(); });
+    quickGoods->setOnInsert([this](const QuickGoodsPick &pick) {
+        if (Durvan::IGoodsTarget *target = goodsTarget())
+            Durvan::InsertQuickStockItem(*target, pick);
+    });
+    quickGoods->setOnListChanged(std::move(keepQuickAccess));
+    connect(window.action(u"actQSBankShow"_s), &QAction::toggled, this, [this](bool shown) {
+        if (QWidget *panel = m_quickGoods->widget()->parentWidget(); panel && m_window.IsSheetLoaded())
+            panel->setVisible(shown);
+    });
+}
+
+TMainWindowBooks::~TMainWindowBooks() = default;
+
+Durvan::IGoodsTarget *TMainWindowBooks::goodsTarget()
+{
+    return m_window.IsSheetLoaded() ? m_target.get() : nullptr;
+}
+
+void TMainWindowBooks::SheetLoaded()
+{
+    if (m_customers)
+        m_customers->LoadFields(m_window.currentSheet().GetAllFieldsData(), m_window.sheetSettings().fileName());
+}
+
+namespace Durvan
+{
+void SettleBooksPaths()
+{
+    const QString warehouse = WarehouseFilePath().isEmpty() ? ConfiguredWarehouseFile() : WarehouseFilePath();
+    if (WarehouseFilePath().isEmpty())
+        setWarehouseFilePath(warehouse);
+    if (CustomerDbPath().isEmpty())
+        setCustomerDbPath(QFileInfo(warehouse).absolutePath() + u"/qdata.db3"_s);
+}
+
+std::unique_ptr<ICustomerWindow> MakeCustomerWindow(QWidget *mainWindow)
+{
+    auto *window = qobject_cast<TfrmDurvanMain *>(mainWindow);
+    TCustWindowHost host;
+    host.mainWindow = mainWindow;
+    if (window)
+    {
+        host.orderIndex = [window] { return window->action(u"actOrderIndex"_s)->Tag(); };
+        host.setOrderIndex = [window](int tag) {
+            window->action(u"actOrderIndex"_s)->setTag(tag);
+            if (const Result<void> saved = window->mainSettings().Save(); !saved)
+                qCWarning(lcShell) << "saving the main settings failed:" << saved.error().message;
+        };
+    }
+    return std::make_unique<TfrmCust>(host, CustomerDbPath(), mainWindow);
+}
+
+void ShareWithWarehouseWindows(TWarehouseService &service, TfrmDurvanMain &window)
+{
+    TBankWindowHost shared;
+    shared.barcodeReader = window.action(u"actUseBarcode"_s);
+    shared.units = [&window] { return window.options().Units(); };
+    shared.choosePicture = [](QWidget *parent) {
+        return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                            u"Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"_s);
+    };
+    shared.createReportView = [](QWidget *parent) {
+        return std::make_unique<TStockReportView>(
+            [] {
+                const CalendarDate today = todaySolar();
+                StockReportContext context;
+                context.date = QString::number(today.year) + u'/' + QString::number(today.month).rightJustified(2, u'0')
+                               + u'/' + QString::number(today.day).rightJustified(2, u'0');
+                return context;
+            },
+            parent);
+    };
+    service.setShared(shared);
+}
+
+int RunWarehouseOnly(TfrmDurvanMain &window, IWarehouse &warehouse, bool closeAtOnce)
+{
+    if (!window.IsSheetLoaded())
+        warehouse.LoadBankFile();
+    BankWindowSetup setup;
+    setup.invoiceCommands = false;
+    if (window.IsSheetLoaded())
+    {
+        setup.sheetId = window.currentSheet().ConfigDataInfo.GID;
+        setup.sheetSettingsPath = window.sheetSettings().fileName();
+    }
+    std::unique_ptr<IBankWindow> bank = warehouse.CreateBankWindow(setup, nullptr);
+    bank->RefreshFilterSearchMenus();
+    bank->UpdateCaptions();
+    qCInfo(lcShell) << "the warehouse window opened without an invoice";
+    if (closeAtOnce)
+    {
+        if (auto *shown = dynamic_cast<QWidget *>(bank.get()))
+            QTimer::singleShot(0, shown, [shown] { shown->close(); });
+    }
+    bank->ShowModal();
+    warehouse.ClearBankOrderCounts();
+    qCInfo(lcShell) << "the warehouse window closed; the program ends";
+    return 0;
+}
+} // namespace Durvan
