@@ -21,8 +21,13 @@ const ToolCommand COMMANDS[] = {
              " | pack dump PACK",
      &runPackCommand},
     {"doc", "doc dump FILE.qkf [--password P]", &runDocCommand},
+    {"calc", "calc KEY... (captions, or * / ( for their keys)", &runCalcCommand},
     {"sheet", "sheet list | sheet find ID", &runSheetCommand},
+    {"workbook", "workbook dump FILE [--sheet N]", &runWorkbookCommand},
+    {"invoice", "invoice export SHEET.qvd [--doc FILE.qkf] -o OUT.xlsx|OUT.csv", &runInvoiceCommand},
+    {"customers", "customers export qdata.db3 FIELD... -o OUT.xlsx|OUT.csv", &runCustomersCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
+    {"sms", "sms count TEXT", &runSmsCommand},
     {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",
      &runReportCommand},
 };

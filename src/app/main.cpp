@@ -11,6 +11,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
+#include "foundation/SecretStore.h"
 #include "shell/CardPayEngineAdapter.h"
 #include "shell/FileDispatcher.h"
 #include "shell/FileTypeHandlers.h"
@@ -19,11 +20,15 @@
 #include "shell/SheetLoading.h"
 #include "shell/StartupParams.h"
 #include "shell/StartupSequence.h"
+#include "shell/UnitBackup.h"
+#include "shell/widgets/ExchangeCommands.h"
 #include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/SheetChooserDialog.h"
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmBackup.h"
 #include "tax/LevycoreProperties.h"
+#include "app/WebServiceWiring.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -71,11 +76,20 @@ int main(int argc, char *argv[])
     QStringList arguments = QApplication::arguments().mid(1);
     const bool quitAfterStart = arguments.removeAll(QUIT_AFTER_START) > 0;
     const QString programPath = QFileInfo(QApplication::applicationFilePath()).absoluteFilePath();
-    // Sheet packs and warehouse files are put in place here; a backup pack goes to the backup
-    // window, and while there is none the user is told so.
+    // Sheet packs and warehouse files are put in place here; a backup pack opens the backup window.
+    std::unique_ptr<SecretStore> secretStore;
+    const auto secrets = [&secretStore]() -> ISecretStore * {
+        if (!secretStore)
+            secretStore = std::make_unique<SecretStore>(SecretStore::DefaultFileFolder());
+        return secretStore.get();
+    };
+    BackupWizardServices backupServices;
+    backupServices.secrets = secrets;
+    backupServices.endProgram = [](int code) { Durvan::EndProgramNow(code); };
+    TBackupWindow backupWindow(backupServices, prompts);
     TSheetPackFileReader reader;
     TProgramStarter starter;
-    TFileTypeHandlers handlers(reader, starter, prompts);
+    TFileTypeHandlers handlers(reader, starter, prompts, &backupWindow);
     if (!Durvan::ReadCommandLine(arguments, programPath, handlers, prompts, state))
         return 0;
 
@@ -84,6 +98,8 @@ int main(int argc, char *argv[])
     QApplication::setFont(QFont(u"Vazir"_s, 10));
 
     TShellServices services;
+    TWebServiceWiring webService;
+    webService.Install(services);
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
     services.TaxProductionAddress = TaxProductionAddress();
     // The warehouse follows the file the options settle on (an empty path).
@@ -97,6 +113,9 @@ int main(int argc, char *argv[])
     services.SheetChooser = &sheetChooser;
     TfrmDurvanMain window(std::move(services), state, prompts, language, !quitAfterStart);
     sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
+    ExchangeServices exchangeServices;
+    exchangeServices.secrets = secrets;
+    const std::shared_ptr<void> exchange = WireExchangeCommands(window, prompts, exchangeServices);
     Durvan::ShareWithWarehouseWindows(warehouseService, window);
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.

@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include "foundation/CappedFileRead.h"
 #include "foundation/DurvanDefines.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -171,12 +172,15 @@ QString readName(const QByteArray &record, int slot, int position)
     return name.isEmpty() ? DefaultWarehouseName(position) : name;
 }
 
-// One item per whole record up to the end of the file; a record cut short is no item.
+// One item per whole record up to the end of the file; a record cut short is no item. A file
+// without a size of its own (a pipe, a device) stops one item past the limit, which the caller
+// refuses.
 template <typename Reader>
 QList<TDataMem> readItems(QFile &file, int recordSize, Reader reader)
 {
     QList<TDataMem> items;
-    for (QByteArray record = file.read(recordSize); record.size() == recordSize; record = file.read(recordSize))
+    for (QByteArray record = file.read(recordSize); record.size() == recordSize && items.size() <= MAX_WAREHOUSE_ITEMS;
+         record = file.read(recordSize))
         items.append(reader(record));
     return items;
 }
@@ -375,6 +379,14 @@ Result<int> ReadBankFileVersion(const QString &path)
     return header >= BANK_V1_HEADER ? static_cast<int>(header - BANK_V1_HEADER + 1) : 0;
 }
 
+qint64 BankFileSizeLimit(int version)
+{
+    const qint64 recordSize = version == 2 ? BANK_V2_RECORD_SIZE : version == 1 ? BANK_V1_RECORD_SIZE : BANK_V0_RECORD_SIZE;
+    // version 2 begins with its name records, version 1 with one header record, version 0 with none
+    const qint64 headRecords = version == 2 ? MAX_WAREHOUSE_NAMES / 11 + 1 : version == 1 ? 1 : 0;
+    return (headRecords + MAX_WAREHOUSE_ITEMS) * recordSize;
+}
+
 Result<WarehouseData> LoadBankFile(const QString &path)
 {
     if (!QFileInfo::exists(path))
@@ -390,12 +402,13 @@ Result<WarehouseData> LoadBankFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return makeError(beFileRead, u"فایل انبار خوانده نشد:\n"_s + path + u"\n"_s + file.errorString());
-    switch (version.value())
-    {
-    case 2: return readV2(file);
-    case 1: return readV1(file);
-    default: return readV0(file);
-    }
+    const qint64 limit = BankFileSizeLimit(version.value());
+    if (file.size() > limit)
+        return makeError(beFileTooLarge, FileTooLargeMessage(path, limit));
+    Result<WarehouseData> data = version.value() == 2 ? readV2(file) : version.value() == 1 ? readV1(file) : readV0(file);
+    if (data && data.value().WarehouseItems.size() > MAX_WAREHOUSE_ITEMS)
+        return makeError(beFileTooLarge, FileTooLargeMessage(path, limit));
+    return data;
 }
 
 Result<QStringList> SaveBankFile(const QString &path, const WarehouseData &data, const QString &backupPath)

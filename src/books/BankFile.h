@@ -29,6 +29,10 @@ constexpr quint32 BANK_V2_HEADER = 0xFFFFFEF1u;
 // The name records of a file hold 10 × (count div 11 + 1) names, and readers take exactly
 // count div 11 + 1 of them; above 110 no count fits.
 constexpr int MAX_WAREHOUSE_NAMES = 110;
+// Far more goods than any shop keeps. A file of more records is refused before it is read: read
+// whole, a hostile or broken file would take memory without end.
+constexpr qint64 MAX_WAREHOUSE_ITEMS = 250000;
+
 // A stored name count of 0 stands for this many default names.
 constexpr int DEFAULT_WAREHOUSE_NAME_COUNT = 9;
 
@@ -45,7 +49,11 @@ int WarehouseNameByteCapacity(int position);
 // number of a header this program does not know.
 Result<int> ReadBankFileVersion(const QString &path);
 
-// Reads the warehouse. A missing file gives no items and the default names.
+// The largest file of a version that is read: the name records and MAX_WAREHOUSE_ITEMS items.
+qint64 BankFileSizeLimit(int version);
+
+// Reads the warehouse. A missing file gives no items and the default names; a file over the
+// limit of its version is refused with a message.
 Result<WarehouseData> LoadBankFile(const QString &path);
 
 // Writes the whole warehouse in version 2 through a temporary file that replaces the old one

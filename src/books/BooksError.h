@@ -12,5 +12,6 @@ enum BooksError : int
     beTooManyWarehouses,
     beDatabase,
     beUnknownField,
+    beFileTooLarge,
 };
 } // namespace Durvan

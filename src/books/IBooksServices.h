@@ -33,15 +33,18 @@ enum class TSendSMSMode
     ssmRemoteSMSAd,
 };
 
+// The states of one queued web request, in the order the panel's list knows them.
 enum class TQVApiStackItemStatus
 {
     asQueue,
-    asSending,
-    asSent,
+    asDoing,
+    asRequested,
+    asDone,
     asError,
     asErrorAutoRetry,
     asErrorCanRetry,
     asErrorUnAuth,
+    asErrorUnAuthHappened,
 };
 
 // The maker's service, or the user's own gateway.
@@ -146,6 +149,16 @@ public:
     virtual int DefaultPriceField() const = 0;
 };
 
+// The export of the customer book to a workbook or CSV file, with its field chooser. The shell
+// provides it; the customer window calls it from its export command.
+class ICustomerExport
+{
+public:
+    virtual ~ICustomerExport() = default;
+    // orderTag: the list's order as the main settings keep it. True when a file was written.
+    virtual bool ExportCustomers(QWidget *parent, const QString &databasePath, int orderTag) = 0;
+};
+
 // The goods warehouse in memory and its file.
 class IWarehouse
 {
@@ -210,6 +223,21 @@ public:
     virtual void setOnCloseRequested(std::function<void()> handler) = 0;
 };
 
+// What the web-service panel and the SMS windows read of the invoice on screen and its sheet.
+class ISmsInvoiceValues
+{
+public:
+    virtual ~ISmsInvoiceValues() = default;
+    // The invoice customer's mobile number.
+    virtual QString CustomerMobile() const = 0;
+    // The value a placeholder's caption stands for: "مشتری." and a customer field's caption,
+    // "مشخصات." and a seller field's, "فاکتور." and a template variable, or an end-calculation
+    // field's caption alone.
+    virtual QString ResolveDynamicTextEqual(const QString &caption) const = 0;
+    // The captions of the sheet's visible end-calculation fields that have one.
+    virtual QStringList EndCalcCaptions() const = 0;
+};
+
 // The web-service panel (account and SMS).
 class IWebServicePanel
 {
@@ -229,6 +257,12 @@ public:
     virtual bool SendSMSAd(const QString &phones, const QString &text, TSendSMSMode mode) = 0;
     virtual void setOnTokenChanged(TokenChangedHandler handler) = 0;
     virtual void setOnStateChanged(StateChangedHandler handler) = 0;
+    // Told the maker's domain once the panel has settled its server (the advertisement strip
+    // forms its host from it). A panel that never changes the domain need not offer it.
+    using DomainChangedHandler = std::function<void(const QString &domain)>;
+    virtual void setOnDomainChanged(DomainChangedHandler) {}
+    // Where the customer's mobile number is read; the window hands it over once it stands.
+    virtual void setInvoiceValues(const ISmsInvoiceValues * /*values*/) {}
 };
 
 // The send-SMS form: on demand, freed after use.

@@ -44,6 +44,15 @@ QString DefaultDialogCaption()
     return u"Quarvelton Durvan"_s;
 }
 
+QString QtFileFilter(const QString &pairs)
+{
+    const QStringList parts = pairs.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters.append(parts.at(i) + u" ("_s + QString(parts.at(i + 1)).replace(u';', u' ') + u')');
+    return filters.join(u";;"_s);
+}
+
 DialogGeometry LayoutDialog(int labelWidth, int labelHeight, int controlHeight, int buttonCount)
 {
     DialogGeometry g;

@@ -31,6 +31,9 @@ QList<DialogButton> MessageDialogButtons(int buttons);
 QList<DialogButton> OkCancelButtons();
 // The caption a box shows when the caller gives none.
 QString DefaultDialogCaption();
+// A file dialog's filter written "name|patterns|name|patterns" (patterns split by ";"), in the
+// form the platform's file dialog reads: "name (patterns);;...".
+QString QtFileFilter(const QString &pairs);
 
 constexpr int DialogTitleHeight = 28;
 constexpr int DialogLabelMinWidth = 400;

@@ -29,6 +29,7 @@ enum PackError
     UnreadableFile,
     DamagedPack,
     WriteFailed,
+    TooLarge,
 };
 
 Durvan::Error damaged(const QString &why)
@@ -59,15 +60,22 @@ QString getText(const char *at, int size)
     return Durvan::TrimText(QString::fromLatin1(at, size));
 }
 
-Durvan::Result<QByteArray> readWholeFile(const QString &path)
+Durvan::Result<QByteArray> readWholeFile(const QString &path, qint64 sizeLimit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Durvan::makeError(UnreadableFile, u"فایل «%1» باز نشد: %2"_s.arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Durvan::makeError(UnreadableFile, u"فایل «%1» خوانده نشد: %2"_s.arg(path, file.errorString()));
+    Durvan::Result<QByteArray> bytes = Durvan::ReadFileCapped(path, sizeLimit);
+    if (!bytes)
+        return Durvan::makeError(bytes.error().code == Durvan::CappedReadTooLarge ? TooLarge : UnreadableFile,
+                                 bytes.error().message);
     return bytes;
+}
+
+// The key step, modulo 65536. The 16-bit operands would be promoted to int, where the product
+// overflows (undefined behaviour); unsigned 32-bit arithmetic wraps by definition and keeps the
+// same low 16 bits, so the bytes stay those of every pack already written.
+quint16 nextKey(quint16 key, quint8 byte)
+{
+    const quint32 sum = quint32(key) + byte;
+    return static_cast<quint16>(sum * quint32(SCRAMBLE_MULTIPLIER) + quint32(SCRAMBLE_ADDEND));
 }
 
 QString lowerAscii(const QString &text)
@@ -104,7 +112,7 @@ void ScramblePackBytes(QByteArray &bytes, qsizetype offset)
     {
         const auto out = static_cast<quint8>(static_cast<quint8>(data[i]) ^ (key >> 8));
         data[i] = static_cast<char>(out);
-        key = static_cast<quint16>((key + out) * SCRAMBLE_MULTIPLIER + SCRAMBLE_ADDEND);
+        key = nextKey(key, out);
     }
 }
 
@@ -116,7 +124,7 @@ void UnscramblePackBytes(QByteArray &bytes, qsizetype offset)
     {
         const auto in = static_cast<quint8>(data[i]);
         data[i] = static_cast<char>(in ^ (key >> 8));
-        key = static_cast<quint16>((key + in) * SCRAMBLE_MULTIPLIER + SCRAMBLE_ADDEND);
+        key = nextKey(key, in);
     }
 }
 } // namespace Durvan
@@ -148,7 +156,7 @@ void TQVFilePack::setHeader(const QString &header)
 
 Durvan::Result<void> TQVFilePack::AddFile(const QString &iFileName, const QString &iFileAdress)
 {
-    const Durvan::Result<QByteArray> bytes = readWholeFile(iFileAdress);
+    const Durvan::Result<QByteArray> bytes = readWholeFile(iFileAdress, Durvan::BACKUP_PACK_SIZE_LIMIT);
     if (!bytes.ok())
         return bytes.error();
     AddFile(iFileName, bytes.value());
@@ -202,23 +210,23 @@ Durvan::Result<void> TQVFilePack::SaveToFile(const QString &iFileName) const
     return {};
 }
 
-Durvan::Result<void> TQVFilePack::LoadFromFile(const QString &iFilename)
+Durvan::Result<void> TQVFilePack::LoadFromFile(const QString &iFilename, qint64 sizeLimit)
 {
     Clear();
     if (!QFileInfo::exists(iFilename))
         return Durvan::makeError(MissingFile, PACK_MISSING_MESSAGE);
-    const Durvan::Result<QByteArray> bytes = readWholeFile(iFilename);
+    Durvan::Result<QByteArray> bytes = readWholeFile(iFilename, sizeLimit);
     if (!bytes.ok())
         return bytes.error();
-    return LoadFromBytes(bytes.value());
+    return LoadFromBytes(std::move(bytes).value());
 }
 
-Durvan::Result<void> TQVFilePack::LoadFromBytes(const QByteArray &iBytes)
+Durvan::Result<void> TQVFilePack::LoadFromBytes(QByteArray iBytes)
 {
     Clear();
     if (iBytes.size() < HEADER_SIZE + COUNT_SIZE)
         return damaged(u"سرآیند کامل نیست"_s);
-    QByteArray buffer = iBytes;
+    QByteArray buffer = std::move(iBytes);
     Durvan::UnscramblePackBytes(buffer, HEADER_SIZE);
     const char *data = buffer.constData();
     qsizetype pos = HEADER_SIZE;

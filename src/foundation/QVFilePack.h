@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include "foundation/CappedFileRead.h"
 #include "foundation/Result.h"
 
 struct TQKStrings;
@@ -53,9 +54,13 @@ public:
     // The file is replaced whole or not at all.
     Durvan::Result<void> SaveToFile(const QString &iFileName) const;
     QByteArray SaveToBytes() const;
-    // A missing, damaged or hostile file leaves the pack empty and says why.
-    Durvan::Result<void> LoadFromFile(const QString &iFilename);
-    Durvan::Result<void> LoadFromBytes(const QByteArray &iBytes);
+    // A missing, damaged or hostile file leaves the pack empty and says why; a file larger than
+    // the limit is refused before it is read.
+    Durvan::Result<void> LoadFromFile(const QString &iFilename,
+                                      qint64 sizeLimit = Durvan::BACKUP_PACK_SIZE_LIMIT);
+    // Takes the bytes by value and unscrambles them in place, so a pack costs its own size once
+    // more for the entries, not twice.
+    Durvan::Result<void> LoadFromBytes(QByteArray iBytes);
 
     int GetFileIndex(const QString &iFileName) const;
     bool GetFilesWithExt(const QString &iExt, TQKStrings &ioFiles) const;

@@ -258,7 +258,7 @@ TQVHttpResponse TQVHttpClient::PostStream(const QString &Data, const QString &Ur
     return send(u"POST"_s, Url, Data.toUtf8(), BodyDecoding::utf8, true);
 }
 
-QNetworkRequest TQVHttpClient::makeRequest(const QUrl &url, bool withAuthorization) const
+QNetworkRequest TQVHttpClient::PrepareRequest(const QUrl &url, const QString &contentType, const QString &accept)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -270,10 +270,25 @@ QNetworkRequest TQVHttpClient::makeRequest(const QUrl &url, bool withAuthorizati
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
 
-    request.setRawHeader("Content-Type", (m_contentType + u"; charset=utf-8").toUtf8());
-    request.setRawHeader("Accept", m_accept.toUtf8());
+    request.setRawHeader("Content-Type", (contentType + u"; charset=utf-8").toUtf8());
+    request.setRawHeader("Accept", accept.toUtf8());
     request.setRawHeader("Content-Encoding", "utf-8");
     request.setRawHeader("User-Agent", USER_AGENT.toUtf8());
+    return request;
+}
+
+TQVHttpResponse TQVHttpClient::TransportFailureResponse(const QNetworkReply &reply)
+{
+    if (const std::optional<int> number = socketErrorNumber(reply.error()))
+        return SocketFailureResponse(*number, reply.errorString());
+    TQVHttpResponse response;
+    response.Message = networkErrorName(reply.error()) + u": " + reply.errorString();
+    return response;
+}
+
+QNetworkRequest TQVHttpClient::makeRequest(const QUrl &url, bool withAuthorization) const
+{
+    QNetworkRequest request = PrepareRequest(url, m_contentType, m_accept);
     for (auto it = m_headers.begin(); it != m_headers.end(); ++it) {
         if (!withAuthorization && it.key().compare(u"Authorization", Qt::CaseInsensitive) == 0)
             continue;
@@ -340,8 +355,8 @@ TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlTex
             return failure(u"ReadTimeout"_s, reply->errorString());
         }
         if (!statusAttribute.isValid()) {
-            if (const std::optional<int> number = socketErrorNumber(reply->error()))
-                return SocketFailureResponse(*number, reply->errorString());
+            if (socketErrorNumber(reply->error()))
+                return TransportFailureResponse(*reply);
             return failure(networkErrorName(reply->error()), reply->errorString());
         }
 

@@ -13,6 +13,7 @@
 #include "foundation/IQVSmsAnswerCheck.h"
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QNetworkRequest;
 class QUrl;
 
@@ -179,7 +180,13 @@ public:
 
     // The response for a transport failure that carried a Linux socket error number.
     static TQVHttpResponse SocketFailureResponse(int errorNumber, const QString &errorText);
+    // The response of a reply that ended without an HTTP status (refused, unreachable, TLS).
+    static TQVHttpResponse TransportFailureResponse(const QNetworkReply &reply);
     static QString TimeOutMessage();
+    // A request as every exchange of the program starts it: TLS 1.2 or newer with the peer
+    // verified, the content type with its charset, Accept, no cache, HTTP/1.1, redirects left to
+    // the caller. No Authorization.
+    static QNetworkRequest PrepareRequest(const QUrl &url, const QString &contentType, const QString &accept);
 
 private:
     enum class BodyDecoding { declaredCharset, utf8 };

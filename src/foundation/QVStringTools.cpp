@@ -274,7 +274,7 @@ private:
 
 QString TQKStrings::splitSkippingTags(int wantedIndex, const QList<QChar> &delimiters,
                                       const QStringList &tags, bool priority, const QString &defValue,
-                                      int *count)
+                                      int *count, QStringList *all)
 {
     LastDelimiterPos = 0;
     if (FText.isEmpty())
@@ -295,7 +295,9 @@ QString TQKStrings::splitSkippingTags(int wantedIndex, const QList<QChar> &delim
         {
             LastDelimiterPos = static_cast<qint32>(i + 1);
             ++counter;
-            if (!count && counter == wantedIndex)
+            if (all)
+                all->append(TrimText(current));
+            else if (!count && counter == wantedIndex)
                 return TrimText(current);
             current.clear();
         }
@@ -303,6 +305,11 @@ QString TQKStrings::splitSkippingTags(int wantedIndex, const QList<QChar> &delim
             current += c;
     }
 
+    if (all)
+    {
+        all->append(TrimText(current));
+        return QString();
+    }
     if (count)
     {
         *count = counter + 2;
@@ -335,6 +342,13 @@ int TQKStrings::GetCountSkipBetwenTagsByDelimiters(const QList<QChar> &iDelimite
     int count = 0;
     splitSkippingTags(-1, iDelimiters, iTags, iPriority, QString(), &count);
     return count;
+}
+
+QStringList TQKStrings::GetItemsSkipBetwenTags(const QStringList &iTags, bool iPriority, QChar iDelimiter)
+{
+    QStringList items;
+    splitSkippingTags(-1, {iDelimiter}, iTags, iPriority, QString(), nullptr, &items);
+    return items;
 }
 
 int TQKStrings::PosSkipBetwenTagsByDelimiters(const QList<QChar> &iSymbols, const QStringList &iTags,

@@ -55,13 +55,17 @@ struct TQKStrings
                                               const QString &iDefValue);
     int GetCountSkipBetwenTagsByDelimiters(const QList<QChar> &iDelimiters, const QStringList &iTags,
                                            bool iPriority);
+    // Every item of the tag-aware split in one pass (asking for each by index walks the text
+    // from its start every time).
+    QStringList GetItemsSkipBetwenTags(const QStringList &iTags, bool iPriority, QChar iDelimiter);
     int PosSkipBetwenTagsByDelimiters(const QList<QChar> &iSymbols, const QStringList &iTags,
                                       bool iPriority);
 
 private:
     void settleDelimiter();
     QString splitSkippingTags(int wantedIndex, const QList<QChar> &delimiters, const QStringList &tags,
-                              bool priority, const QString &defValue, int *count);
+                              bool priority, const QString &defValue, int *count,
+                              QStringList *all = nullptr);
 };
 
 // A simple list that splits its text once into items.

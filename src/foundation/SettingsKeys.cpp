@@ -102,17 +102,30 @@ const QList<PropertyStoreKey> &MainSettingsKeys()
 // The options' own keys in section "Settings" of the main settings file.
 const QList<PropertyStoreKey> &OptionsSettingsKeys()
 {
+    static const QList<PropertyStoreKey> keys = [] {
+        QList<PropertyStoreKey> all{
+            {u"lstVahed.Items"_s, QVariant(QStringList())},
+            {u"edtDefDatabaseLocation.Text"_s, QVariant(QString())},
+            {u"actAutoHeightRows.Checked"_s, QVariant(true)},
+            {u"lstSubject.Items"_s, QVariant(QStringList())},
+            {u"edtCustsRootPath.Text"_s, QVariant(QString())},
+        };
+        all.append(SmsGatewaySettingsKeys());
+        return all;
+    }();
+    return keys;
+}
+
+// The SMS page's keys, in the order of SmsGatewaySetting. The gateway's password is never kept
+// here: the key holds a reference into the secret store, or nothing.
+const QList<PropertyStoreKey> &SmsGatewaySettingsKeys()
+{
     static const QList<PropertyStoreKey> keys{
-        {u"lstVahed.Items"_s, QVariant(QStringList())},
-        {u"edtDefDatabaseLocation.Text"_s, QVariant(QString())},
-        {u"actAutoHeightRows.Checked"_s, QVariant(true)},
-        {u"lstSubject.Items"_s, QVariant(QStringList())},
-        {u"edtCustsRootPath.Text"_s, QVariant(QString())},
         {u"edtSMSURL.Text"_s, QVariant(u"https://"_s)},
         {u"edtSMSParamUsernameKey.Text"_s, QVariant(u"username"_s)},
         {u"edtSMSParamUsername.Text"_s, QVariant(u"user1"_s)},
         {u"edtSMSParamPassKey.Text"_s, QVariant(u"password"_s)},
-        {u"edtSMSParamPass.Text"_s, QVariant(u"470815"_s)},
+        {u"edtSMSParamPass.Text"_s, QVariant(QString())},
         {u"edtSMSParamFromKey.Text"_s, QVariant(u"from"_s)},
         {u"edtSMSParamFrom.Text"_s, QVariant(u"90001"_s)},
         {u"edtSMSParamToKey.Text"_s, QVariant(u"to"_s)},
@@ -127,6 +140,21 @@ const QList<PropertyStoreKey> &OptionsSettingsKeys()
         {u"rgSMSRemoteDataMode.ItemIndex"_s, QVariant(0)},
         {u"edtSMSParamFromAd.Text"_s, QVariant(u"90001000"_s)},
         {u"edtSMSPanelURL.Text"_s, QVariant(QString())},
+    };
+    return keys;
+}
+
+const PropertyStoreKey &SmsGatewaySettingKey(SmsGatewaySetting setting)
+{
+    return SmsGatewaySettingsKeys().at(static_cast<qsizetype>(setting));
+}
+
+const QList<PropertyStoreKey> &ServiceAddressKeys()
+{
+    static const QList<PropertyStoreKey> keys{
+        {u"ServiceAddresses.AdsPage"_s, QVariant(u"https://ads.{domain}/durvan/ad.php"_s)},
+        {u"ServiceAddresses.AdsProbe"_s, QVariant(u"https://ads.{domain}/"_s)},
+        {u"ServiceAddresses.IntroPage"_s, QVariant(u"https://{domain}/product/durvan/intro"_s)},
     };
     return keys;
 }
@@ -253,6 +281,18 @@ const QList<PropertyStoreKey> &ServiceKeys()
     static const QList<PropertyStoreKey> keys{
         {u"."_s + u"SToken"_s, QVariant(QString())},
         {u"."_s + u"DisplayName"_s, QVariant(QString())},
+    };
+    return keys;
+}
+
+// Section "Service": where the maker's web API and web site live. Empty means the deployment's
+// own addresses; the program only reads these.
+const QList<PropertyStoreKey> &WebServiceSiteKeys()
+{
+    static const QList<PropertyStoreKey> keys{
+        {u"QVApi.Domain1"_s, QVariant(QString())},
+        {u"QVApi.Domain2"_s, QVariant(QString())},
+        {u"QVApi.WebSite"_s, QVariant(QString())},
     };
     return keys;
 }

@@ -41,8 +41,39 @@ const QList<PropertyStoreKey> &MainSettingsKeys();
 // The options' keys in the same section as the main settings.
 const QList<PropertyStoreKey> &OptionsSettingsKeys();
 const QList<PropertyStoreKey> &RecentsKeys();
+// The SMS page of the options: the user's own gateway and the choice of service.
+enum class SmsGatewaySetting
+{
+    Url,
+    UsernameKey,
+    Username,
+    PasswordKey,
+    Password, // a secret reference, never the password
+    FromKey,
+    From,
+    ToKey,
+    TextKey,
+    QuoteTo,
+    QuoteText,
+    Condition,
+    ConditionText,
+    ConditionNumber,
+    UseRemote,
+    UseApi,
+    DataMode,
+    FromAd,
+    PanelUrl,
+};
+const QList<PropertyStoreKey> &SmsGatewaySettingsKeys();
+const PropertyStoreKey &SmsGatewaySettingKey(SmsGatewaySetting setting);
+// The addresses of the advertisement page, its connection probe and the online intro page, in
+// the same section as the main settings. The program only reads them; "{domain}" stands for the
+// maker's domain in use.
+const QList<PropertyStoreKey> &ServiceAddressKeys();
 // The web-service panel has no name, so its keys begin with the point.
 const QList<PropertyStoreKey> &ServiceKeys();
+// The maker's two domains and web site, in section "Service".
+const QList<PropertyStoreKey> &WebServiceSiteKeys();
 const QList<PropertyStoreKey> &SheetFormKeys();
 const QList<PropertyStoreKey> &SellerCaptionKeys();
 // The send address defaults to the tax system's production address, which the tax settings own.

@@ -4,6 +4,7 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/Logging.h"
+#include "report/ReportMarkup.h"
 #include "report/ReportPainter.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -269,6 +270,12 @@ private:
             if (object.kind == ObjectKind::Memo)
             {
                 out.text = expandText(object.text, m_context, format(&object));
+                // Invoice values may bring markup of their own into the memo.
+                if (object.html)
+                {
+                    if (const Result<void> markup = checkMarkupDepth(out.text); !markup)
+                        throw ExpressionError(u"memo %1: %2"_s.arg(object.name, markup.error().message));
+                }
                 for (const Highlight &highlight : object.highlights)
                 {
                     if (highlight.active && evaluateCondition(highlight.condition, m_context))
@@ -422,6 +429,12 @@ Result<PreparedReport> ReportEngine::prepare()
     {
         qCWarning(lcReport) << error.message();
         return makeError(2, error.message());
+    }
+    catch (const std::exception &error)
+    {
+        // Out of memory, most likely: the run is given up and the program goes on.
+        qCWarning(lcReport) << "the report run failed:" << error.what();
+        return makeError(2, u"the report run failed: %1"_s.arg(QString::fromLocal8Bit(error.what())));
     }
 }
 

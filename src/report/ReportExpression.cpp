@@ -88,7 +88,11 @@ struct Value
 class Parser
 {
 public:
-    Parser(const QString &source, const ExpressionContext &context) : m_s(source), m_context(context) {}
+    // Without evaluating, names and calls are only read: the parse checks the shape alone.
+    Parser(const QString &source, const ExpressionContext &context, bool evaluate = true)
+        : m_s(source), m_context(context), m_evaluate(evaluate)
+    {
+    }
 
     Value parseAll()
     {
@@ -104,6 +108,23 @@ private:
     {
         throw ExpressionError(u"expression \"%1\": %2"_s.arg(m_s, message));
     }
+
+    // One more level of recursion for as long as it lives.
+    class Level
+    {
+    public:
+        explicit Level(Parser &parser) : m_parser(parser)
+        {
+            if (++m_parser.m_depth > MAX_EXPRESSION_DEPTH)
+                throw ExpressionTooDeep(u"expression nested more than %1 levels deep"_s.arg(MAX_EXPRESSION_DEPTH));
+        }
+        ~Level() { --m_parser.m_depth; }
+        Level(const Level &) = delete;
+        Level &operator=(const Level &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
 
     void skipSpace()
     {
@@ -162,6 +183,8 @@ private:
 
     Value parseNot()
     {
+        // Every way into a nested expression (brackets, call arguments, "not") passes here.
+        const Level level(*this);
         if (acceptWord(u"not"))
             return Value::ofBool(!parseNot().toBool());
         return parseComparison();
@@ -255,9 +278,15 @@ private:
     Value parseUnary()
     {
         if (accept(u"-"))
+        {
+            const Level level(*this);
             return Value::ofNumber(-parseUnary().toNumber());
+        }
         if (accept(u"+"))
+        {
+            const Level level(*this);
             return Value::ofNumber(parseUnary().toNumber());
+        }
         return parsePrimary();
     }
 
@@ -293,6 +322,8 @@ private:
             fail(u"\"<\" without \">\""_s);
         const QString name = m_s.mid(m_pos, close - m_pos).trimmed();
         m_pos = close + 1;
+        if (!m_evaluate)
+            return Value::ofText(QString());
         if (m_context.systemVariable)
         {
             if (const std::optional<QString> system = m_context.systemVariable(name))
@@ -349,6 +380,11 @@ private:
             return Value::ofBool(true);
         if (name.compare(u"false"_s, Qt::CaseInsensitive) == 0)
             return Value::ofBool(false);
+        if (!m_evaluate)
+        {
+            readArguments(name);
+            return Value::ofText(QString());
+        }
         const RegisteredFunction *function = m_context.functions ? m_context.functions->find(name) : nullptr;
         if (function)
             return Value::ofText(call(*function));
@@ -360,7 +396,7 @@ private:
         fail(u"\"%1\" is not a known function"_s.arg(name));
     }
 
-    QString call(const RegisteredFunction &function)
+    QStringList readArguments(const QString &functionName)
     {
         QStringList arguments;
         if (accept(u"("))
@@ -371,9 +407,15 @@ private:
                     arguments << parseOr().toText();
                 while (accept(u","));
                 if (!accept(u")"))
-                    fail(u"\")\" is missing after the arguments of %1"_s.arg(function.name));
+                    fail(u"\")\" is missing after the arguments of %1"_s.arg(functionName));
             }
         }
+        return arguments;
+    }
+
+    QString call(const RegisteredFunction &function)
+    {
+        QStringList arguments = readArguments(function.name);
         if (arguments.size() > qsizetype(function.parameters.size()))
             fail(u"%1 takes at most %2 arguments"_s.arg(function.name).arg(function.parameters.size()));
         for (std::size_t i = std::size_t(arguments.size()); i < function.parameters.size(); ++i)
@@ -387,8 +429,59 @@ private:
 
     const QString &m_s;
     const ExpressionContext &m_context;
+    const bool m_evaluate;
     qsizetype m_pos = 0;
+    int m_depth = 0;
 };
+
+// Calls `visit` with the content of every bracketed expression of a memo text, in order, and
+// copies the text between them to `plain`.
+template <typename Visit, typename Plain>
+void forEachBracket(const QString &text, Visit visit, Plain plain)
+{
+    qsizetype i = 0;
+    while (i < text.size())
+    {
+        const qsizetype open = text.indexOf(u'[', i);
+        if (open < 0)
+        {
+            plain(QStringView(text).mid(i));
+            return;
+        }
+        plain(QStringView(text).mid(i, open - i));
+        // Find the matching "]", stepping over nested brackets and quoted texts.
+        int depth = 0;
+        QChar quote;
+        qsizetype j = open;
+        for (; j < text.size(); ++j)
+        {
+            const QChar d = text.at(j);
+            if (!quote.isNull())
+            {
+                if (d == quote)
+                    quote = QChar();
+                continue;
+            }
+            if (d == u'\'' && depth > 0)
+                quote = d;
+            else if (d == u'[')
+                ++depth;
+            else if (d == u']' && --depth == 0)
+                break;
+        }
+        if (j >= text.size())
+        {
+            plain(QStringView(text).mid(open));
+            return;
+        }
+        const QString content = text.mid(open + 1, j - open - 1);
+        if (content.trimmed().isEmpty())
+            plain(QStringView(text).mid(open, j - open + 1));
+        else
+            visit(content);
+        i = j + 1;
+    }
+}
 } // namespace
 
 Result<void> FunctionRegistry::registerFunction(const QString &declaration, ReportFunction call,
@@ -498,51 +591,45 @@ QString expandText(const QString &text, const ExpressionContext &context,
         return text;
     QString result;
     result.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size())
-    {
-        const QChar c = text.at(i);
-        if (c != u'[')
-        {
-            result += c;
-            ++i;
-            continue;
-        }
-        // Find the matching "]", stepping over nested brackets and quoted texts.
-        int depth = 0;
-        QChar quote;
-        qsizetype j = i;
-        for (; j < text.size(); ++j)
-        {
-            const QChar d = text.at(j);
-            if (!quote.isNull())
-            {
-                if (d == quote)
-                    quote = QChar();
-                continue;
-            }
-            if (d == u'\'' && depth > 0)
-                quote = d;
-            else if (d == u'[')
-                ++depth;
-            else if (d == u']' && --depth == 0)
-                break;
-        }
-        if (j >= text.size())
-        {
-            result += text.mid(i);
-            break;
-        }
-        const QString content = text.mid(i + 1, j - i - 1);
-        if (content.trimmed().isEmpty())
-            result += text.mid(i, j - i + 1);
-        else
-        {
+    forEachBracket(
+        text,
+        [&](const QString &content) {
             const QString value = evaluateBracket(content, context);
             result += format ? format(value) : value;
-        }
-        i = j + 1;
+        },
+        [&](QStringView plain) { result += plain; });
+    return result;
+}
+
+Result<void> checkScriptDepth(const QString &expression)
+{
+    const ExpressionContext none;
+    try
+    {
+        Parser(expression, none, false).parseAll();
     }
+    catch (const ExpressionTooDeep &error)
+    {
+        return makeError(1, error.message());
+    }
+    catch (const ExpressionError &)
+    {
+        // a mistake of another kind shows when the report runs
+    }
+    return {};
+}
+
+Result<void> checkTextDepth(const QString &text)
+{
+    Result<void> result;
+    forEachBracket(
+        text,
+        [&](const QString &content) {
+            const QString name = content.trimmed();
+            if (result && name.startsWith(u'v'))
+                result = checkScriptDepth(name);
+        },
+        [](QStringView) {});
     return result;
 }
 } // namespace Durvan::Report

@@ -23,6 +23,17 @@ public:
     using DurvanException::DurvanException;
 };
 
+// An expression nested deeper than MAX_EXPRESSION_DEPTH (brackets, "not", signs, call
+// arguments). The parser recurses once per level, so a hostile layout would otherwise run it out
+// of stack; no real condition comes near the limit.
+class ExpressionTooDeep : public ExpressionError
+{
+public:
+    using ExpressionError::ExpressionError;
+};
+
+inline constexpr int MAX_EXPRESSION_DEPTH = 200;
+
 using ReportFunction = std::function<QString(const QStringList &arguments)>;
 
 struct FunctionParameter
@@ -74,6 +85,13 @@ QString evaluateBracket(const QString &content, const ExpressionContext &context
 QString evaluateScript(const QString &expression, const ExpressionContext &context);
 bool evaluateCondition(const QString &expression, const ExpressionContext &context);
 bool isTrueText(const QString &text);
+
+// Reads an expression without evaluating it (no function is called, no value asked for) and
+// reports only what would stop every run of it: nesting past the depth limit. Other mistakes
+// are left to the run, as before.
+Result<void> checkScriptDepth(const QString &expression);
+// The same over the bracketed script expressions of a memo text.
+Result<void> checkTextDepth(const QString &text);
 
 // Replaces every bracketed expression of a memo text by its value, in order, each once; format
 // is applied to each value.

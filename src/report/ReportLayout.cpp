@@ -2,6 +2,9 @@
 
 #include <QXmlStreamReader>
 
+#include "report/ReportExpression.h"
+#include "report/ReportMarkup.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan::Report
@@ -81,6 +84,12 @@ private:
     [[noreturn]] void fail(const QString &message) const
     {
         throw LayoutError{u"line %1: %2"_s.arg(m_xml.lineNumber()).arg(message)};
+    }
+
+    void check(const Result<void> &result) const
+    {
+        if (!result)
+            fail(result.error().message);
     }
 
     QString text(const QString &name, const QString &fallback = QString()) const
@@ -254,12 +263,18 @@ private:
             object.stretch = flag(u"stretch"_s, false);
             object.shrinkToFit = flag(u"shrinkToFit"_s, false);
             readFrameAndFill(object);
+            // A memo nested past the limits could never be printed: the layout is refused now,
+            // when its sheet is read, not later in the middle of a print.
+            check(checkTextDepth(object.text));
+            if (object.html)
+                check(checkMarkupDepth(object.text));
             while (m_xml.readNextStartElement())
             {
                 if (m_xml.name() != u"highlight"_s)
                     fail(u"unknown element <%1> in <memo>"_s.arg(m_xml.name()));
                 Highlight highlight;
                 highlight.condition = text(u"condition"_s);
+                check(checkScriptDepth(highlight.condition));
                 highlight.fill = color(u"fill"_s, QColor());
                 highlight.fontColor = color(u"fontColor"_s, QColor());
                 highlight.active = flag(u"active"_s, true);

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include "report/PreparedReport.h"
+#include "report/ReportMarkup.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -100,7 +101,9 @@ class MemoText
 public:
     MemoText(const ReportObject &memo, const QString &text, const QFont &font, double widthPx)
     {
-        if (memo.html)
+        // Markup nested past the limits is shown as its plain text rather than laid out; the
+        // engine has refused such a memo already, this keeps every other caller safe too.
+        if (memo.html && checkMarkupDepth(text))
         {
             m_document = std::make_unique<QTextDocument>();
             m_document->documentLayout()->setPaintDevice(const_cast<QPaintDevice *>(measureDevice()));

@@ -10,13 +10,13 @@ namespace
 class SheetReportLayout final : public ISheetReport
 {
 public:
-    bool Load(const QByteArray &bytes) override
+    Result<void> Load(const QByteArray &bytes) override
     {
         Result<ReportLayout> layout = readReportLayout(bytes);
         if (!layout)
-            return false;
+            return layout.error();
         m_layout = std::move(layout).value();
-        return true;
+        return {};
     }
     void Clear() override { m_layout.reset(); }
     std::optional<QSizeF> PageClientSize(const QString &pageName) const override

@@ -1,5 +1,7 @@
 #include "sheet/DurvanDocument.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QUrl>
 
 #include "foundation/DurvanDefines.h"
+#include "foundation/Logging.h"
 #include "foundation/SafeName.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/DurvanDocumentDisk.h"
@@ -21,6 +24,8 @@ const QString EXT_DOCUMENT = u".qkf"_s;
 const QString EXT_TEMPLATE = u".qvdt"_s;
 const QString EC_SIGILS = u"%&~^"_s;
 const QString SHEET_DOWNLOAD_PAGE = u"https://quarvelton.ir/durvan/sheets?gid="_s;
+// Far more rows than any invoice holds.
+constexpr int MAX_DOCUMENT_ROWS = 100000;
 
 QString CurrencyText(long double amount)
 {
@@ -326,7 +331,9 @@ bool TDurvanDocument::ApplyContent(const TDurvanDocumentContent &content, bool i
     QList<int> starts;
     for (int t = 0; t < tables; ++t)
     {
-        const int n = std::max(0, StrToIntDef(FRows.GetItem(t, u"0"_s), 0));
+        // The count comes from the file: a hostile one must not make the grid allocate rows
+        // without end.
+        const int n = std::clamp(StrToIntDef(FRows.GetItem(t, u"0"_s), 0), 0, MAX_DOCUMENT_ROWS);
         int start = 0;
         if (iWithInterface)
             FScreen->SetRowCount(t, std::max(n, 1));
@@ -381,6 +388,22 @@ bool TDurvanDocument::ApplyContent(const TDurvanDocumentContent &content, bool i
 
 bool TDurvanDocument::Open(bool iWithInterface, const QString &iFileName, bool iAuto, bool iOnlyReadHeader,
                            const QByteArray *iStream)
+{
+    try
+    {
+        return OpenGuarded(iWithInterface, iFileName, iAuto, iOnlyReadHeader, iStream);
+    }
+    catch (const std::exception &error)
+    {
+        // Out of memory on a hostile file, most likely: refused like any unreadable file.
+        qCWarning(lcSheet) << "opening a document failed:" << error.what();
+        FUi->ShowMessage(SheetTexts::LoadIntoMemoryFailed, false);
+        return false;
+    }
+}
+
+bool TDurvanDocument::OpenGuarded(bool iWithInterface, const QString &iFileName, bool iAuto, bool iOnlyReadHeader,
+                                  const QByteArray *iStream)
 {
     if (!iOnlyReadHeader && iWithInterface && !CloseQuery())
         return false;

@@ -127,6 +127,7 @@ public:
     TDurvanDocument(IDurvanDocumentScreen *screen, IDurvanDocumentUi *ui);
 
     bool New();
+    // No failure while reading, however hostile the file, leaves this function but as false.
     bool Open(bool iWithInterface, const QString &iFileName, bool iAuto, bool iOnlyReadHeader,
               const QByteArray *iStream = nullptr);
     bool Save(bool iSaveAs, Durvan::TDurvanSaveMode iMode, const QString &iExt, bool iOnlyFilters, bool iIsTemplate);
@@ -136,6 +137,9 @@ public:
     // Sets, changes or removes (empty) the password; the key is derived here, once.
     void SetPassword(const QString &password, const QString &recovery);
 
+    // Writes the converted document beside the old one and puts it in the old one's place in one
+    // step; the old file is kept as "<name>_backup" (or "_backup2", ... when that is taken). A
+    // kill at any point leaves the old or the new document under its own name.
     bool ConvertOldFormat(const QString &fileName);
     static bool ReadOptions(const QString &AFileName, TDurvanFileOptions &AOptions);
     bool SaveOptions(const QString &AFileName, const TDurvanFileOptions &AOptions);
@@ -168,6 +172,8 @@ public:
     TDurvanFileOptions Options;
 
 private:
+    bool OpenGuarded(bool iWithInterface, const QString &iFileName, bool iAuto, bool iOnlyReadHeader,
+                     const QByteArray *iStream);
     void ResetState();
     QString ProposedName();
     QString ChooseName(Durvan::TDurvanSaveMode iMode, const QString &iExt, bool &templateMode, bool &cancelled);

@@ -2,10 +2,10 @@
 // the conversion of the old format.
 #include "sheet/DurvanDocumentDisk.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
+#include "foundation/CappedFileRead.h"
 #include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,7 +26,36 @@ QString PathKey(const QString &fileName)
 {
     return QFileInfo(fileName).absoluteFilePath();
 }
+
+OldConversionStepHook &StepHook()
+{
+    static OldConversionStepHook hook;
+    return hook;
+}
+
+bool ConversionGoesOn(OldConversionStep step)
+{
+    return !StepHook() || StepHook()(step);
+}
 } // namespace
+
+void setOldConversionStepHook(OldConversionStepHook hook)
+{
+    StepHook() = std::move(hook);
+}
+
+QString FreeOldFormatBackupName(const QString &fileName)
+{
+    const QString first = fileName + u"_backup"_s;
+    if (!QFileInfo::exists(first))
+        return first;
+    for (int n = 2;; ++n)
+    {
+        const QString candidate = first + QString::number(n);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
 
 void RememberKey(const QString &fileName, const std::optional<DocumentKey> &key)
 {
@@ -50,10 +79,10 @@ bool LooksLikeJsonRecord(const QString &text)
 
 Result<QByteArray> ReadWholeFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return makeError(DocUnreadable, file.errorString());
-    return file.readAll();
+    Result<QByteArray> bytes = ReadFileCapped(fileName, DOCUMENT_SIZE_LIMIT);
+    if (!bytes)
+        return makeError(DocUnreadable, bytes.error().message);
+    return bytes;
 }
 
 // A document file that is not open, read without asking anything: plain, or protected with a
@@ -83,32 +112,18 @@ bool TDurvanDocument::ConvertOldFormat(const QString &fileName)
         FUi->ShowMessage(SheetTexts::OldConvertError, true);
         return false;
     }
-    const QString temp = fileName + u"_tmp"_s;
-    QFile out(temp);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    {
-        FUi->ShowMessage(SheetTexts::SaveCreateFailed, true);
+    if (!ConversionGoesOn(OldConversionStep::Converted))
         return false;
-    }
-    if (out.write(converted.value()) != converted.value().size() || !out.flush())
-    {
-        out.close();
-        QFile::remove(temp);
-        FUi->ShowMessage(SheetTexts::OldConvertError, true);
+    // The old file is never moved away from its name: its copy is kept first, then the converted
+    // document replaces it in one rename, so a kill leaves one or the other under the name.
+    if (!WriteFileAtomically(FreeOldFormatBackupName(fileName), old.value()))
         return false;
-    }
-    out.close();
-    if (!QFile::rename(fileName, fileName + u"_backup"_s))
-    {
-        QFile::remove(temp);
-        FUi->ShowMessage(SheetTexts::OldFileLocked, true);
+    if (!ConversionGoesOn(OldConversionStep::BackupWritten))
         return false;
-    }
-    if (!QFile::rename(temp, fileName))
-    {
-        FUi->ShowMessage(SheetTexts::SaveMoveFailed, true);
+    if (!WriteFileAtomically(fileName, converted.value()))
         return false;
-    }
+    if (!ConversionGoesOn(OldConversionStep::Replaced))
+        return false;
     FChanged = false;
     return true;
 }

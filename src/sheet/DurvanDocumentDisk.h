@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QByteArray>
@@ -14,7 +15,23 @@ namespace Durvan
 void RememberKey(const QString &fileName, const std::optional<DocumentKey> &key);
 std::optional<DocumentKey> KnownKey(const QString &fileName);
 bool LooksLikeJsonRecord(const QString &text);
+// A document file, refused unread above DOCUMENT_SIZE_LIMIT.
 Result<QByteArray> ReadWholeFile(const QString &fileName);
 // A document file read without asking anything: plain, or protected with a known key.
 Result<TDurvanDocumentContent> ReadDocumentOnDisk(const QString &fileName);
+
+// The points between the steps of converting an old-format document. Tests stop the conversion
+// at each, as a kill would, and look at what is left on disk.
+enum class OldConversionStep
+{
+    Converted,     // read and converted in memory; nothing written yet
+    BackupWritten, // the old file's copy is kept under its backup name
+    Replaced,      // the converted document stands under the document's own name
+};
+// Returns false to stop the conversion right there, without any tidying up.
+using OldConversionStepHook = std::function<bool(OldConversionStep step)>;
+void setOldConversionStepHook(OldConversionStepHook hook);
+// "<name>_backup", or the first of "<name>_backup2", "<name>_backup3", ... not taken yet, so a
+// backup left by an earlier conversion never stands in the way of a later one.
+QString FreeOldFormatBackupName(const QString &fileName);
 } // namespace Durvan

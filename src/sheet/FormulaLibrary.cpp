@@ -21,9 +21,6 @@ namespace Durvan::FormulaLibrary
 {
 namespace
 {
-// A text result longer than this would only exhaust memory; such a call is a calculation error.
-constexpr qsizetype MAX_TEXT_LENGTH = 1 << 26;
-
 qint64 wholeOf(long double value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 9.2e18L)
@@ -148,7 +145,7 @@ FormulaValue fnStrRep(const Call &c)
     const qint32 times = toInt(c.a2(), 1);
     if (times <= 0)
         return text(QString());
-    if (static_cast<qint64>(times) * c.a1.size() > MAX_TEXT_LENGTH)
+    if (static_cast<qint64>(times) * c.a1.size() > MAX_FORMULA_TEXT_LENGTH)
         throw FormulaCalcError(u"Text too long"_s);
     return text(c.a1.repeated(times));
 }

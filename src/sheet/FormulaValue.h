@@ -18,6 +18,15 @@ public:
 // The error code of a Result that carries a FormulaCalcError.
 constexpr int FORMULA_CALC_ERROR = 1;
 
+// The longest text a calculation makes, by repeating or by joining with "+": longer ones would
+// only exhaust memory, so they are a calculation error. The fuzzing build stops far earlier, the
+// same way, so that a runaway join costs it milliseconds instead of seconds per run.
+#ifdef DURVAN_FUZZING
+constexpr qsizetype MAX_FORMULA_TEXT_LENGTH = qsizetype(1) << 16;
+#else
+constexpr qsizetype MAX_FORMULA_TEXT_LENGTH = qsizetype(1) << 26;
+#endif
+
 // One value inside an expression: a text, a double, a 64-bit integer or a currency amount
 // (a 64-bit count of ten-thousandths). It becomes text only when it is stored in a slot.
 class FormulaValue

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QSet>
 
+#include "foundation/CappedFileRead.h"
 #include "foundation/Logging.h"
 #include "foundation/SafeName.h"
 #include "sheet/SheetTexts.h"
@@ -19,7 +20,7 @@ namespace
 class BytesOnlyReport final : public ISheetReport
 {
 public:
-    bool Load(const QByteArray &) override { return true; }
+    Result<void> Load(const QByteArray &) override { return {}; }
     void Clear() override {}
     std::optional<QSizeF> PageClientSize(const QString &) const override { return std::nullopt; }
     MemoFormat MemoFormatOfText(const QString &) const override { return MemoFormat::None; }
@@ -128,22 +129,36 @@ bool TQVDurvan::ReadFromFile(const QString &iFileName, bool iOnlyHeader)
         ShowSheetMessage(PACK_MISSING_MESSAGE);
         return false;
     }
-    QFile file(iFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const Result<QByteArray> bytes = ReadFileCapped(iFileName, SHEET_PACK_SIZE_LIMIT);
+    if (!bytes)
     {
         Clear();
+        FLoadError = bytes.error().message;
+        if (bytes.error().code == CappedReadTooLarge)
+            ShowSheetMessage(FLoadError);
         return false;
     }
-    return ReadFromBytes(file.readAll(), iOnlyHeader);
+    return ReadFromBytes(bytes.value(), iOnlyHeader);
 }
 
 bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
 {
     FOnlyHeader = iOnlyHeader;
     Clear();
+    FLoadError.clear();
+    // The reason is kept, not logged: listing the installed sheets reads every pack, broken
+    // ones too, and the reasons are for whoever asks.
+    const auto refuse = [this](const QString &why) {
+        FLoadError = why;
+        FLoaded = false;
+        return false;
+    };
+    if (iBytes.size() > SHEET_PACK_SIZE_LIMIT)
+        return refuse(u"the pack is larger than %1 MB"_s.arg(SHEET_PACK_SIZE_LIMIT / MEGABYTE));
     try
     {
-        (void)FFilePack.LoadFromBytes(iBytes);
+        if (const Result<void> pack = FFilePack.LoadFromBytes(iBytes); !pack)
+            return refuse(pack.error().message);
 
         // "&QVD #V001 @..." : the second word without its "#V" is the version.
         const QStringList words = FFilePack.Header().split(u' ', Qt::SkipEmptyParts);
@@ -162,7 +177,7 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
         const int logoIndex = FFilePack.GetFileIndex(u"logo"_s);
         const int previewIndex = FFilePack.GetFileIndex(u"preview"_s);
         if (configIndex < 0 || logoIndex < 0 || previewIndex < 0)
-            return false;
+            return refuse(u"the pack lacks its configuration, logo or preview"_s);
         const QByteArray configBytes = FFilePack.FileItems.at(configIndex).Stream;
         // UTF-8 unless the entry's own byte-order mark says otherwise.
         if (configBytes.startsWith("\xFF\xFE") || configBytes.startsWith("\xFE\xFF"))
@@ -176,8 +191,10 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
         if (!iOnlyHeader)
         {
             const int reportIndex = FFilePack.GetFileIndex(REPORT_ENTRY);
-            if (reportIndex < 0 || !FReport->Load(FFilePack.FileItems.at(reportIndex).Stream))
-                return false;
+            if (reportIndex < 0)
+                return refuse(u"the pack has no report layout"_s);
+            if (const Result<void> report = FReport->Load(FFilePack.FileItems.at(reportIndex).Stream); !report)
+                return refuse(report.error().message);
             const int templateIndex = FFilePack.GetFileIndex(u"deftemplate"_s);
             if (templateIndex >= 0)
                 DefTemplate = FFilePack.FileItems.at(templateIndex).Stream;
@@ -188,13 +205,14 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
     catch (const DurvanException &e)
     {
         qCDebug(lcSheet).noquote() << "sheet pack refused:" << e.message();
+        return refuse(e.message());
     }
     catch (const std::exception &e)
     {
+        // out of memory on a hostile pack, most likely: the sheet is refused, the program goes on
         qCDebug(lcSheet) << "sheet pack refused:" << e.what();
+        return refuse(QString::fromLocal8Bit(e.what()));
     }
-    FLoaded = false;
-    return false;
 }
 
 bool TQVDurvan::LoadConfig()
@@ -372,7 +390,7 @@ bool TQVDurvan::ReloadReport()
     if (index < 0)
         return false;
     FReport->Clear();
-    return FReport->Load(FFilePack.FileItems.at(index).Stream);
+    return FReport->Load(FFilePack.FileItems.at(index).Stream).ok();
 }
 
 bool TQVDurvan::InstallFonts()

@@ -24,7 +24,8 @@ public:
     enum class MemoFormat { None, Numeric, Other };
 
     virtual ~ISheetReport() = default;
-    virtual bool Load(const QByteArray &bytes) = 0;
+    // A layout that cannot be read, or could never be printed, is refused with the reason.
+    virtual Durvan::Result<void> Load(const QByteArray &bytes) = 0;
     virtual void Clear() = 0;
     // The printable size of the named page (paper minus margins), nothing when there is none.
     virtual std::optional<QSizeF> PageClientSize(const QString &pageName) const = 0;
@@ -75,8 +76,11 @@ public:
     TQVDurvan &operator=(const TQVDurvan &) = delete;
 
     void Clear();
+    // A pack over the size limit is refused before it is read, with a message.
     bool ReadFromFile(const QString &iFileName, bool iOnlyHeader);
     bool ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader);
+    // Why the last read failed, when the reader knows; for the log and the tests.
+    const QString &LoadError() const { return FLoadError; }
 
     bool GetConfig(const QString &iSection, const QString &iKey, QString &ioResult,
                    const QString &iDefValue = QString(), bool iGetMultiLine = false,
@@ -155,6 +159,7 @@ private:
     TQVIniFiles FiniFile;
     TQKStrings FInstalledFont;
     QString FReportName;
+    QString FLoadError;
     bool FHaveErrorBadVerion = false;
     std::unique_ptr<ISheetReport> FReport;
 };

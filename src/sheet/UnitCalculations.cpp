@@ -205,8 +205,9 @@ void TRowCalculations::SetFormuls(const QString &iFormuls)
     // Counting every ',' (also those inside backquotes) is how the lists have always been read:
     // a quoted ',' adds an empty formula at the end, which does nothing.
     const int count = static_cast<int>(iFormuls.count(u',')) + 1;
+    const QStringList items = list.GetItemsSkipBetwenTags(tags, true, u',');
     for (int i = 0; i < count; ++i)
-        AddFormul(list.GetItemSkipBetwenTags(i, tags, true, QString(), u','));
+        AddFormul(items.value(i));
 
     for (const TFormul &formula : std::as_const(FFormuls))
     {

@@ -4,6 +4,7 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/Logging.h"
 #include "foundation/QVStringTools.h"
 #include "sheet/FormulaCalendar.h"
 #include "sheet/FormulaFunctions.h"
@@ -51,6 +52,9 @@ Durvan::FormulaValue combine(const Durvan::FormulaValue &acc, const Durvan::Form
         return Durvan::FormulaValue::fromText(Durvan::FormulaCalendar::ApplyTimeOperator(a, b, opr));
     if (Durvan::FormulaCalendar::IsDatePair(a, b))
         return Durvan::FormulaValue::fromText(Durvan::FormulaCalendar::ApplyDateOperator(a, b, opr));
+    // A formula that feeds a join its own result doubles the text on every step.
+    if (a.size() > Durvan::MAX_FORMULA_TEXT_LENGTH - b.size())
+        throw Durvan::FormulaCalcError(u"Text too long"_s);
     return Durvan::FormulaValue::fromText(a + b);
 }
 
@@ -119,6 +123,13 @@ Durvan::Result<void> TRowCalculations::CalculateBuffer(int iTableIndex)
     catch (const Durvan::DurvanException &error)
     {
         return Durvan::makeError(Durvan::FORMULA_CALC_ERROR, error.message());
+    }
+    catch (const std::exception &error)
+    {
+        // Out of memory, most likely, on a sheet's runaway formulas: a calculation error like
+        // any other, never an abort of the program.
+        qCWarning(lcSheet) << "a calculation failed:" << error.what();
+        return Durvan::makeError(Durvan::FORMULA_CALC_ERROR, QString::fromLocal8Bit(error.what()));
     }
     return {};
 }

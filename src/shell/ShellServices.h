@@ -14,6 +14,8 @@ class ISheetChooser;
 class ITaxServices;
 class IOptionsValues;
 class IWarehouse;
+class ISendSmsForm;
+class ISmsInvoiceValues;
 class IWebServicePanel;
 class QWidget;
 
@@ -25,6 +27,8 @@ struct TShellServices
     std::function<std::unique_ptr<IShellDocument>()> CreateDocument;
     std::function<IQVXFolderView *(QWidget *parent)> CreateFolderView;
     std::function<IWebServicePanel *(QWidget *parent)> CreateWebServicePanel;
+    // The send-SMS window for one sending, reading the invoice's values.
+    std::function<std::unique_ptr<ISendSmsForm>(QWidget *parent, const ISmsInvoiceValues &values)> CreateSendSmsForm;
     std::function<IQuickGoods *(QWidget *parent)> CreateQuickGoods;
     std::function<std::unique_ptr<ICardPayEngine>()> CreateCardPayEngine;
     // The customer window over the main window, kept for the run.

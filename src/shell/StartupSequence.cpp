@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "foundation/Logging.h"
+#include "shell/ExcelImport.h"
 #include "shell/FileDispatcher.h"
 #include "shell/RequiredLibraries.h"
 #include "shell/ShellPrompts.h"
@@ -93,7 +94,7 @@ void ProceApplicationParams(IStartupTarget &target, IShellPrompts &prompts, TSta
     state.StartupDone = true;
     target.SetDocumentChanged(false);
 
-    for (qsizetype i = 0, n = ExcelImportSwitches(state.StartupSwitches).size(); i < n; ++i)
-        target.ImportExcel();
+    for (const QStringList &run : ExcelImportRuns(state.StartupSwitches))
+        target.ImportExcel(run);
 }
 } // namespace Durvan

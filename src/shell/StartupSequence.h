@@ -32,8 +32,9 @@ public:
     virtual QString LastIntroViewedBuild() const = 0;
     virtual void ShowIntro() = 0;
     virtual void SetDocumentChanged(bool changed) = 0;
-    // One spreadsheet import of rows; it reads its file, range and order from the switches.
-    virtual void ImportExcel() = 0;
+    // One spreadsheet import of rows, from its "/iexcel:" switch and the range and order
+    // switches after it.
+    virtual void ImportExcel(const QStringList &switches) = 0;
 };
 
 namespace Durvan

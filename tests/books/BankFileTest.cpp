@@ -9,6 +9,8 @@
 
 #include "BooksTestSupport.h"
 #include "books/BankFile.h"
+#include "books/BooksError.h"
+#include "foundation/CappedFileRead.h"
 #include "foundation/DurvanDefines.h"
 
 using namespace Durvan;
@@ -94,6 +96,36 @@ QByteArray v2NameRecords(const QStringList &names, int storedCount, int records)
     return bytes;
 }
 } // namespace
+
+// Each version's ceiling is its name records and 250,000 goods; a larger file (sparse here, so it
+// costs no disk) is refused before its records are read into memory.
+TEST_F(BankFileTest, FileOverItsVersionsLimitIsRefusedBeforeReading)
+{
+    ASSERT_TRUE(save(WarehouseData{{}, DefaultWarehouseNames()}).ok());
+    for (const int version : {2, 0})
+    {
+        if (version == 0)
+        {
+            QFile::remove(path());
+            QFile plain(path());
+            ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+            plain.write(QByteArray(BANK_V0_RECORD_SIZE, '\x01'));
+        }
+        ASSERT_EQ(ReadBankFileVersion(path()).value(), version);
+        QFile file(path());
+        if (version == 0) // at the limit exactly: read (a version 2 file that large takes long)
+        {
+            ASSERT_TRUE(file.resize(BankFileSizeLimit(version)));
+            EXPECT_EQ(LoadBankFile(path()).value().WarehouseItems.size(), MAX_WAREHOUSE_ITEMS);
+        }
+        ASSERT_TRUE(file.resize(BankFileSizeLimit(version) + 1));
+        const Result<WarehouseData> refused = LoadBankFile(path());
+        ASSERT_FALSE(refused.ok()) << version;
+        EXPECT_EQ(refused.error().code, beFileTooLarge);
+        EXPECT_EQ(refused.error().message, FileTooLargeMessage(path(), BankFileSizeLimit(version)));
+    }
+    EXPECT_EQ(BankFileSizeLimit(2), (MAX_WAREHOUSE_NAMES / 11 + 1 + MAX_WAREHOUSE_ITEMS) * BANK_V2_RECORD_SIZE);
+}
 
 TEST_F(BankFileTest, OneItemWithTheDefaultNamesLaysOutTwoRecords)
 {

@@ -29,22 +29,19 @@ An inquiry status list is walked one step per inquiry; its last entry stays.
 """
 import argparse
 import base64
-import datetime
 import http.server
-import ipaddress
 import json
 import os
 import secrets
-import ssl
 import sys
 import threading
 import time
 
-from cryptography import x509
 from cryptography.hazmat.primitives import hashes, serialization
-from cryptography.hazmat.primitives.asymmetric import ec, padding, rsa
+from cryptography.hazmat.primitives.asymmetric import padding, rsa
 from cryptography.hazmat.primitives.ciphers.aead import AESGCM
-from cryptography.x509.oid import NameOID
+
+from throwaway_tls import make_tls
 
 SIGNED = {"GET_TOKEN", "GET_FISCAL_INFORMATION", "INQUIRY_BY_UID", "INQUIRY_BY_REFERENCE_NUMBER", "INVOICE.V01"}
 NEEDS_TOKEN = {"GET_FISCAL_INFORMATION", "INQUIRY_BY_UID", "INQUIRY_BY_REFERENCE_NUMBER", "INVOICE.V01"}
@@ -193,37 +190,6 @@ def envelope(fake, packet_type, data, uid=None):
     return {"signature": None, "timestamp": fake.timestamp(),
             "result": {"uid": uid, "packetType": packet_type, "data": data, "encryptionKeyId": None,
                        "symmetricKey": None, "iv": None}, "errors": []}
-
-
-def make_tls(directory):
-    now = datetime.datetime.now(datetime.timezone.utc)
-    ca_key = ec.generate_private_key(ec.SECP256R1())
-    ca_name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "Fake tax CA")])
-    ca = (x509.CertificateBuilder().subject_name(ca_name).issuer_name(ca_name).public_key(ca_key.public_key())
-          .serial_number(x509.random_serial_number()).not_valid_before(now - datetime.timedelta(hours=1))
-          .not_valid_after(now + datetime.timedelta(days=1))
-          .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
-          .sign(ca_key, hashes.SHA256()))
-    key = ec.generate_private_key(ec.SECP256R1())
-    cert = (x509.CertificateBuilder()
-            .subject_name(x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "127.0.0.1")]))
-            .issuer_name(ca_name).public_key(key.public_key()).serial_number(x509.random_serial_number())
-            .not_valid_before(now - datetime.timedelta(hours=1)).not_valid_after(now + datetime.timedelta(days=1))
-            .add_extension(x509.SubjectAlternativeName([x509.IPAddress(ipaddress.ip_address("127.0.0.1"))]),
-                           critical=False)
-            .sign(ca_key, hashes.SHA256()))
-    with open(os.path.join(directory, "ca.pem"), "wb") as f:
-        f.write(ca.public_bytes(serialization.Encoding.PEM))
-    cert_path = os.path.join(directory, "server.pem")
-    key_path = os.path.join(directory, "server.key")
-    with open(cert_path, "wb") as f:
-        f.write(cert.public_bytes(serialization.Encoding.PEM))
-    with open(key_path, "wb") as f:
-        f.write(key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8,
-                                  serialization.NoEncryption()))
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(cert_path, key_path)
-    return context
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -431,7 +397,7 @@ def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     if args.tls_dir:
-        server.socket = make_tls(args.tls_dir).wrap_socket(server.socket, server_side=True)
+        server.socket = make_tls(args.tls_dir, "Fake tax CA").wrap_socket(server.socket, server_side=True)
     fake.port = server.server_address[1]
     threading.Timer(args.lifetime, lambda: os._exit(0)).start()
     sys.stdout.write("PORT %d\n" % fake.port)

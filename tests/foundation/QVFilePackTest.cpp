@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "foundation/CappedFileRead.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/QVStringTools.h"
 #include "FileSizeLimit.h"
@@ -96,6 +97,55 @@ TEST(TQVFilePack, ScramblerDirectionsUndoEachOther)
     EXPECT_NE(bytes.mid(30, 500), bytes.mid(530, 500)); // the running key varies the output
     Durvan::UnscramblePackBytes(bytes, 30);
     EXPECT_EQ(bytes, original);
+}
+
+// The key's products pass the range of int: the step must wrap as 16-bit unsigned arithmetic,
+// giving exactly the bytes of every pack already written (the shipped sheets among them).
+TEST(TQVFilePack, ScramblerOverflowKeepsTheBytesOfPacksInCirculation)
+{
+    QByteArray bytes = QByteArray(8, '\xFF') + QByteArray("\x00\x01\x02\x03\x04\x05\x06\x07", 8);
+    Durvan::ScramblePackBytes(bytes, 0);
+    EXPECT_EQ(bytes.toHex(), QByteArray("a264d55109bf4b7e757e2d95a5820d7a"));
+    Durvan::UnscramblePackBytes(bytes, 0);
+    EXPECT_EQ(bytes, QByteArray(8, '\xFF') + QByteArray("\x00\x01\x02\x03\x04\x05\x06\x07", 8));
+}
+
+TEST(TQVFilePack, PackOverTheLimitIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"big.qvdb"_s);
+    TQVFilePack pack;
+    pack.setHeader(BACKUP_PACK_HEADER);
+    pack.AddFile(u"data"_s, QByteArray(4000, 'x'));
+    ASSERT_TRUE(pack.SaveToFile(path).ok());
+
+    TQVFilePack back;
+    back.AddFile(u"kept"_s, QByteArray("x"));
+    const Durvan::Result<void> refused = back.LoadFromFile(path, 4000);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, Durvan::FileTooLargeMessage(path, 4000));
+    EXPECT_TRUE(back.FileItems.isEmpty());
+    EXPECT_TRUE(back.LoadFromFile(path, 5000).ok());
+}
+
+// Reading stops one byte past the limit also where the size is not known in advance: a device
+// that never ends is refused instead of filling memory.
+TEST(CappedFileRead, RefusesWhatIsLargerThanTheLimit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"f"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(100, 'a'));
+    file.close();
+    EXPECT_EQ(Durvan::ReadFileCapped(path, 100).value(), QByteArray(100, 'a'));
+    EXPECT_EQ(Durvan::ReadFileCapped(path, 99).error().code, Durvan::CappedReadTooLarge);
+    EXPECT_EQ(Durvan::ReadFileCapped(u"/dev/zero"_s, 3 * Durvan::MEGABYTE).error().code, Durvan::CappedReadTooLarge);
+    EXPECT_EQ(Durvan::ReadFileCapped(dir.filePath(u"missing"_s), 100).error().code, Durvan::CappedReadUnreadable);
+    EXPECT_EQ(Durvan::FileTooLargeMessage(u"a.qvd"_s, Durvan::SHEET_PACK_SIZE_LIMIT),
+              u"فایل «a.qvd» بزرگ‌تر از 64 مگابایت است و خوانده نمی‌شود؛ شاید فایل آسیب دیده باشد."_s);
+    EXPECT_EQ(Durvan::FileTooLargeMessage(u"b.qvdb"_s, Durvan::BACKUP_PACK_SIZE_LIMIT),
+              u"فایل «b.qvdb» بزرگ‌تر از 1 گیگابایت است و خوانده نمی‌شود؛ شاید فایل آسیب دیده باشد."_s);
 }
 
 TEST(TQVFilePack, LookupIsCaseInsensitiveAndTheLaterEntryWins)

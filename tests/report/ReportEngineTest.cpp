@@ -209,6 +209,20 @@ TEST_F(ReportEngineTest, BadExpressionFailsTheRunWithItsText)
     EXPECT_TRUE(result.error().message.contains(u"v_NotRegistered"_s));
 }
 
+// An invoice value may bring markup of its own into an html memo: nested too deep, the run fails
+// with the depth error instead of hanging or overflowing in the rich-text layout.
+TEST_F(ReportEngineTest, MarkupFromValuesNestedTooDeepFailsTheRun)
+{
+    ASSERT_TRUE(engine.loadLayout(ReportTest::pageLayout(
+                                      uR"(<band type="reportTitle" name="T" height="5">
+                                            <memo name="Name" html="true" stretch="true" text="[@Name]"/></band>)"_s))
+                    .ok());
+    engine.setGetValue([](const QString &) { return u"<table><tr><td>"_s.repeated(3000); });
+    const auto result = engine.prepare();
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(result.error().message.contains(u"memo Name: memo markup with tables nested more than"_s));
+}
+
 TEST_F(ReportEngineTest, ShrinkToFitMakesLongTextSmaller)
 {
     engine.setGetValue([](const QString &) { return u"1,234,567,890,123"_s; });

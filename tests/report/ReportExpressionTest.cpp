@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "report/ReportExpression.h"
+#include "report/ReportMarkup.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::Report;
@@ -95,6 +96,62 @@ TEST(ReportExpression, BadExpressionsRaise)
     };
     for (const QString &expression : bad)
         EXPECT_THROW(evaluateScript(expression, f.context), ExpressionError) << expression.toStdString();
+}
+
+// Each way an expression nests makes the parser recurse: a hostile condition 100,000 levels deep
+// must end in the depth error, not in a stack overflow, and the check without evaluation must say
+// the same.
+TEST(ReportExpression, NestingPastTheLimitIsTheDepthError)
+{
+    Fixture f;
+    const int deep = 100000;
+    const struct
+    {
+        const char *way;
+        QString open;
+        QString close;
+    } ways[] = {
+        {"brackets", u"("_s, u")"_s},
+        {"not", u"not "_s, QString()},
+        {"signs", u"-"_s, QString()},
+        {"call arguments", u"v_Join("_s, u")"_s},
+    };
+    for (const auto &way : ways)
+    {
+        const QString tooDeep = way.open.repeated(deep) + u"1"_s + way.close.repeated(deep);
+        EXPECT_THROW(evaluateCondition(tooDeep, f.context), ExpressionTooDeep) << way.way;
+        EXPECT_FALSE(checkScriptDepth(tooDeep).ok()) << way.way;
+        EXPECT_FALSE(checkTextDepth(u"total: [v_Join("_s + tooDeep + u")]"_s).ok()) << way.way;
+        // deep, but within the limit: evaluated as always
+        const int fine = MAX_EXPRESSION_DEPTH / 2 - 1;
+        const QString allowed = way.open.repeated(fine) + u"1"_s + way.close.repeated(fine);
+        EXPECT_NO_THROW(evaluateScript(allowed, f.context)) << way.way;
+        EXPECT_TRUE(checkScriptDepth(allowed).ok()) << way.way;
+    }
+    // the check reports nothing but depth: other mistakes are the run's to report
+    EXPECT_TRUE(checkScriptDepth(u"v_Unknown(1"_s).ok());
+    EXPECT_EQ(checkScriptDepth(u"("_s.repeated(MAX_EXPRESSION_DEPTH + 1)).error().message,
+              u"expression nested more than 200 levels deep"_s);
+}
+
+TEST(ReportExpression, MarkupDepthCountsElementsThatHoldOthers)
+{
+    const struct
+    {
+        QString html;
+        bool ok;
+    } cases[] = {
+        {u"<b>a</b><br/><br>"_s.repeated(500), true},
+        {u"<div>"_s.repeated(MAX_MARKUP_DEPTH) + u"x"_s, true},
+        {u"<div>"_s.repeated(MAX_MARKUP_DEPTH + 1) + u"x"_s, false},
+        {u"<p><li><td>"_s.repeated(1000), true}, // closed by the next of their kind
+        {u"<table><tr><td>"_s.repeated(MAX_MARKUP_TABLE_DEPTH) + u"x"_s, true},
+        {u"<table><tr><td>"_s.repeated(MAX_MARKUP_TABLE_DEPTH + 1) + u"x"_s, false},
+        {u"<TABLE border=1>x</TABLE>"_s.repeated(100), true},
+        {u"a < b and c > d <<<>>>"_s, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(checkMarkupDepth(c.html).ok(), c.ok) << c.html.left(60).toStdString();
 }
 
 TEST(ReportExpression, BracketsGoToSystemHookOrScript)

@@ -90,6 +90,36 @@ TEST(ReportLayout, RefusesWhatItCannotRead)
         EXPECT_FALSE(readReportLayout(c.xml.toUtf8()).ok()) << c.why;
 }
 
+// A layout whose memo could never be printed is refused when it is read (so its sheet is refused
+// at load), not in the middle of a preview.
+TEST(ReportLayout, RefusesExpressionsAndMarkupNestedPastTheLimits)
+{
+    const QString deep = u"("_s.repeated(100000) + u"1"_s + u")"_s.repeated(100000);
+    const auto memo = [](const QString &attributes, const QString &content = QString()) {
+        return (u"<report><page><band type=\"header\"><memo "_s + attributes + u">"_s + content
+                + u"</memo></band></page></report>"_s)
+            .toUtf8();
+    };
+    const QString tables = u"&lt;table&gt;&lt;tr&gt;&lt;td&gt;"_s.repeated(20);
+    const struct
+    {
+        const char *where;
+        QByteArray xml;
+    } cases[] = {
+        {"highlight condition", memo(QString(), u"<highlight condition=\""_s + deep + u"\"/>"_s)},
+        {"script in the text", memo(u"text=\"[v "_s + deep + u"]\""_s)},
+        {"markup of an html memo", memo(u"html=\"true\" text=\""_s + tables + u"\""_s)},
+    };
+    for (const auto &c : cases)
+    {
+        const auto layout = readReportLayout(c.xml);
+        ASSERT_FALSE(layout.ok()) << c.where;
+        EXPECT_TRUE(layout.error().message.contains(u"nested more than"_s)) << c.where;
+    }
+    // the same markup in a memo that is not html is only text
+    EXPECT_TRUE(readReportLayout(memo(u"text=\""_s + tables + u"\""_s)).ok());
+}
+
 TEST(ReportLayout, FindsObjectsByNameInComponentOrderAndMemosByText)
 {
     const QByteArray xml = ReportTest::pageLayout(

@@ -4,7 +4,9 @@
 #include <QTemporaryDir>
 
 #include "DocumentTestSupport.h"
+#include "foundation/CappedFileRead.h"
 #include "foundation/DurvanDefines.h"
+#include "sheet/DurvanDocumentDisk.h"
 #include "sheet/SheetTexts.h"
 
 using namespace Durvan;
@@ -402,6 +404,25 @@ TEST(DocumentOptions, AddingAndCapping)
 
 namespace
 {
+// The sheet every converted old document names, with the five columns the conversion stores.
+const QString OLD_FORMAT_SHEET = uR"([Info]
+GID=QVDX07DDB16130D39033E
+Groups=2
+[Table]
+Cols=6
+name0=radif
+name1=count
+name2=sharh
+name3=fe
+name4=pe
+name5=note
+[EndCalcs]
+Count=3
+name0=takhfif
+name1=maliyat
+name2=avarez
+)"_s;
+
 QByteArray OldRecord(const QList<QByteArray> &fields)
 {
     const int sizes[] = {70, 70, 40, 40, 40};
@@ -438,23 +459,7 @@ TEST_F(Document, OldFormatIsConvertedInPlace)
     EXPECT_EQ(FieldValue(fields, u"#A1"_s), u"سلام"_s);
     EXPECT_EQ(FieldValue(fields, u"#E1"_s), u"row-note"_s);
 
-    FakeScreen target(uR"([Info]
-GID=QVDX07DDB16130D39033E
-Groups=2
-[Table]
-Cols=6
-name0=radif
-name1=count
-name2=sharh
-name3=fe
-name4=pe
-name5=note
-[EndCalcs]
-Count=3
-name0=takhfif
-name1=maliyat
-name2=avarez
-)"_s);
+    FakeScreen target(OLD_FORMAT_SHEET);
     TDurvanDocument converted(&target, &ui);
     ASSERT_TRUE(converted.Open(true, Path(u"old.qkf"_s), false, false));
     EXPECT_EQ(target.grids.at(0).at(0), (QStringList{QString(), u"2"_s, u"سلام"_s, u"1000"_s, u"2000"_s, u"row-note"_s}));
@@ -467,6 +472,91 @@ name2=avarez
               u"0"_s);
     EXPECT_FALSE(converted.Open(false, QString(), false, false, &twoRecords));
     EXPECT_EQ(ui.messages.last(), SheetTexts::OldTemplateRefused);
+}
+
+namespace
+{
+QByteArray OldDocument()
+{
+    return OldRecord({"Ali", "Tehran", "12", "1399/01/02", ""}) + OldRecord({"0", "", "9", "", ""})
+           + OldRecord({"pen", "", "2", "1000", "2000"});
+}
+
+// Stops the conversion at one step as a kill would, for as long as it lives.
+class StopConversionAt
+{
+public:
+    explicit StopConversionAt(OldConversionStep step)
+    {
+        setOldConversionStepHook([step](OldConversionStep reached) { return reached != step; });
+    }
+    ~StopConversionAt() { setOldConversionStepHook({}); }
+    StopConversionAt(const StopConversionAt &) = delete;
+    StopConversionAt &operator=(const StopConversionAt &) = delete;
+};
+} // namespace
+
+// Killed between any two steps, the conversion leaves the old or the converted document under
+// the document's own name and nothing half-written beside it; the next open converts it.
+TEST_F(Document, OldFormatConversionKilledAtAnyStepKeepsTheDocumentUnderItsName)
+{
+    const QByteArray old = OldDocument();
+    FakeScreen target(OLD_FORMAT_SHEET);
+    TDurvanDocument converting(&target, &ui);
+    for (const OldConversionStep step :
+         {OldConversionStep::Converted, OldConversionStep::BackupWritten, OldConversionStep::Replaced})
+    {
+        const QString folder = Path(QString::number(int(step)));
+        const QString path = folder + u"/old.qkf"_s;
+        WriteFile(path, old);
+        {
+            const StopConversionAt kill(step);
+            EXPECT_FALSE(converting.ConvertOldFormat(path));
+        }
+        const QByteArray left = ReadAll(path);
+        EXPECT_TRUE(left == old || ReadDurvanDocument(left, PasswordProvider()).ok()) << int(step);
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            EXPECT_TRUE(name == u"old.qkf"_s || (name.startsWith(u"old.qkf_backup"_s) && ReadAll(folder + u'/' + name) == old))
+                << name.toStdString();
+
+        ASSERT_TRUE(converting.Open(true, path, false, false)) << int(step);
+        EXPECT_FALSE(IsOldDurvanFormat(ReadAll(path)));
+        EXPECT_EQ(ReadAll(folder + u"/old.qkf_backup"_s), old);
+    }
+}
+
+// A backup left by an earlier conversion used to stop every later one with "file in use".
+TEST_F(Document, StaleBackupDoesNotBlockTheConversion)
+{
+    WriteFile(Path(u"old.qkf"_s), OldDocument());
+    WriteFile(Path(u"old.qkf_backup"_s), "from an earlier conversion");
+    FakeScreen target(OLD_FORMAT_SHEET);
+    TDurvanDocument converting(&target, &ui);
+    ASSERT_TRUE(converting.Open(true, Path(u"old.qkf"_s), false, false));
+    EXPECT_FALSE(IsOldDurvanFormat(ReadAll(Path(u"old.qkf"_s))));
+    EXPECT_EQ(ReadAll(Path(u"old.qkf_backup"_s)), QByteArray("from an earlier conversion"));
+    EXPECT_EQ(ReadAll(Path(u"old.qkf_backup2"_s)), OldDocument());
+    EXPECT_EQ(FreeOldFormatBackupName(Path(u"old.qkf"_s)), Path(u"old.qkf_backup3"_s));
+}
+
+// A document file is outside input: its size and its row count are bounded before they cost
+// memory.
+TEST_F(Document, OversizedFileAndHostileRowCountAreBounded)
+{
+    QFile big(Path(u"big.qkf"_s));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(DOCUMENT_SIZE_LIMIT + 1)); // sparse: costs no disk
+    big.close();
+    EXPECT_FALSE(doc.Open(true, Path(u"big.qkf"_s), false, false));
+    EXPECT_EQ(ui.messages.last(), SheetTexts::OpenLoadFailed + u'\n' + FileTooLargeMessage(Path(u"big.qkf"_s), DOCUMENT_SIZE_LIMIT));
+
+    TDurvanFileHeader header{u"2"_s, u"TESTSHEET1"_s, u"radif,sharh,count"_s, u"2000000000,-5"_s, QString(),
+                             u"0"_s, u"0"_s, QString(), u"0"_s};
+    WriteFile(Path(u"rows.qkf"_s), WriteDurvanDocument(header, {{u"#B1"_s, u"pen"_s}}, std::nullopt).value());
+    ASSERT_TRUE(doc.Open(true, Path(u"rows.qkf"_s), false, false));
+    EXPECT_EQ(screen.RowCount(0), 100000);
+    EXPECT_EQ(screen.RowCount(1), 1);
+    EXPECT_EQ(screen.Cell(0, 1, 0), u"pen"_s);
 }
 
 TEST_F(Document, ClosingAChangedDocument)

@@ -222,6 +222,33 @@ TEST_F(FormulaEvaluationTest, DomainErrorsEndTheSetAndWriteNothingBack)
     EXPECT_FALSE(calc.CalculateRow(huge, 1, 0).ok());
 }
 
+// A formula that joins its own result doubles the text on every step: 41 terms would reach
+// gigabytes. The join stops at the cap STRREP has, with the calculation error.
+TEST_F(FormulaEvaluationTest, RunawayTextJoinIsACalculationError)
+{
+    Durvan::CalcValues().Set(1, u"ab"_s);
+    TRowCalculations calc;
+    calc.SetFormuls(u"2:1,"_s + QStringList(40, u"2:2+2"_s).join(u','));
+    const Durvan::Result<void> result = calc.CalculateBuffer(0);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().code, Durvan::FORMULA_CALC_ERROR);
+    EXPECT_EQ(result.error().message, u"Text too long"_s);
+    EXPECT_LE(Durvan::CalcValues().Get(2).size(), Durvan::MAX_FORMULA_TEXT_LENGTH);
+    EXPECT_GT(Durvan::CalcValues().Get(2).size(), Durvan::MAX_FORMULA_TEXT_LENGTH / 4);
+}
+
+// Every formula of a list is cut out in one walk over the text (it used to walk from the start
+// for each, which a list of many thousand formulas turned into hours).
+TEST_F(FormulaEvaluationTest, LongFormulaListIsReadInOneWalk)
+{
+    TRowCalculations calc;
+    calc.SetFormuls(u"3:1+`a,b`,"_s + QStringList(200000, u"4:2"_s).join(u','));
+    ASSERT_EQ(calc.FormulsCount(), 200002); // the quoted comma adds an empty formula at the end
+    EXPECT_EQ(calc.FFormuls.at(0).UnitsCount(), 2);
+    EXPECT_EQ(calc.FFormuls.at(200000).Dest, 4);
+    EXPECT_EQ(calc.FFormuls.at(200001).UnitsCount(), 0);
+}
+
 TEST_F(FormulaEvaluationTest, DestinationOutsideTheBufferWritesNothing)
 {
     TRowCalculations calc;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "SheetPackTestSupport.h"
+#include "foundation/CappedFileRead.h"
 #include "foundation/QVLanguage.h"
 #include "report/SheetReportLayout.h"
 #include "sheet/SheetTexts.h"
@@ -40,7 +41,7 @@ protected:
 class FakeReport final : public ISheetReport
 {
 public:
-    bool Load(const QByteArray &) override { return true; }
+    Durvan::Result<void> Load(const QByteArray &) override { return {}; }
     void Clear() override {}
     std::optional<QSizeF> PageClientSize(const QString &page) const override
     {
@@ -136,6 +137,37 @@ TEST_F(SheetPack, HeaderOnlyReadNeedsNoReport)
     EXPECT_TRUE(sheet.OnlyHeader());
     EXPECT_EQ(sheet.TableCount(), 0); // header-only leaves the tables empty
     EXPECT_FALSE(sheet.ReadFromBytes(bytes, false));
+}
+
+// A layout that could never be printed is found when the sheet is read: the sheet is refused at
+// load (the window's "cannot read the sheet"), not later in the middle of a preview.
+TEST_F(SheetPack, SheetWithConditionNestedTooDeepIsRefusedAtLoad)
+{
+    Report::installSheetReportLayouts();
+    const QString deep = u"("_s.repeated(100000) + u"1"_s + u")"_s.repeated(100000);
+    const QByteArray layout = (u"<report><page name=\"Page1\"><band type=\"masterData\" height=\"8\">"
+                               u"<memo text=\"x\"><highlight condition=\""_s
+                               + deep + u"\"/></memo></band></page></report>"_s)
+                                  .toUtf8();
+    TQVDurvan withLayout;
+    EXPECT_FALSE(withLayout.ReadFromBytes(PackWithEntries(u"[Info]\n"_s, {{u"report"_s, layout}}), false));
+    EXPECT_FALSE(withLayout.Loaded());
+    EXPECT_TRUE(withLayout.LoadError().contains(u"expression nested more than 200 levels deep"_s));
+}
+
+// The size is checked before a byte is read; the file here is sparse and costs no disk.
+TEST_F(SheetPack, PackOverTheSizeLimitIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"huge.qvd"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PackBytes(u"[Info]\n"_s));
+    ASSERT_TRUE(file.resize(SHEET_PACK_SIZE_LIMIT + 1));
+    file.close();
+    EXPECT_FALSE(sheet.ReadFromFile(path, true));
+    EXPECT_EQ(messages, QStringList{FileTooLargeMessage(path, SHEET_PACK_SIZE_LIMIT)});
+    EXPECT_EQ(sheet.LoadError(), FileTooLargeMessage(path, SHEET_PACK_SIZE_LIMIT));
 }
 
 TEST_F(SheetPack, VersionTokenOfTheHeader)

@@ -77,8 +77,12 @@ TEST(WebServicePanel, ComesForwardOnlyForFailures)
 {
     EXPECT_TRUE(Durvan::ApiStateShowsPanel(TQVApiStackItemStatus::asError));
     EXPECT_TRUE(Durvan::ApiStateShowsPanel(TQVApiStackItemStatus::asErrorUnAuth));
-    EXPECT_FALSE(Durvan::ApiStateShowsPanel(TQVApiStackItemStatus::asSending));
-    EXPECT_FALSE(Durvan::ApiStateShowsPanel(TQVApiStackItemStatus::asSent));
+    EXPECT_TRUE(Durvan::ApiStateShowsPanel(TQVApiStackItemStatus::asErrorCanRetry));
+    EXPECT_TRUE(Durvan::ApiStateShowsPanel(TQVApiStackItemStatus::asErrorAutoRetry));
+    for (const auto state : {TQVApiStackItemStatus::asQueue, TQVApiStackItemStatus::asDoing,
+                             TQVApiStackItemStatus::asRequested, TQVApiStackItemStatus::asDone,
+                             TQVApiStackItemStatus::asErrorUnAuthHappened})
+        EXPECT_FALSE(Durvan::ApiStateShowsPanel(state));
 }
 
 TEST(RequiredLibraries, MessageListsEachMissingNameOnItsLine)

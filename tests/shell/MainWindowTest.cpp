@@ -326,7 +326,7 @@ TEST_F(MainWindowTest, WebServicePanelStoreAndFailures)
     auto window = makeWindow();
     ASSERT_NE(webPanel, nullptr);
     EXPECT_FALSE(webPanel->isVisibleTo(window.get()));
-    webPanel->reportState(TQVApiStackItemStatus::asSending);
+    webPanel->reportState(TQVApiStackItemStatus::asDoing);
     EXPECT_FALSE(webPanel->isVisibleTo(window.get()));
     webPanel->reportState(TQVApiStackItemStatus::asErrorUnAuth);
     EXPECT_TRUE(webPanel->isVisibleTo(window.get()));

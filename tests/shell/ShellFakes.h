@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 
 #include <QHash>
 #include <QList>
@@ -18,17 +17,7 @@
 #include "shell/ShellPrompts.h"
 #include "shell/SheetLoading.h"
 #include "tax/ITaxServices.h"
-
-// Readable failure messages for the values the tests compare.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList &list, std::ostream *out)
-{
-    *out << '{' << list.join(u", ").toStdString() << '}';
-}
+#include "support/QtPrinters.h"
 
 // An empty settings folder for the next test.
 void FreshSettingsFolder();

@@ -84,6 +84,7 @@ public:
     bool SendSMSAd(const QString &phones, const QString &, TSendSMSMode) override;
     void setOnTokenChanged(TokenChangedHandler handler) override { m_onTokenChanged = std::move(handler); }
     void setOnStateChanged(StateChangedHandler handler) override { m_onStateChanged = std::move(handler); }
+    void setOnDomainChanged(DomainChangedHandler handler) override { onDomainChanged = std::move(handler); }
 
     // What the panel's own requests would report.
     void changeToken(const QString &token);
@@ -92,6 +93,7 @@ public:
     FakeServiceSettings settings;
     TQVApiServiceMode mode = TQVApiServiceMode::asmRemote;
     QStringList sent;
+    DomainChangedHandler onDomainChanged;
 
 private:
     QStringList *m_log;

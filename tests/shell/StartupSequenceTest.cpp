@@ -47,7 +47,7 @@ public:
     QString LastIntroViewedBuild() const override { return introBuild; }
     void ShowIntro() override { calls.append(u"intro"_s); }
     void SetDocumentChanged(bool changed) override { calls.append(changed ? u"changed"_s : u"unchanged"_s); }
-    void ImportExcel() override { calls.append(u"import"_s); }
+    void ImportExcel(const QStringList &switches) override { calls.append(u"import "_s + switches.join(u' ')); }
 
     QStringList calls;
     QString defaultSheet = u"0"_s;
@@ -137,7 +137,9 @@ TEST(ProceApplicationParams, FailingStepStillEndsStartupAndRunsImports)
     Durvan::TStartupState state = stateWith({}, {u"/iexcel:/a.xlsx"_s, u"/iexcel_from:2"_s, u"/IEXCEL:/b.xlsx"_s});
     Durvan::ProceApplicationParams(target, prompts, state);
     EXPECT_TRUE(state.StartupDone);
-    EXPECT_EQ(target.calls, (QStringList{u"new"_s, u"load 0"_s, u"unchanged"_s, u"import"_s, u"import"_s}));
+    // Each import takes the switches after its own "/iexcel:".
+    EXPECT_EQ(target.calls, (QStringList{u"new"_s, u"load 0"_s, u"unchanged"_s, u"import /iexcel:/a.xlsx /iexcel_from:2"_s,
+                                         u"import /IEXCEL:/b.xlsx"_s}));
 }
 
 TEST(CheckRequiredLibraries, MissingOnesAreNamedAndEndTheStart)

@@ -24,16 +24,6 @@ namespace
 {
 // The button set of a message box with only an OK button.
 constexpr int OkButtonOnly = 0;
-
-// The dialog's filter in the form the platform's file dialog reads: "name (patterns);;...".
-QString qtFilter(const QString &pairs)
-{
-    const QStringList parts = pairs.split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters.append(parts.at(i) + u" ("_s + QString(parts.at(i + 1)).replace(u';', u' ') + u')');
-    return filters.join(u";;"_s);
-}
 } // namespace
 
 std::function<QString(QWidget *, const QString &, const QString &, const QString &)> TfrmSetCells::ChooseFile =
@@ -140,7 +130,7 @@ void TfrmSetCells::rbTextClick()
 
 void TfrmSetCells::btnFileLineClick()
 {
-    const QString chosen = ChooseFile(this, u"انتخاب فایل"_s, qtFilter(u"فایلهای متنی|*.txt;*.ini;*.inf|همه فایلها|*.*"_s), edtFileLine->text());
+    const QString chosen = ChooseFile(this, u"انتخاب فایل"_s, Durvan::QtFileFilter(u"فایلهای متنی|*.txt;*.ini;*.inf|همه فایلها|*.*"_s), edtFileLine->text());
     if (!chosen.isEmpty())
         edtFileLine->setText(chosen);
 }

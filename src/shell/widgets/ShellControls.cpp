@@ -1,5 +1,7 @@
 #include "shell/widgets/ShellControls.h"
 
+#include "foundation/widgets/QVColorButton.h"
+
 #include <QMouseEvent>
 
 TShellEdit::TShellEdit(const QString &name, QWidget *parent)
@@ -25,4 +27,13 @@ TStringListHolder::TStringListHolder(const QString &name, QObject *parent)
     : QObject(parent)
 {
     setObjectName(name);
+}
+
+TQVColorButton *MakeDialogButton(const QString &name, const QString &caption, int width, QWidget *parent)
+{
+    auto *button = new TQVColorButton(parent);
+    button->setObjectName(name);
+    button->setCaption(caption);
+    button->setFixedSize(width, 30);
+    return button;
 }

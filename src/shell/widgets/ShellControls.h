@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QStringList>
 
+class TQVColorButton;
+
 // Small controls with the property names the settings files and sheets use.
 
 class TShellEdit final : public QLineEdit
@@ -45,3 +47,6 @@ public:
 
     QStringList Items;
 };
+
+// A button of the program's dialogs: coloured, 30 pixels high, found by its name.
+TQVColorButton *MakeDialogButton(const QString &name, const QString &caption, int width, QWidget *parent);

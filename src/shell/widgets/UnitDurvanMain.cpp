@@ -34,14 +34,18 @@
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
+#include "shell/ServiceSmsActions.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/MainWindowTools.h"
+#include "shell/widgets/MainWindowSmsValues.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/TQVSplash.h"
+#include "shell/widgets/UnitAds.h"
 #include "shell/widgets/WindowNames.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -113,6 +117,8 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         logFailure("saving the sheet's settings failed:", m_psForm.Save());
     });
     logFailure("loading the main settings failed:", m_propertySettings.Load());
+    logFailure("loading the service settings failed:", m_psService.Load());
+    createSmsServices();
     // The program starts with the first seller profile.
     RefreshComList();
     findChild<QComboBox *>(u"cmbComSelect"_s)->setCurrentIndex(0);
@@ -213,6 +219,9 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this, [this] {
         setWindowState(windowState() ^ Qt::WindowMaximized);
     });
+    m_tools = new MainWindowTools(*this, m_state);
+    if (m_webPanel)
+        m_webPanel->setOnDomainChanged([this](const QString &domain) { m_tools->QVAds()->setDomain(domain); });
     UpdateApplicationTitle();
 }
 
@@ -629,6 +638,7 @@ void TfrmDurvanMain::ShowStartPage()
 {
     m_pgcAll->setCurrentIndex(tsDurvan);
     m_dtsMain->setCurrentIndex(tsDurvan);
+    emit StartPageShown();
 }
 
 bool TfrmDurvanMain::OpenDocument(const QString &path)
@@ -662,7 +672,7 @@ void TfrmDurvanMain::ShowIntro()
     action(u"actShowIntro"_s)->trigger();
 }
 
-void TfrmDurvanMain::ImportExcel()
+void TfrmDurvanMain::ImportExcel(const QStringList &switches)
 {
-    action(u"actImportExcel"_s)->trigger();
+    emit importExcelRequested(switches);
 }

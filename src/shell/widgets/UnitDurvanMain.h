@@ -21,6 +21,7 @@ class QTabBar;
 class QTimer;
 class QWheelEvent;
 class IShellPrompts;
+class MainWindowTools;
 class TAction;
 class TDirectoryTree;
 class TQVAlert;
@@ -34,6 +35,8 @@ class TSolarMonthCalendar;
 class TStringListHolder;
 class TMainWindowNames;
 class TMainWindowBooks;
+class TMainWindowSmsValues;
+class TServiceSmsActions;
 
 namespace Durvan
 {
@@ -141,7 +144,14 @@ public:
     void UpdateEnables() override;
     QString LastIntroViewedBuild() const override;
     void ShowIntro() override;
-    void ImportExcel() override;
+    void ImportExcel(const QStringList &switches) override;
+
+signals:
+    // A start-up import of spreadsheet rows, with its switches.
+    void importExcelRequested(const QStringList &switches);
+
+signals:
+    void StartPageShown();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -172,6 +182,8 @@ private:
     void rebuildRecentMenu();
     void showSplash();
     void sizeSummaryPanel();
+    // The SMS commands, the service panel's place and its status action.
+    void createSmsServices();
     // A settings file that cannot be read or written is logged; the window goes on without it.
     static void logFailure(const char *what, const Durvan::Result<void> &result);
 
@@ -186,6 +198,8 @@ private:
     std::unique_ptr<ICardPayEngine> m_cardPay;
     IQVXFolderView *m_folderView = nullptr;
     IWebServicePanel *m_webPanel = nullptr;
+    std::unique_ptr<TMainWindowSmsValues> m_smsValues;
+    std::unique_ptr<TServiceSmsActions> m_smsActions;
     IQuickGoods *m_quickGoods = nullptr;
     TQVGrideTab *m_gride = nullptr;
     TQVECList *m_ecControls = nullptr;
@@ -210,6 +224,8 @@ private:
     QPointer<QWidget> m_splash;
     // Slide-in notes of the window and the subsystems it hosts.
     TQVAlert *Alert = nullptr;
+    // The calculator, the advertisement strip, the wizard, the intro page and the about box.
+    MainWindowTools *m_tools = nullptr;
 
     PropertyStore m_propertySettings;
     PropertyStore m_propertyRecents;

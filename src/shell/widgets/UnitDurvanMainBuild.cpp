@@ -94,7 +94,8 @@ const QList<ActionDef> &actionDefs()
         {u"actQSBankShow"_s, Tab::General, G_DATA, Size::Small, true, SP::SP_FileDialogListView, {}, {}},
         {u"actImportExcel"_s, Tab::General, G_DATA, Size::Small, false, SP::SP_ArrowDown, {}, {}},
         {u"actOpenWithoutInterface"_s, Tab::General, G_DATA, Size::Small, false, SP::SP_FileLinkIcon, {}, {}},
-        {u"actCalculator"_s, Tab::General, G_TOOLS, Size::Large, false, SP::SP_ComputerIcon, {}, {}},
+        {u"actCalculator"_s, Tab::General, G_TOOLS, Size::Large, false, SP::SP_ComputerIcon, {}, QKeySequence(u"Ctrl+F2"_s)},
+        {u"actCalculatorWithEdit"_s, Tab::None, {}, Size::Hidden, false, SP::SP_ComputerIcon, {}, QKeySequence(u"F2"_s)},
         {u"actBackupMenu"_s, Tab::General, G_TOOLS, Size::Small, false, SP::SP_DriveFDIcon, {}, {}},
         {u"actShowIntro"_s, Tab::General, G_TOOLS, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
         {u"actShowHelp"_s, Tab::General, G_TOOLS, Size::Small, false, SP::SP_DialogHelpButton, u"راهنما"_s, QKeySequence(u"F1"_s)},
@@ -117,6 +118,7 @@ const QList<ActionDef> &actionDefs()
         {u"actTaxStatus"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
         {u"actServiceSendSMS"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
         {u"actServiceSendSMSAd"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
+        {u"actServiceStatus"_s, Tab::None, {}, Size::Hidden, false, SP::SP_MessageBoxInformation, {}, {}},
         {u"actCardPayDoPay"_s, Tab::Output, G_SERVICES, Size::Large, false, SP::SP_DialogApplyButton, u"پرداخت با کارتخوان"_s, {}},
 
         {u"actShowOptionsForm"_s, Tab::Settings, G_OPTIONS, Size::Large, false, SP::SP_FileDialogDetailedView, Durvan::ShellTexts::RibbonTabSettings(), {}},
@@ -178,6 +180,7 @@ const QList<ActionDef> &actionDefs()
 
         // Settings that live in an action's caption, checked state or tag.
         {u"actDefaultFGID"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {u"actRemark"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
         {u"actLastIntroViewedBuild"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
         {u"actLanguage"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
         {u"actOrderIndex"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},

@@ -1,0 +1,51 @@
+#include "app/WebServiceWiring.h"
+
+#include "books/CustomerBook.h"
+#include "books/QVApiSession.h"
+#include "books/RemoteSmsGateway.h"
+#include "books/widgets/QVApi.Services.h"
+#include "books/widgets/UnitfrmSendSMS.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/SecretStore.h"
+#include "foundation/SettingsKeys.h"
+#include "shell/ShellServices.h"
+
+namespace
+{
+// The customer book's mobiles for the SMS window, opened for the moment they are read.
+Durvan::Result<QStringList> customerMobiles()
+{
+    // Until the options have settled where the book lives there is none to read.
+    if (Durvan::CustomerDbPath().isEmpty())
+        return QStringList();
+    Durvan::CustomerBook book;
+    if (const Durvan::Result<void> opened = book.open(); !opened)
+        return opened.error();
+    Durvan::Result<QStringList> lines = book.mobileList(QString(), Durvan::CustomerSort::CodeAscending);
+    book.close();
+    return lines;
+}
+} // namespace
+
+TWebServiceWiring::TWebServiceWiring()
+    : m_secrets(std::make_unique<SecretStore>(SecretStore::DefaultFileFolder())),
+      m_gateway(std::make_unique<TStoredSmsGatewaySettings>(Durvan::OptionsIniPath(), m_secrets.get())),
+      m_session(std::make_unique<TQVApiSession>(TQVApiAddresses::LoadSite(Durvan::OptionsIniPath()), m_secrets.get(),
+                                                m_gateway.get()))
+{
+}
+
+TWebServiceWiring::~TWebServiceWiring() = default;
+
+void TWebServiceWiring::Install(TShellServices &services)
+{
+    TQVApiSession *session = m_session.get();
+    // The maker's pages open where the shell opens web pages.
+    if (services.OpenWebPage)
+        session->setPageOpener([open = services.OpenWebPage](const QUrl &url) { open(url.toString(QUrl::FullyEncoded)); });
+    services.CreateWebServicePanel = [session](QWidget *parent) { return new TQVApiService(*session, parent); };
+    services.CreateSendSmsForm = [session](QWidget *parent, const ISmsInvoiceValues &values) {
+        TSendSmsContext context{session, &values, &customerMobiles, Durvan::ServiceSmsIniPath()};
+        return std::unique_ptr<ISendSmsForm>(new TfrmSendSMS(std::move(context), parent));
+    };
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include "exchange/Workbook.h"
+
+// The pieces the three readers share; not part of the library's interface.
+namespace Durvan::WorkbookParts
+{
+Error error(ExchangeError kind, const QString &detail);
+
+// Collects the cells of one sheet as they are read, in any order, and makes the used range of
+// them. Column and cell caps are checked as cells arrive, so an oversize sheet stops early.
+class SheetBuilder
+{
+public:
+    explicit SheetBuilder(const WorkbookLimits &limits) : m_limits(limits) {}
+
+    // row and col from 0; an empty text is no cell. False (with the error kept) past a limit.
+    bool add(qint64 row, qint64 col, QString text);
+    Result<Worksheet> finish(QString name);
+
+private:
+    struct Cell
+    {
+        int row;
+        int col;
+        QString text;
+    };
+
+    WorkbookLimits m_limits;
+    std::vector<Cell> m_cells;
+    int m_minRow = 0, m_maxRow = -1, m_minCol = 0, m_maxCol = -1;
+    std::optional<Error> m_error;
+};
+
+// Opens the file for reading, refused past the file limit.
+Result<void> openChecked(QFile &file, const WorkbookLimits &limits);
+// The whole file, refused past the file limit.
+Result<QByteArray> readFile(const QString &path, const WorkbookLimits &limits);
+
+Result<QStringList> xlsxSheetNames(const QByteArray &bytes, const WorkbookLimits &limits);
+Result<Worksheet> xlsxWorksheet(const QByteArray &bytes, int sheetIndex, const WorkbookLimits &limits,
+                                const ReadProgress &progress);
+
+Result<QStringList> xlsSheetNames(const QString &path, const WorkbookLimits &limits);
+Result<Worksheet> xlsWorksheet(const QString &path, int sheetIndex, const WorkbookLimits &limits,
+                               const ReadProgress &progress);
+
+Result<Worksheet> csvWorksheet(const QByteArray &bytes, const QString &name, const WorkbookLimits &limits,
+                               const ReadProgress &progress);
+// UTF-8 (with or without its byte-order mark) when the bytes are valid UTF-8, else code page 1256.
+QString decodeCsvText(const QByteArray &bytes);
+} // namespace Durvan::WorkbookParts

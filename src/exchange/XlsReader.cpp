@@ -1,0 +1,164 @@
+#include <freexl.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "exchange/WorkbookParts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan::WorkbookParts
+{
+namespace
+{
+constexpr unsigned PROGRESS_EVERY_ROWS = 256;
+
+// One freexl handle, closed whatever happens (freexl asks for a close after a failed open too).
+class XlsHandle
+{
+public:
+    XlsHandle() = default;
+    ~XlsHandle() { freexl_close(m_handle); }
+    XlsHandle(const XlsHandle &) = delete;
+    XlsHandle &operator=(const XlsHandle &) = delete;
+
+    const void *handle() const { return m_handle; }
+    const void **out() { return &m_handle; }
+
+private:
+    const void *m_handle = nullptr;
+};
+
+Result<void> checkFile(const QString &path, const WorkbookLimits &limits)
+{
+    QFile file(path);
+    return openChecked(file, limits);
+}
+
+Result<void> opened(int code)
+{
+    if (code == FREEXL_OK)
+        return {};
+    if (code == FREEXL_FILE_NOT_FOUND)
+        return error(ExchangeError::FileAccess, u"the file cannot be opened"_s);
+    return error(ExchangeError::Unreadable, u"not a readable .xls workbook (freexl %1)"_s.arg(code));
+}
+
+Result<QStringList> sheetNames(const void *handle)
+{
+    unsigned int count = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+        return error(ExchangeError::Unreadable, u"cannot count the sheets"_s);
+    QStringList names;
+    for (unsigned int i = 0; i < count && i <= 0xFFFF; ++i)
+    {
+        const char *name = nullptr;
+        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name) != FREEXL_OK)
+            return error(ExchangeError::Unreadable, u"cannot read the name of sheet %1"_s.arg(i));
+        names.append(QString::fromUtf8(name ? name : ""));
+    }
+    return names;
+}
+
+// freexl keeps every cell of every sheet in memory once the file is opened in full, so the
+// dimensions are checked on a first, shallow opening.
+Result<void> checkDimensions(const QString &path, const WorkbookLimits &limits)
+{
+    XlsHandle info;
+    if (const Result<void> ok = opened(freexl_open_info(QFile::encodeName(path).constData(), info.out())); !ok)
+        return ok;
+    const Result<QStringList> names = sheetNames(info.handle());
+    if (!names)
+        return names.error();
+    for (qsizetype i = 0; i < names.value().size(); ++i)
+    {
+        unsigned int rows = 0;
+        unsigned short cols = 0;
+        if (freexl_select_active_worksheet(info.handle(), static_cast<unsigned short>(i)) != FREEXL_OK ||
+            freexl_worksheet_dimensions(info.handle(), &rows, &cols) != FREEXL_OK)
+            continue;
+        if (cols > limits.maxColumns || static_cast<qint64>(rows) * cols > limits.maxCells)
+            return error(ExchangeError::TooLarge, u"sheet %1 is %2 x %3 cells"_s.arg(i).arg(rows).arg(cols));
+    }
+    return {};
+}
+
+QString cellText(const FreeXL_CellValue &cell)
+{
+    switch (cell.type)
+    {
+    case FREEXL_CELL_INT:
+        return QString::number(cell.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        return NumberCellText(cell.value.double_value);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_TIME:
+        return QString::fromUtf8(cell.value.text_value ? cell.value.text_value : "");
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    {
+        // "yyyy-mm-dd", with the time after it for a date and time.
+        QString text = QString::fromUtf8(cell.value.text_value ? cell.value.text_value : "").left(10);
+        return text.replace(u'-', u'/');
+    }
+    default:
+        return {};
+    }
+}
+} // namespace
+
+Result<QStringList> xlsSheetNames(const QString &path, const WorkbookLimits &limits)
+{
+    if (const Result<void> ok = checkFile(path, limits); !ok)
+        return ok.error();
+    XlsHandle info;
+    if (const Result<void> ok = opened(freexl_open_info(QFile::encodeName(path).constData(), info.out())); !ok)
+        return ok.error();
+    const Result<QStringList> names = sheetNames(info.handle());
+    if (names && names.value().isEmpty())
+        return error(ExchangeError::Unreadable, u"the workbook has no sheet"_s);
+    return names;
+}
+
+Result<Worksheet> xlsWorksheet(const QString &path, int sheetIndex, const WorkbookLimits &limits,
+                               const ReadProgress &progress)
+{
+    if (const Result<void> ok = checkFile(path, limits); !ok)
+        return ok.error();
+    if (const Result<void> ok = checkDimensions(path, limits); !ok)
+        return ok.error();
+    XlsHandle book;
+    if (const Result<void> ok = opened(freexl_open(QFile::encodeName(path).constData(), book.out())); !ok)
+        return ok.error();
+    const Result<QStringList> names = sheetNames(book.handle());
+    if (!names)
+        return names.error();
+    if (sheetIndex < 0 || sheetIndex >= names.value().size())
+        return error(ExchangeError::Unreadable, u"the workbook has no sheet %1"_s.arg(sheetIndex));
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_select_active_worksheet(book.handle(), static_cast<unsigned short>(sheetIndex)) != FREEXL_OK ||
+        freexl_worksheet_dimensions(book.handle(), &rows, &cols) != FREEXL_OK)
+        return error(ExchangeError::Unreadable, u"cannot open sheet %1"_s.arg(sheetIndex));
+
+    SheetBuilder builder(limits);
+    for (unsigned int r = 0; r < rows; ++r)
+    {
+        if (progress && r % PROGRESS_EVERY_ROWS == 0 && !progress(static_cast<int>(qint64(r) * 100 / rows)))
+            return error(ExchangeError::Cancelled, u"cancelled"_s);
+        for (unsigned short c = 0; c < cols; ++c)
+        {
+            FreeXL_CellValue cell;
+            // A cell that cannot be read stays empty.
+            if (freexl_get_cell_value(book.handle(), r, c, &cell) != FREEXL_OK)
+                continue;
+            if (!builder.add(r, c, cellText(cell)))
+                return builder.finish({}).error();
+        }
+    }
+    if (progress && !progress(100))
+        return error(ExchangeError::Cancelled, u"cancelled"_s);
+    return builder.finish(names.value().at(sheetIndex));
+}
+} // namespace Durvan::WorkbookParts

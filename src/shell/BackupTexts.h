@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+
+// The texts of the backup and restore, as the user reads them.
+namespace Durvan::BackupTexts
+{
+inline const QString Caption = QStringLiteral("پشتیبان گیری");
+inline const QString IntroLine1 = QStringLiteral("با این ابزار می توانید از قسمتهای مختلف نرم افزار فایل پشتیبان تهیه کرده و در مواقع لزوم آن را برگردانید .");
+inline const QString IntroLine2 = QStringLiteral("برای شروع عملیات مورد نظر خود را انتخاب کرده و به مرحله بعد بروید .");
+inline const QString IntroNote = QStringLiteral("تذکر : در صورت بازگرداندن ، اطلاعات فعلی انتخابی جایگزین موارد جدید میشوند . همچنین برنامه در پایان انجام مراحل بسته خواهد شد");
+inline const QString ChooseBackup = QStringLiteral("پشتیبان گیری از اطلاعات");
+inline const QString ChooseRestore = QStringLiteral("بازگرداندن فایل پشتیبان");
+inline const QString GroupSettings = QStringLiteral("تنظیمات");
+inline const QString GroupBank = QStringLiteral("انبار و اطلاعات مشتری/متقاضی");
+inline const QString GroupTemplates = QStringLiteral("الگو ها");
+inline const QString GroupSheetSettings = QStringLiteral("تنظیمات برگه ها");
+inline const QString LocationPrompt = QStringLiteral("در این مرحله محل و نام فایل پشتیبان را مشخص کنید");
+inline const QString Cancel = QStringLiteral("بازگشت");
+inline const QString Back = QStringLiteral("قبلی");
+inline const QString Next = QStringLiteral("بعدی");
+inline const QString NoAccess = QStringLiteral("عدم دسترسی به فایل، از طریق منوی اصلی نرم افزار این کار را امتحان نمایید :");
+inline const QString BackupDone = QStringLiteral("پشتیانگیری با موفقیت انجام شد");
+inline const QString CannotWriteTarget = QStringLiteral("نمیتوان فایل مقصد را نوشت");
+inline const QString BackupFailed = QStringLiteral("پشتیبان گیری با شکست مواجه شد");
+inline const QString PackUnreadable = QStringLiteral("فایل پشتیبان قابل دسترسی نیست");
+inline const QString RestoreFailed = QStringLiteral("بازگردانی پشتیبان با شکست مواجه شد");
+inline const QString SettingsRestored = QStringLiteral("تنظیمات برگردانده شد");
+inline const QString SettingsNotRestored = QStringLiteral("تنظیمات برگردانده نشد");
+inline const QString SettingsMissing = QStringLiteral("فایل تنظیمات در این بسته وجود ندارد");
+inline const QString SmsRestored = QStringLiteral("تنظیمات سرویس پیامک برگردانده شد");
+inline const QString SmsNotRestored = QStringLiteral("تنظیمات سرویس پیامک برگردانده نشد");
+inline const QString SmsMissing = QStringLiteral("فایل تنظیمات سرویس پیامک در این بسته وجود ندارد");
+inline const QString WarehouseRestored = QStringLiteral("انبار برگردانده شد");
+inline const QString WarehouseNotRestored = QStringLiteral("انبار برگردانده نشد");
+inline const QString WarehouseMissing = QStringLiteral("فایل انبار در این بسته وجود ندارد");
+inline const QString CustomersRestored = QStringLiteral("دیتابیس برگردانده شد");
+inline const QString CustomersNotRestored = QStringLiteral("دیتابیس برگردانده نشد");
+inline const QString CustomersMissing = QStringLiteral("فایل دیتابیس در این بسته وجود ندارد");
+inline const QString TaxRestored = QStringLiteral("دیتابیس سامانه مودیان برگردانده شد");
+inline const QString TaxNotRestored = QStringLiteral("دیتابیس سامانه مودیان برگردانده نشد");
+inline const QString TaxMissing = QStringLiteral("فایل دیتابیس سامانه مودیان در این بسته وجود ندارد");
+inline const QString TemplatesRestoring = QStringLiteral("در حال بازگرداندن الگوها ...");
+inline const QString TemplatesNotRestored = QStringLiteral("الگو برگردانده نشد");
+inline const QString TemplatesMissing = QStringLiteral("فایل الگو در این بسته وجود ندارد");
+inline const QString TemplatesDone = QStringLiteral("بازگردانی الگوها به پایان رسید");
+inline const QString NoTemplates = QStringLiteral("الگویی برای بازگردانی پیدا نشد");
+inline const QString RestoreDone = QStringLiteral("عملیات بازگرداندن فایل پشتیبان با موفقیت انجام شد");
+inline const QString Filter = QStringLiteral("فایل پشتیبان|*.qvdb");
+inline const QString SaveTitle = QStringLiteral("انتخاب محل و نام ذخیره فایل پشتیبان");
+inline const QString OpenTitle = QStringLiteral("انتخاب فایل پشتیبان برای بازگردانی");
+inline const QString BadLocation = QStringLiteral("محل انتخاب شده صحیح نمیباشد و یا وجود ندراد");
+inline const QString ProgramWillClose = QStringLiteral("برای تکمیل روند بازگردانی برنامه بسته خواهد شد");
+} // namespace Durvan::BackupTexts
+
+// Our own lines, for what the steps above do not cover.
+namespace Durvan::BackupTexts
+{
+// A pack entry whose name would write outside its folder.
+inline const QString UnsafeEntrySkipped = QStringLiteral("ورودی با نام نامعتبر کنار گذاشته شد : ");
+inline const QString SecretsRestored = QStringLiteral("کلیدها و رمزهای ذخیره شده برگردانده شد");
+inline const QString SecretsNotRestored = QStringLiteral("کلیدها و رمزهای ذخیره شده برگردانده نشد");
+inline const QString SecretsNoAccess = QStringLiteral("عدم دسترسی به کلیدها و رمزهای ذخیره شده : ");
+// What a pack holds, said before the user picks where it goes.
+inline const QString PackHoldsSecrets = QStringLiteral(
+    "فایل پشتیبان شامل تنظیمات، کلید خصوصی فروشندگان، رمزهای ذخیره شده، انبار و دیتابیس مشتریان و سامانه مودیان "
+    "است. این فایل فقط برای کاربر فعلی قابل خواندن ذخیره میشود؛ آن را در جای امن نگه دارید.");
+// The error text of a file that is not there.
+inline const QString FileNotFound = QStringLiteral("File not found");
+} // namespace Durvan::BackupTexts

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+// The texts of the spreadsheet import and export, as the user reads them.
+namespace Durvan::ImportTexts
+{
+inline const QString Caption = QStringLiteral("وارد کردن از اکسل");
+inline const QString ActionCaption = QStringLiteral("از فایل اکسل");
+inline const QString OpenFile = QStringLiteral("انتخاب فایل");
+inline const QString FromRow = QStringLiteral("از سطر :");
+inline const QString ToRow = QStringLiteral("تا :");
+inline const QString TableColumn = QStringLiteral("ستون جدول:");
+inline const QString Import = QStringLiteral("وارد کردن");
+inline const QString Cancel = QStringLiteral("انصراف");
+// CSV files import too; the patterns come in both cases, since names on Linux keep theirs.
+inline const QString Filter = QStringLiteral("اکسل فایل|*.xlsx;*.xls;*.csv;*.XLSX;*.XLS;*.CSV");
+inline const QString FileAccessError = QStringLiteral("خطا در دسترسی به فایل");
+inline const QString FileReadError = QStringLiteral("خطا در خواندن فایل");
+inline const QString NoSheetLoaded = QStringLiteral("هیچ برگه ای انتخاب نشده است . لطفا ابتدا یک برگه را انتخاب نمایید.");
+} // namespace Durvan::ImportTexts
+
+namespace Durvan::ExportTexts
+{
+inline const QString FieldsCaption = QStringLiteral("خروجی گرفتن از اطلاعات مشتری/متقاضی ها");
+inline const QString FieldsPrompt = QStringLiteral("فیلدهایی که میخواهید در خروجی وجود داشته باشند را انتخاب نمایید");
+inline const QString Ok = QStringLiteral("تایید");
+inline const QString Cancel = QStringLiteral("انصراف");
+inline const QString FileAccessError = QStringLiteral("خطای دسترسی به فایل");
+inline const QString Number = QStringLiteral("شماره");
+inline const QString Title = QStringLiteral("عنوان");
+inline const QString Date = QStringLiteral("تاریخ");
+inline const QString Percent = QStringLiteral("درصد");
+inline const QString GrandTotal = QStringLiteral("جمع نهایی");
+inline const QString Done = QStringLiteral("خروجی با موفقیت ساخته شد");
+inline const QString Sum = QStringLiteral("مجموع");
+inline const QString PercentSuffix = QStringLiteral(" درصد");
+inline const QString FinalAmount = QStringLiteral("مبلغ نهایی");
+inline const QString Note = QStringLiteral("توضیحات");
+inline const QString CustomerSheet = QStringLiteral("اطلاعات مشتری");
+inline const QString NothingChosen = QStringLiteral("هیج موردی انتخاب نشده است");
+// The Excel kind writes ".xlsx"; the names of the kinds are those the user knows.
+inline const QString FileFilter = QStringLiteral("Excel File(*.xlsx)|*.xlsx;*.XLSX|CSV File (*.csv)|*.csv;*.CSV");
+} // namespace Durvan::ExportTexts

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "foundation/Result.h"
+
+// SQLite database files as backup and restore handle them, each through a connection of its
+// own that lives only for the call (on the calling thread).
+namespace Durvan
+{
+// SQLite's quick check of a database file, opened read-only and without touching anything
+// beside it; the check's own words when it fails.
+Result<void> CheckDatabaseFile(const QString &path);
+// The database as one transaction sees it, whatever other connections write meanwhile; the
+// file itself is only read.
+Result<QByteArray> ConsistentDatabaseCopy(const QString &path);
+} // namespace Durvan

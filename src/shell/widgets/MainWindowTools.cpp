@@ -1,0 +1,130 @@
+#include "shell/widgets/MainWindowTools.h"
+
+#include <QBoxLayout>
+
+#include "foundation/Logging.h"
+#include "foundation/SettingsKeys.h"
+#include "shell/AdsFeed.h"
+#include "shell/OptionsValues.h"
+#include "shell/RequestsWizard.h"
+#include "shell/ServiceAddresses.h"
+#include "shell/StartupParams.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitAds.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitFormCalculator.h"
+#include "shell/widgets/UnitfrmAbout.h"
+#include "shell/widgets/UnitfrmIntro.h"
+#include "shell/widgets/UnitfrmRequests.h"
+#include "sheet/QVDurvan.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+void logFailure(const char *what, const Durvan::Result<void> &result)
+{
+    if (!result.ok())
+        qCWarning(lcShell) << what << result.error().message;
+}
+} // namespace
+
+MainWindowTools::MainWindowTools(TfrmDurvanMain &window, Durvan::TStartupState &state)
+    : QObject(&window), m_window(window), m_state(state)
+{
+    setObjectName(u"MainWindowTools"_s);
+    m_calculator = new TfrmCalculator(&window);
+    m_calculator->setObjectName(u"Calculator"_s);
+
+    m_ads = new TQVAds(window.alert(), window.centralWidget());
+    m_ads->setMaximumHeight(TQVAds::StripHeight);
+    logFailure("loading the service addresses failed:", m_ads->feed().addresses().Load());
+    m_ads->feed().setSheetIdSource([this] {
+        return m_window.IsSheetLoaded() ? m_window.currentSheet().ConfigDataInfo.GID : QString();
+    });
+    if (auto *column = qobject_cast<QBoxLayout *>(window.centralWidget()->layout()))
+        column->addWidget(m_ads);
+    connect(m_ads, &TQVAds::OnNewRemark, this, [this] { m_window.action(u"actRemark"_s)->setCaption(m_ads->Remark()); });
+
+    connect(window.action(u"actCalculator"_s), &QAction::triggered, this, [this] {
+        TfrmCalculator::ShowCalculator(&m_window, false, TCalculatorMode::cmStandAlone, m_calculator);
+    });
+    connect(window.action(u"actCalculatorWithEdit"_s), &QAction::triggered, this, [this] {
+        TfrmCalculator::ShowCalculator(&m_window, true, TCalculatorMode::cmReturnValue, nullptr);
+    });
+    connect(window.action(u"actShowIntro"_s), &QAction::triggered, this, &MainWindowTools::ShowIntro);
+    connect(window.action(u"actAbout"_s), &QAction::triggered, this, &MainWindowTools::ShowAbout);
+    // A new theme asks for the page in its colours at once.
+    connect(window.action(u"actDarkMode"_s), &QAction::triggered, this, [this] {
+        if (m_state.StartupDone)
+            m_ads->RenewAds();
+    });
+    // After whatever opened the start page has finished.
+    connect(&window, &TfrmDurvanMain::StartPageShown, this, &MainWindowTools::ShowRequests, Qt::QueuedConnection);
+}
+
+MainWindowTools::~MainWindowTools()
+{
+    // The wizard stands on its own; it does not outlive the window it serves.
+    delete m_requests;
+}
+
+TfrmRequests *MainWindowTools::requests() const
+{
+    return m_requests;
+}
+
+void MainWindowTools::saveMainSettings()
+{
+    logFailure("saving the main settings failed:", m_window.mainSettings().Save());
+}
+
+void MainWindowTools::storeCustsRootPath(const QString &folder)
+{
+    // Only the folder's key is written: the rest of the options are the options window's to save.
+    TStoredOptions options;
+    logFailure("loading the options failed:", options.Load());
+    const QString component = Durvan::CustsRootPathSettingKey().section(u'.', 0, 0);
+    TStoredControl *control = options.control(component);
+    if (!control)
+        return;
+    control->Text = folder;
+    PropertyStore store(Durvan::OptionsIniPath(), Durvan::SettingsSection());
+    store.addItem(control, Durvan::CustsRootPathSettingKey().section(u'.', 1).toLatin1());
+    logFailure("saving the customers' folder failed:", store.Save());
+}
+
+void MainWindowTools::ShowRequests()
+{
+    if (m_requests)
+        return;
+    TRequestsHost host;
+    host.SaveMainSettings = [this] { saveMainSettings(); };
+    host.SetDarkMode = [this](bool dark) {
+        TAction *darkMode = m_window.action(u"actDarkMode"_s);
+        // Triggering flips the check and runs the window's handler, as a click on the ribbon would.
+        if (darkMode->isChecked() != dark)
+            darkMode->activate(QAction::Trigger);
+    };
+    host.StoreCustsRootPath = [this](const QString &folder) { storeCustsRootPath(folder); };
+    m_requests = Durvan::ShowRequests(&m_window, std::move(host));
+}
+
+void MainWindowTools::ShowIntro()
+{
+    // It belongs to the window only so that it goes with it; it stands on its own on the desktop.
+    TServiceAddresses addresses;
+    logFailure("loading the service addresses failed:", addresses.Load());
+    auto *intro = new TfrmIntro(m_window.action(u"actLastIntroViewedBuild"_s), [this] { saveMainSettings(); },
+                                addresses.introPage(m_ads->Domain()), &m_window);
+    intro->setAttribute(Qt::WA_DeleteOnClose);
+    intro->show();
+}
+
+void MainWindowTools::ShowAbout()
+{
+    auto *about = new TfrmAbout(&m_window);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->move(m_window.geometry().center() - about->rect().center());
+    about->open();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class TfrmCalculator;
+class TfrmDurvanMain;
+class TfrmRequests;
+class TQVAds;
+
+namespace Durvan
+{
+struct TStartupState;
+}
+
+// The main window's small companions: the calculator, the advertisement strip at the window's
+// foot, the first-run wizard, the intro page and the about box. It builds them and binds them to
+// the window's actions, so the window itself only makes one of these.
+class MainWindowTools final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindowTools)
+
+public:
+    MainWindowTools(TfrmDurvanMain &window, Durvan::TStartupState &state);
+    ~MainWindowTools() override;
+
+    TfrmCalculator *Calculator() const { return m_calculator; }
+    TQVAds *QVAds() const { return m_ads; }
+    // The wizard while it is open.
+    TfrmRequests *requests() const;
+
+    void ShowRequests();
+    void ShowIntro();
+    void ShowAbout();
+
+private:
+    void storeCustsRootPath(const QString &folder);
+    void saveMainSettings();
+
+    TfrmDurvanMain &m_window;
+    Durvan::TStartupState &m_state;
+    TfrmCalculator *m_calculator = nullptr;
+    TQVAds *m_ads = nullptr;
+    QPointer<TfrmRequests> m_requests;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class AdsFeed;
+class GuardedBrowser;
+class TQVAlert;
+
+// The strip at the foot of the main window that shows the maker's advertisement and news page.
+// It stays zero pixels high until the first request finds the maker's server, then takes its
+// full height (the window allows at most 60 pixels). The feed decides when to ask and what the
+// page means; the strip only shows it.
+class TQVAds final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TQVAds)
+    Q_PROPERTY(QString Domain READ Domain WRITE setDomain)
+    Q_PROPERTY(bool Online READ Online)
+    Q_PROPERTY(QString Remark READ Remark)
+    Q_PROPERTY(bool UpdateNotify READ UpdateNotify WRITE setUpdateNotify)
+
+public:
+    static constexpr int StripHeight = 60;
+
+    // The new-version notice slides in on alert (the main window's); it may be null.
+    explicit TQVAds(TQVAlert *alert, QWidget *parent = nullptr);
+    ~TQVAds() override;
+
+    QString Domain() const;
+    void setDomain(const QString &domain);
+    bool Online() const;
+    QString Remark() const;
+    bool UpdateNotify() const;
+    void setUpdateNotify(bool shown);
+
+    AdsFeed &feed() const { return *m_feed; }
+    GuardedBrowser *browser() const { return FBrowser; }
+    // Shows the given page of our own (no address: it links and loads nothing relative).
+    void LoadText(const QString &html);
+    void RenewAds();
+
+    // The page shown until the maker's page arrives.
+    static QString WelcomePage();
+
+signals:
+    void OnNewRemark();
+
+private:
+    void showNewVersionNotice();
+
+    AdsFeed *m_feed = nullptr;
+    GuardedBrowser *FBrowser = nullptr;
+    QPointer<TQVAlert> m_alert;
+};

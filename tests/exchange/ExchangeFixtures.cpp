@@ -1,0 +1,117 @@
+#include "ExchangeFixtures.h"
+
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QtEndian>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ExchangeFixtures
+{
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+    return file.readAll();
+}
+
+void makeXlsx(const QString &path, const std::function<void(lxw_workbook *book)> &fill, bool constantMemory)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    const QByteArray name = QFile::encodeName(path);
+    lxw_workbook *book = workbook_new_opt(name.constData(), &options);
+    ASSERT_NE(book, nullptr);
+    fill(book);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+}
+
+QByteArray runFixtureScript(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(DURVAN_PYTHON3), QStringList{QStringLiteral(DURVAN_FIXTURE_SCRIPT)} + args);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    return process.readAllStandardOutput();
+}
+
+QJsonObject openpyxlSheet(const QString &path)
+{
+    const QJsonDocument dump = QJsonDocument::fromJson(runFixtureScript({u"dump"_s, path}));
+    return dump.object().value(u"sheets"_s).toArray().at(0).toObject();
+}
+
+QStringList jsonTexts(const QJsonArray &array)
+{
+    QStringList list;
+    for (const QJsonValue &value : array)
+        list.append(value.toString());
+    return list;
+}
+
+// A zip holding one worksheet whose XML is `sheetXml`, with the parts a workbook needs around it.
+QByteArray zipWorkbook(const QByteArray &sheetXml)
+{
+    QTemporaryFile file;
+    EXPECT_TRUE(file.open());
+    file.close();
+    zipFile zip = zipOpen(QFile::encodeName(file.fileName()).constData(), APPEND_STATUS_CREATE);
+    EXPECT_NE(zip, nullptr);
+    const QList<std::pair<const char *, QByteArray>> parts = {
+        {"_rels/.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+        {"xl/workbook.xml",
+         R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+         R"(<sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml", sheetXml},
+    };
+    for (const auto &[name, data] : parts)
+    {
+        EXPECT_EQ(zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION), ZIP_OK);
+        EXPECT_EQ(zipWriteInFileInZip(zip, data.constData(), static_cast<unsigned>(data.size())), ZIP_OK);
+        EXPECT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
+    EXPECT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    return readBytes(file.fileName());
+}
+
+// Sets the uncompressed size that the zip's headers declare for every entry.
+void lieAboutSizes(QByteArray &zip, quint32 size)
+{
+    for (const auto &[signature, offset] : {std::pair{QByteArray("PK\x03\x04", 4), 22}, {QByteArray("PK\x01\x02", 4), 24}})
+    {
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 4))
+            qToLittleEndian<quint32>(size, zip.data() + at + offset);
+    }
+}
+
+QByteArray sheetXmlWithRows(int rows, int cols)
+{
+    QByteArray xml = "<worksheet><sheetData>";
+    for (int r = 1; r <= rows; ++r)
+    {
+        xml += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 0; c < cols; ++c)
+            xml += "<c t=\"inlineStr\"><is><t>x</t></is></c>";
+        xml += "</row>";
+    }
+    return xml + "</sheetData></worksheet>";
+}
+} // namespace ExchangeFixtures

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include <QTemporaryDir>
+
+#include "ExchangeFixtures.h"
+#include "exchange/Workbook.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ExchangeFixtures;
+using Durvan::ExchangeError;
+
+namespace
+{
+int code(ExchangeError error)
+{
+    return Durvan::ExchangeErrorCode(error);
+}
+
+class WorkbookReader : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+} // namespace
+
+TEST_F(WorkbookReader, XlsxCellsComeBackAsTheTextsAPersonSees)
+{
+    const QString file = path(u"cells.xlsx"_s);
+    makeXlsx(file, [](lxw_workbook *book) {
+        lxw_worksheet *sheet = workbook_add_worksheet(book, "فروش");
+        lxw_format *ownDate = workbook_add_format(book);
+        format_set_num_format(ownDate, "yyyy/mm/dd");
+        lxw_format *builtInDate = workbook_add_format(book);
+        format_set_num_format_index(builtInDate, 14);
+        lxw_format *red = workbook_add_format(book);
+        format_set_font_color(red, LXW_COLOR_RED);
+        // The used range starts at B2; C3 is left empty.
+        worksheet_write_string(sheet, 1, 1, "شرح کالا", nullptr);
+        worksheet_write_number(sheet, 1, 2, 1234.5, nullptr);
+        worksheet_write_number(sheet, 1, 3, 1.0 / 3, nullptr);
+        worksheet_write_number(sheet, 1, 4, -0.0, nullptr);
+        worksheet_write_number(sheet, 2, 1, 45371, ownDate);
+        worksheet_write_number(sheet, 2, 3, 45371.75, builtInDate);
+        worksheet_write_boolean(sheet, 2, 4, 1, nullptr);
+        worksheet_write_formula_num(sheet, 3, 1, "=1+2", nullptr, 3);
+        worksheet_write_formula_str(sheet, 3, 2, "=\"a\"&\"b\"", nullptr, "ab");
+        lxw_rich_string_tuple plain{nullptr, const_cast<char *>("سلام ")};
+        lxw_rich_string_tuple coloured{red, const_cast<char *>("دنیا")};
+        lxw_rich_string_tuple *rich[] = {&plain, &coloured, nullptr};
+        worksheet_write_rich_string(sheet, 3, 3, rich, nullptr);
+        worksheet_write_number(sheet, 3, 4, 1e22, nullptr);
+        workbook_add_worksheet(book, "دوم");
+    });
+
+    const Durvan::Result<QStringList> names = Durvan::ReadSheetNames(file);
+    ASSERT_TRUE(names) << qPrintable(names.error().message);
+    EXPECT_EQ(names.value(), (QStringList{u"فروش"_s, u"دوم"_s}));
+
+    const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
+    ASSERT_TRUE(read) << qPrintable(read.error().message);
+    const Durvan::Worksheet &sheet = read.value();
+    EXPECT_EQ(sheet.name, u"فروش"_s);
+    EXPECT_EQ(std::tuple(sheet.firstRow, sheet.firstCol, sheet.rowCount, sheet.colCount), std::tuple(1, 1, 3, 4));
+    const QList<QStringList> expected = {
+        {u"شرح کالا"_s, u"1234.5"_s, u"0.3333333333333333"_s, u"0"_s},
+        {u"2024/03/20"_s, QString(), u"2024/03/20"_s, u"TRUE"_s},
+        {u"3"_s, u"ab"_s, u"سلام دنیا"_s, u"1e+22"_s},
+    };
+    EXPECT_EQ(sheet.rows, expected);
+
+    const Durvan::Result<Durvan::Worksheet> empty = Durvan::ReadWorksheet(file, 1);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(std::tuple(empty.value().rowCount, empty.value().colCount), std::tuple(0, 0));
+    EXPECT_EQ(Durvan::ReadWorksheet(file, 2).error().code, code(ExchangeError::Unreadable));
+}
+
+TEST_F(WorkbookReader, InlineStringsOfAStreamedWorkbookRead)
+{
+    // In constant-memory mode libxlsxwriter writes every text inline instead of shared.
+    const QString file = path(u"inline.xlsx"_s);
+    makeXlsx(
+        file,
+        [](lxw_workbook *book) {
+            lxw_worksheet *sheet = workbook_add_worksheet(book, "s");
+            worksheet_write_string(sheet, 0, 0, "مبلغ", nullptr);
+            worksheet_write_number(sheet, 0, 1, 7, nullptr);
+        },
+        true);
+    const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
+    ASSERT_TRUE(read) << qPrintable(read.error().message);
+    EXPECT_EQ(read.value().rows, (QList<QStringList>{{u"مبلغ"_s, u"7"_s}}));
+}
+
+TEST_F(WorkbookReader, XlsFromAnotherProgramReadsWithDates)
+{
+    const QString file = path(u"goods.xls"_s);
+    runFixtureScript({u"xls"_s, file});
+    const Durvan::Result<QStringList> names = Durvan::ReadSheetNames(file);
+    ASSERT_TRUE(names) << qPrintable(names.error().message);
+    EXPECT_EQ(names.value(), (QStringList{u"کالاها"_s, u"Second"_s}));
+    const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
+    ASSERT_TRUE(read) << qPrintable(read.error().message);
+    EXPECT_EQ(std::tuple(read.value().firstRow, read.value().firstCol), std::tuple(1, 1));
+    const QList<QStringList> expected = {
+        {u"شرح کالا"_s, u"تعداد"_s, u"فی"_s, u"تاریخ"_s},
+        {u"پیچ"_s, u"12"_s, u"2500.5"_s, u"2024/03/20"_s},
+        {u"مهره"_s, u"-3"_s, u"0.1"_s, u"1999/12/31"_s},
+    };
+    EXPECT_EQ(read.value().rows, expected);
+}
+
+TEST_F(WorkbookReader, CsvTextsInEitherEncodingAndAnySeparator)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        QList<QStringList> rows;
+    };
+    const QByteArray persian = u"شرح"_s.toUtf8();
+    const QList<Case> cases = {
+        {"UTF-8 with its mark, tabs", "\xEF\xBB\xBF" + persian + "\t12\r\nb\t3\r\n", {{u"شرح"_s, u"12"_s}, {u"b"_s, u"3"_s}}},
+        {"UTF-8 without a mark", persian + ",1\n", {{u"شرح"_s, u"1"_s}}},
+        // "شرح" in code page 1256.
+        {"code page 1256", "\xD4\xD1\xCD;2\n", {{u"شرح"_s, u"2"_s}}},
+        {"quoted line break and marks",
+         "a,\"two\nlines\",\"say \"\"hi\"\"\"\r\nb,c,d\n",
+         {{u"a"_s, u"two\nlines"_s, u"say \"hi\""_s}, {u"b"_s, u"c"_s, u"d"_s}}},
+        {"lines ended by CR", "a|b\rc|d\r", {{u"a"_s, u"b"_s}, {u"c"_s, u"d"_s}}},
+        {"our formula guard taken off", "'=1+2,'-1,500,'x\n", {{u"=1+2"_s, u"'-1"_s, u"500"_s, u"'x"_s}}},
+        {"last line without a break, empty cells", "a,,c\n,,\nd", {{u"a"_s, QString(), u"c"_s}, {QString(), QString(), QString()}, {u"d"_s, QString(), QString()}}},
+    };
+    for (const Case &c : cases)
+    {
+        const QString file = path(u"t.csv"_s);
+        writeBytes(file, c.bytes);
+        const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
+        ASSERT_TRUE(read) << c.what << ": " << qPrintable(read.error().message);
+        EXPECT_EQ(read.value().rows, c.rows) << c.what;
+        EXPECT_EQ(read.value().name, u"t"_s);
+    }
+    writeBytes(path(u"open.csv"_s), "a,\"never closed\n");
+    EXPECT_EQ(Durvan::ReadWorksheet(path(u"open.csv"_s), 0).error().code, code(ExchangeError::Unreadable));
+}
+
+TEST_F(WorkbookReader, HostileAndDamagedFilesAreRefusedWithTheirReason)
+{
+    Durvan::WorkbookLimits small;
+    small.maxUncompressedBytes = 1024 * 1024;
+    small.maxColumns = 50;
+    small.maxCells = 10'000;
+
+    // Two megabytes of one repeated row pack into a few kilobytes. A directory that declares less
+    // than an entry holds is caught by the unpacking itself, which stops at the declared size.
+    writeBytes(path(u"bomb.xlsx"_s), zipWorkbook(sheetXmlWithRows(60'000, 1)));
+    QByteArray lying = zipWorkbook(sheetXmlWithRows(60'000, 1));
+    lieAboutSizes(lying, 100);
+    writeBytes(path(u"lying.xlsx"_s), lying);
+    writeBytes(path(u"wide.xlsx"_s), zipWorkbook("<worksheet><sheetData><row r=\"1\"><c r=\"BA1\" t=\"inlineStr\"><is><t>x</t></is></c></row></sheetData></worksheet>"));
+    writeBytes(path(u"sparse.xlsx"_s), zipWorkbook("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"900000\"><c r=\"Z900000\"><v>2</v></c></row></sheetData></worksheet>"));
+    const QByteArray good = zipWorkbook(sheetXmlWithRows(3, 3));
+    writeBytes(path(u"cut.xlsx"_s), good.left(good.size() / 2));
+    writeBytes(path(u"badxml.xlsx"_s), zipWorkbook("<worksheet><sheetData><row><c><v>1</v></row>"));
+    writeBytes(path(u"text.xlsx"_s), "just some text");
+    runFixtureScript({u"xls"_s, path(u"whole.xls"_s)});
+    const QByteArray xls = readBytes(path(u"whole.xls"_s));
+    writeBytes(path(u"cut.xls"_s), xls.left(xls.size() / 3));
+    runFixtureScript({u"xls-wide"_s, path(u"wide.xls"_s), u"80"_s});
+    writeBytes(path(u"notes.txt"_s), "a,b");
+
+    struct Case
+    {
+        const char *file;
+        ExchangeError expected;
+    };
+    for (const Case &c : {Case{"bomb.xlsx", ExchangeError::TooLarge}, Case{"lying.xlsx", ExchangeError::Unreadable},
+                          Case{"wide.xlsx", ExchangeError::TooLarge}, Case{"sparse.xlsx", ExchangeError::TooLarge},
+                          Case{"cut.xlsx", ExchangeError::Unreadable}, Case{"badxml.xlsx", ExchangeError::Unreadable},
+                          Case{"text.xlsx", ExchangeError::Unreadable}, Case{"cut.xls", ExchangeError::Unreadable},
+                          Case{"wide.xls", ExchangeError::TooLarge}, Case{"notes.txt", ExchangeError::Unreadable},
+                          Case{"missing.xlsx", ExchangeError::FileAccess}})
+    {
+        const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(path(QString::fromLatin1(c.file)), 0, small);
+        ASSERT_FALSE(read.ok()) << c.file;
+        EXPECT_EQ(read.error().code, code(c.expected)) << c.file << ": " << qPrintable(read.error().message);
+    }
+    // The same sheets read within the default limits, but for the damaged ones.
+    EXPECT_TRUE(Durvan::ReadWorksheet(path(u"bomb.xlsx"_s), 0).ok());
+    Durvan::WorkbookLimits tinyFile;
+    tinyFile.maxFileBytes = 100;
+    EXPECT_EQ(Durvan::ReadSheetNames(path(u"whole.xls"_s), tinyFile).error().code, code(ExchangeError::TooLarge));
+}
+
+TEST_F(WorkbookReader, ACancelStopsTheReading)
+{
+    writeBytes(path(u"long.xlsx"_s), zipWorkbook(sheetXmlWithRows(2000, 2)));
+    QList<int> seen;
+    const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(path(u"long.xlsx"_s), 0, {}, [&](int percent) {
+        seen.append(percent);
+        return seen.size() < 3;
+    });
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().code, code(ExchangeError::Cancelled));
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}
+
+TEST(WorkbookCellTexts, NumbersAndSerialDays)
+{
+    const QList<std::pair<double, QString>> numbers = {
+        {0, u"0"_s},          {-0.0, u"0"_s},         {12, u"12"_s},         {-1500.25, u"-1500.25"_s},
+        {1e20, u"100000000000000000000"_s},           {1e21, u"1e+21"_s},    {0.000001, u"0.000001"_s},
+        {1.5e-7, u"1.5e-07"_s}, {1.0 / 3, u"0.3333333333333333"_s},
+    };
+    for (const auto &[value, text] : numbers)
+        EXPECT_EQ(Durvan::NumberCellText(value), text) << value;
+
+    struct DateCase
+    {
+        double serial;
+        bool date1904;
+        QString text;
+    };
+    for (const DateCase &c : {DateCase{1, false, u"1900/01/01"_s}, DateCase{59, false, u"1900/02/28"_s},
+                              DateCase{60, false, u"1900/02/29"_s}, DateCase{61, false, u"1900/03/01"_s},
+                              DateCase{45371.9, false, u"2024/03/20"_s}, DateCase{0, true, u"1904/01/01"_s},
+                              DateCase{43909, true, u"2024/03/20"_s}, DateCase{-1, false, u"-1"_s},
+                              DateCase{3e6, false, u"3000000"_s}})
+        EXPECT_EQ(Durvan::SerialDateText(c.serial, c.date1904), c.text) << c.serial;
+}

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Spreadsheets made and read by other programs' libraries, for the exchange tests.
+
+  workbook_fixtures.py xls OUT.xls           writes a small .xls with xlwt
+  workbook_fixtures.py xls-wide OUT.xls N    a .xls whose one row runs N columns wide
+  workbook_fixtures.py dump IN.xlsx          prints what openpyxl reads, as JSON
+"""
+import datetime
+import json
+import sys
+
+
+def write_xls(path):
+    import xlwt
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("کالاها")
+    date_style = xlwt.easyxf(num_format_str="YYYY-MM-DD")
+    rows = [
+        ["شرح کالا", "تعداد", "فی", "تاریخ"],
+        ["پیچ", 12, 2500.5, datetime.date(2024, 3, 20)],
+        ["مهره", -3, 0.1, datetime.date(1999, 12, 31)],
+    ]
+    for r, row in enumerate(rows):
+        for c, value in enumerate(row):
+            if isinstance(value, datetime.date):
+                sheet.write(r + 1, c + 1, value, date_style)
+            else:
+                sheet.write(r + 1, c + 1, value)
+    book.add_sheet("Second").write(0, 0, "x")
+    book.save(path)
+
+
+def write_wide_xls(path, columns):
+    import xlwt
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("wide")
+    for c in range(columns):
+        sheet.write(0, c, c)
+    book.save(path)
+
+
+def dump_xlsx(path):
+    import openpyxl
+    book = openpyxl.load_workbook(path)
+    sheets = []
+    for ws in book.worksheets:
+        cells = {}
+        bold = []
+        fonts = {}
+        align = {}
+        borders = {}
+        for row in ws.iter_rows():
+            for cell in row:
+                if cell.value is not None:
+                    cells[cell.coordinate] = cell.value
+                if cell.font is not None and cell.font.b:
+                    bold.append(cell.coordinate)
+                if cell.font is not None and cell.value is not None:
+                    fonts[cell.coordinate] = [cell.font.name, cell.font.sz, bool(cell.font.i)]
+                if cell.alignment is not None and (cell.alignment.horizontal or cell.alignment.vertical):
+                    align[cell.coordinate] = [cell.alignment.horizontal, cell.alignment.vertical]
+                b = cell.border
+                edges = "".join(k for k, side in (("t", b.top), ("b", b.bottom), ("l", b.left), ("r", b.right))
+                                if side is not None and side.style)
+                if edges:
+                    borders[cell.coordinate] = edges
+        sheets.append({
+            "name": ws.title,
+            "rtl": bool(ws.sheet_view.rightToLeft),
+            "cells": cells,
+            "merges": sorted(str(r) for r in ws.merged_cells.ranges),
+            "bold": bold,
+            "fonts": fonts,
+            "align": align,
+            "borders": borders,
+            "printGridLines": bool(ws.print_options.gridLines),
+            "centred": bool(ws.print_options.horizontalCentered),
+        })
+    json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=False, sort_keys=True)
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "xls":
+        write_xls(sys.argv[2])
+    elif sys.argv[1] == "xls-wide":
+        write_wide_xls(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == "dump":
+        dump_xlsx(sys.argv[2])
+    else:
+        sys.exit("unknown command " + sys.argv[1])

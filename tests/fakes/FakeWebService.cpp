@@ -1,0 +1,114 @@
+#include "FakeWebService.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QThread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace FakeWeb
+{
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done())
+    {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+FakeWebService::FakeWebService(const QJsonObject &config)
+{
+    QFile file(m_dir.filePath(u"config.json"_s));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QJsonDocument(config).toJson());
+    file.close();
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QString::fromUtf8(DURVAN_PYTHON3), {QString::fromUtf8(DURVAN_FAKE_WEB_SERVICE), u"--config"_s,
+                                                         file.fileName(), u"--lifetime"_s, u"120"_s});
+}
+
+FakeWebService::~FakeWebService()
+{
+    if (m_process.state() != QProcess::NotRunning)
+    {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+}
+
+void FakeWebService::readLines(int waitMs)
+{
+    if (m_process.bytesAvailable() == 0)
+        m_process.waitForReadyRead(waitMs);
+    m_pending += m_process.readAllStandardOutput();
+    qsizetype end = 0;
+    while ((end = m_pending.indexOf('\n')) >= 0)
+    {
+        const QByteArray line = m_pending.left(end);
+        m_pending.remove(0, end + 1);
+        if (line.startsWith("PORTS "))
+        {
+            for (const QByteArray &port : line.mid(6).split(' '))
+                m_ports << port.toUShort();
+        }
+        else if (line.startsWith("LOG "))
+        {
+            m_log << QJsonDocument::fromJson(line.mid(4)).object();
+        }
+    }
+}
+
+bool FakeWebService::started()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (m_ports.size() < 2 && timer.elapsed() < 20000 && m_process.state() != QProcess::NotRunning)
+        readLines(200);
+    return m_ports.size() == 2;
+}
+
+QString FakeWebService::origin(int domain)
+{
+    if (!started())
+        return QString();
+    return u"http://127.0.0.1:%1"_s.arg(m_ports.at(domain - 1));
+}
+
+QString FakeWebService::gatewayUrl(int domain)
+{
+    return origin(domain) + u"/gateway/send"_s;
+}
+
+QList<QJsonObject> FakeWebService::log(int atLeast, int waitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // A line written just before its answer left may still be on its way through the pipe.
+    readLines(30);
+    while (m_log.size() < atLeast && timer.elapsed() < waitMs)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        readLines(20);
+    }
+    return m_log;
+}
+
+QList<QJsonObject> FakeWebService::requestsTo(const QString &pathStart)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject &entry : log())
+    {
+        if (entry.value(u"path").toString().startsWith(pathStart))
+            found << entry;
+    }
+    return found;
+}
+} // namespace FakeWeb

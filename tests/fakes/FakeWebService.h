@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace FakeWeb
+{
+// Handles events until done() holds or the time is up; false when the time ran out.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000);
+
+// The fake web service (tests/fakes/fake_web_service.py) as a process of its own: the maker's
+// two domains on two ports of 127.0.0.1, and an own gateway on each.
+class FakeWebService
+{
+public:
+    explicit FakeWebService(const QJsonObject &config);
+    ~FakeWebService();
+    FakeWebService(const FakeWebService &) = delete;
+    FakeWebService &operator=(const FakeWebService &) = delete;
+
+    bool started();
+    // "http://127.0.0.1:<port>" of domain 1 or 2.
+    QString origin(int domain);
+    QString gatewayUrl(int domain = 1);
+    // Every request logged so far, waiting up to waitMs for at least atLeast of them.
+    QList<QJsonObject> log(int atLeast = 0, int waitMs = 5000);
+    // The logged requests whose path begins with the text.
+    QList<QJsonObject> requestsTo(const QString &pathStart);
+
+private:
+    void readLines(int waitMs);
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QList<quint16> m_ports;
+    QByteArray m_pending;
+    QList<QJsonObject> m_log;
+};
+} // namespace FakeWeb

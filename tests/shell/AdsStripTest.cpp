@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest/QTest>
+
+#include "foundation/DurvanDefines.h"
+#include "foundation/QVTheme.h"
+#include "foundation/widgets/QVAlert.h"
+#include "shell/AdsFeed.h"
+#include "shell/AdsRemarks.h"
+#include "shell/QVInternetDownload.h"
+#include "shell/ServiceAddresses.h"
+#include "shell/StartupParams.h"
+#include "shell/ToolWindowTexts.h"
+#include "shell/widgets/GuardedBrowser.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitAds.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "BrowserTestSupport.h"
+#include "FakeAdServer.h"
+#include "ShellFakes.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// Long enough for a loaded machine; a request that takes it has failed.
+constexpr int WAIT_MS = 20000;
+
+QJsonObject pages(std::initializer_list<std::pair<int, QString>> list)
+{
+    QJsonArray array;
+    for (const auto &[status, body] : list)
+        array.append(QJsonObject{{u"status"_s, status}, {u"body"_s, body}});
+    return QJsonObject{{u"pages"_s, array}};
+}
+
+// A strip fed by the fake host, whose timer never fires by itself during a test.
+class AdsStripTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BrowserTest::recordOpenedUrls();
+        Durvan::setCurrentTheme(TQVTheme::mtWhite);
+        strip.feed().setIntervals({3600000, 7200000, 10800000});
+        strip.resize(900, 60);
+    }
+    void TearDown() override { BrowserTest::stopRecording(); }
+
+    bool start(FakeAdServer &server)
+    {
+        if (!server.started())
+            return false;
+        strip.feed().addresses().AdsPage = server.baseUrl() + u"/durvan/ad.php"_s;
+        strip.feed().addresses().AdsProbe = server.baseUrl() + u"/"_s;
+        return true;
+    }
+
+    // One request, waited for to its end.
+    bool renew()
+    {
+        strip.RenewAds();
+        return QTest::qWaitFor(
+            [this] { return !strip.feed().requestUnderWay() && strip.feed().fetcher().pending() == 0; }, WAIT_MS);
+    }
+
+    TQVAlert alert;
+    TQVAds strip{&alert};
+};
+
+TEST_F(AdsStripTest, RequestCarriesBuildCounterThemeKeyAndSheetOnlyWhenLoaded)
+{
+    FakeAdServer server(pages({{200, u"<html><body>ad</body></html>"_s}}));
+    ASSERT_TRUE(start(server));
+    QSignalSpy remarks(&strip, &TQVAds::OnNewRemark);
+    ASSERT_TRUE(renew());
+    Durvan::setCurrentTheme(TQVTheme::mtDark);
+    strip.feed().setSheetIdSource([] { return u"QVSALES0001"_s; });
+    ASSERT_TRUE(renew());
+    Durvan::setCurrentTheme(TQVTheme::mtWhite);
+
+    const QList<QJsonObject> requests = server.pageRequests();
+    ASSERT_EQ(requests.size(), 2);
+    const QJsonObject first = requests.at(0).value(u"query"_s).toObject();
+    const QJsonObject second = requests.at(1).value(u"query"_s).toObject();
+    EXPECT_TRUE(requests.at(0).value(u"rawQuery"_s).toString().startsWith(u"build=1007&index=0&ui=white&rkey="_s));
+    EXPECT_EQ(first.value(u"index"_s).toString(), u"0"_s);
+    EXPECT_FALSE(first.contains(u"pgid"_s));
+    EXPECT_TRUE(QRegularExpression(u"^\\d+$"_s).match(first.value(u"rkey"_s).toString()).hasMatch());
+    EXPECT_EQ(second.value(u"index"_s).toString(), u"1"_s);
+    EXPECT_EQ(second.value(u"ui"_s).toString(), u"dark"_s);
+    EXPECT_EQ(second.value(u"pgid"_s).toString(), u"QVSALES0001"_s);
+    EXPECT_NE(first.value(u"rkey"_s), second.value(u"rkey"_s));
+    // Every request asks the owner for a fresh remark first.
+    EXPECT_EQ(remarks.count(), 2);
+    // The probe goes first, as a HEAD request to the host.
+    EXPECT_EQ(server.log().first().value(u"method"_s).toString(), u"HEAD"_s);
+    EXPECT_TRUE(strip.Online());
+    EXPECT_EQ(strip.height(), TQVAds::StripHeight);
+}
+
+TEST_F(AdsStripTest, CounterSendsHundredThenStartsAgainAtOne)
+{
+    FakeAdServer server(pages({{200, u"<p>ad</p>"_s}}));
+    ASSERT_TRUE(start(server));
+    for (int i = 0; i < 102; ++i)
+        ASSERT_TRUE(renew()) << i;
+    const QList<QJsonObject> requests = server.pageRequests();
+    ASSERT_EQ(requests.size(), 102);
+    EXPECT_EQ(requests.at(100).value(u"query"_s).toObject().value(u"index"_s).toString(), u"100"_s);
+    EXPECT_EQ(requests.at(101).value(u"query"_s).toObject().value(u"index"_s).toString(), u"1"_s);
+}
+
+TEST_F(AdsStripTest, NewVersionNoticeShowsOnceOverTwoPages)
+{
+    const QString page = u"<html><body><div id=\"NewDurvanUpdate\">7.0</div></body></html>"_s;
+    FakeAdServer server(pages({{200, page}}));
+    ASSERT_TRUE(start(server));
+    ASSERT_TRUE(renew());
+    ASSERT_TRUE(renew());
+    EXPECT_TRUE(strip.UpdateNotify());
+    const TQVAlertMessage &shown = alert.queue().shown();
+    EXPECT_EQ(shown.Title, Durvan::ToolWindowTexts::UpdateTitle());
+    EXPECT_EQ(shown.AlertType, TQVAlertType::atSuccess);
+    EXPECT_EQ(shown.Delay, 10000);
+    EXPECT_EQ(alert.queue().queued(), 0);
+    ASSERT_TRUE(shown.LinkProc);
+    shown.LinkProc();
+    EXPECT_EQ(BrowserTest::openedUrls(), QList<QUrl>{QUrl(Durvan::ProductPageUrl())});
+}
+
+TEST_F(AdsStripTest, FailedLoadIsOfflineUntilALoadSucceeds)
+{
+    const QString tooLarge = u"<p>"_s + QString(AdsFeed::MaxPageBytes, u'x') + u"</p>"_s;
+    FakeAdServer server(pages({{500, u"broken"_s}, {200, tooLarge}, {200, u"<p>back</p>"_s}}));
+    ASSERT_TRUE(start(server));
+    ASSERT_TRUE(renew());
+    EXPECT_FALSE(strip.Online());
+    EXPECT_FALSE(Durvan::IsOnline());
+    // A page over the limit is not taken.
+    ASSERT_TRUE(renew());
+    EXPECT_FALSE(strip.Online());
+    EXPECT_FALSE(strip.browser()->isVisibleTo(&strip));
+    ASSERT_TRUE(renew());
+    EXPECT_TRUE(strip.Online());
+    EXPECT_TRUE(Durvan::IsOnline());
+    EXPECT_EQ(strip.feed().timer()->interval(), strip.feed().intervals().online);
+    // The page shows from the next request on.
+    ASSERT_TRUE(renew());
+    EXPECT_TRUE(strip.browser()->isVisibleTo(&strip));
+    EXPECT_TRUE(strip.browser()->toPlainText().contains(u"back"_s));
+}
+
+TEST_F(AdsStripTest, UnreachableOrUntrustedHostWaitsTheLongInterval)
+{
+    FakeAdServer server(pages({{200, u"<p>ad</p>"_s}}));
+    ASSERT_TRUE(server.started(false));
+    // The fake's CA is not trusted here, and port 1 refuses: neither gets a page request.
+    for (const QString &host : QStringList{u"https://127.0.0.1:"_s + QString::number(server.port()), u"https://127.0.0.1:1"_s})
+    {
+        strip.feed().addresses().AdsPage = host + u"/durvan/ad.php"_s;
+        strip.feed().addresses().AdsProbe = host + u"/"_s;
+        ASSERT_TRUE(renew());
+        EXPECT_FALSE(strip.Online()) << host.toStdString();
+        EXPECT_EQ(strip.feed().timer()->interval(), strip.feed().intervals().offline);
+        EXPECT_TRUE(strip.feed().timer()->isActive());
+        EXPECT_EQ(strip.height(), 0);
+    }
+    EXPECT_TRUE(server.pageRequests().isEmpty());
+}
+
+TEST_F(AdsStripTest, PageRunsNoScriptOpensNoFileAndReachesNoOtherPort)
+{
+    const QString page = u"<html><body><script>document.write('SCRIPTRAN'); "
+                         u"fetch('http://127.0.0.1:{trap}/script')</script>"
+                         u"<p>ad text</p><img src=\"http://127.0.0.1:{trap}/elsewhere.png\">"
+                         u"<img src=\"/logo.png\"><a href=\"file:///etc/passwd\">local file</a> "
+                         u"<a href=\"https://quarvelton.ir/durvan?from=ad\">site</a></body></html>"_s;
+    FakeAdServer server(pages({{200, page}}));
+    ASSERT_TRUE(start(server));
+    ASSERT_TRUE(renew());
+    ASSERT_TRUE(renew()); // the page shows from the second request on
+    strip.show();
+    // The host's own picture comes through the same client.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const QJsonObject &entry : server.log())
+            if (entry.value(u"path"_s).toString() == u"/logo.png"_s)
+                return strip.feed().fetcher().pending() == 0;
+        return false;
+    }, WAIT_MS));
+    GuardedBrowser &browser = *strip.browser();
+    EXPECT_TRUE(browser.toPlainText().contains(u"ad text"_s));
+    EXPECT_FALSE(browser.toPlainText().contains(u"SCRIPTRAN"_s));
+    EXPECT_EQ(browser.contextMenuPolicy(), Qt::NoContextMenu);
+
+    browser.resize(900, 400);
+    for (const QString &href : {u"file:///etc/passwd"_s, u"https://quarvelton.ir/durvan?from=ad"_s})
+    {
+        const QPoint at = BrowserTest::anchorPoint(browser, href);
+        ASSERT_GE(at.x(), 0) << href.toStdString();
+        QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, at);
+    }
+    EXPECT_EQ(BrowserTest::openedUrls(), QList<QUrl>{QUrl(u"https://quarvelton.ir/durvan?from=ad"_s)});
+    QTest::qWait(200);
+    EXPECT_TRUE(server.trapLog().isEmpty());
+}
+
+// The main window asks for a page in the new colours as soon as the theme changes.
+TEST(AdsStripInWindow, ThemeChangeRequestsThePageAtOnce)
+{
+    FreshSettingsFolder();
+    FakeAdServer server(pages({{200, u"<p>ad</p>"_s}}));
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(WriteMainSetting(u"ServiceAddresses.AdsPage"_s, server.baseUrl() + u"/durvan/ad.php"_s));
+    ASSERT_TRUE(WriteMainSetting(u"ServiceAddresses.AdsProbe"_s, server.baseUrl() + u"/"_s));
+    Durvan::TStartupState state;
+    state.StartupDone = true;
+    FakePrompts prompts;
+    TfrmDurvanMain window(TShellServices{}, state, prompts, nullptr, false);
+    auto *strip = window.findChild<TQVAds *>(u"QVAds"_s);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->parentWidget(), window.centralWidget());
+    window.action(u"actDarkMode"_s)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.pageRequests().size() == 1 && !strip->feed().requestUnderWay(); }, WAIT_MS));
+    EXPECT_EQ(server.pageRequests().first().value(u"query"_s).toObject().value(u"ui"_s).toString(), u"dark"_s);
+    // The remark for the invoice footer was taken before the request.
+    EXPECT_TRUE(Durvan::AdsRemarks().contains(window.action(u"actRemark"_s)->Caption()));
+    window.action(u"actDarkMode"_s)->trigger();
+    EXPECT_EQ(Durvan::CurrentTheme(), TQVTheme::mtWhite);
+}
+} // namespace

@@ -1,0 +1,50 @@
+// A program that restores a pack the way the real one does, inside a running main window, and
+// then ends: the restore test runs it and looks at the profile afterwards. With "--close" it
+// closes its window the ordinary way instead, which writes the settings: the test's control.
+#include <QApplication>
+#include <QTimer>
+
+#include "foundation/widgets/QVStdCtrls.h"
+
+#include "shell/ShellServices.h"
+#include "shell/StartupParams.h"
+#include "shell/UnitBackup.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmBackup.h"
+#include "ShellFakes.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments().mid(1);
+    Durvan::TStartupState state;
+    FakePrompts prompts;
+    TfrmDurvanMain window(TShellServices{}, state, prompts, nullptr, false);
+    window.ApplySettings();
+    state.StartupDone = true;
+    // A setting changed in this run, which an ordinary close would write.
+    window.action(u"actMute"_s)->setChecked(!window.action(u"actMute"_s)->isChecked());
+
+    if (args.value(0) == u"--close"_s)
+    {
+        window.close();
+        return 0;
+    }
+    BackupWizardServices services;
+    services.endProgram = [](int code) { Durvan::EndProgramNow(code); };
+    TfrmBackup wizard(services, prompts, &window);
+    wizard.PrepareRestore(args.value(0));
+    wizard.chkSelBank->setChecked(false);
+    wizard.chkSelTemplates->setChecked(false);
+    QTimer::singleShot(0, &wizard, [&wizard] {
+        wizard.btnNextClick();
+        wizard.btnNextClick();
+    });
+    app.exec();
+    // Never reached after a restore; were it, the window's close would write its settings.
+    window.close();
+    return 3;
+}
