@@ -9,7 +9,7 @@
 #include <QSettings>
 #include <QTest>
 
-#include "BooksWidgetsSupport.h"
+#include "WidgetTestSupport.h"
 #include "books/CustomerFields.h"
 #include "books/CustomerListModel.h"
 #include "books/widgets/BooksControls.h"
@@ -71,6 +71,7 @@ class CustomerWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
+        WidgetTest::useProgramFont();
         TCustWindowHost host;
         host.mainWindow = &mainWindow;
         host.orderIndex = [this] { return orderTag; };
@@ -102,8 +103,7 @@ protected:
         return window->findChild<T *>(name);
     }
 
-    BooksTest::ProgramLook look;
-    DurvanTest::TempHome home;
+        DurvanTest::TempHome home;
     FakeMainWindow mainWindow;
     int orderTag = 0;
     std::unique_ptr<TfrmCust> window;
@@ -246,12 +246,14 @@ TEST_F(CustomerWindow, MobileListAndDeletingEveryone)
 
     {
         // A No to the second question keeps everyone.
-        BooksTest::DialogScript script({u"btnYes"_s, u"btnNo"_s});
+        WidgetTest::DialogRecorder script;
+        script.answers = {{u"btnYes"_s, {}}, {u"btnNo"_s, {}}};
         window->mnuDeleteAllClick();
         EXPECT_EQ(script.captions.value(1), script.captions.value(0));
         EXPECT_EQ(storedCodes().size(), 3);
     }
-    BooksTest::DialogScript script({u"btnYes"_s, u"btnYes"_s});
+    WidgetTest::DialogRecorder script;
+    script.answers = {{u"btnYes"_s, {}}, {u"btnYes"_s, {}}};
     window->mnuDeleteAllClick();
     EXPECT_TRUE(storedCodes().isEmpty());
 }
@@ -277,7 +279,8 @@ TEST_F(CustomerWindow, SheetCaptionsHideFieldsUntilTheNextSheetAndRenamesAreKept
 
     // The user's own caption on sheet A goes into its settings and beats the sheet's.
     {
-        BooksTest::DialogScript script({u"btnOk"_s}, {u"کد مشتری"_s});
+        WidgetTest::DialogRecorder script;
+        script.answers = {{u"btnOk"_s, u"کد مشتری"_s}};
         window->RenameCaption(child<TCaptionLabel>(u"lblCustCode"_s));
     }
     TQVIniFiles stored;
@@ -307,11 +310,10 @@ TEST_F(CustomerWindow, PicturesInBothThemes)
         TfrmCust::setModalAnswerer([dark](TfrmCust &shown) {
             shown.setCurrentRow(0);
             QApplication::processEvents();
-            const QImage picture = shown.grab().toImage();
+            const QImage picture = WidgetTest::picture(shown, dark ? u"customers-dark"_s : u"customers-light"_s);
             EXPECT_GE(picture.width(), 750);
             EXPECT_EQ(shown.layoutDirection(), Qt::RightToLeft);
-            EXPECT_EQ(BooksTest::clippedTexts(&shown), QStringList());
-            BooksTest::keepPicture(picture, dark ? u"customers-dark"_s : u"customers-light"_s);
+            EXPECT_EQ(WidgetTest::clippedTexts(&shown), QStringList());
         });
         window->ShowModalWithMode(TCustFormMode::cmSelect);
     }

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QTest>
 
-#include "BooksWidgetsSupport.h"
+#include "WidgetTestSupport.h"
 #include "books/Warehouse.h"
 #include "books/widgets/QVFlowPanel.h"
 #include "books/widgets/QVQBankSlider.h"
@@ -34,6 +34,7 @@ class QuickGoods : public ::testing::Test
 protected:
     void SetUp() override
     {
+        WidgetTest::useProgramFont();
         warehouse.items() = {goods(u"11"_s, u"چای سبز"_s), goods(u"12"_s, u"قهوه"_s), goods(u"13"_s, u"شکر"_s),
                              goods(u"14"_s, u"نبات"_s)};
         panel = std::make_unique<TQuickGoodsPanel>(warehouse);
@@ -60,8 +61,7 @@ protected:
         return panel->slider()->Items.at(tile)->layoutActionButtons().at(index).center();
     }
 
-    BooksTest::ProgramLook look;
-    DurvanTest::TempHome home;
+        DurvanTest::TempHome home;
     Warehouse warehouse{home.filePath(u"Data.qkdf"_s)};
     std::unique_ptr<TQuickGoodsPanel> panel;
     QList<QuickGoodsPick> picks;
@@ -97,7 +97,8 @@ TEST_F(QuickGoods, ATileOrItsButtonsPutTheGoodsInWithTheirQuantity)
 
     // A right click on a button asks for its new value; the others stay.
     {
-        BooksTest::DialogScript script({u"btnOk"_s}, {u"12"_s});
+        WidgetTest::DialogRecorder script;
+        script.answers = {{u"btnOk"_s, u"12"_s}};
         release(0, buttonCentre(0, 1), Qt::RightButton);
     }
     EXPECT_EQ(panel->slider()->Items.at(0)->ActionBtnCaptions(), QStringList({u"2"_s, u"12"_s, u"10"_s}));
@@ -119,12 +120,14 @@ TEST_F(QuickGoods, TheTileMenuMovesAndDeletes)
     panel->mnuMoveDownClick();
     EXPECT_EQ(codes(), QStringList({u"11"_s, u"12"_s, u"13"_s, u"14"_s}));
     {
-        BooksTest::DialogScript script({u"btnYes"_s});
+        WidgetTest::DialogRecorder script;
+        script.answers = {{u"btnYes"_s, {}}};
         panel->setMenuTile(1);
         panel->mnuDeleteClick();
     }
     EXPECT_EQ(codes(), QStringList({u"11"_s, u"13"_s, u"14"_s}));
-    BooksTest::DialogScript script({u"btnOk"_s});
+    WidgetTest::DialogRecorder script;
+    script.answers = {{u"btnOk"_s, {}}};
     panel->mnuMoveUpClick();
     EXPECT_EQ(script.messages, QStringList({u"موردی انتخاب نشده است!"_s}));
 
@@ -178,7 +181,7 @@ TEST_F(QuickGoods, PicturesInBothThemes)
         QApplication::sendEvent(tile, &enter);
         QApplication::processEvents();
         EXPECT_TRUE(tile->isHovered());
-        BooksTest::keepPicture(panel->grab().toImage(), dark ? u"slider-dark"_s : u"slider-light"_s);
+        WidgetTest::picture(*panel, dark ? u"slider-dark"_s : u"slider-light"_s);
     }
     SetApplicationTheme(TQVTheme::mtWhite);
 }

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "BooksWidgetsSupport.h"
+#include "WidgetTestSupport.h"
 #include "books/BankFile.h"
 #include "books/Warehouse.h"
 #include "books/WarehouseListModel.h"
@@ -46,6 +46,7 @@ class WarehouseWindow : public ::testing::Test
 public:
     void SetUp() override
     {
+        WidgetTest::useProgramFont();
         barcode.setCheckable(true);
         warehouse.names() = DefaultWarehouseNames();
     }
@@ -99,8 +100,7 @@ public:
         return shown;
     }
 
-    BooksTest::ProgramLook look;
-    DurvanTest::TempHome home;
+        DurvanTest::TempHome home;
     Warehouse warehouse{home.filePath(u"Data.qkdf"_s)};
     QAction barcode;
     std::unique_ptr<TfrmBank> window;
@@ -122,7 +122,8 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
              t.child<QPlainTextEdit>(u"edtSharh"_s)->setPlainText(u"تکراری"_s);
              t.child<QLineEdit>(u"edtFe"_s)->setText(u"5"_s);
              t.child<QLineEdit>(u"edtCountEx"_s)->setText(u"1"_s);
-             BooksTest::DialogScript script({u"btnOk"_s});
+             WidgetTest::DialogRecorder script;
+             script.answers = {{u"btnOk"_s, {}}};
              t.click(u"btnADD"_s);
              EXPECT_EQ(script.messages, QStringList({u"این کد وجود دارد!"_s}));
              EXPECT_EQ(t.codes(), QStringList({u"A1"_s}));
@@ -184,14 +185,16 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
                  t.child<QLineEdit>(u"edtSearch"_s)->setText(u"x1"_s);
                  t.child<QComboBox>(u"cmbASOpratorSet"_s)->setCurrentIndex(op);
                  t.child<QLineEdit>(u"edtASPriceNewValue"_s)->setText(u"10"_s);
-                 BooksTest::DialogScript script({u"btnYes"_s});
+                 WidgetTest::DialogRecorder script;
+                 script.answers = {{u"btnYes"_s, {}}};
                  t.window->btnASSetPriceClick();
                  EXPECT_EQ(t.warehouse.items().at(0).Fe.toDouble(), price) << op;
                  EXPECT_EQ(t.warehouse.items().at(1).Fe.toDouble(), 1000) << op;
              }
              // Nothing found: told so, nothing asked.
              t.child<QLineEdit>(u"edtSearch"_s)->setText(u"zzz"_s);
-             BooksTest::DialogScript script({u"btnOk"_s});
+             WidgetTest::DialogRecorder script;
+             script.answers = {{u"btnOk"_s, {}}};
              t.window->btnASSetPriceClick();
              EXPECT_EQ(script.messages, QStringList({u"هیچ موردی برای تغییر وجود ندارد! توجه کنید که لیست مواردی که میتوانند با فیلتر اعمال شده تنظیم شوند در لیست جستجو می آیند."_s}));
          }},
@@ -250,7 +253,8 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
              items[0].Index = 2;
              t.open(items);
              t.selectCode(u"1"_s);
-             BooksTest::DialogScript script({u"btnOk"_s}, {u"0"_s});
+             WidgetTest::DialogRecorder script;
+             script.answers = {{u"btnOk"_s, u"0"_s}};
              t.window->mnuMoveClick();
              EXPECT_EQ(t.warehouse.items().at(0).Index, 0);
              t.window->setSelectedWarehouse(2);
@@ -284,7 +288,8 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
              t.open({});
              while (t.warehouse.names().size() < MAX_WAREHOUSE_NAMES)
                  t.warehouse.names().append(DefaultWarehouseName(static_cast<int>(t.warehouse.names().size())));
-             BooksTest::DialogScript script({u"btnOk"_s});
+             WidgetTest::DialogRecorder script;
+             script.answers = {{u"btnOk"_s, {}}};
              t.window->mnuNewWarehouseClick();
              ASSERT_EQ(script.messages.size(), 1);
              EXPECT_TRUE(script.messages.first().contains(u"110"_s));
@@ -348,12 +353,12 @@ TEST_F(WarehouseWindow, PicturesInBothThemes)
         window->UpdateCaptions();
         window->selectRow(1);
         QApplication::processEvents();
-        EXPECT_EQ(BooksTest::clippedTexts(window.get()), QStringList());
-        BooksTest::keepPicture(window->grab().toImage(), dark ? u"warehouse-dark"_s : u"warehouse-light"_s);
+        EXPECT_EQ(WidgetTest::clippedTexts(window.get()), QStringList());
+        WidgetTest::picture(*window, dark ? u"warehouse-dark"_s : u"warehouse-light"_s);
         window->SetSearchMode(TfrmBank::TAdvSearchMode::amChangePrice);
         child<QLineEdit>(u"edtSearch"_s)->setText(u"پیچ"_s);
         QApplication::processEvents();
-        BooksTest::keepPicture(window->grab().toImage(), dark ? u"warehouse-search-dark"_s : u"warehouse-search-light"_s);
+        WidgetTest::picture(*window, dark ? u"warehouse-search-dark"_s : u"warehouse-search-light"_s);
         window.reset();
     }
     SetApplicationTheme(TQVTheme::mtWhite);
