@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "books/IBooksServices.h"
 #include "books/Warehouse.h"
 #include "books/widgets/QuickGoodsPanel.h"
 #include "books/widgets/WarehouseService.h"
@@ -108,15 +109,20 @@ int main(int argc, char *argv[])
     TWarehouseService warehouseService(warehouse, {});
     services.Warehouse = &warehouseService;
     services.CreateQuickGoods = [&warehouse](QWidget *parent) { return new TQuickGoodsPanel(warehouse, parent); };
-    services.CreateCustomerWindow = &Durvan::MakeCustomerWindow;
+    TBooksWiring books(prompts, {});
+    services.CreateCustomerWindow = [&books](QWidget *mainWindow) { return books.MakeCustomerWindow(mainWindow); };
     TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);
     services.SheetChooser = &sheetChooser;
     TfrmDurvanMain window(std::move(services), state, prompts, language, !quitAfterStart);
     sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
     exchangeServices.secrets = secrets;
+    exchangeServices.closeDatabases = [&window] {
+        if (ICustomerWindow *customers = window.books()->customers())
+            customers->CloseConnection();
+    };
     const std::shared_ptr<void> exchange = WireExchangeCommands(window, prompts, exchangeServices);
-    Durvan::ShareWithWarehouseWindows(warehouseService, window);
+    books.ShareWithWarehouseWindows(warehouseService, window);
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.
     window.ApplySettings();

@@ -17,6 +17,7 @@
 #include "WidgetTestSupport.h"
 #include "books/BankFile.h"
 #include "books/Warehouse.h"
+#include "books/WarehouseExport.h"
 #include "books/WarehouseListModel.h"
 #include "books/widgets/UnitfrmBank.h"
 #include "foundation/QVDialogRules.h"
@@ -331,6 +332,84 @@ TEST_F(WarehouseWindow, TheMainWindowsSetUp)
     // The exported fields: code to tax always, the rest when shown.
     window->HideAfterField(3);
     EXPECT_EQ(window->ExportedFields().size(), 16);
+}
+
+namespace
+{
+// The rows a worksheet would give, without the dialog.
+class ScriptedImport final : public ISpreadsheetImport
+{
+public:
+    std::optional<SpreadsheetImportRows> ImportRows(QWidget *, const QString &caption, const QStringList &targets) override
+    {
+        captions.append(caption);
+        lastTargets = targets;
+        return answer;
+    }
+
+    std::optional<SpreadsheetImportRows> answer;
+    QStringList captions;
+    QStringList lastTargets;
+};
+} // namespace
+
+TEST_F(WarehouseWindow, ImportAndExportGoThroughTheProgramsDialogs)
+{
+    ScriptedImport import;
+    warehouse.items() = {goods(u"1"_s, 1)};
+    TBankWindowHost host;
+    host.warehouse = &warehouse;
+    host.spreadsheetImport = &import;
+    WarehouseExportTable exported;
+    QString sheetName;
+    host.exportItems = [&](QWidget *, const WarehouseExportTable &table, const QString &name) {
+        exported = table;
+        sheetName = name;
+    };
+    window = std::make_unique<TfrmBank>(host);
+    window->setSelectedWarehouse(2);
+
+    // Worksheet rows 2 to 5, only the code mapped: four items of warehouse 2, the empty one too.
+    SpreadsheetImportRows rows;
+    rows.mappedTargets = {0};
+    rows.firstRow = 2;
+    for (const QString &code : {u"A"_s, u""_s, u"C"_s, u"D"_s})
+    {
+        QStringList row(BANK_FIELD_COUNT, QString());
+        row[0] = code;
+        rows.rows.append(row);
+    }
+    import.answer = rows;
+    window->mnuImportFromExcelClick();
+    EXPECT_EQ(import.lastTargets.size(), 1 + BANK_FIELD_COUNT);
+    EXPECT_EQ(codes(), QStringList({u"1"_s, u"A"_s, u""_s, u"C"_s, u"D"_s}));
+    EXPECT_EQ(warehouse.items().last().Index, 2);
+    EXPECT_EQ(LoadBankFile(warehouse.path()).value().WarehouseItems.size(), 5);
+
+    // A stock the file cannot hold refuses the whole import and names the worksheet row.
+    rows.mappedTargets = {0, bankFieldNumber(BankField::CountEx)};
+    rows.rows[1][bankFieldNumber(BankField::CountEx)] = u"99999"_s;
+    import.answer = rows;
+    {
+        WidgetTest::DialogRecorder script;
+        window->mnuImportFromExcelClick();
+        ASSERT_EQ(script.messages.size(), 1);
+        EXPECT_TRUE(script.messages.first().contains(u"3"_s));
+    }
+    EXPECT_EQ(codes().size(), 5);
+    import.answer.reset();
+    window->mnuImportFromExcelClick();
+    EXPECT_EQ(codes().size(), 5);
+
+    // The export takes the selected warehouse's items under its name, code to tax always.
+    window->HideAfterField(2);
+    window->mnuExportToCSVClick();
+    EXPECT_EQ(sheetName, warehouse.names().at(1));
+    EXPECT_EQ(exported.rows.size(), 4);
+    EXPECT_EQ(exported.fields.size(), 15); // code to tax; descriptions 3 to 11 are hidden
+    EXPECT_EQ(exported.captions.size(), exported.fields.size());
+    for (const QStringList &row : exported.rows)
+        EXPECT_EQ(row.size(), exported.fields.size());
 }
 
 TEST_F(WarehouseWindow, PicturesInBothThemes)

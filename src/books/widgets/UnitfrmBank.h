@@ -12,6 +12,7 @@
 #include "books/BankFormSettings.h"
 #include "books/IBooksServices.h"
 #include "books/StockReport.h"
+#include "books/WarehouseExport.h"
 #include "books/WarehouseRules.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/widgets/QVDForm.h"
@@ -56,9 +57,9 @@ struct TBankWindowHost
     std::function<QString(QWidget *parent)> choosePicture;
     std::function<std::unique_ptr<IStockReportView>(QWidget *parent)> createReportView;
     ISpreadsheetImport *spreadsheetImport = nullptr;
-    // The export of the listed items to a workbook or CSV file, with its save dialog.
-    std::function<void(QWidget *parent, const QList<int> &items, const QString &sheetName,
-                       const QList<int> &fields)> exportItems;
+    // The export to a workbook or CSV file, with its save dialog and messages.
+    std::function<void(QWidget *parent, const Durvan::WarehouseExportTable &table, const QString &sheetName)>
+        exportItems;
     // Without an invoice (the warehouse-only mode) nothing can be added to one.
     bool invoiceCommands = true;
 };

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "books/IStockReportView.h"
+#include "books/WarehouseExport.h"
 #include "books/WarehouseListModel.h"
 #include "books/widgets/BooksControls.h"
 #include "foundation/DurvanDefines.h"
@@ -36,16 +37,7 @@ constexpr int MEMO_HEIGHT = 46;
 
 QString defaultCaption(int field)
 {
-    static const QString captions[] = {
-        u"کد"_s,  u"شرح 1"_s,  u"شرح 2"_s,  u"توضیحات"_s, u"تصویر"_s,
-        u"واحد"_s, u"قیمت خرید"_s, u"قیمت همکار"_s, u"قیمت عمده"_s, u"قیمت فروش"_s,
-        u"حداقل موجودی"_s, u"موجودی"_s, u"موجودی نامحدود"_s, u"شناسه کالا/خدمت مودیان"_s, u"درصد مالیات"_s,
-    };
-    if (field < static_cast<int>(std::size(captions)))
-        return captions[field];
-    // Descriptions 3 to 11 share the words of the third.
-    const QString third = u"شرح 3"_s;
-    return third.chopped(1) + QString::number(field - bankFieldNumber(BankField::Sharh3) + 3);
+    return Durvan::BankFieldDefaultCaption(field);
 }
 
 // The stem of a field's control names, as the window spells them ("lblCountEx", "edtCountEx").

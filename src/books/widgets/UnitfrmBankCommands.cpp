@@ -222,7 +222,11 @@ void TfrmBank::mnuExportToCSVClick()
             items.append(i);
     }
     const QString sheetName = warehouse > 0 ? m_warehouse.names().value(warehouse - 1) : u"انبار"_s;
-    m_host.exportItems(this, items, sheetName, ExportedFields());
+    QStringList captions;
+    for (int field = 0; field < Durvan::BANK_FIELD_COUNT; ++field)
+        captions.append(GetSetFieldsCaption(Durvan::BankFieldName(field), true, QString()));
+    m_host.exportItems(this, Durvan::WarehouseExportRows(m_warehouse.items(), items, ExportedFields(), captions),
+                       sheetName);
 }
 
 void TfrmBank::mnuImportFromExcelClick()

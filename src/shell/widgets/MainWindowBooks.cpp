@@ -1,5 +1,7 @@
 #include "shell/widgets/MainWindowBooks.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
@@ -16,10 +18,14 @@
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/AdsRemarks.h"
 #include "shell/FileTypeHandlers.h"
+#include "shell/UnitExport.h"
 #include "shell/OptionsValues.h"
 #include "shell/widgets/StockReportView.h"
 #include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitfrmCustExportSCV.h"
+#include "shell/widgets/UnitfrmImportExcel.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -177,35 +183,69 @@ void TMainWindowBooks::SheetLoaded()
         m_customers->LoadFields(m_window.currentSheet().GetAllFieldsData(), m_window.sheetSettings().fileName());
 }
 
-namespace Durvan
+namespace
 {
-void SettleBooksPaths()
+// The program's import dialog for the customer and warehouse windows.
+class TSpreadsheetImport final : public ISpreadsheetImport
 {
-    const QString warehouse = WarehouseFilePath().isEmpty() ? ConfiguredWarehouseFile() : WarehouseFilePath();
-    if (WarehouseFilePath().isEmpty())
-        setWarehouseFilePath(warehouse);
-    if (CustomerDbPath().isEmpty())
-        setCustomerDbPath(QFileInfo(warehouse).absolutePath() + u"/qdata.db3"_s);
+public:
+    explicit TSpreadsheetImport(IShellPrompts &prompts) : m_prompts(prompts) {}
+
+    std::optional<SpreadsheetImportRows> ImportRows(QWidget *parent, const QString &caption,
+                                                    const QStringList &targetList) override
+    {
+        TfrmImportExcel dialog(m_prompts, parent);
+        dialog.setCaption(caption);
+        dialog.setColsList(targetList);
+        if (dialog.exec() != QDialog::Accepted || !dialog.LoadedFile())
+            return std::nullopt;
+        SpreadsheetImportRows picked;
+        for (const int choice : dialog.Choices())
+        {
+            if (choice >= 1 && !picked.mappedTargets.contains(choice - 1))
+                picked.mappedTargets.append(choice - 1);
+        }
+        std::sort(picked.mappedTargets.begin(), picked.mappedTargets.end());
+        picked.firstRow = dialog.From();
+        picked.rows = dialog.MappedRows();
+        return picked;
+    }
+
+private:
+    IShellPrompts &m_prompts;
+};
+} // namespace
+
+TBooksWiring::TBooksWiring(IShellPrompts &prompts, std::function<TCSVConfig()> csvConfig)
+    : m_prompts(prompts), m_csvConfig(std::move(csvConfig)), m_import(std::make_unique<TSpreadsheetImport>(prompts)),
+      m_customerExport(std::make_unique<TCustomerExporter>(prompts, m_csvConfig))
+{
 }
 
-std::unique_ptr<ICustomerWindow> MakeCustomerWindow(QWidget *mainWindow)
+TBooksWiring::~TBooksWiring() = default;
+
+std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainWindow)
 {
     auto *window = qobject_cast<TfrmDurvanMain *>(mainWindow);
     TCustWindowHost host;
     host.mainWindow = mainWindow;
+    host.spreadsheetImport = m_import.get();
+    host.exportCustomers = [this](QWidget *parent, const QString &databasePath, int orderTag) {
+        m_customerExport->ExportCustomers(parent, databasePath, orderTag);
+    };
     if (window)
     {
         host.orderIndex = [window] { return window->action(u"actOrderIndex"_s)->Tag(); };
         host.setOrderIndex = [window](int tag) {
             window->action(u"actOrderIndex"_s)->setTag(tag);
-            if (const Result<void> saved = window->mainSettings().Save(); !saved)
+            if (const Durvan::Result<void> saved = window->mainSettings().Save(); !saved)
                 qCWarning(lcShell) << "saving the main settings failed:" << saved.error().message;
         };
     }
-    return std::make_unique<TfrmCust>(host, CustomerDbPath(), mainWindow);
+    return std::make_unique<TfrmCust>(host, Durvan::CustomerDbPath(), mainWindow);
 }
 
-void ShareWithWarehouseWindows(TWarehouseService &service, TfrmDurvanMain &window)
+void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, TfrmDurvanMain &window)
 {
     TBankWindowHost shared;
     shared.barcodeReader = window.action(u"actUseBarcode"_s);
@@ -217,15 +257,32 @@ void ShareWithWarehouseWindows(TWarehouseService &service, TfrmDurvanMain &windo
     shared.createReportView = [](QWidget *parent) {
         return std::make_unique<TStockReportView>(
             [] {
-                const CalendarDate today = todaySolar();
-                StockReportContext context;
+                const Durvan::CalendarDate today = Durvan::todaySolar();
+                Durvan::StockReportContext context;
                 context.date = QString::number(today.year) + u'/' + QString::number(today.month).rightJustified(2, u'0')
                                + u'/' + QString::number(today.day).rightJustified(2, u'0');
+                context.remark = Durvan::GetRemark();
                 return context;
             },
             parent);
     };
+    shared.spreadsheetImport = m_import.get();
+    shared.exportItems = [this](QWidget *parent, const Durvan::WarehouseExportTable &table, const QString &sheetName) {
+        TExportDialogs ui(m_prompts, parent);
+        Durvan::ExportWarehouse(table, sheetName, m_csvConfig ? m_csvConfig() : TCSVConfig(), ui);
+    };
     service.setShared(shared);
+}
+
+namespace Durvan
+{
+void SettleBooksPaths()
+{
+    const QString warehouse = WarehouseFilePath().isEmpty() ? ConfiguredWarehouseFile() : WarehouseFilePath();
+    if (WarehouseFilePath().isEmpty())
+        setWarehouseFilePath(warehouse);
+    if (CustomerDbPath().isEmpty())
+        setCustomerDbPath(QFileInfo(warehouse).absolutePath() + u"/qdata.db3"_s);
 }
 
 int RunWarehouseOnly(TfrmDurvanMain &window, IWarehouse &warehouse, bool closeAtOnce)

@@ -6,9 +6,11 @@
 #include <QObject>
 #include <QStringList>
 
+#include "exchange/CsvWriter.h"
 #include "shell/GoodsInsertion.h"
 #include "shell/ShellServices.h"
 
+class IShellPrompts;
 class TfrmDurvanMain;
 class TWarehouseService;
 
@@ -43,15 +45,34 @@ private:
     std::unique_ptr<Durvan::GoodsPanel> m_goods;
 };
 
+// The program's side of the customer and warehouse windows: the spreadsheet import dialog, the
+// exports, the reports and what the main window lends them. It outlives the windows.
+class TBooksWiring
+{
+public:
+    TBooksWiring(IShellPrompts &prompts, std::function<TCSVConfig()> csvConfig);
+    ~TBooksWiring();
+    TBooksWiring(const TBooksWiring &) = delete;
+    TBooksWiring &operator=(const TBooksWiring &) = delete;
+
+    // The customer window of the program, over the main window.
+    std::unique_ptr<ICustomerWindow> MakeCustomerWindow(QWidget *mainWindow);
+    // What every warehouse window shares: the barcode switch, the units, pictures, reports,
+    // import and export.
+    void ShareWithWarehouseWindows(TWarehouseService &service, TfrmDurvanMain &window);
+
+private:
+    IShellPrompts &m_prompts;
+    std::function<TCSVConfig()> m_csvConfig;
+    std::unique_ptr<ISpreadsheetImport> m_import;
+    std::unique_ptr<ICustomerExport> m_customerExport;
+};
+
 namespace Durvan
 {
 // Where the customer book and the warehouse file are, as the options name the data folder,
 // unless the run has settled them already.
 void SettleBooksPaths();
-// The customer window of the program, over the main window.
-std::unique_ptr<ICustomerWindow> MakeCustomerWindow(QWidget *mainWindow);
-// What every warehouse window shares: the barcode switch, the units, pictures and reports.
-void ShareWithWarehouseWindows(TWarehouseService &service, TfrmDurvanMain &window);
 // The warehouse-only mode: the warehouse window alone, without an invoice; the answer is the
 // program's exit code. With `closeAtOnce` the window closes as soon as it is shown.
 int RunWarehouseOnly(TfrmDurvanMain &window, IWarehouse &warehouse, bool closeAtOnce);
