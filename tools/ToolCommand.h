@@ -36,3 +36,4 @@ int runSmsCommand(const QStringList &args, ToolIo &io);
 int runWorkbookCommand(const QStringList &args, ToolIo &io);
 int runInvoiceCommand(const QStringList &args, ToolIo &io);
 int runCustomersCommand(const QStringList &args, ToolIo &io);
+int runBankCommand(const QStringList &args, ToolIo &io);

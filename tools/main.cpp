@@ -26,6 +26,10 @@ const ToolCommand COMMANDS[] = {
     {"workbook", "workbook dump FILE [--sheet N]", &runWorkbookCommand},
     {"invoice", "invoice export SHEET.qvd [--doc FILE.qkf] -o OUT.xlsx|OUT.csv", &runInvoiceCommand},
     {"customers", "customers export qdata.db3 FIELD... -o OUT.xlsx|OUT.csv", &runCustomersCommand},
+    {"bank",
+     "bank report all|short|supply FILE.qkdf [--warehouse N] [--price1 FIELD] [--price2 FIELD] [--item-code]"
+     " | bank export FILE.qkdf OUT.csv [--delimiter C] [--no-header]",
+     &runBankCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
     {"sms", "sms count TEXT", &runSmsCommand},
     {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",
