@@ -42,9 +42,13 @@ QString LabelCaption(const QLabel *label)
 void ThemeToolButtons(QWidget *root)
 {
     const QColor text = colorFromTColor(ThemeColor(trText));
+    // The face follows the theme too: the light face of the style under the dark theme's text
+    // left the navigator's captions unreadable.
+    const QColor face = colorFromTColor(ThemeColor(trInput));
     for (QToolButton *button : root->findChildren<QToolButton *>())
     {
         QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, face);
         palette.setColor(QPalette::ButtonText, text);
         palette.setColor(QPalette::WindowText, text);
         button->setPalette(palette);
