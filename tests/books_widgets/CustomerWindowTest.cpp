@@ -26,30 +26,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-// The customer controls of an invoice window, named as the main window names them.
+// The invoice window's customer name with its caption label, which follows ours.
 class FakeMainWindow final : public QWidget
 {
 public:
     FakeMainWindow()
     {
-        for (const QString &name : {u"edtCustCode"_s, u"edtCustName"_s, u"edtCustTell"_s, u"edtCustMobile"_s,
-                                    u"edtCustAdr"_s, u"edtCustCompany"_s})
-        {
-            auto *edit = new QLineEdit(this);
-            edit->setObjectName(name);
-        }
-        auto *kind = new QComboBox(this);
-        kind->setObjectName(u"cmbCustType"_s);
-        kind->addItems(CustomerKinds());
-        kind->setCurrentIndex(0);
-        auto *address = new QPlainTextEdit(this);
-        address->setObjectName(u"mmoCustAdr"_s);
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(u"edtCustName"_s);
         auto *label = new QLabel(u"x"_s, this);
         label->setObjectName(u"lblCustName"_s);
-        label->setBuddy(findChild<QLineEdit *>(u"edtCustName"_s));
+        label->setBuddy(edit);
     }
 
-    QString text(const QString &name) const { return findChild<QLineEdit *>(name)->text(); }
     QLabel *label() const { return findChild<QLabel *>(u"lblCustName"_s); }
     QWidget *control(const QString &name) const { return findChild<QWidget *>(name); }
 };
@@ -74,6 +63,7 @@ protected:
         WidgetTest::useProgramFont();
         TCustWindowHost host;
         host.mainWindow = &mainWindow;
+        host.takeCustomer = [this](const QHash<QString, QString> &fields) { handed = fields; };
         host.orderIndex = [this] { return orderTag; };
         host.setOrderIndex = [this](int tag) { orderTag = tag; };
         window = std::make_unique<TfrmCust>(host, home.filePath(u"qdata.db3"_s));
@@ -105,6 +95,8 @@ protected:
 
         DurvanTest::TempHome home;
     FakeMainWindow mainWindow;
+    // What the invoice was handed last.
+    QHash<QString, QString> handed;
     int orderTag = 0;
     std::unique_ptr<TfrmCust> window;
 };
@@ -118,22 +110,21 @@ TEST_F(CustomerWindow, QuickSearchHandsOneCustomerToTheInvoiceControls)
     addCustomers({partner, customer(u"B1"_s, u"دیگری"_s)});
 
     EXPECT_TRUE(window->AutoSreach(u"C7"_s));
-    EXPECT_EQ(mainWindow.text(u"edtCustCode"_s), u"C7"_s);
-    EXPECT_EQ(mainWindow.text(u"edtCustName"_s), u"شرکت نمونه"_s);
-    EXPECT_EQ(mainWindow.text(u"edtCustMobile"_s), u"09351112233"_s);
-    EXPECT_EQ(mainWindow.text(u"edtCustTell"_s), u"02155"_s);
-    EXPECT_EQ(mainWindow.text(u"edtCustCompany"_s), u"نمونه"_s);
-    EXPECT_EQ(mainWindow.findChild<QComboBox *>(u"cmbCustType"_s)->currentText(), CustomerKinds().at(2));
-    EXPECT_EQ(mainWindow.findChild<QPlainTextEdit *>(u"mmoCustAdr"_s)->toPlainText(), u"خیابان یک"_s);
-    EXPECT_EQ(mainWindow.text(u"edtCustAdr"_s), u"خیابان یک"_s);
+    EXPECT_EQ(handed.value(u"CustCode"_s), u"C7"_s);
+    EXPECT_EQ(handed.value(u"CustName"_s), u"شرکت نمونه"_s);
+    EXPECT_EQ(handed.value(u"CustMobile"_s), u"09351112233"_s);
+    EXPECT_EQ(handed.value(u"CustTell"_s), u"02155"_s);
+    EXPECT_EQ(handed.value(u"CustCompany"_s), u"نمونه"_s);
+    EXPECT_EQ(handed.value(u"CustType"_s), CustomerKinds().at(2));
+    EXPECT_EQ(handed.value(u"CustAdr"_s), u"خیابان یک"_s);
     // The window's own shown mobile lacks the bar; the connection is closed again.
     EXPECT_EQ(child<QLineEdit>(u"edtCustMobile"_s)->text(), u"09351112233"_s);
     EXPECT_FALSE(window->book().isOpen());
 
-    // A kind the main window does not list leaves its box on no entry.
+    // A kind the window does not list goes over as no kind.
     addCustomers({customer(u"K9"_s, u"بی نوع"_s, QString(), u"?"_s)});
     EXPECT_TRUE(window->AutoSreach(u"K9"_s));
-    EXPECT_EQ(mainWindow.findChild<QComboBox *>(u"cmbCustType"_s)->currentIndex(), -1);
+    EXPECT_EQ(handed.value(u"CustType"_s), QString());
 }
 
 TEST_F(CustomerWindow, QuickSearchByTheNumberOfMatches)
@@ -157,7 +148,7 @@ TEST_F(CustomerWindow, QuickSearchByTheNumberOfMatches)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.what);
-        mainWindow.findChild<QLineEdit *>(u"edtCustCode"_s)->clear();
+        handed.clear();
         bool opened = false;
         TfrmCust::setModalAnswerer([&](TfrmCust &shown) {
             opened = true;
@@ -171,7 +162,7 @@ TEST_F(CustomerWindow, QuickSearchByTheNumberOfMatches)
         });
         EXPECT_EQ(window->AutoSreach(c.text), c.answer);
         EXPECT_EQ(opened, c.listOpened);
-        EXPECT_EQ(mainWindow.text(u"edtCustCode"_s), c.handedCode);
+        EXPECT_EQ(handed.value(u"CustCode"_s), c.handedCode);
         EXPECT_FALSE(window->book().isOpen());
     }
 }

@@ -327,51 +327,10 @@ bool TfrmCust::AutoSreach(const QString &text)
 
 void TfrmCust::GetFieldsData()
 {
-    if (!m_host.mainWindow || currentRow() < 0)
+    if (!m_host.takeCustomer || currentRow() < 0)
         return;
     m_mapper->submit();
-    // The main window's control of a name; our own controls never count, even while the
-    // window is the main window's child.
-    auto target = [this](const QString &name) -> QWidget * {
-        for (QWidget *widget : m_host.mainWindow->findChildren<QWidget *>(name))
-        {
-            if (widget != this && !isAncestorOf(widget))
-                return widget;
-        }
-        return nullptr;
-    };
-    for (QWidget *control : findChildren<QWidget *>())
-    {
-        const QString name = control->objectName();
-        if (!name.startsWith(u"db"_s))
-            continue;
-        QWidget *counterpart = target(name.mid(2));
-        if (!counterpart)
-            continue;
-        if (auto *edit = qobject_cast<QLineEdit *>(control))
-        {
-            QString text = edit->text();
-            if (control == dbedtCustTell || control == dbedtCustMobile)
-                text = Durvan::ShownPhone(text);
-            if (auto *targetEdit = qobject_cast<QLineEdit *>(counterpart))
-                targetEdit->setText(text);
-        }
-        else if (auto *combo = qobject_cast<QComboBox *>(control))
-        {
-            if (auto *targetCombo = qobject_cast<QComboBox *>(counterpart))
-                targetCombo->setCurrentIndex(targetCombo->findText(combo->currentText()));
-        }
-        else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
-        {
-            if (auto *targetMemo = qobject_cast<QPlainTextEdit *>(counterpart))
-                targetMemo->setPlainText(memo->toPlainText());
-        }
-    }
-    if (auto *address = qobject_cast<QLineEdit *>(target(u"edtCustAdr"_s)))
-    {
-        if (auto *memo = findChild<QPlainTextEdit *>(u"dbmmoCustAdr"_s))
-            address->setText(memo->toPlainText());
-    }
+    m_host.takeCustomer(Durvan::CustomerHandover(m_model->record(currentRow())));
 }
 
 void TfrmCust::GetAllMobileNumbers(QStringList &lines)

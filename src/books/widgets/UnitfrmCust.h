@@ -31,9 +31,11 @@ class CustomerListModel;
 // What the customer window uses of the program around it. Every part may be left out.
 struct TCustWindowHost
 {
-    // The main window: its customer controls take a chosen customer, and its caption labels of
-    // the same names follow ours; its seller caption labels share our captions store.
+    // The main window: its caption labels of the same names follow ours; its seller caption
+    // labels share our captions store.
     QPointer<QWidget> mainWindow;
+    // The invoice takes a chosen customer's fields (see CustomerHandover).
+    std::function<void(const QHash<QString, QString> &fields)> takeCustomer;
     // The list's order (0..3), kept with the main settings; storing it saves them.
     std::function<int()> orderIndex;
     std::function<void(int)> setOrderIndex;
