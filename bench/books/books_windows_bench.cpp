@@ -17,32 +17,13 @@
 #include "books/widgets/UnitfrmBank.h"
 #include "books/widgets/UnitfrmCust.h"
 
+#include "BooksBenchData.h"
+
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-constexpr int RECORDS = 100000;
-
-QList<TDataMem> goods()
-{
-    const QStringList words = {u"پیچ"_s, u"مهره"_s, u"کابل"_s, u"لامپ"_s, u"Bolt"_s, u"Cable"_s, u"رنگ"_s};
-    QList<TDataMem> list;
-    list.reserve(RECORDS);
-    for (int i = 0; i < RECORDS; ++i)
-    {
-        TDataMem item;
-        item.Code = u"K-"_s + QString::number(100000 + i);
-        item.Sharh1 = words.at(i % words.size()) + u" "_s + QString::number(i % 97);
-        item.Vahed = u"عدد"_s;
-        item.Fe = Currency::fromRaw(qint64(i % 7000) * 12500);
-        item.CountEx = static_cast<float>(i % 300);
-        item.Index = static_cast<quint8>(i % 3 + 1);
-        list.append(item);
-    }
-    return list;
-}
-
 // A key that types `text`, as the keyboard sends it (QTest types ASCII only).
 void type(QWidget *target, const QString &text)
 {
@@ -69,7 +50,7 @@ public:
         if (m_window)
             return;
         m_warehouse = std::make_unique<Warehouse>(m_dir.filePath(u"Data.qkdf"_s));
-        m_warehouse->items() = goods();
+        m_warehouse->items() = BooksBench::goods();
         m_warehouse->names() = DefaultWarehouseNames();
         TBankWindowHost host;
         host.warehouse = m_warehouse.get();
@@ -147,15 +128,7 @@ public:
             CustomerBook book(path);
             if (!book.open().ok())
                 return;
-            const QStringList names = {u"علی"_s, u"رضا"_s, u"مریم"_s, u"Sara"_s, u"Kaveh"_s, u"زهرا"_s};
-            QList<QStringList> rows;
-            rows.reserve(RECORDS);
-            for (int i = 0; i < RECORDS; ++i)
-            {
-                rows.append({QString::number(100000 + i), names.at(i % names.size()) + u" "_s + QString::number(i),
-                             u"0912"_s + QString::number(1000000 + i), u"تهران"_s});
-            }
-            (void)book.importRows({u"CustCode"_s, u"CustName"_s, u"CustMobile"_s, u"CustAdrCity"_s}, rows);
+            (void)book.importRows(BooksBench::CUSTOMER_COLUMNS, BooksBench::customerRows());
             book.close();
         }
         m_window = std::make_unique<TfrmCust>(TCustWindowHost(), path);

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <functional>
+
+#include <QDialog>
 #include <QLabel>
 #include <QString>
+
+#include "foundation/QVDialogRules.h"
 
 // The caption label of a customer or warehouse field: sheets and the settings address its
 // "Caption"; its default caption stays as its hint, and a right click offers to rename it.
@@ -38,4 +43,20 @@ void SetLabelCaption(QLabel *label, const QString &caption);
 // The small tool buttons beside the edits take the theme's text colour, which the form's own
 // theming leaves to the style.
 void ThemeToolButtons(QWidget *root);
+
+// The window run modally, or, where tests answer for the user, shown and handed to the answerer;
+// a window the answerer leaves open counts as cancelled.
+template <typename Window>
+int ExecOrAnswer(Window &window, const std::function<void(Window &)> &answerer)
+{
+    QDialog &dialog = window;
+    if (!answerer)
+        return dialog.exec();
+    dialog.setResult(mrCancel);
+    dialog.show();
+    answerer(window);
+    if (dialog.isVisible())
+        dialog.done(mrCancel);
+    return dialog.result();
+}
 } // namespace Durvan

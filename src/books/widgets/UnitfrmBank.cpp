@@ -296,16 +296,7 @@ void TfrmBank::updateDefaultPriceCaption()
 
 int TfrmBank::ShowModal()
 {
-    if (modalAnswerer())
-    {
-        setResult(Durvan::mrCancel);
-        show();
-        modalAnswerer()(*this);
-        if (isVisible())
-            done(Durvan::mrCancel);
-        return result();
-    }
-    return exec();
+    return Durvan::ExecOrAnswer(*this, modalAnswerer());
 }
 
 void TfrmBank::showEvent(QShowEvent *event)

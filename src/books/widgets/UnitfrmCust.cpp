@@ -268,20 +268,7 @@ int TfrmCust::ShowModalWithMode(TCustFormMode mode)
     if (opened)
         reopenList(m_model->searchText());
     updateCommandStates();
-    int answer = Durvan::mrCancel;
-    if (modalAnswerer())
-    {
-        setResult(Durvan::mrCancel);
-        show();
-        modalAnswerer()(*this);
-        if (isVisible())
-            done(Durvan::mrCancel);
-        answer = result();
-    }
-    else
-    {
-        answer = exec();
-    }
+    const int answer = Durvan::ExecOrAnswer(*this, modalAnswerer());
     CloseConnection();
     return answer;
 }
