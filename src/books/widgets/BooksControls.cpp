@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "foundation/QVTheme.h"
+#include "foundation/widgets/QVColorButton.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,6 +27,32 @@ void TCaptionLabel::contextMenuEvent(QContextMenuEvent *event)
 
 namespace Durvan
 {
+TQVColorButton *MakeColorButton(const QString &name, const QString &caption, QSize size, QWidget *parent)
+{
+    auto *button = new TQVColorButton(parent);
+    button->setObjectName(name);
+    button->setCaption(caption);
+    button->setFixedHeight(size.height());
+    button->setMinimumWidth(size.width());
+    return button;
+}
+
+QToolButton *MakeToolButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QLabel *MakeLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
 namespace
 {
 bool hasCaptionProperty(const QLabel *label)

@@ -4,9 +4,13 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QSize>
 #include <QString>
 
 #include "foundation/QVDialogRules.h"
+
+class QToolButton;
+class TQVColorButton;
 
 // The caption label of a customer or warehouse field: sheets and the settings address its
 // "Caption"; its default caption stays as its hint, and a right click offers to rename it.
@@ -36,6 +40,13 @@ private:
 
 namespace Durvan
 {
+// The coloured buttons, flat tool buttons and plain labels of the books' windows, made under
+// the names that tests and settings address them by. A coloured button keeps the height of
+// `size` and is at least as wide.
+TQVColorButton *MakeColorButton(const QString &name, const QString &caption, QSize size, QWidget *parent);
+QToolButton *MakeToolButton(const QString &name, const QString &text, QWidget *parent);
+QLabel *MakeLabel(const QString &name, const QString &text, QWidget *parent);
+
 // A label's caption and the control it names, on a window that may hold them by those names;
 // a label without a "Caption" property takes its text.
 QString LabelCaption(const QLabel *label);

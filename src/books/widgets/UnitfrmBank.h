@@ -170,6 +170,7 @@ private:
     QWidget *buildFooter();
     QWidget *buildReportPanel();
     void buildMenus();
+    TQVColorButton *makeButton(const QString &name, const QString &caption, QWidget *parent, int width = 100);
     TQVEdit *addNumberEdit(const QString &name, QWidget *parent);
     void registerField(int field, TCaptionLabel *label, QWidget *input);
     // editing

@@ -52,32 +52,12 @@ QString controlStem(int field)
     return stems[field];
 }
 
-TQVColorButton *makeButton(const QString &name, const QString &caption, QWidget *parent, int width = 100)
-{
-    auto *button = new TQVColorButton(parent);
-    button->setObjectName(name);
-    button->setCaption(caption);
-    button->setFixedHeight(BUTTON_HEIGHT);
-    button->setMinimumWidth(width);
-    return button;
-}
-
-QToolButton *makeToolButton(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setAutoRaise(true);
-    return button;
-}
-
-QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 } // namespace
+
+TQVColorButton *TfrmBank::makeButton(const QString &name, const QString &caption, QWidget *parent, int width)
+{
+    return Durvan::MakeColorButton(name, caption, QSize(width, BUTTON_HEIGHT), parent);
+}
 
 TQVEdit *TfrmBank::addNumberEdit(const QString &name, QWidget *parent)
 {
@@ -159,7 +139,7 @@ QWidget *TfrmBank::buildFieldsPanel()
         field = addNumberEdit(edit, panel);
         field->setFixedWidth(44);
         field->setPlaceholderText(u"%"_s);
-        QToolButton *apply = makeToolButton(button, u"%"_s, panel);
+        QToolButton *apply = Durvan::MakeToolButton(button, u"%"_s, panel);
         connect(apply, &QToolButton::clicked, this, [this, target, field] { PriceFromPurchase(target, field); });
         connect(field, &QLineEdit::returnPressed, this, [this, target, field] { PriceFromPurchase(target, field); });
         return QList<QWidget *>{field, apply};
@@ -174,7 +154,7 @@ QWidget *TfrmBank::buildFieldsPanel()
           withBeside(price2, percent(u"edtPPrice2"_s, u"btnPPrice2"_s, price2, edtPPrice2)));
 
     edtCountEx = numberEdit(bankFieldNumber(BankField::CountEx));
-    btnCountExAdd = makeToolButton(u"btnCountExAdd"_s, u"+"_s, panel);
+    btnCountExAdd = Durvan::MakeToolButton(u"btnCountExAdd"_s, u"+"_s, panel);
     pnlCountExAdd = new QFrame(panel);
     pnlCountExAdd->setObjectName(u"pnlCountExAdd"_s);
     auto *addRow = new QHBoxLayout(pnlCountExAdd);
@@ -182,7 +162,7 @@ QWidget *TfrmBank::buildFieldsPanel()
     addRow->setSpacing(1);
     edtCountExAdd = addNumberEdit(u"edtCountExAdd"_s, pnlCountExAdd);
     edtCountExAdd->setFixedWidth(50);
-    QToolButton *addButton = makeToolButton(u"btnCountExAddApply"_s, u"+"_s, pnlCountExAdd);
+    QToolButton *addButton = Durvan::MakeToolButton(u"btnCountExAddApply"_s, u"+"_s, pnlCountExAdd);
     addRow->addWidget(edtCountExAdd);
     addRow->addWidget(addButton);
     pnlCountExAdd->setVisible(false);
@@ -209,7 +189,7 @@ QWidget *TfrmBank::buildFieldsPanel()
     TQVEdit *taxCode = textEdit(bankFieldNumber(BankField::TaxCode));
     taxCode->setLayoutDirection(Qt::LeftToRight);
     taxCode->installEventFilter(this);
-    QToolButton *searchTaxCode = makeToolButton(u"btnSearchTaxCode"_s, u"?"_s, panel);
+    QToolButton *searchTaxCode = Durvan::MakeToolButton(u"btnSearchTaxCode"_s, u"?"_s, panel);
     searchTaxCode->setToolTip(u"در نسخه های آینده افزوده خواهد شد"_s);
     connect(searchTaxCode, &QToolButton::clicked, this, [] {
         // The tax administration's lookup of goods and service identifiers.
@@ -218,7 +198,7 @@ QWidget *TfrmBank::buildFieldsPanel()
     place(3, 0, bankFieldNumber(BankField::TaxCode), withBeside(taxCode, {searchTaxCode}));
     edtImage = textEdit(bankFieldNumber(BankField::Image));
     edtImage->setMaxLength(32767);
-    QToolButton *browse = makeToolButton(u"btnImageBrowse"_s, u"…"_s, panel);
+    QToolButton *browse = Durvan::MakeToolButton(u"btnImageBrowse"_s, u"…"_s, panel);
     connect(browse, &QToolButton::clicked, this, &TfrmBank::ChoosePicture);
     connect(edtImage, &QLineEdit::textChanged, this, &TfrmBank::LoadPicture);
     imgPreview = new QLabel(panel);
@@ -277,9 +257,9 @@ QWidget *TfrmBank::buildSearchPanel()
     edtSearch->setPlaceholderText(u"  جستجو  "_s.trimmed());
     edtSearch->installEventFilter(this);
     connect(edtSearch, &QLineEdit::textChanged, this, &TfrmBank::onSearchTextChanged);
-    QToolButton *filter = makeToolButton(u"btnFilterMenu"_s, u"▾"_s, pnlSearch);
+    QToolButton *filter = Durvan::MakeToolButton(u"btnFilterMenu"_s, u"▾"_s, pnlSearch);
     filter->setPopupMode(QToolButton::InstantPopup);
-    QToolButton *more = makeToolButton(u"btnAdvSearchMore"_s, u"…"_s, pnlSearch);
+    QToolButton *more = Durvan::MakeToolButton(u"btnAdvSearchMore"_s, u"…"_s, pnlSearch);
     connect(more, &QToolButton::clicked, this, [this] {
         if (FAdvSearchMode != TAdvSearchMode::amNormal)
             SetSearchMode(TAdvSearchMode::amNormal);
@@ -362,7 +342,7 @@ QWidget *TfrmBank::buildListPanel()
     pnlFilter->setAutoFillBackground(true);
     auto *filter = new QHBoxLayout(pnlFilter);
     filter->setContentsMargins(4, 2, 4, 2);
-    filter->addWidget(plainLabel(u"lblSelectIndex"_s, u"انتخاب انبار"_s, pnlFilter));
+    filter->addWidget(Durvan::MakeLabel(u"lblSelectIndex"_s, u"انتخاب انبار"_s, pnlFilter));
     cmbSelectIndex = new TQVComboBox(pnlFilter);
     cmbSelectIndex->setObjectName(u"cmbSelectIndex"_s);
     cmbSelectIndex->setMinimumWidth(130);
@@ -378,7 +358,7 @@ QWidget *TfrmBank::buildListPanel()
     pnlReqCount->setAutoFillBackground(true);
     auto *count = new QHBoxLayout(pnlReqCount);
     count->setContentsMargins(4, 2, 4, 2);
-    count->addWidget(plainLabel(u"lblReqCount"_s, u"تعداد سفارش"_s, pnlReqCount));
+    count->addWidget(Durvan::MakeLabel(u"lblReqCount"_s, u"تعداد سفارش"_s, pnlReqCount));
     edtCount = new TQVEdit(pnlReqCount);
     edtCount->setObjectName(u"edtCount"_s);
     edtCount->setFixedWidth(70);
@@ -391,8 +371,8 @@ QWidget *TfrmBank::buildListPanel()
     auto *arrows = new QVBoxLayout(ud1);
     arrows->setContentsMargins(0, 0, 0, 0);
     arrows->setSpacing(0);
-    QToolButton *up = makeToolButton(u"ud1Up"_s, QString(), ud1);
-    QToolButton *down = makeToolButton(u"ud1Down"_s, QString(), ud1);
+    QToolButton *up = Durvan::MakeToolButton(u"ud1Up"_s, QString(), ud1);
+    QToolButton *down = Durvan::MakeToolButton(u"ud1Down"_s, QString(), ud1);
     up->setArrowType(Qt::UpArrow);
     down->setArrowType(Qt::DownArrow);
     for (QToolButton *arrow : {up, down})
@@ -479,175 +459,6 @@ QWidget *TfrmBank::buildFooter()
     connect(btnMenu, &TQVColorButton::OnClick, this,
             [this] { pmMain->popup(btnMenu->mapToGlobal(QPoint(0, btnMenu->height()))); });
     return footer;
-}
-
-QWidget *TfrmBank::buildReportPanel()
-{
-    pnlReport = new QWidget(this);
-    pnlReport->setObjectName(u"pnlReport"_s);
-    pnlReport->setAutoFillBackground(true);
-    pnlReport->setVisible(false);
-    auto *column = new QVBoxLayout(pnlReport);
-    column->setContentsMargins(10, 6, 10, 10);
-    auto *bar = new QHBoxLayout;
-    TQVColorButton *back = makeButton(u"btnRepBack"_s, u"بازگشت"_s, pnlReport, 90);
-    TQVColorButton *print = makeButton(u"btnRepPrint"_s, u"چاپ"_s, pnlReport, 90);
-    lblBankReportPrice1 = plainLabel(u"lblBankReportPrice1"_s, u"قیمت اول :"_s, pnlReport);
-    cmbBankReportPrice1 = new TQVComboBox(pnlReport);
-    cmbBankReportPrice1->setObjectName(u"cmbBankReportPrice1"_s);
-    lblBankReportPrice2 = plainLabel(u"lblBankReportPrice2"_s, u"قیمت دوم :"_s, pnlReport);
-    cmbBankReportPrice2 = new TQVComboBox(pnlReport);
-    cmbBankReportPrice2->setObjectName(u"cmbBankReportPrice2"_s);
-    lblRepPage = plainLabel(u"lblRepPage"_s, u"0/0"_s, pnlReport);
-    bar->addWidget(back);
-    bar->addWidget(print);
-    bar->addSpacing(12);
-    bar->addWidget(lblBankReportPrice1);
-    bar->addWidget(cmbBankReportPrice1);
-    bar->addWidget(lblBankReportPrice2);
-    bar->addWidget(cmbBankReportPrice2);
-    bar->addStretch();
-    // Zoom, then the sheets; the arrows point the way a right-to-left reader turns pages.
-    const std::pair<QString, QString> moves[] = {
-        {u"btnRepZoomOut"_s, u"-"_s}, {u"btnRepZoomIn"_s, u"+"_s}, {u"btnRepFirst"_s, u"»"_s},
-        {u"btnRepPrior"_s, u"›"_s},   {u"btnRepNext"_s, u"‹"_s},           {u"btnRepLast"_s, u"«"_s},
-    };
-    QList<QToolButton *> buttons;
-    for (const auto &[name, text] : moves)
-    {
-        QToolButton *button = makeToolButton(name, text, pnlReport);
-        button->setMinimumWidth(26);
-        bar->addWidget(button);
-        buttons.append(button);
-        if (name == u"btnRepZoomIn"_s)
-            bar->addWidget(lblRepPage);
-    }
-    column->addLayout(bar);
-
-    connect(back, &TQVColorButton::OnClick, pnlReport, &QWidget::hide);
-    auto view = [this](void (IStockReportView::*call)()) {
-        return [this, call] {
-            if (m_reportView)
-                (m_reportView.get()->*call)();
-        };
-    };
-    connect(print, &TQVColorButton::OnClick, this, view(&IStockReportView::Print));
-    connect(buttons.at(0), &QToolButton::clicked, this, view(&IStockReportView::ZoomOut));
-    connect(buttons.at(1), &QToolButton::clicked, this, view(&IStockReportView::ZoomIn));
-    connect(buttons.at(2), &QToolButton::clicked, this, view(&IStockReportView::FirstPage));
-    connect(buttons.at(3), &QToolButton::clicked, this, view(&IStockReportView::PriorPage));
-    connect(buttons.at(4), &QToolButton::clicked, this, view(&IStockReportView::NextPage));
-    connect(buttons.at(5), &QToolButton::clicked, this, view(&IStockReportView::LastPage));
-    for (QComboBox *box : {cmbBankReportPrice1, cmbBankReportPrice2})
-        connect(box, &QComboBox::activated, this, [this] { ShowStockReport(RepType); });
-
-    if (m_host.createReportView)
-        m_reportView = m_host.createReportView(pnlReport);
-    if (m_reportView)
-    {
-        column->addWidget(m_reportView->widget(), 1);
-        m_reportView->setOnPageChanged([this] {
-            lblRepPage->setText(QString::number(m_reportView->PageIndex() + 1) + u" / "_s
-                                + QString::number(m_reportView->PageCount()));
-        });
-    }
-    else
-    {
-        column->addStretch();
-    }
-    return pnlReport;
-}
-
-void TfrmBank::buildMenus()
-{
-    pmSubmit = new QMenu(this);
-    pmSubmit->setObjectName(u"pmSubmit"_s);
-    QAction *yes = pmSubmit->addAction(u"افزودن به فاکتور"_s, this, [this] { closeWith(Durvan::mrYes); });
-    yes->setObjectName(u"mnuSubmitYes"_s);
-    yes->setShortcut(QKeySequence(Qt::Key_F6));
-    QAction *withoutPrice = pmSubmit->addAction(u"افزودن به فاکتور بدون قیمت"_s, this, [this] { closeWith(mrWithoutPrice); });
-    withoutPrice->setObjectName(u"mnuSubmitWithoutPrice"_s);
-    withoutPrice->setShortcut(QKeySequence(Qt::Key_F7));
-    pmSubmit->addAction(u"افزودن به نوار دسترسی سریع"_s, this, [this] { closeWith(Durvan::mrRetry); })
-        ->setObjectName(u"mnuSubmitQuickAccess"_s);
-
-    pmDefPrice = new QMenu(this);
-    pmDefPrice->setObjectName(u"pmDefPrice"_s);
-    m_defPriceGroup = new QActionGroup(this);
-    const std::tuple<int, QString, Qt::Key> fixed[] = {
-        {9, u"قیمت فروش"_s, Qt::Key_F9}, {7, u"قیمت همکار"_s, Qt::Key_F10}, {8, u"قیمت عمده"_s, Qt::Key_F11}};
-    for (const auto &[field, caption, key] : fixed)
-    {
-        QAction *entry = pmDefPrice->addAction(caption, this, [this, field] { SetDefaultPrice(field); });
-        entry->setObjectName(u"mnuDefPrice"_s + QString::number(field));
-        entry->setCheckable(true);
-        entry->setShortcut(QKeySequence(key));
-        entry->setData(field);
-        m_defPriceGroup->addAction(entry);
-    }
-
-    pmFilter = new QMenu(this);
-    pmFilter->setObjectName(u"pmFilter"_s);
-    mnuFilterOnlyStrartWith = pmFilter->addAction(u"فقط مواردی که با متن جستجو شروع می شوند"_s);
-    mnuFilterOnlyStrartWith->setObjectName(u"mnuFilterOnlyStrartWith"_s);
-    mnuFilterOnlyStrartWith->setCheckable(true);
-    mnuFilterAllWarehouses = pmFilter->addAction(u"جستجو در همه انبارها"_s);
-    mnuFilterAllWarehouses->setObjectName(u"mnuFilterAllWarehouses"_s);
-    mnuFilterAllWarehouses->setCheckable(true);
-    mnuFilterAllWarehouses->setChecked(true);
-    pmFilter->addSeparator();
-    m_filterGroup = new QActionGroup(this);
-    mnuFilterAllFields = pmFilter->addAction(u"همه فیلدها"_s);
-    mnuFilterAllFields->setObjectName(u"mnuFilterAllFields"_s);
-    mnuFilterAllFields->setCheckable(true);
-    mnuFilterAllFields->setChecked(true);
-    m_filterGroup->addAction(mnuFilterAllFields);
-    connect(mnuFilterOnlyStrartWith, &QAction::triggered, this, [this] {
-        RunSearch();
-        UpdateFilterStates();
-    });
-    connect(mnuFilterAllFields, &QAction::triggered, this, [this] {
-        RunSearch();
-        UpdateFilterStates();
-    });
-
-    pmMain = new QMenu(this);
-    pmMain->setObjectName(u"pmMain"_s);
-    pmMain->addAction(u"تغییر نام انبار"_s, this, &TfrmBank::mnuRenameWarehouseClick)->setObjectName(u"mnuRenameWarehouse"_s);
-    pmMain->addAction(u"انتقال به انبار دیگر ..."_s, this, &TfrmBank::mnuMoveClick)->setObjectName(u"mnuMove"_s);
-    pmMain->addAction(u"انبار جدید"_s, this, &TfrmBank::mnuNewWarehouseClick)->setObjectName(u"mnuNewWarehouse"_s);
-    QMenu *reports = pmMain->addMenu(u"گزارش انبار"_s);
-    reports->addAction(u"گزارش کل"_s, this, [this] { ShowStockReport(Durvan::TReportType::rtAll); })
-        ->setObjectName(u"mnuRepReportAll"_s);
-    reports->addAction(u"گزارش کمبود موجودی"_s, this, [this] { ShowStockReport(Durvan::TReportType::rtIsCountMin); })
-        ->setObjectName(u"mnuRepCountMin"_s);
-    reports->addAction(u"گزارش تامین کمبود موجودی"_s, this, [this] { ShowStockReport(Durvan::TReportType::rtIsCountMinSupply); })
-        ->setObjectName(u"mnuRepCountMinSupply"_s);
-    reports->addSeparator();
-    mnuRepShowUnitCol = reports->addAction(u"نمایش ستون واحد در گزارش"_s);
-    mnuRepShowUnitCol->setObjectName(u"mnuRepShowUnitCol"_s);
-    mnuRepShowUnitCol->setCheckable(true);
-    mnuRepUseTaxCodeForCode = reports->addAction(u"شناسه کالا/خدمت مودیان بجای کد"_s);
-    mnuRepUseTaxCodeForCode->setObjectName(u"mnuRepUseTaxCodeForCode"_s);
-    mnuRepUseTaxCodeForCode->setCheckable(true);
-    QMenu *sorts = pmMain->addMenu(u"مرتب سازی"_s);
-    const std::pair<QString, Durvan::BankSort> orders[] = {
-        {u"مرتب سازی بر اساس کد(افزایشی)"_s, Durvan::BankSort::CodeAscending},
-        {u"مرتب سازی بر اساس کد(کاهشی)"_s, Durvan::BankSort::CodeDescending},
-        {u"مرتب سازی بر اساس کد عددی(افزایشی)"_s, Durvan::BankSort::NumericCodeAscending},
-        {u"مرتب سازی بر اساس کد عددی(کاهشی)"_s, Durvan::BankSort::NumericCodeDescending},
-        {u"مرتب سازی بر اساس شرح(افزایشی)"_s, Durvan::BankSort::SharhAscending},
-        {u"مرتب سازی بر اساس شرح(کاهشی)"_s, Durvan::BankSort::SharhDescending},
-    };
-    for (const auto &[caption, order] : orders)
-        sorts->addAction(caption, this, [this, order] { SortBy(order); });
-    if (m_host.barcodeReader)
-        pmMain->addAction(m_host.barcodeReader);
-    pmMain->addSeparator();
-    pmMain->addAction(u"ورود اطللاعات از فایل اکسل"_s, this, &TfrmBank::mnuImportFromExcelClick)->setObjectName(u"mnuImportFromExcel"_s);
-    pmMain->addAction(u"استخراج اطلاعات به فایل اکسل"_s, this, &TfrmBank::mnuExportToCSVClick)->setObjectName(u"mnuExportToCSV"_s);
-    pmMain->addSeparator();
-    pmMain->addAction(u"حذف کل اطلاعات انبار"_s, this, &TfrmBank::mnuDeleteAllClick)->setObjectName(u"mnuDeleteAll"_s);
 }
 
 void TfrmBank::buildControls()

@@ -83,12 +83,7 @@ private:
 
 TQVColorButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
 {
-    auto *button = new TQVColorButton(parent);
-    button->setObjectName(name);
-    button->setCaption(caption);
-    button->setFixedHeight(BUTTON_HEIGHT);
-    button->setMinimumWidth(BUTTON_WIDTH);
-    return button;
+    return Durvan::MakeColorButton(name, caption, QSize(BUTTON_WIDTH, BUTTON_HEIGHT), parent);
 }
 } // namespace
 
