@@ -93,6 +93,21 @@ BENCHMARK_DEFINE_F(WarehouseWindowFixture, WarehouseSearchFirstKey)(benchmark::S
 }
 BENCHMARK_REGISTER_F(WarehouseWindowFixture, WarehouseSearchFirstKey)->Unit(benchmark::kMillisecond);
 
+// A digit, as a code is typed: the number fields' texts are made for every item.
+BENCHMARK_DEFINE_F(WarehouseWindowFixture, WarehouseSearchFirstDigit)(benchmark::State &state)
+{
+    keystroke(state, QString(), u'7');
+}
+BENCHMARK_REGISTER_F(WarehouseWindowFixture, WarehouseSearchFirstDigit)->Unit(benchmark::kMillisecond);
+
+// The last digit of a whole code: one item is left, and every number field of every other
+// item was looked at.
+BENCHMARK_DEFINE_F(WarehouseWindowFixture, WarehouseSearchLastDigitOfACode)(benchmark::State &state)
+{
+    keystroke(state, u"15432"_s, u'1');
+}
+BENCHMARK_REGISTER_F(WarehouseWindowFixture, WarehouseSearchLastDigitOfACode)->Unit(benchmark::kMillisecond);
+
 // A later letter narrows a long text down to nothing: every field of every item is looked at.
 BENCHMARK_DEFINE_F(WarehouseWindowFixture, WarehouseSearchKeyWithoutMatch)(benchmark::State &state)
 {
