@@ -19,15 +19,18 @@ function(durvan_add_library name)
   target_link_libraries(${name} PUBLIC durvan_common)
 endfunction()
 
-# durvan_add_test(NAME [GUI] [RESOURCE_LOCK LOCK] SOURCES ... LIBS ...): one GoogleTest program
-# under ctest, run offscreen. GUI gives it a QApplication; logic tests run on QCoreApplication.
+# durvan_add_test(NAME [GUI|PAINT] [RESOURCE_LOCK LOCK] SOURCES ... LIBS ...): one GoogleTest program
+# under ctest, run offscreen. GUI gives it a QApplication, PAINT a QGuiApplication (logic that
+# paints or reads pictures); other logic tests run on QCoreApplication.
 # RESOURCE_LOCK keeps its tests from running at the same time as others holding the same lock
 # (suites that start fake peers as processes).
 function(durvan_add_test name)
-  cmake_parse_arguments(ARG "GUI" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;PAINT" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     set(test_main durvan_testmain_gui)
+  elseif(ARG_PAINT)
+    set(test_main durvan_testmain_paint)
   else()
     set(test_main durvan_testmain_core)
   endif()

@@ -30,6 +30,7 @@ int runPackCommand(const QStringList &args, ToolIo &io);
 int runGalleryCommand(const QStringList &args, ToolIo &io);
 int runReportCommand(const QStringList &args, ToolIo &io);
 int runDocCommand(const QStringList &args, ToolIo &io);
+int runExplorerCommand(const QStringList &args, ToolIo &io);
 int runCalcCommand(const QStringList &args, ToolIo &io);
 int runSheetCommand(const QStringList &args, ToolIo &io);
 int runSmsCommand(const QStringList &args, ToolIo &io);

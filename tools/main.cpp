@@ -21,6 +21,9 @@ const ToolCommand COMMANDS[] = {
              " | pack dump PACK",
      &runPackCommand},
     {"doc", "doc dump FILE.qkf [--password P]", &runDocCommand},
+    {"explorer", "explorer list FOLDER [--sort name|type|size|modified] [--desc] [--filter 0-6] [--search TEXT]"
+                 " | explorer thumb FILE [--box N] -o OUT.png",
+     &runExplorerCommand},
     {"calc", "calc KEY... (captions, or * / ( for their keys)", &runCalcCommand},
     {"sheet", "sheet list | sheet find ID", &runSheetCommand},
     {"workbook", "workbook dump FILE [--sheet N]", &runWorkbookCommand},

@@ -9,6 +9,7 @@
 #include "books/Warehouse.h"
 #include "books/widgets/QuickGoodsPanel.h"
 #include "books/widgets/WarehouseService.h"
+#include "explorer/widgets/qvxFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
@@ -102,6 +103,7 @@ int main(int argc, char *argv[])
     TWebServiceWiring webService;
     webService.Install(services);
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
+    services.CreateFolderView = [](QWidget *parent) { return new TQVXFolderView(nullptr, parent); };
     services.TaxProductionAddress = TaxProductionAddress();
     // The warehouse follows the file the options settle on (an empty path).
     Durvan::SettleBooksPaths();

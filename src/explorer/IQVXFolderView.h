@@ -4,37 +4,30 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
-class QImage;
+#include "explorer/qvxDefines.h"
+
 class QWidget;
 
 // What the main window's files tab uses of the folder view and its tiles.
 
-// One tile of the view.
-struct TQVXFileInfo
+// The selected tile, as the files tab reads it.
+struct TQVXSelectedTile
 {
-    QString FFilePath;
+    QString FFilePath; // a folder's path ends with "/"
     QString FFileName;
     bool IsDirectory = false;
-};
-
-enum class TQVXViewMode
-{
-    vmList,
-    vmDetails,
-    vmMedium,
-    vmLarge,
-    vmExLarge,
-    vmGalery,
-    vmGaleryLarge,
 };
 
 class IQVXFolderView
 {
 public:
     using NotifyHandler = std::function<void()>;
+    using ThumbnailHandler = std::function<void(const QImage &thumbnail)>;
 
     virtual ~IQVXFolderView() = default;
 
@@ -52,8 +45,13 @@ public:
     virtual TQVXViewMode ViewMode() const = 0;
     virtual void setViewMode(TQVXViewMode mode) = 0;
     // The selected tile, when there is one.
-    virtual bool Selected(TQVXFileInfo &tile) const = 0;
+    virtual bool Selected(TQVXSelectedTile &tile) const = 0;
     virtual void Refresh() = 0;
+
+    // One file's thumbnail for a preview pane, as large as the box allows: a new call drops the
+    // one before; onReady runs on the window's thread and only with a picture.
+    virtual void LoadPreview(const QString &filePath, QSize box, ThumbnailHandler onReady) = 0;
+    virtual void CancelPreview() = 0;
 
     virtual void SetFont(const QFont &font) = 0;
     virtual QFont GetFont() const = 0;
@@ -67,21 +65,4 @@ public:
     virtual void setOnDirectoryChanged(NotifyHandler handler) = 0;
     virtual void setOnSelectChanged(NotifyHandler handler) = 0;
     virtual void setOnFolderContentChanged(NotifyHandler handler) = 0;
-};
-
-// The file-type filter kinds 0 to 6 (all, invoices, documents, images, audio, video, design):
-// a display name and the extensions; kind 0 has none (every file).
-struct TQVXFilterKind
-{
-    QString Name;
-    QStringList Extensions;
-};
-
-// Queues files whose thumbnails loader threads draw; the manager may go right after StartAll.
-class IQVXThumbnailLoader
-{
-public:
-    virtual ~IQVXThumbnailLoader() = default;
-    virtual void AddFile(const QString &filePath, std::function<void(const QImage &thumbnail)> onReady) = 0;
-    virtual void StartAll() = 0;
 };

@@ -13,6 +13,8 @@ unset XDG_CURRENT_DESKTOP
 "$src/scripts/install" --prefix "$home/.local" --build "$build" >/dev/null
 share="$home/.local/share"
 test -x "$home/.local/lib/durvan/durvan"
+# The thumbnail worker lies beside the program, where the files tab looks for it.
+test -x "$home/.local/lib/durvan/durvan-thumbnailer"
 test -L "$home/.local/bin/durvan"
 test -f "$home/.local/lib/durvan/sheets/sales.qvd"
 test -d "$home/.local/lib/durvan/Lan" && test -d "$home/.local/lib/durvan/help_files"

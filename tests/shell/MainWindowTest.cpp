@@ -347,6 +347,26 @@ TEST_F(MainWindowTest, FolderViewTakesTheThemeColours)
     EXPECT_EQ(folderView->colorBorderSelected, QColor(0x77, 0x99, 0x77));
 }
 
+TEST_F(MainWindowTest, FilesRibbonActionsAreRadioGroupsWithTheirTags)
+{
+    auto window = makeWindow();
+    EXPECT_TRUE(window->action(u"actExpExtAll"_s)->isChecked());
+    EXPECT_TRUE(window->action(u"actExpViewLarge"_s)->isChecked());
+    EXPECT_EQ(window->action(u"actExpViewLarge"_s)->Tag(), 3);
+    EXPECT_EQ(window->action(u"actExpExtCAD"_s)->Tag(), 6);
+    EXPECT_EQ(window->action(u"actExpViewExLarge"_s)->text(), ViewModeInfos(TQVXViewMode::mvmExtraLarge).Caption);
+    window->action(u"actExpViewGalery"_s)->trigger();
+    EXPECT_EQ(folderView->ViewMode(), TQVXViewMode::mvmGalery);
+    EXPECT_FALSE(window->action(u"actExpViewLarge"_s)->isChecked());
+    window->action(u"actExpExtDurvan"_s)->trigger();
+    EXPECT_EQ(folderView->FilterExt(), QStringList{u"qkf"_s});
+    EXPECT_FALSE(window->action(u"actExpExtAll"_s)->isChecked());
+    EXPECT_EQ(window->action(u"actEditDelete"_s)->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(window->action(u"actEditSelectAll"_s)->shortcut(), QKeySequence(QKeySequence::SelectAll));
+    // The customer's folder button stands on the tab.
+    EXPECT_NE(window->pages()->widget(TfrmDurvanMain::tsExplorer)->findChild<QWidget *>(u"btnExpValidDir"_s), nullptr);
+}
+
 TEST_F(MainWindowTest, DirectoryTreeLeadsTheFolderView)
 {
     auto window = makeWindow();

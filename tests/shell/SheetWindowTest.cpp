@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
@@ -368,4 +370,28 @@ TEST_F(SheetWindow, TheWindowAnswersNamesOnlyWhileItLives)
     EXPECT_EQ(window->gridTabs()->Gride(0)->Model()->Cell(1, 1), u"first"_s);
     window.reset();
     EXPECT_EQ(Durvan::CurrentValueResolver().Read(u"@Number"_s, u"v"_s), u"v"_s);
+}
+
+TEST_F(SheetWindow, DeleteInTheGridReachesTheGridNotTheFiles)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QWidget *grid = window->gridTabs()->Gride(0);
+    grid->setFocus();
+    QApplication::processEvents();
+    // The edit commands stand aside over the grid, so its keys stay its own.
+    for (const QString &name : {u"actEditDelete"_s, u"actEditCopy"_s, u"actEditPaste"_s, u"actEditSelectAll"_s})
+        EXPECT_FALSE(window->action(name)->isEnabled()) << name.toStdString();
+    int deletes = 0;
+    QObject::connect(window->action(u"actEditDelete"_s), &QAction::triggered, [&deletes] { ++deletes; });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(deletes, 0);
+    // An edit field takes them again.
+    auto *number = window->findChild<TShellEdit *>(u"edtNumber"_s);
+    number->setText(u"42"_s);
+    number->setFocus();
+    number->selectAll();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->action(u"actEditDelete"_s)->isEnabled());
 }

@@ -15,8 +15,31 @@ FakeFolderView::FakeFolderView(QStringList *log, QWidget *parent)
 void FakeFolderView::setFolder(const QString &folder)
 {
     m_folder = folder;
+    ++loads;
     if (m_onDirectoryChanged)
         m_onDirectoryChanged();
+}
+
+bool FakeFolderView::Selected(TQVXSelectedTile &tile) const
+{
+    if (!selected)
+        return false;
+    tile = *selected;
+    return true;
+}
+
+void FakeFolderView::LoadPreview(const QString &filePath, QSize box, ThumbnailHandler onReady)
+{
+    previewPath = filePath;
+    previewBox = box;
+    previewHandler = std::move(onReady);
+}
+
+void FakeFolderView::select(const TQVXSelectedTile &tile)
+{
+    selected = tile;
+    if (m_onSelectChanged)
+        m_onSelectChanged();
 }
 
 FakeWebServicePanel::FakeWebServicePanel(QStringList *log, QWidget *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QFont>
 #include <QFrame>
@@ -27,8 +29,10 @@ public:
     void setFilterSearch(const QString &text) override { m_filterSearch = text; }
     TQVXViewMode ViewMode() const override { return m_viewMode; }
     void setViewMode(TQVXViewMode mode) override { m_viewMode = mode; }
-    bool Selected(TQVXFileInfo &) const override { return false; }
-    void Refresh() override {}
+    bool Selected(TQVXSelectedTile &tile) const override;
+    void Refresh() override { ++refreshes; }
+    void LoadPreview(const QString &filePath, QSize box, ThumbnailHandler onReady) override;
+    void CancelPreview() override { previewHandler = nullptr; }
     void SetFont(const QFont &value) override { m_font = value; }
     QFont GetFont() const override { return m_font; }
     void SetColorBack(const QColor &color) override { colorBack = color; }
@@ -41,14 +45,23 @@ public:
     void setOnSelectChanged(NotifyHandler handler) override { m_onSelectChanged = std::move(handler); }
     void setOnFolderContentChanged(NotifyHandler handler) override { m_onContentChanged = std::move(handler); }
 
+    // The user picks a tile: the view says the selection changed.
+    void select(const TQVXSelectedTile &tile);
+
     QColor colorBack, colorBorder, colorHot, colorBorderHot, colorSelected, colorBorderSelected;
+    int loads = 0; // folders loaded
+    int refreshes = 0;
+    std::optional<TQVXSelectedTile> selected;
+    QString previewPath;
+    QSize previewBox;
+    ThumbnailHandler previewHandler;
 
 private:
     QStringList *m_log;
     QString m_folder;
     QStringList m_filterExt;
     QString m_filterSearch;
-    TQVXViewMode m_viewMode = TQVXViewMode::vmLarge;
+    TQVXViewMode m_viewMode = TQVXViewMode::mvmLarge;
     QFont m_font;
     NotifyHandler m_onDirectoryChanged;
     NotifyHandler m_onSelectChanged;

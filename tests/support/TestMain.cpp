@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
-#ifdef DURVAN_TEST_GUI
+#if defined(DURVAN_TEST_GUI)
 #include <QApplication>
 using TestApplication = QApplication;
+#elif defined(DURVAN_TEST_PAINT)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;

@@ -31,12 +31,14 @@
 #include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/CustomerFolder.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ServiceSmsActions.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/MainWindowSmsValues.h"
 #include "shell/widgets/ShellControls.h"
@@ -175,7 +177,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
             logFailure("saving the main settings failed:", m_propertySettings.Save());
     });
     connect(action(u"actExpShowPreview"_s), &QAction::triggered, this, [this] {
-        // The explorer shows or hides its preview pane here once it exists.
+        // The files tab shows or hides its preview pane itself; the choice is kept.
         if (m_state.StartupDone)
             logFailure("saving the main settings failed:", m_propertySettings.Save());
     });
@@ -227,18 +229,15 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
 void TfrmDurvanMain::createFolderView()
 {
-    if (!m_services.CreateFolderView)
-        return;
-    QWidget *page = m_pgcAll->widget(tsExplorer);
-    m_folderView = m_services.CreateFolderView(page);
-    if (!m_folderView)
-        return;
-    QWidget *placeholder = page->findChild<QWidget *>(u"pnlFolderView"_s);
-    delete page->layout()->replaceWidget(placeholder, m_folderView->widget());
-    delete placeholder;
-    // The folder chosen in the tree is the one the view shows.
-    connect(m_expDirectoryTree, &TDirectoryTree::folderChanged, this,
-            [this](const QString &folder) { m_folderView->setFolder(folder); });
+    if (m_services.CreateFolderView)
+        m_folderView = m_services.CreateFolderView(m_explorerPage);
+    m_explorerPage->setFolderView(m_folderView);
+    m_explorerPage->setCustomerFolder(std::make_unique<TCustomerFolder>(
+        [this] {
+            const TStoredControl *root = m_storedOptions ? m_storedOptions->control(u"edtCustsRootPath"_s) : nullptr;
+            return root ? root->Text : QString();
+        },
+        [] { return QString(); }, m_prompts));
 }
 
 void TfrmDurvanMain::createSheetWidgets()

@@ -24,6 +24,7 @@ class IShellPrompts;
 class MainWindowTools;
 class TAction;
 class TDirectoryTree;
+class TExplorerPage;
 class TQVAlert;
 class TQVRibbon;
 class TShellLabel;
@@ -207,6 +208,7 @@ private:
     TSolarMonthCalendar *m_clMain = nullptr;
     TSolarDatePicker *m_txtDate = nullptr;
     TDirectoryTree *m_expDirectoryTree = nullptr;
+    TExplorerPage *m_explorerPage = nullptr;
 
     QHash<QString, TAction *> m_actions;
     TQVRibbon *m_ribbon = nullptr;

@@ -16,7 +16,10 @@
 
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
+#include "explorer/qvxTexts.h"
+#include "shell/ExplorerTabTexts.h"
 #include "shell/ShellTexts.h"
+#include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/TFontNameBox.h"
@@ -69,6 +72,7 @@ const QString G_NUMBERING = u"شماره گذاری"_s;
 const QString G_VIEW = u"نمایش"_s;
 const QString G_ENTRY = u"ورود اطلاعات"_s;
 const QString G_FILTER = u"فیلتر"_s;
+const QString G_EDIT = u"ویرایش"_s;
 const QString G_PAGES = u"صفحات"_s;
 const QString G_ZOOM = u"بزرگنمایی"_s;
 
@@ -149,18 +153,26 @@ const QList<ActionDef> &actionDefs()
         {u"actCardPayConverToRial"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
 
         {u"actExpShowPreview"_s, Tab::Files, G_VIEW, Size::Large, true, SP::SP_FileDialogContentsView, {}, {}},
-        {u"actExpViewList"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogListView, {}, {}},
-        {u"actExpViewDetails"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogDetailedView, {}, {}},
-        {u"actExpViewMedium"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogInfoView, {}, {}},
-        {u"actExpViewExLarge"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogInfoView, {}, {}},
-        {u"actExpViewGalery"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogInfoView, {}, {}},
-        {u"actExpViewGaleryLarge"_s, Tab::Files, G_VIEW, Size::Small, false, SP::SP_FileDialogInfoView, {}, {}},
+        {u"actExpViewDetails"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogDetailedView, {}, {}},
+        {u"actExpViewList"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogListView, {}, {}},
+        {u"actExpViewMedium"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, {}, {}},
+        {u"actExpViewLarge"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, Durvan::ExplorerTabTexts::ViewLarge(), {}},
+        {u"actExpViewExLarge"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, {}, {}},
+        {u"actExpViewGalery"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, {}, {}},
+        {u"actExpViewGaleryLarge"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, {}, {}},
+        {u"actExpExtAll"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, Durvan::ExplorerTabTexts::FilterAll(), {}},
         {u"actExpExtDurvan"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
         {u"actExpExtDoc"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
         {u"actExpExtImage"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
         {u"actExpExtMusic"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
         {u"actExpExtVideo"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
         {u"actExpExtCAD"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {u"actExpNewFolder"_s, Tab::Files, G_EDIT, Size::Large, false, SP::SP_FileDialogNewFolder, Durvan::ExplorerTabTexts::NewFolder(), {}},
+        {u"actExpRename"_s, Tab::Files, G_EDIT, Size::Small, false, SP::SP_FileLinkIcon, Durvan::ExplorerTabTexts::Rename(), {}},
+        {u"actEditCopy"_s, Tab::Files, G_EDIT, Size::Small, false, SP::SP_FileDialogContentsView, Durvan::ExplorerTexts::EditCopy(), QKeySequence(QKeySequence::Copy)},
+        {u"actEditPaste"_s, Tab::Files, G_EDIT, Size::Small, false, SP::SP_DialogSaveButton, Durvan::ExplorerTexts::EditPaste(), QKeySequence(QKeySequence::Paste)},
+        {u"actEditSelectAll"_s, Tab::Files, G_EDIT, Size::Small, false, SP::SP_DialogApplyButton, Durvan::ExplorerTexts::EditSelectAll(), QKeySequence(QKeySequence::SelectAll)},
+        {u"actEditDelete"_s, Tab::Files, G_EDIT, Size::Small, false, SP::SP_TrashIcon, Durvan::ExplorerTexts::EditDelete(), QKeySequence(Qt::Key_Delete)},
 
         {u"acExitPreview"_s, Tab::Preview, G_PRINT, Size::Large, false, SP::SP_DialogCloseButton, u"بستن پیش نمایش"_s, {}},
         {u"acPageFirst"_s, Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSkipForward, u"صفحه اول"_s, {}},
@@ -423,22 +435,10 @@ QWidget *TfrmDurvanMain::buildSellerPage()
 
 QWidget *TfrmDurvanMain::buildExplorerPage()
 {
-    auto *page = new QWidget;
-    page->setObjectName(u"tsExplorer"_s);
-    auto *layout = new QHBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *leftBar = new QWidget(page);
-    leftBar->setObjectName(u"pnlExpLeftBar"_s);
-    leftBar->setFixedWidth(200);
-    auto *leftLayout = new QVBoxLayout(leftBar);
-    leftLayout->setContentsMargins(0, 10, 0, 0);
-    m_expDirectoryTree = new TDirectoryTree(leftBar);
-    m_expDirectoryTree->setObjectName(u"FExpDirectoryTree"_s);
-    leftLayout->addWidget(m_expDirectoryTree);
-    layout->addWidget(leftBar);
-    // The folder view takes this place when the explorer is there.
-    layout->addWidget(placeholderPage(u"pnlFolderView"_s, Durvan::ShellTexts::RibbonTabFiles()), 1);
-    return page;
+    m_explorerPage = new TExplorerPage([this](const QString &name) { return action(name); });
+    m_expDirectoryTree = m_explorerPage->directoryTree();
+    connect(m_explorerPage, &TExplorerPage::shown, this, [this] { m_ribbon->setCurrentTab(3); });
+    return m_explorerPage;
 }
 
 void TfrmDurvanMain::buildPages()

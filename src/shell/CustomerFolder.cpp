@@ -1,0 +1,101 @@
+#include "shell/CustomerFolder.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "foundation/FileFunctions.h"
+#include "foundation/SafeName.h"
+#include "shell/ExplorerTabTexts.h"
+#include "shell/ShellPrompts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+TCustomerFolder::TCustomerFolder(TextSource rootFolder, TextSource customerCode, IShellPrompts &prompts)
+    : m_rootFolder(std::move(rootFolder)), m_customerCode(std::move(customerCode)), m_prompts(prompts)
+{
+}
+
+QString TCustomerFolder::customerFolder(bool tellUnsafeCode) const
+{
+    const QString root = Durvan::SetPathDelimiter(m_rootFolder ? m_rootFolder().trimmed() : QString(), true);
+    const QString code = m_customerCode ? m_customerCode().trimmed() : QString();
+    if (root.size() <= 2 || !QFileInfo(root).isDir() || code.isEmpty())
+        return {};
+    // The code comes from the customer book: it becomes a folder only as a plain name.
+    const Durvan::Result<SafeName> name = SafeName::make(code);
+    if (!name.ok())
+    {
+        if (tellUnsafeCode)
+            m_prompts.ShowMessage(name.error().message);
+        return {};
+    }
+    return root + name.value().text() + u'/';
+}
+
+bool TCustomerFolder::GetCurRootFolder(QString &folder)
+{
+    const QString target = customerFolder(true);
+    if (target.isEmpty())
+        return false;
+    if (!QDir().mkpath(target))
+    {
+        m_prompts.ShowMessage(Durvan::ExplorerTabTexts::CustomerFolderFailed());
+        return false;
+    }
+    folder = target;
+    return true;
+}
+
+bool TCustomerFolder::CheckRootFlder(const QString &treeFolder)
+{
+    const QString target = customerFolder(false);
+    return !target.isEmpty() && QFileInfo(target).isDir() &&
+           QDir::cleanPath(target) == QDir::cleanPath(treeFolder);
+}
+
+namespace Durvan
+{
+QString ParentFolder(const QString &folder)
+{
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash <= 0)
+        return u"/"_s;
+    return path.left(slash + 1);
+}
+
+namespace
+{
+bool hasControlCharacter(const QString &name)
+{
+    return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 32 || c.unicode() == 127; });
+}
+
+bool namesParent(const QString &name)
+{
+    const QStringList parts = name.split(u'/');
+    return parts.contains(u".."_s);
+}
+} // namespace
+
+NewFolderName CheckNewFolderName(const QString &name)
+{
+    if (name.isEmpty())
+        return NewFolderName::Empty;
+    if (name.compare(u"durvan"_s, Qt::CaseInsensitive) == 0)
+        return NewFolderName::Reserved;
+    if (name.startsWith(u'/') || namesParent(name) || hasControlCharacter(name))
+        return NewFolderName::Unsafe;
+    return NewFolderName::Accepted;
+}
+
+bool IsAcceptableRename(const QString &name)
+{
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') &&
+           !hasControlCharacter(name);
+}
+} // namespace Durvan

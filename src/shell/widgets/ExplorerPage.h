@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QTimer;
+class QToolButton;
+class ICustomerFolder;
+class IQVXFolderView;
+class TDirectoryTree;
+
+// The files tab: a tree of folders, the folder view, a preview pane and a tool row with the
+// address, a search box and four buttons. It keeps the tree, the address, the view and the
+// preview in step (the view loads a folder once, whoever chose it) and runs the tab's own
+// commands: the customer's folder, a new folder, a new name.
+class TExplorerPage final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TExplorerPage)
+
+public:
+    // The window's action of a name; the page binds the file-type filters, the view modes, the
+    // preview switch, new folder, rename and the four edit commands.
+    using ActionLookup = std::function<QAction *(const QString &name)>;
+
+    explicit TExplorerPage(ActionLookup actions, QWidget *parent = nullptr);
+    ~TExplorerPage() override;
+
+    TDirectoryTree *directoryTree() const { return FExpDirectoryTree; }
+    IQVXFolderView *folderView() const { return FFolderView; }
+    // The view takes the place kept for it; the page follows its events from then on.
+    void setFolderView(IQVXFolderView *view);
+    void setCustomerFolder(std::unique_ptr<ICustomerFolder> folder);
+
+    void GoUpFolder();
+    void RefreshFolder();
+    void Search();
+    void btnExpValidDirClick();
+    // Colours the customer-folder button by whether the tree shows that folder.
+    void CheckRootFlder();
+    void actExpShowPreviewExecute();
+    // Shows the selected file's thumbnail in the preview pane.
+    void splExpRightMoved();
+    void actExpNewFolderExecute();
+    void actExpRenameExecute();
+
+signals:
+    // The tab came into view: the window shows the files ribbon page.
+    void shown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildToolRow();
+    void bindActions();
+    void treeFolderChanged(const QString &folder);
+    void viewDirectoryChanged();
+    void showMessage(const QString &text, const QString &caption);
+
+    ActionLookup m_actions;
+    TDirectoryTree *FExpDirectoryTree = nullptr;
+    QLineEdit *edtExpAddressBar = nullptr;
+    QComboBox *cmbSearch = nullptr;
+    QTimer *tmrExpSearch = nullptr;
+    QToolButton *btnExpGoUpFolder = nullptr;
+    QToolButton *btnExplorerRefresh = nullptr;
+    QToolButton *btnExplorerSearch = nullptr;
+    QToolButton *btnExpValidDir = nullptr;
+    QSplitter *splExpRight = nullptr;
+    QWidget *m_viewPlace = nullptr;
+    QWidget *pnlExpRightBar = nullptr;
+    QLabel *imgExpPreview = nullptr;
+    IQVXFolderView *FFolderView = nullptr;
+    std::unique_ptr<ICustomerFolder> m_customerFolder;
+    bool FInFolderViewDoDirChange = false;
+};
