@@ -36,5 +36,7 @@ int runSheetCommand(const QStringList &args, ToolIo &io);
 int runSmsCommand(const QStringList &args, ToolIo &io);
 int runWorkbookCommand(const QStringList &args, ToolIo &io);
 int runInvoiceCommand(const QStringList &args, ToolIo &io);
+// "invoice export", reached through "invoice".
+int runInvoiceExportCommand(const QStringList &args, ToolIo &io);
 int runCustomersCommand(const QStringList &args, ToolIo &io);
 int runBankCommand(const QStringList &args, ToolIo &io);

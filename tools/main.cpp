@@ -27,7 +27,10 @@ const ToolCommand COMMANDS[] = {
     {"calc", "calc KEY... (captions, or * / ( for their keys)", &runCalcCommand},
     {"sheet", "sheet list | sheet find ID", &runSheetCommand},
     {"workbook", "workbook dump FILE [--sheet N]", &runWorkbookCommand},
-    {"invoice", "invoice export SHEET.qvd [--doc FILE.qkf] -o OUT.xlsx|OUT.csv", &runInvoiceCommand},
+    {"invoice",
+     "invoice calc SHEET.qvd [--rows T=FILE.tsv]... [--doc FILE.qkf] [--decimals N] [--round UNIT] [--round-sums]"
+     " | invoice export SHEET.qvd [--doc FILE.qkf] -o OUT.xlsx|OUT.csv",
+     &runInvoiceCommand},
     {"customers", "customers export qdata.db3 FIELD... -o OUT.xlsx|OUT.csv", &runCustomersCommand},
     {"bank",
      "bank report all|short|supply FILE.qkdf [--warehouse N] [--price1 FIELD] [--price2 FIELD] [--item-code]"

@@ -9,11 +9,13 @@
 #include "books/Warehouse.h"
 #include "books/widgets/QuickGoodsPanel.h"
 #include "books/widgets/WarehouseService.h"
+#include "app/ProgramEnvironment.h"
 #include "explorer/widgets/qvxFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/SecretStore.h"
+#include "sheet/Invoice.h"
 #include "shell/CardPayEngineAdapter.h"
 #include "shell/FileDispatcher.h"
 #include "shell/FileTypeHandlers.h"
@@ -79,6 +81,7 @@ int main(int argc, char *argv[])
     const bool quitAfterStart = arguments.removeAll(QUIT_AFTER_START) > 0;
     const QString programPath = QFileInfo(QApplication::applicationFilePath()).absoluteFilePath();
     // Sheet packs and warehouse files are put in place here; a backup pack opens the backup window.
+    // One store of secrets for the run, made when first needed; it says in the log which one it is.
     std::unique_ptr<SecretStore> secretStore;
     const auto secrets = [&secretStore]() -> ISecretStore * {
         if (!secretStore)
@@ -100,6 +103,7 @@ int main(int argc, char *argv[])
     QApplication::setFont(QFont(u"Vazir"_s, 10));
 
     TShellServices services;
+    services.Secrets = secrets();
     TWebServiceWiring webService;
     webService.Install(services);
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
@@ -115,7 +119,11 @@ int main(int argc, char *argv[])
     services.CreateCustomerWindow = [&books](QWidget *mainWindow) { return books.MakeCustomerWindow(mainWindow); };
     TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);
     services.SheetChooser = &sheetChooser;
-    TfrmDurvanMain window(std::move(services), state, prompts, language, !quitAfterStart);
+    // Sheets are read in one environment, the one durvan-tool reads them in.
+    const SheetEnvironment sheetEnvironment =
+        Durvan::ProgramSheetEnvironment([&prompts](const QString &message) { prompts.ShowMessage(message); });
+    Invoice invoice(sheetEnvironment);
+    TfrmDurvanMain window(std::move(services), invoice, state, prompts, language, !quitAfterStart);
     sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
     exchangeServices.secrets = secrets;
