@@ -13,6 +13,7 @@
 #include "foundation/SolarCalendar.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "sheet/EndCalcFieldList.h"
+#include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVECList.h"
@@ -20,6 +21,7 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/AdsRemarks.h"
 #include "shell/FileTypeHandlers.h"
+#include "shell/InvoiceGoodsTarget.h"
 #include "shell/UnitExport.h"
 #include "shell/OptionsValues.h"
 #include "shell/widgets/StockReportView.h"
@@ -30,108 +32,20 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The window's active grid and end-calculation fields as goods go in.
-class TMainWindowBooks::GridTarget final : public Durvan::IGoodsTarget
+namespace
 {
-public:
-    explicit GridTarget(TfrmDurvanMain &window) : m_window(window) {}
-
-    bool HasTables() const override { return model() != nullptr; }
-    bool BankForEC() const override { return m_window.currentSheet().ConfigDataSettings.BankForEC; }
-    bool HasEndFields() const override { return fields() && fields()->Count() > 0; }
-
-    int ColumnOfField(int field) const override
-    {
-        const TConfigDataTable *table = config();
-        return table ? table->GetTableColRefrenceIndex(Durvan::BankFieldName(field)) : -1;
-    }
-    bool ColumnShown(int col) const override
-    {
-        const TQVGrideModel *grid = model();
-        return grid && col >= 0 && col < grid->ColsAttrib.size()
-               && Durvan::StrToIntLoose(grid->ColsAttrib.at(col).Width, 0) > 0;
-    }
-    QString ColumnCaption(int col) const override
-    {
-        const TQVGrideModel *grid = model();
-        return grid && col >= 0 && col < grid->ColsAttrib.size() ? grid->ColsAttrib.at(col).Caption : QString();
-    }
-    bool CanAddRow() const override
-    {
-        const TConfigDataTable *table = config();
-        return table && table->CanAddRow;
-    }
-    int DataRowCount() const override { return model() ? model()->DataRowCount() : 0; }
-    bool RowIsEmpty(int row) const override
-    {
-        const TQVGrideModel *grid = model();
-        for (int col = 1; grid && col < grid->ColCount(); ++col)
-        {
-            if (!grid->ColsAttrib.at(col).IsConst && !grid->Cell(col, row).isEmpty())
-                return false;
-        }
-        return true;
-    }
-    int AddRow() override
-    {
-        model()->AddRow();
-        return model()->DataRowCount();
-    }
-    int CurrentRow() const override
-    {
-        const TQVGride *grid = m_window.gridTabs()->ActiveGride();
-        return grid ? std::max(1, grid->View()->currentIndex().row()) : 1;
-    }
-    void SetCell(int col, int row, const QString &text) override { model()->SetCell(col, row, text); }
-
-    int EndFieldOfField(int field) const override
-    {
-        return fields() ? m_window.currentSheet().ConfigDataEndCalcs.GetTableColRefrenceIndex(Durvan::BankFieldName(field))
-                        : -1;
-    }
-    bool EndFieldShown(int index) const override
-    {
-        return fields() && index < fields()->Count() && fields()->Item(index).Visible();
-    }
-    QString EndFieldCaption(int index) const override
-    {
-        return fields() && index < fields()->Count() ? fields()->Item(index).Caption() : QString();
-    }
-    void SetEndField(int index, const QString &text) override
-    {
-        if (fields() && index < fields()->Count())
-            fields()->SetFieldText(index, text);
-    }
-
-    void BeginChanges() override {}
-    void EndChanges(bool changed) override
-    {
-        m_window.CalcAll();
-        if (changed)
-            m_window.SetDocumentChanged(true);
-    }
-
-private:
-    TQVGrideModel *model() const
-    {
-        const TQVGride *grid = m_window.gridTabs() ? m_window.gridTabs()->ActiveGride() : nullptr;
-        return grid ? grid->Model() : nullptr;
-    }
-    const TConfigDataTable *config() const
-    {
-        const int index = m_window.gridTabs() ? m_window.gridTabs()->TabIndex() : -1;
-        const TQVDurvan &sheet = m_window.currentSheet();
-        return index >= 0 && index < sheet.TableCount() ? &sheet.ConfigDataTable.at(static_cast<std::size_t>(index))
-                                                        : nullptr;
-    }
-    EndCalcFieldList *fields() const { return m_window.fieldList() ? &m_window.fieldList()->Fields() : nullptr; }
-
-    TfrmDurvanMain &m_window;
-};
+// The data row of the grid's cursor, the one thing of the screen goods going in depend on.
+int cursorRow(const TfrmDurvanMain &window)
+{
+    const TQVGride *grid = window.gridTabs() ? window.gridTabs()->ActiveGride() : nullptr;
+    return grid ? grid->View()->currentIndex().row() : 0;
+}
+} // namespace
 
 TMainWindowBooks::TMainWindowBooks(TfrmDurvanMain &window, const TShellServices &services, IQuickGoods *quickGoods,
                                    std::function<void(const QStringList &lines)> keepQuickAccess)
-    : QObject(&window), m_window(window), m_quickGoods(quickGoods), m_target(std::make_unique<GridTarget>(window))
+    : QObject(&window), m_window(window), m_quickGoods(quickGoods),
+      m_target(std::make_unique<Durvan::InvoiceGoodsTarget>(window.invoice(), [&window] { return cursorRow(window); }))
 {
     if (services.CreateCustomerWindow)
         m_customers = services.CreateCustomerWindow(&window);
@@ -235,6 +149,13 @@ std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainW
     };
     if (window)
     {
+        // A chosen customer becomes the invoice's header values; whatever shows them follows.
+        host.takeCustomer = [window](const QHash<QString, QString> &fields) {
+            Invoice &invoice = window->invoice();
+            InvoiceBatch batch(invoice);
+            for (auto field = fields.cbegin(); field != fields.cend(); ++field)
+                invoice.SetHeaderValue(field.key(), field.value());
+        };
         host.orderIndex = [window] { return window->action(u"actOrderIndex"_s)->Tag(); };
         host.setOrderIndex = [window](int tag) {
             window->action(u"actOrderIndex"_s)->setTag(tag);

@@ -36,12 +36,10 @@ public:
     void SheetLoaded();
 
 private:
-    class GridTarget;
-
     TfrmDurvanMain &m_window;
     IQuickGoods *m_quickGoods;
     std::unique_ptr<ICustomerWindow> m_customers;
-    std::unique_ptr<GridTarget> m_target;
+    std::unique_ptr<Durvan::IGoodsTarget> m_target;
     std::unique_ptr<Durvan::GoodsPanel> m_goods;
 };
 
