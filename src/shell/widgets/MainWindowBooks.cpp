@@ -22,6 +22,7 @@
 #include "shell/AdsRemarks.h"
 #include "shell/FileTypeHandlers.h"
 #include "shell/InvoiceGoodsTarget.h"
+#include "shell/MainSettings.h"
 #include "shell/UnitExport.h"
 #include "shell/OptionsValues.h"
 #include "shell/widgets/StockReportView.h"
@@ -156,9 +157,9 @@ std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainW
             for (auto field = fields.cbegin(); field != fields.cend(); ++field)
                 invoice.SetHeaderValue(field.key(), field.value());
         };
-        host.orderIndex = [window] { return window->action(u"actOrderIndex"_s)->Tag(); };
+        host.orderIndex = [window] { return window->settings().OrderIndex; };
         host.setOrderIndex = [window](int tag) {
-            window->action(u"actOrderIndex"_s)->setTag(tag);
+            window->settings().OrderIndex = tag;
             if (const Durvan::Result<void> saved = window->mainSettings().Save(); !saved)
                 qCWarning(lcShell) << "saving the main settings failed:" << saved.error().message;
         };
