@@ -38,7 +38,8 @@ const ToolCommand COMMANDS[] = {
      &runBankCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
     {"sms", "sms count TEXT", &runSmsCommand},
-    {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",
+    {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png"
+               " | report eval EXPR [--values VALUES.json] | report markup [--plain] TEXT",
      &runReportCommand},
 };
 
@@ -53,7 +54,7 @@ void printUsage(QTextStream &err)
 int main(int argc, char *argv[])
 {
     // Painting reports needs fonts and so a GUI application; it never needs a screen.
-    const bool paints = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    const bool paints = argc > 2 && qstrcmp(argv[1], "report") == 0 && qstrcmp(argv[2], "render") == 0;
     if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;

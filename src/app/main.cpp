@@ -16,6 +16,7 @@
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/SecretStore.h"
 #include "sheet/Invoice.h"
+#include "sheet/TemplateVariables.h"
 #include "shell/CardPayEngineAdapter.h"
 #include "shell/FileDispatcher.h"
 #include "shell/FileTypeHandlers.h"
@@ -120,9 +121,13 @@ int main(int argc, char *argv[])
     TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);
     services.SheetChooser = &sheetChooser;
     // Sheets are read in one environment, the one durvan-tool reads them in.
-    const SheetEnvironment sheetEnvironment =
+    SheetEnvironment sheetEnvironment =
         Durvan::ProgramSheetEnvironment([&prompts](const QString &message) { prompts.ShowMessage(message); });
     Invoice invoice(sheetEnvironment);
+    // Column lists ("#<Vahed>", "<Months>") resolve their template variables over the invoice.
+    sheetEnvironment.listDefinitions = [&invoice](const QString &definition) {
+        return invoice.Templates().ResolveListDefinition(definition);
+    };
     TfrmDurvanMain window(std::move(services), invoice, state, prompts, language, !quitAfterStart);
     sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;

@@ -53,6 +53,18 @@ QString formatValue(const ReportObject &memo, const QString &value)
     return value;
 }
 
+// A value may name the page number and count the way a memo does ("[Page#]", "[TotalPages#]",
+// as the program's "<Page>" gives them); they are filled in like the memo's own.
+QString fillPageNumbers(const QString &value)
+{
+    if (!value.contains(u'['))
+        return value;
+    QString result = value;
+    result.replace(u"[Page#]"_s, PAGE_TOKEN, Qt::CaseInsensitive)
+        .replace(u"[TotalPages#]"_s, TOTAL_TOKEN, Qt::CaseInsensitive);
+    return result;
+}
+
 QString forMeasuring(const QString &text)
 {
     if (!text.contains(QChar(0xE000)))
@@ -66,11 +78,13 @@ class LayoutRun
 {
 public:
     LayoutRun(const ReportLayout &layout, const QHash<QString, int> &counts, const ExpressionContext &base,
-              const QDateTime &now)
+              const ReportEngine::ShownValueHook &shownValue, const QDateTime &now)
         : m_layout(layout), m_counts(counts), m_now(now)
     {
         m_context = base;
         m_context.systemVariable = [this](const QString &name) { return systemVariable(name); };
+        if (shownValue)
+            m_context.shownValue = [this, shownValue](const QString &name) { return shownValue(name, m_html); };
     }
 
     PreparedReport run()
@@ -259,7 +273,7 @@ private:
         BandInstance instance;
         instance.height = band.height;
         const auto format = [](const ReportObject *memo) {
-            return [memo](const QString &value) { return formatValue(*memo, value); };
+            return [memo](const QString &value) { return fillPageNumbers(formatValue(*memo, value)); };
         };
         for (const ReportObject &object : band.objects)
         {
@@ -269,6 +283,7 @@ private:
             out.highlights.clear();
             if (object.kind == ObjectKind::Memo)
             {
+                m_html = object.html;
                 out.text = expandText(object.text, m_context, format(&object));
                 // Invoice values may bring markup of their own into the memo.
                 if (object.html)
@@ -341,6 +356,7 @@ private:
     int m_pageNumber = 0;
     int m_line = 0;
     int m_lineAll = 0;
+    bool m_html = false; // the memo being evaluated renders HTML
 };
 } // namespace
 
@@ -422,7 +438,8 @@ Result<PreparedReport> ReportEngine::prepare()
     context.functions = &m_functions;
     try
     {
-        LayoutRun run(m_layout, m_recordCounts, context, m_now.isValid() ? m_now : QDateTime::currentDateTime());
+        LayoutRun run(m_layout, m_recordCounts, context, m_shownValue,
+                      m_now.isValid() ? m_now : QDateTime::currentDateTime());
         return run.run();
     }
     catch (const ExpressionError &error)

@@ -581,6 +581,8 @@ QString evaluateBracket(const QString &content, const ExpressionContext &context
     // Only script expressions begin with a lower-case "v"; every other name is the program's.
     if (name.startsWith(u'v'))
         return evaluateScript(name, context);
+    if (context.shownValue)
+        return context.shownValue(name);
     return context.getValue ? context.getValue(name) : name;
 }
 

@@ -41,6 +41,21 @@ void Invoice::SetWindowControls(NamedControls *main, NamedControls *options)
     m_names->setWindowControls(main, options);
 }
 
+void Invoice::SetWindowTemplates(const TemplateHost *window)
+{
+    m_names->setWindowTemplates(window);
+}
+
+TemplateVariables &Invoice::Templates()
+{
+    return m_names->templates();
+}
+
+NameResolverHost &Invoice::Names()
+{
+    return *m_names;
+}
+
 // ---- the sheet -------------------------------------------------------------------------------
 
 TSheetReadOutcome Invoice::LoadSheet(const QString &fileName, const InvoiceLoadOptions &options)

@@ -29,6 +29,7 @@
 #include "shell/MainSettings.h"
 #include "shell/CustomerFolder.h"
 #include "shell/MainWindowLogic.h"
+#include "shell/ReportWindowValues.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ServiceSmsActions.h"
@@ -80,6 +81,7 @@ TfrmDurvanMain::~TfrmDurvanMain()
     // The invoice outlives the window.
     m_invoice.SetMessages(nullptr);
     m_invoice.SetWindowControls(nullptr);
+    m_invoice.SetWindowTemplates(nullptr);
 }
 
 void TfrmDurvanMain::FormCreate(bool withSplash)
@@ -260,7 +262,21 @@ void TfrmDurvanMain::bindInvoice()
     // Only the listed controls, bound here once: a sheet reaches nothing else of the window.
     m_sheetControls = DeclaredControls::OfWindow([this](const QString &name) -> QObject * { return action(name); },
                                                  m_page->numberLabel(), m_page->dateLabel());
+    m_sheetControls->setCaptionService([this](const QString &name, bool read, QString &value) {
+        ICustomerWindow *customers = m_books ? m_books->customers() : nullptr;
+        return customers && customers->GetSetCapByName(name, read, value);
+    });
     m_invoice.SetWindowControls(m_sheetControls.get());
+    m_reportValues = std::make_unique<ReportWindowValues>(
+        *m_settings,
+        ReportWindowValues::Controls{
+            [this] { return action(u"actMiladiDate"_s)->isChecked(); },
+            [this] { return action(u"actPrintRemark"_s)->isChecked(); },
+            [this](const QString &prefix, const QString &caption) {
+                return m_sheetControls->ValueByCaption(prefix, caption);
+            },
+            [this]() -> const IOptionsValues * { return m_options; }});
+    m_invoice.SetWindowTemplates(m_reportValues.get());
 }
 
 void TfrmDurvanMain::applyCalculationOptions()

@@ -42,6 +42,7 @@ class TSolarMonthCalendar;
 class TMainWindowBooks;
 class MainSettings;
 class DeclaredControls;
+class ReportWindowValues;
 class NamedControls;
 class CardPayMenu;
 class ICustomerWindow;
@@ -102,6 +103,8 @@ public:
     Invoice &invoice() const { return m_invoice; }
     // The window's controls sheets may reach by name (the seller's fields among them).
     NamedControls *sheetControls() const;
+    // The window's answers to template variables and report values, for every report it runs.
+    const ReportWindowValues &reportValues() const { return *m_reportValues; }
     // The sheet in the window (the invoice's), and the one chosen for output.
     TQVDurvan &currentSheet() const;
     TQVDurvan &otherSheet() const { return *OtherDurvanInterface; }
@@ -280,4 +283,5 @@ private:
     std::unique_ptr<TMainWindowBooks> m_books;
     // The controls sheets may reach by name, bound where the window builds them.
     std::unique_ptr<DeclaredControls> m_sheetControls;
+    std::unique_ptr<ReportWindowValues> m_reportValues;
 };
