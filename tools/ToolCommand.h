@@ -41,3 +41,4 @@ int runInvoiceCommand(const QStringList &args, ToolIo &io);
 // "invoice export", reached through "invoice".
 int runInvoiceExportCommand(const QStringList &args, ToolIo &io);
 int runCustomersCommand(const QStringList &args, ToolIo &io);
+int runBankCommand(const QStringList &args, ToolIo &io);

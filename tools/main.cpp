@@ -36,6 +36,10 @@ const ToolCommand COMMANDS[] = {
      " | invoice export SHEET.qvd [--doc FILE.qkf] -o OUT.xlsx|OUT.csv",
      &runInvoiceCommand},
     {"customers", "customers export qdata.db3 FIELD... -o OUT.xlsx|OUT.csv", &runCustomersCommand},
+    {"bank",
+     "bank report all|short|supply FILE.qkdf [--warehouse N] [--price1 FIELD] [--price2 FIELD] [--item-code]"
+     " | bank export FILE.qkdf OUT.csv [--delimiter C] [--no-header]",
+     &runBankCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
     {"sms", "sms count TEXT", &runSmsCommand},
     {"report",

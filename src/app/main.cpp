@@ -5,6 +5,10 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "books/IBooksServices.h"
+#include "books/Warehouse.h"
+#include "books/widgets/QuickGoodsPanel.h"
+#include "books/widgets/WarehouseService.h"
 #include "app/ProgramEnvironment.h"
 #include "app/TaxWiring.h"
 #include "explorer/widgets/qvxFolderView.h"
@@ -25,6 +29,7 @@
 #include "shell/UnitBackup.h"
 #include "shell/widgets/ExchangeCommands.h"
 #include "shell/widgets/OutputWiring.h"
+#include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/SheetChooserDialog.h"
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -110,6 +115,14 @@ int main(int argc, char *argv[])
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
     services.CreateFolderView = [](QWidget *parent) { return new TQVXFolderView(nullptr, parent); };
     services.TaxProductionAddress = TaxProductionAddress();
+    // The warehouse follows the file the options settle on (an empty path).
+    Durvan::SettleBooksPaths();
+    Durvan::Warehouse warehouse{QString()};
+    TWarehouseService warehouseService(warehouse, {});
+    services.Warehouse = &warehouseService;
+    services.CreateQuickGoods = [&warehouse](QWidget *parent) { return new TQuickGoodsPanel(warehouse, parent); };
+    TBooksWiring books(prompts, {});
+    services.CreateCustomerWindow = [&books](QWidget *mainWindow) { return books.MakeCustomerWindow(mainWindow); };
     TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);
     services.SheetChooser = &sheetChooser;
     // Sheets are read in one environment, the one durvan-tool reads them in.
@@ -125,8 +138,13 @@ int main(int argc, char *argv[])
     sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
     exchangeServices.secrets = secrets;
+    exchangeServices.closeDatabases = [&window] {
+        if (ICustomerWindow *customers = window.books()->customers())
+            customers->CloseConnection();
+    };
     const std::shared_ptr<void> exchange = WireExchangeCommands(window, prompts, exchangeServices);
     const std::shared_ptr<void> output = WireOutputCommands(window, prompts);
+    books.ShareWithWarehouseWindows(warehouseService, window);
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.
     window.ApplySettings();
@@ -141,7 +159,10 @@ int main(int argc, char *argv[])
 
     Durvan::ProceApplicationParams(window, prompts, state);
 
-    if (quitAfterStart || state.WarehouseOnlyMode)
+    // The warehouse-only mode shows the warehouse window alone; closing it ends the program.
+    if (state.WarehouseOnlyMode)
+        return Durvan::RunWarehouseOnly(window, warehouseService, quitAfterStart);
+    if (quitAfterStart)
         return 0;
     return QApplication::exec();
 }

@@ -32,7 +32,8 @@ struct TShellServices
     std::function<std::unique_ptr<ISendSmsForm>(QWidget *parent, const ISmsInvoiceValues &values)> CreateSendSmsForm;
     std::function<IQuickGoods *(QWidget *parent)> CreateQuickGoods;
     std::function<std::unique_ptr<ICardPayEngine>()> CreateCardPayEngine;
-    std::function<std::unique_ptr<ICustomerWindow>()> CreateCustomerWindow;
+    // The customer window over the main window, kept for the run.
+    std::function<std::unique_ptr<ICustomerWindow>(QWidget *mainWindow)> CreateCustomerWindow;
     // Owned by whoever filled them in; they outlive the window.
     ITaxServices *Tax = nullptr;
     IWarehouse *Warehouse = nullptr;

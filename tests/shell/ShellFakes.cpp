@@ -156,6 +156,62 @@ void FakeWarehouse::ClearBankOrderCounts()
         item.GetSetByIndex(24, false, u"0"_s);
 }
 
+bool FakeWarehouse::ReduceStock(int index, double count)
+{
+    items[index].fields[11] = QString::number(items.at(index).fields.at(11).toDouble() - count);
+    ++saves;
+    return true;
+}
+
+namespace
+{
+// A warehouse window that records its set-up and closes with the warehouse's answer.
+class FakeBankWindow final : public IBankWindow
+{
+public:
+    explicit FakeBankWindow(FakeWarehouse &warehouse) : m_warehouse(warehouse) {}
+
+    QString GetSetFieldsCaption(const QString &name, bool read, const QString &value) override
+    {
+        if (!read)
+            m_warehouse.windowLog.append(u"caption "_s + name + u'=' + value);
+        return QString();
+    }
+    bool HideField(const QString &name) override
+    {
+        m_warehouse.windowLog.append(u"hide "_s + name);
+        return true;
+    }
+    void HideAfterField(int index) override { m_warehouse.windowLog.append(u"hideAfter "_s + QString::number(index)); }
+    void RefreshFilterSearchMenus() override {}
+    void UpdateCaptions() override {}
+    QRect Geometry() const override { return QRect(10, 20, 900, 600); }
+    void SetGeometry(const QRect &) override { m_warehouse.windowLog.append(u"geometry"_s); }
+    int ShowModal() override
+    {
+        if (m_warehouse.onShow)
+            m_warehouse.onShow(m_warehouse);
+        return m_warehouse.bankAnswer;
+    }
+    void DoBuy() override
+    {
+        m_warehouse.windowLog.append(u"buy"_s);
+        for (FakeDataMem &item : m_warehouse.items)
+            item.fields[11] = QString::number(item.fields.at(11).toDouble() - item.fields.at(24).toDouble());
+    }
+    int DefaultPriceField() const override { return 7; }
+
+private:
+    FakeWarehouse &m_warehouse;
+};
+} // namespace
+
+std::unique_ptr<IBankWindow> FakeWarehouse::CreateBankWindow(const BankWindowSetup &setup, QWidget *)
+{
+    lastSetup = setup;
+    return std::make_unique<FakeBankWindow>(*this);
+}
+
 FakeCustomerWindow::FakeCustomerWindow(QStringList *log)
     : m_log(log)
 {

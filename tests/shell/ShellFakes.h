@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -201,12 +204,21 @@ public:
     void SaveBankFile() override { ++saves; }
     void ClearBankOrderCounts() override;
     void ClearItems() override { items.clear(); }
-    int ShowBank(Durvan::TBankMode, bool) override { return bankAnswer; }
+    double OrderCount(int index) const override { return items.at(index).fields.at(24).toDouble(); }
+    double Stock(int index) const override { return items.at(index).fields.at(11).toDouble(); }
+    bool Unlimited(int index) const override { return items.at(index).fields.at(12) == u"unlimited"; }
+    bool ReduceStock(int index, double count) override;
+    std::unique_ptr<IBankWindow> CreateBankWindow(const BankWindowSetup &setup, QWidget *parent) override;
+    bool BankItemSaved() const override { return false; }
 
     QList<FakeDataMem> items;
     int loads = 0;
     int saves = 0;
+    // What the next window closes with, after `onShow` has worked it.
     int bankAnswer = 0;
+    std::function<void(FakeWarehouse &)> onShow;
+    BankWindowSetup lastSetup;
+    QStringList windowLog;
 };
 
 class FakeCustomerWindow final : public ICustomerWindow
@@ -216,13 +228,14 @@ public:
 
     void FormCreate() override;
     void CloseConnection() override;
-    void LoadFields() override {}
+    void LoadFields(const QHash<QString, QString> &, const QString &) override {}
     void LoadFieldsFromSettings() override {}
     void SyncCaptionAndVisibleFromLabels() override {}
     bool GetSetCapByName(const QString &name, bool read, QString &value) override;
     bool AutoSreach(const QString &text) override { return customers.contains(text); }
     int ShowModalWithMode(TCustFormMode) override { return 0; }
     void GetFieldsData() override {}
+    void GetAllMobileNumbers(QStringList &) override {}
     void ExportCustomers() override {}
 
     QStringList customers;

@@ -14,6 +14,7 @@
 #include "books/IBooksServices.h"
 #include "tax/ITaxServices.h"
 #include "cardpay/ICardPayEngine.h"
+#include "shell/widgets/MainWindowBooks.h"
 #include "explorer/IQVXFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
@@ -120,6 +121,10 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     createQuickGoods();
 
     createStores();
+    m_books = std::make_unique<TMainWindowBooks>(*this, m_services, m_quickGoods, [this](const QStringList &lines) {
+        m_settings->QSBankList = lines;
+        logFailure("saving the sheet's settings failed:", m_psForm.Save());
+    });
     logFailure("loading the main settings failed:", m_propertySettings.Load());
     logFailure("loading the service settings failed:", m_psService.Load());
     createSmsServices();
@@ -158,8 +163,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     if (m_services.CreateCardPayEngine)
         m_cardPay = new MainWindowCardPay(*this, m_services.CreateCardPayEngine(), m_prompts, m_services.OpenWebPage);
-    if (m_services.CreateCustomerWindow)
-        m_customerWindow = m_services.CreateCustomerWindow();
     Alert->raise();
 
     m_tmrSelectDomain = new QTimer(this);
@@ -254,7 +257,8 @@ void TfrmDurvanMain::bindInvoice()
     m_sheetControls = DeclaredControls::OfWindow([this](const QString &name) -> QObject * { return action(name); },
                                                  m_page->numberLabel(), m_page->dateLabel());
     m_sheetControls->setCaptionService([this](const QString &name, bool read, QString &value) {
-        return m_customerWindow && m_customerWindow->GetSetCapByName(name, read, value);
+        ICustomerWindow *customers = m_books ? m_books->customers() : nullptr;
+        return customers && customers->GetSetCapByName(name, read, value);
     });
     m_invoice.SetWindowControls(m_sheetControls.get());
     m_reportValues = std::make_unique<ReportWindowValues>(

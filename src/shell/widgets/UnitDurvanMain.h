@@ -40,6 +40,7 @@ class TQVGrideTab;
 class TQVECList;
 class TShellEdit;
 class TSolarMonthCalendar;
+class TMainWindowBooks;
 class MainSettings;
 class DeclaredControls;
 class ReportWindowValues;
@@ -120,6 +121,8 @@ public:
     IShellDocument &document() const { return *m_document; }
     TQVAlert *alert() const { return Alert; }
     MainWindowCardPay *cardPay() const { return m_cardPay; }
+    // The customer window, the warehouse command and the quick goods.
+    TMainWindowBooks *books() const { return m_books.get(); }
 
     // Whether a sheet is in the window, ready for work.
     bool IsSheetLoaded() const { return m_sheetLoaded; }
@@ -226,7 +229,6 @@ private:
     std::unique_ptr<IShellDocument> m_document;
     // The card-pay button with its engine; none when the program has no engine to give.
     MainWindowCardPay *m_cardPay = nullptr;
-    std::unique_ptr<ICustomerWindow> m_customerWindow;
     // What the sheet's printout needs of the window's controls.
     SheetReportFacts m_reportFacts;
     int m_marginRight = 0; // the sheet's; no settings key keeps it
@@ -281,6 +283,7 @@ private:
     bool FQBankInBottom = true;
     int FLastEditTab = 0;
     int FLastRibbonTab = 0;
+    std::unique_ptr<TMainWindowBooks> m_books;
     // The controls sheets may reach by name, bound where the window builds them.
     std::unique_ptr<DeclaredControls> m_sheetControls;
     std::unique_ptr<ReportWindowValues> m_reportValues;

@@ -25,6 +25,7 @@
 #include "shell/SheetLoading.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowCardPay.h"
+#include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TFontNameBox.h"
@@ -111,9 +112,8 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
         m_quickGoods->FillQSBankSlider();
     }
     m_page->FillSearchColumns();
+    m_books->SheetLoaded();
     SetLoadedSheet(true, sheet.ConfigDataInfo.Name);
-    if (m_customerWindow)
-        m_customerWindow->LoadFields();
 
     // The font box shows the sheet's font, or its first entry.
     const int font = m_cmbFontName->findText(m_settings->FontName);
