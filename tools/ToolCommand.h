@@ -37,3 +37,5 @@ int runSmsCommand(const QStringList &args, ToolIo &io);
 int runWorkbookCommand(const QStringList &args, ToolIo &io);
 int runInvoiceCommand(const QStringList &args, ToolIo &io);
 int runCustomersCommand(const QStringList &args, ToolIo &io);
+int runNumberingCommand(const QStringList &args, ToolIo &io);
+int runTemplatesCommand(const QStringList &args, ToolIo &io);
