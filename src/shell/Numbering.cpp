@@ -189,7 +189,7 @@ Result<void> Numbering::SaveProfile() const
     return ini.SaveToFile(m_iniPath);
 }
 
-Result<QString> Numbering::GetNumbering(bool increment, int profile)
+Result<Numbering::Draft> Numbering::DrawNumber(bool increment, int profile)
 {
     if (profile < 0 || profile >= NUMBERING_PROFILE_COUNT)
         return makeError(1, u"seller profile %1 does not exist"_s.arg(profile));
@@ -198,17 +198,37 @@ Result<QString> Numbering::GetNumbering(bool increment, int profile)
     if (increment && m_confirm && m_prompts &&
         !m_prompts->AskYesNo(DocumentTexts::NewNumberQuestion, DocumentTexts::NewNumberCaption))
         increment = false;
-    NumberingParts next = m_parts;
-    const QString number = ComposeNumber(next, increment, m_clock());
-    if (next == m_parts)
-        return number;
+    Draft draft;
+    draft.profile = profile;
+    draft.parts = m_parts;
+    draft.number = ComposeNumber(draft.parts, increment, m_clock());
+    draft.raised = draft.parts != m_parts;
+    return draft;
+}
+
+Result<void> Numbering::Commit(const Draft &draft)
+{
+    if (!draft.raised)
+        return {};
+    if (draft.profile != m_profile)
+        LoadProfile(draft.profile);
     const NumberingParts before = m_parts;
-    m_parts = next;
+    m_parts = draft.parts;
     if (Result<void> saved = SaveProfile(); !saved)
     {
         m_parts = before;
-        return saved.error();
+        return saved;
     }
-    return number;
+    return {};
+}
+
+Result<QString> Numbering::GetNumbering(bool increment, int profile)
+{
+    Result<Draft> draft = DrawNumber(increment, profile);
+    if (!draft)
+        return draft.error();
+    if (Result<void> committed = Commit(draft.value()); !committed)
+        return committed.error();
+    return draft.value().number;
 }
 } // namespace Durvan

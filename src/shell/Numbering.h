@@ -82,10 +82,23 @@ public:
     // Takes over the old counter when the file still has one, and writes the file then.
     Result<bool> MigrateActives();
 
+    // A number drawn but not yet taken: the counter it raised is written only by Commit.
+    struct Draft
+    {
+        QString number;
+        int profile = 0;
+        NumberingParts parts{};
+        bool raised = false;
+    };
+
     // The number of the profile, its counter raised when asked. With the confirmation on, a
     // raise needs a Yes first; without it the current number comes back unraised. A counter that
     // cannot be saved is not raised: the error comes back instead of a number used twice.
     Result<QString> GetNumbering(bool increment, int profile);
+    // The same number without writing anything yet, so that a save the user cancels uses none.
+    Result<Draft> DrawNumber(bool increment, int profile);
+    // Keeps the raised counter of a draft (nothing for a draft that raised none).
+    Result<void> Commit(const Draft &draft);
 
     void setConfirmIncrement(bool confirm) { m_confirm = confirm; }
     bool confirmIncrement() const { return m_confirm; }
