@@ -177,6 +177,11 @@ bool DocumentCommands::CallUpTemplate(const QString &path)
     return true;
 }
 
+bool DocumentCommands::AppendTemplate(const QString &path)
+{
+    return OpenDurvan(path, false, true, false);
+}
+
 bool DocumentCommands::OpenOtherContents()
 {
     const QString name = m_document.FileName();

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "foundation/DurvanDefines.h"
+#include "shell/TemplateCommands.h"
 
 class ICustomerFolder;
 class IDurvanDocumentUi;
@@ -53,7 +54,7 @@ public:
 
 // The window's commands on the one invoice document: new, open, save and its variants, the
 // customer's folder, another invoice's contents, the password and the invoice number.
-class DocumentCommands
+class DocumentCommands final : public ITemplateCommands
 {
 public:
     DocumentCommands(TDurvanDocument &document, IDocumentCommandsHost &host, Durvan::Numbering &numbering,
@@ -65,10 +66,11 @@ public:
     bool OpenDurvan(const QString &path, bool automatic, bool asTemplate, bool withSheet);
     bool SaveDurvan(bool saveAs, Durvan::TDurvanSaveMode mode, bool asTemplate, bool onlyFilter);
     // Writes the invoice as a template file; the invoice keeps its own name and state.
-    bool SaveTemplate(const QString &path);
+    bool SaveTemplate(const QString &path) override;
     bool SaveInCustomerFolder(ICustomerFolder &customers);
     // Starts a new invoice from a template: its sheet, rows and fields, with no file name.
-    bool CallUpTemplate(const QString &path);
+    bool CallUpTemplate(const QString &path) override;
+    bool AppendTemplate(const QString &path) override;
     // The rows and fields of another invoice taken into the current sheet.
     bool OpenOtherContents();
     void ChangePassword();
