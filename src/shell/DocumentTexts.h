@@ -41,4 +41,9 @@ inline const QString TemplateNameTaken = QStringLiteral("الگو ای با ای
 inline const QString TemplateNotSaved = QStringLiteral("نتوانستم فایل الگو را ذخیره کنم ! لطفا بررسی کنید برنامه دسترسی کامل را داشته باشد");
 inline const QString TemplateFileMissing = QStringLiteral("فایل این الگو یافت نشد!");
 inline const QString TemplateDeleteQuestion = QStringLiteral("آیا از حذف این الگو مطمئنید؟");
+
+// The grid's search panel.
+inline const QString SearchAll = QStringLiteral("همه");
+inline const QString SearchCaption = QStringLiteral("جستجو");
+inline const QString SearchRestart = QStringLiteral("جستجو به پایان رسید، آیا قصد دارید مجددا از ابتدا جستجو انجام گردد؟");
 } // namespace Durvan::DocumentTexts
