@@ -46,4 +46,23 @@ inline const QString TemplateDeleteQuestion = QStringLiteral("آیا از حذف
 inline const QString SearchAll = QStringLiteral("همه");
 inline const QString SearchCaption = QStringLiteral("جستجو");
 inline const QString SearchRestart = QStringLiteral("جستجو به پایان رسید، آیا قصد دارید مجددا از ابتدا جستجو انجام گردد؟");
+
+// The grid's context menus.
+inline const QString MenuCopy = QStringLiteral("کپی");
+inline const QString MenuCut = QStringLiteral("برش");
+inline const QString MenuPaste = QStringLiteral("چسباندن");
+inline const QString MenuSelectAll = QStringLiteral("انتخاب همه");
+inline const QString MenuGroupFill = QStringLiteral("مقداردهی گروهی ...");
+inline const QString MenuInsertRow = QStringLiteral("درج سطر");
+inline const QString MenuRowBefore = QStringLiteral("قبل از سطر جاری");
+inline const QString MenuRowAfter = QStringLiteral("بعد از سطر جاری");
+inline const QString MenuMoveFirst = QStringLiteral("انتقال به ابتدا");
+inline const QString MenuMoveUp = QStringLiteral("یک سطر بالاتر");
+inline const QString MenuMoveDown = QStringLiteral("یک سطر پایین تر");
+inline const QString MenuMoveLast = QStringLiteral("انتقال به انتها");
+inline const QString MenuDeleteRow = QStringLiteral("حذف سطر");
+inline const QString MenuAutoHeight = QStringLiteral("ارتفاع خودکار سطر ها");
+inline const QString MenuSortAZ = QStringLiteral("مرتب سازی صعودی (الف تا ی)");
+inline const QString MenuSortZA = QStringLiteral("مرتب سازی نزولی (ی تا الف)");
+inline const QString MenuAutoSizeCols = QStringLiteral("اندازه خودکار ستون ها");
 } // namespace Durvan::DocumentTexts
