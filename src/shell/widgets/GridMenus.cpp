@@ -80,6 +80,12 @@ GridMenus::GridMenus(TQVGrideTab &tabs, IGridMenuRules &rules, QWidget *parent)
     search->setShortcut(QKeySequence::Find);
     connect(search, &QAction::triggered, this, &GridMenus::searchToggled);
 
+    // Removes the selected rows; a key only, in no menu.
+    actDeleteCurRow = new QAction(pmGride);
+    actDeleteCurRow->setObjectName(u"actDeleteCurRow"_s);
+    actDeleteCurRow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    connect(actDeleteCurRow, &QAction::triggered, this, &GridMenus::DeleteSelectedRows);
+
     mnuGrideSortAZ = addAction(pmGrideHeader, u"mnuGrideSortAZ"_s, Texts::MenuSortAZ);
     connect(mnuGrideSortAZ, &QAction::triggered, this, [this] { Sort(true); });
     mnuGrideSortZA = addAction(pmGrideHeader, u"mnuGrideSortZA"_s, Texts::MenuSortZA);
@@ -101,6 +107,8 @@ QAction *GridMenus::addAction(QMenu *menu, const QString &name, const QString &c
 
 QAction *GridMenus::action(const QString &name) const
 {
+    if (name == actDeleteCurRow->objectName())
+        return actDeleteCurRow;
     for (QMenu *menu : {pmGride, pmGrideHeader, mnuInsertRow})
     {
         for (QAction *item : menu->actions())

@@ -72,6 +72,7 @@ private:
     QMenu *pmGrideHeader = nullptr;
     QMenu *mnuInsertRow = nullptr;
     QAction *mnuDeleteRow = nullptr;
+    QAction *actDeleteCurRow = nullptr;
     QAction *mnuGrideSortAZ = nullptr;
     QAction *mnuGrideSortZA = nullptr;
 };
