@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "sheet/FormulaContext.h"
 #include "sheet/FormulaHost.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/UnitCalculations.h"
@@ -32,6 +33,7 @@ void recalculateTable(benchmark::State &state)
         grid.SetCell(4, row, QString::number(12500 + row * 250) + u".5"_s);
         grid.SetCell(6, row, QString::number(row % 4 * 5));
     }
+    FormulaScope scope;
     TRowCalculations calculations;
     calculations.FMapKeys = COLUMNS;
     calculations.SetFormuls(ROW_SCRIPT);
@@ -39,7 +41,7 @@ void recalculateTable(benchmark::State &state)
     {
         for (int row = 1; row <= rows; ++row)
         {
-            if (!calculations.CalculateRow(grid, row, 0).ok())
+            if (!calculations.CalculateRow(scope.context(), grid, row, 0).ok())
                 state.SkipWithError("calculation failed");
         }
     }
@@ -71,6 +73,7 @@ void recalculateGridTable(benchmark::State &state)
         data.append(cells);
     }
     model.SetDataRows(data);
+    FormulaScope scope;
     TRowCalculations calculations;
     calculations.FMapKeys = COLUMNS;
     calculations.SetFormuls(ROW_SCRIPT);
@@ -78,7 +81,7 @@ void recalculateGridTable(benchmark::State &state)
         model.BeginUpdate();
         for (int row = 1; row <= rows; ++row)
         {
-            if (!calculations.CalculateRow(model, row, 0).ok())
+            if (!calculations.CalculateRow(scope.context(), model, row, 0).ok())
                 state.SkipWithError("calculation failed");
         }
         model.EndUpdate();
@@ -115,13 +118,14 @@ void evaluateRowScript(benchmark::State &state)
     grid.SetCell(3, 1, u"3"_s);
     grid.SetCell(4, 1, u"12750.5"_s);
     grid.SetCell(6, 1, u"5"_s);
+    FormulaScope scope;
     TRowCalculations calculations;
     calculations.FMapKeys = COLUMNS;
     calculations.SetFormuls(ROW_SCRIPT);
-    calculations.PushRow(grid, 1);
+    calculations.PushRow(scope.values(), grid, 1);
     for (auto _ : state)
     {
-        if (!calculations.CalculateBuffer(0).ok())
+        if (!calculations.CalculateBuffer(scope.context(), 0).ok())
             state.SkipWithError("calculation failed");
     }
 }

@@ -39,7 +39,8 @@ struct Fixture
         model->SetAttribs(u"n,n,f$,l,f$,f$,f$,f$,t"_s);
         grid.show();
     }
-    TQVGride grid{0};
+    TQVGrideModel table;
+    TQVGride grid{&table};
     QPixmap canvas{1200, 700};
 };
 

@@ -7,7 +7,8 @@
 #include "exchange/WorkbookWriter.h"
 #include "sheet/QVGrideModel.h"
 #include "shell/ExcelImport.h"
-#include "shell/SheetInvoice.h"
+#include "sheet/Invoice.h"
+#include "shell/InvoiceExchangeAccess.h"
 #include "shell/UnitExport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -59,13 +60,14 @@ void BM_ReadImportRecalculate10k(benchmark::State &state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        Durvan::SheetInvoice invoice;
-        if (!invoice.loadSheet(QStringLiteral(DURVAN_SALES_SHEET)))
+        Invoice sheetInvoice;
+        if (sheetInvoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)) != TSheetReadOutcome::Read)
             state.SkipWithError("the sample sheet did not load");
+        Durvan::InvoiceExchangeAccess invoice(sheetInvoice);
         state.ResumeTiming();
         const Durvan::Result<Durvan::Worksheet> sheet = Durvan::ReadWorksheet(file, 0);
         const int imported = Durvan::ImportRowsIntoInvoice(invoice, sheet.value(), 2, ROWS + 1, CHOICES);
-        if (imported != ROWS || invoice.table(0).DataRowCount() < ROWS)
+        if (imported != ROWS || sheetInvoice.Table(0)->DataRowCount() < ROWS)
             state.SkipWithError("the rows did not come in");
     }
 }
@@ -73,9 +75,10 @@ BENCHMARK(BM_ReadImportRecalculate10k)->Unit(benchmark::kMillisecond);
 
 void BM_ExportInvoiceWorkbook10k(benchmark::State &state)
 {
-    Durvan::SheetInvoice invoice;
-    if (!invoice.loadSheet(QStringLiteral(DURVAN_SALES_SHEET)))
+    Invoice sheetInvoice;
+    if (sheetInvoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)) != TSheetReadOutcome::Read)
         state.SkipWithError("the sample sheet did not load");
+    Durvan::InvoiceExchangeAccess invoice(sheetInvoice);
     const Durvan::Result<Durvan::Worksheet> sheet = Durvan::ReadWorksheet(goodsWorkbook(), 0);
     Durvan::ImportRowsIntoInvoice(invoice, sheet.value(), 2, ROWS + 1, CHOICES);
     QTemporaryDir dir;

@@ -4,7 +4,10 @@
 #include "books/CustomerBook.h"
 #include "exchange/Workbook.h"
 #include "shell/CustomerExport.h"
-#include "shell/SheetInvoice.h"
+#include "app/ProgramEnvironment.h"
+#include "sheet/Invoice.h"
+#include "sheet/StandaloneDocument.h"
+#include "shell/InvoiceExchangeAccess.h"
 #include "shell/UnitExport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -75,19 +78,25 @@ int exportInvoice(const QString &sheetFile, const QString &document, const QStri
         io.err << "invoice: the output must end in .xlsx or .csv\n";
         return 2;
     }
-    Durvan::SheetInvoice invoice;
-    if (const Durvan::Result<void> loaded = invoice.loadSheet(sheetFile); !loaded)
+    const SheetEnvironment environment =
+        Durvan::ProgramSheetEnvironment([&io](const QString &message) { io.err << message << '\n'; });
+    Invoice sheetInvoice(environment);
+    if (sheetInvoice.LoadSheet(sheetFile) != TSheetReadOutcome::Read)
     {
-        io.err << "invoice: " << loaded.error().message << '\n';
+        io.err << "invoice: not a sheet this program reads: " << sheetFile << '\n';
         return 1;
     }
+    SilentDocumentUi ui;
+    StandaloneDocument opened(sheetInvoice, sheetFile, ui);
     if (document.isEmpty())
-        invoice.Recalculate();
-    else if (const Durvan::Result<void> opened = invoice.openDocument(document); !opened)
+        sheetInvoice.Recalculate();
+    else if (!opened.Open(document))
     {
-        io.err << "invoice: " << document << ": " << opened.error().message << '\n';
+        io.err << "invoice: " << document << ": "
+               << (ui.messages.isEmpty() ? u"the document does not open on this sheet"_s : ui.messages.join(u' ')) << '\n';
         return 1;
     }
+    Durvan::InvoiceExchangeAccess invoice(sheetInvoice);
     const TCSVConfig config;
     return wrote(*kind == Durvan::ExportKind::Workbook ? Durvan::WriteInvoiceWorkbook(invoice, config, out)
                                                        : Durvan::WriteInvoiceCsv(invoice, config, out),
@@ -141,7 +150,7 @@ int runWorkbookCommand(const QStringList &args, ToolIo &io)
     return 2;
 }
 
-int runInvoiceCommand(const QStringList &args, ToolIo &io)
+int runInvoiceExportCommand(const QStringList &args, ToolIo &io)
 {
     QStringList rest = args;
     const QString out = takeOutput(rest);

@@ -1,5 +1,6 @@
 #include "ToolCommand.h"
 
+#include "sheet/FormulaContext.h"
 #include "sheet/FormulaHost.h"
 #include "sheet/UnitCalculations.h"
 
@@ -21,7 +22,8 @@ int runFormulaCommand(const QStringList &args, ToolIo &io)
 
     TRowCalculations calculations;
     calculations.SetFormuls(args.at(1));
-    const Durvan::Result<void> result = calculations.CalculateRow(grid, 1, 0);
+    const FormulaScope scope;
+    const Durvan::Result<void> result = calculations.CalculateRow(scope.context(), grid, 1, 0);
     if (!result)
     {
         io.err << "formula eval: " << result.error().message << '\n';

@@ -5,7 +5,7 @@
 
 #include "foundation/QVFilePack.h"
 #include "foundation/SafeName.h"
-#include "report/SheetReportLayout.h"
+#include "app/ProgramEnvironment.h"
 #include "sheet/QVDurvan.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -114,10 +114,10 @@ QString tableTypeName(TTableType type)
 int dump(const QString &path, ToolIo &io)
 {
     QStringList messages;
-    Durvan::setSheetMessageSink([&messages](const QString &m) { messages.append(m); });
-    TQVDurvan sheet;
+    const SheetEnvironment environment =
+        Durvan::ProgramSheetEnvironment([&messages](const QString &m) { messages.append(m); });
+    TQVDurvan sheet(environment);
     const bool ok = sheet.ReadFromFile(path, false);
-    Durvan::setSheetMessageSink({});
     if (!ok)
     {
         io.err << "pack: " << path << ": not a readable sheet pack";
@@ -175,7 +175,6 @@ int dump(const QString &path, ToolIo &io)
 
 int runPackCommand(const QStringList &args, ToolIo &io)
 {
-    Durvan::Report::installSheetReportLayouts();
     const QString action = args.value(0);
     if (action == u"create"_s && args.size() >= 2)
         return create(args.mid(1), io);

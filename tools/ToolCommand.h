@@ -36,6 +36,8 @@ int runSheetCommand(const QStringList &args, ToolIo &io);
 int runSmsCommand(const QStringList &args, ToolIo &io);
 int runWorkbookCommand(const QStringList &args, ToolIo &io);
 int runInvoiceCommand(const QStringList &args, ToolIo &io);
+// "invoice export", reached through "invoice".
+int runInvoiceExportCommand(const QStringList &args, ToolIo &io);
 int runCustomersCommand(const QStringList &args, ToolIo &io);
 int runNumberingCommand(const QStringList &args, ToolIo &io);
 int runTemplatesCommand(const QStringList &args, ToolIo &io);

@@ -27,7 +27,10 @@ const ToolCommand COMMANDS[] = {
     {"calc", "calc KEY... (captions, or * / ( for their keys)", &runCalcCommand},
     {"sheet", "sheet list | sheet find ID", &runSheetCommand},
     {"workbook", "workbook dump FILE [--sheet N]", &runWorkbookCommand},
-    {"invoice", "invoice export SHEET.qvd [--doc FILE.qkf] -o OUT.xlsx|OUT.csv", &runInvoiceCommand},
+    {"invoice",
+     "invoice calc SHEET.qvd [--rows T=FILE.tsv]... [--doc FILE.qkf] [--decimals N] [--round UNIT] [--round-sums]"
+     " | invoice export SHEET.qvd [--doc FILE.qkf] -o OUT.xlsx|OUT.csv",
+     &runInvoiceCommand},
     {"customers", "customers export qdata.db3 FIELD... -o OUT.xlsx|OUT.csv", &runCustomersCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
     {"sms", "sms count TEXT", &runSmsCommand},

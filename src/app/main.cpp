@@ -5,11 +5,13 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "app/ProgramEnvironment.h"
 #include "explorer/widgets/qvxFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/SecretStore.h"
+#include "sheet/Invoice.h"
 #include "shell/CardPayEngineAdapter.h"
 #include "shell/FileDispatcher.h"
 #include "shell/FileTypeHandlers.h"
@@ -74,6 +76,7 @@ int main(int argc, char *argv[])
     const bool quitAfterStart = arguments.removeAll(QUIT_AFTER_START) > 0;
     const QString programPath = QFileInfo(QApplication::applicationFilePath()).absoluteFilePath();
     // Sheet packs and warehouse files are put in place here; a backup pack opens the backup window.
+    // One store of secrets for the run, made when first needed; it says in the log which one it is.
     std::unique_ptr<SecretStore> secretStore;
     const auto secrets = [&secretStore]() -> ISecretStore * {
         if (!secretStore)
@@ -95,6 +98,7 @@ int main(int argc, char *argv[])
     QApplication::setFont(QFont(u"Vazir"_s, 10));
 
     TShellServices services;
+    services.Secrets = secrets();
     TWebServiceWiring webService;
     webService.Install(services);
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
@@ -102,7 +106,11 @@ int main(int argc, char *argv[])
     services.TaxProductionAddress = TaxProductionAddress();
     TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);
     services.SheetChooser = &sheetChooser;
-    TfrmDurvanMain window(std::move(services), state, prompts, language, !quitAfterStart);
+    // Sheets are read in one environment, the one durvan-tool reads them in.
+    const SheetEnvironment sheetEnvironment =
+        Durvan::ProgramSheetEnvironment([&prompts](const QString &message) { prompts.ShowMessage(message); });
+    Invoice invoice(sheetEnvironment);
+    TfrmDurvanMain window(std::move(services), invoice, state, prompts, language, !quitAfterStart);
     sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
     exchangeServices.secrets = secrets;

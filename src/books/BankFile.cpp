@@ -389,6 +389,8 @@ qint64 BankFileSizeLimit(int version)
 
 Result<WarehouseData> LoadBankFile(const QString &path)
 {
+    if (path.trimmed().isEmpty())
+        return makeError(beFileRead, u"the warehouse has no file"_s);
     if (!QFileInfo::exists(path))
         return WarehouseData{{}, DefaultWarehouseNames()};
     const Result<int> version = ReadBankFileVersion(path);
@@ -413,6 +415,8 @@ Result<WarehouseData> LoadBankFile(const QString &path)
 
 Result<QStringList> SaveBankFile(const QString &path, const WarehouseData &data, const QString &backupPath)
 {
+    if (path.trimmed().isEmpty())
+        return makeError(beFileWrite, u"the warehouse has no file"_s);
     const int nameCount = static_cast<int>(data.WarehouseNames.size());
     int storedCount = FittingWarehouseNameCount(nameCount);
     if (storedCount < 0)

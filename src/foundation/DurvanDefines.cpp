@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 
 #include "foundation/FileFunctions.h"
+#include "foundation/Logging.h"
 #include "foundation/QVStringTools.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -68,12 +69,45 @@ QString GetHelpFolder() { return ProgramFolder() + u"help_files/"_s; }
 
 QString ProgramFolder() { return paths().programFolder; }
 void setProgramFolder(const QString &folder) { paths().programFolder = SetPathDelimiter(folder, true); }
-QString CustomerDbPath() { return paths().customerDbPath; }
-void setCustomerDbPath(const QString &path) { paths().customerDbPath = path; }
-QString TaxDbPath() { return paths().taxDbPath; }
-void setTaxDbPath(const QString &path) { paths().taxDbPath = path; }
-QString WarehouseFilePath() { return paths().warehouseFilePath; }
-void setWarehouseFilePath(const QString &path) { paths().warehouseFilePath = path; }
+namespace
+{
+const QString CUSTOMER_DB = u"qdata.db3"_s;
+const QString TAX_DB = u"qtax.db3"_s;
+const QString WAREHOUSE_FILE = u"Data.qkdf"_s;
+
+bool setDataPath(QString &target, const QString &path, const char *what)
+{
+    if (path.trimmed().isEmpty())
+    {
+        qCWarning(lcFoundation) << "an empty path was refused for the" << what;
+        return false;
+    }
+    target = path;
+    return true;
+}
+} // namespace
+
+QString CustomerDbPath()
+{
+    return paths().customerDbPath.isEmpty() ? GetAppDataFolder() + CUSTOMER_DB : paths().customerDbPath;
+}
+bool setCustomerDbPath(const QString &path) { return setDataPath(paths().customerDbPath, path, "customer book"); }
+QString TaxDbPath() { return paths().taxDbPath.isEmpty() ? GetAppDataFolder() + TAX_DB : paths().taxDbPath; }
+bool setTaxDbPath(const QString &path) { return setDataPath(paths().taxDbPath, path, "tax send queue"); }
+QString WarehouseFilePath()
+{
+    return paths().warehouseFilePath.isEmpty() ? GetAppDataFolder() + WAREHOUSE_FILE : paths().warehouseFilePath;
+}
+bool setWarehouseFilePath(const QString &path) { return setDataPath(paths().warehouseFilePath, path, "warehouse"); }
+
+void SettleDataPaths(const QString &databaseFolder)
+{
+    const QString folder =
+        databaseFolder.trimmed().isEmpty() ? GetAppDataFolder() : SetPathDelimiter(databaseFolder.trimmed(), true);
+    setCustomerDbPath(folder + CUSTOMER_DB);
+    setTaxDbPath(folder + TAX_DB);
+    setWarehouseFilePath(folder + WAREHOUSE_FILE);
+}
 bool IsOnline() { return paths().isOnline; }
 void setIsOnline(bool online) { paths().isOnline = online; }
 

@@ -36,15 +36,20 @@ QString GetLanguageFolder();
 QString GetHelpFolder();
 
 // Process-wide paths: the program folder is set once at start-up, the three data files by the
-// options window, the online flag by the advertisement strip.
+// start-up and the options window, the online flag by the advertisement strip. A data file
+// never set is in the application-data folder; an empty path is refused (false, the path
+// stays), so no book ever opens a nameless database whose saves would vanish.
 QString ProgramFolder();
 void setProgramFolder(const QString &folder);
 QString CustomerDbPath();
-void setCustomerDbPath(const QString &path);
+bool setCustomerDbPath(const QString &path);
 QString TaxDbPath();
-void setTaxDbPath(const QString &path);
+bool setTaxDbPath(const QString &path);
 QString WarehouseFilePath();
-void setWarehouseFilePath(const QString &path);
+bool setWarehouseFilePath(const QString &path);
+// The three data files in one folder ("qdata.db3", "qtax.db3", "Data.qkdf"); an empty folder is
+// the application-data folder.
+void SettleDataPaths(const QString &databaseFolder);
 bool IsOnline();
 void setIsOnline(bool online);
 

@@ -54,6 +54,17 @@ bool PropertyStore::addItem(QObject *component, const QByteArray &property)
     return true;
 }
 
+bool PropertyStore::addItem(QObject *component, const QByteArray &property, const Durvan::PropertyStoreKey &key)
+{
+    if (!addItem(component, property))
+        return false;
+    Item &item = m_items.last();
+    item.key = key.key;
+    item.defaultValue = key.defaultValue;
+    applyValue(item, key.defaultValue);
+    return true;
+}
+
 QStringList PropertyStore::addItems(QObject *root, const QList<Durvan::PropertyStoreKey> &keys)
 {
     QStringList unbound;

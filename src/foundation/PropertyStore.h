@@ -42,6 +42,9 @@ public:
     // name is empty or its own) and sets each to the table's default. Returns the keys it could
     // not bind.
     QStringList addItems(QObject *root, const QList<Durvan::PropertyStoreKey> &keys);
+    // Binds one key to a property of an object whatever the object is named (a settings object
+    // keeps keys of controls that are not there), and sets it to the key's default.
+    bool addItem(QObject *component, const QByteArray &property, const Durvan::PropertyStoreKey &key);
     QStringList keys() const;
     qsizetype count() const { return m_items.size(); }
 

@@ -144,6 +144,29 @@ const QList<PropertyStoreKey> &SmsGatewaySettingsKeys()
     return keys;
 }
 
+// Section "FormMain" of a sheet's settings file, the options' own keys.
+const QList<PropertyStoreKey> &SheetOptionsKeys()
+{
+    static const QList<PropertyStoreKey> keys{
+        {u"cmbDecimalPlaces.ItemIndex"_s, QVariant(2)},
+        {u"cmbPriceUnit.Text"_s, QVariant(u"ریال"_s)},
+        {u"cmbRound.Text"_s, QVariant(u"0"_s)},
+        // Where the platform's default was a drive letter, the documents folder stands.
+        {u"edtDefSaveLocation.Text"_s, QVariant(GetDocumentsPath() + u"Durvans"_s)},
+        {u"cmbDefVahed.Text"_s, QVariant(QString())},
+        {u"cmbDefSubject.Text"_s, QVariant(QString())},
+        {u"actShowEmptyCustMsg.Checked"_s, QVariant(false)},
+        {u"cmbExportCSVDelimiter.ItemIndex"_s, QVariant(0)},
+        {u"cmbExportCSVTextIdent.ItemIndex"_s, QVariant(0)},
+        {u"chkExportCSVOnlyTable.Checked"_s, QVariant(false)},
+        {u"chkExportCSVAllIsText.Checked"_s, QVariant(false)},
+        {u"chkExportCSVHeaderFooter.Checked"_s, QVariant(true)},
+        {u"cmbExportCSVCRLF.ItemIndex"_s, QVariant(0)},
+        {u"cmbDefSaveFileName.Text"_s, QVariant(QString())},
+    };
+    return keys;
+}
+
 const PropertyStoreKey &SmsGatewaySettingKey(SmsGatewaySetting setting)
 {
     return SmsGatewaySettingsKeys().at(static_cast<qsizetype>(setting));
@@ -237,8 +260,8 @@ const QList<PropertyStoreKey> &SellerCaptionKeys()
     return keys;
 }
 
-// One "ComN" section of the main settings file. The private key's lines hold only what the
-// seller page hands over (never the key in the clear).
+// One "ComN" section of the main settings file. The private key is no setting: the section keeps
+// only the secret store's reference, which the window's settings object reads and writes.
 QList<PropertyStoreKey> SellerProfileKeys(const QString &taxProductionAddress)
 {
     return {
@@ -265,7 +288,6 @@ QList<PropertyStoreKey> SellerProfileKeys(const QString &taxProductionAddress)
         {u"edtComTaxId.Text"_s, QVariant(QString())},
         {u"cmbComTaxSendMode.ItemIndex"_s, QVariant(0)},
         {u"cmbComTaxSendAdr.Text"_s, QVariant(taxProductionAddress)},
-        {u"mmoComTaxSendPKey.Lines"_s, QVariant(QStringList())},
     };
 }
 // Section "Recents": the recent paths, oldest first.

@@ -75,6 +75,8 @@ const QList<PropertyStoreKey> &ServiceKeys();
 // The maker's two domains and web site, in section "Service".
 const QList<PropertyStoreKey> &WebServiceSiteKeys();
 const QList<PropertyStoreKey> &SheetFormKeys();
+// The options' per-sheet keys, in the same section of the sheet's file.
+const QList<PropertyStoreKey> &SheetOptionsKeys();
 const QList<PropertyStoreKey> &SellerCaptionKeys();
 // The send address defaults to the tax system's production address, which the tax settings own.
 QList<PropertyStoreKey> SellerProfileKeys(const QString &taxProductionAddress);

@@ -37,6 +37,28 @@ public:
             return MemoFormat::None;
         return memo->displayFormat == DisplayFormat::Numeric ? MemoFormat::Numeric : MemoFormat::Other;
     }
+    bool HasObject(const QString &name) const override
+    {
+        if (!m_layout)
+            return false;
+        for (const ReportObject *object : m_layout->allObjects())
+        {
+            if (object->name == name)
+                return true;
+        }
+        return false;
+    }
+    bool AnyMemoContains(const QString &text) const override
+    {
+        if (!m_layout)
+            return false;
+        for (const ReportObject *object : m_layout->allObjects())
+        {
+            if (object->kind == ObjectKind::Memo && object->text.contains(text, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    }
 
 private:
     // findMemoByText hands out a changeable object; the layout itself is never changed here.
@@ -44,8 +66,10 @@ private:
 };
 } // namespace
 
-void installSheetReportLayouts()
+SheetEnvironment SheetEnvironmentWithLayouts()
 {
-    setSheetReportFactory([] { return std::make_unique<SheetReportLayout>(); });
+    SheetEnvironment environment;
+    environment.reportFactory = [] { return std::make_unique<SheetReportLayout>(); };
+    return environment;
 }
 } // namespace Durvan::Report

@@ -1,8 +1,10 @@
 #pragma once
 
-// The report engine behind a sheet's print layout: install once at start-up, and every sheet
-// read afterwards loads its "report" entry as a layout of this engine.
+#include "sheet/QVDurvan.h"
+
+// The report engine behind a sheet's print layout: every sheet read in this environment loads
+// its "report" entry as a layout of this engine, so its pages and memos are known.
 namespace Durvan::Report
 {
-void installSheetReportLayouts();
+SheetEnvironment SheetEnvironmentWithLayouts();
 } // namespace Durvan::Report

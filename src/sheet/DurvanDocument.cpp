@@ -554,6 +554,7 @@ bool TDurvanDocument::OpenGuarded(bool iWithInterface, const QString &iFileName,
     if (LooksLikeJsonRecord(content.Header.Atr3) && !Options.FromJson(TrimText(content.Header.Atr3)))
         Options.Clear();
 
+    FScreen->BeginOpen();
     ApplyContent(content, iWithInterface, templateReading);
     FScreen->AfterOpen();
     FChanged = false;

@@ -16,8 +16,8 @@
 
 class TQVDurvan;
 
-// What the screen holds for a document: the main window implements it over its fields, grids
-// and end-calculation list; tests implement it over plain containers.
+// What the screen holds for a document: InvoiceDocumentScreen implements it over an Invoice;
+// tests implement it over plain containers.
 class IDurvanDocumentScreen
 {
 public:
@@ -49,6 +49,9 @@ public:
     virtual QString AutoSaveFolder() { return {}; }
     // A new invoice number for a new document, when the user's options ask for it.
     virtual void NewNumber() {}
+    // Opening is about to write the document's values, and AfterOpen follows at once: what the
+    // screen does on each change can wait for the end.
+    virtual void BeginOpen() {}
     // Recalculation, commands, field visibility and the first grid's current row.
     virtual void AfterOpen() {}
 };

@@ -17,6 +17,8 @@
 // editor holds for its kind, its operator and percent switch, how its text is read and written,
 // and how it folds into the running total. The field widget shows one and forwards the user's
 // edits to it; formulas, documents and the field list work on it directly.
+class ValueResolver;
+
 class EndCalcField final : public QObject
 {
     Q_OBJECT
@@ -119,6 +121,8 @@ public:
     void userTogglePercent();
     // The clear button's work once the user confirmed it.
     void userClear();
+    // Where the field reads the invoice's calendar ("@MiladiDate"); not owned.
+    void setNameResolver(ValueResolver *resolver) { m_resolver = resolver; }
 
     // --- calculation
     ECAmount Calculate(ECAmount iNum, ECAmount iBaseNum);
@@ -178,6 +182,7 @@ private:
     TColor m_editorColorNormal = 0;
     TColor m_editorColorInEdit = 0;
     bool m_inOnEdit = false;
+    ValueResolver *m_resolver = nullptr;
 };
 
 namespace Durvan

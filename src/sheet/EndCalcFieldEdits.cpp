@@ -11,9 +11,9 @@ using namespace Qt::Literals::StringLiterals;
 // handler, which raises the field's change event once even when it is re-entered.
 namespace
 {
-QString todayText()
+QString todayText(ValueResolver *resolver)
 {
-    const bool gregorian = Durvan::TextToBool(Durvan::CurrentValueResolver().Read(u"@MiladiDate"_s));
+    const bool gregorian = resolver && Durvan::TextToBool(resolver->Read(u"@MiladiDate"_s));
     const Durvan::CalendarDate d = gregorian ? Durvan::todayGregorian() : Durvan::todaySolar();
     const QChar zero(u'0');
     return u"%1/%2/%3"_s.arg(d.year, 4, 10, zero).arg(d.month, 2, 10, zero).arg(d.day, 2, 10, zero);
@@ -130,7 +130,7 @@ void EndCalcField::userClear()
         setText(QString());
         break;
     case TECType::etDate:
-        setText(todayText());
+        setText(todayText(m_resolver));
         break;
     case TECType::etTime:
         m_time = Durvan::WholeMinute(QTime::currentTime());

@@ -24,6 +24,22 @@ EndCalcFieldList::EndCalcFieldList(QObject *parent) : QObject(parent) {}
 
 EndCalcFieldList::~EndCalcFieldList() = default;
 
+void EndCalcFieldList::SetFormulaContext(const FormulaContext *context)
+{
+    m_context = context;
+    for (const auto &field : m_items)
+        field->setNameResolver(&Context().resolver);
+}
+
+const FormulaContext &EndCalcFieldList::Context() const
+{
+    if (m_context)
+        return *m_context;
+    if (!m_ownScope)
+        m_ownScope = std::make_unique<FormulaScope>();
+    return m_ownScope->context();
+}
+
 EndCalcField &EndCalcFieldList::AddItem(const QString &iFieldName, const QString &iCaption, const QString &iDefVaue,
                                         const QString &iAttrib, const QString &iVisibleExp, int iCapWidth,
                                         int iMaxWidth)
@@ -54,6 +70,7 @@ EndCalcField &EndCalcFieldList::AddItem(const QString &iFieldName, const QString
     field.setText(iDefVaue);
     field.DefCaption = iCaption;
     field.DefText = iDefVaue;
+    field.setNameResolver(&Context().resolver);
     connect(&field, &EndCalcField::OnChange, this, [this, &field] { fieldChanged(&field); });
     m_items.push_back(std::move(owned));
     m_rowOf.push_back(row);
@@ -98,7 +115,8 @@ Durvan::Result<ECAmount> EndCalcFieldList::CalculateAll(ECAmount iNum, ECAmount 
     if (FIS >= 0 && FIS < Count())
         Item(FIS).setText(Durvan::FloatToMoneyText(total.toDouble()));
 
-    Durvan::Result<void> step = m_calculation.CalculateECList(*this);
+    const FormulaContext &context = Context();
+    Durvan::Result<void> step = m_calculation.CalculateECList(context, *this);
     if (!step)
         return step.error();
     if (IFCalcs)
@@ -106,16 +124,16 @@ Durvan::Result<ECAmount> EndCalcFieldList::CalculateAll(ECAmount iNum, ECAmount 
         for (int i = 0; i < IFCalcs->Count(); ++i)
         {
             TIFCalc &entry = IFCalcs->Item(i);
-            if (!entry.LogicExp.CalcResult())
+            if (!entry.LogicExp.CalcResult(context.resolver))
                 continue;
-            step = entry.CalcFormul.CalculateECList(*this);
+            step = entry.CalcFormul.CalculateECList(context, *this);
             if (!step)
                 return step.error();
             if (IFCalcs->IfBreak)
                 break;
         }
     }
-    step = m_calculationAfterIf.CalculateECList(*this);
+    step = m_calculationAfterIf.CalculateECList(context, *this);
     if (!step)
         return step.error();
 
@@ -260,7 +278,7 @@ bool EndCalcFieldList::UpdateVisiblesByVisibleLogics()
     {
         if (field->Attrib().toLower().contains(u'h'))
             continue;
-        const bool visible = field->VisibleExp().CalcResult();
+        const bool visible = field->VisibleExp().CalcResult(Context().resolver);
         if (visible != field->Visible())
         {
             field->setVisible(visible);

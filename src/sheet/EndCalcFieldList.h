@@ -8,6 +8,7 @@
 
 #include "foundation/Result.h"
 #include "sheet/EndCalcField.h"
+#include "sheet/FormulaContext.h"
 #include "sheet/FormulaHost.h"
 #include "sheet/UnitCalculations.h"
 
@@ -27,6 +28,11 @@ public:
     TECCalculation CalculationType = TECCalculation::ecRowByRow;
     // The sheet's conditional sets; owned by the sheet definition.
     TIFCalcs *IFCalcs = nullptr;
+
+    // The context the list's formulas and visibility expressions run in (the invoice's); not
+    // owned. Without one the list keeps a context of its own.
+    void SetFormulaContext(const FormulaContext *context);
+    const FormulaContext &Context() const;
 
     EndCalcField &AddItem(const QString &iFieldName, const QString &iCaption, const QString &iDefVaue,
                           const QString &iAttrib, const QString &iVisibleExp, int iCapWidth, int iMaxWidth);
@@ -79,4 +85,6 @@ private:
     QString m_formulAfterIf;
     TRowCalculations m_calculation;
     TRowCalculations m_calculationAfterIf;
+    const FormulaContext *m_context = nullptr;
+    mutable std::unique_ptr<FormulaScope> m_ownScope;
 };

@@ -5,6 +5,7 @@
 #include "foundation/SolarCalendar.h"
 #include "foundation/UnitDate.h"
 #include "foundation/UnitNumberToStr.h"
+#include "sheet/FormulaContext.h"
 #include "sheet/FormulaHost.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,9 +35,9 @@ QString timeText(const THourMinuteRec &rec)
 }
 
 // 0 Persian, 1 English, 2 Arabic, as the words unit counts languages.
-int sheetLanguage()
+int sheetLanguage(const FormulaContext &context)
 {
-    const FormulaSheetHost *host = Durvan::CurrentFormulaSheetHost();
+    const FormulaSheetHost *host = context.host;
     switch (host ? host->SheetLanguage() : TQVLanguageType::lnFarsi)
     {
     case TQVLanguageType::lnEnglish:
@@ -97,9 +98,9 @@ QString ApplyDateOperator(const QString &left, const QString &right, TOpratorTyp
     }
 }
 
-QString ToWords(const QString &text)
+QString ToWords(const FormulaContext &context, const QString &text)
 {
-    return NumberOrDateToWords(text, sheetLanguage());
+    return NumberOrDateToWords(text, sheetLanguage(context));
 }
 
 bool IsTime(const QString &text)

@@ -4,6 +4,8 @@
 
 #include "sheet/UnitCalculations.h"
 
+struct FormulaContext;
+
 // The date and time side of the formula engine, on the calendar of the foundation. Internal to
 // the sheet library.
 namespace Durvan::FormulaCalendar
@@ -13,8 +15,8 @@ QString ApplyTimeOperator(const QString &left, const QString &right, TOpratorTyp
 bool IsDatePair(const QString &left, const QString &right);
 // Raises FormulaCalcError for a Gregorian date the calendar cannot hold.
 QString ApplyDateOperator(const QString &left, const QString &right, TOpratorType opr);
-// A number or a date in words, in the language of the current sheet.
-QString ToWords(const QString &text);
+// A number or a date in words, in the language of the context's sheet.
+QString ToWords(const FormulaContext &context, const QString &text);
 } // namespace Durvan::FormulaCalendar
 
 namespace Durvan::FormulaCalendar

@@ -7,6 +7,7 @@
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVStringTools.h"
+#include "sheet/FormulaContext.h"
 #include "sheet/FormulaLibrary.h"
 #include "sheet/UnitCalculations.h"
 #include "sheet/ValueResolver.h"
@@ -15,8 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-bool roundingSwitch = false;
-
 using Durvan::FormulaLibrary::ARG2_SLOT;
 using Durvan::FormulaLibrary::Call;
 using Durvan::FormulaLibrary::Handler;
@@ -48,16 +47,6 @@ struct ParsedFormulaCall
     Handler handler = nullptr; // nullptr: an unknown function
     std::array<FormulaCallArgument, 4> arguments;
 };
-
-bool RoundingSwitch()
-{
-    return roundingSwitch;
-}
-
-void setRoundingSwitch(bool on)
-{
-    roundingSwitch = on;
-}
 
 std::shared_ptr<const ParsedFormulaCall> ParseFormulaCall(const QString &Token, const QStringList &Names)
 {
@@ -123,7 +112,7 @@ namespace
 FormulaValue evaluateCall(const ParsedFormulaCall &Parsed, Call &call)
 {
     static const QString outside;
-    TCalcValues &buffer = CalcValues();
+    TCalcValues &buffer = call.ctx->values;
     for (std::size_t i = 0; i < Parsed.arguments.size(); ++i)
     {
         const FormulaCallArgument &argument = Parsed.arguments[i];
@@ -141,7 +130,7 @@ FormulaValue evaluateCall(const ParsedFormulaCall &Parsed, Call &call)
             value = &argument.text;
             break;
         case FormulaCallArgument::Kind::Name:
-            resolved = CurrentValueResolver().Read(argument.text, argument.text);
+            resolved = call.ctx->resolver.Read(argument.text, argument.text);
             break;
         }
         if (i == 0)
@@ -155,16 +144,17 @@ FormulaValue evaluateCall(const ParsedFormulaCall &Parsed, Call &call)
 }
 } // namespace
 
-FormulaValue EvaluateFormulaCall(const ParsedFormulaCall &Parsed, int DestSlot, int TableIndex)
+FormulaValue EvaluateFormulaCall(const FormulaContext &Context, const ParsedFormulaCall &Parsed, int DestSlot,
+                                 int TableIndex)
 {
-    Call call{QString(), QString(), TableIndex, DestSlot};
+    Call call{QString(), QString(), TableIndex, DestSlot, &Context};
     return evaluateCall(Parsed, call);
 }
 
-FormulaValue EvaluateFormulaFunction(const QString &Token, const QStringList &Names, const QString &DestValue,
-                                     int TableIndex)
+FormulaValue EvaluateFormulaFunction(const FormulaContext &Context, const QString &Token, const QStringList &Names,
+                                     const QString &DestValue, int TableIndex)
 {
-    Call call{QString(), DestValue, TableIndex, std::nullopt};
+    Call call{QString(), DestValue, TableIndex, std::nullopt, &Context};
     return evaluateCall(*ParseFormulaCall(Token, Names), call);
 }
 } // namespace Durvan

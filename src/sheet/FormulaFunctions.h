@@ -7,14 +7,16 @@
 
 #include "sheet/FormulaValue.h"
 
+struct FormulaContext;
+
 namespace Durvan
 {
 // Runs one call of the function library, written "__NAME.arg1.arg2.arg3.arg4". Names are the
 // column names of the calling formula set, DestValue the current text of its destination slot,
 // TableIndex the table whose grid the colour and row functions act on. An unknown function
 // gives the integer 0. Raises FormulaCalcError for a domain error or an overflow.
-FormulaValue EvaluateFormulaFunction(const QString &Token, const QStringList &Names, const QString &DestValue,
-                                     int TableIndex);
+FormulaValue EvaluateFormulaFunction(const FormulaContext &Context, const QString &Token, const QStringList &Names,
+                                     const QString &DestValue, int TableIndex);
 
 // The same in two steps, so a formula reads its calls once and runs them on every row. A call
 // that is no function, or names an unknown one, evaluates to 0 (after storing its arguments).
@@ -22,9 +24,6 @@ FormulaValue EvaluateFormulaFunction(const QString &Token, const QStringList &Na
 // that need it.
 struct ParsedFormulaCall;
 std::shared_ptr<const ParsedFormulaCall> ParseFormulaCall(const QString &Token, const QStringList &Names);
-FormulaValue EvaluateFormulaCall(const ParsedFormulaCall &Parsed, int DestSlot, int TableIndex);
-
-// Set by the calculation driver from the options and by ROUNDON and ROUNDOFF.
-bool RoundingSwitch();
-void setRoundingSwitch(bool on);
+FormulaValue EvaluateFormulaCall(const FormulaContext &Context, const ParsedFormulaCall &Parsed, int DestSlot,
+                                 int TableIndex);
 } // namespace Durvan

@@ -55,14 +55,6 @@ public:
     virtual TQVLanguageType SheetLanguage() const = 0;
 };
 
-namespace Durvan
-{
-// The host the formula functions act on; nullptr (the default) makes the grid functions do
-// nothing and gives Persian for numbers in words.
-FormulaSheetHost *CurrentFormulaSheetHost();
-void setFormulaSheetHost(FormulaSheetHost *host);
-} // namespace Durvan
-
 // A grid held in memory, row 0 being the header row: for the command line and tests.
 class MemoryFormulaGrid : public FormulaGrid
 {

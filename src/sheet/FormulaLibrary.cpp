@@ -10,6 +10,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVStringTools.h"
 #include "sheet/FormulaCalendar.h"
+#include "sheet/FormulaContext.h"
 #include "sheet/FormulaFunctions.h"
 #include "sheet/FormulaHost.h"
 #include "sheet/UnitCalculations.h"
@@ -54,15 +55,15 @@ FormulaValue fnRoundDown(const Call &c)
     return integer(wholeOf(std::trunc(num(c.a1))));
 }
 
-FormulaValue fnRoundOff(const Call &)
+FormulaValue fnRoundOff(const Call &c)
 {
-    setRoundingSwitch(false);
+    c.ctx->values.setRoundingSwitch(false);
     return integer(0);
 }
 
-FormulaValue fnRoundOn(const Call &)
+FormulaValue fnRoundOn(const Call &c)
 {
-    setRoundingSwitch(true);
+    c.ctx->values.setRoundingSwitch(true);
     return integer(0);
 }
 
@@ -177,7 +178,7 @@ bool isWordBreak(QChar ch)
 
 FormulaValue fnWordCount(const Call &c)
 {
-    const QString source = CurrentValueResolver().Read(c.a1);
+    const QString source = c.ctx->resolver.Read(c.a1);
     const qint32 minimum = std::max(toInt(c.a2(), 1), 1);
     int words = 0;
     int run = 0;
@@ -197,7 +198,7 @@ FormulaValue fnWordCount(const Call &c)
 
 FormulaValue fnStrCount(const Call &c)
 {
-    ValueResolver &resolver = CurrentValueResolver();
+    ValueResolver &resolver = c.ctx->resolver;
     const QString part = resolver.Read(c.a1);
     const QString whole = resolver.Read(c.a2());
     if (part.isEmpty() || whole.isEmpty())
@@ -209,7 +210,7 @@ FormulaValue fnStrCount(const Call &c)
 }
 
 FormulaValue fnAutoFormat(const Call &c) { return text(AutoFormatNumberText(c.a1)); }
-FormulaValue fnWords(const Call &c) { return text(FormulaCalendar::ToWords(c.a1)); }
+FormulaValue fnWords(const Call &c) { return text(FormulaCalendar::ToWords(*c.ctx, c.a1)); }
 
 // --- times and dates
 
@@ -234,7 +235,7 @@ qint64 percentPart(const Call &c, qint64 &base)
     qint64 part = CurrencyUnitsOf(num(CleanNumberText(c.a1, true, false)));
     if (c.a1.contains(u'%'))
         part = CurrencyUnitsOf(static_cast<long double>(base) * part / 100.0L / 1e8L);
-    CalcValues().Set(-31, FloatToMoneyText(static_cast<double>(part / 10000.0L)));
+    c.ctx->values.Set(-31, FloatToMoneyText(static_cast<double>(part / 10000.0L)));
     return part;
 }
 
@@ -256,12 +257,12 @@ FormulaValue fnCalcPp(const Call &c)
 
 QString Call::dest() const
 {
-    return destSlot ? CalcValues().Get(*destSlot) : destValue;
+    return destSlot ? ctx->values.Get(*destSlot) : destValue;
 }
 
 QString Call::arg(int number) const
 {
-    return CalcValues().Get(ARG2_SLOT - (number - 2));
+    return ctx->values.Get(ARG2_SLOT - (number - 2));
 }
 
 double num(const QString &text)

@@ -7,6 +7,8 @@
 #include "foundation/ColorUtils.h"
 #include "sheet/FormulaValue.h"
 
+struct FormulaContext;
+
 // The functions of the formula language, behind the call reader of FormulaFunctions. Internal
 // to the sheet library.
 namespace Durvan::FormulaLibrary
@@ -23,6 +25,8 @@ struct Call
     int tableIndex = 0;
     // When the call runs inside a formula, its destination slot, read only when asked for.
     std::optional<int> destSlot;
+    // The buffer, resolver and sheet the call works with.
+    const FormulaContext *ctx = nullptr;
 
     QString dest() const;
     QString arg(int number) const;

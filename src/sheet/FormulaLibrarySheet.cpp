@@ -6,6 +6,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVStringTools.h"
 #include "sheet/FormulaCalendar.h"
+#include "sheet/FormulaContext.h"
 #include "sheet/FormulaHost.h"
 #include "sheet/UnitCalculations.h"
 #include "sheet/ValueResolver.h"
@@ -91,35 +92,35 @@ FormulaValue fnSwitchE(const Call &c)
 
 // --- named values and the sheet
 
-FormulaValue fnGet(const Call &c) { return text(CurrentValueResolver().Read(c.a1)); }
+FormulaValue fnGet(const Call &c) { return text(c.ctx->resolver.Read(c.a1)); }
 
 FormulaValue fnSet(const Call &c)
 {
-    ValueResolver &resolver = CurrentValueResolver();
+    ValueResolver &resolver = c.ctx->resolver;
     resolver.Write(c.a1, resolver.Read(c.a2()));
     return integer(0);
 }
 
-FormulaGrid *gridOf(int tableIndex)
+FormulaGrid *gridOf(const Call &c)
 {
-    FormulaSheetHost *host = CurrentFormulaSheetHost();
-    return host ? host->GridOfTable(tableIndex) : nullptr;
+    FormulaSheetHost *host = c.ctx->host;
+    return host ? host->GridOfTable(c.tableIndex) : nullptr;
 }
 
 FormulaValue fnCellColor(const Call &c)
 {
     const qint32 column = toInt(c.a1, -1);
     const qint32 color = StrToIntDef(c.a2(), -1);
-    FormulaGrid *grid = gridOf(c.tableIndex);
+    FormulaGrid *grid = gridOf(c);
     if (column >= 0 && color >= 0 && grid)
-        grid->SetCellColor(column, CurrentFormulaSheetHost()->LastCalculatedRow(c.tableIndex), color);
+        grid->SetCellColor(column, c.ctx->host->LastCalculatedRow(c.tableIndex), color);
     return integer(0);
 }
 
 FormulaValue fnRowColor(const Call &c)
 {
     const TColor color = c.a1.compare(u"clnone"_s, Qt::CaseInsensitive) == 0 ? clNone : StrToIntDef(c.a1, -1);
-    FormulaSheetHost *host = CurrentFormulaSheetHost();
+    FormulaSheetHost *host = c.ctx->host;
     if (color >= 0 && host)
         host->SetGrideRowColor(c.tableIndex, host->LastCalculatedRow(c.tableIndex), color);
     return integer(0);
@@ -129,7 +130,7 @@ FormulaValue fnColColor(const Call &c)
 {
     const qint32 column = toInt(c.a1, 0);
     const qint32 color = StrToIntDef(c.a2(), -1);
-    FormulaGrid *grid = gridOf(c.tableIndex);
+    FormulaGrid *grid = gridOf(c);
     if (column >= 0 && color >= 0 && grid)
     {
         for (int row = 1; row <= grid->RowCount() - 2; ++row)
@@ -143,21 +144,21 @@ FormulaValue fnAddToRow(const Call &c)
     // Columns 0 to 22 of the new row come from memory slots 10 to 32.
     constexpr int FIRST_SLOT = 10;
     constexpr int COLUMNS = 23;
-    FormulaGrid *grid = gridOf(c.tableIndex);
+    FormulaGrid *grid = gridOf(c);
     if (grid)
     {
         QStringList cells;
         for (int k = 0; k < COLUMNS; ++k)
-            cells.append(CalcValues().Get(-(FIRST_SLOT + k)));
+            cells.append(c.ctx->values.Get(-(FIRST_SLOT + k)));
         grid->AddBufferToRow(cells, c.a1.compare(u"true"_s, Qt::CaseInsensitive) == 0,
                              c.a2().compare(u"true"_s, Qt::CaseInsensitive) == 0, StrToIntDef(c.a3(), -1));
     }
     return integer(0);
 }
 
-FormulaValue fnCurTable(const Call &)
+FormulaValue fnCurTable(const Call &c)
 {
-    FormulaSheetHost *host = CurrentFormulaSheetHost();
+    FormulaSheetHost *host = c.ctx->host;
     return integer(host ? host->ActiveTableIndex() : 0);
 }
 

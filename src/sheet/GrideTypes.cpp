@@ -52,25 +52,25 @@ int TTableAccess::AccessIndex(int iIndex, bool iGoNext)
 namespace
 {
 // A template variable is a name in angle brackets; the value resolver answers it.
-QString resolveVariable(const QString &text)
+QString resolveVariable(ValueResolver &resolver, const QString &text)
 {
     if (text.size() >= 3 && text.startsWith(u'<') && text.endsWith(u'>'))
-        return Durvan::CurrentValueResolver().Read(text, text);
+        return resolver.Read(text, text);
     return text;
 }
 } // namespace
 
-QString TQVGrideCol::GetResolvedDefValue() const
+QString TQVGrideCol::GetResolvedDefValue(ValueResolver &resolver) const
 {
     const QString t = DefValue.trimmed();
     if (t.size() <= 2)
         return DefValue;
     if (!t.startsWith(u'#') && !t.startsWith(u'^'))
-        return resolveVariable(t);
+        return resolveVariable(resolver, t);
     QString joined;
     for (const QString &item : t.mid(1).split(u','))
     {
-        const QString value = resolveVariable(item.trimmed());
+        const QString value = resolveVariable(resolver, item.trimmed());
         if (!joined.isEmpty())
             joined += u',';
         joined += value;

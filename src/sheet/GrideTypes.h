@@ -29,6 +29,8 @@ struct TTableAccess
 };
 
 // One column of an invoice grid.
+class ValueResolver;
+
 struct TQVGrideCol
 {
     QString Name;
@@ -40,7 +42,8 @@ struct TQVGrideCol
     TECATTRIB ECAttrib;
 
     // DefValue with its list definition or template variables read through the value resolver.
-    QString GetResolvedDefValue() const;
+    // The default with its template variables answered by the resolver.
+    QString GetResolvedDefValue(ValueResolver &resolver) const;
 };
 
 namespace Durvan

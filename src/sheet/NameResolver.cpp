@@ -163,7 +163,7 @@ void NameResolver::GetSetValueByName(const QString &Name, bool Get, const QStrin
         return;
     }
 
-    if (Durvan::AnswerEngineName(name, Get, value, Result))
+    if (answerEngineName(name, Get, value, Result))
         return;
     // Template variables ("<date>" and the like) are not known yet: the name comes back as it is.
     Result = name;
@@ -182,10 +182,12 @@ void GetSetControlValueByName(NamedControls *controls, const QString &Name, bool
     QString value = Value;
     const bool marked = StripAngleBrackets(value);
 
-    // Stored tax results are not kept yet: their fields read as empty and cannot be written.
+    // The tax system's answers kept in the document are read, never written.
     if (name.startsWith(u"qtax"_s, Qt::CaseInsensitive))
     {
-        Result.clear();
+        const bool caption = part2.compare(CAPTION_KEY, Qt::CaseInsensitive) == 0;
+        if (!controls->TaxResult(name.mid(4), caption, Result))
+            Result.clear();
         return;
     }
     if (name.compare(u"selectedcom"_s, Qt::CaseInsensitive) == 0 && controls->HasSellerProfiles())

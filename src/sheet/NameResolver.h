@@ -28,6 +28,9 @@ public:
     virtual bool HasSellerProfiles() const { return false; }
     virtual int SelectedCom() const { return 1; }
     virtual void SelectCom(int /*profile*/) {}
+    // A field of the tax system's last answer kept in the open document ("Taxid", ...), or its
+    // caption; false when nothing answers for such fields.
+    virtual bool TaxResult(const QString & /*field*/, bool /*caption*/, QString & /*result*/) { return false; }
 };
 
 // What the resolver reads: the window's grids by table number, its field list, the column names
@@ -48,11 +51,15 @@ public:
     virtual void ColumnCaptionChanged(int /*table*/, int /*col*/, const QString & /*caption*/) {}
 };
 
-// The resolver the main window installs: every name a sheet, formula or report may use.
-class NameResolver final : public ValueResolver
+// Every name a sheet, formula or report may use, over what the host gives; memory slots and
+// functions in the buffer and sheet given.
+class NameResolver final : public EngineValueResolver
 {
 public:
-    explicit NameResolver(NameResolverHost &host) : m_host(host) {}
+    NameResolver(NameResolverHost &host, Durvan::TCalcValues &values, FormulaSheetHost *sheetHost = nullptr)
+        : EngineValueResolver(values, sheetHost), m_host(host)
+    {
+    }
 
     void GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result, int Flag) override;
 

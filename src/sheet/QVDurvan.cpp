@@ -24,41 +24,13 @@ public:
     void Clear() override {}
     std::optional<QSizeF> PageClientSize(const QString &) const override { return std::nullopt; }
     MemoFormat MemoFormatOfText(const QString &) const override { return MemoFormat::None; }
+    bool HasObject(const QString &) const override { return false; }
+    bool AnyMemoContains(const QString &) const override { return false; }
 };
 
-SheetReportFactory &ReportFactory()
+bool registerWithQt(const QByteArray &bytes)
 {
-    static SheetReportFactory factory;
-    return factory;
-}
-
-FontRegistrar &Registrar()
-{
-    static FontRegistrar registrar = [](const QByteArray &bytes) {
-        return QFontDatabase::addApplicationFontFromData(bytes) >= 0;
-    };
-    return registrar;
-}
-
-SheetMessageSink &MessageSink()
-{
-    static SheetMessageSink sink;
-    return sink;
-}
-
-// Fonts already handed to the process, by content: a font stays registered until the process
-// ends, so registering it again on every print only piles up copies.
-QSet<QByteArray> &RegisteredFonts()
-{
-    static QSet<QByteArray> fonts;
-    return fonts;
-}
-
-std::unique_ptr<ISheetReport> MakeReport()
-{
-    if (ReportFactory())
-        return ReportFactory()();
-    return std::make_unique<BytesOnlyReport>();
+    return QFontDatabase::addApplicationFontFromData(bytes) >= 0;
 }
 
 const QString REPORT_ENTRY = u"report"_s;
@@ -67,32 +39,24 @@ const QString TAX_CODE_WIDTH = u"10%"_s;
 
 namespace Durvan
 {
-void setSheetReportFactory(SheetReportFactory factory)
+const SheetEnvironment &BareSheetEnvironment()
 {
-    ReportFactory() = std::move(factory);
-}
-
-void setFontRegistrar(FontRegistrar registrar)
-{
-    Registrar() = std::move(registrar);
-    RegisteredFonts().clear();
-}
-
-void setSheetMessageSink(SheetMessageSink sink)
-{
-    MessageSink() = std::move(sink);
-}
-
-void ShowSheetMessage(const QString &message)
-{
-    if (MessageSink())
-        MessageSink()(message);
-    else
-        qCWarning(lcSheet).noquote() << message;
+    static const SheetEnvironment bare;
+    return bare;
 }
 } // namespace Durvan
 
-TQVDurvan::TQVDurvan() : FReport(MakeReport())
+void TQVDurvan::ShowSheetMessage(const QString &message) const
+{
+    if (FEnvironment->messages)
+        FEnvironment->messages(message);
+    else
+        qCWarning(lcSheet).noquote() << message;
+}
+
+TQVDurvan::TQVDurvan(const SheetEnvironment &environment)
+    : FEnvironment(&environment),
+      FReport(environment.reportFactory ? environment.reportFactory() : std::unique_ptr<ISheetReport>(new BytesOnlyReport))
 {
     FInstalledFont.Init(u',', false);
 }
@@ -320,27 +284,12 @@ QString TQVDurvan::GetColDefValue(int iTableIndex, int iIndex) const
     return ConfigText(FiniFile, TableSection(iTableIndex), u"value"_s + QString::number(iIndex));
 }
 
-namespace
-{
-TQVDurvan::ListDefinitionResolver &listDefinitionResolver()
-{
-    static TQVDurvan::ListDefinitionResolver resolver = nullptr;
-    return resolver;
-}
-} // namespace
-
-void TQVDurvan::setListDefinitionResolver(ListDefinitionResolver resolver)
-{
-    listDefinitionResolver() = resolver;
-}
-
 TQKStrings TQVDurvan::GetResolvedColDefValue(int iTableIndex, int iIndex) const
 {
     const QString definition = GetColDefValue(iTableIndex, iIndex);
-    const ListDefinitionResolver resolver = listDefinitionResolver();
     TQKStrings value;
     value.Init(u',', false);
-    value.SetText(resolver ? resolver(definition) : definition);
+    value.SetText(FEnvironment->listDefinitions ? FEnvironment->listDefinitions(definition) : definition);
     return value;
 }
 
@@ -408,16 +357,28 @@ bool TQVDurvan::InstallFonts()
             continue;
         const QByteArray &bytes = FFilePack.FileItems.at(index).Stream;
         const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-        if (!RegisteredFonts().contains(digest))
+        if (!FEnvironment->registeredFonts.contains(digest))
         {
-            if (!Registrar()(bytes))
+            const bool registered =
+                FEnvironment->fontRegistrar ? FEnvironment->fontRegistrar(bytes) : registerWithQt(bytes);
+            if (!registered)
             {
                 allOk = false;
                 continue;
             }
-            RegisteredFonts().insert(digest);
+            FEnvironment->registeredFonts.insert(digest);
         }
         FInstalledFont.Add(name);
     }
     return allOk;
+}
+
+SheetReportFacts TQVDurvan::ReportFacts() const
+{
+    SheetReportFacts facts;
+    facts.customerBlock = FReport->HasObject(u"cCust"_s) || FReport->HasObject(u"cCust1"_s);
+    facts.sellerBlock = FReport->HasObject(u"cCom"_s) || FReport->HasObject(u"cCom1"_s);
+    facts.customerCaption = FReport->AnyMemoContains(u"@custcaption"_s);
+    facts.sellerCaption = FReport->AnyMemoContains(u"@comcaption"_s);
+    return facts;
 }

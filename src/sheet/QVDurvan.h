@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QSizeF>
 #include <QStringList>
 
@@ -31,23 +32,46 @@ public:
     virtual std::optional<QSizeF> PageClientSize(const QString &pageName) const = 0;
     // The display format of the first memo whose trimmed text equals `text` ignoring case.
     virtual MemoFormat MemoFormatOfText(const QString &text) const = 0;
+    // Whether an object of exactly that name is in the layout.
+    virtual bool HasObject(const QString &name) const = 0;
+    // Whether some memo's text holds `text`, letter case ignored.
+    virtual bool AnyMemoContains(const QString &text) const = 0;
+};
+
+// What the window shows or hides by the sheet's printout: the customer's and the seller's show
+// switches only where the layout prints those blocks, the caption boxes only where a memo
+// prints the caption.
+struct SheetReportFacts
+{
+    bool customerBlock = false;
+    bool sellerBlock = false;
+    bool customerCaption = false;
+    bool sellerCaption = false;
+};
+
+// What a sheet uses from outside its own library: the report engine behind its layout, how its
+// fonts become known to the process, how its list definitions are answered and where its
+// messages go. The program builds one at start-up and the command line the same one; what is
+// left empty keeps the bare behaviour: the layout as bytes (no pages, no memos), fonts to Qt's
+// font database, definitions as written, messages to the log.
+struct SheetEnvironment
+{
+    std::function<std::unique_ptr<ISheetReport>()> reportFactory;
+    std::function<bool(const QByteArray &fontBytes)> fontRegistrar;
+    std::function<QString(const QString &definition)> listDefinitions;
+    // Messages the pack reader shows (version problems).
+    std::function<void(const QString &message)> messages;
+    // The text of an invoice subject code of the tax system (its names live with the tax client).
+    std::function<QString(int code)> invoiceSubjectText;
+    // Fonts already handed to the process, by content: a font stays registered until the
+    // process ends, so registering it again on every print only piles up copies.
+    mutable QSet<QByteArray> registeredFonts;
 };
 
 namespace Durvan
 {
-using SheetReportFactory = std::function<std::unique_ptr<ISheetReport>()>;
-// Without a factory a sheet keeps its layout as plain bytes: no pages, no memos.
-void setSheetReportFactory(SheetReportFactory factory);
-
-// How a sheet makes its fonts known to the process; the default hands them to Qt's font
-// database. Tests count the calls.
-using FontRegistrar = std::function<bool(const QByteArray &fontBytes)>;
-void setFontRegistrar(FontRegistrar registrar);
-
-// Messages the pack reader shows (version problems); the default only logs them.
-using SheetMessageSink = std::function<void(const QString &message)>;
-void setSheetMessageSink(SheetMessageSink sink);
-void ShowSheetMessage(const QString &message);
+// Nothing filled in: every bare behaviour.
+const SheetEnvironment &BareSheetEnvironment();
 
 inline constexpr int SUPPORTED_PACK_VERSION = 1;
 } // namespace Durvan
@@ -70,7 +94,8 @@ struct TPaymentInfo
 class TQVDurvan
 {
 public:
-    TQVDurvan();
+    // The environment outlives the sheet.
+    explicit TQVDurvan(const SheetEnvironment &environment = Durvan::BareSheetEnvironment());
     ~TQVDurvan();
     TQVDurvan(const TQVDurvan &) = delete;
     TQVDurvan &operator=(const TQVDurvan &) = delete;
@@ -91,11 +116,9 @@ public:
     QString GetColCaption(int iTableIndex, int iIndex) const;
     QString GetColWidth(int iTableIndex, int iIndex) const;
     QString GetColDefValue(int iTableIndex, int iIndex) const;
-    // The default value with its list definition resolved, as a delimited value without list
-    // checking. The resolving of template variables is installed by the layer that answers them.
+    // The default value with its list definition resolved by the environment, as a delimited
+    // value without list checking.
     TQKStrings GetResolvedColDefValue(int iTableIndex, int iIndex) const;
-    using ListDefinitionResolver = QString (*)(const QString &definition);
-    static void setListDefinitionResolver(ListDefinitionResolver resolver);
     QString GetRowDefValues(int iTableIndex, int iIndex) const;
     QString GetECCaption(int iIndex) const;
     QString GetECDefValue(int iIndex) const;
@@ -125,9 +148,11 @@ public:
     const TQVFilePack &FilePack() const { return FFilePack; }
     const TQVIniFiles &IniFile() const { return FiniFile; }
     ISheetReport *Report() const { return FReport.get(); }
+    const SheetEnvironment &Environment() const { return *FEnvironment; }
     QByteArray ReportBytes() const;
     // The end-calculation field names, in the list's order.
     QStringList ECNames() const;
+    SheetReportFacts ReportFacts() const;
 
     double PageClientWidth = 0;
     double PageClientHeight = 0;
@@ -144,6 +169,7 @@ public:
     TPaymentInfo PaymentInfo;
 
 private:
+    void ShowSheetMessage(const QString &message) const;
     bool LoadConfig();
     bool PrepareReportData();
     void ParseTable(int n, const QString &section);
@@ -151,6 +177,7 @@ private:
     bool IsAutoTaxColumn(int iTableIndex, int iIndex) const;
     QString TableSection(int iTableIndex) const;
 
+    const SheetEnvironment *FEnvironment;
     bool FOnlyHeader = false;
     bool FLoaded = false;
     TQVFilePack FFilePack;

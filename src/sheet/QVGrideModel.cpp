@@ -1,7 +1,6 @@
 #include "sheet/QVGrideModel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include <QSet>
@@ -9,8 +8,6 @@
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanException.h"
 #include "foundation/Logging.h"
-#include "foundation/QVStringTools.h"
-#include "sheet/UnitCalculations.h"
 #include "sheet/ValueResolver.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,56 +18,6 @@ namespace
 quint64 cellKey(int col, int row)
 {
     return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(col);
-}
-
-QString sameText(const QString &text)
-{
-    return text.trimmed().toLower();
-}
-
-// Four decimals at most, "." as the point, no separators and no trailing zeros.
-QString plainDecimal(double value)
-{
-    const double rounded = std::round(value * 10000.0) / 10000.0;
-    QString text = QString::number(rounded, 'f', 4);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    if (text == u"-0"_s)
-        text = u"0"_s;
-    return text;
-}
-
-QString addedNumbers(const QString &a, const QString &b)
-{
-    return plainDecimal(StrToFloatLoose(a, 0) + StrToFloatLoose(b, 0));
-}
-
-// The comma list `list` with `item` appended unless it already holds it.
-QString collectedText(const QString &list, const QString &item)
-{
-    TQKStrings items;
-    items.Init(u',', false);
-    items.SetText(list);
-    if (items.Contains(item, true) < 0)
-        items.Add(item);
-    return items.Text();
-}
-
-// What a cell adds to its column's sum. Most cells hold a plain number; reading it straight
-// keeps sums of long tables quick.
-double cellNumber(const QString &text)
-{
-    double value = 0;
-    if (!ReadPlainDecimal(text, value))
-        value = StrToFloatLoose(EvaluateSimpleExpression(text), 0);
-    return value;
-}
-
-bool isBracketedName(const QString &text)
-{
-    return text.size() >= 3 && text.startsWith(u'<') && text.endsWith(u'>');
 }
 } // namespace
 
@@ -268,8 +215,8 @@ void TQVGrideModel::BeginUpdate()
 {
     if (m_updateDepth++ == 0)
     {
-        beginResetModel();
         m_pendingChange = false;
+        m_resetOpen = false;
     }
 }
 
@@ -277,7 +224,19 @@ void TQVGrideModel::EndUpdate()
 {
     if (m_updateDepth == 0 || --m_updateDepth > 0)
         return;
-    endResetModel();
+    // Rows or columns came or went: the views start again. Otherwise only texts changed, and the
+    // views keep their current cell and selection.
+    if (m_resetOpen)
+    {
+        m_resetOpen = false;
+        endResetModel();
+    }
+    else if (DataRowCount() > 0)
+    {
+        emit dataChanged(index(0, 0), index(DataRowCount() - 1, ColCount() - 1));
+        emit headerDataChanged(Qt::Horizontal, 0, ColCount() - 1);
+    }
+    emit FooterChanged();
     if (m_pendingChange)
     {
         m_pendingChange = false;
@@ -285,10 +244,21 @@ void TQVGrideModel::EndUpdate()
     }
 }
 
+void TQVGrideModel::openReset()
+{
+    if (!m_resetOpen)
+    {
+        m_resetOpen = true;
+        beginResetModel();
+    }
+}
+
 void TQVGrideModel::beginReset()
 {
     if (m_updateDepth == 0)
         beginResetModel();
+    else
+        openReset();
 }
 
 void TQVGrideModel::endReset()
@@ -398,6 +368,8 @@ int TQVGrideModel::appendRow()
     const int all = AllDataRowCount() + 1;
     if (m_updateDepth == 0)
         beginInsertRows(QModelIndex(), row - 1, row - 1);
+    else
+        openReset();
     m_cells.insert(all, QStringList(ColCount(), QString()));
     if (!m_filters.isEmpty())
         m_shown.append(all);
@@ -426,6 +398,8 @@ void TQVGrideModel::InsertRow(int afterRow)
     }
     if (m_updateDepth == 0)
         beginInsertRows(QModelIndex(), row - 1, row - 1);
+    else
+        openReset();
     m_cells.insert(all, QStringList(ColCount(), QString()));
     if (!m_filters.isEmpty())
     {
@@ -465,6 +439,7 @@ void TQVGrideModel::ClearDataRows()
 void TQVGrideModel::SetDataRows(const QList<QStringList> &rows)
 {
     BeginUpdate();
+    openReset();
     dropFilter();
     resizeRows(static_cast<int>(rows.size()) + 1 + footerRows());
     for (int r = 0; r < rows.size(); ++r)
@@ -487,700 +462,3 @@ QList<QStringList> TQVGrideModel::DataRows() const
         rows.append(m_cells.at(r).mid(1));
     return rows;
 }
-
-// ---- header filter ----------------------------------------------------------------------------
-
-QStringList TQVGrideModel::FilterItems(int col) const
-{
-    if (col < 0 || col >= ColCount())
-        return {};
-    QSet<QString> seen;
-    QStringList items;
-    for (int r = 1; r <= AllDataRowCount(); ++r)
-    {
-        const QString text = IsFloatOnlyColumn(col) && ReadsAsNumber(m_cells.at(r).at(col))
-                                 ? AutoFormatNumberText(m_cells.at(r).at(col))
-                                 : m_cells.at(r).at(col);
-        if (text.trimmed().isEmpty() || seen.contains(text))
-            continue;
-        seen.insert(text);
-        items.append(text);
-    }
-    if (IsFloatOnlyColumn(col))
-        std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
-            return StrToFloatLoose(a, 0) < StrToFloatLoose(b, 0);
-        });
-    else
-        std::sort(items.begin(), items.end(),
-                  [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
-    return items;
-}
-
-void TQVGrideModel::SetColumnFilter(int col, const QStringList &accepted)
-{
-    if (col < 0 || col >= ColCount())
-        return;
-    if (accepted.isEmpty())
-    {
-        if (m_filters.remove(col) == 0)
-            return;
-    }
-    else
-        m_filters.insert(col, accepted);
-    applyFilter();
-}
-
-void TQVGrideModel::ClearFilter()
-{
-    if (m_filters.isEmpty())
-        return;
-    m_filters.clear();
-    applyFilter();
-}
-
-bool TQVGrideModel::RowShown(int allRow) const
-{
-    if (allRow < 1 || allRow > AllDataRowCount())
-        return false;
-    return shownRow(allRow) > 0;
-}
-
-void TQVGrideModel::applyFilter()
-{
-    beginReset();
-    m_shown.clear();
-    if (!m_filters.isEmpty())
-    {
-        struct Test
-        {
-            int col;
-            QSet<QString> accepted;
-            // What each stored text of the column answered: tables repeat their values a lot.
-            QHash<QString, bool> answers;
-        };
-        QList<Test> tests;
-        for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it)
-            tests.append({it.key(), QSet<QString>(it.value().cbegin(), it.value().cend()), {}});
-        for (int r = 1; r <= AllDataRowCount(); ++r)
-        {
-            bool shown = true;
-            for (Test &test : tests)
-            {
-                const QString &cell = m_cells.at(r).at(test.col);
-                auto answer = test.answers.constFind(cell);
-                if (answer == test.answers.cend())
-                {
-                    const bool number = IsFloatOnlyColumn(test.col) && ReadsAsNumber(cell);
-                    answer = test.answers.insert(cell, test.accepted.contains(number ? AutoFormatNumberText(cell) : cell));
-                }
-                shown = *answer;
-                if (!shown)
-                    break;
-            }
-            if (shown)
-                m_shown.append(r);
-        }
-    }
-    endReset();
-    UpdateRadif();
-    UpdateFooter();
-    emit FilterChanged();
-}
-
-void TQVGrideModel::dropFilter()
-{
-    if (m_filters.isEmpty())
-        return;
-    m_filters.clear();
-    m_shown.clear();
-    emit FilterChanged();
-}
-
-// ---- clipboard --------------------------------------------------------------------------------
-
-QString TQVGrideModel::CopyText(const QRect &cells) const
-{
-    QStringList lines;
-    for (int r = cells.top(); r <= cells.bottom(); ++r)
-    {
-        QStringList values;
-        for (int c = cells.left(); c <= cells.right(); ++c)
-            values.append(Cell(c, r));
-        lines.append(values.join(u'\t'));
-    }
-    return lines.join(u'\n');
-}
-
-void TQVGrideModel::PasteText(const QString &text, const QRect &cells,
-                              const std::function<bool(int col, int row)> &canWrite)
-{
-    QString plain = text;
-    plain.replace(u"\r\n"_s, u"\n"_s);
-    if (plain.endsWith(u'\n'))
-        plain.chop(1);
-    if (plain.isEmpty() || !cells.isValid())
-        return;
-    QList<QStringList> values;
-    for (const QString &line : plain.split(u'\n'))
-        values.append(line.split(u'\t'));
-    const int lines = static_cast<int>(values.size());
-    const int width = static_cast<int>(values.first().size());
-
-    // What goes where, in grid addresses.
-    QMap<std::pair<int, int>, QString> writes;
-    if (lines == 2 && width == 1 && values.at(1).size() == 1 && cells.height() > 2)
-    {
-        for (int c = cells.left(); c <= cells.right(); ++c)
-        {
-            const QStringList series =
-                PastedSeries(values.at(0).at(0), values.at(1).at(0), cells.height(), SeriesCalendar(c));
-            for (int i = 0; i < cells.height(); ++i)
-                writes.insert({c, cells.top() + i}, series.at(i));
-        }
-    }
-    else if (lines == 1 && width == 2 && cells.width() > 2)
-    {
-        const QStringList series =
-            PastedSeries(values.at(0).at(0), values.at(0).at(1), cells.width(), SeriesCalendar(cells.left()));
-        for (int r = cells.top(); r <= cells.bottom(); ++r)
-            for (int i = 0; i < cells.width(); ++i)
-                writes.insert({cells.left() + i, r}, series.at(i));
-    }
-    else if (lines == 1 && width == 1)
-    {
-        for (int r = cells.top(); r <= cells.bottom(); ++r)
-            for (int c = cells.left(); c <= cells.right(); ++c)
-                writes.insert({c, r}, values.at(0).at(0));
-    }
-    else
-    {
-        for (int i = 0; i < lines; ++i)
-            for (int j = 0; j < values.at(i).size(); ++j)
-                writes.insert({cells.left() + j, cells.top() + i}, values.at(i).at(j));
-    }
-
-    writeMany(writes, canWrite);
-}
-
-void TQVGrideModel::FillSeries(const QRect &source, const QRect &target,
-                               const std::function<bool(int col, int row)> &canWrite)
-{
-    if (!source.isValid() || !target.contains(source) || target == source)
-        return;
-    QMap<std::pair<int, int>, QString> writes;
-    if (target.height() > source.height())
-    {
-        for (int c = source.left(); c <= source.right(); ++c)
-        {
-            const QString first = Cell(c, source.top());
-            const QString second = source.height() >= 2 ? Cell(c, source.top() + 1) : first;
-            const QStringList series = PastedSeries(first, second, target.height(), SeriesCalendar(c));
-            for (int r = source.bottom() + 1; r <= target.bottom(); ++r)
-                writes.insert({c, r}, series.at(r - target.top()));
-        }
-    }
-    else
-    {
-        for (int r = source.top(); r <= source.bottom(); ++r)
-        {
-            const QString first = Cell(source.left(), r);
-            const QString second = source.width() >= 2 ? Cell(source.left() + 1, r) : first;
-            const QStringList series = PastedSeries(first, second, target.width(), SeriesCalendar(source.left()));
-            for (int c = source.right() + 1; c <= target.right(); ++c)
-                writes.insert({c, r}, series.at(c - target.left()));
-        }
-    }
-    writeMany(writes, canWrite);
-}
-
-void TQVGrideModel::writeMany(const QMap<std::pair<int, int>, QString> &writes,
-                              const std::function<bool(int col, int row)> &canWrite)
-{
-    // One change for them all: one footer update, one repaint.
-    int fromCol = ColCount(), toCol = -1, fromRow = RowCount(), toRow = -1;
-    for (auto it = writes.cbegin(); it != writes.cend(); ++it)
-    {
-        const auto [c, r] = it.key();
-        if (c < 1 || c >= ColCount() || !isData(r) || (canWrite && !canWrite(c, r)))
-            continue;
-        QString &cell = m_cells[allRow(r)][c];
-        if (cell == it.value())
-            continue;
-        cell = it.value();
-        fromCol = std::min(fromCol, c);
-        toCol = std::max(toCol, c);
-        fromRow = std::min(fromRow, r);
-        toRow = std::max(toRow, r);
-    }
-    if (toCol < 0)
-        return;
-    if (m_updateDepth == 0)
-        emit dataChanged(index(fromRow - 1, fromCol), index(toRow - 1, toCol));
-    cellsChanged(fromCol, fromRow, toCol, toRow);
-}
-
-// ---- attributes and captions ------------------------------------------------------------------
-
-void TQVGrideModel::SetAttribs(const QString &iAttrib)
-{
-    QString text = iAttrib;
-    text.replace(u'|', u',');
-    const QStringList items = text.split(u',');
-    bool anySum = false;
-    for (int c = 0; c < ColCount(); ++c)
-    {
-        TQVGrideCol &col = ColsAttrib[c];
-        if (c < items.size())
-        {
-            col.ECAttrib = GrideAttribOfText(items.at(c));
-            col.ECType = GrideTypeOfAttrib(items.at(c));
-        }
-        else
-        {
-            col.ECAttrib = TECATTRIB();
-            col.ECType = TECType::etNormal;
-        }
-        anySum = anySum || col.ECAttrib.has(TECATTRIBS::eaSum);
-    }
-    if (anySum)
-        setFooterVisible(true);
-    if (DataRowCount() > 0)
-        emit dataChanged(index(0, 0), index(std::max(0, DataRowCount() - 1), ColCount() - 1));
-    UpdateFooter();
-}
-
-void TQVGrideModel::UpdateColumnsCaption()
-{
-    for (int c = 0; c < ColCount(); ++c)
-    {
-        const QString caption = ColsAttrib.at(c).Caption;
-        m_cells[0][c] = isBracketedName(caption) ? CurrentValueResolver().Read(caption, caption) : caption;
-    }
-    emit headerDataChanged(Qt::Horizontal, 0, ColCount() - 1);
-}
-
-void TQVGrideModel::UpdateRadif()
-{
-    for (int r = 1; r <= DataRowCount(); ++r)
-        m_cells[allRow(r)][0] = QString::number(r);
-    if (m_footerVisible)
-        m_cells.last()[0] = QString::number(DataRowCount());
-    if (DataRowCount() > 0 && m_updateDepth == 0)
-        emit headerDataChanged(Qt::Vertical, 0, DataRowCount() - 1);
-    emit FooterChanged();
-}
-
-void TQVGrideModel::UpdateFooter()
-{
-    updateFooterColumns(1, ColCount() - 1);
-}
-
-void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
-{
-    if (!m_footerVisible || m_inCalculate)
-        return;
-    m_inCalculate = true;
-    // All sums in one walk over the rows, each still added up from the first row down.
-    struct Sum
-    {
-        int col;
-        double value = 0;
-        bool failed = false;
-    };
-    std::vector<Sum> sums;
-    for (int c = std::max(fromCol, 1); c <= toCol && c < ColCount(); ++c)
-    {
-        if (ColsAttrib.at(c).ECAttrib.has(TECATTRIBS::eaSum))
-            sums.push_back({c});
-    }
-    for (int r = 1; r <= DataRowCount() && !sums.empty(); ++r)
-    {
-        const QStringList &cells = m_cells.at(allRow(r));
-        for (Sum &sum : sums)
-        {
-            if (sum.failed)
-                continue;
-            try
-            {
-                sum.value += cellNumber(cells.at(sum.col));
-            }
-            catch (const DurvanException &e)
-            {
-                sum.failed = true;
-                qCDebug(lcSheet) << "footer sum of column" << sum.col << "kept:" << e.what();
-            }
-        }
-    }
-    QStringList &footer = m_cells.last();
-    for (const Sum &sum : sums)
-    {
-        if (sum.failed)
-            continue;
-        try
-        {
-            footer[sum.col] = FloatToMoneyText(sum.value);
-        }
-        catch (const DurvanException &e)
-        {
-            qCDebug(lcSheet) << "footer sum of column" << sum.col << "kept:" << e.what();
-        }
-    }
-    m_inCalculate = false;
-    emit FooterChanged();
-}
-
-double TQVGrideModel::ColumnSum(int iCol, int iFromRow, int iToRow) const
-{
-    static const QString outside;
-    const bool column = iCol >= 0 && iCol < ColCount();
-    double sum = 0;
-    for (int r = iFromRow; r <= iToRow; ++r)
-        sum += cellNumber(column && r >= 0 && r < RowCount() ? m_cells.at(allRow(r)).at(iCol) : outside);
-    return sum;
-}
-
-int TQVGrideModel::GetColIndexByCaption(const QString &iCap) const
-{
-    const QString wanted = iCap.trimmed();
-    for (int c = 0; c < ColCount(); ++c)
-    {
-        if (ColsAttrib.at(c).Caption.trimmed() == wanted)
-            return c;
-    }
-    return -1;
-}
-
-TQVGrideCol TQVGrideModel::GetColAttribByCaption(const QString &iCap) const
-{
-    const int c = GetColIndexByCaption(iCap);
-    if (c >= 0)
-        return ColsAttrib.at(c);
-    return ColsAttrib.value(0);
-}
-
-QString TQVGrideModel::GetAsText(const QString &iDelimiter, const QStringList &iColsCap) const
-{
-    QList<int> cols;
-    for (const QString &caption : iColsCap)
-    {
-        const int c = GetColIndexByCaption(caption);
-        if (c > 0)
-            cols.append(c);
-    }
-    if (cols.isEmpty())
-        return {};
-    const QString delimiter = iDelimiter.isEmpty() ? u" "_s : iDelimiter;
-    QString text;
-    for (int r = 1; r <= DataRowCount(); ++r)
-    {
-        QStringList values;
-        for (const int c : cols)
-            values.append(IsFloatOnlyColumn(c) ? AutoFormatNumberText(Cell(c, r)) : Cell(c, r));
-        text += values.join(delimiter) + u'\n';
-    }
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
-
-QString TQVGrideModel::FooterText(int col) const
-{
-    return m_footerVisible ? Cell(col, RowCount() - 1) : QString();
-}
-
-// ---- adding rows from a buffer ----------------------------------------------------------------
-
-bool TQVGrideModel::AddBuffer(const QStringList &iBuff, bool iDistict, bool iCanExchange, int iCountColIndex)
-{
-    if (iBuff.isEmpty())
-        return false;
-    if (iCountColIndex >= 0 && StrToIntLoose(iBuff.value(iCountColIndex), -1) < 1)
-        return false;
-    const int match = iDistict ? firstMatchingRow(iBuff, iCanExchange) : -1;
-    if (match > 0)
-    {
-        mergeInto(match, iBuff);
-        return true;
-    }
-    const int row = appendRow();
-    QStringList &cells = m_cells[allRow(row)];
-    for (int c = 0; c < ColCount() && c < iBuff.size(); ++c)
-        cells[c] = iBuff.at(c);
-    if (m_updateDepth == 0)
-        emit dataChanged(index(row - 1, 0), index(row - 1, ColCount() - 1));
-    cellsChanged(0, row, ColCount() - 1, row);
-    return true;
-}
-
-void TQVGrideModel::AddBufferToRow(const QStringList &cells, bool merge, bool allowExchange, int countCol)
-{
-    AddBuffer(cells, merge, allowExchange, countCol);
-}
-
-int TQVGrideModel::firstMatchingRow(const QStringList &buff, bool canExchange) const
-{
-    const QList<int> &exchange = DistinctData.ExchangeDistinct;
-    for (int r = 1; r <= DataRowCount(); ++r)
-    {
-        bool allEqual = true;
-        bool othersEqual = true;
-        for (const auto &[src, dst] : DistinctData.DistinctCols)
-        {
-            Q_UNUSED(src);
-            if (sameText(buff.value(dst)) == sameText(Cell(dst, r)))
-                continue;
-            allEqual = false;
-            if (!exchange.contains(dst))
-                othersEqual = false;
-        }
-        if (allEqual)
-            return r;
-        if (!canExchange || !othersEqual || exchange.isEmpty())
-            continue;
-        bool crosswise = true;
-        const qsizetype k = exchange.size();
-        for (qsizetype j = 0; j < k && crosswise; ++j)
-            crosswise = sameText(buff.value(exchange.at(j))) == sameText(Cell(exchange.at(k - 1 - j), r));
-        if (crosswise)
-            return r;
-    }
-    return -1;
-}
-
-void TQVGrideModel::mergeInto(int row, const QStringList &buff)
-{
-    for (const auto &[src, dst] : DistinctData.MergeSumCols)
-    {
-        Q_UNUSED(src);
-        SetCell(dst, row, addedNumbers(buff.value(dst), Cell(dst, row)));
-    }
-    for (const auto &[src, dst] : DistinctData.MergeStrCols)
-    {
-        Q_UNUSED(src);
-        SetCell(dst, row, collectedText(Cell(dst, row), buff.value(dst)));
-    }
-}
-
-// ---- layout and editors -----------------------------------------------------------------------
-
-void TQVGrideModel::setExtraColsWidth(int width)
-{
-    m_extraColsWidth = width;
-    emit LayoutChanged();
-}
-
-void TQVGrideModel::setAutoAddTaxability(bool on)
-{
-    m_autoAddTaxability = on;
-    emit LayoutChanged();
-}
-
-void TQVGrideModel::setShowTaxCode(bool on)
-{
-    m_showTaxCode = on;
-    emit LayoutChanged();
-}
-
-QList<int> TQVGrideModel::ColumnWidths(int clientWidth) const
-{
-    const int count = ColCount();
-    const bool taxShown = m_autoAddTaxability && m_showTaxCode && count > 0;
-    auto percentOf = [](const QString &width) { return width.contains(u'%'); };
-    auto numberOf = [](const QString &width) {
-        QString digits = width;
-        digits.remove(u'%');
-        return StrToIntLoose(digits.trimmed(), 0);
-    };
-    // While the tax-code column is shown it takes its share first and the other percentage
-    // columns share what is left, so the columns still fill the client width.
-    int width = clientWidth;
-    if (taxShown && percentOf(ColsAttrib.at(count - 1).Width))
-    {
-        const int extra = count - 1 == 0 ? 0 : m_extraColsWidth;
-        width -= (numberOf(ColsAttrib.at(count - 1).Width) + extra) * clientWidth / 100;
-    }
-    QList<int> widths;
-    widths.reserve(count);
-    for (int c = 0; c < count; ++c)
-    {
-        const TQVGrideCol &col = ColsAttrib.at(c);
-        const int extra = c == 0 ? 0 : m_extraColsWidth;
-        const int n = numberOf(col.Width) + extra;
-        const bool isTax = m_autoAddTaxability && c == count - 1;
-        if (isTax && !m_showTaxCode)
-            widths.append(0);
-        else if (!percentOf(col.Width))
-            widths.append(n);
-        else
-            widths.append(n * (isTax ? clientWidth : width) / 100);
-    }
-    // Column 0 is drawn as the row numbers, not among the columns.
-    if (m_stretchCol >= 1 && m_stretchCol < count && widths.at(m_stretchCol) > 0)
-    {
-        int used = 0;
-        for (int c = 1; c < count; ++c)
-            used += widths.at(c);
-        widths[m_stretchCol] += std::max(0, clientWidth - used);
-    }
-    return widths;
-}
-
-void TQVGrideModel::setStretchCol(int col)
-{
-    if (col == m_stretchCol)
-        return;
-    m_stretchCol = col;
-    emit LayoutChanged();
-}
-
-TQVGrideModel::EditorKind TQVGrideModel::ColumnEditor(int col) const
-{
-    if (col < 0 || col >= ColCount())
-        return EditorKind::Plain;
-    const TQVGrideCol &column = ColsAttrib.at(col);
-    TQKStrings read;
-    read.Init(u',', true);
-    read.SetText(CurrentValueResolver().Read(column.DefValue, column.DefValue));
-    if (column.ECAttrib.has(TECATTRIBS::eaList) || read.FIsList)
-        return column.IsConst ? EditorKind::FixedList : EditorKind::List;
-    switch (column.ECType)
-    {
-    case TECType::etDate:
-        return m_miladiDate ? EditorKind::GregorianDate : EditorKind::SolarDate;
-    case TECType::etImageAdr:
-        return EditorKind::PicturePath;
-    default:
-        return EditorKind::Plain;
-    }
-}
-
-QList<int> TQVGrideModel::RowsWithLineBreaks() const
-{
-    QList<int> rows;
-    const int count = DataRowCount();
-    for (int r = 1; r <= count; ++r)
-    {
-        const QStringList &cells = m_cells.at(allRow(r));
-        for (qsizetype c = 1; c < cells.size(); ++c)
-        {
-            if (cells.at(c).contains(u'\n'))
-            {
-                rows.append(r - 1);
-                break;
-            }
-        }
-    }
-    return rows;
-}
-
-TSeriesCalendar TQVGrideModel::SeriesCalendar(int col) const
-{
-    return ColumnEditor(col) == EditorKind::GregorianDate ? TSeriesCalendar::Gregorian : TSeriesCalendar::Solar;
-}
-
-QStringList TQVGrideModel::ColumnListItems(int col) const
-{
-    if (col < 0 || col >= ColCount())
-        return {};
-    const QString def = ColsAttrib.at(col).DefValue;
-    TQKStrings list;
-    list.Init(u',', true);
-    list.SetText(isBracketedName(def) ? CurrentValueResolver().Read(def, def) : def);
-    return list.GetArray();
-}
-
-QString TQVGrideModel::DefaultEditText(int col) const
-{
-    if (col < 0 || col >= ColCount())
-        return {};
-    TQKStrings list;
-    list.Init(u',', true);
-    list.SetText(ColsAttrib.at(col).GetResolvedDefValue());
-    return list.GetItem(0);
-}
-
-bool TQVGrideModel::EditsOnClick(int col) const
-{
-    if (col < 0 || col >= ColCount())
-        return false;
-    const TQVGrideCol &column = ColsAttrib.at(col);
-    TECATTRIB listOnly;
-    listOnly.include(TECATTRIBS::eaList);
-    return column.ECType == TECType::etImageAdr || column.ECType == TECType::etDate
-           || column.ECAttrib == listOnly;
-}
-
-// ---- the document's screen ----
-
-int TGrideScreenTables::RowCount(int index) const
-{
-    const TQVGrideModel *grid = table(index);
-    return grid ? grid->AllDataRowCount() : 0;
-}
-
-QString TGrideScreenTables::Cell(int index, int col, int row) const
-{
-    const TQVGrideModel *grid = table(index);
-    return grid ? grid->AllCell(col, row + 1) : QString();
-}
-
-bool TGrideScreenTables::RowVisible(int index, int row) const
-{
-    const TQVGrideModel *grid = table(index);
-    return grid && grid->RowShown(row + 1);
-}
-
-void TGrideScreenTables::SetRowCount(int index, int rows)
-{
-    if (TQVGrideModel *grid = table(index))
-    {
-        grid->setDataRowCount(rows);
-        grid->UpdateRadif();
-    }
-}
-
-void TGrideScreenTables::SetCell(int index, int col, int row, const QString &text)
-{
-    if (TQVGrideModel *grid = table(index))
-        grid->SetAllCell(col, row + 1, text);
-}
-
-// ---- free functions ---------------------------------------------------------------------------
-
-namespace Durvan
-{
-bool CalculateAutoDistinct(const TQVGrideModel &src, TQVGrideModel &dst, const TAutoDistinctData &data)
-{
-    dst.BeginUpdate();
-    dst.ClearDataRows();
-    for (int i = 1; i <= src.DataRowCount(); ++i)
-    {
-        int match = -1;
-        for (int j = 1; j <= dst.DataRowCount() && match < 0; ++j)
-        {
-            bool equal = true;
-            for (const auto &[s, d] : data.DistinctCols)
-                equal = equal && sameText(src.Cell(s, i)) == sameText(dst.Cell(d, j));
-            if (equal)
-                match = j;
-        }
-        if (match < 0)
-        {
-            dst.AddRow();
-            const int row = dst.DataRowCount();
-            // The first row of a group brings its merge-text values too, or they would be lost.
-            for (const auto *pairs : {&data.DistinctCols, &data.MergeSumCols, &data.MergeStrCols})
-                for (const auto &[s, d] : *pairs)
-                    dst.SetCell(d, row, src.Cell(s, i));
-            continue;
-        }
-        for (const auto &[s, d] : data.MergeSumCols)
-            dst.SetCell(d, match, addedNumbers(src.Cell(s, i), dst.Cell(d, match)));
-        for (const auto &[s, d] : data.MergeStrCols)
-            dst.SetCell(d, match, collectedText(dst.Cell(d, match), src.Cell(s, i)));
-    }
-    dst.EndUpdate();
-    return true;
-}
-} // namespace Durvan

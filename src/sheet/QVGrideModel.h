@@ -11,6 +11,7 @@
 
 #include "sheet/FormulaHost.h"
 #include "sheet/GrideTypes.h"
+#include "sheet/ValueResolver.h"
 
 namespace Durvan
 {
@@ -188,6 +189,9 @@ public:
     void setShowTaxCode(bool on);
     TTableType TableType() const { return m_tableType; }
     void setTableType(TTableType type) { m_tableType = type; }
+    // Where captions and defaults in angle brackets are answered (the invoice's); not owned.
+    // Until one is given only backquoted literals are.
+    void setResolver(ValueResolver *resolver) { m_resolver = resolver ? resolver : &Durvan::LiteralResolver(); }
     // Gregorian dates in the date columns instead of solar ones.
     bool MiladiDate() const { return m_miladiDate; }
     void setMiladiDate(bool on) { m_miladiDate = on; }
@@ -208,6 +212,11 @@ signals:
     void FilterChanged();
 
 private:
+    // "<name>": a caption or list the resolver answers.
+    static bool isBracketedName(const QString &text)
+    {
+        return text.size() >= 3 && text.startsWith(u'<') && text.endsWith(u'>');
+    }
     bool isData(int row) const { return row >= 1 && row <= DataRowCount(); }
     int footerRows() const { return m_footerVisible ? 1 : 0; }
     // The index in m_cells of a row in grid addresses; no filter leaves it as it is.
@@ -231,7 +240,8 @@ private:
     void writeMany(const QMap<std::pair<int, int>, QString> &writes, const std::function<bool(int col, int row)> &canWrite);
     int firstMatchingRow(const QStringList &buff, bool canExchange) const;
     void mergeInto(int row, const QStringList &buff);
-    // A model reset, unless a BeginUpdate already runs one.
+    // A model reset; inside BeginUpdate it opens once and closes with the outermost EndUpdate.
+    void openReset();
     void beginReset();
     void endReset();
     // Only the sums of the columns that changed are computed again.
@@ -256,27 +266,10 @@ private:
     int m_stretchCol = -1;
     bool m_inCalculate = false;
     int m_updateDepth = 0;
+    bool m_resetOpen = false;
     bool m_pendingChange = false;
     TTableType m_tableType = TTableType::ttNormal;
-};
-
-// The grids' share of what the screen holds for a document: data rows counted from 0, columns
-// as in the grid. The main window's screen forwards its grid calls here.
-class TGrideScreenTables
-{
-public:
-    QList<TQVGrideModel *> Tables;
-
-    // Every data row counts, those a filter hides too.
-    int RowCount(int table) const;
-    QString Cell(int table, int col, int row) const;
-    void SetRowCount(int table, int rows);
-    void SetCell(int table, int col, int row, const QString &text);
-    // Whether the table's filter shows the row.
-    bool RowVisible(int table, int row) const;
-
-private:
-    TQVGrideModel *table(int index) const { return Tables.value(index, nullptr); }
+    ValueResolver *m_resolver = &Durvan::LiteralResolver();
 };
 
 namespace Durvan

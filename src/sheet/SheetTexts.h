@@ -65,6 +65,15 @@ inline const QString OldMaliyatCaption = u"مالیات"_s;
 inline const QString OldAvarezCaption = u"عوارض"_s;
 inline const QString OldConvertError = u"خطا در ذخيره"_s;
 
+// The total in words after a card payment: amount, time, reference code.
+inline const QString CardPaymentSentence = u"پرداختی با کارت خوان  به مبلغ %2.0f ریال در تاریخ %s با کد پیگیری %s انجام گرفته است"_s;
+// The calculation's own messages, in English as the formula engine reports.
+inline const QString CalcIndexErrorStart = u"Error in index "_s;
+inline const QString CalcIndexErrorEnd = u" in CalcsOrder"_s;
+inline const QString CalcErrorCaption = u"Code Error"_s;
+inline const QString CalcErrorStart = u"Error in Calculation :"_s;
+inline const QString CalcErrorDetails = u"Details :"_s;
+
 // The item of a column filter list that shows every row.
 inline const QString FilterAll = u"همه"_s;
 } // namespace Durvan::SheetTexts

@@ -292,10 +292,10 @@ void TLogicExps::parse(const QString &text)
     }
 }
 
-bool TLogicExps::CalcExps(const QString &iExps)
+bool TLogicExps::CalcExps(const QString &iExps, ValueResolver &resolver)
 {
     parse(iExps);
-    return CalcResult();
+    return CalcResult(resolver);
 }
 
 void TIFCalcs::AddIFCalc(const QString &iLogicExp, const QString &iCalc, const QStringList &iMapKeys)
@@ -399,12 +399,6 @@ void TCalcValues::SetValue(int slot, const FormulaValue &value)
     s.hasNumber = true;
     s.textStale = true;
     s.textForm = static_cast<qint8>(value.textForm());
-}
-
-TCalcValues &CalcValues()
-{
-    static TCalcValues values;
-    return values;
 }
 
 bool FormulaDebugMode()

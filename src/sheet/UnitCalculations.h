@@ -14,6 +14,8 @@
 
 class FormulaFieldList;
 class FormulaGrid;
+class ValueResolver;
+struct FormulaContext;
 
 namespace Durvan
 {
@@ -99,9 +101,9 @@ public:
     using DurvanException::DurvanException;
 };
 
-// The value buffer shared by every formula set: slots -32 to 500. 0 and up hold the row or
-// field list being calculated, -1 to -32 are memory slots that keep their values; -30, -31
-// and -32 double as the second to fourth function arguments.
+// The value buffer the formula sets of one context share: slots -32 to 500. 0 and up hold the
+// row or field list being calculated, -1 to -32 are memory slots that keep their values from
+// set to set; -30, -31 and -32 double as the second to fourth function arguments.
 class TCalcValues
 {
 public:
@@ -118,6 +120,9 @@ public:
     // read it back from text. Its text is made when somebody asks for it, and is the same text.
     FormulaValue Value(int slot) const;
     void SetValue(int slot, const FormulaValue &value);
+    // Set by ROUNDON and ROUNDOFF; nothing reads it.
+    bool RoundingSwitch() const { return m_roundingSwitch; }
+    void setRoundingSwitch(bool on) { m_roundingSwitch = on; }
 
 private:
     struct Slot
@@ -137,9 +142,8 @@ private:
     const Slot &slotAt(int slot) const { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
 
     std::array<Slot, HIGH - LOW + 1> m_slots;
+    bool m_roundingSwitch = false;
 };
-
-TCalcValues &CalcValues();
 
 // With the debug switch the parser checks column addresses and reports bad ones.
 bool FormulaDebugMode();
@@ -187,19 +191,20 @@ public:
     int FormulsCount() const { return static_cast<int>(FFormuls.size()); }
     int ColsCount() const { return EffectiveCols.Count(); }
 
-    // Each fails with FORMULA_CALC_ERROR when a formula raises: the slots written so far keep
-    // their values and nothing is written back.
-    Durvan::Result<void> CalculateRow(FormulaGrid &iGride, int iRow, int iTableIndex);
-    Durvan::Result<void> CalculateECList(FormulaFieldList &iECList);
-    Durvan::Result<void> CalculateBuffer(int iTableIndex);
+    // Each runs in the context's buffer, with its resolver and sheet, and fails with
+    // FORMULA_CALC_ERROR when a formula raises: the slots written so far keep their values and
+    // nothing is written back.
+    Durvan::Result<void> CalculateRow(const FormulaContext &context, FormulaGrid &iGride, int iRow, int iTableIndex);
+    Durvan::Result<void> CalculateECList(const FormulaContext &context, FormulaFieldList &iECList);
+    Durvan::Result<void> CalculateBuffer(const FormulaContext &context, int iTableIndex);
 
-    void PushRow(const FormulaGrid &iGride, int iRow) const;
-    void PopRow(FormulaGrid &iGride, int iRow) const;
-    void PushECList(const FormulaFieldList &iECList) const;
-    void PopECList(FormulaFieldList &iECList) const;
+    void PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &iGride, int iRow) const;
+    void PopRow(const Durvan::TCalcValues &buffer, FormulaGrid &iGride, int iRow) const;
+    void PushECList(Durvan::TCalcValues &buffer, const FormulaFieldList &iECList) const;
+    void PopECList(const Durvan::TCalcValues &buffer, FormulaFieldList &iECList) const;
 
 private:
-    void evaluateFormula(const TFormul &formula, int tableIndex) const;
+    void evaluateFormula(const FormulaContext &context, const TFormul &formula, int tableIndex) const;
 };
 
 // One comparison of a logic expression.
@@ -211,7 +216,8 @@ struct TLogicExp
     TLogicType NextExp = TLogicType::leNone;
 
     bool AddLogicExp(const QString &iStrLogic, TLogicType iNextLogicExp);
-    bool Evaluate() const;
+    // Both sides are read through the resolver.
+    bool Evaluate(ValueResolver &resolver) const;
 };
 
 class TLogicExps
@@ -221,8 +227,8 @@ public:
 
     QString Expression() const { return m_expression; }
     void setExpression(const QString &text);
-    bool CalcResult() const;
-    bool CalcExps(const QString &iExps);
+    bool CalcResult(ValueResolver &resolver) const;
+    bool CalcExps(const QString &iExps, ValueResolver &resolver);
     int Count() const { return static_cast<int>(Items.size()); }
 
 private:

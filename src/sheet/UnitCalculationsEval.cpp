@@ -8,6 +8,7 @@
 #include "foundation/QVStringTools.h"
 #include "sheet/FormulaCalendar.h"
 #include "sheet/FormulaFunctions.h"
+#include "sheet/FormulaContext.h"
 #include "sheet/FormulaHost.h"
 #include "sheet/ValueResolver.h"
 
@@ -15,24 +16,24 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-Durvan::FormulaValue unitValue(const TDataValue &unit, const TFormul &formula, int tableIndex,
-                               Durvan::TCalcValues &buffer)
+Durvan::FormulaValue unitValue(const FormulaContext &context, const TDataValue &unit, const TFormul &formula,
+                               int tableIndex)
 {
     switch (unit.ValueType)
     {
     case TDataValueType::dtInTable:
-        return buffer.Value(unit.Slot);
+        return context.values.Value(unit.Slot);
     case TDataValueType::dtInTableStr:
     {
-        const QString text = buffer.Get(unit.Slot);
-        return Durvan::FormulaValue::fromText(text.isEmpty() ? text : Durvan::FormulaCalendar::ToWords(text));
+        const QString text = context.values.Get(unit.Slot);
+        return Durvan::FormulaValue::fromText(text.isEmpty() ? text : Durvan::FormulaCalendar::ToWords(context, text));
     }
     case TDataValueType::dtNumber:
         return Durvan::FormulaValue::fromFloat(unit.Number);
     case TDataValueType::dtControlValue:
-        return Durvan::FormulaValue::fromText(Durvan::CurrentValueResolver().Read(unit.Value, QString(), 1));
+        return Durvan::FormulaValue::fromText(context.resolver.Read(unit.Value, QString(), 1));
     case TDataValueType::dtFunction:
-        return Durvan::EvaluateFormulaCall(*unit.Call, formula.FHaveDest ? formula.Dest : -1, tableIndex);
+        return Durvan::EvaluateFormulaCall(context, *unit.Call, formula.FHaveDest ? formula.Dest : -1, tableIndex);
     case TDataValueType::dtText:
         return Durvan::FormulaValue::fromText(unit.Value);
     }
@@ -93,17 +94,17 @@ qint64 wholeOperand(double value)
 }
 } // namespace
 
-void TRowCalculations::evaluateFormula(const TFormul &formula, int tableIndex) const
+void TRowCalculations::evaluateFormula(const FormulaContext &context, const TFormul &formula, int tableIndex) const
 {
     if (formula.Units.isEmpty())
         return;
-    Durvan::TCalcValues &buffer = Durvan::CalcValues();
-    Durvan::FormulaValue acc = unitValue(formula.Units.at(0), formula, tableIndex, buffer);
+    Durvan::TCalcValues &buffer = context.values;
+    Durvan::FormulaValue acc = unitValue(context, formula.Units.at(0), formula, tableIndex);
     if (formula.Units.at(0).ValueType != TDataValueType::dtInTableStr)
     {
         for (qsizetype k = 1; k < formula.Units.size(); ++k)
         {
-            const Durvan::FormulaValue v = unitValue(formula.Units.at(k), formula, tableIndex, buffer);
+            const Durvan::FormulaValue v = unitValue(context, formula.Units.at(k), formula, tableIndex);
             acc = combine(acc, v, formula.Units.at(k - 1).Opr);
             if (formula.Units.at(k).Opr == TOpratorType::otNone)
                 break;
@@ -113,12 +114,12 @@ void TRowCalculations::evaluateFormula(const TFormul &formula, int tableIndex) c
         buffer.SetValue(formula.Dest, acc);
 }
 
-Durvan::Result<void> TRowCalculations::CalculateBuffer(int iTableIndex)
+Durvan::Result<void> TRowCalculations::CalculateBuffer(const FormulaContext &context, int iTableIndex)
 {
     try
     {
         for (const TFormul &formula : std::as_const(FFormuls))
-            evaluateFormula(formula, iTableIndex);
+            evaluateFormula(context, formula, iTableIndex);
     }
     catch (const Durvan::DurvanException &error)
     {
@@ -134,37 +135,37 @@ Durvan::Result<void> TRowCalculations::CalculateBuffer(int iTableIndex)
     return {};
 }
 
-Durvan::Result<void> TRowCalculations::CalculateRow(FormulaGrid &iGride, int iRow, int iTableIndex)
+Durvan::Result<void> TRowCalculations::CalculateRow(const FormulaContext &context, FormulaGrid &iGride, int iRow,
+                                                    int iTableIndex)
 {
     FCurRow = iRow;
     try
     {
-        PushRow(iGride, FCurRow);
+        PushRow(context.values, iGride, FCurRow);
     }
     catch (const Durvan::DurvanException &error)
     {
         return Durvan::makeError(Durvan::FORMULA_CALC_ERROR, error.message());
     }
-    Durvan::Result<void> result = CalculateBuffer(iTableIndex);
+    Durvan::Result<void> result = CalculateBuffer(context, iTableIndex);
     if (!result)
         return result;
-    PopRow(iGride, FCurRow);
+    PopRow(context.values, iGride, FCurRow);
     return {};
 }
 
-Durvan::Result<void> TRowCalculations::CalculateECList(FormulaFieldList &iECList)
+Durvan::Result<void> TRowCalculations::CalculateECList(const FormulaContext &context, FormulaFieldList &iECList)
 {
-    PushECList(iECList);
-    Durvan::Result<void> result = CalculateBuffer(0);
+    PushECList(context.values, iECList);
+    Durvan::Result<void> result = CalculateBuffer(context, 0);
     if (!result)
         return result;
-    PopECList(iECList);
+    PopECList(context.values, iECList);
     return {};
 }
 
-void TRowCalculations::PushRow(const FormulaGrid &iGride, int iRow) const
+void TRowCalculations::PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &iGride, int iRow) const
 {
-    Durvan::TCalcValues &buffer = Durvan::CalcValues();
     const int columns = std::min(iGride.ColCount(), Durvan::TCalcValues::HIGH + 1);
     const QStringList *cells = iGride.RowCells(iRow);
     if (cells && cells->size() < columns)
@@ -185,9 +186,8 @@ void TRowCalculations::PushRow(const FormulaGrid &iGride, int iRow) const
     }
 }
 
-void TRowCalculations::PopRow(FormulaGrid &iGride, int iRow) const
+void TRowCalculations::PopRow(const Durvan::TCalcValues &buffer, FormulaGrid &iGride, int iRow) const
 {
-    const Durvan::TCalcValues &buffer = Durvan::CalcValues();
     for (const int d : DestCols.Items)
     {
         if (d >= 0)
@@ -195,17 +195,15 @@ void TRowCalculations::PopRow(FormulaGrid &iGride, int iRow) const
     }
 }
 
-void TRowCalculations::PushECList(const FormulaFieldList &iECList) const
+void TRowCalculations::PushECList(Durvan::TCalcValues &buffer, const FormulaFieldList &iECList) const
 {
-    Durvan::TCalcValues &buffer = Durvan::CalcValues();
     const int fields = std::min(iECList.FieldCount(), Durvan::TCalcValues::HIGH + 1);
     for (int i = 0; i < fields; ++i)
         buffer.Set(i, latinDigits(iECList.FieldText(i)));
 }
 
-void TRowCalculations::PopECList(FormulaFieldList &iECList) const
+void TRowCalculations::PopECList(const Durvan::TCalcValues &buffer, FormulaFieldList &iECList) const
 {
-    const Durvan::TCalcValues &buffer = Durvan::CalcValues();
     for (const int d : DestCols.Items)
     {
         if (d >= 0 && d < iECList.FieldCount())
@@ -213,11 +211,10 @@ void TRowCalculations::PopECList(FormulaFieldList &iECList) const
     }
 }
 
-bool TLogicExp::Evaluate() const
+bool TLogicExp::Evaluate(ValueResolver &resolver) const
 {
     if (MiddleExp == TLogicType::leNone)
         return false;
-    ValueResolver &resolver = Durvan::CurrentValueResolver();
     const QString left = resolver.Read(LeftSide, LeftSide);
     const QString right = resolver.Read(RightSide, RightSide);
     switch (MiddleExp)
@@ -235,11 +232,11 @@ bool TLogicExp::Evaluate() const
     }
 }
 
-bool TLogicExps::CalcResult() const
+bool TLogicExps::CalcResult(ValueResolver &resolver) const
 {
     if (Items.isEmpty())
         return true;
-    bool result = Items.at(0).Evaluate();
+    bool result = Items.at(0).Evaluate(resolver);
     // Only the first join counts for the whole expression; sheets rely on that reading.
     const TLogicType join = Items.at(0).NextExp;
     for (qsizetype i = 1; i < Items.size(); ++i)
@@ -248,14 +245,14 @@ bool TLogicExps::CalcResult() const
         {
         case TLogicType::leAND:
             if (result)
-                result = Items.at(i).Evaluate();
+                result = Items.at(i).Evaluate(resolver);
             break;
         case TLogicType::leOR:
             if (!result)
-                result = Items.at(i).Evaluate();
+                result = Items.at(i).Evaluate(resolver);
             break;
         case TLogicType::leXOR:
-            result = result != Items.at(i).Evaluate();
+            result = result != Items.at(i).Evaluate(resolver);
             break;
         default:
             break;

@@ -2,6 +2,7 @@
 
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVStringTools.h"
+#include "sheet/FormulaContext.h"
 #include "sheet/FormulaFunctions.h"
 #include "sheet/FormulaHost.h"
 #include "sheet/NameResolver.h"
@@ -9,19 +10,16 @@
 
 namespace
 {
-class EngineOnlyResolver final : public ValueResolver
+class LiteralsOnly final : public ValueResolver
 {
 public:
-    void GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result, int) override
+    void GetSetValueByName(const QString &Name, bool, const QString &Value, QString &Result, int) override
     {
-        Result = Durvan::TrimText(Value);
-        Durvan::AnswerEngineName(Durvan::TrimText(Name), Get, Result, Result);
+        const QString name = Durvan::TrimText(Name);
+        Result = Durvan::IsBackquotedText(name) ? Durvan::ApplyTextEscapes(name.mid(1, name.size() - 2))
+                                                : Durvan::TrimText(Value);
     }
 };
-
-EngineOnlyResolver engineOnlyResolver;
-ValueResolver *currentResolver = &engineOnlyResolver;
-FormulaSheetHost *currentHost = nullptr;
 } // namespace
 
 QString ValueResolver::Read(const QString &name, const QString &value, int flag)
@@ -37,13 +35,25 @@ void ValueResolver::Write(const QString &name, const QString &value)
     GetSetValueByName(name, false, value, result, 0);
 }
 
+bool EngineValueResolver::answerEngineName(const QString &name, bool get, const QString &value, QString &result)
+{
+    const FormulaContext context{*this, m_values, m_host};
+    return Durvan::AnswerEngineName(context, name, get, value, result);
+}
+
+void EngineValueResolver::GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result, int)
+{
+    Result = Durvan::TrimText(Value);
+    answerEngineName(Durvan::TrimText(Name), Get, Result, Result);
+}
+
 void MemoryValueResolver::GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result,
                                             int)
 {
     const QString name = Durvan::TrimText(Name);
     const QString value = Durvan::TrimText(Value);
     Result = value;
-    if (name.isEmpty() || Durvan::AnswerEngineName(name, Get, value, Result))
+    if (name.isEmpty() || answerEngineName(name, Get, value, Result))
         return;
     const QString key = name.toLower();
     if (Get)
@@ -71,9 +81,20 @@ QString MemoryValueResolver::value(const QString &name) const
     return m_values.value(name.toLower());
 }
 
+FormulaScope::FormulaScope(FormulaSheetHost *host)
+    : m_engine(m_values, host), m_context{m_engine, m_values, host}
+{
+}
+
+FormulaScope::FormulaScope(ValueResolver &resolver, FormulaSheetHost *host)
+    : m_engine(m_values, host), m_context{resolver, m_values, host}
+{
+}
+
 namespace Durvan
 {
-bool AnswerEngineName(const QString &name, bool get, const QString &value, QString &result)
+bool AnswerEngineName(const FormulaContext &context, const QString &name, bool get, const QString &value,
+                      QString &result)
 {
     if (IsBackquotedText(name))
     {
@@ -84,36 +105,23 @@ bool AnswerEngineName(const QString &name, bool get, const QString &value, QStri
     {
         const int slot = MemorySlotOfName(name);
         if (get)
-            result = CalcValues().Get(slot);
+            result = context.values.Get(slot);
         else
-            CalcValues().Set(slot, value);
+            context.values.Set(slot, value);
         return true;
     }
     if (IsFunctionName(name))
     {
-        result = EvaluateFormulaFunction(name, {}, QString(), 0).toText();
+        result = EvaluateFormulaFunction(context, name, {}, QString(), 0).toText();
         return true;
     }
     return false;
 }
 
-ValueResolver &CurrentValueResolver()
+ValueResolver &LiteralResolver()
 {
-    return *currentResolver;
-}
-
-void setValueResolver(ValueResolver *resolver)
-{
-    currentResolver = resolver ? resolver : &engineOnlyResolver;
-}
-
-FormulaSheetHost *CurrentFormulaSheetHost()
-{
-    return currentHost;
-}
-
-void setFormulaSheetHost(FormulaSheetHost *host)
-{
-    currentHost = host;
+    // It keeps nothing, so one serves everybody.
+    static LiteralsOnly resolver;
+    return resolver;
 }
 } // namespace Durvan

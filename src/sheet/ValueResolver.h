@@ -3,9 +3,16 @@
 #include <QHash>
 #include <QString>
 
-// The one door through which formulas, sheets and reports read and write values by name.
-// The main window installs the real resolver when it is created; until then, and in tests,
-// another implementation can stand in.
+class FormulaSheetHost;
+struct FormulaContext;
+namespace Durvan
+{
+class TCalcValues;
+}
+
+// The one door through which formulas, sheets and reports read and write values by name. Each
+// formula context has its own (an invoice answers over its tables, fields, header and the
+// window's declared controls); nothing is installed process-wide.
 class ValueResolver
 {
 public:
@@ -21,13 +28,35 @@ public:
     void Write(const QString &name, const QString &value);
 };
 
-// A resolver over a plain table of names, for tests and the command line. It answers like the
-// real one for the names that do not need a window: backquoted literals, memory slots of the
-// formula buffer and formula functions; any other name is looked up in the table (ignoring
-// letter case), and a name the table lacks comes back as the value passed in.
-class MemoryValueResolver : public ValueResolver
+// The names every resolver answers the same way, whatever stands behind it: backquoted literals,
+// memory slots of a buffer and formula functions; any other name comes back as the value given.
+class EngineValueResolver : public ValueResolver
 {
 public:
+    explicit EngineValueResolver(Durvan::TCalcValues &values, FormulaSheetHost *host = nullptr)
+        : m_values(values), m_host(host)
+    {
+    }
+
+    void GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result, int Flag) override;
+
+protected:
+    // The engine's names in this resolver's own context; false for any other name.
+    bool answerEngineName(const QString &name, bool get, const QString &value, QString &result);
+
+private:
+    Durvan::TCalcValues &m_values;
+    FormulaSheetHost *m_host;
+};
+
+// A resolver over a plain table of names, for tests and the command line: the engine's names as
+// above, any other looked up in the table (ignoring letter case); a name the table lacks comes
+// back as the value passed in.
+class MemoryValueResolver : public EngineValueResolver
+{
+public:
+    using EngineValueResolver::EngineValueResolver;
+
     void GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result,
                            int Flag) override;
 
@@ -41,13 +70,11 @@ private:
 
 namespace Durvan
 {
-// The names every resolver answers the same way, whatever window stands behind it: backquoted
-// literals, memory slots of the formula buffer and formula functions. False for any other name.
-bool AnswerEngineName(const QString &name, bool get, const QString &value, QString &result);
-
-// The program-wide resolver. Never null: until one is installed a resolver that knows only
-// literals, memory slots and functions answers.
-ValueResolver &CurrentValueResolver();
-// Installs a resolver (not owned; it must outlive its use). nullptr restores the default.
-void setValueResolver(ValueResolver *resolver);
+// The engine's names in a context: backquoted literals, memory slots of its buffer and formula
+// functions. False for any other name.
+bool AnswerEngineName(const FormulaContext &context, const QString &name, bool get, const QString &value,
+                      QString &result);
+// A resolver that needs no context: backquoted literals; every other name comes back as the
+// value passed in. What a table or a field falls back on until it belongs to an invoice.
+ValueResolver &LiteralResolver();
 } // namespace Durvan

@@ -3,7 +3,11 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "foundation/CurrencyFunctions.h"
 #include "foundation/SolarCalendarPackage.h"
+#include "sheet/Invoice.h"
+#include "sheet/QVGrideModel.h"
+#include "shell/ShellTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -121,5 +125,20 @@ bool ApiStateShowsPanel(TQVApiStackItemStatus state)
     default:
         return false;
     }
+}
+
+QList<TSearchColumn> SearchColumns(const Invoice &invoice, int table)
+{
+    const TQVGrideModel *grid = invoice.Table(table);
+    if (!grid || table >= invoice.Sheet().TableCount())
+        return {};
+    QList<TSearchColumn> columns{{ShellTexts::SearchAllColumns(), -1}};
+    const int count = invoice.Sheet().ConfigDataTable.at(static_cast<std::size_t>(table)).Cols;
+    for (int c = 1; c < count && c < grid->ColCount(); ++c)
+    {
+        if (StrToIntLoose(invoice.Sheet().GetColWidth(table, c), 0) > 0)
+            columns.append({grid->Cell(c, 0), c});
+    }
+    return columns;
 }
 } // namespace Durvan

@@ -8,6 +8,8 @@
 
 #include "books/IBooksServices.h"
 
+class Invoice;
+
 // The main window's rules that need no widget: the quick-access names kept in an action's
 // caption, the status clock's text, the titles, which actions follow a loaded sheet, and the
 // recent-files list.
@@ -45,6 +47,15 @@ void AddToRecentList(QStringList &list, const QString &path);
 QString RecentItemText(const QString &path);
 // Numbers are always written with "." and ",", whatever the desktop's locale says.
 void FixNumberSeparators();
+
+// The search box's columns: "all" (column -1), then each column from 1 of the table that the
+// sheet gives a width, with its caption as the table shows it.
+struct TSearchColumn
+{
+    QString caption;
+    int column = -1;
+};
+QList<TSearchColumn> SearchColumns(const Invoice &invoice, int table);
 
 // The web-service panel comes forward for a request that failed in one of these states.
 bool ApiStateShowsPanel(TQVApiStackItemStatus state);

@@ -21,14 +21,19 @@ TStoredControl::TStoredControl(const QString &name, QObject *parent) : QObject(p
 
 TStoredOptions::TStoredOptions() : m_root(std::make_unique<QObject>())
 {
-    for (const Durvan::PropertyStoreKey &key : Durvan::OptionsSettingsKeys())
+    for (const auto *keys : {&Durvan::OptionsSettingsKeys(), &Durvan::SheetOptionsKeys()})
     {
-        const QString name = key.key.section(u'.', 0, 0);
-        if (!control(name))
-            new TStoredControl(name, m_root.get());
+        for (const Durvan::PropertyStoreKey &key : *keys)
+        {
+            const QString name = key.key.section(u'.', 0, 0);
+            if (!control(name))
+                new TStoredControl(name, m_root.get());
+        }
     }
     m_store = PropertyStore(Durvan::OptionsIniPath(), Durvan::SettingsSection());
-    const QStringList unbound = m_store.addItems(m_root.get(), Durvan::OptionsSettingsKeys());
+    QStringList unbound = m_store.addItems(m_root.get(), Durvan::OptionsSettingsKeys());
+    m_sheetStore = PropertyStore(QString(), Durvan::SheetFormSection());
+    unbound += m_sheetStore.addItems(m_root.get(), Durvan::SheetOptionsKeys());
     if (!unbound.isEmpty())
         qCWarning(lcShell) << "options settings without a value:" << unbound;
 }
@@ -43,6 +48,45 @@ Durvan::Result<void> TStoredOptions::Load()
 Durvan::Result<void> TStoredOptions::Save() const
 {
     return m_store.Save();
+}
+
+Durvan::Result<void> TStoredOptions::LoadSheetOptions(const QString &fileName)
+{
+    m_sheetStore.setFileName(fileName);
+    if (fileName.isEmpty())
+    {
+        m_sheetStore.RestoreDefaults();
+        return {};
+    }
+    return m_sheetStore.Load(PropertyStore::MissingKeys::RestoreDefault);
+}
+
+Durvan::Result<void> TStoredOptions::SaveSheetOptions()
+{
+    if (m_sheetStore.fileName().isEmpty())
+        return {};
+    return m_sheetStore.Save();
+}
+
+QString TStoredOptions::DecimalPlaces() const
+{
+    // The box lists "0" to "10", so the item's text is its index.
+    return QString::number(control(u"cmbDecimalPlaces"_s)->ItemIndex);
+}
+
+QString TStoredOptions::PriceUnit() const
+{
+    return control(u"cmbPriceUnit"_s)->Text;
+}
+
+QString TStoredOptions::RoundUnit() const
+{
+    return control(u"cmbRound"_s)->Text;
+}
+
+QString TStoredOptions::DatabaseFolder() const
+{
+    return control(u"edtDefDatabaseLocation"_s)->Text;
 }
 
 TStoredControl *TStoredOptions::control(const QString &name) const

@@ -8,6 +8,7 @@
 
 #include "books/IBooksServices.h"
 #include "foundation/PropertyStore.h"
+#include "foundation/Result.h"
 
 // What applying the settings to the main window reads and sets of the options: the lists of
 // units and invoice titles and the SMS choice. The options window answers these over its own
@@ -25,6 +26,19 @@ public:
     virtual bool SmsRemoteChecked() const = 0;
     // The controls of the SMS page, except those tagged 1 and its two notes.
     virtual void SetSmsGatewayControlsEnabled(bool enabled) = 0;
+
+    // What the calculation reads, as the boxes hold it: the decimals shown, the price unit, the
+    // rounding step of the final amount.
+    virtual QString DecimalPlaces() const = 0;
+    virtual QString PriceUnit() const = 0;
+    virtual QString RoundUnit() const = 0;
+    // The folder the customer book, the tax send queue and the warehouse file live in; empty for
+    // the application-data folder.
+    virtual QString DatabaseFolder() const = 0;
+    // The options kept with each sheet: read from the sheet's settings file when it is loaded
+    // (what the file lacks returns to its default), written back when it is unloaded.
+    virtual Durvan::Result<void> LoadSheetOptions(const QString &fileName) = 0;
+    virtual Durvan::Result<void> SaveSheetOptions() = 0;
 };
 
 // One stored value under a control's name, with the property names the settings keys use.
@@ -57,6 +71,8 @@ public:
 
     Durvan::Result<void> Load();
     Durvan::Result<void> Save() const;
+    Durvan::Result<void> LoadSheetOptions(const QString &fileName) override;
+    Durvan::Result<void> SaveSheetOptions() override;
     // The stored control of that name (the options' component names), or null.
     TStoredControl *control(const QString &name) const;
     bool SmsGatewayControlsEnabled() const { return m_smsGatewayEnabled; }
@@ -68,10 +84,15 @@ public:
     bool SmsApiChecked() const override;
     bool SmsRemoteChecked() const override;
     void SetSmsGatewayControlsEnabled(bool enabled) override { m_smsGatewayEnabled = enabled; }
+    QString DecimalPlaces() const override;
+    QString PriceUnit() const override;
+    QString RoundUnit() const override;
+    QString DatabaseFolder() const override;
 
 private:
     std::unique_ptr<QObject> m_root;
     PropertyStore m_store;
+    PropertyStore m_sheetStore; // psCurInterface
     bool m_smsGatewayEnabled = false;
 };
 

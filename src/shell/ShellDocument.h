@@ -14,6 +14,8 @@ public:
     virtual QString FileName() const = 0;
     virtual bool Changed() const = 0;
     virtual void SetChanged(bool changed) = 0;
+    // The sheet the document is drawn on, told when a sheet is loaded.
+    virtual void SetSheetId(const QString &sheetId) { (void)sheetId; }
 };
 
 // A document that holds nothing yet: it never asks and always lets the window close.

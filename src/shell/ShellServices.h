@@ -17,6 +17,7 @@ class IWarehouse;
 class ISendSmsForm;
 class ISmsInvoiceValues;
 class IWebServicePanel;
+class ISecretStore;
 class QWidget;
 
 // The lower subsystems as the main window meets them. The program fills in what exists; a
@@ -39,6 +40,8 @@ struct TShellServices
     IOptionsValues *Options = nullptr;
     // Picks an installed sheet; without it only ids long enough to look up load a sheet.
     ISheetChooser *SheetChooser = nullptr;
+    // Where the seller's private key, the web account's token and the gateway's password live.
+    ISecretStore *Secrets = nullptr;
     // Opens a web page in the user's browser; without it the desktop's handler opens it.
     std::function<void(const QString &url)> OpenWebPage;
     // The send address a seller profile starts with.

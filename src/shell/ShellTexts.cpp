@@ -272,4 +272,9 @@ QString DefaultCustomerCaption()
     return u"خریدار"_s;
 }
 
+QString SearchAllColumns()
+{
+    return u"همه"_s;
+}
+
 } // namespace Durvan::ShellTexts

@@ -47,6 +47,8 @@ QString SheetUnreadable();
 QString SheetNeedsNewerProgram();
 QString DefaultSellerCaption();
 QString DefaultCustomerCaption();
+// The search box's first item: every column.
+QString SearchAllColumns();
 // The invoice titles a fresh profile offers.
 QStringList DefaultInvoiceTitles();
 // A path or a system message inside a right-to-left message, kept in its own left-to-right order.

@@ -75,6 +75,14 @@ protected:
 };
 } // namespace
 
+TEST_F(CustomerBookTest, ABookWithoutAFileDoesNotOpen)
+{
+    // SQLite would open a nameless book in memory and lose every save with it.
+    CustomerBook book{QString()};
+    EXPECT_FALSE(book.open().ok());
+    EXPECT_FALSE(book.isOpen());
+}
+
 TEST_F(CustomerBookTest, MissingFileIsCreatedWithTextColumns)
 {
     {

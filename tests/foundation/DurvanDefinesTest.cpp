@@ -35,6 +35,23 @@ TEST(DurvanDefines, FolderLayoutFollowsTheUserFolders)
     EXPECT_EQ(GetAppVersion(), u"6.3.0.1013"_s);
 }
 
+TEST(DurvanDefines, DataFilesHaveAPlaceAndAnEmptyPathIsRefused)
+{
+    // Never set: the application-data folder.
+    for (const auto &[path, file] : {std::pair{CustomerDbPath(), u"qdata.db3"_s}, {TaxDbPath(), u"qtax.db3"_s},
+                                     {WarehouseFilePath(), u"Data.qkdf"_s}})
+        EXPECT_EQ(path, GetAppDataFolder() + file);
+    SettleDataPaths(u"/data/books"_s);
+    EXPECT_EQ(CustomerDbPath(), u"/data/books/qdata.db3"_s);
+    EXPECT_EQ(WarehouseFilePath(), u"/data/books/Data.qkdf"_s);
+    EXPECT_FALSE(setCustomerDbPath(u"  "_s));
+    EXPECT_FALSE(setTaxDbPath(QString()));
+    EXPECT_EQ(CustomerDbPath(), u"/data/books/qdata.db3"_s);
+    EXPECT_EQ(TaxDbPath(), u"/data/books/qtax.db3"_s);
+    SettleDataPaths(QString());
+    EXPECT_EQ(TaxDbPath(), GetAppDataFolder() + u"qtax.db3"_s);
+}
+
 TEST(FileFunctions, ExtensionsAndDelimiters)
 {
     EXPECT_EQ(SetFileExt(u"Invoice.QKF"_s, u".qkf"_s, true), u"Invoice.QKF"_s);

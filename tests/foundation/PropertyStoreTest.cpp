@@ -241,13 +241,14 @@ TEST(SettingsKeys, TablesAndFileNames)
 {
     EXPECT_EQ(Durvan::MainSettingsKeys().size(), 19);
     EXPECT_EQ(Durvan::SheetFormKeys().size(), 42);
+    EXPECT_EQ(Durvan::SheetOptionsKeys().size(), 14);
     EXPECT_EQ(Durvan::SellerCaptionKeys().size(), 20);
     for (const Durvan::PropertyStoreKey &key : Durvan::SellerCaptionKeys())
         EXPECT_FALSE(key.defaultValue.toString().isEmpty()) << qPrintable(key.key);
     const QList<Durvan::PropertyStoreKey> seller = Durvan::SellerProfileKeys(u"https://tax.example/"_s);
-    ASSERT_EQ(seller.size(), 24);
+    // The private key is no setting: the profile keeps only its reference, apart from the table.
+    ASSERT_EQ(seller.size(), 23);
     EXPECT_EQ(seller.at(22).defaultValue.toString(), u"https://tax.example/"_s);
-    EXPECT_EQ(seller.at(23).defaultValue.typeId(), QMetaType::QStringList);
     for (const Durvan::PropertyStoreKey &key : Durvan::ServiceKeys())
         EXPECT_TRUE(key.key.startsWith(u'.')) << qPrintable(key.key);
     EXPECT_EQ(Durvan::NumberingSection(0), u"Numbering"_s);

@@ -1,4 +1,5 @@
 #include "FuzzTarget.h"
+#include "sheet/FormulaContext.h"
 #include "sheet/FormulaHost.h"
 #include "sheet/UnitCalculations.h"
 
@@ -38,14 +39,15 @@ DURVAN_FUZZ_TARGET(formula)
 {
     const QString text = QString::fromUtf8(DurvanFuzz::bytesOf(data, size));
     SmallGrid grid;
+    FormulaScope scope;
     TRowCalculations calculations;
     calculations.FMapKeys = {u"radif"_s, u"sharh"_s, u"count"_s, u"fe"_s, u"date"_s, u"time"_s};
     calculations.SetFormuls(text);
     // One row: a runaway join may legitimately run up to the text cap, and doing that for every
     // row only slows the fuzzer down.
-    (void)calculations.CalculateRow(grid, 1, 0);
+    (void)calculations.CalculateRow(scope.context(), grid, 1, 0);
     TLogicExps condition;
     condition.setExpression(text);
-    (void)condition.CalcResult();
+    (void)condition.CalcResult(scope.context().resolver);
     return 0;
 }

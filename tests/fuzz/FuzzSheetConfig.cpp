@@ -8,18 +8,18 @@ using namespace Qt::Literals::StringLiterals;
 // reaches the configuration parser instead of stopping at the container.
 DURVAN_FUZZ_TARGET(sheet_config)
 {
-    static const bool quiet = [] {
-        Durvan::setSheetMessageSink([](const QString &) {});
-        return true;
+    static const SheetEnvironment quiet = [] {
+        SheetEnvironment made;
+        made.messages = [](const QString &) {};
+        return made;
     }();
-    (void)quiet;
     TQVFilePack pack;
     pack.setHeader(SHEET_PACK_HEADER);
     pack.AddFile(u"config.ini"_s, DurvanFuzz::bytesOf(data, size));
     pack.AddFile(u"logo"_s, QByteArray());
     pack.AddFile(u"preview"_s, QByteArray());
     pack.AddFile(u"report"_s, QByteArray());
-    TQVDurvan sheet;
+    TQVDurvan sheet(quiet);
     if (sheet.ReadFromBytes(pack.SaveToBytes(), false))
     {
         (void)sheet.ECNames();

@@ -4,15 +4,16 @@
 
 namespace
 {
-void quietSheet()
+// Sheets read with their layouts, quietly, and fonts taken without handing them to the process.
+const SheetEnvironment &quietSheet()
 {
-    static const bool once = [] {
-        Durvan::Report::installSheetReportLayouts();
-        Durvan::setSheetMessageSink([](const QString &) {});
-        Durvan::setFontRegistrar([](const QByteArray &) { return true; });
-        return true;
+    static const SheetEnvironment environment = [] {
+        SheetEnvironment made = Durvan::Report::SheetEnvironmentWithLayouts();
+        made.messages = [](const QString &) {};
+        made.fontRegistrar = [](const QByteArray &) { return true; };
+        return made;
     }();
-    (void)once;
+    return environment;
 }
 } // namespace
 
@@ -20,11 +21,10 @@ void quietSheet()
 // and the whole sheet with its layout.
 DURVAN_FUZZ_TARGET(sheet_pack)
 {
-    quietSheet();
     const QByteArray bytes = DurvanFuzz::bytesOf(data, size);
-    TQVDurvan header;
+    TQVDurvan header(quietSheet());
     (void)header.ReadFromBytes(bytes, true);
-    TQVDurvan sheet;
+    TQVDurvan sheet(quietSheet());
     if (sheet.ReadFromBytes(bytes, false))
     {
         (void)sheet.GetAllFieldsData();

@@ -13,6 +13,12 @@ namespace
 class EndCalcFieldListTest : public FormulaTest
 {
 protected:
+    void SetUp() override
+    {
+        FormulaTest::SetUp();
+        list.SetFormulaContext(&listContext);
+    }
+
     EndCalcField &add(const QString &name, const QString &attrib, const QString &text = QString(),
                       const QString &visibleExp = QString())
     {
@@ -33,6 +39,8 @@ protected:
         EXPECT_EQ(result, QString()) << qPrintable(name);
     }
 
+    // The list's formulas, conditions and visibility read the test's names.
+    FormulaContext listContext{resolver, values, nullptr};
     EndCalcFieldList list;
 };
 } // namespace

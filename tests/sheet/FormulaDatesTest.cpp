@@ -5,11 +5,6 @@
 
 namespace
 {
-QString call(const QString &token)
-{
-    return Durvan::EvaluateFormulaFunction(token, {}, QString(), 0).toText();
-}
-
 class EnglishSheet : public FormulaSheetHost
 {
 public:
@@ -46,7 +41,7 @@ TEST_F(FormulaDatesTest, WordsUnitsSpellTheSlotInTheSheetLanguage)
     EXPECT_EQ(calculateRow(u"2:001+05"_s, {u"12"_s, u""_s}).at(1), persian);
     EXPECT_EQ(call(u"__DNTOSTR.`12`"_s), persian);
     EnglishSheet host;
-    Durvan::setFormulaSheetHost(&host);
+    this->host = &host;
     EXPECT_EQ(call(u"__DNTOSTR.`12`"_s), Durvan::NumberOrDateToWords(u"12"_s, 1));
     EXPECT_EQ(call(u"__DNTOSTR.`1402/01/05`"_s), Durvan::DateToWords(u"1402/01/05"_s));
 }

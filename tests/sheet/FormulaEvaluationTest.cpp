@@ -83,15 +83,15 @@ TEST_F(FormulaEvaluationTest, MemorySlotsAccumulateAcrossRows)
     TRowCalculations calc;
     calc.SetFormuls(u"_MEM1:1+_MEM1,2:_MEM1"_s);
     for (int row = 1; row <= 3; ++row)
-        ASSERT_TRUE(calc.CalculateRow(grid, row, 0).ok());
-    EXPECT_EQ(Durvan::CalcValues().Get(-1), u"9.5"_s);
+        ASSERT_TRUE(calc.CalculateRow(context(), grid, row, 0).ok());
+    EXPECT_EQ(values.Get(-1), u"9.5"_s);
     EXPECT_EQ(grid.Cell(2, 1), u"2"_s);
     EXPECT_EQ(grid.Cell(2, 3), u"9.5"_s);
     EXPECT_EQ(calc.FCurRow, 3);
     // Loading a row overwrites only the row's own slots.
-    Durvan::CalcValues().Set(7, u"kept"_s);
-    ASSERT_TRUE(calc.CalculateRow(grid, 1, 0).ok());
-    EXPECT_EQ(Durvan::CalcValues().Get(7), u"kept"_s);
+    values.Set(7, u"kept"_s);
+    ASSERT_TRUE(calc.CalculateRow(context(), grid, 1, 0).ok());
+    EXPECT_EQ(values.Get(7), u"kept"_s);
 }
 
 TEST_F(FormulaEvaluationTest, NamesAreReadThroughTheResolver)
@@ -103,7 +103,7 @@ TEST_F(FormulaEvaluationTest, NamesAreReadThroughTheResolver)
     // An unknown name reads as empty, which counts as 0 in arithmetic.
     EXPECT_EQ(evaluate(u"nothing+05"_s), u"5"_s);
     EXPECT_EQ(evaluate(u"`a\\sb`"_s), u"a b"_s);
-    Durvan::CalcValues().Set(-4, u"40"_s);
+    values.Set(-4, u"40"_s);
     EXPECT_EQ(evaluate(u"_MEM4+05"_s), u"45"_s);
 }
 
@@ -114,7 +114,7 @@ TEST_F(FormulaEvaluationTest, FloatOnlyColumnsHoldSmallCalculations)
     grid.SetCell(1, 1, u"2x1500"_s);
     TRowCalculations calc;
     calc.SetFormuls(u"2:1+01"_s);
-    ASSERT_TRUE(calc.CalculateRow(grid, 1, 0).ok());
+    ASSERT_TRUE(calc.CalculateRow(context(), grid, 1, 0).ok());
     EXPECT_EQ(grid.Cell(2, 1), u"3001"_s);
     EXPECT_EQ(grid.Cell(1, 1), u"2x1500"_s); // only destinations are written back
 }
@@ -184,8 +184,8 @@ TEST_F(FormulaEvaluationTest, LogicExpressionsReadBothSidesThroughTheResolver)
     for (const Case &c : cases)
     {
         exps.setExpression(c.expression);
-        EXPECT_EQ(exps.CalcResult(), c.expected) << qPrintable(c.expression);
-        EXPECT_EQ(exps.CalcExps(c.expression), c.expected) << qPrintable(c.expression);
+        EXPECT_EQ(exps.CalcResult(resolver), c.expected) << qPrintable(c.expression);
+        EXPECT_EQ(exps.CalcExps(c.expression, resolver), c.expected) << qPrintable(c.expression);
     }
 }
 
@@ -195,9 +195,9 @@ TEST_F(FormulaEvaluationTest, FieldListCalculation)
     TRowCalculations calc;
     calc.FMapKeys = {u"sum"_s, u"tax"_s, u"total"_s, u"note"_s};
     calc.SetFormuls(u"total:sum+tax,_MEM2:total"_s);
-    ASSERT_TRUE(calc.CalculateECList(fields).ok());
+    ASSERT_TRUE(calc.CalculateECList(context(), fields).ok());
     EXPECT_EQ(fields.m_fields, (QStringList{u"100"_s, u"9"_s, u"109"_s, u"keep"_s}));
-    EXPECT_EQ(Durvan::CalcValues().Get(-2), u"109"_s);
+    EXPECT_EQ(values.Get(-2), u"109"_s);
 }
 
 TEST_F(FormulaEvaluationTest, DomainErrorsEndTheSetAndWriteNothingBack)
@@ -206,35 +206,35 @@ TEST_F(FormulaEvaluationTest, DomainErrorsEndTheSetAndWriteNothingBack)
     grid.SetCell(1, 1, u"4"_s);
     TRowCalculations calc;
     calc.SetFormuls(u"5:1+1,4:__SQRT.`-4`,3:1"_s);
-    const Durvan::Result<void> result = calc.CalculateRow(grid, 1, 0);
+    const Durvan::Result<void> result = calc.CalculateRow(context(), grid, 1, 0);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().code, Durvan::FORMULA_CALC_ERROR);
-    EXPECT_EQ(Durvan::CalcValues().Get(5), u"8"_s); // slots written so far keep their values
+    EXPECT_EQ(values.Get(5), u"8"_s); // slots written so far keep their values
     EXPECT_EQ(grid.Cell(5, 1), u""_s);               // but nothing reaches the grid
-    EXPECT_EQ(Durvan::CalcValues().Get(3), u""_s);   // and later formulas do not run
+    EXPECT_EQ(values.Get(3), u""_s);   // and later formulas do not run
 
     MemoryFormulaGrid huge(4, 2);
     huge.SetCell(1, 1, u"1"_s + QString(200, u'0'));
     huge.SetCell(2, 1, u"1"_s + QString(200, u'0'));
     calc.SetFormuls(u"3:1*2"_s);
-    EXPECT_FALSE(calc.CalculateRow(huge, 1, 0).ok());
+    EXPECT_FALSE(calc.CalculateRow(context(), huge, 1, 0).ok());
     calc.SetFormuls(u"3:1\\2"_s);
-    EXPECT_FALSE(calc.CalculateRow(huge, 1, 0).ok());
+    EXPECT_FALSE(calc.CalculateRow(context(), huge, 1, 0).ok());
 }
 
 // A formula that joins its own result doubles the text on every step: 41 terms would reach
 // gigabytes. The join stops at the cap STRREP has, with the calculation error.
 TEST_F(FormulaEvaluationTest, RunawayTextJoinIsACalculationError)
 {
-    Durvan::CalcValues().Set(1, u"ab"_s);
+    values.Set(1, u"ab"_s);
     TRowCalculations calc;
     calc.SetFormuls(u"2:1,"_s + QStringList(40, u"2:2+2"_s).join(u','));
-    const Durvan::Result<void> result = calc.CalculateBuffer(0);
+    const Durvan::Result<void> result = calc.CalculateBuffer(context(), 0);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().code, Durvan::FORMULA_CALC_ERROR);
     EXPECT_EQ(result.error().message, u"Text too long"_s);
-    EXPECT_LE(Durvan::CalcValues().Get(2).size(), Durvan::MAX_FORMULA_TEXT_LENGTH);
-    EXPECT_GT(Durvan::CalcValues().Get(2).size(), Durvan::MAX_FORMULA_TEXT_LENGTH / 4);
+    EXPECT_LE(values.Get(2).size(), Durvan::MAX_FORMULA_TEXT_LENGTH);
+    EXPECT_GT(values.Get(2).size(), Durvan::MAX_FORMULA_TEXT_LENGTH / 4);
 }
 
 // Every formula of a list is cut out in one walk over the text (it used to walk from the start
@@ -253,11 +253,11 @@ TEST_F(FormulaEvaluationTest, DestinationOutsideTheBufferWritesNothing)
 {
     TRowCalculations calc;
     calc.SetFormuls(u"501:05,-33:06"_s);
-    ASSERT_TRUE(calc.CalculateBuffer(0).ok());
+    ASSERT_TRUE(calc.CalculateBuffer(context(), 0).ok());
     for (int slot = Durvan::TCalcValues::LOW; slot <= Durvan::TCalcValues::HIGH; ++slot)
-        ASSERT_TRUE(Durvan::CalcValues().Get(slot).isEmpty()) << slot;
-    EXPECT_TRUE(Durvan::CalcValues().Get(501).isEmpty());
-    EXPECT_TRUE(Durvan::CalcValues().Get(-33).isEmpty());
+        ASSERT_TRUE(values.Get(slot).isEmpty()) << slot;
+    EXPECT_TRUE(values.Get(501).isEmpty());
+    EXPECT_TRUE(values.Get(-33).isEmpty());
 }
 
 TEST_F(FormulaEvaluationTest, FastNumberTextsMatchTheGeneralText)

@@ -21,32 +21,14 @@ public:
     MemoryFormulaGrid grid{4, 5};
     QList<QList<int>> rowColors;
 };
-
-QString call(const QString &token, const QString &dest = QString(), int table = 0)
-{
-    return Durvan::EvaluateFormulaFunction(token, {}, dest, table).toText();
-}
-
-struct TokenCase
-{
-    QString token;
-    QString expected;
-};
-
-template <std::size_t N>
-void expectCalls(const TokenCase (&cases)[N])
-{
-    for (const TokenCase &c : cases)
-        EXPECT_EQ(call(c.token), c.expected) << qPrintable(c.token);
-}
 } // namespace
 
 using FormulaFunctionsTest = FormulaTest;
 
 TEST_F(FormulaFunctionsTest, NumberFunctions)
 {
-    Durvan::CalcValues().Set(-3, u"7.5"_s);
-    Durvan::CalcValues().Set(5, u"200"_s);
+    values.Set(-3, u"7.5"_s);
+    values.Set(5, u"200"_s);
     const TokenCase cases[] = {
         {u"__ROUND.`2.5`"_s, u"3"_s},     {u"__ROUND.`-2.5`"_s, u"-3"_s},  {u"__ROUND.`2.4999`"_s, u"2"_s},
         {u"__TRUNC.`-2.7`"_s, u"-2"_s},   {u"__ROUNDU.`2.1`"_s, u"3"_s},    {u"__ROUNDU.`-2.5`"_s, u"-2.5"_s},
@@ -77,11 +59,11 @@ TEST_F(FormulaFunctionsTest, DomainErrorsRaise)
 
 TEST_F(FormulaFunctionsTest, RoundingSwitch)
 {
-    Durvan::setRoundingSwitch(false);
+    values.setRoundingSwitch(false);
     EXPECT_EQ(call(u"__ROUNDON"_s), u"0"_s);
-    EXPECT_TRUE(Durvan::RoundingSwitch());
+    EXPECT_TRUE(values.RoundingSwitch());
     call(u"__ROUNDOFF"_s);
-    EXPECT_FALSE(Durvan::RoundingSwitch());
+    EXPECT_FALSE(values.RoundingSwitch());
 }
 
 TEST_F(FormulaFunctionsTest, TextFunctions)
@@ -111,8 +93,8 @@ TEST_F(FormulaFunctionsTest, TextFunctions)
 
 TEST_F(FormulaFunctionsTest, ArgumentsAreSlotsNamesOrLiterals)
 {
-    Durvan::CalcValues().Set(3, u"abc"_s);
-    Durvan::CalcValues().Set(-2, u"xyz"_s);
+    values.Set(3, u"abc"_s);
+    values.Set(-2, u"xyz"_s);
     resolver.setValue(u"#3"_s, u"cell"_s);
     EXPECT_EQ(call(u"__LEN.3"_s), u"3"_s);           // a number names a slot
     EXPECT_EQ(call(u"__TRIM._MEM2"_s), u"xyz"_s);    // a memory slot name too
@@ -120,30 +102,30 @@ TEST_F(FormulaFunctionsTest, ArgumentsAreSlotsNamesOrLiterals)
     EXPECT_EQ(call(u"__TRIM.unknown"_s), u"unknown"_s);
     EXPECT_EQ(call(u"__TRIM.`15`"_s), u"15"_s);
     // A name of the calling set's columns is its slot.
-    EXPECT_EQ(Durvan::EvaluateFormulaFunction(u"__LEN.price"_s, {u"a"_s, u"b"_s, u"c"_s, u"price"_s}, QString(), 0)
+    EXPECT_EQ(Durvan::EvaluateFormulaFunction(context(), u"__LEN.price"_s, {u"a"_s, u"b"_s, u"c"_s, u"price"_s}, QString(), 0)
                   .toText(),
               u"3"_s);
     // Without an argument list, trailing digits name a memory slot; above 32 slot 0.
-    Durvan::CalcValues().Set(0, u"zero"_s);
+    values.Set(0, u"zero"_s);
     EXPECT_EQ(call(u"__TRIM2"_s), u"xyz"_s);
     EXPECT_EQ(call(u"__TRIM40"_s), u"zero"_s);
     // Arguments 2 to 4 land in the slots _IFEXP, _IFTRUE and _IFFALSE.
     call(u"__IFE.`1`.`2`.`yes`.`no`"_s);
-    EXPECT_EQ(Durvan::CalcValues().Get(-30), u"2"_s);
-    EXPECT_EQ(Durvan::CalcValues().Get(-31), u"yes"_s);
-    EXPECT_EQ(Durvan::CalcValues().Get(-32), u"no"_s);
+    EXPECT_EQ(values.Get(-30), u"2"_s);
+    EXPECT_EQ(values.Get(-31), u"yes"_s);
+    EXPECT_EQ(values.Get(-32), u"no"_s);
 }
 
 TEST_F(FormulaFunctionsTest, PercentagesLeaveThePartInIfTrue)
 {
-    Durvan::CalcValues().Set(5, u"200"_s);
+    values.Set(5, u"200"_s);
     EXPECT_EQ(call(u"__CALCPM.`10%`.5"_s), u"180"_s);
-    EXPECT_EQ(Durvan::CalcValues().Get(-31), u"20"_s);
+    EXPECT_EQ(values.Get(-31), u"20"_s);
     EXPECT_EQ(call(u"__CALCPM.`15`.5"_s), u"185"_s);
-    EXPECT_EQ(Durvan::CalcValues().Get(-31), u"15"_s);
+    EXPECT_EQ(values.Get(-31), u"15"_s);
     EXPECT_EQ(call(u"__CALCPP.`9%`.5"_s), u"218"_s);
     EXPECT_EQ(call(u"__CALCPP.`12.5%`.`1,000.10`"_s), u"1125.1125"_s);
-    EXPECT_EQ(Durvan::CalcValues().Get(-31), u"125.01"_s); // the money text keeps two decimals
+    EXPECT_EQ(values.Get(-31), u"125.01"_s); // the money text keeps two decimals
     EXPECT_EQ(call(u"__CALCPM.`0.00005%`.`1`"_s), u"1"_s); // a share below the fourth decimal rounds to even 0
 }
 
@@ -174,10 +156,10 @@ TEST_F(FormulaFunctionsTest, Conditions)
     // An unknown choice leaves the destination as it is.
     EXPECT_EQ(call(u"__SWITCH.`5`.`a`.`b`.`c`"_s, u"current"_s), u"current"_s);
     TRowCalculations calc;
-    Durvan::CalcValues().Set(2, u"kept"_s);
+    values.Set(2, u"kept"_s);
     calc.SetFormuls(u"2:__SWITCH.`5`.`a`.`b`.`c`"_s);
-    ASSERT_TRUE(calc.CalculateBuffer(0).ok());
-    EXPECT_EQ(Durvan::CalcValues().Get(2), u"kept"_s);
+    ASSERT_TRUE(calc.CalculateBuffer(context(), 0).ok());
+    EXPECT_EQ(values.Get(2), u"kept"_s);
 }
 
 TEST_F(FormulaFunctionsTest, NamedValues)
@@ -187,7 +169,7 @@ TEST_F(FormulaFunctionsTest, NamedValues)
     EXPECT_EQ(call(u"__SET.`<Copy>`.`@edtNumber`"_s), u"0"_s);
     EXPECT_EQ(resolver.value(u"<Copy>"_s), u"42"_s);
     // Memory slots and functions answer through the resolver as well.
-    Durvan::CalcValues().Set(-7, u"seven"_s);
+    values.Set(-7, u"seven"_s);
     EXPECT_EQ(call(u"__GET.`_MEM7`"_s), u"seven"_s);
     EXPECT_EQ(call(u"__GET.`__LEN2`"_s), u"0"_s);
 }
@@ -195,7 +177,7 @@ TEST_F(FormulaFunctionsTest, NamedValues)
 TEST_F(FormulaFunctionsTest, ColoursRowsAndTables)
 {
     RecordingHost host;
-    Durvan::setFormulaSheetHost(&host);
+    this->host = &host;
     EXPECT_EQ(call(u"__CURTABLE"_s), u"3"_s);
 
     call(u"__CELLCOLOR.`2`.`255`"_s, QString(), 1);
@@ -214,8 +196,8 @@ TEST_F(FormulaFunctionsTest, ColoursRowsAndTables)
     call(u"__ROWCOLOR.`-5`"_s, QString(), 1);
     EXPECT_EQ(host.rowColors, (QList<QList<int>>{{1, 2, 16711680}, {1, 2, 0x1FFFFFFF}}));
 
-    Durvan::CalcValues().Set(-10, u"code"_s);
-    Durvan::CalcValues().Set(-12, u"3"_s);
+    values.Set(-10, u"code"_s);
+    values.Set(-12, u"3"_s);
     EXPECT_EQ(call(u"__ADDTOROW.`true`.`false`.`2`"_s, QString(), 1), u"0"_s);
     ASSERT_EQ(host.grid.RowCount(), 6);
     EXPECT_EQ(host.grid.Cell(0, 5), u"code"_s);

@@ -93,7 +93,7 @@ protected:
         host.names[1] = {u"radif"_s, u"item"_s};
         host.grids.at(0)->SetCell(3, 0, u"Unit price"_s);
         host.fields.AddItem(u"sum"_s, u"Sum"_s, u"7"_s, u"n"_s, QString(), 130, 0);
-        Durvan::setValueResolver(&resolver);
+        names = &resolver;
     }
 
     void addGrid(int cols, const QString &attribs, const QList<QStringList> &rows)
@@ -124,7 +124,7 @@ protected:
     TQVGrideModel &grid(int t) { return *host.grids.at(static_cast<std::size_t>(t)); }
 
     FakeHost host;
-    NameResolver resolver{host};
+    NameResolver resolver{host, values};
 };
 } // namespace
 
@@ -334,7 +334,7 @@ TEST_F(NameResolverTest, MemorySlotsAndFieldsAreWrittenByName)
 {
     write(u"_a"_s, u"5"_s);
     EXPECT_EQ(read(u"_a"_s), u"5"_s);
-    EXPECT_EQ(Durvan::CalcValues().Get(Durvan::MemorySlotOfName(u"_a"_s)), u"5"_s);
+    EXPECT_EQ(values.Get(Durvan::MemorySlotOfName(u"_a"_s)), u"5"_s);
     write(u"%sum"_s, u"12"_s);
     EXPECT_EQ(read(u"%sum"_s), u"12"_s);
 }
@@ -349,7 +349,7 @@ TEST_F(NameResolverTest, MissingSourcesAreHarmless)
         QStringList ColumnNames(int) const override { return {}; }
         NamedControls *MainControls() override { return nullptr; }
     } empty;
-    NameResolver bare(empty);
+    NameResolver bare(empty, values);
     for (const QString &name : {u"#1"_s, u"$price"_s, u"@edtNumber"_s, u"%sum"_s, u"#3_"_s})
     {
         SCOPED_TRACE(name.toStdString());

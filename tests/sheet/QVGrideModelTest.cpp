@@ -16,8 +16,7 @@ namespace
 class GrideModelTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Durvan::setValueResolver(&resolver); }
-    void TearDown() override { Durvan::setValueResolver(nullptr); }
+    void SetUp() override { grid.setResolver(&resolver); }
 
     void make(int cols, const QString &attribs, const QList<QStringList> &rows = {})
     {
@@ -26,7 +25,8 @@ protected:
         grid.SetDataRows(rows);
     }
 
-    MemoryValueResolver resolver;
+    Durvan::TCalcValues values;
+    MemoryValueResolver resolver{values};
     TQVGrideModel grid{0};
     QAbstractItemModelTester tester{&grid, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };

@@ -82,16 +82,16 @@ using RecalculationTextsTest = FormulaTest;
 
 // Runs the script over a fresh table of ROWS rows, memory slots 1 and 2 emptied first; gives
 // how many rows failed.
-int recalculate(FormulaGrid &grid, const QString &script)
+int recalculate(const FormulaContext &context, FormulaGrid &grid, const QString &script)
 {
-    Durvan::CalcValues().Set(-1, QString());
-    Durvan::CalcValues().Set(-2, QString());
+    context.values.Set(-1, QString());
+    context.values.Set(-2, QString());
     TRowCalculations calculations;
     calculations.FMapKeys = COLUMNS;
     calculations.SetFormuls(script);
     int failed = 0;
     for (int row = 1; row <= ROWS; ++row)
-        failed += calculations.CalculateRow(grid, row, 0).ok() ? 0 : 1;
+        failed += calculations.CalculateRow(context, grid, row, 0).ok() ? 0 : 1;
     return failed;
 }
 
@@ -147,10 +147,10 @@ TEST_F(RecalculationTextsTest, InvoiceRowsInAPlainTable)
             for (int col = 0; col < cells.size(); ++col)
                 grid.SetCell(col, row, cells.at(col));
         }
-        EXPECT_EQ(recalculate(grid, c.script), 0) << qPrintable(c.script);
+        EXPECT_EQ(recalculate(context(), grid, c.script), 0) << qPrintable(c.script);
         for (const auto &[row, expected] : c.rows)
             EXPECT_EQ(rowCells(grid, row).join(u'|'), expected) << row;
-        EXPECT_EQ(Durvan::CalcValues().Get(c.memorySlot), c.memory) << qPrintable(c.script);
+        EXPECT_EQ(values.Get(c.memorySlot), c.memory) << qPrintable(c.script);
         EXPECT_EQ(digestOf(grid, ROWS), c.digest) << qPrintable(c.script);
     }
 }
@@ -181,7 +181,7 @@ TEST_F(RecalculationTextsTest, InvoiceRowsInTheGridModel)
             rows.append(inputRow(row, true).mid(1));
         model.SetDataRows(rows);
         model.BeginUpdate();
-        EXPECT_EQ(recalculate(model, c.script), 0) << qPrintable(c.script);
+        EXPECT_EQ(recalculate(context(), model, c.script), 0) << qPrintable(c.script);
         model.EndUpdate();
         QStringList footer;
         for (int col = 0; col < model.ColCount(); ++col)
@@ -195,7 +195,7 @@ TEST_F(RecalculationTextsTest, TextsHandedOutStayAsTheyWere)
 {
     // Slots and grid cells reuse their storage for the next number text; a text somebody
     // already holds must not change with it.
-    Durvan::TCalcValues &buffer = Durvan::CalcValues();
+    Durvan::TCalcValues &buffer = values;
     buffer.SetValue(5, Durvan::FormulaValue::fromFloat(1.5));
     const QString held = buffer.At(5);
     buffer.SetValue(5, Durvan::FormulaValue::fromFloat(2.25));
@@ -215,8 +215,8 @@ TEST_F(RecalculationTextsTest, TextsHandedOutStayAsTheyWere)
     const QList<QStringList> saved = model.DataRows();
     TRowCalculations calculations;
     calculations.SetFormuls(u"1:1*02"_s);
-    ASSERT_TRUE(calculations.CalculateRow(model, 1, 0).ok());
-    ASSERT_TRUE(calculations.CalculateRow(model, 2, 0).ok());
+    ASSERT_TRUE(calculations.CalculateRow(context(), model, 1, 0).ok());
+    ASSERT_TRUE(calculations.CalculateRow(context(), model, 2, 0).ok());
     EXPECT_EQ(model.Cell(1, 1), u"24691.356"_s);
     EXPECT_EQ(model.Cell(1, 2), u"24691.356"_s);
     EXPECT_EQ(cell, u"12345.678"_s);

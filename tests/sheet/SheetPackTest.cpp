@@ -16,16 +16,7 @@ namespace
 class SheetPack : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        setSheetMessageSink([this](const QString &m) { messages.append(m); });
-    }
-    void TearDown() override
-    {
-        setSheetMessageSink({});
-        setSheetReportFactory({});
-        setFontRegistrar({});
-    }
+    SheetPack() { environment.messages = [this](const QString &m) { messages.append(m); }; }
 
     // Parses a config without tables' formulas mattering; the pack carries a report.
     bool Read(const QString &config, bool onlyHeader = false)
@@ -34,7 +25,8 @@ protected:
     }
 
     QStringList messages;
-    TQVDurvan sheet;
+    SheetEnvironment environment;
+    TQVDurvan sheet{environment};
 };
 
 // A report that knows one memo and one page, for the attribute builder.
@@ -55,6 +47,8 @@ public:
             return MemoFormat::Other;
         return MemoFormat::None;
     }
+    bool HasObject(const QString &name) const override { return name == u"cCust1"_s; }
+    bool AnyMemoContains(const QString &text) const override { return text == u"@comcaption"_s; }
 };
 } // namespace
 
@@ -143,13 +137,13 @@ TEST_F(SheetPack, HeaderOnlyReadNeedsNoReport)
 // load (the window's "cannot read the sheet"), not later in the middle of a preview.
 TEST_F(SheetPack, SheetWithConditionNestedTooDeepIsRefusedAtLoad)
 {
-    Report::installSheetReportLayouts();
+    const SheetEnvironment layouts = Report::SheetEnvironmentWithLayouts();
     const QString deep = u"("_s.repeated(100000) + u"1"_s + u")"_s.repeated(100000);
     const QByteArray layout = (u"<report><page name=\"Page1\"><band type=\"masterData\" height=\"8\">"
                                u"<memo text=\"x\"><highlight condition=\""_s
                                + deep + u"\"/></memo></band></page></report>"_s)
                                   .toUtf8();
-    TQVDurvan withLayout;
+    TQVDurvan withLayout(layouts);
     EXPECT_FALSE(withLayout.ReadFromBytes(PackWithEntries(u"[Info]\n"_s, {{u"report"_s, layout}}), false));
     EXPECT_FALSE(withLayout.Loaded());
     EXPECT_TRUE(withLayout.LoadError().contains(u"expression nested more than 200 levels deep"_s));
@@ -354,8 +348,9 @@ AutoScript=code,count
 
 TEST_F(SheetPack, DefaultAttributesFromTheReport)
 {
-    setSheetReportFactory([] { return std::make_unique<FakeReport>(); });
-    TQVDurvan withReport;
+    SheetEnvironment withFakeReport;
+    withFakeReport.reportFactory = [] { return std::make_unique<FakeReport>(); };
+    TQVDurvan withReport(withFakeReport);
     ASSERT_TRUE(withReport.ReadFromBytes(PackBytes(uR"([Table]
 Cols=4
 name0=radif
@@ -367,15 +362,21 @@ value3=#a,b
 )"_s), false));
     EXPECT_EQ(withReport.ConfigDataTable.at(0).Attrib, u"f,f,t,nl,n"_s); // the last is the automatic tax-code column
     EXPECT_DOUBLE_EQ(withReport.PageClientWidth, 190);
+    // The layout prints the customer's block and the seller's caption, nothing else of theirs.
+    const SheetReportFacts facts = withReport.ReportFacts();
+    EXPECT_TRUE(facts.customerBlock);
+    EXPECT_FALSE(facts.sellerBlock);
+    EXPECT_TRUE(facts.sellerCaption);
+    EXPECT_FALSE(facts.customerCaption);
 }
 
 TEST_F(SheetPack, FontsAreRegisteredOncePerFont)
 {
     int registrations = 0;
-    setFontRegistrar([&registrations](const QByteArray &) {
+    environment.fontRegistrar = [&registrations](const QByteArray &) {
         ++registrations;
         return true;
-    });
+    };
     const QByteArray pack = PackWithEntries(u"[Info]\n"_s, {{u"report"_s, QByteArray("r")},
                                                              {u"a.ttf"_s, QByteArray("font-a")},
                                                              {u"b.TTF"_s, QByteArray("font-b")}});
@@ -385,8 +386,11 @@ TEST_F(SheetPack, FontsAreRegisteredOncePerFont)
     sheet.PrepaireOutput();
     EXPECT_EQ(registrations, 2);
 
-    setFontRegistrar([](const QByteArray &) { return false; });
-    EXPECT_FALSE(sheet.InstallFonts());
+    SheetEnvironment refusing;
+    refusing.fontRegistrar = [](const QByteArray &) { return false; };
+    TQVDurvan refused(refusing);
+    ASSERT_TRUE(refused.ReadFromBytes(pack, false));
+    EXPECT_FALSE(refused.InstallFonts());
 }
 
 TEST_F(SheetPack, OnDemandKeys)
@@ -414,9 +418,9 @@ CustName= نام
     TQKStrings resolved = sheet.GetResolvedColDefValue(0, 1);
     EXPECT_FALSE(resolved.FIsList);
     EXPECT_EQ(resolved.Text(), u"#x,y"_s);
-    TQVDurvan::setListDefinitionResolver([](const QString &definition) { return definition.toUpper(); });
+    environment.listDefinitions = [](const QString &definition) { return definition.toUpper(); };
     EXPECT_EQ(sheet.GetResolvedColDefValue(0, 1).Text(), u"#X,Y"_s);
-    TQVDurvan::setListDefinitionResolver(nullptr);
+    environment.listDefinitions = nullptr;
     EXPECT_EQ(sheet.GetRowDefValues(0, 0), u"1,2"_s);
     EXPECT_EQ(sheet.GetECCaption(0), u"جمع"_s);
     EXPECT_EQ(sheet.GetECDefValue(0), u"5"_s);
@@ -444,8 +448,8 @@ TEST_F(SheetPack, BuiltSampleSalesSheetReads)
     EXPECT_EQ(sheet.ECNames().size(), 4);
 
     // with the report engine behind the layout, the page's printable size is known
-    Report::installSheetReportLayouts();
-    TQVDurvan withLayout;
+    const SheetEnvironment layouts = Report::SheetEnvironmentWithLayouts();
+    TQVDurvan withLayout(layouts);
     ASSERT_TRUE(withLayout.ReadFromFile(QStringLiteral(DURVAN_SALES_SHEET), false));
     EXPECT_DOUBLE_EQ(withLayout.PageClientWidth, 190);
     EXPECT_DOUBLE_EQ(withLayout.PageClientHeight, 277);

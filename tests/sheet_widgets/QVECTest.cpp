@@ -13,6 +13,7 @@
 #include "foundation/widgets/QVCheckBoxGroup.h"
 #include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "sheet/FormulaContext.h"
 #include "sheet/ValueResolver.h"
 #include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECCheckOpr.h"
@@ -161,10 +162,13 @@ TEST(QVEC, ThemeColoursTheFieldAndItsEditor)
 
 TEST(QVECList, RowsHoldTheirFieldsAndHideWithThem)
 {
-    MemoryValueResolver resolver;
-    Durvan::setValueResolver(&resolver);
+    Durvan::TCalcValues values;
+    MemoryValueResolver resolver(values);
     resolver.setValue(u"show"_s, u"1"_s);
-    TQVECList list;
+    const FormulaContext context{resolver, values};
+    EndCalcFieldList fields;
+    fields.SetFormulaContext(&context);
+    TQVECList list(fields);
     list.resize(600, 400);
     for (const QString &attrib : {u"g+"_s, u"+"_s, u"+"_s, u"g+"_s, u"+"_s})
         list.AddItem(u"f"_s, u"c"_s, QString(), attrib, u"show:1"_s, 100, 0);
@@ -185,7 +189,6 @@ TEST(QVECList, RowsHoldTheirFieldsAndHideWithThem)
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.findChild<TGroupBox *>(), nullptr);
-    Durvan::setValueResolver(nullptr);
 }
 
 TEST(QVEC, TimeFieldShowsHoursBeforeMinutes)
@@ -240,7 +243,8 @@ TEST(QVEC, ListKindSwitchesBetweenFixedAndTypedCombo)
 
 TEST(QVECList, ClearingWhileAnEditorHasTheFocusTouchesNoFreedField)
 {
-    TQVECList list;
+    EndCalcFieldList fields;
+    TQVECList list(fields);
     list.AddItem(u"a"_s, u"c"_s, u"1"_s, u"+"_s, QString(), 100, 0);
     list.AddItem(u"b"_s, u"c"_s, u"x"_s, u"m"_s, QString(), 100, 0);
     list.show();

@@ -40,16 +40,15 @@ class GrideWidgetTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Durvan::setValueResolver(&resolver);
         grid.resize(700, 300);
         TQVGrideModel *model = grid.Model();
+        model->setResolver(&resolver);
         model->setColCount(6);
         model->SetAttribs(u"n,n,l,t,i,f$"_s);
         model->ColsAttrib[2].DefValue = u"#Kg,Box"_s;
         model->SetDataRows({{u"a"_s, QString(), QString(), QString(), u"1000"_s}, {u"b"_s, u"Box"_s}});
         grid.show();
     }
-    void TearDown() override { Durvan::setValueResolver(nullptr); }
 
     QWidget *openEditor(int col, int row)
     {
@@ -60,8 +59,10 @@ protected:
         return grid.View()->indexWidget(index) ? grid.View()->indexWidget(index) : grid.View()->focusWidget();
     }
 
-    MemoryValueResolver resolver;
-    TQVGride grid{0};
+    Durvan::TCalcValues values;
+    MemoryValueResolver resolver{values};
+    TQVGrideModel table;
+    TQVGride grid{&table};
 };
 
 TEST_F(GrideWidgetTest, DateEditorInANarrowColumnShowsTheWholeDate)
@@ -510,14 +511,22 @@ TEST_F(GrideWidgetTest, EditAndColourHooksAndListEvents)
 
 TEST(GrideTabSet, TabsGridsAndForwardedEvents)
 {
+    TQVGrideModel goods;
+    TQVGrideModel summary;
+    for (auto [model, caption] : {std::pair{&goods, u"  کالاها  "_s}, std::pair{&summary, u"  خلاصه  "_s}})
+    {
+        model->setColCount(3);
+        model->SetAttribs(u"n,n,$"_s);
+        model->setCaption(caption);
+    }
     TQVGrideTab tabs;
     tabs.resize(600, 300);
     tabs.show();
     EXPECT_EQ(tabs.ActiveGride(), nullptr);
-    tabs.AddTab(3, u"n,n,$"_s, u"کالاها"_s);
+    tabs.AddTab(&goods);
     EXPECT_EQ(tabs.TabIndex(), 0);
     EXPECT_FALSE(tabs.TabSet()->isVisible());
-    tabs.AddTab(3, u"n,n,$"_s, u"خلاصه"_s);
+    tabs.AddTab(&summary);
     EXPECT_TRUE(tabs.TabSet()->isVisible());
     EXPECT_EQ(tabs.TabSet()->tabText(1), u"  خلاصه  "_s);
     EXPECT_EQ(tabs.Count(), 2);

@@ -22,6 +22,7 @@
 #include "shell/widgets/GuardedBrowser.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitAds.h"
+#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "BrowserTestSupport.h"
 #include "FakeAdServer.h"
@@ -224,7 +225,8 @@ TEST(AdsStripInWindow, ThemeChangeRequestsThePageAtOnce)
     Durvan::TStartupState state;
     state.StartupDone = true;
     FakePrompts prompts;
-    TfrmDurvanMain window(TShellServices{}, state, prompts, nullptr, false);
+    Invoice invoice;
+    TfrmDurvanMain window(TShellServices{}, invoice, state, prompts, nullptr, false);
     auto *strip = window.findChild<TQVAds *>(u"QVAds"_s);
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->parentWidget(), window.centralWidget());

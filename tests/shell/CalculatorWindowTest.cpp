@@ -13,6 +13,7 @@
 #include "shell/StartupParams.h"
 #include "shell/widgets/CalculatorParts.h"
 #include "shell/widgets/TAction.h"
+#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitFormCalculator.h"
 #include "ShellFakes.h"
@@ -172,7 +173,8 @@ protected:
 
     Durvan::TStartupState state;
     FakePrompts prompts;
-    TfrmDurvanMain window{TShellServices{}, state, prompts, nullptr, false};
+    Invoice invoice;
+    TfrmDurvanMain window{TShellServices{}, invoice, state, prompts, nullptr, false};
 };
 
 TEST_F(CalculatorInWindow, F2OnALineEditOfTheWindowWritesIntoIt)

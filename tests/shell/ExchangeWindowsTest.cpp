@@ -30,6 +30,7 @@
 #include "shell/StartupParams.h"
 #include "shell/widgets/ExchangeCommands.h"
 #include "shell/widgets/TAction.h"
+#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"
 #include "shell/widgets/UnitfrmCustExportSCV.h"
@@ -345,7 +346,8 @@ TEST_F(ExchangeWindows, ACancelledReadingLeavesTheDialogWithoutAWorkbook)
 TEST_F(ExchangeWindows, TheWindowsCommandsReachTheInvoiceItShows)
 {
     FreshSettingsFolder();
-    TfrmDurvanMain window(TShellServices{}, state, prompts, nullptr, false);
+    Invoice invoice;
+    TfrmDurvanMain window(TShellServices{}, invoice, state, prompts, nullptr, false);
     ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
     const std::shared_ptr<void> wiring = WireExchangeCommands(window, prompts, ExchangeServices{});
     writeFile(out.filePath(u"goods.csv"_s), "name,count\nbolt,12\nnut,5\n");
@@ -354,6 +356,7 @@ TEST_F(ExchangeWindows, TheWindowsCommandsReachTheInvoiceItShows)
     window.ImportExcel({u"/iexcel:"_s + out.filePath(u"goods.csv"_s), u"/iexcel_order:0,1,2"_s});
     // The sheet starts with five empty rows: the rows come in from the last one on.
     const TQVGrideModel &table = *window.gridTabs()->ActiveGride()->Model();
+    EXPECT_EQ(&table, invoice.Table(invoice.ActiveTable())) << "the grid shows the invoice's table";
     EXPECT_EQ(table.DataRowCount(), 6);
     EXPECT_EQ(table.Cell(1, 5), u"bolt"_s);
     EXPECT_EQ(table.Cell(2, 6), u"5"_s);

@@ -15,6 +15,7 @@
 #include "shell/StartupParams.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
+#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
 
@@ -73,7 +74,8 @@ TEST_P(FilesTabPictures, TheTabShowsTheFolderAndThePreview)
     TShellServices services;
     TQVXFolderView *view = nullptr;
     services.CreateFolderView = [&view](QWidget *parent) { return view = new TQVXFolderView(nullptr, parent); };
-    TfrmDurvanMain window(std::move(services), state, prompts, nullptr, false);
+    Invoice invoice;
+    TfrmDurvanMain window(std::move(services), invoice, state, prompts, nullptr, false);
     window.setWindowState(Qt::WindowNoState);
     window.resize(1366, 768);
     if (dark)

@@ -25,6 +25,7 @@
 #include "foundation/SettingsKeys.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/TAction.h"
+#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/TempHome.h"
 
@@ -87,14 +88,13 @@ TEST(MainWindowSms, ANewUserLogsInAndSendsBothKindsOfMessage)
     };
     Durvan::TStartupState state;
     FakePrompts prompts;
-    TfrmDurvanMain window(std::move(services), state, prompts, nullptr, false);
+    Invoice invoice;
+    TfrmDurvanMain window(std::move(services), invoice, state, prompts, nullptr, false);
     window.ApplySettings();
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisibleTo(&window));
-    // The customer's mobile as the customer page will hold it.
-    auto *mobile = new QLineEdit(window.pages()->widget(TfrmDurvanMain::tsCustumer));
-    mobile->setObjectName(u"edtCustMobile"_s);
-    mobile->setText(u"09121234567"_s);
+    // The customer's mobile, as the invoice holds it.
+    invoice.SetHeaderValue(u"CustMobile"_s, u"09121234567"_s);
 
     // What the window's 3 s timer does after it is first shown.
     wiring.session().SelectDomain();

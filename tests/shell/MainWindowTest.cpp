@@ -28,6 +28,8 @@
 #include "sheet/QVDurvan.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "sheet/Invoice.h"
+#include "shell/MainSettings.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
@@ -68,7 +70,7 @@ protected:
 
     std::unique_ptr<TfrmDurvanMain> makeWindow()
     {
-        return std::make_unique<TfrmDurvanMain>(services(), state, prompts, nullptr, false);
+        return std::make_unique<TfrmDurvanMain>(services(), invoice, state, prompts, nullptr, false);
     }
 
     void writeSettings(const QString &key, const QString &value)
@@ -87,6 +89,7 @@ protected:
 
     QStringList log;
     Durvan::TStartupState state;
+    Invoice invoice;
     FakePrompts prompts;
     FakeDocument *document = nullptr;
     FakeFolderView *folderView = nullptr;
@@ -124,7 +127,10 @@ TEST_F(MainWindowTest, ObjectNamesAreTheOnesSettingsAndSheetsAddress)
                                 u"tsCustumer"_s, u"tsExplorer"_s, u"tsShoper"_s, u"tsPreview"_s,
                                 u"edtCom1"_s, u"edtCom7"_s, u"cmbComSelect"_s, u"rbnMain"_s})
         EXPECT_NE(window->findChild<QObject *>(name), nullptr) << name.toStdString();
-    EXPECT_EQ(window->action(u"actQuickAccessItems"_s)->objectName(), u"actQuickAccessItems"_s);
+    EXPECT_EQ(window->action(u"actAutoCorrect"_s)->objectName(), u"actAutoCorrect"_s);
+    // Settings that no control shows have no control: no hidden action holds them.
+    for (const QString &name : {u"actQuickAccessItems"_s, u"actDefaultFGID"_s, u"actCardPayCurDevice"_s})
+        EXPECT_EQ(window->action(name), nullptr) << name.toStdString();
     // The header boxes are written and read by name through their "Text".
     for (const QString &name : {u"edtNumber"_s, u"txtDate"_s})
     {
@@ -425,30 +431,14 @@ TEST_F(MainWindowTest, DateBoxShowsTodayInTheChosenCalendar)
     EXPECT_EQ(date->DateKind(), TDateKind::dkSolar);
     EXPECT_EQ(date->property("Text").toString(), Durvan::SolarDateText(QDate::currentDate()));
 
-    // A key typed into the box changes the document; a date set from outside does not.
+    // The box shows the invoice's date and writes what is typed into it; without a sheet the
+    // document does not change.
     EXPECT_TRUE(date->setProperty("Text", u"1402/05/11"_s));
+    EXPECT_EQ(invoice.Date(), u"1402/05/11"_s);
+    invoice.SetHeaderValue(u"Date"_s, u"1402/05/12"_s);
+    EXPECT_EQ(date->text(), u"1402/05/12"_s);
     EXPECT_FALSE(document->changed);
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, u"1"_s);
-    QApplication::sendEvent(date, &key);
-    EXPECT_TRUE(document->changed);
 }
-
-class FakeOptions final : public IOptionsValues
-{
-public:
-    QStringList Units() const override { return units; }
-    void SetUnits(const QStringList &value) override { units = value; }
-    QStringList Titles() const override { return titles; }
-    void SetTitles(const QStringList &value) override { titles = value; }
-    bool SmsApiChecked() const override { return api; }
-    bool SmsRemoteChecked() const override { return !api; }
-    void SetSmsGatewayControlsEnabled(bool enabled) override { gatewayEnabled = enabled; }
-
-    QStringList units;
-    QStringList titles;
-    bool api = true;
-    bool gatewayEnabled = false;
-};
 
 TEST_F(MainWindowTest, ApplySettingsFillsListsTitlesProfilesAndSmsMode)
 {
@@ -459,7 +449,7 @@ TEST_F(MainWindowTest, ApplySettingsFillsListsTitlesProfilesAndSmsMode)
     TShellServices s = services();
     s.Tax = &tax;
     s.Options = &options;
-    TfrmDurvanMain window(std::move(s), state, prompts, nullptr, false);
+    TfrmDurvanMain window(std::move(s), invoice, state, prompts, nullptr, false);
     auto *title = window.findChild<QComboBox *>(u"cmbTittle"_s);
     title->setEditText(u"فاکتور ویژه"_s);
 
@@ -506,17 +496,15 @@ TEST_F(MainWindowTest, ApplySettingsWithoutTheOptionsWindowReadsTheSettingsFile)
     EXPECT_EQ(webPanel->mode, TQVApiServiceMode::asmQVApi);
 }
 
-TEST_F(MainWindowTest, NoteAndFieldChangesMarkTheDocumentAndSeparatorsFollowTheirSwitch)
+TEST_F(MainWindowTest, NoteIsTheInvoicesAndSeparatorsFollowTheirSwitch)
 {
     auto window = makeWindow();
     auto *note = window->findChild<QPlainTextEdit *>(u"mmoNote"_s);
     ASSERT_NE(note, nullptr);
     note->setPlainText(u"تحویل فوری"_s);
-    EXPECT_TRUE(document->changed);
-    document->changed = false;
+    EXPECT_EQ(invoice.HeaderValue(u"Note"_s), u"تحویل فوری"_s);
     auto *fields = window->findChild<TQVECList *>(u"ECControls"_s);
-    emit fields->OnChange(nullptr);
-    EXPECT_TRUE(document->changed);
+    ASSERT_NE(fields, nullptr);
 
     window->action(u"actShowECBBorder"_s)->setChecked(true);
     EXPECT_TRUE(fields->ShowBottomBorder());
@@ -616,7 +604,7 @@ TEST_F(MainWindowTest, FontBoxStoresTheChoiceInItsAction)
     EXPECT_EQ(fonts->itemText(0), u"Default"_s);
     fonts->setCurrentIndex(1);
     emit fonts->textActivated(fonts->itemText(1));
-    EXPECT_EQ(window->action(u"actFontName"_s)->Caption(), fonts->itemText(1));
+    EXPECT_EQ(window->settings().FontName, fonts->itemText(1));
 }
 
 TEST_F(MainWindowTest, LeftToRightLanguageMirrorsThePages)
@@ -631,7 +619,7 @@ TEST_F(MainWindowTest, LeftToRightLanguageMirrorsThePages)
     language.LoadLanguageDataFromFile(folder + u"en.qvl"_s, false);
     ASSERT_EQ(language.BidiMode(), Qt::LeftToRight);
 
-    TfrmDurvanMain window(services(), state, prompts, &language, false);
+    TfrmDurvanMain window(services(), invoice, state, prompts, &language, false);
     window.ApplyMultiLanguage();
     for (int page : {TfrmDurvanMain::tsDurvan, TfrmDurvanMain::tsCustumer, TfrmDurvanMain::tsShoper})
         EXPECT_EQ(window.pages()->widget(page)->layoutDirection(), Qt::LeftToRight);

@@ -10,6 +10,7 @@
 #include "shell/StartupParams.h"
 #include "shell/UnitBackup.h"
 #include "shell/widgets/TAction.h"
+#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"
 #include "ShellFakes.h"
@@ -22,7 +23,8 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments().mid(1);
     Durvan::TStartupState state;
     FakePrompts prompts;
-    TfrmDurvanMain window(TShellServices{}, state, prompts, nullptr, false);
+    Invoice invoice;
+    TfrmDurvanMain window(TShellServices{}, invoice, state, prompts, nullptr, false);
     window.ApplySettings();
     state.StartupDone = true;
     // A setting changed in this run, which an ordinary close would write.

@@ -57,22 +57,6 @@ private:
     QString *m_phone;
 };
 
-class StaticOptions final : public IOptionsValues
-{
-public:
-    explicit StaticOptions(bool api) : m_api(api) {}
-    QStringList Units() const override { return {}; }
-    void SetUnits(const QStringList &) override {}
-    QStringList Titles() const override { return {}; }
-    void SetTitles(const QStringList &) override {}
-    bool SmsApiChecked() const override { return m_api; }
-    bool SmsRemoteChecked() const override { return !m_api; }
-    void SetSmsGatewayControlsEnabled(bool) override {}
-
-private:
-    bool m_api;
-};
-
 class CustomerValues final : public ISmsInvoiceValues
 {
 public:
@@ -103,7 +87,8 @@ TEST(ServiceSmsActions, EachCommandShowsItsModeAndQueuesWhatWasConfirmed)
     for (const Case &c : cases)
     {
         RecordingPanel panel;
-        const StaticOptions options(c.api);
+        FakeOptions options;
+        options.api = c.api;
         const CustomerValues values;
         QList<TSendSMSMode> shown;
         QString phone;

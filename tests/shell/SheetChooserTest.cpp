@@ -24,6 +24,7 @@
 #include "shell/widgets/SheetPreviewPanel.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TfrmOpenDurvanInterface.h"
+#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
@@ -377,7 +378,8 @@ TEST_F(SheetChooser, TheWindowAsksItForAFiveCharacterId)
     TShellServices services;
     services.SheetChooser = &sheets;
     Durvan::TStartupState state;
-    TfrmDurvanMain window(std::move(services), state, prompts, nullptr, false);
+    Invoice invoice;
+    TfrmDurvanMain window(std::move(services), invoice, state, prompts, nullptr, false);
 
     QStringList asked;
     Durvan::setSheetChooserAnswerer([&asked](TSheetChooserDialog &dialog) {

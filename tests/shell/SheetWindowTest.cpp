@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
 #include <QTabBar>
@@ -12,21 +15,26 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
+#include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
+#include "sheet/FormulaFunctions.h"
 #include "sheet/ValueResolver.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/MainSettings.h"
 #include "shell/SheetLoading.h"
 #include "shell/ShellDocument.h"
 #include "shell/StartupParams.h"
 #include "shell/ShellTexts.h"
+#include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "../sheet/DocumentTestSupport.h"
 #include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -80,7 +88,7 @@ protected:
         services.Warehouse = &warehouse;
         services.CreateQuickGoods = [this](QWidget *parent) { return quickGoods = new FakeQuickGoods(&log, parent); };
         services.OpenWebPage = [this](const QString &url) { openedPages.append(url); };
-        auto made = std::make_unique<TfrmDurvanMain>(std::move(services), state, prompts, nullptr, false);
+        auto made = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
         made->resize(1366, 768);
         return made;
     }
@@ -110,6 +118,7 @@ protected:
     FakeWarehouse warehouse;
     FakeQuickGoods *quickGoods = nullptr;
     QStringList log;
+    Invoice invoice;
     std::unique_ptr<TfrmDurvanMain> window;
 };
 } // namespace
@@ -150,7 +159,9 @@ TEST_F(SheetWindow, SampleSheetFillsTheWindow)
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtComCaption"_s)->text(),
               window->currentSheet().ConfigDataSettings.def_ComCaption);
     EXPECT_FALSE(window->action(u"actMiladiDate"_s)->isChecked());
-    EXPECT_EQ(child(u"pnlNote"_s)->width(), window->width() * 30 / 100);
+    window->grab();
+    // The note's share of the window, beside the fields; the border between them can be dragged.
+    EXPECT_NEAR(child(u"pnlNote"_s)->width(), window->width() * 30 / 100, 12);
     EXPECT_FALSE(window->document().Changed());
 }
 
@@ -218,17 +229,17 @@ TEST_F(SheetWindow, EachSheetKeepsItsOwnSettings)
     const QString bareFile = Durvan::SheetSettingsPath(u"BARESHEET1"_s).value();
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
     window->action(u"actAutoCorrect"_s)->setChecked(true);
-    window->action(u"actNumberColor"_s)->setCaption(u"FF0000"_s);
+    window->settings().NumberColor = u"FF0000"_s;
 
     // Loading another sheet writes the first one's file before reading its own.
     ASSERT_TRUE(window->LoadDurvanInterface(writeSheet(BARE_SHEET, u"bare.qvd"_s)));
     EXPECT_EQ(iniValue(salesFile, Durvan::SheetFormSection(), u"actAutoCorrect.Checked"_s).toLower(), u"true"_s);
     EXPECT_FALSE(window->action(u"actAutoCorrect"_s)->isChecked());
-    EXPECT_EQ(window->action(u"actNumberColor"_s)->Caption(), u"actNumberColor"_s);
+    EXPECT_EQ(window->settings().NumberColor, u"actNumberColor"_s);
 
     window->ClearInterface();
     EXPECT_FALSE(window->IsSheetLoaded());
-    EXPECT_EQ(window->action(u"actNumberColor"_s)->Caption(), u"clDefault"_s);
+    EXPECT_EQ(window->settings().NumberColor, u"clDefault"_s);
     EXPECT_EQ(iniValue(bareFile, Durvan::SheetFormSection(), u"actAutoCorrect.Checked"_s).toLower(), u"false"_s);
     // Nothing is written while no sheet is in the window.
     QFile::remove(bareFile);
@@ -340,12 +351,48 @@ TEST_F(SheetWindow, RecalculatingFillsRowsFooterAndEndFields)
     EXPECT_EQ(number(grid->FooterText(8)), number(grid->Cell(8, 1)) + number(grid->Cell(8, 2)));
 
     // The end fields read the footer sums by name.
-    ValueResolver &names = Durvan::CurrentValueResolver();
+    ValueResolver &names = invoice.Resolver();
     EXPECT_EQ(number(names.Read(u"%jam"_s)), 3500);
     EXPECT_EQ(number(names.Read(u"%maliyat"_s)), number(grid->FooterText(7)));
     EXPECT_GT(number(names.Read(u"%maliyat"_s)), 0);
     EXPECT_EQ(number(names.Read(u"%pay"_s)), 3500 + number(grid->FooterText(7)));
     EXPECT_EQ(names.Read(u"@edtComCaption"_s), window->currentSheet().ConfigDataSettings.def_ComCaption);
+
+    // The total and its words, under the fields.
+    EXPECT_EQ(number(window->invoicePage()->totalLabel()->text()), number(names.Read(u"%pay"_s)));
+    EXPECT_EQ(window->invoicePage()->totalWordsLabel()->text(), invoice.TotalWords());
+    EXPECT_TRUE(invoice.TotalWords().endsWith(u' ' + CalculationOptions().priceUnit));
+}
+
+TEST_F(SheetWindow, ADocumentOpensIntoTheWindowsInvoice)
+{
+    installSales();
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    invoice.AppendRows(0, {{u"pen"_s, u"2"_s, QString(), u"1000"_s}});
+    invoice.SetHeaderValue(u"Number"_s, u"77"_s);
+    FakeUi ui;
+    ui.saveAs = dir.filePath(u"saved"_s);
+    InvoiceDocumentScreen screen(invoice, window->DocumentScreenHooks());
+    TDurvanDocument document(&screen, &ui);
+    ASSERT_TRUE(document.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+
+    window->ClearInterface();
+    ASSERT_TRUE(document.Open(true, document.FileName(), false, false));
+    EXPECT_TRUE(window->IsSheetLoaded());
+    EXPECT_EQ(window->findChild<TShellEdit *>(u"edtNumber"_s)->text(), u"77"_s);
+    EXPECT_EQ(window->gridTabs()->Gride(0)->Model()->Cell(5, 1).remove(u','), u"2000"_s);
+    EXPECT_EQ(window->invoicePage()->totalLabel()->text(), invoice.TotalText());
+}
+
+TEST_F(SheetWindow, CalculationMessagesGoThroughThePrompts)
+{
+    const QString order = QString(BARE_SHEET).replace(u"AppBuild=1007"_s, u"AppBuild=1007\nCalcsOrder=e,3"_s);
+    ASSERT_TRUE(window->LoadDurvanInterface(writeSheet(order, u"order.qvd"_s)));
+    EXPECT_EQ(prompts.messages, QStringList{u"Error in index \"3\" in CalcsOrder"_s});
+    window.reset();
+    // The invoice outlives the window and no longer reports to it.
+    invoice.Recalculate();
+    EXPECT_EQ(prompts.messages.size(), 1);
 }
 
 TEST_F(SheetWindow, TypingIntoTheGridRecalculatesAndMarksTheInvoice)
@@ -357,19 +404,69 @@ TEST_F(SheetWindow, TypingIntoTheGridRecalculatesAndMarksTheInvoice)
     ASSERT_TRUE(grid->setData(grid->index(0, 4), u"1000"_s, Qt::EditRole));
     const auto number = [](const QString &text) { return QString(text).remove(u',').toDouble(); };
     EXPECT_EQ(number(grid->Cell(5, 1)), 2000);
-    EXPECT_EQ(number(Durvan::CurrentValueResolver().Read(u"%jam"_s)), 2000);
+    EXPECT_EQ(number(invoice.Resolver().Read(u"%jam"_s)), 2000);
     EXPECT_TRUE(window->document().Changed());
 }
 
-TEST_F(SheetWindow, TheWindowAnswersNamesOnlyWhileItLives)
+TEST_F(SheetWindow, HeaderControlsShowTheInvoiceAndTypingMarksTheDocument)
 {
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    ASSERT_FALSE(window->document().Changed());
+    // What the sheet set shows in the controls and stands in the invoice.
+    EXPECT_EQ(invoice.HeaderValue(u"Tittle"_s), window->currentSheet().ConfigDataSettings.def_Tittle);
+    EXPECT_EQ(invoice.HeaderValue(u"ComCaption"_s), window->findChild<TShellEdit *>(u"edtComCaption"_s)->text());
+    EXPECT_EQ(invoice.Date(), window->findChild<QWidget *>(u"txtDate"_s)->property("Text").toString());
+    EXPECT_EQ(invoice.HeaderValue(u"SelectedCom"_s), u"1"_s);
+
+    // A document's values reach the controls; what the user types reaches the invoice.
+    invoice.SetHeaderValue(u"Number"_s, u"1403-17"_s);
+    invoice.SetHeaderValue(u"SelectedCom"_s, u"3"_s);
+    EXPECT_EQ(window->findChild<TShellEdit *>(u"edtNumber"_s)->text(), u"1403-17"_s);
+    EXPECT_EQ(window->SelectedCom(), 3);
+    window->document().SetChanged(false);
+    window->findChild<QPlainTextEdit *>(u"mmoNote"_s)->setPlainText(u"تحویل فوری"_s);
+    EXPECT_EQ(invoice.HeaderValue(u"Note"_s), u"تحویل فوری"_s);
+    EXPECT_TRUE(window->document().Changed());
+
+    // A field the user changes marks the document and runs the calculation.
+    window->document().SetChanged(false);
+    QSignalSpy runs(&invoice, &Invoice::recalculated);
+    invoice.Fields().Item(1).userSetText(u"100"_s);
+    EXPECT_TRUE(window->document().Changed());
+    EXPECT_EQ(runs.count(), 1);
+}
+
+TEST_F(SheetWindow, SheetsReachTheInvoiceAndTheDeclaredControlsOnly)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    ValueResolver &names = invoice.Resolver();
     window->findChild<TShellEdit *>(u"edtNumber"_s)->setText(u"42"_s);
-    EXPECT_EQ(Durvan::CurrentValueResolver().Read(u"@Number"_s), u"42"_s);
-    Durvan::CurrentValueResolver().Write(u"#sharh"_s, u"first"_s);
+    EXPECT_EQ(names.Read(u"@Number"_s), u"42"_s);
+    EXPECT_EQ(names.Read(u"@edtNumber"_s), u"42"_s);
+    names.Write(u"#sharh"_s, u"first"_s);
     EXPECT_EQ(window->gridTabs()->Gride(0)->Model()->Cell(1, 1), u"first"_s);
+    names.Write(u"@Number.cap"_s, u"No."_s);
+    EXPECT_EQ(window->findChild<QLabel *>(u"lblNumber"_s)->text(), u"No."_s);
+    EXPECT_EQ(names.Read(u"@PrintRemark"_s), u"true"_s);
+    EXPECT_EQ(names.Read(u"@SumAll"_s), invoice.TotalText());
+
+    // A formula reaches no control that is not listed: they read as empty and take no write.
+    auto formula = [this](const QString &token) {
+        return Durvan::EvaluateFormulaFunction(invoice.Context(), token, {}, QString(), 0).toText();
+    };
+    window->action(u"actDarkMode"_s)->setChecked(false);
+    for (const QString &unlisted : {u"@DarkMode"_s, u"@actDarkMode"_s, u"@ComSelect"_s, u"@Com1"_s, u"@pgcAll"_s})
+    {
+        EXPECT_EQ(formula(u"__GET.`"_s + unlisted + u'`'), QString()) << unlisted.toStdString();
+        formula(u"__SET.`"_s + unlisted + u"`.`true`"_s);
+    }
+    EXPECT_FALSE(window->action(u"actDarkMode"_s)->isChecked());
+    EXPECT_EQ(window->SelectedCom(), 1);
+
+    // Without the window, the invoice still answers for itself.
     window.reset();
-    EXPECT_EQ(Durvan::CurrentValueResolver().Read(u"@Number"_s, u"v"_s), u"v"_s);
+    EXPECT_EQ(names.Read(u"@Number"_s), u"42"_s);
+    EXPECT_EQ(names.Read(u"@PrintRemark"_s, u"v"_s), u"v"_s);
 }
 
 TEST_F(SheetWindow, DeleteInTheGridReachesTheGridNotTheFiles)

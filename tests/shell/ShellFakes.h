@@ -10,6 +10,7 @@
 #include "cardpay/ICardPayEngine.h"
 #include "shell/FileDispatcher.h"
 #include "shell/FileTypeHandlers.h"
+#include "shell/OptionsValues.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/SheetLoading.h"
@@ -225,4 +226,28 @@ public:
 
 private:
     QStringList *m_log;
+};
+
+// Options as a test sets them: the SMS choice, units and titles kept, the rest fixed.
+class FakeOptions final : public IOptionsValues
+{
+public:
+    QStringList Units() const override { return units; }
+    void SetUnits(const QStringList &value) override { units = value; }
+    QStringList Titles() const override { return titles; }
+    void SetTitles(const QStringList &value) override { titles = value; }
+    bool SmsApiChecked() const override { return api; }
+    bool SmsRemoteChecked() const override { return !api; }
+    void SetSmsGatewayControlsEnabled(bool enabled) override { gatewayEnabled = enabled; }
+    QString DecimalPlaces() const override { return QStringLiteral("2"); }
+    QString PriceUnit() const override { return QStringLiteral("IRR"); }
+    QString RoundUnit() const override { return QStringLiteral("0"); }
+    QString DatabaseFolder() const override { return {}; }
+    Durvan::Result<void> LoadSheetOptions(const QString &) override { return {}; }
+    Durvan::Result<void> SaveSheetOptions() override { return {}; }
+
+    QStringList units;
+    QStringList titles;
+    bool api = true;
+    bool gatewayEnabled = false;
 };

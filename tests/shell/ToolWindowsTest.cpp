@@ -28,6 +28,7 @@
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitAds.h"
+#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitFormCalculator.h"
 #include "shell/widgets/UnitfrmAbout.h"
@@ -79,7 +80,7 @@ protected:
 
     std::unique_ptr<TfrmDurvanMain> makeWindow()
     {
-        auto window = std::make_unique<TfrmDurvanMain>(TShellServices{}, state, prompts, nullptr, false);
+        auto window = std::make_unique<TfrmDurvanMain>(TShellServices{}, sharedInvoice, state, prompts, nullptr, false);
         window->resize(1200, 800);
         window->show();
         return window;
@@ -93,6 +94,7 @@ protected:
     }
 
     QTemporaryDir m_programFolder;
+    Invoice sharedInvoice; // the windows the fixture makes show it
     Durvan::TStartupState state;
     FakePrompts prompts;
 };
@@ -178,8 +180,8 @@ TEST_F(ToolWindows, IntroChoiceRoundTripsThroughTheWindowsAction)
 {
     writeIntroPage(u"<p>intro</p>"_s);
     auto window = makeWindow();
-    TAction *stamp = window->action(u"actLastIntroViewedBuild"_s);
-    EXPECT_EQ(stamp->Caption(), u"220"_s);
+    const QString &stamp = window->settings().LastIntroViewedBuild;
+    EXPECT_EQ(stamp, u"220"_s);
     for (const bool tick : {true, false})
     {
         window->action(u"actShowIntro"_s)->trigger();
@@ -193,7 +195,7 @@ TEST_F(ToolWindows, IntroChoiceRoundTripsThroughTheWindowsAction)
         QTest::keyClick(intro, Qt::Key_Escape);
         EXPECT_FALSE(intro->isVisible());
         const QString expected = tick ? u"1007"_s : u"220"_s;
-        EXPECT_EQ(stamp->Caption(), expected);
+        EXPECT_EQ(stamp, expected);
         EXPECT_EQ(readSetting(u"actLastIntroViewedBuild.Caption"_s), expected);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -276,7 +278,8 @@ TEST_F(ToolWindows, WebServicePanelSettlesTheStripsDomain)
     FakeWebServicePanel *panel = nullptr;
     TShellServices services;
     services.CreateWebServicePanel = [&](QWidget *parent) { return panel = new FakeWebServicePanel(&log, parent); };
-    TfrmDurvanMain window(std::move(services), state, prompts, nullptr, false);
+    Invoice invoice;
+    TfrmDurvanMain window(std::move(services), invoice, state, prompts, nullptr, false);
     auto *strip = window.findChild<TQVAds *>(u"QVAds"_s);
     EXPECT_EQ(strip->Domain(), Durvan::MakerDomain());
     ASSERT_TRUE(panel && panel->onDomainChanged);

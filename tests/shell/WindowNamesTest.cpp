@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSpinBox>
 #include <QWidget>
 
+#include "shell/SheetControlNames.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/WindowNames.h"
 
@@ -15,103 +14,88 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-// A form holding one control of each kind sheets may name.
+// A form with controls of each kind, bound as a window binds its declared ones.
 class WindowNamesTest : public ::testing::Test
 {
 protected:
     WindowNamesTest()
     {
-        edit->setObjectName(u"edtNumber"_s);
+        code->setObjectName(u"edtComBCode"_s);
+        code->setText(u"4111"_s);
+        name->setObjectName(u"mmoComName"_s);
+        name->setPlainText(u"first\nsecond"_s);
         label->setObjectName(u"lblNumber"_s);
-        label->setBuddy(edit);
-        memo->setObjectName(u"mmoComName"_s);
-        memo->setPlainText(u"first\nsecond"_s);
-        list->setObjectName(u"cmbKind"_s);
-        list->addItems({u"one"_s, u"two"_s});
-        editable->setObjectName(u"cmbTittle"_s);
-        editable->setEditable(true);
-        check->setObjectName(u"chkRound"_s);
-        spin->setObjectName(u"spnCopies"_s);
-        spin->setRange(0, 100);
-        toggle->setCheckable(true);
-        other->setObjectName(u"pnlOther"_s);
+        remark->setCheckable(true);
+        remark->setChecked(true);
+        sendAddress->setObjectName(u"cmbComTaxSendAdr"_s);
+        EXPECT_TRUE(controls.bind(u"edtComBCode"_s, code));
+        EXPECT_TRUE(controls.bind(u"mmoComName"_s, name));
+        EXPECT_TRUE(controls.bind(u"actPrintRemark"_s, remark));
+        EXPECT_TRUE(controls.bindLabel(u"Number"_s, label));
     }
 
-    QString read(const QString &name, const QString &value = QString())
+    QString read(const QString &control, const QString &value = QString())
     {
         QString result = value;
-        Durvan::GetSetControlValueByName(&controls, name, true, result, value);
+        Durvan::GetSetControlValueByName(&controls, control, true, result, value);
         return result;
     }
 
-    QString write(const QString &name, const QString &value)
+    QString write(const QString &control, const QString &value)
     {
         QString result = u"garbage"_s;
-        Durvan::GetSetControlValueByName(&controls, name, false, result, value);
+        Durvan::GetSetControlValueByName(&controls, control, false, result, value);
         return result;
     }
 
     QWidget form;
-    QLineEdit *edit = new QLineEdit(&form);
+    QLineEdit *code = new QLineEdit(&form);
+    QPlainTextEdit *name = new QPlainTextEdit(&form);
     QLabel *label = new QLabel(u"Number"_s, &form);
-    QPlainTextEdit *memo = new QPlainTextEdit(&form);
-    QComboBox *list = new QComboBox(&form);
-    QComboBox *editable = new QComboBox(&form);
-    QCheckBox *check = new QCheckBox(&form);
-    QSpinBox *spin = new QSpinBox(&form);
-    TAction *toggle = new TAction(u"actMute"_s, u"Mute"_s, &form);
-    TAction *plain = new TAction(u"actHelp"_s, u"Help"_s, &form);
-    QWidget *other = new QWidget(&form);
-    TFormNamedControls controls{form};
+    TAction *remark = new TAction(u"actPrintRemark"_s, u"Remark"_s, &form);
+    QComboBox *sendAddress = new QComboBox(&form);
+    DeclaredControls controls;
 };
 } // namespace
 
-TEST_F(WindowNamesTest, EachKindOfControlReadsAndWritesItsText)
+TEST_F(WindowNamesTest, OnlyListedControlsAreReachedAndOnlyCaptionsWritten)
 {
+    // Neither a secret nor a tax-send setting is on the list, so neither can be bound.
+    for (const QString &secret : {u"mmoComTaxSendPKey"_s, u"cmbComTaxSendAdr"_s, u"cmbComTaxSendMode"_s,
+                                  u"edtComTaxId"_s, u"edtSMSParamPass"_s})
+    {
+        EXPECT_EQ(Durvan::FindSheetControlName(secret), nullptr) << secret.toStdString();
+        EXPECT_FALSE(controls.bind(secret, sendAddress)) << secret.toStdString();
+    }
+    EXPECT_EQ(read(u"ComTaxSendAdr"_s, u"passed"_s), u"passed"_s);
+
     struct Case
     {
         QString name;
-        QString written;
         QString readBack;
     };
-    const std::vector<Case> cases = {
-        {u"Number"_s, u"17"_s, u"17"_s},
-        {u"lblNumber"_s, u"No."_s, u"No."_s},
-        {u"ComName"_s, u"a\nb"_s, u"a\nb"_s},
-        {u"Kind"_s, u"two"_s, u"two"_s},
-        {u"Kind"_s, u"three"_s, QString()}, // a fixed list takes only its items
-        {u"Tittle"_s, u"Invoice"_s, u"Invoice"_s},
-        {u"Round"_s, u"TRUE"_s, u"true"_s},
-        {u"Round"_s, u"yes"_s, u"false"_s},
-        {u"Copies"_s, u"7"_s, u"7"_s},
-        {u"Copies"_s, u"x"_s, u"5"_s},
-        {u"Mute"_s, u"true"_s, u"true"_s},
-        {u"Help"_s, u"Guide"_s, u"Guide"_s},
-        {u"pnlOther"_s, u"x"_s, QString()},
+    const Case cases[] = {
+        {u"ComBCode"_s, u"4111"_s},        {u"edtComBCode"_s, u"4111"_s}, {u"ComName"_s, u"first\nsecond"_s},
+        {u"ComName.1"_s, u"second"_s},     {u"ComName.9"_s, QString()},    {u"PrintRemark"_s, u"true"_s},
+        {u"lblNumber"_s, u"Number"_s},
     };
     for (const Case &c : cases)
-    {
-        SCOPED_TRACE(c.name.toStdString() + " <- " + c.written.toStdString());
-        EXPECT_EQ(write(c.name, c.written), QString());
-        EXPECT_EQ(read(c.name), c.readBack);
-    }
-    EXPECT_TRUE(toggle->isChecked());
-    EXPECT_EQ(read(u"NoSuchControl"_s, u"passed"_s), u"passed"_s);
+        EXPECT_EQ(read(c.name), c.readBack) << c.name.toStdString();
+    // The window's values stay the window's.
+    EXPECT_EQ(write(u"ComBCode"_s, u"0"_s), QString());
+    EXPECT_EQ(code->text(), u"4111"_s);
+    write(u"PrintRemark"_s, u"false"_s);
+    EXPECT_TRUE(remark->isChecked());
 }
 
-TEST_F(WindowNamesTest, CaptionLabelsAndLines)
+TEST_F(WindowNamesTest, LabelsAreRenamedAndHiddenThroughWhatTheyName)
 {
-    EXPECT_EQ(read(u"Number.cap"_s), u"Number"_s);
-    write(u"Number.CAP"_s, u"Invoice number"_s);
+    EXPECT_EQ(controls.GetSetLabelCaption(u"number"_s, true, QString()), u"Number"_s);
+    controls.GetSetLabelCaption(u"Number"_s, false, u"Invoice number"_s);
     EXPECT_EQ(label->text(), u"Invoice number"_s);
-    EXPECT_EQ(read(u"ComName.cap"_s), QString()); // no label names the memo
-    EXPECT_EQ(read(u"ComName.1"_s), u"second"_s);
-    EXPECT_EQ(read(u"ComName.9"_s), QString());
-
+    write(u"lblNumber"_s, u"No."_s);
+    EXPECT_EQ(label->text(), u"No."_s);
     form.show();
-    write(u"Number"_s, u"<Other>"_s);
-    EXPECT_TRUE(label->isVisible());
-    EXPECT_EQ(edit->text(), QString());
-    write(u"Number"_s, u"<Hide>"_s);
+    controls.HideLabel(u"Number"_s);
     EXPECT_FALSE(label->isVisible());
 }

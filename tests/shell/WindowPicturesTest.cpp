@@ -15,6 +15,7 @@
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "sheet/Invoice.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
@@ -35,7 +36,7 @@ protected:
     // The window at the size the pictures are taken at, in the test's theme.
     std::unique_ptr<TfrmDurvanMain> makeWindow()
     {
-        auto window = std::make_unique<TfrmDurvanMain>(TShellServices{}, state, prompts, nullptr, false);
+        auto window = std::make_unique<TfrmDurvanMain>(TShellServices{}, invoice, state, prompts, nullptr, false);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, 768);
         if (GetParam())
@@ -46,6 +47,7 @@ protected:
     ProgramLook look;
     Durvan::TStartupState state;
     FakePrompts prompts;
+    Invoice invoice;
 };
 
 TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)

@@ -26,14 +26,15 @@ const QString UNITS = u"#عدد,بسته,ساعت,دستگاه,کارتن"_s;
 QImage RenderGrideGallery(TQVTheme theme)
 {
     setCurrentTheme(theme);
+    TQVGrideModel table; // before the page, so the grid goes first
     QWidget page;
     page.setLayoutDirection(Qt::RightToLeft);
     page.resize(1000, 290);
     auto *layout = new QVBoxLayout(&page);
     layout->setContentsMargins(8, 8, 8, 8);
-    auto *grid = new TQVGride(0, &page);
+    auto *grid = new TQVGride(&table, &page);
     layout->addWidget(grid);
-    TQVGrideModel *model = grid->Model();
+    TQVGrideModel *model = &table;
     model->setColCount(static_cast<int>(CAPTIONS.size()));
     for (int c = 0; c < model->ColCount(); ++c)
     {

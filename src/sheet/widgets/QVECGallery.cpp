@@ -76,7 +76,8 @@ void addSheetFields(TQVECList &list, const QString &sheetConfig)
 QImage RenderECGallery(TQVTheme theme, const QString &sheetConfig)
 {
     SetApplicationTheme(theme);
-    TQVECList list;
+    EndCalcFieldList fields;
+    TQVECList list(fields);
     list.resize(720, 400);
     addSheetFields(list, sheetConfig);
     list.ApplyTheme(theme);

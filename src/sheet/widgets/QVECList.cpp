@@ -54,7 +54,7 @@ void TGroupBox::resizeEvent(QResizeEvent *event)
     layout()->invalidate();
 }
 
-TQVECList::TQVECList(QWidget *parent) : QScrollArea(parent)
+TQVECList::TQVECList(EndCalcFieldList &fields, QWidget *parent) : QScrollArea(parent), m_fields(fields)
 {
     setObjectName(u"ECControls"_s);
     resize(500, 300);
@@ -82,6 +82,8 @@ TQVECList::TQVECList(QWidget *parent) : QScrollArea(parent)
             box->Arrange();
         Sort();
     });
+    for (int i = 0; i < m_fields.Count(); ++i)
+        handleFieldAdded(i);
 }
 
 TQVECList::~TQVECList()

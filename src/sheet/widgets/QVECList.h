@@ -29,8 +29,9 @@ private:
     QList<TQVEC *> m_fields;
 };
 
-// The scrolling panel of end-calculation fields below the invoice rows. It shows an
-// EndCalcFieldList, which it owns, and adds a field widget for each field the list gains.
+// The scrolling panel of end-calculation fields below the invoice rows. It shows the
+// EndCalcFieldList it is given (the invoice's, which outlives it) and adds a field widget for
+// each field the list gains.
 class TQVECList final : public QScrollArea, public IQVTheme
 {
     Q_OBJECT
@@ -40,7 +41,7 @@ class TQVECList final : public QScrollArea, public IQVTheme
     Q_PROPERTY(QVEC::TECCalculation CalculationType READ CalculationType WRITE setCalculationType)
     Q_PROPERTY(bool ShowBottomBorder READ ShowBottomBorder WRITE setShowBottomBorder)
 public:
-    explicit TQVECList(QWidget *parent = nullptr);
+    explicit TQVECList(EndCalcFieldList &fields, QWidget *parent = nullptr);
     ~TQVECList() override;
     Q_DISABLE_COPY_MOVE(TQVECList)
 
@@ -78,7 +79,7 @@ private:
     void handleFieldAdded(int index);
     void handleCleared();
 
-    EndCalcFieldList m_fields;
+    EndCalcFieldList &m_fields;
     std::vector<TQVEC *> m_items;
     std::vector<TGroupBox *> m_groupBoxs;
     QWidget *m_body = nullptr;

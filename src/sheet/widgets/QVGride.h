@@ -51,7 +51,7 @@ private:
 
 // One invoice table on screen: the cells, a footer that stays visible under them, and the
 // editors of the column attributes. The cells and all that is computed from them live in the
-// model; this widget shows them and forwards the user's input.
+// model it is given; this widget shows them and forwards the user's input.
 class TQVGride : public QWidget, public IQVTheme
 {
     Q_OBJECT
@@ -60,7 +60,8 @@ public:
     // Room between a cell's edge and its text.
     static constexpr int CellTextMargin = 4;
 
-    explicit TQVGride(int iIndex, QWidget *parent = nullptr);
+    // Shows the model, which belongs to the invoice and outlives the grid.
+    explicit TQVGride(TQVGrideModel *model, QWidget *parent = nullptr);
 
     TQVGrideModel *Model() const { return m_model; }
     QTableView *View() const { return m_view; }

@@ -33,15 +33,10 @@ TQVGrideTab::TQVGrideTab(QWidget *parent)
     ApplyTheme(Durvan::CurrentTheme());
 }
 
-int TQVGrideTab::AddTab(int iColCount, const QString &iAttribs, const QString &iCaption)
+int TQVGrideTab::AddTab(TQVGrideModel *model)
 {
     const int index = Count();
-    auto *grid = new TQVGride(index, m_stack);
-    TQVGrideModel *model = grid->Model();
-    model->setColCount(iColCount);
-    model->setRowCount(4);
-    model->setCaption(u"  "_s + iCaption + u"  "_s);
-    model->SetAttribs(iAttribs);
+    auto *grid = new TQVGride(model, m_stack);
     Grides.append(grid);
     m_stack->addWidget(grid);
     hook(grid);

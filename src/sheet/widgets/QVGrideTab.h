@@ -20,7 +20,8 @@ class TQVGrideTab : public QWidget, public IQVTheme
 public:
     explicit TQVGrideTab(QWidget *parent = nullptr);
 
-    int AddTab(int iColCount, const QString &iAttribs, const QString &iCaption);
+    // A grid showing the model (which outlives it), captioned with the model's caption.
+    int AddTab(TQVGrideModel *model);
     void Clear();
     void Refresh();
     int TabIndex() const { return m_tabIndex; }

@@ -1,10 +1,12 @@
 #include "shell/widgets/ExchangeCommands.h"
 
+#include "foundation/Logging.h"
+#include "sheet/NameResolver.h"
+#include "shell/InvoiceExchangeAccess.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ShellDocument.h"
 #include "shell/UnitBackup.h"
 #include "shell/UnitExport.h"
-#include "shell/widgets/MainWindowInvoice.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"
@@ -15,10 +17,28 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
+Durvan::InvoiceExchangeAccess::Hooks windowHooks(TfrmDurvanMain &window)
+{
+    Durvan::InvoiceExchangeAccess::Hooks hooks;
+    hooks.sellerName = [&window] {
+        QString name;
+        if (NamedControls *controls = window.sheetControls())
+            controls->GetSetControlText(u"mmoComName"_s, true, name, QString());
+        return name;
+    };
+    hooks.newNumberOnExport = [&window] {
+        const TAction *action = window.action(u"actNewNumberExport"_s);
+        return action && action->isChecked();
+    };
+    // The document commands that number invoices are not in the window yet.
+    hooks.newNumber = [] { qCInfo(lcShell) << "a new invoice number was asked for after an import"; };
+    return hooks;
+}
+
 struct Wiring
 {
-    explicit Wiring(TfrmDurvanMain &window) : invoice(window) {}
-    MainWindowInvoice invoice;
+    explicit Wiring(TfrmDurvanMain &window) : invoice(window.invoice(), windowHooks(window)) {}
+    Durvan::InvoiceExchangeAccess invoice;
 };
 } // namespace
 

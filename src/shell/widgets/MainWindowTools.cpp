@@ -115,7 +115,7 @@ void MainWindowTools::ShowIntro()
     // It belongs to the window only so that it goes with it; it stands on its own on the desktop.
     TServiceAddresses addresses;
     logFailure("loading the service addresses failed:", addresses.Load());
-    auto *intro = new TfrmIntro(m_window.action(u"actLastIntroViewedBuild"_s), [this] { saveMainSettings(); },
+    auto *intro = new TfrmIntro(&m_window.settings(), [this] { saveMainSettings(); },
                                 addresses.introPage(m_ads->Domain()), &m_window);
     intro->setAttribute(Qt::WA_DeleteOnClose);
     intro->show();

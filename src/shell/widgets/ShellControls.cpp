@@ -23,12 +23,6 @@ void TShellLabel::mousePressEvent(QMouseEvent *event)
     QLabel::mousePressEvent(event);
 }
 
-TStringListHolder::TStringListHolder(const QString &name, QObject *parent)
-    : QObject(parent)
-{
-    setObjectName(name);
-}
-
 TQVColorButton *MakeDialogButton(const QString &name, const QString &caption, int width, QWidget *parent)
 {
     auto *button = new TQVColorButton(parent);

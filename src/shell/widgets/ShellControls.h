@@ -35,18 +35,5 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
 
-// A list kept only for the settings (the recent files, the multi-printer choice).
-class TStringListHolder final : public QObject
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TStringListHolder)
-    Q_PROPERTY(QStringList Items MEMBER Items)
-
-public:
-    explicit TStringListHolder(const QString &name, QObject *parent = nullptr);
-
-    QStringList Items;
-};
-
 // A button of the program's dialogs: coloured, 30 pixels high, found by its name.
 TQVColorButton *MakeDialogButton(const QString &name, const QString &caption, int width, QWidget *parent);

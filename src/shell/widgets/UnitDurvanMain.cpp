@@ -5,16 +5,11 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QWheelEvent>
 
 #include "books/IBooksServices.h"
 #include "tax/ITaxServices.h"
@@ -24,12 +19,13 @@
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVAlert.h"
-#include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/MainSettings.h"
 #include "shell/CustomerFolder.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
@@ -37,9 +33,12 @@
 #include "shell/ServiceSmsActions.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/CardPayMenu.h"
+#include "shell/widgets/InvoiceHeaderBinder.h"
+#include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/MainWindowTools.h"
-#include "shell/widgets/MainWindowSmsValues.h"
+#include "shell/InvoiceSmsValues.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
@@ -64,9 +63,10 @@ void TfrmDurvanMain::logFailure(const char *what, const Durvan::Result<void> &re
         qCWarning(lcShell) << what << result.error().message;
 }
 
-TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Durvan::TStartupState &state, IShellPrompts &prompts,
-                               TQVMultiLanguage *language, bool showSplash, QWidget *parent)
-    : QMainWindow(parent), m_services(std::move(services)), m_state(state), m_prompts(prompts), m_language(language)
+TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan::TStartupState &state,
+                               IShellPrompts &prompts, TQVMultiLanguage *language, bool showSplash, QWidget *parent)
+    : QMainWindow(parent), m_services(std::move(services)), m_invoice(invoice), m_state(state), m_prompts(prompts),
+      m_language(language)
 {
     setObjectName(u"frmDurvanMain"_s);
     setLayoutDirection(Qt::RightToLeft);
@@ -74,7 +74,12 @@ TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Durvan::TStartupState &s
     FormCreate(showSplash);
 }
 
-TfrmDurvanMain::~TfrmDurvanMain() = default;
+TfrmDurvanMain::~TfrmDurvanMain()
+{
+    // The invoice outlives the window.
+    m_invoice.SetMessages(nullptr);
+    m_invoice.SetWindowControls(nullptr);
+}
 
 void TfrmDurvanMain::FormCreate(bool withSplash)
 {
@@ -87,12 +92,12 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     buildRibbon();
     buildPages();
 
-    CurDurvanInterface = std::make_unique<TQVDurvan>();
-    OtherDurvanInterface = std::make_unique<TQVDurvan>();
+    OtherDurvanInterface = std::make_unique<TQVDurvan>(m_invoice.Environment());
     createFolderView();
-    createSheetWidgets();
-    // Sheets name values only through the program's resolver, so it must stand before any loads.
-    m_names = std::make_unique<TMainWindowNames>(*this);
+    m_clMain = new TSolarMonthCalendar(this);
+    m_clMain->setObjectName(u"clMain"_s);
+    m_clMain->setAutoFillBackground(true); // it floats over the page
+    m_clMain->setVisible(false);
     ApplyTheme(Durvan::CurrentTheme());
     if (m_services.CreateDocument)
         m_document = m_services.CreateDocument();
@@ -118,7 +123,8 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     createSmsServices();
     // The program starts with the first seller profile.
     RefreshComList();
-    findChild<QComboBox *>(u"cmbComSelect"_s)->setCurrentIndex(0);
+    m_cmbComSelect->setCurrentIndex(0);
+    bindInvoice();
 
     if (withSplash)
         showSplash();
@@ -141,7 +147,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     logFailure("loading the recent files failed:", m_propertyRecents.Load());
     UpdateStatusClock();
-    showTodayInDateBox();
+    m_page->ShowToday(action(u"actMiladiDate"_s)->isChecked());
 
     m_document->New();
     AddtoRecent(QString());
@@ -150,6 +156,18 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     if (m_services.CreateCardPayEngine)
         m_cardPay = m_services.CreateCardPayEngine();
+    if (m_cardPay)
+    {
+        m_cardPayMenu = new CardPayMenu(*m_cardPay, this);
+        action(u"actCardPayDoPay"_s)->setMenu(m_cardPayMenu);
+        connect(m_cardPayMenu, &CardPayMenu::deviceChosen, this, [this](const QString &key) {
+            m_settings->CardPayCurDevice = key;
+            if (m_sheetLoaded && !m_psForm.fileName().isEmpty())
+                logFailure("saving the sheet's settings failed:", m_psForm.Save());
+        });
+    }
+    if (m_services.CreateCustomerWindow)
+        m_customerWindow = m_services.CreateCustomerWindow();
     Alert->raise();
 
     m_tmrSelectDomain = new QTimer(this);
@@ -178,27 +196,9 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     });
     connect(action(u"actMiladiDate"_s), &QAction::triggered, this, &TfrmDurvanMain::ApplySettings);
     connect(action(u"actShowECBBorder"_s), &QAction::toggled, this, [this](bool shown) {
-        if (m_ecControls)
-            m_ecControls->setShowBottomBorder(shown);
+        if (fieldList())
+            fieldList()->setShowBottomBorder(shown);
     });
-    // Typing a note or an end-calculation value changes the invoice.
-    connect(findChild<QPlainTextEdit *>(u"mmoNote"_s), &QPlainTextEdit::textChanged, this,
-            [this] { SetDocumentChanged(true); });
-    // What changes the invoice's figures runs the whole calculation again.
-    if (m_ecControls)
-        connect(m_ecControls, &TQVECList::OnChange, this, [this] {
-            CalcAll();
-            SetDocumentChanged(true);
-        });
-    connect(m_gride, &TQVGrideTab::GrideCellsChanged, this, [this](TQVGride *grid) {
-        // Tables built from other tables follow the run; they do not start one.
-        if (grid->Model()->TableType() != TTableType::ttNormal)
-            return;
-        CalcAll();
-        SetDocumentChanged(true);
-    });
-    connect(m_gride, &TQVGrideTab::GrideComboChange, this, [this] { CalcAll(); });
-    connect(m_txtDate, &TSolarDatePicker::TextChanged, this, [this] { CalcAll(); });
     connect(action(u"actMute"_s), &QAction::toggled, Alert, &TQVAlert::setMute);
     connect(action(u"actExit"_s), &QAction::triggered, this, &QWidget::close);
     for (const QString &name : {u"actShowHelp"_s, u"actGoOnlineHelp"_s})
@@ -232,35 +232,58 @@ void TfrmDurvanMain::createFolderView()
             const TStoredControl *root = m_storedOptions ? m_storedOptions->control(u"edtCustsRootPath"_s) : nullptr;
             return root ? root->Text : QString();
         },
-        [] { return QString(); }, m_prompts));
+        [this] { return m_invoice.HeaderValue(u"CustCode"_s); }, m_prompts));
 }
 
-void TfrmDurvanMain::createSheetWidgets()
+void TfrmDurvanMain::bindInvoice()
 {
-    // The invoice grids fill pnlEditTab and the end-calculation fields pnlSummary; the
-    // warehouse-only mode has no field list.
-    auto fill = [](QWidget *host, QWidget *content) {
-        if (QWidget *label = host->findChild<QWidget *>(host->objectName() + u"Placeholder"_s))
-            delete label;
-        host->layout()->setContentsMargins(0, 0, 0, 0);
-        host->layout()->addWidget(content);
-    };
-    auto *gridHost = findChild<QWidget *>(u"pnlEditTab"_s);
-    m_gride = new TQVGrideTab(gridHost);
-    m_gride->setObjectName(u"Gride"_s);
-    fill(gridHost, m_gride);
-    if (!m_state.WarehouseOnlyMode)
-    {
-        auto *summaryHost = findChild<QWidget *>(u"pnlSummary"_s);
-        m_ecControls = new TQVECList(summaryHost);
-        m_ecControls->setObjectName(u"ECControls"_s);
-        fill(summaryHost, m_ecControls);
-        m_ecControls->viewport()->installEventFilter(this);
-    }
-    m_clMain = new TSolarMonthCalendar(this);
-    m_clMain->setObjectName(u"clMain"_s);
-    m_clMain->setAutoFillBackground(true); // it floats over the page
-    m_clMain->setVisible(false);
+    // Every change of the invoice's data reaches the document; every calculation the titles.
+    connect(&m_invoice, &Invoice::changed, this, [this] {
+        if (m_sheetLoaded)
+            SetDocumentChanged(true);
+    });
+    connect(&m_invoice, &Invoice::recalculated, this, &TfrmDurvanMain::UpdateApplicationTitle);
+    m_calculationMessages = std::make_unique<PromptedCalculationMessages>(m_prompts);
+    m_invoice.SetMessages(m_calculationMessages.get());
+    connect(action(u"actRoundSums"_s), &QAction::toggled, this, [this] {
+        applyCalculationOptions();
+        CalcAll();
+    });
+    auto *binder = new InvoiceHeaderBinder(m_invoice, this);
+    binder->bindNumber(m_cmbComSelect, u"SelectedCom"_s);
+    binder->bind(m_edtComCaption, u"ComCaption"_s);
+    binder->bind(m_edtCustCaption, u"CustCaption"_s);
+    binder->bind(action(u"actMiladiDate"_s), u"MiladiDate"_s);
+    // Only the listed controls, bound here once: a sheet reaches nothing else of the window.
+    m_sheetControls = DeclaredControls::OfWindow([this](const QString &name) -> QObject * { return action(name); },
+                                                 m_page->numberLabel(), m_page->dateLabel());
+    m_invoice.SetWindowControls(m_sheetControls.get());
+}
+
+void TfrmDurvanMain::applyCalculationOptions()
+{
+    m_invoice.SetOptions(CalculationOptions::fromTexts(m_options->DecimalPlaces(), m_options->RoundUnit(),
+                                                       action(u"actRoundSums"_s)->isChecked(), m_options->PriceUnit()));
+}
+
+NamedControls *TfrmDurvanMain::sheetControls() const
+{
+    return m_sheetControls.get();
+}
+
+TQVGrideTab *TfrmDurvanMain::gridTabs() const
+{
+    return m_page->gridTabs();
+}
+
+TQVECList *TfrmDurvanMain::fieldList() const
+{
+    return m_page->fieldList();
+}
+
+TQVDurvan &TfrmDurvanMain::currentSheet() const
+{
+    return m_invoice.Sheet();
 }
 
 void TfrmDurvanMain::placeMonthCalendar()
@@ -276,7 +299,7 @@ void TfrmDurvanMain::createQuickGoods()
 {
     if (!m_services.CreateQuickGoods)
         return;
-    auto *host = findChild<QWidget *>(u"pnlCQSBankSlider"_s);
+    QWidget *host = m_page->quickGoodsHost();
     m_quickGoods = m_services.CreateQuickGoods(host);
     if (!m_quickGoods)
         return;
@@ -286,14 +309,14 @@ void TfrmDurvanMain::createQuickGoods()
 
 void TfrmDurvanMain::createStores()
 {
+    m_settings = new MainSettings(this);
     m_propertySettings = PropertyStore(Durvan::OptionsIniPath(), Durvan::SettingsSection());
-    const QStringList unbound = m_propertySettings.addItems(this, Durvan::MainSettingsKeys());
+    const QStringList unbound = m_settings->bind(m_propertySettings, this, Durvan::MainSettingsKeys());
     if (!unbound.isEmpty())
         qCWarning(lcShell) << "main settings without a control:" << unbound;
 
-    m_lstRecents = new TStringListHolder(u"lstRecents"_s, this);
     m_propertyRecents = PropertyStore(Durvan::OptionsIniPath(), Durvan::RecentsSection());
-    m_propertyRecents.addItems(this, Durvan::RecentsKeys());
+    m_settings->bind(m_propertyRecents, this, Durvan::RecentsKeys());
 
     m_psService = PropertyStore(Durvan::OptionsIniPath(), Durvan::ServiceSection());
     if (m_webPanel)
@@ -301,9 +324,8 @@ void TfrmDurvanMain::createStores()
 
     // The sheet loading points this store at the sheet's own file; until then it only holds the
     // defaults of the per-sheet toggles.
-    m_lstQSBankList = new TStringListHolder(u"lstQSBankList"_s, this);
     m_psForm = PropertyStore(QString(), Durvan::SheetFormSection());
-    m_psForm.addItems(this, Durvan::SheetFormKeys());
+    m_settings->bind(m_psForm, this, Durvan::SheetFormKeys());
 
     // The seller page's fields; the stores bind whatever of them the window holds.
     const QList<Durvan::PropertyStoreKey> profileKeys = Durvan::SellerProfileKeys(m_services.TaxProductionAddress);
@@ -321,6 +343,9 @@ void TfrmDurvanMain::createStores()
         logFailure("loading the options failed:", m_storedOptions->Load());
         m_options = m_storedOptions.get();
     }
+    // The books open in the database folder the options name, the application-data folder
+    // otherwise.
+    Durvan::SettleDataPaths(m_options->DatabaseFolder());
 }
 
 void TfrmDurvanMain::showSplash()
@@ -338,33 +363,10 @@ void TfrmDurvanMain::showEvent(QShowEvent *event)
         FormShow();
 }
 
-bool TfrmDurvanMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_txtDate && event->type() == QEvent::KeyPress)
-        SetDocumentChanged(true);
-    if (m_ecControls && watched == m_ecControls->viewport() && event->type() == QEvent::Wheel)
-        return scrollFieldList(*static_cast<QWheelEvent *>(event));
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool TfrmDurvanMain::scrollFieldList(QWheelEvent &event)
-{
-    // The field list moves two steps a notch: the scroll area's own three lines overshoot
-    // a list of short fields. Touch pads send parts of a notch, which add up.
-    m_fieldListWheel += event.angleDelta().y();
-    const int notches = m_fieldListWheel / QWheelEvent::DefaultDeltasPerStep;
-    m_fieldListWheel -= notches * QWheelEvent::DefaultDeltasPerStep;
-    QScrollBar *bar = m_ecControls->verticalScrollBar();
-    bar->setValue(bar->value() - notches * 2 * bar->singleStep());
-    event.accept();
-    return true;
-}
-
 void TfrmDurvanMain::FormShow()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
-    if (auto *fonts = findChild<TFontNameBox *>(u"cmbFontName"_s))
-        fonts->fillFonts();
+    m_cmbFontName->fillFonts();
     // Desktop settings may have changed the number format since start-up.
     Durvan::FixNumberSeparators();
     // Started with two or more arguments, the program was started for work: the splash goes
@@ -375,26 +377,9 @@ void TfrmDurvanMain::FormShow()
     m_tmrSelectDomain->start();
 }
 
-void TfrmDurvanMain::showTodayInDateBox()
-{
-    m_txtDate->setDateKind(action(u"actMiladiDate"_s)->isChecked() ? TDateKind::dkGregorian : TDateKind::dkSolar);
-    m_txtDate->setText(m_txtDate->Today());
-}
-
-void TfrmDurvanMain::showDateKindInDateBox()
-{
-    // The invoice keeps its date; only the calendar it is written in changes.
-    const TDateKind kind = action(u"actMiladiDate"_s)->isChecked() ? TDateKind::dkGregorian : TDateKind::dkSolar;
-    if (m_txtDate->DateKind() == kind)
-        return;
-    const QString converted = m_txtDate->text().trimmed().isEmpty() ? QString() : m_txtDate->ConvertDate();
-    m_txtDate->setDateKind(kind);
-    m_txtDate->setText(converted);
-}
-
 void TfrmDurvanMain::restoreQuickAccess()
 {
-    const QStringList names = Durvan::QuickAccessNamesFromCaption(action(u"actQuickAccessItems"_s)->Caption());
+    const QStringList names = Durvan::QuickAccessNamesFromCaption(m_settings->QuickAccessItems);
     if (names.isEmpty())
         return;
     QToolBar *bar = m_ribbon->quickAccessBar();
@@ -417,20 +402,15 @@ TAction *TfrmDurvanMain::action(const QString &name) const
 
 void TfrmDurvanMain::ApplySettings()
 {
-    const bool showDate = CurDurvanInterface->ConfigDataSettings.SH_Date;
-    m_txtDate->setVisible(showDate);
-    findChild<QWidget *>(u"lblDate"_s)->setVisible(showDate);
-    showDateKindInDateBox();
-    if (m_ecControls)
-        m_ecControls->setShowBottomBorder(action(u"actShowECBBorder"_s)->isChecked());
+    m_page->SetDateShown(m_invoice.Sheet().ConfigDataSettings.SH_Date);
+    m_page->ShowDateKind(action(u"actMiladiDate"_s)->isChecked());
+    if (fieldList())
+        fieldList()->setShowBottomBorder(action(u"actShowECBBorder"_s)->isChecked());
     Alert->setMute(action(u"actMute"_s)->isChecked());
 
     Durvan::ResetEmptyOptionLists(*m_options, m_services.Tax ? m_services.Tax->InvoiceUnitNames() : QStringList());
-    auto *title = findChild<QComboBox *>(u"cmbTittle"_s);
-    const QString shownTitle = title->currentText();
-    title->clear();
-    title->addItems(m_options->Titles());
-    title->setEditText(shownTitle);
+    m_page->SetTitles(m_options->Titles());
+    applyCalculationOptions();
 
     // A profile that cannot be read leaves the seller page as it was.
     const int profile = SelectedCom();
@@ -446,18 +426,17 @@ void TfrmDurvanMain::ApplySettings()
 
 int TfrmDurvanMain::SelectedCom() const
 {
-    return findChild<QComboBox *>(u"cmbComSelect"_s)->currentIndex() + 1;
+    return m_cmbComSelect->currentIndex() + 1;
 }
 
 void TfrmDurvanMain::RefreshComList()
 {
-    auto *profiles = findChild<QComboBox *>(u"cmbComSelect"_s);
-    const int index = profiles->currentIndex();
-    const QSignalBlocker quiet(profiles);
-    profiles->clear();
-    for (int i = 1; i <= SELLER_PROFILES; ++i)
-        profiles->addItem(u"%1. "_s.arg(i) + findChild<TShellEdit *>(u"edtCom%1"_s.arg(i))->text());
-    profiles->setCurrentIndex(index);
+    const int index = m_cmbComSelect->currentIndex();
+    const QSignalBlocker quiet(m_cmbComSelect);
+    m_cmbComSelect->clear();
+    for (int i = 0; i < SELLER_PROFILES; ++i)
+        m_cmbComSelect->addItem(u"%1. "_s.arg(i + 1) + m_edtCom.at(i)->text());
+    m_cmbComSelect->setCurrentIndex(index);
 }
 
 bool TfrmDurvanMain::ApplyMultiLanguage()
@@ -484,7 +463,7 @@ void TfrmDurvanMain::UpdateEnables()
     action(u"acPreview"_s)->setEnabled(loaded && !previewing);
     for (const QString &name : Durvan::PreviewNavigationActionNames())
         action(name)->setEnabled(previewing);
-    m_gride->ResetAllTableAccess();
+    gridTabs()->ResetAllTableAccess();
 }
 
 void TfrmDurvanMain::UpdateApplicationTitle()
@@ -506,32 +485,6 @@ void TfrmDurvanMain::SetLoadedSheet(bool loaded, const QString &sheetName)
     m_sheetName = loaded ? sheetName : QString();
     UpdateApplicationTitle();
     UpdateEnables();
-}
-
-QStringList TfrmDurvanMain::recentFiles() const
-{
-    return m_lstRecents->Items;
-}
-
-void TfrmDurvanMain::AddtoRecent(const QString &path)
-{
-    Durvan::AddToRecentList(m_lstRecents->Items, path);
-    rebuildRecentMenu();
-    if (!path.trimmed().isEmpty())
-        logFailure("saving the recent files failed:", m_propertyRecents.Save());
-}
-
-void TfrmDurvanMain::rebuildRecentMenu()
-{
-    m_recentMenu->clear();
-    const QStringList &items = m_lstRecents->Items;
-    for (qsizetype i = items.size() - 1; i >= 0; --i)
-    {
-        const QString path = items.at(i);
-        QAction *entry = m_recentMenu->addAction(Durvan::RecentItemText(path));
-        connect(entry, &QAction::triggered, this, [this, path] { OpenDocument(path); });
-    }
-    m_recentMenu->setEnabled(!items.isEmpty());
 }
 
 void TfrmDurvanMain::ShowPreview()
@@ -594,7 +547,7 @@ bool TfrmDurvanMain::FormCloseQuery()
     const bool canClose = m_document->CloseQuery();
     if (canClose)
     {
-        action(u"actQuickAccessItems"_s)->setCaption(Durvan::QuickAccessCaption(m_ribbon->quickAccessNames()));
+        m_settings->QuickAccessItems = Durvan::QuickAccessCaption(m_ribbon->quickAccessNames());
         logFailure("saving the main settings failed:", m_propertySettings.Save());
     }
     // Also when the user stayed: the file they were working on is worth finding again.
@@ -614,59 +567,4 @@ void TfrmDurvanMain::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
-}
-
-// The first view. Documents and templates answer these once they are wired in.
-void TfrmDurvanMain::ExecuteNew()
-{
-    m_document->New();
-    UpdateApplicationTitle();
-}
-
-QString TfrmDurvanMain::DefaultSheetId() const
-{
-    return action(u"actDefaultFGID"_s)->Caption();
-}
-
-void TfrmDurvanMain::ShowStartPage()
-{
-    m_pgcAll->setCurrentIndex(tsDurvan);
-    m_dtsMain->setCurrentIndex(tsDurvan);
-    emit StartPageShown();
-}
-
-bool TfrmDurvanMain::OpenDocument(const QString &path)
-{
-    qCInfo(lcShell) << "documents cannot be opened yet:" << path;
-    return false;
-}
-
-bool TfrmDurvanMain::OpenTemplate(const QString &path)
-{
-    qCInfo(lcShell) << "templates cannot be opened yet:" << path;
-    return false;
-}
-
-bool TfrmDurvanMain::AddOpenedAsTemplate(const QString &)
-{
-    return false;
-}
-
-void TfrmDurvanMain::MakeLastTemplateDefault()
-{
-}
-
-QString TfrmDurvanMain::LastIntroViewedBuild() const
-{
-    return action(u"actLastIntroViewedBuild"_s)->Caption();
-}
-
-void TfrmDurvanMain::ShowIntro()
-{
-    action(u"actShowIntro"_s)->trigger();
-}
-
-void TfrmDurvanMain::ImportExcel(const QStringList &switches)
-{
-    emit importExcelRequested(switches);
 }

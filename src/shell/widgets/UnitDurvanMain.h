@@ -10,6 +10,8 @@
 #include "foundation/PropertyStore.h"
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/widgets/QVUI.h"
+#include "sheet/InvoiceDocumentScreen.h"
+#include "sheet/QVDurvan.h"
 #include "shell/OptionsValues.h"
 #include "shell/ShellServices.h"
 #include "shell/StartupSequence.h"
@@ -19,23 +21,30 @@ class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QTimer;
-class QWheelEvent;
 class IShellPrompts;
+class PromptedCalculationMessages;
+class Invoice;
+class InvoicePage;
 class MainWindowTools;
+class QComboBox;
 class TAction;
 class TDirectoryTree;
 class TExplorerPage;
+class TFontNameBox;
 class TQVAlert;
 class TQVRibbon;
 class TShellLabel;
 class TQVDurvan;
 class TQVGrideTab;
 class TQVECList;
-class TSolarDatePicker;
+class TShellEdit;
 class TSolarMonthCalendar;
-class TStringListHolder;
-class TMainWindowNames;
-class TMainWindowSmsValues;
+class MainSettings;
+class DeclaredControls;
+class NamedControls;
+class CardPayMenu;
+class ICustomerWindow;
+class InvoiceSmsValues;
 class TServiceSmsActions;
 
 namespace Durvan
@@ -44,8 +53,9 @@ struct TStartupState;
 }
 
 // The program's main window: the ribbon over the page stack (editing, customer, files, seller,
-// preview), the status clock, and the settings it keeps. It lives from start-up to the end of
-// the run; the lower subsystems reach it only through the services handed in.
+// preview), the status clock, the settings it keeps and the close sequence. It shows the
+// Invoice it is given (which outlives it); the lower subsystems reach it only through the
+// services handed in.
 class TfrmDurvanMain final : public QMainWindow, public IQVMultiLanguage, public IQVTheme, public IStartupTarget
 {
     Q_OBJECT
@@ -63,7 +73,7 @@ public:
     };
 
     // language may be null (tests); the splash shows only when showSplash is set.
-    TfrmDurvanMain(TShellServices services, Durvan::TStartupState &state, IShellPrompts &prompts,
+    TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan::TStartupState &state, IShellPrompts &prompts,
                    TQVMultiLanguage *language, bool showSplash, QWidget *parent = nullptr);
     ~TfrmDurvanMain() override;
 
@@ -86,10 +96,17 @@ public:
     QWidget *previewRibbonPage() const { return m_rbnpgPreview; }
     PropertyStore &mainSettings() { return m_propertySettings; }
     PropertyStore &sheetSettings() { return m_psForm; }
+    MainSettings &settings() const { return *m_settings; }
     IOptionsValues &options() const { return *m_options; }
-    // The sheet in the window, and the one chosen for output; the sheet loading fills them.
-    TQVDurvan &currentSheet() const { return *CurDurvanInterface; }
+    Invoice &invoice() const { return m_invoice; }
+    // The window's controls sheets may reach by name (the seller's fields among them).
+    NamedControls *sheetControls() const;
+    // The sheet in the window (the invoice's), and the one chosen for output.
+    TQVDurvan &currentSheet() const;
     TQVDurvan &otherSheet() const { return *OtherDurvanInterface; }
+    // The sheet a printout uses: the other one when it is chosen and loaded, else the invoice's.
+    // Asked every time, so it never names a sheet that was unloaded.
+    TQVDurvan &printSheet() const;
 
     // The seller profiles: the selected number (1..7) and the combo's texts rebuilt from the
     // profile names.
@@ -99,8 +116,7 @@ public:
     IShellDocument &document() const { return *m_document; }
     TQVAlert *alert() const { return Alert; }
 
-    // The sheet held by the window: until the sheet engine is wired in, only its name and
-    // whether one is loaded.
+    // Whether a sheet is in the window, ready for work.
     bool IsSheetLoaded() const { return m_sheetLoaded; }
     void SetLoadedSheet(bool loaded, const QString &sheetName);
 
@@ -119,8 +135,12 @@ public:
     void actSelPrintReportExecute();
     // Recalculates the whole invoice shown.
     void CalcAll();
-    TQVGrideTab *gridTabs() const { return m_gride; }
-    TQVECList *fieldList() const { return m_ecControls; }
+    // What the window adds when a document is read into its invoice: the sheet loaded by its id
+    // as the window loads sheets, taken out the same way, and the commands brought up to date.
+    InvoiceDocumentScreen::Hooks DocumentScreenHooks();
+    InvoicePage *invoicePage() const { return m_page; }
+    TQVGrideTab *gridTabs() const;
+    TQVECList *fieldList() const;
 
     // The preview's ribbon tab exists only while a preview is shown.
     void ShowPreview();
@@ -154,8 +174,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    bool scrollFieldList(QWheelEvent &event);
 
 private:
     void FormCreate(bool showSplash);
@@ -163,49 +181,63 @@ private:
     void buildActions();
     void buildRibbon();
     void buildPages();
-    QWidget *buildEditPage();
     QWidget *buildSellerPage();
     QWidget *buildExplorerPage();
     QWidget *placeholderPage(const QString &name, const QString &what);
     void createFolderView();
-    void createSheetWidgets();
+    void bindInvoice();
+    // Parts of loading a sheet: the sheet's margins, what its printout asks of the controls, the
+    // card readers, and a new document's default template.
+    void applySheetMargins(const TConfigDataSettings &settings);
+    void applyReportFacts();
+    void rebuildCardPayMenu();
+    void applyDefaultTemplate();
+    // The calculation reads the option values, never their boxes.
+    void applyCalculationOptions();
     void placeMonthCalendar();
     void createQuickGoods();
     void createStores();
     void restoreQuickAccess();
-    void showTodayInDateBox();
-    void showDateKindInDateBox();
     void applyDarkMode();
     void onPageTabChanged(int index);
     void rebuildRecentMenu();
     void showSplash();
-    void sizeSummaryPanel();
+    // Room the editing page has below its header for the grid and the fields.
+    int summarySpareHeight() const;
     // The SMS commands, the service panel's place and its status action.
     void createSmsServices();
     // A settings file that cannot be read or written is logged; the window goes on without it.
     static void logFailure(const char *what, const Durvan::Result<void> &result);
 
     TShellServices m_services;
-    std::unique_ptr<TQVDurvan> CurDurvanInterface;
+    Invoice &m_invoice;
     std::unique_ptr<TQVDurvan> OtherDurvanInterface;
     Durvan::TStartupState &m_state;
     IShellPrompts &m_prompts;
+    std::unique_ptr<PromptedCalculationMessages> m_calculationMessages;
     QPointer<TQVMultiLanguage> m_language;
 
     std::unique_ptr<IShellDocument> m_document;
     std::unique_ptr<ICardPayEngine> m_cardPay;
+    CardPayMenu *m_cardPayMenu = nullptr;
+    std::unique_ptr<ICustomerWindow> m_customerWindow;
+    // What the sheet's printout needs of the window's controls.
+    SheetReportFacts m_reportFacts;
+    int m_marginRight = 0; // the sheet's; no settings key keeps it
     IQVXFolderView *m_folderView = nullptr;
     IWebServicePanel *m_webPanel = nullptr;
-    std::unique_ptr<TMainWindowSmsValues> m_smsValues;
+    std::unique_ptr<InvoiceSmsValues> m_smsValues;
     std::unique_ptr<TServiceSmsActions> m_smsActions;
     IQuickGoods *m_quickGoods = nullptr;
-    TQVGrideTab *m_gride = nullptr;
-    TQVECList *m_ecControls = nullptr;
-    int m_fieldListWheel = 0; // wheel turn not yet a whole notch
+    InvoicePage *m_page = nullptr;
     TSolarMonthCalendar *m_clMain = nullptr;
-    TSolarDatePicker *m_txtDate = nullptr;
+    QComboBox *m_cmbComSelect = nullptr;
+    QList<TShellEdit *> m_edtCom; // the seven profile names
+    TShellEdit *m_edtComCaption = nullptr;
+    TShellEdit *m_edtCustCaption = nullptr;
     TDirectoryTree *m_expDirectoryTree = nullptr;
     TExplorerPage *m_explorerPage = nullptr;
+    TFontNameBox *m_cmbFontName = nullptr;
 
     QHash<QString, TAction *> m_actions;
     TQVRibbon *m_ribbon = nullptr;
@@ -217,9 +249,8 @@ private:
     TShellLabel *m_lblStatus2 = nullptr;
     QTimer *m_tmrTime = nullptr;
     QTimer *m_tmrSelectDomain = nullptr;
-    TStringListHolder *m_lstRecents = nullptr;
-    // The sheet's quick goods, one JSON item a line, kept with the sheet's settings.
-    TStringListHolder *m_lstQSBankList = nullptr;
+    // What the settings files keep besides the controls' states.
+    MainSettings *m_settings = nullptr;
     QPointer<QWidget> m_splash;
     // Slide-in notes of the window and the subsystems it hosts.
     TQVAlert *Alert = nullptr;
@@ -237,7 +268,6 @@ private:
 
     QString m_sheetName;
     bool m_sheetLoaded = false;
-    bool FInCalc = false; // a calculation run is under way
     bool m_customerTabShown = true;
     bool FStarting = true;
     int FPrintCount = 0;
@@ -245,6 +275,6 @@ private:
     bool FQBankInBottom = true;
     int FLastEditTab = 0;
     int FLastRibbonTab = 0;
-    // Last, so the names go before anything they reach.
-    std::unique_ptr<TMainWindowNames> m_names;
+    // The controls sheets may reach by name, bound where the window builds them.
+    std::unique_ptr<DeclaredControls> m_sheetControls;
 };

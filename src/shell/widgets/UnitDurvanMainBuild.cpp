@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -14,12 +13,13 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "foundation/widgets/SolarDatePicker.h"
-#include "foundation/widgets/SolarMonthCalendar.h"
 #include "explorer/qvxTexts.h"
 #include "shell/ExplorerTabTexts.h"
+#include "shell/MainSettings.h"
 #include "shell/ShellTexts.h"
+#include "shell/StartupParams.h"
 #include "shell/widgets/ExplorerPage.h"
+#include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/TFontNameBox.h"
@@ -190,20 +190,9 @@ const QList<ActionDef> &actionDefs()
         {u"actWebsite"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DesktopIcon, u"وب سایت"_s, {}},
         {u"actExit"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DialogCloseButton, {}, {}},
 
-        // Settings that live in an action's caption, checked state or tag.
-        {u"actDefaultFGID"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        // The remark the advertisement strip hands over; sheets read its caption.
         {u"actRemark"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actLastIntroViewedBuild"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actLanguage"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actOrderIndex"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actSelectedLanguage"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actTaxGroupImportMap"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actQuickAccessItems"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actFontName"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actNumberColor"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actSumAllColor"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actCardPayCurDevice"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actTaxCurrentMap2"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        // Switches kept with the settings and set from the options.
         {u"actAutoCorrect"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
         {u"actAutoSizeCols"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
         {u"actDisableTaxability"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
@@ -287,11 +276,12 @@ void TfrmDurvanMain::buildRibbon()
             }
         }
     }
-    // The printout's font, kept per sheet in "actFontName".
+    // The printout's font, kept per sheet.
     auto *fontBox = new TFontNameBox;
+    m_cmbFontName = fontBox;
     m_ribbon->addGroup(m_ribbon->pageAt(2), u"قلم"_s)->addControl(fontBox);
     connect(fontBox, &QComboBox::textActivated, this,
-            [this](const QString &text) { action(u"actFontName"_s)->setCaption(text); });
+            [this](const QString &text) { m_settings->FontName = text; });
 
     // The preview prints from its own tab too.
     m_ribbon->addGroup(m_rbnpgPreview, G_PRINT)->addLargeButton(m_actions.value(u"acPrint"_s));
@@ -330,101 +320,28 @@ QWidget *TfrmDurvanMain::placeholderPage(const QString &name, const QString &wha
     return page;
 }
 
-QWidget *TfrmDurvanMain::buildEditPage()
-{
-    auto *page = new QWidget;
-    page->setObjectName(u"tsDurvan"_s);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-
-    // The invoice header: title, number and date.
-    auto *header = new QFrame(page);
-    header->setObjectName(u"pnlHeader"_s);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QComboBox(header);
-    title->setObjectName(u"cmbTittle"_s);
-    title->setEditable(true);
-    title->setMinimumWidth(220);
-    row->addWidget(title);
-    row->addStretch();
-    row->addWidget(new TShellLabel(u"lblNumber"_s, u"شماره :"_s, header));
-    auto *number = new TShellEdit(u"edtNumber"_s, header);
-    number->setMaximumWidth(140);
-    row->addWidget(number);
-    row->addSpacing(12);
-    row->addWidget(new TShellLabel(u"lblDate"_s, u"تاریخ :"_s, header));
-    auto *date = new TSolarDatePicker(header);
-    date->setObjectName(u"txtDate"_s);
-    date->setMinimumWidth(120);
-    date->setMaximumWidth(140);
-    date->setShowBorder(true);
-    // A key typed into the date box changes the invoice.
-    date->installEventFilter(this);
-    m_txtDate = date;
-    row->addWidget(date);
-    layout->addWidget(header);
-
-    auto *middle = new QHBoxLayout;
-    // The grid tab set goes into pnlEditTab.
-    QWidget *grid = placeholderPage(u"pnlEditTab"_s, u"جدول فاکتور"_s);
-    grid->setMinimumHeight(150);
-    grid->setAutoFillBackground(true);
-    middle->addWidget(grid, 1);
-    auto *slider = new QFrame(page);
-    slider->setObjectName(u"pnlCQSBankSlider"_s);
-    slider->setFixedWidth(221);
-    auto *sliderLayout = new QVBoxLayout(slider);
-    sliderLayout->setContentsMargins(0, 0, 0, 0);
-    slider->setVisible(false);
-    middle->addWidget(slider);
-    layout->addLayout(middle, 1);
-
-    // The note beside the end-calculation fields.
-    auto *bottom = new QHBoxLayout;
-    auto *notePanel = new QFrame(page);
-    notePanel->setObjectName(u"pnlNote"_s);
-    notePanel->setFixedWidth(320);
-    auto *noteLayout = new QVBoxLayout(notePanel);
-    noteLayout->setContentsMargins(0, 0, 0, 0);
-    auto *note = new QPlainTextEdit(notePanel);
-    note->setObjectName(u"mmoNote"_s);
-    note->setPlaceholderText(u"توضیحات"_s);
-    noteLayout->addWidget(note);
-    bottom->addWidget(notePanel);
-    // The end-calculation field list goes into pnlSummary; none in the warehouse-only mode.
-    QWidget *summary = placeholderPage(u"pnlSummary"_s, u"جمع و محاسبات پایانی"_s);
-    summary->setMinimumWidth(200);
-    bottom->addWidget(summary, 1);
-    auto *bottomHost = new QWidget(page);
-    bottomHost->setObjectName(u"pnlSummaryHost"_s);
-    bottomHost->setLayout(bottom);
-    bottomHost->setFixedHeight(140);
-    bottom->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bottomHost);
-    return page;
-}
-
 QWidget *TfrmDurvanMain::buildSellerPage()
 {
     QWidget *page = placeholderPage(u"tsShoper"_s, u"مشخصات فروشنده"_s);
     auto *row = new QHBoxLayout;
-    auto *profiles = new QComboBox(page);
-    profiles->setObjectName(u"cmbComSelect"_s);
-    profiles->setMinimumWidth(220);
+    m_cmbComSelect = new QComboBox(page);
+    m_cmbComSelect->setObjectName(u"cmbComSelect"_s);
+    m_cmbComSelect->setMinimumWidth(220);
     row->addStretch();
-    row->addWidget(profiles);
+    row->addWidget(m_cmbComSelect);
     // The names of the seven seller profiles, kept with the main settings.
     for (int i = 1; i <= 7; ++i)
     {
         auto *name = new TShellEdit(u"edtCom%1"_s.arg(i), page);
         name->setVisible(false);
         row->addWidget(name);
+        m_edtCom.append(name);
     }
     // The captions the printout gives the seller and the customer; a sheet sets them.
-    for (const QString &name : {u"edtComCaption"_s, u"edtCustCaption"_s})
+    m_edtComCaption = new TShellEdit(u"edtComCaption"_s, page);
+    m_edtCustCaption = new TShellEdit(u"edtCustCaption"_s, page);
+    for (TShellEdit *caption : {m_edtComCaption, m_edtCustCaption})
     {
-        auto *caption = new TShellEdit(name, page);
         caption->setVisible(false);
         row->addWidget(caption);
     }
@@ -476,7 +393,8 @@ void TfrmDurvanMain::buildPages()
 
     m_pgcAll = new QStackedWidget(central);
     m_pgcAll->setObjectName(u"pgcAll"_s);
-    m_pgcAll->addWidget(buildEditPage());
+    m_page = new InvoicePage(m_invoice, !m_state.WarehouseOnlyMode, m_pgcAll);
+    m_pgcAll->addWidget(m_page);
     m_pgcAll->addWidget(placeholderPage(u"tsCustumer"_s, Durvan::ShellTexts::PageTabCustomer().trimmed()));
     m_pgcAll->addWidget(buildExplorerPage());
     m_pgcAll->addWidget(buildSellerPage());

@@ -1,29 +1,30 @@
 // Putting a sheet into the window and taking it out again.
 #include "shell/widgets/UnitDurvanMain.h"
 
-#include <QComboBox>
+#include <optional>
+
 #include <QDesktopServices>
-#include <QHeaderView>
-#include <QPlainTextEdit>
-#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include "books/IBooksServices.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
+#include "sheet/Invoice.h"
+#include "sheet/InvoiceLoading.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/widgets/QVECList.h"
-#include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/FileTypeHandlers.h"
+#include "shell/MainSettings.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 #include "shell/SheetLoading.h"
+#include "shell/widgets/CardPayMenu.h"
+#include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TFontNameBox.h"
@@ -32,10 +33,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-constexpr int GRID_HEADER_HEIGHT = 48;
-constexpr int GRID_MIN_HEIGHT = 150;
-constexpr int SUMMARY_MIN_HEIGHT = 80;
-constexpr int SUMMARY_PADDING = 8;
 // Room kept for the window's own strips under the page control.
 constexpr int SUMMARY_SPARE_HEIGHT = 130;
 } // namespace
@@ -45,18 +42,14 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     namespace Texts = Durvan::ShellTexts;
     ClearInterface();
 
-    TQVDurvan &sheet = *CurDurvanInterface;
-    switch (Durvan::ReadSheetForWindow(sheet, fileName))
+    InvoiceLoadOptions options;
+    options.showTaxCode = !action(u"actDisableTaxability"_s)->isChecked();
+    switch (m_invoice.LoadSheet(fileName, options))
     {
-    case Durvan::TSheetReadOutcome::Unreadable:
-        // Nothing half-read stays behind.
-        CurDurvanInterface = std::make_unique<TQVDurvan>();
+    case TSheetReadOutcome::Unreadable:
         m_prompts.ShowMessage(Texts::SheetUnreadable());
         return false;
-    case Durvan::TSheetReadOutcome::TooNew:
-        // The holder only says why nothing is in the window.
-        CurDurvanInterface = std::make_unique<TQVDurvan>();
-        CurDurvanInterface->setHaveErrorBadVerion(true);
+    case TSheetReadOutcome::TooNew:
         m_prompts.ShowMessage(Texts::SheetNeedsNewerProgram());
         if (m_services.OpenWebPage)
             m_services.OpenWebPage(Durvan::ProductPageUrl());
@@ -64,11 +57,14 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
             QDesktopServices::openUrl(QUrl(Durvan::ProductPageUrl()));
         m_document->SetChanged(false);
         return false;
-    case Durvan::TSheetReadOutcome::Read:
+    case TSheetReadOutcome::Read:
         break;
     }
+    const TQVDurvan &sheet = m_invoice.Sheet();
     const TConfigDataSettings &settings = sheet.ConfigDataSettings;
-    const Qt::LayoutDirection direction = settings.Dir.BiDiMode();
+    // What the loading sets in the invoice (title, captions, date) counts as one change with
+    // one calculation at the end.
+    std::optional<InvoiceBatch> batch(std::in_place, m_invoice);
 
     // The sheet's own settings; a sheet id that is no plain name gets no settings file.
     m_sheetLoaded = false;
@@ -84,121 +80,119 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
         m_psForm.RestoreDefaults();
         qCWarning(lcShell) << "the sheet's id cannot name a settings file:" << sheet.ConfigDataInfo.GID;
     }
+    logFailure("loading the sheet's options failed:",
+               m_options->LoadSheetOptions(settingsPath.ok() ? settingsPath.value() : QString()));
+    applySheetMargins(settings);
     if (m_quickGoods && action(u"actQSBankShow"_s)->isChecked())
-        findChild<QWidget *>(u"pnlCQSBankSlider"_s)->setVisible(true);
+        m_page->quickGoodsHost()->setVisible(true);
 
-    // Header and panels.
-    auto *notePanel = findChild<QWidget *>(u"pnlNote"_s);
-    notePanel->setVisible(settings.SH_Note);
-    findChild<QPlainTextEdit *>(u"mmoNote"_s)->setLayoutDirection(direction);
-    auto *summary = findChild<QWidget *>(u"pnlSummary"_s);
-    summary->setLayoutDirection(direction);
-    notePanel->setProperty("tag", settings.NoteWidth);
-    notePanel->setFixedWidth(std::max(0, width() * settings.NoteWidth / 100));
-    summary->setVisible(settings.SH_SummaryPanel);
+    // Header, panels, tables.
     SetCustomerTabShown(settings.SH_CustomerPage);
     m_dtsMain->setCurrentIndex(0);
-    for (const QString &name : {u"edtNumber"_s, u"lblNumber"_s})
-        findChild<QWidget *>(name)->setVisible(settings.SH_Number);
     ApplySettings();
-    auto *title = findChild<QComboBox *>(u"cmbTittle"_s);
-    title->setVisible(settings.SH_Tittle);
     action(u"actMiladiDate"_s)->setChecked(settings.MiladiDate);
-
+    m_page->ShowSheet(width());
     if (!settings.def_Tittle.isEmpty())
-        title->setEditText(settings.def_Tittle);
-    findChild<TShellEdit *>(u"edtComCaption"_s)
-        ->setText(settings.def_ComCaption.isEmpty() ? Texts::DefaultSellerCaption() : settings.def_ComCaption);
-    findChild<TShellEdit *>(u"edtCustCaption"_s)
-        ->setText(settings.def_CustCaption.isEmpty() ? Texts::DefaultCustomerCaption() : settings.def_CustCaption);
+        m_invoice.SetHeaderValue(u"Tittle"_s, settings.def_Tittle);
+    m_invoice.SetHeaderValue(u"ComCaption"_s,
+                             settings.def_ComCaption.isEmpty() ? Texts::DefaultSellerCaption() : settings.def_ComCaption);
+    m_invoice.SetHeaderValue(u"CustCaption"_s, settings.def_CustCaption.isEmpty() ? Texts::DefaultCustomerCaption()
+                                                                                   : settings.def_CustCaption);
     ApplySettings();
-
-    // One grid per table.
-    const bool showTaxCode = !action(u"actDisableTaxability"_s)->isChecked();
-    for (int t = 0; t < sheet.TableCount(); ++t)
-    {
-        const TConfigDataTable &table = sheet.ConfigDataTable.at(static_cast<std::size_t>(t));
-        const int index = m_gride->AddTab(table.Cols, table.Attrib, table.Caption);
-        TQVGride *grid = m_gride->Gride(index);
-        grid->setVisible(true);
-        grid->setEnabled(true);
-        grid->setLayoutDirection(direction);
-        Durvan::FillGridFromTable(*grid->Model(), sheet, t, showTaxCode);
-        grid->SetRowHeight(table.RowHeight);
-        grid->Header()->setFixedHeight(GRID_HEADER_HEIGHT);
-        grid->UpdateColumnWidths();
-    }
-    if (m_gride->Count() > 0)
-        m_gride->setTabIndex(0);
-
-    if (m_ecControls)
-    {
-        summary->setVisible(false);
-        Durvan::FillFieldList(m_ecControls->Fields(), sheet);
-        sizeSummaryPanel();
-        summary->setVisible(settings.SH_SummaryPanel);
-    }
-    if (m_quickGoods)
-        m_quickGoods->widget()->setLayoutDirection(direction);
+    m_page->SizeSummaryPanel(summarySpareHeight());
+    applyReportFacts();
+    m_document->SetSheetId(sheet.ConfigDataInfo.GID);
 
     if (m_services.Warehouse)
         m_services.Warehouse->LoadBankFile();
     if (m_quickGoods)
     {
-        m_quickGoods->LoadQSBankMem(m_lstQSBankList->Items);
+        m_quickGoods->LoadQSBankMem(m_settings->QSBankList);
         m_quickGoods->FillQSBankSlider();
     }
-
-    m_gride->setEnabled(true);
+    m_page->FillSearchColumns();
     SetLoadedSheet(true, sheet.ConfigDataInfo.Name);
+    if (m_customerWindow)
+        m_customerWindow->LoadFields();
 
     // The font box shows the sheet's font, or its first entry.
-    if (auto *fonts = findChild<TFontNameBox *>(u"cmbFontName"_s))
-    {
-        const int font = fonts->findText(action(u"actFontName"_s)->Caption());
-        fonts->setCurrentIndex(font >= 0 ? font : 0);
-    }
+    const int font = m_cmbFontName->findText(m_settings->FontName);
+    m_cmbFontName->setCurrentIndex(font >= 0 ? font : 0);
 
-    showTodayInDateBox();
+    applyDefaultTemplate();
+    m_page->ShowToday(action(u"actMiladiDate"_s)->isChecked());
     UpdateEnables();
-    m_gride->setVisible(sheet.TableCount() > 0);
-    m_gride->Refresh();
     CalcAll();
-    if (m_ecControls)
-        m_ecControls->Sort();
+    batch.reset();
+    rebuildCardPayMenu();
+    if (TQVECList *fields = fieldList())
+        fields->Sort();
     m_document->SetChanged(false);
     qCInfo(lcShell) << "sheet loaded:" << sheet.ConfigDataInfo.GID;
     return true;
 }
 
-void TfrmDurvanMain::sizeSummaryPanel()
+void TfrmDurvanMain::applySheetMargins(const TConfigDataSettings &settings)
 {
-    // Without a table the fields take the whole editing area; otherwise they take what they
-    // need below the rows, but leave the grid room to work in.
-    auto *host = findChild<QWidget *>(u"pnlSummaryHost"_s);
-    auto *page = static_cast<QVBoxLayout *>(m_pgcAll->widget(tsDurvan)->layout());
-    const bool tables = CurDurvanInterface->TableCount() > 0;
-    auto *gridHost = findChild<QWidget *>(u"pnlEditTab"_s);
-    gridHost->setVisible(tables);
-    for (int i = 0; i < page->count(); ++i)
-    {
-        if (QLayout *row = page->itemAt(i)->layout(); row && row->indexOf(gridHost) >= 0)
-            page->setStretch(i, tables ? 1 : 0);
-    }
-    page->setStretchFactor(host, tables ? 0 : 1);
-    if (!tables)
-    {
-        host->setMinimumHeight(0);
-        host->setMaximumHeight(QWIDGETSIZE_MAX);
+    // The sheet's margins stand over what its settings file kept.
+    m_settings->MarginTop = settings.margin_top;
+    m_settings->MarginLeft = settings.margin_left;
+    m_settings->MarginBottom = settings.margin_bottom;
+    m_marginRight = settings.margin_right;
+    const std::pair<QString, int> margins[] = {{u"MarginTop"_s, settings.margin_top},
+                                               {u"MarginLeft"_s, settings.margin_left},
+                                               {u"MarginBottom"_s, settings.margin_bottom},
+                                               {u"MarginRight"_s, settings.margin_right}};
+    for (const auto &[name, value] : margins)
+        m_invoice.SetHeaderValue(name, QString::number(value));
+}
+
+void TfrmDurvanMain::applyReportFacts()
+{
+    // The caption boxes show only where the printout prints the caption; the customer's and
+    // seller's show switches belong to their pages, which read these facts.
+    m_reportFacts = m_invoice.Sheet().ReportFacts();
+    m_edtComCaption->setVisible(m_reportFacts.sellerCaption);
+    m_edtCustCaption->setVisible(m_reportFacts.customerCaption);
+}
+
+void TfrmDurvanMain::rebuildCardPayMenu()
+{
+    if (!m_cardPayMenu)
         return;
-    }
-    const int fieldsHeight = m_ecControls ? m_ecControls->ItemsHeight() : 0;
-    const bool noteShown = !findChild<QWidget *>(u"pnlNote"_s)->isHidden();
-    const int minimum = fieldsHeight > 0 || noteShown ? SUMMARY_MIN_HEIGHT : 0;
-    const int wanted = minimum > 0 ? fieldsHeight + SUMMARY_PADDING : 0;
+    const QString chosen = m_cardPayMenu->Rebuild(m_settings->CardPayCurDevice);
+    if (chosen == m_settings->CardPayCurDevice)
+        return;
+    // A key no terminal has gives way to the first device, silently, and is kept with the sheet.
+    m_settings->CardPayCurDevice = chosen;
+    if (!m_psForm.fileName().isEmpty())
+        logFailure("saving the sheet's settings failed:", m_psForm.Save());
+}
+
+void TfrmDurvanMain::applyDefaultTemplate()
+{
+    // Only a new document takes the sheet's own template; it keeps its name and stays unchanged.
+    QByteArray stream = m_invoice.Sheet().DefTemplate;
+    if (m_document->FileName().size() >= 4 || stream.isEmpty())
+        return;
+    InvoiceDocumentScreen screen(m_invoice, DocumentScreenHooks());
+    PromptedDocumentUi ui(m_prompts);
+    TDurvanDocument reader(&screen, &ui);
+    if (!reader.Open(false, QString(), false, false, &stream))
+        qCWarning(lcShell) << "the sheet's default template could not be read";
+}
+
+TQVDurvan &TfrmDurvanMain::printSheet() const
+{
+    if (action(u"actSelOtherPrintReport"_s)->isChecked() && OtherDurvanInterface->Loaded())
+        return *OtherDurvanInterface;
+    return m_invoice.Sheet();
+}
+
+int TfrmDurvanMain::summarySpareHeight() const
+{
     const int pageTop = m_pgcAll->mapTo(this, QPoint(0, 0)).y();
-    const int limit = height() - pageTop - GRID_MIN_HEIGHT - m_dtsMain->height() - SUMMARY_SPARE_HEIGHT;
-    host->setFixedHeight(std::max(minimum, std::min(wanted, limit)));
+    return height() - pageTop - m_dtsMain->height() - SUMMARY_SPARE_HEIGHT;
 }
 
 void TfrmDurvanMain::ClearInterface()
@@ -206,27 +200,27 @@ void TfrmDurvanMain::ClearInterface()
     if (m_sheetLoaded && !m_psForm.fileName().isEmpty())
     {
         if (m_quickGoods)
-            m_lstQSBankList->Items = m_quickGoods->SaveQSBankList();
+            m_settings->QSBankList = m_quickGoods->SaveQSBankList();
         logFailure("saving the sheet's settings failed:", m_psForm.Save());
+        logFailure("saving the sheet's options failed:", m_options->SaveSheetOptions());
     }
-    CurDurvanInterface = std::make_unique<TQVDurvan>();
-    OtherDurvanInterface = std::make_unique<TQVDurvan>();
+    if (action(u"actClearCustInfoWithInterface"_s)->isChecked())
+        m_invoice.ClearCustomerFields();
+    m_invoice.ClearSheet();
+    OtherDurvanInterface = std::make_unique<TQVDurvan>(m_invoice.Environment());
     if (m_services.Warehouse)
         m_services.Warehouse->ClearItems();
-    m_gride->Clear();
-    m_gride->setEnabled(false);
-    if (m_ecControls)
-        m_ecControls->Clear();
-    findChild<QPlainTextEdit *>(u"mmoNote"_s)->clear();
-    findChild<QWidget *>(u"pnlNote"_s)->setVisible(false);
+    m_page->ClearSheet();
     SetLoadedSheet(false, QString());
     action(u"actQSBankShow"_s)->setChecked(true);
-    findChild<QWidget *>(u"pnlCQSBankSlider"_s)->setVisible(false);
+    m_page->quickGoodsHost()->setVisible(false);
     if (m_quickGoods)
         m_quickGoods->ClearItems();
-    m_lstQSBankList->Items.clear();
-    action(u"actNumberColor"_s)->setCaption(u"clDefault"_s);
-    action(u"actSumAllColor"_s)->setCaption(u"clDefault"_s);
+    m_settings->QSBankList.clear();
+    m_settings->MultiPrinterSelected.clear();
+    m_reportFacts = {};
+    m_settings->NumberColor = u"clDefault"_s;
+    m_settings->SumAllColor = u"clDefault"_s;
 }
 
 bool TfrmDurvanMain::LoadInterfaceWithFGID(const QString &sheetId)
@@ -243,7 +237,7 @@ bool TfrmDurvanMain::LoadInterfaceWithFGID(const QString &sheetId)
 
 void TfrmDurvanMain::SetDefaultFGID(const QString &sheetId)
 {
-    action(u"actDefaultFGID"_s)->setCaption(sheetId);
+    m_settings->DefaultFGID = sheetId;
     logFailure("saving the main settings failed:", m_propertySettings.Save());
 }
 
@@ -259,16 +253,29 @@ void TfrmDurvanMain::actOpenInterfaceExecute()
     LoadDurvanInterface(file);
 }
 
+InvoiceDocumentScreen::Hooks TfrmDurvanMain::DocumentScreenHooks()
+{
+    InvoiceDocumentScreen::Hooks hooks;
+    hooks.loadSheet = [this](const QString &gid, bool &newerProgramNeeded) {
+        const bool loaded = LoadInterfaceWithFGID(gid);
+        newerProgramNeeded = !loaded && currentSheet().HaveErrorBadVerion();
+        return loaded;
+    };
+    hooks.clearSheet = [this] { ClearInterface(); };
+    hooks.afterOpen = [this] { UpdateEnables(); };
+    return hooks;
+}
+
 void TfrmDurvanMain::actSelPrintReportExecute()
 {
     QString file;
     if (!m_services.SheetChooser || !m_services.SheetChooser->ChooseSheet(QString(), file))
         return;
-    auto other = std::make_unique<TQVDurvan>();
-    const Durvan::TSheetReadOutcome read = Durvan::ReadSheetForWindow(*other, file);
-    if (read != Durvan::TSheetReadOutcome::Read)
+    auto other = std::make_unique<TQVDurvan>(m_invoice.Environment());
+    const TSheetReadOutcome read = Durvan::ReadSheetPack(*other, file);
+    if (read != TSheetReadOutcome::Read)
     {
-        m_prompts.ShowMessage(read == Durvan::TSheetReadOutcome::TooNew ? Durvan::ShellTexts::SheetNeedsNewerProgram()
+        m_prompts.ShowMessage(read == TSheetReadOutcome::TooNew ? Durvan::ShellTexts::SheetNeedsNewerProgram()
                                                                          : Durvan::ShellTexts::SheetUnreadable());
         return;
     }
@@ -277,13 +284,5 @@ void TfrmDurvanMain::actSelPrintReportExecute()
 
 void TfrmDurvanMain::CalcAll()
 {
-    // The run's own cell writes come back here through the grids' change events: one user
-    // action gives one run.
-    if (!m_sheetLoaded || FInCalc)
-        return;
-    const QScopedValueRollback inCalc(FInCalc, true);
-    QList<TQVGrideModel *> grids;
-    for (int i = 0; i < m_gride->Count(); ++i)
-        grids.append(m_gride->Gride(i)->Model());
-    Durvan::CalculateSheet(*CurDurvanInterface, grids, m_ecControls ? &m_ecControls->Fields() : nullptr);
+    m_invoice.Recalculate();
 }

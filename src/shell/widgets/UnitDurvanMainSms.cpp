@@ -5,7 +5,7 @@
 
 #include "books/IBooksServices.h"
 #include "shell/ServiceSmsActions.h"
-#include "shell/widgets/MainWindowSmsValues.h"
+#include "shell/InvoiceSmsValues.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/WindowNames.h"
@@ -53,8 +53,7 @@ private:
 
 void TfrmDurvanMain::createSmsServices()
 {
-    m_smsValues = std::make_unique<TMainWindowSmsValues>(
-        [this] { return m_names ? m_names->MainControls() : nullptr; }, [this] { return m_ecControls; });
+    m_smsValues = std::make_unique<InvoiceSmsValues>(m_invoice, [this] { return m_sheetControls.get(); });
     if (!m_webPanel)
         return;
     m_webPanel->setInvoiceValues(m_smsValues.get());

@@ -2,8 +2,7 @@
 #include "explorer/IQVXFolderView.h"
 #include "foundation/ColorUtils.h"
 #include "foundation/QVTheme.h"
-#include "sheet/widgets/QVECList.h"
-#include "sheet/widgets/QVGrideTab.h"
+#include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -60,10 +59,8 @@ QLabel[placeholder="true"] { color: %4; }
         m_folderView->SetColorSelected(colorFromTColor(dark ? 0x557755 : 0xDDEEDD));
         m_folderView->SetColorBorderSelected(colorFromTColor(dark ? 0x779977 : 0xAAEEAA));
     }
-    if (m_gride)
-        m_gride->ApplyTheme(theme);
-    if (m_ecControls)
-        m_ecControls->ApplyTheme(theme);
+    if (m_page)
+        m_page->ApplyTheme(theme);
     m_ribbon->setDark(dark);
     return false;
 }

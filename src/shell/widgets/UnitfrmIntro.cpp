@@ -1,6 +1,5 @@
 #include "shell/widgets/UnitfrmIntro.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -34,11 +33,11 @@ QString unreachablePage(const QString &address)
 }
 } // namespace
 
-TfrmIntro::TfrmIntro(QAction *lastIntroViewedBuild, std::function<void()> saveMainSettings, const QUrl &onlinePage,
+TfrmIntro::TfrmIntro(MainSettings *settings, std::function<void()> saveMainSettings, const QUrl &onlinePage,
                      QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
-      m_lastIntroViewedBuild(lastIntroViewedBuild), m_saveMainSettings(std::move(saveMainSettings)),
+      m_settings(settings), m_saveMainSettings(std::move(saveMainSettings)),
       m_fetcher(new GuardedFetcher(this))
 {
     using namespace Durvan::ToolWindowTexts;
@@ -71,7 +70,7 @@ TfrmIntro::TfrmIntro(QAction *lastIntroViewedBuild, std::function<void()> saveMa
     bottom->setContentsMargins(10, 6, 10, 8);
     m_chkDontShow = new QCheckBox(IntroDontShow(), this);
     m_chkDontShow->setObjectName(u"chkDontShow"_s);
-    m_chkDontShow->setChecked(m_lastIntroViewedBuild && m_lastIntroViewedBuild->text() == Durvan::IntroBuild());
+    m_chkDontShow->setChecked(m_settings && m_settings->LastIntroViewedBuild == Durvan::IntroBuild());
     auto *close = new QPushButton(IntroClose(), this);
     close->setObjectName(u"btnClose"_s);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -133,12 +132,12 @@ bool TfrmIntro::ApplyTheme(TQVTheme theme)
 
 void TfrmIntro::done(int result)
 {
-    if (m_lastIntroViewedBuild)
+    if (m_settings)
     {
         const QString stamp = Durvan::IntroStamp(m_chkDontShow->isChecked());
-        if (m_lastIntroViewedBuild->text() != stamp)
+        if (m_settings->LastIntroViewedBuild != stamp)
         {
-            m_lastIntroViewedBuild->setText(stamp);
+            m_settings->LastIntroViewedBuild = stamp;
             if (m_saveMainSettings)
                 m_saveMainSettings();
         }

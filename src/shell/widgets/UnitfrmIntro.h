@@ -7,10 +7,10 @@
 #include <QUrl>
 
 #include "foundation/widgets/QVUI.h"
+#include "shell/MainSettings.h"
 
 class GuardedBrowser;
 class GuardedFetcher;
-class QAction;
 class QCheckBox;
 
 // The intro page: our own page beside the program, else the maker's online intro, shown at
@@ -22,9 +22,9 @@ class TfrmIntro final : public QDialog, public IQVTheme
     Q_DISABLE_COPY_MOVE(TfrmIntro)
 
 public:
-    // lastIntroViewedBuild is the main window's action whose caption keeps the choice;
-    // saveMainSettings saves it; onlinePage serves when the local page is missing.
-    TfrmIntro(QAction *lastIntroViewedBuild, std::function<void()> saveMainSettings, const QUrl &onlinePage,
+    // settings keeps the choice (LastIntroViewedBuild); saveMainSettings saves it; onlinePage
+    // serves when the local page is missing.
+    TfrmIntro(MainSettings *settings, std::function<void()> saveMainSettings, const QUrl &onlinePage,
               QWidget *parent = nullptr);
     ~TfrmIntro() override;
 
@@ -42,7 +42,7 @@ public slots:
 private:
     void navigate(const QUrl &onlinePage);
 
-    QPointer<QAction> m_lastIntroViewedBuild;
+    QPointer<MainSettings> m_settings;
     std::function<void()> m_saveMainSettings;
     GuardedFetcher *m_fetcher = nullptr;
     GuardedBrowser *m_browser = nullptr;

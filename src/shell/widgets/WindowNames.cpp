@@ -1,7 +1,5 @@
 #include "shell/widgets/WindowNames.h"
 
-#include <exception>
-
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,19 +11,11 @@
 
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
-#include "foundation/QVStringTools.h"
-#include "sheet/QVDurvan.h"
-#include "sheet/widgets/QVECList.h"
-#include "sheet/widgets/QVGride.h"
-#include "sheet/widgets/QVGrideTab.h"
-#include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-constexpr int DEFAULT_SPIN_VALUE = 5;
-
 QString readText(QObject *control)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(control))
@@ -46,164 +36,79 @@ QString readText(QObject *control)
         return act->isCheckable() ? Durvan::BoolToText(act->isChecked()) : act->text();
     return {};
 }
-
-void writeText(QObject *control, const QString &value)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(control))
-        edit->setText(value);
-    else if (auto *label = qobject_cast<QLabel *>(control))
-        label->setText(value);
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
-        memo->setPlainText(value);
-    else if (auto *memo = qobject_cast<QTextEdit *>(control))
-        memo->setPlainText(value);
-    else if (auto *combo = qobject_cast<QComboBox *>(control))
-    {
-        if (combo->isEditable())
-            combo->setEditText(value);
-        else
-            combo->setCurrentIndex(combo->findText(value, Qt::MatchExactly));
-    }
-    else if (auto *spin = qobject_cast<QSpinBox *>(control))
-        spin->setValue(Durvan::StrToIntDef(value, DEFAULT_SPIN_VALUE));
-    else if (auto *check = qobject_cast<QCheckBox *>(control))
-        check->setChecked(value.toLower() == u"true"_s);
-    else if (auto *act = qobject_cast<QAction *>(control))
-    {
-        if (act->isCheckable())
-            act->setChecked(Durvan::TextToBool(value));
-        else
-            act->setText(value);
-    }
-}
 } // namespace
 
-QObject *TFormNamedControls::find(const QString &name) const
+std::unique_ptr<DeclaredControls> DeclaredControls::OfWindow(const std::function<QObject *(const QString &)> &action,
+                                                             QLabel *numberLabel, QLabel *dateLabel)
 {
-    if (name.isEmpty())
-        return nullptr;
-    const QList<QObject *> all = m_form.findChildren<QObject *>();
-    for (QObject *object : all)
-        if (object->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return object;
-    return nullptr;
+    auto controls = std::make_unique<DeclaredControls>();
+    for (const Durvan::SheetControlName &entry : Durvan::SheetControlNames())
+    {
+        if (QObject *act = action(entry.name))
+            controls->bind(entry.name, act);
+    }
+    for (const QString &named : {u"Number"_s, u"edtNumber"_s})
+        controls->bindLabel(named, numberLabel);
+    for (const QString &named : {u"Date"_s, u"txtDate"_s})
+        controls->bindLabel(named, dateLabel);
+    return controls;
 }
 
-bool TFormNamedControls::HasControl(const QString &name) const
+bool DeclaredControls::bind(const QString &name, QObject *control)
 {
-    return find(name) != nullptr;
+    const Durvan::SheetControlName *listed = Durvan::FindSheetControlName(name);
+    if (!listed || !control)
+    {
+        qCWarning(lcShell) << "a control sheets may not reach was offered to them:" << name;
+        return false;
+    }
+    m_controls.insert(name.toLower(), Entry{control, listed->access});
+    return true;
 }
 
-void TFormNamedControls::GetSetControlText(const QString &name, bool get, QString &result, const QString &value)
+bool DeclaredControls::bindLabel(const QString &named, QLabel *label)
 {
-    QObject *control = find(name);
-    if (!control)
+    if (!label || !bind(label->objectName(), label))
+        return false;
+    m_labels.insert(named.toLower(), label);
+    return true;
+}
+
+bool DeclaredControls::HasControl(const QString &name) const
+{
+    const auto found = m_controls.constFind(name.toLower());
+    return found != m_controls.constEnd() && found->control;
+}
+
+void DeclaredControls::GetSetControlText(const QString &name, bool get, QString &result, const QString &value)
+{
+    const auto found = m_controls.constFind(name.toLower());
+    if (found == m_controls.constEnd() || !found->control)
         return;
-    // A control that fails leaves the answer as it was; a sheet must not stop the window.
-    try
+    if (get)
     {
-        if (get)
-            result = readText(control);
-        else
-            writeText(control, value);
-    }
-    catch (const std::exception &e)
-    {
-        qCWarning(lcShell) << "a control named by a sheet failed:" << name << e.what();
-    }
-}
-
-QString TFormNamedControls::GetSetLabelCaption(const QString &name, bool get, const QString &value)
-{
-    auto *control = qobject_cast<QWidget *>(find(name));
-    if (!control)
-        return {};
-    const QList<QLabel *> labels = m_form.findChildren<QLabel *>();
-    for (QLabel *label : labels)
-    {
-        if (label->buddy() != control)
-            continue;
-        if (!get)
-            label->setText(value);
-        return label->text();
-    }
-    return {};
-}
-
-void TFormNamedControls::HideLabel(const QString &name)
-{
-    auto *control = qobject_cast<QWidget *>(find(name));
-    if (!control)
+        result = readText(found->control);
         return;
-    const QList<QLabel *> labels = m_form.findChildren<QLabel *>();
-    for (QLabel *label : labels)
-    {
-        if (label->buddy() == control)
-        {
-            label->setVisible(false);
-            return;
-        }
     }
+    // Only a label's caption may be written; the window's values are not the sheet's to change.
+    if (auto *label = qobject_cast<QLabel *>(found->control); label && found->access == Durvan::SheetAccess::Caption)
+        label->setText(value);
+    else
+        qCInfo(lcShell) << "a sheet tried to write a control it may only read:" << name;
 }
 
-// The main window also answers for the seller profile chosen.
-class TMainWindowNames::MainControlsImpl final : public TFormNamedControls
+QString DeclaredControls::GetSetLabelCaption(const QString &name, bool get, const QString &value)
 {
-public:
-    explicit MainControlsImpl(TfrmDurvanMain &window) : TFormNamedControls(window), m_window(window) {}
-
-    bool HasSellerProfiles() const override { return true; }
-    int SelectedCom() const override { return m_window.SelectedCom(); }
-    void SelectCom(int profile) override
-    {
-        auto *profiles = m_window.findChild<QComboBox *>(u"cmbComSelect"_s);
-        if (profiles && profile >= 1 && profile <= profiles->count())
-            profiles->setCurrentIndex(profile - 1);
-    }
-
-private:
-    TfrmDurvanMain &m_window;
-};
-
-TMainWindowNames::TMainWindowNames(TfrmDurvanMain &window)
-    : m_window(window), m_controls(std::make_unique<MainControlsImpl>(window)), m_resolver(*this)
-{
-    Durvan::setValueResolver(&m_resolver);
-}
-
-TMainWindowNames::~TMainWindowNames()
-{
-    if (&Durvan::CurrentValueResolver() == &m_resolver)
-        Durvan::setValueResolver(nullptr);
-}
-
-TQVGrideModel *TMainWindowNames::GridOfTable(int table)
-{
-    TQVGrideTab *tabs = m_window.gridTabs();
-    TQVGride *grid = tabs ? tabs->Gride(table) : nullptr;
-    return grid ? grid->Model() : nullptr;
-}
-
-EndCalcFieldList *TMainWindowNames::FieldList()
-{
-    TQVECList *list = m_window.fieldList();
-    return list ? &list->Fields() : nullptr;
-}
-
-QStringList TMainWindowNames::ColumnNames(int table) const
-{
-    const TQVDurvan &sheet = m_window.currentSheet();
-    if (table < 0 || table >= sheet.TableCount())
+    QLabel *label = m_labels.value(name.toLower());
+    if (!label)
         return {};
-    return sheet.ConfigDataTable.at(static_cast<std::size_t>(table)).ColsName.GetArray();
+    if (!get)
+        label->setText(value);
+    return label->text();
 }
 
-NamedControls *TMainWindowNames::MainControls()
+void DeclaredControls::HideLabel(const QString &name)
 {
-    return m_controls.get();
-}
-
-void TMainWindowNames::ColumnCaptionChanged(int, int, const QString &)
-{
-    // The search-column box that follows the captions is not part of the window yet.
+    if (QLabel *label = m_labels.value(name.toLower()))
+        label->setVisible(false);
 }

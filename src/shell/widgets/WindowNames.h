@@ -1,52 +1,47 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
-#include "sheet/NameResolver.h"
+#include <QHash>
+#include <QPointer>
 
+#include "sheet/NameResolver.h"
+#include "shell/SheetControlNames.h"
+
+class QLabel;
 class QObject;
 class QWidget;
-class TfrmDurvanMain;
 
-// The controls of a window as sheets name them: by object name, letter case ignored. Edits,
-// labels, memos, combo boxes, spin boxes, check boxes and actions give their text; any other
-// kind of control reads as empty and ignores writes.
-class TFormNamedControls : public NamedControls
+// The controls of a window that sheets reach by name: only those of the declared list
+// (SheetControlNames), each bound once where the window builds it and looked up by name, letter
+// case ignored. Edits, labels, memos, combo boxes, spin boxes, check boxes and actions give their
+// text; a label is also reached through the control or value it names (".cap", "<Hide>").
+class DeclaredControls final : public NamedControls
 {
 public:
-    explicit TFormNamedControls(QWidget &form) : m_form(form) {}
+    // Every listed control the window has: the actions found by name, and the header's number
+    // and date labels, which also name the invoice's number and date.
+    static std::unique_ptr<DeclaredControls> OfWindow(const std::function<QObject *(const QString &)> &action,
+                                                      QLabel *numberLabel, QLabel *dateLabel);
+
+    // False, and nothing is bound, for a name the list does not hold.
+    bool bind(const QString &name, QObject *control);
+    // The label that names a control or an invoice value ("Number" and "edtNumber" for lblNumber);
+    // the label itself must be listed.
+    bool bindLabel(const QString &named, QLabel *label);
 
     bool HasControl(const QString &name) const override;
     void GetSetControlText(const QString &name, bool get, QString &result, const QString &value) override;
     QString GetSetLabelCaption(const QString &name, bool get, const QString &value) override;
     void HideLabel(const QString &name) override;
 
-protected:
-    QObject *find(const QString &name) const;
-
-    QWidget &m_form;
-};
-
-// What the main window offers the name resolver, and the resolver itself: made when the window
-// is created, installed as the program's resolver until the window goes.
-class TMainWindowNames final : public NameResolverHost
-{
-public:
-    explicit TMainWindowNames(TfrmDurvanMain &window);
-    ~TMainWindowNames() override;
-    TMainWindowNames(const TMainWindowNames &) = delete;
-    TMainWindowNames &operator=(const TMainWindowNames &) = delete;
-
-    TQVGrideModel *GridOfTable(int table) override;
-    EndCalcFieldList *FieldList() override;
-    QStringList ColumnNames(int table) const override;
-    NamedControls *MainControls() override;
-    void ColumnCaptionChanged(int table, int col, const QString &caption) override;
-
 private:
-    class MainControlsImpl;
-
-    TfrmDurvanMain &m_window;
-    std::unique_ptr<MainControlsImpl> m_controls;
-    NameResolver m_resolver;
+    struct Entry
+    {
+        QPointer<QObject> control;
+        Durvan::SheetAccess access = Durvan::SheetAccess::Read;
+    };
+    QHash<QString, Entry> m_controls;       // by lower-cased name
+    QHash<QString, QPointer<QLabel>> m_labels; // by the lower-cased name they name
 };

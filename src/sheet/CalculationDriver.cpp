@@ -1,0 +1,330 @@
+#include "sheet/CalculationDriver.h"
+
+#include <cmath>
+#include <exception>
+
+#include <QSet>
+
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/Logging.h"
+#include "foundation/QVStringTools.h"
+#include "foundation/UnitNumberToStr.h"
+#include "sheet/ECAmount.h"
+#include "sheet/FormulaValue.h"
+#include "sheet/Invoice.h"
+#include "sheet/QVGrideModel.h"
+#include "sheet/SheetTexts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+constexpr int DEFAULT_DECIMALS = 2;
+
+bool isAsciiDigits(const QString &text)
+{
+    for (const QChar c : text)
+    {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+int wordsLanguage(TQVLanguageType language)
+{
+    switch (language)
+    {
+    case TQVLanguageType::lnEnglish:
+        return 1;
+    case TQVLanguageType::lnArabic:
+        return 2;
+    case TQVLanguageType::lnFarsi:
+        break;
+    }
+    return 0;
+}
+
+// The card payment's sentence: its "%2.0f" takes the amount, its two "%s" the time and the code.
+QString paymentSentence(const TPaymentInfo &payment)
+{
+    QString text = Durvan::SheetTexts::CardPaymentSentence;
+    const QString amount = QString::number(static_cast<double>(payment.Amount), 'f', 0).rightJustified(2, u' ');
+    text.replace(text.indexOf(u"%2.0f"_s), 5, amount);
+    for (const QString &value : {payment.PayTime, payment.RefrenceCode})
+    {
+        const qsizetype at = text.indexOf(u"%s"_s);
+        if (at >= 0)
+            text.replace(at, 2, value);
+    }
+    return text;
+}
+
+// The stand-in when nobody listens: the log.
+class LoggedMessages final : public ICalculationMessages
+{
+public:
+    void ShowPlainMessage(const QString &text) override { qCWarning(lcSheet).noquote() << text; }
+    void ShowCodeError(const QString &caption, const QString &text) override
+    {
+        qCWarning(lcSheet).noquote() << caption << text;
+    }
+};
+} // namespace
+
+CalculationOptions CalculationOptions::fromTexts(const QString &decimals, const QString &roundUnit, bool roundSums,
+                                                 const QString &priceUnit)
+{
+    CalculationOptions options;
+    bool ok = false;
+    const int places = decimals.trimmed().toInt(&ok);
+    options.decimals = ok ? places : DEFAULT_DECIMALS;
+    // The whole number, as wide as it comes: a unit of 100,000 rounds to hundred-thousands.
+    const qint64 unit = roundUnit.trimmed().toLongLong(&ok);
+    options.roundUnit = ok ? unit : 0;
+    options.roundSums = roundSums;
+    options.priceUnit = priceUnit;
+    return options;
+}
+
+CalculationDriver::CalculationDriver(Invoice &invoice, const CalculationOptions &options,
+                                     ICalculationMessages *messages)
+    : m_invoice(invoice), m_options(options), m_messages(messages)
+{
+}
+
+void CalculationDriver::CalcAll()
+{
+    static LoggedMessages logged;
+    if (!m_messages)
+        m_messages = &logged;
+    for (int t = 0; t < m_invoice.TableCount(); ++t)
+        m_invoice.Table(t)->BeginUpdate();
+    try
+    {
+        run();
+    }
+    catch (const std::exception &error)
+    {
+        // Cells and labels already written keep their new values; the others their old ones.
+        m_messages->ShowCodeError(Durvan::SheetTexts::CalcErrorCaption,
+                                  Durvan::SheetTexts::CalcErrorStart + u"\n\n"_s + Durvan::SheetTexts::CalcErrorDetails +
+                                      u'\n' + QString::fromUtf8(error.what()));
+    }
+    for (int t = 0; t < m_invoice.TableCount(); ++t)
+        m_invoice.Table(t)->EndUpdate();
+}
+
+void CalculationDriver::run()
+{
+    TQVDurvan &sheet = m_invoice.Sheet();
+    const TConfigDataSettings &settings = sheet.ConfigDataSettings;
+    Durvan::MoneyDecimals = static_cast<unsigned char>(std::clamp(m_options.decimals, 0, 255));
+    m_total = 0;
+    m_opr = TOpratorType::otPlus;
+
+    TQKStrings entries(settings.CalcsOrder);
+    m_total = Durvan::StrToFloatLoose(m_invoice.Resolver().Read(settings.initCalcsValue), 0);
+    if (const Durvan::Result<void> pre = sheet.preCalcs->CalculateECList(m_invoice.Context(), m_invoice.Fields()); !pre)
+        throw Durvan::DurvanException(pre.error().message);
+
+    const QStringList items = entries.GetArray();
+    for (const QString &item : items)
+    {
+        const QString entry = Durvan::TrimText(item);
+        m_opr = Durvan::OperatorInText(entry, TOpratorType::otNone);
+        const QString rest = Durvan::RemoveOperatorChars(entry);
+        if (rest.contains(u'e'))
+            CalcEndCalcs();
+        else if (isAsciiDigits(rest))
+            CalcTable(Durvan::StrToIntLoose(rest, -1));
+    }
+    finishTotal();
+}
+
+void CalculationDriver::finishTotal()
+{
+    const double total = Durvan::RoundToUnit(m_total, m_options.roundUnit);
+    const QString text = m_options.roundSums ? Durvan::FloatToMoneyText(static_cast<double>(Durvan::RoundHalfAwayFromZero(total)))
+                                             : Durvan::FloatToMoneyText(total);
+    const TPaymentInfo &payment = m_invoice.PaymentInfo();
+    if (payment.RefrenceCode.size() >= 3)
+    {
+        m_invoice.SetTotals(total, text, paymentSentence(payment), true);
+        return;
+    }
+    const QString words =
+        Durvan::TotalInWords(text, m_invoice.Sheet().ConfigDataSettings.Language.LanguageType, m_options.priceUnit);
+    m_invoice.SetTotals(total, text, words, false);
+}
+
+void CalculationDriver::showPlain(const QString &text)
+{
+    m_messages->ShowPlainMessage(text);
+}
+
+void CalculationDriver::CalcEndCalcs()
+{
+    const ECAmount amount = ECAmount::fromFloatRounded(m_total);
+    const Durvan::Result<ECAmount> result = m_invoice.Fields().CalculateAll(amount, amount);
+    if (!result)
+        throw Durvan::DurvanException(result.error().message);
+    m_total = result.value().toDouble();
+}
+
+void CalculationDriver::CalcTable(int index)
+{
+    if (index < 0 || index >= m_invoice.TableCount() || index >= m_invoice.Sheet().TableCount())
+    {
+        showPlain(Durvan::SheetTexts::CalcIndexErrorStart + u'"' + QString::number(index) + u'"' +
+                  Durvan::SheetTexts::CalcIndexErrorEnd);
+        return;
+    }
+    TQVGrideModel &grid = *m_invoice.Table(index);
+    const TConfigDataTable &table = m_invoice.Sheet().ConfigDataTable.at(static_cast<std::size_t>(index));
+    if (table.TableType == TTableType::ttAutoDistinct)
+    {
+        TQVGrideModel *source = m_invoice.Table(table.TableSource.value(0, -1));
+        if (source && source != &grid)
+            Durvan::CalculateAutoDistinct(*source, grid, table.DistinctData);
+    }
+    else if (table.TableType == TTableType::ttAutoFromTables)
+    {
+        rebuildAutoTable(index);
+    }
+
+    auto check = [](const Durvan::Result<void> &step) {
+        if (!step)
+            throw Durvan::DurvanException(step.error().message);
+    };
+    check(table.PreCalculation->CalculateECList(m_invoice.Context(), m_invoice.Fields()));
+    const int rows = grid.DataRowCount();
+    const EmptyRowTest empty(m_invoice, index);
+    // A set without formulas would only copy the row in and out.
+    const bool calculation = table.Calculation->FormulsCount() > 0;
+    const bool afterIf = table.CalculationAfterIf->FormulsCount() > 0;
+    TIFCalcs &ifCalcs = *table.IFCalcs;
+    for (int r = 1; r <= rows; ++r)
+    {
+        if (empty(r))
+            continue;
+        m_invoice.SetLastCalculatedRow(index, r);
+        if (calculation)
+            check(table.Calculation->CalculateRow(m_invoice.Context(), grid, r, index));
+        for (int k = 0; k < ifCalcs.Count(); ++k)
+        {
+            TIFCalc &entry = ifCalcs.Item(k);
+            if (!entry.LogicExp.CalcResult(m_invoice.Resolver()))
+                continue;
+            check(entry.CalcFormul.CalculateRow(m_invoice.Context(), grid, r, index));
+            if (ifCalcs.IfBreak)
+                break;
+        }
+        if (afterIf)
+            check(table.CalculationAfterIf->CalculateRow(m_invoice.Context(), grid, r, index));
+    }
+    writeSums(grid, index);
+}
+
+void CalculationDriver::rebuildAutoTable(int index)
+{
+    TQVGrideModel &grid = *m_invoice.Table(index);
+    const TConfigDataTable &table = m_invoice.Sheet().ConfigDataTable.at(static_cast<std::size_t>(index));
+    // Built again from nothing on every run, so rows never pile up from one run to the next.
+    grid.ClearDataRows();
+    QSet<int> gathered;
+    for (qsizetype k = 0; k < table.TableSource.size(); ++k)
+    {
+        const int sourceIndex = table.TableSource.at(k);
+        TQVGrideModel *source = m_invoice.Table(sourceIndex);
+        // Only rows the user wrote are gathered, each once: not the table itself, not a table the
+        // sheet builds too (its rows came from another table already), not a source named twice.
+        if (!source || sourceIndex == index || source->TableType() != TTableType::ttNormal ||
+            gathered.contains(sourceIndex) || k >= static_cast<qsizetype>(table.AutoCalcs.size()))
+            continue;
+        gathered.insert(sourceIndex);
+        TRowCalculations &calc = *table.AutoCalcs.at(static_cast<std::size_t>(k));
+        const int rows = source->DataRowCount();
+        const EmptyRowTest empty(m_invoice, sourceIndex);
+        for (int r = 1; r <= rows; ++r)
+        {
+            if (empty(r))
+                continue;
+            m_invoice.SetLastCalculatedRow(index, r);
+            if (const Durvan::Result<void> step = calc.CalculateRow(m_invoice.Context(), *source, r, index); !step)
+                throw Durvan::DurvanException(step.error().message);
+        }
+    }
+    grid.UpdateRadif();
+}
+
+QString CalculationDriver::sumText(double sum) const
+{
+    return m_options.roundSums ? QString::number(Durvan::RoundHalfAwayFromZero(sum)) : Durvan::FloatToMoneyText(sum);
+}
+
+void CalculationDriver::writeSums(TQVGrideModel &grid, int index)
+{
+    const TConfigDataTable &table = m_invoice.Sheet().ConfigDataTable.at(static_cast<std::size_t>(index));
+    const int rows = grid.DataRowCount();
+    // Without a footer row there is nowhere to write: the sums still count.
+    const bool footer = grid.FooterVisible();
+    const int footerRow = grid.RowCount() - 1;
+    auto inside = [&grid](int col) { return col >= 1 && col < grid.ColCount(); };
+
+    if (footer && table.radif >= 0 && table.radif < grid.ColCount())
+        grid.SetCell(table.radif, footerRow, QString::number(rows));
+
+    TQKStrings items = table.CS;
+    for (int i = 0; i < items.GetCount(); ++i)
+    {
+        const int c = items.GetItem(i, 1);
+        if (!inside(c))
+            continue;
+        const TColumnType type = table.ColumnsType.value(c, TColumnType::ctNormal);
+        if (type != TColumnType::ctCS && type != TColumnType::ctCalc)
+            continue;
+        const double sum = grid.ColumnSum(c, 1, rows);
+        int target = c;
+        const TSumPosition position = table.SumPosition.value(c, TSumPosition::spNormal);
+        if (position == TSumPosition::spNext)
+            target = c + 1;
+        else if (position == TSumPosition::spPrv)
+            target = c - 1;
+        if (footer && inside(target))
+            grid.SetCell(target, footerRow, sumText(sum));
+    }
+
+    if (table.ES >= 1 && inside(table.ES))
+    {
+        const double sum = grid.ColumnSum(table.ES, 1, rows);
+        m_total = Durvan::ApplyNumericOperator(m_opr, sum, m_total);
+        if (footer)
+            grid.SetCell(table.ES, footerRow, sumText(sum));
+    }
+}
+
+namespace Durvan
+{
+double RoundToUnit(double total, qint64 unit)
+{
+    if (unit <= 0 || !std::isfinite(total))
+        return total;
+    const qint64 remainder = RoundHalfAwayFromZero(total) % unit;
+    double rounded = static_cast<double>(RoundHalfAwayFromZero(static_cast<long double>(total) - remainder));
+    if (remainder > unit / 2)
+        rounded += static_cast<double>(unit);
+    return rounded;
+}
+
+QString TotalInWords(const QString &totalText, TQVLanguageType language, const QString &priceUnit)
+{
+    const qint64 units = ECAmount::fromFloatRounded(StrToFloatLoose(totalText, 0)).raw();
+    // The words of a round number end in a blank; one blank stands before the unit.
+    QString words = NumberToWords(CurrencyUnitsToText(units), wordsLanguage(language));
+    while (words.endsWith(u' '))
+        words.chop(1);
+    return words + u' ' + priceUnit;
+}
+} // namespace Durvan

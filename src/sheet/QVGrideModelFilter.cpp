@@ -1,0 +1,118 @@
+#include "sheet/QVGrideModel.h"
+
+// The header filter of a table: which rows show, by the values of their columns.
+
+#include <algorithm>
+
+#include <QSet>
+
+#include "foundation/CurrencyFunctions.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace Durvan;
+
+QStringList TQVGrideModel::FilterItems(int col) const
+{
+    if (col < 0 || col >= ColCount())
+        return {};
+    QSet<QString> seen;
+    QStringList items;
+    for (int r = 1; r <= AllDataRowCount(); ++r)
+    {
+        const QString text = IsFloatOnlyColumn(col) && ReadsAsNumber(m_cells.at(r).at(col))
+                                 ? AutoFormatNumberText(m_cells.at(r).at(col))
+                                 : m_cells.at(r).at(col);
+        if (text.trimmed().isEmpty() || seen.contains(text))
+            continue;
+        seen.insert(text);
+        items.append(text);
+    }
+    if (IsFloatOnlyColumn(col))
+        std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
+            return StrToFloatLoose(a, 0) < StrToFloatLoose(b, 0);
+        });
+    else
+        std::sort(items.begin(), items.end(),
+                  [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+    return items;
+}
+
+void TQVGrideModel::SetColumnFilter(int col, const QStringList &accepted)
+{
+    if (col < 0 || col >= ColCount())
+        return;
+    if (accepted.isEmpty())
+    {
+        if (m_filters.remove(col) == 0)
+            return;
+    }
+    else
+        m_filters.insert(col, accepted);
+    applyFilter();
+}
+
+void TQVGrideModel::ClearFilter()
+{
+    if (m_filters.isEmpty())
+        return;
+    m_filters.clear();
+    applyFilter();
+}
+
+bool TQVGrideModel::RowShown(int allRow) const
+{
+    if (allRow < 1 || allRow > AllDataRowCount())
+        return false;
+    return shownRow(allRow) > 0;
+}
+
+void TQVGrideModel::applyFilter()
+{
+    beginReset();
+    m_shown.clear();
+    if (!m_filters.isEmpty())
+    {
+        struct Test
+        {
+            int col;
+            QSet<QString> accepted;
+            // What each stored text of the column answered: tables repeat their values a lot.
+            QHash<QString, bool> answers;
+        };
+        QList<Test> tests;
+        for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it)
+            tests.append({it.key(), QSet<QString>(it.value().cbegin(), it.value().cend()), {}});
+        for (int r = 1; r <= AllDataRowCount(); ++r)
+        {
+            bool shown = true;
+            for (Test &test : tests)
+            {
+                const QString &cell = m_cells.at(r).at(test.col);
+                auto answer = test.answers.constFind(cell);
+                if (answer == test.answers.cend())
+                {
+                    const bool number = IsFloatOnlyColumn(test.col) && ReadsAsNumber(cell);
+                    answer = test.answers.insert(cell, test.accepted.contains(number ? AutoFormatNumberText(cell) : cell));
+                }
+                shown = *answer;
+                if (!shown)
+                    break;
+            }
+            if (shown)
+                m_shown.append(r);
+        }
+    }
+    endReset();
+    UpdateRadif();
+    UpdateFooter();
+    emit FilterChanged();
+}
+
+void TQVGrideModel::dropFilter()
+{
+    if (m_filters.isEmpty())
+        return;
+    m_filters.clear();
+    m_shown.clear();
+    emit FilterChanged();
+}

@@ -1,0 +1,192 @@
+#include "sheet/QVGrideModel.h"
+
+// Column attributes and captions, the row numbers and the footer's sums.
+
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/Logging.h"
+#include "foundation/QVStringTools.h"
+#include "sheet/UnitCalculations.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace Durvan;
+
+namespace
+{
+// What a cell adds to its column's sum. Most cells hold a plain number; reading it straight
+// keeps sums of long tables quick.
+double cellNumber(const QString &text)
+{
+    double value = 0;
+    if (!ReadPlainDecimal(text, value))
+        value = StrToFloatLoose(EvaluateSimpleExpression(text), 0);
+    return value;
+}
+} // namespace
+
+void TQVGrideModel::SetAttribs(const QString &iAttrib)
+{
+    QString text = iAttrib;
+    text.replace(u'|', u',');
+    const QStringList items = text.split(u',');
+    bool anySum = false;
+    for (int c = 0; c < ColCount(); ++c)
+    {
+        TQVGrideCol &col = ColsAttrib[c];
+        if (c < items.size())
+        {
+            col.ECAttrib = GrideAttribOfText(items.at(c));
+            col.ECType = GrideTypeOfAttrib(items.at(c));
+        }
+        else
+        {
+            col.ECAttrib = TECATTRIB();
+            col.ECType = TECType::etNormal;
+        }
+        anySum = anySum || col.ECAttrib.has(TECATTRIBS::eaSum);
+    }
+    if (anySum)
+        setFooterVisible(true);
+    if (DataRowCount() > 0)
+        emit dataChanged(index(0, 0), index(std::max(0, DataRowCount() - 1), ColCount() - 1));
+    UpdateFooter();
+}
+
+void TQVGrideModel::UpdateColumnsCaption()
+{
+    for (int c = 0; c < ColCount(); ++c)
+    {
+        const QString caption = ColsAttrib.at(c).Caption;
+        m_cells[0][c] = isBracketedName(caption) ? m_resolver->Read(caption, caption) : caption;
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, ColCount() - 1);
+}
+
+void TQVGrideModel::UpdateRadif()
+{
+    for (int r = 1; r <= DataRowCount(); ++r)
+        m_cells[allRow(r)][0] = QString::number(r);
+    if (m_footerVisible)
+        m_cells.last()[0] = QString::number(DataRowCount());
+    if (DataRowCount() > 0 && m_updateDepth == 0)
+        emit headerDataChanged(Qt::Vertical, 0, DataRowCount() - 1);
+    emit FooterChanged();
+}
+
+void TQVGrideModel::UpdateFooter()
+{
+    updateFooterColumns(1, ColCount() - 1);
+}
+
+void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
+{
+    if (!m_footerVisible || m_inCalculate)
+        return;
+    m_inCalculate = true;
+    // All sums in one walk over the rows, each still added up from the first row down.
+    struct Sum
+    {
+        int col;
+        double value = 0;
+        bool failed = false;
+    };
+    std::vector<Sum> sums;
+    for (int c = std::max(fromCol, 1); c <= toCol && c < ColCount(); ++c)
+    {
+        if (ColsAttrib.at(c).ECAttrib.has(TECATTRIBS::eaSum))
+            sums.push_back({c});
+    }
+    for (int r = 1; r <= DataRowCount() && !sums.empty(); ++r)
+    {
+        const QStringList &cells = m_cells.at(allRow(r));
+        for (Sum &sum : sums)
+        {
+            if (sum.failed)
+                continue;
+            try
+            {
+                sum.value += cellNumber(cells.at(sum.col));
+            }
+            catch (const DurvanException &e)
+            {
+                sum.failed = true;
+                qCDebug(lcSheet) << "footer sum of column" << sum.col << "kept:" << e.what();
+            }
+        }
+    }
+    QStringList &footer = m_cells.last();
+    for (const Sum &sum : sums)
+    {
+        if (sum.failed)
+            continue;
+        try
+        {
+            footer[sum.col] = FloatToMoneyText(sum.value);
+        }
+        catch (const DurvanException &e)
+        {
+            qCDebug(lcSheet) << "footer sum of column" << sum.col << "kept:" << e.what();
+        }
+    }
+    m_inCalculate = false;
+    emit FooterChanged();
+}
+
+double TQVGrideModel::ColumnSum(int iCol, int iFromRow, int iToRow) const
+{
+    static const QString outside;
+    const bool column = iCol >= 0 && iCol < ColCount();
+    double sum = 0;
+    for (int r = iFromRow; r <= iToRow; ++r)
+        sum += cellNumber(column && r >= 0 && r < RowCount() ? m_cells.at(allRow(r)).at(iCol) : outside);
+    return sum;
+}
+
+int TQVGrideModel::GetColIndexByCaption(const QString &iCap) const
+{
+    const QString wanted = iCap.trimmed();
+    for (int c = 0; c < ColCount(); ++c)
+    {
+        if (ColsAttrib.at(c).Caption.trimmed() == wanted)
+            return c;
+    }
+    return -1;
+}
+
+TQVGrideCol TQVGrideModel::GetColAttribByCaption(const QString &iCap) const
+{
+    const int c = GetColIndexByCaption(iCap);
+    if (c >= 0)
+        return ColsAttrib.at(c);
+    return ColsAttrib.value(0);
+}
+
+QString TQVGrideModel::GetAsText(const QString &iDelimiter, const QStringList &iColsCap) const
+{
+    QList<int> cols;
+    for (const QString &caption : iColsCap)
+    {
+        const int c = GetColIndexByCaption(caption);
+        if (c > 0)
+            cols.append(c);
+    }
+    if (cols.isEmpty())
+        return {};
+    const QString delimiter = iDelimiter.isEmpty() ? u" "_s : iDelimiter;
+    QString text;
+    for (int r = 1; r <= DataRowCount(); ++r)
+    {
+        QStringList values;
+        for (const int c : cols)
+            values.append(IsFloatOnlyColumn(c) ? AutoFormatNumberText(Cell(c, r)) : Cell(c, r));
+        text += values.join(delimiter) + u'\n';
+    }
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+QString TQVGrideModel::FooterText(int col) const
+{
+    return m_footerVisible ? Cell(col, RowCount() - 1) : QString();
+}

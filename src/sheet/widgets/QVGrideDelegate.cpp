@@ -1,0 +1,295 @@
+#include "sheet/widgets/QVGride.h"
+
+// The grid's cell editors and the painting of its cells.
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "foundation/ColorUtils.h"
+#include "foundation/QVStringTools.h"
+#include "foundation/QVTheme.h"
+#include "foundation/widgets/SolarDatePicker.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/SheetTexts.h"
+
+#include "sheet/widgets/QVGrideParts.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace QVGrideParts;
+using Kind = TQVGrideModel::EditorKind;
+
+namespace
+{
+class GrideCombo : public QComboBox
+{
+public:
+    GrideCombo(QWidget *parent, std::function<void()> closedUp) : QComboBox(parent), m_closedUp(std::move(closedUp)) {}
+
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        m_closedUp();
+    }
+
+private:
+    std::function<void()> m_closedUp;
+};
+} // namespace
+
+namespace QVGrideParts
+{
+QString editorText(QWidget *editor)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        return combo->currentText();
+    if (auto *date = qobject_cast<QDateEdit *>(editor))
+        return date->date().toString(QLatin1StringView(GregorianFormat));
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        return line->text();
+    if (auto *text = qobject_cast<QPlainTextEdit *>(editor))
+        return text->toPlainText();
+    return {};
+}
+
+void setEditorText(QWidget *editor, const QString &text)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+    {
+        const int at = combo->findText(text);
+        if (at >= 0)
+            combo->setCurrentIndex(at);
+        else if (combo->isEditable())
+            combo->setEditText(text);
+    }
+    else if (auto *date = qobject_cast<QDateEdit *>(editor))
+    {
+        const QDate value = QDate::fromString(text, QLatin1StringView(GregorianFormat));
+        date->setDate(value.isValid() ? value : QDate::currentDate());
+    }
+    else if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->setText(text);
+    else if (auto *lines = qobject_cast<QPlainTextEdit *>(editor))
+    {
+        // Not a change the user made; and all of it selected, as a line editor starts, so a
+        // typed key replaces it.
+        const QSignalBlocker quiet(lines);
+        // Cells written elsewhere may break their lines with CR LF; the editor would see two.
+        lines->setPlainText(Durvan::LineBreaksToLF(text));
+        lines->selectAll();
+    }
+}
+} // namespace QVGrideParts
+
+std::function<QString(QWidget *, const QString &)> TQVGrideDelegate::ChoosePicture =
+    [](QWidget *parent, const QString &folder) { return QFileDialog::getOpenFileName(parent, QString(), folder); };
+
+TQVGrideDelegate::TQVGrideDelegate(TQVGride *grid) : QStyledItemDelegate(grid), m_grid(grid)
+{
+}
+
+QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const TQVGrideModel *model = m_grid->Model();
+    const int col = index.column();
+    const int row = index.row() + 1;
+    if (!m_grid->CanEdit(col, row))
+        return nullptr;
+    switch (model->ColumnEditor(col))
+    {
+    case Kind::List:
+    case Kind::FixedList: {
+        TQVGride *grid = m_grid;
+        auto *combo = new GrideCombo(parent, [grid, col, row] { emit grid->ComboCloseUp(col, row); });
+        combo->setObjectName(u"grideCombo"_s);
+        combo->setEditable(model->ColumnEditor(col) == Kind::List);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->addItems(model->ColumnListItems(col));
+        // A choice goes into the cell at once: the invoice is calculated once, with it.
+        auto *self = const_cast<TQVGrideDelegate *>(this);
+        connect(combo, &QComboBox::activated, combo, [self, grid, combo, col, row](int item) {
+            emit self->commitData(combo);
+            emit grid->ComboChange(col, row, item, combo->itemText(item));
+        });
+        return combo;
+    }
+    case Kind::SolarDate: {
+        auto *picker = new TSolarDatePicker(parent);
+        picker->setObjectName(u"grideSolarDate"_s);
+        return picker;
+    }
+    case Kind::GregorianDate: {
+        auto *date = new QDateEdit(parent);
+        date->setObjectName(u"grideDate"_s);
+        date->setDisplayFormat(QLatin1StringView(GregorianFormat));
+        date->setCalendarPopup(true);
+        return date;
+    }
+    case Kind::PicturePath: {
+        auto *edit = new QLineEdit(parent);
+        edit->setObjectName(u"gridePicture"_s);
+        QAction *ellipsis = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+        ellipsis->setObjectName(u"grideEllipsis"_s);
+        ellipsis->setText(u"..."_s);
+        connect(ellipsis, &QAction::triggered, edit, [edit] {
+            const QFileInfo current(edit->text());
+            const QString chosen = ChoosePicture(edit, current.exists() ? current.absolutePath() : QString());
+            if (!chosen.isEmpty())
+                edit->setText(chosen);
+        });
+        return edit;
+    }
+    case Kind::Plain:
+        break;
+    }
+    TQVGride *grid = m_grid;
+    if (!model->IsFloatOnlyColumn(col))
+    {
+        // Text may run over more than one line.
+        auto *lines = new QPlainTextEdit(parent);
+        lines->setObjectName(u"grideText"_s);
+        lines->setFrameShape(QFrame::NoFrame);
+        lines->setTabChangesFocus(true);
+        lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        lines->document()->setDocumentMargin(TQVGride::CellTextMargin - 1);
+        lines->setProperty("grideRow", row);
+        connect(lines, &QPlainTextEdit::textChanged, lines,
+                [grid, lines, col, row] { grid->textEditorChanged(lines, col, row); });
+        return lines;
+    }
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(u"grideEdit"_s);
+    connect(edit, &QLineEdit::textEdited, edit, [grid, edit, col, row] { grid->editorTextEdited(edit, col, row); });
+    return edit;
+}
+
+void TQVGrideDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                            const QModelIndex &index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    // A whole date and the calendar button do not fit a narrow column: the editor grows over
+    // the neighbouring cell rather than scrolling the date's start out of sight.
+    int wanted = 0;
+    if (auto *picker = qobject_cast<TSolarDatePicker *>(editor))
+    {
+        const QMargins text = picker->textMargins();
+        wanted = picker->fontMetrics().horizontalAdvance(u"0000/00/00"_s) + text.left() + text.right() +
+                 2 * TQVGride::CellTextMargin + 4;
+    }
+    else if (qobject_cast<QDateEdit *>(editor))
+        wanted = editor->sizeHint().width();
+    const QWidget *room = editor->parentWidget();
+    if (wanted <= editor->width() || !room)
+        return;
+    QRect area = editor->geometry();
+    wanted = std::min(wanted, room->width());
+    if (option.direction == Qt::RightToLeft)
+    {
+        area.setLeft(area.right() - wanted + 1);
+        if (area.left() < 0)
+            area.moveLeft(0);
+    }
+    else
+    {
+        area.setWidth(wanted);
+        if (area.right() >= room->width())
+            area.moveRight(room->width() - 1);
+    }
+    editor->setGeometry(area);
+}
+
+void TQVGrideDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    QString text = index.data(Qt::EditRole).toString();
+    if (text.trimmed().isEmpty())
+    {
+        const QString start = m_grid->Model()->DefaultEditText(index.column());
+        if (!start.isEmpty())
+        {
+            text = start;
+            emit m_grid->Changed();
+        }
+    }
+    setEditorText(editor, text);
+    // Installed after the view's own watcher, so the grid's key hooks see the keys first.
+    m_grid->watchEditor(editor);
+}
+
+void TQVGrideDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const QString text = editorText(editor);
+    // A cell with CR LF breaks the editor did not change keeps them.
+    if (qobject_cast<QPlainTextEdit *>(editor) && Durvan::LineBreaksToLF(index.data(Qt::EditRole).toString()) == text)
+        return;
+    model->setData(index, text, Qt::EditRole);
+}
+
+void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    // A line broken with CR LF shows as one break.
+    if (item.text.contains(u'\r'))
+        item.text.remove(u'\r');
+    const TQVGride::Colors &colors = m_grid->ThemeColors();
+    const QModelIndex current = m_grid->View()->currentIndex();
+    const bool activeRow = current.isValid() && current.row() == index.row() && m_grid->Model()->DataRowCount() > 2;
+    const QVariant cellColor = index.data(Qt::BackgroundRole);
+    const QColor band = index.row() % 2 == 1 ? colors.band2 : colors.band1;
+    TQVGrideCellLook look{cellColor.isValid() ? cellColor.value<QColor>() : band, colors.text,
+                          (option.state & QStyle::State_Selected) != 0, current == index};
+    look = m_grid->CellLook(index.column(), index.row() + 1, look);
+    item.backgroundBrush = look.brush;
+    item.palette.setColor(QPalette::Text, look.font);
+    if (current == index)
+    {
+        item.backgroundBrush = colors.activeCell;
+        item.palette.setColor(QPalette::Text, colors.activeCellText);
+        item.font.setBold(true);
+    }
+    else if (activeRow && (look.brush == colors.band1 || look.brush == colors.band2))
+        item.backgroundBrush = colors.activeRow;
+    // The selection is outlined, never filled.
+    item.state &= ~QStyle::State_Selected;
+    item.state &= ~QStyle::State_HasFocus;
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    if (option.state & QStyle::State_Selected)
+    {
+        // One rectangle around the whole selection: each cell draws the edges it shares with it.
+        const QColor outline = m_grid->ThemeColors().activeCell;
+        const QRect cells = m_grid->SelectedCells();
+        const QRect &r = option.rect;
+        const bool rightToLeft = option.direction == Qt::RightToLeft;
+        const int row = index.row() + 1;
+        const int col = index.column();
+        if (row == cells.top())
+            painter->fillRect(r.left(), r.top(), r.width(), 2, outline);
+        if (row == cells.bottom())
+            painter->fillRect(r.left(), r.bottom() - 1, r.width(), 2, outline);
+        if (col == (rightToLeft ? cells.left() : cells.right()))
+            painter->fillRect(r.right() - 1, r.top(), 2, r.height(), outline);
+        if (col == (rightToLeft ? cells.right() : cells.left()))
+            painter->fillRect(r.left(), r.top(), 2, r.height(), outline);
+        if (row == cells.bottom() && col == cells.right())
+            painter->fillRect(fillHandleIn(r, rightToLeft), outline);
+    }
+}

@@ -1,0 +1,286 @@
+#include "sheet/widgets/QVGride.h"
+
+// What the grid does with keys, the mouse and the fill handle, and with text typed into a cell.
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "foundation/ColorUtils.h"
+#include "foundation/QVStringTools.h"
+#include "foundation/QVTheme.h"
+#include "foundation/widgets/SolarDatePicker.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/SheetTexts.h"
+
+#include "sheet/widgets/QVGrideParts.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace QVGrideParts;
+
+bool TQVGride::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+    {
+        // Keys an editor leaves come on to the view; the hooks saw them at the editor.
+        const bool fromEditor = watched == m_view && event == m_hookedKey;
+        if (watched == m_view)
+            m_hookedKey = nullptr;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!fromEditor && !m_inKeyReplace)
+        {
+            if (keyHooks(watched, key))
+                return true;
+            if (watched == m_view && type == QEvent::KeyPress)
+            {
+                // Delivered here and now: a typed key opens an editor and is handed on to it,
+                // and the hooks must not see it a second time there.
+                const QScopedValueRollback delivering(m_inKeyReplace, true);
+                QCoreApplication::sendEvent(m_view, event);
+                return true;
+            }
+        }
+        if (type == QEvent::KeyPress && watched == m_view)
+        {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            {
+                MoveNextCell();
+                return true;
+            }
+            if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier)
+            {
+                InsertRowAfterCurrent();
+                return true;
+            }
+            if (key->matches(QKeySequence::Copy))
+            {
+                CopySelection();
+                return true;
+            }
+            if (key->matches(QKeySequence::Paste))
+            {
+                PasteClipboard();
+                return true;
+            }
+        }
+        else if (type == QEvent::KeyPress && leavesTextEditor(watched, key))
+        {
+            // Up on the first line, Down on the last and the page keys move between cells, as
+            // they do from a one-line editor.
+            QCoreApplication::sendEvent(m_view, event);
+            return true;
+        }
+        else if (type == QEvent::KeyPress && watched != m_view
+                 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                 && (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        {
+            // Ctrl+Enter or Shift+Enter breaks the line in a text cell; Enter alone moves on.
+            const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+            auto *lines = qobject_cast<QPlainTextEdit *>(watched);
+            if (lines && (held == Qt::ControlModifier || held == Qt::ShiftModifier))
+            {
+                // A cell opens with all its text selected; a new line goes after it rather
+                // than over it.
+                if (lines->textCursor().selectedText().size() == lines->toPlainText().size())
+                    lines->moveCursor(QTextCursor::End);
+                lines->insertPlainText(u"\n"_s);
+                return true;
+            }
+        }
+        else if (type == QEvent::KeyPress && watched != m_view
+                 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+        {
+            // Enter in an editor keeps its text and moves on, as on the grid.
+            auto *delegate = static_cast<TQVGrideDelegate *>(m_view->itemDelegate());
+            QWidget *editor = qobject_cast<QWidget *>(watched);
+            while (editor && editor->parentWidget() != m_view->viewport())
+                editor = editor->parentWidget();
+            if (editor)
+            {
+                emit delegate->commitData(editor);
+                emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                MoveNextCell();
+                return true;
+            }
+        }
+    }
+    else if (type == QEvent::Wheel && watched == m_view->viewport())
+    {
+        // The wheel moves one row a notch.
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const int notches = wheel->angleDelta().y() / 120;
+        if (notches != 0)
+        {
+            QScrollBar *bar = m_view->verticalScrollBar();
+            bar->setValue(bar->value() - notches * m_view->verticalHeader()->defaultSectionSize());
+            return true;
+        }
+    }
+    else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove)
+    {
+        if (type != QEvent::MouseMove)
+            mouseHooks(watched, event);
+        if (watched == m_view->viewport() && fillDrag(event))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QRect TQVGride::FillHandleRect() const
+{
+    const QRect cells = SelectedCells();
+    if (!cells.isValid() || m_view->selectionModel()->selection().isEmpty())
+        return {};
+    const QRect corner = m_view->visualRect(m_model->index(cells.bottom() - 1, cells.right()));
+    if (corner.isEmpty())
+        return {};
+    return fillHandleIn(corner, m_view->isRightToLeft());
+}
+
+bool TQVGride::fillDrag(QEvent *event)
+{
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint pos = mouse->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress)
+    {
+        if (mouse->button() != Qt::LeftButton || !FillHandleRect().adjusted(-2, -2, 2, 2).contains(pos))
+            return false;
+        m_fillDragging = true;
+        m_fillSource = m_fillTarget = SelectedCells();
+        return true;
+    }
+    if (!m_fillDragging)
+        return false;
+    if (event->type() == QEvent::MouseMove)
+    {
+        const QModelIndex over = m_view->indexAt(pos);
+        if (!over.isValid())
+            return true;
+        // Down or across, whichever the mouse went further; never back into the source.
+        const int down = over.row() + 1 - m_fillSource.bottom();
+        const int across = over.column() - m_fillSource.right();
+        QRect target = m_fillSource;
+        if (down > 0 && down >= across)
+            target.setBottom(over.row() + 1);
+        else if (across > 0)
+            target.setRight(over.column());
+        if (target != m_fillTarget)
+        {
+            m_fillTarget = target;
+            m_view->selectionModel()->select(QItemSelection(m_model->index(target.top() - 1, target.left()),
+                                                            m_model->index(target.bottom() - 1, target.right())),
+                                             QItemSelectionModel::ClearAndSelect);
+        }
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease)
+    {
+        m_fillDragging = false;
+        m_model->FillSeries(m_fillSource, m_fillTarget, [this](int col, int row) { return CanEdit(col, row); });
+        return true;
+    }
+    return false;
+}
+
+bool TQVGride::leavesTextEditor(QObject *watched, const QKeyEvent *key) const
+{
+    const auto *lines = qobject_cast<const QPlainTextEdit *>(watched);
+    if (!lines || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (key->key())
+    {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        QTextCursor probe = lines->textCursor();
+        return !probe.movePosition(key->key() == Qt::Key_Up ? QTextCursor::Up : QTextCursor::Down);
+    }
+    default:
+        return false;
+    }
+}
+
+bool TQVGride::keyHooks(QObject *watched, QKeyEvent *key)
+{
+    if (watched != m_view)
+        m_hookedKey = key;
+    int code = key->key();
+    if (key->type() == QEvent::KeyRelease)
+    {
+        emit KeyUp(code, key->modifiers());
+        return code == 0;
+    }
+    emit KeyDown(code, key->modifiers());
+    if (code == 0)
+        return true;
+    if (key->text().isEmpty() || !key->text().at(0).isPrint())
+        return false;
+    const QChar typed = key->text().at(0);
+    QChar ch = typed;
+    emit KeyPress(ch);
+    if (ch.isNull())
+        return true;
+    if (ch == typed)
+        return false;
+    QKeyEvent replaced(QEvent::KeyPress, key->key(), key->modifiers(), QString(ch), key->isAutoRepeat());
+    m_inKeyReplace = true;
+    QCoreApplication::sendEvent(watched, &replaced);
+    m_inKeyReplace = false;
+    return true;
+}
+
+void TQVGride::mouseHooks(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (event->type() == QEvent::MouseButtonPress)
+        emit MouseDown(mouse->button(), mouse->modifiers(), widget->mapTo(this, mouse->position().toPoint()));
+    else if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()))
+        emit Click();
+}
+
+void TQVGride::watchEditor(QWidget *editor)
+{
+    // The widget that takes the keys: an editable list's text box, else the editor itself.
+    QWidget *target = editor;
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->lineEdit())
+        target = combo->lineEdit();
+    target->installEventFilter(this);
+}
+
+void TQVGride::editorTextEdited(QLineEdit *editor, int col, int row)
+{
+    if (m_model->IsFloatOnlyColumn(col) && !m_inOnEdit)
+    {
+        m_inOnEdit = true;
+        const Durvan::TypedNumber typed = Durvan::ReformatTypedNumber(editor->text(), editor->cursorPosition());
+        if (typed.text != editor->text())
+        {
+            editor->setText(typed.text);
+            editor->setCursorPosition(typed.caret);
+        }
+        m_inOnEdit = false;
+    }
+    emit EditChange(col, editor->text(), row);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include "foundation/PropertyStore.h"
+#include "foundation/Result.h"
+
+// The window's settings that no control shows: the default sheet, the quick-access buttons, the
+// printout's font and colours, the chosen card reader, the recent files, ... The settings files
+// keep them under the keys of the controls that used to hold them ("actDefaultFGID.Caption"),
+// so files written before read the same.
+class MainSettings final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainSettings)
+    // Section "Settings" of the main file.
+    Q_PROPERTY(QString DefaultFGID MEMBER DefaultFGID)
+    Q_PROPERTY(QString LastIntroViewedBuild MEMBER LastIntroViewedBuild)
+    Q_PROPERTY(QString Language MEMBER Language)
+    Q_PROPERTY(int OrderIndex MEMBER OrderIndex)
+    Q_PROPERTY(QString SelectedLanguage MEMBER SelectedLanguage)
+    Q_PROPERTY(QString TaxGroupImportMap MEMBER TaxGroupImportMap)
+    Q_PROPERTY(QString QuickAccessItems MEMBER QuickAccessItems)
+    // Section "Recents".
+    Q_PROPERTY(QStringList Recents MEMBER Recents)
+    // Section "FormMain" of the sheet's own file.
+    Q_PROPERTY(QString FontName MEMBER FontName)
+    Q_PROPERTY(QString NumberColor MEMBER NumberColor)
+    Q_PROPERTY(QString SumAllColor MEMBER SumAllColor)
+    Q_PROPERTY(QString CardPayCurDevice MEMBER CardPayCurDevice)
+    Q_PROPERTY(QString TaxCurrentMap2 MEMBER TaxCurrentMap2)
+    Q_PROPERTY(QStringList QSBankList MEMBER QSBankList)
+    Q_PROPERTY(QStringList MultiPrinterSelected MEMBER MultiPrinterSelected)
+    Q_PROPERTY(int MarginLeft MEMBER MarginLeft)
+    Q_PROPERTY(int MarginTop MEMBER MarginTop)
+    Q_PROPERTY(int MarginBottom MEMBER MarginBottom)
+    Q_PROPERTY(int MoveH MEMBER MoveH)
+    Q_PROPERTY(int MoveV MEMBER MoveV)
+    Q_PROPERTY(int FontSizeIndex MEMBER FontSizeIndex)
+    Q_PROPERTY(int PrintCopyCount MEMBER PrintCopyCount)
+    Q_PROPERTY(int QuickGoodsWidth MEMBER QuickGoodsWidth)
+
+public:
+    explicit MainSettings(QObject *parent = nullptr);
+
+    // Binds every key of the table this object keeps; the others go to the controls under root
+    // by their names. Returns the keys nobody keeps.
+    QStringList bind(PropertyStore &store, QObject *root, const QList<Durvan::PropertyStoreKey> &keys);
+    // The property a key names on this object, or empty when a control keeps that key.
+    static QByteArray propertyOfKey(const QString &key);
+
+    // The private key of a seller profile (1..7) is kept in the secret store; its profile section
+    // holds only the reference, under the key its memo used ("mmoComTaxSendPKey.Lines"). Any text
+    // that is no reference reads as none.
+    static QString PrivateKeyReference(int profile);
+    // Only a reference (or nothing, to forget the key) is written.
+    static Durvan::Result<void> SetPrivateKeyReference(int profile, const QString &reference);
+
+    QString DefaultFGID;
+    QString LastIntroViewedBuild;
+    QString Language;
+    int OrderIndex = 0;
+    QString SelectedLanguage;
+    QString TaxGroupImportMap;
+    QString QuickAccessItems;
+    QStringList Recents;
+    QString FontName;
+    QString NumberColor;
+    QString SumAllColor;
+    QString CardPayCurDevice;
+    QString TaxCurrentMap2;
+    QStringList QSBankList;
+    QStringList MultiPrinterSelected;
+    int MarginLeft = 5;
+    int MarginTop = 5;
+    int MarginBottom = 5;
+    int MoveH = 0;
+    int MoveV = 0;
+    int FontSizeIndex = 10;
+    int PrintCopyCount = 1;
+    int QuickGoodsWidth = 221;
+};

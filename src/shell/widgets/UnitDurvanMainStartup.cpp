@@ -1,0 +1,95 @@
+// What the start-up sequence asks of the main window, and its recent files.
+#include "shell/widgets/UnitDurvanMain.h"
+
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+
+#include "foundation/Logging.h"
+#include "shell/MainSettings.h"
+#include "shell/MainWindowLogic.h"
+#include "shell/ShellDocument.h"
+#include "shell/widgets/TAction.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QStringList TfrmDurvanMain::recentFiles() const
+{
+    return m_settings->Recents;
+}
+
+void TfrmDurvanMain::AddtoRecent(const QString &path)
+{
+    Durvan::AddToRecentList(m_settings->Recents, path);
+    rebuildRecentMenu();
+    if (!path.trimmed().isEmpty())
+        logFailure("saving the recent files failed:", m_propertyRecents.Save());
+}
+
+void TfrmDurvanMain::rebuildRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList &items = m_settings->Recents;
+    for (qsizetype i = items.size() - 1; i >= 0; --i)
+    {
+        const QString path = items.at(i);
+        QAction *entry = m_recentMenu->addAction(Durvan::RecentItemText(path));
+        connect(entry, &QAction::triggered, this, [this, path] { OpenDocument(path); });
+    }
+    m_recentMenu->setEnabled(!items.isEmpty());
+}
+
+// The first view. Documents and templates answer these once they are wired in.
+void TfrmDurvanMain::ExecuteNew()
+{
+    m_document->New();
+    UpdateApplicationTitle();
+}
+
+QString TfrmDurvanMain::DefaultSheetId() const
+{
+    return m_settings->DefaultFGID;
+}
+
+void TfrmDurvanMain::ShowStartPage()
+{
+    m_pgcAll->setCurrentIndex(tsDurvan);
+    m_dtsMain->setCurrentIndex(tsDurvan);
+    emit StartPageShown();
+}
+
+bool TfrmDurvanMain::OpenDocument(const QString &path)
+{
+    qCInfo(lcShell) << "documents cannot be opened yet:" << path;
+    return false;
+}
+
+bool TfrmDurvanMain::OpenTemplate(const QString &path)
+{
+    qCInfo(lcShell) << "templates cannot be opened yet:" << path;
+    return false;
+}
+
+bool TfrmDurvanMain::AddOpenedAsTemplate(const QString &)
+{
+    return false;
+}
+
+void TfrmDurvanMain::MakeLastTemplateDefault()
+{
+}
+
+QString TfrmDurvanMain::LastIntroViewedBuild() const
+{
+    return m_settings->LastIntroViewedBuild;
+}
+
+void TfrmDurvanMain::ShowIntro()
+{
+    action(u"actShowIntro"_s)->trigger();
+}
+
+void TfrmDurvanMain::ImportExcel(const QStringList &switches)
+{
+    emit importExcelRequested(switches);
+}

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QTemporaryDir>
+
+#include "DocumentTestSupport.h"
+#include "sheet/Invoice.h"
+#include "sheet/InvoiceDocumentScreen.h"
+#include "sheet/QVGrideModel.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// Goods counted and priced, a second table of codes, a discount field with an operator and a
+// result field; the sheet's id names it for the document.
+const QString SHEET = uR"([Info]
+GID=DOCSHEET01
+[Settings]
+AppBuild=1007
+[Table]
+Cols=3
+AutoAddTaxability=false
+Attrib=n,n,f$
+name0=radif
+name1=sharh
+width1=60
+name2=count
+width2=20
+[Table1]
+Caption=second
+Cols=2
+name0=radif
+name1=code
+width1=50
+[EndCalcs]
+Count=2
+Attrib=e-,f
+name0=takhfif
+cap0=Discount
+value0=0
+name1=pay
+cap1=Pay
+)"_s;
+
+// An invoice with its document, both over one sheet file.
+struct Side
+{
+    explicit Side(const QString &sheetFile)
+        : screen(invoice, hooks(sheetFile))
+    {
+        EXPECT_EQ(invoice.LoadSheet(sheetFile), TSheetReadOutcome::Read);
+    }
+
+    TQVGrideModel &grid(int t) { return *invoice.Table(t); }
+    InvoiceDocumentScreen::Hooks hooks(const QString &sheetFile)
+    {
+        InvoiceDocumentScreen::Hooks made;
+        made.loadSheet = [this, sheetFile](const QString &gid, bool &) {
+            loadedIds.append(gid);
+            return invoice.LoadSheet(sheetFile) == TSheetReadOutcome::Read;
+        };
+        return made;
+    }
+
+    Invoice invoice;
+    QStringList loadedIds;
+    InvoiceDocumentScreen screen;
+    FakeUi ui;
+    TDurvanDocument doc{&screen, &ui};
+};
+
+class InvoiceDocumentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sheetFile = dir.filePath(u"doc.qvd"_s);
+        SheetPackTest::WriteFile(sheetFile, SheetPackTest::PackBytes(SHEET));
+    }
+
+    std::unique_ptr<Side> saveAndOpen(Side &saved, const QString &name, bool onlyShown = false)
+    {
+        saved.ui.saveAs = dir.filePath(name);
+        EXPECT_TRUE(saved.doc.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qkf"_s, onlyShown, false));
+        auto other = std::make_unique<Side>(sheetFile);
+        EXPECT_TRUE(other->doc.Open(true, saved.doc.FileName(), false, false));
+        return other;
+    }
+
+    QTemporaryDir dir;
+    QString sheetFile;
+};
+} // namespace
+
+TEST_F(InvoiceDocumentTest, SavedFromOneInvoiceOpenedIntoAnotherGivesTheSameInvoice)
+{
+    Side one(sheetFile);
+    one.grid(0).SetDataRows({{u"خودکار آبی"_s, u"1250000.5"_s}, {u"دفتر"_s, u"3"_s}, {u"مداد"_s, u"2*4"_s}});
+    one.grid(1).SetDataRows({{u"X-1"_s}});
+    for (const auto &[name, value] : {std::pair{u"Number"_s, u"1403-17"_s}, {u"Date"_s, u"1403/02/03"_s},
+                                      {u"CustName"_s, u"فروشگاه"_s}, {u"Note"_s, u"two\nlines"_s},
+                                      {u"SelectedCom"_s, u"3"_s}})
+        one.invoice.SetHeaderValue(name, value);
+    EndCalcField &discount = one.invoice.Fields().Item(0);
+    discount.setText(u"12"_s);
+    discount.setCaption(u"Our discount"_s);
+    discount.setPercent(true);
+    TPaymentInfo payment;
+    payment.Amount = 5000;
+    payment.PayTime = u"10:30"_s;
+    payment.RefrenceCode = u"A1B2"_s;
+    one.invoice.SetPaymentInfo(payment);
+
+    const auto two = saveAndOpen(one, u"invoice"_s);
+    EXPECT_EQ(two->loadedIds, QStringList{u"DOCSHEET01"_s});
+    for (int t = 0; t < 2; ++t)
+        EXPECT_EQ(two->grid(t).DataRows(), one.grid(t).DataRows()) << t;
+    EXPECT_EQ(two->grid(0).FooterText(2), u"1,250,011.5"_s);
+    EXPECT_EQ(two->grid(0).Cell(0, 3), u"3"_s);
+    EXPECT_EQ(two->grid(0).FooterText(0), u"3"_s);
+    EXPECT_EQ(two->grid(0).index(0, 2).data().toString(), u"1,250,000.5"_s);
+    for (const QString &name : Invoice::HeaderNames())
+        EXPECT_EQ(two->invoice.HeaderValue(name), one.invoice.HeaderValue(name)) << name.toStdString();
+    for (const QString &name : {u"%takhfif"_s, u"&takhfif"_s, u"~takhfif"_s, u"^takhfif"_s, u"%pay"_s})
+        EXPECT_EQ(two->screen.GetValue(name), one.screen.GetValue(name)) << name.toStdString();
+    EXPECT_EQ(two->invoice.Fields().Item(0).Caption(), u"Our discount"_s);
+    EXPECT_EQ(two->invoice.PaymentInfo().RefrenceCode, u"A1B2"_s);
+    EXPECT_TRUE(two->invoice.TotalWordsArePayment()) << "the opened invoice was calculated";
+}
+
+TEST_F(InvoiceDocumentTest, OpeningIsOneChangeAndOneCalculation)
+{
+    Side one(sheetFile);
+    one.grid(0).SetDataRows({{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}});
+    one.ui.saveAs = dir.filePath(u"runs"_s);
+    ASSERT_TRUE(one.doc.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    Side two(sheetFile);
+    int runs = 0;
+    int changes = 0;
+    QObject::connect(&two.invoice, &Invoice::recalculated, [&runs] { ++runs; });
+    QObject::connect(&two.invoice, &Invoice::changed, [&changes] { ++changes; });
+    ASSERT_TRUE(two.doc.Open(true, one.doc.FileName(), false, false));
+    EXPECT_EQ(runs, 1);
+    EXPECT_LE(changes, 1);
+    EXPECT_FALSE(two.doc.Changed());
+}
+
+TEST_F(InvoiceDocumentTest, ADocumentWritesOnlyWhatTheInvoiceKeeps)
+{
+    Side side(sheetFile);
+    side.screen.SetValue(u"@edtComTaxId"_s, u"stolen"_s);
+    side.screen.SetValue(u"@mmoComTaxSendPKey"_s, u"key"_s);
+    side.screen.SetValue(u"#sharh"_s, u"x"_s);
+    side.screen.SetValue(u"%nosuchfield"_s, u"x"_s);
+    EXPECT_EQ(side.screen.GetValue(u"@edtComTaxId"_s), QString());
+    EXPECT_EQ(side.screen.GetValue(u"@mmoComTaxSendPKey"_s), QString());
+    EXPECT_EQ(side.grid(0).Cell(1, 1), QString());
+    side.screen.SetValue(u"@custname"_s, u"Ali"_s);
+    side.screen.SetValue(u"^takhfif"_s, u"-"_s);
+    EXPECT_EQ(side.invoice.HeaderValue(u"CustName"_s), u"Ali"_s);
+    EXPECT_EQ(side.screen.GetValue(u"^takhfif"_s), u"-"_s);
+}
+
+TEST_F(InvoiceDocumentTest, CellsWithLineBreaksKeepTheirLines)
+{
+    Side one(sheetFile);
+    one.grid(0).SetDataRows({{u"خودکار\nآبی"_s, u"12"_s}, {u"first\r\nsecond\n\nfourth\n"_s, u"3"_s}});
+    const auto two = saveAndOpen(one, u"lines"_s);
+    EXPECT_EQ(two->grid(0).Cell(1, 1), u"خودکار\nآبی"_s);
+    // The lines inside a value stay as they were; the file keeps no value's trailing blanks.
+    EXPECT_EQ(two->grid(0).Cell(1, 2), u"first\r\nsecond\n\nfourth"_s);
+    EXPECT_EQ(two->grid(0).RowsWithLineBreaks(), (QList<int>{0, 1}));
+}
+
+TEST_F(InvoiceDocumentTest, AFilteredTableSavesAllRowsOrOnlyTheShownOnes)
+{
+    Side one(sheetFile);
+    one.grid(0).SetDataRows({{u"a"_s, u"1"_s}, {u"b"_s, u"20"_s}, {u"a"_s, u"300"_s}, {u"c"_s, u"4000"_s}});
+    one.grid(0).SetColumnFilter(1, {u"a"_s, u"c"_s});
+    one.grid(0).SetColumnFilter(2, {u"300"_s, u"4,000"_s});
+    ASSERT_EQ(one.grid(0).DataRowCount(), 2);
+    EXPECT_EQ(one.grid(0).FooterText(2), u"4,300"_s);
+
+    const auto all = saveAndOpen(one, u"all"_s);
+    EXPECT_EQ(all->grid(0).DataRows(), one.grid(0).DataRows());
+    EXPECT_EQ(all->grid(0).FooterText(2), u"4,321"_s);
+    const auto shown = saveAndOpen(one, u"shown"_s, true);
+    EXPECT_EQ(shown->grid(0).DataRows(), (QList<QStringList>{{u"a"_s, u"300"_s}, {u"c"_s, u"4000"_s}}));
+    EXPECT_EQ(shown->grid(0).FooterText(0), u"2"_s);
+    // Saving leaves the filter as it was.
+    EXPECT_EQ(one.grid(0).DataRowCount(), 2);
+}

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "foundation/QVIniFile.h"
+#include "foundation/SecretStore.h"
+#include "foundation/SettingsKeys.h"
+#include "shell/MainSettings.h"
+#include "ShellFakes.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+QString iniValue(const QString &section, const QString &key)
+{
+    TQVIniFiles ini;
+    EXPECT_TRUE(ini.LoadFromFile(Durvan::OptionsIniPath()).ok());
+    QString value;
+    ini.ReadString(section, key, u"<missing>"_s, value);
+    return value;
+}
+
+class MainSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { FreshSettingsFolder(); }
+};
+} // namespace
+
+TEST_F(MainSettingsTest, KeysInTheFilesStayAsTheyWere)
+{
+    ASSERT_TRUE(WriteMainSetting(u"actDefaultFGID.Caption"_s, u"QVSALES0001"_s));
+    ASSERT_TRUE(WriteMainSetting(u"actQuickAccessItems.Caption"_s, u"acNew,acSave"_s));
+    ASSERT_TRUE(WriteMainSetting(u"actOrderIndex.Tag"_s, u"3"_s));
+    MainSettings settings;
+    PropertyStore store(Durvan::OptionsIniPath(), Durvan::SettingsSection());
+    QObject controls;
+    const QStringList unbound = settings.bind(store, &controls, Durvan::MainSettingsKeys());
+    // What controls keep (switches, profile names) is left to them; nothing else is unbound.
+    EXPECT_FALSE(unbound.contains(u"actDefaultFGID.Caption"_s));
+    EXPECT_EQ(settings.LastIntroViewedBuild, u"220"_s) << "the table's default";
+    ASSERT_TRUE(store.Load().ok());
+    EXPECT_EQ(settings.DefaultFGID, u"QVSALES0001"_s);
+    EXPECT_EQ(settings.QuickAccessItems, u"acNew,acSave"_s);
+    EXPECT_EQ(settings.OrderIndex, 3);
+
+    settings.DefaultFGID = u"OTHER00001"_s;
+    ASSERT_TRUE(store.Save().ok());
+    EXPECT_EQ(iniValue(Durvan::SettingsSection(), u"actDefaultFGID.Caption"_s), u"OTHER00001"_s);
+    EXPECT_EQ(iniValue(Durvan::SettingsSection(), u"actOrderIndex.Tag"_s), u"3"_s);
+}
+
+TEST_F(MainSettingsTest, APrivateKeyIsKeptOnlyAsAReference)
+{
+    const QString section = Durvan::SellerProfileSection(2);
+    TQVIniFiles ini;
+    // What an older build left: the key's text over two lines.
+    ini.WriteInteger(section, u"mmoComTaxSendPKey.Lines_Count"_s, 2);
+    ini.WriteString(section, u"mmoComTaxSendPKey.Lines[0]"_s, u"-----BEGIN PRIVATE KEY-----"_s);
+    ini.WriteString(section, u"mmoComTaxSendPKey.Lines[1]"_s, u"MIIEvQ"_s);
+    ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
+    EXPECT_EQ(MainSettings::PrivateKeyReference(2), QString()) << "text that is no reference reads as none";
+
+    EXPECT_FALSE(MainSettings::SetPrivateKeyReference(2, u"-----BEGIN PRIVATE KEY-----"_s).ok());
+    const QString reference = Durvan::SecretReference(u"seller-2-key"_s);
+    ASSERT_TRUE(MainSettings::SetPrivateKeyReference(2, reference).ok());
+    EXPECT_EQ(MainSettings::PrivateKeyReference(2), reference);
+    EXPECT_EQ(MainSettings::PrivateKeyReference(1), QString());
+    EXPECT_EQ(iniValue(section, u"mmoComTaxSendPKey.Lines[1]"_s), QString()) << "no key text stays behind";
+    // The profile's store no longer binds the key.
+    for (const Durvan::PropertyStoreKey &key : Durvan::SellerProfileKeys(u"https://tax"_s))
+        EXPECT_FALSE(key.key.startsWith(u"mmoComTaxSendPKey"_s));
+}
