@@ -43,7 +43,6 @@ inline const QString TemplateFileMissing = QStringLiteral("فایل این ال�
 inline const QString TemplateDeleteQuestion = QStringLiteral("آیا از حذف این الگو مطمئنید؟");
 
 // The grid's search panel.
-inline const QString SearchAll = QStringLiteral("همه");
 inline const QString SearchCaption = QStringLiteral("جستجو");
 inline const QString SearchRestart = QStringLiteral("جستجو به پایان رسید، آیا قصد دارید مجددا از ابتدا جستجو انجام گردد؟");
 

@@ -34,9 +34,11 @@ TEST(SearchPanel, FindsShownCellsAndOffersToStartAgain)
     target.model.SetDataRows({{u"Blue pen"_s, u"5"_s, u"hidden blue"_s}, {u"ink"_s, u"6"_s, u"secret"_s}});
     FakePrompts prompts;
     prompts.answerYes = false;
-    SearchPanel panel(target, prompts);
-    panel.SetColumns({u"شرح کالا"_s, u"تعداد"_s}, {1, 2});
-    EXPECT_EQ(panel.columnBox()->itemText(0), Durvan::DocumentTexts::SearchAll);
+    SearchPanel panel;
+    panel.setTarget(&target, &prompts);
+    panel.columnBox()->addItem(u"همه"_s, -1);
+    panel.columnBox()->addItem(u"شرح کالا"_s, 1);
+    panel.columnBox()->addItem(u"تعداد"_s, 2);
 
     panel.Search();
     EXPECT_TRUE(panel.isVisible()) << "the first press shows the panel";

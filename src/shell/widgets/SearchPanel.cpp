@@ -10,8 +10,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-SearchPanel::SearchPanel(ISearchTarget &target, IShellPrompts &prompts, QWidget *parent)
-    : QFrame(parent), m_target(target), m_prompts(prompts)
+SearchPanel::SearchPanel(QWidget *parent) : QFrame(parent)
 {
     setObjectName(u"pnlSearch"_s);
     setFrameShape(QFrame::StyledPanel);
@@ -27,7 +26,6 @@ SearchPanel::SearchPanel(ISearchTarget &target, IShellPrompts &prompts, QWidget 
     row->addWidget(edtSerach, 1);
     row->addWidget(cmbSearchColumn);
     row->addWidget(btnSearch);
-    SetColumns({}, {});
 
     connect(edtSerach, &QLineEdit::textChanged, this, [this] { FSearchChanged = true; });
     connect(edtSerach, &QLineEdit::returnPressed, this, &SearchPanel::Search);
@@ -35,15 +33,11 @@ SearchPanel::SearchPanel(ISearchTarget &target, IShellPrompts &prompts, QWidget 
     connect(btnSearch, &QToolButton::clicked, this, &SearchPanel::Search);
 }
 
-void SearchPanel::SetColumns(const QStringList &captions, const QList<int> &columns)
+void SearchPanel::setTarget(ISearchTarget *target, IShellPrompts *prompts)
 {
-    const QSignalBlocker blocker(cmbSearchColumn);
-    cmbSearchColumn->clear();
-    cmbSearchColumn->addItem(Durvan::DocumentTexts::SearchAll, -1);
-    for (qsizetype i = 0; i < captions.size() && i < columns.size(); ++i)
-        cmbSearchColumn->addItem(captions.at(i), columns.at(i));
-    cmbSearchColumn->setCurrentIndex(0);
-    FSearchChanged = false;
+    m_target = target;
+    m_prompts = prompts;
+    FSearchChanged = true;
 }
 
 void SearchPanel::Search()
@@ -59,22 +53,23 @@ void SearchPanel::Search()
 
 void SearchPanel::find()
 {
-    TQVGrideModel *model = m_target.SearchModel();
+    TQVGrideModel *model = m_target ? m_target->SearchModel() : nullptr;
     if (!model)
         return;
     if (FSearchChanged)
     {
-        m_search.Start(edtSerach->text(), cmbSearchColumn->currentData().toInt());
+        const QVariant column = cmbSearchColumn->currentData();
+        m_search.Start(edtSerach->text(), column.isValid() ? column.toInt() : -1);
         FSearchChanged = false;
     }
     const std::optional<QPoint> found =
-        m_search.FindNext(*model, [this](int col) { return m_target.ColumnShown(col); });
+        m_search.FindNext(*model, [this](int col) { return m_target->ColumnShown(col); });
     if (found)
     {
-        m_target.SelectCell(found->x(), found->y());
+        m_target->SelectCell(found->x(), found->y());
         return;
     }
-    if (m_prompts.AskYesNo(Durvan::DocumentTexts::SearchRestart, Durvan::DocumentTexts::SearchCaption))
+    if (m_prompts && m_prompts->AskYesNo(Durvan::DocumentTexts::SearchRestart, Durvan::DocumentTexts::SearchCaption))
     {
         FSearchChanged = true;
         find();

@@ -22,18 +22,19 @@ public:
     virtual void SelectCell(int col, int row) = 0;
 };
 
-// The search over the invoice's rows: a text, "all" or one column, and a button that finds the
-// next cell; at the end it offers to start again.
+// The search over the invoice's rows: a text, "all" or one column (the column box carries each
+// item's column, -1 for all), and a button that finds the next cell; at the end it offers to
+// start again.
 class SearchPanel final : public QFrame
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SearchPanel)
 
 public:
-    SearchPanel(ISearchTarget &target, IShellPrompts &prompts, QWidget *parent = nullptr);
+    explicit SearchPanel(QWidget *parent = nullptr);
 
-    // "all" first, then each column with its caption; a fresh search follows.
-    void SetColumns(const QStringList &captions, const QList<int> &columns);
+    // What is searched and who is asked at the end; nothing is searched before.
+    void setTarget(ISearchTarget *target, IShellPrompts *prompts);
     // actSearch: shows the panel when hidden, else finds the next cell.
     void Search();
     QLineEdit *textBox() const { return edtSerach; }
@@ -42,8 +43,8 @@ public:
 private:
     void find();
 
-    ISearchTarget &m_target;
-    IShellPrompts &m_prompts;
+    ISearchTarget *m_target = nullptr;
+    IShellPrompts *m_prompts = nullptr;
     GridSearch m_search;
     bool FSearchChanged = false;
     QLineEdit *edtSerach = nullptr;

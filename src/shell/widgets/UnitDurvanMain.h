@@ -26,6 +26,8 @@ class PromptedCalculationMessages;
 class Invoice;
 class InvoicePage;
 class MainWindowTools;
+class MainWindowDocument;
+class GridEditing;
 class QComboBox;
 class TAction;
 class TDirectoryTree;
@@ -114,6 +116,8 @@ public:
     void RefreshComList();
     QStringList recentFiles() const;
     IShellDocument &document() const { return *m_document; }
+    // The document's commands; nullptr when a test gave the window a document of its own.
+    MainWindowDocument *documentCommands() const { return m_documentCommands; }
     TQVAlert *alert() const { return Alert; }
 
     // Whether a sheet is in the window, ready for work.
@@ -218,6 +222,8 @@ private:
     QPointer<TQVMultiLanguage> m_language;
 
     std::unique_ptr<IShellDocument> m_document;
+    MainWindowDocument *m_documentCommands = nullptr;
+    GridEditing *m_gridEditing = nullptr;
     std::unique_ptr<ICardPayEngine> m_cardPay;
     CardPayMenu *m_cardPayMenu = nullptr;
     std::unique_ptr<ICustomerWindow> m_customerWindow;
