@@ -13,6 +13,7 @@
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/ShellDocument.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/UnitDurvanMain.h"
 

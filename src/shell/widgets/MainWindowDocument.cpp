@@ -20,6 +20,7 @@
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
+#include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/StartPage.h"
 #include "shell/widgets/UnitfrmTemplate.h"

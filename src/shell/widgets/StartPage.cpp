@@ -106,6 +106,11 @@ StartPage::StartPage(ISheetPackReader &reader, IShellPrompts &prompts, bool ware
 
 StartPage::~StartPage() = default;
 
+TfrmOpenDurvanInterface *StartPage::chooser() const
+{
+    return m_chooser;
+}
+
 void StartPage::ShowStart(const QStringList &recentsOldestFirst)
 {
     lstRecentStart->clear();

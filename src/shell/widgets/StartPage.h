@@ -27,7 +27,7 @@ public:
     void ShowStart(const QStringList &recentsOldestFirst);
     // Lets the chooser go.
     void CloseStart();
-    TfrmOpenDurvanInterface *chooser() const { return m_chooser; }
+    TfrmOpenDurvanInterface *chooser() const;
     QListWidget *recents() const { return lstRecentStart; }
 
     bool ApplyTheme(TQVTheme theme) override;
