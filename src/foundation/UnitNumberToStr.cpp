@@ -11,6 +11,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
 {
+int WordsLanguage(TQVLanguageType language)
+{
+    switch (language)
+    {
+    case TQVLanguageType::lnEnglish: return 1;
+    case TQVLanguageType::lnArabic: return 2;
+    case TQVLanguageType::lnFarsi: break;
+    }
+    return 0;
+}
+
 namespace
 {
 using namespace WordTexts;

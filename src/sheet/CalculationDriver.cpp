@@ -32,20 +32,6 @@ bool isAsciiDigits(const QString &text)
     return true;
 }
 
-int wordsLanguage(TQVLanguageType language)
-{
-    switch (language)
-    {
-    case TQVLanguageType::lnEnglish:
-        return 1;
-    case TQVLanguageType::lnArabic:
-        return 2;
-    case TQVLanguageType::lnFarsi:
-        break;
-    }
-    return 0;
-}
-
 // The card payment's sentence: its "%2.0f" takes the amount, its two "%s" the time and the code.
 QString paymentSentence(const TPaymentInfo &payment)
 {
@@ -322,7 +308,7 @@ QString TotalInWords(const QString &totalText, TQVLanguageType language, const Q
 {
     const qint64 units = ECAmount::fromFloatRounded(StrToFloatLoose(totalText, 0)).raw();
     // The words of a round number end in a blank; one blank stands before the unit.
-    QString words = NumberToWords(CurrencyUnitsToText(units), wordsLanguage(language));
+    QString words = NumberToWords(CurrencyUnitsToText(units), WordsLanguage(language));
     while (words.endsWith(u' '))
         words.chop(1);
     return words + u' ' + priceUnit;

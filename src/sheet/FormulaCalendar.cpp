@@ -33,22 +33,6 @@ QString timeText(const THourMinuteRec &rec)
 {
     return Durvan::TimeRecToText(rec);
 }
-
-// 0 Persian, 1 English, 2 Arabic, as the words unit counts languages.
-int sheetLanguage(const FormulaContext &context)
-{
-    const FormulaSheetHost *host = context.host;
-    switch (host ? host->SheetLanguage() : TQVLanguageType::lnFarsi)
-    {
-    case TQVLanguageType::lnEnglish:
-        return 1;
-    case TQVLanguageType::lnArabic:
-        return 2;
-    case TQVLanguageType::lnFarsi:
-        break;
-    }
-    return 0;
-}
 } // namespace
 
 namespace Durvan::FormulaCalendar
@@ -100,7 +84,7 @@ QString ApplyDateOperator(const QString &left, const QString &right, TOpratorTyp
 
 QString ToWords(const FormulaContext &context, const QString &text)
 {
-    return NumberOrDateToWords(text, sheetLanguage(context));
+    return NumberOrDateToWords(text, WordsLanguage(context.host ? context.host->SheetLanguage() : TQVLanguageType::lnFarsi));
 }
 
 bool IsTime(const QString &text)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -17,51 +19,28 @@ namespace
 using SheetPackTest::PackBytes;
 using SheetPackTest::WriteFile;
 
-// Two tables of goods (count × fee = price, summed, the end sum in price) and a third that
-// gathers the rows of the first; two fields: "got" takes the running total, "pay" doubles it
-// and is the list's result. "%1" is the calculation order.
+// A table of goods: count × fee = price, the end sum in price; the row count goes to the
+// footer of column radif and the columns listed in sums are summed.
+QString goodsTable(const QString &section, const QString &caption, int radif, const QString &sums, int rows)
+{
+    QString table = u"["_s + section + u"]\nCaption="_s + caption + u"\nCols=5\nradif="_s + QString::number(radif)
+                    + u"\nAttrib=f,n,f,f,f\nname0=radif\n"_s;
+    for (const auto &[col, name, width] : {std::tuple{1, u"name"_s, 30}, {2, u"count"_s, 10}, {3, u"fee"_s, 10},
+                                           {4, u"price"_s, 10}})
+        table += u"name%1=%2\nwidth%1=%3\n"_s.arg(col).arg(name).arg(width);
+    return table + u"Calcs=price:count*fee\nCS="_s + sums + u"\nES=price\nDefRowCount="_s + QString::number(rows)
+           + u"\n"_s;
+}
+
+// Two tables of goods and a third that gathers the rows of the first; two fields: "got" takes
+// the running total, "pay" doubles it and is the list's result. "%1" is the calculation order.
 const QString CALC_SHEET = uR"([Info]
 GID=CALCSHEET1
 [Settings]
 AppBuild=1007
 CalcsOrder=%1
-[Table]
-Caption=A
-Cols=5
-radif=2
-Attrib=f,n,f,f,f
-name0=radif
-name1=name
-width1=30
-name2=count
-width2=10
-name3=fee
-width3=10
-name4=price
-width4=10
-Calcs=price:count*fee
-CS=price
-ES=price
-DefRowCount=3
-[Table1]
-Caption=B
-Cols=5
-radif=-1
-Attrib=f,n,f,f,f
-name0=radif
-name1=name
-width1=30
-name2=count
-width2=10
-name3=fee
-width3=10
-name4=price
-width4=10
-Calcs=price:count*fee
-CS=price+,count-,fee
-ES=price
-DefRowCount=2
-[Table2]
+)"_s + goodsTable(u"Table"_s, u"A"_s, 2, u"price"_s, 3)
+                           + goodsTable(u"Table1"_s, u"B"_s, -1, u"price+,count-,fee"_s, 2) + uR"([Table2]
 Caption=Gathered
 Type=AutoFromTables
 TableSource=0,1,0

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFontInfo>
 #include <QImage>
 #include <QTabBar>
@@ -20,6 +21,7 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/ShellControls.h"
+#include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
@@ -133,9 +135,11 @@ TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
         const std::unique_ptr<TfrmDurvanMain> made = makeWindow();
         TfrmDurvanMain &window = *made;
         ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
-        // Two filled rows, so the calculated cells, the footer and the fields show numbers.
+        // Three filled rows, so the calculated cells, the footer and the fields show numbers.
         TQVGrideModel *rows = window.gridTabs()->Gride(0)->Model();
-        const QList<QStringList> filled = {{u"Pen"_s, u"2"_s, u"1,250,000"_s}, {u"Notebook"_s, u"3"_s, u"480,000"_s}};
+        const QList<QStringList> filled = {{u"Pen"_s, u"2"_s, u"1,250,000"_s},
+                                           {u"Notebook"_s, u"3"_s, u"480,000"_s},
+                                           {u"خودکار آبی"_s, u"12"_s, u"35,500"_s}};
         for (int r = 0; r < filled.size(); ++r)
         {
             rows->SetCell(1, r + 1, filled.at(r).at(0));
@@ -162,6 +166,16 @@ TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
         ASSERT_NE(fields, nullptr);
         EXPECT_EQ(fields->Count(), 4);
         EXPECT_GE(fields->viewport()->height() + 2, fields->ItemsHeight());
+        // The total and its words show whole, inside the window.
+        for (const QLabel *label : {window.invoicePage()->totalLabel(), window.invoicePage()->totalWordsLabel()})
+        {
+            EXPECT_TRUE(label->isVisibleTo(&window));
+            EXPECT_FALSE(label->text().isEmpty());
+            const QRect inWindow(label->mapTo(&window, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(window.rect().contains(inWindow)) << label->objectName().toStdString();
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << label->objectName().toStdString();
+        }
 
         const QByteArray folder = qgetenv("DURVAN_PICTURES");
         if (!folder.isEmpty())

@@ -217,8 +217,11 @@ void InvoicePage::showTotals()
 {
     m_lblSumAll->setText(m_invoice.TotalText());
     m_lblSumAllStr->setText(m_invoice.TotalWords());
-    // The card payment's sentence stands out in green; the words take the theme's text colour.
-    const TColor color = m_invoice.TotalWordsArePayment() ? 0x008000 : Durvan::ThemeColorOf(Durvan::trText, m_theme);
+    // The card payment's sentence stands out in green; the total and the words take the theme's
+    // text colour.
+    const TColor text = Durvan::ThemeColorOf(Durvan::trText, m_theme);
+    const TColor color = m_invoice.TotalWordsArePayment() ? 0x008000 : text;
+    m_lblSumAll->setStyleSheet(u"color: %1;"_s.arg(Durvan::colorFromTColor(text).name()));
     m_lblSumAllStr->setStyleSheet(u"color: %1;"_s.arg(Durvan::colorFromTColor(color).name()));
 }
 
