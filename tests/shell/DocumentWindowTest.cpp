@@ -20,6 +20,7 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmTemplate.h"
+#include "QueuedDocumentUi.h"
 #include "ShellFakes.h"
 #include "support/TempHome.h"
 #include "ShellWidgetFakes.h"
@@ -28,38 +29,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-// The file dialogs answered from queues; the program's own boxes through the prompts.
-class QueuedDialogs final : public IDurvanDocumentUi
-{
-public:
-    void ShowMessage(const QString &text, bool) override { messages.append(text); }
-    Answer Ask(const QString &text, bool) override
-    {
-        messages.append(text);
-        return answer;
-    }
-    QString ChooseSaveFile(const QString &proposed, const QString &, const QString &) override
-    {
-        proposals.append(proposed);
-        return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
-    }
-    QString ChooseOpenFile(const QString &, const QString &) override
-    {
-        return openNames.isEmpty() ? QString() : openNames.takeFirst();
-    }
-    bool AskPassword(PasswordMode, QString &, QString &, const QString &,
-                     const std::function<bool(const QString &)> &) override
-    {
-        return false;
-    }
-
-    QStringList messages;
-    QStringList proposals;
-    QStringList saveNames;
-    QStringList openNames;
-    Answer answer = Answer::No;
-};
-
 class DocumentWindow : public ::testing::Test
 {
 protected:
@@ -86,7 +55,7 @@ protected:
     Durvan::TStartupState state;
     FakePrompts prompts;
     FakeSheetChooser chooser;
-    QueuedDialogs dialogs;
+    QueuedDocumentUi dialogs;
     std::unique_ptr<TfrmDurvanMain> window;
 };
 } // namespace
