@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
+#include "shell/StartupParams.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
