@@ -75,6 +75,8 @@ StartPage::StartPage(ISheetPackReader &reader, IShellPrompts &prompts, bool ware
     : QWidget(parent), m_reader(reader), m_prompts(prompts), m_warehouseOnlyMode(warehouseOnlyMode)
 {
     setObjectName(u"pnlStart"_s);
+    // It lies over the editing page, which must not show through.
+    setAutoFillBackground(true);
     pnlRecentStart = new QWidget(this);
     pnlRecentStart->setObjectName(u"pnlRecentStart"_s);
     lstRecentStart = new QListWidget(pnlRecentStart);
