@@ -42,3 +42,5 @@ int runInvoiceCommand(const QStringList &args, ToolIo &io);
 int runInvoiceExportCommand(const QStringList &args, ToolIo &io);
 int runCustomersCommand(const QStringList &args, ToolIo &io);
 int runBankCommand(const QStringList &args, ToolIo &io);
+int runNumberingCommand(const QStringList &args, ToolIo &io);
+int runTemplatesCommand(const QStringList &args, ToolIo &io);

@@ -42,6 +42,9 @@ const ToolCommand COMMANDS[] = {
      &runBankCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
     {"sms", "sms count TEXT", &runSmsCommand},
+    {"numbering", "numbering next OPTIONS.ini [--profile N] [--at YYYY-MM-DDTHH:MM:SS.zzz] [--dry-run]",
+     &runNumberingCommand},
+    {"templates", "templates list TEMPLATES.ini GID", &runTemplatesCommand},
     {"report",
      "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png|OUT.jpg|OUT.bmp|OUT.gif|"
      "OUT.html|OUT.rtf | report pagesetup WxH portrait|landscape --margins L,R,T,B [--move H,V] [--rotate]"

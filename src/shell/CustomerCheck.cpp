@@ -2,34 +2,63 @@
 
 #include "shell/ShellPrompts.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace Durvan
 {
+namespace
+{
+const QString NONE_CHOSEN = QStringLiteral("هیچ مشتری/متقاضی/پروژه ای انتخاب نشده است");
+const QString AT_LEAST = QStringLiteral("، میبایست حداقل ");
+const QString NAME_AND_CODE = QStringLiteral("نام و کد");
+const QString NAME = QStringLiteral("نام");
+const QString CODE = QStringLiteral("کد");
+const QString ENTER = QStringLiteral(" را وارد نمایید");
+const QString END = QStringLiteral(".");
+const QString IGNORE = QStringLiteral("آیا نادیده گرفته شود؟");
+const QString CAPTION = QStringLiteral("مشتری وارد نشده است");
+} // namespace
+
+QString CustomerCheckMessage(const CustomerCheck &check)
+{
+    QString text = NONE_CHOSEN;
+    if (check.requireName || check.requireCode)
+    {
+        text += AT_LEAST + (check.requireName && check.requireCode ? NAME_AND_CODE : check.requireName ? NAME : CODE) +
+                ENTER;
+    }
+    text += END;
+    if (check.askToIgnore)
+        text += QLatin1Char('\n') + IGNORE;
+    return text;
+}
+
+bool CustEntered(const QString &name, const QString &code, const CustomerCheck &check, IShellPrompts &prompts)
+{
+    const bool entered = (!check.requireName || !name.trimmed().isEmpty()) &&
+                         (!check.requireCode || !code.trimmed().isEmpty());
+    if (!entered && check.showMessage)
+    {
+        if (!check.askToIgnore)
+        {
+            prompts.ShowMessage(CustomerCheckMessage(check), CAPTION);
+            return false;
+        }
+        return prompts.AskYesNo(CustomerCheckMessage(check), CAPTION);
+    }
+    return entered || check.askToIgnore;
+}
+
 QString CustomerMissingText(bool requireName, bool requireCode, bool askToIgnore)
 {
-    QString text = u"هیچ مشتری/متقاضی/پروژه ای انتخاب نشده است"_s;
-    if (requireName || requireCode)
-        text += u"، میبایست حداقل "_s
-                + (requireName && requireCode ? u"نام و کد"_s
-                   : requireName              ? u"نام"_s
-                                              : u"کد"_s)
-                + u" را وارد نمایید"_s;
-    text += u'.';
-    if (askToIgnore)
-        text += u'\n' + u"آیا نادیده گرفته شود؟"_s;
-    return text;
+    return CustomerCheckMessage({true, requireName, requireCode, askToIgnore});
 }
 
 QString CustomerMissingCaption()
 {
-    return u"مشتری وارد نشده است"_s;
+    return CAPTION;
 }
 
 bool CustEnteredForOutput(const QString &customerName, bool showMessage, IShellPrompts &prompts)
 {
-    if (!customerName.trimmed().isEmpty() || !showMessage)
-        return true;
-    return prompts.AskYesNo(CustomerMissingText(true, false, true), CustomerMissingCaption());
+    return CustEntered(customerName, {}, {showMessage, true, false, true}, prompts);
 }
 } // namespace Durvan

@@ -4,13 +4,26 @@
 
 class IShellPrompts;
 
+// Whether the invoice names a customer, as printing, exports and saving into the customer's
+// folder ask before they go on.
 namespace Durvan
 {
-// The customer check before an output, as printing and every export ask it: a customer name is
-// required; without one the user is asked whether to go on when the option asks for the
-// message, and the output goes on anyway when it does not.
+struct CustomerCheck
+{
+    bool showMessage = true;
+    bool requireName = false;
+    bool requireCode = false;
+    // The message offers to go on without (Yes/No/Cancel) instead of OK alone.
+    bool askToIgnore = false;
+};
+
+// "no customer ...", what must be entered, and the offer to ignore it.
+QString CustomerCheckMessage(const CustomerCheck &check);
+// False when a required name or code is missing and the user did not choose to ignore it.
+bool CustEntered(const QString &name, const QString &code, const CustomerCheck &check, IShellPrompts &prompts);
+
+// The check printing and the exports make: a name is required, and the user may go on without.
 bool CustEnteredForOutput(const QString &customerName, bool showMessage, IShellPrompts &prompts);
-// The question asked, for the tests and for callers with other needs.
 QString CustomerMissingText(bool requireName, bool requireCode, bool askToIgnore);
 QString CustomerMissingCaption();
 } // namespace Durvan

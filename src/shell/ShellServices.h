@@ -6,6 +6,7 @@
 #include <QString>
 
 class ICardPayEngine;
+class IDurvanDocumentUi;
 class ICustomerWindow;
 class IQVXFolderView;
 class IQuickGoods;
@@ -43,6 +44,8 @@ struct TShellServices
     ISheetChooser *SheetChooser = nullptr;
     // Where the seller's private key, the web account's token and the gateway's password live.
     ISecretStore *Secrets = nullptr;
+    // The file dialogs and questions of saving and opening; without it the platform's dialogs.
+    IDurvanDocumentUi *DocumentUi = nullptr;
     // Opens a web page in the user's browser; without it the desktop's handler opens it.
     std::function<void(const QString &url)> OpenWebPage;
     // The send address a seller profile starts with.

@@ -260,6 +260,9 @@ public:
     QString PriceUnit() const override { return QStringLiteral("IRR"); }
     QString RoundUnit() const override { return QStringLiteral("0"); }
     QString DatabaseFolder() const override { return {}; }
+    QString DefaultSaveFolder() const override { return saveFolder; }
+    QString CustomersRootFolder() const override { return customersFolder; }
+    QString DefaultFileName() const override { return {}; }
     Durvan::Result<void> LoadSheetOptions(const QString &) override { return {}; }
     Durvan::Result<void> SaveSheetOptions() override { return {}; }
 
@@ -267,4 +270,6 @@ public:
     QStringList titles;
     bool api = true;
     bool gatewayEnabled = false;
+    QString saveFolder;
+    QString customersFolder;
 };

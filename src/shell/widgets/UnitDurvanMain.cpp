@@ -39,6 +39,8 @@
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/MainWindowCardPay.h"
+#include "shell/widgets/GridEditing.h"
+#include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/InvoiceSmsValues.h"
 #include "shell/widgets/ShellControls.h"
@@ -105,7 +107,12 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     if (m_services.CreateDocument)
         m_document = m_services.CreateDocument();
     if (!m_document)
-        m_document = std::make_unique<TBlankDocument>();
+    {
+        auto document = std::make_unique<MainWindowDocument>(*this, m_prompts, m_services.DocumentUi);
+        m_documentCommands = document.get();
+        m_document = std::move(document);
+    }
+    m_gridEditing = new GridEditing(*this, m_prompts);
 
     if (m_services.CreateWebServicePanel)
         m_webPanel = m_services.CreateWebServicePanel(this);
@@ -209,7 +216,8 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     }
     connect(action(u"acPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ShowPreview);
     connect(action(u"acExitPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ExitPreview);
-    connect(action(u"acNew"_s), &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
+    if (!m_documentCommands) // else the document's commands answer it
+        connect(action(u"acNew"_s), &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
     connect(action(u"actOpenInterface"_s), &QAction::triggered, this, &TfrmDurvanMain::actOpenInterfaceExecute);
     connect(action(u"actSelPrintReport"_s), &QAction::triggered, this, &TfrmDurvanMain::actSelPrintReportExecute);
     connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this, [this] {

@@ -27,6 +27,8 @@ class PromptedCalculationMessages;
 class Invoice;
 class InvoicePage;
 class MainWindowTools;
+class MainWindowDocument;
+class GridEditing;
 class QComboBox;
 class TAction;
 class TDirectoryTree;
@@ -119,6 +121,8 @@ public:
     void RefreshComList();
     QStringList recentFiles() const;
     IShellDocument &document() const { return *m_document; }
+    // The document's commands; nullptr when a test gave the window a document of its own.
+    MainWindowDocument *documentCommands() const { return m_documentCommands; }
     TQVAlert *alert() const { return Alert; }
     MainWindowCardPay *cardPay() const { return m_cardPay; }
     // The customer window, the warehouse command and the quick goods.
@@ -229,6 +233,8 @@ private:
     std::unique_ptr<IShellDocument> m_document;
     // The card-pay button with its engine; none when the program has no engine to give.
     MainWindowCardPay *m_cardPay = nullptr;
+    MainWindowDocument *m_documentCommands = nullptr;
+    GridEditing *m_gridEditing = nullptr;
     // What the sheet's printout needs of the window's controls.
     SheetReportFacts m_reportFacts;
     int m_marginRight = 0; // the sheet's; no settings key keeps it
