@@ -72,6 +72,8 @@ int normalize(const QString &path, ToolIo &io)
 
 int runTaxCommand(const QStringList &args, ToolIo &io)
 {
+    if (!args.isEmpty() && args.at(0) == u"queue"_s)
+        return runTaxQueueCommand(args.mid(1), io);
     if (args.size() == 4 && args.at(0) == u"taxid"_s)
     {
         bool dayOk = false;
@@ -101,6 +103,6 @@ int runTaxCommand(const QStringList &args, ToolIo &io)
     if (args.size() == 2 && args.at(0) == u"normalize"_s)
         return normalize(args.at(1), io);
     io.err << "usage: durvan-tool tax taxid MEMORYID DAYNUMBER SERIAL | tax verhoeff DIGITS | tax validate FILE.json"
-              " | tax normalize FILE.json\n";
+              " | tax normalize FILE.json | tax queue ...\n";
     return 2;
 }

@@ -14,7 +14,10 @@ namespace
 const ToolCommand COMMANDS[] = {
     {"number", "number format TEXT [--decimals N] | number parse TEXT", &runNumberCommand},
     {"formula", "formula eval CALCS CELL...", &runFormulaCommand},
-    {"tax", "tax taxid MEMORYID DAYNUMBER SERIAL | tax verhoeff DIGITS | tax validate FILE.json", &runTaxCommand},
+    {"tax",
+     "tax taxid MEMORYID DAYNUMBER SERIAL | tax verhoeff DIGITS | tax validate FILE.json | tax queue add DB PACK.json"
+     " KEY.pem | tax queue run DB [--until-idle] [--time-scale F] | tax queue list DB",
+     &runTaxCommand},
     {"date", "date to-gregorian [Y/M/D] | date to-solar [YYYY/MM/DD] | date today", &runDateCommand},
     {"words", "words TEXT [--lang fa|en|ar]", &runWordsCommand},
     {"pack", "pack create OUT FILE... | pack list PACK | pack extract PACK DIR | pack build CONFIG.ini OUT.qvd"
@@ -26,15 +29,26 @@ const ToolCommand COMMANDS[] = {
      &runExplorerCommand},
     {"calc", "calc KEY... (captions, or * / ( for their keys)", &runCalcCommand},
     {"sheet", "sheet list | sheet find ID", &runSheetCommand},
+    {"cardpay", "cardpay devices", &runCardPayCommand},
     {"workbook", "workbook dump FILE [--sheet N]", &runWorkbookCommand},
     {"invoice",
      "invoice calc SHEET.qvd [--rows T=FILE.tsv]... [--doc FILE.qkf] [--decimals N] [--round UNIT] [--round-sums]"
      " | invoice export SHEET.qvd [--doc FILE.qkf] -o OUT.xlsx|OUT.csv",
      &runInvoiceCommand},
     {"customers", "customers export qdata.db3 FIELD... -o OUT.xlsx|OUT.csv", &runCustomersCommand},
+    {"bank",
+     "bank report all|short|supply FILE.qkdf [--warehouse N] [--price1 FIELD] [--price2 FIELD] [--item-code]"
+     " | bank export FILE.qkdf OUT.csv [--delimiter C] [--no-header]",
+     &runBankCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
     {"sms", "sms count TEXT", &runSmsCommand},
-    {"report", "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png",
+    {"numbering", "numbering next OPTIONS.ini [--profile N] [--at YYYY-MM-DDTHH:MM:SS.zzz] [--dry-run]",
+     &runNumberingCommand},
+    {"templates", "templates list TEMPLATES.ini GID", &runTemplatesCommand},
+    {"report",
+     "report render LAYOUT.xml --values VALUES.json [--rows NAME=N]... -o OUT.pdf|OUT.png|OUT.jpg|OUT.bmp|OUT.gif|"
+     "OUT.html|OUT.rtf | report pagesetup WxH portrait|landscape --margins L,R,T,B [--move H,V] [--rotate]"
+     " | report eval EXPR [--values VALUES.json] | report markup [--plain] TEXT",
      &runReportCommand},
 };
 
@@ -49,7 +63,7 @@ void printUsage(QTextStream &err)
 int main(int argc, char *argv[])
 {
     // Painting reports needs fonts and so a GUI application; it never needs a screen.
-    const bool paints = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    const bool paints = argc > 2 && qstrcmp(argv[1], "report") == 0 && qstrcmp(argv[2], "render") == 0;
     if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;

@@ -6,35 +6,16 @@
 #include "books/CustomerBook.h"
 #include "books/DataMem.h"
 
+#include "BooksBenchData.h"
+
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-constexpr int ITEMS = 100000;
-
 const QList<TDataMem> &warehouse()
 {
-    static const QList<TDataMem> items = [] {
-        const QStringList words = {u"پیچ"_s, u"مهره"_s, u"کابل"_s, u"لامپ"_s, u"Bolt"_s, u"Cable"_s, u"رنگ"_s};
-        QList<TDataMem> list;
-        list.reserve(ITEMS);
-        for (int i = 0; i < ITEMS; ++i)
-        {
-            TDataMem item;
-            item.Code = u"K-"_s + QString::number(100000 + i);
-            item.Sharh1 = words.at(i % words.size()) + u" "_s + QString::number(i % 97);
-            item.Sharh2 = words.at((i / 7) % words.size());
-            item.Vahed = u"عدد"_s;
-            item.Price0 = Currency::fromRaw(qint64(i % 5000) * 10000);
-            item.Fe = Currency::fromRaw(qint64(i % 7000) * 12500);
-            item.CountEx = static_cast<float>(i % 300) + 0.5f;
-            item.TaxCode = 2710000000000ull + static_cast<quint64>(i);
-            item.Tax = 10;
-            list.append(item);
-        }
-        return list;
-    }();
+    static const QList<TDataMem> items = BooksBench::goods();
     return items;
 }
 
@@ -99,18 +80,7 @@ public:
         m_book = std::make_unique<CustomerBook>(m_dir.filePath(u"qdata.db3"_s));
         if (!m_book->open().ok())
             return;
-        const QStringList names = {u"علی"_s, u"رضا"_s, u"مریم"_s, u"Sara"_s, u"Kaveh"_s, u"زهرا"_s};
-        QList<QStringList> rows;
-        rows.reserve(ITEMS);
-        for (int i = 0; i < ITEMS; ++i)
-        {
-            rows.append({QString::number(100000 + i), names.at(i % names.size()) + u" "_s + QString::number(i),
-                         u"0912"_s + QString::number(1000000 + i), u"021"_s + QString::number(5000000 + i),
-                         u"خیابان "_s + QString::number(i % 500), u"تهران"_s});
-        }
-        (void)m_book->importRows({u"CustCode"_s, u"CustName"_s, u"CustMobile"_s, u"CustTell"_s, u"CustAdr"_s,
-                                  u"CustAdrCity"_s},
-                                 rows);
+        (void)m_book->importRows(BooksBench::CUSTOMER_COLUMNS, BooksBench::customerRows());
         // The first search reads the book into memory; the typing measured below comes after it.
         (void)m_book->search(QString(), CustomerSort::CodeAscending);
     }

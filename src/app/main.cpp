@@ -6,13 +6,19 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "books/IBooksServices.h"
+#include "books/Warehouse.h"
+#include "books/widgets/QuickGoodsPanel.h"
+#include "books/widgets/WarehouseService.h"
 #include "app/ProgramEnvironment.h"
+#include "app/TaxWiring.h"
 #include "explorer/widgets/qvxFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/SecretStore.h"
 #include "sheet/Invoice.h"
+#include "sheet/TemplateVariables.h"
 #include "shell/CardPayEngineAdapter.h"
 #include "shell/FileDispatcher.h"
 #include "shell/FileTypeHandlers.h"
@@ -23,6 +29,8 @@
 #include "shell/StartupSequence.h"
 #include "shell/UnitBackup.h"
 #include "shell/widgets/ExchangeCommands.h"
+#include "shell/widgets/OutputWiring.h"
+#include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/SheetChooserDialog.h"
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -38,7 +46,6 @@ namespace
 const QString QUIT_AFTER_START = u"--quit-after-start"_s;
 // The start-up bench starts the program with this: it ends once the first invoice is painted.
 const QString QUIT_AFTER_PAINT = u"--quit-after-paint"_s;
-const QString WAREHOUSE_WINDOW_MISSING = u"پنجره انبار کالا در این ویرایش برنامه هنوز وجود ندارد."_s;
 
 // Ends the run at the first paint of any widget, the invoice's among the first.
 class FirstPaintQuit final : public QObject
@@ -120,24 +127,46 @@ int main(int argc, char *argv[])
     registerEmbeddedFonts();
     QApplication::setFont(QFont(u"Vazir"_s, 10));
 
+    // The tax send queue starts with the program and works until its end.
+    TaxWiring tax(secrets);
     TShellServices services;
+    services.Tax = &tax.services();
     services.Secrets = secrets();
     TWebServiceWiring webService;
     webService.Install(services);
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
     services.CreateFolderView = [](QWidget *parent) { return new TQVXFolderView(nullptr, parent); };
     services.TaxProductionAddress = TaxProductionAddress();
+    // The warehouse follows the file the options settle on (an empty path).
+    Durvan::SettleBooksPaths();
+    Durvan::Warehouse warehouse{QString()};
+    TWarehouseService warehouseService(warehouse, {});
+    services.Warehouse = &warehouseService;
+    services.CreateQuickGoods = [&warehouse](QWidget *parent) { return new TQuickGoodsPanel(warehouse, parent); };
+    TBooksWiring books(prompts, {});
+    services.CreateCustomerWindow = [&books](QWidget *mainWindow) { return books.MakeCustomerWindow(mainWindow); };
     TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);
     services.SheetChooser = &sheetChooser;
     // Sheets are read in one environment, the one durvan-tool reads them in.
-    const SheetEnvironment sheetEnvironment =
+    SheetEnvironment sheetEnvironment =
         Durvan::ProgramSheetEnvironment([&prompts](const QString &message) { prompts.ShowMessage(message); });
     Invoice invoice(sheetEnvironment);
+    // Column lists ("#<Vahed>", "<Months>") resolve their template variables over the invoice.
+    sheetEnvironment.listDefinitions = [&invoice](const QString &definition) {
+        return invoice.Templates().ResolveListDefinition(definition);
+    };
     TfrmDurvanMain window(std::move(services), invoice, state, prompts, language, !quitAfterStart);
+    tax.AttachWindow(window, prompts);
     sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
     exchangeServices.secrets = secrets;
+    exchangeServices.closeDatabases = [&window] {
+        if (ICustomerWindow *customers = window.books()->customers())
+            customers->CloseConnection();
+    };
     const std::shared_ptr<void> exchange = WireExchangeCommands(window, prompts, exchangeServices);
+    const std::shared_ptr<void> output = WireOutputCommands(window, prompts);
+    books.ShareWithWarehouseWindows(warehouseService, window);
     // The options window's creation settles these once it exists: it applies the stored options
     // and ends the start-up state.
     window.ApplySettings();
@@ -152,13 +181,10 @@ int main(int argc, char *argv[])
 
     Durvan::ProceApplicationParams(window, prompts, state);
 
-    if (state.WarehouseOnlyMode && !quitAfterStart)
-    {
-        // Started for the warehouse alone: say why no window comes rather than end silently.
-        prompts.ShowMessage(WAREHOUSE_WINDOW_MISSING);
-        return 0;
-    }
-    if (quitAfterStart || state.WarehouseOnlyMode)
+    // The warehouse-only mode shows the warehouse window alone; closing it ends the program.
+    if (state.WarehouseOnlyMode)
+        return Durvan::RunWarehouseOnly(window, warehouseService, quitAfterStart);
+    if (quitAfterStart)
         return 0;
     FirstPaintQuit firstPaint;
     if (quitAfterPaint)

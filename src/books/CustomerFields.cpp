@@ -1,5 +1,7 @@
 #include "books/CustomerFields.h"
 
+#include "books/CustomerBook.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
@@ -90,6 +92,18 @@ const QStringList &CustomerKinds()
         u"اتباع غیر ایرانی"_s, u"مصرف کننده نهایی"_s,
     };
     return kinds;
+}
+
+QHash<QString, QString> CustomerHandover(const CustomerRecord &record)
+{
+    QHash<QString, QString> fields;
+    for (const QString &column : CustomerColumnNames())
+    {
+        const QString value = record.value(column);
+        fields.insert(column, IsPhoneColumn(column) ? ShownPhone(value) : value);
+    }
+    fields.insert(u"CustType"_s, NormalizeCustType(record.CustType));
+    return fields;
 }
 
 QString NormalizeCustType(const QString &kind)

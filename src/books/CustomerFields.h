@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,8 @@
 // The columns of the customer table as the customer window, the import and the export see them.
 namespace Durvan
 {
+struct CustomerRecord;
+
 struct CustomerColumn
 {
     QString name;
@@ -27,6 +30,10 @@ const QStringList &CustomerKinds();
 // A kind as the book spells it now: rows written with the old misspelling of the civil
 // partnership read as the current spelling.
 QString NormalizeCustType(const QString &kind);
+
+// A chosen customer as the invoice takes it, by column name (the invoice's header names):
+// telephone and mobile without their bar, the kind in its current spelling.
+QHash<QString, QString> CustomerHandover(const CustomerRecord &record);
 
 // Telephone and mobile numbers are stored behind a "|", so that a leading zero survives.
 bool IsPhoneColumn(const QString &column);

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 
+#include <QHash>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -70,15 +74,79 @@ public:
     virtual void FormCreate() = 0;
     // Backup and restore close the connection before touching the file; closing twice is fine.
     virtual void CloseConnection() = 0;
-    virtual void LoadFields() = 0;
+    // After every sheet load: default captions, then the sheet's own ("FieldsCaption", by field
+    // name), then those stored in the sheet's settings file (none without a sheet).
+    virtual void LoadFields(const QHash<QString, QString> &fieldsCaption, const QString &sheetSettingsPath) = 0;
     virtual void LoadFieldsFromSettings() = 0;
     virtual void SyncCaptionAndVisibleFromLabels() = 0;
     virtual bool GetSetCapByName(const QString &name, bool read, QString &value) = 0;
-    // No record: false; one: copied into the main window; several: the list opens to choose.
+    // No record: false; one: copied into the main window, true; several: the list opens to
+    // choose, and the answer is whether a customer was chosen.
     virtual bool AutoSreach(const QString &text) = 0;
     virtual int ShowModalWithMode(TCustFormMode mode) = 0;
     virtual void GetFieldsData() = 0;
+    // One line per customer of the current list with a mobile longer than 9 characters: the
+    // mobile, "|" and the name.
+    virtual void GetAllMobileNumbers(QStringList &lines) = 0;
     virtual void ExportCustomers() = 0;
+};
+
+// The worksheet rows the program's spreadsheet import dialog brought in. The dialog offered a
+// list of targets whose first item stands for "not imported"; target k is list item k + 1.
+struct SpreadsheetImportRows
+{
+    // The targets some worksheet column was mapped to, ascending.
+    QList<int> mappedTargets;
+    // The worksheet row (from 1) of the first entry of `rows`.
+    int firstRow = 1;
+    // One entry per worksheet row of the chosen range: the text of every target (empty for one
+    // that no column fills).
+    QList<QStringList> rows;
+};
+
+// The program's spreadsheet import dialog, as the customer and warehouse windows use it.
+class ISpreadsheetImport
+{
+public:
+    virtual ~ISpreadsheetImport() = default;
+    // Nothing when the user cancelled.
+    virtual std::optional<SpreadsheetImportRows> ImportRows(QWidget *parent, const QString &caption,
+                                                            const QStringList &targetList) = 0;
+};
+
+// How the warehouse window is to be shown.
+struct BankWindowSetup
+{
+    Durvan::TBankMode mode = Durvan::TBankMode::bmNormal;
+    // At most one item may carry an order count (the sheet sends goods to its fields).
+    bool singleSelect = false;
+    // The loaded sheet's id and settings file; both empty without a sheet.
+    QString sheetId;
+    QString sheetSettingsPath;
+    // Without an invoice (the warehouse-only mode) nothing can be added to one.
+    bool invoiceCommands = true;
+};
+
+// One showing of the warehouse window, set up by the main window before it is shown.
+class IBankWindow
+{
+public:
+    virtual ~IBankWindow() = default;
+    virtual QString GetSetFieldsCaption(const QString &name, bool read, const QString &value) = 0;
+    // False when the field has no caption label.
+    virtual bool HideField(const QString &name) = 0;
+    // Hides the descriptions numbered after `index`.
+    virtual void HideAfterField(int index) = 0;
+    virtual void RefreshFilterSearchMenus() = 0;
+    virtual void UpdateCaptions() = 0;
+    virtual QRect Geometry() const = 0;
+    virtual void SetGeometry(const QRect &rect) = 0;
+    // The closing choice: 1, 6, 13, 4, or a cancel.
+    virtual int ShowModal() = 0;
+    // After OK: the order counts come off the stock and the file is written.
+    virtual void DoBuy() = 0;
+    // The field number of the price chosen as default.
+    virtual int DefaultPriceField() const = 0;
 };
 
 // The export of the customer book to a workbook or CSV file, with its field chooser. The shell
@@ -99,14 +167,35 @@ public:
     // The index 0..24 of a field name (any case), -1 for any other name.
     virtual int BankFieldIndex(const QString &name) const = 0;
     virtual int ItemCount() const = 0;
+    // The item's fields as text; the reference holds until the next call.
     virtual IDataMem &Item(int index) = 0;
     virtual void LoadBankFile() = 0;
     virtual void SaveBankFile() = 0;
     virtual void ClearBankOrderCounts() = 0;
     // Emptied when a sheet is unloaded.
     virtual void ClearItems() = 0;
-    // The warehouse window; the answer is its closing choice (1, 6, 13, 4, or a cancel).
-    virtual int ShowBank(Durvan::TBankMode mode, bool singleSelect) = 0;
+    // An item's order count and stock; unlimited goods have no stock to keep.
+    virtual double OrderCount(int index) const = 0;
+    virtual double Stock(int index) const = 0;
+    virtual bool Unlimited(int index) const = 0;
+    // Lowers the item's stock by `count` and writes the file; false when it could not be written.
+    virtual bool ReduceStock(int index, double count) = 0;
+    virtual std::unique_ptr<IBankWindow> CreateBankWindow(const BankWindowSetup &setup, QWidget *parent) = 0;
+    // Whether Save was pressed in the last window made.
+    virtual bool BankItemSaved() const = 0;
+};
+
+// One quick-access entry clicked into the invoice.
+struct QuickGoodsPick
+{
+    // The entry's copy of the goods: every warehouse field's text, by field number.
+    QStringList fields;
+    // The field whose column takes the value.
+    QString actionField;
+    // The field whose value goes into the sale-price column.
+    int priceIndex = 9;
+    // "1" for the tile, or the pressed button's value.
+    QString value;
 };
 
 // The quick-access goods of the sheet and the slider that shows them.
@@ -121,6 +210,17 @@ public:
     virtual void FillQSBankSlider() = 0;
     virtual bool QSBankHasCode(const QString &code) const = 0;
     virtual void ClearItems() = 0;
+    // Appends the goods with an order count above 0 that are not on the list yet, with the
+    // sale-price field given; saves and refills when any was added. Gives how many.
+    virtual int AddOrderedGoods(int priceIndex) = 0;
+    // A tile or one of its buttons was clicked.
+    virtual void setOnInsert(std::function<void(const QuickGoodsPick &pick)> handler) = 0;
+    // The list changed (moved, deleted, a value changed, entries added): the lines to keep.
+    virtual void setOnListChanged(std::function<void(const QStringList &lines)> handler) = 0;
+    // The "+" above the tiles: goods are to be picked in the warehouse window.
+    virtual void setOnAddRequested(std::function<void()> handler) = 0;
+    // The "x" above the tiles.
+    virtual void setOnCloseRequested(std::function<void()> handler) = 0;
 };
 
 // What the web-service panel and the SMS windows read of the invoice on screen and its sheet.

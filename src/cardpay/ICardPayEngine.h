@@ -9,7 +9,7 @@
 #include "foundation/Result.h"
 
 // What the main window uses of the card-reader engine: one engine per window, its terminals,
-// a payment and its answer, and the per-device settings.
+// a payment and its answer. The devices' settings files are kept by CardPayDeviceSettings.
 class ICardPayEngine
 {
 public:
@@ -39,10 +39,4 @@ public:
     virtual void setOnChangeStatus(ChangeStatusHandler handler) = 0;
     virtual void setOnResponse(ResponseHandler handler) = 0;
     virtual void setOnLog(LogHandler handler) = 0;
-
-    // Reads (load) or writes a device's port and address in its settings file; a missing file
-    // opens the device dialog when showIfMissing.
-    virtual bool LoadSaveCardPayDevice(TQVPOSData &data, bool load, bool showIfMissing) = 0;
-    // The device dialog; on OK the engine and the settings file take the address and port.
-    virtual bool EditCardPayDeviceSettings(TQVPOSData &data) = 0;
 };

@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include "cardpay/CardPayTexts.h"
 #include "cardpay/QVPCPOS.Asanpardakht.h"
 #include "cardpay/QVPCPOS.Irankish.h"
 #include "cardpay/QVPCPOS.Mabnacard.h"
@@ -51,10 +52,11 @@ bool TQVPCPOS::Pay(const TQVPCPOSPayData &APayData)
 {
     Disconnect();
     m_payData = APayData;
+    m_payTerminal = m_selectedTerminal;
     m_received.clear();
     m_answered = false;
 
-    if (!m_selectedTerminal.Terminal) {
+    if (!m_payTerminal.Terminal) {
         changeStatus(TQVPCPOSStatus::pcpError, u"خطا : "_s + Durvan::CardPay::textNoTerminalSelected());
         return false;
     }
@@ -90,7 +92,7 @@ Durvan::Result<TQVPCPosTerminalsItem> TQVPCPOS::GetTerminal(const QString &Key) 
         if (locale.toLower(item.Key) == wanted)
             return item;
     }
-    return Durvan::makeError(-1, u"چنین درگاهی یافت نشد : "_s + u"\""_s + Key + u"\""_s);
+    return Durvan::makeError(-1, Durvan::CardPayTexts::NoSuchTerminal(Key));
 }
 
 void TQVPCPOS::handleConnected()
@@ -107,7 +109,7 @@ void TQVPCPOS::SendRequest()
 {
     QByteArray body;
     try {
-        body = m_selectedTerminal.Terminal->MakeBody(m_payData);
+        body = m_payTerminal.Terminal->MakeBody(m_payData);
     } catch (const std::exception &e) {
         changeStatus(TQVPCPOSStatus::pcpError, u"خطا : "_s + QString::fromUtf8(e.what()));
         m_answered = true; // nothing was sent, so nothing can have been charged
@@ -131,7 +133,7 @@ void TQVPCPOS::handleReadyRead()
     m_received += piece;
     LogLine(u"Recived piece Len:"_s + QString::number(piece.size()));
     if (m_received.size() < MAX_ANSWER_BYTES
-        && m_selectedTerminal.Terminal->AnswerState(m_received)
+        && m_payTerminal.Terminal->AnswerState(m_received)
             == IQVPCPOSTerminal::TAnswerState::NeedMore)
         return;
     ProcessAnswer();
@@ -139,7 +141,7 @@ void TQVPCPOS::handleReadyRead()
 
 void TQVPCPOS::ProcessAnswer()
 {
-    IQVPCPOSTerminal &driver = *m_selectedTerminal.Terminal;
+    IQVPCPOSTerminal &driver = *m_payTerminal.Terminal;
     const QByteArray logged = driver.MaskForLog(m_received);
     if (driver.ByteData()) {
         QString dump;

@@ -85,6 +85,9 @@ private:
     QTcpSocket *m_socket = nullptr;
     QTimer *m_timeout = nullptr;
     TQVPCPosTerminalsItem m_selectedTerminal;
+    // The terminal of the payment under way: choosing another device while the reader waits for
+    // the card must not hand its answer to another protocol.
+    TQVPCPosTerminalsItem m_payTerminal;
     TQVPCPOSPayData m_payData;
     TQVPCPOSStatus m_status = TQVPCPOSStatus::pcpReady;
     QString m_host;

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -12,25 +16,52 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
+#if defined(__SSE2__)
+// Whether none of the eight characters at p needs an escape: all are printable ASCII other than
+// '"', '\\' and '/'. (A character of 0x8000 or above compares below 0x20 here, as it should.)
+bool plainEight(const char16_t *p)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    __m128i escape = _mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)), _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F)));
+    escape = _mm_or_si128(escape, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')));
+    escape = _mm_or_si128(escape, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\\')));
+    escape = _mm_or_si128(escape, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'/')));
+    return _mm_movemask_epi8(escape) == 0;
+}
+#endif
+
 void appendEscaped(QString &out, QStringView text)
 {
     static constexpr char16_t HEX[] = u"0123456789ABCDEF";
     out += u'"';
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c == u'"' || c == u'\\' || c == u'/') {
-            out += u'\\';
-            out += ch;
-        } else if (c < 32 || c > 127) {
-            out += u"\\u";
-            out += QChar(HEX[(c >> 12) & 0xF]);
-            out += QChar(HEX[(c >> 8) & 0xF]);
-            out += QChar(HEX[(c >> 4) & 0xF]);
-            out += QChar(HEX[c & 0xF]);
+    // Runs of characters that need no escape go in whole: invoice packets carry long Base64 texts.
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    const char16_t *run = begin;
+    for (const char16_t *p = begin; p != end; ++p) {
+#if defined(__SSE2__)
+        // The long runs are passed over eight characters at a time.
+        while (end - p >= 8 && plainEight(p))
+            p += 8;
+        if (p == end)
+            break;
+#endif
+        const char16_t c = *p;
+        const bool quoted = c == u'"' || c == u'\\' || c == u'/';
+        if (!quoted && c >= 32 && c <= 127)
+            continue;
+        out += QStringView(run, p);
+        run = p + 1;
+        if (quoted) {
+            const char16_t escaped[2] = {u'\\', c};
+            out += QStringView(escaped, 2);
         } else {
-            out += ch;
+            const char16_t escaped[6] = {u'\\', u'u', HEX[(c >> 12) & 0xF], HEX[(c >> 8) & 0xF], HEX[(c >> 4) & 0xF],
+                                         HEX[c & 0xF]};
+            out += QStringView(escaped, 6);
         }
     }
+    out += QStringView(run, end);
     out += u'"';
 }
 
@@ -377,6 +408,8 @@ void TQVBaseDto::DeclareFields(TQVDtoFields &)
 QString TQVBaseDto::AsJson() const
 {
     TextWriter writer;
+    // Room for a tax invoice without growing the text step by step.
+    writer.text.reserve(4096);
     // The writer only reads the fields; DeclareFields takes them by reference for the reader.
     writer.writeObject(const_cast<TQVBaseDto &>(*this));
     return writer.text;
@@ -417,6 +450,11 @@ QString TQVBaseDto::ObjectToJson(const TQVBaseDto &object)
 QJsonObject TQVBaseDto::ObjectToJsonObject(const TQVBaseDto &object)
 {
     return object.AsJsonObject();
+}
+
+QString TQVBaseDto::DoubleToJsonText(double value)
+{
+    return doubleText(value);
 }
 
 QString TQVBaseDto::JsonValueToText(const QJsonValue &value)

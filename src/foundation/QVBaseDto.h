@@ -75,6 +75,8 @@ public:
     static QJsonObject ObjectToJsonObject(const TQVBaseDto &object);
     // The JSON writer on its own: a value as compact, ASCII-only text by the rules above.
     static QString JsonValueToText(const QJsonValue &value);
+    // A double field as the writer puts it: the shortest digits, null for what JSON cannot hold.
+    static QString DoubleToJsonText(double value);
 
     // A new object of type T filled from the text or object; nothing on any failure.
     template <typename T>

@@ -1,15 +1,20 @@
 #include "foundation/QVHttpClient.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QMetaEnum>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QSslConfiguration>
 #include <QStringDecoder>
 #include <QTimer>
@@ -29,6 +34,73 @@ const QString USER_AGENT = u"Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebK
 // Enough for any honest chain of redirects, few enough to stop a loop.
 constexpr int MAX_REDIRECTS = 15;
 
+// The exchanges under way, so that the end of the run can end them all.
+struct LiveReplies
+{
+    QMutex mutex;
+    QSet<QNetworkReply *> replies;
+    bool aborting = false;
+};
+
+LiveReplies &liveReplies()
+{
+    static LiveReplies live;
+    return live;
+}
+
+// Registers a reply for as long as its exchange runs.
+class LiveReply
+{
+public:
+    explicit LiveReply(QNetworkReply *reply) : m_reply(reply)
+    {
+        LiveReplies &live = liveReplies();
+        const QMutexLocker lock(&live.mutex);
+        live.replies.insert(reply);
+        if (live.aborting)
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+    ~LiveReply()
+    {
+        LiveReplies &live = liveReplies();
+        const QMutexLocker lock(&live.mutex);
+        live.replies.remove(m_reply);
+    }
+    LiveReply(const LiveReply &) = delete;
+    LiveReply &operator=(const LiveReply &) = delete;
+
+private:
+    QNetworkReply *m_reply;
+};
+
+// A request body the network layer can read once only. Qt sends a request again by itself when
+// the connection drops before the answer; for a POST that would deliver it twice (an invoice
+// registered twice), so its body cannot be read again, and the drop becomes a failure the
+// caller sees.
+class OneShotBody final : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, static_cast<qint64>(m_bytes.size()) - m_read);
+        std::memcpy(data, m_bytes.constData() + m_read, static_cast<size_t>(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
 QString networkErrorName(QNetworkReply::NetworkError error)
 {
     const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
@@ -44,6 +116,8 @@ std::optional<int> socketErrorNumber(QNetworkReply::NetworkError error)
         return ECONNREFUSED;
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::ProxyConnectionClosedError:
+    // The peer closed the connection before answering a request whose body is sent only once.
+    case QNetworkReply::ContentReSendError:
         return ECONNRESET;
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::ProxyNotFoundError:
@@ -299,6 +373,16 @@ QNetworkRequest TQVHttpClient::makeRequest(const QUrl &url, bool withAuthorizati
     return request;
 }
 
+void TQVHttpClient::AbortAllRequests()
+{
+    LiveReplies &live = liveReplies();
+    const QMutexLocker lock(&live.mutex);
+    live.aborting = true;
+    // Each reply belongs to the thread of its exchange; the abort is handed to that thread.
+    for (QNetworkReply *reply : std::as_const(live.replies))
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
 TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlText, const QByteArray &body,
                                     BodyDecoding decoding, bool readTimeoutIsFailureRow)
 {
@@ -318,9 +402,18 @@ TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlTex
 
     for (int hop = 0;; ++hop) {
         qCDebug(lcHttpTraffic) << "request:" << verb << addressForLog(url) << payload.size() << "bytes";
-        const QNetworkRequest request = makeRequest(url, sameOrigin(url, origin));
-        std::unique_ptr<QNetworkReply> reply(verb == "GET" ? m_manager->get(request)
-                                                             : m_manager->sendCustomRequest(request, verb, payload));
+        QNetworkRequest request = makeRequest(url, sameOrigin(url, origin));
+        std::unique_ptr<OneShotBody> upload;
+        std::unique_ptr<QNetworkReply> reply;
+        if (verb == "GET") {
+            reply.reset(m_manager->get(request));
+        } else {
+            upload = std::make_unique<OneShotBody>(payload);
+            request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            reply.reset(m_manager->sendCustomRequest(request, verb, upload.get()));
+        }
+        const LiveReply live(reply.get());
         bool requestSent = false;
         bool timedOut = false;
         QEventLoop loop;

@@ -178,6 +178,10 @@ public:
     bool HandleRedirects() const { return m_handleRedirects; }
     void setHandleRedirects(bool on) { m_handleRedirects = on; }
 
+    // Ends every exchange under way on any thread at once, as a failure; exchanges started later
+    // fail at once too. For the end of the run, which never waits for the network.
+    static void AbortAllRequests();
+
     // The response for a transport failure that carried a Linux socket error number.
     static TQVHttpResponse SocketFailureResponse(int errorNumber, const QString &errorText);
     // The response of a reply that ended without an HTTP status (refused, unreachable, TLS).

@@ -258,6 +258,12 @@ bool TQVIniFiles::SectionExist(const QString &Section) const
     return findSection(Section) != nullptr;
 }
 
+bool TQVIniFiles::EraseSection(const QString &Section)
+{
+    const auto named = [&Section](const TQVIniFiles::Section &section) { return sameName(section.name, Section); };
+    return FMemIni.removeIf(named) > 0;
+}
+
 bool TQVIniFiles::KeyExist(const QString &Section, const QString &Key) const
 {
     return findLine(Section, Key) != nullptr;

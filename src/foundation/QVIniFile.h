@@ -49,6 +49,8 @@ public:
     bool WriteDouble(const QString &Section, const QString &Key, double Value);
 
     bool SectionExist(const QString &Section) const;
+    // Removes the section with all its keys; false when there was none.
+    bool EraseSection(const QString &Section);
     bool KeyExist(const QString &Section, const QString &Key) const;
 
 private:

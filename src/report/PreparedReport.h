@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include "report/ReportLayout.h"
+#include "report/ReportPainter.h"
 
 namespace Durvan::Report
 {
@@ -27,6 +29,8 @@ struct PreparedReport
     QString name;
     QString author;
     std::vector<PreparedPage> pages;
+    // The texts the run laid out to measure them, found again by every output of this report.
+    std::shared_ptr<MemoTextCache> texts = std::make_shared<MemoTextCache>();
 
     // The texts of the memos of one page, in drawing order (tests and the tool read them).
     QStringList pageTexts(std::size_t page) const;

@@ -53,6 +53,18 @@ QString formatValue(const ReportObject &memo, const QString &value)
     return value;
 }
 
+// A value may name the page number and count the way a memo does ("[Page#]", "[TotalPages#]",
+// as the program's "<Page>" gives them); they are filled in like the memo's own.
+QString fillPageNumbers(const QString &value)
+{
+    if (!value.contains(u'['))
+        return value;
+    QString result = value;
+    result.replace(u"[Page#]"_s, PAGE_TOKEN, Qt::CaseInsensitive)
+        .replace(u"[TotalPages#]"_s, TOTAL_TOKEN, Qt::CaseInsensitive);
+    return result;
+}
+
 QString forMeasuring(const QString &text)
 {
     if (!text.contains(QChar(0xE000)))
@@ -65,13 +77,20 @@ QString forMeasuring(const QString &text)
 class LayoutRun
 {
 public:
+    // totalPages: the page count of an earlier run, for scripts that ask for it (0: unknown).
     LayoutRun(const ReportLayout &layout, const QHash<QString, int> &counts, const ExpressionContext &base,
-              const QDateTime &now)
-        : m_layout(layout), m_counts(counts), m_now(now)
+              const ReportEngine::ShownValueHook &shownValue, const QDateTime &now, int totalPages)
+        : m_layout(layout), m_counts(counts), m_now(now), m_totalPages(totalPages)
     {
         m_context = base;
         m_context.systemVariable = [this](const QString &name) { return systemVariable(name); };
+        m_context.scriptVariable = [this](const QString &name) { return scriptVariable(name); };
+        if (shownValue)
+            m_context.shownValue = [this, shownValue](const QString &name) { return shownValue(name, m_html); };
     }
+
+    // Whether a script asked for the page count, which the run could only guess.
+    bool askedTotalPages() const { return m_askedTotal; }
 
     PreparedReport run()
     {
@@ -111,6 +130,24 @@ private:
         if (is(u"Time"))
             return m_now.time().toString(u"HH:mm:ss"_s);
         return std::nullopt;
+    }
+
+    // In a script the numbers are needed as numbers: the page the band is being built for, and
+    // the count of the run before.
+    std::optional<QString> scriptVariable(const QString &name)
+    {
+        const auto is = [&name](QStringView wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; };
+        if (is(u"Page#") || is(u"Page"))
+        {
+            m_askedPage = true;
+            return QString::number(m_pageNumber);
+        }
+        if (is(u"TotalPages#") || is(u"TotalPages"))
+        {
+            m_askedTotal = true;
+            return QString::number(m_totalPages);
+        }
+        return systemVariable(name);
     }
 
     const ReportBand *firstBand(const ReportPage &page, BandType type) const
@@ -209,11 +246,21 @@ private:
     // A band placed where the flow stands, on a new page when it does not fit.
     void put(const ReportBand &band)
     {
-        const BandInstance instance = build(band);
-        if (m_bodyStarted && m_y + instance.height > m_limit + 1e-6)
-        {
+        // A band of fixed height knows its page before its scripts run; a stretching one is
+        // built again on the next page when its scripts asked for the page number.
+        const auto breakPage = [this] {
             finishPage();
             startPage(false);
+        };
+        if (!band.stretch && m_bodyStarted && m_y + band.height > m_limit + 1e-6)
+            breakPage();
+        m_askedPage = false;
+        BandInstance instance = build(band);
+        if (m_bodyStarted && m_y + instance.height > m_limit + 1e-6)
+        {
+            breakPage();
+            if (m_askedPage)
+                instance = build(band);
         }
         add(instance, m_y);
         m_y += instance.height;
@@ -259,7 +306,7 @@ private:
         BandInstance instance;
         instance.height = band.height;
         const auto format = [](const ReportObject *memo) {
-            return [memo](const QString &value) { return formatValue(*memo, value); };
+            return [memo](const QString &value) { return fillPageNumbers(formatValue(*memo, value)); };
         };
         for (const ReportObject &object : band.objects)
         {
@@ -269,6 +316,7 @@ private:
             out.highlights.clear();
             if (object.kind == ObjectKind::Memo)
             {
+                m_html = object.html;
                 out.text = expandText(object.text, m_context, format(&object));
                 // Invoice values may bring markup of their own into the memo.
                 if (object.html)
@@ -291,7 +339,7 @@ private:
                     out.font.size = fittingFontSize(out, measured);
                 if (object.stretch && !measured.isEmpty())
                 {
-                    const double needed = memoTextHeight(out, measured);
+                    const double needed = memoTextHeight(out, measured, m_report.texts.get());
                     if (needed > out.bounds.height())
                         out.bounds.setHeight(needed);
                 }
@@ -339,8 +387,12 @@ private:
     double m_limit = 0;
     bool m_bodyStarted = false;
     int m_pageNumber = 0;
+    int m_totalPages = 0;
+    bool m_askedPage = false;
+    bool m_askedTotal = false;
     int m_line = 0;
     int m_lineAll = 0;
+    bool m_html = false; // the memo being evaluated renders HTML
 };
 } // namespace
 
@@ -420,10 +472,23 @@ Result<PreparedReport> ReportEngine::prepare()
     ExpressionContext context;
     context.getValue = m_getValue;
     context.functions = &m_functions;
+    const QDateTime now = m_now.isValid() ? m_now : QDateTime::currentDateTime();
     try
     {
-        LayoutRun run(m_layout, m_recordCounts, context, m_now.isValid() ? m_now : QDateTime::currentDateTime());
-        return run.run();
+        // A script that asks for the page count gets the count of the run before; the run is
+        // repeated until the count it was given is the count it made (a few times at most).
+        int total = 0;
+        for (int attempt = 0;; ++attempt)
+        {
+            LayoutRun run(m_layout, m_recordCounts, context, m_shownValue, now, total);
+            PreparedReport report = run.run();
+            const int made = int(report.pages.size());
+            if (!run.askedTotalPages() || made == total || attempt == 3)
+                return report;
+            total = made;
+            if (m_beginDocument)
+                m_beginDocument();
+        }
     }
     catch (const ExpressionError &error)
     {

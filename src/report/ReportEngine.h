@@ -21,6 +21,8 @@ class ReportEngine
 {
 public:
     using GetValueHook = std::function<QString(const QString &name)>;
+    // The value of a name a memo shows whole; html tells whether the memo renders HTML.
+    using ShownValueHook = std::function<QString(const QString &name, bool html)>;
     using BeginDocumentHook = std::function<void()>;
 
     Result<void> loadLayout(const QByteArray &xml);
@@ -33,6 +35,8 @@ public:
     int recordCount(const QString &dataSet) const;
 
     void setGetValue(GetValueHook hook) { m_getValue = std::move(hook); }
+    // Answers the names memos show whole, in place of the get-value hook.
+    void setShownValue(ShownValueHook hook) { m_shownValue = std::move(hook); }
     void setBeginDocument(BeginDocumentHook hook) { m_beginDocument = std::move(hook); }
     FunctionRegistry &functions() { return m_functions; }
     // The moment [Date] and [Time] show; the clock unless set.
@@ -53,6 +57,7 @@ private:
     ReportLayout m_layout;
     QHash<QString, int> m_recordCounts;
     GetValueHook m_getValue;
+    ShownValueHook m_shownValue;
     BeginDocumentHook m_beginDocument;
     FunctionRegistry m_functions;
     QDateTime m_now;

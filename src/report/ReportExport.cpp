@@ -9,6 +9,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include "report/GifWriter.h"
+#include "report/PdfTextLayer.h"
 #include "report/PreparedReport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -110,6 +112,8 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
     if (report.pages.empty())
         return makeError(1, u"the report has no pages"_s);
     QByteArray pdf;
+    pdf.reserve(1 << 20);
+    std::vector<QStringList> pageRuns;
     {
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
@@ -125,19 +129,29 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
         PaintOptions options;
         options.drawBackground = false;
         options.persianDigitsInRtl = info.persianDigitsInRtl;
+        options.textCache = report.texts.get();
         for (std::size_t i = 0; i < report.pages.size(); ++i)
         {
+            const PreparedPage &page = report.pages[i];
             if (i > 0)
             {
-                writer.setPageLayout(pageLayoutOf(report.pages[i]));
+                writer.setPageLayout(pageLayoutOf(page));
                 writer.newPage();
             }
-            paintPageOnDevice(painter, report.pages[i], writer.resolution(), options);
+            TextRunRecorder recorder(QSizeF(page.paperWidth, page.paperHeight), writer.resolution());
+            {
+                QPainter recording(&recorder);
+                PaintOptions textOnly = options;
+                textOnly.textOnly = true;
+                paintPageOnDevice(recording, page, writer.resolution(), textOnly);
+            }
+            pageRuns.push_back(recorder.runs());
+            paintPageOnDevice(painter, page, writer.resolution(), options);
         }
         if (!painter.end())
             return makeError(1, u"cannot finish the PDF %1"_s.arg(path));
     }
-    pdf = withAuthorAndSubject(pdf, info);
+    pdf = withAuthorAndSubject(withBaseLetters(pdf, pageRuns), info);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
         return makeError(1, u"cannot write %1: %2"_s.arg(path, file.errorString()));
@@ -154,7 +168,10 @@ QImage renderPageImage(const PreparedReport &report, std::size_t page, double dp
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        paintPageOnDevice(painter, prepared, dpi, options);
+        PaintOptions withTexts = options;
+        if (!withTexts.textCache)
+            withTexts.textCache = report.texts.get();
+        paintPageOnDevice(painter, prepared, dpi, withTexts);
     }
     const int dotsPerMeter = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);
@@ -168,8 +185,8 @@ Result<QStringList> exportImages(const PreparedReport &report, const QString &pa
     QByteArray format = target.suffix().toLower().toLatin1();
     if (format == "jpeg")
         format = "jpg";
-    if (format != "png" && format != "jpg" && format != "bmp")
-        return makeError(1, u"pictures are written as png, jpg or bmp, not \"%1\""_s.arg(target.suffix()));
+    if (format != "png" && format != "jpg" && format != "bmp" && format != "gif")
+        return makeError(1, u"pictures are written as png, jpg, bmp or gif, not \"%1\""_s.arg(target.suffix()));
     if (report.pages.empty())
         return makeError(1, u"the report has no pages"_s);
     QStringList written;
@@ -181,11 +198,22 @@ Result<QStringList> exportImages(const PreparedReport &report, const QString &pa
         QSaveFile file(name);
         if (!file.open(QIODevice::WriteOnly))
             return makeError(1, u"cannot write %1: %2"_s.arg(name, file.errorString()));
-        QImageWriter writer(&file, format);
-        if (quality >= 0)
-            writer.setQuality(quality);
-        if (!writer.write(renderPageImage(report, i, dpi)))
-            return makeError(1, u"cannot write %1: %2"_s.arg(name, writer.errorString()));
+        if (format == "gif")
+        {
+            const Result<QByteArray> gif = encodeGif(renderPageImage(report, i, dpi));
+            if (!gif)
+                return makeError(1, u"cannot write %1: %2"_s.arg(name, gif.error().message));
+            if (file.write(gif.value()) != gif.value().size())
+                return makeError(1, u"cannot write %1: %2"_s.arg(name, file.errorString()));
+        }
+        else
+        {
+            QImageWriter writer(&file, format);
+            if (quality >= 0)
+                writer.setQuality(quality);
+            if (!writer.write(renderPageImage(report, i, dpi)))
+                return makeError(1, u"cannot write %1: %2"_s.arg(name, writer.errorString()));
+        }
         if (!file.commit())
             return makeError(1, u"cannot write %1: %2"_s.arg(name, file.errorString()));
         written << name;

@@ -324,12 +324,24 @@ private:
         m_pos = close + 1;
         if (!m_evaluate)
             return Value::ofText(QString());
-        if (m_context.systemVariable)
-        {
-            if (const std::optional<QString> system = m_context.systemVariable(name))
-                return Value::ofText(*system);
-        }
+        if (const std::optional<Value> system = systemValue(name))
+            return *system;
         return Value::ofText(m_context.getValue ? m_context.getValue(name) : name);
+    }
+
+    // System variables are numbers where they are numbers (page, line), so that scripts add
+    // and compare them rather than join their texts.
+    std::optional<Value> systemValue(const QString &name) const
+    {
+        const auto &variable = m_context.scriptVariable ? m_context.scriptVariable : m_context.systemVariable;
+        if (!variable)
+            return std::nullopt;
+        const std::optional<QString> system = variable(name);
+        if (!system)
+            return std::nullopt;
+        bool number = false;
+        const int value = system->toInt(&number);
+        return number ? Value::ofNumber(value) : Value::ofText(*system);
     }
 
     Value parsePrimary()
@@ -388,11 +400,8 @@ private:
         const RegisteredFunction *function = m_context.functions ? m_context.functions->find(name) : nullptr;
         if (function)
             return Value::ofText(call(*function));
-        if (m_context.systemVariable)
-        {
-            if (const std::optional<QString> system = m_context.systemVariable(name))
-                return Value::ofText(*system);
-        }
+        if (const std::optional<Value> system = systemValue(name))
+            return *system;
         fail(u"\"%1\" is not a known function"_s.arg(name));
     }
 
@@ -581,6 +590,8 @@ QString evaluateBracket(const QString &content, const ExpressionContext &context
     // Only script expressions begin with a lower-case "v"; every other name is the program's.
     if (name.startsWith(u'v'))
         return evaluateScript(name, context);
+    if (context.shownValue)
+        return context.shownValue(name);
     return context.getValue ? context.getValue(name) : name;
 }
 

@@ -74,9 +74,15 @@ struct ExpressionContext
 {
     // The program's answer for a name; an unanswered name comes back unchanged.
     std::function<QString(const QString &name)> getValue;
+    // The answer for a name a memo shows whole ("[@Number]"), where it may differ from what a
+    // script reads (escaped for an HTML memo); getValue when unset.
+    std::function<QString(const QString &name)> shownValue;
     const FunctionRegistry *functions = nullptr;
     // Answers the system variables (Page#, Line, Date, ...); empty optional when not one.
     std::function<std::optional<QString>(const QString &name)> systemVariable;
+    // The same inside script expressions and conditions, where a value must be final (a page
+    // number to add to or compare); systemVariable answers there when this is not set.
+    std::function<std::optional<QString>(const QString &name)> scriptVariable;
 };
 
 // Evaluates the text between one pair of brackets.

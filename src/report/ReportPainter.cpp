@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include "report/FrameLines.h"
 #include "report/PreparedReport.h"
 #include "report/ReportMarkup.h"
 
@@ -95,6 +96,8 @@ QString htmlOf(const QString &text)
     return html;
 }
 
+} // namespace
+
 // A memo's text, laid out at its width in layout pixels.
 class MemoText
 {
@@ -163,22 +166,21 @@ private:
     double m_width = 0;
 };
 
-void drawFrame(QPainter &painter, const ReportObject &object, const QRectF &rect)
+namespace
+{
+void addFrame(FrameLines &frames, const ReportObject &object, const QRectF &rect)
 {
     if (object.frameSides == FrameNone || object.frameWidth <= 0)
         return;
-    QPen pen(object.frameColor, px(object.frameWidth));
-    pen.setCapStyle(Qt::SquareCap);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
+    const double width = px(object.frameWidth);
     if (object.frameSides & FrameLeft)
-        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+        frames.add(QLineF(rect.topLeft(), rect.bottomLeft()), object.frameColor, width);
     if (object.frameSides & FrameTop)
-        painter.drawLine(rect.topLeft(), rect.topRight());
+        frames.add(QLineF(rect.topLeft(), rect.topRight()), object.frameColor, width);
     if (object.frameSides & FrameRight)
-        painter.drawLine(rect.topRight(), rect.bottomRight());
+        frames.add(QLineF(rect.topRight(), rect.bottomRight()), object.frameColor, width);
     if (object.frameSides & FrameBottom)
-        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+        frames.add(QLineF(rect.bottomLeft(), rect.bottomRight()), object.frameColor, width);
 }
 
 QRectF pxRect(const QRectF &mm)
@@ -186,32 +188,64 @@ QRectF pxRect(const QRectF &mm)
     return QRectF(px(mm.left()), px(mm.top()), px(mm.width()), px(mm.height()));
 }
 
-void paintMemo(QPainter &painter, const ReportObject &memo, const PaintOptions &options)
+std::shared_ptr<const MemoText> laidOutText(const ReportObject &memo, const QString &text, double widthPx,
+                                            MemoTextCache *cache)
+{
+    if (!cache)
+        return std::make_shared<const MemoText>(memo, text, makeFont(memo.font), widthPx);
+    const FontSpec &font = memo.font;
+    const QString key = text + QChar(0x1F) + font.family + QChar(0x1F) + QString::number(font.size) +
+                        QString::number(widthPx, 'f', 2) + QChar(u'0' + int(font.bold)) + QChar(u'0' + int(font.italic)) +
+                        QChar(u'0' + int(font.underline)) + QChar(u'0' + int(memo.hAlign)) +
+                        QChar(u'0' + int(memo.rightToLeft)) + QChar(u'0' + int(memo.wordWrap)) + QChar(u'0' + int(memo.html));
+    if (std::shared_ptr<const MemoText> found = cache->find(key))
+        return found;
+    auto made = std::make_shared<const MemoText>(memo, text, makeFont(memo.font), widthPx);
+    cache->insert(key, made);
+    return made;
+}
+
+void paintMemoText(QPainter &painter, const ReportObject &memo, const PaintOptions &options)
 {
     const QRectF rect = pxRect(memo.bounds);
-    if (memo.fill.isValid() && memo.fill.alpha() > 0)
-        painter.fillRect(rect, memo.fill);
     QString text = memo.text;
     if (options.persianDigitsInRtl && memo.rightToLeft)
         text = withPersianDigits(text, memo.html);
     if (!text.isEmpty())
     {
         const QRectF inner = rect.adjusted(px(GAP_X_MM), px(GAP_Y_MM), -px(GAP_X_MM), -px(GAP_Y_MM));
-        const MemoText laidOut(memo, text, makeFont(memo.font), inner.width());
+        const std::shared_ptr<const MemoText> cached = laidOutText(memo, text, inner.width(), options.textCache);
+        const MemoText &laidOut = *cached;
         double y = inner.top();
         if (memo.vAlign == VAlign::Center)
             y += (inner.height() - laidOut.height()) / 2;
         else if (memo.vAlign == VAlign::Bottom)
             y += inner.height() - laidOut.height();
-        painter.save();
-        painter.setClipRect(rect, Qt::IntersectClip);
-        laidOut.draw(painter, QPointF(inner.left(), y), memo.font.color);
-        painter.restore();
+        // Clipping costs every output a state change per memo; text that fits the memo needs none.
+        const bool fits = laidOut.height() <= rect.height() && y >= rect.top() &&
+                          laidOut.naturalWidth() <= inner.width() + px(GAP_X_MM);
+        if (fits)
+            laidOut.draw(painter, QPointF(inner.left(), y), memo.font.color);
+        else
+        {
+            painter.save();
+            painter.setClipRect(rect, Qt::IntersectClip);
+            laidOut.draw(painter, QPointF(inner.left(), y), memo.font.color);
+            painter.restore();
+        }
     }
-    drawFrame(painter, memo, rect);
 }
 
-void paintPicture(QPainter &painter, const ReportObject &object)
+void paintMemo(QPainter &painter, const ReportObject &memo, const PaintOptions &options, FrameLines &frames)
+{
+    const QRectF rect = pxRect(memo.bounds);
+    if (memo.fill.isValid() && memo.fill.alpha() > 0)
+        painter.fillRect(rect, memo.fill);
+    paintMemoText(painter, memo, options);
+    addFrame(frames, memo, rect);
+}
+
+void paintPicture(QPainter &painter, const ReportObject &object, FrameLines &frames)
 {
     const QRectF rect = pxRect(object.bounds);
     if (object.fill.isValid())
@@ -235,7 +269,7 @@ void paintPicture(QPainter &painter, const ReportObject &object)
         painter.drawImage(target, image);
         painter.restore();
     }
-    drawFrame(painter, object, rect);
+    addFrame(frames, object, rect);
 }
 
 void paintShape(QPainter &painter, const ReportObject &object)
@@ -272,11 +306,11 @@ QFont makeFont(const FontSpec &fontSpec)
     return font;
 }
 
-double memoTextHeight(const ReportObject &memo, const QString &text)
+double memoTextHeight(const ReportObject &memo, const QString &text, MemoTextCache *cache)
 {
-    const double widthPx = px(memo.bounds.width() - 2 * GAP_X_MM);
-    const MemoText laidOut(memo, text, makeFont(memo.font), widthPx);
-    return laidOut.height() / LAYOUT_PX_PER_MM + 2 * GAP_Y_MM;
+    // The width exactly as painting computes it, so that the text laid out here is found again.
+    const double widthPx = px(memo.bounds.width()) - 2 * px(GAP_X_MM);
+    return laidOutText(memo, text, widthPx, cache)->height() / LAYOUT_PX_PER_MM + 2 * GAP_Y_MM;
 }
 
 double fittingFontSize(const ReportObject &memo, const QString &text)
@@ -309,15 +343,22 @@ void paintPage(QPainter &painter, const PreparedPage &page, const PaintOptions &
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (options.drawBackground && !page.background.isNull())
         painter.drawImage(QRectF(0, 0, px(page.paperWidth), px(page.paperHeight)), page.background);
+    FrameLines frames;
     for (const ReportObject &object : page.objects)
     {
+        if (options.textOnly)
+        {
+            if (object.kind == ObjectKind::Memo)
+                paintMemoText(painter, object, options);
+            continue;
+        }
         switch (object.kind)
         {
         case ObjectKind::Memo:
-            paintMemo(painter, object, options);
+            paintMemo(painter, object, options, frames);
             break;
         case ObjectKind::Picture:
-            paintPicture(painter, object);
+            paintPicture(painter, object, frames);
             break;
         case ObjectKind::Line:
             painter.setPen(QPen(object.frameColor, px(object.frameWidth)));
@@ -329,6 +370,7 @@ void paintPage(QPainter &painter, const PreparedPage &page, const PaintOptions &
             break;
         }
     }
+    frames.draw(painter);
 }
 
 void paintPageOnDevice(QPainter &painter, const PreparedPage &page, double deviceDpi,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include <QHash>
 #include <QString>
 
 class QFont;
@@ -17,16 +20,35 @@ struct ReportObject;
 constexpr double LAYOUT_DPI = 300;
 constexpr double LAYOUT_PX_PER_MM = LAYOUT_DPI / 25.4;
 
+class MemoText;
+
+// Laid-out memo texts kept over the pages and passes of one output: an invoice repeats its
+// texts from row to row, and the PDF paints every page twice.
+class MemoTextCache
+{
+public:
+    std::shared_ptr<const MemoText> find(const QString &key) const { return m_texts.value(key); }
+    void insert(const QString &key, std::shared_ptr<const MemoText> text) { m_texts.insert(key, std::move(text)); }
+
+private:
+    QHash<QString, std::shared_ptr<const MemoText>> m_texts;
+};
+
 struct PaintOptions
 {
     bool drawBackground = true;
     // Writes ASCII digits of right-to-left memos as Persian digits.
     bool persianDigitsInRtl = false;
+    // Where laid-out texts are kept between memos; none: every memo is laid out anew.
+    MemoTextCache *textCache = nullptr;
+    // Only the memos' texts, for a pass that looks at nothing else.
+    bool textOnly = false;
 };
 
 QFont makeFont(const FontSpec &fontSpec);
-// Height in millimetres that the memo's text needs at the memo's width.
-double memoTextHeight(const ReportObject &memo, const QString &text);
+// Height in millimetres that the memo's text needs at the memo's width; the laid-out text is kept
+// in the cache when one is given.
+double memoTextHeight(const ReportObject &memo, const QString &text, MemoTextCache *cache = nullptr);
 // The largest font size, in steps of half a point down to 2, at which the text fits the memo.
 double fittingFontSize(const ReportObject &memo, const QString &text);
 

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include "sheet/TemplateVariables.h"
 #include "sheet/ValueResolver.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -62,20 +63,8 @@ QString resolveVariable(ValueResolver &resolver, const QString &text)
 
 QString TQVGrideCol::GetResolvedDefValue(ValueResolver &resolver) const
 {
-    const QString t = DefValue.trimmed();
-    if (t.size() <= 2)
-        return DefValue;
-    if (!t.startsWith(u'#') && !t.startsWith(u'^'))
-        return resolveVariable(resolver, t);
-    QString joined;
-    for (const QString &item : t.mid(1).split(u','))
-    {
-        const QString value = resolveVariable(resolver, item.trimmed());
-        if (!joined.isEmpty())
-            joined += u',';
-        joined += value;
-    }
-    return t.left(1) + joined;
+    return Durvan::ResolveListItems(DefValue,
+                                    [&resolver](const QString &item) { return resolveVariable(resolver, item); });
 }
 
 namespace Durvan

@@ -4,6 +4,7 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVStringTools.h"
+#include "sheet/CellEditability.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/InvoiceLoading.h"
 #include "sheet/InvoiceNames.h"
@@ -39,6 +40,21 @@ Invoice::~Invoice()
 void Invoice::SetWindowControls(NamedControls *main, NamedControls *options)
 {
     m_names->setWindowControls(main, options);
+}
+
+void Invoice::SetWindowTemplates(const TemplateHost *window)
+{
+    m_names->setWindowTemplates(window);
+}
+
+TemplateVariables &Invoice::Templates()
+{
+    return m_names->templates();
+}
+
+NameResolverHost &Invoice::Names()
+{
+    return *m_names;
 }
 
 // ---- the sheet -------------------------------------------------------------------------------
@@ -134,14 +150,6 @@ void Invoice::AppendRows(int table, const QList<QStringList> &rows)
 
 namespace
 {
-// A column the user types into: of an ordinary table, not calculated, and shown.
-bool userColumn(const TConfigDataTable &config, const TQVGrideModel &model, int col)
-{
-    return config.TableType == TTableType::ttNormal && col >= 1 && col < model.ColCount() &&
-           config.ColumnsType.value(col, TColumnType::ctNormal) != TColumnType::ctCalc &&
-           Durvan::StrToIntLoose(model.ColsAttrib.at(col).Width, 0) > 0;
-}
-
 bool isBlank(const QString &text)
 {
     for (const QChar c : text)
@@ -159,10 +167,7 @@ bool Invoice::CellEditable(int table, int col, int row) const
     if (!model || table >= m_sheet->TableCount())
         return false;
     const TConfigDataTable &config = m_sheet->ConfigDataTable.at(static_cast<std::size_t>(table));
-    if (!userColumn(config, *model, col))
-        return false;
-    return config.ConstCols.Contains(QString::number(col), false) < 0 ||
-           config.ConstRows.Contains(QString::number(row - 1), false) < 0;
+    return Durvan::CellEditable(config, *model, col, row);
 }
 
 bool Invoice::RowIsEmpty(int table, int row) const
@@ -180,7 +185,7 @@ EmptyRowTest::EmptyRowTest(const Invoice &invoice, int table) : m_model(invoice.
     const TConfigDataTable &config = invoice.Sheet().ConfigDataTable.at(static_cast<std::size_t>(table));
     for (int c = 1; c < m_model->ColCount(); ++c)
     {
-        if (userColumn(config, *m_model, c))
+        if (Durvan::ColumnEditable(config, *m_model, c))
             m_columns.append(c);
     }
     for (const QString &item : config.ConstCols.GetArray())

@@ -15,6 +15,9 @@
 #include "sheet/QVDurvan.h"
 
 class InvoiceNames;
+class NameResolverHost;
+class TemplateHost;
+class TemplateVariables;
 class TDurvanFileOptions;
 class NamedControls;
 class TQVGrideModel;
@@ -133,6 +136,12 @@ public:
     // The window's declared controls that names may reach besides the invoice's own; nullptr
     // for none (no window, or it closed). Not owned.
     void SetWindowControls(NamedControls *main, NamedControls *options = nullptr);
+    // The window's part of the template variables; nullptr for none. Not owned.
+    void SetWindowTemplates(const TemplateHost *window);
+    // Template variables, list definitions and formatted values over this invoice.
+    TemplateVariables &Templates();
+    // What names resolve over: the tables, the fields, the header and the window's controls.
+    NameResolverHost &Names();
     // The tax system's answers kept in the open document, read by "@qtax..." names; nullptr for
     // none. Not owned.
     void SetDocumentOptions(const TDurvanFileOptions *options) { m_documentOptions = options; }

@@ -95,6 +95,17 @@ public:
             window->HideLabel(name);
     }
 
+    // The invoice's own header takes a value; its total is computed and the window says for
+    // its controls.
+    bool CanWrite(const QString &name) const override
+    {
+        if (!headerNameOf(name).isEmpty())
+            return true;
+        if (totalOf(name) != Total::None)
+            return false;
+        return window && window->CanWrite(name);
+    }
+
     bool TaxResult(const QString &field, bool caption, QString &result) override
     {
         result = caption ? Durvan::TaxFieldCaption(field)
@@ -109,13 +120,62 @@ private:
     Invoice &m_invoice;
 };
 
+// The template variables' answers: the sheet's resources and the document's tax answers from
+// the invoice, everything else from the window, when there is one.
+class InvoiceNames::OwnTemplates final : public TemplateHost
+{
+public:
+    explicit OwnTemplates(Invoice &invoice) : m_invoice(invoice) {}
+
+    QDateTime Now() const override { return window ? window->Now() : TemplateHost::Now(); }
+    bool ShowsGregorianDates() const override { return window && window->ShowsGregorianDates(); }
+    QString PriceUnit() const override { return window ? window->PriceUnit() : QString(); }
+    QStringList Units() const override { return window ? window->Units() : QStringList(); }
+    QString ValueByCaption(const QString &prefix, const QString &caption) const override
+    {
+        return window ? window->ValueByCaption(prefix, caption) : QString();
+    }
+    QString ResourceText(const QString &key) const override
+    {
+        QString text;
+        if (m_invoice.SheetLoaded())
+            m_invoice.Sheet().GetConfig(u"Resource"_s, key, text);
+        return text;
+    }
+    QString DocumentTaxValue(const QString &name) const override
+    {
+        return Durvan::DocumentTaxValue(m_invoice.DocumentOptions(), name, m_invoice.Environment().invoiceSubjectText);
+    }
+
+    const TemplateHost *window = nullptr;
+
+private:
+    Invoice &m_invoice;
+};
+
 InvoiceNames::InvoiceNames(Invoice &invoice)
     : m_invoice(invoice), m_own(std::make_unique<OwnControls>(invoice)),
+      m_templates(std::make_unique<OwnTemplates>(invoice)),
       m_resolver(std::make_unique<NameResolver>(*this, invoice.Values(), &invoice))
 {
 }
 
 InvoiceNames::~InvoiceNames() = default;
+
+void InvoiceNames::setWindowTemplates(const TemplateHost *window)
+{
+    m_templates->window = window;
+}
+
+TemplateVariables &InvoiceNames::templates()
+{
+    return m_resolver->templates();
+}
+
+const TemplateHost *InvoiceNames::Templates() const
+{
+    return m_templates.get();
+}
 
 void InvoiceNames::setWindowControls(NamedControls *main, NamedControls *options)
 {

@@ -20,6 +20,10 @@ public:
 
     ValueResolver &resolver() { return *m_resolver; }
     void setWindowControls(NamedControls *main, NamedControls *options);
+    // The window's part of the template variables (clock, dates, options, seller and customer
+    // captions); nullptr: none. Not owned.
+    void setWindowTemplates(const TemplateHost *window);
+    TemplateVariables &templates();
 
     // NameResolverHost
     TQVGrideModel *GridOfTable(int table) override;
@@ -28,12 +32,15 @@ public:
     NamedControls *MainControls() override;
     NamedControls *OptionsControls() override { return m_optionsControls; }
     void ColumnCaptionChanged(int table, int col, const QString &caption) override;
+    const TemplateHost *Templates() const override;
 
 private:
     class OwnControls;
+    class OwnTemplates;
 
     Invoice &m_invoice;
     std::unique_ptr<OwnControls> m_own;
+    std::unique_ptr<OwnTemplates> m_templates;
     NamedControls *m_optionsControls = nullptr;
     std::unique_ptr<NameResolver> m_resolver;
 };

@@ -11,6 +11,7 @@
 #include "sheet/DurvanDocument.h"
 #include "sheet/EndCalcFieldList.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/TemplateVariables.h"
 #include "sheet/UnitCalculations.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,6 +22,28 @@ namespace
 const std::array<QString, 9> CONTROL_PREFIXES = {u""_s,    u"edt"_s, u"txt"_s, u"mmo"_s, u"cmb"_s,
                                                  u"chk"_s, u"spn"_s, u"act"_s, u"lbl"_s};
 const QString CAPTION_KEY = u"cap"_s;
+// Controls holding secrets, without their prefix: the seller's private key, the SMS gateway's
+// password and the web account's token. No sheet, formula, report or document reaches them.
+const std::array<QString, 3> SECRET_NAMES = {u"ComTaxSendPKey"_s, u"SMSParamPass"_s, u"Token"_s};
+
+bool isSecretName(const QString &name)
+{
+    for (const QString &prefix : CONTROL_PREFIXES)
+    {
+        if (!name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        const QString bare = name.mid(prefix.size());
+        for (const QString &secret : SECRET_NAMES)
+        {
+            if (bare.compare(secret, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// With no window behind the resolver, every answer of the window keeps its default.
+const TemplateHost NO_WINDOW;
 
 bool isAsciiDigit(QChar c)
 {
@@ -66,13 +89,37 @@ QString lineOf(const QString &text, const QString &lineKey)
 }
 } // namespace
 
+NameResolver::~NameResolver() = default;
+
+TemplateVariables &NameResolver::templates()
+{
+    if (!m_templates)
+    {
+        const TemplateHost *window = m_host.Templates();
+        m_templates = std::make_unique<TemplateVariables>(*this, &m_host, window ? *window : NO_WINDOW);
+    }
+    return *m_templates;
+}
+
 void NameResolver::GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result, int)
+{
+    const bool taken = getSet(Name, Get, Value, Result);
+    if (Get)
+        return;
+    m_writeTaken = taken;
+    // The value is left out of the log: it may be anything a document or sheet carries.
+    if (!taken)
+        qCInfo(lcSheet) << "a write by name was refused:" << Durvan::TrimText(Name);
+}
+
+// True when a write reached a target; a read gives true as well.
+bool NameResolver::getSet(const QString &Name, bool Get, const QString &Value, QString &Result)
 {
     const QString name = Durvan::TrimText(Name);
     const QString value = Durvan::TrimText(Value);
     Result = value;
     if (name.isEmpty())
-        return;
+        return Get;
 
     const QChar sigil = name.at(0);
     QString rest = name.mid(1);
@@ -91,22 +138,27 @@ void NameResolver::GetSetValueByName(const QString &Name, bool Get, const QStrin
     if (Durvan::IsBackquotedText(name))
     {
         Result = Durvan::ApplyTextEscapes(name.mid(1, name.size() - 2));
-        return;
+        return Get;
     }
 
     if (EndCalcFieldList *fields = m_host.FieldList())
     {
         if (fields->GetSetValues(name, Result, Get, value))
-            return;
+            return true;
         Result = value;
     }
 
     if (sigil == u'@')
     {
-        Durvan::GetSetControlValueByName(m_host.MainControls(), rest, Get, Result, value);
+        bool taken = false;
+        Durvan::GetSetControlValueByName(m_host.MainControls(), rest, Get, Result, value, &taken);
         if (Durvan::TrimText(Result).isEmpty())
-            Durvan::GetSetControlValueByName(m_host.OptionsControls(), rest, Get, Result, value);
-        return;
+        {
+            bool optionsTaken = false;
+            Durvan::GetSetControlValueByName(m_host.OptionsControls(), rest, Get, Result, value, &optionsTaken);
+            taken = taken || optionsTaken;
+        }
+        return Get || taken;
     }
 
     if (sigil == u'#' || sigil == u'$')
@@ -126,18 +178,18 @@ void NameResolver::GetSetValueByName(const QString &Name, bool Get, const QStrin
         }
         Result.clear();
         if (!grid || column < 0)
-            return;
+            return Get;
 
         if (sigil == u'$')
         {
             if (column < grid->ColCount() && grid->RowCount() > 0)
                 Result = grid->Cell(column, grid->RowCount() - 1);
-            return;
+            return Get;
         }
         if (part2 == CAPTION_KEY)
         {
             if (column >= grid->ColCount())
-                return;
+                return Get;
             if (Get)
                 Result = grid->Cell(column, 0);
             else
@@ -145,35 +197,48 @@ void NameResolver::GetSetValueByName(const QString &Name, bool Get, const QStrin
                 grid->SetCell(column, 0, value);
                 m_host.ColumnCaptionChanged(table, column, value);
             }
-            return;
+            return true;
         }
         if (column >= TTableAccess::CursorCount)
-            return;
+            return Get;
         const int row = grid->TableAccess.AccessIndex(column, move);
         if (row < 0)
-            return;
+            return Get;
         if (Get)
         {
             Result = grid->Cell(column, row);
-            return;
+            return true;
         }
         if (grid->RowCount() < row + 1)
             grid->setRowCount(row + 1);
         grid->SetCell(column, row, value);
-        return;
+        return true;
     }
 
     if (answerEngineName(name, Get, value, Result))
-        return;
-    // Template variables ("<date>" and the like) are not known yet: the name comes back as it is.
-    Result = name;
+        return Get || Durvan::IsMemorySlotName(name);
+    // A template variable's value, or the name as it was written.
+    Result = templates().ResolveTemplateVariable(name);
+    return Get;
 }
 
 namespace Durvan
 {
 void GetSetControlValueByName(NamedControls *controls, const QString &Name, bool Get, QString &Result,
-                              const QString &Value)
+                              const QString &Value, bool *taken)
 {
+    bool reached = false;
+    // Tells the caller on the way out, whichever way that is.
+    struct Report
+    {
+        bool *out;
+        const bool &reached;
+        ~Report()
+        {
+            if (out)
+                *out = reached;
+        }
+    } report{taken, reached};
     if (!controls)
         return;
     QString name;
@@ -181,6 +246,12 @@ void GetSetControlValueByName(NamedControls *controls, const QString &Name, bool
     SplitAtDot(TrimText(Name), name, part2);
     QString value = Value;
     const bool marked = StripAngleBrackets(value);
+
+    if (isSecretName(name))
+    {
+        Result.clear();
+        return;
+    }
 
     // The tax system's answers kept in the document are read, never written.
     if (name.startsWith(u"qtax"_s, Qt::CaseInsensitive))
@@ -196,6 +267,7 @@ void GetSetControlValueByName(NamedControls *controls, const QString &Name, bool
             Result = QString::number(controls->SelectedCom());
         else
             controls->SelectCom(StrToIntDef(value, 1));
+        reached = !Get;
         return;
     }
     for (const QString &prefix : CONTROL_PREFIXES)
@@ -206,18 +278,24 @@ void GetSetControlValueByName(NamedControls *controls, const QString &Name, bool
         if (marked)
         {
             if (value == u"Hide"_s)
+            {
                 controls->HideLabel(control);
+                reached = !Get;
+            }
             return;
         }
         if (part2.compare(CAPTION_KEY, Qt::CaseInsensitive) == 0)
         {
             Result = controls->GetSetLabelCaption(control, Get, value);
+            reached = !Get;
             return;
         }
         if (!Get)
         {
             // A write leaves nothing to read back, so the options window gets its turn too.
-            controls->GetSetControlText(control, false, Result, value);
+            reached = controls->CanWrite(control);
+            if (reached)
+                controls->GetSetControlText(control, false, Result, value);
             Result.clear();
             return;
         }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <QStringList>
 
+#include "sheet/TemplateVariables.h"
 #include "sheet/ValueResolver.h"
 
 class EndCalcFieldList;
@@ -24,6 +27,8 @@ public:
     // when it has no label.
     virtual QString GetSetLabelCaption(const QString &name, bool get, const QString &value) = 0;
     virtual void HideLabel(const QString &name) = 0;
+    // Whether a write to the control's text reaches it; a control sheets may only read says no.
+    virtual bool CanWrite(const QString &name) const { return HasControl(name); }
     // Only the main window answers for the seller profile.
     virtual bool HasSellerProfiles() const { return false; }
     virtual int SelectedCom() const { return 1; }
@@ -49,6 +54,8 @@ public:
     virtual NamedControls *OptionsControls() { return nullptr; }
     // A column's caption was written; the window follows it where it shows captions too.
     virtual void ColumnCaptionChanged(int /*table*/, int /*col*/, const QString & /*caption*/) {}
+    // The window's part of the template variables; none: every answer keeps its default.
+    virtual const TemplateHost *Templates() const { return nullptr; }
 };
 
 // Every name a sheet, formula or report may use, over what the host gives; memory slots and
@@ -61,17 +68,33 @@ public:
     {
     }
 
+    ~NameResolver() override;
+    NameResolver(const NameResolver &) = delete;
+    NameResolver &operator=(const NameResolver &) = delete;
+
+    // A write reaches grid cells, end-calculation fields, memory slots, the controls the host
+    // lets sheets write and label captions; any other name changes nothing and is logged.
     void GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result, int Flag) override;
+    bool LastWriteTaken() const override { return m_writeTaken; }
+
+    // The template variables over this resolver and the host's grids, fields and window.
+    TemplateVariables &templates();
 
 private:
+    bool getSet(const QString &Name, bool Get, const QString &Value, QString &Result);
+
     NameResolverHost &m_host;
+    std::unique_ptr<TemplateVariables> m_templates;
+    bool m_writeTaken = true;
 };
 
 namespace Durvan
 {
-// Reads or writes a control of `controls` by its field name; see NamedControls.
+// Reads or writes a control of `controls` by its field name; see NamedControls. taken tells
+// whether a write reached a control. Secrets (the seller's private key, the SMS gateway's
+// password, the web token) read as empty and are never written, whatever the controls offer.
 void GetSetControlValueByName(NamedControls *controls, const QString &Name, bool Get, QString &Result,
-                              const QString &Value);
+                              const QString &Value, bool *taken = nullptr);
 
 // Longer than one character, with a backquote first and last.
 bool IsBackquotedText(const QString &Text);

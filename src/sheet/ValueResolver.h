@@ -26,6 +26,8 @@ public:
 
     QString Read(const QString &name, const QString &value = QString(), int flag = 0);
     void Write(const QString &name, const QString &value);
+    // Whether the last write reached a target; a resolver that refuses names says when it did.
+    virtual bool LastWriteTaken() const { return true; }
 };
 
 // The names every resolver answers the same way, whatever stands behind it: backquoted literals,

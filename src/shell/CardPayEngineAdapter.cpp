@@ -1,7 +1,5 @@
 #include "shell/CardPayEngineAdapter.h"
 
-#include "foundation/Logging.h"
-
 TCardPayEngineAdapter::TCardPayEngineAdapter()
     : m_engine(std::make_unique<TQVPCPOS>())
 {
@@ -92,16 +90,4 @@ void TCardPayEngineAdapter::setOnResponse(ResponseHandler handler)
 void TCardPayEngineAdapter::setOnLog(LogHandler handler)
 {
     m_onLog = std::move(handler);
-}
-
-bool TCardPayEngineAdapter::LoadSaveCardPayDevice(TQVPOSData &data, bool, bool)
-{
-    qCInfo(lcShell) << "no settings are kept for card reader" << data.Key;
-    return false;
-}
-
-bool TCardPayEngineAdapter::EditCardPayDeviceSettings(TQVPOSData &data)
-{
-    qCInfo(lcShell) << "the card reader settings cannot be edited yet:" << data.Key;
-    return false;
 }

@@ -25,10 +25,6 @@ public:
     void setOnChangeStatus(ChangeStatusHandler handler) override;
     void setOnResponse(ResponseHandler handler) override;
     void setOnLog(LogHandler handler) override;
-    // The device settings files and their dialog come with their own window; until then no
-    // device has settings.
-    bool LoadSaveCardPayDevice(TQVPOSData &data, bool load, bool showIfMissing) override;
-    bool EditCardPayDeviceSettings(TQVPOSData &data) override;
 
 private:
     std::unique_ptr<TQVPCPOS> m_engine;

@@ -51,8 +51,13 @@ bool TCustomerFolder::GetCurRootFolder(QString &folder)
 bool TCustomerFolder::CheckRootFlder(const QString &treeFolder)
 {
     const QString target = customerFolder(false);
-    return !target.isEmpty() && QFileInfo(target).isDir() &&
-           QDir::cleanPath(target) == QDir::cleanPath(treeFolder);
+    // The same folder reached by another way (a link, "..") is the same folder; letter case
+    // makes another one.
+    const auto canonical = [](const QString &path) {
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
+    };
+    return !target.isEmpty() && QFileInfo(target).isDir() && canonical(target) == canonical(treeFolder);
 }
 
 namespace Durvan

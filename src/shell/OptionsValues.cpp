@@ -89,6 +89,24 @@ QString TStoredOptions::DatabaseFolder() const
     return control(u"edtDefDatabaseLocation"_s)->Text;
 }
 
+QString TStoredOptions::DefaultSaveFolder() const
+{
+    const TStoredControl *stored = control(u"edtDefSaveLocation"_s);
+    return stored ? stored->Text : QString();
+}
+
+QString TStoredOptions::CustomersRootFolder() const
+{
+    const TStoredControl *stored = control(u"edtCustsRootPath"_s);
+    return stored ? stored->Text : QString();
+}
+
+QString TStoredOptions::DefaultFileName() const
+{
+    const TStoredControl *stored = control(u"cmbDefSaveFileName"_s);
+    return stored ? stored->Text : QString();
+}
+
 TStoredControl *TStoredOptions::control(const QString &name) const
 {
     return m_root->findChild<TStoredControl *>(name, Qt::FindDirectChildrenOnly);

@@ -35,6 +35,11 @@ public:
     // The folder the customer book, the tax send queue and the warehouse file live in; empty for
     // the application-data folder.
     virtual QString DatabaseFolder() const = 0;
+    // Where documents are saved, the customers' folders lie, and what a new file is called (a
+    // pattern of names; empty for the sheet's own).
+    virtual QString DefaultSaveFolder() const = 0;
+    virtual QString CustomersRootFolder() const = 0;
+    virtual QString DefaultFileName() const = 0;
     // The options kept with each sheet: read from the sheet's settings file when it is loaded
     // (what the file lacks returns to its default), written back when it is unloaded.
     virtual Durvan::Result<void> LoadSheetOptions(const QString &fileName) = 0;
@@ -88,6 +93,9 @@ public:
     QString PriceUnit() const override;
     QString RoundUnit() const override;
     QString DatabaseFolder() const override;
+    QString DefaultSaveFolder() const override;
+    QString CustomersRootFolder() const override;
+    QString DefaultFileName() const override;
 
 private:
     std::unique_ptr<QObject> m_root;

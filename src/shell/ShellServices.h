@@ -6,6 +6,7 @@
 #include <QString>
 
 class ICardPayEngine;
+class IDurvanDocumentUi;
 class ICustomerWindow;
 class IQVXFolderView;
 class IQuickGoods;
@@ -32,7 +33,8 @@ struct TShellServices
     std::function<std::unique_ptr<ISendSmsForm>(QWidget *parent, const ISmsInvoiceValues &values)> CreateSendSmsForm;
     std::function<IQuickGoods *(QWidget *parent)> CreateQuickGoods;
     std::function<std::unique_ptr<ICardPayEngine>()> CreateCardPayEngine;
-    std::function<std::unique_ptr<ICustomerWindow>()> CreateCustomerWindow;
+    // The customer window over the main window, kept for the run.
+    std::function<std::unique_ptr<ICustomerWindow>(QWidget *mainWindow)> CreateCustomerWindow;
     // Owned by whoever filled them in; they outlive the window.
     ITaxServices *Tax = nullptr;
     IWarehouse *Warehouse = nullptr;
@@ -42,6 +44,8 @@ struct TShellServices
     ISheetChooser *SheetChooser = nullptr;
     // Where the seller's private key, the web account's token and the gateway's password live.
     ISecretStore *Secrets = nullptr;
+    // The file dialogs and questions of saving and opening; without it the platform's dialogs.
+    IDurvanDocumentUi *DocumentUi = nullptr;
     // Opens a web page in the user's browser; without it the desktop's handler opens it.
     std::function<void(const QString &url)> OpenWebPage;
     // The send address a seller profile starts with.

@@ -273,4 +273,15 @@ bool ExportCustomers(const QList<QStringList> &records, const TFieldCap &fields,
         return reported(WriteCustomersWorkbook(records, fields, config, chosen->first), ui);
     return reported(WriteCustomersCsv(records, fields, config, chosen->first), ui);
 }
+
+bool ExportWarehouse(const WarehouseExportTable &table, const QString &sheetName, const TCSVConfig &config,
+                     IExportUi &ui)
+{
+    const auto chosen = chooseFile(ui);
+    if (!chosen)
+        return false;
+    if (chosen->second == ExportKind::Workbook)
+        return reported(WriteWarehouseWorkbook(chosen->first, sheetName, table, config.WithHeaderFooter), ui);
+    return reported(WriteWarehouseCsv(chosen->first, table, config), ui);
+}
 } // namespace Durvan

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "books/WarehouseExport.h"
 #include "exchange/CsvWriter.h"
 #include "foundation/Result.h"
 
@@ -61,5 +62,8 @@ bool ExportInvoiceToExcel(const IInvoiceExchange &invoice, const TCSVConfig &con
 // Asks for the file and its kind, writes it and says how it went; true when a file was written.
 bool ExportInvoice(const IInvoiceExchange &invoice, const TCSVConfig &config, IExportUi &ui);
 bool ExportCustomers(const QList<QStringList> &records, const TFieldCap &fields, const TCSVConfig &config,
+                     IExportUi &ui);
+// The warehouse's items, on a worksheet of the given name or as CSV.
+bool ExportWarehouse(const WarehouseExportTable &table, const QString &sheetName, const TCSVConfig &config,
                      IExportUi &ui);
 } // namespace Durvan

@@ -48,10 +48,11 @@ class ITaxServices
 public:
     virtual ~ITaxServices() = default;
 
-    // The seller's private key (the trimmed PEM text) as the hexadecimal text a profile keeps,
-    // and back; decoding gives the empty text for a pair that is not hexadecimal.
+    // The seller's private key (its PEM text), checked as an RSA private key and kept in the
+    // secret store, as the reference a profile keeps; and the key text back from a reference.
+    // Both give the empty text when there is no key.
     virtual QString EncodePrivateKeyText(const QString &text) const = 0;
-    virtual QString DecodePrivateKeyText(const QString &hex) const = 0;
+    virtual QString DecodePrivateKeyText(const QString &reference) const = 0;
 
     // The names of the tax system's units of measure, in table order.
     virtual QStringList InvoiceUnitNames() const = 0;

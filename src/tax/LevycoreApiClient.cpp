@@ -44,7 +44,7 @@ TLCTaxApiClient::TLCTaxApiClient(QString AClientId, const QByteArray &APrivateKe
     : TLCTaxApiClient(parent)
 {
     FClientId = std::move(AClientId);
-    FPriviteKey = APrivateKey;
+    setPrivateKey(APrivateKey);
     FBaseUrl = std::move(ABaseUrl);
     setClientType(AClientType);
 }
@@ -57,6 +57,14 @@ void TLCTaxApiClient::setClientType(TLCClientType AClientType)
     FProperties = std::make_unique<TLCNormalProperties>(AClientType, QString());
 }
 
+void TLCTaxApiClient::setPrivateKey(const QByteArray &APrivateKey)
+{
+    if (APrivateKey == FPriviteKey && !m_signingKey.isNull())
+        return;
+    FPriviteKey = APrivateKey;
+    m_signingKey = TLCRsaKey::PrivateFromText(APrivateKey);
+}
+
 bool TLCTaxApiClient::HasUsableToken() const
 {
     if (!FToken || FToken->token.size() <= 10)
@@ -66,8 +74,17 @@ bool TLCTaxApiClient::HasUsableToken() const
 
 bool TLCTaxApiClient::IsAuthFailure(const TQVHttpExceptionList &AList)
 {
+    static const QStringList TOKEN_WORDS{u"token"_s, u"unauthorized"_s, u"unauthorised"_s, u"authenticat"_s,
+                                         u"توکن"_s};
     return std::any_of(AList.Errors.begin(), AList.Errors.end(), [](const TQVHttpErrorItem &item) {
-        return item.code == u"401" || item.code == u"403";
+        if (item.code == u"401" || item.code == u"403")
+            return true;
+        // The server also refuses a token inside the ERROR packet of a 200 answer.
+        if (item.ErrorType != TQVHttpErrorType::etServerError)
+            return false;
+        const QString text = item.code + u' ' + item.msg;
+        return std::any_of(TOKEN_WORDS.begin(), TOKEN_WORDS.end(),
+                           [&text](const QString &word) { return text.contains(word, Qt::CaseInsensitive); });
     });
 }
 
@@ -375,14 +392,18 @@ void TLCTaxApiClient::NeedTokenAsync(TOnOk AOnOk, TOnError AOnError, const QStri
 
 void TLCTaxApiClient::SendInvoiceAsync(const TLCInvoiceDto &AInvoice, const std::optional<QString> &AUid,
                                        const QString &AId, TOnResult<QList<TLCPacketResponse>> AOnResult,
-                                       TOnError AOnResultError, TOnError AOnError)
+                                       TOnError AOnResultError, TOnError AOnError, TOnOk AOnDispatched)
 {
     authorizedAsync(
         AId,
-        [this, AInvoice, AUid, AId, AOnResult, AOnResultError](TOnError onError) {
+        [this, AInvoice, AUid, AId, AOnResult, AOnResultError, AOnDispatched](TOnError onError) {
             const TLCPacket packet = PacketDtoBuilder(QJsonValue(), u"INVOICE.V01"_s, AUid, QString());
+            const TPreparedRequest request =
+                BuildAsyncRequest(packet, &AInvoice, FProperties->SendInvoiceApiAddress(), true, true);
+            if (AOnDispatched)
+                AOnDispatched();
             postThreaded<TLCAsyncResponseModel>(
-                BuildAsyncRequest(packet, &AInvoice, FProperties->SendInvoiceApiAddress(), true, true), AId,
+                request, AId,
                 [AId, AOnResult](const TLCAsyncResponseModel &answer) {
                     if (AOnResult)
                         AOnResult(AId, answer.result);

@@ -16,6 +16,7 @@
 #include "foundation/DurvanException.h"
 #include "foundation/QVHttpClientAsync.h"
 #include "tax/LevycoreAnswers.h"
+#include "tax/LevycoreCrypto.h"
 #include "tax/LevycoreDto.h"
 #include "tax/LevycoreProperties.h"
 
@@ -31,9 +32,10 @@ public:
 // thread (never throws; exactly one callback, on the user-interface thread, and none after the
 // client is destroyed). The client fetches the server information and a token by itself before
 // the calls that need them, renews the token before it expires, and after a refusal of the token
-// (401, 403) fetches a new one and repeats the call once.
+// (401, 403, or an ERROR packet that names the token) fetches a new one and repeats the call once.
 //
-// The caller hands over the seller's private key; the client keeps it in memory only.
+// The caller hands over the seller's private key; the client keeps it in memory only, read once
+// into a key object that signs every request.
 class TLCTaxApiClient final : public QObject
 {
     Q_OBJECT
@@ -63,7 +65,7 @@ public:
     // The identity may change between calls; each call uses the values in force when it starts.
     const QString &ClientId() const { return FClientId; }
     void setClientId(const QString &AClientId) { FClientId = AClientId; }
-    void setPrivateKey(const QByteArray &APrivateKey) { FPriviteKey = APrivateKey; }
+    void setPrivateKey(const QByteArray &APrivateKey);
     TLCClientType ClientType() const { return FClientType; }
     void setClientType(TLCClientType AClientType);
     const QString &BaseUrl() const { return FBaseUrl; }
@@ -119,8 +121,11 @@ public:
     void NeedServerInformationAsync(TOnOk AOnOk, TOnError AOnError, const QString &AId);
     // With a usable token AOnOk runs before this returns.
     void NeedTokenAsync(TOnOk AOnOk, TOnError AOnError, const QString &AId);
+    // AOnDispatched runs just before the signed and encrypted invoice goes to the network: a
+    // failure reported before it never reached the server, one after it may have.
     void SendInvoiceAsync(const TLCInvoiceDto &AInvoice, const std::optional<QString> &AUid, const QString &AId,
-                          TOnResult<QList<TLCPacketResponse>> AOnResult, TOnError AOnResultError, TOnError AOnError);
+                          TOnResult<QList<TLCPacketResponse>> AOnResult, TOnError AOnResultError, TOnError AOnError,
+                          TOnOk AOnDispatched = {});
     void GetEconomicCodeInformationAsync(const QString &economicCode, const QString &AId,
                                          TOnResult<TLCResul_Economic> AOnResult, TOnError AOnResultError,
                                          TOnError AOnError);
@@ -136,7 +141,8 @@ public:
     void InquiryByUidAndFiscalIdAsync(const QString &AUid, const QString &AFiscalId, const QString &AId,
                                       TOnResult<TInquiryOne> AOnResult, TOnError AOnResultError, TOnError AOnError);
 
-    // True for the errors of a refused token: HTTP 401 or 403.
+    // True for the errors of a refused token: HTTP 401 or 403, or an error of an ERROR packet
+    // whose code or message names the token or the authentication.
     static bool IsAuthFailure(const TQVHttpExceptionList &AList);
     // The "701" list of a failure that happened while a request was being made.
     static TQVHttpExceptionList UnexpectedFailure(const QString &AMessage);
@@ -168,6 +174,10 @@ private:
     void authorizedSyncAsync(std::function<TLCPacket()> APacket, TAddress AAddress, const QString &AId,
                              TOnResult<TData> AOnResult, TOnError AOnResultError, TOnError AOnError);
 
+    // The request signature over the normalised text; throws TLCException without a usable key.
+    QString signText(const QString &normalised) const;
+    // The server's first public key, read once per key text.
+    const TLCRsaKey &serverKey(const QString &text);
     void acceptServerInformation(const TLCServerInformationResponse &AAnswer);
     void acceptToken(const TLCTokenResponse &AAnswer);
     void updateTimeStamp(qint64 ATimeStamp);
@@ -182,6 +192,10 @@ private:
 
     QString FClientId;
     QByteArray FPriviteKey;
+    TLCRsaKey m_signingKey;
+    QString m_serverKeyText;
+    TLCRsaKey m_serverKey;
+    mutable QString m_checkedUrl;
     TLCClientType FClientType = TLCClientType::ctSELF_TSP;
     QString FBaseUrl;
     std::unique_ptr<ILCProperties> FProperties;

@@ -20,13 +20,13 @@ struct BioFree
 {
     void operator()(BIO *bio) const { BIO_free(bio); }
 };
-struct MdCtxFree
-{
-    void operator()(EVP_MD_CTX *ctx) const { EVP_MD_CTX_free(ctx); }
-};
 struct PKeyCtxFree
 {
     void operator()(EVP_PKEY_CTX *ctx) const { EVP_PKEY_CTX_free(ctx); }
+};
+struct MdFree
+{
+    void operator()(EVP_MD *md) const { EVP_MD_free(md); }
 };
 struct CipherCtxFree
 {
@@ -110,10 +110,14 @@ PKey readPublicKey(const QByteArray &text)
     return isRsa(key) ? std::move(key) : PKey();
 }
 
+// Standard Base64 with "=" padding on one line; OpenSSL's encoder, which keeps up with the
+// encryption it follows.
 QString base64Line(const unsigned char *data, size_t size)
 {
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)).toBase64());
+    QByteArray encoded(static_cast<qsizetype>(4 * ((size + 2) / 3) + 1), Qt::Uninitialized);
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(encoded.data()), data, static_cast<int>(size));
+    encoded.truncate(length);
+    return QString::fromLatin1(encoded);
 }
 } // namespace
 
@@ -140,29 +144,104 @@ bool TLCRSA::IsPublicKey(const QByteArray &AKey)
 QByteArray TLCRSA::Sign(const QByteArray &AInput, const QByteArray &AKey, TRSAAlgorithm AAlg)
 {
     LoadOpenSSL();
-    const PKey key = readPrivateKey(AKey);
-    if (!key)
+    const TLCRsaKey key = TLCRsaKey::PrivateFromText(AKey);
+    if (key.isNull())
         throw TLCException(UNABLE_TO_LOAD_KEY);
-    const EVP_MD *digest = nullptr;
-    switch (AAlg) {
-    case TRSAAlgorithm::RS256: digest = EVP_sha256(); break;
-    case TRSAAlgorithm::RS384: digest = EVP_sha384(); break;
-    case TRSAAlgorithm::RS512: digest = EVP_sha512(); break;
+    return key.Sign(AInput, AAlg);
+}
+
+TLCRsaKey::TLCRsaKey(EVP_PKEY *key) : m_key(key, EVP_PKEY_free)
+{
+}
+
+TLCRsaKey TLCRsaKey::PrivateFromText(const QByteArray &text)
+{
+    PKey key = readPrivateKey(text);
+    if (!key)
+        return {};
+    TLCRsaKey result(key.release());
+    result.m_private = true;
+    return result;
+}
+
+TLCRsaKey TLCRsaKey::PublicFromText(const QByteArray &text)
+{
+    PKey key = readPublicKey(text);
+    return key ? TLCRsaKey(key.release()) : TLCRsaKey();
+}
+
+struct TLCRsaKey::Signer
+{
+    TRSAAlgorithm algorithm = TRSAAlgorithm::RS256;
+    std::unique_ptr<EVP_PKEY_CTX, PKeyCtxFree> context;
+    std::unique_ptr<EVP_MD, MdFree> digest;
+};
+
+struct TLCRsaKey::Encryptor
+{
+    std::unique_ptr<EVP_PKEY_CTX, PKeyCtxFree> context;
+};
+
+TLCRsaKey::TLCRsaKey() = default;
+
+TLCRsaKey::TLCRsaKey(const TLCRsaKey &other) : m_key(other.m_key), m_private(other.m_private)
+{
+}
+
+TLCRsaKey &TLCRsaKey::operator=(const TLCRsaKey &other)
+{
+    if (this != &other)
+    {
+        m_key = other.m_key;
+        m_private = other.m_private;
+        m_signer.reset();
+        m_encryptor.reset();
     }
-    if (!digest)
-        throw TLCException(UNSUPPORTED_ALGORITHM);
-    const std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+    return *this;
+}
+
+TLCRsaKey::TLCRsaKey(TLCRsaKey &&) noexcept = default;
+TLCRsaKey &TLCRsaKey::operator=(TLCRsaKey &&) noexcept = default;
+TLCRsaKey::~TLCRsaKey() = default;
+
+TLCRsaKey::Signer &TLCRsaKey::signer(TRSAAlgorithm algorithm) const
+{
+    if (m_signer && m_signer->algorithm == algorithm)
+        return *m_signer;
+    const char *name = algorithm == TRSAAlgorithm::RS384   ? "SHA384"
+                       : algorithm == TRSAAlgorithm::RS512 ? "SHA512"
+                                                           : "SHA256";
+    auto made = std::make_unique<Signer>();
+    made->algorithm = algorithm;
+    made->digest.reset(EVP_MD_fetch(nullptr, name, nullptr));
+    made->context.reset(EVP_PKEY_CTX_new_from_pkey(nullptr, m_key.get(), nullptr));
+    const bool ready = made->digest && made->context && EVP_PKEY_sign_init(made->context.get()) == 1
+        && EVP_PKEY_CTX_set_rsa_padding(made->context.get(), RSA_PKCS1_PADDING) == 1
+        && EVP_PKEY_CTX_set_signature_md(made->context.get(), made->digest.get()) == 1;
+    ERR_clear_error();
+    if (!ready)
+        throw TLCException(UNABLE_TO_SIGN);
+    m_signer = std::move(made);
+    return *m_signer;
+}
+
+QByteArray TLCRsaKey::Sign(const QByteArray &input, TRSAAlgorithm algorithm) const
+{
+    if (!m_key || !m_private)
+        throw TLCException(UNABLE_TO_LOAD_KEY);
+    Signer &prepared = signer(algorithm);
+    unsigned char hash[EVP_MAX_MD_SIZE] = {};
+    unsigned int hashLength = 0;
     size_t length = 0;
     QByteArray signature;
-    bool ok = ctx && EVP_DigestSignInit(ctx.get(), nullptr, digest, nullptr, key.get()) == 1
-        && EVP_DigestSign(ctx.get(), nullptr, &length, reinterpret_cast<const unsigned char *>(AInput.constData()),
-                          static_cast<size_t>(AInput.size()))
-            == 1;
+    bool ok = EVP_Digest(input.constData(), static_cast<size_t>(input.size()), hash, &hashLength,
+                         prepared.digest.get(), nullptr)
+            == 1
+        && EVP_PKEY_sign(prepared.context.get(), nullptr, &length, hash, hashLength) == 1;
     if (ok) {
         signature.resize(static_cast<qsizetype>(length));
-        ok = EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
-                            reinterpret_cast<const unsigned char *>(AInput.constData()),
-                            static_cast<size_t>(AInput.size()))
+        ok = EVP_PKEY_sign(prepared.context.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
+                           hash, hashLength)
             == 1;
     }
     ERR_clear_error();
@@ -170,6 +249,68 @@ QByteArray TLCRSA::Sign(const QByteArray &AInput, const QByteArray &AKey, TRSAAl
         throw TLCException(UNABLE_TO_SIGN);
     signature.resize(static_cast<qsizetype>(length));
     return signature;
+}
+
+QByteArray TLCRsaKey::EncryptOaep(const QByteArray &plain) const
+{
+    if (!m_key)
+        throw TLCException(u"the server's public key is not an RSA key"_s);
+    if (!m_encryptor) {
+        auto made = std::make_unique<Encryptor>();
+        made->context.reset(EVP_PKEY_CTX_new(m_key.get(), nullptr));
+        const bool ready = made->context && EVP_PKEY_encrypt_init(made->context.get()) == 1
+            && EVP_PKEY_CTX_set_rsa_padding(made->context.get(), RSA_PKCS1_OAEP_PADDING) == 1
+            && EVP_PKEY_CTX_set_rsa_oaep_md(made->context.get(), EVP_sha256()) == 1
+            && EVP_PKEY_CTX_set_rsa_mgf1_md(made->context.get(), EVP_sha256()) == 1;
+        if (!ready)
+            throw TLCException(opensslError(u"RSA-OAEP encryption failed"_s));
+        m_encryptor = std::move(made);
+    }
+    EVP_PKEY_CTX *ctx = m_encryptor->context.get();
+    const auto *in = reinterpret_cast<const unsigned char *>(plain.constData());
+    size_t length = 0;
+    bool ok = EVP_PKEY_encrypt(ctx, nullptr, &length, in, static_cast<size_t>(plain.size())) == 1;
+    QByteArray out;
+    if (ok) {
+        out.resize(static_cast<qsizetype>(length));
+        ok = EVP_PKEY_encrypt(ctx, reinterpret_cast<unsigned char *>(out.data()), &length, in,
+                              static_cast<size_t>(plain.size()))
+            == 1;
+    }
+    if (!ok)
+        throw TLCException(opensslError(u"RSA-OAEP encryption failed"_s));
+    out.resize(static_cast<qsizetype>(length));
+    return out;
+}
+
+QString TLCRsaKey::PublicFingerprint() const
+{
+    if (!m_key)
+        return {};
+    unsigned char *der = nullptr;
+    const int length = i2d_PUBKEY(m_key.get(), &der);
+    if (length <= 0)
+        return {};
+    const QByteArray bytes(reinterpret_cast<const char *>(der), length);
+    OPENSSL_free(der);
+    unsigned char digest[EVP_MAX_MD_SIZE] = {};
+    unsigned int digestLength = 0;
+    if (EVP_Digest(bytes.constData(), static_cast<size_t>(bytes.size()), digest, &digestLength, EVP_sha256(), nullptr)
+        != 1)
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), digestLength).toHex());
+}
+
+QByteArray TLCRsaKey::PrivatePem() const
+{
+    if (!m_key || !m_private)
+        return {};
+    const Bio bio(BIO_new(BIO_s_mem()));
+    if (!bio || PEM_write_bio_PrivateKey(bio.get(), m_key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
+        return {};
+    char *data = nullptr;
+    const long length = BIO_get_mem_data(bio.get(), &data);
+    return QByteArray(data, static_cast<qsizetype>(length));
 }
 
 QString TLCUtils::RSA_Sign(const QByteArray &APayload, const QByteArray &APrivateKey)
@@ -188,6 +329,11 @@ QByteArray TBase64::Encode(const QByteArray &ASource)
         result += flat.mid(i, 76);
     }
     return result;
+}
+
+QString TBase64::Line(const QByteArray &bytes)
+{
+    return base64Line(reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<size_t>(bytes.size()));
 }
 
 QByteArray TBase64::Decode(const QByteArray &ASource)
@@ -224,7 +370,9 @@ QString TLCPacketCrypto::EncryptAesGcm(const QByteArray &AData, const QByteArray
     auto *o = reinterpret_cast<unsigned char *>(out.data());
     int written = 0;
     int last = 0;
-    const bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+    // Fetched once: looking the cipher up by name costs about as much as encrypting a packet.
+    static EVP_CIPHER *const cipher = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+    const bool ok = ctx && cipher && EVP_EncryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr) == 1
         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, 16, nullptr) == 1
         && EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key, iv) == 1
         && EVP_EncryptUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char *>(AData.constData()),
@@ -239,25 +387,11 @@ QString TLCPacketCrypto::EncryptAesGcm(const QByteArray &AData, const QByteArray
 
 QString TLCPacketCrypto::EncryptSymmetricKey(const QByteArray &APlain, const QString &APublicKey)
 {
-    const PKey key = readPublicKey(APublicKey.toUtf8());
-    if (!key)
-        throw TLCException(u"the server's public key is not an RSA key"_s);
-    const std::unique_ptr<EVP_PKEY_CTX, PKeyCtxFree> ctx(EVP_PKEY_CTX_new(key.get(), nullptr));
-    const auto *in = reinterpret_cast<const unsigned char *>(APlain.constData());
-    size_t length = 0;
-    bool ok = ctx && EVP_PKEY_encrypt_init(ctx.get()) == 1
-        && EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) == 1
-        && EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha256()) == 1
-        && EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha256()) == 1
-        && EVP_PKEY_encrypt(ctx.get(), nullptr, &length, in, static_cast<size_t>(APlain.size())) == 1;
-    QByteArray out;
-    if (ok) {
-        out.resize(static_cast<qsizetype>(length));
-        ok = EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &length, in,
-                              static_cast<size_t>(APlain.size()))
-            == 1;
-    }
-    if (!ok)
-        throw TLCException(opensslError(u"RSA-OAEP encryption failed"_s));
-    return base64Line(reinterpret_cast<const unsigned char *>(out.constData()), length);
+    return EncryptSymmetricKey(APlain, TLCRsaKey::PublicFromText(APublicKey.toUtf8()));
+}
+
+QString TLCPacketCrypto::EncryptSymmetricKey(const QByteArray &plain, const TLCRsaKey &publicKey)
+{
+    const QByteArray cipher = publicKey.EncryptOaep(plain);
+    return base64Line(reinterpret_cast<const unsigned char *>(cipher.constData()), static_cast<size_t>(cipher.size()));
 }

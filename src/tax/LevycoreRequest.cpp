@@ -35,8 +35,12 @@ QString hexOfText(const QString &text)
 QString TLCTaxApiClient::GetUrl(const QString &adr) const
 {
     const QString url = JoinUrlPart(FBaseUrl, adr);
+    // The last address checked is kept: a queue sends packet after packet to the same one.
+    if (url == m_checkedUrl)
+        return url;
     if (!isAllowedAddress(QUrl(url)))
         throw TLCException(u"نشانی سامانه مؤدیان باید با https آغاز شود: "_s + FBaseUrl);
+    m_checkedUrl = url;
     return url;
 }
 
@@ -54,8 +58,9 @@ QHash<QString, QString> TLCTaxApiClient::RequestHeaders() const
 {
     QHash<QString, QString> headers;
     if (FServerTimeStamp >= 2) {
-        headers.insert(u"requestTraceId"_s, QString::number(FServerTimeStamp));
-        headers.insert(u"timestamp"_s, QString::number(FServerTimeStamp));
+        const QString stamp = QString::number(FServerTimeStamp);
+        headers.insert(u"requestTraceId"_s, stamp);
+        headers.insert(u"timestamp"_s, stamp);
     }
     if (FTokenBearer.size() >= 2)
         headers.insert(u"Authorization"_s, FTokenBearer);
@@ -67,12 +72,11 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildSyncRequest(const TLCPac
 {
     TPreparedRequest request;
     request.Url = GetUrl(AAddress);
-    const QJsonObject packet = APacket.AsJsonObject();
-    TLCSyncRequestDto envelope(packet, 1);
+    TLCSyncRequestDto envelope(APacket.AsJsonObject(), 1);
     if (AHeaders)
         request.Headers = RequestHeaders();
     if (ASign)
-        envelope.signature = TLCUtils::RSA_Sign(NormalJson(packet, request.Headers).toUtf8(), FPriviteKey);
+        envelope.signature = signText(NormalDto(APacket, request.Headers));
     request.Body = envelope.AsJson();
     return request;
 }
@@ -89,11 +93,11 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildAsyncRequest(const TLCPa
         if (!FServerInformation || FServerInformation->publicKeys.isEmpty())
             throw TLCException(u"the tax server gave no public key to encrypt the invoice with"_s);
         const TLCKeyDto serverKey = FServerInformation->publicKeys.first();
-        const QString dataSignature =
-            TLCUtils::RSA_Sign(NormalJson(AInvoice->AsJsonObject(), std::nullopt).toUtf8(), FPriviteKey);
+        const QString dataSignature = signText(NormalDto(*AInvoice, std::nullopt));
         packet.data = EncryptPacketData(AInvoice->AsJson());
         packet.dataSignature = dataSignature;
-        packet.symmetricKey = TLCPacketCrypto::EncryptSymmetricKey(hexOfText(FSecretKey).toLatin1(), serverKey.key);
+        packet.symmetricKey =
+            TLCPacketCrypto::EncryptSymmetricKey(hexOfText(FSecretKey).toLatin1(), this->serverKey(serverKey.key));
         packet.iv = hexOfText(FIV);
         packet.encryptionKeyId = serverKey.id;
     }
@@ -105,15 +109,31 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildAsyncRequest(const TLCPa
     }
     TLCASyncRequestDto envelope({packet});
     if (ASign)
-        envelope.signature = TLCUtils::RSA_Sign(NormalJson(packet.AsJsonObject(), signingHeaders).toUtf8(), FPriviteKey);
+        envelope.signature = signText(NormalDto(packet, signingHeaders));
     request.Body = envelope.AsJson();
     return request;
 }
 
+QString TLCTaxApiClient::signText(const QString &normalised) const
+{
+    return TBase64::Line(m_signingKey.Sign(normalised.toUtf8(), TRSAAlgorithm::RS256));
+}
+
+const TLCRsaKey &TLCTaxApiClient::serverKey(const QString &text)
+{
+    if (text != m_serverKeyText || m_serverKey.isNull()) {
+        m_serverKeyText = text;
+        m_serverKey = TLCRsaKey::PublicFromText(text.toUtf8());
+    }
+    return m_serverKey;
+}
+
 QString TLCTaxApiClient::EncryptPacketData(const QString &APlainJson)
 {
-    FSecretKey = TLCUtils::GenerateRandomString(32, TLCPacketCrypto::KeyAlphabet());
-    FIV = TLCUtils::GenerateRandomString(16, TLCPacketCrypto::KeyAlphabet());
+    // The key and the IV from one draw of the generator.
+    const QString drawn = TLCUtils::GenerateRandomString(32 + 16, TLCPacketCrypto::KeyAlphabet());
+    FSecretKey = drawn.left(32);
+    FIV = drawn.mid(32);
     const QByteArray key = FSecretKey.toLatin1();
     return TLCPacketCrypto::EncryptAesGcm(TLCUtils::XorArray(APlainJson.toUtf8(), key), key, FIV.toLatin1());
 }

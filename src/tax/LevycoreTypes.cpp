@@ -1,6 +1,7 @@
 #include "tax/LevycoreTypes.h"
 
 #include <array>
+#include <cstring>
 
 #include <openssl/rand.h>
 
@@ -56,18 +57,52 @@ int verhoeffChecksum(const QString &digits)
     return c;
 }
 
-quint32 randomBelow(quint32 bound)
+// Draws uniform numbers below a bound from one buffer of random bytes, refilled as it runs out:
+// one call to the generator for a whole text instead of one for every character. A bound up to
+// 256 takes a byte a draw, a larger one four.
+class RandomDraws
 {
-    // Rejection sampling keeps every draw uniform.
-    const quint32 limit = UINT32_MAX - (UINT32_MAX % bound);
-    quint32 value = 0;
-    do
+public:
+    explicit RandomDraws(qsizetype expected) : m_bytes(std::max<qsizetype>(expected, 16), Qt::Uninitialized) {}
+
+    quint32 below(quint32 bound)
     {
-        if (RAND_bytes(reinterpret_cast<unsigned char *>(&value), sizeof value) != 1)
-            throw TLCException(u"random generator failed"_s);
-    } while (value >= limit);
-    return value % bound;
-}
+        // Rejection sampling keeps every draw uniform.
+        if (bound <= 256)
+        {
+            const quint32 limit = 256 - (256 % bound);
+            quint32 value = 0;
+            do
+                value = next(1);
+            while (value >= limit);
+            return value % bound;
+        }
+        const quint32 limit = UINT32_MAX - (UINT32_MAX % bound);
+        quint32 value = 0;
+        do
+            value = next(4);
+        while (value >= limit);
+        return value % bound;
+    }
+
+private:
+    quint32 next(int width)
+    {
+        if (m_used + width > m_bytes.size())
+        {
+            if (RAND_bytes(reinterpret_cast<unsigned char *>(m_bytes.data()), static_cast<int>(m_bytes.size())) != 1)
+                throw TLCException(u"random generator failed"_s);
+            m_used = 0;
+        }
+        quint32 value = 0;
+        for (int i = 0; i < width; ++i)
+            value = (value << 8) | static_cast<quint8>(m_bytes.at(m_used++));
+        return value;
+    }
+
+    QByteArray m_bytes;
+    qsizetype m_used = m_bytes.size();
+};
 
 QString zeroFilled(qint64 value, int width, int base)
 {
@@ -106,8 +141,10 @@ QString TLCUtils::GenerateRandomString(int ALength, const QString &ACharSequence
         throw TLCException(u"empty character sequence"_s);
     QString result;
     result.reserve(ALength);
+    // Room for a byte a character and the rare rejected draw.
+    RandomDraws draws(ALength + 8);
     for (int i = 0; i < ALength; ++i)
-        result += ACharSequence.at(randomBelow(static_cast<quint32>(ACharSequence.size())));
+        result += ACharSequence.at(draws.below(static_cast<quint32>(ACharSequence.size())));
     return result;
 }
 
@@ -237,9 +274,34 @@ QByteArray TLCUtils::XorArray(const QByteArray &a, const QByteArray &b)
     const QByteArray &shorter = a.size() >= b.size() ? b : a;
     if (shorter.isEmpty())
         return longer;
-    QByteArray result(longer.size(), '\0');
-    for (qsizetype i = 0; i < longer.size(); ++i)
-        result[i] = static_cast<char>(longer.at(i) ^ shorter.at(i % shorter.size()));
+    QByteArray result(longer.size(), Qt::Uninitialized);
+    const char *from = longer.constData();
+    const char *key = shorter.constData();
+    char *to = result.data();
+    const qsizetype keyLength = shorter.size();
+    qsizetype i = 0;
+    // A key of whole words, as the packet's 32-byte key is, goes a word at a time.
+    if (keyLength % 8 == 0)
+    {
+        for (; i + keyLength <= longer.size(); i += keyLength)
+        {
+            for (qsizetype w = 0; w < keyLength; w += 8)
+            {
+                quint64 data = 0;
+                quint64 mask = 0;
+                std::memcpy(&data, from + i + w, 8);
+                std::memcpy(&mask, key + w, 8);
+                data ^= mask;
+                std::memcpy(to + i + w, &data, 8);
+            }
+        }
+    }
+    for (qsizetype k = 0; i < longer.size(); ++i)
+    {
+        to[i] = static_cast<char>(from[i] ^ key[k]);
+        if (++k == keyLength)
+            k = 0;
+    }
     while (!result.isEmpty() && result.back() == '\0')
         result.chop(1);
     return result;

@@ -1,6 +1,8 @@
 #include "WidgetTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QTimer>
 
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVDForm.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,6 +27,9 @@ DialogRecorder::DialogRecorder()
         const Answer answer = answers.isEmpty() ? Answer{} : answers.takeFirst();
         if (auto *edit = box.findChild<QLineEdit *>(QString::fromUtf16(Durvan::DialogEditName)); edit && !answer.value.isNull())
             edit->setText(answer.value);
+        if (auto *choice = box.findChild<QComboBox *>(QString::fromUtf16(Durvan::DialogComboName));
+            choice && !answer.value.isNull())
+            choice->setCurrentIndex(answer.value.toInt());
         QStringList buttons{answer.button, u"btnOk"_s, u"btnYes"_s};
         for (const QString &name : buttons)
         {
@@ -62,6 +68,31 @@ void useProgramFont()
     QFontDatabase::addApplicationFont(u":/fonts/VAZIRBOLD"_s);
     QApplication::setFont(QFont(u"Vazir"_s, 10));
     QApplication::setLayoutDirection(Qt::RightToLeft);
+}
+
+QStringList clippedTexts(QWidget *root)
+{
+    QStringList clipped;
+    for (QLabel *label : root->findChildren<QLabel *>())
+    {
+        if (label->isVisibleTo(root) && !label->wordWrap() && !label->text().isEmpty()
+            && label->width() < label->fontMetrics().horizontalAdvance(label->text()))
+            clipped.append(label->text());
+    }
+    for (TQVColorButton *button : root->findChildren<TQVColorButton *>())
+    {
+        if (button->isVisibleTo(root) && button->width() < button->sizeHint().width())
+            clipped.append(button->Caption());
+    }
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
+    {
+        // The form's own close button is a fixed glyph in a fixed box.
+        if (button->objectName() == u"FCloseBtn"_s)
+            continue;
+        if (button->isVisibleTo(root) && !button->text().isEmpty() && button->width() < button->sizeHint().width())
+            clipped.append(button->text());
+    }
+    return clipped;
 }
 
 QImage picture(QWidget &widget, const QString &name)

@@ -20,7 +20,7 @@ public:
     struct Answer
     {
         QString button; // "btnOk", "btnYes", "btnNo", "btnCancel"
-        QString value;  // put into the box's edit first, when it has one
+        QString value;  // put into the box's edit first, or the index of its choice
     };
 
     DialogRecorder();
@@ -38,6 +38,9 @@ void whenModal(std::function<void(QWidget *modal)> action);
 
 // Vazir in the application and right-to-left, as the program runs.
 void useProgramFont();
+
+// The texts of visible labels and buttons under the widget that do not fit them.
+QStringList clippedTexts(QWidget *root);
 
 // The widget as a picture; kept as <name>.png in the folder DURVAN_PICTURES names, if any.
 QImage picture(QWidget &widget, const QString &name);

@@ -217,6 +217,22 @@ TEST_F(CardPayEngine, LateAnswerWithinTheTimeoutIsPaid)
     EXPECT_TRUE(outcomes[0].payed);
 }
 
+TEST_F(CardPayEngine, ChoosingAnotherDeviceWhileWaitingLeavesThePaymentWithItsReader)
+{
+    FakeCardReader fake(u"parsian"_s, u"late"_s, 400);
+    ASSERT_TRUE(fake.started());
+    select(u"parsian"_s);
+    engine.setPort(fake.port());
+    engine.Pay(payData(900));
+    // The user picks another device while the customer types the PIN.
+    select(u"mellat"_s);
+    engine.setPort(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !outcomes.isEmpty(); }, 30000));
+    EXPECT_TRUE(outcomes[0].payed) << outcomes[0].message.toStdString();
+    EXPECT_EQ(outcomes[0].data.Amount, 900);
+    EXPECT_EQ(outcomes[0].data.RefNum, u"000000567890"_s);
+}
+
 TEST_F(CardPayEngine, ConnectionClosedInsideTheAnswerIsAFailure)
 {
     for (const auto &[key, outcome] : payEach(ALL_KEYS, u"close"_s)) {

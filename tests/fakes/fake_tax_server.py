@@ -24,8 +24,18 @@ The config (JSON) scripts the answers:
   uids           {uid: {"send": behaviour, "inquiry": [status, ...], "errors": [...]}}
   errors         the error items of the ERROR behaviours and of FAILED inquiries
   delay          seconds the DELAY behaviour waits
+  tokenRefusal   "http" (the default: a refused token is answered 401) or "packet" (a 200 answer
+                 holding an ERROR packet that names the token)
+  registry       the tax system's register: an invoice it takes is registered under its uid and
+                 tax number; asked about, a registered uid is PENDING once, then SUCCESS, any
+                 other uid NOT_FOUND. An invoice whose uid or tax number is registered already is
+                 refused with an ERROR packet and logged as "resentUid" or "duplicateTaxid".
+  dropEvery      in the registry, every n-th registration is followed by a dropped connection
+                 instead of an answer
 Behaviours: OK, ERROR_MSG, ERROR_MESSAGE, NONJSON, HTTP500, HTTP401, DELAY, REDIRECT.
 An inquiry status list is walked one step per inquiry; its last entry stays.
+Tokens are issued to the username of the token request; a call whose fiscalId is not that
+username is refused, and logged with the token's user as "tokenUser".
 """
 import argparse
 import base64
@@ -33,6 +43,7 @@ import http.server
 import json
 import os
 import secrets
+import socket
 import sys
 import threading
 import time
@@ -137,6 +148,9 @@ class Fake:
         self.issued = set()
         self.inquiry_steps = {}
         self.port = 0
+        self.registered = {}
+        self.registered_taxids = set()
+        self.registrations = 0
 
     def timestamp(self):
         with self.lock:
@@ -295,13 +309,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if packet_type in NEEDS_TOKEN and not problems:
             token = (auth or "")[7:] if (auth or "").startswith("Bearer ") else None
             with fake.lock:
-                uses = fake.tokens.get(token)
+                held = fake.tokens.get(token)
                 limit = fake.config.get("tokenUses", 0)
-                if uses is None or (limit and uses >= limit):
+                refused = held is None or (limit and held[0] >= limit)
+                if refused:
                     fake.tokens.pop(token, None)
-                    entry["refused"] = "token"
-                    return self.send(401, {"error": "token expired"})
-                fake.tokens[token] = uses + 1
+                else:
+                    held[0] += 1
+                    entry["tokenUser"] = held[1]
+            if refused:
+                entry["refused"] = "token"
+                if fake.config.get("tokenRefusal") == "packet":
+                    return self.send(200, envelope(fake, "ERROR", [{"code": "TOKEN_EXPIRED", "msg": "token expired"}]))
+                return self.send(401, {"error": "token expired"})
+            if held[1] != packet.get("fiscalId"):
+                problems.append("token of %r used for %r" % (held[1], packet.get("fiscalId")))
+                return self.send(403, {"error": "token of another taxpayer"})
 
         invoice_uid = packet.get("uid")
         if packet_type == "INVOICE.V01" and not problems:
@@ -310,13 +333,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if invoice is not None:
                 fake.verify(packet["dataSignature"], normalise(invoice, None), "dataSignature", problems)
                 header = invoice.get("header") or {}
-                check_tax_id(header.get("taxid"), fake.config.get("clientId", ""), header.get("indatim"),
+                check_tax_id(header.get("taxid"), packet.get("fiscalId") or "", header.get("indatim"),
                              header.get("inno"), problems)
             if packet.get("encryptionKeyId") != "fake-key-1":
                 problems.append("encryption key id")
         if problems:
             return self.send(400, {"error": "; ".join(problems)})
 
+        if fake.config.get("registry") and packet_type == "INVOICE.V01":
+            return self.register(fake, packet, entry)
+        if fake.config.get("registry") and packet_type == "INQUIRY_BY_UID":
+            return self.registry_inquiry(fake, packet)
         uid_script = fake.config.get("uids", {}).get(invoice_uid, {}) if invoice_uid else {}
         behaviour = uid_script.get("send") if packet_type == "INVOICE.V01" else None
         behaviour = behaviour or fake.config.get("packets", {}).get(packet_type, "OK")
@@ -338,6 +365,57 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send(200, envelope(fake, "ERROR", items))
         self.answer(fake, packet_type, packet)
 
+    def register(self, fake, packet, entry):
+        uid = packet.get("uid")
+        taxid = ((entry.get("invoice") or {}).get("header") or {}).get("taxid")
+        with fake.lock:
+            if uid in fake.registered:
+                entry["resentUid"] = True
+                refusal = "uid already registered"
+            elif taxid in fake.registered_taxids:
+                entry["duplicateTaxid"] = True
+                refusal = "tax number already registered"
+            else:
+                refusal = None
+                fake.registered[uid] = {"taxid": taxid, "inquiries": 0}
+                fake.registered_taxids.add(taxid)
+                fake.registrations += 1
+                entry["registered"] = taxid
+                every = fake.config.get("dropEvery", 0)
+                drop = bool(every) and fake.registrations % every == 0
+        if refusal:
+            return self.send(200, envelope(fake, "ERROR", [{"code": "0500", "msg": refusal}]))
+        if drop:
+            # Registered, but the answer never comes: the sender cannot tell what happened.
+            entry["dropped"] = True
+            self.write_log()
+            self.close_connection = True
+            try:
+                self.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            return None
+        return self.send(200, {"signature": None, "timestamp": fake.timestamp(), "errors": [],
+                               "result": [{"uid": uid, "referenceNumber": "ref-" + str(uid), "errorCode": None,
+                                           "errorDetail": None}]})
+
+    def registry_inquiry(self, fake, packet):
+        items = []
+        for item in packet["data"]:
+            uid = item["uid"]
+            with fake.lock:
+                known = fake.registered.get(uid)
+                if known is not None:
+                    known["inquiries"] += 1
+                    status = "PENDING" if known["inquiries"] == 1 else "SUCCESS"
+                else:
+                    status = "NOT_FOUND"
+            data = {"confirmationReferenceId": "confirm-" + uid if status == "SUCCESS" else None, "error": [],
+                    "warning": [], "success": True if status == "SUCCESS" else None}
+            items.append({"referenceNumber": "ref-" + uid, "uid": uid, "status": status, "data": data,
+                          "packetType": "RECEIVE_INVOICE_CONFIRM", "fiscalId": packet["fiscalId"]})
+        return self.send(200, envelope(fake, "INQUIRY_RESULT", items))
+
     def answer(self, fake, packet_type, packet):
         if packet_type == "GET_SERVER_INFORMATION":
             keys = [] if fake.config.get("noKeys") else [
@@ -347,7 +425,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if packet_type == "GET_TOKEN":
             token = secrets.token_urlsafe(30)
             with fake.lock:
-                fake.tokens[token] = 0
+                fake.tokens[token] = [0, (packet.get("data") or {}).get("username")]
             return self.send(200, envelope(fake, packet_type,
                                            {"token": token, "expiresIn": fake.config.get("tokenExpiresIn", 0)}))
         if packet_type == "GET_ECONOMIC_CODE_INFORMATION":

@@ -106,6 +106,37 @@ TEST(QVBaseDto, WritesEveryFieldInDeclarationOrderAsAsciiText)
     EXPECT_EQ(sample().AsJson(), expected);
 }
 
+// Long texts are scanned several characters at a time: an escape is found wherever it stands in
+// a run, and the characters at the edges of the printable range stay as they are.
+TEST(QVBaseDto, EscapesAnywhereInALongText)
+{
+    const std::pair<char16_t, QString> cases[] = {
+        {u'"', uR"(\")"_s},
+        {u'\\', uR"(\\)"_s},
+        {u'/', uR"(\/)"_s},
+        {0x1F, uR"(\u001F)"_s},
+        {u' ', u" "_s},
+        {0x7E, u"~"_s},
+        {0x7F, QString(QChar(0x7F))},
+        {0x80, uR"(\u0080)"_s},
+        {0x0633, uR"(\u0633)"_s},
+        {0xD83D, uR"(\uD83D)"_s},
+        {0xFFFF, uR"(\uFFFF)"_s},
+    };
+    for (const auto &[c, escaped] : cases)
+    {
+        for (int at = 0; at < 19; ++at)
+        {
+            LineDto dto;
+            dto.name = QString(19, u'A');
+            dto.name[at] = QChar(c);
+            const QString expected = u"{\"name\":\""_s + QString(at, u'A') + escaped + QString(18 - at, u'A')
+                + u"\",\"amount\":null}"_s;
+            EXPECT_EQ(dto.AsJson(), expected) << static_cast<int>(c) << " at " << at;
+        }
+    }
+}
+
 TEST(QVBaseDto, ReadsBackWhatItWrote)
 {
     const HeaderDto original = sample();

@@ -135,6 +135,8 @@ TEST_F(QVHttpClient, ConnectionClosedWithoutAnswerGivesConnectionReset)
     const TQVHttpResponse response = client.Post(u"{}"_s, server.url(u"/drop"_s));
     EXPECT_EQ(response.ResponseCode, 104);
     EXPECT_FALSE(response.Message.isEmpty());
+    // The network layer would send it again on its own; a POST must reach the peer once.
+    EXPECT_EQ(server.received().size(), 1);
 }
 
 TEST_F(QVHttpClient, ReadTimeOutIs408ForPostButTheLastStatusForGet)

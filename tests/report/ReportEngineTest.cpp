@@ -109,6 +109,46 @@ TEST_F(ReportEngineTest, OverflowRepeatsPageHeaderFooterAndTableHeaderAndFillsPa
     EXPECT_TRUE(report.pageTexts(2).contains(u"Summary"_s));
 }
 
+// Page numbers used to reach scripts as stand-in text: on page 1 "<Page#> + 1" gave "11" and a
+// condition on the page number never held, so a total meant for the last page vanished.
+TEST_F(ReportEngineTest, PageNumbersAreNumbersInScriptsAndConditions)
+{
+    engine.setGetValue([](const QString &name) { return name; });
+    ASSERT_TRUE(engine.functions()
+                    .registerFunction(u"function vSame(a :string):string"_s,
+                                      [](const QStringList &arguments) { return arguments.value(0); })
+                    .ok());
+    engine.setRecordCount(u"Rows"_s, 60);
+    const PreparedReport report = prepare(
+        uR"(<band type="pageHeader" name="PH" height="10"><memo name="next" text="[vSame(&lt;Page#&gt; + 1)]"/></band>
+            <band type="masterData" name="MD" dataSet="Rows" height="10" stretch="true">
+              <memo name="row" text="row"><highlight condition="&lt;Page#&gt; = 2" fontColor="#0000FF"/></memo>
+            </band>
+            <band type="pageFooter" name="PF" height="10">
+              <memo name="last" text="total">
+                <highlight condition="&lt;Page#&gt; = &lt;TotalPages#&gt;" fontColor="#FF0000"/>
+              </memo>
+              <memo name="left" text="[vSame(&lt;TotalPages#&gt; - &lt;Page#&gt;)] left"/>
+            </band>)"_s);
+    ASSERT_EQ(report.pages.size(), 3u);
+    for (std::size_t p = 0; p < report.pages.size(); ++p)
+    {
+        const QStringList texts = report.pageTexts(p);
+        EXPECT_EQ(texts.front(), QString::number(p + 2)) << p;
+        for (const ReportObject &object : report.pages[p].objects)
+        {
+            if (object.name == u"row"_s)
+            {
+                EXPECT_EQ(object.font.color, p == 1 ? QColor(Qt::blue) : QColor(Qt::black)) << p;
+            }
+        }
+        EXPECT_TRUE(texts.contains(QString::number(2 - int(p)) + u" left"_s)) << p;
+        const ReportObject *last = objectNamed(report.pages[p], u"last"_s);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->font.color, p == 2 ? QColor(Qt::red) : QColor(Qt::black)) << p;
+    }
+}
+
 TEST_F(ReportEngineTest, StretchedBandGrowsAndKeepsTheRowCellsOneHeight)
 {
     engine.setGetValue([](const QString &name) {

@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "ReportTestSupport.h"
+#include "report/GifWriter.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
 #include "report/widgets/ReportPrinter.h"
@@ -40,6 +42,15 @@ protected:
             }
         }
         return all ? double(hits) / all : 0;
+    }
+
+    // A printer that writes a PDF file into the test's folder.
+    std::unique_ptr<QPrinter> pdfPrinter(const QString &name, QPrinter::PrinterMode mode = QPrinter::HighResolution)
+    {
+        auto printer = std::make_unique<QPrinter>(mode);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(dir.filePath(name));
+        return printer;
     }
 
     QTemporaryDir dir;
@@ -172,7 +183,8 @@ TEST_F(ReportOutputTest, ImagesOnePerPageInTheFormatOfTheExtension)
     {
         QString name;
         QByteArray format;
-    } cases[] = {{u"page.png"_s, "png"}, {u"page.jpg"_s, "jpeg"}, {u"page.jpeg"_s, "jpeg"}, {u"page.bmp"_s, "bmp"}};
+    } cases[] = {{u"page.png"_s, "png"}, {u"page.jpg"_s, "jpeg"}, {u"page.jpeg"_s, "jpeg"}, {u"page.bmp"_s, "bmp"},
+                 {u"page.gif"_s, "gif"}};
     for (const auto &c : cases)
     {
         const auto written = exportImages(report, dir.filePath(c.name), 50);
@@ -185,7 +197,33 @@ TEST_F(ReportOutputTest, ImagesOnePerPageInTheFormatOfTheExtension)
         ASSERT_TRUE(image.load(written.value()[1], c.format.constData()));
         EXPECT_EQ(image.width(), qRound(210 / 25.4 * 50));
     }
-    EXPECT_FALSE(exportImages(report, dir.filePath(u"page.gif"_s), 50).ok());
+    // The export writes JPG pictures at 200 dpi.
+    const auto jpg = exportImages(report, dir.filePath(u"print.jpg"_s), 200, 90);
+    ASSERT_TRUE(jpg.ok());
+    EXPECT_EQ(QImage(jpg.value()[0]).size(), QSize(qRound(210 / 25.4 * 200), qRound(297 / 25.4 * 200)));
+    // A GIF has a palette of at most 256 colours, however many the picture has.
+    QImage rainbow(256, 64, QImage::Format_RGB32);
+    for (int y = 0; y < rainbow.height(); ++y)
+    {
+        for (int x = 0; x < rainbow.width(); ++x)
+            rainbow.setPixel(x, y, qRgb(x, y * 4, 255 - x));
+    }
+    const auto gifBytes = encodeGif(rainbow);
+    ASSERT_TRUE(gifBytes.ok());
+    QImage gif;
+    ASSERT_TRUE(gif.loadFromData(gifBytes.value(), "gif"));
+    ASSERT_EQ(gif.size(), rainbow.size());
+    QSet<QRgb> colours;
+    for (int y = 0; y < gif.height(); ++y)
+    {
+        for (int x = 0; x < gif.width(); ++x)
+            colours.insert(gif.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 16);
+    EXPECT_LE(colours.size(), 256);
+    EXPECT_NEAR(qRed(gif.pixel(200, 10)), 200, 48);
+    EXPECT_NEAR(qGreen(gif.pixel(200, 50)), 200, 48);
+    EXPECT_FALSE(exportImages(report, dir.filePath(u"page.tif"_s), 50).ok());
 }
 
 TEST_F(ReportOutputTest, PrinterGetsEveryPageAndOnlyPrintableBackgrounds)
@@ -204,11 +242,9 @@ TEST_F(ReportOutputTest, PrinterGetsEveryPageAndOnlyPrintableBackgrounds)
         ASSERT_TRUE(report.ok());
         ASSERT_EQ(report.value().pages.size(), 2u);
 
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        const QString path = dir.filePath(u"printed.pdf"_s);
-        printer.setOutputFileName(path);
-        ASSERT_TRUE(printReport(report.value(), printer).ok());
+        const auto printer = pdfPrinter(u"printed.pdf"_s);
+        const QString path = printer->outputFileName();
+        ASSERT_TRUE(printReport(report.value(), *printer).ok());
         EXPECT_EQ(ReportTest::pdfPageCount(path), 2);
         EXPECT_TRUE(ReportTest::pdfText(path).contains(u"Printed 40"_s));
         const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
@@ -217,6 +253,55 @@ TEST_F(ReportOutputTest, PrinterGetsEveryPageAndOnlyPrintableBackgrounds)
         const QColor expected = printable ? QColor(Qt::yellow) : QColor(Qt::white);
         EXPECT_GT(shareOf(rendered, QRectF(50, 150, 100, 100), 30, expected), 0.99) << printable;
     }
+}
+
+// The print dialog's page range used to be ignored: every page went to the printer.
+TEST_F(ReportOutputTest, PrinterGetsOnlyThePagesOfTheChosenRange)
+{
+    const PreparedReport report =
+        ReportTest::prepareRows(engine, u"<memo width=\"50\" height=\"8\" text=\"Row [Line]\"/>"_s, 100);
+    ASSERT_EQ(report.pages.size(), 4u);
+    struct Case
+    {
+        int from;
+        int to;
+        int pages;
+        const char16_t *firstRow;
+    };
+    for (const Case &c : {Case{0, 0, 4, u"Row 1"}, Case{2, 3, 2, u"Row 28"}, Case{4, 9, 1, u"Row 82"}})
+    {
+        const auto printer = pdfPrinter(u"range.pdf"_s);
+        const QString path = printer->outputFileName();
+        if (c.from > 0)
+        {
+            printer->setPrintRange(QPrinter::PageRange);
+            printer->setFromTo(c.from, c.to);
+        }
+        ASSERT_TRUE(printReport(report, *printer).ok()) << c.from;
+        EXPECT_EQ(ReportTest::pdfPageCount(path), c.pages) << c.from;
+        const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+        ASSERT_TRUE(document);
+        EXPECT_TRUE(document->page(0)->text(QRectF()).contains(QString::fromUtf16(c.firstRow))) << c.from;
+    }
+    const auto beyond = pdfPrinter(u"beyond.pdf"_s);
+    beyond->setPrintRange(QPrinter::PageRange);
+    beyond->setFromTo(5, 6);
+    EXPECT_FALSE(printReport(report, *beyond).ok());
+}
+
+TEST_F(ReportOutputTest, CanvasPrintPutsThePagePicturesWhereThePagesAre)
+{
+    const PreparedReport report = ReportTest::prepareRows(
+        engine, u"<memo left=\"40\" width=\"60\" height=\"8\" fill=\"#FF0000\" text=\"Row [Line]\"/>"_s, 30);
+    const auto printer = pdfPrinter(u"canvas.pdf"_s, QPrinter::ScreenResolution);
+    const QString path = printer->outputFileName();
+    ASSERT_TRUE(printOnCanvas(report, *printer).ok());
+    ASSERT_EQ(ReportTest::pdfPageCount(path), 2);
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    ASSERT_TRUE(document);
+    const QImage page = document->page(1)->renderToImage(30, 30);
+    EXPECT_GT(shareOf(page, QRectF(52, 11, 46, 6), 30, Qt::red), 0.9);
+    EXPECT_GT(shareOf(page, QRectF(115, 11, 50, 6), 30, Qt::white), 0.99);
 }
 
 TEST_F(ReportOutputTest, PdfLeavesTheBackgroundOutAndPicturesKeepIt)

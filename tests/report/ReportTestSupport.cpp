@@ -37,8 +37,7 @@ QString pdfText(const QString &path)
     QString text;
     for (int i = 0; i < document->numPages(); ++i)
         text += document->page(i)->text(QRectF()) + u'\n';
-    // Shaped Persian letters come back as presentation forms; compare them as plain letters.
-    return text.normalized(QString::NormalizationForm_KC);
+    return text;
 }
 
 int pdfPageCount(const QString &path)
@@ -57,6 +56,17 @@ QString pdfInfo(const QString &path, const QString &key)
 {
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
     return document ? document->info(key) : QString();
+}
+
+Durvan::Report::PreparedReport prepareRows(Durvan::Report::ReportEngine &engine, const QString &memos, int rows)
+{
+    EXPECT_TRUE(
+        engine.loadLayout(pageLayout(u"<band type=\"masterData\" dataSet=\"D\" height=\"10\">"_s + memos + u"</band>"_s))
+            .ok());
+    engine.setRecordCount(u"D"_s, rows);
+    auto prepared = engine.prepare();
+    EXPECT_TRUE(prepared.ok());
+    return prepared.ok() ? std::move(prepared).value() : Durvan::Report::PreparedReport();
 }
 
 void EngineTest::SetUp()

@@ -17,7 +17,7 @@ namespace ReportTest
 void registerFonts();
 // A layout of one A4 page with 10 mm margins around the given bands.
 QByteArray pageLayout(const QString &bands);
-// The text of every page, Persian presentation forms folded to plain letters.
+// The text of every page as a reader extracts it.
 QString pdfText(const QString &path);
 int pdfPageCount(const QString &path);
 QString pdfMetadata(const QString &path);
@@ -26,6 +26,10 @@ QString pdfInfo(const QString &path, const QString &key);
 bool pdfCrossReferenceIsExact(const QString &path);
 // A PNG of the given colour, base64, for embedded pictures.
 QByteArray solidPngBase64(const QColor &color, int side = 8);
+
+// Lays out one A4 page layout of a data band "D" of 10 mm holding the memos, repeated rows
+// times; the test fails when the layout or the run does.
+Durvan::Report::PreparedReport prepareRows(Durvan::Report::ReportEngine &engine, const QString &memos, int rows);
 
 // An engine with the fonts registered; prepare() lays out a one-page layout of the given bands.
 class EngineTest : public ::testing::Test

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -80,18 +81,59 @@ TEST(SalesSheet, ToolRendersTheSampleInvoiceToOnePagePdf)
 
     const QString text = ReportTest::pdfText(out);
     const QJsonObject values = sampleValues();
-    // The PDF maps most shaped glyphs back to letters, but not Vazir's joined form of a waw after
-    // teh, which reads back as a blank: the title's words are matched up to that letter.
-    const QStringList title = values.value(u"@Tittle"_s).toString().split(u' ');
-    ASSERT_EQ(title.size(), 2);
-    EXPECT_TRUE(text.contains(title.join(u' ')) ||
-                text.contains(title[0].left(4) + u' ' + title[0].mid(5) + u' ' + title[1]))
-        << text.toStdString();
+    // A reader gets every Persian word of the values in plain letters and in reading order:
+    // no presentation forms, no joined letter lost, a lam-alef read as lam then alef.
+    for (const QChar c : text)
+        EXPECT_FALSE((c.unicode() >= 0xFB50 && c.unicode() <= 0xFDFF) || (c.unicode() >= 0xFE70 && c.unicode() <= 0xFEFF))
+            << "presentation form U+" << QString::number(c.unicode(), 16).toStdString();
+    QStringList words;
+    for (auto it = values.begin(); it != values.end(); ++it)
+    {
+        const QJsonArray items = it->isArray() ? it->toArray() : QJsonArray{*it};
+        for (const QJsonValue &item : items)
+            words << item.toString().split(u' ', Qt::SkipEmptyParts);
+    }
+    words << u"کالا"_s << u"نشانی"_s << u"کد پستی"_s;
+    int persianWords = 0;
+    for (const QString &word : std::as_const(words))
+    {
+        if (word.front().script() != QChar::Script_Arabic)
+            continue;
+        ++persianWords;
+        EXPECT_TRUE(text.contains(word)) << word.toStdString();
+    }
+    EXPECT_GT(persianWords, 30);
     const QStringList totals{u"12,100,000"_s, u"2,750,000"_s, u"3,300,000"_s, u"19,800,000"_s, u"2,640,000"_s,
                              u"40,590,000"_s};
     for (const QString &total : totals)
         EXPECT_TRUE(text.contains(total)) << total.toStdString();
     EXPECT_TRUE(text.contains(values.value(u"@Number"_s).toString()));
+}
+
+// The tool writes the other export formats with the same summary line.
+TEST(SalesSheet, ToolRendersHtmlRtfAndGif)
+{
+    QTemporaryDir dir;
+    for (const QString &name : {u"invoice.html"_s, u"invoice.rtf"_s, u"invoice.gif"_s})
+    {
+        const QString out = dir.filePath(name);
+        QProcess tool;
+        tool.start(QStringLiteral(DURVAN_TOOL),
+                   {u"report"_s, u"render"_s, SHEET + u"report.xml"_s, u"--values"_s, SHEET + u"sample-values.json"_s,
+                    u"--rows"_s, u"UserDataSet1=5"_s, u"--dpi"_s, u"40"_s, u"-o"_s, out});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()), u"1 page(s): "_s + out + u"\n"_s);
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (name.endsWith(u".gif"_s))
+            EXPECT_FALSE(QImage::fromData(bytes, "gif").isNull());
+        else if (name.endsWith(u".html"_s))
+            EXPECT_TRUE(QString::fromUtf8(bytes).contains(sampleValues().value(u"@CustName"_s).toString()));
+        else
+            EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
+    }
 }
 
 TEST(SalesSheet, ThreeHundredRowsOverflowWithTheTableHeaderOnEveryPage)

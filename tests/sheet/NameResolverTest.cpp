@@ -35,6 +35,10 @@ public:
         return found->second;
     }
     void HideLabel(const QString &name) override { hidden.insert(name.toLower()); }
+    bool CanWrite(const QString &name) const override
+    {
+        return HasControl(name) && readOnly.count(name.toLower()) == 0;
+    }
     bool HasSellerProfiles() const override { return main; }
     int SelectedCom() const override { return selected; }
     void SelectCom(int profile) override { selected = profile; }
@@ -42,6 +46,7 @@ public:
     std::map<QString, QString> texts;
     std::map<QString, QString> labels;
     std::set<QString> hidden;
+    std::set<QString> readOnly;
     bool main = false;
     int selected = 1;
 };
@@ -223,7 +228,7 @@ TEST_F(NameResolverTest, ReadsByNameForm)
         {u"#-1"_s, u"v"_s, QString()},
         {u"$99"_s, u"v"_s, QString()},
         {u"plain"_s, QString(), u"plain"_s}, // unknown names come back unchanged
-        {u"<today>"_s, QString(), u"<today>"_s},
+        {u"<today>"_s, QString(), u"today"_s}, // a variable no source knows loses its brackets
         {QString(), u" v "_s, u"v"_s},
         {u"@nothing"_s, u"passed"_s, u"passed"_s},
     };
@@ -360,4 +365,69 @@ TEST_F(NameResolverTest, MissingSourcesAreHarmless)
     QString result;
     bare.GetSetValueByName(u"@edtNumber"_s, true, u"v"_s, result, 0);
     EXPECT_EQ(result, u"v"_s);
+}
+
+// Sheets, formulas, scripts and documents write by name; only their own targets take a value, a
+// refused name changes nothing, and secrets answer nobody.
+TEST_F(NameResolverTest, WritesReachOnlyTheirTargetsAndSecretsAnswerNobody)
+{
+    host.main.texts[u"edtnumber"_s] = u"17"_s;
+    host.main.texts[u"edtcomname"_s] = u"Seller"_s;
+    host.main.readOnly.insert(u"edtcomname"_s);
+    host.main.texts[u"mmocomtaxsendpkey"_s] = u"-----BEGIN PRIVATE KEY-----"_s;
+    host.options.texts[u"edtsmsparampass"_s] = u"470815"_s;
+    host.options.texts[u"edtsmsparampassbox"_s] = u"shown"_s;
+    struct Case
+    {
+        QString name;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {u"#1"_s, true},
+        {u"#Price.cap"_s, true},
+        {u"%sum"_s, true},
+        {u"_a"_s, true},
+        {u"@edtNumber"_s, true},
+        {u"@ComName"_s, false},
+        {u"@edtComName"_s, false},
+        {u"@mmoComTaxSendPKey"_s, false},
+        {u"@ComTaxSendPKey"_s, false},
+        {u"@SMSParamPass"_s, false},
+        {u"@qtaxTaxid"_s, false},
+        {u"@nothing"_s, false},
+        {u"$price"_s, false},
+        {u"#9_1"_s, false},
+        {u"`literal`"_s, false},
+        {u"<Number>"_s, false},
+        {u"plain"_s, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name.toStdString());
+        write(c.name, u"new"_s);
+        EXPECT_EQ(resolver.LastWriteTaken(), c.taken);
+    }
+    EXPECT_EQ(host.main.texts[u"edtcomname"_s], u"Seller"_s);
+    EXPECT_EQ(host.main.texts[u"mmocomtaxsendpkey"_s], u"-----BEGIN PRIVATE KEY-----"_s);
+    EXPECT_EQ(host.options.texts[u"edtsmsparampass"_s], u"470815"_s);
+
+    // Every reader gets the secrets empty, a formula's read that passes the name included.
+    for (const QString &name : {u"@mmoComTaxSendPKey"_s, u"@ComTaxSendPKey"_s, u"@SMSParamPass"_s,
+                                u"@edtSMSParamPass.0"_s})
+    {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(read(name), QString());
+        EXPECT_EQ(read(name, name), QString());
+    }
+    EXPECT_EQ(read(u"@SMSParamPassBox"_s), u"shown"_s);
+}
+
+TEST_F(NameResolverTest, TemplateVariablesAfterEveryOtherSource)
+{
+    host.main.texts[u"edtnumber"_s] = u"17"_s;
+    EXPECT_EQ(read(u"<Number>"_s), u"17"_s);
+    EXPECT_EQ(read(u"<@edtNumber>"_s), u"17"_s);
+    EXPECT_EQ(read(u"<Rows>"_s), u"3"_s);
+    EXPECT_EQ(read(u"<Page>"_s), u"[Page#]"_s);
+    EXPECT_EQ(read(u"<Nobody>"_s), u"Nobody"_s);
 }

@@ -680,3 +680,26 @@ TEST_F(SetCellsTest, MissingFileIsReportedAndTheDialogStays)
     TfrmSetCells::ChooseFile = savedChooser;
 }
 } // namespace
+
+// The date cell's editor is the solar date picker: it shows the cell's date, keeps the arrow
+// keys for itself (the cell stays where it is) and leaves its text in the cell.
+TEST_F(GrideWidgetTest, DateCellEditorKeepsArrowsAndLeavesItsText)
+{
+    grid.Model()->SetCell(3, 1, u"1403/01/17"_s);
+    auto *picker = qobject_cast<TSolarDatePicker *>(openEditor(3, 0));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->text(), u"1403/01/17"_s);
+    const QModelIndex cell = grid.View()->currentIndex();
+    grid.activateWindow();
+    QApplication::processEvents();
+    picker->setFocus();
+    picker->setCursorPosition(picker->text().size());
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right})
+    {
+        QTest::keyClick(picker, key);
+        EXPECT_EQ(grid.View()->currentIndex(), cell) << key;
+    }
+    picker->setText(u"1403/02/01"_s);
+    QTest::keyClick(picker, Qt::Key_Return);
+    EXPECT_EQ(grid.Model()->Cell(3, 1), u"1403/02/01"_s);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -23,6 +24,10 @@ TEST(CustomerFolder, TheCodeBecomesAFolderOnlyAsAPlainName)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(customers.CheckRootFlder(root.path() + u"/C-100"_s));
     EXPECT_FALSE(customers.CheckRootFlder(root.path() + u"/c-100/"_s)) << "folders are compared exactly";
+    ASSERT_TRUE(QFile::link(root.path() + u"/C-100"_s, root.path() + u"/link"_s));
+    EXPECT_TRUE(customers.CheckRootFlder(root.path() + u"/link/"_s)) << "a link to it is the same folder";
+    EXPECT_TRUE(customers.CheckRootFlder(root.path() + u"/link/../C-100"_s));
+    QFile::remove(root.path() + u"/link"_s);
     EXPECT_TRUE(prompts.messages.isEmpty());
     for (const QString &unsafe : {u"../up"_s, u"a/b"_s, u".."_s})
     {

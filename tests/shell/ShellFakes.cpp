@@ -65,10 +65,8 @@ void FakeTaxServices::GetInvoiceSubjectText(quint8 code, QString &text) const
 FakeCardPayEngine::FakeCardPayEngine(QStringList *log)
     : m_log(log)
 {
-    TQVPCPosTerminalsItem mellat;
-    mellat.Key = u"mellat"_s;
-    mellat.Name = u"Mellat"_s;
-    terminals.append(mellat);
+    // The real list, drivers and all: only the connection is faked.
+    terminals = TQVPCPOS().PCPosTerminals;
     m_log->append(u"cardpay.create"_s);
 }
 
@@ -81,49 +79,42 @@ Durvan::Result<TQVPCPosTerminalsItem> FakeCardPayEngine::GetTerminal(const QStri
 {
     for (const TQVPCPosTerminalsItem &item : terminals)
     {
-        if (item.Key == key)
+        if (item.Key.compare(key.trimmed(), Qt::CaseInsensitive) == 0)
             return item;
     }
-    return Durvan::makeError(1, u"no terminal "_s + key);
+    return Durvan::makeError(-1, u"no terminal "_s + key);
 }
 
 bool FakeCardPayEngine::Pay(const TQVPCPOSPayData &payData)
 {
+    payments.append(payData);
+    m_log->append(u"cardpay.pay %1 %2:%3"_s.arg(payData.Amount).arg(host).arg(port));
+    report(TQVPCPOSStatus::pcpConnecting, u"connecting"_s);
+    return true;
+}
+
+bool FakeCardPayEngine::Disconnect()
+{
+    m_log->append(u"cardpay.disconnect"_s);
+    // As the engine does: a request out and unanswered is reported as not made.
+    if (status == TQVPCPOSStatus::pcpConnected || status == TQVPCPOSStatus::pcpPaying)
+        answer(false, u"closed before the answer"_s, {});
+    if (status != TQVPCPOSStatus::pcpReady && status != TQVPCPOSStatus::pcpError)
+        report(TQVPCPOSStatus::pcpReady, u"closed"_s);
+    return true;
+}
+
+void FakeCardPayEngine::report(TQVPCPOSStatus value, const QString &message)
+{
+    status = value;
     if (m_onStatus)
-        m_onStatus(TQVPCPOSStatus::pcpConnecting, QString());
-    if (m_onLog)
-        m_onLog(u"pay "_s + QString::number(payData.Amount));
-    TQVPCPOSResponseData answer;
-    answer.Amount = payData.Amount;
-    answer.RefNum = u"REF-"_s + payData.InvoiceNo;
+        m_onStatus(value, message);
+}
+
+void FakeCardPayEngine::answer(bool payed, const QString &message, const TQVPCPOSResponseData &data)
+{
     if (m_onResponse)
-        m_onResponse(payData.Amount > 0, QString(), answer);
-    return true;
-}
-
-bool FakeCardPayEngine::LoadSaveCardPayDevice(TQVPOSData &data, bool load, bool)
-{
-    for (TQVPOSData &device : devices)
-    {
-        if (device.Key != data.Key)
-            continue;
-        if (load)
-            data = device;
-        else
-            device = data;
-        return true;
-    }
-    if (load)
-        return false;
-    devices.append(data);
-    return true;
-}
-
-bool FakeCardPayEngine::EditCardPayDeviceSettings(TQVPOSData &data)
-{
-    host = data.IP;
-    port = data.Port;
-    return LoadSaveCardPayDevice(data, false, false);
+        m_onResponse(payed, message, data);
 }
 
 QString FakeDataMem::GetSetByIndex(int index, bool read, const QString &value)
@@ -163,6 +154,62 @@ void FakeWarehouse::ClearBankOrderCounts()
 {
     for (FakeDataMem &item : items)
         item.GetSetByIndex(24, false, u"0"_s);
+}
+
+bool FakeWarehouse::ReduceStock(int index, double count)
+{
+    items[index].fields[11] = QString::number(items.at(index).fields.at(11).toDouble() - count);
+    ++saves;
+    return true;
+}
+
+namespace
+{
+// A warehouse window that records its set-up and closes with the warehouse's answer.
+class FakeBankWindow final : public IBankWindow
+{
+public:
+    explicit FakeBankWindow(FakeWarehouse &warehouse) : m_warehouse(warehouse) {}
+
+    QString GetSetFieldsCaption(const QString &name, bool read, const QString &value) override
+    {
+        if (!read)
+            m_warehouse.windowLog.append(u"caption "_s + name + u'=' + value);
+        return QString();
+    }
+    bool HideField(const QString &name) override
+    {
+        m_warehouse.windowLog.append(u"hide "_s + name);
+        return true;
+    }
+    void HideAfterField(int index) override { m_warehouse.windowLog.append(u"hideAfter "_s + QString::number(index)); }
+    void RefreshFilterSearchMenus() override {}
+    void UpdateCaptions() override {}
+    QRect Geometry() const override { return QRect(10, 20, 900, 600); }
+    void SetGeometry(const QRect &) override { m_warehouse.windowLog.append(u"geometry"_s); }
+    int ShowModal() override
+    {
+        if (m_warehouse.onShow)
+            m_warehouse.onShow(m_warehouse);
+        return m_warehouse.bankAnswer;
+    }
+    void DoBuy() override
+    {
+        m_warehouse.windowLog.append(u"buy"_s);
+        for (FakeDataMem &item : m_warehouse.items)
+            item.fields[11] = QString::number(item.fields.at(11).toDouble() - item.fields.at(24).toDouble());
+    }
+    int DefaultPriceField() const override { return 7; }
+
+private:
+    FakeWarehouse &m_warehouse;
+};
+} // namespace
+
+std::unique_ptr<IBankWindow> FakeWarehouse::CreateBankWindow(const BankWindowSetup &setup, QWidget *)
+{
+    lastSetup = setup;
+    return std::make_unique<FakeBankWindow>(*this);
 }
 
 FakeCustomerWindow::FakeCustomerWindow(QStringList *log)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -140,6 +143,8 @@ public:
     QStringList statusLists;
 };
 
+// The engine without a connection: it keeps what it is asked to pay and reports what the test
+// tells it to.
 class FakeCardPayEngine final : public ICardPayEngine
 {
 public:
@@ -155,21 +160,23 @@ public:
     void setPort(int value) override { port = value; }
     QList<TQVPCPosTerminalsItem> Terminals() const override { return terminals; }
     Durvan::Result<TQVPCPosTerminalsItem> GetTerminal(const QString &key) const override;
-    // Answers at once: paid when the amount is positive.
+    // Starts connecting and waits for the test.
     bool Pay(const TQVPCPOSPayData &payData) override;
-    bool Disconnect() override { return true; }
+    bool Disconnect() override;
     void setOnChangeStatus(ChangeStatusHandler handler) override { m_onStatus = std::move(handler); }
     void setOnResponse(ResponseHandler handler) override { m_onResponse = std::move(handler); }
     void setOnLog(LogHandler handler) override { m_onLog = std::move(handler); }
-    bool LoadSaveCardPayDevice(TQVPOSData &data, bool load, bool showIfMissing) override;
-    bool EditCardPayDeviceSettings(TQVPOSData &data) override;
+
+    // What the engine would report.
+    void report(TQVPCPOSStatus value, const QString &message);
+    void answer(bool payed, const QString &message, const TQVPCPOSResponseData &data);
 
     TQVPCPOSStatus status = TQVPCPOSStatus::pcpReady;
     TQVPCPosTerminalsItem selected;
     QString host;
-    int port = 1024;
+    int port = 0;
     QList<TQVPCPosTerminalsItem> terminals;
-    QList<TQVPOSData> devices;
+    QList<TQVPCPOSPayData> payments;
 
 private:
     QStringList *m_log;
@@ -197,12 +204,21 @@ public:
     void SaveBankFile() override { ++saves; }
     void ClearBankOrderCounts() override;
     void ClearItems() override { items.clear(); }
-    int ShowBank(Durvan::TBankMode, bool) override { return bankAnswer; }
+    double OrderCount(int index) const override { return items.at(index).fields.at(24).toDouble(); }
+    double Stock(int index) const override { return items.at(index).fields.at(11).toDouble(); }
+    bool Unlimited(int index) const override { return items.at(index).fields.at(12) == u"unlimited"; }
+    bool ReduceStock(int index, double count) override;
+    std::unique_ptr<IBankWindow> CreateBankWindow(const BankWindowSetup &setup, QWidget *parent) override;
+    bool BankItemSaved() const override { return false; }
 
     QList<FakeDataMem> items;
     int loads = 0;
     int saves = 0;
+    // What the next window closes with, after `onShow` has worked it.
     int bankAnswer = 0;
+    std::function<void(FakeWarehouse &)> onShow;
+    BankWindowSetup lastSetup;
+    QStringList windowLog;
 };
 
 class FakeCustomerWindow final : public ICustomerWindow
@@ -212,13 +228,14 @@ public:
 
     void FormCreate() override;
     void CloseConnection() override;
-    void LoadFields() override {}
+    void LoadFields(const QHash<QString, QString> &, const QString &) override {}
     void LoadFieldsFromSettings() override {}
     void SyncCaptionAndVisibleFromLabels() override {}
     bool GetSetCapByName(const QString &name, bool read, QString &value) override;
     bool AutoSreach(const QString &text) override { return customers.contains(text); }
     int ShowModalWithMode(TCustFormMode) override { return 0; }
     void GetFieldsData() override {}
+    void GetAllMobileNumbers(QStringList &) override {}
     void ExportCustomers() override {}
 
     QStringList customers;
@@ -243,6 +260,9 @@ public:
     QString PriceUnit() const override { return QStringLiteral("IRR"); }
     QString RoundUnit() const override { return QStringLiteral("0"); }
     QString DatabaseFolder() const override { return {}; }
+    QString DefaultSaveFolder() const override { return saveFolder; }
+    QString CustomersRootFolder() const override { return customersFolder; }
+    QString DefaultFileName() const override { return {}; }
     Durvan::Result<void> LoadSheetOptions(const QString &) override { return {}; }
     Durvan::Result<void> SaveSheetOptions() override { return {}; }
 
@@ -250,4 +270,6 @@ public:
     QStringList titles;
     bool api = true;
     bool gatewayEnabled = false;
+    QString saveFolder;
+    QString customersFolder;
 };

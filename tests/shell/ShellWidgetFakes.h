@@ -127,6 +127,11 @@ public:
     void FillQSBankSlider() override {}
     bool QSBankHasCode(const QString &code) const override;
     void ClearItems() override { m_lines.clear(); }
+    int AddOrderedGoods(int) override { return 0; }
+    void setOnInsert(std::function<void(const QuickGoodsPick &)>) override {}
+    void setOnListChanged(std::function<void(const QStringList &)>) override {}
+    void setOnAddRequested(std::function<void()>) override {}
+    void setOnCloseRequested(std::function<void()>) override {}
 
 private:
     QStringList *m_log;

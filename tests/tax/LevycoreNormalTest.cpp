@@ -67,6 +67,47 @@ TEST(TaxNormalJson, RowTenSortsBetweenRowsOneAndTwo)
     EXPECT_TRUE(NormalKeyLess(u"Z"_s, u"_"_s)); // '_' comes after the upper-case letters
 }
 
+TEST(TaxNormalJson, ObjectsNormaliseAsTheirJson)
+{
+    // Twelve lines, so that row 10 sorts between rows 1 and 2; a "#" inside and alone; numbers
+    // of every shape; missing values, an empty list and an enum.
+    TLCSendPack pack;
+    pack.Uid = u"u-#1"_s;
+    pack.PrivateKey = u"#"_s;
+    pack.Invoice.InitByDefaultValue();
+    pack.Invoice.header.tins = u"1400#3778990"_s;
+    pack.Invoice.header.indatim = 1723446000000;
+    pack.Invoice.header.tbill = 1500000.0;
+    for (int i = 0; i < 12; ++i) {
+        TLCInvoiceBodyDto &line = pack.Invoice.AddBody();
+        line.sstt = u"کالای شماره "_s + QString::number(i);
+        line.am = 1.5 + i;
+        line.fee = 1e20;
+        line.vra = 0.1;
+    }
+    TLCInvoiceExtensionDto extension;
+    extension.key = u"k"_s;
+    pack.Invoice.extension = extension;
+    TLCPacket packet(u"u"_s, u"INVOICE.V01"_s, false, QJsonArray{QJsonObject{{u"uid"_s, QJsonValue()}, {u"n"_s, 2.5}}},
+                     QString(), QString(), QString(), u"F"_s, QString());
+    const QHash<QString, QString> headers{{u"Authorization"_s, u"Bearer tok#en"_s}, {u"zrequestTraceId"_s, u"7"_s}};
+    const QHash<QString, QString> shortBearer{{u"Authorization"_s, u"Bearer "_s}};
+    const std::optional<QHash<QString, QString>> headerSets[] = {std::nullopt, headers, shortBearer};
+    // Twice each: the second time the order of an object of that shape is known already. Then
+    // a line more, and a missing extension: another shape, another order.
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2) {
+            pack.Invoice.AddBody().sstt = u"#"_s;
+            pack.Invoice.extension.reset();
+        }
+        for (const std::optional<QHash<QString, QString>> &h : headerSets) {
+            EXPECT_EQ(NormalDto(pack, h), NormalJson(pack.AsJsonObject(), h));
+            EXPECT_EQ(NormalDto(pack.Invoice, h), NormalJson(pack.Invoice.AsJsonObject(), h));
+            EXPECT_EQ(NormalDto(packet, h), NormalJson(packet.AsJsonObject(), h));
+        }
+    }
+}
+
 TEST(TaxNormalJson, AuthorizationHeaderLosesItsBearerWord)
 {
     const QJsonObject empty;

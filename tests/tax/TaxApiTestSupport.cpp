@@ -107,7 +107,7 @@ TLCInvoiceDto sampleInvoice(const QString &clientId, quint64 serial)
     return invoice;
 }
 
-FakeTaxServer::FakeTaxServer(QJsonObject config, bool tls) : m_tls(tls)
+FakeTaxServer::FakeTaxServer(QJsonObject config, bool tls, int lifetimeSeconds) : m_tls(tls)
 {
     config.insert(u"sellerKey"_s, SellerKeys::get().privatePath);
     QFile file(m_dir.filePath(u"config.json"_s));
@@ -115,7 +115,7 @@ FakeTaxServer::FakeTaxServer(QJsonObject config, bool tls) : m_tls(tls)
         file.write(QJsonDocument(config).toJson());
     file.close();
     QStringList arguments{QString::fromUtf8(DURVAN_FAKE_TAX_SERVER), u"--config"_s, file.fileName(),
-                          u"--lifetime"_s, u"90"_s};
+                          u"--lifetime"_s, QString::number(lifetimeSeconds)};
     if (tls)
         arguments << u"--tls-dir"_s << m_dir.path();
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -43,7 +43,7 @@ TLCInvoiceDto sampleInvoice(const QString &clientId, quint64 serial);
 class FakeTaxServer
 {
 public:
-    explicit FakeTaxServer(QJsonObject config, bool tls = false);
+    explicit FakeTaxServer(QJsonObject config, bool tls = false, int lifetimeSeconds = 90);
     ~FakeTaxServer();
     FakeTaxServer(const FakeTaxServer &) = delete;
     FakeTaxServer &operator=(const FakeTaxServer &) = delete;

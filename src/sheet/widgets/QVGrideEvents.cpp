@@ -80,6 +80,12 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
         }
         if (type == QEvent::KeyPress && watched == m_view)
         {
+            // The date editor keeps the arrow keys, also those it has no use for at the moment:
+            // they move within the date, never to another cell.
+            const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+                               key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+            if (arrow && qobject_cast<TSolarDatePicker *>(QApplication::focusWidget()))
+                return true;
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             {
                 MoveNextCell();

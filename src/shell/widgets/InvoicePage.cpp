@@ -27,6 +27,7 @@
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellTexts.h"
 #include "shell/widgets/InvoiceHeaderBinder.h"
+#include "shell/widgets/SearchPanel.h"
 #include "shell/widgets/ShellControls.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -145,13 +146,8 @@ void InvoicePage::buildBody(bool withFieldList)
     middle->addWidget(m_pnlCQSBankSlider);
     m_splEdit->addWidget(m_pnlRows);
     // The search over the rows; its panel opens from the grid's commands.
-    m_pnlSearch = new QFrame(m_pnlEditTab);
-    m_pnlSearch->setObjectName(u"pnlSearch"_s);
-    auto *searchRow = new QHBoxLayout(m_pnlSearch);
-    searchRow->setContentsMargins(2, 2, 2, 2);
-    m_cmbSearchColumn = new QComboBox(m_pnlSearch);
-    m_cmbSearchColumn->setObjectName(u"cmbSearchColumn"_s);
-    searchRow->addWidget(m_cmbSearchColumn);
+    m_pnlSearch = new SearchPanel(m_pnlEditTab);
+    m_cmbSearchColumn = m_pnlSearch->columnBox();
     m_pnlSearch->setVisible(false);
     gridLayout->insertWidget(0, m_pnlSearch);
 

@@ -10,6 +10,7 @@ class QLabel;
 class QPlainTextEdit;
 class QSplitter;
 class QToolButton;
+class SearchPanel;
 class TQVECList;
 class TQVGrideTab;
 class TShellEdit;
@@ -55,6 +56,7 @@ public:
     // The search box lists the active table's columns.
     void FillSearchColumns();
     QComboBox *searchColumnBox() const { return m_cmbSearchColumn; }
+    SearchPanel *searchPanel() const { return m_pnlSearch; }
     // The date box and its label.
     void SetDateShown(bool shown);
     // Today's date in the date box, in the calendar chosen.
@@ -85,7 +87,7 @@ private:
     TShellLabel *m_lblDate = nullptr;
     TSolarDatePicker *m_txtDate = nullptr;
     QWidget *m_pnlEditTab = nullptr;
-    QWidget *m_pnlSearch = nullptr;
+    SearchPanel *m_pnlSearch = nullptr;
     QComboBox *m_cmbSearchColumn = nullptr;
     TQVGrideTab *m_gride = nullptr;
     QWidget *m_pnlCQSBankSlider = nullptr;

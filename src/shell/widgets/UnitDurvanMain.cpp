@@ -14,6 +14,7 @@
 #include "books/IBooksServices.h"
 #include "tax/ITaxServices.h"
 #include "cardpay/ICardPayEngine.h"
+#include "shell/widgets/MainWindowBooks.h"
 #include "explorer/IQVXFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
@@ -28,15 +29,18 @@
 #include "shell/MainSettings.h"
 #include "shell/CustomerFolder.h"
 #include "shell/MainWindowLogic.h"
+#include "shell/ReportWindowValues.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ServiceSmsActions.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
-#include "shell/widgets/CardPayMenu.h"
 #include "shell/widgets/InvoiceHeaderBinder.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ExplorerPage.h"
+#include "shell/widgets/MainWindowCardPay.h"
+#include "shell/widgets/GridEditing.h"
+#include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/InvoiceSmsValues.h"
 #include "shell/widgets/ShellControls.h"
@@ -79,6 +83,7 @@ TfrmDurvanMain::~TfrmDurvanMain()
     // The invoice outlives the window.
     m_invoice.SetMessages(nullptr);
     m_invoice.SetWindowControls(nullptr);
+    m_invoice.SetWindowTemplates(nullptr);
 }
 
 void TfrmDurvanMain::FormCreate(bool withSplash)
@@ -102,7 +107,12 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     if (m_services.CreateDocument)
         m_document = m_services.CreateDocument();
     if (!m_document)
-        m_document = std::make_unique<TBlankDocument>();
+    {
+        auto document = std::make_unique<MainWindowDocument>(*this, m_prompts, m_services.DocumentUi);
+        m_documentCommands = document.get();
+        m_document = std::move(document);
+    }
+    m_gridEditing = new GridEditing(*this, m_prompts);
 
     if (m_services.CreateWebServicePanel)
         m_webPanel = m_services.CreateWebServicePanel(this);
@@ -118,6 +128,10 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     createQuickGoods();
 
     createStores();
+    m_books = std::make_unique<TMainWindowBooks>(*this, m_services, m_quickGoods, [this](const QStringList &lines) {
+        m_settings->QSBankList = lines;
+        logFailure("saving the sheet's settings failed:", m_psForm.Save());
+    });
     logFailure("loading the main settings failed:", m_propertySettings.Load());
     logFailure("loading the service settings failed:", m_psService.Load());
     createSmsServices();
@@ -155,19 +169,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     applyDarkMode();
 
     if (m_services.CreateCardPayEngine)
-        m_cardPay = m_services.CreateCardPayEngine();
-    if (m_cardPay)
-    {
-        m_cardPayMenu = new CardPayMenu(*m_cardPay, this);
-        action(u"actCardPayDoPay"_s)->setMenu(m_cardPayMenu);
-        connect(m_cardPayMenu, &CardPayMenu::deviceChosen, this, [this](const QString &key) {
-            m_settings->CardPayCurDevice = key;
-            if (m_sheetLoaded && !m_psForm.fileName().isEmpty())
-                logFailure("saving the sheet's settings failed:", m_psForm.Save());
-        });
-    }
-    if (m_services.CreateCustomerWindow)
-        m_customerWindow = m_services.CreateCustomerWindow();
+        m_cardPay = new MainWindowCardPay(*this, m_services.CreateCardPayEngine(), m_prompts, m_services.OpenWebPage);
     Alert->raise();
 
     m_tmrSelectDomain = new QTimer(this);
@@ -201,6 +203,10 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     });
     connect(action(u"actMute"_s), &QAction::toggled, Alert, &TQVAlert::setMute);
     connect(action(u"actExit"_s), &QAction::triggered, this, &QWidget::close);
+    connect(action(u"actTaxStatus"_s), &QAction::triggered, this, [this] {
+        if (m_services.Tax)
+            m_services.Tax->ShowTaxQueue();
+    });
     for (const QString &name : {u"actShowHelp"_s, u"actGoOnlineHelp"_s})
     {
         connect(action(name), &QAction::triggered, this, [] {
@@ -210,7 +216,8 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     }
     connect(action(u"acPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ShowPreview);
     connect(action(u"acExitPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ExitPreview);
-    connect(action(u"acNew"_s), &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
+    if (!m_documentCommands) // else the document's commands answer it
+        connect(action(u"acNew"_s), &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
     connect(action(u"actOpenInterface"_s), &QAction::triggered, this, &TfrmDurvanMain::actOpenInterfaceExecute);
     connect(action(u"actSelPrintReport"_s), &QAction::triggered, this, &TfrmDurvanMain::actSelPrintReportExecute);
     connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this, [this] {
@@ -257,7 +264,21 @@ void TfrmDurvanMain::bindInvoice()
     // Only the listed controls, bound here once: a sheet reaches nothing else of the window.
     m_sheetControls = DeclaredControls::OfWindow([this](const QString &name) -> QObject * { return action(name); },
                                                  m_page->numberLabel(), m_page->dateLabel());
+    m_sheetControls->setCaptionService([this](const QString &name, bool read, QString &value) {
+        ICustomerWindow *customers = m_books ? m_books->customers() : nullptr;
+        return customers && customers->GetSetCapByName(name, read, value);
+    });
     m_invoice.SetWindowControls(m_sheetControls.get());
+    m_reportValues = std::make_unique<ReportWindowValues>(
+        *m_settings,
+        ReportWindowValues::Controls{
+            [this] { return action(u"actMiladiDate"_s)->isChecked(); },
+            [this] { return action(u"actPrintRemark"_s)->isChecked(); },
+            [this](const QString &prefix, const QString &caption) {
+                return m_sheetControls->ValueByCaption(prefix, caption);
+            },
+            [this]() -> const IOptionsValues * { return m_options; }});
+    m_invoice.SetWindowTemplates(m_reportValues.get());
 }
 
 void TfrmDurvanMain::applyCalculationOptions()
@@ -511,6 +532,11 @@ void TfrmDurvanMain::ExitPreview()
     m_ribbon->setCurrentTab(FLastRibbonTab);
     m_lblStatus2->clear();
     UpdateEnables();
+}
+
+QLabel *TfrmDurvanMain::statusLabel2() const
+{
+    return m_lblStatus2;
 }
 
 bool TfrmDurvanMain::IsPreviewShowing() const

@@ -22,10 +22,13 @@ class QStackedWidget;
 class QTabBar;
 class QTimer;
 class IShellPrompts;
+class MainWindowCardPay;
 class PromptedCalculationMessages;
 class Invoice;
 class InvoicePage;
 class MainWindowTools;
+class MainWindowDocument;
+class GridEditing;
 class QComboBox;
 class TAction;
 class TDirectoryTree;
@@ -39,10 +42,11 @@ class TQVGrideTab;
 class TQVECList;
 class TShellEdit;
 class TSolarMonthCalendar;
+class TMainWindowBooks;
 class MainSettings;
 class DeclaredControls;
+class ReportWindowValues;
 class NamedControls;
-class CardPayMenu;
 class ICustomerWindow;
 class InvoiceSmsValues;
 class TServiceSmsActions;
@@ -94,6 +98,7 @@ public:
     QTabBar *pageTabs() const { return m_dtsMain; }
     TDirectoryTree *directoryTree() const { return m_expDirectoryTree; }
     QWidget *previewRibbonPage() const { return m_rbnpgPreview; }
+    QLabel *statusLabel2() const;
     PropertyStore &mainSettings() { return m_propertySettings; }
     PropertyStore &sheetSettings() { return m_psForm; }
     MainSettings &settings() const { return *m_settings; }
@@ -101,6 +106,8 @@ public:
     Invoice &invoice() const { return m_invoice; }
     // The window's controls sheets may reach by name (the seller's fields among them).
     NamedControls *sheetControls() const;
+    // The window's answers to template variables and report values, for every report it runs.
+    const ReportWindowValues &reportValues() const { return *m_reportValues; }
     // The sheet in the window (the invoice's), and the one chosen for output.
     TQVDurvan &currentSheet() const;
     TQVDurvan &otherSheet() const { return *OtherDurvanInterface; }
@@ -114,7 +121,12 @@ public:
     void RefreshComList();
     QStringList recentFiles() const;
     IShellDocument &document() const { return *m_document; }
+    // The document's commands; nullptr when a test gave the window a document of its own.
+    MainWindowDocument *documentCommands() const { return m_documentCommands; }
     TQVAlert *alert() const { return Alert; }
+    MainWindowCardPay *cardPay() const { return m_cardPay; }
+    // The customer window, the warehouse command and the quick goods.
+    TMainWindowBooks *books() const { return m_books.get(); }
 
     // Whether a sheet is in the window, ready for work.
     bool IsSheetLoaded() const { return m_sheetLoaded; }
@@ -170,6 +182,8 @@ signals:
 
 signals:
     void StartPageShown();
+    // The window took the light or dark colours; parts placed on it by others follow.
+    void themeApplied(bool dark);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -186,11 +200,10 @@ private:
     QWidget *placeholderPage(const QString &name, const QString &what);
     void createFolderView();
     void bindInvoice();
-    // Parts of loading a sheet: the sheet's margins, what its printout asks of the controls, the
-    // card readers, and a new document's default template.
+    // Parts of loading a sheet: the sheet's margins, what its printout asks of the controls, and
+    // a new document's default template.
     void applySheetMargins(const TConfigDataSettings &settings);
     void applyReportFacts();
-    void rebuildCardPayMenu();
     void applyDefaultTemplate();
     // The calculation reads the option values, never their boxes.
     void applyCalculationOptions();
@@ -218,9 +231,10 @@ private:
     QPointer<TQVMultiLanguage> m_language;
 
     std::unique_ptr<IShellDocument> m_document;
-    std::unique_ptr<ICardPayEngine> m_cardPay;
-    CardPayMenu *m_cardPayMenu = nullptr;
-    std::unique_ptr<ICustomerWindow> m_customerWindow;
+    // The card-pay button with its engine; none when the program has no engine to give.
+    MainWindowCardPay *m_cardPay = nullptr;
+    MainWindowDocument *m_documentCommands = nullptr;
+    GridEditing *m_gridEditing = nullptr;
     // What the sheet's printout needs of the window's controls.
     SheetReportFacts m_reportFacts;
     int m_marginRight = 0; // the sheet's; no settings key keeps it
@@ -275,6 +289,8 @@ private:
     bool FQBankInBottom = true;
     int FLastEditTab = 0;
     int FLastRibbonTab = 0;
+    std::unique_ptr<TMainWindowBooks> m_books;
     // The controls sheets may reach by name, bound where the window builds them.
     std::unique_ptr<DeclaredControls> m_sheetControls;
+    std::unique_ptr<ReportWindowValues> m_reportValues;
 };

@@ -23,8 +23,9 @@
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 #include "shell/SheetLoading.h"
-#include "shell/widgets/CardPayMenu.h"
 #include "shell/widgets/InvoicePage.h"
+#include "shell/widgets/MainWindowCardPay.h"
+#include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TFontNameBox.h"
@@ -111,9 +112,8 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
         m_quickGoods->FillQSBankSlider();
     }
     m_page->FillSearchColumns();
+    m_books->SheetLoaded();
     SetLoadedSheet(true, sheet.ConfigDataInfo.Name);
-    if (m_customerWindow)
-        m_customerWindow->LoadFields();
 
     // The font box shows the sheet's font, or its first entry.
     const int font = m_cmbFontName->findText(m_settings->FontName);
@@ -124,7 +124,8 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     UpdateEnables();
     CalcAll();
     batch.reset();
-    rebuildCardPayMenu();
+    if (m_cardPay)
+        m_cardPay->SheetLoaded();
     if (TQVECList *fields = fieldList())
         fields->Sort();
     m_document->SetChanged(false);
@@ -154,19 +155,6 @@ void TfrmDurvanMain::applyReportFacts()
     m_reportFacts = m_invoice.Sheet().ReportFacts();
     m_edtComCaption->setVisible(m_reportFacts.sellerCaption);
     m_edtCustCaption->setVisible(m_reportFacts.customerCaption);
-}
-
-void TfrmDurvanMain::rebuildCardPayMenu()
-{
-    if (!m_cardPayMenu)
-        return;
-    const QString chosen = m_cardPayMenu->Rebuild(m_settings->CardPayCurDevice);
-    if (chosen == m_settings->CardPayCurDevice)
-        return;
-    // A key no terminal has gives way to the first device, silently, and is kept with the sheet.
-    m_settings->CardPayCurDevice = chosen;
-    if (!m_psForm.fileName().isEmpty())
-        logFailure("saving the sheet's settings failed:", m_psForm.Save());
 }
 
 void TfrmDurvanMain::applyDefaultTemplate()

@@ -9,6 +9,7 @@
 #include "shell/MainSettings.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
+#include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,7 +40,7 @@ void TfrmDurvanMain::rebuildRecentMenu()
     m_recentMenu->setEnabled(!items.isEmpty());
 }
 
-// The first view. Documents and templates answer these once they are wired in.
+// The first view.
 void TfrmDurvanMain::ExecuteNew()
 {
     m_document->New();
@@ -55,28 +56,30 @@ void TfrmDurvanMain::ShowStartPage()
 {
     m_pgcAll->setCurrentIndex(tsDurvan);
     m_dtsMain->setCurrentIndex(tsDurvan);
+    if (m_documentCommands)
+        m_documentCommands->ShowStart();
     emit StartPageShown();
 }
 
 bool TfrmDurvanMain::OpenDocument(const QString &path)
 {
-    qCInfo(lcShell) << "documents cannot be opened yet:" << path;
-    return false;
+    return m_documentCommands && m_documentCommands->commands().OpenDurvan(path, false, false, true);
 }
 
 bool TfrmDurvanMain::OpenTemplate(const QString &path)
 {
-    qCInfo(lcShell) << "templates cannot be opened yet:" << path;
-    return false;
+    return m_documentCommands && m_documentCommands->commands().CallUpTemplate(path);
 }
 
-bool TfrmDurvanMain::AddOpenedAsTemplate(const QString &)
+bool TfrmDurvanMain::AddOpenedAsTemplate(const QString &name)
 {
-    return false;
+    return m_documentCommands && m_documentCommands->InstallTemplate(name);
 }
 
 void TfrmDurvanMain::MakeLastTemplateDefault()
 {
+    if (m_documentCommands)
+        m_documentCommands->MakeLastTemplateDefault();
 }
 
 QString TfrmDurvanMain::LastIntroViewedBuild() const

@@ -62,5 +62,6 @@ QLabel[placeholder="true"] { color: %4; }
     if (m_page)
         m_page->ApplyTheme(theme);
     m_ribbon->setDark(dark);
+    emit themeApplied(dark);
     return false;
 }

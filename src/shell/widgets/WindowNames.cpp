@@ -80,6 +80,38 @@ bool DeclaredControls::HasControl(const QString &name) const
     return found != m_controls.constEnd() && found->control;
 }
 
+bool DeclaredControls::CanWrite(const QString &name) const
+{
+    const auto found = m_controls.constFind(name.toLower());
+    return found != m_controls.constEnd() && qobject_cast<QLabel *>(found->control) &&
+           found->access == Durvan::SheetAccess::Caption;
+}
+
+QString DeclaredControls::ValueByCaption(const QString &prefix, const QString &caption) const
+{
+    const QString wanted = caption.trimmed();
+    for (auto it = m_controls.constBegin(); it != m_controls.constEnd(); ++it)
+    {
+        const auto *label = qobject_cast<const QLabel *>(it->control.data());
+        if (!label || !it.key().startsWith(prefix.toLower()) || label->text().trimmed() != wanted)
+            continue;
+        // The label names its field by its buddy, or by the name after "lbl".
+        if (QWidget *buddy = label->buddy())
+        {
+            if (HasControl(buddy->objectName()))
+                return readText(buddy);
+        }
+        const QString field = it.key().mid(3);
+        for (const QString &kind : {u"edt"_s, u"mmo"_s, u"txt"_s, u"cmb"_s})
+        {
+            const auto named = m_controls.constFind(kind + field);
+            if (named != m_controls.constEnd() && named->control)
+                return readText(named->control);
+        }
+    }
+    return {};
+}
+
 void DeclaredControls::GetSetControlText(const QString &name, bool get, QString &result, const QString &value)
 {
     const auto found = m_controls.constFind(name.toLower());
@@ -99,6 +131,8 @@ void DeclaredControls::GetSetControlText(const QString &name, bool get, QString 
 
 QString DeclaredControls::GetSetLabelCaption(const QString &name, bool get, const QString &value)
 {
+    if (QString text = value; m_captionService && m_captionService(name, get, text))
+        return text;
     QLabel *label = m_labels.value(name.toLower());
     if (!label)
         return {};
@@ -109,6 +143,8 @@ QString DeclaredControls::GetSetLabelCaption(const QString &name, bool get, cons
 
 void DeclaredControls::HideLabel(const QString &name)
 {
+    if (QString hide = u"<Hide>"_s; m_captionService && m_captionService(name, false, hide))
+        return;
     if (QLabel *label = m_labels.value(name.toLower()))
         label->setVisible(false);
 }

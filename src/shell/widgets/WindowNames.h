@@ -35,6 +35,15 @@ public:
     void GetSetControlText(const QString &name, bool get, QString &result, const QString &value) override;
     QString GetSetLabelCaption(const QString &name, bool get, const QString &value) override;
     void HideLabel(const QString &name) override;
+    // Only a label's caption may be written.
+    bool CanWrite(const QString &name) const override;
+    // The customer window's captions: asked first for a caption (".cap") and for "<Hide>"; true
+    // when it knows the name, with value read or written.
+    using CaptionService = std::function<bool(const QString &name, bool read, QString &value)>;
+    void setCaptionService(CaptionService service) { m_captionService = std::move(service); }
+    // The text of the control named by the label, among those named prefix + something, that
+    // shows the caption ("lblCom" and the seller's field captions); empty when none does.
+    QString ValueByCaption(const QString &prefix, const QString &caption) const;
 
 private:
     struct Entry
@@ -44,4 +53,5 @@ private:
     };
     QHash<QString, Entry> m_controls;       // by lower-cased name
     QHash<QString, QPointer<QLabel>> m_labels; // by the lower-cased name they name
+    CaptionService m_captionService;
 };

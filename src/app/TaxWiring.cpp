@@ -1,0 +1,133 @@
+#include "app/TaxWiring.h"
+
+#include <QLineEdit>
+#include <QObject>
+
+#include "foundation/DurvanDefines.h"
+#include "foundation/QVHttpClient.h"
+#include "foundation/SecretStore.h"
+#include "foundation/SettingsKeys.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "exchange/Workbook.h"
+#include "tax/TaxQueueProgram.h"
+#include "tax/widgets/TaxServices.h"
+#include "shell/MainSettings.h"
+#include "shell/TaxQueueShellHost.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmImportExcel.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// The program's store, asked for only when a secret is first needed, so that a start-up never
+// waits for the desktop's keyring.
+class LazySecretStore final : public ISecretStore
+{
+public:
+    explicit LazySecretStore(std::function<ISecretStore *()> get) : m_get(std::move(get)) {}
+
+    Durvan::Result<QString> store(const QString &name, const QByteArray &secret) override
+    {
+        return m_get()->store(name, secret);
+    }
+    Durvan::Result<QByteArray> fetch(const QString &reference) override { return m_get()->fetch(reference); }
+    Durvan::Result<void> remove(const QString &reference) override { return m_get()->remove(reference); }
+    QString backendName() const override { return m_get()->backendName(); }
+
+private:
+    std::function<ISecretStore *()> m_get;
+};
+// The bulk add of the queue window over the program's spreadsheet import dialog.
+class TaxSpreadsheetImport final : public ITaxSpreadsheetImport
+{
+public:
+    TaxSpreadsheetImport(IShellPrompts &prompts, QWidget *parent) : m_prompts(prompts), m_parent(parent) {}
+
+    std::optional<TaxImportSheet> Run(const QList<TaxImportTarget> &targets, int columnWidth,
+                                      const QString &map) override
+    {
+        TfrmImportExcel dialog(m_prompts, m_parent);
+        QStringList captions;
+        for (const TaxImportTarget &target : targets)
+            captions.append(target.caption);
+        dialog.setColsList(captions);
+        dialog.setColsWidth(columnWidth);
+        dialog.setMap(map);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        TaxImportSheet sheet;
+        sheet.fileName = dialog.edtFileName->text();
+        sheet.map = dialog.Choices();
+        sheet.firstRow = dialog.From();
+        sheet.lastRow = dialog.To();
+        // The dialog counts the rows of the used range from 1.
+        sheet.cell = [worksheet = dialog.worksheet()](int row, int column) { return worksheet.cell(row - 1, column); };
+        return sheet;
+    }
+
+private:
+    IShellPrompts &m_prompts;
+    QWidget *m_parent;
+};
+} // namespace
+
+struct TaxWiring::Parts
+{
+    explicit Parts(std::function<ISecretStore *()> get) : secrets(std::move(get)) {}
+
+    LazySecretStore secrets;
+    std::unique_ptr<TaxQueueProgram> program;
+    std::unique_ptr<TaxServices> services;
+    std::unique_ptr<TaxQueueShellHost> host;
+    std::unique_ptr<TaxSpreadsheetImport> spreadsheetImport;
+};
+
+TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets) : m_parts(std::make_unique<Parts>(std::move(secrets)))
+{
+    if (Durvan::TaxDbPath().isEmpty())
+        Durvan::setTaxDbPath(Durvan::GetAppDataFolder() + u"qtax.db3"_s);
+    m_parts->program = std::make_unique<TaxQueueProgram>(Durvan::TaxDbPath(), m_parts->secrets);
+    TaxSendQueue &queue = m_parts->program->queue();
+    // Shown once the queue's own step is over, never in the middle of it.
+    QObject::connect(
+        &queue, &TaxSendQueue::messageRaised, &queue,
+        [](const QString &text) { Durvan::ShowMessageDialog(text, QString(), 0); }, Qt::QueuedConnection);
+    m_parts->services = std::make_unique<TaxServices>(queue, m_parts->secrets);
+}
+
+TaxWiring::~TaxWiring()
+{
+    // The window goes before the queue it shows; answers still on the network are not waited for.
+    m_parts->services.reset();
+    m_parts->program.reset();
+    TQVHttpClient::AbortAllRequests();
+}
+
+void TaxWiring::SetOpenDocument(ITaxOpenDocument *document)
+{
+    m_parts->program->recorder().setOpenDocument(document);
+}
+
+ITaxServices &TaxWiring::services()
+{
+    return *m_parts->services;
+}
+
+void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
+{
+    TaxQueueShellHost::Hooks hooks;
+    hooks.selectedProfile = [&window] { return window.SelectedCom(); };
+    hooks.importMap = [&window] { return window.settings().TaxGroupImportMap; };
+    hooks.setImportMap = [&window](const QString &map) {
+        window.settings().TaxGroupImportMap = map;
+        (void)window.mainSettings().Save();
+    };
+    m_parts->host = std::make_unique<TaxQueueShellHost>(Durvan::OptionsIniPath(), std::move(hooks));
+    m_parts->spreadsheetImport = std::make_unique<TaxSpreadsheetImport>(prompts, &window);
+    TfrmQTax::Links links;
+    links.host = m_parts->host.get();
+    links.spreadsheetImport = m_parts->spreadsheetImport.get();
+    links.secrets = &m_parts->secrets;
+    m_parts->services->setQueueLinks(links);
+}

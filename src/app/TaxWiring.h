@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class ISecretStore;
+class IShellPrompts;
+class ITaxOpenDocument;
+class ITaxServices;
+class TfrmDurvanMain;
+
+// The tax client as the program runs it: the send queue, made at start-up and working until the
+// end of the run, its window and services, and their links to the main window.
+class TaxWiring final
+{
+public:
+    // secrets gives the program's one secret store, made when it is first asked for.
+    explicit TaxWiring(std::function<ISecretStore *()> secrets);
+    ~TaxWiring();
+    TaxWiring(const TaxWiring &) = delete;
+    TaxWiring &operator=(const TaxWiring &) = delete;
+
+    ITaxServices &services();
+    // The main window's seller profile and settings reach the queue's window.
+    void AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts);
+    // The document open in the main window, which takes the results recorded for its file.
+    void SetOpenDocument(ITaxOpenDocument *document);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "books/BankFile.h"
+#include "foundation/Result.h"
+
+namespace Durvan
+{
+// The warehouse of the run: its items and names in memory and the file they are kept in. Every
+// change is written whole at once; the quick-access copies follow each write.
+class Warehouse final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Warehouse)
+
+public:
+    // The file at `path`, with its previous version kept in the backup folder. An empty path
+    // follows the run's warehouse file as the options settle it.
+    explicit Warehouse(QString path, QObject *parent = nullptr);
+
+    const QString &path() const { return m_path; }
+    void setPath(const QString &path) { m_path = path; }
+    QString filePath() const;
+
+    // Reads the file; order counts start at 0. A file that cannot be read leaves no items and
+    // the default names.
+    Result<void> LoadBankFile();
+    // Writes items and names; notes on stock values the file could not hold come back.
+    Result<QStringList> SaveBankFile();
+    // Emptied when a sheet is unloaded.
+    void ClearItems();
+
+    const QList<TDataMem> &items() const { return m_data.WarehouseItems; }
+    // Changes made through this are announced by the caller (itemsChanged) and written by
+    // SaveBankFile.
+    QList<TDataMem> &items() { return m_data.WarehouseItems; }
+    const QStringList &names() const { return m_data.WarehouseNames; }
+    QStringList &names() { return m_data.WarehouseNames; }
+    int itemCount() const { return static_cast<int>(m_data.WarehouseItems.size()); }
+
+    void setOrderCount(int item, float count);
+    // Every order count back to 0.
+    void ClearBankOrderCounts();
+    // The order counts come off the stock of every item but the unlimited ones; then the file
+    // is written.
+    Result<QStringList> DoBuy();
+
+signals:
+    // The list of items or names changed (loading, adding, deleting, sorting, importing).
+    void itemsChanged();
+    void orderCountsChanged();
+    // The file was written.
+    void saved();
+
+private:
+    QString m_path;
+    WarehouseData m_data;
+};
+} // namespace Durvan

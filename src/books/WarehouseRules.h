@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "books/DataMem.h"
+#include "foundation/Result.h"
+
+// What the warehouse window decides without a screen: codes, the rows of its lists, order
+// counts, prices and orders of the items.
+namespace Durvan
+{
+// 1 + the largest code read as a whole number (0 for none), in decimal.
+QString NextNumericCode(const QList<TDataMem> &items);
+// Position of the first item but `except` whose code equals `code` ignoring case; -1 for none.
+int FindCode(const QList<TDataMem> &items, const QString &code, int except = -1);
+
+// Which items a list shows.
+struct BankListFilter
+{
+    // 0: every warehouse; n: only items of warehouse n.
+    int warehouse = 0;
+    // Only items saved while the sheet `sheetId` was loaded (ignoring case).
+    bool onlyThisSheet = false;
+    QString sheetId;
+};
+// The item list: positions of the items the filter lets through, in order; with `all` false,
+// only those with an order count of at least 1.
+QList<int> ListedItems(const QList<TDataMem> &items, const BankListFilter &filter, bool all);
+// The search list. Without `allWarehouses` the filter's warehouse holds; with `barcode` an item
+// matches only when its code equals the text, letter case ignored; otherwise the search decides.
+QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &filter, bool allWarehouses,
+                         bool barcode, const BankSearch::Options &search);
+
+// One step of an item's order count with the up-down control: down takes 1 off a count above 0;
+// up adds 1 while the count is below the stock, or always for unlimited goods. Counts and stock
+// are taken as whole numbers, as the list shows them.
+float SteppedOrderCount(const TDataMem &item, bool up);
+
+// The orders of the sort menu.
+enum class BankSort { CodeAscending, CodeDescending, NumericCodeAscending, NumericCodeDescending,
+                      SharhAscending, SharhDescending };
+// Over the whole list; items that compare equal keep their order.
+void SortItems(QList<TDataMem> &items, BankSort sort);
+
+// The bulk price change's operators, in the order of its box: "=", "+", "-", "×", "+%", "-%".
+enum class PriceOperator { Set, Add, Subtract, Multiply, RaisePercent, LowerPercent };
+// The new price, rounded to the nearest ten-thousandth; no value when it does not fit.
+std::optional<Currency> ChangedPrice(Currency old, PriceOperator op, double value);
+// Applies the change to the price field (6..9) of each listed item. All or nothing: the first
+// item whose price would not fit is named and nothing changes.
+Result<void> ChangePrices(QList<TDataMem> &items, const QList<int> &positions, int priceField, PriceOperator op,
+                          double value);
+
+// The purchase price raised by a percent, as the price edits show it.
+QString PriceFromPurchase(const QString &purchaseText, const QString &percentText);
+
+// The edits of one item as the window holds them.
+struct BankItemTexts
+{
+    QString code, sharh1, sharh2, note, image, vahed;
+    QString price0, price1, price2, fe;
+    QString countEx, countMin;
+    bool unlimited = false;
+    QString taxCode, tax;
+    std::array<QString, 9> descriptions; // descriptions 3 to 11
+};
+// The item the edits describe, over `base` (which keeps what the edits do not hold). A minimum
+// stock outside 0..32767 or a tax outside 0..100 is refused with a message; texts are cut
+// between characters to what the file keeps.
+Result<TDataMem> ItemFromTexts(const BankItemTexts &texts, TDataMem base);
+
+// Items from spreadsheet rows: each row one new item of warehouse `warehouse`, its cells (one per
+// field) written into the fields `fields` names through their text forms. All or nothing: a
+// value a field cannot hold is refused with a message naming its row (`firstRow` being the
+// worksheet row of the first). No field named, no items.
+Result<QList<TDataMem>> ImportedItems(const QList<QStringList> &rows, const QList<int> &fields, int warehouse,
+                                      int firstRow);
+
+// A new warehouse name: refused with a message once there are MAX_WAREHOUSE_NAMES.
+Result<void> AddWarehouseName(QStringList &names, const QString &name);
+QString TooManyWarehousesMessage();
+} // namespace Durvan

@@ -1,0 +1,92 @@
+#include "books/widgets/BooksControls.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMetaObject>
+#include <QToolButton>
+#include <QVariant>
+
+#include "foundation/QVTheme.h"
+#include "foundation/widgets/QVColorButton.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+TCaptionLabel::TCaptionLabel(const QString &name, const QString &defaultCaption, QWidget *parent)
+    : QLabel(defaultCaption, parent), m_defaultCaption(defaultCaption)
+{
+    setObjectName(name);
+    setToolTip(defaultCaption);
+}
+
+void TCaptionLabel::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    menu.addAction(u"تغییر عنوان"_s, this, &TCaptionLabel::renameRequested);
+    menu.exec(event->globalPos());
+}
+
+namespace Durvan
+{
+TQVColorButton *MakeColorButton(const QString &name, const QString &caption, QSize size, QWidget *parent)
+{
+    auto *button = new TQVColorButton(parent);
+    button->setObjectName(name);
+    button->setCaption(caption);
+    button->setFixedHeight(size.height());
+    button->setMinimumWidth(size.width());
+    return button;
+}
+
+QToolButton *MakeToolButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QLabel *MakeLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+namespace
+{
+bool hasCaptionProperty(const QLabel *label)
+{
+    return label->metaObject()->indexOfProperty("Caption") >= 0;
+}
+} // namespace
+
+QString LabelCaption(const QLabel *label)
+{
+    return hasCaptionProperty(label) ? label->property("Caption").toString() : label->text();
+}
+
+void ThemeToolButtons(QWidget *root)
+{
+    const QColor text = colorFromTColor(ThemeColor(trText));
+    // The face follows the theme too: the light face of the style under the dark theme's text
+    // left the navigator's captions unreadable.
+    const QColor face = colorFromTColor(ThemeColor(trInput));
+    for (QToolButton *button : root->findChildren<QToolButton *>())
+    {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, face);
+        palette.setColor(QPalette::ButtonText, text);
+        palette.setColor(QPalette::WindowText, text);
+        button->setPalette(palette);
+    }
+}
+
+void SetLabelCaption(QLabel *label, const QString &caption)
+{
+    if (hasCaptionProperty(label))
+        label->setProperty("Caption", caption);
+    else
+        label->setText(caption);
+}
+} // namespace Durvan

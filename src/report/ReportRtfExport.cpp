@@ -1,0 +1,210 @@
+#include "report/ReportDocumentExport.h"
+
+#include <QBuffer>
+#include <QSaveFile>
+#include <QTextDocument>
+
+#include "report/PreparedReport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan::Report
+{
+namespace
+{
+int twips(double millimetres)
+{
+    return qRound(millimetres * 1440 / 25.4);
+}
+
+// RTF is 7-bit: control characters escaped, everything past ASCII as a signed 16-bit Unicode
+// escape with "?" for readers that know none.
+QByteArray rtfText(const QString &text)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i)
+    {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue;
+        if (u == u'\n' || u == u'\r' || u == QChar::LineSeparator || u == QChar::ParagraphSeparator)
+            out += "\\line ";
+        else if (u == u'\\' || u == u'{' || u == u'}')
+            out += '\\' + QByteArray(1, char(u));
+        else if (u == u'\t')
+            out += "\\tab ";
+        else if (u < 0x20)
+            continue;
+        else if (u < 0x80)
+            out += char(u);
+        else
+            out += "\\u" + QByteArray::number(qint16(u)) + '?';
+    }
+    return out;
+}
+
+class RtfColours
+{
+public:
+    int index(const QColor &colour)
+    {
+        const QRgb rgb = colour.rgb() & 0xFFFFFF;
+        qsizetype at = m_colours.indexOf(rgb);
+        if (at < 0)
+        {
+            m_colours << rgb;
+            at = m_colours.size() - 1;
+        }
+        return int(at) + 1;
+    }
+
+    QByteArray table() const
+    {
+        QByteArray out = "{\\colortbl;";
+        for (const QRgb rgb : m_colours)
+            out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue"
+                   + QByteArray::number(qBlue(rgb)) + ';';
+        return out + "}\n";
+    }
+
+private:
+    QList<QRgb> m_colours;
+};
+
+class RtfFonts
+{
+public:
+    int index(const QString &family)
+    {
+        qsizetype at = m_families.indexOf(family);
+        if (at < 0)
+        {
+            m_families << family;
+            at = m_families.size() - 1;
+        }
+        return int(at);
+    }
+
+    QByteArray table() const
+    {
+        QByteArray out = "{\\fonttbl";
+        for (qsizetype i = 0; i < m_families.size(); ++i)
+            out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset178 " + rtfText(m_families.at(i)) + ";}";
+        return out + "}\n";
+    }
+
+private:
+    QStringList m_families;
+};
+
+QByteArray frame(const QRectF &bounds)
+{
+    return "\\pard\\plain\\phpg\\pvpg\\posx" + QByteArray::number(twips(bounds.left())) + "\\posy"
+           + QByteArray::number(twips(bounds.top())) + "\\absw" + QByteArray::number(std::max(1, twips(bounds.width())))
+           + "\\absh-" + QByteArray::number(std::max(1, twips(bounds.height()))) + "\\nowrap";
+}
+
+QByteArray borders(const ReportObject &object, RtfColours &colours)
+{
+    if (object.frameSides == FrameNone || object.frameWidth <= 0)
+        return {};
+    const QByteArray line = "\\brdrs\\brdrw" + QByteArray::number(std::clamp(twips(object.frameWidth), 1, 75))
+                            + "\\brdrcf" + QByteArray::number(colours.index(object.frameColor));
+    QByteArray out;
+    if (object.frameSides & FrameLeft)
+        out += "\\brdrl" + line;
+    if (object.frameSides & FrameTop)
+        out += "\\brdrt" + line;
+    if (object.frameSides & FrameRight)
+        out += "\\brdrr" + line;
+    if (object.frameSides & FrameBottom)
+        out += "\\brdrb" + line;
+    return out;
+}
+
+QString plainText(const ReportObject &memo)
+{
+    if (!memo.html)
+        return memo.text;
+    QTextDocument document;
+    document.setHtml(memo.text);
+    return document.toPlainText();
+}
+
+QByteArray memoRtf(const ReportObject &memo, RtfFonts &fonts, RtfColours &colours)
+{
+    QByteArray out = "{" + frame(memo.bounds) + borders(memo, colours);
+    if (memo.fill.isValid() && memo.fill.alpha() > 0)
+        out += "\\cbpat" + QByteArray::number(colours.index(memo.fill));
+    out += memo.rightToLeft ? "\\rtlpar" : "\\ltrpar";
+    switch (memo.hAlign)
+    {
+    case HAlign::Left: out += "\\ql"; break;
+    case HAlign::Right: out += "\\qr"; break;
+    case HAlign::Center: out += "\\qc"; break;
+    case HAlign::Justify: out += "\\qj"; break;
+    }
+    out += QByteArray(memo.rightToLeft ? "{\\rtlch" : "{\\ltrch") + "\\f"
+           + QByteArray::number(fonts.index(memo.font.family)) + "\\fs" + QByteArray::number(qRound(memo.font.size * 2))
+           + "\\cf" + QByteArray::number(colours.index(memo.font.color)) + (memo.font.bold ? "\\b" : "")
+           + (memo.font.italic ? "\\i" : "") + (memo.font.underline ? "\\ul" : "") + ' ' + rtfText(plainText(memo))
+           + "}\\par}\n";
+    return out;
+}
+
+QByteArray pictureRtf(const ReportObject &object, RtfColours &colours)
+{
+    QImage image = object.pictureLink.isEmpty() ? object.picture : QImage(object.pictureLink);
+    if (image.isNull())
+        return {};
+    QSizeF size = object.bounds.size();
+    if (object.keepAspect)
+        size = QSizeF(image.size()).scaled(size, Qt::KeepAspectRatio);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "{" + frame(object.bounds) + borders(object, colours) + (object.center ? "\\qc" : "")
+           + "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich"
+           + QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(twips(size.width())) + "\\pichgoal"
+           + QByteArray::number(twips(size.height())) + "\n" + png.toHex() + "}\\par}\n";
+}
+} // namespace
+
+Result<void> exportRtf(const PreparedReport &report, const QString &path)
+{
+    if (report.pages.empty())
+        return makeError(1, u"the report has no pages"_s);
+    RtfFonts fonts;
+    RtfColours colours;
+    fonts.index(u"Vazir"_s);
+    colours.index(Qt::black);
+    QByteArray body;
+    for (std::size_t i = 0; i < report.pages.size(); ++i)
+    {
+        const PreparedPage &page = report.pages[i];
+        body += (i == 0 ? "\\sectd" : "\\sect\\sectd") + QByteArray("\\pgwsxn")
+                + QByteArray::number(twips(page.paperWidth)) + "\\pghsxn" + QByteArray::number(twips(page.paperHeight))
+                + "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0"
+                + (page.paperWidth > page.paperHeight ? "\\lndscpsxn" : "") + "\n";
+        for (const ReportObject &object : page.objects)
+        {
+            if (object.kind == ObjectKind::Memo)
+                body += memoRtf(object, fonts, colours);
+            else if (object.kind == ObjectKind::Picture)
+                body += pictureRtf(object, colours);
+        }
+    }
+    const QByteArray head = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\uc1\n" + fonts.table() + colours.table()
+                            + "{\\info{\\title " + rtfText(report.name) + "}{\\author " + rtfText(report.author)
+                            + "}}\n\\paperw" + QByteArray::number(twips(report.pages.front().paperWidth)) + "\\paperh"
+                            + QByteArray::number(twips(report.pages.front().paperHeight))
+                            + "\\margl0\\margr0\\margt0\\margb0\n";
+    const QByteArray rtf = head + body + "}\n";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
+        return makeError(1, u"cannot write %1: %2"_s.arg(path, file.errorString()));
+    return {};
+}
+} // namespace Durvan::Report

@@ -1,0 +1,260 @@
+#include "shell/DocumentCommands.h"
+
+#include <optional>
+
+#include "sheet/DurvanDocument.h"
+#include "shell/CustomerFolder.h"
+#include "shell/DocumentTexts.h"
+#include "shell/Numbering.h"
+#include "shell/SaveFolders.h"
+#include "shell/ShellPrompts.h"
+
+using namespace Qt::Literals::StringLiterals;
+using Durvan::TDurvanSaveMode;
+
+namespace
+{
+const QString EXT_DOCUMENT = u".qkf"_s;
+const QString EXT_TEMPLATE = u".qvdt"_s;
+// A shorter name is no name: the document asks where to save.
+constexpr qsizetype MIN_FILE_NAME = 5;
+} // namespace
+
+DocumentCommands::DocumentCommands(TDurvanDocument &document, IDocumentCommandsHost &host,
+                                   Durvan::Numbering &numbering, IShellPrompts &prompts, IDurvanDocumentUi &ui)
+    : m_document(document), m_host(host), m_numbering(numbering), m_prompts(prompts), m_ui(ui)
+{
+}
+
+bool DocumentCommands::New()
+{
+    if (!m_document.New())
+        return false;
+    const QString sheetId = m_host.SheetId();
+    if (!sheetId.isEmpty())
+        m_host.ReloadSheet(sheetId);
+    m_host.DocumentShown();
+    m_document.setCanAutoChangeNumber(true);
+    m_host.UpdateTitle();
+    return true;
+}
+
+bool DocumentCommands::OpenDurvan(const QString &path, bool automatic, bool asTemplate, bool withSheet)
+{
+    bool opened = false;
+    if (asTemplate)
+    {
+        const QString name = m_document.FileName();
+        opened = m_document.Open(withSheet, path, false, false);
+        if (opened)
+            m_document.setFileName(name);
+    }
+    else
+    {
+        QString folder;
+        if (!automatic || Durvan::CheckDefSaveLocation(m_host.DefaultSaveFolderSetting(), folder, m_prompts))
+            opened = m_document.Open(withSheet, path, automatic, false);
+        if (opened)
+            m_host.AddtoRecent(m_document.FileName());
+        m_host.UpdateTitle();
+    }
+    m_host.DocumentShown();
+    if (opened && withSheet)
+    {
+        m_document.setChanged(false);
+        m_document.setCanAutoChangeNumber(false);
+    }
+    return opened;
+}
+
+bool DocumentCommands::SaveDurvan(bool saveAs, TDurvanSaveMode mode, bool asTemplate, bool onlyFilter)
+{
+    if (asTemplate)
+    {
+        // A template is a copy: the invoice keeps its name, and its edits still wait for a save.
+        const QString name = m_document.FileName();
+        const bool changed = m_document.Changed();
+        const bool saved = m_document.Save(true, TDurvanSaveMode::smNormal, EXT_TEMPLATE, false, true);
+        m_document.setFileName(name);
+        m_document.setChanged(changed);
+        m_host.UpdateTitle();
+        return saved;
+    }
+
+    // The number is drawn before the dialog, so that the proposed name can carry it, but it is
+    // only kept once the file is written: a cancelled or failed save uses none.
+    std::optional<Durvan::Numbering::Draft> draft;
+    const QString oldNumber = m_host.Number();
+    const bool oldChanged = m_document.Changed();
+    if (m_host.Rules().onSave && (saveAs || m_document.FileName().size() < MIN_FILE_NAME) && numberMayChange())
+    {
+        Durvan::Result<Durvan::Numbering::Draft> drawn = m_numbering.DrawNumber(true, m_host.SellerProfile());
+        if (!drawn)
+        {
+            m_prompts.ShowMessage(drawn.error().message);
+            return false;
+        }
+        draft = drawn.value();
+        m_host.SetNumber(draft->number);
+    }
+
+    bool saved = false;
+    if (mode == TDurvanSaveMode::smAuto)
+    {
+        // No automatic folder, no file: the save must not fall back to some other place.
+        if (!AutoSaveFolder().isEmpty())
+            saved = m_document.Save(false, TDurvanSaveMode::smAuto, EXT_DOCUMENT, onlyFilter, false);
+    }
+    else
+        saved = m_document.Save(saveAs, mode, EXT_DOCUMENT, onlyFilter, false);
+
+    if (draft)
+    {
+        if (saved)
+        {
+            m_document.setAddedNumber(true);
+            if (Durvan::Result<void> kept = m_numbering.Commit(*draft); !kept)
+                m_prompts.ShowMessage(kept.error().message);
+        }
+        else
+        {
+            m_host.SetNumber(oldNumber);
+            m_document.setChanged(oldChanged);
+        }
+    }
+    if (saved)
+        m_host.AddtoRecent(m_document.FileName());
+    m_host.UpdateTitle();
+    return saved;
+}
+
+bool DocumentCommands::SaveTemplate(const QString &path)
+{
+    const QString name = m_document.FileName();
+    const bool changed = m_document.Changed();
+    m_document.setFileName(path);
+    const bool saved = m_document.Save(false, TDurvanSaveMode::smNormal, EXT_TEMPLATE, false, true);
+    m_document.setFileName(name);
+    m_document.setChanged(changed);
+    return saved;
+}
+
+bool DocumentCommands::SaveInCustomerFolder(ICustomerFolder &customers)
+{
+    if (!m_host.CheckCustomer())
+        return false;
+    QString folder;
+    if (!customers.GetCurRootFolder(folder))
+        return false;
+    const QString target = folder + u"Durvan/"_s;
+    QString errorText;
+    if (!Durvan::MakeFolder(target, errorText))
+    {
+        m_prompts.ShowMessage(Durvan::DocumentTexts::CustomerFolderFailed);
+        return false;
+    }
+    m_document.setCustFolder(target);
+    return SaveDurvan(true, TDurvanSaveMode::smCustFolder, false, false);
+}
+
+bool DocumentCommands::CallUpTemplate(const QString &path)
+{
+    // Reading a template keeps the open invoice's name and protection for taking its contents
+    // in; a new invoice must have neither, or Ctrl+S would write over the invoice before.
+    if (!m_document.Open(true, path, false, false))
+    {
+        m_host.DocumentShown();
+        return false;
+    }
+    m_document.setFileName(QString());
+    m_document.SetPassword(QString(), QString());
+    m_document.setAddedNumber(false);
+    m_document.setChanged(false);
+    m_document.setCanAutoChangeNumber(true);
+    NewNumber(m_host.Rules().onNew);
+    m_host.UpdateTitle();
+    m_host.DocumentShown();
+    return true;
+}
+
+bool DocumentCommands::AppendTemplate(const QString &path)
+{
+    return OpenDurvan(path, false, true, false);
+}
+
+bool DocumentCommands::OpenOtherContents()
+{
+    const QString name = m_document.FileName();
+    const QString sheetId = m_document.FGID();
+    const QString password = m_document.Password();
+    const QString recovery = m_document.ResetPassInfo();
+    // The contents replace the invoice's own: unsaved edits are saved or given up first.
+    if (!m_document.CloseQuery())
+        return false;
+    const bool opened = m_document.Open(false, QString(), false, false);
+    if (opened)
+        m_host.AddtoRecent(m_document.FileName());
+    // The invoice stays what it was, under its own name and protection, with new contents.
+    m_document.setFGID(sheetId);
+    m_document.setFileName(name);
+    m_document.SetPassword(password, recovery);
+    m_document.setChanged(true);
+    m_host.DocumentShown();
+    return opened;
+}
+
+void DocumentCommands::ChangePassword()
+{
+    QString password;
+    QString recovery;
+    if (!m_ui.AskPassword(IDurvanDocumentUi::PasswordMode::pmChangePass, password, recovery, m_document.Password(),
+                          [](const QString &) { return true; }))
+        return;
+    if (!password.isEmpty() && password.size() <= 3)
+    {
+        m_prompts.ShowMessage(Durvan::DocumentTexts::PasswordInvalid);
+        return;
+    }
+    m_document.SetPassword(password, recovery);
+    m_prompts.ShowMessage(Durvan::DocumentTexts::PasswordChanged);
+    m_document.setChanged(true);
+}
+
+bool DocumentCommands::numberMayChange() const
+{
+    return m_host.NumberVisible() && (!m_document.AddedNumber() || m_host.Rules().forOneFile);
+}
+
+void DocumentCommands::NewNumber(bool increment)
+{
+    if (!numberMayChange())
+        return;
+    const Durvan::Result<QString> number = m_numbering.GetNumbering(increment, m_host.SellerProfile());
+    if (!number)
+    {
+        m_prompts.ShowMessage(number.error().message);
+        return;
+    }
+    m_host.SetNumber(number.value());
+    m_document.setAddedNumber(true);
+}
+
+void DocumentCommands::NewNumberButton()
+{
+    m_document.setAddedNumber(false);
+    NewNumber(true);
+}
+
+void DocumentCommands::NumberTyped()
+{
+    m_document.setChanged(true);
+    m_document.setCanAutoChangeNumber(false);
+}
+
+QString DocumentCommands::AutoSaveFolder()
+{
+    QString folder;
+    if (!Durvan::GetCurFolderSaveAuto(m_host.DefaultSaveFolderSetting(), m_host.SheetId(), folder, m_prompts))
+        return {};
+    return folder;
+}

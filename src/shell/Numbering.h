@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <QDateTime>
+#include <QString>
+
+#include "foundation/Result.h"
+
+class IShellPrompts;
+class TQVIniFiles;
+
+namespace Durvan
+{
+// The kind of one part of an invoice number. The settings keep the value (the item index of the
+// part's box), not the name, as files of earlier versions do.
+enum class TNumbering
+{
+    ntNone,
+    ntIncrement,
+    ntDay,
+    ntMonth,
+    ntYear,
+    ntDate,
+    ntMDay,
+    ntMMonth,
+    ntMYear,
+    ntMDate,
+    ntHour,
+    ntMinute,
+    ntSecond,
+    ntMilliSecond,
+    ntDash,
+    ntDot,
+    ntSlash,
+    ntBackSlash,
+    ntText,
+};
+
+constexpr int NUMBERING_PART_COUNT = 6;
+constexpr int NUMBERING_KIND_COUNT = 19;
+// Seller profiles 0 to 6 each keep their own parts and counter.
+constexpr int NUMBERING_PROFILE_COUNT = 7;
+
+// One part: its kind as the stored item index (anything outside the kinds stands for a part
+// that cannot be composed) and its text, which is the counter for ntIncrement.
+struct NumberingPart
+{
+    int kind = 0;
+    QString text;
+
+    bool operator==(const NumberingPart &) const = default;
+};
+using NumberingParts = std::array<NumberingPart, NUMBERING_PART_COUNT>;
+
+// The text of one part at the given moment. Incrementing an ntIncrement part raises its counter
+// by one first; any other part ignores it. Empty for a part that cannot be composed.
+QString GetNumberingValue(NumberingPart &part, bool increment, const QDateTime &now);
+// Parts 0 to 5 joined, each by its kind.
+QString ComposeNumber(NumberingParts &parts, bool increment, const QDateTime &now);
+
+// The parts of one profile from the settings file: every part starts as ntNone with no text, so
+// a profile never shows another's parts.
+NumberingParts ReadNumberingParts(const TQVIniFiles &ini, int profile);
+void WriteNumberingParts(TQVIniFiles &ini, int profile, const NumberingParts &parts);
+// The number box of old versions kept the counter in section "Actives": it becomes the first
+// part of the first profile. False when there was nothing to take over.
+bool MigrateActivesNumber(TQVIniFiles &ini);
+
+// Composes invoice numbers for the seller profiles from the settings file (the options'
+// numbering). The parts of the last profile loaded stay in memory, as the options window shows
+// them; a counter that moves is written to the file at once.
+class Numbering
+{
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // prompts may be null when nobody is asked (the confirmation is then never asked for).
+    Numbering(QString iniPath, IShellPrompts *prompts, Clock clock = &QDateTime::currentDateTime);
+
+    // Takes over the old counter when the file still has one, and writes the file then.
+    Result<bool> MigrateActives();
+
+    // A number drawn but not yet taken: the counter it raised is written only by Commit.
+    struct Draft
+    {
+        QString number;
+        int profile = 0;
+        NumberingParts parts{};
+        bool raised = false;
+    };
+
+    // The number of the profile, its counter raised when asked. With the confirmation on, a
+    // raise needs a Yes first; without it the current number comes back unraised. A counter that
+    // cannot be saved is not raised: the error comes back instead of a number used twice.
+    Result<QString> GetNumbering(bool increment, int profile);
+    // The same number without writing anything yet, so that a save the user cancels uses none.
+    Result<Draft> DrawNumber(bool increment, int profile);
+    // Keeps the raised counter of a draft (nothing for a draft that raised none).
+    Result<void> Commit(const Draft &draft);
+
+    void setConfirmIncrement(bool confirm) { m_confirm = confirm; }
+    bool confirmIncrement() const { return m_confirm; }
+
+    // The parts shown for the current profile; the options window edits and saves them.
+    int profile() const { return m_profile; }
+    const NumberingParts &parts() const { return m_parts; }
+    void setParts(const NumberingParts &parts) { m_parts = parts; }
+    // Switches to a profile and reads its parts from the file.
+    void LoadProfile(int profile);
+    Result<void> SaveProfile() const;
+
+private:
+    QString m_iniPath;
+    IShellPrompts *m_prompts;
+    Clock m_clock;
+    bool m_confirm = false;
+    int m_profile = -1;
+    NumberingParts m_parts{};
+};
+} // namespace Durvan

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include "tax/TaxQueueHost.h"
+
+// The main window's side of the tax send queue's window: the seller profile chosen in the window
+// (as its settings file holds it) and the bulk add's column map kept in the window's actions.
+class TaxQueueShellHost final : public ITaxQueueHost
+{
+public:
+    struct Hooks
+    {
+        // The chosen seller profile, 1 to 7.
+        std::function<int()> selectedProfile;
+        std::function<QString()> importMap;
+        // Keeps the map and saves the main settings.
+        std::function<void(const QString &)> setImportMap;
+    };
+
+    TaxQueueShellHost(QString optionsFile, Hooks hooks);
+
+    TaxSellerProfile CurrentSeller() const override;
+    QString ReportValue(const QString &name) const override;
+    QString GroupImportMap() const override;
+    void SetGroupImportMap(const QString &map) override;
+
+private:
+    QString m_optionsFile;
+    Hooks m_hooks;
+};

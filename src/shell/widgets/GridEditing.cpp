@@ -1,0 +1,136 @@
+#include "shell/widgets/GridEditing.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTableView>
+
+#include "foundation/ColorUtils.h"
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/QVTheme.h"
+#include "sheet/CellEditability.h"
+#include "sheet/Invoice.h"
+#include "sheet/QVGrideModel.h"
+#include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "shell/ShellDocument.h"
+#include "shell/widgets/InvoicePage.h"
+#include "shell/widgets/UnitDurvanMain.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// The header of a column whose filter is on.
+const TColor FILTERED_HEADER = 0x85DF04;
+constexpr float CONSTANT_SHADE = 0.08F;
+} // namespace
+
+GridEditing::GridEditing(TfrmDurvanMain &window, IShellPrompts &prompts)
+    : QObject(&window), m_window(window), m_invoice(window.invoice())
+{
+    TQVGrideTab *tabs = window.gridTabs();
+    m_menus = new GridMenus(*tabs, *this, &window);
+    m_search = window.invoicePage()->searchPanel();
+    m_search->setTarget(this, &prompts);
+
+    connect(tabs, &TQVGrideTab::GrideCanEditCell, this, [this](TQVGride *grid, int col, int row, bool &canEdit) {
+        const TConfigDataTable *config = tableConfig(grid->Model()->Index());
+        canEdit = config && Durvan::CellEditable(*config, *grid->Model(), col, row);
+    });
+    const auto canAdd = [this](TQVGride *grid, bool &allow) {
+        const TConfigDataTable *config = tableConfig(grid->Model()->Index());
+        allow = config && config->CanAddRow;
+    };
+    connect(tabs, &TQVGrideTab::GrideCanAddRow, this, canAdd);
+    connect(tabs, &TQVGrideTab::GrideCanInsertRow, this, canAdd);
+    connect(tabs, &TQVGrideTab::GrideGetCellColor, this, &GridEditing::colourCell);
+    connect(tabs, &TQVGrideTab::GrideEditChange, this, [this] { m_window.document().SetChanged(true); });
+    connect(tabs, &TQVGrideTab::GrideMouseDown, this,
+            [this](TQVGride *grid, Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
+                if (button != Qt::RightButton)
+                    return;
+                const QPoint cell = grid->MouseToCell(pos);
+                m_menus->MenuForCell(cell.x(), cell.y())->popup(grid->mapToGlobal(pos));
+            });
+
+    connect(m_menus, &GridMenus::searchToggled, this, [this] {
+        if (m_search->isVisible())
+            m_search->hide();
+        else
+            m_search->Search();
+    });
+    for (const QString &name : {u"actTCopy"_s, u"actTCut"_s, u"actTPaste"_s, u"actTSelectAll"_s, u"actShowSearch"_s,
+                                u"actDeleteCurRow"_s})
+    {
+        if (QAction *action = m_menus->action(name))
+            window.addAction(action);
+    }
+}
+
+const TConfigDataTable *GridEditing::tableConfig(int table) const
+{
+    if (!m_invoice.SheetLoaded() || table < 0 || table >= m_invoice.Sheet().TableCount())
+        return nullptr;
+    return &m_invoice.Sheet().ConfigDataTable.at(static_cast<std::size_t>(table));
+}
+
+void GridEditing::colourCell(TQVGride *grid, int col, int row, TQVGrideCellLook &look)
+{
+    TQVGrideModel *model = grid->Model();
+    const TConfigDataTable *config = tableConfig(model->Index());
+    if (!config || row >= model->RowCount() - 1)
+        return;
+    if (row == 0)
+    {
+        if (model->ColumnFiltered(col))
+            look.brush = Durvan::colorFromTColor(FILTERED_HEADER);
+        return;
+    }
+    const TQVGride::Colors &colours = grid->ThemeColors();
+    const bool banded = look.brush == colours.band1 || look.brush == colours.band2 || !look.brush.isValid();
+    if (!look.brush.isValid())
+        look.brush = row % 2 == 1 ? colours.band2 : colours.band1;
+    const bool fixed = config->ColumnsType.value(col, TColumnType::ctNormal) == TColumnType::ctCalc ||
+                       Durvan::ConstantCell(*config, col, row);
+    if (banded && fixed)
+    {
+        const bool dark = Durvan::CurrentTheme() == TQVTheme::mtDark;
+        look.brush = Durvan::colorFromTColor(
+            Durvan::ShadeForTheme(Durvan::tcolorFromColor(look.brush), CONSTANT_SHADE, dark));
+    }
+    look.font = Durvan::colorFromTColor(Durvan::ContrastFontColor(Durvan::tcolorFromColor(look.brush)));
+}
+
+bool GridEditing::CanAddRow()
+{
+    const TConfigDataTable *config = tableConfig(m_invoice.ActiveTable());
+    return config && config->CanAddRow;
+}
+
+bool GridEditing::NormalTable()
+{
+    const TConfigDataTable *config = tableConfig(m_invoice.ActiveTable());
+    return config && config->TableType == TTableType::ttNormal;
+}
+
+TQVGrideModel *GridEditing::SearchModel()
+{
+    return m_invoice.Table(m_invoice.ActiveTable());
+}
+
+bool GridEditing::ColumnShown(int col)
+{
+    const TQVGrideModel *model = SearchModel();
+    return model && col < model->ColCount() && Durvan::StrToIntLoose(model->ColsAttrib.at(col).Width, 0) > 0;
+}
+
+void GridEditing::SelectCell(int col, int row)
+{
+    TQVGride *grid = m_window.gridTabs()->ActiveGride();
+    if (!grid)
+        return;
+    QTableView *view = grid->View();
+    view->setCurrentIndex(view->model()->index(row - 1, col));
+    view->scrollTo(view->currentIndex());
+}

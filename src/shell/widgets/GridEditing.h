@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+#include "shell/widgets/GridMenus.h"
+#include "shell/widgets/SearchPanel.h"
+
+class IShellPrompts;
+class Invoice;
+class QAction;
+class TfrmDurvanMain;
+class TQVGride;
+struct TQVGrideCellLook;
+
+// The window's answers to its grids: which cells may be edited, how cells and rows are
+// coloured, the context menus with the row commands, the search panel and the row deletion
+// key. The invoice keeps every value; this only forwards.
+class GridEditing final : public QObject, public IGridMenuRules, public ISearchTarget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GridEditing)
+
+public:
+    GridEditing(TfrmDurvanMain &window, IShellPrompts &prompts);
+
+    GridMenus &menus() { return *m_menus; }
+
+    // IGridMenuRules
+    bool CanAddRow() override;
+    bool NormalTable() override;
+    // ISearchTarget
+    TQVGrideModel *SearchModel() override;
+    bool ColumnShown(int col) override;
+    void SelectCell(int col, int row) override;
+
+private:
+    void colourCell(TQVGride *grid, int col, int row, TQVGrideCellLook &look);
+    const struct TConfigDataTable *tableConfig(int table) const;
+
+    TfrmDurvanMain &m_window;
+    Invoice &m_invoice;
+    GridMenus *m_menus = nullptr;
+    SearchPanel *m_search = nullptr; // the editing page's
+};

@@ -1,0 +1,235 @@
+#include "shell/widgets/MainWindowBooks.h"
+
+#include <algorithm>
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "books/widgets/UnitfrmCust.h"
+#include "books/widgets/WarehouseService.h"
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/Logging.h"
+#include "foundation/SolarCalendar.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "sheet/EndCalcFieldList.h"
+#include "sheet/Invoice.h"
+#include "sheet/QVDurvan.h"
+#include "sheet/QVGrideModel.h"
+#include "sheet/widgets/QVECList.h"
+#include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "shell/AdsRemarks.h"
+#include "shell/FileTypeHandlers.h"
+#include "shell/InvoiceGoodsTarget.h"
+#include "shell/MainSettings.h"
+#include "shell/UnitExport.h"
+#include "shell/OptionsValues.h"
+#include "shell/widgets/StockReportView.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitfrmCustExportSCV.h"
+#include "shell/widgets/UnitfrmImportExcel.h"
+#include "shell/widgets/UnitDurvanMain.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// The data row of the grid's cursor, the one thing of the screen goods going in depend on.
+int cursorRow(const TfrmDurvanMain &window)
+{
+    const TQVGride *grid = window.gridTabs() ? window.gridTabs()->ActiveGride() : nullptr;
+    return grid ? grid->View()->currentIndex().row() : 0;
+}
+} // namespace
+
+TMainWindowBooks::TMainWindowBooks(TfrmDurvanMain &window, const TShellServices &services, IQuickGoods *quickGoods,
+                                   std::function<void(const QStringList &lines)> keepQuickAccess)
+    : QObject(&window), m_window(window), m_quickGoods(quickGoods),
+      m_target(std::make_unique<Durvan::InvoiceGoodsTarget>(window.invoice(), [&window] { return cursorRow(window); }))
+{
+    if (services.CreateCustomerWindow)
+        m_customers = services.CreateCustomerWindow(&window);
+    Durvan::GoodsPanelHost host;
+    host.warehouse = services.Warehouse;
+    host.quickGoods = quickGoods;
+    host.target = [this] { return goodsTarget(); };
+    host.setup = [this] {
+        BankWindowSetup setup;
+        setup.sheetId = m_window.currentSheet().ConfigDataInfo.GID;
+        setup.sheetSettingsPath = m_window.sheetSettings().fileName();
+        return setup;
+    };
+    host.tell = [](const QString &message) { Durvan::ShowMessageDialog(message, QString(), 0); };
+    host.parent = &window;
+    m_goods = std::make_unique<Durvan::GoodsPanel>(host);
+
+    connect(window.action(u"actCust"_s), &QAction::triggered, this, [this] {
+        if (m_customers)
+            m_customers->ShowModalWithMode(TCustFormMode::cmManage);
+    });
+    connect(window.action(u"actBank"_s), &QAction::triggered, this,
+            [this] { m_goods->ShowBank(Durvan::TBankMode::bmNormal); });
+    if (!quickGoods)
+        return;
+    quickGoods->setOnAddRequested([this] { m_goods->ShowBank(Durvan::TBankMode::bmSelectQSBankSlider); });
+    quickGoods->setOnCloseRequested([this] { m_window.action(u"actQSBankShow"_s)->trigger(); });
+    quickGoods->setOnInsert([this](const QuickGoodsPick &pick) {
+        if (Durvan::IGoodsTarget *target = goodsTarget())
+            Durvan::InsertQuickStockItem(*target, pick);
+    });
+    quickGoods->setOnListChanged(std::move(keepQuickAccess));
+    connect(window.action(u"actQSBankShow"_s), &QAction::toggled, this, [this](bool shown) {
+        if (QWidget *panel = m_quickGoods->widget()->parentWidget(); panel && m_window.IsSheetLoaded())
+            panel->setVisible(shown);
+    });
+}
+
+TMainWindowBooks::~TMainWindowBooks() = default;
+
+Durvan::IGoodsTarget *TMainWindowBooks::goodsTarget()
+{
+    return m_window.IsSheetLoaded() ? m_target.get() : nullptr;
+}
+
+void TMainWindowBooks::SheetLoaded()
+{
+    if (m_customers)
+        m_customers->LoadFields(m_window.currentSheet().GetAllFieldsData(), m_window.sheetSettings().fileName());
+}
+
+namespace
+{
+// The program's import dialog for the customer and warehouse windows.
+class TSpreadsheetImport final : public ISpreadsheetImport
+{
+public:
+    explicit TSpreadsheetImport(IShellPrompts &prompts) : m_prompts(prompts) {}
+
+    std::optional<SpreadsheetImportRows> ImportRows(QWidget *parent, const QString &caption,
+                                                    const QStringList &targetList) override
+    {
+        TfrmImportExcel dialog(m_prompts, parent);
+        dialog.setCaption(caption);
+        dialog.setColsList(targetList);
+        if (dialog.exec() != QDialog::Accepted || !dialog.LoadedFile())
+            return std::nullopt;
+        SpreadsheetImportRows picked;
+        for (const int choice : dialog.Choices())
+        {
+            if (choice >= 1 && !picked.mappedTargets.contains(choice - 1))
+                picked.mappedTargets.append(choice - 1);
+        }
+        std::sort(picked.mappedTargets.begin(), picked.mappedTargets.end());
+        picked.firstRow = dialog.From();
+        picked.rows = dialog.MappedRows();
+        return picked;
+    }
+
+private:
+    IShellPrompts &m_prompts;
+};
+} // namespace
+
+TBooksWiring::TBooksWiring(IShellPrompts &prompts, std::function<TCSVConfig()> csvConfig)
+    : m_prompts(prompts), m_csvConfig(std::move(csvConfig)), m_import(std::make_unique<TSpreadsheetImport>(prompts)),
+      m_customerExport(std::make_unique<TCustomerExporter>(prompts, m_csvConfig))
+{
+}
+
+TBooksWiring::~TBooksWiring() = default;
+
+std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainWindow)
+{
+    auto *window = qobject_cast<TfrmDurvanMain *>(mainWindow);
+    TCustWindowHost host;
+    host.mainWindow = mainWindow;
+    host.spreadsheetImport = m_import.get();
+    host.exportCustomers = [this](QWidget *parent, const QString &databasePath, int orderTag) {
+        m_customerExport->ExportCustomers(parent, databasePath, orderTag);
+    };
+    if (window)
+    {
+        // A chosen customer becomes the invoice's header values; whatever shows them follows.
+        host.takeCustomer = [window](const QHash<QString, QString> &fields) {
+            Invoice &invoice = window->invoice();
+            InvoiceBatch batch(invoice);
+            for (auto field = fields.cbegin(); field != fields.cend(); ++field)
+                invoice.SetHeaderValue(field.key(), field.value());
+        };
+        host.orderIndex = [window] { return window->settings().OrderIndex; };
+        host.setOrderIndex = [window](int tag) {
+            window->settings().OrderIndex = tag;
+            if (const Durvan::Result<void> saved = window->mainSettings().Save(); !saved)
+                qCWarning(lcShell) << "saving the main settings failed:" << saved.error().message;
+        };
+    }
+    return std::make_unique<TfrmCust>(host, Durvan::CustomerDbPath(), mainWindow);
+}
+
+void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, TfrmDurvanMain &window)
+{
+    TBankWindowHost shared;
+    shared.barcodeReader = window.action(u"actUseBarcode"_s);
+    shared.units = [&window] { return window.options().Units(); };
+    shared.choosePicture = [](QWidget *parent) {
+        return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                            u"Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"_s);
+    };
+    shared.createReportView = [](QWidget *parent) {
+        return std::make_unique<TStockReportView>(
+            [] {
+                const Durvan::CalendarDate today = Durvan::todaySolar();
+                Durvan::StockReportContext context;
+                context.date = QString::number(today.year) + u'/' + QString::number(today.month).rightJustified(2, u'0')
+                               + u'/' + QString::number(today.day).rightJustified(2, u'0');
+                context.remark = Durvan::GetRemark();
+                return context;
+            },
+            parent);
+    };
+    shared.spreadsheetImport = m_import.get();
+    shared.exportItems = [this](QWidget *parent, const Durvan::WarehouseExportTable &table, const QString &sheetName) {
+        TExportDialogs ui(m_prompts, parent);
+        Durvan::ExportWarehouse(table, sheetName, m_csvConfig ? m_csvConfig() : TCSVConfig(), ui);
+    };
+    service.setShared(shared);
+}
+
+namespace Durvan
+{
+void SettleBooksPaths()
+{
+    const QString warehouse = WarehouseFilePath().isEmpty() ? ConfiguredWarehouseFile() : WarehouseFilePath();
+    if (WarehouseFilePath().isEmpty())
+        setWarehouseFilePath(warehouse);
+    if (CustomerDbPath().isEmpty())
+        setCustomerDbPath(QFileInfo(warehouse).absolutePath() + u"/qdata.db3"_s);
+}
+
+int RunWarehouseOnly(TfrmDurvanMain &window, IWarehouse &warehouse, bool closeAtOnce)
+{
+    if (!window.IsSheetLoaded())
+        warehouse.LoadBankFile();
+    BankWindowSetup setup;
+    setup.invoiceCommands = false;
+    if (window.IsSheetLoaded())
+    {
+        setup.sheetId = window.currentSheet().ConfigDataInfo.GID;
+        setup.sheetSettingsPath = window.sheetSettings().fileName();
+    }
+    std::unique_ptr<IBankWindow> bank = warehouse.CreateBankWindow(setup, nullptr);
+    bank->RefreshFilterSearchMenus();
+    bank->UpdateCaptions();
+    qCInfo(lcShell) << "the warehouse window opened without an invoice";
+    if (closeAtOnce)
+    {
+        if (auto *shown = dynamic_cast<QWidget *>(bank.get()))
+            QTimer::singleShot(0, shown, [shown] { shown->close(); });
+    }
+    bank->ShowModal();
+    warehouse.ClearBankOrderCounts();
+    qCInfo(lcShell) << "the warehouse window closed; the program ends";
+    return 0;
+}
+} // namespace Durvan

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QStringList>
+
+#include "exchange/CsvWriter.h"
+#include "shell/GoodsInsertion.h"
+#include "shell/ShellServices.h"
+
+class IShellPrompts;
+class TfrmDurvanMain;
+class TWarehouseService;
+
+// The main window's side of the customer book, the warehouse and the quick-access goods: the
+// customer window kept for the run, the warehouse command, and the slider's requests.
+class TMainWindowBooks final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TMainWindowBooks)
+
+public:
+    // `keepQuickAccess` stores the quick-access lines with the sheet's settings.
+    TMainWindowBooks(TfrmDurvanMain &window, const TShellServices &services, IQuickGoods *quickGoods,
+                     std::function<void(const QStringList &lines)> keepQuickAccess);
+    ~TMainWindowBooks() override;
+
+    ICustomerWindow *customers() const { return m_customers.get(); }
+    Durvan::GoodsPanel &goods() { return *m_goods; }
+    // The invoice as goods go in; nullptr without a loaded sheet.
+    Durvan::IGoodsTarget *goodsTarget();
+
+    // After a sheet was put into the window: the customer captions follow it.
+    void SheetLoaded();
+
+private:
+    TfrmDurvanMain &m_window;
+    IQuickGoods *m_quickGoods;
+    std::unique_ptr<ICustomerWindow> m_customers;
+    std::unique_ptr<Durvan::IGoodsTarget> m_target;
+    std::unique_ptr<Durvan::GoodsPanel> m_goods;
+};
+
+// The program's side of the customer and warehouse windows: the spreadsheet import dialog, the
+// exports, the reports and what the main window lends them. It outlives the windows.
+class TBooksWiring
+{
+public:
+    TBooksWiring(IShellPrompts &prompts, std::function<TCSVConfig()> csvConfig);
+    ~TBooksWiring();
+    TBooksWiring(const TBooksWiring &) = delete;
+    TBooksWiring &operator=(const TBooksWiring &) = delete;
+
+    // The customer window of the program, over the main window.
+    std::unique_ptr<ICustomerWindow> MakeCustomerWindow(QWidget *mainWindow);
+    // What every warehouse window shares: the barcode switch, the units, pictures, reports,
+    // import and export.
+    void ShareWithWarehouseWindows(TWarehouseService &service, TfrmDurvanMain &window);
+
+private:
+    IShellPrompts &m_prompts;
+    std::function<TCSVConfig()> m_csvConfig;
+    std::unique_ptr<ISpreadsheetImport> m_import;
+    std::unique_ptr<ICustomerExport> m_customerExport;
+};
+
+namespace Durvan
+{
+// Where the customer book and the warehouse file are, as the options name the data folder,
+// unless the run has settled them already.
+void SettleBooksPaths();
+// The warehouse-only mode: the warehouse window alone, without an invoice; the answer is the
+// program's exit code. With `closeAtOnce` the window closes as soon as it is shown.
+int RunWarehouseOnly(TfrmDurvanMain &window, IWarehouse &warehouse, bool closeAtOnce);
+} // namespace Durvan

@@ -1,0 +1,87 @@
+#include "shell/widgets/MainWindowCardPay.h"
+
+#include <QBoxLayout>
+#include <QStackedWidget>
+
+#include "cardpay/ICardPayEngine.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/Logging.h"
+#include "foundation/widgets/HelpLauncher.h"
+#include "foundation/widgets/QVColorButton.h"
+#include "sheet/Invoice.h"
+#include "shell/InvoiceCardPay.h"
+#include "shell/MainSettings.h"
+#include "shell/widgets/CardPayButton.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+MainWindowCardPay::MainWindowCardPay(TfrmDurvanMain &window, std::unique_ptr<ICardPayEngine> engine,
+                                     IShellPrompts &prompts, std::function<void(const QString &)> openWebPage)
+    : QObject(&window), m_window(window), m_engine(std::move(engine)),
+      m_invoice(std::make_unique<InvoiceCardPay>(window.invoice())), m_dialog(&window)
+{
+    setObjectName(u"MainWindowCardPay"_s);
+    m_button = new CardPayButton(window.action(u"actCardPayConverToRial"_s));
+    if (auto *page = qobject_cast<QBoxLayout *>(window.pages()->widget(TfrmDurvanMain::tsDurvan)->layout()))
+        page->addWidget(m_button);
+
+    m_devices = std::make_unique<CardPayDeviceSettings>(*m_engine, m_dialog, Durvan::GetSettingsFolder());
+    m_controller = std::make_unique<CardPayController>(*m_engine, *m_devices, *m_invoice, *this, *m_button, prompts,
+                                                       std::move(openWebPage));
+
+    CardPayController &pay = *m_controller;
+    QAction *doPay = window.action(u"actCardPayDoPay"_s);
+    connect(doPay, &QAction::triggered, this, [&pay] { pay.btnCardPayClick(); });
+    // The button may charge exactly when the action may.
+    auto followAction = [this, doPay] { m_button->payButton()->setEnabled(doPay->isEnabled()); };
+    connect(doPay, &QAction::changed, m_button, followAction);
+    followAction();
+    connect(window.action(u"actCardPayAddDevice"_s), &QAction::triggered, this,
+            [&pay] { pay.actCardPayAddDeviceExecute(); });
+    connect(m_button, &CardPayButton::payClicked, this, [&pay] { pay.btnCardPayClick(); });
+    connect(m_button, &CardPayButton::settingsClicked, this, [&pay] { pay.btnCardPaySettingsClick(); });
+    connect(m_button, &CardPayButton::deviceChosen, this,
+            [&pay](const QString &name) { pay.CardPayOnMenuDeviceSelect(name); });
+    connect(m_button, &CardPayButton::refreshClicked, this, [&pay] { pay.RefreshDevices(); });
+    connect(m_button, &CardPayButton::cancelClicked, this, [&pay] { pay.CancelPayment(); });
+    // A payment under way belongs to the invoice it was asked for, not to the one shown next.
+    connect(&window.invoice(), &Invoice::sheetAboutToClear, this, [&pay] { pay.InvoiceReplaced(); });
+    connect(m_button, &CardPayButton::helpClicked, this,
+            [this] { Durvan::ShowContextHelp(m_button->payButton()); });
+    m_button->ApplyTheme(Durvan::CurrentTheme());
+}
+
+MainWindowCardPay::~MainWindowCardPay() = default;
+
+void MainWindowCardPay::SheetLoaded()
+{
+    m_controller->InvoiceReplaced();
+    m_controller->BuildCardPayMenu();
+}
+
+QString MainWindowCardPay::CurrentDevice() const
+{
+    return m_window.settings().CardPayCurDevice;
+}
+
+void MainWindowCardPay::SetCurrentDevice(const QString &key)
+{
+    m_window.settings().CardPayCurDevice = key;
+}
+
+bool MainWindowCardPay::ConvertToRial() const
+{
+    return m_window.action(u"actCardPayConverToRial"_s)->isChecked();
+}
+
+void MainWindowCardPay::SaveSheetSettings()
+{
+    PropertyStore &store = m_window.sheetSettings();
+    if (!m_window.IsSheetLoaded() || store.fileName().isEmpty())
+        return;
+    const Durvan::Result<void> saved = store.Save();
+    if (!saved.ok())
+        qCWarning(lcShell) << "saving the sheet's settings failed:" << saved.error().message;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+
+#include "cardpay/CardPayDevices.h"
+#include "cardpay/widgets/UnitfrmCardPaySettings.h"
+#include "shell/CardPayController.h"
+
+class CardPayButton;
+class ICardPayEngine;
+class IShellPrompts;
+class TfrmDurvanMain;
+
+// The main window's card payment: it puts the card-pay button below the grid and binds it, the
+// F12 action, the toman switch, the add-device page and the sheet's chosen device to the
+// controller, so the window itself only makes one of these and tells it when a sheet loads.
+class MainWindowCardPay final : public QObject, public ICardPaySheetSettings
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindowCardPay)
+
+public:
+    // It keeps the engine for the rest of the run. openWebPage may be empty: the desktop opens
+    // the page then.
+    MainWindowCardPay(TfrmDurvanMain &window, std::unique_ptr<ICardPayEngine> engine, IShellPrompts &prompts,
+                      std::function<void(const QString &)> openWebPage);
+    ~MainWindowCardPay() override;
+
+    ICardPayEngine &engine() { return *m_engine; }
+    CardPayController &controller() { return *m_controller; }
+    CardPayButton *button() const { return m_button; }
+    // A sheet came into the window: its invoice is another, and its device is chosen again.
+    void SheetLoaded();
+
+    QString CurrentDevice() const override;
+    void SetCurrentDevice(const QString &key) override;
+    bool ConvertToRial() const override;
+    void SaveSheetSettings() override;
+
+private:
+    TfrmDurvanMain &m_window;
+    CardPayButton *m_button = nullptr;
+    // First, so it goes last: the controller lets go of its events when it goes.
+    std::unique_ptr<ICardPayEngine> m_engine;
+    std::unique_ptr<ICardPayInvoice> m_invoice;
+    CardPayDeviceDialog m_dialog;
+    std::unique_ptr<CardPayDeviceSettings> m_devices;
+    std::unique_ptr<CardPayController> m_controller;
+};

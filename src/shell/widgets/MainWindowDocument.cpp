@@ -1,0 +1,292 @@
+#include "shell/widgets/MainWindowDocument.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include "foundation/DurvanDefines.h"
+#include "foundation/Logging.h"
+#include "foundation/SettingsKeys.h"
+#include "sheet/Invoice.h"
+#include "sheet/widgets/DocumentDialogs.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "shell/CustomerCheck.h"
+#include "shell/OptionsValues.h"
+#include "shell/TemplateList.h"
+#include "shell/ShellPrompts.h"
+#include "shell/widgets/InvoicePage.h"
+#include "shell/widgets/ShellControls.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/TQVRibbon.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/StartPage.h"
+#include "shell/widgets/UnitfrmTemplate.h"
+
+using namespace Qt::Literals::StringLiterals;
+using Durvan::TDurvanSaveMode;
+
+namespace
+{
+// The templates popup comes a moment after its button, as the ribbon's menu closes.
+constexpr int TEMPLATE_POPUP_DELAY_MS = 300;
+
+InvoiceDocumentScreen::Hooks screenHooks(TfrmDurvanMain &window, MainWindowDocument &owner)
+{
+    InvoiceDocumentScreen::Hooks hooks = window.DocumentScreenHooks();
+    hooks.autoSaveFolder = [&owner] { return owner.commands().AutoSaveFolder(); };
+    hooks.newNumber = [&owner, &window] {
+        owner.commands().NewNumber(window.action(u"actNewNumberNew"_s)->isChecked());
+    };
+    hooks.optionsDefaultFileName = [&window] { return window.options().DefaultFileName(); };
+    return hooks;
+}
+} // namespace
+
+MainWindowDocument::MainWindowDocument(TfrmDurvanMain &window, IShellPrompts &prompts, IDurvanDocumentUi *ui)
+    : QObject(&window),
+      m_window(window),
+      m_prompts(prompts),
+      m_ownUi(ui ? nullptr : std::make_unique<TDurvanDocumentDialogs>(&window)),
+      m_ui(ui ? *ui : *m_ownUi),
+      m_screen(window.invoice(), screenHooks(window, *this)),
+      m_document(&m_screen, &m_ui),
+      m_numbering(Durvan::OptionsIniPath(), &prompts),
+      m_customers([&window] { return window.options().CustomersRootFolder(); },
+                  [&window] { return window.invoice().HeaderValue(u"CustCode"_s); }, prompts)
+{
+    m_commands = std::make_unique<DocumentCommands>(m_document, *this, m_numbering, prompts, m_ui);
+    // Old versions kept the number's counter elsewhere; it moves into the first profile once.
+    if (const Durvan::Result<bool> moved = m_numbering.MigrateActives(); !moved)
+        qCWarning(lcShell) << "the old invoice number could not be taken over:" << moved.error().message;
+    wireActions();
+}
+
+MainWindowDocument::~MainWindowDocument() = default;
+
+bool MainWindowDocument::checked(const QString &action) const
+{
+    const TAction *found = m_window.action(action);
+    return found && found->isChecked();
+}
+
+void MainWindowDocument::wireActions()
+{
+    TfrmDurvanMain &w = m_window;
+    DocumentCommands &c = *m_commands;
+    const auto on = [this, &w](const QString &name, auto run) {
+        if (TAction *action = w.action(name))
+            connect(action, &QAction::triggered, this, run);
+    };
+    on(u"acNew"_s, [&c] { c.New(); });
+    on(u"acOpen"_s, [&c] { c.OpenDurvan(QString(), false, false, true); });
+    on(u"acSave"_s, [&c] { c.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false); });
+    on(u"acSaveAs"_s, [&c] { c.SaveDurvan(true, TDurvanSaveMode::smNormal, false, false); });
+    on(u"actSaveAuto"_s, [&c] { c.SaveDurvan(false, TDurvanSaveMode::smAuto, false, false); });
+    on(u"actOpenAuto"_s, [&c] { c.OpenDurvan(QString(), true, false, true); });
+    on(u"actSaveAsFilter"_s, [&c] { c.SaveDurvan(true, TDurvanSaveMode::smNormal, false, true); });
+    on(u"actSaveAsTemplate"_s, [&c] { c.SaveDurvan(true, TDurvanSaveMode::smNormal, true, false); });
+    on(u"actSaveAsInCustFolder"_s, [this, &c] { c.SaveInCustomerFolder(m_customers); });
+    on(u"actOpenWithoutInterface"_s, [&c] { c.OpenOtherContents(); });
+    on(u"actChangeSetPass"_s, [&c] { c.ChangePassword(); });
+    // Keys the ribbon does not give: the platform's own.
+    if (TAction *saveAs = w.action(u"acSaveAs"_s); saveAs && saveAs->shortcut().isEmpty())
+        saveAs->setShortcut(QKeySequence::SaveAs);
+
+    m_templateTimer = new QTimer(this);
+    m_templateTimer->setSingleShot(true);
+    m_templateTimer->setInterval(TEMPLATE_POPUP_DELAY_MS);
+    connect(m_templateTimer, &QTimer::timeout, this, [this] { ShowTemplateList(false); });
+    on(u"actTemplateSelect"_s, [this] { m_templateTimer->start(); });
+
+    if (InvoicePage *page = w.invoicePage())
+    {
+        connect(page->newNumberButton(), &QToolButton::clicked, this, [&c] { c.NewNumberButton(); });
+        connect(page->numberBox(), &QLineEdit::textEdited, this, [&c] { c.NumberTyped(); });
+    }
+}
+
+TfrmTemplate *MainWindowDocument::ShowTemplateList(bool prepareOnly)
+{
+    if (!m_window.IsSheetLoaded())
+        return nullptr;
+    if (!m_templates)
+        m_templates = new TfrmTemplate(*m_commands, m_prompts, &m_window);
+    m_templates->ShowList(Durvan::GetTemplatesFolder(), SheetId());
+    const QPoint origin = m_window.mapToGlobal(QPoint(10, m_window.ribbon()->height()));
+    m_templates->move(origin);
+    if (!prepareOnly)
+    {
+        m_templates->show();
+        m_templates->raise();
+        m_templates->activateWindow();
+    }
+    return m_templates;
+}
+
+bool MainWindowDocument::InstallTemplate(const QString &name)
+{
+    const QString sheetId = SheetId();
+    if (sheetId.isEmpty())
+        return false;
+    TemplateList list(Durvan::GetTemplatesFolder(), sheetId);
+    list.ReadList();
+    const TemplateList::Refusal refusal =
+        list.NewTemplate(name, [this](const QString &path) { return m_commands->SaveTemplate(path); });
+    if (refusal != TemplateList::Refusal::None)
+    {
+        m_prompts.ShowMessage(TemplateList::RefusalText(refusal));
+        return false;
+    }
+    return true;
+}
+
+void MainWindowDocument::MakeLastTemplateDefault()
+{
+    TemplateList list(Durvan::GetTemplatesFolder(), SheetId());
+    list.ReadList();
+    const int last = static_cast<int>(list.names().size()) - 1;
+    if (last >= 0 && list.defaultIndex() != last)
+        (void)list.ToggleDefault(last);
+}
+
+void MainWindowDocument::ShowStart()
+{
+    InvoicePage *page = m_window.invoicePage();
+    if (!m_startPage)
+    {
+        m_startPage = new StartPage(m_reader, m_prompts, false, page);
+        page->installEventFilter(this);
+        connect(m_startPage, &StartPage::recentChosen, this, [this](const QString &path) {
+            CloseStart();
+            m_commands->OpenDurvan(path, false, false, true);
+        });
+        connect(m_startPage, &StartPage::sheetChosen, this, [this](const QString &file) {
+            m_document.setChanged(false);
+            (void)m_document.New();
+            m_window.LoadDurvanInterface(file);
+            m_document.setCanAutoChangeNumber(true);
+            CloseStart();
+        });
+    }
+    m_startPage->setGeometry(page->rect());
+    m_startPage->ShowStart(m_window.recentFiles());
+    m_startPage->show();
+    m_startPage->raise();
+}
+
+void MainWindowDocument::CloseStart()
+{
+    if (!m_startPage || m_startPage->isHidden())
+        return;
+    m_startPage->hide();
+    m_startPage->CloseStart();
+}
+
+bool MainWindowDocument::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_startPage && watched == m_window.invoicePage() && event->type() == QEvent::Resize)
+        m_startPage->setGeometry(m_window.invoicePage()->rect());
+    return QObject::eventFilter(watched, event);
+}
+
+void MainWindowDocument::New()
+{
+    (void)m_document.New();
+}
+
+bool MainWindowDocument::CloseQuery()
+{
+    return m_document.CloseQuery();
+}
+
+QString MainWindowDocument::FileName() const
+{
+    return m_document.FileName();
+}
+
+bool MainWindowDocument::Changed() const
+{
+    return m_document.Changed();
+}
+
+void MainWindowDocument::SetChanged(bool changed)
+{
+    m_document.setChanged(changed);
+}
+
+void MainWindowDocument::SetSheetId(const QString &sheetId)
+{
+    m_document.setFGID(sheetId);
+}
+
+bool MainWindowDocument::NumberVisible() const
+{
+    const Invoice &invoice = m_window.invoice();
+    return invoice.SheetLoaded() && invoice.Sheet().ConfigDataSettings.SH_Number;
+}
+
+QString MainWindowDocument::Number() const
+{
+    return m_window.invoice().Number();
+}
+
+void MainWindowDocument::SetNumber(const QString &number)
+{
+    m_window.invoice().SetHeaderValue(u"Number"_s, number);
+}
+
+int MainWindowDocument::SellerProfile() const
+{
+    return std::max(0, m_window.SelectedCom() - 1);
+}
+
+NumberRules MainWindowDocument::Rules() const
+{
+    return NumberRules{checked(u"actNewNumberSaveAs"_s), checked(u"actNewNumberNew"_s),
+                       checked(u"actNewNumberForOneFile"_s)};
+}
+
+QString MainWindowDocument::DefaultSaveFolderSetting() const
+{
+    return m_window.options().DefaultSaveFolder();
+}
+
+QString MainWindowDocument::SheetId() const
+{
+    const Invoice &invoice = m_window.invoice();
+    return invoice.SheetLoaded() ? invoice.Sheet().ConfigDataInfo.GID : QString();
+}
+
+bool MainWindowDocument::CheckCustomer()
+{
+    const Invoice &invoice = m_window.invoice();
+    return Durvan::CustEntered(invoice.HeaderValue(u"CustName"_s), invoice.HeaderValue(u"CustCode"_s),
+                               Durvan::CustomerCheck{true, false, true, false}, m_prompts);
+}
+
+void MainWindowDocument::ReloadSheet(const QString &sheetId)
+{
+    m_window.LoadInterfaceWithFGID(sheetId);
+}
+
+void MainWindowDocument::AddtoRecent(const QString &path)
+{
+    m_window.AddtoRecent(path);
+}
+
+void MainWindowDocument::UpdateTitle()
+{
+    m_window.UpdateApplicationTitle();
+}
+
+void MainWindowDocument::DocumentShown()
+{
+    CloseStart();
+    if (TQVGrideTab *tabs = m_window.gridTabs())
+        tabs->Refresh();
+    m_window.CalcAll();
+    m_window.UpdateEnables();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+class IShellPrompts;
+class QWidget;
+class TfrmDurvanMain;
+
+namespace OutputDialogs
+{
+// The save dialog of the exports and the screen shot: the offered name and the filter in, the
+// chosen file out (empty: cancelled). Tests answer it.
+extern std::function<QString(QWidget *parent, const QString &offered, const QString &filter)> ChooseFile;
+// The preview's search text (empty: cancelled).
+extern std::function<QString(QWidget *parent)> AskSearchText;
+} // namespace OutputDialogs
+
+// Gives the window's preview page, print, fast print, printers panel, report exports and screen
+// shot their work, and adds the print ribbon's boxes. The returned object keeps what the
+// commands share and must live as long as the window.
+std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &prompts);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Keeps a second copy of the program from working the same queue file: an exclusive lock on a
+// file beside the database, held while the sender is on. The system lets go of it when the
+// process ends in any way, a crash or a kill included, so a restart finds it free.
+class TaxQueueLock
+{
+public:
+    explicit TaxQueueLock(QString databasePath);
+    ~TaxQueueLock();
+    TaxQueueLock(const TaxQueueLock &) = delete;
+    TaxQueueLock &operator=(const TaxQueueLock &) = delete;
+
+    // True when this process holds the lock afterwards.
+    bool tryLock();
+    void unlock();
+    bool isLocked() const { return m_fd >= 0; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};

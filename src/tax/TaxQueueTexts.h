@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The send queue's own words, in one place.
+namespace TaxQueueTexts
+{
+QString SwitchOn();
+QString SwitchOff();
+QString NoSellerId();
+QString ManualSend();
+QString ManualSendJoin();
+QString InsertFailed();
+QString BackgroundDbError();
+QString ForegroundDbError();
+QString Sending();
+QString Inquiring();
+QString Sent();
+QString SendFailed();
+QString NotFoundResend();
+QString Inquired();
+QString InquiryFailed();
+QString DocumentFailed();
+QString LogJoin();
+
+// Words of this program's own, for the cases the queue now handles itself.
+QString LockedByAnother();
+QString UnreadablePack();
+QString NoUid();
+QString KeyNotKept();
+QString RowInFlight();
+QString AnswerWithoutUid();
+QString UnknownInquiryStatus();
+} // namespace TaxQueueTexts

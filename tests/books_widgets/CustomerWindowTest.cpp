@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTest>
+
+#include "WidgetTestSupport.h"
+#include "books/CustomerFields.h"
+#include "books/CustomerListModel.h"
+#include "books/widgets/BooksControls.h"
+#include "books/widgets/UnitfrmCust.h"
+#include "foundation/QVDialogRules.h"
+#include "foundation/QVIniFile.h"
+#include "foundation/QVTheme.h"
+#include "foundation/widgets/QVColorButton.h"
+#include "foundation/widgets/QVUI.h"
+#include "support/TempHome.h"
+
+using namespace Durvan;
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// The invoice window's customer name with its caption label, which follows ours.
+class FakeMainWindow final : public QWidget
+{
+public:
+    FakeMainWindow()
+    {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(u"edtCustName"_s);
+        auto *label = new QLabel(u"x"_s, this);
+        label->setObjectName(u"lblCustName"_s);
+        label->setBuddy(edit);
+    }
+
+    QLabel *label() const { return findChild<QLabel *>(u"lblCustName"_s); }
+    QWidget *control(const QString &name) const { return findChild<QWidget *>(name); }
+};
+
+CustomerRecord customer(const QString &code, const QString &name, const QString &mobile = QString(),
+                        const QString &kind = QString())
+{
+    CustomerRecord record;
+    record.CustCode = code;
+    record.CustName = name;
+    record.CustMobile = mobile.isEmpty() ? QString() : StoredPhone(mobile);
+    record.CustType = kind;
+    record.CustAdr = u"خیابان یک"_s;
+    return record;
+}
+
+class CustomerWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::useProgramFont();
+        TCustWindowHost host;
+        host.mainWindow = &mainWindow;
+        host.takeCustomer = [this](const QHash<QString, QString> &fields) { handed = fields; };
+        host.orderIndex = [this] { return orderTag; };
+        host.setOrderIndex = [this](int tag) { orderTag = tag; };
+        window = std::make_unique<TfrmCust>(host, home.filePath(u"qdata.db3"_s));
+    }
+    void TearDown() override { TfrmCust::setModalAnswerer({}); }
+
+    void addCustomers(const QList<CustomerRecord> &records)
+    {
+        ASSERT_TRUE(window->book().open());
+        for (const CustomerRecord &record : records)
+            ASSERT_TRUE(window->book().insert(record));
+        window->CloseConnection();
+    }
+    QStringList storedCodes()
+    {
+        EXPECT_TRUE(window->book().open());
+        QStringList codes;
+        const Result<QList<CustomerRecord>> found = window->book().search(QString(), CustomerSort::CodeAscending);
+        for (const CustomerRecord &record : found.value())
+            codes.append(record.CustCode + u'=' + record.CustName + u'=' + record.CustMobile);
+        window->CloseConnection();
+        return codes;
+    }
+    template <typename T>
+    T *child(const QString &name) const
+    {
+        return window->findChild<T *>(name);
+    }
+
+        DurvanTest::TempHome home;
+    FakeMainWindow mainWindow;
+    // What the invoice was handed last.
+    QHash<QString, QString> handed;
+    int orderTag = 0;
+    std::unique_ptr<TfrmCust> window;
+};
+
+TEST_F(CustomerWindow, QuickSearchHandsOneCustomerToTheInvoiceControls)
+{
+    // Written before the civil partnership's name was spelt right.
+    CustomerRecord partner = customer(u"C7"_s, u"شرکت نمونه"_s, u"09351112233"_s, u"مشاکرت مدنی"_s);
+    partner.CustTell = StoredPhone(u"02155"_s);
+    partner.CustCompany = u"نمونه"_s;
+    addCustomers({partner, customer(u"B1"_s, u"دیگری"_s)});
+
+    EXPECT_TRUE(window->AutoSreach(u"C7"_s));
+    EXPECT_EQ(handed.value(u"CustCode"_s), u"C7"_s);
+    EXPECT_EQ(handed.value(u"CustName"_s), u"شرکت نمونه"_s);
+    EXPECT_EQ(handed.value(u"CustMobile"_s), u"09351112233"_s);
+    EXPECT_EQ(handed.value(u"CustTell"_s), u"02155"_s);
+    EXPECT_EQ(handed.value(u"CustCompany"_s), u"نمونه"_s);
+    EXPECT_EQ(handed.value(u"CustType"_s), CustomerKinds().at(2));
+    EXPECT_EQ(handed.value(u"CustAdr"_s), u"خیابان یک"_s);
+    // The window's own shown mobile lacks the bar; the connection is closed again.
+    EXPECT_EQ(child<QLineEdit>(u"edtCustMobile"_s)->text(), u"09351112233"_s);
+    EXPECT_FALSE(window->book().isOpen());
+
+    // A kind the window does not list goes over as no kind.
+    addCustomers({customer(u"K9"_s, u"بی نوع"_s, QString(), u"?"_s)});
+    EXPECT_TRUE(window->AutoSreach(u"K9"_s));
+    EXPECT_EQ(handed.value(u"CustType"_s), QString());
+}
+
+TEST_F(CustomerWindow, QuickSearchByTheNumberOfMatches)
+{
+    addCustomers({customer(u"100"_s, u"الف"_s), customer(u"200"_s, u"ب"_s), customer(u"201"_s, u"پ"_s)});
+    struct Case
+    {
+        const char *what;
+        QString text;
+        bool pickSecond; // the list opens: pick the second row, or cancel
+        bool answer;
+        bool listOpened;
+        QString handedCode;
+    };
+    const Case cases[] = {
+        {"no match", u"999"_s, false, false, false, QString()},
+        {"one match", u"100"_s, false, true, false, u"100"_s},
+        {"two, one picked", u"20"_s, true, true, true, u"201"_s},
+        {"two, cancelled", u"20"_s, false, false, true, QString()},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        handed.clear();
+        bool opened = false;
+        TfrmCust::setModalAnswerer([&](TfrmCust &shown) {
+            opened = true;
+            EXPECT_EQ(shown.CustFormMode(), TCustFormMode::cmSelect);
+            EXPECT_TRUE(shown.findChild<QWidget *>(u"btnSelect"_s)->isVisible());
+            EXPECT_EQ(shown.model().rowCount(), 2);
+            if (!c.pickSecond)
+                return;
+            shown.setCurrentRow(1);
+            QTest::keyClick(&shown, Qt::Key_Return, Qt::ControlModifier);
+        });
+        EXPECT_EQ(window->AutoSreach(c.text), c.answer);
+        EXPECT_EQ(opened, c.listOpened);
+        EXPECT_EQ(handed.value(u"CustCode"_s), c.handedCode);
+        EXPECT_FALSE(window->book().isOpen());
+    }
+}
+
+TEST_F(CustomerWindow, SearchMatchesQuotesLiterallyAndFollowsTheOrder)
+{
+    addCustomers({customer(u"1"_s, u"O'Neil"_s), customer(u"2"_s, u"Oneil"_s), customer(u"3"_s, u"ب O'Hara"_s)});
+    TfrmCust::setModalAnswerer([this](TfrmCust &shown) {
+        child<QLineEdit>(u"edtSearch"_s)->setText(u"O'"_s);
+        QTest::keyClick(child<QLineEdit>(u"edtSearch"_s), Qt::Key_Return);
+        ASSERT_EQ(shown.model().rowCount(), 2);
+        EXPECT_EQ(shown.model().record(0).CustCode, u"1"_s);
+        // Ordering by name, descending, lists everyone again.
+        shown.SetSortTag(3);
+        EXPECT_EQ(orderTag, 3);
+        ASSERT_EQ(shown.model().rowCount(), 3);
+        EXPECT_EQ(shown.model().record(0).CustCode, u"3"_s);
+        EXPECT_TRUE(child<QAction>(u"mnuSortNameD"_s)->isChecked());
+    });
+    window->ShowModalWithMode(TCustFormMode::cmManage);
+    EXPECT_FALSE(child<QWidget>(u"btnSelect"_s)->isVisible());
+}
+
+TEST_F(CustomerWindow, NewRecordIsWrittenOnSaveAndDroppedOnEscape)
+{
+    addCustomers({customer(u"1"_s, u"قدیمی"_s)});
+    TfrmCust::setModalAnswerer([this](TfrmCust &shown) {
+        QTest::keyClick(&shown, Qt::Key_F5);
+        EXPECT_EQ(shown.model().pendingRow(), 1);
+        child<QLineEdit>(u"dbedtCustCode"_s)->setText(u"2"_s);
+        child<QLineEdit>(u"dbedtCustName"_s)->setText(u"تازه"_s);
+        QTest::keyClicks(child<QLineEdit>(u"edtCustMobile"_s), u"0912"_s);
+        // The typed mobile reaches the hidden bound edit behind its bar.
+        EXPECT_EQ(child<QLineEdit>(u"dbedtCustMobile"_s)->text(), u"|0912"_s);
+        QTest::keyClick(&shown, Qt::Key_F6);
+        EXPECT_FALSE(shown.model().hasPendingChanges());
+
+        // A second new record, left with Escape, is not kept.
+        QTest::keyClick(&shown, Qt::Key_F5);
+        child<QLineEdit>(u"dbedtCustCode"_s)->setText(u"3"_s);
+        QTest::keyClick(&shown, Qt::Key_Escape);
+    });
+    EXPECT_EQ(window->ShowModalWithMode(TCustFormMode::cmManage), mrCancel);
+    EXPECT_EQ(storedCodes(), QStringList({u"1=قدیمی="_s, u"2=تازه=|0912"_s}));
+}
+
+TEST_F(CustomerWindow, UpAndDownMoveBetweenRecordsAndAnEditIsPostedOnTheWay)
+{
+    addCustomers({customer(u"1"_s, u"الف"_s), customer(u"2"_s, u"ب"_s)});
+    TfrmCust::setModalAnswerer([this](TfrmCust &shown) {
+        EXPECT_EQ(shown.currentRow(), 0);
+        auto *name = child<QLineEdit>(u"dbedtCustName"_s);
+        name->setText(u"الف۲"_s);
+        QTest::keyClick(child<QComboBox>(u"dbcmbCustType"_s), Qt::Key_Down);
+        EXPECT_EQ(shown.currentRow(), 1);
+        EXPECT_EQ(name->text(), u"ب"_s);
+        QTest::keyClick(child<QLineEdit>(u"edtSearch"_s), Qt::Key_Up);
+        EXPECT_EQ(shown.currentRow(), 0);
+    });
+    window->ShowModalWithMode(TCustFormMode::cmManage);
+    EXPECT_EQ(storedCodes().first(), u"1=الف۲="_s);
+}
+
+TEST_F(CustomerWindow, MobileListAndDeletingEveryone)
+{
+    addCustomers({customer(u"1"_s, u"الف"_s, u"09351112233"_s), customer(u"2"_s, u"ب"_s, u"123456789"_s),
+                  customer(u"3"_s, u"پ"_s)});
+    QStringList lines;
+    window->GetAllMobileNumbers(lines);
+    EXPECT_EQ(lines, QStringList({u"09351112233|الف"_s}));
+    EXPECT_FALSE(window->book().isOpen());
+
+    {
+        // A No to the second question keeps everyone.
+        WidgetTest::DialogRecorder script;
+        script.answers = {{u"btnYes"_s, {}}, {u"btnNo"_s, {}}};
+        window->mnuDeleteAllClick();
+        EXPECT_EQ(script.captions.value(1), script.captions.value(0));
+        EXPECT_EQ(storedCodes().size(), 3);
+    }
+    WidgetTest::DialogRecorder script;
+    script.answers = {{u"btnYes"_s, {}}, {u"btnYes"_s, {}}};
+    window->mnuDeleteAllClick();
+    EXPECT_TRUE(storedCodes().isEmpty());
+}
+
+TEST_F(CustomerWindow, SheetCaptionsHideFieldsUntilTheNextSheetAndRenamesAreKeptPerSheet)
+{
+    const QString sheetA = home.filePath(u"A.ini"_s);
+    const QString sheetB = home.filePath(u"B.ini"_s);
+    auto *name = child<TCaptionLabel>(u"lblCustName"_s);
+    auto *nameEdit = child<QWidget>(u"dbedtCustName"_s);
+    window->show();
+
+    window->LoadFields({{u"CustName"_s, u"<Hide>"_s}, {u"CustCode"_s, u"اشتراک"_s}}, sheetA);
+    EXPECT_TRUE(name->isHidden());
+    EXPECT_TRUE(nameEdit->isHidden());
+    EXPECT_TRUE(mainWindow.label()->isHidden());
+    EXPECT_TRUE(mainWindow.control(u"edtCustName"_s)->isHidden());
+    EXPECT_EQ(child<TCaptionLabel>(u"lblCustCode"_s)->Caption(), u"اشتراک"_s);
+    QString read;
+    EXPECT_TRUE(window->GetSetCapByName(u"CustCode"_s, true, read));
+    EXPECT_EQ(read, u"اشتراک"_s);
+    EXPECT_FALSE(window->GetSetCapByName(u"custcode"_s, true, read));
+
+    // The user's own caption on sheet A goes into its settings and beats the sheet's.
+    {
+        WidgetTest::DialogRecorder script;
+        script.answers = {{u"btnOk"_s, u"کد مشتری"_s}};
+        window->RenameCaption(child<TCaptionLabel>(u"lblCustCode"_s));
+    }
+    TQVIniFiles stored;
+    ASSERT_TRUE(stored.LoadFromFile(sheetA));
+    QString kept;
+    stored.ReadString(u"FormCustCap"_s, u"lblCustCode.Caption"_s, QString(), kept);
+    EXPECT_EQ(kept, u"کد مشتری"_s);
+
+    window->LoadFields({}, sheetB);
+    EXPECT_FALSE(name->isHidden());
+    EXPECT_FALSE(nameEdit->isHidden());
+    EXPECT_FALSE(mainWindow.label()->isHidden());
+    EXPECT_FALSE(mainWindow.control(u"edtCustName"_s)->isHidden());
+    EXPECT_EQ(mainWindow.label()->text(), CustomerDefaultCaption(u"CustName"_s));
+    EXPECT_EQ(child<TCaptionLabel>(u"lblCustCode"_s)->Caption(), CustomerDefaultCaption(u"CustCode"_s));
+
+    window->LoadFields({{u"CustCode"_s, u"اشتراک"_s}}, sheetA);
+    EXPECT_EQ(child<TCaptionLabel>(u"lblCustCode"_s)->Caption(), u"کد مشتری"_s);
+}
+
+TEST_F(CustomerWindow, PicturesInBothThemes)
+{
+    addCustomers({customer(u"1001"_s, u"محمد رضایی"_s, u"09121234567"_s), customer(u"1002"_s, u"شرکت آلفا"_s)});
+    for (const bool dark : {false, true})
+    {
+        SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
+        TfrmCust::setModalAnswerer([dark](TfrmCust &shown) {
+            shown.setCurrentRow(0);
+            QApplication::processEvents();
+            const QImage picture = WidgetTest::picture(shown, dark ? u"customers-dark"_s : u"customers-light"_s);
+            EXPECT_GE(picture.width(), 750);
+            EXPECT_EQ(shown.layoutDirection(), Qt::RightToLeft);
+            EXPECT_EQ(WidgetTest::clippedTexts(&shown), QStringList());
+        });
+        window->ShowModalWithMode(TCustFormMode::cmSelect);
+    }
+    SetApplicationTheme(TQVTheme::mtWhite);
+}
+} // namespace
+
+// The list model on its own: one record being edited at a time, as the book's records are.
+TEST(CustomerListModel, KeepsOnePendingRecordAndPassesTheModelTester)
+{
+    DurvanTest::TempHome home;
+    CustomerBook book(home.filePath(u"qdata.db3"_s));
+    ASSERT_TRUE(book.open());
+    ASSERT_TRUE(book.insert(customer(u"1"_s, u"الف"_s)));
+    ASSERT_TRUE(book.insert(customer(u"2"_s, u"ب"_s)));
+    CustomerListModel model(book);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(model.reload(QString(), CustomerSort::CodeAscending));
+    ASSERT_EQ(model.rowCount(), 2);
+
+    const QModelIndex mobile = model.index(0, CustomerListModel::CustMobile);
+    ASSERT_TRUE(model.setData(mobile, u"0912"_s));
+    EXPECT_EQ(model.data(mobile).toString(), u"0912"_s);
+    EXPECT_EQ(model.data(mobile, CustomerListModel::StoredRole).toString(), u"|0912"_s);
+    EXPECT_EQ(model.pendingRow(), 0);
+    // Changing the second row writes the first.
+    ASSERT_TRUE(model.setData(model.index(1, CustomerListModel::CustName), u"ب۲"_s));
+    EXPECT_EQ(model.pendingRow(), 1);
+    EXPECT_EQ(book.search(u"0912"_s, CustomerSort::CodeAscending).value().size(), 1);
+    model.cancel();
+    EXPECT_EQ(model.record(1).CustName, u"ب"_s);
+
+    ASSERT_TRUE(model.insertRows(2, 1));
+    EXPECT_EQ(model.rowCount(), 3);
+    model.cancel();
+    EXPECT_EQ(model.rowCount(), 2);
+    ASSERT_TRUE(model.insertRows(2, 1));
+    ASSERT_TRUE(model.setData(model.index(2, CustomerListModel::CustCode), u"3"_s));
+    ASSERT_TRUE(model.post());
+    EXPECT_NE(model.record(2).id, 0);
+    ASSERT_TRUE(model.removeRows(0, 1));
+    EXPECT_EQ(book.search(QString(), CustomerSort::CodeAscending).value().size(), 2);
+}

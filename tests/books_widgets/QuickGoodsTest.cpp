@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include "WidgetTestSupport.h"
+#include "books/Warehouse.h"
+#include "books/widgets/QVFlowPanel.h"
+#include "books/widgets/QVQBankSlider.h"
+#include "books/widgets/QuickGoodsPanel.h"
+#include "foundation/widgets/QVUI.h"
+#include "support/TempHome.h"
+
+using namespace Durvan;
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+TDataMem goods(const QString &code, const QString &name)
+{
+    TDataMem item;
+    item.Code = code;
+    item.Sharh1 = name;
+    item.Fe = Currency::fromRaw(15000 * Currency::SCALE);
+    item.Price1 = Currency::fromRaw(12000 * Currency::SCALE);
+    item.CountEx = 40;
+    return item;
+}
+
+class QuickGoods : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::useProgramFont();
+        warehouse.items() = {goods(u"11"_s, u"چای سبز"_s), goods(u"12"_s, u"قهوه"_s), goods(u"13"_s, u"شکر"_s),
+                             goods(u"14"_s, u"نبات"_s)};
+        panel = std::make_unique<TQuickGoodsPanel>(warehouse);
+        panel->resize(221, 520);
+        panel->setOnInsert([this](const QuickGoodsPick &pick) { picks.append(pick); });
+        panel->setOnListChanged([this](const QStringList &lines) { stored = lines; });
+        panel->show();
+    }
+    // Orders goods as the warehouse window does and adds them with a price field.
+    int order(const QList<int> &positions, int priceIndex)
+    {
+        for (const int position : positions)
+            warehouse.setOrderCount(position, 1);
+        const int added = panel->AddOrderedGoods(priceIndex);
+        warehouse.ClearBankOrderCounts();
+        return added;
+    }
+    void release(int tile, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseRelease(panel->slider()->Items.at(tile), button, Qt::NoModifier, at);
+    }
+    QPoint buttonCentre(int tile, int index)
+    {
+        return panel->slider()->Items.at(tile)->layoutActionButtons().at(index).center();
+    }
+
+        DurvanTest::TempHome home;
+    Warehouse warehouse{home.filePath(u"Data.qkdf"_s)};
+    std::unique_ptr<TQuickGoodsPanel> panel;
+    QList<QuickGoodsPick> picks;
+    QStringList stored;
+};
+
+TEST_F(QuickGoods, ATileOrItsButtonsPutTheGoodsInWithTheirQuantity)
+{
+    auto *note = panel->findChild<QLabel *>(u"pnlQSNote"_s);
+    EXPECT_TRUE(note->isVisibleTo(panel.get()));
+    EXPECT_EQ(order({1}, 7), 1);
+    EXPECT_FALSE(note->isVisibleTo(panel.get()));
+    EXPECT_EQ(stored.size(), 1);
+    ASSERT_EQ(panel->slider()->Items.count(), 1);
+    TQVQBankSliderButton *tile = panel->slider()->Items.at(0);
+    EXPECT_EQ(tile->ActionBtnCaptions(), QStringList({u"2"_s, u"5"_s, u"10"_s}));
+    EXPECT_EQ(tile->Caption(), u"قهوه"_s);
+
+    // The price field chosen when the entry was added goes with it, whatever is chosen later.
+    EXPECT_EQ(order({1, 2}, 9), 1);
+    release(0, QPoint(tile->width() / 2, 12));
+    release(0, buttonCentre(0, 1));
+    release(1, buttonCentre(1, 0));
+    ASSERT_EQ(picks.size(), 3);
+    EXPECT_EQ(picks.at(0).value, u"1"_s);
+    EXPECT_EQ(picks.at(0).actionField, u"count"_s);
+    EXPECT_EQ(picks.at(0).priceIndex, 7);
+    EXPECT_EQ(picks.at(0).fields.at(0), u"12"_s);
+    EXPECT_EQ(picks.at(0).fields.at(7), u"12000"_s);
+    EXPECT_EQ(picks.at(1).value, u"5"_s);
+    EXPECT_EQ(picks.at(2).value, u"2"_s);
+    EXPECT_EQ(picks.at(2).priceIndex, 9);
+
+    // A right click on a button asks for its new value; the others stay.
+    {
+        WidgetTest::DialogRecorder script;
+        script.answers = {{u"btnOk"_s, u"12"_s}};
+        release(0, buttonCentre(0, 1), Qt::RightButton);
+    }
+    EXPECT_EQ(panel->slider()->Items.at(0)->ActionBtnCaptions(), QStringList({u"2"_s, u"12"_s, u"10"_s}));
+    EXPECT_TRUE(stored.first().contains(u"2\\r\\n12\\r\\n10"_s));
+}
+
+TEST_F(QuickGoods, TheTileMenuMovesAndDeletes)
+{
+    order({0, 1, 2, 3}, 9);
+    auto codes = [this] {
+        QStringList keys;
+        for (int i = 0; i < panel->slider()->Items.count(); ++i)
+            keys.append(panel->slider()->Items.at(i)->Key());
+        return keys;
+    };
+    panel->setMenuTile(0);
+    panel->mnuMoveUpClick();
+    panel->setMenuTile(3);
+    panel->mnuMoveDownClick();
+    EXPECT_EQ(codes(), QStringList({u"11"_s, u"12"_s, u"13"_s, u"14"_s}));
+    {
+        WidgetTest::DialogRecorder script;
+        script.answers = {{u"btnYes"_s, {}}};
+        panel->setMenuTile(1);
+        panel->mnuDeleteClick();
+    }
+    EXPECT_EQ(codes(), QStringList({u"11"_s, u"13"_s, u"14"_s}));
+    WidgetTest::DialogRecorder script;
+    script.answers = {{u"btnOk"_s, {}}};
+    panel->mnuMoveUpClick();
+    EXPECT_EQ(script.messages, QStringList({u"موردی انتخاب نشده است!"_s}));
+
+    // The goods' copies follow a change written to the warehouse.
+    warehouse.items()[0].Sharh1 = u"چای سیاه"_s;
+    ASSERT_TRUE(warehouse.SaveBankFile());
+    EXPECT_EQ(panel->slider()->Items.at(0)->Caption(), u"چای سیاه"_s);
+}
+
+TEST(FlowPanel, CellsFollowTheWidthAndTheHeightCoversTheRows)
+{
+    TQVFlowPanel panel;
+    panel.setLayoutDirection(Qt::LeftToRight);
+    QList<QWidget *> children;
+    for (int i = 0; i < 5; ++i)
+    {
+        auto *child = new QWidget(&panel);
+        child->setProperty("Tag", 4 - i); // laid out by tag, not by creation
+        children.append(child);
+    }
+    auto *loose = new QWidget(&panel);
+    loose->setProperty("Tag", -1);
+    loose->setGeometry(1, 2, 3, 4);
+    panel.show();
+    panel.resize(2 * 210, 50);
+    QApplication::processEvents();
+    EXPECT_EQ(panel.columnsFor(panel.width()), 2);
+    EXPECT_EQ(panel.height(), 3 * 110 + 10 - 10);
+    EXPECT_EQ(children.at(4)->geometry(), QRect(5, 5, 200, 100));
+    EXPECT_EQ(children.at(3)->geometry(), QRect(210 + 5, 5, 200, 100));
+    EXPECT_EQ(children.at(0)->geometry().top(), 5 + 2 * 110);
+    EXPECT_EQ(loose->geometry(), QRect(1, 2, 3, 4));
+    panel.resize(221, 50);
+    QApplication::processEvents();
+    EXPECT_EQ(panel.columnsFor(panel.width()), 1);
+    EXPECT_EQ(panel.height(), 5 * 110);
+}
+
+TEST_F(QuickGoods, PicturesInBothThemes)
+{
+    order({0, 1, 2, 3}, 9);
+    for (const bool dark : {false, true})
+    {
+        SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
+        ApplyThemeToControls(panel.get());
+        panel->ApplyTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
+        // The second tile as the pointer shows its buttons.
+        TQVQBankSliderButton *tile = panel->slider()->Items.at(1);
+        QTest::mouseMove(tile, QPoint(tile->width() / 2, 20));
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QApplication::sendEvent(tile, &enter);
+        QApplication::processEvents();
+        EXPECT_TRUE(tile->isHovered());
+        WidgetTest::picture(*panel, dark ? u"slider-dark"_s : u"slider-light"_s);
+    }
+    SetApplicationTheme(TQVTheme::mtWhite);
+}
+} // namespace

@@ -1,0 +1,445 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "WidgetTestSupport.h"
+#include "books/BankFile.h"
+#include "books/Warehouse.h"
+#include "books/WarehouseExport.h"
+#include "books/WarehouseListModel.h"
+#include "books/widgets/UnitfrmBank.h"
+#include "foundation/QVDialogRules.h"
+#include "foundation/widgets/QVColorButton.h"
+#include "foundation/widgets/QVUI.h"
+#include "support/TempHome.h"
+
+using namespace Durvan;
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+TDataMem goods(const QString &code, float stock, double fe = 1000, bool unlimited = false)
+{
+    TDataMem item;
+    item.Code = code;
+    item.Sharh1 = u"کالای "_s + code;
+    item.CountEx = stock;
+    item.Fe = Currency::fromDoubleRounded(fe).value();
+    item.Unlimited = unlimited;
+    item.Vahed = u"عدد"_s;
+    return item;
+}
+
+class WarehouseWindow : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        WidgetTest::useProgramFont();
+        barcode.setCheckable(true);
+        warehouse.names() = DefaultWarehouseNames();
+    }
+    void TearDown() override { TfrmBank::setModalAnswerer({}); }
+
+    void open(const QList<TDataMem> &items, bool singleSelect = false)
+    {
+        warehouse.items() = items;
+        TBankWindowHost host;
+        host.warehouse = &warehouse;
+        host.sheetId = u"SHEET1"_s;
+        host.settingsPath = home.filePath(u"sheet.ini"_s);
+        host.barcodeReader = &barcode;
+        window = std::make_unique<TfrmBank>(host);
+        window->setSingleSelect(singleSelect);
+        window->RefreshFilterSearchMenus();
+        window->UpdateCaptions();
+        window->show();
+    }
+    template <typename T>
+    T *child(const QString &name) const
+    {
+        T *found = window->findChild<T *>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    void click(const QString &button) { emit child<TQVColorButton>(button)->OnClick(); }
+    void up(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            child<QToolButton>(u"ud1Up"_s)->click();
+    }
+    void selectCode(const QString &code)
+    {
+        const int position = FindCode(warehouse.items(), code);
+        window->selectRow(window->listModel().rowOf(position));
+    }
+    float countOf(const QString &code) const { return warehouse.items().at(FindCode(warehouse.items(), code)).Count; }
+    QStringList codes() const
+    {
+        QStringList all;
+        for (const TDataMem &item : warehouse.items())
+            all.append(item.Code);
+        return all;
+    }
+    QStringList listed() const
+    {
+        QStringList shown;
+        for (const int position : window->listModel().rows())
+            shown.append(warehouse.items().at(position).Code);
+        return shown;
+    }
+
+        DurvanTest::TempHome home;
+    Warehouse warehouse{home.filePath(u"Data.qkdf"_s)};
+    QAction barcode;
+    std::unique_ptr<TfrmBank> window;
+};
+
+TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(WarehouseWindow &)> run;
+    };
+    const Case cases[] = {
+        {"a code differing only in letter case is refused",
+         [](WarehouseWindow &t) {
+             t.open({goods(u"A1"_s, 1)});
+             t.click(u"btnNew"_s);
+             t.child<QLineEdit>(u"edtCode"_s)->setText(u"a1"_s);
+             t.child<QPlainTextEdit>(u"edtSharh"_s)->setPlainText(u"تکراری"_s);
+             t.child<QLineEdit>(u"edtFe"_s)->setText(u"5"_s);
+             t.child<QLineEdit>(u"edtCountEx"_s)->setText(u"1"_s);
+             WidgetTest::DialogRecorder script;
+             script.answers = {{u"btnOk"_s, {}}};
+             t.click(u"btnADD"_s);
+             EXPECT_EQ(script.messages, QStringList({u"این کد وجود دارد!"_s}));
+             EXPECT_EQ(t.codes(), QStringList({u"A1"_s}));
+         }},
+        {"New proposes the next numeric code and Save adds the item to this sheet and warehouse",
+         [](WarehouseWindow &t) {
+             t.open({goods(u"12"_s, 1), goods(u"7x"_s, 1), goods(u"abc"_s, 1)});
+             t.window->setSelectedWarehouse(2);
+             t.click(u"btnNew"_s);
+             EXPECT_EQ(t.child<QLineEdit>(u"edtCode"_s)->text(), u"13"_s);
+             EXPECT_FALSE(t.child<QWidget>(u"lv1"_s)->isEnabled());
+             t.child<QPlainTextEdit>(u"edtSharh"_s)->setPlainText(u"تازه"_s);
+             t.child<QLineEdit>(u"edtFe"_s)->setText(u"2500"_s);
+             t.child<QCheckBox>(u"chkUnlimited"_s)->setChecked(true);
+             EXPECT_TRUE(t.child<TQVColorButton>(u"btnADD"_s)->isEnabled());
+             t.click(u"btnADD"_s);
+             ASSERT_EQ(t.codes().size(), 4);
+             const TDataMem &added = t.warehouse.items().last();
+             EXPECT_EQ(added.Code, u"13"_s);
+             EXPECT_EQ(added.Index, 2);
+             EXPECT_EQ(added.PID, u"SHEET1"_s);
+             EXPECT_TRUE(added.Unlimited);
+             EXPECT_EQ(added.Fe.toDouble(), 2500);
+             EXPECT_TRUE(TfrmBank::BankItemSaved());
+             // Written to the file at once.
+             EXPECT_EQ(LoadBankFile(t.warehouse.path()).value().WarehouseItems.size(), 4);
+         }},
+        {"the stock caps the order count unless the goods are unlimited",
+         [](WarehouseWindow &t) {
+             t.open({goods(u"1"_s, 2), goods(u"2"_s, 2, 1000, true)});
+             t.selectCode(u"1"_s);
+             t.up(3);
+             EXPECT_EQ(t.countOf(u"1"_s), 2.0f);
+             EXPECT_EQ(t.child<QLineEdit>(u"edtCount"_s)->text(), u"2"_s);
+             t.selectCode(u"2"_s);
+             t.up(3);
+             EXPECT_EQ(t.countOf(u"2"_s), 3.0f);
+             t.child<QToolButton>(u"ud1Down"_s)->click();
+             EXPECT_EQ(t.countOf(u"2"_s), 2.0f);
+         }},
+        {"with a single selection a second item's count resets the first",
+         [](WarehouseWindow &t) {
+             t.open({goods(u"1"_s, 5), goods(u"2"_s, 5)}, true);
+             t.selectCode(u"1"_s);
+             t.up(2);
+             EXPECT_EQ(t.countOf(u"1"_s), 1.0f);
+             t.selectCode(u"2"_s);
+             t.up();
+             EXPECT_EQ(t.countOf(u"1"_s), 0.0f);
+             EXPECT_EQ(t.countOf(u"2"_s), 1.0f);
+         }},
+        {"the bulk change's six operators on the search results",
+         [](WarehouseWindow &t) {
+             const std::pair<int, double> expected[] = {{0, 10}, {1, 1010}, {2, 990}, {3, 10000}, {4, 1100}, {5, 900}};
+             for (const auto &[op, price] : expected)
+             {
+                 t.open({goods(u"x1"_s, 1, 1000), goods(u"y2"_s, 1, 1000)});
+                 t.window->SetSearchMode(TfrmBank::TAdvSearchMode::amChangePrice);
+                 t.child<QLineEdit>(u"edtSearch"_s)->setText(u"x1"_s);
+                 t.child<QComboBox>(u"cmbASOpratorSet"_s)->setCurrentIndex(op);
+                 t.child<QLineEdit>(u"edtASPriceNewValue"_s)->setText(u"10"_s);
+                 WidgetTest::DialogRecorder script;
+                 script.answers = {{u"btnYes"_s, {}}};
+                 t.window->btnASSetPriceClick();
+                 EXPECT_EQ(t.warehouse.items().at(0).Fe.toDouble(), price) << op;
+                 EXPECT_EQ(t.warehouse.items().at(1).Fe.toDouble(), 1000) << op;
+             }
+             // Nothing found: told so, nothing asked.
+             t.child<QLineEdit>(u"edtSearch"_s)->setText(u"zzz"_s);
+             WidgetTest::DialogRecorder script;
+             script.answers = {{u"btnOk"_s, {}}};
+             t.window->btnASSetPriceClick();
+             EXPECT_EQ(script.messages, QStringList({u"هیچ موردی برای تغییر وجود ندارد! توجه کنید که لیست مواردی که میتوانند با فیلتر اعمال شده تنظیم شوند در لیست جستجو می آیند."_s}));
+         }},
+        {"sorting reorders every item and writes the file",
+         [](WarehouseWindow &t) {
+             t.open({goods(u"10"_s, 1), goods(u"2"_s, 1), goods(u"1"_s, 1)});
+             t.window->SortBy(BankSort::NumericCodeAscending);
+             EXPECT_EQ(t.codes(), QStringList({u"1"_s, u"2"_s, u"10"_s}));
+             EXPECT_EQ(t.listed(), t.codes());
+             t.window->SortBy(BankSort::CodeAscending);
+             EXPECT_EQ(t.codes(), QStringList({u"1"_s, u"10"_s, u"2"_s}));
+             EXPECT_EQ(LoadBankFile(t.warehouse.path()).value().WarehouseItems.at(1).Code, u"10"_s);
+         }},
+        {"a scanned code adds one on Enter and the next key starts a new code",
+         [](WarehouseWindow &t) {
+             t.open({goods(u"A-1"_s, 5), goods(u"a-10"_s, 5)});
+             t.barcode.setChecked(true);
+             auto *search = t.child<QLineEdit>(u"edtSearch"_s);
+             QTest::keyClicks(search, u"a-1"_s);
+             EXPECT_EQ(t.window->currentTab(), 0); // the reader waits for Enter
+             QTest::keyClick(search, Qt::Key_Return);
+             EXPECT_EQ(t.listed(), QStringList({u"A-1"_s}));
+             EXPECT_EQ(t.countOf(u"A-1"_s), 1.0f);
+             QTest::keyClick(search, Qt::Key_Return);
+             EXPECT_EQ(t.countOf(u"A-1"_s), 2.0f);
+             QTest::keyClicks(search, u"a"_s);
+             EXPECT_EQ(search->text(), u"a"_s);
+             t.barcode.setChecked(false);
+         }},
+        {"Cancel closes without touching counts or stock",
+         [](WarehouseWindow &t) {
+             t.open({goods(u"1"_s, 5)});
+             TfrmBank::setModalAnswerer([&t](TfrmBank &shown) {
+                 t.selectCode(u"1"_s);
+                 t.up(2);
+                 QTest::keyClick(&shown, Qt::Key_Escape);
+             });
+             EXPECT_EQ(t.window->ShowModal(), mrCancel);
+             EXPECT_EQ(t.warehouse.items().at(0).CountEx, 5.0f);
+             TfrmBank::setModalAnswerer([](TfrmBank &shown) { QTest::keyClick(&shown, Qt::Key_F7); });
+             EXPECT_EQ(t.window->ShowModal(), TfrmBank::mrWithoutPrice);
+             TfrmBank::setModalAnswerer({});
+         }},
+        {"typed stock above 32767 becomes 32767",
+         [](WarehouseWindow &t) {
+             t.open({});
+             auto *stock = t.child<QLineEdit>(u"edtCountEx"_s);
+             stock->setText(u"40000"_s);
+             EXPECT_EQ(stock->text(), u"32767"_s);
+             stock->setText(u"1234.5"_s);
+             EXPECT_EQ(stock->text(), u"1,234.5"_s);
+         }},
+        {"moving an item to all warehouses gives it no warehouse",
+         [](WarehouseWindow &t) {
+             QList<TDataMem> items = {goods(u"1"_s, 1)};
+             items[0].Index = 2;
+             t.open(items);
+             t.selectCode(u"1"_s);
+             WidgetTest::DialogRecorder script;
+             script.answers = {{u"btnOk"_s, u"0"_s}};
+             t.window->mnuMoveClick();
+             EXPECT_EQ(t.warehouse.items().at(0).Index, 0);
+             t.window->setSelectedWarehouse(2);
+             EXPECT_TRUE(t.listed().isEmpty());
+         }},
+        {"the chosen tab lists counts of one or more",
+         [](WarehouseWindow &t) {
+             QList<TDataMem> items = {goods(u"1"_s, 5), goods(u"2"_s, 5)};
+             items[0].Count = 0.5f;
+             items[1].Count = 1;
+             t.open(items);
+             t.window->setCurrentTab(1);
+             EXPECT_EQ(t.listed(), QStringList({u"2"_s}));
+         }},
+        {"searching in the selected warehouse or in all of them",
+         [](WarehouseWindow &t) {
+             QList<TDataMem> items = {goods(u"k1"_s, 1), goods(u"k2"_s, 1)};
+             items[0].Index = 1;
+             items[1].Index = 2;
+             t.open(items);
+             t.window->setSelectedWarehouse(2);
+             t.child<QAction>(u"mnuFilterAllWarehouses"_s)->setChecked(false);
+             t.child<QLineEdit>(u"edtSearch"_s)->setText(u"k"_s);
+             EXPECT_EQ(t.listed(), QStringList({u"k2"_s}));
+             t.child<QAction>(u"mnuFilterAllWarehouses"_s)->setChecked(true);
+             t.window->RunSearch();
+             EXPECT_EQ(t.listed(), QStringList({u"k1"_s, u"k2"_s}));
+         }},
+        {"the hundred and eleventh warehouse is refused",
+         [](WarehouseWindow &t) {
+             t.open({});
+             while (t.warehouse.names().size() < MAX_WAREHOUSE_NAMES)
+                 t.warehouse.names().append(DefaultWarehouseName(static_cast<int>(t.warehouse.names().size())));
+             WidgetTest::DialogRecorder script;
+             script.answers = {{u"btnOk"_s, {}}};
+             t.window->mnuNewWarehouseClick();
+             ASSERT_EQ(script.messages.size(), 1);
+             EXPECT_TRUE(script.messages.first().contains(u"110"_s));
+             EXPECT_EQ(t.warehouse.names().size(), MAX_WAREHOUSE_NAMES);
+         }},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.run(*this);
+        window.reset();
+    }
+}
+
+TEST_F(WarehouseWindow, TheMainWindowsSetUp)
+{
+    open({goods(u"1"_s, 1)});
+    EXPECT_EQ(window->GetSetFieldsCaption(u"unlimited"_s, true, QString()), u"موجودی نامحدود"_s);
+    window->GetSetFieldsCaption(u"FE"_s, false, u"بها"_s);
+    EXPECT_EQ(window->GetSetFieldsCaption(u"fe"_s, true, QString()), u"بها"_s);
+    EXPECT_FALSE(window->HideField(u"count"_s));
+    EXPECT_TRUE(window->HideField(u"vahed"_s));
+    EXPECT_TRUE(child<QWidget>(u"cmbVahed"_s)->isHidden());
+    window->HideAfterField(4);
+    EXPECT_EQ(window->LastShowItem(), bankFieldNumber(BankField::Sharh4));
+    EXPECT_FALSE(child<QWidget>(u"edtSharh4"_s)->isHidden());
+    EXPECT_TRUE(child<QWidget>(u"edtSharh5"_s)->isHidden());
+    window->HideAfterField(0);
+    EXPECT_EQ(window->LastShowItem(), bankFieldNumber(BankField::Tax));
+    EXPECT_TRUE(child<QWidget>(u"edtSharh2"_s)->isHidden());
+    window->UpdateCaptions();
+    EXPECT_EQ(window->listModel().headerData(WarehouseListModel::SalePrice, Qt::Horizontal).toString(), u"بها"_s);
+    // F10 picks the partner price; the choice is kept with the sheet.
+    QTest::keyClick(window.get(), Qt::Key_F10);
+    EXPECT_EQ(window->DefaultPriceField(), 7);
+    window->closeWith(mrCancel);
+    open({});
+    EXPECT_EQ(window->DefaultPriceField(), 7);
+    // The exported fields: code to tax always, the rest when shown.
+    window->HideAfterField(3);
+    EXPECT_EQ(window->ExportedFields().size(), 16);
+}
+
+namespace
+{
+// The rows a worksheet would give, without the dialog.
+class ScriptedImport final : public ISpreadsheetImport
+{
+public:
+    std::optional<SpreadsheetImportRows> ImportRows(QWidget *, const QString &caption, const QStringList &targets) override
+    {
+        captions.append(caption);
+        lastTargets = targets;
+        return answer;
+    }
+
+    std::optional<SpreadsheetImportRows> answer;
+    QStringList captions;
+    QStringList lastTargets;
+};
+} // namespace
+
+TEST_F(WarehouseWindow, ImportAndExportGoThroughTheProgramsDialogs)
+{
+    ScriptedImport import;
+    warehouse.items() = {goods(u"1"_s, 1)};
+    TBankWindowHost host;
+    host.warehouse = &warehouse;
+    host.spreadsheetImport = &import;
+    WarehouseExportTable exported;
+    QString sheetName;
+    host.exportItems = [&](QWidget *, const WarehouseExportTable &table, const QString &name) {
+        exported = table;
+        sheetName = name;
+    };
+    window = std::make_unique<TfrmBank>(host);
+    window->setSelectedWarehouse(2);
+
+    // Worksheet rows 2 to 5, only the code mapped: four items of warehouse 2, the empty one too.
+    SpreadsheetImportRows rows;
+    rows.mappedTargets = {0};
+    rows.firstRow = 2;
+    for (const QString &code : {u"A"_s, u""_s, u"C"_s, u"D"_s})
+    {
+        QStringList row(BANK_FIELD_COUNT, QString());
+        row[0] = code;
+        rows.rows.append(row);
+    }
+    import.answer = rows;
+    window->mnuImportFromExcelClick();
+    EXPECT_EQ(import.lastTargets.size(), 1 + BANK_FIELD_COUNT);
+    EXPECT_EQ(codes(), QStringList({u"1"_s, u"A"_s, u""_s, u"C"_s, u"D"_s}));
+    EXPECT_EQ(warehouse.items().last().Index, 2);
+    EXPECT_EQ(LoadBankFile(warehouse.path()).value().WarehouseItems.size(), 5);
+
+    // A stock the file cannot hold refuses the whole import and names the worksheet row.
+    rows.mappedTargets = {0, bankFieldNumber(BankField::CountEx)};
+    rows.rows[1][bankFieldNumber(BankField::CountEx)] = u"99999"_s;
+    import.answer = rows;
+    {
+        WidgetTest::DialogRecorder script;
+        window->mnuImportFromExcelClick();
+        ASSERT_EQ(script.messages.size(), 1);
+        EXPECT_TRUE(script.messages.first().contains(u"3"_s));
+    }
+    EXPECT_EQ(codes().size(), 5);
+    import.answer.reset();
+    window->mnuImportFromExcelClick();
+    EXPECT_EQ(codes().size(), 5);
+
+    // The export takes the selected warehouse's items under its name, code to tax always.
+    window->HideAfterField(2);
+    window->mnuExportToCSVClick();
+    EXPECT_EQ(sheetName, warehouse.names().at(1));
+    EXPECT_EQ(exported.rows.size(), 4);
+    EXPECT_EQ(exported.fields.size(), 15); // code to tax; descriptions 3 to 11 are hidden
+    EXPECT_EQ(exported.captions.size(), exported.fields.size());
+    for (const QStringList &row : exported.rows)
+        EXPECT_EQ(row.size(), exported.fields.size());
+}
+
+TEST_F(WarehouseWindow, PicturesInBothThemes)
+{
+    QList<TDataMem> items;
+    for (int i = 1; i <= 12; ++i)
+    {
+        TDataMem item = goods(QString::number(1000 + i), static_cast<float>(i * 3), 12500 * i, i % 5 == 0);
+        item.Sharh1 = (i % 2 ? u"پیچ و مهره شماره "_s : u"کابل برق افشان "_s) + QString::number(i);
+        item.Count = i % 3 == 0 ? 2 : 0;
+        items.append(item);
+    }
+    for (const bool dark : {false, true})
+    {
+        SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
+        open(items);
+        window->resize(1100, 720);
+        window->HideAfterField(5);
+        window->RefreshFilterSearchMenus();
+        window->UpdateCaptions();
+        window->selectRow(1);
+        QApplication::processEvents();
+        EXPECT_EQ(WidgetTest::clippedTexts(window.get()), QStringList());
+        WidgetTest::picture(*window, dark ? u"warehouse-dark"_s : u"warehouse-light"_s);
+        window->SetSearchMode(TfrmBank::TAdvSearchMode::amChangePrice);
+        child<QLineEdit>(u"edtSearch"_s)->setText(u"پیچ"_s);
+        QApplication::processEvents();
+        WidgetTest::picture(*window, dark ? u"warehouse-search-dark"_s : u"warehouse-search-light"_s);
+        window.reset();
+    }
+    SetApplicationTheme(TQVTheme::mtWhite);
+}
+} // namespace

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ReportTestSupport.h"
+#include "report/ReportDocumentExport.h"
+#include "report/ReportEngine.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace Durvan::Report;
+
+namespace
+{
+class ReportDocumentExportTest : public ReportTest::EngineTest
+{
+protected:
+    // A customer block as invoices have it: a right-to-left memo with a value, one with markup
+    // that arrives with the values, a picture and a left-to-right number.
+    PreparedReport invoice()
+    {
+        engine.setGetValue(
+            [](const QString &name) -> QString
+            {
+                if (name == u"CustName"_s)
+                    return u"<b>x</b> شرکت فروشگاه"_s;
+                if (name == u"Note"_s)
+                    return u"<script>alert(1)</script><i>یادداشت</i><img src=x onerror=alert(2)>"_s;
+                return u"1250000"_s;
+            });
+        return prepare(u"<band type=\"reportTitle\" name=\"T\" height=\"60\">"
+                       "<memo name=\"cust\" left=\"100\" top=\"5\" width=\"90\" height=\"8\" rtl=\"true\" "
+                       "align=\"right\" text=\"نام : [CustName]\"/>"
+                       "<memo name=\"note\" left=\"100\" top=\"15\" width=\"90\" height=\"8\" rtl=\"true\" "
+                       "html=\"true\" text=\"[Note]\"/>"
+                       "<memo name=\"sum\" left=\"10\" top=\"5\" width=\"40\" height=\"8\" text=\"[Sum]\" "
+                       "format=\"numeric\"/>"
+                       "<picture name=\"imgArm\" left=\"10\" top=\"20\" width=\"20\" height=\"20\">"_s
+                       + QString::fromLatin1(ReportTest::solidPngBase64(Qt::blue)) + u"</picture></band>"_s);
+    }
+
+    QString written(const QString &name)
+    {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir dir;
+};
+} // namespace
+
+TEST_F(ReportDocumentExportTest, HtmlHoldsRightToLeftTextEscapedValuesAndPicturesWithoutScript)
+{
+    const PreparedReport report = invoice();
+    ASSERT_EQ(report.pages.size(), 1u);
+    ASSERT_TRUE(exportHtml(report, dir.filePath(u"invoice.html"_s)).ok());
+    const QString html = written(u"invoice.html"_s);
+    EXPECT_TRUE(html.contains(u"dir=\"rtl\""_s));
+    EXPECT_TRUE(html.contains(u"نام : &lt;b&gt;x&lt;/b&gt; شرکت فروشگاه"_s)) << html.toStdString();
+    EXPECT_TRUE(html.contains(u"1,250,000"_s));
+    EXPECT_TRUE(html.contains(u"یادداشت"_s));
+    EXPECT_TRUE(html.contains(u"src=\"data:image/png;base64,"_s));
+    EXPECT_TRUE(html.contains(u"width:210.00mm;height:297.00mm"_s));
+    for (const QString &active : {u"<script"_s, u"onerror"_s, u"alert("_s, u"src=x"_s})
+        EXPECT_FALSE(html.contains(active, Qt::CaseInsensitive)) << active.toStdString();
+}
+
+TEST_F(ReportDocumentExportTest, RtfPlacesFramesWithUnicodeEscapesAndPngPictures)
+{
+    const PreparedReport report = invoice();
+    ASSERT_TRUE(exportRtf(report, dir.filePath(u"invoice.rtf"_s)).ok());
+    const QString rtf = written(u"invoice.rtf"_s);
+    ASSERT_TRUE(rtf.startsWith(u"{\\rtf1"_s));
+    // Seven-bit text: the Persian letters are escapes ("ن" is U+0646 = 1606).
+    for (const QChar c : rtf)
+        ASSERT_LT(c.unicode(), 0x80);
+    QString name;
+    for (const QChar c : u"شرکت فروشگاه"_s)
+        name += c == u' ' ? u" "_s : u"\\u"_s + QString::number(c.unicode()) + u'?';
+    EXPECT_TRUE(rtf.contains(name)) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(u"<b>x</b>"_s)); // a value is text, shown as typed
+    EXPECT_TRUE(rtf.contains(u"\\rtlpar\\qr"_s));
+    // The customer memo 110 mm from the paper's left and 15 mm from its top (10 mm margins).
+    EXPECT_TRUE(rtf.contains(u"\\posx6236\\posy850"_s));
+    EXPECT_TRUE(rtf.contains(u"\\pngblip"_s));
+    EXPECT_TRUE(rtf.contains(u"1,250,000"_s));
+    EXPECT_EQ(rtf.count(u'{'), rtf.count(u'}'));
+}
+
+TEST_F(ReportDocumentExportTest, UnwritableTargetIsAnErrorAndLeavesNoFile)
+{
+    const PreparedReport report = invoice();
+    const QString missing = dir.filePath(u"no/such/folder/invoice"_s);
+    EXPECT_FALSE(exportHtml(report, missing + u".html"_s).ok());
+    EXPECT_FALSE(exportRtf(report, missing + u".rtf"_s).ok());
+    EXPECT_FALSE(QFile::exists(missing + u".html"_s));
+}

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "../foundation/FileSizeLimit.h"
+#include "QueuedDocumentUi.h"
+#include "ShellFakes.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/QVIniFile.h"
+#include "foundation/SettingsKeys.h"
+#include "sheet/DurvanDocument.h"
+#include "sheet/Invoice.h"
+#include "sheet/InvoiceDocumentScreen.h"
+#include "sheet/QVGrideModel.h"
+#include "shell/CustomerFolder.h"
+#include "shell/DocumentCommands.h"
+#include "shell/DocumentTexts.h"
+#include "shell/MainWindowLogic.h"
+#include "shell/Numbering.h"
+#include "support/TempHome.h"
+
+using namespace Qt::Literals::StringLiterals;
+using Durvan::TDurvanSaveMode;
+
+namespace
+{
+// The window's share: the invoice's number, the numbering actions, the recent list.
+class FakeHost final : public IDocumentCommandsHost
+{
+public:
+    explicit FakeHost(Invoice &invoice) : m_invoice(invoice) {}
+
+    bool NumberVisible() const override { return true; }
+    QString Number() const override { return m_invoice.Number(); }
+    void SetNumber(const QString &number) override { m_invoice.SetHeaderValue(u"Number"_s, number); }
+    int SellerProfile() const override { return 0; }
+    NumberRules Rules() const override { return rules; }
+    QString DefaultSaveFolderSetting() const override { return saveFolder; }
+    QString SheetId() const override { return m_invoice.SheetLoaded() ? m_invoice.Sheet().ConfigDataInfo.GID : QString(); }
+    bool CheckCustomer() override { return !m_invoice.HeaderValue(u"CustCode"_s).isEmpty(); }
+    void ReloadSheet(const QString &) override { m_invoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)); }
+    void AddtoRecent(const QString &path) override { Durvan::AddToRecentList(recents, path); }
+    void UpdateTitle() override {}
+    void DocumentShown() override { ++shown; }
+
+    NumberRules rules;
+    QString saveFolder;
+    QStringList recents;
+    int shown = 0;
+
+private:
+    Invoice &m_invoice;
+};
+
+struct DocumentCommandsTest : ::testing::Test
+{
+    DurvanTest::TempHome home;
+    Invoice invoice;
+    InvoiceDocumentScreen screen{invoice, screenHooks()};
+    QueuedDocumentUi ui;
+    TDurvanDocument document{&screen, &ui};
+    FakePrompts prompts;
+    QString optionsIni = home.filePath(u"Options.ini"_s);
+    Durvan::Numbering numbering{optionsIni, &prompts};
+    FakeHost host{invoice};
+    DocumentCommands commands{document, host, numbering, prompts, ui};
+
+    void SetUp() override
+    {
+        ASSERT_EQ(invoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)), TSheetReadOutcome::Read);
+        TQVIniFiles ini;
+        ini.WriteInteger(u"Numbering"_s, u"cmbNG0.ItemIndex"_s, 1);
+        ini.WriteString(u"Numbering"_s, u"edtNG0.Text"_s, u"100"_s);
+        ASSERT_TRUE(ini.SaveToFile(optionsIni).ok());
+    }
+    InvoiceDocumentScreen::Hooks screenHooks()
+    {
+        InvoiceDocumentScreen::Hooks hooks;
+        hooks.loadSheet = [this](const QString &, bool &) {
+            return invoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)) == TSheetReadOutcome::Read;
+        };
+        hooks.autoSaveFolder = [this] { return commands.AutoSaveFolder(); };
+        hooks.newNumber = [this] { commands.NewNumber(host.rules.onNew); };
+        return hooks;
+    }
+    void type(const QString &text, int row = 1)
+    {
+        invoice.SetCell(0, 1, row, text);
+        document.DoChanged();
+    }
+    QString counter() const
+    {
+        QString value;
+        TQVIniFiles(optionsIni).ReadString(u"Numbering"_s, u"edtNG0.Text"_s, QString(), value);
+        return value;
+    }
+    QString path(const QString &name) const { return home.filePath(name); }
+};
+} // namespace
+
+TEST_F(DocumentCommandsTest, NewOpenSaveAndSaveAsGoThroughTheRealDocument)
+{
+    type(u"pencils"_s);
+    ui.saveNames = {path(u"first.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(document.FileName(), path(u"first.qkf"_s));
+    EXPECT_FALSE(document.Changed());
+    type(u"pens"_s);
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(ui.proposals.size(), 1) << "a named document saves without asking";
+    EXPECT_FALSE(QDir(Durvan::GetBackupFolder()).isEmpty()) << "the previous version is backed up";
+
+    ui.saveNames = {path(u"second.qkf"_s)};
+    type(u"paper"_s);
+    ASSERT_TRUE(commands.SaveDurvan(true, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(host.recents, (QStringList{path(u"first.qkf"_s), path(u"second.qkf"_s)}));
+
+    type(u"unsaved"_s);
+    ui.answer = IDurvanDocumentUi::Answer::Cancel;
+    EXPECT_FALSE(commands.New()) << "a changed invoice is asked about first";
+    EXPECT_EQ(invoice.Cell(0, 1, 1), u"unsaved"_s);
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    ASSERT_TRUE(commands.New());
+    EXPECT_TRUE(document.FileName().isEmpty());
+    EXPECT_TRUE(invoice.Cell(0, 1, 1).isEmpty());
+
+    ASSERT_TRUE(commands.OpenDurvan(path(u"first.qkf"_s), false, false, true));
+    EXPECT_EQ(invoice.Cell(0, 1, 1), u"pens"_s);
+    EXPECT_FALSE(document.Changed());
+    EXPECT_FALSE(document.CanAutoChangeNumber());
+    EXPECT_EQ(host.recents.last(), path(u"first.qkf"_s));
+}
+
+TEST_F(DocumentCommandsTest, NumbersAreDrawnOnlyForSavesThatHappen)
+{
+    host.rules.onSave = true;
+    type(u"a"_s);
+    ui.saveNames = {QString()};
+    EXPECT_FALSE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(counter(), u"100"_s) << "a cancelled save draws no number";
+    EXPECT_TRUE(invoice.Number().isEmpty());
+    EXPECT_TRUE(document.Changed());
+    EXPECT_EQ(ui.proposals.size(), 1);
+
+    ui.saveNames = {path(u"a.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(invoice.Number(), u"101"_s);
+    EXPECT_EQ(counter(), u"101"_s);
+    type(u"b"_s);
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(invoice.Number(), u"101"_s) << "a plain save of a saved invoice keeps its number";
+
+    ui.saveNames = {path(u"b.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(true, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(invoice.Number(), u"101"_s) << "one number per document";
+    host.rules.forOneFile = true;
+    ui.saveNames = {path(u"c.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(true, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(invoice.Number(), u"102"_s);
+    host.rules.forOneFile = false;
+    commands.NewNumberButton();
+    EXPECT_EQ(invoice.Number(), u"103"_s) << "the button always draws";
+    EXPECT_EQ(counter(), u"103"_s);
+}
+
+TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileTheEditsAndTheNumber)
+{
+    host.rules.onSave = true;
+    type(u"kept"_s);
+    ui.saveNames = {path(u"kept.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    const QByteArray before = [&] {
+        QFile file(path(u"kept.qkf"_s));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+
+    QList<QStringList> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.append(QStringList{u"a long description of goods number %1"_s.arg(i)});
+    invoice.AppendRows(0, rows);
+    document.DoChanged();
+    {
+        DurvanTest::FileSizeLimit limit(static_cast<rlim_t>(before.size() + 1024));
+        EXPECT_FALSE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    }
+    QFile file(path(u"kept.qkf"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_TRUE(document.Changed());
+    EXPECT_EQ(document.FileName(), path(u"kept.qkf"_s));
+
+    // A folder that cannot be written: save-as draws no number and writes nothing.
+    QFile blocker(path(u"blocked"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ui.saveNames = {path(u"blocked/new.qkf"_s)};
+    host.rules.forOneFile = true;
+    const QString number = invoice.Number();
+    EXPECT_FALSE(commands.SaveDurvan(true, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(invoice.Number(), number);
+    EXPECT_EQ(counter(), number);
+    EXPECT_TRUE(document.Changed());
+}
+
+TEST_F(DocumentCommandsTest, AnAutomaticSaveWithoutItsFolderWritesNothing)
+{
+    QFile blocker(path(u"file"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    host.saveFolder = path(u"file/Durvans"_s);
+    type(u"x"_s);
+    EXPECT_FALSE(commands.SaveDurvan(false, TDurvanSaveMode::smAuto, false, false));
+    EXPECT_TRUE(ui.proposals.isEmpty()) << "no dialog to some other place";
+    ASSERT_FALSE(prompts.messages.isEmpty());
+    EXPECT_TRUE(prompts.messages.first().startsWith(Durvan::DocumentTexts::DefaultFolderInaccessible));
+
+    host.saveFolder = path(u"auto"_s);
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smAuto, false, false));
+    EXPECT_TRUE(document.FileName().startsWith(path(u"auto/"_s) + host.SheetId() + u'/'));
+    EXPECT_TRUE(QFileInfo(document.FileName()).isFile());
+}
+
+TEST_F(DocumentCommandsTest, PasswordsOfThreeCharactersAreRefused)
+{
+    const QList<std::tuple<QString, QString, bool>> cases{
+        {u"abc"_s, Durvan::DocumentTexts::PasswordInvalid, false},
+        {u"abcd"_s, Durvan::DocumentTexts::PasswordChanged, true},
+        {QString(u""_s), Durvan::DocumentTexts::PasswordChanged, true},
+    };
+    for (const auto &[typed, message, changes] : cases)
+    {
+        const QString before = document.Password();
+        document.setChanged(false);
+        prompts.messages.clear();
+        ui.typedPassword = typed;
+        commands.ChangePassword();
+        EXPECT_EQ(prompts.messages, QStringList{message}) << typed.toStdString();
+        EXPECT_EQ(document.Password(), changes ? typed : before);
+        EXPECT_EQ(document.Changed(), changes);
+    }
+}
+
+TEST_F(DocumentCommandsTest, ATemplateCalledUpIsANewInvoiceWithoutAName)
+{
+    type(u"from the template"_s);
+    ui.saveNames = {path(u"own.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    type(u"edited"_s);
+    const QString templateFile = path(u"QVDT1.qvdt"_s);
+    ASSERT_TRUE(commands.SaveTemplate(templateFile));
+    EXPECT_EQ(document.FileName(), path(u"own.qkf"_s));
+    EXPECT_TRUE(document.Changed()) << "the invoice's own edits still wait for their save";
+
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    ASSERT_TRUE(commands.CallUpTemplate(templateFile));
+    EXPECT_EQ(invoice.Cell(0, 1, 1), u"edited"_s);
+    EXPECT_TRUE(document.FileName().isEmpty()) << "Ctrl+S must not write over own.qkf";
+    EXPECT_TRUE(host.recents == QStringList{path(u"own.qkf"_s)});
+}
+
+TEST_F(DocumentCommandsTest, AnotherInvoicesContentsComeUnderTheOwnName)
+{
+    type(u"other"_s);
+    ui.saveNames = {path(u"other.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    ASSERT_TRUE(commands.New());
+    type(u"mine"_s);
+    ui.saveNames = {path(u"mine.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+
+    ui.openNames = {path(u"other.qkf"_s)};
+    ASSERT_TRUE(commands.OpenOtherContents());
+    QStringList descriptions;
+    for (int row = 1; row <= invoice.Table(0)->DataRowCount(); ++row)
+        descriptions.append(invoice.Cell(0, 1, row));
+    EXPECT_TRUE(descriptions.contains(u"other"_s)) << descriptions.join(u',').toStdString();
+    EXPECT_EQ(document.FileName(), path(u"mine.qkf"_s));
+    EXPECT_TRUE(document.Changed());
+    EXPECT_EQ(host.recents.last(), path(u"other.qkf"_s));
+}
+
+TEST_F(DocumentCommandsTest, SavingIntoTheCustomersFolderNeedsACustomer)
+{
+    FakePrompts folderPrompts;
+    const QString root = path(u"customers"_s);
+    QDir().mkpath(root);
+    TCustomerFolder customers([root] { return root; }, [this] { return invoice.HeaderValue(u"CustCode"_s); },
+                              folderPrompts);
+    type(u"x"_s);
+    EXPECT_FALSE(commands.SaveInCustomerFolder(customers));
+    invoice.SetHeaderValue(u"CustCode"_s, u"C7"_s);
+    ui.saveNames = {root + u"/C7/Durvan/x.qkf"_s};
+    ASSERT_TRUE(commands.SaveInCustomerFolder(customers));
+    EXPECT_EQ(document.CustFolder(), root + u"/C7/Durvan/"_s);
+    EXPECT_TRUE(QFileInfo(root + u"/C7/Durvan/x.qkf"_s).isFile());
+}

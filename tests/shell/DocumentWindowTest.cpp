@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
+#include "shell/StartupParams.h"
+#include "sheet/Invoice.h"
+#include "sheet/QVGrideModel.h"
+#include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "shell/DocumentTexts.h"
+#include "shell/widgets/GridEditing.h"
+#include "shell/widgets/InvoicePage.h"
+#include "shell/widgets/MainWindowDocument.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmTemplate.h"
+#include "QueuedDocumentUi.h"
+#include "ShellFakes.h"
+#include "support/TempHome.h"
+#include "ShellWidgetFakes.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+class DocumentWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FreshSettingsFolder();
+        QDir(Durvan::GetSheetsFolder()).removeRecursively();
+        QDir().mkpath(Durvan::GetSheetsFolder());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DURVAN_SALES_SHEET), Durvan::GetSheetsFolder() + u"0sales.qvd"_s));
+        TShellServices services;
+        services.SheetChooser = &chooser;
+        services.DocumentUi = &dialogs;
+        window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
+        window->resize(1366, 768);
+        window->show();
+        ASSERT_TRUE(window->LoadInterfaceWithFGID(u"QVSALES0001"_s));
+    }
+
+    QString path(const QString &name) const { return QDir(Durvan::GetDocumentsPath()).filePath(name); }
+
+    DurvanTest::TempHome home;
+    ProgramLook look;
+    Invoice invoice;
+    Durvan::TStartupState state;
+    FakePrompts prompts;
+    FakeSheetChooser chooser;
+    QueuedDocumentUi dialogs;
+    std::unique_ptr<TfrmDurvanMain> window;
+};
+} // namespace
+
+TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
+{
+    invoice.SetCell(0, 1, 1, u"دفتر ۱۰۰ برگ"_s);
+    EXPECT_TRUE(window->document().Changed());
+    dialogs.saveNames = {path(u"first.qkf"_s)};
+    window->action(u"acSave"_s)->trigger();
+    ASSERT_TRUE(QFile::exists(path(u"first.qkf"_s)));
+    EXPECT_FALSE(window->document().Changed());
+
+    window->action(u"acNew"_s)->trigger();
+    EXPECT_TRUE(invoice.Cell(0, 1, 1).isEmpty());
+    QMenu *recent = window->findChild<QMenu *>(u"mnuRecents"_s);
+    ASSERT_NE(recent, nullptr);
+    ASSERT_FALSE(recent->actions().isEmpty());
+    recent->actions().first()->trigger();
+    EXPECT_EQ(invoice.Cell(0, 1, 1), u"دفتر ۱۰۰ برگ"_s);
+    EXPECT_EQ(window->document().FileName(), path(u"first.qkf"_s));
+
+    window->action(u"actTemplateSelect"_s)->trigger();
+    QTest::qWait(350);
+    TfrmTemplate *popup = window->findChild<TfrmTemplate *>();
+    ASSERT_NE(popup, nullptr);
+    popup->findChild<QLineEdit *>(u"edtNewName"_s)->setText(u"نوشت افزار"_s);
+    popup->OnAddClick();
+    ASSERT_EQ(popup->list()->names(), QStringList{u"نوشت افزار"_s});
+    popup->findChild<QListWidget *>(u"lstTemplates"_s)->setCurrentRow(0);
+    popup->OnOpenClick();
+    EXPECT_EQ(invoice.Cell(0, 1, 1), u"دفتر ۱۰۰ برگ"_s);
+    EXPECT_TRUE(window->document().FileName().isEmpty()) << "a new invoice from the template";
+
+    // The start page and the grid's menus, in both themes.
+    const QByteArray folder = qgetenv("DURVAN_PICTURES");
+    for (const bool dark : {false, true})
+    {
+        if (dark)
+            window->action(u"actDarkMode"_s)->trigger();
+        window->documentCommands()->ShowStart();
+        const QImage start = window->grab().toImage();
+        window->documentCommands()->CloseStart();
+        TQVGride *grid = window->gridTabs()->ActiveGride();
+        ASSERT_NE(grid, nullptr);
+        QMenu *rows = window->findChild<QMenu *>(u"pmGride"_s);
+        ASSERT_NE(rows, nullptr);
+        rows->popup(window->mapToGlobal(QPoint(700, 300)));
+        QCoreApplication::processEvents();
+        const QImage menu = rows->grab().toImage();
+        rows->hide();
+        if (!folder.isEmpty())
+        {
+            const QString theme = dark ? u"dark"_s : u"light"_s;
+            start.save(QString::fromLocal8Bit(folder) + u"/window-start-"_s + theme + u".png"_s);
+            menu.save(QString::fromLocal8Bit(folder) + u"/row-menu-"_s + theme + u".png"_s);
+        }
+    }
+}

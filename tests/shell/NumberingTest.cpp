@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ShellFakes.h"
+#include "foundation/QVIniFile.h"
+#include "shell/DocumentTexts.h"
+#include "shell/Numbering.h"
+
+using namespace Qt::Literals::StringLiterals;
+using Durvan::TNumbering;
+
+namespace
+{
+// Nowruz 1405, a little after nine in the morning.
+const QDateTime MOMENT(QDate(2026, 3, 21), QTime(9, 5, 7, 42));
+
+Durvan::NumberingPart part(TNumbering kind, const QString &text = QString())
+{
+    return {static_cast<int>(kind), text};
+}
+
+void writeParts(const QString &path, int profile, const QList<Durvan::NumberingPart> &parts)
+{
+    TQVIniFiles ini(path);
+    Durvan::NumberingParts all{};
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        all[i] = parts.at(i);
+    Durvan::WriteNumberingParts(ini, profile, all);
+    ASSERT_TRUE(ini.SaveToFile(path).ok());
+}
+
+QString stored(const QString &path, const QString &section, const QString &key)
+{
+    QString value;
+    TQVIniFiles(path).ReadString(section, key, u"<none>"_s, value);
+    return value;
+}
+
+struct NumberingFixture : ::testing::Test
+{
+    QTemporaryDir dir;
+    QString ini = dir.filePath(u"Options.ini"_s);
+    FakePrompts prompts;
+    Durvan::Numbering numbering{ini, &prompts, [] { return MOMENT; }};
+};
+} // namespace
+
+TEST(NumberingParts, EachKindGivesItsText)
+{
+    const QList<std::tuple<TNumbering, QString, QString>> cases{
+        {TNumbering::ntNone, u"x"_s, QString()},
+        {TNumbering::ntIncrement, u"41"_s, u"41"_s},
+        {TNumbering::ntDay, {}, u"01"_s},
+        {TNumbering::ntMonth, {}, u"01"_s},
+        {TNumbering::ntYear, {}, u"1405"_s},
+        {TNumbering::ntDate, {}, u"14050101"_s},
+        {TNumbering::ntMDay, {}, u"21"_s},
+        {TNumbering::ntMMonth, {}, u"03"_s},
+        {TNumbering::ntMYear, {}, u"2026"_s},
+        {TNumbering::ntMDate, {}, u"20260321"_s},
+        {TNumbering::ntHour, {}, u"09"_s},
+        {TNumbering::ntMinute, {}, u"05"_s},
+        {TNumbering::ntSecond, {}, u"07"_s},
+        {TNumbering::ntMilliSecond, {}, u"42"_s},
+        {TNumbering::ntDash, {}, u"-"_s},
+        {TNumbering::ntDot, {}, u"."_s},
+        {TNumbering::ntSlash, {}, u"/"_s},
+        {TNumbering::ntBackSlash, {}, u"\\"_s},
+        {TNumbering::ntText, u"INV"_s, u"INV"_s},
+    };
+    ASSERT_EQ(cases.size(), Durvan::NUMBERING_KIND_COUNT);
+    ASSERT_EQ(Durvan::DocumentTexts::NumberingKindNames.size(), Durvan::NUMBERING_KIND_COUNT);
+    for (const auto &[kind, text, expected] : cases)
+    {
+        Durvan::NumberingPart p = part(kind, text);
+        EXPECT_EQ(Durvan::GetNumberingValue(p, false, MOMENT), expected) << static_cast<int>(kind);
+    }
+    Durvan::NumberingPart millis = part(TNumbering::ntMilliSecond);
+    EXPECT_EQ(Durvan::GetNumberingValue(millis, false, MOMENT.addMSecs(100)), u"142"_s);
+    Durvan::NumberingPart unknown{25, u"x"_s};
+    EXPECT_EQ(Durvan::GetNumberingValue(unknown, true, MOMENT), QString()) << "a kind the boxes do not know is left out";
+}
+
+TEST(NumberingParts, CountersRiseLooselyAndPastThirtyTwoBits)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {u"41"_s, u"42"_s}, {QString(), u"1"_s}, {u"abc"_s, u"1"_s}, {u"2147483647"_s, u"2147483648"_s},
+        {u"14050000000001"_s, u"14050000000002"_s}};
+    for (const auto &[counter, next] : cases)
+    {
+        Durvan::NumberingPart p = part(TNumbering::ntIncrement, counter);
+        EXPECT_EQ(Durvan::GetNumberingValue(p, true, MOMENT), next) << counter.toStdString();
+        EXPECT_EQ(p.text, next);
+    }
+}
+
+TEST_F(NumberingFixture, YearDashCounterRisesAndIsSavedAtOnce)
+{
+    writeParts(ini, 0, {part(TNumbering::ntYear), part(TNumbering::ntDash), part(TNumbering::ntIncrement, u"41"_s)});
+    EXPECT_EQ(numbering.GetNumbering(false, 0).value(), u"1405-41"_s);
+    EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG2.Text"_s), u"41"_s);
+    EXPECT_EQ(numbering.GetNumbering(true, 0).value(), u"1405-42"_s);
+    EXPECT_EQ(numbering.parts()[2].text, u"42"_s);
+    EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG2.Text"_s), u"42"_s);
+    EXPECT_EQ(numbering.GetNumbering(true, 0).value(), u"1405-43"_s);
+    EXPECT_TRUE(prompts.questions.isEmpty());
+}
+
+TEST_F(NumberingFixture, NoSectionGivesAnEmptyNumberAndWritesNothing)
+{
+    EXPECT_EQ(numbering.GetNumbering(true, 0).value(), QString());
+    EXPECT_FALSE(QFile::exists(ini));
+    EXPECT_FALSE(numbering.GetNumbering(true, 7).ok());
+}
+
+TEST_F(NumberingFixture, AProfileWithoutPartsDoesNotShowAnothersParts)
+{
+    writeParts(ini, 0, {part(TNumbering::ntText, u"A-"_s), part(TNumbering::ntIncrement, u"10"_s)});
+    writeParts(ini, 3, {part(TNumbering::ntText, u"D-"_s), part(TNumbering::ntIncrement, u"500"_s)});
+    EXPECT_EQ(numbering.GetNumbering(true, 0).value(), u"A-11"_s);
+    EXPECT_EQ(numbering.GetNumbering(true, 1).value(), QString());
+    EXPECT_EQ(numbering.GetNumbering(true, 3).value(), u"D-501"_s);
+    EXPECT_EQ(numbering.GetNumbering(true, 0).value(), u"A-12"_s);
+    EXPECT_EQ(stored(ini, u"Numbering3"_s, u"edtNG1.Text"_s), u"501"_s);
+    EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG1.Text"_s), u"12"_s);
+    EXPECT_EQ(stored(ini, u"Numbering1"_s, u"edtNG1.Text"_s), u"<none>"_s) << "nothing rose, nothing written";
+}
+
+TEST_F(NumberingFixture, TheConfirmationDecidesWhetherTheCounterRises)
+{
+    writeParts(ini, 0, {part(TNumbering::ntIncrement, u"7"_s)});
+    numbering.setConfirmIncrement(true);
+    prompts.answerYes = false;
+    EXPECT_EQ(numbering.GetNumbering(true, 0).value(), u"7"_s);
+    EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG0.Text"_s), u"7"_s);
+    ASSERT_EQ(prompts.questions, QStringList{Durvan::DocumentTexts::NewNumberQuestion});
+    EXPECT_EQ(prompts.captions, QStringList{Durvan::DocumentTexts::NewNumberCaption});
+    prompts.answerYes = true;
+    EXPECT_EQ(numbering.GetNumbering(true, 0).value(), u"8"_s);
+    EXPECT_EQ(numbering.GetNumbering(false, 0).value(), u"8"_s);
+    EXPECT_EQ(prompts.questions.size(), 2) << "showing the number asks nothing";
+}
+
+TEST(Numbering, ACounterThatCannotBeSavedDoesNotRise)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(u"file"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Durvan::Numbering numbering(dir.filePath(u"file/Options.ini"_s), nullptr, [] { return MOMENT; });
+    Durvan::NumberingParts parts{};
+    parts[0] = part(TNumbering::ntIncrement, u"5"_s);
+    numbering.LoadProfile(0);
+    numbering.setParts(parts);
+    EXPECT_FALSE(numbering.GetNumbering(true, 0).ok());
+    EXPECT_EQ(numbering.parts()[0].text, u"5"_s);
+}
+
+TEST_F(NumberingFixture, TheOldCounterBecomesTheFirstPart)
+{
+    TQVIniFiles file;
+    file.WriteString(u"Actives"_s, u"edtNumber.Text"_s, u"1250"_s);
+    file.WriteString(u"Actives"_s, u"other.Text"_s, u"x"_s);
+    file.WriteString(u"Settings"_s, u"actMute.Checked"_s, u"True"_s);
+    file.WriteInteger(u"Numbering"_s, u"cmbNG1.ItemIndex"_s, static_cast<int>(TNumbering::ntDash));
+    ASSERT_TRUE(file.SaveToFile(ini).ok());
+
+    EXPECT_TRUE(numbering.MigrateActives().value());
+    const TQVIniFiles after(ini);
+    EXPECT_FALSE(after.SectionExist(u"Actives"_s));
+    EXPECT_TRUE(after.KeyExist(u"Settings"_s, u"actMute.Checked"_s));
+    EXPECT_EQ(numbering.GetNumbering(true, 0).value(), u"1251-"_s);
+    EXPECT_FALSE(numbering.MigrateActives().value()) << "taken over once";
+
+    TQVIniFiles bare;
+    bare.WriteString(u"Actives"_s, u"x"_s, u"y"_s);
+    EXPECT_TRUE(Durvan::MigrateActivesNumber(bare));
+    EXPECT_EQ(Durvan::ReadNumberingParts(bare, 0)[0], part(TNumbering::ntIncrement, u"1"_s));
+}

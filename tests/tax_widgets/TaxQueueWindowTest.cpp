@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "TaxApiTestSupport.h"
+#include "TaxQueueTestSupport.h"
+#include "foundation/QVDialogRules.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/QVColorButton.h"
+#include "foundation/widgets/QVDForm.h"
+#include "foundation/widgets/QVUI.h"
+#include "tax/TaxBulkAdd.h"
+#include "tax/TaxQueueHost.h"
+#include "tax/TaxQueueTexts.h"
+#include "tax/widgets/TaxQueueControls.h"
+#include "tax/widgets/UnitfrmQTax.h"
+#include "tax/widgets/UnitfrmQTaxTexts.h"
+#include "tax/widgets/UnitfrmStatusList.h"
+
+using namespace Qt::Literals::StringLiterals;
+using TaxApiTest::waitUntil;
+using namespace TaxQueueTest;
+
+namespace
+{
+class FakeEditor final : public ITaxInvoiceEditor
+{
+public:
+    void ShowForManualEntry() override { ++manual; }
+    void ShowForCancellation(const TLCSendPack &pack) override { cancelled.append(pack); }
+
+    int manual = 0;
+    QList<TLCSendPack> cancelled;
+};
+
+class FakeHost final : public ITaxQueueHost
+{
+public:
+    TaxSellerProfile CurrentSeller() const override { return seller; }
+    QString ReportValue(const QString &name) const override
+    {
+        return name == u"@ComBCode"_s ? seller.economicCode : QString();
+    }
+    QString GroupImportMap() const override { return map; }
+    void SetGroupImportMap(const QString &value) override { map = value; }
+
+    TaxSellerProfile seller;
+    QString map = u"0,1"_s;
+};
+
+// The import dialog as the user fills it: the targets it was given and the sheet it hands back.
+class FakeImport final : public ITaxSpreadsheetImport
+{
+public:
+    std::optional<TaxImportSheet> Run(const QList<TaxImportTarget> &targets, int columnWidth,
+                                      const QString &map) override
+    {
+        shownTargets = targets.size();
+        shownWidth = columnWidth;
+        shownMap = map;
+        return sheet;
+    }
+
+    std::optional<TaxImportSheet> sheet;
+    qsizetype shownTargets = 0;
+    int shownWidth = 0;
+    QString shownMap;
+};
+
+class TaxQueueWindow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        QFontDatabase::addApplicationFont(u":/fonts/VAZIR"_s);
+        QFontDatabase::addApplicationFont(u":/fonts/VAZIRBOLD"_s);
+        QApplication::setFont(QFont(u"Vazir"_s, 10));
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+    }
+
+    void SetUp() override
+    {
+        Durvan::setDialogAnswerer([this](TQVDForm &box) {
+            messages.append(box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName))->text());
+            if (auto *yes = box.findChild<QPushButton *>(Durvan::DialogButtonName(Durvan::mrYes)))
+                yes->click();
+        });
+        TfrmStatusList::setShower([this](TfrmStatusList &dialog) { shown.append(dialog.mmoStatus->toPlainText()); });
+    }
+
+    void TearDown() override
+    {
+        Durvan::setDialogAnswerer({});
+        TfrmStatusList::setShower({});
+    }
+
+    // 25 rows of three files: ten of the first, eight of the second, seven of the third.
+    static void fill(QueueFixture &queue)
+    {
+        for (int i = 1; i <= 25; ++i)
+        {
+            const QString file = i <= 10 ? u"/docs/a.qkf"_s : i <= 18 ? u"/docs/b.qkf"_s : u"/docs/c.qkf"_s;
+            ASSERT_EQ(queue.add(queue.pack(static_cast<quint64>(i), file)), i);
+        }
+    }
+
+    std::unique_ptr<TfrmQTax> makeWindow() { return makeWindow(f); }
+    std::unique_ptr<TfrmQTax> makeWindow(QueueFixture &queue)
+    {
+        TfrmQTax::Links links;
+        links.editor = &editor;
+        auto window = std::make_unique<TfrmQTax>(queue.queue(), links);
+        waitForPage(*window);
+        return window;
+    }
+
+    void waitForPage(TfrmQTax &window)
+    {
+        bool shownPage = false;
+        const QMetaObject::Connection c =
+            QObject::connect(&window, &TfrmQTax::pageShown, &window, [&] { shownPage = true; });
+        EXPECT_TRUE(waitUntil([&] { return shownPage; }, 10000));
+        QObject::disconnect(c);
+    }
+
+    // The files of the page's groups and the ids of its rows, in list order.
+    static std::pair<QStringList, QList<int>> page(const TfrmQTax &window)
+    {
+        QStringList files;
+        QList<int> ids;
+        for (int g = 0; g < window.lvMain->topLevelItemCount(); ++g)
+        {
+            QTreeWidgetItem *group = window.lvMain->topLevelItem(g);
+            files.append(group->data(0, TfrmQTax::FileRole).toString());
+            for (int r = 0; r < group->childCount(); ++r)
+                ids.append(group->child(r)->text(6).toInt());
+        }
+        return {files, ids};
+    }
+
+    QueueFixture f{false};
+    FakeEditor editor;
+    QStringList messages;
+    QStringList shown;
+};
+
+QList<int> range(int from, int to)
+{
+    QList<int> ids;
+    for (int i = from; i >= to; --i)
+        ids.append(i);
+    return ids;
+}
+} // namespace
+
+TEST_F(TaxQueueWindow, PagesOfGroupedFilesNewestFirst)
+{
+    fill(f);
+    const auto window = makeWindow();
+    auto [files, ids] = page(*window);
+    EXPECT_EQ(files, QStringList({u"/docs/c.qkf"_s, u"/docs/b.qkf"_s}));
+    EXPECT_EQ(ids, range(25, 16));
+    EXPECT_EQ(window->edtCurPage->text(), u"1"_s);
+
+    window->btnNextPageClick();
+    waitForPage(*window);
+    std::tie(files, ids) = page(*window);
+    // A file whose rows run over two pages shows its group on both.
+    EXPECT_EQ(files, QStringList({u"/docs/b.qkf"_s, u"/docs/a.qkf"_s}));
+    EXPECT_EQ(ids, range(15, 6));
+
+    window->btnNextPageClick();
+    waitForPage(*window);
+    EXPECT_EQ(page(*window).second, range(5, 1));
+    // Past the last page the list comes back to it.
+    window->btnNextPageClick();
+    waitForPage(*window);
+    EXPECT_EQ(window->CurPage(), 3);
+    EXPECT_EQ(page(*window).second, range(5, 1));
+
+    // Deleting the last row of the last page goes back a page.
+    for (int id = 5; id >= 1; --id)
+    {
+        window->setSelectedId(id);
+        EXPECT_TRUE(window->btnDelete->isEnabled());
+        window->btnDeleteClick();
+        waitForPage(*window);
+    }
+    waitUntil([&] { return window->CurPage() == 2; }, 5000);
+    EXPECT_EQ(window->CurPage(), 2);
+    EXPECT_EQ(page(*window).second, range(15, 6));
+    EXPECT_EQ(messages.count(TaxQueueWindowTexts::DeleteRowQuestion()), 5);
+
+    window->cmbRowPerPage->setCurrentIndex(1); // 20 a page
+    waitForPage(*window);
+    EXPECT_EQ(window->CurPage(), 1);
+    EXPECT_EQ(page(*window).second.size(), 20);
+}
+
+TEST_F(TaxQueueWindow, ResendAndCancellationOnlyInTheirStates)
+{
+    const qint64 id = f.add(f.pack(1, u"/docs/a.qkf"_s));
+    const auto window = makeWindow();
+    struct Case
+    {
+        TLCSendStatus status;
+        bool resend;
+        bool cancel;
+    };
+    const Case cases[] = {
+        {TLCSendStatus::ssQueue, false, false},   {TLCSendStatus::ssSending, false, false},
+        {TLCSendStatus::ssSended, false, false},  {TLCSendStatus::ssPending, true, false},
+        {TLCSendStatus::ssSuccess, false, true},  {TLCSendStatus::ssFailed, false, false},
+        {TLCSendStatus::ssSendError, false, false}, {TLCSendStatus::ssQueryError, false, false},
+    };
+    qint64 rows = 1;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(SendStatusName(c.status).toStdString());
+        f.setRow(id, c.status, f.clock);
+        window->UpdateData();
+        waitForPage(*window);
+        window->setSelectedId(static_cast<int>(id));
+        messages.clear();
+        window->mnuSendByNewUIDClick();
+        if (c.resend)
+        {
+            ++rows;
+            std::optional<QList<TaxQueueRow>> all;
+            waitUntil([&] {
+                f.queue().ReadAll([&](const QList<TaxQueueRow> &r) { all = r; });
+                waitUntil([&] { return all.has_value(); }, 2000);
+                return all->size() == rows;
+            }, 10000);
+            ASSERT_EQ(all->size(), rows);
+            // Same invoice, same file, a new unique id; the old row stays as it was.
+            const TLCSendPack fresh = *ReadSendPack(all->last().data);
+            EXPECT_EQ(all->last().file, u"/docs/a.qkf"_s);
+            EXPECT_NE(fresh.Uid, ReadSendPack(all->first().data)->Uid);
+            EXPECT_EQ(all->first().sendStatus(), TLCSendStatus::ssPending);
+        }
+        else
+        {
+            waitUntil([&] { return messages.size() == 2; }, 5000);
+            ASSERT_EQ(messages.size(), 2);
+            EXPECT_EQ(messages.last(), TaxQueueWindowTexts::WrongState(TaxQueueWindowTexts::PendingText()));
+        }
+        messages.clear();
+        const qsizetype cancelled = editor.cancelled.size();
+        window->setSelectedId(static_cast<int>(id));
+        window->mnuEbtaalClick();
+        if (c.cancel)
+        {
+            ASSERT_TRUE(waitUntil([&] { return editor.cancelled.size() > cancelled; }, 5000));
+            EXPECT_EQ(editor.cancelled.last().Invoice.header.taxid, f.pack(1).Invoice.header.taxid);
+        }
+        else
+        {
+            waitUntil([&] { return !messages.isEmpty(); }, 5000);
+            EXPECT_EQ(messages, QStringList{TaxQueueWindowTexts::WrongState(TaxQueueWindowTexts::SuccessText())});
+        }
+    }
+    // With no row selected the commands say so.
+    window->lvMain->clearSelection();
+    messages.clear();
+    window->mnuShowStatusClick();
+    EXPECT_EQ(messages, QStringList{TaxQueueWindowTexts::NothingSelected()});
+}
+
+TEST_F(TaxQueueWindow, DetailsOfARowInTheStatusList)
+{
+    const qint64 id = f.add(f.pack(3, u"/docs/a.qkf"_s));
+    f.setRow(id, TLCSendStatus::ssFailed, f.clock, u"خطای 1. نادرست\r\nهشدار 2. دقت"_s);
+    const auto window = makeWindow();
+    window->setSelectedId(static_cast<int>(id));
+    window->mnuShowStatusClick();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(u"شرح وضعیت:\n\tخطای 1. نادرست\n\t\n\tهشدار 2. دقت"_s));
+    EXPECT_TRUE(shown.first().contains(u"\t3\n"_s)); // the serial, in decimal
+}
+
+TEST_F(TaxQueueWindow, ASuccessOffTheShownPageStillReachesItsDocument)
+{
+    QueueFixture running;
+    for (int i = 1; i <= 12; ++i)
+        running.add(running.pack(static_cast<quint64>(i), u"/docs/file-%1.qkf"_s.arg(i)));
+    const auto window = makeWindow(running);
+    ASSERT_FALSE(page(*window).second.contains(1));
+    running.setRow(1, TLCSendStatus::ssSended, running.clock - 1'000'000'000);
+    for (int i = 2; i <= 12; ++i)
+        running.setRow(i, TLCSendStatus::ssPending, running.clock);
+    ScriptedTransport::Call &call = running.nextCall();
+    ASSERT_FALSE(call.send);
+    TLCInquiryResult success;
+    success.status = u"SUCCESS"_s;
+    call.inquiryCallbacks.onResult(success);
+    running.waitIdle();
+    ASSERT_EQ(running.recorder.recorded.size(), 1);
+    EXPECT_EQ(running.recorder.recorded.first().first, u"/docs/file-1.qkf"_s);
+    EXPECT_EQ(running.row(1)->sendStatus(), TLCSendStatus::ssSuccess);
+}
+
+TEST_F(TaxQueueWindow, BulkAddQueuesEveryRowOrShowsWhyNot)
+{
+    FakeHost host;
+    host.seller = {u"14003778990"_s, u"A1B2C3"_s, 0, u"https://tax.example/req/api/"_s, f.keyReference};
+    FakeImport import;
+    TfrmQTax::Links links;
+    links.host = &host;
+    links.spreadsheetImport = &import;
+    links.secrets = &f.store;
+    TfrmQTax window(f.queue(), links);
+    waitForPage(window);
+
+    const QStringList fields{u"inno"_s, u"indatim"_s, u"sstid"_s, u"sstt"_s, u"am"_s, u"fee"_s, u"vra"_s,
+                             u"prdis"_s, u"adis"_s, u"tsstam"_s};
+    TaxImportSheet sheet;
+    sheet.fileName = u"/docs/rows.xlsx"_s;
+    for (const QString &field : fields)
+        for (int i = 0; i < BulkAddTargets().size(); ++i)
+            if (BulkAddTargets().at(i).fieldName == field)
+                sheet.map.append(i);
+    sheet.firstRow = 2;
+    sheet.lastRow = 3;
+    QHash<int, QStringList> cells{
+        {2, {u"11"_s, u"1403/05/12"_s, u"2710000138624"_s, u"کالا"_s, u"1"_s, u"1000"_s, u"9"_s, u"1000"_s, u"1000"_s, u"1090"_s}},
+        {3, {u"12"_s, u"1403/13/40"_s, u"2710000138624"_s, u"کالا"_s, u"1"_s, u"1000"_s, u"9"_s, u"1000"_s, u"1000"_s, u"1090"_s}},
+    };
+    sheet.cell = [&cells](int row, int column) { return cells.value(row).value(column); };
+    import.sheet = sheet;
+
+    // A date that is no solar date: the rows' errors are shown and nothing is queued.
+    window.btnAddFromExcelClick();
+    EXPECT_EQ(import.shownTargets, 60);
+    EXPECT_EQ(import.shownWidth, 180);
+    EXPECT_EQ(import.shownMap, u"0,1"_s);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(u"در سطر 3 :"_s));
+    EXPECT_FALSE(shown.first().contains(u"در سطر 2 :"_s));
+    QStringList map;
+    for (const int choice : sheet.map)
+        map.append(QString::number(choice));
+    EXPECT_EQ(host.map, map.join(u','));
+    std::optional<QList<TaxQueueRow>> rows;
+    f.queue().ReadAll([&](const QList<TaxQueueRow> &all) { rows = all; });
+    ASSERT_TRUE(waitUntil([&] { return rows.has_value(); }, 5000));
+    EXPECT_TRUE(rows->isEmpty());
+
+    // Both rows right: both queued, under the workbook's name.
+    cells[3][1] = u"1403/05/13"_s;
+    sheet.cell = [&cells](int row, int column) { return cells.value(row).value(column); };
+    import.sheet = sheet;
+    window.btnAddFromExcelClick();
+    ASSERT_TRUE(waitUntil([&] {
+        rows.reset();
+        f.queue().ReadAll([&](const QList<TaxQueueRow> &all) { rows = all; });
+        waitUntil([&] { return rows.has_value(); }, 2000);
+        return rows->size() == 2;
+    }, 10000));
+    EXPECT_EQ(rows->first().file, u"/docs/rows.xlsx"_s);
+    EXPECT_EQ(ReadSendPack(rows->first().data)->PrivateKey, f.keyReference);
+
+    // A seller without a key in the store gets the profile's message and no dialog.
+    host.seller.privateKey = u"secret:tax-key-gone"_s;
+    import.shownTargets = 0;
+    messages.clear();
+    window.btnAddFromExcelClick();
+    EXPECT_EQ(import.shownTargets, 0);
+    EXPECT_EQ(messages, QStringList{u"کلید خصوصی ارتباط  فروشنده وارد نشده است"_s});
+}
+
+// Renders the window and the status list in both themes. With DURVAN_PICTURES set, the pictures
+// are kept there to be looked at.
+TEST_F(TaxQueueWindow, Pictures)
+{
+    // The switch on, as a running program shows it.
+    QueueFixture running;
+    fill(running);
+    running.setRow(25, TLCSendStatus::ssSuccess, running.clock);
+    running.setRow(24, TLCSendStatus::ssPending, running.clock, u"خطای 0100. شناسه کالا معتبر نیست"_s);
+    running.setRow(23, TLCSendStatus::ssFailed, running.clock, u"خطای 0200. مبلغ نادرست است"_s);
+    running.setRow(22, TLCSendStatus::ssSendError, running.clock, u"خطای 408. زمان ارتباط به پایان رسید"_s);
+    running.setRow(21, TLCSendStatus::ssSended, running.clock);
+    running.setRow(20, TLCSendStatus::ssQueryError, running.clock);
+    running.setRow(19, TLCSendStatus::ssSending, running.clock);
+    running.queue().Log(TaxQueueTexts::Sending());
+    const QString folder = qEnvironmentVariable("DURVAN_PICTURES");
+    for (const TQVTheme theme : {TQVTheme::mtWhite, TQVTheme::mtDark})
+    {
+        Durvan::SetApplicationTheme(theme);
+        const auto window = makeWindow(running);
+        window->show();
+        waitForPage(*window);
+        window->setSelectedId(18);
+        // A window made while the queue works shows how far it has come.
+        EXPECT_TRUE(window->prgQueued->isVisible());
+        EXPECT_EQ(window->prgQueued->maximum(), 25);
+        EXPECT_FALSE(window->lblStatus->text().isEmpty());
+        Durvan::ReapplyThemeToOpenForms();
+        const QImage picture = window->grab().toImage();
+        EXPECT_EQ(picture.size(), QSize(968, 587));
+        // The window keeps its light look in both themes.
+        EXPECT_GT(picture.pixelColor(picture.width() / 2, picture.height() - 4).lightness(), 200);
+        const QString suffix = theme == TQVTheme::mtDark ? u"dark"_s : u"light"_s;
+
+        TfrmStatusList::setShower([&](TfrmStatusList &dialog) {
+            dialog.show();
+            const QImage list = dialog.grab().toImage();
+            EXPECT_EQ(list.size(), QSize(894, 354));
+            if (!folder.isEmpty())
+                list.save(folder + u"/status-list-"_s + suffix + u".png"_s);
+        });
+        window->setSelectedId(24);
+        window->mnuShowStatusClick();
+        if (!folder.isEmpty())
+            picture.save(folder + u"/tax-queue-"_s + suffix + u".png"_s);
+    }
+    Durvan::SetApplicationTheme(TQVTheme::mtWhite);
+}
