@@ -1,6 +1,7 @@
 #include <cfenv>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QStringList>
@@ -43,6 +44,26 @@ namespace
 {
 // The smoke test starts the real program with this and expects a clean exit; it is no file.
 const QString QUIT_AFTER_START = u"--quit-after-start"_s;
+// The start-up bench starts the program with this: it ends once the first invoice is painted.
+const QString QUIT_AFTER_PAINT = u"--quit-after-paint"_s;
+
+// Ends the run at the first paint of any widget, the invoice's among the first.
+class FirstPaintQuit final : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen)
+        {
+            m_seen = true;
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
 
 // The program's own fonts live in its resources; a missing one is logged and the system font
 // stands in, since a start-up without Vazir still works.
@@ -82,6 +103,7 @@ int main(int argc, char *argv[])
 
     QStringList arguments = QApplication::arguments().mid(1);
     const bool quitAfterStart = arguments.removeAll(QUIT_AFTER_START) > 0;
+    const bool quitAfterPaint = arguments.removeAll(QUIT_AFTER_PAINT) > 0;
     const QString programPath = QFileInfo(QApplication::applicationFilePath()).absoluteFilePath();
     // Sheet packs and warehouse files are put in place here; a backup pack opens the backup window.
     // One store of secrets for the run, made when first needed; it says in the log which one it is.
@@ -164,5 +186,8 @@ int main(int argc, char *argv[])
         return Durvan::RunWarehouseOnly(window, warehouseService, quitAfterStart);
     if (quitAfterStart)
         return 0;
+    FirstPaintQuit firstPaint;
+    if (quitAfterPaint)
+        qApp->installEventFilter(&firstPaint);
     return QApplication::exec();
 }

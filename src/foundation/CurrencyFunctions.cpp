@@ -100,10 +100,59 @@ bool parsePlainDecimal(const QString &clean, double &out)
         out = latin.startsWith('-') ? -HUGE_VAL : HUGE_VAL;
     return true;
 }
+// "-1.5E20", "2E-7": the whole text one number in exponent form, nothing else around it.
+bool readExponentForm(const QString &text, double &out)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype e = trimmed.indexOf(u'E', 0, Qt::CaseInsensitive);
+    if (e <= 0 || trimmed.size() > 40)
+        return false;
+    for (const QChar c : trimmed)
+    {
+        if (!(isAsciiDigit(c) || c == u'-' || c == u'+' || c == u'.' || c == u'e' || c == u'E'))
+            return false;
+    }
+    const QByteArray latin = trimmed.toLatin1();
+    const char *begin = latin.constData();
+    const char *end = begin + latin.size();
+    if (*begin == '+')
+        return false;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::scientific);
+    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
+        return false;
+    if (error == std::errc::result_out_of_range)
+        value = trimmed.contains(QStringView(u"E-"), Qt::CaseInsensitive) ? 0.0 : (*begin == '-' ? -HUGE_VAL : HUGE_VAL);
+    out = value;
+    return true;
+}
 } // namespace
 
-bool IsNumberText(const QString &text)
+QChar LatinNumberChar(QChar c)
 {
+    const char16_t u = c.unicode();
+    if (u >= 0x06F0 && u <= 0x06F9)
+        return QChar(u'0' + (u - 0x06F0));
+    if (u >= 0x0660 && u <= 0x0669)
+        return QChar(u'0' + (u - 0x0660));
+    if (u == 0x066C) // Arabic thousands separator
+        return QChar(u',');
+    if (u == 0x066B) // Arabic decimal separator
+        return QChar(u'.');
+    return c;
+}
+
+QString LatinNumberText(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result)
+        c = LatinNumberChar(c);
+    return result;
+}
+
+bool IsNumberText(const QString &rawText)
+{
+    const QString text = LatinNumberText(rawText);
     for (const QChar c : text)
     {
         if (!(c == u'-' || c == u'.' || c == u',' || isAsciiDigit(c)))
@@ -112,8 +161,9 @@ bool IsNumberText(const QString &text)
     return true;
 }
 
-bool IsDigitsOnly(const QString &text)
+bool IsDigitsOnly(const QString &rawText)
 {
+    const QString text = LatinNumberText(rawText);
     for (const QChar c : text)
     {
         if (!isAsciiDigit(c))
@@ -122,8 +172,9 @@ bool IsDigitsOnly(const QString &text)
     return true;
 }
 
-QString CleanNumberText(const QString &text, bool allowSignAndPoint, bool allowPercent)
+QString CleanNumberText(const QString &rawText, bool allowSignAndPoint, bool allowPercent)
 {
+    const QString text = LatinNumberText(rawText);
     QString result;
     bool seenPoint = false;
     for (qsizetype i = 0; i < text.size(); ++i)
@@ -146,6 +197,8 @@ QString CleanNumberText(const QString &text, bool allowSignAndPoint, bool allowP
 
 void FilterNumberKey(QChar &key)
 {
+    // A Persian digit or point typed into a number field is taken as its Latin form.
+    key = LatinNumberChar(key);
     const char16_t code = key.unicode();
     const bool allowed = code == 8 || (code >= 37 && code <= 40) || code == u'-' || code == u'.'
         || isAsciiDigit(key);
@@ -155,7 +208,7 @@ void FilterNumberKey(QChar &key)
 
 bool IsValidNumber(const QString &rawText)
 {
-    const QString text = TrimText(rawText);
+    const QString text = TrimText(LatinNumberText(rawText));
     if (text.isEmpty())
         return false;
     for (qsizetype i = 0; i < text.size(); ++i)
@@ -267,14 +320,20 @@ QString FloatToMoneyText(double value)
 double StrToFloatLoose(const QString &text, double defaultValue)
 {
     double value = 0;
-    return parsePlainDecimal(looseNumberCharacters(text), value) ? value : defaultValue;
+    const QString latin = LatinNumberText(text);
+    // The exponent form FloatToGeneralText writes for very large and very small values is read
+    // whole: walked like other text, "1.5E20" would come back as 1.52.
+    if (readExponentForm(latin, value))
+        return value;
+    return parsePlainDecimal(looseNumberCharacters(latin), value) ? value : defaultValue;
 }
 
 qint64 DigitsToInt64(const QString &text, qint64 defaultValue)
 {
     QString digits;
-    for (const QChar c : text)
+    for (const QChar typed : text)
     {
+        const QChar c = LatinNumberChar(typed);
         if (isAsciiDigit(c))
             digits += c;
     }
@@ -296,8 +355,9 @@ qint32 StrToIntLoose(const QString &text, qint32 defaultValue)
     return static_cast<qint32>(rounded);
 }
 
-QString AutoFormatNumberText(const QString &text)
+QString AutoFormatNumberText(const QString &rawText)
 {
+    const QString text = LatinNumberText(rawText);
     if (!IsValidNumber(text))
         return text;
     QString result = FormatNumberMask(MoneyDecimals, StrToFloatLoose(text, 0));

@@ -7,6 +7,13 @@
 // with thousands separators. "." is always the decimal point and "," the thousands separator.
 namespace Durvan
 {
+// The text with Persian and Arabic digits and the Arabic thousands and decimal separators
+// written as '0'..'9', ',' and '.'. Every reader below sees the text this way, so a number is
+// read the same however an Iranian keyboard typed it.
+QString LatinNumberText(const QString &text);
+// A Persian or Arabic digit or separator as its Latin form; any other character unchanged.
+QChar LatinNumberChar(QChar c);
+
 // Decimals kept by AutoFormatNumberText; the calculation driver sets it from the options.
 extern unsigned char MoneyDecimals;
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/CurrencyFunctions.h"
+#include "sheet/SheetTexts.h"
+
 namespace Durvan
 {
 ECAmount ECAmount::fromFloatRounded(long double value)
@@ -23,6 +26,17 @@ ECAmount ECAmount::fromScaledRounded(long double scaled)
     if (rounded <= bottom)
         return ECAmount(std::numeric_limits<qint64>::min());
     return ECAmount(static_cast<qint64>(rounded));
+}
+
+QString ECAmountText(ECAmount amount)
+{
+    return amount.outOfRange() ? SheetTexts::AmountOutOfRange : FloatToMoneyText(amount.toDouble());
+}
+
+bool FitsAmount(double value)
+{
+    constexpr double limit = static_cast<double>(std::numeric_limits<qint64>::max() / ECAmount::SCALE);
+    return std::isfinite(value) && std::fabs(value) <= limit;
 }
 
 ECFold FoldECAmount(ECAmount total, double x, bool percent, TOpratorType opr)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <limits>
+
+#include <QString>
 #include <QtGlobal>
 
 #include "sheet/UnitCalculations.h"
@@ -23,6 +26,11 @@ public:
     static ECAmount fromScaledRounded(long double scaled);
 
     constexpr qint64 raw() const { return m_raw; }
+    // A result that did not fit and was held at an end of the range: its figure means nothing.
+    constexpr bool outOfRange() const
+    {
+        return m_raw == std::numeric_limits<qint64>::max() || m_raw == std::numeric_limits<qint64>::min();
+    }
     double toDouble() const { return static_cast<double>(m_raw) / SCALE; }
 
     constexpr bool operator==(const ECAmount &) const = default;
@@ -41,6 +49,11 @@ struct ECFold
     double valuePercent = 0;
     bool percentMode = false;
 };
+
+// The amount grouped as every amount is shown, or the out-of-range text instead of a figure.
+QString ECAmountText(ECAmount amount);
+// Whether a value read from a cell fits an amount; a cell beyond shows the out-of-range text.
+bool FitsAmount(double value);
 
 // Folds the entered number x into the running total by the operator; in percent mode x is a
 // percentage of the total.

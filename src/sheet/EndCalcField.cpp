@@ -436,7 +436,7 @@ ECAmount EndCalcField::Calculate(ECAmount iNum, ECAmount)
     if (m_opr == TOpratorType::otEqual)
     {
         m_value = iNum.toDouble();
-        setText(Durvan::FloatToMoneyText(m_value));
+        setText(Durvan::ECAmountText(iNum));
     }
     return fold.total;
 }

@@ -113,7 +113,7 @@ Durvan::Result<ECAmount> EndCalcFieldList::CalculateAll(ECAmount iNum, ECAmount 
     for (const auto &field : m_items)
         total = field->Calculate(total, iBaseNum);
     if (FIS >= 0 && FIS < Count())
-        Item(FIS).setText(Durvan::FloatToMoneyText(total.toDouble()));
+        Item(FIS).setText(Durvan::ECAmountText(total));
 
     const FormulaContext &context = Context();
     Durvan::Result<void> step = m_calculation.CalculateECList(context, *this);

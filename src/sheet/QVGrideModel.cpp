@@ -8,6 +8,8 @@
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanException.h"
 #include "foundation/Logging.h"
+#include "sheet/ECAmount.h"
+#include "sheet/SheetTexts.h"
 #include "sheet/ValueResolver.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -207,7 +209,21 @@ QString TQVGrideModel::DisplayText(int col, int row) const
 {
     const QString text = Cell(col, row);
     if (IsFloatOnlyColumn(col) && ReadsAsNumber(text))
+    {
+        // A result written in exponent form is read whole, and shown as an error past the
+        // amounts an invoice can hold rather than as a smaller figure.
+        const double value = StrToFloatLoose(text, 0);
+        if (!Durvan::FitsAmount(value))
+            return Durvan::SheetTexts::AmountOutOfRange;
         return AutoFormatNumberText(text);
+    }
+    // Typed with Persian or Arabic digits: shown as a computed number is.
+    if (IsFloatOnlyColumn(col))
+    {
+        const QString latin = LatinNumberText(text);
+        if (latin != text && IsValidNumber(latin))
+            return AutoFormatNumberText(latin);
+    }
     return text;
 }
 

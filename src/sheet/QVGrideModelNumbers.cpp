@@ -9,6 +9,8 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/SolarCalendar.h"
+#include "sheet/ECAmount.h"
+#include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,6 +24,8 @@ bool ReadsAsNumber(const QString &text)
 
 QString FloatCellText(double value)
 {
+    if (!FitsAmount(value))
+        return SheetTexts::AmountOutOfRange;
     return AutoFormatNumberText(FloatToGeneralText(value));
 }
 

@@ -7,6 +7,8 @@ namespace Durvan::SheetTexts
 {
 using namespace Qt::Literals::StringLiterals;
 
+// Shown in place of an amount too large for the invoice to hold exactly.
+inline const QString AmountOutOfRange = u"خارج از محدوده"_s;
 inline const QString DefaultSellerCaption = u"فروشنده"_s;
 inline const QString DefaultCustomerCaption = u"خریدار"_s;
 inline const QString DefaultTableCaption = u"فاکتور"_s;

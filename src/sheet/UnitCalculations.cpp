@@ -500,7 +500,7 @@ QString RemoveOperatorChars(const QString &Text)
 
 bool IsCalcNumber(const QString &Value)
 {
-    const QString text = TrimText(Value);
+    const QString text = TrimText(LatinNumberText(Value));
     bool digit = false;
     for (const QChar c : text)
     {

@@ -61,7 +61,9 @@ QString StatusClockText(const QDateTime &now)
 TTitleTexts MakeTitleTexts(const QString &sheetName, const QString &documentPath)
 {
     const QString fileName = QFileInfo(documentPath).fileName();
-    return {sheetName + u" - Durvan"_s, fileName, fileName + u" - Durvan"_s};
+    // A new invoice has no file yet: the window then bears the sheet's name, never a bare dash.
+    const auto titled = [](const QString &name) { return name.isEmpty() ? u"Durvan"_s : name + u" - Durvan"_s; };
+    return {titled(sheetName), fileName, titled(fileName.isEmpty() ? sheetName : fileName)};
 }
 
 const QStringList &SheetActionNames()

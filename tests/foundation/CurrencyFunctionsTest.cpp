@@ -44,7 +44,7 @@ TEST(AutoFormatNumberText, KeepsWhatTheUserIsTyping)
         {u"00"_s, u"0"_s},        {u"1234."_s, u"1,234."_s},  {u"1234.0"_s, u"1,234.0"_s},
         {u"1234.50"_s, u"1,234.50"_s}, {u"100.500"_s, u"100.500"_s}, {u"1.000"_s, u"1.000"_s},
         {u"1234"_s, u"1,234"_s},  {u"007"_s, u"7"_s},         {u"1.234"_s, u"1.23"_s},
-        {u"1.2.3"_s, u"1.2"_s},   {u"1E20"_s, u"1E20"_s},     {u"۱۲"_s, u"۱۲"_s},
+        {u"1.2.3"_s, u"1.2"_s},   {u"1E20"_s, u"1E20"_s},     {u"۱۲"_s, u"12"_s},
         {u"1234567.891"_s, u"1,234,567.89"_s}, {u"999.999"_s, u"1,000."_s},
     };
     for (const TextCase &c : cases)
@@ -98,8 +98,8 @@ TEST(StrToFloatLoose, ReadsAnyTextWithADefault)
     };
     const Case cases[] = {
         {u"1,234.50"_s, 0, 1234.5}, {u"12 000 Rial"_s, 0, 12000}, {u"1.2.3"_s, 0, 1.2},
-        {u"1e5"_s, 0, 15},          {u"12-3"_s, 9, 9},            {u""_s, 4, 4},
-        {u"۱۲"_s, 3, 3},            {u"--5"_s, 7, 7},             {u"-5"_s, 7, -5},
+        {u"1e5"_s, 0, 100000},          {u"12-3"_s, 9, 9},            {u""_s, 4, 4},
+        {u"۱۲"_s, 3, 12},            {u"--5"_s, 7, 7},             {u"-5"_s, 7, -5},
         {u"-"_s, 2, 2},             {u"."_s, 2, 2},               {u"-.5"_s, 0, -0.5},
     };
     for (const Case &c : cases)
@@ -167,7 +167,7 @@ TEST(CleanNumberText, KeepsNumberCharactersByTheFlags)
 {
     EXPECT_EQ(CleanNumberText(u"-1,234.5.6"_s, true, false), u"-1234.56"_s);
     EXPECT_EQ(CleanNumberText(u"12-3"_s, true, false), u"123"_s);
-    EXPECT_EQ(CleanNumberText(u"۱۲"_s, true, true), u""_s);
+    EXPECT_EQ(CleanNumberText(u"۱۲"_s, true, true), u"12"_s);
     EXPECT_EQ(CleanNumberText(u"-12.5%"_s, false, true), u"125%"_s);
 }
 
@@ -175,7 +175,7 @@ TEST(FilterNumberKey, DropsKeysThatCannotBeTypedIntoANumber)
 {
     const std::pair<QChar, bool> keys[] = {
         {u'%', true}, {u'(', true}, {u'5', true}, {u'-', true}, {u'.', true}, {QChar(8), true},
-        {u'a', false}, {u' ', false}, {u'+', false}, {QChar(13), false}, {QChar(0x06F1), false},
+        {u'a', false}, {u' ', false}, {u'+', false}, {QChar(13), false},
     };
     for (const auto &[key, kept] : keys)
     {
@@ -183,4 +183,48 @@ TEST(FilterNumberKey, DropsKeysThatCannotBeTypedIntoANumber)
         FilterNumberKey(k);
         EXPECT_EQ(k, kept ? key : QChar(0)) << int(key.unicode());
     }
+}
+
+// Numbers as an Iranian keyboard types them, and the exponent form the program itself writes
+// for results too large for plain digits, all read to the same value.
+TEST(NumberReader, ReadsPersianArabicAndLatinFormsAlike)
+{
+    struct Case
+    {
+        QString text;
+        double expected;
+    };
+    const Case cases[] = {
+        {u"۱۲۳٬۰۰۰"_s, 123000},
+        {u"۱٫۵"_s, 1.5},
+        {u"١٢٣"_s, 123},
+        {u"12,345,678,901,234"_s, 12345678901234.0},
+        {u"999999999999999"_s, 999999999999999.0},
+        {FloatToGeneralText(1.2345678901234e20), 1.2345678901234e20},
+        {FloatToGeneralText(-9.99999999999e17), -9.99999999999e17},
+        {FloatToGeneralText(1.5e-7), 1.5e-7},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(StrToFloatLoose(c.text, -1), c.expected) << c.text.toStdString();
+    EXPECT_EQ(StrToFloatLoose(u"۱۲۳٬۰۰۰"_s, 0) * 2, 246000);
+    EXPECT_TRUE(IsValidNumber(u"۱۲۳٬۰۰۰"_s));
+    EXPECT_EQ(AutoFormatNumberText(u"۱۲۳۴۵"_s), u"12,345"_s);
+    EXPECT_EQ(DigitsToInt64(u"۰۹۱۲"_s, -1), 912);
+    QChar key(0x06F5);
+    FilterNumberKey(key);
+    EXPECT_EQ(key, QChar(u'5'));
+}
+
+TEST(NumberReader, AmountsAnInvoiceHoldsAreWrittenInPlainDigits)
+{
+    MoneyDecimalsScope scope(2);
+    const TextCase cases[] = {
+        {FloatToMoneyText(10 * 12345678901234.0), u"123,456,789,012,340"_s},
+        {FloatToMoneyText(922337203685477.0), u"922,337,203,685,477"_s},
+        {FloatToMoneyText(999999999999999.0), u"999,999,999,999,999"_s},
+    };
+    for (const TextCase &c : cases)
+        EXPECT_EQ(c.input, c.expected);
+    // Written and read back exactly.
+    EXPECT_EQ(StrToFloatLoose(FloatToMoneyText(123456789012340.0), 0), 123456789012340.0);
 }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "sheet/ECAmount.h"
+#include "sheet/QVGrideModel.h"
+#include "sheet/SheetTexts.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 using Durvan::ECAmount;
 using Durvan::FoldECAmount;
@@ -81,4 +85,26 @@ TEST(EndCalcArithmetic, OutOfRangeAmountsStopAtTheEndsOfTheRange)
     EXPECT_EQ(ECAmount::fromFloatRounded(std::numeric_limits<double>::quiet_NaN()).raw(), 0);
     const ECAmount big = ECAmount::fromRaw(std::numeric_limits<qint64>::max() - 10);
     EXPECT_EQ(FoldECAmount(big, 1, false, TOpratorType::otPlus).total.raw(), std::numeric_limits<qint64>::max());
+}
+
+// A total past what an amount holds says so instead of printing a smaller figure.
+TEST(EndCalcArithmetic, TotalsPastTheRangeShowAsOutOfRange)
+{
+    struct Case
+    {
+        double total;
+        double x;
+        TOpratorType opr;
+        QString expected;
+    } cases[] = {
+        {12345678901234.0, 10, TOpratorType::otMul, u"123,456,789,012,340"_s},
+        {999999999999.0, 1000000, TOpratorType::otMul, Durvan::SheetTexts::AmountOutOfRange},
+        {900000000000000.0, 900000000000000.0, TOpratorType::otPlus, Durvan::SheetTexts::AmountOutOfRange},
+        {-900000000000000.0, 900000000000000.0, TOpratorType::otMinus, Durvan::SheetTexts::AmountOutOfRange},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Durvan::ECAmountText(FoldECAmount(value(c.total), c.x, false, c.opr).total), c.expected) << c.total;
+    EXPECT_TRUE(Durvan::FitsAmount(922337203685477.0));
+    EXPECT_FALSE(Durvan::FitsAmount(1e15));
+    EXPECT_EQ(Durvan::FloatCellText(1e18), Durvan::SheetTexts::AmountOutOfRange);
 }

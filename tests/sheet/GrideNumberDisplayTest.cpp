@@ -2,6 +2,7 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,7 +20,7 @@ TEST(GrideNumberDisplay, OnlyFloatColumnsShowNumbersWithSeparators)
                                      {u"۱۲۳۴"_s, QString()},
                                      {u"12abc"_s, QString()}};
     grid.SetDataRows(rows);
-    const QStringList shown = {u"1,000,000.5"_s, u"-1,234"_s, u"1E21"_s, u"1,234"_s, u"۱۲۳۴"_s, u"12abc"_s};
+    const QStringList shown = {u"1,000,000.5"_s, u"-1,234"_s, Durvan::SheetTexts::AmountOutOfRange, u"1,234"_s, u"1,234"_s, u"12abc"_s};
     for (int r = 0; r < rows.size(); ++r)
     {
         SCOPED_TRACE(rows.at(r).at(0).toStdString());
@@ -42,7 +43,7 @@ TEST(GrideNumberDisplay, NumberFormsThatReadAsNumbers)
 TEST(GrideNumberDisplay, FloatValuesWrittenIntoCells)
 {
     EXPECT_EQ(Durvan::FloatCellText(1234.5), u"1,234.5"_s);
-    EXPECT_EQ(Durvan::FloatCellText(1e21), u"1E21"_s);
+    EXPECT_EQ(Durvan::FloatCellText(1e21), Durvan::SheetTexts::AmountOutOfRange);
     EXPECT_EQ(Durvan::FloatCellText(-1000), u"-1,000"_s);
 }
 

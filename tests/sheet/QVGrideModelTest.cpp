@@ -5,6 +5,7 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/SheetTexts.h"
 #include "sheet/ValueResolver.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -125,8 +126,9 @@ TEST_F(GrideModelTest, FloatValuesAreWrittenWithSeparators)
     make(2, u"n,f"_s, {{QString()}});
     grid.SetFloatCell(1, 1, 1234.5);
     EXPECT_EQ(grid.Cell(1, 1), u"1,234.5"_s);
+    // Past the amounts an invoice holds: an error, never a figure read back smaller.
     grid.SetFloatCell(1, 1, 1e21);
-    EXPECT_EQ(grid.Cell(1, 1), u"1E21"_s);
+    EXPECT_EQ(grid.Cell(1, 1), Durvan::SheetTexts::AmountOutOfRange);
 }
 
 TEST_F(GrideModelTest, FooterKeepsTextWhenAColumnSumFails)

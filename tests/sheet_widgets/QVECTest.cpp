@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -269,4 +270,27 @@ TEST(QVEC, FirstClickSelectsTheWholeNumberAndLightsTheEditor)
               Durvan::colorFromTColor(field->Field().EditorColorInEdit()));
     QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(line->selectedText(), QString()); // only the first click selects everything
+}
+
+// A screen reader reads the payable: each field's input answers with its caption and value.
+TEST(QVECAccessibility, FieldsAnswerWithCaptionAndValue)
+{
+    const struct
+    {
+        QString attrib;
+        QString text;
+        QString value;
+    } cases[] = {{u"+"_s, u"12500"_s, u"12,500"_s}, {u"n"_s, u"نقد"_s, u"نقد"_s}};
+    for (const auto &c : cases)
+    {
+        const auto field = fieldWith(c.attrib, c.text);
+        QWidget *input = field->Editor();
+        if (auto *combo = qobject_cast<QComboBox *>(input); combo && combo->lineEdit())
+            input = combo->lineEdit();
+        ASSERT_NE(input, nullptr) << c.attrib.toStdString();
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(input);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->text(QAccessible::Name), u"عنوان"_s) << c.attrib.toStdString();
+        EXPECT_EQ(reader->text(QAccessible::Value), c.value) << c.attrib.toStdString();
+    }
 }

@@ -118,7 +118,7 @@ TEST(CalculatorModel, EqualsInReturnModeAcceptsAndKeepsTheHistory)
 TEST(CalculatorModel, ControlTextKeepsSignAndPointAndDropsTheRest)
 {
     const QList<std::pair<QString, QString>> cases{
-        {u"-1,250.75 ریال"_s, u"-1250.75"_s}, {u"12%"_s, u"12"_s}, {u"۱۲۳"_s, QString()}, {QString(), QString()}};
+        {u"-1,250.75 ریال"_s, u"-1250.75"_s}, {u"12%"_s, u"12"_s}, {u"۱۲۳"_s, u"123"_s}, {QString(), QString()}};
     for (const auto &[text, input] : cases)
     {
         CalculatorModel calculator;

@@ -32,6 +32,8 @@ TEST(CustomerCheck, OutputGoesOnWithANameOrWhenTheUserSaysSo)
     EXPECT_TRUE(both.contains(u"نام و کد"_s));
     EXPECT_TRUE(both.endsWith(u'.'));
     EXPECT_FALSE(Durvan::CustomerMissingText(false, false, true).contains(u"حداقل"_s));
+}
+
 using Durvan::CustomerCheck;
 
 TEST(CustomerCheck, AMissingCodeStopsOrIsIgnoredOnRequest)

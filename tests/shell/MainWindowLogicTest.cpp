@@ -73,6 +73,12 @@ TEST(Titles, SheetNameAndDocumentFileName)
     EXPECT_EQ(titles.ApplicationTitle, u"d1.qkf - Durvan"_s);
 }
 
+TEST(Titles, ANewInvoiceBearsTheSheetNameNeverABareDash)
+{
+    EXPECT_EQ(Durvan::MakeTitleTexts(u"فاکتور فروش"_s, QString()).ApplicationTitle, u"فاکتور فروش - Durvan"_s);
+    EXPECT_EQ(Durvan::MakeTitleTexts(QString(), QString()).ApplicationTitle, u"Durvan"_s);
+}
+
 TEST(WebServicePanel, ComesForwardOnlyForFailures)
 {
     EXPECT_TRUE(Durvan::ApiStateShowsPanel(TQVApiStackItemStatus::asError));

@@ -239,7 +239,7 @@ TEST_F(MainWindowTest, UpdateEnablesFollowsTheLoadedSheet)
     window->action(u"actSelOtherPrintReport"_s)->setChecked(true);
     window->UpdateEnables();
     EXPECT_TRUE(window->action(u"actSelPrintReport"_s)->isEnabled());
-    EXPECT_EQ(window->windowTitle(), u" - Durvan"_s);
+    EXPECT_EQ(window->windowTitle(), u"فروش - Durvan"_s);
     EXPECT_EQ(window->ribbon()->caption(), u"فروش - Durvan"_s);
 }
 

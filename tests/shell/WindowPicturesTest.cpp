@@ -137,9 +137,10 @@ TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
         ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
         // Three filled rows, so the calculated cells, the footer and the fields show numbers.
         TQVGrideModel *rows = window.gridTabs()->Gride(0)->Model();
-        const QList<QStringList> filled = {{u"Pen"_s, u"2"_s, u"1,250,000"_s},
-                                           {u"Notebook"_s, u"3"_s, u"480,000"_s},
-                                           {u"خودکار آبی"_s, u"12"_s, u"35,500"_s}};
+        // Digits and separators as a Persian keyboard types them.
+        const QList<QStringList> filled = {{u"Pen"_s, u"۲"_s, u"۱٬۲۵۰٬۰۰۰"_s},
+                                           {u"Notebook"_s, u"۳"_s, u"۴۸۰٬۰۰۰"_s},
+                                           {u"خودکار آبی"_s, u"١٢"_s, u"۳۵٬۵۰۰"_s}};
         for (int r = 0; r < filled.size(); ++r)
         {
             rows->SetCell(1, r + 1, filled.at(r).at(0));

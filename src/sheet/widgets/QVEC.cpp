@@ -347,6 +347,15 @@ void TQVEC::refresh()
     const TECType type = m_field->ECType();
     if (m_label->text() != m_field->Caption())
         m_label->setText(m_field->Caption());
+    // A screen reader names the field's input and its operator by the field's caption; the
+    // input's own text is the value it reads.
+    if (QWidget *input = editorInput(); input && input->accessibleName() != m_field->Caption())
+        input->setAccessibleName(m_field->Caption());
+    if (m_checkOpr)
+    {
+        m_checkOpr->setAccessibleName(m_field->Caption());
+        m_checkOpr->setAccessibleDescription(QString(m_field->CurOpr()));
+    }
     m_label->setReadOnly(!m_field->CaptionEditable());
     m_label->setEnabled(m_field->Enabled());
     if (m_field->IsComboKind() || type == TECType::etFont)

@@ -119,6 +119,13 @@ TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
     ApplyTheme(Durvan::CurrentTheme());
 }
 
+TQVGride::~TQVGride()
+{
+    // An open editor commits while the widgets below are taken down; the model outlives the
+    // grid and must no longer tell this half-destroyed grid about it.
+    disconnect(m_model, nullptr, this, nullptr);
+}
+
 bool TQVGride::ApplyTheme(TQVTheme theme)
 {
     using namespace Durvan;

@@ -62,6 +62,7 @@ public:
 
     // Shows the model, which belongs to the invoice and outlives the grid.
     explicit TQVGride(TQVGrideModel *model, QWidget *parent = nullptr);
+    ~TQVGride() override;
 
     TQVGrideModel *Model() const { return m_model; }
     QTableView *View() const { return m_view; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -77,6 +79,9 @@ void setEditorText(QWidget *editor, const QString &text)
             combo->setCurrentIndex(at);
         else if (combo->isEditable())
             combo->setEditText(text);
+        // Typing over a cell replaces its text, as in every other cell.
+        if (QLineEdit *line = combo->lineEdit())
+            line->selectAll();
     }
     else if (auto *date = qobject_cast<QDateEdit *>(editor))
     {
@@ -121,11 +126,14 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         combo->setEditable(model->ColumnEditor(col) == Kind::List);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         combo->addItems(model->ColumnListItems(col));
-        // A choice goes into the cell at once: the invoice is calculated once, with it.
-        auto *self = const_cast<TQVGrideDelegate *>(this);
-        connect(combo, &QComboBox::activated, combo, [self, grid, combo, col, row](int item) {
-            emit self->commitData(combo);
-            emit grid->ComboChange(col, row, item, combo->itemText(item));
+        // A choice goes into the cell at once: the invoice is calculated once, with it. It is
+        // written straight into the table: while the list is open the view may already have
+        // let go of this editor, and a commit through the view would then be dropped.
+        connect(combo, &QComboBox::activated, combo, [grid, combo, col, row](int item) {
+            const QString choice = combo->itemText(item);
+            if (grid->Model()->Cell(col, row) != choice)
+                grid->Model()->SetCell(col, row, choice);
+            emit grid->ComboChange(col, row, item, choice);
         });
         return combo;
     }
@@ -176,6 +184,10 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     }
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(u"grideEdit"_s);
+    // A number column takes digits (Latin, Persian or Arabic), a sign and separators; a letter
+    // typed there is refused rather than kept as text no sum can read.
+    static const QRegularExpression numberKeys(u"[-+0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}]*"_s);
+    edit->setValidator(new QRegularExpressionValidator(numberKeys, edit));
     connect(edit, &QLineEdit::textEdited, edit, [grid, edit, col, row] { grid->editorTextEdited(edit, col, row); });
     return edit;
 }
@@ -184,6 +196,9 @@ void TQVGrideDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
                                             const QModelIndex &index) const
 {
     QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    // The list opens at least as wide as its cell, so no item is cut short.
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        combo->view()->setMinimumWidth(editor->width());
     // A whole date and the calendar button do not fit a narrow column: the editor grows over
     // the neighbouring cell rather than scrolling the date's start out of sight.
     int wanted = 0;

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,6 +38,26 @@ using namespace QVGrideParts;
 bool TQVGride::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (m_filterList && watched == m_filterList)
+    {
+        const bool escape = type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        // Under a window manager the list may lose the window's activation to a click
+        // elsewhere without being told it was clicked outside.
+        if (escape || type == QEvent::WindowDeactivate)
+        {
+            m_filterList->close();
+            return escape;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (type == QEvent::FocusOut && qobject_cast<QComboBox *>(watched))
+    {
+        // A list cell loses the window's focus to its own drop-down while the user picks from
+        // it; the editor must stay open, or the pick would land in no cell.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return true;
+    }
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
     {
         // Keys an editor leaves come on to the view; the hooks saw them at the editor.
@@ -270,9 +291,14 @@ void TQVGride::watchEditor(QWidget *editor)
 {
     // The widget that takes the keys: an editable list's text box, else the editor itself.
     QWidget *target = editor;
-    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->lineEdit())
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+    {
+        // Its own focus too: the list's drop-down takes the window's activation away.
+        combo->installEventFilter(this);
         target = combo->lineEdit();
-    target->installEventFilter(this);
+    }
+    if (target)
+        target->installEventFilter(this);
 }
 
 void TQVGride::editorTextEdited(QLineEdit *editor, int col, int row)

@@ -53,6 +53,8 @@ void TQVGride::ShowFilterList(int col)
     list->setWindowFlags(Qt::Popup);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->setLayoutDirection(layoutDirection());
+    // Escape and a click elsewhere close it; the grid's filter sees both.
+    list->installEventFilter(this);
     list->setFont(m_view->font());
     QPalette palette = list->palette();
     palette.setColor(QPalette::Text, tc(FilterListText));

@@ -18,6 +18,7 @@
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/CellEditability.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVECList.h"
@@ -255,6 +256,13 @@ void InvoicePage::ShowSheet(int windowWidth)
         grid->SetRowHeight(sheet.ConfigDataTable.at(static_cast<std::size_t>(t)).RowHeight);
         grid->Header()->setFixedHeight(GRID_HEADER_HEIGHT);
         grid->UpdateColumnWidths();
+        // Columns a formula writes and constant cells take no typing.
+        connect(grid, &TQVGride::CanEditCell, this, [this, t](int col, int row, bool &canEdit) {
+            const auto at = static_cast<std::size_t>(t);
+            const TQVGrideModel *table = m_invoice.Table(t);
+            if (table && at < m_invoice.Sheet().ConfigDataTable.size())
+                canEdit = canEdit && Durvan::CellEditable(m_invoice.Sheet().ConfigDataTable.at(at), *table, col, row);
+        });
     }
     if (m_gride->Count() > 0)
         m_gride->setTabIndex(std::max(0, m_invoice.ActiveTable()));

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+
+#include "foundation/CurrencyFunctions.h"
+#include "sheet/ValueResolver.h"
+#include "sheet/widgets/QVGride.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// A shop-keeper's invoice typed with real keys: the grid must keep every keystroke in the
+// current cell and move in reading order.
+namespace
+{
+QStringList g_viewWarnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void catchViewWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(u"closeEditor"_s) || message.contains(u"does not belong to this view"_s))
+        g_viewWarnings.append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+enum Col
+{
+    Goods = 1,
+    Unit,
+    Quantity,
+    Price,
+    Amount,
+    ColCount
+};
+
+// Goods, a unit list with a preset, two number columns and an amount a "formula" writes as the
+// invoice's calculation does: in one batch after every change.
+class GrideKeysTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_viewWarnings.clear();
+        g_previousHandler = qInstallMessageHandler(catchViewWarnings);
+        TQVGrideModel *model = grid.Model();
+        model->setResolver(&resolver);
+        model->setColCount(ColCount);
+        model->SetAttribs(u"n,n,l,f,f,f"_s);
+        model->ColsAttrib[Unit].DefValue = u"#عدد,بسته,کیلو"_s;
+        model->SetDataRows({{}});
+        QObject::connect(model, &TQVGrideModel::CellsChanged, &grid, [model] {
+            if (m_calculating)
+                return;
+            m_calculating = true;
+            model->BeginUpdate();
+            for (int r = 1; r <= model->DataRowCount(); ++r)
+            {
+                const double amount = Durvan::StrToFloatLoose(model->Cell(Quantity, r), 0) *
+                                      Durvan::StrToFloatLoose(model->Cell(Price, r), 0);
+                model->SetCell(Amount, r, amount == 0 ? QString() : Durvan::FloatToMoneyText(amount));
+            }
+            model->EndUpdate();
+            m_calculating = false;
+        });
+        QObject::connect(&grid, &TQVGride::CanEditCell, &grid,
+                         [](int col, int, bool &canEdit) { canEdit = canEdit && col != Amount; });
+        grid.setLayoutDirection(Qt::RightToLeft);
+        grid.resize(800, 300);
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.View()->setFocus();
+        grid.View()->setCurrentIndex(model->index(0, Goods));
+    }
+
+    void TearDown() override
+    {
+        qInstallMessageHandler(g_previousHandler);
+        EXPECT_TRUE(g_viewWarnings.isEmpty()) << g_viewWarnings.join(u'\n').toStdString();
+    }
+
+    static QWidget *focused()
+    {
+        return QApplication::focusWidget();
+    }
+    // One key per character, to whichever widget has the focus then (the first key opens the
+    // cell's editor). Persian letters go as the keyboard sends them: text without a key code.
+    static void type(const QString &text)
+    {
+        for (const QChar c : text)
+        {
+            const Qt::Key key = c.unicode() < 128 ? static_cast<Qt::Key>(c.toUpper().unicode()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Press, focused(), key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, focused(), key, QString(c), Qt::NoModifier);
+        }
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(focused(), key, modifiers);
+    }
+    QPoint current() const
+    {
+        const QModelIndex at = grid.View()->currentIndex();
+        return {at.column(), at.row() + 1};
+    }
+    QString cell(int col, int row) const
+    {
+        return grid.Model()->Cell(col, row);
+    }
+
+    Durvan::TCalcValues values;
+    MemoryValueResolver resolver{values};
+    TQVGrideModel table;
+    TQVGride grid{&table};
+    static inline bool m_calculating = false;
+};
+
+TEST_F(GrideKeysTest, ThreeRowsTypedWithTabAndEnterLandInTheirCells)
+{
+    struct Line
+    {
+        QString goods;
+        QString quantity;
+        QString price;
+        QString amount;
+    };
+    const Line lines[] = {
+        {u"مداد"_s, u"۲"_s, u"۱۲۳٬۰۰۰"_s, u"246,000"_s},
+        {u"دفتر"_s, u"۱٫۵"_s, u"1000"_s, u"1,500"_s},
+        {u"پاک کن"_s, u"3"_s, u"٢٥"_s, u"75"_s},
+    };
+    int row = 1;
+    for (const Line &line : lines)
+    {
+        ASSERT_EQ(current(), QPoint(Goods, row));
+        type(line.goods);
+        press(Qt::Key_Tab); // over the unit: its preset stays
+        ASSERT_EQ(current(), QPoint(Unit, row));
+        press(Qt::Key_Tab);
+        ASSERT_EQ(current(), QPoint(Quantity, row));
+        type(line.quantity);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(current(), QPoint(Price, row));
+        type(line.price);
+        press(Qt::Key_Return);
+        ASSERT_EQ(current(), QPoint(Amount, row));
+        press(Qt::Key_Return);
+        ++row;
+    }
+    for (int r = 1; r <= 3; ++r)
+    {
+        const Line &line = lines[r - 1];
+        EXPECT_EQ(cell(Goods, r), line.goods) << r;
+        EXPECT_EQ(cell(Amount, r), line.amount) << r;
+    }
+    EXPECT_EQ(cell(Quantity, 2), u"1.5"_s);
+    EXPECT_EQ(cell(Price, 1), u"123,000"_s);
+}
+
+TEST_F(GrideKeysTest, AnEditInTheMiddleOfARowMovesOnAndShiftTabGoesBack)
+{
+    grid.Model()->SetDataRows({{u"قلم"_s, u"عدد"_s, u"1"_s, u"10"_s}, {u"کاغذ"_s}});
+    grid.View()->setCurrentIndex(grid.Model()->index(0, Quantity));
+    type(u"4"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(current(), QPoint(Price, 1));
+    type(u"5"_s);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(current(), QPoint(Quantity, 1));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(current(), QPoint(Unit, 1));
+    // The next key lands in the current cell, never in another row's text.
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(current(), QPoint(Goods, 2));
+    type(u"ی"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(Quantity, 1), u"4"_s);
+    EXPECT_EQ(cell(Price, 1), u"5"_s);
+    EXPECT_EQ(cell(Amount, 1), u"20"_s);
+    EXPECT_EQ(cell(Goods, 1), u"قلم"_s);
+    EXPECT_EQ(cell(Goods, 2), u"ی"_s);
+}
+
+TEST_F(GrideKeysTest, AUnitChosenFromTheListStaysAndTypingReplacesIt)
+{
+    grid.View()->setCurrentIndex(grid.Model()->index(0, Unit)); // opens the list's editor
+    auto *combo = qobject_cast<QComboBox *>(grid.View()->indexWidget(grid.View()->currentIndex()));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_GE(combo->view()->minimumWidth(), grid.View()->columnWidth(Unit) - 1);
+    combo->showPopup();
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    // The window manager gives the window back its activation once the list is gone.
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    EXPECT_EQ(cell(Unit, 1), u"بسته"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(Unit, 1), u"بسته"_s);
+    EXPECT_EQ(current(), QPoint(Quantity, 1));
+
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(current(), QPoint(Unit, 1));
+    type(u"کیلو"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(cell(Unit, 1), u"کیلو"_s);
+}
+
+TEST_F(GrideKeysTest, NumberColumnsRefuseLetters)
+{
+    grid.View()->setCurrentIndex(grid.Model()->index(0, Price));
+    type(u"1a2ب3"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(cell(Price, 1), u"123"_s);
+}
+
+TEST_F(GrideKeysTest, EscapeClosesTheHeaderFilterList)
+{
+    grid.Model()->SetDataRows({{u"قلم"_s}, {u"کاغذ"_s}});
+    grid.ShowFilterList(Goods);
+    QPointer<QListWidget> list = grid.FilterList();
+    ASSERT_TRUE(list && list->isVisible());
+    QTest::keyClick(list, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!list || !list->isVisible());
+}
+} // namespace
