@@ -26,6 +26,7 @@
 #include "shell/RequiredLibraries.h"
 #include "shell/SheetLoading.h"
 #include "shell/StartupParams.h"
+#include "shell/ShellPrompts.h"
 #include "shell/StartupSequence.h"
 #include "shell/UnitBackup.h"
 #include "shell/widgets/ExchangeCommands.h"
@@ -104,6 +105,7 @@ int main(int argc, char *argv[])
     QStringList arguments = QApplication::arguments().mid(1);
     const bool quitAfterStart = arguments.removeAll(QUIT_AFTER_START) > 0;
     const bool quitAfterPaint = arguments.removeAll(QUIT_AFTER_PAINT) > 0;
+    prompts.setLogOnly(quitAfterStart || quitAfterPaint);
     const QString programPath = QFileInfo(QApplication::applicationFilePath()).absoluteFilePath();
     // Sheet packs and warehouse files are put in place here; a backup pack opens the backup window.
     // One store of secrets for the run, made when first needed; it says in the log which one it is.
@@ -147,6 +149,10 @@ int main(int argc, char *argv[])
     services.CreateCustomerWindow = [&books](QWidget *mainWindow) { return books.MakeCustomerWindow(mainWindow); };
     TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);
     services.SheetChooser = &sheetChooser;
+    // Unwatched runs answer the document's questions through the log as well.
+    PromptedDocumentUi unwatchedDocumentUi(prompts);
+    if (quitAfterStart || quitAfterPaint)
+        services.DocumentUi = &unwatchedDocumentUi;
     // Sheets are read in one environment, the one durvan-tool reads them in.
     SheetEnvironment sheetEnvironment =
         Durvan::ProgramSheetEnvironment([&prompts](const QString &message) { prompts.ShowMessage(message); });
