@@ -124,6 +124,11 @@ TQVGride::~TQVGride()
     // An open editor commits while the widgets below are taken down; the model outlives the
     // grid and must no longer tell this half-destroyed grid about it.
     disconnect(m_model, nullptr, this, nullptr);
+    // Editors (and a list's drop-down) answer their hiding by calling back into the grid: hide
+    // them now, while the grid is whole, and let the delegate call nothing here afterwards.
+    m_view->hide();
+    if (QAbstractItemDelegate *delegate = m_view->itemDelegate())
+        disconnect(delegate, nullptr, this, nullptr);
 }
 
 bool TQVGride::ApplyTheme(TQVTheme theme)
