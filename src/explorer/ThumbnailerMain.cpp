@@ -26,8 +26,14 @@ constexpr int IMAGE_ALLOCATION_LIMIT_MB = 256;
 
 void limitResources(int memoryMb)
 {
+#if !defined(__SANITIZE_ADDRESS__)
     const rlimit memory{static_cast<rlim_t>(memoryMb) * 1024 * 1024, static_cast<rlim_t>(memoryMb) * 1024 * 1024};
     setrlimit(RLIMIT_AS, &memory);
+#else
+    // AddressSanitizer reserves terabytes of address space for its shadow memory; a limit on the
+    // address space would stop the worker before it starts.
+    Q_UNUSED(memoryMb)
+#endif
     // A crash on a damaged file leaves no core behind.
     const rlimit core{0, 0};
     setrlimit(RLIMIT_CORE, &core);
