@@ -20,6 +20,8 @@
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
 #include "shell/CustomerCheck.h"
+#include "shell/DocumentCommands.h"
+#include "shell/widgets/MainWindowDocument.h"
 #include "shell/MainSettings.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
@@ -96,11 +98,14 @@ public:
 
     bool CustEntered() override
     {
-        return Durvan::CustEnteredForOutput(controlText(m_window, u"edtCustName"_s), checked(u"actShowEmptyCustMsg"_s),
-                                            m_prompts);
+        return Durvan::CustEnteredForOutput(m_window.invoice().HeaderValue(u"CustName"_s),
+                                            checked(u"actShowEmptyCustMsg"_s), m_prompts);
     }
-    // The document commands that number invoices are not in the window yet.
-    void NewNumber() override { qCInfo(lcShell) << "a new invoice number was asked for after an output"; }
+    void NewNumber() override
+    {
+        if (MainWindowDocument *document = m_window.documentCommands())
+            document->commands().NewNumber(true);
+    }
     void ShowMessage(const QString &text) override { m_prompts.ShowMessage(text); }
 
     bool checked(const QString &name) const
@@ -202,8 +207,8 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
     if (path.isEmpty())
         return; // cancelled: nothing written, no number
     PdfInfo info;
-    info.title = controlText(w.window, u"cmbTittle"_s);
-    info.subject = controlText(w.window, u"edtCustName"_s);
+    info.title = w.window.invoice().HeaderValue(u"Tittle"_s);
+    info.subject = w.window.invoice().HeaderValue(u"CustName"_s);
     info.creator = controlText(w.window, u"edtComEmzaName"_s);
     info.author = u"Quarvelton"_s;
     info.persianDigitsInRtl = w.host.checked(u"actForcePersianNumberInPDF"_s);
