@@ -27,10 +27,9 @@ Durvan::Result<QStringList> customerMobiles()
 }
 } // namespace
 
-TWebServiceWiring::TWebServiceWiring()
-    : m_secrets(std::make_unique<SecretStore>(SecretStore::DefaultFileFolder())),
-      m_gateway(std::make_unique<TStoredSmsGatewaySettings>(Durvan::OptionsIniPath(), m_secrets.get())),
-      m_session(std::make_unique<TQVApiSession>(TQVApiAddresses::LoadSite(Durvan::OptionsIniPath()), m_secrets.get(),
+TWebServiceWiring::TWebServiceWiring(ISecretStore *secrets)
+    : m_gateway(std::make_unique<TStoredSmsGatewaySettings>(Durvan::OptionsIniPath(), secrets)),
+      m_session(std::make_unique<TQVApiSession>(TQVApiAddresses::LoadSite(Durvan::OptionsIniPath()), secrets,
                                                 m_gateway.get()))
 {
 }

@@ -7,12 +7,12 @@ class TQVApiSession;
 class TStoredSmsGatewaySettings;
 struct TShellServices;
 
-// The web service for the run: the secret store, the SMS page's stored settings and the session
-// the panel and the SMS windows share. It outlives the main window.
+// The web service for the run: the SMS page's stored settings and the session the panel and the
+// SMS windows share, over the program's secret store. It outlives the main window.
 class TWebServiceWiring
 {
 public:
-    TWebServiceWiring();
+    explicit TWebServiceWiring(ISecretStore *secrets);
     ~TWebServiceWiring();
     TWebServiceWiring(const TWebServiceWiring &) = delete;
     TWebServiceWiring &operator=(const TWebServiceWiring &) = delete;
@@ -23,7 +23,6 @@ public:
     TQVApiSession &session() { return *m_session; }
 
 private:
-    std::unique_ptr<ISecretStore> m_secrets;
     std::unique_ptr<TStoredSmsGatewaySettings> m_gateway;
     std::unique_ptr<TQVApiSession> m_session;
 };

@@ -134,7 +134,7 @@ int main(int argc, char *argv[])
     TShellServices services;
     services.Tax = &tax.services();
     services.Secrets = secrets();
-    TWebServiceWiring webService;
+    TWebServiceWiring webService(secrets());
     webService.Install(services);
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
     services.CreateFolderView = [](QWidget *parent) { return new TQVXFolderView(nullptr, parent); };

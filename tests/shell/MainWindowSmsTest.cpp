@@ -21,6 +21,7 @@
 #include "books/widgets/SmsListBox.h"
 #include "books/widgets/UnitfrmQVHttpLogin.h"
 #include "books/widgets/UnitfrmSendSMS.h"
+#include "foundation/SecretStore.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "shell/StartupParams.h"
@@ -77,7 +78,8 @@ TEST(MainWindowSms, ANewUserLogsInAndSendsBothKindsOfMessage)
         ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()));
     }
 
-    TWebServiceWiring wiring;
+    SecretStore secrets(SecretStore::DefaultFileFolder());
+    TWebServiceWiring wiring(&secrets);
     TShellServices services;
     wiring.Install(services);
     TQVApiService *panel = nullptr;
