@@ -47,18 +47,8 @@ bool CustEntered(const QString &name, const QString &code, const CustomerCheck &
     return entered || check.askToIgnore;
 }
 
-QString CustomerMissingText(bool requireName, bool requireCode, bool askToIgnore)
-{
-    return CustomerCheckMessage({true, requireName, requireCode, askToIgnore});
-}
-
 QString CustomerMissingCaption()
 {
     return CAPTION;
-}
-
-bool CustEnteredForOutput(const QString &customerName, bool showMessage, IShellPrompts &prompts)
-{
-    return CustEntered(customerName, {}, {showMessage, true, false, true}, prompts);
 }
 } // namespace Durvan

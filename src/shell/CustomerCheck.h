@@ -21,9 +21,8 @@ struct CustomerCheck
 QString CustomerCheckMessage(const CustomerCheck &check);
 // False when a required name or code is missing and the user did not choose to ignore it.
 bool CustEntered(const QString &name, const QString &code, const CustomerCheck &check, IShellPrompts &prompts);
-
 // The check printing and the exports make: a name is required, and the user may go on without.
-bool CustEnteredForOutput(const QString &customerName, bool showMessage, IShellPrompts &prompts);
-QString CustomerMissingText(bool requireName, bool requireCode, bool askToIgnore);
+inline constexpr CustomerCheck OUTPUT_CUSTOMER_CHECK{true, true, false, true};
+// The caption of the check's message.
 QString CustomerMissingCaption();
 } // namespace Durvan

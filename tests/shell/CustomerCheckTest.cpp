@@ -20,18 +20,20 @@ TEST(CustomerCheck, OutputGoesOnWithANameOrWhenTheUserSaysSo)
     {
         FakePrompts prompts;
         prompts.answerYes = c.answerYes;
-        EXPECT_EQ(Durvan::CustEnteredForOutput(c.name, c.showMessage, prompts), c.result) << c.name.toStdString();
+        Durvan::CustomerCheck check = Durvan::OUTPUT_CUSTOMER_CHECK;
+        check.showMessage = c.showMessage;
+        EXPECT_EQ(Durvan::CustEntered(c.name, QString(), check, prompts), c.result) << c.name.toStdString();
         EXPECT_EQ(prompts.questions.size(), c.asked ? 1 : 0);
         if (c.asked)
         {
-            EXPECT_EQ(prompts.questions.front(), Durvan::CustomerMissingText(true, false, true));
+            EXPECT_EQ(prompts.questions.front(), Durvan::CustomerCheckMessage({true, true, false, true}));
             EXPECT_EQ(prompts.captions.front(), Durvan::CustomerMissingCaption());
         }
     }
-    const QString both = Durvan::CustomerMissingText(true, true, false);
+    const QString both = Durvan::CustomerCheckMessage({true, true, true, false});
     EXPECT_TRUE(both.contains(u"نام و کد"_s));
     EXPECT_TRUE(both.endsWith(u'.'));
-    EXPECT_FALSE(Durvan::CustomerMissingText(false, false, true).contains(u"حداقل"_s));
+    EXPECT_FALSE(Durvan::CustomerCheckMessage({true, false, false, true}).contains(u"حداقل"_s));
 }
 
 using Durvan::CustomerCheck;

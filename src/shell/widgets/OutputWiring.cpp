@@ -98,8 +98,9 @@ public:
 
     bool CustEntered() override
     {
-        return Durvan::CustEnteredForOutput(m_window.invoice().HeaderValue(u"CustName"_s),
-                                            checked(u"actShowEmptyCustMsg"_s), m_prompts);
+        Durvan::CustomerCheck check = Durvan::OUTPUT_CUSTOMER_CHECK;
+        check.showMessage = checked(u"actShowEmptyCustMsg"_s);
+        return Durvan::CustEntered(m_window.invoice().HeaderValue(u"CustName"_s), QString(), check, m_prompts);
     }
     void NewNumber() override
     {
