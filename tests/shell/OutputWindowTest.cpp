@@ -7,15 +7,19 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "ShellFakes.h"
 #include "report/widgets/ReportPreview.h"
+#include "report/widgets/SystemPrinters.h"
 #include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/MultiPrinterPanel.h"
 #include "shell/widgets/OutputWiring.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -177,4 +181,28 @@ TEST_F(OutputWindow, PrintersPanelOpensBesideTheRibbon)
     }
     window->action(u"actMultiPrinterSettings"_s)->trigger();
     EXPECT_FALSE(panel->isVisible());
+}
+
+// A real print through the system's printers: CUPS with the PDF printers scripts/setup installs,
+// where its daemon runs. Build machines without a printing daemon skip it.
+TEST_F(OutputWindow, FastPrintSendsOneJobToEachChosenSystemPrinter)
+{
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (printers.isEmpty())
+        GTEST_SKIP() << "no printing daemon with a printer runs here (CUPS: lpstat -p lists none)";
+    invoice.SetHeaderValue(u"CustName"_s, u"فروشگاه آزمایش چاپ"_s);
+    auto *panel = window->findChild<MultiPrinterPanel *>();
+    ASSERT_NE(panel, nullptr);
+    panel->setChosen(printers.mid(0, 2));
+    window->action(u"actFastAndMultiPrint"_s)->trigger();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+
+    // The print dialog's way, to the printer the user picks there.
+    Durvan::Report::setPrintDialogAnswer([&printers](QPrinter &printer, QWidget *) {
+        printer.setPrinterName(printers.last());
+        return true;
+    });
+    window->action(u"acPrint"_s)->trigger();
+    Durvan::Report::setPrintDialogAnswer({});
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }

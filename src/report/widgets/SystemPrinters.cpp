@@ -48,6 +48,7 @@ Result<void> SystemPrinters::print(const PreparedReport &report, const QString &
     if (!device.isValid())
         return makeError(1, OutputTexts::PrinterMissing + u'\n' + info.printerName());
     device.setCopyCount(std::max(1, copies));
+    device.setDocName(report.name);
     return send(report, device, canvas);
 }
 
