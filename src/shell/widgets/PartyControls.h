@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QLabel>
+#include <QStringList>
+
+#include "foundation/widgets/QVStdCtrls.h"
+
+// The controls of the customer and seller pages, with the property names the settings files,
+// sheets and the customer book address them by, and a signal when the user leaves them.
+
+class TPartyEdit : public TQVEdit
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TPartyEdit)
+    Q_PROPERTY(QString Text READ text WRITE setText)
+
+public:
+    explicit TPartyEdit(const QString &name, QWidget *parent = nullptr);
+
+signals:
+    void left();
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+// The path of a picture: the button at its start chooses one, the one at its end clears it.
+class TPictureEdit final : public TPartyEdit
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TPictureEdit)
+
+public:
+    explicit TPictureEdit(const QString &name, QWidget *parent = nullptr);
+
+signals:
+    void chooseRequested();
+    void clearRequested();
+};
+
+class TPartyMemo final : public TQVMemo
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TPartyMemo)
+    Q_PROPERTY(QStringList Lines READ Lines WRITE setLines)
+
+public:
+    explicit TPartyMemo(const QString &name, QWidget *parent = nullptr);
+    QStringList Lines() const;
+    void setLines(const QStringList &lines);
+
+signals:
+    void left();
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+class TPartyCombo final : public TQVComboBox
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TPartyCombo)
+    Q_PROPERTY(int ItemIndex READ currentIndex WRITE setCurrentIndex)
+    Q_PROPERTY(QString Text READ currentText WRITE setText)
+
+public:
+    TPartyCombo(const QString &name, const QStringList &items, bool editable, QWidget *parent = nullptr);
+    // An editable box takes any text; a list selects the item of that text, if any.
+    void setText(const QString &text);
+};
+
+// A field's caption label: its "Caption" is what report texts find the field by.
+class TPartyLabel final : public QLabel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TPartyLabel)
+    Q_PROPERTY(QString Caption READ text WRITE setText)
+
+public:
+    TPartyLabel(const QString &name, const QString &caption, QWidget *parent = nullptr);
+
+signals:
+    void pressed();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
