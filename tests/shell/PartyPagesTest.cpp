@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QApplication>
 
@@ -134,8 +137,8 @@ TEST_F(PartyPagesTest, SwitchingWhileTheNumberMayChangeShowsTheNextNumberUnraise
     ASSERT_TRUE(ini.LoadFromFile(Durvan::OptionsIniPath()).ok());
     EXPECT_EQ(Durvan::ReadNumberingParts(ini, 1)[0].text, u"41"_s) << "the counter did not move";
     // Only the chosen profile's name edit shows.
-    EXPECT_TRUE(control<QWidget>(*window, u"edtCom2"_s)->isVisibleTo(window.get()));
-    EXPECT_FALSE(control<QWidget>(*window, u"edtCom1"_s)->isVisibleTo(window.get()));
+    EXPECT_FALSE(control<QWidget>(*window, u"edtCom2"_s)->isHidden());
+    EXPECT_TRUE(control<QWidget>(*window, u"edtCom1"_s)->isHidden());
 }
 
 TEST_F(PartyPagesTest, TheKeyShowsOnlyAsItsPlaceholderAndTheProfileListFollowsItsNames)
@@ -165,12 +168,25 @@ TEST_F(PartyPagesTest, BothTabsInBothThemesWithNothingCut)
         {
             window->pageTabs()->setCurrentIndex(page);
             const QImage picture = window->grab().toImage();
+            EXPECT_EQ(control<QPlainTextEdit>(*window, u"mmoComName"_s)->toPlainText(), u"فروشگاه یک\nلوازم التحریر"_s);
             EXPECT_EQ(picture.size(), QSize(1366, 768));
             // Every caption of the page shows whole.
             for (const QLabel *label : window->pages()->widget(page)->findChildren<QLabel *>())
             {
                 if (label->isVisibleTo(window.get()) && !label->text().isEmpty() && !label->wordWrap())
+                {
                     EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->objectName().toStdString();
+                }
+            }
+            // and every box stands at its full height.
+            for (const QWidget *box : window->pages()->widget(page)->findChildren<QWidget *>())
+            {
+                if ((qobject_cast<const QLineEdit *>(box) || qobject_cast<const QPlainTextEdit *>(box))
+                    && !box->objectName().isEmpty() && box->isVisibleTo(window.get()) && page != TfrmDurvanMain::tsDurvan)
+                {
+                    EXPECT_GE(box->height(), std::max(box->minimumHeight(), box->minimumSizeHint().height()))
+                        << box->objectName().toStdString();
+                }
             }
             const QByteArray folder = qgetenv("DURVAN_PICTURES");
             if (!folder.isEmpty())

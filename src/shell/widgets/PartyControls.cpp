@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextOption>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,9 +29,14 @@ TPictureEdit::TPictureEdit(const QString &name, QWidget *parent) : TPartyEdit(na
     connect(clear, &QAction::triggered, this, &TPictureEdit::clearRequested);
 }
 
-TPartyMemo::TPartyMemo(const QString &name, QWidget *parent) : TQVMemo(parent)
+TPartyMemo::TPartyMemo(const QString &name, QWidget *parent) : QPlainTextEdit(parent)
 {
     setObjectName(name);
+    // Lines begin at the side the program reads from, whatever their first letter.
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(Qt::AlignAbsolute | Qt::AlignRight);
+    option.setTextDirection(Qt::RightToLeft);
+    document()->setDefaultTextOption(option);
 }
 
 QStringList TPartyMemo::Lines() const
@@ -45,7 +52,7 @@ void TPartyMemo::setLines(const QStringList &lines)
 
 void TPartyMemo::focusOutEvent(QFocusEvent *event)
 {
-    TQVMemo::focusOutEvent(event);
+    QPlainTextEdit::focusOutEvent(event);
     emit left();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QStringList>
 
 #include "foundation/widgets/QVStdCtrls.h"
@@ -38,7 +39,8 @@ signals:
     void clearRequested();
 };
 
-class TPartyMemo final : public TQVMemo
+// A plain memo: the bordered one's state bar leaves a two-line memo no room for its text.
+class TPartyMemo final : public QPlainTextEdit
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TPartyMemo)

@@ -12,7 +12,9 @@
 #include <QLineEdit>
 
 #include "books/IBooksServices.h"
+#include "foundation/ColorUtils.h"
 #include "foundation/Logging.h"
+#include "foundation/QVTheme.h"
 #include "foundation/PropertyStore.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
@@ -60,6 +62,9 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &
     profilesHost.showNextNumber = m_host.showNextNumber;
     profilesHost.prompts = m_host.prompts;
     profilesHost.secrets = m_host.secrets;
+    // A key an older build left in the clear goes into the store before any profile is read.
+    if (m_host.secrets)
+        SellerProfiles::MoveClearKeysIntoStore(*m_host.secrets);
     m_profiles = new SellerProfiles(&m_seller, m_host.taxProductionAddress, profilesHost, this);
 
     // The box and the profiles follow each other whichever side the choice comes from (the box,
@@ -107,9 +112,24 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &
         });
     }
     updateStrip();
+    applyTheme();
 }
 
 PartyPages::~PartyPages() = default;
+
+void PartyPages::applyTheme()
+{
+    const auto role = [](int which) { return Durvan::colorFromTColor(Durvan::ThemeColor(which)).name(); };
+    const QString sheet = uR"(
+TPartyLabel, QCheckBox, QGroupBox { color: %1; }
+QLabel#pnlComTaxKeyPlaceHolder { color: %2; }
+QGroupBox { border: 1px solid %3; margin-top: 4px; padding-top: 4px; }
+QToolButton, QPushButton { color: %1; background: %4; border: 1px solid %3; padding: 3px 10px; }
+)"_s.arg(role(Durvan::trText), role(Durvan::trSecondaryText), role(Durvan::trInputBorder), role(Durvan::trInput));
+    for (QWidget *page : {static_cast<QWidget *>(&m_customer), static_cast<QWidget *>(&m_seller),
+                          static_cast<QWidget *>(&m_strip)})
+        page->setStyleSheet(sheet);
+}
 
 void PartyPages::updateStrip()
 {
@@ -119,8 +139,21 @@ void PartyPages::updateStrip()
     if (hidden || !m_host.invoice)
         return;
     ValueResolver &names = m_host.invoice->Resolver();
-    const QString fact = Durvan::CustomerSummaryText([&names](const QString &name) { return names.Read(name); });
-    m_strip.setSummary(names.Read(u"@CustName.cap"_s), m_host.invoice->HeaderValue(u"CustName"_s), fact);
+    // A caption the customer book does not answer for is the one the page shows.
+    const auto read = [this, &names](const QString &name) -> QString {
+        const QString value = names.Read(name);
+        if (!value.isEmpty() || !name.endsWith(u".cap"_s))
+            return value;
+        const QString label = u"lbl"_s + name.mid(1).chopped(4);
+        for (const TPartyLabel *shown : m_customer.labels())
+        {
+            if (shown->objectName().compare(label, Qt::CaseInsensitive) == 0)
+                return shown->text();
+        }
+        return {};
+    };
+    m_strip.setSummary(read(u"@CustName.cap"_s), m_host.invoice->HeaderValue(u"CustName"_s),
+                       Durvan::CustomerSummaryText(read));
 }
 
 bool PartyPages::GetValueByCaption(const QString &caption, const QString &prefix, QString &value) const
@@ -304,5 +337,7 @@ PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &service
         return QFileDialog::getOpenFileName(&window, title, QString(), Durvan::QtFileFilter(filter));
     };
     QAction *hideSummary = window.action(u"actHideTopCustInfo"_s);
-    return new PartyPages(std::move(host), customer, seller, strip, hideSummary, &window);
+    auto *pages = new PartyPages(std::move(host), customer, seller, strip, hideSummary, &window);
+    QObject::connect(&window, &TfrmDurvanMain::themeApplied, pages, &PartyPages::applyTheme);
+    return pages;
 }

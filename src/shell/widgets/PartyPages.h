@@ -65,6 +65,9 @@ public:
     // Strip layout and summary (actHideTopCustInfo, or the customer page shown or hidden).
     void updateStrip();
 
+    // The pages' captions, boxes and buttons in the theme's colours.
+    void applyTheme();
+
     // btnAutoSelectCust and Enter in the code edit.
     void btnAutoSelectCustClick();
     void actSelectCustExecute();

@@ -20,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-constexpr int FIELD_COLUMNS = 2;
+constexpr int FIELD_COLUMNS = 3;
 constexpr int TAX_ID_LENGTH = 9;
 constexpr int SELLER_NAME_ROWS = 2;
 
@@ -130,7 +130,7 @@ QWidget *SellerPage::buildFields()
         if (field.name.startsWith(u"mmo"_s))
         {
             auto *memo = new TPartyMemo(field.name, fields);
-            memo->setFixedHeight(memo->fontMetrics().lineSpacing() * SELLER_NAME_ROWS + 14);
+            memo->setMaximumHeight(memo->fontMetrics().lineSpacing() * (SELLER_NAME_ROWS + 1) + 24);
             connect(memo, &TPartyMemo::left, this, &SellerPage::saveRequested);
             control = memo;
         }
