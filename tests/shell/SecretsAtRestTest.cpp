@@ -11,6 +11,7 @@
 #include "foundation/SettingsKeys.h"
 #include "shell/MainSettings.h"
 #include "shell/SellerProfiles.h"
+#include "ProfileFields.h"
 #include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,20 +44,6 @@ QByteArray newRsaKey()
     return openssl.readAllStandardOutput();
 }
 
-// The seller page's key field, as far as the profile keys need one.
-class Field final : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QString Text MEMBER Text)
-    Q_PROPERTY(QStringList Lines MEMBER Lines)
-    Q_PROPERTY(int ItemIndex MEMBER ItemIndex)
-
-public:
-    using QObject::QObject;
-    QString Text;
-    QStringList Lines;
-    int ItemIndex = 0;
-};
 } // namespace
 
 TEST(SecretsAtRest, KeyAndPasswordStayOutOfTheSettingsAndReadBackAfterARestart)
@@ -72,8 +59,7 @@ TEST(SecretsAtRest, KeyAndPasswordStayOutOfTheSettingsAndReadBackAfterARestart)
         SecretStore store(SecretStore::DefaultFileFolder());
         ASSERT_EQ(store.backend() == SecretStore::Backend::SecretService, secretService) << store.backendName().toStdString();
         QObject fields;
-        for (const Durvan::PropertyStoreKey &key : Durvan::SellerProfileKeys(QString()))
-            (new Field(&fields))->setObjectName(key.key.left(key.key.indexOf(u'.')));
+        MakeProfileFields(fields);
         FakePrompts prompts;
         SellerProfilesHost host;
         host.secrets = &store;
@@ -123,4 +109,3 @@ TEST(SecretsAtRest, KeyAndPasswordStayOutOfTheSettingsAndReadBackAfterARestart)
     }
 }
 
-#include "SecretsAtRestTest.moc"

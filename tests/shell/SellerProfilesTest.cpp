@@ -15,6 +15,7 @@
 #include "shell/PartyValues.h"
 #include "shell/PrivateKeyFile.h"
 #include "shell/SellerProfiles.h"
+#include "ProfileFields.h"
 #include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,26 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 const QString PRODUCTION = u"https://tp.tax.gov.ir/requestsmanager"_s;
-
-// A profile field as the seller page holds it, with the properties the profile keys name.
-class Field final : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QString Text MEMBER Text)
-    Q_PROPERTY(QStringList Lines MEMBER Lines)
-    Q_PROPERTY(int ItemIndex MEMBER ItemIndex)
-
-public:
-    Field(const QString &name, QObject *parent) : QObject(parent) { setObjectName(name); }
-    QString Text;
-    QStringList Lines;
-    int ItemIndex = 0;
-};
-
-QString keyOf(const QString &key)
-{
-    return key.left(key.indexOf(u'.'));
-}
 
 QByteArray newRsaKey()
 {
@@ -71,15 +52,14 @@ protected:
     void SetUp() override
     {
         FreshSettingsFolder();
-        for (const Durvan::PropertyStoreKey &key : Durvan::SellerProfileKeys(PRODUCTION))
-            new Field(keyOf(key.key), &root);
+        MakeProfileFields(root);
         host.prompts = &prompts;
         host.secrets = &secrets;
         host.showNextNumber = [this](int index) { shownNumbers.append(index); };
         host.profileName = [](int profile) { return profile == 2 ? u"شعبه دو"_s : QString(); };
     }
 
-    Field &field(const QString &name) { return *root.findChild<Field *>(name); }
+    ProfileField &field(const QString &name) { return *root.findChild<ProfileField *>(name); }
 
     void writeProfile(int profile, const QString &key, const QString &value)
     {
@@ -310,4 +290,3 @@ TEST(PartyValues, TheSummaryShowsTheFirstFactThatIsSet)
     }
 }
 
-#include "SellerProfilesTest.moc"

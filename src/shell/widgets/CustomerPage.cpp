@@ -1,7 +1,6 @@
 #include "shell/widgets/CustomerPage.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,19 +24,6 @@ namespace
 constexpr int FIELD_COLUMNS = 3;
 constexpr int STRIP_HEIGHT = 56;
 constexpr int COMPACT_STRIP_HEIGHT = 29;
-
-// A check box that shows and sets a checkable action.
-QCheckBox *actionCheckBox(const QString &name, const QString &text, QAction *action, QWidget *parent)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    if (!action)
-        return box;
-    box->setChecked(action->isChecked());
-    QObject::connect(box, &QCheckBox::toggled, action, &QAction::setChecked);
-    QObject::connect(action, &QAction::toggled, box, &QCheckBox::setChecked);
-    return box;
-}
 
 QToolButton *actionButton(const QString &name, QAction *action, QWidget *parent)
 {
@@ -75,13 +61,7 @@ QWidget *CustomerPage::buildCommands(QAction *showBlock, QAction *manageBook)
         row->addWidget(actionButton(u"btnCust"_s, manageBook, bar));
     }
     row->addSpacing(24);
-    auto *caption = new TPartyLabel(u"lblCustCaption"_s, T::CustomerCaptionCaption(), bar);
-    m_edtCustCaption = new TShellEdit(u"edtCustCaption"_s, bar);
-    m_edtCustCaption->setMaximumWidth(200);
-    caption->setBuddy(m_edtCustCaption);
-    row->addWidget(caption);
-    row->addWidget(m_edtCustCaption);
-    row->addWidget(actionCheckBox(u"chkShowCustInfo"_s, T::ShowBlock(), showBlock, bar));
+    m_edtCustCaption = AddHeadingControls(row, u"Cust"_s, showBlock, bar);
     row->addStretch(1);
     return bar;
 }
@@ -108,7 +88,7 @@ void CustomerPage::buildFields()
         // The edit shows the invoice's header value of its column ("edtCustName": "CustName").
         const QString column = field.name.mid(3);
         auto *edit = new TPartyEdit(field.name, fields);
-        auto *label = new TPartyLabel(u"lbl"_s + column, field.caption, fields);
+        auto *label = new TShellLabel(u"lbl"_s + column, field.caption, fields);
         binder->bind(edit, column);
         place(label, edit);
         m_edits.append(edit);
@@ -126,7 +106,7 @@ void CustomerPage::buildFields()
     }
     m_cmbCustType = new TPartyCombo(u"cmbCustType"_s, Durvan::CustomerKinds(), true, fields);
     m_cmbCustType->setCurrentIndex(-1);
-    auto *typeLabel = new TPartyLabel(u"lblCustBType"_s, T::CustomerTypeCaption(), fields);
+    auto *typeLabel = new TShellLabel(u"lblCustBType"_s, T::CustomerTypeCaption(), fields);
     binder->bindText(m_cmbCustType, u"CustType"_s);
     place(typeLabel, m_cmbCustType);
     m_labels.append(typeLabel);
@@ -141,7 +121,7 @@ QList<QWidget *> CustomerPage::namedControls() const
     for (TPartyEdit *edit : m_edits)
         controls.append(edit);
     controls.append(m_cmbCustType);
-    for (TPartyLabel *label : m_labels)
+    for (TShellLabel *label : m_labels)
         controls.append(label);
     return controls;
 }

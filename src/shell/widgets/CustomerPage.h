@@ -9,7 +9,6 @@ class QLabel;
 class QToolButton;
 class TPartyCombo;
 class TPartyEdit;
-class TPartyLabel;
 class TShellEdit;
 class TShellLabel;
 
@@ -36,7 +35,7 @@ public:
     QAction *selectAction() const { return m_actSelectCust; }
     TShellEdit *captionEdit() const { return m_edtCustCaption; }
     // The caption labels in the order they were made.
-    const QList<TPartyLabel *> &labels() const { return m_labels; }
+    const QList<TShellLabel *> &labels() const { return m_labels; }
     // The controls sheets and the customer book may address by name.
     QList<QWidget *> namedControls() const;
     // The code edit's colour after a quick search.
@@ -61,7 +60,7 @@ private:
     TPartyEdit *m_edtCustCode = nullptr;
     TPartyCombo *m_cmbCustType = nullptr;
     QList<TPartyEdit *> m_edits;
-    QList<TPartyLabel *> m_labels;
+    QList<TShellLabel *> m_labels;
 };
 
 // The strip above the grid "pnlTopEdit": the customer's name and one more fact, with a button to

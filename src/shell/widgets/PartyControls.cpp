@@ -1,10 +1,14 @@
 #include "shell/widgets/PartyControls.h"
 
 #include <QAction>
-#include <QMouseEvent>
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextOption>
+
+#include "shell/PartyTexts.h"
+#include "shell/widgets/ShellControls.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,13 +76,23 @@ void TPartyCombo::setText(const QString &text)
         setCurrentIndex(findText(text));
 }
 
-TPartyLabel::TPartyLabel(const QString &name, const QString &caption, QWidget *parent) : QLabel(caption, parent)
+TShellEdit *AddHeadingControls(QBoxLayout *row, const QString &party, QAction *showBlock, QWidget *parent)
 {
-    setObjectName(name);
-}
-
-void TPartyLabel::mousePressEvent(QMouseEvent *event)
-{
-    emit pressed();
-    QLabel::mousePressEvent(event);
+    namespace T = Durvan::PartyTexts;
+    auto *caption = new TShellLabel(u"lbl"_s + party + u"Caption"_s, T::CustomerCaptionCaption(), parent);
+    auto *heading = new TShellEdit(u"edt"_s + party + u"Caption"_s, parent);
+    heading->setMaximumWidth(200);
+    caption->setBuddy(heading);
+    auto *show = new QCheckBox(T::ShowBlock(), parent);
+    show->setObjectName(u"chkShow"_s + party + u"Info"_s);
+    if (showBlock)
+    {
+        show->setChecked(showBlock->isChecked());
+        QObject::connect(show, &QCheckBox::toggled, showBlock, &QAction::setChecked);
+        QObject::connect(showBlock, &QAction::toggled, show, &QCheckBox::setChecked);
+    }
+    row->addWidget(caption);
+    row->addWidget(heading);
+    row->addWidget(show);
+    return heading;
 }

@@ -6,6 +6,10 @@
 
 #include "foundation/widgets/QVStdCtrls.h"
 
+class QAction;
+class QBoxLayout;
+class TShellEdit;
+
 // The controls of the customer and seller pages, with the property names the settings files,
 // sheets and the customer book address them by, and a signal when the user leaves them.
 
@@ -71,19 +75,6 @@ public:
     void setText(const QString &text);
 };
 
-// A field's caption label: its "Caption" is what report texts find the field by.
-class TPartyLabel final : public QLabel
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TPartyLabel)
-    Q_PROPERTY(QString Caption READ text WRITE setText)
-
-public:
-    TPartyLabel(const QString &name, const QString &caption, QWidget *parent = nullptr);
-
-signals:
-    void pressed();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-};
+// The printed heading of a party's block and the switch whether the printout carries the block,
+// added to row: "lbl<party>Caption", "edt<party>Caption" and "chkShow<party>Info" ("Cust", "Com").
+TShellEdit *AddHeadingControls(QBoxLayout *row, const QString &party, QAction *showBlock, QWidget *parent);

@@ -42,10 +42,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-QList<Durvan::CaptionLabel> captionLabels(const QList<TPartyLabel *> &labels)
+QList<Durvan::CaptionLabel> captionLabels(const QList<TShellLabel *> &labels)
 {
     QList<Durvan::CaptionLabel> list;
-    for (const TPartyLabel *label : labels)
+    for (const TShellLabel *label : labels)
         list.append({label->objectName(), label->text()});
     return list;
 }
@@ -121,7 +121,7 @@ void PartyPages::applyTheme()
 {
     const auto role = [](int which) { return Durvan::colorFromTColor(Durvan::ThemeColor(which)).name(); };
     const QString sheet = uR"(
-TPartyLabel, QCheckBox, QGroupBox { color: %1; }
+QCheckBox, QGroupBox { color: %1; }
 QLabel#pnlComTaxKeyPlaceHolder { color: %2; }
 QGroupBox { border: 1px solid %3; margin-top: 4px; padding-top: 4px; }
 QToolButton, QPushButton { color: %1; background: %4; border: 1px solid %3; padding: 3px 10px; }
@@ -145,7 +145,7 @@ void PartyPages::updateStrip()
         if (!value.isEmpty() || !name.endsWith(u".cap"_s))
             return value;
         const QString label = u"lbl"_s + name.mid(1).chopped(4);
-        for (const TPartyLabel *shown : m_customer.labels())
+        for (const TShellLabel *shown : m_customer.labels())
         {
             if (shown->objectName().compare(label, Qt::CaseInsensitive) == 0)
                 return shown->text();
@@ -280,8 +280,8 @@ void PartyPages::mnuChangeNameClick(QLabel *label)
         if (!path.isEmpty())
         {
             // Binding shows the defaults: every label gets back what it showed before saving.
-            QList<std::pair<TPartyLabel *, QString>> shown;
-            for (TPartyLabel *each : m_seller.labels())
+            QList<std::pair<TShellLabel *, QString>> shown;
+            for (TShellLabel *each : m_seller.labels())
                 shown.append({each, each->text()});
             PropertyStore psComCaptions(path, Durvan::SellerCaptionSection());
             psComCaptions.addItems(&m_seller, Durvan::SellerCaptionKeys());

@@ -1,7 +1,6 @@
 #include "shell/widgets/SellerPage.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -80,35 +79,23 @@ QWidget *SellerPage::buildHeader(QAction *showBlock)
     connect(save, &QPushButton::clicked, this, &SellerPage::saveRequested);
     row->addWidget(save);
     row->addSpacing(24);
-    auto *caption = new TPartyLabel(u"lblComCaption"_s, T::CustomerCaptionCaption(), bar);
-    m_edtComCaption = new TShellEdit(u"edtComCaption"_s, bar);
-    m_edtComCaption->setMaximumWidth(200);
-    caption->setBuddy(m_edtComCaption);
-    row->addWidget(caption);
-    row->addWidget(m_edtComCaption);
-    auto *show = new QCheckBox(T::ShowBlock(), bar);
-    show->setObjectName(u"chkShowComInfo"_s);
-    if (showBlock)
-    {
-        show->setChecked(showBlock->isChecked());
-        connect(show, &QCheckBox::toggled, showBlock, &QAction::setChecked);
-        connect(showBlock, &QAction::toggled, show, &QCheckBox::setChecked);
-    }
-    row->addWidget(show);
+    m_edtComCaption = AddHeadingControls(row, u"Com"_s, showBlock, bar);
     row->addStretch(1);
     return bar;
 }
 
-TPartyLabel *SellerPage::makeLabel(const QString &name, const QString &caption, QWidget *parent, bool renamable)
+TShellLabel *SellerPage::makeLabel(const QString &name, const QString &caption, QWidget *parent, bool renamable)
 {
-    auto *label = new TPartyLabel(name, caption, parent);
+    auto *label = new TShellLabel(name, caption, parent);
     m_labels.append(label);
-    connect(label, &TPartyLabel::pressed, this, [this, label] { m_selectedLabel = label; });
+    connect(label, &TShellLabel::clicked, this, [this, label] { m_selectedLabel = label; });
     if (renamable)
     {
         label->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(label, &QWidget::customContextMenuRequested, this,
-                [this, label](const QPoint &at) { m_pmChangeName->popup(label->mapToGlobal(at)); });
+        connect(label, &QWidget::customContextMenuRequested, this, [this, label](const QPoint &at) {
+            m_selectedLabel = label;
+            m_pmChangeName->popup(label->mapToGlobal(at));
+        });
     }
     return label;
 }
@@ -150,7 +137,7 @@ QWidget *SellerPage::buildFields()
             control = edit;
         }
         // The name is no caption a report asks for: it is read by "نام" and "توضیح".
-        TPartyLabel *label = makeLabel(labelName(field.name), field.caption, fields, field.name != u"mmoComName"_s);
+        TShellLabel *label = makeLabel(labelName(field.name), field.caption, fields, field.name != u"mmoComName"_s);
         label->setBuddy(control);
         grid->addWidget(label, row, col * 2);
         grid->addWidget(control, row, col * 2 + 1);
@@ -181,13 +168,13 @@ QWidget *SellerPage::buildTaxIdentity(const QStringList &sendAddresses)
     const QList<QWidget *> controls{taxId, mode, address};
     for (int i = 0; i < 3; ++i)
     {
-        TPartyLabel *label = makeLabel(labelName(all.at(first + i).name), all.at(first + i).caption, box, false);
+        TShellLabel *label = makeLabel(labelName(all.at(first + i).name), all.at(first + i).caption, box, false);
         label->setBuddy(controls.at(i));
         grid->addWidget(label, i, 0);
         grid->addWidget(controls.at(i), i, 1, 1, 2);
         m_fields.append(controls.at(i));
     }
-    TPartyLabel *keyLabel = makeLabel(labelName(all.at(first + 3).name), all.at(first + 3).caption, box, false);
+    TShellLabel *keyLabel = makeLabel(labelName(all.at(first + 3).name), all.at(first + 3).caption, box, false);
     grid->addWidget(keyLabel, 3, 0);
     auto *keyRow = new QHBoxLayout;
     m_pnlComTaxKeyPlaceHolder = new QLabel(T::KeyIsSet(), box);
@@ -221,7 +208,7 @@ QStringList SellerPage::nameLines() const
 QList<QWidget *> SellerPage::namedControls() const
 {
     QList<QWidget *> controls = m_fields;
-    for (TPartyLabel *label : m_labels)
+    for (TShellLabel *label : m_labels)
         controls.append(label);
     return controls;
 }

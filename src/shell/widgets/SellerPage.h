@@ -9,8 +9,8 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
-class TPartyLabel;
 class TShellEdit;
+class TShellLabel;
 
 // The seller page "tsShoper": the chosen seller profile's fields with their captions, the profile
 // box and names, the printed heading and the tax identity. The controls hold the profile as it
@@ -31,7 +31,7 @@ public:
     // The seller's name memo, as lines: the name, then a description.
     QStringList nameLines() const;
     // The caption labels in the order they were made.
-    const QList<TPartyLabel *> &labels() const { return m_labels; }
+    const QList<TShellLabel *> &labels() const { return m_labels; }
     // The controls sheets, the settings and the customer book may address by name.
     QList<QWidget *> namedControls() const;
     // Shows the name edit of profile (1 .. 7) alone.
@@ -56,13 +56,13 @@ private:
     QWidget *buildHeader(QAction *showBlock);
     QWidget *buildFields();
     QWidget *buildTaxIdentity(const QStringList &sendAddresses);
-    TPartyLabel *makeLabel(const QString &name, const QString &caption, QWidget *parent, bool renamable);
+    TShellLabel *makeLabel(const QString &name, const QString &caption, QWidget *parent, bool renamable);
 
     QComboBox *m_cmbComSelect = nullptr;
     QList<TShellEdit *> m_edtCom;
     TShellEdit *m_edtComCaption = nullptr;
     QList<QWidget *> m_fields;
-    QList<TPartyLabel *> m_labels;
+    QList<TShellLabel *> m_labels;
     QMenu *m_pmChangeName = nullptr;
     QPointer<QLabel> m_selectedLabel;
     QWidget *m_pnlComTaxKeyPlaceHolder = nullptr;
