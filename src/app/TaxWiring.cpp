@@ -10,8 +10,10 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "exchange/Workbook.h"
 #include "tax/TaxQueueProgram.h"
+#include "tax/widgets/TaxEditorKeeper.h"
 #include "tax/widgets/TaxServices.h"
 #include "shell/MainSettings.h"
+#include "shell/Numbering.h"
 #include "shell/TaxQueueShellHost.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
@@ -81,6 +83,7 @@ struct TaxWiring::Parts
     std::unique_ptr<TaxServices> services;
     std::unique_ptr<TaxQueueShellHost> host;
     std::unique_ptr<TaxSpreadsheetImport> spreadsheetImport;
+    std::unique_ptr<TaxEditorKeeper> editors;
 };
 
 TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets) : m_parts(std::make_unique<Parts>(std::move(secrets)))
@@ -98,7 +101,8 @@ TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets) : m_parts(std::mak
 
 TaxWiring::~TaxWiring()
 {
-    // The window goes before the queue it shows; answers still on the network are not waited for.
+    // The windows go before the queue they show; answers still on the network are not waited for.
+    m_parts->editors.reset();
     m_parts->services.reset();
     m_parts->program.reset();
     TQVHttpClient::AbortAllRequests();
@@ -112,6 +116,11 @@ void TaxWiring::SetOpenDocument(ITaxOpenDocument *document)
 ITaxServices &TaxWiring::services()
 {
     return *m_parts->services;
+}
+
+ITaxEditorFactory *TaxWiring::editors()
+{
+    return m_parts->editors.get();
 }
 
 void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
@@ -129,5 +138,18 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
     links.host = m_parts->host.get();
     links.spreadsheetImport = m_parts->spreadsheetImport.get();
     links.secrets = &m_parts->secrets;
+
+    TfrmQTaxSend::Links editorLinks;
+    editorLinks.queue = &m_parts->program->queue();
+    editorLinks.host = m_parts->host.get();
+    editorLinks.spreadsheetImport = m_parts->spreadsheetImport.get();
+    editorLinks.showQueue = [services = m_parts->services.get()] { services->ShowTaxQueue(); };
+    editorLinks.nextNumber = [&window, &prompts] {
+        Durvan::Numbering numbering(Durvan::OptionsIniPath(), &prompts);
+        const Durvan::Result<QString> number = numbering.GetNumbering(true, window.SelectedCom());
+        return number.ok() ? number.value() : QString();
+    };
+    m_parts->editors = std::make_unique<TaxEditorKeeper>(editorLinks);
+    links.editor = m_parts->editors.get();
     m_parts->services->setQueueLinks(links);
 }
