@@ -285,6 +285,8 @@ QWidget *TfrmQTaxSend::buildHeaderPage(int page)
                 auto *time = new QTimeEdit(QTime::currentTime(), pair);
                 time->setObjectName(field.control + u"Time"_s);
                 time->setDisplayFormat(u"HH:mm"_s);
+                // Hours before minutes, whatever the form's direction.
+                time->setLayoutDirection(Qt::LeftToRight);
                 time->setMinimumHeight(ROW_HEIGHT);
                 (field.field == u"indatim"_s ? edtIndatimTime : edtIndati2mTime) = time;
                 connect(time, &QTimeEdit::timeChanged, this, [this, time] { DataChanged(time); });
