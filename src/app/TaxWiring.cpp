@@ -1,5 +1,7 @@
 #include "app/TaxWiring.h"
 
+#include "app/TaxSendWiring.h"
+
 #include <QLineEdit>
 #include <QObject>
 
@@ -81,6 +83,7 @@ struct TaxWiring::Parts
     std::unique_ptr<TaxServices> services;
     std::unique_ptr<TaxQueueShellHost> host;
     std::unique_ptr<TaxSpreadsheetImport> spreadsheetImport;
+    std::unique_ptr<TaxSendWiring> send;
 };
 
 TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets) : m_parts(std::make_unique<Parts>(std::move(secrets)))
@@ -130,4 +133,5 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
     links.spreadsheetImport = m_parts->spreadsheetImport.get();
     links.secrets = &m_parts->secrets;
     m_parts->services->setQueueLinks(links);
+    m_parts->send = std::make_unique<TaxSendWiring>(window, *m_parts->services, *m_parts->host, prompts);
 }
