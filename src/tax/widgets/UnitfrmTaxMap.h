@@ -66,6 +66,8 @@ public:
     // The rows' bands follow the form's background.
     bool ApplyTheme(TQVTheme theme) override;
 
+    void setEditorFactory(ITaxEditorFactory *editors) { m_editors = editors; }
+
     void btnOkClick();
     void mnuResetClick();
 
