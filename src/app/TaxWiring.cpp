@@ -1,5 +1,7 @@
 #include "app/TaxWiring.h"
 
+#include "app/TaxSendWiring.h"
+
 #include <QLineEdit>
 #include <QObject>
 
@@ -84,6 +86,7 @@ struct TaxWiring::Parts
     std::unique_ptr<TaxQueueShellHost> host;
     std::unique_ptr<TaxSpreadsheetImport> spreadsheetImport;
     std::unique_ptr<TaxEditorKeeper> editors;
+    std::unique_ptr<TaxSendWiring> send;
 };
 
 TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets) : m_parts(std::make_unique<Parts>(std::move(secrets)))
@@ -118,11 +121,6 @@ ITaxServices &TaxWiring::services()
     return *m_parts->services;
 }
 
-ITaxEditorFactory *TaxWiring::editors()
-{
-    return m_parts->editors.get();
-}
-
 void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
 {
     TaxQueueShellHost::Hooks hooks;
@@ -151,5 +149,7 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
     };
     m_parts->editors = std::make_unique<TaxEditorKeeper>(editorLinks);
     links.editor = m_parts->editors.get();
+    m_parts->services->setEditorFactory(m_parts->editors.get());
     m_parts->services->setQueueLinks(links);
+    m_parts->send = std::make_unique<TaxSendWiring>(window, *m_parts->services, *m_parts->host, prompts);
 }

@@ -6,7 +6,6 @@
 class ISecretStore;
 class IShellPrompts;
 class ITaxOpenDocument;
-class ITaxEditorFactory;
 class ITaxServices;
 class TfrmDurvanMain;
 
@@ -22,9 +21,6 @@ public:
     TaxWiring &operator=(const TaxWiring &) = delete;
 
     ITaxServices &services();
-    // The tax invoice editor's maker, shared by the column map's send and the queue window;
-    // there once the window is attached.
-    ITaxEditorFactory *editors();
     // The main window's seller profile and settings reach the queue's window.
     void AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts);
     // The document open in the main window, which takes the results recorded for its file.

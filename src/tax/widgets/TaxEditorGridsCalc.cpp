@@ -8,7 +8,11 @@
 void TaxEditorGrids::ApplyCalculation(const TaxCalcResult &result, const TaxCalcInput &basis)
 {
     m_basis = basis;
-    if (!result.ran || m_calculating)
+    if (m_calculating)
+        return;
+    BodyModel().UpdateRadif();
+    PaymentModel().UpdateRadif();
+    if (!result.ran)
         return;
     m_calculating = true;
     TQVGrideModel &body = BodyModel();
