@@ -15,8 +15,8 @@
 #include "tax/widgets/TaxEditorKeeper.h"
 #include "tax/widgets/TaxServices.h"
 #include "shell/MainSettings.h"
-#include "shell/Numbering.h"
 #include "shell/TaxQueueShellHost.h"
+#include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
 
@@ -87,6 +87,7 @@ struct TaxWiring::Parts
     std::unique_ptr<TaxSpreadsheetImport> spreadsheetImport;
     std::unique_ptr<TaxEditorKeeper> editors;
     std::unique_ptr<TaxSendWiring> send;
+    std::unique_ptr<TaxOpenDocument> openDocument;
 };
 
 TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets) : m_parts(std::make_unique<Parts>(std::move(secrets)))
@@ -116,6 +117,11 @@ void TaxWiring::SetOpenDocument(ITaxOpenDocument *document)
     m_parts->program->recorder().setOpenDocument(document);
 }
 
+void TaxWiring::ReleaseDatabase()
+{
+    m_parts->program->queue().ReleaseDatabase();
+}
+
 ITaxServices &TaxWiring::services()
 {
     return *m_parts->services;
@@ -142,9 +148,12 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
     editorLinks.host = m_parts->host.get();
     editorLinks.spreadsheetImport = m_parts->spreadsheetImport.get();
     editorLinks.showQueue = [services = m_parts->services.get()] { services->ShowTaxQueue(); };
-    editorLinks.nextNumber = [&window, &prompts] {
-        Durvan::Numbering numbering(Durvan::OptionsIniPath(), &prompts);
-        const Durvan::Result<QString> number = numbering.GetNumbering(true, window.SelectedCom());
+    // The document's own numbering, so the editor's new number and the next save share one counter.
+    editorLinks.nextNumber = [&window] {
+        MainWindowDocument *document = window.documentCommands();
+        if (!document)
+            return QString();
+        const Durvan::Result<QString> number = document->numbering().GetNumbering(true, window.SelectedCom());
         return number.ok() ? number.value() : QString();
     };
     m_parts->editors = std::make_unique<TaxEditorKeeper>(editorLinks);
@@ -152,4 +161,14 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
     m_parts->services->setEditorFactory(m_parts->editors.get());
     m_parts->services->setQueueLinks(links);
     m_parts->send = std::make_unique<TaxSendWiring>(window, *m_parts->services, *m_parts->host, prompts);
+    // A result for the invoice on show is kept by the document too, so its next save keeps it.
+    if (MainWindowDocument *document = window.documentCommands())
+    {
+        m_parts->openDocument = std::make_unique<TaxOpenDocument>(document->document());
+        SetOpenDocument(m_parts->openDocument.get());
+        QObject::connect(document, &QObject::destroyed, &m_parts->program->queue(), [this] {
+            SetOpenDocument(nullptr);
+            m_parts->openDocument.reset();
+        });
+    }
 }
