@@ -145,20 +145,32 @@ TQVGride *TaxEditorGrids::makeGrid(TQVGrideModel *model, const QString &name)
     return grid;
 }
 
-QWidget *TaxEditorGrids::makeBodyPage(QWidget *parent)
+QHBoxLayout *TaxEditorGrids::makePage(QWidget *page, TQVGride *grid, const QString &what,
+                                      void (TaxEditorGrids::*add)(), void (TaxEditorGrids::*remove)())
 {
-    auto *page = new QWidget(parent);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(4, 4, 4, 4);
     auto *bar = new QHBoxLayout;
-    auto *add = new TQVColorButton(page);
-    add->setObjectName(u"btnAddBody"_s);
-    add->setCaption(TaxEditorTexts::AddRow());
-    connect(add, &TQVColorButton::OnClick, this, &TaxEditorGrids::AddBodyRow);
-    auto *del = new TQVColorButton(page);
-    del->setObjectName(u"btnDelBody"_s);
-    del->setCaption(TaxEditorTexts::DeleteRow());
-    connect(del, &TQVColorButton::OnClick, this, &TaxEditorGrids::DeleteBodyRow);
+    const auto button = [&](const QString &name, const QString &caption, void (TaxEditorGrids::*click)()) {
+        auto *made = new TQVColorButton(page);
+        made->setObjectName(name);
+        made->setCaption(caption);
+        made->setMinimumWidth(80);
+        connect(made, &TQVColorButton::OnClick, this, click);
+        bar->addWidget(made);
+        return made;
+    };
+    button(u"btnAdd"_s + what, TaxEditorTexts::AddRow(), add);
+    button(u"btnDel"_s + what, TaxEditorTexts::DeleteRow(), remove);
+    column->addLayout(bar);
+    column->addWidget(grid, 1);
+    return bar;
+}
+
+QWidget *TaxEditorGrids::makeBodyPage(QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    QHBoxLayout *bar = makePage(page, m_body, u"Body"_s, &TaxEditorGrids::AddBodyRow, &TaxEditorGrids::DeleteBodyRow);
     auto *columns = new QToolButton(page);
     columns->setObjectName(u"btnShowColumns"_s);
     columns->setText(TaxEditorTexts::ShowColumns());
@@ -170,17 +182,11 @@ QWidget *TaxEditorGrids::makeBodyPage(QWidget *parent)
     auto *import = new TQVColorButton(page);
     import->setObjectName(u"btnImportFromExcel"_s);
     import->setCaption(TaxEditorTexts::ImportFromWorkbook());
-    connect(import, &TQVColorButton::OnClick, this, &TaxEditorGrids::ImportFromWorkbook);
-    for (QWidget *button : std::initializer_list<QWidget *>{add, del})
-        button->setMinimumWidth(80);
     import->setMinimumWidth(170);
-    bar->addWidget(add);
-    bar->addWidget(del);
+    connect(import, &TQVColorButton::OnClick, this, &TaxEditorGrids::ImportFromWorkbook);
     bar->addWidget(columns);
     bar->addStretch(1);
     bar->addWidget(import);
-    column->addLayout(bar);
-    column->addWidget(m_body, 1);
     buildColumnMenu();
     return page;
 }
@@ -188,24 +194,8 @@ QWidget *TaxEditorGrids::makeBodyPage(QWidget *parent)
 QWidget *TaxEditorGrids::makePaymentPage(QWidget *parent)
 {
     auto *page = new QWidget(parent);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(4, 4, 4, 4);
-    auto *bar = new QHBoxLayout;
-    auto *add = new TQVColorButton(page);
-    add->setObjectName(u"btnAddPayment"_s);
-    add->setCaption(TaxEditorTexts::AddRow());
-    add->setMinimumWidth(80);
-    connect(add, &TQVColorButton::OnClick, this, &TaxEditorGrids::AddPaymentRow);
-    auto *del = new TQVColorButton(page);
-    del->setObjectName(u"btnDelPayment"_s);
-    del->setCaption(TaxEditorTexts::DeleteRow());
-    del->setMinimumWidth(80);
-    connect(del, &TQVColorButton::OnClick, this, &TaxEditorGrids::DeletePaymentRow);
-    bar->addWidget(add);
-    bar->addWidget(del);
-    bar->addStretch(1);
-    column->addLayout(bar);
-    column->addWidget(m_payments, 1);
+    makePage(page, m_payments, u"Payment"_s, &TaxEditorGrids::AddPaymentRow, &TaxEditorGrids::DeletePaymentRow)
+        ->addStretch(1);
     return page;
 }
 

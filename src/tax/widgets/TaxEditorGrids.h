@@ -84,6 +84,9 @@ signals:
 
 private:
     TQVGride *makeGrid(TQVGrideModel *model, const QString &name);
+    // A grid's page: its add and delete buttons over it; the bar the buttons sit in.
+    class QHBoxLayout *makePage(QWidget *page, TQVGride *grid, const QString &what, void (TaxEditorGrids::*add)(),
+                                void (TaxEditorGrids::*remove)());
     QWidget *makeBodyPage(QWidget *parent);
     QWidget *makePaymentPage(QWidget *parent);
     void buildColumnMenu();
