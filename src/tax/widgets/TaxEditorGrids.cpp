@@ -69,7 +69,8 @@ void setColumns(TQVGrideModel &model, const QList<TLCFieldAttrib> &fields, bool 
         TQVGrideCol &col = model.ColsAttrib[f + 1];
         col.Name = field.Name;
         col.Caption = field.Caption;
-        const int width = !body ? 100 : (f == 0 ? 150 : (f == 1 ? 190 : 100));
+        // Payment captions run to three lines at less.
+        const int width = !body ? 150 : (f == 0 ? 150 : (f == 1 ? 190 : 100));
         col.Width = QString::number(!body || field.DefShow ? width : 0);
         if (field.DType == TLCDataTypes::tmtInt || field.DType == TLCDataTypes::tmtDouble)
             col.ECType = TECType::etFloatOnly;
