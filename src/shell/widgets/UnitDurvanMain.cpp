@@ -488,6 +488,7 @@ void TfrmDurvanMain::UpdateEnables()
     for (const QString &name : Durvan::PreviewNavigationActionNames())
         action(name)->setEnabled(previewing);
     gridTabs()->ResetAllTableAccess();
+    emit taxStatusDue();
 }
 
 void TfrmDurvanMain::UpdateApplicationTitle()
@@ -496,6 +497,8 @@ void TfrmDurvanMain::UpdateApplicationTitle()
     m_ribbon->setCaption(titles.RibbonCaption);
     m_ribbon->setDocumentName(titles.DocumentName);
     setWindowTitle(titles.ApplicationTitle);
+    // Every new, opened or saved document shows its name here.
+    emit taxStatusDue();
 }
 
 void TfrmDurvanMain::SetDocumentChanged(bool changed)

@@ -194,6 +194,9 @@ signals:
     void StartPageShown();
     // The window took the light or dark colours; parts placed on it by others follow.
     void themeApplied(bool dark);
+    // A new or opened document, a sheet unloaded or the actions enabled: the tax status action
+    // may have to show or hide.
+    void taxStatusDue();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

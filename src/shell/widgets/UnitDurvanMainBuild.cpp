@@ -123,6 +123,7 @@ const QList<ActionDef> &actionDefs()
         {u"actGIF"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
         {u"actTaxSend"_s, Tab::Output, G_SERVICES, Size::Large, false, SP::SP_ArrowUp, {}, {}},
         {u"actTaxStatus"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
+        {u"actQTaxStatus"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_DialogApplyButton, {}, {}},
         {u"actServiceSendSMS"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
         {u"actServiceSendSMSAd"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
         {u"actServiceStatus"_s, Tab::None, {}, Size::Hidden, false, SP::SP_MessageBoxInformation, {}, {}},
