@@ -15,6 +15,7 @@
 #include "tax/widgets/TaxServices.h"
 #include "shell/MainSettings.h"
 #include "shell/TaxQueueShellHost.h"
+#include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
 
@@ -84,6 +85,8 @@ struct TaxWiring::Parts
     std::unique_ptr<TaxQueueShellHost> host;
     std::unique_ptr<TaxSpreadsheetImport> spreadsheetImport;
     std::unique_ptr<TaxSendWiring> send;
+    std::unique_ptr<TaxOpenDocument> openDocument;
+    std::unique_ptr<ITaxOpenDocument> statusFollowing;
 };
 
 TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets) : m_parts(std::make_unique<Parts>(std::move(secrets)))
@@ -112,6 +115,11 @@ void TaxWiring::SetOpenDocument(ITaxOpenDocument *document)
     m_parts->program->recorder().setOpenDocument(document);
 }
 
+void TaxWiring::ReleaseDatabase()
+{
+    m_parts->program->queue().ReleaseDatabase();
+}
+
 ITaxServices &TaxWiring::services()
 {
     return *m_parts->services;
@@ -134,4 +142,17 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
     links.secrets = &m_parts->secrets;
     m_parts->services->setQueueLinks(links);
     m_parts->send = std::make_unique<TaxSendWiring>(window, *m_parts->services, *m_parts->host, prompts);
+    // A result for the invoice on show is kept by the document too, so its next save keeps it.
+    if (MainWindowDocument *document = window.documentCommands())
+    {
+        m_parts->openDocument = std::make_unique<TaxOpenDocument>(document->document());
+        // A result the document takes may show the status action.
+        m_parts->statusFollowing = m_parts->send->FollowingStatus(*m_parts->openDocument);
+        SetOpenDocument(m_parts->statusFollowing.get());
+        QObject::connect(document, &QObject::destroyed, &m_parts->program->queue(), [this] {
+            SetOpenDocument(nullptr);
+            m_parts->statusFollowing.reset();
+            m_parts->openDocument.reset();
+        });
+    }
 }
