@@ -11,6 +11,7 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "tax/ITaxEditorWindow.h"
+#include "tax/TaxDocumentRecorder.h"
 #include "tax/widgets/TaxServices.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -56,6 +57,25 @@ private:
     TfrmDurvanMain &m_window;
     const TaxQueueShellHost &m_seller;
 };
+class StatusFollowingDocument final : public ITaxOpenDocument
+{
+public:
+    StatusFollowingDocument(ITaxOpenDocument &document, TaxSendWiring &wiring) : m_document(document), m_wiring(wiring)
+    {
+    }
+
+    bool TakeTaxResult(const QString &fileName, const TDurvanFileOptionsQTaxItem &item) override
+    {
+        const bool taken = m_document.TakeTaxResult(fileName, item);
+        if (taken)
+            m_wiring.UpdateQTaxStatus();
+        return taken;
+    }
+
+private:
+    ITaxOpenDocument &m_document;
+    TaxSendWiring &m_wiring;
+};
 } // namespace
 
 struct TaxSendWiring::Parts
@@ -84,6 +104,11 @@ TaxSendWiring::TaxSendWiring(TfrmDurvanMain &window, TaxServices &tax, const Tax
 }
 
 TaxSendWiring::~TaxSendWiring() = default;
+
+std::unique_ptr<ITaxOpenDocument> TaxSendWiring::FollowingStatus(ITaxOpenDocument &document)
+{
+    return std::make_unique<StatusFollowingDocument>(document, *this);
+}
 
 bool TaxSendWiring::UpdateQTaxStatus()
 {

@@ -3,6 +3,7 @@
 #include <memory>
 
 class IShellPrompts;
+class ITaxOpenDocument;
 class ITaxServices;
 class TaxQueueShellHost;
 class TaxServices;
@@ -21,6 +22,9 @@ public:
     // Shows or hides the status action with its image; the window asks after a new or opened
     // document, a sheet unloaded and when its actions are enabled.
     bool UpdateQTaxStatus();
+    // The open document as the send queue tells it a result, the status action updated after
+    // each result it takes.
+    std::unique_ptr<ITaxOpenDocument> FollowingStatus(ITaxOpenDocument &document);
 
 private:
     struct Parts;

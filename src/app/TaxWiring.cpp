@@ -88,6 +88,7 @@ struct TaxWiring::Parts
     std::unique_ptr<TaxEditorKeeper> editors;
     std::unique_ptr<TaxSendWiring> send;
     std::unique_ptr<TaxOpenDocument> openDocument;
+    std::unique_ptr<ITaxOpenDocument> statusFollowing;
 };
 
 TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets) : m_parts(std::make_unique<Parts>(std::move(secrets)))
@@ -165,9 +166,12 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
     if (MainWindowDocument *document = window.documentCommands())
     {
         m_parts->openDocument = std::make_unique<TaxOpenDocument>(document->document());
-        SetOpenDocument(m_parts->openDocument.get());
+        // A result the document takes may show the status action.
+        m_parts->statusFollowing = m_parts->send->FollowingStatus(*m_parts->openDocument);
+        SetOpenDocument(m_parts->statusFollowing.get());
         QObject::connect(document, &QObject::destroyed, &m_parts->program->queue(), [this] {
             SetOpenDocument(nullptr);
+            m_parts->statusFollowing.reset();
             m_parts->openDocument.reset();
         });
     }

@@ -95,68 +95,66 @@ bool holdsData(const QList<QStringList> &rows)
     return false;
 }
 
+// A name from a table's list as its code; a name the table does not hold becomes the fallback
+// code and an error on the row.
+using CodeLookup = bool (*)(const QString &, quint16 &);
+QString codeOf(const QString &name, CodeLookup lookup, const QString &fallback, const QString &field, int row,
+               TLCLogs &logs)
+{
+    quint16 code = 0;
+    if (lookup(name, code))
+        return QString::number(code);
+    logs.Add(TLCLogTypes::ltError, field, std::nullopt, Texts::NotInTable, row);
+    return fallback;
+}
+
+// One item per row of the grid; convert turns a trimmed cell of field j into the value the
+// invoice takes.
+template <typename Convert>
+void copyRows(const QList<QStringList> &rows, const QList<TLCFieldAttrib> &fields, TLCInvoicePart part,
+              const Convert &convert)
+{
+    for (int r = 0; r < rows.size(); ++r)
+        for (int j = 0; j < fields.size(); ++j)
+            convert(r, j, rows.at(r).value(j).trimmed(), fields.at(j).Name, part);
+}
+
 void copyBody(const QList<QStringList> &rows, TLCInvoiceDto &invoice, TLCLogs &logs)
 {
-    const QList<TLCFieldAttrib> &fields = BodyFieldAttribs();
     for (int r = 0; r < rows.size(); ++r)
-    {
         invoice.AddBody();
-        for (int j = 0; j < fields.size(); ++j)
-        {
-            QString text = rows.at(r).value(j).trimmed();
-            if (j == TaxBodyField::mu && !text.isEmpty())
-            {
-                quint16 code = 0;
-                if (TLCUtils::TryGetUnitCodeByName(text, code))
-                    text = QString::number(code);
-                else
-                {
-                    text = u"1627"_s;
-                    logs.Add(TLCLogTypes::ltError, u"mu"_s, std::nullopt, Texts::NotInTable, r);
-                }
-            }
-            invoice.TrySetValue(fields.at(j).Name, text, TLCInvoicePart::ipBody, r);
-        }
-    }
+    copyRows(rows, BodyFieldAttribs(), TLCInvoicePart::ipBody,
+             [&](int r, int j, QString text, const QString &name, TLCInvoicePart part) {
+                 if (j == TaxBodyField::mu && !text.isEmpty())
+                     text = codeOf(text, &TLCUtils::TryGetUnitCodeByName, u"1627"_s, u"mu"_s, r, logs);
+                 invoice.TrySetValue(name, text, part, r);
+             });
 }
 
 void copyPayments(const QList<QStringList> &rows, TLCInvoiceDto &invoice, TLCLogs &logs)
 {
-    const QList<TLCFieldAttrib> &fields = PaymentFieldAttribs();
     const QTime now = QTime::currentTime();
     for (int r = 0; r < rows.size(); ++r)
-    {
         invoice.AddPayment();
-        for (int j = 0; j < fields.size(); ++j)
-        {
-            QString text = rows.at(r).value(j).trimmed();
-            if (j == TaxPaymentField::pmt && !text.isEmpty())
-            {
-                quint16 code = 0;
-                if (TLCUtils::TryGetPmtByName(text, code))
-                    text = QString::number(code);
-                else
-                {
-                    text = u"1"_s;
-                    logs.Add(TLCLogTypes::ltError, u"pmt"_s, std::nullopt, Texts::NotInTable, r);
-                }
-            }
-            else if (j == TaxPaymentField::pdt && !text.isEmpty())
-            {
-                try
-                {
-                    text = QString::number(TLCUtils::UnixUTCDateTime(text, now.hour(), now.minute(), now.second(),
-                                                                     TUnixDateTimeMode::dtmMilisecond));
-                }
-                catch (const TLCException &)
-                {
-                    logs.Add(TLCLogTypes::ltError, u"pdt"_s, std::nullopt, Texts::NoSolarDate, r);
-                    text.clear();
-                }
-            }
-            invoice.TrySetValue(fields.at(j).Name, text, TLCInvoicePart::ipPayment, r);
-        }
-    }
+    copyRows(rows, PaymentFieldAttribs(), TLCInvoicePart::ipPayment,
+             [&](int r, int j, QString text, const QString &name, TLCInvoicePart part) {
+                 if (j == TaxPaymentField::pmt && !text.isEmpty())
+                     text = codeOf(text, &TLCUtils::TryGetPmtByName, u"1"_s, u"pmt"_s, r, logs);
+                 else if (j == TaxPaymentField::pdt && !text.isEmpty())
+                 {
+                     try
+                     {
+                         text = QString::number(TLCUtils::UnixUTCDateTime(text, now.hour(), now.minute(), now.second(),
+                                                                          TUnixDateTimeMode::dtmMilisecond));
+                     }
+                     catch (const TLCException &)
+                     {
+                         logs.Add(TLCLogTypes::ltError, u"pdt"_s, std::nullopt, Texts::NoSolarDate, r);
+                         text.clear();
+                     }
+                 }
+                 invoice.TrySetValue(name, text, part, r);
+             });
 }
 } // namespace
 

@@ -165,6 +165,21 @@ TEST_F(SheetWindow, SampleSheetFillsTheWindow)
     EXPECT_FALSE(window->document().Changed());
 }
 
+TEST_F(SheetWindow, EachSheetKeepsItsOwnTaxColumnMap)
+{
+    const QString bare = writeSheet(BARE_SHEET, u"bare.qvd"_s);
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    window->settings().TaxCurrentMap2 = u"2,3,4"_s;
+    // A sheet without a map of its own starts without one: the send guesses afresh.
+    ASSERT_TRUE(window->LoadDurvanInterface(bare));
+    EXPECT_EQ(window->settings().TaxCurrentMap2, QString());
+    window->settings().TaxCurrentMap2 = u"1"_s;
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    EXPECT_EQ(window->settings().TaxCurrentMap2, u"2,3,4"_s);
+    ASSERT_TRUE(window->LoadDurvanInterface(bare));
+    EXPECT_EQ(window->settings().TaxCurrentMap2, u"1"_s);
+}
+
 TEST_F(SheetWindow, PanelsFollowTheSheetsSwitches)
 {
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
