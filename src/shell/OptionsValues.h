@@ -81,6 +81,8 @@ public:
     // The stored control of that name (the options' component names), or null.
     TStoredControl *control(const QString &name) const;
     bool SmsGatewayControlsEnabled() const { return m_smsGatewayEnabled; }
+    // The sheet's settings file the per-sheet values came from; empty without a sheet.
+    QString sheetOptionsFile() const { return m_sheetStore.fileName(); }
 
     QStringList Units() const override;
     void SetUnits(const QStringList &units) override;
