@@ -174,9 +174,15 @@ QWidget *TfrmOptions::addPage(const QString &name, const QString &caption)
 
 QCheckBox *TfrmOptions::actionCheck(const QString &actionName, QWidget *parent)
 {
+    // What the ribbon shows without a caption of its own; the action's caption wins otherwise.
+    static const QHash<QString, QString> captions{
+        {u"actAutoCorrect"_s, u"تکمیل خودکار هنگام تایپ در جدول"_s},
+        {u"actAutoSizeCols"_s, u"تنظیم خودکار عرض ستون ها"_s},
+        {u"actDisableTaxability"_s, u"عدم نمایش ستون شناسه مالیاتی کالا و خدمات"_s},
+        {u"actAutoHeightRows"_s, u"تنظیم خودکار ارتفاع ردیف ها هنگام تایپ"_s}};
     auto *check = new QCheckBox(parent);
     check->setObjectName(u"chk_"_s + actionName);
-    check->setText(actionName);
+    check->setText(captions.value(actionName, actionName));
     m_actionChecks.insert(actionName, check);
     return check;
 }
@@ -244,7 +250,11 @@ void TfrmOptions::bindActionChecks()
         QCheckBox *check = it.value();
         if (!action)
         {
-            check->setEnabled(false);
+            // A toggle the window keeps no action for is one of the stored options.
+            if (m_stored.control(it.key()))
+                m_controls.insert(it.key(), check);
+            else
+                check->setEnabled(false);
             continue;
         }
         if (!action->text().isEmpty())
