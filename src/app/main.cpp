@@ -34,11 +34,13 @@
 #include "shell/widgets/OutputWiring.h"
 #include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/SheetChooserDialog.h"
+#include "shell/widgets/TAction.h"
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/OptionsWindowHost.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmOptions.h"
 #include "shell/widgets/UnitfrmBackup.h"
+#include "tax/ITaxServices.h"
 #include "tax/LevycoreProperties.h"
 #include "app/WebServiceWiring.h"
 

@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "foundation/widgets/QVStdCtrls.h"
 #include "shell/DocumentTexts.h"
 #include "shell/ISellerProfiles.h"
 #include "shell/OptionsTexts.h"
@@ -30,7 +31,7 @@ OptionsNumberingPage::OptionsNumberingPage(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *profileRow = new QHBoxLayout;
-    cmbNGProfile = new QComboBox(this);
+    cmbNGProfile = new TQVComboBox(this);
     cmbNGProfile->setObjectName(u"cmbNGProfile"_s);
     cmbNGProfile->setMinimumWidth(220);
     btnSaveNumber = new QPushButton(u"ذخیره"_s, this);
@@ -46,7 +47,7 @@ OptionsNumberingPage::OptionsNumberingPage(QWidget *parent) : QWidget(parent)
     const auto digits = new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), this);
     for (int part = 0; part < Durvan::NUMBERING_PART_COUNT; ++part)
     {
-        auto *kind = new QComboBox(m_partsBox);
+        auto *kind = new TQVComboBox(m_partsBox);
         kind->setObjectName(u"cmbNG%1"_s.arg(part));
         kind->addItems(Durvan::DocumentTexts::NumberingKindNames);
         kind->setCurrentIndex(int(TNumbering::ntNone));

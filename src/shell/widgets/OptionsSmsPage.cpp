@@ -15,6 +15,7 @@
 #include "books/RemoteSmsTestSend.h"
 #include "books/WebServiceTexts.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/QVStdCtrls.h"
 #include "shell/OptionsTexts.h"
 #include "shell/ShellPrompts.h"
 
@@ -62,7 +63,7 @@ OptionsSmsPage::OptionsSmsPage(IShellPrompts &prompts, QWidget *parent) : QWidge
     lblSMSURLWarning->setWordWrap(true);
     lblSMSURLWarning->setStyleSheet(u"color: #d9534f;"_s);
     form->addRow(lblSMSURLWarning);
-    rgSMSRemoteDataMode = named<QComboBox>(u"rgSMSRemoteDataMode"_s, this);
+    rgSMSRemoteDataMode = named<TQVComboBox>(u"rgSMSRemoteDataMode"_s, this);
     rgSMSRemoteDataMode->addItems({u"GET"_s, u"POST-JSON"_s});
     form->addRow(u"روش ارسال داده:"_s, rgSMSRemoteDataMode);
 
@@ -103,7 +104,7 @@ OptionsSmsPage::OptionsSmsPage(IShellPrompts &prompts, QWidget *parent) : QWidge
     form->addRow(chkSMSQuteTo);
     form->addRow(chkSMSQuteText);
 
-    rgSMSCond = named<QComboBox>(u"rgSMSCond"_s, this);
+    rgSMSCond = named<TQVComboBox>(u"rgSMSCond"_s, this);
     rgSMSCond->addItems({T::CondContains, T::CondLengthEqual, T::CondLengthLess, T::CondLengthMore,
                          T::CondNumberEqual, T::CondNumberLess, T::CondNumberMore});
     edtSMSCondText = latinEdit(u"edtSMSCondText"_s, this);

@@ -3,11 +3,11 @@
 #include <functional>
 
 #include <QHash>
-#include <QPointer>
 
 #include "books/RemoteSmsGateway.h"
 #include "exchange/CsvWriter.h"
 #include "foundation/widgets/QVDForm.h"
+#include "shell/DataFolder.h"
 #include "shell/OptionsValues.h"
 
 class IOptionsHost;
@@ -108,6 +108,7 @@ private:
     bool storeGatewayPassword();
     void chooseDatabaseFolder();
     void resetDatabaseFolder();
+    void moveDatabaseFolder(const std::function<Durvan::DataFolderMoveResult(const Durvan::KeepFileAtTarget &)> &move);
     bool keepFileAtTarget(const QString &file);
     void settleDatabaseFolder();
     void fillLanguages();

@@ -14,6 +14,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/QVStdCtrls.h"
 #include "shell/DataFolder.h"
 #include "shell/IOptionsHost.h"
 #include "shell/OptionsChoices.h"
@@ -69,7 +70,7 @@ QWidget *TfrmOptions::buildGeneralPage()
                                 u"actMute"_s, u"actQBank"_s, u"actShowEmptyCustMsg"_s,
                                 u"actClearCustInfoWithInterface"_s, u"actDisableTaxability"_s})
         form->addRow(actionCheck(name, page));
-    m_cmbLanguage = new QComboBox(page);
+    m_cmbLanguage = new TQVComboBox(page);
     m_cmbLanguage->setObjectName(u"cmbLanguage"_s);
     form->addRow(u"زبان برنامه:"_s, m_cmbLanguage);
     connect(m_cmbLanguage, &QComboBox::activated, this, &TfrmOptions::languageChosen);
@@ -141,8 +142,8 @@ QWidget *TfrmOptions::buildDefaultsPage()
     form->addRow(u"عناوین فاکتور:"_s, buildListEditor(titles, T::NewTitlePrompt, [] {
                      return Durvan::ShellTexts::DefaultInvoiceTitles();
                  }));
-    auto *defaultUnit = control<QComboBox>(u"cmbDefVahed"_s, page);
-    auto *defaultTitle = control<QComboBox>(u"cmbDefSubject"_s, page);
+    auto *defaultUnit = control<TQVComboBox>(u"cmbDefVahed"_s, page);
+    auto *defaultTitle = control<TQVComboBox>(u"cmbDefSubject"_s, page);
     for (auto [box, list] : {std::pair{defaultUnit, units}, std::pair{defaultTitle, titles}})
     {
         box->setEditable(true);
@@ -152,7 +153,7 @@ QWidget *TfrmOptions::buildDefaultsPage()
     }
     form->addRow(u"واحد پیشفرض:"_s, defaultUnit);
     form->addRow(u"عنوان پیشفرض:"_s, defaultTitle);
-    auto *fileName = control<QComboBox>(u"cmbDefSaveFileName"_s, page);
+    auto *fileName = control<TQVComboBox>(u"cmbDefSaveFileName"_s, page);
     fileName->setEditable(true);
     fileName->addItems(Durvan::DefaultFileNameItems());
     form->addRow(u"نام پیشفرض فایل جدید:"_s, fileName);
@@ -222,14 +223,14 @@ QWidget *TfrmOptions::buildCalculatesPage()
 {
     QWidget *page = addPage(u"tsCalculates"_s, T::PageCalculates);
     QFormLayout *form = formOf(page);
-    auto *decimals = control<QComboBox>(u"cmbDecimalPlaces"_s, page);
+    auto *decimals = control<TQVComboBox>(u"cmbDecimalPlaces"_s, page);
     decimals->addItems(Durvan::DecimalPlacesItems());
     form->addRow(u"تعداد ارقام اعشار:"_s, decimals);
-    auto *unit = control<QComboBox>(u"cmbPriceUnit"_s, page);
+    auto *unit = control<TQVComboBox>(u"cmbPriceUnit"_s, page);
     unit->setEditable(true);
     unit->addItems(T::PriceUnits);
     form->addRow(u"واحد پول:"_s, unit);
-    auto *round = control<QComboBox>(u"cmbRound"_s, page);
+    auto *round = control<TQVComboBox>(u"cmbRound"_s, page);
     round->setEditable(true);
     round->addItems(Durvan::RoundItems());
     form->addRow(u"گرد کردن مبلغ نهایی:"_s, round);
@@ -260,13 +261,13 @@ QWidget *TfrmOptions::buildExportPage()
 {
     QWidget *page = addPage(u"tsExport"_s, T::PageExport);
     QFormLayout *form = formOf(page);
-    auto *delimiter = control<QComboBox>(u"cmbExportCSVDelimiter"_s, page);
+    auto *delimiter = control<TQVComboBox>(u"cmbExportCSVDelimiter"_s, page);
     delimiter->addItems(Durvan::CsvDelimiterItems());
     form->addRow(u"جدا کننده ستون ها (CSV):"_s, delimiter);
-    auto *ident = control<QComboBox>(u"cmbExportCSVTextIdent"_s, page);
+    auto *ident = control<TQVComboBox>(u"cmbExportCSVTextIdent"_s, page);
     ident->addItems(Durvan::CsvTextIdentItems());
     form->addRow(u"علامت متن:"_s, ident);
-    auto *lineEnd = control<QComboBox>(u"cmbExportCSVCRLF"_s, page);
+    auto *lineEnd = control<TQVComboBox>(u"cmbExportCSVCRLF"_s, page);
     lineEnd->addItems(Durvan::CsvLineEndItems());
     form->addRow(u"پایان سطر:"_s, lineEnd);
     const QList<std::pair<QString, QString>> checks{{u"chkExportCSVOnlyTable"_s, u"فقط جدول"_s},
@@ -293,31 +294,30 @@ void TfrmOptions::chooseDatabaseFolder()
     const QString folder = ChooseFolder(this, T::DatabaseFolderTitle, DatabaseFolder());
     if (folder.isEmpty())
         return;
-    if (m_host)
-        m_host->CloseDatabases();
-    const Durvan::DataFolderMoveResult moved =
-        Durvan::MoveDataFolder(DatabaseFolder(), folder, [this](const QString &file) { return keepFileAtTarget(file); });
-    if (moved.changed)
-    {
-        m_stored.control(u"edtDefDatabaseLocation"_s)->Text = moved.newSetting;
-        qobject_cast<QLineEdit *>(m_controls.value(u"edtDefDatabaseLocation"_s))->setText(moved.newSetting);
-        logSaveFailure(m_stored.Save());
-    }
-    m_prompts.ShowMessage(moved.message);
+    moveDatabaseFolder([this, folder](const Durvan::KeepFileAtTarget &keep) {
+        return Durvan::MoveDataFolder(DatabaseFolder(), folder, keep);
+    });
 }
 
 void TfrmOptions::resetDatabaseFolder()
 {
     if (DatabaseFolder().trimmed().size() <= 3)
         return;
+    moveDatabaseFolder(
+        [this](const Durvan::KeepFileAtTarget &keep) { return Durvan::ResetDataFolder(DatabaseFolder(), keep); });
+}
+
+void TfrmOptions::moveDatabaseFolder(
+    const std::function<Durvan::DataFolderMoveResult(const Durvan::KeepFileAtTarget &)> &move)
+{
+    // The customer book lets go of its file, so that the copy sees everything it wrote.
     if (m_host)
         m_host->CloseDatabases();
-    const Durvan::DataFolderMoveResult moved =
-        Durvan::ResetDataFolder(DatabaseFolder(), [this](const QString &file) { return keepFileAtTarget(file); });
+    const Durvan::DataFolderMoveResult moved = move([this](const QString &file) { return keepFileAtTarget(file); });
     if (moved.changed)
     {
-        m_stored.control(u"edtDefDatabaseLocation"_s)->Text.clear();
-        qobject_cast<QLineEdit *>(m_controls.value(u"edtDefDatabaseLocation"_s))->clear();
+        m_stored.control(u"edtDefDatabaseLocation"_s)->Text = moved.newSetting;
+        qobject_cast<QLineEdit *>(m_controls.value(u"edtDefDatabaseLocation"_s))->setText(moved.newSetting);
         logSaveFailure(m_stored.Save());
     }
     m_prompts.ShowMessage(moved.message);
