@@ -179,9 +179,10 @@ int main(int argc, char *argv[])
     ExchangeServices exchangeServices;
     exchangeServices.secrets = secrets;
     exchangeServices.csvConfig = csvConfig;
-    exchangeServices.closeDatabases = [&window] {
+    exchangeServices.closeDatabases = [&window, &tax] {
         if (ICustomerWindow *customers = window.books()->customers())
             customers->CloseConnection();
+        tax.ReleaseDatabase();
     };
     const std::shared_ptr<void> exchange = WireExchangeCommands(window, prompts, exchangeServices);
     const std::shared_ptr<void> output = WireOutputCommands(window, prompts);
