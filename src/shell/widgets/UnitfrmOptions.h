@@ -100,6 +100,9 @@ private:
     QWidget *buildExportPage();
     QWidget *buildListEditor(QListWidget *list, const QString &prompt, const std::function<QStringList()> &reset);
     QCheckBox *actionCheck(const QString &actionName, QWidget *parent);
+    // A box of the stored options on a page laid out as a form.
+    QComboBox *comboRow(QWidget *page, const QString &name, const QString &label, const QStringList &items,
+                        bool editable);
     // A control of the stored options, registered under its stored name.
     template <class W> W *control(const QString &name, QWidget *parent);
     void bindActionChecks();

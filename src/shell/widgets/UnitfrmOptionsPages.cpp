@@ -219,21 +219,23 @@ QWidget *TfrmOptions::buildSaveOpenPage()
     return page;
 }
 
+QComboBox *TfrmOptions::comboRow(QWidget *page, const QString &name, const QString &label, const QStringList &items,
+                                  bool editable)
+{
+    auto *box = control<TQVComboBox>(name, page);
+    box->setEditable(editable);
+    box->addItems(items);
+    qobject_cast<QFormLayout *>(page->layout())->addRow(label, box);
+    return box;
+}
+
 QWidget *TfrmOptions::buildCalculatesPage()
 {
     QWidget *page = addPage(u"tsCalculates"_s, T::PageCalculates);
     QFormLayout *form = formOf(page);
-    auto *decimals = control<TQVComboBox>(u"cmbDecimalPlaces"_s, page);
-    decimals->addItems(Durvan::DecimalPlacesItems());
-    form->addRow(u"تعداد ارقام اعشار:"_s, decimals);
-    auto *unit = control<TQVComboBox>(u"cmbPriceUnit"_s, page);
-    unit->setEditable(true);
-    unit->addItems(T::PriceUnits);
-    form->addRow(u"واحد پول:"_s, unit);
-    auto *round = control<TQVComboBox>(u"cmbRound"_s, page);
-    round->setEditable(true);
-    round->addItems(Durvan::RoundItems());
-    form->addRow(u"گرد کردن مبلغ نهایی:"_s, round);
+    comboRow(page, u"cmbDecimalPlaces"_s, u"تعداد ارقام اعشار:"_s, Durvan::DecimalPlacesItems(), false);
+    comboRow(page, u"cmbPriceUnit"_s, u"واحد پول:"_s, T::PriceUnits, true);
+    comboRow(page, u"cmbRound"_s, u"گرد کردن مبلغ نهایی:"_s, Durvan::RoundItems(), true);
     form->addRow(actionCheck(u"actRoundSums"_s, page));
     return page;
 }
@@ -261,15 +263,9 @@ QWidget *TfrmOptions::buildExportPage()
 {
     QWidget *page = addPage(u"tsExport"_s, T::PageExport);
     QFormLayout *form = formOf(page);
-    auto *delimiter = control<TQVComboBox>(u"cmbExportCSVDelimiter"_s, page);
-    delimiter->addItems(Durvan::CsvDelimiterItems());
-    form->addRow(u"جدا کننده ستون ها (CSV):"_s, delimiter);
-    auto *ident = control<TQVComboBox>(u"cmbExportCSVTextIdent"_s, page);
-    ident->addItems(Durvan::CsvTextIdentItems());
-    form->addRow(u"علامت متن:"_s, ident);
-    auto *lineEnd = control<TQVComboBox>(u"cmbExportCSVCRLF"_s, page);
-    lineEnd->addItems(Durvan::CsvLineEndItems());
-    form->addRow(u"پایان سطر:"_s, lineEnd);
+    comboRow(page, u"cmbExportCSVDelimiter"_s, u"جدا کننده ستون ها (CSV):"_s, Durvan::CsvDelimiterItems(), false);
+    comboRow(page, u"cmbExportCSVTextIdent"_s, u"علامت متن:"_s, Durvan::CsvTextIdentItems(), false);
+    comboRow(page, u"cmbExportCSVCRLF"_s, u"پایان سطر:"_s, Durvan::CsvLineEndItems(), false);
     const QList<std::pair<QString, QString>> checks{{u"chkExportCSVOnlyTable"_s, u"فقط جدول"_s},
                                                     {u"chkExportCSVAllIsText"_s, u"همه مقادیر به صورت متن"_s},
                                                     {u"chkExportCSVHeaderFooter"_s, u"همراه با سربرگ و پاورقی"_s}};
