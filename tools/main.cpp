@@ -42,7 +42,7 @@ const ToolCommand COMMANDS[] = {
      " | bank export FILE.qkdf OUT.csv [--delimiter C] [--no-header]",
      &runBankCommand},
     {"gallery", "gallery [--theme light|dark] -o OUT.png", &runGalleryCommand},
-    {"sms", "sms count TEXT", &runSmsCommand},
+    {"sms", "sms count TEXT | sms request OPTIONS.ini PHONES TEXT [--password P]", &runSmsCommand},
     {"numbering", "numbering next OPTIONS.ini [--profile N] [--at YYYY-MM-DDTHH:MM:SS.zzz] [--dry-run]",
      &runNumberingCommand},
     {"templates", "templates list TEMPLATES.ini GID", &runTemplatesCommand},

@@ -1,5 +1,6 @@
 #include <cfenv>
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -33,9 +34,13 @@
 #include "shell/widgets/OutputWiring.h"
 #include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/SheetChooserDialog.h"
+#include "shell/widgets/TAction.h"
 #include "shell/widgets/TShellMessageBoxes.h"
+#include "shell/widgets/OptionsWindowHost.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmOptions.h"
 #include "shell/widgets/UnitfrmBackup.h"
+#include "tax/ITaxServices.h"
 #include "tax/LevycoreProperties.h"
 #include "app/WebServiceWiring.h"
 
@@ -134,6 +139,13 @@ int main(int argc, char *argv[])
     TShellServices services;
     services.Tax = &tax.services();
     services.Secrets = secrets();
+    // The options answer the window from its first moment; their window is finished once the
+    // main window exists.
+    TfrmOptions options(prompts, secrets());
+    if (const Durvan::Result<void> loaded = options.LoadStored(); !loaded)
+        qCWarning(lcShell) << "loading the options failed:" << loaded.error().message;
+    services.Options = &options;
+    const auto csvConfig = [&options] { return options.GetCSVConfig(); };
     TWebServiceWiring webService(secrets());
     webService.Install(services);
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
@@ -145,7 +157,7 @@ int main(int argc, char *argv[])
     TWarehouseService warehouseService(warehouse, {});
     services.Warehouse = &warehouseService;
     services.CreateQuickGoods = [&warehouse](QWidget *parent) { return new TQuickGoodsPanel(warehouse, parent); };
-    TBooksWiring books(prompts, {});
+    TBooksWiring books(prompts, csvConfig);
     services.CreateCustomerWindow = [&books](QWidget *mainWindow) { return books.MakeCustomerWindow(mainWindow); };
     TSheetChooser sheetChooser(reader, prompts, state.WarehouseOnlyMode);
     services.SheetChooser = &sheetChooser;
@@ -166,6 +178,7 @@ int main(int argc, char *argv[])
     sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
     exchangeServices.secrets = secrets;
+    exchangeServices.csvConfig = csvConfig;
     exchangeServices.closeDatabases = [&window, &tax] {
         if (ICustomerWindow *customers = window.books()->customers())
             customers->CloseConnection();
@@ -174,9 +187,10 @@ int main(int argc, char *argv[])
     const std::shared_ptr<void> exchange = WireExchangeCommands(window, prompts, exchangeServices);
     const std::shared_ptr<void> output = WireOutputCommands(window, prompts);
     books.ShareWithWarehouseWindows(warehouseService, window);
-    // The options window's creation settles these once it exists: it applies the stored options
-    // and ends the start-up state.
-    window.ApplySettings();
+    OptionsWindowHost optionsHost(window, [&tax] { return tax.services().InvoiceUnitNames(); }, &window.sellerProfiles());
+    options.FormCreate(optionsHost);
+    QObject::connect(window.action(u"actShowOptionsForm"_s), &QAction::triggered, &options,
+                     [&options] { options.Execute(); });
     // The sheets that come with the program are installed on the first run; the first of them
     // becomes the default sheet while the user has chosen none.
     const QStringList bundled = Durvan::InstallBundledSheets(Durvan::BundledSheetsFolder(), reader, handlers);

@@ -11,8 +11,8 @@
 #include "foundation/Result.h"
 
 // What applying the settings to the main window reads and sets of the options: the lists of
-// units and invoice titles and the SMS choice. The options window answers these over its own
-// controls; until it exists, the values stored in the settings file stand in.
+// units and invoice titles and the SMS choice. The options window answers these; a window made
+// without it (tests, the tools) reads the values stored in the settings file.
 class IOptionsValues
 {
 public:
@@ -67,7 +67,8 @@ public:
     int Value = 0;
 };
 
-// The options' values as the settings file holds them, under the options' own keys.
+// The options' values as the settings file holds them, under the options' own keys: the values
+// behind the options window's pages, and the options of a run without that window.
 class TStoredOptions final : public IOptionsValues
 {
 public:
@@ -81,6 +82,8 @@ public:
     // The stored control of that name (the options' component names), or null.
     TStoredControl *control(const QString &name) const;
     bool SmsGatewayControlsEnabled() const { return m_smsGatewayEnabled; }
+    // The sheet's settings file the per-sheet values came from; empty without a sheet.
+    QString sheetOptionsFile() const { return m_sheetStore.fileName(); }
 
     QStringList Units() const override;
     void SetUnits(const QStringList &units) override;

@@ -63,22 +63,31 @@ Result<void> CheckDatabaseFile(const QString &path)
     return {};
 }
 
+Result<void> CopyDatabaseInto(const QString &path, const QString &target)
+{
+    if (QFile::exists(target))
+        return makeError(CopyFailed, target + u" already exists"_s);
+    const QString failure = onConnection(path, u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(BUSY_TIMEOUT_MS),
+                                         [&target](QSqlDatabase &db) {
+                                             QSqlQuery vacuum(db);
+                                             if (!vacuum.prepare(u"VACUUM INTO ?"_s))
+                                                 return vacuum.lastError().text();
+                                             vacuum.addBindValue(target);
+                                             return vacuum.exec() ? QString() : vacuum.lastError().text();
+                                         });
+    if (!failure.isEmpty())
+        return makeError(CopyFailed, failure);
+    return {};
+}
+
 Result<QByteArray> ConsistentDatabaseCopy(const QString &path)
 {
     QTemporaryDir folder;
     if (!folder.isValid())
         return makeError(CopyFailed, folder.errorString());
     const QString copy = folder.filePath(u"copy.db3"_s);
-    const QString failure = onConnection(path, u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(BUSY_TIMEOUT_MS),
-                                         [&copy](QSqlDatabase &db) {
-                                             QSqlQuery vacuum(db);
-                                             if (!vacuum.prepare(u"VACUUM INTO ?"_s))
-                                                 return vacuum.lastError().text();
-                                             vacuum.addBindValue(copy);
-                                             return vacuum.exec() ? QString() : vacuum.lastError().text();
-                                         });
-    if (!failure.isEmpty())
-        return makeError(CopyFailed, failure);
+    if (const Result<void> copied = CopyDatabaseInto(path, copy); !copied)
+        return copied.error();
     QFile file(copy);
     if (!file.open(QIODevice::ReadOnly))
         return makeError(CopyFailed, file.errorString());

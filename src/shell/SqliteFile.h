@@ -15,4 +15,6 @@ Result<void> CheckDatabaseFile(const QString &path);
 // The database as one transaction sees it, whatever other connections write meanwhile; the
 // file itself is only read.
 Result<QByteArray> ConsistentDatabaseCopy(const QString &path);
+// The same picture written into a new file; a file already at the target is an error.
+Result<void> CopyDatabaseInto(const QString &path, const QString &target);
 } // namespace Durvan

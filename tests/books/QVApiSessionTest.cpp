@@ -175,7 +175,8 @@ TEST_F(ApiSessionTest, NoSecretInSettingsFilesOrLogLines)
 
 TEST_F(ApiSessionTest, TheOptionsTestSendReportsTheGatewaysAnswer)
 {
-    startFake({{u"gateway"_s, QJsonArray{QJsonObject{{u"text"_s, u"{\"code\":200,\"id\":7}"_s}}, u"HTTP401"_s}}});
+    startFake({{u"gateway"_s,
+                QJsonArray{QJsonObject{{u"text"_s, u"{\"code\":200,\"id\":7}"_s}}, u"HTTP401"_s, u"HTTP500"_s}}});
     makeSession();
     useOwnGateway();
     gateway.settings.DataMode = 1;
@@ -200,4 +201,11 @@ TEST_F(ApiSessionTest, TheOptionsTestSendReportsTheGatewaysAnswer)
     ASSERT_TRUE(test.Start(gateway.settings, u"09121234567"_s, QTime(9, 6)));
     ASSERT_TRUE(FakeWeb::waitUntil([&] { return shown.size() == 2; }));
     EXPECT_EQ(shown.at(1), WebServiceTexts::TestFailureHead + WebServiceTexts::TestUnauthorised);
+
+    // Any other status says its number and the server's status text.
+    ASSERT_TRUE(test.Start(gateway.settings, u"09121234567"_s, QTime(9, 7)));
+    ASSERT_TRUE(FakeWeb::waitUntil([&] { return shown.size() == 3; }));
+    EXPECT_TRUE(shown.at(2).startsWith(WebServiceTexts::TestFailureHead + WebServiceTexts::ErrorPrefix + u"500"_s
+                                       + WebServiceTexts::HappenedSuffix + u"\r\n"_s))
+        << shown.at(2).toStdString();
 }

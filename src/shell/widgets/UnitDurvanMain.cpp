@@ -357,7 +357,7 @@ void TfrmDurvanMain::createStores()
     m_psForm = PropertyStore(QString(), Durvan::SheetFormSection());
     m_settings->bind(m_psForm, this, Durvan::SheetFormKeys());
 
-    // Until the options window exists, its values are the ones its settings file holds.
+    // Without the options window (tests), the options are the ones the settings file holds.
     m_options = m_services.Options;
     if (!m_options)
     {

@@ -1,0 +1,159 @@
+#include "shell/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "foundation/DurvanDefines.h"
+#include "shell/OptionsTexts.h"
+#include "shell/ShellPrompts.h"
+#include "shell/SqliteFile.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan
+{
+namespace
+{
+enum DataFolderError
+{
+    Stopped = 1,
+    CopyFailed,
+};
+
+// A setting of three characters or fewer names no folder.
+bool namesFolder(const QString &configured)
+{
+    return configured.trimmed().size() > 3;
+}
+
+QString withDelimiter(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+bool isDatabase(const QString &name)
+{
+    return name.endsWith(u".db3"_s, Qt::CaseInsensitive);
+}
+
+Result<void> copyFile(const QString &source, const QString &target)
+{
+    if (isDatabase(source))
+        return CopySqliteDatabase(source, target);
+    QFile file(source);
+    // QFile::copy never replaces a file that is there.
+    if (!file.copy(target))
+        return makeError(CopyFailed, file.errorString());
+    return {};
+}
+
+QString failureMessage(const QString &error)
+{
+    return OptionsTexts::FolderChangeFailed + error + OptionsTexts::FolderChangeIncomplete;
+}
+} // namespace
+
+QString DataFolderOf(const QString &configured)
+{
+    return namesFolder(configured) ? withDelimiter(configured.trimmed()) : GetAppDataFolder();
+}
+
+Result<void> CopySqliteDatabase(const QString &source, const QString &target)
+{
+    return CopyDatabaseInto(source, target);
+}
+
+Result<void> CopyDataFiles(const QString &fromFolder, const QString &toFolder, const QStringList &names,
+                           const KeepFileAtTarget &keepExisting)
+{
+    const QString from = withDelimiter(fromFolder);
+    const QString to = withDelimiter(toFolder);
+    if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath() && QFileInfo::exists(to))
+        return {};
+    // Every question first, so that a No leaves the target as it was.
+    QStringList toCopy;
+    for (const QString &name : names)
+    {
+        if (QFileInfo::exists(to + name))
+        {
+            if (!keepExisting || !keepExisting(to + name))
+                return makeError(Stopped, to + name);
+            continue;
+        }
+        if (QFileInfo::exists(from + name))
+            toCopy << name;
+    }
+    if (!QDir().mkpath(to))
+        return makeError(CopyFailed, to);
+    for (const QString &name : toCopy)
+    {
+        if (const Result<void> copied = copyFile(from + name, to + name); !copied)
+            return copied;
+    }
+    return {};
+}
+
+DataFolderMoveResult MoveDataFolder(const QString &currentSetting, const QString &chosenFolder,
+                                    const KeepFileAtTarget &keepExisting)
+{
+    DataFolderMoveResult result;
+    const Result<void> copied = CopyDataFiles(DataFolderOf(currentSetting), chosenFolder,
+                                              {CUSTOMER_DB_NAME, WAREHOUSE_NAME, TAX_DB_NAME}, keepExisting);
+    if (!copied)
+    {
+        result.message = failureMessage(copied.error().message);
+        return result;
+    }
+    result.changed = true;
+    result.newSetting = withDelimiter(chosenFolder);
+    result.message = OptionsTexts::FolderChanged;
+    return result;
+}
+
+DataFolderMoveResult ResetDataFolder(const QString &currentSetting, const KeepFileAtTarget &keepExisting)
+{
+    DataFolderMoveResult result;
+    if (!namesFolder(currentSetting))
+        return result;
+    const Result<void> copied = CopyDataFiles(DataFolderOf(currentSetting), GetAppDataFolder(),
+                                              {CUSTOMER_DB_NAME, WAREHOUSE_NAME}, keepExisting);
+    if (!copied)
+    {
+        result.message = failureMessage(copied.error().message);
+        return result;
+    }
+    result.changed = true;
+    result.message = OptionsTexts::FolderChanged;
+    return result;
+}
+
+QString CheckDataFolderAtStart(const QString &configured, IShellPrompts &prompts, bool &reset)
+{
+    reset = false;
+    if (!namesFolder(configured))
+        return configured;
+    const QString folder = DataFolderOf(configured);
+    const QString &caption = OptionsTexts::MissingDatabaseCaption;
+    if (!QFileInfo::exists(folder + CUSTOMER_DB_NAME))
+    {
+        reset = prompts.AskYesNo(OptionsTexts::MissingDatabaseQuestion, caption);
+        return reset ? QString() : configured;
+    }
+    if (QFileInfo::exists(folder + TAX_DB_NAME))
+        return configured;
+    if (prompts.AskYesNo(OptionsTexts::MissingTaxCopyQuestion, caption))
+    {
+        const QString source = GetAppDataFolder() + TAX_DB_NAME;
+        if (QFileInfo::exists(source))
+        {
+            if (const Result<void> copied = CopySqliteDatabase(source, folder + TAX_DB_NAME); !copied)
+                prompts.ShowMessage(OptionsTexts::TaxCopyFailed + copied.error().message,
+                                    OptionsTexts::TaxCopyFailedCaption);
+        }
+        return configured;
+    }
+    reset = prompts.AskYesNo(OptionsTexts::MissingTaxResetQuestion, caption);
+    return reset ? QString() : configured;
+}
+} // namespace Durvan

@@ -1,0 +1,100 @@
+#include "shell/widgets/OptionsWindowHost.h"
+
+#include "books/IBooksServices.h"
+#include "foundation/Logging.h"
+#include "foundation/SettingsKeys.h"
+#include "sheet/Invoice.h"
+#include "shell/MainSettings.h"
+#include "shell/widgets/MainWindowBooks.h"
+#include "shell/widgets/MainWindowDocument.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+OptionsWindowHost::OptionsWindowHost(TfrmDurvanMain &window, std::function<QStringList()> taxUnits,
+                                     ISellerProfiles *profiles)
+    : m_window(window), m_taxUnits(std::move(taxUnits)), m_profiles(profiles)
+{
+}
+
+QAction *OptionsWindowHost::OptionAction(const QString &name) const
+{
+    return m_window.action(name);
+}
+
+Durvan::Numbering *OptionsWindowHost::OptionsNumbering()
+{
+    MainWindowDocument *commands = m_window.documentCommands();
+    return commands ? &commands->numbering() : nullptr;
+}
+
+void OptionsWindowHost::ShowStartNumber(const QString &number)
+{
+    m_window.invoice().SetHeaderValue(u"Number"_s, number);
+    m_window.SetDocumentChanged(false);
+}
+
+void OptionsWindowHost::ApplySettings()
+{
+    m_window.ApplySettings();
+}
+
+Durvan::Result<void> OptionsWindowHost::SaveMainSettings()
+{
+    return m_window.mainSettings().Save();
+}
+
+Durvan::Result<void> OptionsWindowHost::ReloadMainSettings()
+{
+    return m_window.mainSettings().Load();
+}
+
+Durvan::Result<void> OptionsWindowHost::SaveSheetSettings()
+{
+    if (m_window.sheetSettings().fileName().isEmpty())
+        return {};
+    return m_window.sheetSettings().Save();
+}
+
+void OptionsWindowHost::ClearRecents()
+{
+    m_window.settings().Recents.clear();
+    m_window.AddtoRecent(QString());
+    PropertyStore recents(Durvan::OptionsIniPath(), Durvan::RecentsSection());
+    m_window.settings().bind(recents, &m_window, Durvan::RecentsKeys());
+    if (const Durvan::Result<void> saved = recents.Save(); !saved)
+        qCWarning(lcShell) << "clearing the recent files in the settings failed:" << saved.error().message;
+}
+
+QString OptionsWindowHost::SelectedLanguage() const
+{
+    return m_window.settings().SelectedLanguage;
+}
+
+void OptionsWindowHost::SetSelectedLanguage(const QString &fileName)
+{
+    m_window.settings().SelectedLanguage = fileName;
+}
+
+QString OptionsWindowHost::DefaultSheetCaption() const
+{
+    const QAction *action = m_window.action(u"actDefaultFGID"_s);
+    return action ? action->text() : QString();
+}
+
+void OptionsWindowHost::ClearDefaultSheet()
+{
+    m_window.SetDefaultFGID(QString());
+}
+
+QStringList OptionsWindowHost::TaxUnitNames() const
+{
+    return m_taxUnits ? m_taxUnits() : QStringList();
+}
+
+void OptionsWindowHost::CloseDatabases()
+{
+    if (TMainWindowBooks *books = m_window.books(); books && books->customers())
+        books->customers()->CloseConnection();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "shell/IOptionsHost.h"
+
+class TfrmDurvanMain;
+
+// The main window as the options window meets it.
+class OptionsWindowHost final : public IOptionsHost
+{
+public:
+    // taxUnits gives the tax system's units of measure; profiles may be null until the seller
+    // page offers its profiles.
+    OptionsWindowHost(TfrmDurvanMain &window, std::function<QStringList()> taxUnits, ISellerProfiles *profiles);
+
+    QAction *OptionAction(const QString &name) const override;
+    Durvan::Numbering *OptionsNumbering() override;
+    ISellerProfiles *SellerProfiles() override { return m_profiles; }
+    void ShowStartNumber(const QString &number) override;
+    void ApplySettings() override;
+    Durvan::Result<void> SaveMainSettings() override;
+    Durvan::Result<void> ReloadMainSettings() override;
+    Durvan::Result<void> SaveSheetSettings() override;
+    void ClearRecents() override;
+    QString SelectedLanguage() const override;
+    void SetSelectedLanguage(const QString &fileName) override;
+    QString DefaultSheetCaption() const override;
+    void ClearDefaultSheet() override;
+    QStringList TaxUnitNames() const override;
+    void CloseDatabases() override;
+
+private:
+    TfrmDurvanMain &m_window;
+    std::function<QStringList()> m_taxUnits;
+    ISellerProfiles *m_profiles = nullptr;
+};

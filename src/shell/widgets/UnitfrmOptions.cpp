@@ -1,0 +1,511 @@
+#include "shell/widgets/UnitfrmOptions.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QNetworkAccessManager>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "foundation/ColorUtils.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/Logging.h"
+#include "foundation/QVMultiLanguage.h"
+#include "foundation/QVTheme.h"
+#include "foundation/SecretStore.h"
+#include "foundation/widgets/QVUI.h"
+#include "shell/DataFolder.h"
+#include "shell/IOptionsHost.h"
+#include "shell/ISellerProfiles.h"
+#include "shell/OptionsChoices.h"
+#include "shell/OptionsTexts.h"
+#include "shell/ShellPrompts.h"
+#include "shell/widgets/OptionsNumberingPage.h"
+#include "shell/widgets/OptionsSmsPage.h"
+
+using namespace Qt::Literals::StringLiterals;
+namespace T = Durvan::OptionsTexts;
+
+std::function<QString(QWidget *, const QString &, const QString &)> TfrmOptions::ChooseFolder =
+    [](QWidget *parent, const QString &title, const QString &start) {
+        return QFileDialog::getExistingDirectory(parent, title, start);
+    };
+std::function<void(const QString &)> TfrmOptions::OpenFolder = [](const QString &folder) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+};
+
+namespace
+{
+constexpr int FORM_WIDTH = 820;
+constexpr int FORM_HEIGHT = 640;
+constexpr int PAGE_ITEM_HEIGHT = 35;
+const QString PASSWORD_NAME = u"edtSMSParamPass"_s;
+
+// The page list: 35-pixel items in the text colour, the chosen one on the selection colour.
+class PageListDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), PAGE_ITEM_HEIGHT};
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(option.rect, Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trSelectedItem)));
+        painter->setPen(Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trText)));
+        // Two pixels in from the reading side.
+        const QRect text = option.rect.adjusted(2, 0, -2, 0);
+        const Qt::Alignment side = option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        painter->drawText(text, int(side | Qt::AlignVCenter), index.data().toString());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+TfrmOptions::TfrmOptions(IShellPrompts &prompts, ISecretStore *secrets, QWidget *parent)
+    : TQVDForm(parent), m_prompts(prompts), m_secrets(secrets)
+{
+    setObjectName(u"frmOptions"_s);
+    setCaption(u"تنظیمات"_s);
+    setLayoutDirection(Qt::RightToLeft);
+    resize(FORM_WIDTH, FORM_HEIGHT);
+    buildPages();
+    Durvan::ApplyThemeToForm(this);
+}
+
+TfrmOptions::~TfrmOptions() = default;
+
+void TfrmOptions::buildPages()
+{
+    auto *body = new QWidget(this);
+    body->setGeometry(1, TitleHeight, FORM_WIDTH - 2, FORM_HEIGHT - TitleHeight - 1);
+    auto *layout = new QVBoxLayout(body);
+    auto *row = new QHBoxLayout;
+    lstPages = new QListWidget(body);
+    lstPages->setObjectName(u"lstPages"_s);
+    lstPages->setItemDelegate(new PageListDelegate(lstPages));
+    lstPages->setFixedWidth(170);
+    lstPages->setFrameShape(QFrame::NoFrame);
+    m_pages = new QStackedWidget(body);
+    m_pages->setObjectName(u"pgcOptions"_s);
+    row->addWidget(lstPages);
+    row->addWidget(m_pages, 1);
+    layout->addLayout(row, 1);
+
+    buildGeneralPage();
+    buildDefaultsPage();
+    buildSaveOpenPage();
+    buildCalculatesPage();
+    buildPrintPreviewPage();
+    buildUIPage();
+
+    QWidget *numbering = addPage(u"tsNumbering"_s, T::PageNumbering);
+    auto *numberingLayout = new QVBoxLayout(numbering);
+    m_numbering = new OptionsNumberingPage(numbering);
+    numberingLayout->addWidget(m_numbering);
+    for (const QString &name : {u"actNewNumberSaveAs"_s, u"actNewNumberNew"_s, u"actNewNumberPrint"_s,
+                                u"actNewNumberExport"_s, u"actNewNumberForOneFile"_s, u"actNewNumberConfirm"_s})
+        numberingLayout->addWidget(actionCheck(name, numbering));
+    numberingLayout->addStretch();
+    connect(m_numbering, &OptionsNumberingPage::saveFailed, this, [this](const QString &message) { m_prompts.ShowMessage(message); });
+
+    buildExportPage();
+
+    QWidget *sms = addPage(u"tsSMS"_s, T::PageSMS);
+    auto *smsLayout = new QVBoxLayout(sms);
+    m_sms = new OptionsSmsPage(m_prompts, sms);
+    smsLayout->addWidget(m_sms);
+    smsLayout->addStretch();
+    for (QWidget *widget : m_sms->findChildren<QWidget *>())
+    {
+        if (!widget->objectName().isEmpty() && widget->objectName() != PASSWORD_NAME)
+            m_controls.insert(widget->objectName(), widget);
+    }
+    auto *network = new QNetworkAccessManager(this);
+    m_sms->setNetwork(network);
+    connect(m_sms->btnSMSTest, &QPushButton::clicked, this, [this] { m_sms->testSend(RemoteSmsSettings().Password); });
+    connect(m_sms, &OptionsSmsPage::modeClicked, this, [this] {
+        m_stored.control(u"rbSMSAPI"_s)->Checked = m_sms->rbSMSAPI->isChecked();
+        m_stored.control(u"rbSMSRemote"_s)->Checked = m_sms->rbSMSRemote->isChecked();
+        if (m_host)
+            m_host->ApplySettings();
+    });
+
+    auto *buttons = new QHBoxLayout;
+    btnOK = new QPushButton(u"تایید"_s, body);
+    btnOK->setObjectName(u"btnOK"_s);
+    btnCancel = new QPushButton(u"انصراف"_s, body);
+    btnCancel->setObjectName(u"btnCancel"_s);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    layout->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmOptions::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmOptions::btnCancelClick);
+    connect(lstPages, &QListWidget::currentRowChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    lstPages->setCurrentRow(0);
+}
+
+QWidget *TfrmOptions::addPage(const QString &name, const QString &caption)
+{
+    auto *page = new QWidget(m_pages);
+    page->setObjectName(name);
+    m_pages->addWidget(page);
+    lstPages->addItem(caption);
+    return page;
+}
+
+QCheckBox *TfrmOptions::actionCheck(const QString &actionName, QWidget *parent)
+{
+    // What the ribbon shows without a caption of its own; the action's caption wins otherwise.
+    static const QHash<QString, QString> captions{
+        {u"actAutoCorrect"_s, u"تکمیل خودکار هنگام تایپ در جدول"_s},
+        {u"actAutoSizeCols"_s, u"تنظیم خودکار عرض ستون ها"_s},
+        {u"actDisableTaxability"_s, u"عدم نمایش ستون شناسه مالیاتی کالا و خدمات"_s},
+        {u"actAutoHeightRows"_s, u"تنظیم خودکار ارتفاع ردیف ها هنگام تایپ"_s}};
+    auto *check = new QCheckBox(parent);
+    check->setObjectName(u"chk_"_s + actionName);
+    check->setText(captions.value(actionName, actionName));
+    m_actionChecks.insert(actionName, check);
+    return check;
+}
+
+
+void TfrmOptions::logSaveFailure(const Durvan::Result<void> &saved)
+{
+    if (!saved)
+        qCWarning(lcShell) << "saving the options failed:" << saved.error().message;
+}
+
+Durvan::Result<void> TfrmOptions::LoadStored()
+{
+    const Durvan::Result<void> loaded = m_stored.Load();
+    valuesToControls();
+    return loaded;
+}
+
+void TfrmOptions::FormCreate(IOptionsHost &host)
+{
+    m_host = &host;
+    fillLanguages();
+    bindActionChecks();
+    // The stored toggles that are the window's actions take their stored state.
+    for (const QString &name : {u"actAutoHeightRows"_s, u"actShowEmptyCustMsg"_s})
+    {
+        if (QAction *action = m_host->OptionAction(name))
+            action->setChecked(m_stored.control(name)->Checked);
+    }
+    const int language = m_cmbLanguage->findData(m_host->SelectedLanguage());
+    m_cmbLanguage->setCurrentIndex(language);
+    m_host->ApplySettings();
+    m_numbering->setNumbering(m_host->OptionsNumbering());
+    m_numbering->setProfiles(m_host->SellerProfiles());
+    m_numbering->setLive(true);
+    if (Durvan::Numbering *numbering = m_host->OptionsNumbering())
+    {
+        Durvan::NumberingParts parts = numbering->parts();
+        m_host->ShowStartNumber(Durvan::ComposeNumber(parts, false, QDateTime::currentDateTime()));
+    }
+    m_numbering->refreshPreview();
+    m_numbering->setLive(false);
+    settleDatabaseFolder();
+    m_startupDone = true;
+}
+
+void TfrmOptions::settleDatabaseFolder()
+{
+    bool reset = false;
+    const QString folder = Durvan::CheckDataFolderAtStart(DatabaseFolder(), m_prompts, reset);
+    if (reset)
+    {
+        m_stored.control(u"edtDefDatabaseLocation"_s)->Text = folder;
+        valuesToControls();
+        logSaveFailure(m_stored.Save());
+    }
+    Durvan::SettleDataPaths(folder);
+}
+
+void TfrmOptions::bindActionChecks()
+{
+    for (auto it = m_actionChecks.cbegin(); it != m_actionChecks.cend(); ++it)
+    {
+        QAction *action = m_host->OptionAction(it.key());
+        QCheckBox *check = it.value();
+        if (!action)
+        {
+            // A toggle the window keeps no action for is one of the stored options.
+            if (m_stored.control(it.key()))
+                m_controls.insert(it.key(), check);
+            else
+                check->setEnabled(false);
+            continue;
+        }
+        if (!action->text().isEmpty())
+            check->setText(action->text());
+        check->setChecked(action->isChecked());
+        // The action's own handlers run, as when it is clicked in the ribbon.
+        connect(check, &QCheckBox::clicked, action, [action, check] {
+            if (action->isChecked() != check->isChecked())
+                action->trigger();
+        });
+        connect(action, &QAction::toggled, check, &QCheckBox::setChecked);
+    }
+}
+
+bool TfrmOptions::Execute()
+{
+    return exec() == QDialog::Accepted;
+}
+
+void TfrmOptions::showEvent(QShowEvent *event)
+{
+    TQVDForm::showEvent(event);
+    Durvan::ApplyThemeToForm(this);
+    valuesToControls();
+    if (m_host)
+    {
+        m_defaultSheet->setText(m_host->DefaultSheetCaption());
+        m_numbering->setProfiles(m_host->SellerProfiles());
+    }
+    m_numbering->setLive(true);
+    m_numbering->refreshPreview();
+}
+
+bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
+    {
+        auto *box = qobject_cast<QComboBox *>(watched);
+        auto *list = box ? qobject_cast<QListWidget *>(box->property("itemsFrom").value<QObject *>()) : nullptr;
+        if (list)
+        {
+            const QString text = box->currentText();
+            const QSignalBlocker quiet(box);
+            box->clear();
+            for (int row = 0; row < list->count(); ++row)
+                box->addItem(list->item(row)->text());
+            box->setCurrentText(text);
+        }
+    }
+    return TQVDForm::eventFilter(watched, event);
+}
+
+void TfrmOptions::valuesToControls()
+{
+    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it)
+    {
+        const TStoredControl *value = m_stored.control(it.key());
+        if (!value)
+            continue;
+        QWidget *widget = it.value();
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            edit->setText(value->Text);
+        else if (auto *list = qobject_cast<QListWidget *>(widget))
+        {
+            list->clear();
+            list->addItems(value->Items);
+        }
+        else if (auto *box = qobject_cast<QComboBox *>(widget); box && box->isEditable())
+            box->setCurrentText(value->Text);
+        else if (box)
+            box->setCurrentIndex(value->ItemIndex >= 0 && value->ItemIndex < box->count() ? value->ItemIndex : 0);
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            button->setChecked(value->Checked);
+        else if (auto *spin = qobject_cast<QSpinBox *>(widget))
+            spin->setValue(value->Value);
+    }
+    const QString password = m_stored.control(PASSWORD_NAME)->Text;
+    m_sms->setPasswordStored(!password.isEmpty());
+    m_sms->setGatewayControlsEnabled(m_stored.SmsGatewayControlsEnabled());
+}
+
+void TfrmOptions::controlsToValues()
+{
+    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it)
+    {
+        TStoredControl *value = m_stored.control(it.key());
+        if (!value)
+            continue;
+        QWidget *widget = it.value();
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            value->Text = edit->text();
+        else if (auto *list = qobject_cast<QListWidget *>(widget))
+        {
+            value->Items.clear();
+            for (int row = 0; row < list->count(); ++row)
+                value->Items << list->item(row)->text();
+        }
+        else if (auto *box = qobject_cast<QComboBox *>(widget); box && box->isEditable())
+            value->Text = box->currentText();
+        else if (box)
+            value->ItemIndex = box->currentIndex();
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            value->Checked = button->isChecked();
+        else if (auto *spin = qobject_cast<QSpinBox *>(widget))
+            value->Value = spin->value();
+    }
+    if (!m_host)
+        return;
+    for (const QString &name : {u"actAutoHeightRows"_s, u"actShowEmptyCustMsg"_s})
+    {
+        if (const QAction *action = m_host->OptionAction(name))
+            m_stored.control(name)->Checked = action->isChecked();
+    }
+}
+
+bool TfrmOptions::storeGatewayPassword()
+{
+    const QString typed = m_sms->typedPassword();
+    if (typed.isEmpty())
+        return true;
+    if (!m_secrets)
+    {
+        m_prompts.ShowMessage(u"محل امن نگهداری رمزها در دسترس نیست؛ رمز عبور سرویس پیامک ذخیره نشد."_s);
+        return false;
+    }
+    const Durvan::Result<QString> reference = TStoredSmsGatewaySettings::StorePassword(*m_secrets, typed);
+    if (!reference)
+    {
+        // The old password stays; nothing of the new one is kept anywhere.
+        m_prompts.ShowMessage(u"ذخیره رمز عبور سرویس پیامک در محل امن رمزها انجام نشد:\r\n"_s + reference.error().message);
+        return false;
+    }
+    m_stored.control(PASSWORD_NAME)->Text = reference.value();
+    m_sms->clearTypedPassword();
+    return true;
+}
+
+void TfrmOptions::btnOKClick()
+{
+    controlsToValues();
+    if (!storeGatewayPassword())
+        return;
+    if (m_host)
+        logSaveFailure(m_host->SaveMainSettings());
+    if (m_host)
+        logSaveFailure(m_host->SaveSheetSettings());
+    logSaveFailure(m_stored.Save());
+    logSaveFailure(m_stored.SaveSheetOptions());
+    if (const Durvan::Result<void> saved = m_numbering->saveParts(); !saved)
+        m_prompts.ShowMessage(saved.error().message);
+    m_numbering->setLive(false);
+    if (m_host)
+        m_host->ApplySettings();
+    accept();
+}
+
+void TfrmOptions::btnCancelClick()
+{
+    reject();
+}
+
+void TfrmOptions::reject()
+{
+    // Whatever was changed here is read back from the files, the per-sheet values and the
+    // number parts too, so a cancelled change is never saved later with something else.
+    if (m_host)
+        logSaveFailure(m_host->ReloadMainSettings());
+    logSaveFailure(m_stored.Load());
+    logSaveFailure(m_stored.LoadSheetOptions(m_stored.sheetOptionsFile()));
+    if (m_host)
+    {
+        if (Durvan::Numbering *numbering = m_host->OptionsNumbering(); numbering && numbering->profile() >= 0)
+            numbering->LoadProfile(numbering->profile());
+    }
+    m_numbering->showParts();
+    m_numbering->setLive(false);
+    m_sms->clearTypedPassword();
+    valuesToControls();
+    if (m_host)
+        m_host->ApplySettings();
+    TQVDForm::reject();
+}
+
+TCSVConfig TfrmOptions::GetCSVConfig() const
+{
+    auto index = [this](const QString &name) { return m_stored.control(name)->ItemIndex; };
+    auto checked = [this](const QString &name) { return m_stored.control(name)->Checked; };
+    Durvan::CsvChoices choices;
+    choices.delimiter = index(u"cmbExportCSVDelimiter"_s);
+    choices.textIdent = index(u"cmbExportCSVTextIdent"_s);
+    choices.lineEnd = index(u"cmbExportCSVCRLF"_s);
+    choices.onlyTable = checked(u"chkExportCSVOnlyTable"_s);
+    choices.allIsText = checked(u"chkExportCSVAllIsText"_s);
+    choices.headerFooter = checked(u"chkExportCSVHeaderFooter"_s);
+    return Durvan::GetCSVConfig(choices);
+}
+
+QString TfrmOptions::GetCustRootFolder() const
+{
+    return Durvan::GetCustRootFolder(CustomersRootFolder());
+}
+
+TRemoteSmsSettings TfrmOptions::RemoteSmsSettings() const
+{
+    TRemoteSmsSettings settings = m_sms->shownSettings();
+    if (settings.Password.isEmpty() && m_secrets)
+    {
+        const QString reference = m_stored.control(PASSWORD_NAME)->Text;
+        if (Durvan::IsSecretReference(reference))
+        {
+            if (const Durvan::Result<QByteArray> password = m_secrets->fetch(reference))
+                settings.Password = QString::fromUtf8(password.value());
+        }
+    }
+    return settings;
+}
+
+bool TfrmOptions::ApplyTheme(TQVTheme)
+{
+    return false;
+}
+
+QStringList TfrmOptions::Units() const { return m_stored.Units(); }
+void TfrmOptions::SetUnits(const QStringList &units)
+{
+    m_stored.SetUnits(units);
+}
+QStringList TfrmOptions::Titles() const { return m_stored.Titles(); }
+void TfrmOptions::SetTitles(const QStringList &titles)
+{
+    m_stored.SetTitles(titles);
+}
+bool TfrmOptions::SmsApiChecked() const { return m_stored.SmsApiChecked(); }
+bool TfrmOptions::SmsRemoteChecked() const { return m_stored.SmsRemoteChecked(); }
+void TfrmOptions::SetSmsGatewayControlsEnabled(bool enabled)
+{
+    m_stored.SetSmsGatewayControlsEnabled(enabled);
+    m_sms->setGatewayControlsEnabled(enabled);
+}
+QString TfrmOptions::DecimalPlaces() const { return m_stored.DecimalPlaces(); }
+QString TfrmOptions::PriceUnit() const { return m_stored.PriceUnit(); }
+QString TfrmOptions::RoundUnit() const { return m_stored.RoundUnit(); }
+QString TfrmOptions::DatabaseFolder() const { return m_stored.DatabaseFolder(); }
+QString TfrmOptions::DefaultSaveFolder() const { return m_stored.DefaultSaveFolder(); }
+QString TfrmOptions::CustomersRootFolder() const { return m_stored.CustomersRootFolder(); }
+QString TfrmOptions::DefaultFileName() const { return m_stored.DefaultFileName(); }
+Durvan::Result<void> TfrmOptions::LoadSheetOptions(const QString &fileName)
+{
+    return m_stored.LoadSheetOptions(fileName);
+}
+Durvan::Result<void> TfrmOptions::SaveSheetOptions()
+{
+    return m_stored.SaveSheetOptions();
+}

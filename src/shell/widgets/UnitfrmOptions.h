@@ -1,0 +1,136 @@
+#pragma once
+
+#include <functional>
+
+#include <QHash>
+
+#include "books/RemoteSmsGateway.h"
+#include "exchange/CsvWriter.h"
+#include "foundation/widgets/QVDForm.h"
+#include "shell/DataFolder.h"
+#include "shell/OptionsValues.h"
+
+class IOptionsHost;
+class IShellPrompts;
+class ISecretStore;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class OptionsNumberingPage;
+class OptionsSmsPage;
+
+// The options window: nine pages behind a list on the side. The values it edits are kept in the
+// stored options (the settings file and the sheet's own file); the pages show a copy of them while
+// the window is open, and OK writes them back. The check boxes that stand for the main window's
+// actions change those actions at once, as the ribbon does.
+class TfrmOptions final : public TQVDForm, public IOptionsValues
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmOptions)
+
+public:
+    // secrets may be null: the gateway password can then not be kept.
+    TfrmOptions(IShellPrompts &prompts, ISecretStore *secrets, QWidget *parent = nullptr);
+    ~TfrmOptions() override;
+
+    // Reads the stored options; the main window may ask for them from then on.
+    Durvan::Result<void> LoadStored();
+    // The rest of the creation, once the main window exists: binds the check boxes to its
+    // actions, settles the database folder, shows the first profile's number in the window.
+    void FormCreate(IOptionsHost &host);
+    // Shows the window modally; true after OK.
+    bool Execute();
+
+    void btnOKClick();
+    // The Cancel button, Esc and the close button alike.
+    void btnCancelClick();
+    void reject() override;
+    TCSVConfig GetCSVConfig() const;
+    QString GetCustRootFolder() const;
+    // The gateway's settings as the SMS page shows them, the password included.
+    TRemoteSmsSettings RemoteSmsSettings() const;
+    // The options' values behind the pages.
+    TStoredOptions &stored() { return m_stored; }
+    OptionsNumberingPage *numberingPage() const { return m_numbering; }
+    OptionsSmsPage *smsPage() const { return m_sms; }
+    QListWidget *pageList() const { return lstPages; }
+    QStackedWidget *pageStack() const { return m_pages; }
+
+    bool ApplyTheme(TQVTheme theme) override;
+
+    QStringList Units() const override;
+    void SetUnits(const QStringList &units) override;
+    QStringList Titles() const override;
+    void SetTitles(const QStringList &titles) override;
+    bool SmsApiChecked() const override;
+    bool SmsRemoteChecked() const override;
+    void SetSmsGatewayControlsEnabled(bool enabled) override;
+    QString DecimalPlaces() const override;
+    QString PriceUnit() const override;
+    QString RoundUnit() const override;
+    QString DatabaseFolder() const override;
+    QString DefaultSaveFolder() const override;
+    QString CustomersRootFolder() const override;
+    QString DefaultFileName() const override;
+    Durvan::Result<void> LoadSheetOptions(const QString &fileName) override;
+    Durvan::Result<void> SaveSheetOptions() override;
+
+    // Asks for a folder; tests replace it. Empty when none was chosen.
+    static std::function<QString(QWidget *parent, const QString &title, const QString &start)> ChooseFolder;
+    // Opens a folder in the file manager; tests replace it.
+    static std::function<void(const QString &folder)> OpenFolder;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildPages();
+    QWidget *addPage(const QString &name, const QString &caption);
+    QWidget *buildGeneralPage();
+    QWidget *buildDefaultsPage();
+    QWidget *buildSaveOpenPage();
+    QWidget *buildCalculatesPage();
+    QWidget *buildPrintPreviewPage();
+    QWidget *buildUIPage();
+    QWidget *buildExportPage();
+    QWidget *buildListEditor(QListWidget *list, const QString &prompt, const std::function<QStringList()> &reset);
+    QCheckBox *actionCheck(const QString &actionName, QWidget *parent);
+    // A box of the stored options on a page laid out as a form.
+    QComboBox *comboRow(QWidget *page, const QString &name, const QString &label, const QStringList &items,
+                        bool editable);
+    // A control of the stored options, registered under its stored name.
+    template <class W> W *control(const QString &name, QWidget *parent);
+    void bindActionChecks();
+    void valuesToControls();
+    void controlsToValues();
+    bool storeGatewayPassword();
+    void chooseDatabaseFolder();
+    void resetDatabaseFolder();
+    void moveDatabaseFolder(const std::function<Durvan::DataFolderMoveResult(const Durvan::KeepFileAtTarget &)> &move);
+    bool keepFileAtTarget(const QString &file);
+    void settleDatabaseFolder();
+    void fillLanguages();
+    void languageChosen(int index);
+    static void logSaveFailure(const Durvan::Result<void> &saved);
+
+    IShellPrompts &m_prompts;
+    ISecretStore *m_secrets = nullptr;
+    IOptionsHost *m_host = nullptr;
+    TStoredOptions m_stored;
+    bool m_startupDone = false;
+    QHash<QString, QWidget *> m_controls;
+    QHash<QString, QCheckBox *> m_actionChecks;
+    QListWidget *lstPages = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    OptionsNumberingPage *m_numbering = nullptr;
+    OptionsSmsPage *m_sms = nullptr;
+    QComboBox *m_cmbLanguage = nullptr;
+    QLineEdit *m_defaultSheet = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+};

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "foundation/QVIniFile.h"
+#include "foundation/SecretStore.h"
+#include "foundation/SettingsKeys.h"
+#include "sheet/Invoice.h"
+#include "shell/Numbering.h"
+#include "shell/OptionsTexts.h"
+#include "shell/StartupParams.h"
+#include "shell/widgets/MainWindowDocument.h"
+#include "shell/widgets/OptionsNumberingPage.h"
+#include "shell/widgets/OptionsSmsPage.h"
+#include "shell/widgets/OptionsWindowHost.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmOptions.h"
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
+
+using namespace Qt::Literals::StringLiterals;
+namespace T = Durvan::OptionsTexts;
+
+namespace
+{
+// Secrets in memory; a failing store refuses every write.
+class MemorySecrets final : public ISecretStore
+{
+public:
+    Durvan::Result<QString> store(const QString &name, const QByteArray &secret) override
+    {
+        if (failing)
+            return Durvan::makeError(int(Durvan::SecretError::StoreFailed), u"locked"_s);
+        secrets.insert(name, secret);
+        return Durvan::SecretReference(name);
+    }
+    Durvan::Result<QByteArray> fetch(const QString &reference) override
+    {
+        const QString name = Durvan::SecretNameOfReference(reference);
+        if (!secrets.contains(name))
+            return Durvan::makeError(int(Durvan::SecretError::NotFound), name);
+        return secrets.value(name);
+    }
+    Durvan::Result<void> remove(const QString &reference) override
+    {
+        secrets.remove(Durvan::SecretNameOfReference(reference));
+        return {};
+    }
+    QString backendName() const override { return u"memory"_s; }
+
+    QHash<QString, QByteArray> secrets;
+    bool failing = false;
+};
+
+QString settingsText()
+{
+    QFile file(Durvan::OptionsIniPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The options window over a main window of in-memory parts, as the program wires them.
+class OptionsWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FreshSettingsFolder();
+        options = std::make_unique<TfrmOptions>(prompts, &secrets);
+        ASSERT_TRUE(options->LoadStored());
+        TShellServices services;
+        services.Options = options.get();
+        window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
+        host = std::make_unique<OptionsWindowHost>(*window, [] { return QStringList{u"عدد"_s, u"کیلوگرم"_s}; },
+                                                   nullptr);
+        options->FormCreate(*host);
+    }
+    template <class W> W *find(const QString &name) const
+    {
+        W *widget = options->findChild<W *>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    Durvan::Numbering &numbering() const { return window->documentCommands()->numbering(); }
+
+    ProgramLook look;
+    Durvan::TStartupState state;
+    FakePrompts prompts;
+    Invoice invoice;
+    MemorySecrets secrets;
+    std::unique_ptr<TfrmOptions> options;
+    std::unique_ptr<TfrmDurvanMain> window;
+    std::unique_ptr<OptionsWindowHost> host;
+};
+
+TEST_F(OptionsWindowTest, NinePagesBehindTheListAndChecksThatAreTheWindowsActions)
+{
+    const QStringList captions{T::PageGeneral,      T::PageDefaults, T::PageSaveOpen,  T::PageCalculates, T::PagePrintPreview,
+                               T::PageUI,           T::PageNumbering, T::PageExport,   T::PageSMS};
+    const QStringList names{u"tsGeneral"_s, u"tsDefaults"_s, u"tsSaveOpen"_s, u"tsCalculates"_s, u"tsPrintPreview"_s,
+                            u"tsUI"_s,      u"tsNumbering"_s, u"tsExport"_s,  u"tsSMS"_s};
+    ASSERT_EQ(options->pageList()->count(), 9);
+    for (int page = 0; page < 9; ++page)
+    {
+        EXPECT_EQ(options->pageList()->item(page)->text(), captions.at(page));
+        options->pageList()->setCurrentRow(page);
+        EXPECT_EQ(options->pageStack()->currentWidget()->objectName(), names.at(page));
+    }
+
+    // Either side changes the other, and the action's own handlers run.
+    QAction *miladi = window->action(u"actMiladiDate"_s);
+    auto *check = find<QCheckBox>(u"chk_actMiladiDate"_s);
+    const bool before = miladi->isChecked();
+    check->click();
+    EXPECT_EQ(miladi->isChecked(), !before);
+    miladi->setChecked(before);
+    EXPECT_EQ(check->isChecked(), before);
+    EXPECT_EQ(find<QCheckBox>(u"chk_actNewNumberConfirm"_s)->text(), window->action(u"actNewNumberConfirm"_s)->text());
+}
+
+TEST_F(OptionsWindowTest, CancelForgetsPerSheetAndNumberingChangesForGood)
+{
+    QTemporaryDir sheetFolder;
+    const QString sheetFile = sheetFolder.filePath(u"sheet.ini"_s);
+    ASSERT_TRUE(options->LoadSheetOptions(sheetFile));
+    options->show();
+    auto *decimals = find<QComboBox>(u"cmbDecimalPlaces"_s);
+    OptionsNumberingPage *page = options->numberingPage();
+    decimals->setCurrentIndex(4);
+    page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntText));
+    page->edtNG[0]->setText(u"INV"_s);
+    EXPECT_EQ(page->edtNGPreview->text(), u"INV"_s);
+    options->btnCancelClick();
+
+    EXPECT_EQ(options->DecimalPlaces(), u"2"_s);
+    EXPECT_EQ(numbering().parts()[0].kind, int(Durvan::TNumbering::ntNone));
+    // Unloading the sheet later writes what the file held, not the cancelled change.
+    ASSERT_TRUE(options->SaveSheetOptions());
+    TQVIniFiles sheet;
+    ASSERT_TRUE(sheet.LoadFromFile(sheetFile));
+    qint32 stored = -1;
+    sheet.ReadInteger(Durvan::SheetFormSection(), u"cmbDecimalPlaces.ItemIndex"_s, -1, stored);
+    EXPECT_EQ(stored, 2);
+    EXPECT_FALSE(settingsText().contains(u"INV"_s));
+
+    // The same changes with OK are kept, in the sheet's file and the profile's section.
+    options->show();
+    EXPECT_EQ(decimals->currentIndex(), 2);
+    EXPECT_EQ(page->cmbNG[0]->currentIndex(), int(Durvan::TNumbering::ntNone));
+    decimals->setCurrentIndex(4);
+    page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntText));
+    page->edtNG[0]->setText(u"INV"_s);
+    options->btnOKClick();
+    EXPECT_EQ(options->DecimalPlaces(), u"4"_s);
+    ASSERT_TRUE(sheet.LoadFromFile(sheetFile));
+    sheet.ReadInteger(Durvan::SheetFormSection(), u"cmbDecimalPlaces.ItemIndex"_s, -1, stored);
+    EXPECT_EQ(stored, 4);
+    TQVIniFiles settings;
+    ASSERT_TRUE(settings.LoadFromFile(Durvan::OptionsIniPath()));
+    EXPECT_EQ(Durvan::ReadNumberingParts(settings, 0)[0], (Durvan::NumberingPart{18, u"INV"_s}));
+}
+
+TEST_F(OptionsWindowTest, NumberingPageDrawsTheNextNumberPerProfile)
+{
+    options->show();
+    OptionsNumberingPage *page = options->numberingPage();
+    EXPECT_EQ(page->cmbNGProfile->count(), 7);
+    page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntText));
+    page->edtNG[0]->setText(u"A"_s);
+    page->cmbNG[1]->setCurrentIndex(int(Durvan::TNumbering::ntDash));
+    page->cmbNG[2]->setCurrentIndex(int(Durvan::TNumbering::ntIncrement));
+    page->edtNG[2]->setText(u"41"_s);
+    EXPECT_FALSE(page->edtNG[1]->isVisibleTo(page));
+    EXPECT_TRUE(page->edtNG[2]->isVisibleTo(page));
+    EXPECT_EQ(page->edtNGPreview->text(), u"A-41"_s);
+    // The counter takes digits only.
+    page->edtNG[2]->clear();
+    QTest::keyClicks(page->edtNG[2], u"4x1"_s);
+    EXPECT_EQ(page->edtNG[2]->text(), u"41"_s);
+    page->btnNextNumber->click();
+    EXPECT_EQ(page->edtNGPreview->text(), u"A-42"_s);
+    EXPECT_EQ(page->edtNG[2]->text(), u"42"_s);
+    TQVIniFiles settings;
+    ASSERT_TRUE(settings.LoadFromFile(Durvan::OptionsIniPath()));
+    EXPECT_EQ(Durvan::ReadNumberingParts(settings, 0)[2].text, u"42"_s);
+
+    // Another profile has parts of its own: none yet.
+    page->cmbNGProfile->setCurrentIndex(1);
+    page->profileChosen(1);
+    EXPECT_EQ(page->cmbNG[0]->currentIndex(), int(Durvan::TNumbering::ntNone));
+    EXPECT_EQ(page->edtNGPreview->text(), QString());
+    page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntSlash));
+    page->btnSaveNumber->click();
+    ASSERT_TRUE(settings.LoadFromFile(Durvan::OptionsIniPath()));
+    EXPECT_EQ(Durvan::ReadNumberingParts(settings, 1)[0].kind, int(Durvan::TNumbering::ntSlash));
+    EXPECT_EQ(Durvan::ReadNumberingParts(settings, 0)[0].text, u"A"_s);
+}
+
+TEST_F(OptionsWindowTest, TheGatewayPasswordGoesOnlyToTheSecretStore)
+{
+    options->show();
+    OptionsSmsPage *sms = options->smsPage();
+    EXPECT_EQ(sms->edtSMSParamPass->placeholderText(), u"470815"_s);
+    EXPECT_TRUE(sms->edtSMSParamPass->text().isEmpty());
+    sms->edtSMSParamPass->setText(u"gw-pass-55"_s);
+    options->btnOKClick();
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_FALSE(settingsText().contains(u"gw-pass-55"_s));
+    EXPECT_TRUE(settingsText().contains(u"edtSMSParamPass.Text=secret:"_s));
+    EXPECT_EQ(options->RemoteSmsSettings().Password, u"gw-pass-55"_s);
+    EXPECT_EQ(TStoredSmsGatewaySettings(Durvan::OptionsIniPath(), &secrets).RemoteSmsSettings().Password,
+              u"gw-pass-55"_s);
+
+    // A store that refuses: the window says so, stays open, and the old password is kept.
+    options->show();
+    EXPECT_NE(sms->edtSMSParamPass->placeholderText(), u"470815"_s);
+    secrets.failing = true;
+    sms->edtSMSParamPass->setText(u"gw-pass-66"_s);
+    options->btnOKClick();
+    EXPECT_TRUE(options->isVisible());
+    ASSERT_FALSE(prompts.messages.isEmpty());
+    EXPECT_FALSE(prompts.messages.last().contains(u"gw-pass-66"_s));
+    EXPECT_FALSE(settingsText().contains(u"gw-pass-66"_s));
+    options->btnCancelClick();
+    EXPECT_EQ(options->RemoteSmsSettings().Password, u"gw-pass-55"_s);
+}
+
+TEST_F(OptionsWindowTest, AnAddressWithoutHttpsWarns)
+{
+    options->show();
+    OptionsSmsPage *sms = options->smsPage();
+    const QList<std::pair<QString, bool>> cases{{u"http://sms.example.ir/send"_s, true},
+                                                {u"HTTPS://sms.example.ir/send"_s, false},
+                                                {u"https://"_s, false},
+                                                {u"sms.example.ir/send"_s, true}};
+    for (const auto &[url, warns] : cases)
+    {
+        sms->edtSMSURL->setText(url);
+        EXPECT_EQ(sms->lblSMSURLWarning->isVisibleTo(sms), warns) << url.toStdString();
+    }
+}
+
+TEST_F(OptionsWindowTest, ListsResetToTheTaxUnitsAndTheStandardTitles)
+{
+    options->show();
+    auto *units = find<QListWidget>(u"lstVahed"_s);
+    units->clear();
+    find<QPushButton>(u"btnlstVahedReset"_s)->click();
+    EXPECT_EQ(units->count(), 2);
+    auto *titles = find<QListWidget>(u"lstSubject"_s);
+    titles->clear();
+    find<QPushButton>(u"btnlstSubjectReset"_s)->click();
+    EXPECT_EQ(titles->count(), 3);
+    // The title list is the window's at once.
+    EXPECT_EQ(options->Titles().size(), 3);
+    titles->setCurrentRow(2);
+    find<QPushButton>(u"btnlstSubjectUp"_s)->click();
+    EXPECT_EQ(options->Titles().at(1), titles->item(1)->text());
+    options->btnOKClick();
+    EXPECT_EQ(options->Units(), (QStringList{u"عدد"_s, u"کیلوگرم"_s}));
+}
+
+// Every page in both themes, right to left, every control as wide as it asks to be. With
+// DURVAN_PICTURES set the pictures are kept there.
+TEST_F(OptionsWindowTest, EveryPageLightAndDarkWithNothingCut)
+{
+    const QByteArray folder = qgetenv("DURVAN_PICTURES");
+    for (const bool dark : {false, true})
+    {
+        if (dark != window->action(u"actDarkMode"_s)->isChecked())
+            window->action(u"actDarkMode"_s)->trigger();
+        options->show();
+        for (int page = 0; page < options->pageList()->count(); ++page)
+        {
+            options->pageList()->setCurrentRow(page);
+            const QImage picture = options->grab().toImage();
+            EXPECT_EQ(options->layoutDirection(), Qt::RightToLeft);
+            for (const QWidget *widget : options->pageStack()->currentWidget()->findChildren<QWidget *>())
+            {
+                if (!widget->isVisibleTo(options.get()) || !(qobject_cast<const QAbstractButton *>(widget)
+                                                             || qobject_cast<const QLabel *>(widget)))
+                    continue;
+                const auto *label = qobject_cast<const QLabel *>(widget);
+                if (label && label->wordWrap())
+                    continue;
+                EXPECT_GE(widget->width(), widget->sizeHint().width()) << widget->objectName().toStdString();
+            }
+            if (!folder.isEmpty())
+                picture.save(QString::fromLocal8Bit(folder) + u"/options-%1-%2.png"_s.arg(page).arg(dark ? u"dark"_s : u"light"_s));
+        }
+        options->btnCancelClick();
+    }
+}
+} // namespace
