@@ -13,8 +13,10 @@
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "sheet/widgets/UnitfrmSetCells.h"
 #include "shell/ShellDocument.h"
 #include "shell/widgets/InvoicePage.h"
+#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -60,12 +62,25 @@ GridEditing::GridEditing(TfrmDurvanMain &window, IShellPrompts &prompts)
         else
             m_search->Search();
     });
+    connect(m_menus, &GridMenus::groupFillRequested, this, &GridEditing::ShowGroupFill);
+    // The look-up follows the switch, also for grids a sheet loaded later adds.
+    if (QAction *autoCorrect = window.action(u"actAutoCorrect"_s))
+    {
+        tabs->SetLookUp(autoCorrect->isChecked());
+        connect(autoCorrect, &QAction::toggled, tabs, &TQVGrideTab::SetLookUp);
+    }
     for (const QString &name : {u"actTCopy"_s, u"actTCut"_s, u"actTPaste"_s, u"actTSelectAll"_s, u"actShowSearch"_s,
-                                u"actDeleteCurRow"_s})
+                                u"actDeleteCurRow"_s, u"actSetSelectedCells"_s, u"actAutoHeightRows"_s})
     {
         if (QAction *action = m_menus->action(name))
             window.addAction(action);
     }
+}
+
+void GridEditing::ShowGroupFill()
+{
+    TfrmSetCells dialog(m_window.gridTabs()->ActiveGride(), &m_window);
+    dialog.exec();
 }
 
 const TConfigDataTable *GridEditing::tableConfig(int table) const

@@ -24,6 +24,8 @@ public:
     GridEditing(TfrmDurvanMain &window, IShellPrompts &prompts);
 
     GridMenus &menus() { return *m_menus; }
+    // actSetSelectedCells: the group fill of the active grid's selection, modal.
+    void ShowGroupFill();
 
     // IGridMenuRules
     bool CanAddRow() override;
