@@ -19,6 +19,8 @@
 #include "shell/widgets/GridEditing.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowDocument.h"
+#include "shell/widgets/SearchPanel.h"
+#include "shell/widgets/TfrmOpenDurvanInterface.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmTemplate.h"
@@ -101,19 +103,40 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
         window->documentCommands()->ShowStart();
         const QImage start = window->grab().toImage();
         window->documentCommands()->CloseStart();
+        // Shown again before the event loop ran: still one chooser on the page.
+        window->documentCommands()->ShowStart();
+        int choosers = 0;
+        for (const TfrmOpenDurvanInterface *chooser : window->findChildren<TfrmOpenDurvanInterface *>())
+            choosers += chooser->isVisible() ? 1 : 0;
+        EXPECT_EQ(choosers, 1);
+        window->documentCommands()->CloseStart();
         TQVGride *grid = window->gridTabs()->ActiveGride();
         ASSERT_NE(grid, nullptr);
         QMenu *rows = window->findChild<QMenu *>(u"pmGride"_s);
         ASSERT_NE(rows, nullptr);
+        // One switch on, so the picture shows how a checked item looks.
+        window->findChild<QAction *>(u"actAutoHeightRows"_s)->setChecked(!dark);
         rows->popup(window->mapToGlobal(QPoint(700, 300)));
         QCoreApplication::processEvents();
         const QImage menu = rows->grab().toImage();
         rows->hide();
+        QMenu *header = window->findChild<QMenu *>(u"pmGrideHeader"_s);
+        ASSERT_NE(header, nullptr);
+        header->popup(window->mapToGlobal(QPoint(500, 280)));
+        QCoreApplication::processEvents();
+        const QImage headerMenu = header->grab().toImage();
+        header->hide();
+        window->invoicePage()->searchPanel()->Search();
+        QCoreApplication::processEvents();
+        const QImage search = window->grab().toImage();
+        window->invoicePage()->searchPanel()->hide();
         if (!folder.isEmpty())
         {
             const QString theme = dark ? u"dark"_s : u"light"_s;
             start.save(QString::fromLocal8Bit(folder) + u"/window-start-"_s + theme + u".png"_s);
             menu.save(QString::fromLocal8Bit(folder) + u"/row-menu-"_s + theme + u".png"_s);
+            headerMenu.save(QString::fromLocal8Bit(folder) + u"/header-menu-"_s + theme + u".png"_s);
+            search.save(QString::fromLocal8Bit(folder) + u"/window-search-"_s + theme + u".png"_s);
         }
     }
 }

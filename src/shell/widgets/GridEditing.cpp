@@ -63,6 +63,8 @@ GridEditing::GridEditing(TfrmDurvanMain &window, IShellPrompts &prompts)
             m_search->Search();
     });
     connect(m_menus, &GridMenus::groupFillRequested, this, &GridEditing::ShowGroupFill);
+    themeMenus();
+    connect(&window, &TfrmDurvanMain::themeApplied, this, &GridEditing::themeMenus);
     // The look-up follows the switch, also for grids a sheet loaded later adds.
     if (QAction *autoCorrect = window.action(u"actAutoCorrect"_s))
     {
@@ -74,6 +76,29 @@ GridEditing::GridEditing(TfrmDurvanMain &window, IShellPrompts &prompts)
     {
         if (QAction *action = m_menus->action(name))
             window.addAction(action);
+    }
+}
+
+void GridEditing::themeMenus()
+{
+    // The menus float outside the window's style sheet; they take the theme's colours here,
+    // through their palette so the style still draws the check marks.
+    const auto colour = [](int role) { return Durvan::colorFromTColor(Durvan::ThemeColor(role)); };
+    QPalette palette;
+    palette.setColor(QPalette::Window, colour(Durvan::trPanel));
+    palette.setColor(QPalette::Base, colour(Durvan::trInput));
+    palette.setColor(QPalette::Button, colour(Durvan::trPanel));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, colour(Durvan::trText));
+    palette.setColor(QPalette::Highlight, colour(Durvan::trSelectedItem));
+    palette.setColor(QPalette::HighlightedText, colour(Durvan::trText));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, colour(Durvan::trSecondaryText));
+    for (QMenu *menu : {m_menus->rowMenu(), m_menus->headerMenu()})
+    {
+        menu->setPalette(palette);
+        for (QMenu *sub : menu->findChildren<QMenu *>())
+            sub->setPalette(palette);
     }
 }
 

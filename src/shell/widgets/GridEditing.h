@@ -36,6 +36,7 @@ public:
     void SelectCell(int col, int row) override;
 
 private:
+    void themeMenus();
     void colourCell(TQVGride *grid, int col, int row, TQVGrideCellLook &look);
     const struct TConfigDataTable *tableConfig(int table) const;
 
