@@ -28,6 +28,7 @@
 #include "ShellFakes.h"
 #include "support/TempHome.h"
 #include "ShellWidgetFakes.h"
+#include "WindowTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,10 +39,7 @@ class DocumentWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        FreshSettingsFolder();
-        QDir(Durvan::GetSheetsFolder()).removeRecursively();
-        QDir().mkpath(Durvan::GetSheetsFolder());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(DURVAN_SALES_SHEET), Durvan::GetSheetsFolder() + u"0sales.qvd"_s));
+        WindowTest::InstallSampleSheet(QStringLiteral(DURVAN_SALES_SHEET));
         TShellServices services;
         services.SheetChooser = &chooser;
         services.DocumentUi = &dialogs;

@@ -26,6 +26,7 @@
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "support/TempHome.h"
+#include "WindowTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,22 +36,8 @@ constexpr int SHARH = 1;
 constexpr int COUNT = 2;
 constexpr int FEE = 4;
 
-// Keys as a keyboard sends them, one character at a time, to `to` or to the focus.
-void type(const QString &text, QWidget *to = nullptr)
-{
-    for (const QChar c : text)
-    {
-        QWidget *target = to ? to : QApplication::focusWidget();
-        const Qt::Key key = c.unicode() < 128 ? static_cast<Qt::Key>(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, target, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, target, key, QString(c), Qt::NoModifier);
-    }
-}
-
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
+using WindowTest::Press;
+using WindowTest::Type;
 
 // Waits, a little at a time, for something the window does on a timer.
 template <typename Done> bool waitFor(Done done)
@@ -67,10 +54,7 @@ class NewUser : public ::testing::Test
 protected:
     void SetUp() override
     {
-        FreshSettingsFolder();
-        QDir(Durvan::GetSheetsFolder()).removeRecursively();
-        QDir().mkpath(Durvan::GetSheetsFolder());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(DURVAN_SALES_SHEET), Durvan::GetSheetsFolder() + u"0sales.qvd"_s));
+        WindowTest::InstallSampleSheet(QStringLiteral(DURVAN_SALES_SHEET));
     }
 
     // The program as it starts: a window on the invoice, its first view.
@@ -131,20 +115,20 @@ TEST_F(NewUser, TypesSavesClosesReopensAndStartsANewInvoiceFromATemplate)
 
     // A row typed: goods, count, (unit skipped), fee.
     goTo(*window, SHARH, 1);
-    type(goods);
-    press(Qt::Key_Tab);
-    type(u"3"_s);
-    press(Qt::Key_Tab);
-    press(Qt::Key_Tab);
-    type(u"42000"_s);
-    press(Qt::Key_Tab);
+    Type(goods);
+    Press(Qt::Key_Tab);
+    Type(u"3"_s);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    Type(u"42000"_s);
+    Press(Qt::Key_Tab);
     EXPECT_EQ(first.Cell(0, SHARH, 1), goods);
     EXPECT_EQ(first.Cell(0, COUNT, 1), u"3"_s);
     EXPECT_EQ(first.Cell(0, FEE, 1), u"42,000"_s);
     EXPECT_TRUE(window->document().Changed());
 
     dialogs.saveNames = {path(u"stationery.qkf"_s)};
-    press(Qt::Key_S, Qt::ControlModifier);
+    Press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QFile::exists(path(u"stationery.qkf"_s)));
     EXPECT_FALSE(window->document().Changed());
     EXPECT_TRUE(window->close());
@@ -171,7 +155,7 @@ TEST_F(NewUser, TypesSavesClosesReopensAndStartsANewInvoiceFromATemplate)
         return popup && popup->isVisible();
     }));
     auto *name = popup->findChild<QLineEdit *>(u"edtNewName"_s);
-    type(u"نوشت افزار"_s, name);
+    Type(u"نوشت افزار"_s, name);
     QTest::mouseClick(popup->findChild<QPushButton *>(u"btnAdd"_s), Qt::LeftButton);
     ASSERT_EQ(popup->list()->names(), QStringList{u"نوشت افزار"_s});
     const std::optional<QString> templateFile = popup->list()->filePath(0);
@@ -194,7 +178,7 @@ TEST_F(NewUser, TypesSavesClosesReopensAndStartsANewInvoiceFromATemplate)
     ASSERT_EQ(popup->list()->defaultIndex(), 0);
     popup->hide(); // as a click outside it does
     goTo(*window, SHARH, 2);
-    press(Qt::Key_N, Qt::ControlModifier);
+    Press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(second.Cell(0, SHARH, 1), goods);
     EXPECT_TRUE(window->document().FileName().isEmpty());
     EXPECT_FALSE(window->document().Changed()) << "a template applied to a new invoice changes nothing yet";

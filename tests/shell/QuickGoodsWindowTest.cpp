@@ -27,6 +27,7 @@
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "support/TempHome.h"
+#include "WindowTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,10 +55,7 @@ class QuickGoodsWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        FreshSettingsFolder();
-        QDir(Durvan::GetSheetsFolder()).removeRecursively();
-        QDir().mkpath(Durvan::GetSheetsFolder());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(DURVAN_SALES_SHEET), Durvan::GetSheetsFolder() + u"0sales.qvd"_s));
+        WindowTest::InstallSampleSheet(QStringLiteral(DURVAN_SALES_SHEET));
         TShellServices services;
         services.SheetChooser = &chooser;
         services.DocumentUi = &dialogs;
@@ -89,19 +87,10 @@ protected:
         view->setFocus();
         view->setCurrentIndex(view->model()->index(row - 1, col));
     }
-    // One key per character to whichever widget has the focus (the first opens the editor).
-    static void type(const QString &text)
-    {
-        for (const QChar c : text)
-        {
-            const Qt::Key key = c.unicode() < 128 ? static_cast<Qt::Key>(c.toUpper().unicode()) : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), key, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), key, QString(c), Qt::NoModifier);
-        }
-    }
+    static void type(const QString &text) { WindowTest::Type(text); }
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        WindowTest::Press(key, modifiers);
     }
     QTableWidget *list() const { return dropDown->findChild<QTableWidget *>(u"grdQBank"_s); }
 

@@ -1,0 +1,40 @@
+#include "WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "foundation/DurvanDefines.h"
+#include "ShellFakes.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace WindowTest
+{
+void InstallSampleSheet(const QString &samplePack)
+{
+    FreshSettingsFolder();
+    QDir(Durvan::GetSheetsFolder()).removeRecursively();
+    QDir().mkpath(Durvan::GetSheetsFolder());
+    ASSERT_TRUE(QFile::copy(samplePack, Durvan::GetSheetsFolder() + u"0sales.qvd"_s));
+}
+
+void Type(const QString &text, QWidget *to)
+{
+    for (const QChar c : text)
+    {
+        QWidget *target = to ? to : QApplication::focusWidget();
+        const Qt::Key key = c.unicode() < 128 ? static_cast<Qt::Key>(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, target, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, key, QString(c), Qt::NoModifier);
+    }
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+} // namespace WindowTest
