@@ -43,10 +43,8 @@ protected:
         TShellServices services;
         services.SheetChooser = &chooser;
         services.DocumentUi = &dialogs;
-        window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
-        window->resize(1366, 768);
-        window->show();
-        ASSERT_TRUE(window->LoadInterfaceWithFGID(u"QVSALES0001"_s));
+        window = WindowTest::StartWindow(std::move(services), invoice, state, prompts);
+        ASSERT_FALSE(HasFailure());
     }
 
     QString path(const QString &name) const { return QDir(Durvan::GetDocumentsPath()).filePath(name); }

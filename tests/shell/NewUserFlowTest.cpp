@@ -63,13 +63,7 @@ protected:
         TShellServices services;
         services.SheetChooser = &chooser;
         services.DocumentUi = &dialogs;
-        auto window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
-        window->resize(1366, 768);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        EXPECT_TRUE(window->LoadInterfaceWithFGID(u"QVSALES0001"_s));
-        return window;
+        return WindowTest::StartWindow(std::move(services), invoice, state, prompts);
     }
 
     // The ribbon's own button for an action, pressed with the mouse.

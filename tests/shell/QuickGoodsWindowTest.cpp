@@ -60,12 +60,8 @@ protected:
         services.SheetChooser = &chooser;
         services.DocumentUi = &dialogs;
         services.Warehouse = &warehouse;
-        window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
-        window->resize(1366, 768);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ASSERT_TRUE(window->LoadInterfaceWithFGID(u"QVSALES0001"_s));
+        window = WindowTest::StartWindow(std::move(services), invoice, state, prompts);
+        ASSERT_FALSE(HasFailure());
         // What the warehouse file would give once the sheet is in.
         warehouse.items = {goods(u"Blue Pen"_s, u"عدد"_s, u"5,000"_s, u"10"_s),
                            goods(u"دفتر ۱۰۰ برگ"_s, u"بسته"_s, u"42,000"_s, u"2"_s),

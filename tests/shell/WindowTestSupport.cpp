@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include "foundation/DurvanDefines.h"
+#include "shell/StartupParams.h"
+#include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,6 +22,18 @@ void InstallSampleSheet(const QString &samplePack)
     QDir(Durvan::GetSheetsFolder()).removeRecursively();
     QDir().mkpath(Durvan::GetSheetsFolder());
     ASSERT_TRUE(QFile::copy(samplePack, Durvan::GetSheetsFolder() + u"0sales.qvd"_s));
+}
+
+std::unique_ptr<TfrmDurvanMain> StartWindow(TShellServices services, Invoice &invoice, Durvan::TStartupState &state,
+                                            IShellPrompts &prompts)
+{
+    auto window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
+    window->resize(1366, 768);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(window->LoadInterfaceWithFGID(u"QVSALES0001"_s));
+    return window;
 }
 
 void Type(const QString &text, QWidget *to)
