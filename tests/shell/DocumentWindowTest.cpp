@@ -34,29 +34,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-class DocumentWindow : public ::testing::Test
+class DocumentWindow : public WindowTest::SampleSheetWindow
 {
 protected:
     void SetUp() override
     {
-        WindowTest::InstallSampleSheet(QStringLiteral(DURVAN_SALES_SHEET));
-        TShellServices services;
-        services.SheetChooser = &chooser;
-        services.DocumentUi = &dialogs;
-        window = WindowTest::StartWindow(std::move(services), invoice, state, prompts);
+        SampleSheetWindow::SetUp();
+        startWindow(services());
         ASSERT_FALSE(HasFailure());
     }
 
     QString path(const QString &name) const { return QDir(Durvan::GetDocumentsPath()).filePath(name); }
-
-    DurvanTest::TempHome home;
-    ProgramLook look;
-    Invoice invoice;
-    Durvan::TStartupState state;
-    FakePrompts prompts;
-    FakeSheetChooser chooser;
-    QueuedDocumentUi dialogs;
-    std::unique_ptr<TfrmDurvanMain> window;
 };
 } // namespace
 

@@ -49,22 +49,14 @@ template <typename Done> bool waitFor(Done done)
     return done();
 }
 
-class NewUser : public ::testing::Test
+class NewUser : public WindowTest::SampleSheetWindow
 {
 protected:
-    void SetUp() override
-    {
-        WindowTest::InstallSampleSheet(QStringLiteral(DURVAN_SALES_SHEET));
-    }
+    // The second start's window goes before the invoice it shows.
+    void TearDown() override { window.reset(); }
 
-    // The program as it starts: a window on the invoice, its first view.
-    std::unique_ptr<TfrmDurvanMain> start(Invoice &invoice)
-    {
-        TShellServices services;
-        services.SheetChooser = &chooser;
-        services.DocumentUi = &dialogs;
-        return WindowTest::StartWindow(std::move(services), invoice, state, prompts);
-    }
+    // The program started again has an invoice of its own.
+    Invoice second;
 
     // The ribbon's own button for an action, pressed with the mouse.
     static void clickRibbon(TfrmDurvanMain &window, const QString &name)
@@ -89,23 +81,14 @@ protected:
     }
 
     QString path(const QString &name) const { return QDir(Durvan::GetDocumentsPath()).filePath(name); }
-
-    DurvanTest::TempHome home;
-    ProgramLook look;
-    Durvan::TStartupState state;
-    FakePrompts prompts;
-    FakeSheetChooser chooser;
-    QueuedDocumentUi dialogs;
 };
 } // namespace
 
 TEST_F(NewUser, TypesSavesClosesReopensAndStartsANewInvoiceFromATemplate)
 {
     const QString goods = u"دفتر ۱۰۰ برگ"_s;
-    // Each start of the program has its invoice; both outlive the windows.
-    Invoice first;
-    Invoice second;
-    std::unique_ptr<TfrmDurvanMain> window = start(first);
+    Invoice &first = invoice;
+    startWindow(services(), &first);
 
     // A row typed: goods, count, (unit skipped), fee.
     goTo(*window, SHARH, 1);
@@ -129,7 +112,7 @@ TEST_F(NewUser, TypesSavesClosesReopensAndStartsANewInvoiceFromATemplate)
     window.reset();
 
     // Started again: the invoice comes back from the recent files.
-    window = start(second);
+    startWindow(services(), &second);
     EXPECT_TRUE(second.Cell(0, SHARH, 1).isEmpty());
     QMenu *recents = window->findChild<QMenu *>(u"mnuRecents"_s);
     ASSERT_NE(recents, nullptr);

@@ -50,17 +50,15 @@ FakeDataMem goods(const QString &name, const QString &unit, const QString &fee, 
     return item;
 }
 
-class QuickGoodsWindow : public ::testing::Test
+class QuickGoodsWindow : public WindowTest::SampleSheetWindow
 {
 protected:
     void SetUp() override
     {
-        WindowTest::InstallSampleSheet(QStringLiteral(DURVAN_SALES_SHEET));
-        TShellServices services;
-        services.SheetChooser = &chooser;
-        services.DocumentUi = &dialogs;
-        services.Warehouse = &warehouse;
-        window = WindowTest::StartWindow(std::move(services), invoice, state, prompts);
+        SampleSheetWindow::SetUp();
+        TShellServices withWarehouse = services();
+        withWarehouse.Warehouse = &warehouse;
+        startWindow(std::move(withWarehouse));
         ASSERT_FALSE(HasFailure());
         // What the warehouse file would give once the sheet is in.
         warehouse.items = {goods(u"Blue Pen"_s, u"عدد"_s, u"5,000"_s, u"10"_s),
@@ -90,15 +88,7 @@ protected:
     }
     QTableWidget *list() const { return dropDown->findChild<QTableWidget *>(u"grdQBank"_s); }
 
-    DurvanTest::TempHome home;
-    ProgramLook look;
-    Invoice invoice;
-    Durvan::TStartupState state;
-    FakePrompts prompts;
-    FakeSheetChooser chooser;
-    QueuedDocumentUi dialogs;
     FakeWarehouse warehouse;
-    std::unique_ptr<TfrmDurvanMain> window;
     QuickGoodsDropDown *dropDown = nullptr;
 };
 } // namespace

@@ -36,6 +36,24 @@ std::unique_ptr<TfrmDurvanMain> StartWindow(TShellServices services, Invoice &in
     return window;
 }
 
+void SampleSheetWindow::SetUp()
+{
+    InstallSampleSheet(QStringLiteral(DURVAN_SALES_SHEET));
+}
+
+TShellServices SampleSheetWindow::services()
+{
+    TShellServices services;
+    services.SheetChooser = &chooser;
+    services.DocumentUi = &dialogs;
+    return services;
+}
+
+void SampleSheetWindow::startWindow(TShellServices withServices, Invoice *on)
+{
+    window = StartWindow(std::move(withServices), on ? *on : invoice, state, prompts);
+}
+
 void Type(const QString &text, QWidget *to)
 {
     for (const QChar c : text)
