@@ -168,10 +168,15 @@ TEST_F(OutputWindow, ReportsReadTheWindowsReportValues)
 TEST_F(OutputWindow, PrintersPanelOpensBesideTheRibbon)
 {
     window->action(u"actMultiPrinterSettings"_s)->trigger();
-    QTest::qWait(400);
-    auto *panel = window->findChild<QWidget *>(u"pnlMultiPrinter"_s);
+    QWidget *panel = nullptr;
+    // The panel slides in; a busy machine takes longer than the slide's own time.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            panel = window->findChild<QWidget *>(u"pnlMultiPrinter"_s);
+            return panel && panel->isVisible();
+        },
+        10000));
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(window->findChild<QWidget *>(u"pnlMultiPrinterDefaultItem"_s)->isVisible());
     for (const bool dark : {false, true})
     {

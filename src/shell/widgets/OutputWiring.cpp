@@ -108,9 +108,8 @@ public:
 
     bool CustEntered() override
     {
-        Durvan::CustomerCheck check = Durvan::OUTPUT_CUSTOMER_CHECK;
-        check.showMessage = checked(u"actShowEmptyCustMsg"_s);
-        return Durvan::CustEntered(m_window.invoice().HeaderValue(u"CustName"_s), QString(), check, m_prompts);
+        return Durvan::OutputCustEntered(m_window.invoice().HeaderValue(u"CustName"_s),
+                                         checked(u"actShowEmptyCustMsg"_s), m_prompts);
     }
     void NewNumber() override
     {
