@@ -339,12 +339,22 @@ bool TDurvanDocument::ApplyContent(const TDurvanDocumentContent &content, bool i
             FScreen->SetRowCount(t, std::max(n, 1));
         else
         {
+            // The rows go in after the last row holding text: a new invoice's blank default
+            // rows take them rather than being left as a gap above them.
             const int present = FScreen->RowCount(t);
-            bool empty = present == 1;
-            for (int c = 0; empty && c < sheet->ConfigDataTable.at(static_cast<std::size_t>(t)).Cols; ++c)
-                empty = TrimText(FScreen->Cell(t, c, 0)).isEmpty();
-            start = empty ? 0 : present;
-            FScreen->SetRowCount(t, std::max(start + n, 1));
+            const int cols = sheet->ConfigDataTable.at(static_cast<std::size_t>(t)).Cols;
+            for (int r = present - 1; r >= 0 && start == 0; --r)
+            {
+                for (int c = 1; c < cols; ++c) // column 0 numbers the rows
+                {
+                    if (!TrimText(FScreen->Cell(t, c, r)).isEmpty())
+                    {
+                        start = r + 1;
+                        break;
+                    }
+                }
+            }
+            FScreen->SetRowCount(t, std::max({present, start + n, 1}));
         }
         starts.append(start);
     }

@@ -35,6 +35,19 @@ bool blankRow(const QStringList &cells)
 
 namespace Durvan
 {
+QString LookUpCompletion(const TQVGrideModel &model, int col, int row, const QString &typed)
+{
+    if (typed.isEmpty())
+        return {};
+    for (int r = 1; r <= model.DataRowCount(); ++r)
+    {
+        const QString text = model.Cell(col, r);
+        if (r != row && text.size() > typed.size() && text.startsWith(typed, Qt::CaseInsensitive))
+            return text;
+    }
+    return {};
+}
+
 int InsertGridRow(TQVGrideModel &model, int row, bool after)
 {
     const int at = std::clamp(after ? row : row - 1, 0, model.DataRowCount());

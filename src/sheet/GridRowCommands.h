@@ -24,6 +24,10 @@ bool DeleteGridRows(TQVGrideModel &model, const QList<int> &rows);
 enum class RowMove { First, Up, Down, Last };
 // Moves a data row and gives the row it went to, or -1 when it cannot move that way.
 int MoveGridRow(TQVGrideModel &model, int row, RowMove move);
+
+// The look-up while typing: the text of the first other data row of the column that begins
+// with what was typed (ignoring case) and goes on past it; empty when none does.
+QString LookUpCompletion(const TQVGrideModel &model, int col, int row, const QString &typed);
 } // namespace Durvan
 
 // The A-Z / Z-A sort of a grid: the rows themselves are reordered, and the order from before

@@ -234,6 +234,22 @@ TEST_F(Document, TemplateKeepsFilledRowsAndAppendsThem)
     EXPECT_EQ(target.grids.at(0).at(4).at(1), u"c"_s);
     EXPECT_EQ(target.values.value(u"@number"_s), u"5"_s);
     EXPECT_EQ(invoice.FileName(), Path(u"mine.qkf"_s));
+
+    // Blank rows below the last filled one (a new invoice's default rows) take the template's
+    // rows instead of standing as a gap above them.
+    for (const int filled : {0, 1})
+    {
+        FakeScreen blank;
+        blank.SetRowCount(0, 5);
+        if (filled)
+            blank.SetCell(0, 1, 0, u"x"_s);
+        FakeUi blankUi;
+        TDurvanDocument fresh(&blank, &blankUi);
+        ASSERT_TRUE(fresh.Open(false, Path(u"t.qvdt"_s), false, false));
+        ASSERT_EQ(blank.grids.at(0).size(), 5) << filled;
+        EXPECT_EQ(blank.grids.at(0).at(filled).at(1), u"a"_s) << filled;
+        EXPECT_EQ(blank.grids.at(0).at(filled + 2).at(1), u"c"_s) << filled;
+    }
 }
 
 TEST_F(Document, FailedOpenLeavesThePreviousDocument)

@@ -116,3 +116,19 @@ TEST_F(GridRowCommandsTest, SearchFindsPartsOfShownTextAndSkipsHiddenColumns)
     search.Start(u"pen"_s, 2);
     EXPECT_EQ(search.FindNext(grid, hiddenThird), std::nullopt) << "one column only";
 }
+
+TEST_F(GridRowCommandsTest, LookUpTakesTheFirstLongerTextOfTheColumnFromAnotherRow)
+{
+    make({{u"Blue Pen"_s}, {u"blue"_s}, {u"Black Ink"_s}, {u"بسته کاغذ"_s}});
+    const QList<std::tuple<int, QString, QString>> cases{
+        {5, u"bl"_s, u"Blue Pen"_s},    // any case, the first row that goes on
+        {5, u"BLA"_s, u"Black Ink"_s},
+        {1, u"blue"_s, QString()},      // row 2 is no longer; row 1 is the row typed in
+        {5, u"blue "_s, u"Blue Pen"_s},
+        {5, u"بس"_s, u"بسته کاغذ"_s},
+        {5, u"x"_s, QString()},
+        {5, QString(), QString()},
+    };
+    for (const auto &[row, typed, completion] : cases)
+        EXPECT_EQ(Durvan::LookUpCompletion(grid, 1, row, typed), completion) << typed.toStdString();
+}

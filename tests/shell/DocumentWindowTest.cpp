@@ -19,6 +19,8 @@
 #include "shell/widgets/GridEditing.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowDocument.h"
+#include "shell/widgets/SearchPanel.h"
+#include "shell/widgets/TfrmOpenDurvanInterface.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmTemplate.h"
@@ -26,39 +28,23 @@
 #include "ShellFakes.h"
 #include "support/TempHome.h"
 #include "ShellWidgetFakes.h"
+#include "WindowTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-class DocumentWindow : public ::testing::Test
+class DocumentWindow : public WindowTest::SampleSheetWindow
 {
 protected:
     void SetUp() override
     {
-        FreshSettingsFolder();
-        QDir(Durvan::GetSheetsFolder()).removeRecursively();
-        QDir().mkpath(Durvan::GetSheetsFolder());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(DURVAN_SALES_SHEET), Durvan::GetSheetsFolder() + u"0sales.qvd"_s));
-        TShellServices services;
-        services.SheetChooser = &chooser;
-        services.DocumentUi = &dialogs;
-        window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
-        window->resize(1366, 768);
-        window->show();
-        ASSERT_TRUE(window->LoadInterfaceWithFGID(u"QVSALES0001"_s));
+        SampleSheetWindow::SetUp();
+        startWindow(services());
+        ASSERT_FALSE(HasFailure());
     }
 
     QString path(const QString &name) const { return QDir(Durvan::GetDocumentsPath()).filePath(name); }
-
-    DurvanTest::TempHome home;
-    ProgramLook look;
-    Invoice invoice;
-    Durvan::TStartupState state;
-    FakePrompts prompts;
-    FakeSheetChooser chooser;
-    QueuedDocumentUi dialogs;
-    std::unique_ptr<TfrmDurvanMain> window;
 };
 } // namespace
 
@@ -101,19 +87,40 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
         window->documentCommands()->ShowStart();
         const QImage start = window->grab().toImage();
         window->documentCommands()->CloseStart();
+        // Shown again before the event loop ran: still one chooser on the page.
+        window->documentCommands()->ShowStart();
+        int choosers = 0;
+        for (const TfrmOpenDurvanInterface *chooser : window->findChildren<TfrmOpenDurvanInterface *>())
+            choosers += chooser->isVisible() ? 1 : 0;
+        EXPECT_EQ(choosers, 1);
+        window->documentCommands()->CloseStart();
         TQVGride *grid = window->gridTabs()->ActiveGride();
         ASSERT_NE(grid, nullptr);
         QMenu *rows = window->findChild<QMenu *>(u"pmGride"_s);
         ASSERT_NE(rows, nullptr);
+        // One switch on, so the picture shows how a checked item looks.
+        window->findChild<QAction *>(u"actAutoHeightRows"_s)->setChecked(!dark);
         rows->popup(window->mapToGlobal(QPoint(700, 300)));
         QCoreApplication::processEvents();
         const QImage menu = rows->grab().toImage();
         rows->hide();
+        QMenu *header = window->findChild<QMenu *>(u"pmGrideHeader"_s);
+        ASSERT_NE(header, nullptr);
+        header->popup(window->mapToGlobal(QPoint(500, 280)));
+        QCoreApplication::processEvents();
+        const QImage headerMenu = header->grab().toImage();
+        header->hide();
+        window->invoicePage()->searchPanel()->Search();
+        QCoreApplication::processEvents();
+        const QImage search = window->grab().toImage();
+        window->invoicePage()->searchPanel()->hide();
         if (!folder.isEmpty())
         {
             const QString theme = dark ? u"dark"_s : u"light"_s;
             start.save(QString::fromLocal8Bit(folder) + u"/window-start-"_s + theme + u".png"_s);
             menu.save(QString::fromLocal8Bit(folder) + u"/row-menu-"_s + theme + u".png"_s);
+            headerMenu.save(QString::fromLocal8Bit(folder) + u"/header-menu-"_s + theme + u".png"_s);
+            search.save(QString::fromLocal8Bit(folder) + u"/window-search-"_s + theme + u".png"_s);
         }
     }
 }

@@ -84,6 +84,10 @@ public:
     // on, rows whose cells hold line breaks also show all their lines when a table is loaded.
     bool AutoHeightRows() const { return m_autoHeightRows; }
     void SetAutoHeightRows(bool on);
+    // Whether typing in a text cell completes the text from the column's other rows (number
+    // cells never: a completed amount is one nobody typed).
+    bool LookUp() const { return m_lookUp; }
+    void SetLookUp(bool on) { m_lookUp = on; }
     // Sizes a data row (a model row) to the lines of its cells, never below the row height;
     // for `editCol` it measures `editText`, what its editor holds, instead of the cell.
     void FitRowHeight(int modelRow, int editCol = -1, const QString &editText = QString());
@@ -162,6 +166,9 @@ private:
     friend class TQVGrideDelegate;
     void editorTextEdited(QLineEdit *editor, int col, int row);
     void textEditorChanged(QPlainTextEdit *editor, int col, int row);
+    // The look-up's completion of what `editor` holds, the added part selected so that typing
+    // on replaces it; true when it completed (and announced the change itself).
+    bool lookUpText(QPlainTextEdit *editor, int col, int row);
     // The rows with line breaks, sized to their lines while rows follow their text.
     void fitMultiLineRows();
     // Every row back to the row height.
@@ -184,6 +191,7 @@ private:
     bool m_inOnEdit = false;
     int m_rowHeight = DefaultRowHeight;
     bool m_autoHeightRows = true;
+    bool m_lookUp = false;
     // A fit of the rows with line breaks is on its way.
     bool m_fitPending = false;
     // A key is being delivered again by the grid; the hooks have seen it.

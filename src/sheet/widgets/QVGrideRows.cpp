@@ -5,8 +5,10 @@
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "foundation/QVStringTools.h"
+#include "sheet/GridRowCommands.h"
 
 // Row heights: rows grow with the lines of their cells.
 
@@ -143,8 +145,46 @@ void TQVGride::fitChangedRows(int fromCol, int fromRow, int toCol, int toRow)
 
 void TQVGride::textEditorChanged(QPlainTextEdit *editor, int col, int row)
 {
+    if (lookUpText(editor, col, row))
+        return;
     const QString text = editor->toPlainText();
     if (m_autoHeightRows)
         FitRowHeight(row - 1, col, text);
     emit EditChange(col, text, row);
+}
+
+namespace
+{
+// The editors remember how long the text was, so that only a text that grew at its end is
+// completed: after a deletion the user wants less, not the same completion back.
+const char *const TYPED_LENGTH = "grideTypedLength";
+
+bool grewAtEnd(QWidget *editor, const QString &text, int caret, bool selection)
+{
+    const int before = editor->property(TYPED_LENGTH).toInt();
+    editor->setProperty(TYPED_LENGTH, static_cast<int>(text.size()));
+    return editor->hasFocus() && !selection && caret == text.size() && text.size() > before;
+}
+} // namespace
+
+bool TQVGride::lookUpText(QPlainTextEdit *editor, int col, int row)
+{
+    if (!m_lookUp || m_inOnEdit)
+        return false;
+    const QString typed = editor->toPlainText();
+    const QTextCursor cursor = editor->textCursor();
+    if (!grewAtEnd(editor, typed, cursor.position(), cursor.hasSelection()) || typed.contains(u'\n'))
+        return false;
+    const QString completion = Durvan::LookUpCompletion(*m_model, col, row, typed);
+    if (completion.isEmpty())
+        return false;
+    m_inOnEdit = true;
+    editor->setPlainText(completion); // announced through textChanged, with the completed text
+    QTextCursor selected = editor->textCursor();
+    selected.setPosition(static_cast<int>(completion.size()));
+    selected.setPosition(static_cast<int>(typed.size()), QTextCursor::KeepAnchor);
+    editor->setTextCursor(selected);
+    editor->setProperty(TYPED_LENGTH, static_cast<int>(typed.size()));
+    m_inOnEdit = false;
+    return true;
 }

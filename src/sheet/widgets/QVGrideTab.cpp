@@ -37,6 +37,7 @@ int TQVGrideTab::AddTab(TQVGrideModel *model)
 {
     const int index = Count();
     auto *grid = new TQVGride(model, m_stack);
+    grid->SetLookUp(m_lookUp);
     Grides.append(grid);
     m_stack->addWidget(grid);
     hook(grid);
@@ -128,6 +129,13 @@ void TQVGrideTab::setTabIndex(int index)
 TQVGride *TQVGrideTab::ActiveGride() const
 {
     return Gride(m_tabIndex);
+}
+
+void TQVGrideTab::SetLookUp(bool on)
+{
+    m_lookUp = on;
+    for (TQVGride *grid : std::as_const(Grides))
+        grid->SetLookUp(on);
 }
 
 void TQVGrideTab::setShowTaxCode(bool on)

@@ -31,6 +31,8 @@ public:
     TQVGride *ActiveGride() const;
     TQVGride *Gride(int index) const { return index >= 0 && index < Count() ? Grides.at(index) : nullptr; }
     void setShowTaxCode(bool on);
+    // The look-up of every grid, those added later included.
+    void SetLookUp(bool on);
     void ResetAllTableAccess();
     bool ApplyTheme(TQVTheme theme) override;
     bool CalculateAutoDistinct(int iTableSrc, int iTableDst, const TAutoDistinctData &iDistincData);
@@ -60,6 +62,7 @@ private:
     void hook(TQVGride *grid);
 
     QList<TQVGride *> Grides;
+    bool m_lookUp = false;
     QStackedWidget *m_stack;
     QTabBar *m_tabSet;
     int m_tabIndex = -1;

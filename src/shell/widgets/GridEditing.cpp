@@ -13,8 +13,10 @@
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "sheet/widgets/UnitfrmSetCells.h"
 #include "shell/ShellDocument.h"
 #include "shell/widgets/InvoicePage.h"
+#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -60,12 +62,50 @@ GridEditing::GridEditing(TfrmDurvanMain &window, IShellPrompts &prompts)
         else
             m_search->Search();
     });
+    connect(m_menus, &GridMenus::groupFillRequested, this, &GridEditing::ShowGroupFill);
+    themeMenus();
+    connect(&window, &TfrmDurvanMain::themeApplied, this, &GridEditing::themeMenus);
+    // The look-up follows the switch, also for grids a sheet loaded later adds.
+    if (QAction *autoCorrect = window.action(u"actAutoCorrect"_s))
+    {
+        tabs->SetLookUp(autoCorrect->isChecked());
+        connect(autoCorrect, &QAction::toggled, tabs, &TQVGrideTab::SetLookUp);
+    }
     for (const QString &name : {u"actTCopy"_s, u"actTCut"_s, u"actTPaste"_s, u"actTSelectAll"_s, u"actShowSearch"_s,
-                                u"actDeleteCurRow"_s})
+                                u"actDeleteCurRow"_s, u"actSetSelectedCells"_s, u"actAutoHeightRows"_s})
     {
         if (QAction *action = m_menus->action(name))
             window.addAction(action);
     }
+}
+
+void GridEditing::themeMenus()
+{
+    // The menus float outside the window's style sheet; they take the theme's colours here,
+    // through their palette so the style still draws the check marks.
+    const auto colour = [](int role) { return Durvan::colorFromTColor(Durvan::ThemeColor(role)); };
+    QPalette palette;
+    palette.setColor(QPalette::Window, colour(Durvan::trPanel));
+    palette.setColor(QPalette::Base, colour(Durvan::trInput));
+    palette.setColor(QPalette::Button, colour(Durvan::trPanel));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, colour(Durvan::trText));
+    palette.setColor(QPalette::Highlight, colour(Durvan::trSelectedItem));
+    palette.setColor(QPalette::HighlightedText, colour(Durvan::trText));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, colour(Durvan::trSecondaryText));
+    for (QMenu *menu : {m_menus->rowMenu(), m_menus->headerMenu()})
+    {
+        menu->setPalette(palette);
+        for (QMenu *sub : menu->findChildren<QMenu *>())
+            sub->setPalette(palette);
+    }
+}
+
+void GridEditing::ShowGroupFill()
+{
+    TfrmSetCells dialog(m_window.gridTabs()->ActiveGride(), &m_window);
+    dialog.exec();
 }
 
 const TConfigDataTable *GridEditing::tableConfig(int table) const

@@ -24,6 +24,8 @@ public:
     GridEditing(TfrmDurvanMain &window, IShellPrompts &prompts);
 
     GridMenus &menus() { return *m_menus; }
+    // actSetSelectedCells: the group fill of the active grid's selection, modal.
+    void ShowGroupFill();
 
     // IGridMenuRules
     bool CanAddRow() override;
@@ -34,6 +36,7 @@ public:
     void SelectCell(int col, int row) override;
 
 private:
+    void themeMenus();
     void colourCell(TQVGride *grid, int col, int row, TQVGrideCellLook &look);
     const struct TConfigDataTable *tableConfig(int table) const;
 

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include "books/widgets/UnitfrmCust.h"
@@ -25,6 +26,8 @@
 #include "shell/MainSettings.h"
 #include "shell/UnitExport.h"
 #include "shell/OptionsValues.h"
+#include "foundation/widgets/QVAlert.h"
+#include "shell/widgets/QuickGoodsEditing.h"
 #include "shell/widgets/StockReportView.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitfrmCustExportSCV.h"
@@ -39,7 +42,9 @@ namespace
 int cursorRow(const TfrmDurvanMain &window)
 {
     const TQVGride *grid = window.gridTabs() ? window.gridTabs()->ActiveGride() : nullptr;
-    return grid ? grid->View()->currentIndex().row() : 0;
+    // The view shows the data rows only: its first row is data row 1.
+    const QModelIndex current = grid ? grid->View()->currentIndex() : QModelIndex();
+    return current.isValid() ? current.row() + 1 : 0;
 }
 } // namespace
 
@@ -63,6 +68,22 @@ TMainWindowBooks::TMainWindowBooks(TfrmDurvanMain &window, const TShellServices 
     host.tell = [](const QString &message) { Durvan::ShowMessageDialog(message, QString(), 0); };
     host.parent = &window;
     m_goods = std::make_unique<Durvan::GoodsPanel>(host);
+
+    QuickGoodsEditingHost quick;
+    quick.warehouse = services.Warehouse;
+    quick.target = [this] { return goodsTarget(); };
+    quick.enabled = window.action(u"actQBank"_s);
+    quick.warn = [&window](const QString &title, const QString &text) {
+        if (TQVAlert *alert = window.alert())
+            alert->Alert(text, title, TQVAlertType::atWarning, QString(), {}, 3000,
+                         TQVAlertStayType::asClosableForNewAlert);
+    };
+    quick.stripHeight = [&window] {
+        const QWidget *pages = window.pages();
+        return window.height() - pages->mapTo(&window, QPoint(0, pages->height())).y();
+    };
+    if (window.gridTabs())
+        m_quickGoodsEditing = new QuickGoodsEditing(*window.gridTabs(), window.invoice(), window, std::move(quick));
 
     connect(window.action(u"actCust"_s), &QAction::triggered, this, [this] {
         if (m_customers)

@@ -11,6 +11,7 @@
 #include "shell/ShellServices.h"
 
 class IShellPrompts;
+class QuickGoodsEditing;
 class TfrmDurvanMain;
 class TWarehouseService;
 
@@ -34,6 +35,8 @@ public:
 
     // After a sheet was put into the window: the customer captions follow it.
     void SheetLoaded();
+    // The goods offered while a cell is typed; nullptr when the window has no grids.
+    QuickGoodsEditing *quickGoodsEditing() const { return m_quickGoodsEditing; }
 
 private:
     TfrmDurvanMain &m_window;
@@ -41,6 +44,7 @@ private:
     std::unique_ptr<ICustomerWindow> m_customers;
     std::unique_ptr<Durvan::IGoodsTarget> m_target;
     std::unique_ptr<Durvan::GoodsPanel> m_goods;
+    QuickGoodsEditing *m_quickGoodsEditing = nullptr;
 };
 
 // The program's side of the customer and warehouse windows: the spreadsheet import dialog, the

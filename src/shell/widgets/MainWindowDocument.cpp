@@ -9,6 +9,7 @@
 
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
+#include "foundation/QVTheme.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
 #include "sheet/widgets/DocumentDialogs.h"
@@ -158,6 +159,9 @@ void MainWindowDocument::ShowStart()
     if (!m_startPage)
     {
         m_startPage = new StartPage(m_reader, m_prompts, false, page);
+        m_startPage->ApplyTheme(Durvan::CurrentTheme());
+        connect(&m_window, &TfrmDurvanMain::themeApplied, m_startPage,
+                [this](bool dark) { m_startPage->ApplyTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite); });
         page->installEventFilter(this);
         connect(m_startPage, &StartPage::recentChosen, this, [this](const QString &path) {
             CloseStart();

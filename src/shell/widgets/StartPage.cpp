@@ -128,6 +128,8 @@ void StartPage::ShowStart(const QStringList &recentsOldestFirst)
         // The recent files keep their quarter; the chooser shares out what is left.
         m_chooser->setMinimumWidth(1);
         m_chooserArea->layout()->addWidget(m_chooser);
+        Durvan::ApplyThemeToControls(m_chooser);
+        m_chooser->ApplyTheme(Durvan::CurrentTheme());
         connect(m_chooser, &TfrmOpenDurvanInterface::OnSelect, this,
                 [this] { emit sheetChosen(m_chooser->FileName()); });
     }
@@ -136,17 +138,38 @@ void StartPage::ShowStart(const QStringList &recentsOldestFirst)
 
 void StartPage::CloseStart()
 {
+    // Out of the page at once: a start page shown again before the event loop runs must not
+    // lay a second chooser beside the one still waiting to go.
     if (m_chooser)
+    {
+        m_chooser->hide();
+        m_chooserArea->layout()->removeWidget(m_chooser);
         m_chooser->deleteLater();
+    }
     m_chooser = nullptr;
 }
 
 bool StartPage::ApplyTheme(TQVTheme theme)
 {
-    QPalette palette = lstRecentStart->palette();
-    palette.setColor(QPalette::Base, Durvan::colorFromTColor(Durvan::ThemeColorOf(Durvan::trPanel, theme)));
-    lstRecentStart->setPalette(palette);
+    // The whole page, the chooser's boxes and labels included, takes the theme's colours; the
+    // recent files stand on the panel colour.
+    const auto colour = [theme](int role) { return Durvan::colorFromTColor(Durvan::ThemeColorOf(role, theme)); };
+    QPalette page = palette();
+    page.setColor(QPalette::Window, colour(Durvan::trForm));
+    page.setColor(QPalette::WindowText, colour(Durvan::trText));
+    page.setColor(QPalette::Base, colour(Durvan::trInput));
+    page.setColor(QPalette::Text, colour(Durvan::trText));
+    page.setColor(QPalette::Button, colour(Durvan::trPanel));
+    page.setColor(QPalette::ButtonText, colour(Durvan::trText));
+    setPalette(page);
+    // A style sheet, since the window's own sheet would otherwise paint the list's ground.
+    lstRecentStart->setStyleSheet(u"QListWidget#lstRecentStart { background: %1; border: none; }"_s.arg(
+        colour(Durvan::trPanel).name()));
     if (m_chooser)
+    {
+        // Its captions in the theme's secondary colour, its boxes in the input colours.
+        Durvan::ApplyThemeToControls(m_chooser);
         m_chooser->ApplyTheme(theme);
+    }
     return true;
 }

@@ -83,7 +83,9 @@ TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan
 
 TfrmDurvanMain::~TfrmDurvanMain()
 {
-    // The invoice outlives the window.
+    // The invoice outlives the window. A cell editor still open writes its text when the grid
+    // goes, after the window's own parts are gone: the invoice's news must not reach them.
+    disconnect(&m_invoice, nullptr, this, nullptr);
     m_invoice.SetMessages(nullptr);
     m_invoice.SetWindowControls(nullptr);
     m_invoice.SetWindowTemplates(nullptr);

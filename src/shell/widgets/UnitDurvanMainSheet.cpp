@@ -24,6 +24,7 @@
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 #include "shell/SheetLoading.h"
+#include "shell/TemplateList.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowCardPay.h"
 #include "shell/widgets/MainWindowBooks.h"
@@ -160,15 +161,18 @@ void TfrmDurvanMain::applyReportFacts()
 
 void TfrmDurvanMain::applyDefaultTemplate()
 {
-    // Only a new document takes the sheet's own template; it keeps its name and stays unchanged.
+    // Only a new document takes a template: the user's default one for the sheet, else the
+    // sheet's own; it keeps its name and stays unchanged.
     QByteArray stream = m_invoice.Sheet().DefTemplate;
-    if (m_document->FileName().size() >= 4 || stream.isEmpty())
+    const std::optional<QString> chosen =
+        Durvan::GetDefaultTemplateFile(Durvan::GetTemplatesFolder(), m_invoice.Sheet().ConfigDataInfo.GID);
+    if (m_document->FileName().size() >= 4 || (!chosen && stream.isEmpty()))
         return;
     InvoiceDocumentScreen screen(m_invoice, DocumentScreenHooks());
     PromptedDocumentUi ui(m_prompts);
     TDurvanDocument reader(&screen, &ui);
-    if (!reader.Open(false, QString(), false, false, &stream))
-        qCWarning(lcShell) << "the sheet's default template could not be read";
+    if (!(chosen ? reader.Open(false, *chosen, false, false) : reader.Open(false, QString(), false, false, &stream)))
+        qCWarning(lcShell) << "the default template could not be read";
 }
 
 TQVDurvan &TfrmDurvanMain::printSheet() const

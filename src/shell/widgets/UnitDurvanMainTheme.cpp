@@ -42,6 +42,7 @@ QTabBar#dtsMain::tab:selected { background: %1; }
 QFrame#pnlStatus { background: %6; }
 TShellLabel { color: %2; }
 QLineEdit, QComboBox, QPlainTextEdit { background: %3; color: %2; border: 1px solid %5; padding: 2px; }
+QToolButton#btnSearch { background: %3; color: %2; border: 1px solid %5; padding: 2px 8px; }
 QWidget#pnlEditTab, QWidget#pnlSummary { background: %1; border: 1px solid %5; }
 QWidget#pnlSummary { background: %7; }
 QWidget#pnlExpLeftBar, QTreeView#FExpDirectoryTree { background: %8; color: black; border: none; }
