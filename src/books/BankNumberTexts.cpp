@@ -15,11 +15,11 @@ constexpr std::array<Durvan::BankField, 9> NUMBER_FIELDS = {
 
 // Field number -> position in NUMBER_FIELDS, -1 for the text fields.
 constexpr std::array<qint8, Durvan::BANK_FIELD_COUNT> SLOTS = [] {
-    std::array<qint8, Durvan::BANK_FIELD_COUNT> slots{};
-    slots.fill(-1);
+    std::array<qint8, Durvan::BANK_FIELD_COUNT> positions{};
+    positions.fill(-1);
     for (std::size_t i = 0; i < NUMBER_FIELDS.size(); ++i)
-        slots[static_cast<std::size_t>(Durvan::bankFieldNumber(NUMBER_FIELDS[i]))] = static_cast<qint8>(i);
-    return slots;
+        positions[static_cast<std::size_t>(Durvan::bankFieldNumber(NUMBER_FIELDS[i]))] = static_cast<qint8>(i);
+    return positions;
 }();
 } // namespace
 
