@@ -8,13 +8,14 @@ namespace
 {
 // The number fields in the order their texts are kept.
 constexpr std::array<Durvan::BankField, 9> NUMBER_FIELDS = {
-    Durvan::BankField::Price0,   Durvan::BankField::Price1,  Durvan::BankField::Price2,
-    Durvan::BankField::Fe,       Durvan::BankField::CountMin, Durvan::BankField::CountEx,
-    Durvan::BankField::TaxCode,  Durvan::BankField::Tax,     Durvan::BankField::Count,
+    Durvan::BankField::Price0,  Durvan::BankField::Price1,   Durvan::BankField::Price2,
+    Durvan::BankField::Fe,      Durvan::BankField::CountMin, Durvan::BankField::CountEx,
+    Durvan::BankField::TaxCode, Durvan::BankField::Tax,      Durvan::BankField::Count,
 };
 
 // Field number -> position in NUMBER_FIELDS, -1 for the text fields.
-constexpr std::array<qint8, Durvan::BANK_FIELD_COUNT> SLOTS = [] {
+constexpr std::array<qint8, Durvan::BANK_FIELD_COUNT> SLOTS = []
+{
     std::array<qint8, Durvan::BANK_FIELD_COUNT> positions{};
     positions.fill(-1);
     for (std::size_t i = 0; i < NUMBER_FIELDS.size(); ++i)
@@ -45,8 +46,8 @@ const BankNumberTexts::Texts *BankNumberTexts::of(int position, const TDataMem &
     const std::array<qint64, 4> prices = {item.Price0.raw(), item.Price1.raw(), item.Price2.raw(), item.Fe.raw()};
     const quint32 countEx = std::bit_cast<quint32>(item.CountEx);
     const quint32 count = std::bit_cast<quint32>(item.Count);
-    if (texts.m_made && texts.m_prices == prices && texts.m_taxCode == item.TaxCode && texts.m_countEx == countEx &&
-        texts.m_count == count && texts.m_countMin == item.CountMin && texts.m_tax == item.Tax)
+    if (texts.m_made && texts.m_prices == prices && texts.m_taxCode == item.TaxCode && texts.m_countEx == countEx
+        && texts.m_count == count && texts.m_countMin == item.CountMin && texts.m_tax == item.Tax)
         return &texts;
 
     texts.m_made = false;

@@ -61,15 +61,25 @@ TEST_F(GridNumbersTest, NumbersFollowEveryWriteOfTheTable)
         {"a row deleted", [](TQVGrideModel &g) { Durvan::DeleteGridRow(g, 1); }},
         {"a row moved", [](TQVGrideModel &g) { Durvan::MoveGridRow(g, 3, Durvan::RowMove::First); }},
         {"cells pasted", [](TQVGrideModel &g) { g.PasteText(u"9\n4"_s, QRect(1, 1, 1, 2)); }},
-        {"a row added from a buffer", [](TQVGrideModel &g) { g.AddBuffer({QString(), u"13"_s}, false, false, -1); }},
-        {"rows replaced", [](TQVGrideModel &g) { g.SetDataRows({{u"1"_s}, {u"7"_s}}); }},
-        {"columns cut and given back",
+        {"a row added from a buffer",
          [](TQVGrideModel &g) {
+             g.AddBuffer({QString(), u"13"_s}, false, false, -1);
+         }},
+        {"rows replaced",
+         [](TQVGrideModel &g) {
+             g.SetDataRows({{u"1"_s}, {u"7"_s}});
+         }},
+        {"columns cut and given back",
+         [](TQVGrideModel &g)
+         {
              g.setColCount(1);
              g.setColCount(3);
              g.SetAttribs(u"n,f$,f$"_s);
          }},
-        {"rows filtered", [](TQVGrideModel &g) { g.SetColumnFilter(1, {u"7"_s, u"11"_s}); }},
+        {"rows filtered",
+         [](TQVGrideModel &g) {
+             g.SetColumnFilter(1, {u"7"_s, u"11"_s});
+         }},
         {"the footer hidden", [](TQVGrideModel &g) { g.setFooterVisible(false); }},
         {"the data rows cleared", [](TQVGrideModel &g) { g.ClearDataRows(); }},
     };
@@ -120,7 +130,7 @@ TEST_F(GridNumbersTest, OnlyTheGeneralTextOfANumberStandsForIt)
         bool standsForNumber;
     };
     const Case cases[] = {
-        {u"12750"_s, true}, {u"0.5"_s, true}, {u"0"_s, true},    {u"0.50"_s, false}, {u".5"_s, false},
+        {u"12750"_s, true}, {u"0.5"_s, true}, {u"0"_s, true},      {u"0.50"_s, false}, {u".5"_s, false},
         {u"007"_s, false},  {u"-4"_s, false}, {u"1,000"_s, false}, {u"1e3"_s, false},  {QString(), false},
     };
     TQVGrideModel grid;
