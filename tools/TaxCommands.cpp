@@ -74,6 +74,8 @@ int runTaxCommand(const QStringList &args, ToolIo &io)
 {
     if (!args.isEmpty() && args.at(0) == u"queue"_s)
         return runTaxQueueCommand(args.mid(1), io);
+    if (const int code = runTaxMapCommand(args, io); code >= 0)
+        return code;
     if (args.size() == 4 && args.at(0) == u"taxid"_s)
     {
         bool dayOk = false;
@@ -103,6 +105,6 @@ int runTaxCommand(const QStringList &args, ToolIo &io)
     if (args.size() == 2 && args.at(0) == u"normalize"_s)
         return normalize(args.at(1), io);
     io.err << "usage: durvan-tool tax taxid MEMORYID DAYNUMBER SERIAL | tax verhoeff DIGITS | tax validate FILE.json"
-              " | tax normalize FILE.json | tax queue ...\n";
+              " | tax normalize FILE.json | tax map-guess NAME=CAPTION ... | tax calc FILE.json | tax queue ...\n";
     return 2;
 }

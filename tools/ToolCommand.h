@@ -25,6 +25,8 @@ int runNumberCommand(const QStringList &args, ToolIo &io);
 int runFormulaCommand(const QStringList &args, ToolIo &io);
 int runTaxCommand(const QStringList &args, ToolIo &io);
 int runTaxQueueCommand(const QStringList &args, ToolIo &io);
+// "tax map-guess" and "tax calc", reached through "tax"; -1 for any other words.
+int runTaxMapCommand(const QStringList &args, ToolIo &io);
 int runDateCommand(const QStringList &args, ToolIo &io);
 int runWordsCommand(const QStringList &args, ToolIo &io);
 int runPackCommand(const QStringList &args, ToolIo &io);

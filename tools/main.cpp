@@ -16,7 +16,8 @@ const ToolCommand COMMANDS[] = {
     {"formula", "formula eval CALCS CELL...", &runFormulaCommand},
     {"tax",
      "tax taxid MEMORYID DAYNUMBER SERIAL | tax verhoeff DIGITS | tax validate FILE.json | tax queue add DB PACK.json"
-     " KEY.pem | tax queue run DB [--until-idle] [--time-scale F] | tax queue list DB",
+     " KEY.pem | tax queue run DB [--until-idle] [--time-scale F] | tax queue list DB"
+     " | tax map-guess NAME=CAPTION ... | tax calc FILE.json",
      &runTaxCommand},
     {"date", "date to-gregorian [Y/M/D] | date to-solar [YYYY/MM/DD] | date today", &runDateCommand},
     {"words", "words TEXT [--lang fa|en|ar]", &runWordsCommand},

@@ -1,5 +1,7 @@
 #include "app/TaxWiring.h"
 
+#include "app/TaxSendWiring.h"
+
 #include <QLineEdit>
 #include <QObject>
 
@@ -10,9 +12,11 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "exchange/Workbook.h"
 #include "tax/TaxQueueProgram.h"
+#include "tax/widgets/TaxEditorKeeper.h"
 #include "tax/widgets/TaxServices.h"
 #include "shell/MainSettings.h"
 #include "shell/TaxQueueShellHost.h"
+#include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
 
@@ -81,6 +85,9 @@ struct TaxWiring::Parts
     std::unique_ptr<TaxServices> services;
     std::unique_ptr<TaxQueueShellHost> host;
     std::unique_ptr<TaxSpreadsheetImport> spreadsheetImport;
+    std::unique_ptr<TaxEditorKeeper> editors;
+    std::unique_ptr<TaxSendWiring> send;
+    std::unique_ptr<TaxOpenDocument> openDocument;
 };
 
 TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets) : m_parts(std::make_unique<Parts>(std::move(secrets)))
@@ -98,7 +105,8 @@ TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets) : m_parts(std::mak
 
 TaxWiring::~TaxWiring()
 {
-    // The window goes before the queue it shows; answers still on the network are not waited for.
+    // The windows go before the queue they show; answers still on the network are not waited for.
+    m_parts->editors.reset();
     m_parts->services.reset();
     m_parts->program.reset();
     TQVHttpClient::AbortAllRequests();
@@ -107,6 +115,11 @@ TaxWiring::~TaxWiring()
 void TaxWiring::SetOpenDocument(ITaxOpenDocument *document)
 {
     m_parts->program->recorder().setOpenDocument(document);
+}
+
+void TaxWiring::ReleaseDatabase()
+{
+    m_parts->program->queue().ReleaseDatabase();
 }
 
 ITaxServices &TaxWiring::services()
@@ -129,5 +142,33 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
     links.host = m_parts->host.get();
     links.spreadsheetImport = m_parts->spreadsheetImport.get();
     links.secrets = &m_parts->secrets;
+
+    TfrmQTaxSend::Links editorLinks;
+    editorLinks.queue = &m_parts->program->queue();
+    editorLinks.host = m_parts->host.get();
+    editorLinks.spreadsheetImport = m_parts->spreadsheetImport.get();
+    editorLinks.showQueue = [services = m_parts->services.get()] { services->ShowTaxQueue(); };
+    // The document's own numbering, so the editor's new number and the next save share one counter.
+    editorLinks.nextNumber = [&window] {
+        MainWindowDocument *document = window.documentCommands();
+        if (!document)
+            return QString();
+        const Durvan::Result<QString> number = document->numbering().GetNumbering(true, window.SelectedCom());
+        return number.ok() ? number.value() : QString();
+    };
+    m_parts->editors = std::make_unique<TaxEditorKeeper>(editorLinks);
+    links.editor = m_parts->editors.get();
+    m_parts->services->setEditorFactory(m_parts->editors.get());
     m_parts->services->setQueueLinks(links);
+    m_parts->send = std::make_unique<TaxSendWiring>(window, *m_parts->services, *m_parts->host, prompts);
+    // A result for the invoice on show is kept by the document too, so its next save keeps it.
+    if (MainWindowDocument *document = window.documentCommands())
+    {
+        m_parts->openDocument = std::make_unique<TaxOpenDocument>(document->document());
+        SetOpenDocument(m_parts->openDocument.get());
+        QObject::connect(document, &QObject::destroyed, &m_parts->program->queue(), [this] {
+            SetOpenDocument(nullptr);
+            m_parts->openDocument.reset();
+        });
+    }
 }

@@ -99,7 +99,7 @@ inline const QStringList DOCUMENT_HEADER_FIELDS = {
     QStringLiteral("CustType"),     QStringLiteral("MarginLeft"),   QStringLiteral("MarginTop"),
     QStringLiteral("MarginBottom"), QStringLiteral("MarginRight"),  QStringLiteral("PriceUnit"),
     QStringLiteral("Round"),        QStringLiteral("MiladiDate"),   QStringLiteral("SelectedCom"),
-    QStringLiteral("CustCaption"),  QStringLiteral("ComCaption")};
+    QStringLiteral("CustCaption"),  QStringLiteral("ComCaption"),   QStringLiteral("CustCompany")};
 
 // Column letters of a cell key: A .. Z, AA, AB, ... for column 0, 1, ...
 QString ColumnLetters(int col);

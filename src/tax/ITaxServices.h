@@ -12,6 +12,9 @@ struct TLCMapSourceInfo
 {
     QString Caption;
     QString Name;
+    // The active table's column it was offered from; cells are read there, so two columns of one
+    // name map as chosen. -1: the first column of that name.
+    int Column = -1;
 
     bool operator==(const TLCMapSourceInfo &) const = default;
 };

@@ -29,6 +29,7 @@
 #include "shell/MainSettings.h"
 #include "shell/CustomerFolder.h"
 #include "shell/MainWindowLogic.h"
+#include "shell/CustomerCaptions.h"
 #include "shell/ReportWindowValues.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
@@ -42,6 +43,8 @@
 #include "shell/widgets/GridEditing.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/MainWindowTools.h"
+#include "shell/widgets/PartyPages.h"
+#include "shell/SellerProfiles.h"
 #include "shell/InvoiceSmsValues.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
@@ -268,6 +271,8 @@ void TfrmDurvanMain::bindInvoice()
         ICustomerWindow *customers = m_books ? m_books->customers() : nullptr;
         return customers && customers->GetSetCapByName(name, read, value);
     });
+    m_partyPages = MakePartyPages(*this, m_services, m_prompts, *m_customerPage, *m_sellerPage, *m_customerStrip);
+    m_partyPages->bindSheetNames(*m_sheetControls);
     m_invoice.SetWindowControls(m_sheetControls.get());
     m_reportValues = std::make_unique<ReportWindowValues>(
         *m_settings,
@@ -275,7 +280,11 @@ void TfrmDurvanMain::bindInvoice()
             [this] { return action(u"actMiladiDate"_s)->isChecked(); },
             [this] { return action(u"actPrintRemark"_s)->isChecked(); },
             [this](const QString &prefix, const QString &caption) {
-                return m_sheetControls->ValueByCaption(prefix, caption);
+                QString value;
+                m_partyPages->GetValueByCaption(caption, prefix, value);
+                if (!value.isEmpty() || prefix != u"lblCust"_s)
+                    return value;
+                return CustomerValueByCaption(m_books ? m_books->customers() : nullptr, m_invoice, caption);
             },
             [this]() -> const IOptionsValues * { return m_options; }});
     m_invoice.SetWindowTemplates(m_reportValues.get());
@@ -347,14 +356,6 @@ void TfrmDurvanMain::createStores()
     // defaults of the per-sheet toggles.
     m_psForm = PropertyStore(QString(), Durvan::SheetFormSection());
     m_settings->bind(m_psForm, this, Durvan::SheetFormKeys());
-
-    // The seller page's fields; the stores bind whatever of them the window holds.
-    const QList<Durvan::PropertyStoreKey> profileKeys = Durvan::SellerProfileKeys(m_services.TaxProductionAddress);
-    for (int profile = 1; profile <= SELLER_PROFILES; ++profile)
-    {
-        m_proCom.append(PropertyStore(Durvan::OptionsIniPath(), Durvan::SellerProfileSection(profile)));
-        m_proCom.last().addItems(this, profileKeys);
-    }
 
     // Until the options window exists, its values are the ones its settings file holds.
     m_options = m_services.Options;
@@ -433,16 +434,18 @@ void TfrmDurvanMain::ApplySettings()
     m_page->SetTitles(m_options->Titles());
     applyCalculationOptions();
 
-    // A profile that cannot be read leaves the seller page as it was.
-    const int profile = SelectedCom();
-    if (profile >= 1 && profile <= m_proCom.size())
-        logFailure("reloading the seller profile failed:", m_proCom[profile - 1].Load());
+    m_partyPages->profiles().Reload();
     RefreshComList();
 
     if (m_webPanel)
         m_webPanel->SetMode(Durvan::SmsServiceMode(*m_options));
     m_options->SetSmsGatewayControlsEnabled(m_options->SmsRemoteChecked());
     FInPropertiesSaveLoad = false;
+}
+
+ISellerProfiles &TfrmDurvanMain::sellerProfiles() const
+{
+    return m_partyPages->profiles();
 }
 
 int TfrmDurvanMain::SelectedCom() const
@@ -485,6 +488,7 @@ void TfrmDurvanMain::UpdateEnables()
     for (const QString &name : Durvan::PreviewNavigationActionNames())
         action(name)->setEnabled(previewing);
     gridTabs()->ResetAllTableAccess();
+    emit taxStatusDue();
 }
 
 void TfrmDurvanMain::UpdateApplicationTitle()
@@ -493,6 +497,8 @@ void TfrmDurvanMain::UpdateApplicationTitle()
     m_ribbon->setCaption(titles.RibbonCaption);
     m_ribbon->setDocumentName(titles.DocumentName);
     setWindowTitle(titles.ApplicationTitle);
+    // Every new, opened or saved document shows its name here.
+    emit taxStatusDue();
 }
 
 void TfrmDurvanMain::SetDocumentChanged(bool changed)
@@ -566,6 +572,8 @@ void TfrmDurvanMain::SetCustomerTabShown(bool shown)
         m_dtsMain->insertTab(tsCustumer, Durvan::ShellTexts::PageTabCustomer());
     else
         m_dtsMain->removeTab(tsCustumer);
+    if (m_partyPages)
+        m_partyPages->updateStrip();
 }
 
 bool TfrmDurvanMain::FormCloseQuery()

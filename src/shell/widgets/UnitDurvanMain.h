@@ -50,6 +50,11 @@ class NamedControls;
 class ICustomerWindow;
 class InvoiceSmsValues;
 class TServiceSmsActions;
+class PartyPages;
+class CustomerPage;
+class SellerPage;
+class CustomerStrip;
+class ISellerProfiles;
 
 namespace Durvan
 {
@@ -119,6 +124,9 @@ public:
     // profile names.
     int SelectedCom() const;
     void RefreshComList();
+    // The customer and seller pages with the seller profiles (the options list these).
+    PartyPages &partyPages() const { return *m_partyPages; }
+    ISellerProfiles &sellerProfiles() const;
     QStringList recentFiles() const;
     IShellDocument &document() const { return *m_document; }
     // The document's commands; nullptr when a test gave the window a document of its own.
@@ -134,6 +142,8 @@ public:
 
     // The customer page can leave the tab strip; its page stays in the stack.
     void SetCustomerTabShown(bool shown);
+    bool CustomerTabShown() const { return m_customerTabShown; }
+    TExplorerPage *explorerPage() const { return m_explorerPage; }
 
     // Puts the sheet pack at that path into the window (unloading the one there first); false,
     // after telling the user why, when it cannot be shown.
@@ -184,6 +194,9 @@ signals:
     void StartPageShown();
     // The window took the light or dark colours; parts placed on it by others follow.
     void themeApplied(bool dark);
+    // A new or opened document, a sheet unloaded or the actions enabled: the tax status action
+    // may have to show or hide.
+    void taxStatusDue();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -275,8 +288,10 @@ private:
     PropertyStore m_propertyRecents;
     PropertyStore m_psService;
     PropertyStore m_psForm;
-    // "proCom1" .. "proCom7".
-    QList<PropertyStore> m_proCom;
+    PartyPages *m_partyPages = nullptr;
+    CustomerPage *m_customerPage = nullptr;
+    SellerPage *m_sellerPage = nullptr;
+    CustomerStrip *m_customerStrip = nullptr;
     std::unique_ptr<TStoredOptions> m_storedOptions;
     IOptionsValues *m_options = nullptr;
 

@@ -18,8 +18,11 @@
 #include "shell/MainSettings.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
+#include "tax/LevycoreProperties.h"
+#include "shell/widgets/CustomerPage.h"
 #include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/InvoicePage.h"
+#include "shell/widgets/SellerPage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/TFontNameBox.h"
@@ -120,6 +123,7 @@ const QList<ActionDef> &actionDefs()
         {u"actGIF"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
         {u"actTaxSend"_s, Tab::Output, G_SERVICES, Size::Large, false, SP::SP_ArrowUp, {}, {}},
         {u"actTaxStatus"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
+        {u"actQTaxStatus"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_DialogApplyButton, {}, {}},
         {u"actServiceSendSMS"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
         {u"actServiceSendSMSAd"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
         {u"actServiceStatus"_s, Tab::None, {}, Size::Hidden, false, SP::SP_MessageBoxInformation, {}, {}},
@@ -323,32 +327,11 @@ QWidget *TfrmDurvanMain::placeholderPage(const QString &name, const QString &wha
 
 QWidget *TfrmDurvanMain::buildSellerPage()
 {
-    QWidget *page = placeholderPage(u"tsShoper"_s, u"مشخصات فروشنده"_s);
-    auto *row = new QHBoxLayout;
-    m_cmbComSelect = new QComboBox(page);
-    m_cmbComSelect->setObjectName(u"cmbComSelect"_s);
-    m_cmbComSelect->setMinimumWidth(220);
-    row->addStretch();
-    row->addWidget(m_cmbComSelect);
-    // The names of the seven seller profiles, kept with the main settings.
-    for (int i = 1; i <= 7; ++i)
-    {
-        auto *name = new TShellEdit(u"edtCom%1"_s.arg(i), page);
-        name->setVisible(false);
-        row->addWidget(name);
-        m_edtCom.append(name);
-    }
-    // The captions the printout gives the seller and the customer; a sheet sets them.
-    m_edtComCaption = new TShellEdit(u"edtComCaption"_s, page);
-    m_edtCustCaption = new TShellEdit(u"edtCustCaption"_s, page);
-    for (TShellEdit *caption : {m_edtComCaption, m_edtCustCaption})
-    {
-        caption->setVisible(false);
-        row->addWidget(caption);
-    }
-    row->addStretch();
-    static_cast<QVBoxLayout *>(page->layout())->insertLayout(0, row);
-    return page;
+    m_sellerPage = new SellerPage(action(u"actShowComInfo"_s), {m_services.TaxProductionAddress, TaxSandboxAddress()});
+    m_cmbComSelect = m_sellerPage->profileBox();
+    m_edtCom = m_sellerPage->profileNameEdits();
+    m_edtComCaption = m_sellerPage->captionEdit();
+    return m_sellerPage;
 }
 
 QWidget *TfrmDurvanMain::buildExplorerPage()
@@ -396,7 +379,11 @@ void TfrmDurvanMain::buildPages()
     m_pgcAll->setObjectName(u"pgcAll"_s);
     m_page = new InvoicePage(m_invoice, !m_state.WarehouseOnlyMode, m_pgcAll);
     m_pgcAll->addWidget(m_page);
-    m_pgcAll->addWidget(placeholderPage(u"tsCustumer"_s, Durvan::ShellTexts::PageTabCustomer().trimmed()));
+    m_customerPage = new CustomerPage(m_invoice, action(u"actShowCustInfo"_s), action(u"actCust"_s));
+    m_edtCustCaption = m_customerPage->captionEdit();
+    m_customerStrip = new CustomerStrip(m_customerPage->selectAction(), m_page);
+    static_cast<QVBoxLayout *>(m_page->layout())->insertWidget(1, m_customerStrip);
+    m_pgcAll->addWidget(m_customerPage);
     m_pgcAll->addWidget(buildExplorerPage());
     m_pgcAll->addWidget(buildSellerPage());
     m_pgcAll->addWidget(placeholderPage(u"tsPreview"_s, Durvan::ShellTexts::RibbonTabPreview()));

@@ -1,5 +1,6 @@
 // Putting a sheet into the window and taking it out again.
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/PartyPages.h"
 
 #include <optional>
 
@@ -193,7 +194,7 @@ void TfrmDurvanMain::ClearInterface()
         logFailure("saving the sheet's options failed:", m_options->SaveSheetOptions());
     }
     if (action(u"actClearCustInfoWithInterface"_s)->isChecked())
-        m_invoice.ClearCustomerFields();
+        m_partyPages->ClearCustInfo();
     m_invoice.ClearSheet();
     OtherDurvanInterface = std::make_unique<TQVDurvan>(m_invoice.Environment());
     if (m_services.Warehouse)

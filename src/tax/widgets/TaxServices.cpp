@@ -3,6 +3,7 @@
 #include "tax/LevycoreTypes.h"
 #include "tax/TaxPrivateKey.h"
 #include "tax/widgets/UnitfrmStatusList.h"
+#include "tax/widgets/UnitfrmTaxMap.h"
 
 namespace
 {
@@ -57,10 +58,23 @@ void TaxServices::GetInvoiceSubjectText(quint8 code, QString &text) const
     ::GetInvoiceSubjectText(code, text);
 }
 
+void TaxServices::setEditorFactory(ITaxEditorFactory *editors)
+{
+    m_editors = editors;
+    if (m_mapDialog)
+        m_mapDialog->setEditorFactory(editors);
+}
+
 ITaxColumnMap &TaxServices::TaxMap()
 {
     if (m_columnMap)
         return *m_columnMap;
+    if (m_sendSource)
+    {
+        if (!m_mapDialog)
+            m_mapDialog = std::make_unique<TfrmTaxMap>(*m_sendSource, m_editors);
+        return *m_mapDialog;
+    }
     if (!m_noColumnMap)
         m_noColumnMap = std::make_unique<NoColumnMap>();
     return *m_noColumnMap;

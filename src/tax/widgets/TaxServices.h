@@ -6,7 +6,10 @@
 #include "tax/widgets/UnitfrmQTax.h"
 
 class ISecretStore;
+class ITaxEditorFactory;
+class ITaxSendSource;
 class TaxSendQueue;
+class TfrmTaxMap;
 
 // What the main window, the options and the template variables use of the tax client, over the
 // application's send queue: the seller's key in the secret store, the unit and subject tables,
@@ -24,6 +27,11 @@ public:
     void setQueueLinks(const TfrmQTax::Links &links) { m_links = links; }
     // The column map of the tax invoice editor's send, once it exists.
     void setColumnMap(ITaxColumnMap *map) { m_columnMap = map; }
+    // What the column map dialog reads of the main window; the dialog is made on the first send
+    // and kept, like the queue's window, outside the main window's ownership.
+    void setMapLinks(ITaxSendSource *source) { m_sendSource = source; }
+    // The tax invoice editor the map opens; until one is set, the map opens none.
+    void setEditorFactory(ITaxEditorFactory *editors);
 
     // The PEM text checked as an RSA private key and kept in the secret store; the reference, or
     // the empty text when it is no key or the store refused it.
@@ -48,5 +56,8 @@ private:
     TfrmQTax::Links m_links;
     ITaxColumnMap *m_columnMap = nullptr;
     std::unique_ptr<ITaxColumnMap> m_noColumnMap;
+    ITaxSendSource *m_sendSource = nullptr;
+    ITaxEditorFactory *m_editors = nullptr;
+    std::unique_ptr<TfrmTaxMap> m_mapDialog;
     std::unique_ptr<TfrmQTax> m_window;
 };

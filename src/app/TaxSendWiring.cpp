@@ -1,0 +1,99 @@
+#include "app/TaxSendWiring.h"
+
+#include <QStyle>
+
+#include "sheet/Invoice.h"
+#include "sheet/QVGrideModel.h"
+#include "shell/MainSettings.h"
+#include "shell/ShellDocument.h"
+#include "shell/TaxQueueShellHost.h"
+#include "shell/TaxSendActions.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "tax/ITaxEditorWindow.h"
+#include "tax/widgets/TaxServices.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// The window's invoice, seller and sheet settings as the tax send reads them.
+class WindowTaxSend final : public ITaxSendWindow, public ITaxSendSource
+{
+public:
+    WindowTaxSend(TfrmDurvanMain &window, const TaxQueueShellHost &seller) : m_window(window), m_seller(seller) {}
+
+    // ITaxSendWindow
+    bool SheetLoaded() const override { return m_window.IsSheetLoaded(); }
+    bool HasTables() const override { return m_window.invoice().TableCount() > 0; }
+    QString DocumentFileName() const override { return m_window.document().FileName(); }
+    TaxSellerProfile Seller() const override { return m_seller.CurrentSeller(); }
+    QList<TLCMapSourceInfo> SourceColumns() const override
+    {
+        const TQVGrideModel *table = activeTable();
+        return table ? TaxSourceColumns(*table) : QList<TLCMapSourceInfo>();
+    }
+    QString StoredMap() const override { return m_window.settings().TaxCurrentMap2; }
+    const TDurvanFileOptions *DocumentOptions() const override { return m_window.invoice().DocumentOptions(); }
+
+    // ITaxSendSource
+    TaxSourceTable ActiveTable() const override
+    {
+        const TQVGrideModel *table = activeTable();
+        return table ? TaxSourceTableOf(*table) : TaxSourceTable();
+    }
+    QString ReportValue(const QString &name) const override { return m_window.invoice().Resolver().Read(name); }
+    TaxSellerProfile CurrentSeller() const override { return Seller(); }
+    void StoreMap(const QString &map) override
+    {
+        m_window.settings().TaxCurrentMap2 = map;
+        (void)m_window.sheetSettings().Save();
+    }
+
+private:
+    const TQVGrideModel *activeTable() const { return m_window.invoice().Table(m_window.invoice().ActiveTable()); }
+
+    TfrmDurvanMain &m_window;
+    const TaxQueueShellHost &m_seller;
+};
+} // namespace
+
+struct TaxSendWiring::Parts
+{
+    Parts(TfrmDurvanMain &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts)
+        : window(window), source(window, seller), actions(source, tax, prompts)
+    {
+    }
+
+    TfrmDurvanMain &window;
+    WindowTaxSend source;
+    TaxSendActions actions;
+};
+
+TaxSendWiring::TaxSendWiring(TfrmDurvanMain &window, TaxServices &tax, const TaxQueueShellHost &seller,
+                             IShellPrompts &prompts)
+    : m_parts(std::make_unique<Parts>(window, tax, seller, prompts))
+{
+    tax.setMapLinks(&m_parts->source);
+    QObject::connect(window.action(u"actTaxSend"_s), &QAction::triggered, &window,
+                     [this] { m_parts->actions.actTaxSendExecute(); });
+    QObject::connect(window.action(u"actQTaxStatus"_s), &QAction::triggered, &window,
+                     [this] { m_parts->actions.actQTaxStatusExecute(); });
+    QObject::connect(&window, &TfrmDurvanMain::taxStatusDue, &window, [this] { UpdateQTaxStatus(); });
+    UpdateQTaxStatus();
+}
+
+TaxSendWiring::~TaxSendWiring() = default;
+
+bool TaxSendWiring::UpdateQTaxStatus()
+{
+    TfrmDurvanMain &window = m_parts->window;
+    TAction *action = window.action(u"actQTaxStatus"_s);
+    const int image = QTaxStatusImage(window.IsSheetLoaded(), window.invoice().DocumentOptions());
+    action->setProperty("ImageIndex", image);
+    action->setVisible(image >= 0);
+    if (image >= 0)
+        action->setIcon(window.style()->standardIcon(image == 4 ? QStyle::SP_MessageBoxWarning
+                                                                : QStyle::SP_DialogApplyButton));
+    return image >= 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+class IShellPrompts;
+class ITaxServices;
+class TaxQueueShellHost;
+class TaxServices;
+class TfrmDurvanMain;
+
+// The main window's tax commands: the send through the column map, the document's results and
+// the status action that shows whether the document was sent or cancelled.
+class TaxSendWiring final
+{
+public:
+    TaxSendWiring(TfrmDurvanMain &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts);
+    ~TaxSendWiring();
+    TaxSendWiring(const TaxSendWiring &) = delete;
+    TaxSendWiring &operator=(const TaxSendWiring &) = delete;
+
+    // Shows or hides the status action with its image; the window asks after a new or opened
+    // document, a sheet unloaded and when its actions are enabled.
+    bool UpdateQTaxStatus();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};

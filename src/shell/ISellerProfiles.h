@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+// The seven seller profiles as the other windows see them: the options window's numbering page
+// lists them by name and follows the one chosen. The main window's seller page implements it.
+class ISellerProfiles : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ISellerProfiles)
+
+public:
+    static constexpr int ProfileCount = 7;
+
+    explicit ISellerProfiles(QObject *parent = nullptr) : QObject(parent) {}
+    ~ISellerProfiles() override = default;
+
+    // "1. name" .. "7. name", as the profile box lists them.
+    virtual QStringList ProfileNames() const = 0;
+    // The chosen profile, 1 .. 7.
+    virtual int SelectedCom() const = 0;
+    // Chooses profile n (1 .. 7) and loads it; a number outside the list changes nothing.
+    virtual void SelectCom(int profile) = 0;
+
+signals:
+    // A profile was renamed; ProfileNames() gives the new list.
+    void profileNamesChanged();
+    // Another profile was chosen and loaded.
+    void selectedComChanged(int profile);
+};

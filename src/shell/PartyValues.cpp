@@ -1,0 +1,62 @@
+#include "shell/PartyValues.h"
+
+#include "shell/PartyTexts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+const QString SELLER = u"lblCom"_s;
+const QString CUSTOMER = u"lblCust"_s;
+} // namespace
+
+namespace Durvan
+{
+QString CustomerSummaryText(const NameReader &read)
+{
+    for (const QString &name : PartyTexts::SummaryNames().split(u','))
+    {
+        const QString value = read(name).trimmed();
+        if (value.isEmpty())
+            continue;
+        QString text = PartyTexts::SummaryFormat();
+        text.replace(text.indexOf(u"%s"_s), 2, read(name + u".cap"_s));
+        text.replace(text.indexOf(u"%s"_s), 2, value);
+        return text;
+    }
+    return {};
+}
+
+bool GetValueByCaption(const QList<CaptionLabel> &labels, const CaptionSpecials &specials, const QString &caption,
+                       const QString &prefix, QString &value, const NameReader &read)
+{
+    // The seller's name and description share one memo, and the printed headings have no label:
+    // these captions always mean them.
+    if (prefix == SELLER && caption == PartyTexts::NameCaption())
+    {
+        value = specials.sellerNameLines.value(0);
+        return true;
+    }
+    if (prefix == SELLER && caption == PartyTexts::DescriptionCaption())
+    {
+        value = specials.sellerNameLines.value(1);
+        return true;
+    }
+    if (caption == PartyTexts::HeadingCaption() && (prefix == SELLER || prefix == CUSTOMER))
+    {
+        value = prefix == SELLER ? specials.sellerHeading : specials.customerHeading;
+        return true;
+    }
+    bool found = false;
+    for (const CaptionLabel &label : labels)
+    {
+        if (label.caption.compare(caption, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!prefix.isEmpty() && !label.name.contains(prefix))
+            continue;
+        value = read(u'@' + label.name.mid(3));
+        found = true;
+    }
+    return found;
+}
+} // namespace Durvan

@@ -1,0 +1,343 @@
+#include "shell/widgets/PartyPages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QUrl>
+#include <QFile>
+#include <QLineEdit>
+
+#include "books/IBooksServices.h"
+#include "foundation/ColorUtils.h"
+#include "foundation/Logging.h"
+#include "foundation/QVTheme.h"
+#include "foundation/PropertyStore.h"
+#include "foundation/SettingsKeys.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/QVDialogRules.h"
+#include "sheet/Invoice.h"
+#include "shell/PartyTexts.h"
+#include "shell/PartyValues.h"
+#include "shell/SellerProfiles.h"
+#include "shell/ServiceAddresses.h"
+#include "shell/SheetControlNames.h"
+#include "shell/ShellPrompts.h"
+#include "shell/ShellServices.h"
+#include "shell/widgets/CustomerPage.h"
+#include "shell/widgets/ExplorerPage.h"
+#include "shell/widgets/MainWindowBooks.h"
+#include "shell/widgets/MainWindowDocument.h"
+#include "shell/widgets/PartyControls.h"
+#include "shell/widgets/SellerPage.h"
+#include "shell/widgets/ShellControls.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/WindowNames.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+QList<Durvan::CaptionLabel> captionLabels(const QList<TShellLabel *> &labels)
+{
+    QList<Durvan::CaptionLabel> list;
+    for (const TShellLabel *label : labels)
+        list.append({label->objectName(), label->text()});
+    return list;
+}
+} // namespace
+
+PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &seller, CustomerStrip &strip,
+                       QAction *hideSummary, QObject *parent)
+    : QObject(parent), m_host(std::move(host)), m_customer(customer), m_seller(seller), m_strip(strip),
+      m_hideSummary(hideSummary)
+{
+    SellerProfilesHost profilesHost;
+    profilesHost.profileName = [this](int profile) { return m_seller.profileNameEdits().value(profile - 1)->text(); };
+    profilesHost.saveSettings = m_host.saveSettings;
+    profilesHost.showNextNumber = m_host.showNextNumber;
+    profilesHost.prompts = m_host.prompts;
+    profilesHost.secrets = m_host.secrets;
+    // A key an older build left in the clear goes into the store before any profile is read.
+    if (m_host.secrets)
+        SellerProfiles::MoveClearKeysIntoStore(*m_host.secrets);
+    m_profiles = new SellerProfiles(&m_seller, m_host.taxProductionAddress, profilesHost, this);
+
+    // The box and the profiles follow each other whichever side the choice comes from (the box,
+    // a document, a sheet or the options window); the invoice learns it from the box.
+    QComboBox *box = m_seller.profileBox();
+    connect(box, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && index + 1 != m_profiles->SelectedCom())
+            m_profiles->SelectCom(index + 1);
+    });
+    connect(m_profiles, &SellerProfiles::selectedComChanged, this, [this, box](int profile) {
+        m_seller.showProfileName(profile);
+        box->setCurrentIndex(profile - 1);
+    });
+    connect(m_profiles, &SellerProfiles::privateKeyChanged, this,
+            [this] { m_seller.setKeySet(!m_profiles->GetPrivateKey().isEmpty()); });
+    connect(m_profiles, &SellerProfiles::profileNamesChanged, this, [this] {
+        if (m_host.refreshProfileList)
+            m_host.refreshProfileList();
+    });
+    connect(&m_seller, &SellerPage::profileNameEdited, m_profiles, &SellerProfiles::NamesEdited);
+    connect(&m_seller, &SellerPage::saveRequested, m_profiles, &SellerProfiles::Save);
+    connect(&m_seller, &SellerPage::loadKeyRequested, this, &PartyPages::btnLoadPKeyClick);
+    connect(&m_seller, &SellerPage::keyGuideRequested, this, [this] {
+        if (m_host.openWebPage)
+            m_host.openWebPage(Durvan::MakerSiteUrl(Durvan::PartyTexts::KeyGuidePath()).toString());
+    });
+    connect(&m_seller, &SellerPage::choosePictureRequested, this, &PartyPages::choosePicture);
+    connect(&m_seller, &SellerPage::clearPictureRequested, this, &PartyPages::clearPicture);
+    connect(&m_seller, &SellerPage::renameRequested, this, &PartyPages::mnuChangeNameClick);
+    m_seller.showProfileName(1);
+
+    connect(&m_customer, &CustomerPage::quickSearchRequested, this, &PartyPages::btnAutoSelectCustClick);
+    connect(m_customer.selectAction(), &QAction::triggered, this, &PartyPages::actSelectCustExecute);
+    connect(&m_strip, &CustomerStrip::customerPageRequested, this, [this] {
+        if (m_host.showCustomerPage && (!m_host.customerPageShown || m_host.customerPageShown()))
+            m_host.showCustomerPage();
+    });
+    if (m_hideSummary)
+        connect(m_hideSummary, &QAction::toggled, this, &PartyPages::updateStrip);
+    if (m_host.invoice)
+    {
+        connect(m_host.invoice, &Invoice::headerChanged, this, [this](const QString &name) {
+            if (name.startsWith(u"Cust"_s))
+                updateStrip();
+        });
+    }
+    updateStrip();
+    applyTheme();
+}
+
+PartyPages::~PartyPages() = default;
+
+void PartyPages::applyTheme()
+{
+    const auto role = [](int which) { return Durvan::colorFromTColor(Durvan::ThemeColor(which)).name(); };
+    const QString sheet = uR"(
+QCheckBox, QGroupBox { color: %1; }
+QLabel#pnlComTaxKeyPlaceHolder { color: %2; }
+QGroupBox { border: 1px solid %3; margin-top: 4px; padding-top: 4px; }
+QToolButton, QPushButton { color: %1; background: %4; border: 1px solid %3; padding: 3px 10px; }
+)"_s.arg(role(Durvan::trText), role(Durvan::trSecondaryText), role(Durvan::trInputBorder), role(Durvan::trInput));
+    for (QWidget *page : {static_cast<QWidget *>(&m_customer), static_cast<QWidget *>(&m_seller),
+                          static_cast<QWidget *>(&m_strip)})
+        page->setStyleSheet(sheet);
+}
+
+void PartyPages::updateStrip()
+{
+    const bool hidden = m_hideSummary && m_hideSummary->isChecked();
+    const bool pageShown = !m_host.customerPageShown || m_host.customerPageShown();
+    m_strip.setCompact(hidden || !pageShown);
+    if (hidden || !m_host.invoice)
+        return;
+    ValueResolver &names = m_host.invoice->Resolver();
+    // A caption the customer book does not answer for is the one the page shows.
+    const auto read = [this, &names](const QString &name) -> QString {
+        const QString value = names.Read(name);
+        if (!value.isEmpty() || !name.endsWith(u".cap"_s))
+            return value;
+        const QString label = u"lbl"_s + name.mid(1).chopped(4);
+        for (const TShellLabel *shown : m_customer.labels())
+        {
+            if (shown->objectName().compare(label, Qt::CaseInsensitive) == 0)
+                return shown->text();
+        }
+        return {};
+    };
+    m_strip.setSummary(read(u"@CustName.cap"_s), m_host.invoice->HeaderValue(u"CustName"_s),
+                       Durvan::CustomerSummaryText(read));
+}
+
+bool PartyPages::GetValueByCaption(const QString &caption, const QString &prefix, QString &value) const
+{
+    QList<Durvan::CaptionLabel> labels = captionLabels(m_customer.labels());
+    labels += captionLabels(m_seller.labels());
+    Durvan::CaptionSpecials specials;
+    specials.sellerNameLines = m_seller.nameLines();
+    specials.sellerHeading = m_seller.captionEdit()->text();
+    specials.customerHeading = m_customer.captionEdit()->text();
+    ValueResolver *names = m_host.invoice ? &m_host.invoice->Resolver() : nullptr;
+    return Durvan::GetValueByCaption(labels, specials, caption, prefix, value,
+                                     [names](const QString &name) { return names ? names->Read(name) : QString(); });
+}
+
+QString PartyPages::GetPrivateKey() const
+{
+    return m_profiles->GetPrivateKey();
+}
+
+void PartyPages::ClearCustInfo()
+{
+    m_customer.ClearCustInfo();
+}
+
+void PartyPages::bindSheetNames(DeclaredControls &controls) const
+{
+    for (QWidget *control : m_seller.namedControls())
+    {
+        const QString name = control->objectName();
+        if (!Durvan::FindSheetControlName(name))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(control); label && label->buddy())
+        {
+            // The label answers for its field's caption: "@ComTell.cap" and "@edtComTell.cap".
+            controls.bindLabel(label->buddy()->objectName(), label);
+            controls.bindLabel(label->buddy()->objectName().mid(3), label);
+        }
+        else
+        {
+            controls.bind(name, control);
+        }
+    }
+}
+
+void PartyPages::btnAutoSelectCustClick()
+{
+    ICustomerWindow *customers = m_host.customers ? m_host.customers() : nullptr;
+    if (!customers || !m_host.invoice)
+        return;
+    const bool found = customers->AutoSreach(m_host.invoice->HeaderValue(u"CustCode"_s));
+    m_customer.setCodeState(found ? CustomerPage::CodeState::Found : CustomerPage::CodeState::NotFound);
+    if (!found)
+        QApplication::beep();
+    customers->CloseConnection();
+    if (m_host.checkCustomerFolder)
+        m_host.checkCustomerFolder();
+}
+
+void PartyPages::actSelectCustExecute()
+{
+    if (ICustomerWindow *customers = m_host.customers ? m_host.customers() : nullptr)
+        customers->ShowModalWithMode(TCustFormMode::cmSelect);
+    if (m_host.checkCustomerFolder)
+        m_host.checkCustomerFolder();
+}
+
+void PartyPages::btnLoadPKeyClick()
+{
+    namespace T = Durvan::PartyTexts;
+    if (!m_host.chooseFile)
+        return;
+    const QString path = m_host.chooseFile(T::KeyFileTitle(), T::KeyFileFilter());
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    // A key file is small; anything far larger is no key.
+    constexpr qint64 LARGEST_KEY_FILE = 64 * 1024;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > LARGEST_KEY_FILE)
+    {
+        if (m_host.prompts)
+            m_host.prompts->ShowMessage(T::KeyError() + u"\r\r"_s + file.errorString());
+        return;
+    }
+    m_profiles->LoadKeyText(QString::fromUtf8(file.readAll()));
+}
+
+void PartyPages::choosePicture(const QString &editName)
+{
+    namespace T = Durvan::PartyTexts;
+    const QString path = m_host.chooseFile ? m_host.chooseFile(T::PictureTitle(), T::PictureFilter()) : QString();
+    if (path.isEmpty())
+        return;
+    setFieldText(editName, path);
+    m_profiles->Save();
+}
+
+void PartyPages::clearPicture(const QString &editName)
+{
+    namespace T = Durvan::PartyTexts;
+    if (Durvan::ShowMessageDialog(T::ClearFieldQuestion(), T::ClearFieldCaption(), 1) != Durvan::mrOk)
+        return;
+    setFieldText(editName, QString());
+    m_profiles->Save();
+}
+
+void PartyPages::setFieldText(const QString &editName, const QString &text)
+{
+    for (QWidget *control : m_seller.namedControls())
+    {
+        if (auto *edit = qobject_cast<QLineEdit *>(control); edit && edit->objectName() == editName)
+            edit->setText(text);
+    }
+}
+
+void PartyPages::mnuChangeNameClick(QLabel *label)
+{
+    namespace T = Durvan::PartyTexts;
+    QString caption = label->text();
+    if (Durvan::ShowInputDialog(T::RenamePrompt(), caption, T::RenameTitle() + label->text()) == Durvan::mrOk)
+    {
+        label->setText(caption);
+        const QString path = m_host.sheetSettingsPath ? m_host.sheetSettingsPath() : QString();
+        if (!path.isEmpty())
+        {
+            // Binding shows the defaults: every label gets back what it showed before saving.
+            QList<std::pair<TShellLabel *, QString>> shown;
+            for (TShellLabel *each : m_seller.labels())
+                shown.append({each, each->text()});
+            PropertyStore psComCaptions(path, Durvan::SellerCaptionSection());
+            psComCaptions.addItems(&m_seller, Durvan::SellerCaptionKeys());
+            for (const auto &[each, text] : shown)
+                each->setText(text);
+            if (const Durvan::Result<void> saved = psComCaptions.Save(); !saved)
+                qCWarning(lcShell) << "saving the seller captions failed:" << saved.error().message;
+        }
+    }
+    if (ICustomerWindow *customers = m_host.customers ? m_host.customers() : nullptr)
+    {
+        customers->LoadFieldsFromSettings();
+        customers->SyncCaptionAndVisibleFromLabels();
+    }
+}
+
+PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &services, IShellPrompts &prompts,
+                           CustomerPage &customer, SellerPage &seller, CustomerStrip &strip)
+{
+    PartyPagesHost host;
+    host.invoice = &window.invoice();
+    host.prompts = &prompts;
+    host.secrets = services.Secrets;
+    host.taxProductionAddress = services.TaxProductionAddress;
+    host.customers = [&window] { return window.books() ? window.books()->customers() : nullptr; };
+    host.checkCustomerFolder = [&window] {
+        if (TExplorerPage *files = window.explorerPage())
+            files->CheckRootFlder();
+    };
+    host.customerPageShown = [&window] { return window.CustomerTabShown(); };
+    host.showCustomerPage = [&window] {
+        window.pages()->setCurrentIndex(TfrmDurvanMain::tsCustumer);
+        window.pageTabs()->setCurrentIndex(TfrmDurvanMain::tsCustumer);
+    };
+    host.saveSettings = [&window] { return window.mainSettings().Save(); };
+    host.sheetSettingsPath = [&window] { return window.sheetSettings().fileName(); };
+    host.showNextNumber = [&window, &prompts](int profileIndex) {
+        MainWindowDocument *commands = window.documentCommands();
+        if (!commands || !commands->document().CanAutoChangeNumber())
+            return;
+        // Only shown: the counter moves when the number is taken.
+        const Durvan::Result<QString> number = commands->numbering().GetNumbering(false, profileIndex);
+        if (number)
+            window.invoice().SetHeaderValue(u"Number"_s, number.value());
+        else
+            prompts.ShowMessage(number.error().message);
+    };
+    host.refreshProfileList = [&window] { window.RefreshComList(); };
+    host.openWebPage = services.OpenWebPage;
+    if (!host.openWebPage)
+        host.openWebPage = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
+    host.chooseFile = [&window](const QString &title, const QString &filter) {
+        return QFileDialog::getOpenFileName(&window, title, QString(), Durvan::QtFileFilter(filter));
+    };
+    QAction *hideSummary = window.action(u"actHideTopCustInfo"_s);
+    auto *pages = new PartyPages(std::move(host), customer, seller, strip, hideSummary, &window);
+    QObject::connect(&window, &TfrmDurvanMain::themeApplied, pages, &PartyPages::applyTheme);
+    return pages;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+#include <QString>
+
+#include "foundation/Result.h"
+
+class CustomerPage;
+class CustomerStrip;
+class DeclaredControls;
+class ICustomerWindow;
+class IShellPrompts;
+class ISecretStore;
+class Invoice;
+class QAction;
+class QLabel;
+class SellerPage;
+class SellerProfiles;
+class TfrmDurvanMain;
+struct TShellServices;
+
+// What the customer and seller pages need of the main window.
+struct PartyPagesHost
+{
+    Invoice *invoice = nullptr;
+    IShellPrompts *prompts = nullptr;
+    ISecretStore *secrets = nullptr;
+    QString taxProductionAddress;
+    std::function<ICustomerWindow *()> customers;
+    // The files tab compares its folder with the customer's.
+    std::function<void()> checkCustomerFolder;
+    std::function<void()> showCustomerPage;
+    std::function<bool()> customerPageShown;
+    std::function<Durvan::Result<void>()> saveSettings;
+    // The sheet's own settings file (empty without a sheet), where seller captions are kept.
+    std::function<QString()> sheetSettingsPath;
+    std::function<void(int profileIndex)> showNextNumber;
+    std::function<void()> refreshProfileList;
+    std::function<void(const QString &url)> openWebPage;
+    // The file dialogs; tests answer them. Empty means the user cancelled.
+    std::function<QString(const QString &title, const QString &filter)> chooseFile;
+};
+
+// Ties the customer and seller pages to the invoice, the seller profiles, the customer book and
+// the report texts.
+class PartyPages final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PartyPages)
+
+public:
+    PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &seller, CustomerStrip &strip,
+               QAction *hideSummary, QObject *parent = nullptr);
+    ~PartyPages() override;
+
+    SellerProfiles &profiles() const { return *m_profiles; }
+    // The value of the field whose caption label shows caption (see Durvan::GetValueByCaption).
+    bool GetValueByCaption(const QString &caption, const QString &prefix, QString &value) const;
+    QString GetPrivateKey() const;
+    void ClearCustInfo();
+    // The seller fields and captions sheets may reach, bound by name.
+    void bindSheetNames(DeclaredControls &controls) const;
+    // Strip layout and summary (actHideTopCustInfo, or the customer page shown or hidden).
+    void updateStrip();
+
+    // The pages' captions, boxes and buttons in the theme's colours.
+    void applyTheme();
+
+    // btnAutoSelectCust and Enter in the code edit.
+    void btnAutoSelectCustClick();
+    void actSelectCustExecute();
+    void btnLoadPKeyClick();
+
+private:
+    void mnuChangeNameClick(QLabel *label);
+    void choosePicture(const QString &editName);
+    void clearPicture(const QString &editName);
+    void setFieldText(const QString &editName, const QString &text);
+
+    PartyPagesHost m_host;
+    CustomerPage &m_customer;
+    SellerPage &m_seller;
+    CustomerStrip &m_strip;
+    QAction *m_hideSummary;
+    SellerProfiles *m_profiles = nullptr;
+};
+
+// The pages' wiring to the main window: its invoice, customer book, files tab, numbering and
+// settings.
+PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &services, IShellPrompts &prompts,
+                           CustomerPage &customer, SellerPage &seller, CustomerStrip &strip);

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TShellEdit;
+class TShellLabel;
+
+// The seller page "tsShoper": the chosen seller profile's fields with their captions, the profile
+// box and names, the printed heading and the tax identity. The controls hold the profile as it
+// was loaded; SellerProfiles loads and saves them by name. The page only shows and forwards.
+class SellerPage final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SellerPage)
+
+public:
+    // showBlock: the switch whether the printout carries the seller block. The send addresses
+    // are the tax system's production and sandbox addresses, the first the default.
+    SellerPage(QAction *showBlock, const QStringList &sendAddresses, QWidget *parent = nullptr);
+
+    QComboBox *profileBox() const { return m_cmbComSelect; }
+    const QList<TShellEdit *> &profileNameEdits() const { return m_edtCom; }
+    TShellEdit *captionEdit() const { return m_edtComCaption; }
+    // The seller's name memo, as lines: the name, then a description.
+    QStringList nameLines() const;
+    // The caption labels in the order they were made.
+    const QList<TShellLabel *> &labels() const { return m_labels; }
+    // The controls sheets, the settings and the customer book may address by name.
+    QList<QWidget *> namedControls() const;
+    // Shows the name edit of profile (1 .. 7) alone.
+    void showProfileName(int profile);
+    // The placeholder stands where the key would show while the profile has one.
+    void setKeySet(bool set);
+    // The caption label last pressed, if it is still there.
+    QLabel *selectedLabel() const { return m_selectedLabel; }
+
+signals:
+    // A profile field was left, or the save button pressed.
+    void saveRequested();
+    void profileNameEdited(int profile);
+    void loadKeyRequested();
+    void keyGuideRequested();
+    // For the picture edit "txtimgArm" or "txtComEmza".
+    void choosePictureRequested(const QString &editName);
+    void clearPictureRequested(const QString &editName);
+    void renameRequested(QLabel *label);
+
+private:
+    QWidget *buildHeader(QAction *showBlock);
+    QWidget *buildFields();
+    QWidget *buildTaxIdentity(const QStringList &sendAddresses);
+    TShellLabel *makeLabel(const QString &name, const QString &caption, QWidget *parent, bool renamable);
+
+    QComboBox *m_cmbComSelect = nullptr;
+    QList<TShellEdit *> m_edtCom;
+    TShellEdit *m_edtComCaption = nullptr;
+    QList<QWidget *> m_fields;
+    QList<TShellLabel *> m_labels;
+    QMenu *m_pmChangeName = nullptr;
+    QPointer<QLabel> m_selectedLabel;
+    QWidget *m_pnlComTaxKeyPlaceHolder = nullptr;
+    QPushButton *m_btnLoadPKey = nullptr;
+};

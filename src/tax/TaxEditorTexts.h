@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+// The texts of the tax invoice editor's window.
+namespace TaxEditorTexts
+{
+QString FormCaption();
+QString SendCaption();
+QString ShowMapCaption();
+QString AutoCalcsCaption();
+QString PageInfo();
+QString PageParties();
+QString PageTotals();
+QString PageItems();
+QString PagePayments();
+QString SellerHeading();
+QString BuyerHeading();
+QString LogAll();
+QString LogErrors();
+QString LogWarnings();
+QString LogNotes();
+QString LogAllCount();
+QString LogErrorsCount();
+QString LogWarningsCount();
+QString LogNotesCount();
+QString BuyerCodeTooShort();
+QString InquiryFailed();
+QString InquiryGroup();
+QString InquiryHint();
+QString NewNumberCaption();
+QString NewNumberHint();
+QString ColsDefault();
+QString ColsWithValue();
+QString ColsAll();
+QString ShowColumns();
+QString AddRow();
+QString DeleteRow();
+QString DeleteQuestion();
+QString DeleteTitle();
+QString ImportFromWorkbook();
+} // namespace TaxEditorTexts

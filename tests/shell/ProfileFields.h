@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// A seller profile field as the seller page holds it, with the properties the profile keys name.
+class ProfileField final : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Text MEMBER Text)
+    Q_PROPERTY(QStringList Lines MEMBER Lines)
+    Q_PROPERTY(int ItemIndex MEMBER ItemIndex)
+
+public:
+    ProfileField(const QString &name, QObject *parent);
+    QString Text;
+    QStringList Lines;
+    int ItemIndex = 0;
+};
+
+// One field under root for every key of a seller profile.
+void MakeProfileFields(QObject &root);

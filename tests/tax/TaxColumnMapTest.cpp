@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include "tax/ITaxEditorWindow.h"
+#include "tax/TaxColumnMap.h"
+#include "tax/TaxMapTransfer.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+int field(const QString &name)
+{
+    const QList<TaxMapField> &fields = TaxMapFields();
+    for (int j = 0; j < fields.size(); ++j)
+        if (fields.at(j).name == name)
+            return j;
+    ADD_FAILURE() << "no field " << name.toStdString();
+    return -1;
+}
+
+TaxColumnMap mapOf(const QList<TLCMapSourceInfo> &sources)
+{
+    TaxColumnMap map;
+    map.sources() = sources;
+    map.clearSelections();
+    return map;
+}
+
+struct ResolveCase
+{
+    const char *what;
+    QList<TLCMapSourceInfo> sources; // caption, name
+    QList<std::pair<QString, int>> expected; // field -> index; every other field stays unmapped
+};
+
+TEST(TaxColumnMap, ResolveByMapFollowsItsPasses)
+{
+    const QString sharhCaption = u"شرح"_s;
+    const QString taxCaption = u"مالیات و عوارض"_s;
+    const QList<ResolveCase> cases{
+        {"names of a common sheet",
+         {{u"a"_s, u"sharh"_s}, {u"b"_s, u"count"_s}, {u"c"_s, u"fe"_s}, {u"d"_s, u"pe"_s}},
+         {{u"sstt"_s, 1}, {u"am"_s, 2}, {u"fee"_s, 3}, {u"tsstam"_s, 4}}},
+        {"ASCII case is ignored", {{u"x"_s, u"SHARH"_s}}, {{u"sstt"_s, 1}}},
+        {"Persian caption letter for letter", {{sharhCaption, u"c1"_s}}, {{u"sstt"_s, 1}}},
+        {"a Persian caption with an Arabic yeh is no match", {{u"شرح كالا"_s, u"c1"_s}}, {}},
+        {"own name before another field's alternative caption", {{sharhCaption, u"am"_s}}, {{u"am"_s, 1}}},
+        {"the maliyat pair: vra takes both and ends on the later",
+         {{u"x"_s, u"maliyat"_s}, {taxCaption, u"y"_s}},
+         {{u"vra"_s, 2}}},
+        {"an earlier alternative before a later one", {{u"x"_s, u"p1"_s}}, {{u"prdis"_s, 1}}},
+        {"each field its first alternative", {{u"x"_s, u"p1"_s}, {u"y"_s, u"p2"_s}}, {{u"prdis"_s, 1}, {u"adis"_s, 2}}},
+        {"two matching columns in one pass: the last", {{u"x"_s, u"count"_s}, {u"y"_s, u"qty"_s}, {u"z"_s, u"count"_s}},
+         {{u"am"_s, 3}}},
+        {"nothing matches", {{u"x"_s, u"foo"_s}, {u"y"_s, u"bar"_s}}, {}},
+        {"no sources", {}, {}},
+    };
+    for (const ResolveCase &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TaxColumnMap map = mapOf(c.sources);
+        map.resolveByMap();
+        for (int j = 0; j < TaxColumnMap::FieldCount; ++j)
+        {
+            int expected = -1;
+            for (const auto &[name, index] : c.expected)
+                if (field(name) == j)
+                    expected = index;
+            EXPECT_EQ(map.itemIndex(j), expected) << TaxMapFields().at(j).name.toStdString();
+        }
+        EXPECT_EQ(map.resolvedCount(), c.expected.size());
+    }
+}
+
+TEST(TaxColumnMap, ResolveByMapKeepsMappedFieldsAndTheirColumns)
+{
+    TaxColumnMap map = mapOf({{u"a"_s, u"sharh"_s}, {u"b"_s, u"count"_s}});
+    map.setItemIndex(field(u"tsstam"_s), 1);
+    map.resolveByMap();
+    EXPECT_EQ(map.itemIndex(field(u"tsstam"_s)), 1);
+    // The column a field already holds is still free for the guess: only the guess takes columns.
+    EXPECT_EQ(map.itemIndex(field(u"sstt"_s)), 1);
+    EXPECT_EQ(map.itemIndex(field(u"am"_s)), 2);
+}
+
+TEST(TaxColumnMap, MapTextReadAndWrite)
+{
+    struct Case
+    {
+        const char *what;
+        QString text;
+        QList<int> head; // the first fields' indexes; the rest are unmapped (-1)
+        int resolved;
+    };
+    const QList<Case> cases{
+        {"three fields", u"2,3,4"_s, {2, 3, 4}, 3},
+        {"a non-number unmaps its field", u"1,x,3"_s, {1, -1, 3}, 2},
+        {"blank entries", u"0,0,1"_s, {0, 0, 1}, 1},
+        {"an index past the sources", u"5,4"_s, {-1, 4}, 1},
+        {"a negative index", u"-3,2"_s, {-1, 2}, 1},
+        {"empty text", QString(), {}, 0},
+        {"thirty zeros", QStringList(30, u"0"_s).join(u','), QList<int>(30, 0), 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TaxColumnMap map = mapOf({{u"a"_s, u"a"_s}, {u"b"_s, u"b"_s}, {u"c"_s, u"c"_s}, {u"d"_s, u"d"_s}});
+        map.setMapText(c.text);
+        for (int j = 0; j < TaxColumnMap::FieldCount; ++j)
+            EXPECT_EQ(map.itemIndex(j), c.head.value(j, -1)) << j;
+        EXPECT_EQ(map.resolvedCount(), c.resolved);
+    }
+
+    TaxColumnMap map = mapOf({{u"a"_s, u"a"_s}, {u"b"_s, u"b"_s}, {u"c"_s, u"c"_s}, {u"d"_s, u"d"_s}});
+    QStringList full(30, u"0"_s);
+    full[0] = u"2"_s;
+    full[1] = u"3"_s;
+    full[2] = u"4"_s;
+    full[29] = u"1"_s;
+    map.setMapText(full.join(u','));
+    EXPECT_EQ(map.mapText(), full.join(u','));
+    EXPECT_TRUE(map.mapText().startsWith(u"2,3,4,0,0"_s));
+}
+
+TEST(TaxColumnMap, StaleIndexesAfterTheSheetChanged)
+{
+    TaxColumnMap map = mapOf({{u"a"_s, u"sharh"_s}, {u"b"_s, u"count"_s}, {u"c"_s, u"fe"_s}});
+    map.setMapText(u"0,3,2"_s);
+    // The sheet lost its last visible column: the stored 3 no longer fits, 2 still does.
+    map.sources().removeLast();
+    map.clearSelections();
+    map.setMapText(u"0,3,2"_s);
+    EXPECT_EQ(map.itemIndex(1), -1);
+    EXPECT_EQ(map.itemIndex(2), 2);
+    ASSERT_NE(map.sourceOf(2), nullptr);
+    EXPECT_EQ(map.sourceOf(2)->Name, u"count"_s);
+    EXPECT_EQ(map.sourceOf(1), nullptr);
+}
+
+TEST(TaxColumnMap, ResetGuessesFromBlank)
+{
+    TaxColumnMap map = mapOf({{u"a"_s, u"sharh"_s}, {u"b"_s, u"zzz"_s}});
+    map.setMapText(u"0,2"_s);
+    map.reset();
+    EXPECT_EQ(map.itemIndex(field(u"sstt"_s)), 1);
+    EXPECT_EQ(map.itemIndex(field(u"sstid"_s)), 0);
+    EXPECT_EQ(map.resolvedCount(), 1);
+    EXPECT_EQ(map.sourceItems(), (QStringList{QString(), u"a"_s, u"b"_s}));
+}
+
+TEST(TaxMapTransfer, TaxRateCells)
+{
+    struct Case
+    {
+        QString cell;
+        int percent;
+        QString expected;
+        bool notice;
+    };
+    const QList<Case> cases{
+        {u"9%"_s, 0, u"9"_s, false},     {u"45"_s, 0, u"9"_s, true},   {u"45%"_s, 0, u"45"_s, false},
+        {u"12"_s, 0, u"12"_s, false},    {u" 7 "_s, 0, u"7"_s, false}, {u"40"_s, 0, u"40"_s, false},
+        {QString(), 9, u"9"_s, false},   {u"0"_s, 9, u"9"_s, false},   {u"9%"_s, 9, u"18"_s, false},
+        {u"45"_s, 9, u"18"_s, true},     {u"abc"_s, 0, u"abc"_s, false}, {u"9.5%"_s, 0, u"9.5"_s, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.cell.toStdString() + " P=" + std::to_string(c.percent));
+        bool notice = false;
+        EXPECT_EQ(TaxRateCellText(c.cell, c.percent, notice), c.expected);
+        EXPECT_EQ(notice, c.notice);
+    }
+    for (const auto &[text, percent] : QList<std::pair<QString, int>>{
+             {u"9"_s, 9}, {u" 9 "_s, 9}, {QString(), 0}, {u"0"_s, 0}, {u"-3"_s, 0}, {u"abc"_s, 0}, {u"9%"_s, 0}})
+        EXPECT_EQ(CommonTaxPercent(text), percent) << text.toStdString();
+}
+
+TEST(TaxMapTransfer, CellsComeFromTheChosenColumn)
+{
+    TaxSourceTable table;
+    table.columnNames = {u"row"_s, u"sharh"_s, u"sharh"_s, u"tax"_s};
+    table.rows = {{u"1"_s, u"left a"_s, u"right a"_s, u"9%"_s},
+                  {u"2"_s, u"left b"_s, u"right b"_s, u"45"_s},
+                  {u"3"_s, u"left c"_s, u"right c"_s, QString()}};
+    TaxColumnMap map;
+    map.sources() = {{u"A"_s, u"sharh"_s, 1}, {u"B"_s, u"SHARH"_s, 2}, {u"T"_s, u"tax"_s, -1}};
+    map.clearSelections();
+    map.setItemIndex(field(u"sstt"_s), 2);
+    map.setItemIndex(field(u"sstid"_s), 2); // two fields on one column both read it
+    map.setItemIndex(field(u"am"_s), 1);
+    map.setItemIndex(field(u"vra"_s), 3);
+
+    const TaxTransfer transfer = TransferInvoiceRows(map, table, 0);
+    ASSERT_EQ(transfer.bodyRows.size(), 3);
+    EXPECT_EQ(transfer.bodyRows.at(0).value(field(u"sstt"_s)), u"right a"_s);
+    EXPECT_EQ(transfer.bodyRows.at(0).value(field(u"sstid"_s)), u"right a"_s);
+    EXPECT_EQ(transfer.bodyRows.at(1).value(field(u"am"_s)), u"left b"_s);
+    EXPECT_EQ(transfer.bodyRows.at(0).value(field(u"vra"_s)), u"9"_s);
+    EXPECT_EQ(transfer.bodyRows.at(1).value(field(u"vra"_s)), u"9"_s);
+    EXPECT_EQ(transfer.bodyRows.at(2).value(field(u"vra"_s)), QString());
+    EXPECT_EQ(transfer.bodyRows.at(2).value(field(u"fee"_s)), QString());
+    EXPECT_TRUE(transfer.rateNotice);
+
+    // A column kept by name only is looked up by name, ignoring case; a lost name reads nothing.
+    map.sources()[1].Column = -1;
+    map.sources()[0] = {u"A"_s, u"gone"_s, -1};
+    const TaxTransfer byName = TransferInvoiceRows(map, table, 0);
+    EXPECT_EQ(byName.bodyRows.at(0).value(field(u"sstt"_s)), u"left a"_s);
+    EXPECT_EQ(byName.bodyRows.at(0).value(field(u"am"_s)), QString());
+}
+
+class FakeSendSource final : public ITaxSendSource
+{
+public:
+    TaxSourceTable ActiveTable() const override { return table; }
+    QString ReportValue(const QString &name) const override { return values.value(name); }
+    TaxSellerProfile CurrentSeller() const override { return seller; }
+    QString DocumentFileName() const override { return u"/home/u/inv.qkf"_s; }
+    void StoreMap(const QString &) override {}
+
+    TaxSourceTable table;
+    QHash<QString, QString> values;
+    TaxSellerProfile seller;
+};
+
+TEST(TaxMapTransfer, EditorFillFromReportValuesAndSeller)
+{
+    FakeSendSource source;
+    source.table.columnNames = {u"row"_s, u"tax"_s};
+    source.table.rows = {{u"1"_s, u"9"_s}};
+    source.values = {{u"%PMaliyat"_s, u"9"_s},          {u"@number_"_s, u"INV-0042"_s},
+                     {u"@Date"_s, u"1402/10/26"_s},      {u"@ComBCode"_s, u"14000000000"_s},
+                     {u"@CustType"_s, u"حقوقی"_s},       {u"@CustPCode"_s, u"1234567890"_s}};
+    source.seller = {u"14000000000"_s, u"A1B2C3"_s, 1, u"https://tax.example/"_s, u"secret:taxkey1"_s};
+    TaxColumnMap map;
+    map.sources() = {{u"T"_s, u"tax"_s, 1}};
+    map.clearSelections();
+    map.setItemIndex(field(u"vra"_s), 1);
+
+    bool notice = true;
+    const TaxEditorFill fill = BuildTaxEditorFill(map, source, notice);
+    EXPECT_FALSE(notice);
+    EXPECT_EQ(fill.bodyRows.at(0).value(field(u"vra"_s)), u"18"_s);
+    EXPECT_EQ(fill.header.number, u"0042"_s);
+    EXPECT_EQ(fill.header.date, u"1402/10/26"_s);
+    EXPECT_EQ(fill.header.personType, 1);
+    EXPECT_EQ(fill.header.buyerPostalCode, u"1234567890"_s);
+    EXPECT_EQ(fill.pack.ClientId, u"A1B2C3"_s);
+    EXPECT_EQ(fill.pack.ClientType, TLCClientType::ctTSP);
+    EXPECT_EQ(fill.pack.PrivateKey, u"secret:taxkey1"_s);
+    EXPECT_EQ(fill.pack.FileName, u"/home/u/inv.qkf"_s);
+
+    source.values[u"@CustType"_s] = u"شرکت"_s;
+    EXPECT_EQ(BuildTaxEditorFill(map, source, notice).header.personType, -1);
+}
+} // namespace

@@ -1,0 +1,443 @@
+// The tax invoice editor offscreen: its validation cycle on screen, the visibility rules and the
+// send into a queue on a file of the test's own.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "TaxApiTestSupport.h"
+#include "TaxQueueTestSupport.h"
+#include "foundation/SolarCalendar.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/QVColorButton.h"
+#include "foundation/widgets/QVDForm.h"
+#include "foundation/widgets/QVStdCtrls.h"
+#include "sheet/QVGrideModel.h"
+#include "sheet/widgets/QVGride.h"
+#include "support/TempHome.h"
+#include "tax/TaxPrivateKey.h"
+#include "tax/TaxQueueProgram.h"
+#include "tax/widgets/TaxEditorGrids.h"
+#include "tax/widgets/TaxEditorKeeper.h"
+#include "tax/widgets/UnitfrmTaxMap.h"
+#include "tax/widgets/UnitfrmQTaxSend.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace TaxQueueTest;
+
+namespace
+{
+// Body columns of the grid: field position + 1.
+constexpr int SSTID = 1, SSTT = 2, AM = 3, MU = 4, FEE = 6, VRA = 15;
+
+class TaxEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TfrmQTaxSend::Links links;
+        links.queue = &f.queue();
+        editor = std::make_unique<TfrmQTaxSend>(links);
+        QObject::connect(editor.get(), &TfrmQTaxSend::packQueued, editor.get(),
+                         [this](const TLCSendPack &pack) { queued.append(pack); });
+    }
+
+    QLineEdit *edit(const QString &name) const { return editor->findChild<QLineEdit *>(name); }
+    QComboBox *list(const QString &name) const { return editor->findChild<QComboBox *>(name); }
+    QWidget *sendButton() const { return editor->findChild<TQVColorButton *>(u"btnSend"_s); }
+    TQVGrideModel &body() const { return editor->Grids().BodyModel(); }
+
+    // A type 1 sale of three pieces at 1,000 with 9 % tax, by a seller with a tax memory id.
+    void fillValidSale()
+    {
+        TLCSendPack &pack = editor->SendPack();
+        pack.ClientId = u"A1B2C3"_s;
+        pack.Url = u"https://tax.example/req/api/"_s;
+        pack.PrivateKey = f.keyReference;
+        editor->SetFieldText(u"tins"_s, u"14000000000"_s);
+        editor->SetFieldText(u"tinb"_s, u"10101010101"_s);
+        list(u"cmbTob"_s)->setCurrentIndex(1);
+        body().SetCell(SSTID, 1, u"1234567890123"_s);
+        body().SetCell(SSTT, 1, u"کالا"_s);
+        body().SetCell(AM, 1, u"3"_s);
+        body().SetCell(MU, 1, u"عدد"_s);
+        body().SetCell(FEE, 1, u"1000"_s);
+        body().SetCell(VRA, 1, u"9"_s);
+        cycle();
+    }
+
+    // One validation cycle, as the timer runs it, and one more for the totals it wrote.
+    void cycle()
+    {
+        editor->UpdateToInvoice();
+        editor->UpdateToInvoice();
+    }
+
+    QStringList errors() const
+    {
+        QStringList fields;
+        for (const TLCLog &log : editor->Logs()->Items())
+        {
+            if (log.LogType == TLCLogTypes::ltError)
+                fields.append(log.FieldName + u": "_s + log.Msg);
+        }
+        return fields;
+    }
+
+    void send()
+    {
+        const qsizetype before = queued.size();
+        editor->btnSendClick();
+        TaxApiTest::waitUntil([&] { return queued.size() > before; }, 5000);
+    }
+
+    QueueFixture f{false};
+    std::unique_ptr<TfrmQTaxSend> editor;
+    QList<TLCSendPack> queued;
+};
+} // namespace
+
+TEST_F(TaxEditor, ValidSaleEnablesSendAndEmptyNumberDisablesIt)
+{
+    fillValidSale();
+    EXPECT_EQ(errors(), QStringList());
+    EXPECT_TRUE(sendButton()->isEnabled());
+    EXPECT_EQ(edit(u"edtTbill"_s)->text(), u"3,270"_s);
+
+    edit(u"edtNO"_s)->clear();
+    editor->UpdateToInvoice();
+    auto *number = dynamic_cast<QVBordered *>(edit(u"edtNO"_s));
+    EXPECT_EQ(number->StateStatus(), TQVStateStatus::ssError);
+    EXPECT_EQ(edit(u"edtNO"_s)->toolTip(), u"مقداری وارد نشده است."_s);
+    EXPECT_FALSE(sendButton()->isEnabled());
+}
+
+TEST_F(TaxEditor, CancellationCarriesOnlyItsFields)
+{
+    fillValidSale();
+    list(u"cmbIns"_s)->setCurrentIndex(2);
+    cycle();
+    EXPECT_TRUE(errors().contains(u"irtaxid: در این موضوع صورتحساب الزامی است"_s)) << errors().join(u'\n').toStdString();
+
+    edit(u"edtIrtaxid"_s)->setText(u"A1B2C304F8A0000000001A"_s);
+    cycle();
+    const TLCInvoiceDto &invoice = editor->SendPack().Invoice;
+    EXPECT_TRUE(invoice.body.isEmpty());
+    EXPECT_TRUE(invoice.payments.isEmpty());
+    EXPECT_EQ(invoice.header.ins, 3);
+    EXPECT_EQ(invoice.header.irtaxid, u"A1B2C304F8A0000000001A"_s);
+    EXPECT_EQ(invoice.header.tins, u"14000000000"_s);
+    EXPECT_TRUE(invoice.header.inno.has_value());
+    EXPECT_TRUE(invoice.header.indatim.has_value());
+    EXPECT_FALSE(invoice.header.tinb.has_value());
+    EXPECT_FALSE(invoice.header.tob.has_value());
+    EXPECT_FALSE(invoice.header.inty.has_value());
+    EXPECT_FALSE(invoice.header.tbill.has_value());
+}
+
+TEST_F(TaxEditor, TypeAndPatternShowTheirFields)
+{
+    editor->UpdateToInvoice();
+    // The sale pattern ignores the customs declaration; export needs it.
+    EXPECT_TRUE(edit(u"edtCdcn"_s)->isHidden());
+    EXPECT_TRUE(edit(u"edtCdcd"_s)->isHidden());
+    list(u"cmbInp"_s)->setCurrentIndex(6);
+    EXPECT_FALSE(edit(u"edtCdcn"_s)->isHidden());
+    EXPECT_FALSE(edit(u"edtCdcd"_s)->isHidden());
+    edit(u"edtCdcn"_s)->setText(u"12345"_s);
+    list(u"cmbInp"_s)->setCurrentIndex(0);
+    EXPECT_TRUE(edit(u"edtCdcn"_s)->isHidden());
+    EXPECT_EQ(edit(u"edtCdcn"_s)->text(), QString());
+
+    // The third type has no pattern at all, so nothing is calculated.
+    list(u"cmbInty"_s)->setCurrentIndex(2);
+    EXPECT_TRUE(list(u"cmbInp"_s)->isHidden());
+    EXPECT_EQ(list(u"cmbInp"_s)->currentIndex(), -1);
+    editor->UpdateToInvoice();
+    body().SetCell(AM, 1, u"2"_s);
+    body().SetCell(FEE, 1, u"500"_s);
+    cycle();
+    EXPECT_FALSE(editor->SendPack().Invoice.header.inp.has_value());
+    // The line keeps what the last sale cycle computed for it: 2 × 500 is not worked out.
+    EXPECT_NE(body().Cell(12, 1), u"1,000"_s);
+
+    // Cash and credit shows the two parts and the credit entry, cash alone hides and empties them.
+    list(u"cmbSetm"_s)->setCurrentIndex(2);
+    EXPECT_FALSE(edit(u"edtCap"_s)->isHidden());
+    EXPECT_FALSE(edit(u"edtInspEnter"_s)->isHidden());
+    list(u"cmbSetm"_s)->setCurrentIndex(0);
+    EXPECT_TRUE(edit(u"edtCap"_s)->isHidden());
+    EXPECT_TRUE(edit(u"edtInspEnter"_s)->isHidden());
+    EXPECT_EQ(edit(u"edtCap"_s)->text(), QString());
+}
+
+TEST_F(TaxEditor, UnknownUnitAndBadDateBlockSend)
+{
+    fillValidSale();
+    ASSERT_TRUE(sendButton()->isEnabled());
+    body().SetCell(MU, 1, u"فرسنگ"_s);
+    cycle();
+    EXPECT_TRUE(errors().contains(u"mu: مقدار وارد شده جزو موارد معتبر سامانه نیست"_s));
+    EXPECT_EQ(editor->SendPack().Invoice.body.value(0).mu, u"1627"_s);
+    EXPECT_FALSE(sendButton()->isEnabled());
+    editor->btnSendClick();
+    EXPECT_TRUE(queued.isEmpty());
+
+    body().SetCell(MU, 1, u"عدد"_s);
+    cycle();
+    ASSERT_TRUE(sendButton()->isEnabled());
+    // A date that is no solar date is a finding like any other, not an exception.
+    edit(u"edtIndatim"_s)->setText(u"1402/13/40"_s);
+    EXPECT_NO_THROW(cycle());
+    EXPECT_EQ(dynamic_cast<QVBordered *>(edit(u"edtIndatim"_s))->StateStatus(), TQVStateStatus::ssError);
+    EXPECT_FALSE(sendButton()->isEnabled());
+}
+
+TEST_F(TaxEditor, SendRightAfterAnEditQueuesTheEditedInvoice)
+{
+    fillValidSale();
+    ASSERT_TRUE(sendButton()->isEnabled());
+    // No cycle has seen these yet: the send runs them itself.
+    body().SetCell(FEE, 1, u"2000"_s);
+    edit(u"edtNO"_s)->setText(u"101"_s);
+    send();
+    ASSERT_EQ(queued.size(), 1);
+    const TLCInvoiceDto &invoice = queued.first().Invoice;
+    EXPECT_EQ(invoice.body.value(0).fee, 2000.0);
+    EXPECT_EQ(invoice.header.tbill, 6540.0);
+    EXPECT_EQ(invoice.header.inno, u"0000000065"_s);
+    EXPECT_TRUE(editor->isHidden());
+
+    // An invoice that the send's own cycle finds wrong stays in the editor.
+    body().SetCell(MU, 1, u"فرسنگ"_s);
+    editor->btnSendClick();
+    EXPECT_EQ(queued.size(), 1);
+}
+
+TEST_F(TaxEditor, EverySendGetsAFreshUid)
+{
+    fillValidSale();
+    send();
+    send();
+    ASSERT_EQ(queued.size(), 2);
+    EXPECT_NE(queued.at(0).Uid, queued.at(1).Uid);
+    for (const TLCSendPack &pack : queued)
+        EXPECT_EQ(pack.Uid.value_or(QString()).size(), 36);
+    // The queue holds both, each under its own id.
+    EXPECT_TRUE(f.row(1).has_value());
+    EXPECT_TRUE(f.row(2).has_value());
+}
+
+// Every page at the smallest size, light and dark; DURVAN_SCREENSHOTS names a folder to keep them.
+TEST_F(TaxEditor, PagesFitTheSmallestWindow)
+{
+    fillValidSale();
+    list(u"cmbSetm"_s)->setCurrentIndex(2);
+    editor->resize(880, 400);
+    editor->show();
+    for (const TQVTheme theme : {TQVTheme::mtWhite, TQVTheme::mtDark})
+    {
+        editor->ApplyTheme(theme);
+        for (int page = 0; page < 5; ++page)
+        {
+            editor->setActivePage(page);
+            QCoreApplication::processEvents();
+            const QImage shot = editor->grab().toImage();
+            EXPECT_EQ(shot.size(), QSize(880, 400));
+            if (!qEnvironmentVariableIsEmpty("DURVAN_SCREENSHOTS"))
+                shot.save(qEnvironmentVariable("DURVAN_SCREENSHOTS") + u"/tax-editor-%1-%2.png"_s.arg(page).arg(
+                              theme == TQVTheme::mtDark ? u"dark"_s : u"light"_s));
+        }
+    }
+}
+
+namespace
+{
+// The invoice open in the main window: one line of a sheet whose columns carry the usual names.
+class SampleInvoice final : public ITaxSendSource
+{
+public:
+    TaxSourceTable ActiveTable() const override
+    {
+        return {{u"row"_s, u"taxcode"_s, u"sharh"_s, u"count"_s, u"vahed"_s, u"fe"_s, u"tax"_s},
+                {{u"1"_s, u"1234567890123"_s, u"پیچ"_s, u"3"_s, u"عدد"_s, u"1000"_s, u"9%"_s}}};
+    }
+    QString ReportValue(const QString &name) const override
+    {
+        static const QHash<QString, QString> values{{u"@number_"_s, u"12"_s},
+                                                    {u"@ComBCode"_s, u"14000000000"_s},
+                                                    {u"@CustBCode"_s, u"10101010101"_s},
+                                                    {u"@CustType"_s, u"حقوقی"_s}};
+        if (name == u"@Date"_s)
+        {
+            const Durvan::CalendarDate today = Durvan::todaySolar();
+            return u"%1/%2/%3"_s.arg(today.year).arg(today.month, 2, 10, QChar(u'0')).arg(today.day, 2, 10, QChar(u'0'));
+        }
+        return values.value(name);
+    }
+    TaxSellerProfile CurrentSeller() const override { return seller; }
+    QString DocumentFileName() const override { return u"/tmp/sample.qkf"_s; }
+    void StoreMap(const QString &) override {}
+
+    TaxSellerProfile seller;
+};
+} // namespace
+
+// From the invoice to the tax system: the column map hands the invoice to the editor, the editor
+// sends it, and the fake API gets it with the tax number the editor showed, signed with the
+// seller's key from the store.
+TEST(TaxEditorPeer, TheSentInvoiceCarriesTheEditorsTaxNumber)
+{
+    DurvanTest::TempHome home;
+    TaxApiTest::FakeTaxServer fake(QJsonObject{{u"registry"_s, true}});
+    MemorySecretStore store;
+    SampleInvoice invoice;
+    invoice.seller = {u"14000000000"_s, u"A1B2C3"_s, 0, fake.baseUrl(),
+                      EncodePrivateKeyText(store, QString::fromLatin1(TaxApiTest::SellerKeys::get().pkcs8Pem))
+                          .valueOr(QString())};
+    ASSERT_FALSE(invoice.seller.privateKey.isEmpty());
+    TaxQueueTiming timing;
+    timing.scale = 0.005;
+    TaxQueueProgram program(home.filePath(u"qtax.db3"_s), store, timing);
+
+    TfrmQTaxSend::Links links;
+    links.queue = &program.queue();
+    TaxEditorKeeper keeper(links);
+    TfrmTaxMap map(invoice, &keeper);
+    map.SourceCols() = {{u"شناسه"_s, u"taxcode"_s, 1}, {u"شرح"_s, u"sharh"_s, 2}, {u"تعداد"_s, u"count"_s, 3},
+                        {u"واحد"_s, u"vahed"_s, 4},    {u"فی"_s, u"fe"_s, 5},       {u"مالیات"_s, u"tax"_s, 6}};
+    map.UpdateSourceColsStrList();
+    ASSERT_TRUE(map.ResolveByMap());
+    ASSERT_TRUE(map.GoSendTax());
+    ASSERT_NE(keeper.Editor(), nullptr);
+    TfrmQTaxSend &editor = *keeper.Editor();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(editor.ShowMapAction()->isEnabled());
+    editor.UpdateToInvoice();
+    editor.UpdateToInvoice();
+    ASSERT_TRUE(editor.Logs());
+    for (const TLCLog &log : editor.Logs()->Items())
+        EXPECT_NE(log.LogType, TLCLogTypes::ltError) << QString(log.FieldName + u": "_s + log.Msg).toStdString();
+    const QString shown = editor.SendPack().Invoice.header.taxid.value_or(QString());
+    ASSERT_EQ(shown.size(), 22);
+
+    editor.btnSendClick();
+    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return !fake.requestsOf(u"INVOICE.V01"_s).isEmpty(); }, 60000));
+    const QJsonObject sent = fake.requestsOf(u"INVOICE.V01"_s).first();
+    EXPECT_TRUE(sent.value(u"problems"_s).toArray().isEmpty()) << QJsonDocument(sent).toJson().toStdString();
+    const QJsonObject header = sent.value(u"invoice"_s).toObject().value(u"header"_s).toObject();
+    EXPECT_EQ(header.value(u"taxid"_s).toString(), shown);
+    EXPECT_EQ(header.value(u"tbill"_s).toDouble(), 3270.0);
+}
+
+namespace
+{
+// A workbook of two rows: a code and a count per row, mapped to the first and third fields.
+class TwoRowImport final : public ITaxSpreadsheetImport
+{
+public:
+    std::optional<TaxImportSheet> Run(const QList<TaxImportTarget> &targets, int, const QString &) override
+    {
+        offered = targets;
+        TaxImportSheet sheet;
+        sheet.map = {1, 0, 3};
+        sheet.firstRow = 1;
+        sheet.lastRow = 2;
+        sheet.cell = [](int row, int column) { return u"r%1c%2"_s.arg(row).arg(column); };
+        return sheet;
+    }
+    QList<TaxImportTarget> offered;
+};
+} // namespace
+
+TEST_F(TaxEditor, GridRowsColumnsAndImport)
+{
+    TaxEditorGrids &grids = editor->Grids();
+    // The lines grid starts with one empty row, the payments with none.
+    EXPECT_EQ(body().DataRowCount(), 1);
+    EXPECT_EQ(grids.PaymentModel().DataRowCount(), 0);
+    EXPECT_EQ(body().ColCount(), 31);
+    EXPECT_EQ(grids.PaymentModel().ColCount(), 10);
+    // Shown by default: code, description, amount, unit, fee and the line total.
+    QList<int> shown;
+    for (int f = 0; f < TaxEditorGrids::BodyFields; ++f)
+        if (grids.ColumnShown(f))
+            shown.append(f);
+    EXPECT_EQ(shown, QList<int>({0, 1, 2, 3, 5, 29}));
+
+    // A column with a value joins them; all columns and back to the defaults.
+    body().SetCell(5, 1, u"2.5"_s); // nw
+    grids.ShowColumnsWithValues();
+    EXPECT_TRUE(grids.ColumnShown(4));
+    grids.ShowAllColumns();
+    EXPECT_TRUE(grids.ColumnShown(20));
+    grids.ShowDefaultColumns();
+    EXPECT_FALSE(grids.ColumnShown(4));
+
+    // Under automatic calculation the computed total and gold columns cannot be typed into.
+    bool canEdit = true;
+    emit grids.grdBody()->CanEditCell(30, 1, canEdit);
+    EXPECT_FALSE(canEdit);
+    editor->findChild<QAction *>(u"mnuAutoCalcs"_s)->trigger();
+    canEdit = true;
+    emit grids.grdBody()->CanEditCell(30, 1, canEdit);
+    EXPECT_TRUE(canEdit);
+
+    // The import fills the empty row first, then adds one per sheet row.
+    body().SetCell(5, 1, QString());
+    TwoRowImport import;
+    grids.setImport(&import);
+    grids.ImportFromWorkbook();
+    ASSERT_EQ(import.offered.size(), 31);
+    EXPECT_EQ(import.offered.first().caption, u" "_s);
+    EXPECT_EQ(body().DataRowCount(), 2);
+    EXPECT_EQ(body().Cell(1, 1), u"r1c0"_s);
+    EXPECT_EQ(body().Cell(3, 2), u"r2c2"_s);
+    EXPECT_EQ(body().Cell(2, 2), QString());
+
+    // Payments: two of 500 and 700 make 1,200 in the totals row and two payments.
+    grids.AddPaymentRow();
+    grids.AddPaymentRow();
+    TQVGrideModel &payments = grids.PaymentModel();
+    payments.SetCell(9, 1, u"500"_s);
+    payments.SetCell(9, 2, u"700"_s);
+    QString method;
+    GetPaymentMethodText(1, method);
+    payments.SetCell(4, 1, method);
+    editor->findChild<QAction *>(u"mnuAutoCalcs"_s)->trigger();
+    cycle();
+    EXPECT_EQ(payments.Cell(9, payments.RowCount() - 1), u"1,200"_s);
+    EXPECT_EQ(editor->SendPack().Invoice.payments.size(), 2);
+
+    // Deleting asks first; No keeps the row.
+    grids.grdBody()->View()->setCurrentIndex(body().index(1, 1));
+    Durvan::setDialogAnswerer([](TQVDForm &box) {
+        if (auto *no = box.findChild<QPushButton *>(Durvan::DialogButtonName(Durvan::mrNo)))
+            no->click();
+    });
+    grids.DeleteBodyRow();
+    EXPECT_EQ(body().DataRowCount(), 2);
+    Durvan::setDialogAnswerer({});
+}
+
+TEST_F(TaxEditor, AShortBuyerCodeIsRefusedWithoutARequest)
+{
+    edit(u"edtTinb"_s)->setText(u"123456789"_s);
+    QString said;
+    Durvan::setDialogAnswerer([&](TQVDForm &box) {
+        if (auto *label = box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName)))
+            said = label->text();
+    });
+    editor->btnInquiryCustInfoClick();
+    Durvan::setDialogAnswerer({});
+    EXPECT_EQ(said, u"طول شماره اقصادی خریدار صحیح نمیباشد."_s);
+    EXPECT_TRUE(editor->findChild<QWidget *>(u"btnInquiryCustInfo"_s)->isEnabled());
+}
