@@ -49,6 +49,25 @@ void BM_BankSearchNumberText(benchmark::State &state)
 }
 BENCHMARK(BM_BankSearchNumberText)->Unit(benchmark::kMillisecond);
 
+// The same with the number texts kept from one keystroke to the next, as the window searches.
+void BM_BankSearchNumberTextKept(benchmark::State &state)
+{
+    const QList<TDataMem> &items = warehouse();
+    BankNumberTexts kept;
+    BankSearch::Options options;
+    options.text = u"99999"_s;
+    for (auto _ : state)
+    {
+        const BankSearch search(options);
+        int found = 0;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            found += search.matches(items.at(i), kept, static_cast<int>(i)) ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+        state.counters["found"] = found;
+    }
+}
+BENCHMARK(BM_BankSearchNumberTextKept)->Unit(benchmark::kMillisecond);
+
 void BM_BankSearchPersianWord(benchmark::State &state)
 {
     runBankSearch(state, u"کابل"_s);

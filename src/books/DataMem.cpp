@@ -49,8 +49,7 @@ bool isNumberField(int index)
         || index == Durvan::bankFieldNumber(BankField::Count);
 }
 
-// Room for the longest text of a number field.
-constexpr int NUMBER_TEXT_CAPACITY = 32;
+constexpr int NUMBER_TEXT_CAPACITY = Durvan::BANK_NUMBER_TEXT_CAPACITY;
 
 int writeUnsigned(quint64 value, bool negative, char16_t *out)
 {
@@ -102,6 +101,15 @@ QStringView numberFieldText(const TDataMem &item, int field, char16_t *out)
     return QStringView(out, length);
 }
 
+} // namespace
+
+int Durvan::WriteNumberFieldText(const TDataMem &item, int field, char16_t *out)
+{
+    return isNumberField(field) ? static_cast<int>(numberFieldText(item, field, out).size()) : 0;
+}
+
+namespace
+{
 Durvan::Error outOfRange(const QString &message)
 {
     return Durvan::makeError(Durvan::beNumberOutOfRange, message);
@@ -362,6 +370,7 @@ BankSearch::BankSearch(Options options)
     : m_options(std::move(options))
     , m_textPassesAll(m_options.text.trimmed().isEmpty())
     , m_textCouldBeNumber(onlyNumberCharacters(m_options.text))
+    , m_numberText(m_textCouldBeNumber ? m_options.text.toStdString() : std::string())
     , m_folded(!m_textPassesAll && !hasSurrogates(m_options.text) ? m_options.text.toCaseFolded() : QString())
     , m_priceActive(m_options.advSearch && !m_options.price.trimmed().isEmpty())
 {
@@ -398,7 +407,7 @@ bool BankSearch::fieldMatches(QStringView fieldText) const
     return matchText(fieldText, m_options.text, m_options.startWith);
 }
 
-bool BankSearch::textMatches(const TDataMem &item, int field) const
+bool BankSearch::textMatches(const TDataMem &item, int field, const BankNumberTexts::Texts *numbers) const
 {
     if (m_textPassesAll)
         return true;
@@ -406,6 +415,13 @@ bool BankSearch::textMatches(const TDataMem &item, int field) const
     {
         if (!m_textCouldBeNumber)
             return false;
+        // The kept text holds digits, a point and a sign only, as the search text does: byte
+        // by byte is what the case-blind comparison would find.
+        if (numbers)
+        {
+            const std::string_view text = numbers->field(field);
+            return m_options.startWith ? text.starts_with(m_numberText) : text.find(m_numberText) != std::string_view::npos;
+        }
         char16_t text[NUMBER_TEXT_CAPACITY];
         return fieldMatches(numberFieldText(item, field, text));
     }
@@ -418,16 +434,29 @@ bool BankSearch::textMatches(const TDataMem &item, int field) const
 
 bool BankSearch::matches(const TDataMem &item) const
 {
+    return matchesWith(item, nullptr);
+}
+
+bool BankSearch::matches(const TDataMem &item, BankNumberTexts &numberTexts, int position) const
+{
+    // Only a text that could be part of a number looks at the number fields at all.
+    if (!m_textCouldBeNumber || m_textPassesAll || !priceHolds(item))
+        return matchesWith(item, nullptr);
+    return matchesWith(item, numberTexts.of(position, item));
+}
+
+bool BankSearch::matchesWith(const TDataMem &item, const BankNumberTexts::Texts *numbers) const
+{
     // The price condition does not depend on the field, so it is asked once.
     if (!priceHolds(item))
         return false;
     if (m_options.inItem >= 0)
-        return textMatches(item, m_options.inItem);
+        return textMatches(item, m_options.inItem, numbers);
     for (int field = 0; field <= m_options.lastItem && field < BANK_FIELD_COUNT; ++field)
     {
         if (m_options.skipVahed && field == bankFieldNumber(BankField::Vahed))
             continue;
-        if (textMatches(item, field))
+        if (textMatches(item, field, numbers))
             return true;
     }
     return false;

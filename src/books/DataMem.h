@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include <QObject>
 #include <QString>
 
+#include "books/BankNumberTexts.h"
 #include "books/BooksError.h"
 #include "books/Currency.h"
 #include "foundation/Result.h"
@@ -37,6 +40,9 @@ QString BankFieldName(int index);
 int BankFieldIndex(const QString &name);
 // How many UTF-8 bytes a text field holds in the warehouse file; 0 for number fields.
 int BankFieldByteCapacity(int index);
+
+// Room for the longest text of a number field.
+constexpr int BANK_NUMBER_TEXT_CAPACITY = 32;
 
 // Bytes the warehouse file keeps of the sheet id an item was saved under.
 constexpr int PID_BYTE_CAPACITY = 31;
@@ -102,6 +108,13 @@ struct TDataMem
 
 namespace Durvan
 {
+// The text of number field `field` of `item` written into `out` (BANK_NUMBER_TEXT_CAPACITY
+// units), as GetByIndex gives it; its length. 0 for the other fields.
+int WriteNumberFieldText(const TDataMem &item, int field, char16_t *out);
+} // namespace Durvan
+
+namespace Durvan
+{
 // One search, prepared once and then run over many items: the search window and the in-grid
 // goods list test every item of the warehouse on each keystroke.
 class BankSearch
@@ -123,16 +136,21 @@ public:
 
     explicit BankSearch(Options options);
     bool matches(const TDataMem &item) const;
+    // The same for the item at `position` of a list whose number texts `numberTexts` keeps.
+    bool matches(const TDataMem &item, BankNumberTexts &numberTexts, int position) const;
 
 private:
+    bool matchesWith(const TDataMem &item, const BankNumberTexts::Texts *numbers) const;
     bool priceHolds(const TDataMem &item) const;
-    bool textMatches(const TDataMem &item, int field) const;
+    bool textMatches(const TDataMem &item, int field, const BankNumberTexts::Texts *numbers) const;
     bool fieldMatches(QStringView fieldText) const;
 
     Options m_options;
     bool m_textPassesAll = false;
     // A text with anything but digits, "." and "-" cannot occur in a number field's text.
     bool m_textCouldBeNumber = false;
+    // Such a text as bytes, compared with the kept texts of the number fields.
+    std::string m_numberText;
     // The text case-folded, compared unit by unit by our own loop: it runs for every field of
     // every item on each keystroke. Empty for a text with surrogate pairs, which Qt compares.
     QString m_folded;

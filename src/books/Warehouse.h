@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "books/BankFile.h"
+#include "books/BankNumberTexts.h"
 #include "foundation/Result.h"
 
 namespace Durvan
@@ -42,6 +43,9 @@ public:
     QStringList &names() { return m_data.WarehouseNames; }
     int itemCount() const { return static_cast<int>(m_data.WarehouseItems.size()); }
 
+    // The number texts the search keeps for the items; they follow the items by themselves.
+    BankNumberTexts &searchNumberTexts() const { return m_searchNumberTexts; }
+
     void setOrderCount(int item, float count);
     // Every order count back to 0.
     void ClearBankOrderCounts();
@@ -59,5 +63,6 @@ signals:
 private:
     QString m_path;
     WarehouseData m_data;
+    mutable BankNumberTexts m_searchNumberTexts;
 };
 } // namespace Durvan

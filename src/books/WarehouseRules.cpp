@@ -95,7 +95,7 @@ QList<int> ListedItems(const QList<TDataMem> &items, const BankListFilter &filte
 }
 
 QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &filter, bool allWarehouses,
-                         bool barcode, const BankSearch::Options &search)
+                         bool barcode, const BankSearch::Options &search, BankNumberTexts *numberTexts)
 {
     QList<int> rows;
     const BankSearch test(search);
@@ -104,7 +104,11 @@ QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &fil
         const TDataMem &item = items.at(i);
         if (!passesFilter(item, filter, !allWarehouses))
             continue;
-        const bool matches = barcode ? item.Code.compare(search.text, Qt::CaseInsensitive) == 0 : test.matches(item);
+        bool matches = false;
+        if (barcode)
+            matches = item.Code.compare(search.text, Qt::CaseInsensitive) == 0;
+        else
+            matches = numberTexts ? test.matches(item, *numberTexts, static_cast<int>(i)) : test.matches(item);
         if (matches)
             rows.append(static_cast<int>(i));
     }

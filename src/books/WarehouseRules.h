@@ -32,9 +32,10 @@ struct BankListFilter
 // only those with an order count of at least 1.
 QList<int> ListedItems(const QList<TDataMem> &items, const BankListFilter &filter, bool all);
 // The search list. Without `allWarehouses` the filter's warehouse holds; with `barcode` an item
-// matches only when its code equals the text, letter case ignored; otherwise the search decides.
+// matches only when its code equals the text, letter case ignored; otherwise the search decides,
+// with the number texts `numberTexts` keeps for `items` when it is given.
 QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &filter, bool allWarehouses,
-                         bool barcode, const BankSearch::Options &search);
+                         bool barcode, const BankSearch::Options &search, BankNumberTexts *numberTexts = nullptr);
 
 // One step of an item's order count with the up-down control: down takes 1 off a count above 0;
 // up adds 1 while the count is below the stock, or always for unlimited goods. Counts and stock

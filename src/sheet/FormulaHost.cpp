@@ -5,6 +5,11 @@ const QStringList *FormulaGrid::RowCells(int) const
     return nullptr;
 }
 
+bool FormulaGrid::CellNumber(int, int, double &) const
+{
+    return false;
+}
+
 MemoryFormulaGrid::MemoryFormulaGrid(int colCount, int rowCount)
     : m_colCount(std::max(colCount, 0)), m_floatOnly(m_colCount, false)
 {

@@ -20,6 +20,10 @@ public:
     // row at once spares a call and a copy per cell. nullptr for a row outside the grid, or
     // when the grid keeps its cells otherwise (Cell then serves).
     virtual const QStringList *RowCells(int row) const;
+    // True when the cell's text is exactly the general text of a number without a sign (as a
+    // formula writes it), so that the number can stand for the text; `value` is that number.
+    // False for any other text, and from grids that keep no numbers: the text then serves.
+    virtual bool CellNumber(int col, int row, double &value) const;
     // A cell outside the grid is ignored.
     virtual void SetCell(int col, int row, const QString &text) = 0;
     virtual bool IsFloatOnlyColumn(int col) const = 0;

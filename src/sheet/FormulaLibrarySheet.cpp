@@ -25,6 +25,11 @@ FormulaValue fnIf(const Call &c)
 // Times when the pair reads as times, numbers when the first is a number, else texts.
 int compareOperands(const QString &a, const QString &b)
 {
+    // Two plain numbers, as most rows compare: no time, and read as below, without the passes.
+    double x = 0;
+    double y = 0;
+    if (ReadPlainDecimal(a, x) && ReadPlainDecimal(b, y))
+        return x < y ? -1 : (x > y ? 1 : 0);
     if (FormulaCalendar::IsTimePair(a, b))
         return FormulaCalendar::CompareTimes(a, b);
     if (IsCalcNumber(a))

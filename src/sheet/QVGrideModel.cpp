@@ -118,6 +118,13 @@ const QStringList *TQVGrideModel::RowCells(int row) const
     return row >= 0 && row < RowCount() ? &m_cells.at(allRow(row)) : nullptr;
 }
 
+bool TQVGrideModel::CellNumber(int col, int row, double &value) const
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
+        return false;
+    return m_cells.exactNumber(col, allRow(row), value);
+}
+
 void TQVGrideModel::SetCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
@@ -141,18 +148,8 @@ void TQVGrideModel::SetAllCell(int col, int row, const QString &text)
 
 void TQVGrideModel::writeCell(int col, int all, const QString &text)
 {
-    QString &cell = m_cells[all][col];
-    if (cell == text)
+    if (!m_cells.setText(col, all, text))
         return;
-    // A recalculation rewrites most cells with texts of about the same length: one that keeps
-    // its own storage is overwritten in place, so the writer's text stays unshared for reuse.
-    if (cell.isDetached() && cell.capacity() >= text.size() && !text.isEmpty())
-    {
-        cell.resize(text.size());
-        std::copy_n(text.constData(), text.size(), cell.data());
-    }
-    else
-        cell = text;
     if (all == 0)
     {
         emit headerDataChanged(Qt::Horizontal, col, col);
@@ -310,8 +307,7 @@ void TQVGrideModel::setColCount(int count)
         ColsAttrib[c].Name = QString::number(c);
         ColsAttrib[c].Width = u"100"_s;
     }
-    for (QStringList &row : m_cells)
-        row.resize(count);
+    m_cells.resizeColumns(count);
     endReset();
     emit LayoutChanged();
 }
@@ -460,10 +456,9 @@ void TQVGrideModel::SetDataRows(const QList<QStringList> &rows)
     resizeRows(static_cast<int>(rows.size()) + 1 + footerRows());
     for (int r = 0; r < rows.size(); ++r)
     {
-        QStringList &cells = m_cells[r + 1];
         const QStringList &source = rows.at(r);
         for (int c = 1; c < ColCount(); ++c)
-            cells[c] = c - 1 < source.size() ? source.at(c - 1) : QString();
+            m_cells.setText(c, r + 1, c - 1 < source.size() ? source.at(c - 1) : QString());
     }
     UpdateRadif();
     m_pendingChange = true;

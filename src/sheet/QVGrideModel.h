@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "sheet/FormulaHost.h"
+#include "sheet/GridCells.h"
 #include "sheet/GrideTypes.h"
 #include "sheet/ValueResolver.h"
 
@@ -73,6 +74,7 @@ public:
     }
     QString Cell(int col, int row) const override;
     const QStringList *RowCells(int row) const override;
+    bool CellNumber(int col, int row, double &value) const override;
     void SetCell(int col, int row, const QString &text) override;
     bool IsFloatOnlyColumn(int col) const override;
     void SetCellColor(int col, int row, TColor color) override;
@@ -250,7 +252,7 @@ private:
     void resizeRows(int count);
 
     // Every row: the header, all data rows, the footer.
-    QList<QStringList> m_cells;
+    GridCells m_cells;
     // Column -> the texts its filter accepts.
     QMap<int, QStringList> m_filters;
     // While a filter is set: the m_cells indexes of the data rows it shows, in order.

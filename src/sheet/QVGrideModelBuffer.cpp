@@ -62,9 +62,9 @@ bool TQVGrideModel::AddBuffer(const QStringList &iBuff, bool iDistict, bool iCan
         return true;
     }
     const int row = appendRow();
-    QStringList &cells = m_cells[allRow(row)];
+    const int all = allRow(row);
     for (int c = 0; c < ColCount() && c < iBuff.size(); ++c)
-        cells[c] = iBuff.at(c);
+        m_cells.setText(c, all, iBuff.at(c));
     if (m_updateDepth == 0)
         emit dataChanged(index(row - 1, 0), index(row - 1, ColCount() - 1));
     cellsChanged(0, row, ColCount() - 1, row);

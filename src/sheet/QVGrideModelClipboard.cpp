@@ -112,10 +112,8 @@ void TQVGrideModel::writeMany(const QMap<std::pair<int, int>, QString> &writes,
         const auto [c, r] = it.key();
         if (c < 1 || c >= ColCount() || !isData(r) || (canWrite && !canWrite(c, r)))
             continue;
-        QString &cell = m_cells[allRow(r)][c];
-        if (cell == it.value())
+        if (!m_cells.setText(c, allRow(r), it.value()))
             continue;
-        cell = it.value();
         fromCol = std::min(fromCol, c);
         toCol = std::max(toCol, c);
         fromRow = std::min(fromRow, r);

@@ -10,19 +10,6 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan;
 
-namespace
-{
-// What a cell adds to its column's sum. Most cells hold a plain number; reading it straight
-// keeps sums of long tables quick.
-double cellNumber(const QString &text)
-{
-    double value = 0;
-    if (!ReadPlainDecimal(text, value))
-        value = StrToFloatLoose(EvaluateSimpleExpression(text), 0);
-    return value;
-}
-} // namespace
-
 void TQVGrideModel::SetAttribs(const QString &iAttrib)
 {
     QString text = iAttrib;
@@ -56,7 +43,7 @@ void TQVGrideModel::UpdateColumnsCaption()
     for (int c = 0; c < ColCount(); ++c)
     {
         const QString caption = ColsAttrib.at(c).Caption;
-        m_cells[0][c] = isBracketedName(caption) ? m_resolver->Read(caption, caption) : caption;
+        m_cells.setText(c, 0, isBracketedName(caption) ? m_resolver->Read(caption, caption) : caption);
     }
     emit headerDataChanged(Qt::Horizontal, 0, ColCount() - 1);
 }
@@ -64,9 +51,9 @@ void TQVGrideModel::UpdateColumnsCaption()
 void TQVGrideModel::UpdateRadif()
 {
     for (int r = 1; r <= DataRowCount(); ++r)
-        m_cells[allRow(r)][0] = QString::number(r);
+        m_cells.setText(0, allRow(r), QString::number(r));
     if (m_footerVisible)
-        m_cells.last()[0] = QString::number(DataRowCount());
+        m_cells.setText(0, m_cells.size() - 1, QString::number(DataRowCount()));
     if (DataRowCount() > 0 && m_updateDepth == 0)
         emit headerDataChanged(Qt::Vertical, 0, DataRowCount() - 1);
     emit FooterChanged();
@@ -97,14 +84,14 @@ void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
     }
     for (int r = 1; r <= DataRowCount() && !sums.empty(); ++r)
     {
-        const QStringList &cells = m_cells.at(allRow(r));
+        const int all = allRow(r);
         for (Sum &sum : sums)
         {
             if (sum.failed)
                 continue;
             try
             {
-                sum.value += cellNumber(cells.at(sum.col));
+                sum.value += m_cells.sumNumber(sum.col, all);
             }
             catch (const DurvanException &e)
             {
@@ -113,14 +100,14 @@ void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
             }
         }
     }
-    QStringList &footer = m_cells.last();
+    const int footer = m_cells.size() - 1;
     for (const Sum &sum : sums)
     {
         if (sum.failed)
             continue;
         try
         {
-            footer[sum.col] = FloatToMoneyText(sum.value);
+            m_cells.setText(sum.col, footer, FloatToMoneyText(sum.value));
         }
         catch (const DurvanException &e)
         {
@@ -133,11 +120,10 @@ void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
 
 double TQVGrideModel::ColumnSum(int iCol, int iFromRow, int iToRow) const
 {
-    static const QString outside;
     const bool column = iCol >= 0 && iCol < ColCount();
     double sum = 0;
     for (int r = iFromRow; r <= iToRow; ++r)
-        sum += cellNumber(column && r >= 0 && r < RowCount() ? m_cells.at(allRow(r)).at(iCol) : outside);
+        sum += column && r >= 0 && r < RowCount() ? m_cells.sumNumber(iCol, allRow(r)) : GridCells::textNumber(QString());
     return sum;
 }
 

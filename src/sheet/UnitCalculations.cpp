@@ -401,6 +401,26 @@ void TCalcValues::SetValue(int slot, const FormulaValue &value)
     s.textForm = static_cast<qint8>(value.textForm());
 }
 
+void TCalcValues::SetExactNumber(int slot, double value)
+{
+    if (!InRange(slot))
+        return;
+    Slot &s = slotAt(slot);
+    s.number = value;
+    s.hasNumber = true;
+    s.textStale = true;
+    s.textForm = -2;
+}
+
+bool TCalcValues::ExactNumber(int slot, double &value) const
+{
+    if (!InRange(slot))
+        return false;
+    const Slot &s = slotAt(slot);
+    value = s.number;
+    return s.hasNumber;
+}
+
 bool FormulaDebugMode()
 {
     return debugMode;

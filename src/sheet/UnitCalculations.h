@@ -120,6 +120,10 @@ public:
     // read it back from text. Its text is made when somebody asks for it, and is the same text.
     FormulaValue Value(int slot) const;
     void SetValue(int slot, const FormulaValue &value);
+    // A number whose general text is the slot's text, as SetValue keeps an exact float.
+    void SetExactNumber(int slot, double value);
+    // True when the slot keeps a number whose general text is its text.
+    bool ExactNumber(int slot, double &value) const;
     // Set by ROUNDON and ROUNDOFF; nothing reads it.
     bool RoundingSwitch() const { return m_roundingSwitch; }
     void setRoundingSwitch(bool on) { m_roundingSwitch = on; }

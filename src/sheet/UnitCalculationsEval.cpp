@@ -1,5 +1,6 @@
 #include "sheet/UnitCalculations.h"
 
+#include <bit>
 #include <cmath>
 
 #include "foundation/CurrencyFunctions.h"
@@ -173,6 +174,13 @@ void TRowCalculations::PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &i
     QString fetched;
     for (int i = 0; i < columns; ++i)
     {
+        // A number the grid already read stands for its text: neither is copied nor read again.
+        double number = 0;
+        if (iGride.CellNumber(i, iRow, number))
+        {
+            buffer.SetExactNumber(i, number);
+            continue;
+        }
         const QString &cell = cells ? cells->at(i) : (fetched = iGride.Cell(i, iRow));
         // Most cells are plain: digits, a point, letters below the Arabic block. Those are
         // stored as they are, without the digit and small-calculation passes.
@@ -190,8 +198,15 @@ void TRowCalculations::PopRow(const Durvan::TCalcValues &buffer, FormulaGrid &iG
 {
     for (const int d : DestCols.Items)
     {
-        if (d >= 0)
-            iGride.SetCell(d, iRow, buffer.At(d));
+        if (d < 0)
+            continue;
+        // The same number as the cell holds has the same text: nothing to write.
+        double result = 0;
+        double held = 0;
+        if (buffer.ExactNumber(d, result) && iGride.CellNumber(d, iRow, held) &&
+            std::bit_cast<quint64>(result) == std::bit_cast<quint64>(held))
+            continue;
+        iGride.SetCell(d, iRow, buffer.At(d));
     }
 }
 

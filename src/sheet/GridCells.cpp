@@ -1,0 +1,137 @@
+#include "sheet/GridCells.h"
+
+#include <algorithm>
+
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanException.h"
+#include "sheet/FormulaValue.h"
+#include "sheet/UnitCalculations.h"
+
+bool GridCells::setText(int col, int row, const QString &text)
+{
+    QString &cell = m_rows[row][col];
+    if (cell == text)
+        return false;
+    // A recalculation rewrites most cells with texts of about the same length: one that keeps
+    // its own storage is overwritten in place, so the writer's text stays unshared for reuse.
+    if (cell.isDetached() && cell.capacity() >= text.size() && !text.isEmpty())
+    {
+        cell.resize(text.size());
+        std::copy_n(text.constData(), text.size(), cell.data());
+    }
+    else
+        cell = text;
+    forget(col, row);
+    return true;
+}
+
+void GridCells::append(const QStringList &row)
+{
+    insert(size(), row);
+}
+
+void GridCells::insert(int at, const QStringList &row)
+{
+    const std::size_t before = m_rows.size();
+    m_rows.insert(at, row);
+    for (std::vector<Number> &column : m_numbers)
+    {
+        if (column.size() == before)
+            column.insert(column.begin() + at, Number());
+    }
+}
+
+void GridCells::removeLast()
+{
+    takeLast();
+}
+
+QStringList GridCells::takeLast()
+{
+    const std::size_t before = m_rows.size();
+    for (std::vector<Number> &column : m_numbers)
+    {
+        if (column.size() == before)
+            column.pop_back();
+    }
+    return m_rows.takeLast();
+}
+
+void GridCells::clear()
+{
+    m_rows.clear();
+    m_numbers.clear();
+}
+
+void GridCells::resizeColumns(int count)
+{
+    for (QStringList &row : m_rows)
+        row.resize(count);
+    if (m_numbers.size() > static_cast<std::size_t>(count))
+        m_numbers.resize(static_cast<std::size_t>(count));
+}
+
+double GridCells::textNumber(const QString &text)
+{
+    double value = 0;
+    if (!Durvan::ReadPlainDecimal(text, value))
+        value = Durvan::StrToFloatLoose(Durvan::EvaluateSimpleExpression(text), 0);
+    return value;
+}
+
+double GridCells::sumNumber(int col, int row) const
+{
+    const Number &n = number(col, row);
+    // A text whose reading failed is read again, so that it fails the same way each time.
+    return n.reading == Reading::Fails ? textNumber(m_rows.at(row).at(col)) : n.value;
+}
+
+bool GridCells::readExactNumber(int col, int row, double &value) const
+{
+    const Number &n = number(col, row);
+    value = n.value;
+    return n.reading == Reading::Exact;
+}
+
+const GridCells::Number &GridCells::number(int col, int row) const
+{
+    if (m_numbers.size() <= static_cast<std::size_t>(col))
+        m_numbers.resize(static_cast<std::size_t>(col) + 1);
+    std::vector<Number> &column = m_numbers[static_cast<std::size_t>(col)];
+    const auto rows = static_cast<std::size_t>(m_rows.size());
+    if (column.size() != rows)
+        column.assign(rows, Number());
+    Number &n = column[static_cast<std::size_t>(row)];
+    if (n.reading != Reading::NotRead)
+        return n;
+    const QString &text = m_rows.at(row).at(col);
+    if (Durvan::ReadPlainDecimal(text, n.value))
+    {
+        // Only unsigned texts stand for their number: a sign counts as an operator where a
+        // row's cells are handed to its formulas.
+        const bool exact = !text.startsWith(u'-') && Durvan::FloatText(n.value) == text;
+        n.reading = exact ? Reading::Exact : Reading::Plain;
+        return n;
+    }
+    try
+    {
+        n.value = textNumber(text);
+        n.reading = Reading::Plain;
+    }
+    catch (const Durvan::DurvanException &)
+    {
+        n.value = 0;
+        n.reading = Reading::Fails;
+    }
+    return n;
+}
+
+void GridCells::forget(int col, int row)
+{
+    if (static_cast<std::size_t>(col) < m_numbers.size())
+    {
+        std::vector<Number> &column = m_numbers[static_cast<std::size_t>(col)];
+        if (static_cast<std::size_t>(row) < column.size())
+            column[static_cast<std::size_t>(row)] = Number();
+    }
+}

@@ -1,0 +1,146 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <QRect>
+
+#include "sheet/FormulaContext.h"
+#include "sheet/GridRowCommands.h"
+#include "sheet/QVGrideModel.h"
+#include "sheet/UnitCalculations.h"
+#include "sheet/ValueResolver.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// The table keeps what its cells read as numbers from one calculation to the next. After every
+// kind of write, its sums, the numbers it hands to formulas and what the formulas write back
+// must be those of a table that has just been filled with the same texts.
+struct WriteCase
+{
+    const char *name;
+    std::function<void(TQVGrideModel &)> write;
+};
+
+class GridNumbersTest : public ::testing::Test
+{
+protected:
+    static void fill(TQVGrideModel &grid, const QList<QStringList> &rows)
+    {
+        grid.setColCount(3);
+        grid.SetAttribs(u"n,f$,f$"_s);
+        grid.SetDataRows(rows);
+    }
+
+    // Column 2 is column 1 times one, so it shows how a formula read column 1.
+    void calculate(TQVGrideModel &grid)
+    {
+        for (int r = 1; r <= grid.DataRowCount(); ++r)
+            ASSERT_TRUE(formula.CalculateRow(context, grid, r, 0).ok());
+    }
+
+    Durvan::TCalcValues values;
+    MemoryValueResolver resolver{values};
+    FormulaContext context{resolver, values, nullptr};
+    TRowCalculations formula;
+};
+
+TEST_F(GridNumbersTest, NumbersFollowEveryWriteOfTheTable)
+{
+    formula.SetFormuls(u"2:1*01"_s);
+    const WriteCase cases[] = {
+        {"a cell rewritten", [](TQVGrideModel &g) { g.SetCell(1, 2, u"8"_s); }},
+        {"a cell cleared", [](TQVGrideModel &g) { g.SetCell(1, 2, QString()); }},
+        {"a number with separators", [](TQVGrideModel &g) { g.SetCell(1, 1, u"1,000"_s); }},
+        {"a negative number", [](TQVGrideModel &g) { g.SetCell(1, 1, u"-3"_s); }},
+        {"a trailing zero", [](TQVGrideModel &g) { g.SetCell(1, 3, u"2.50"_s); }},
+        {"a small calculation", [](TQVGrideModel &g) { g.SetCell(1, 3, u"2*3"_s); }},
+        {"a text", [](TQVGrideModel &g) { g.SetCell(1, 3, u"abc"_s); }},
+        {"a row inserted first", [](TQVGrideModel &g) { g.InsertRow(0); }},
+        {"a row deleted", [](TQVGrideModel &g) { Durvan::DeleteGridRow(g, 1); }},
+        {"a row moved", [](TQVGrideModel &g) { Durvan::MoveGridRow(g, 3, Durvan::RowMove::First); }},
+        {"cells pasted", [](TQVGrideModel &g) { g.PasteText(u"9\n4"_s, QRect(1, 1, 1, 2)); }},
+        {"a row added from a buffer",
+         [](TQVGrideModel &g) {
+             g.AddBuffer({QString(), u"13"_s}, false, false, -1);
+         }},
+        {"rows replaced",
+         [](TQVGrideModel &g) {
+             g.SetDataRows({{u"1"_s}, {u"7"_s}});
+         }},
+        {"columns cut and given back",
+         [](TQVGrideModel &g)
+         {
+             g.setColCount(1);
+             g.setColCount(3);
+             g.SetAttribs(u"n,f$,f$"_s);
+         }},
+        {"rows filtered",
+         [](TQVGrideModel &g) {
+             g.SetColumnFilter(1, {u"7"_s, u"11"_s});
+         }},
+        {"the footer hidden", [](TQVGrideModel &g) { g.setFooterVisible(false); }},
+        {"the data rows cleared", [](TQVGrideModel &g) { g.ClearDataRows(); }},
+    };
+    for (const WriteCase &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TQVGrideModel grid;
+        fill(grid, {{u"5"_s}, {u"7"_s}, {u"11"_s}});
+        // Every number read once, so the table holds them all before the write.
+        calculate(grid);
+        grid.ColumnSum(1, 1, grid.DataRowCount());
+        grid.UpdateFooter();
+
+        c.write(grid);
+        grid.UpdateFooter();
+        calculate(grid);
+
+        QList<QStringList> shown;
+        for (int r = 1; r <= grid.DataRowCount(); ++r)
+            shown.append({grid.Cell(1, r), grid.Cell(2, r)});
+        TQVGrideModel fresh;
+        fill(fresh, shown);
+        fresh.setFooterVisible(grid.FooterVisible());
+        calculate(fresh);
+        ASSERT_EQ(grid.DataRowCount(), fresh.DataRowCount());
+        for (int r = 1; r <= grid.DataRowCount(); ++r)
+        {
+            SCOPED_TRACE(r);
+            EXPECT_DOUBLE_EQ(grid.ColumnSum(1, r, r), fresh.ColumnSum(1, r, r));
+            double held = 0;
+            double expected = 0;
+            EXPECT_EQ(grid.CellNumber(1, r, held), fresh.CellNumber(1, r, expected));
+            EXPECT_EQ(held, expected);
+            EXPECT_EQ(grid.Cell(2, r), fresh.Cell(2, r));
+        }
+        EXPECT_EQ(grid.FooterText(1), fresh.FooterText(1));
+        EXPECT_EQ(grid.FooterText(2), fresh.FooterText(2));
+    }
+}
+
+// Only a text that a formula would write for its number stands for it; any other keeps its own
+// text on the way through a formula.
+TEST_F(GridNumbersTest, OnlyTheGeneralTextOfANumberStandsForIt)
+{
+    struct Case
+    {
+        QString text;
+        bool standsForNumber;
+    };
+    const Case cases[] = {
+        {u"12750"_s, true}, {u"0.5"_s, true}, {u"0"_s, true},      {u"0.50"_s, false}, {u".5"_s, false},
+        {u"007"_s, false},  {u"-4"_s, false}, {u"1,000"_s, false}, {u"1e3"_s, false},  {QString(), false},
+    };
+    TQVGrideModel grid;
+    fill(grid, {{}});
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.text.toStdString());
+        grid.SetCell(1, 1, c.text);
+        double value = 0;
+        EXPECT_EQ(grid.CellNumber(1, 1, value), c.standsForNumber);
+    }
+}
+} // namespace
