@@ -117,3 +117,20 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
         }
     }
 }
+
+TEST_F(DocumentWindow, AFileFromTheCommandLineThatCannotBeOpenedIsToldToTheUser)
+{
+    QFile broken(path(u"broken.qkf"_s));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not an invoice");
+    broken.close();
+    for (const QString &file : {path(u"missing.qkf"_s), path(u"broken.qkf"_s)})
+    {
+        dialogs.messages.clear();
+        // The start-up opens the command line's file through this.
+        EXPECT_FALSE(window->OpenDocument(file)) << file.toStdString();
+        ASSERT_EQ(dialogs.messages.size(), 1) << file.toStdString();
+        EXPECT_FALSE(dialogs.messages.first().isEmpty());
+        EXPECT_NE(window->document().FileName(), file);
+    }
+}
