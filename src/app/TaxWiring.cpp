@@ -13,6 +13,7 @@
 #include "tax/widgets/TaxServices.h"
 #include "shell/MainSettings.h"
 #include "shell/TaxQueueShellHost.h"
+#include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
 
@@ -81,6 +82,7 @@ struct TaxWiring::Parts
     std::unique_ptr<TaxServices> services;
     std::unique_ptr<TaxQueueShellHost> host;
     std::unique_ptr<TaxSpreadsheetImport> spreadsheetImport;
+    std::unique_ptr<TaxOpenDocument> openDocument;
 };
 
 TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets) : m_parts(std::make_unique<Parts>(std::move(secrets)))
@@ -109,6 +111,11 @@ void TaxWiring::SetOpenDocument(ITaxOpenDocument *document)
     m_parts->program->recorder().setOpenDocument(document);
 }
 
+void TaxWiring::ReleaseDatabase()
+{
+    m_parts->program->queue().ReleaseDatabase();
+}
+
 ITaxServices &TaxWiring::services()
 {
     return *m_parts->services;
@@ -130,4 +137,14 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
     links.spreadsheetImport = m_parts->spreadsheetImport.get();
     links.secrets = &m_parts->secrets;
     m_parts->services->setQueueLinks(links);
+    // A result for the invoice on show is kept by the document too, so its next save keeps it.
+    if (MainWindowDocument *document = window.documentCommands())
+    {
+        m_parts->openDocument = std::make_unique<TaxOpenDocument>(document->document());
+        SetOpenDocument(m_parts->openDocument.get());
+        QObject::connect(document, &QObject::destroyed, &m_parts->program->queue(), [this] {
+            SetOpenDocument(nullptr);
+            m_parts->openDocument.reset();
+        });
+    }
 }

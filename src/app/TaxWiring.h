@@ -25,6 +25,8 @@ public:
     void AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts);
     // The document open in the main window, which takes the results recorded for its file.
     void SetOpenDocument(ITaxOpenDocument *document);
+    // Stops the sender and closes the queue's file, before a restore replaces it.
+    void ReleaseDatabase();
 
 private:
     struct Parts;

@@ -166,9 +166,10 @@ int main(int argc, char *argv[])
     sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
     exchangeServices.secrets = secrets;
-    exchangeServices.closeDatabases = [&window] {
+    exchangeServices.closeDatabases = [&window, &tax] {
         if (ICustomerWindow *customers = window.books()->customers())
             customers->CloseConnection();
+        tax.ReleaseDatabase();
     };
     const std::shared_ptr<void> exchange = WireExchangeCommands(window, prompts, exchangeServices);
     const std::shared_ptr<void> output = WireOutputCommands(window, prompts);

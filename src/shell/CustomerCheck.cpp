@@ -51,4 +51,11 @@ QString CustomerMissingCaption()
 {
     return CAPTION;
 }
+
+bool OutputCustEntered(const QString &name, bool showMessage, IShellPrompts &prompts)
+{
+    CustomerCheck check = OUTPUT_CUSTOMER_CHECK;
+    check.showMessage = showMessage;
+    return CustEntered(name, QString(), check, prompts);
+}
 } // namespace Durvan

@@ -23,6 +23,8 @@ QString CustomerCheckMessage(const CustomerCheck &check);
 bool CustEntered(const QString &name, const QString &code, const CustomerCheck &check, IShellPrompts &prompts);
 // The check printing and the exports make: a name is required, and the user may go on without.
 inline constexpr CustomerCheck OUTPUT_CUSTOMER_CHECK{true, true, false, true};
+// The check printing and the exports make, the message shown as the window's switch says.
+bool OutputCustEntered(const QString &name, bool showMessage, IShellPrompts &prompts);
 // The caption of the check's message.
 QString CustomerMissingCaption();
 } // namespace Durvan

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSemaphore>
 #include <QSqlRecord>
 #include <QVariant>
 
@@ -111,6 +112,19 @@ void TaxQueueDatabase::submit(std::function<Result<T>(QSqlDatabase &db)> work, D
         QMetaObject::invokeMethod(
             this, [done, result = std::move(result)] { done(result); }, Qt::QueuedConnection);
     });
+}
+
+void TaxQueueDatabase::CloseConnection()
+{
+    if (!isRunning())
+        return;
+    QSemaphore closed;
+    post([&closed](QSqlDatabase *db, const Error &) {
+        if (db)
+            db->close();
+        closed.release();
+    });
+    closed.acquire();
 }
 
 bool TaxQueueDatabase::openConnection(const QString &name, Error &error) const

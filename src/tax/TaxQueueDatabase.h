@@ -80,6 +80,10 @@ public:
     void DeleteRow(qint64 id, Done<int> done);
     void DeleteFile(const QString &file, Done<int> done);
 
+    // Lets go of the file once the statements before it are done, and returns then: another
+    // part of the program may replace the file. A later statement opens it again.
+    void CloseConnection();
+
 protected:
     void run() override;
 

@@ -207,6 +207,12 @@ void TaxSendQueue::tmrMainTimer()
     DoSends();
 }
 
+void TaxSendQueue::ReleaseDatabase()
+{
+    setSwitchOn(false);
+    m_db->CloseConnection();
+}
+
 bool TaxSendQueue::setSwitchOn(bool on)
 {
     if (on == m_switchOn)

@@ -97,6 +97,9 @@ public:
     void DeleteRow(qint64 id, Done<int> done);
     void DeleteFile(const QString &file, Done<int> done);
 
+    // Turns the sender off and closes the queue's file, for a restore that replaces it.
+    void ReleaseDatabase();
+
     // One step shown in the log line: "HH:mm . " and the message.
     void Log(const QString &message);
     const QString &LastLog() const { return m_lastLog; }

@@ -94,6 +94,30 @@ TEST(TaxQueueDue, OldestDueRowComesFirst)
     EXPECT_EQ(selectDue(db, NOW, {}), second);
 }
 
+TEST(TaxQueueDatabaseFile, AClosedConnectionReadsTheFileThatReplacedIt)
+{
+    // A restore puts another queue file in place; the queue must read that one afterwards, not
+    // the replaced file it still held open.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"qtax.db3"_s);
+    const QString restored = dir.filePath(u"restored.db3"_s);
+    {
+        TaxQueueDatabase other(restored);
+        insertOne(other);
+        insertOne(other);
+    }
+    TaxQueueDatabase db(path);
+    insertOne(db);
+    db.CloseConnection();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(restored, path));
+    std::optional<Durvan::Result<QList<TaxQueueRow>>> rows;
+    db.ReadAll([&](const Durvan::Result<QList<TaxQueueRow>> &r) { rows = r; });
+    ASSERT_TRUE(waitUntil([&] { return rows.has_value(); }, 10000));
+    ASSERT_TRUE(rows->ok());
+    EXPECT_EQ(rows->value().size(), 2);
+}
+
 TEST(TaxQueueDue, TimingScalesEveryWait)
 {
     TaxQueueTiming half;

@@ -1,12 +1,15 @@
 #include "shell/widgets/ExchangeCommands.h"
 
 #include "foundation/Logging.h"
+#include "sheet/Invoice.h"
 #include "sheet/NameResolver.h"
+#include "shell/CustomerCheck.h"
 #include "shell/InvoiceExchangeAccess.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ShellDocument.h"
 #include "shell/UnitBackup.h"
 #include "shell/UnitExport.h"
+#include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"
@@ -30,8 +33,10 @@ Durvan::InvoiceExchangeAccess::Hooks windowHooks(TfrmDurvanMain &window)
         const TAction *action = window.action(u"actNewNumberExport"_s);
         return action && action->isChecked();
     };
-    // The document commands that number invoices are not in the window yet.
-    hooks.newNumber = [] { qCInfo(lcShell) << "a new invoice number was asked for after an import"; };
+    hooks.newNumber = [&window] {
+        if (MainWindowDocument *document = window.documentCommands())
+            document->commands().NewNumber(true);
+    };
     return hooks;
 }
 
@@ -64,6 +69,10 @@ std::shared_ptr<void> WireExchangeCommands(TfrmDurvanMain &window, IShellPrompts
                          Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window, switches);
                      });
     QObject::connect(window.action(u"actXLS"_s), &QAction::triggered, &window, [&window, &prompts, shared, services] {
+        const TAction *showMessage = window.action(u"actShowEmptyCustMsg"_s);
+        if (!Durvan::OutputCustEntered(window.invoice().HeaderValue(u"CustName"_s),
+                                       showMessage && showMessage->isChecked(), prompts))
+            return;
         TExportDialogs ui(prompts, &window);
         Durvan::ExportInvoice(shared->invoice, services.csvConfig ? services.csvConfig() : TCSVConfig(), ui);
     });
