@@ -86,7 +86,7 @@ namespace
 // invoice's values, each row taking the next sample row's cells.
 class SampleInvoice final : public Durvan::Report::IPrintSheet,
                             public Durvan::Report::IInvoiceTables,
-                            public Durvan::Report::IReportValues
+                            public Durvan::Report::IReportHooks
 {
 public:
     SampleInvoice()
@@ -101,7 +101,14 @@ public:
     QString dataSetName(int) const override { return u"UserDataSet1"_s; }
     int dataRowCount(int) const override { return 300; }
     void resetTableAccess() override { m_reads.clear(); }
-    QString reportValue(const QString &name) override
+    void install(Durvan::Report::ReportEngine &engine, std::function<void()> beforeRun) override
+    {
+        engine.setGetValue([this](const QString &name) { return reportValue(name); });
+        engine.setBeginDocument(std::move(beforeRun));
+    }
+
+private:
+    QString reportValue(const QString &name)
     {
         const QJsonValue value = m_values.value(name);
         if (!value.isArray())
@@ -113,7 +120,6 @@ public:
         return rows.at(row % rows.size()).toString();
     }
 
-private:
     QJsonObject m_values;
     QHash<QString, int> m_reads;
 };

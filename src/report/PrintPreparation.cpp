@@ -42,8 +42,8 @@ void applyFonts(ReportLayout &layout, const PrintSettings &settings)
 }
 } // namespace
 
-PrintPreparation::PrintPreparation(IPrintSheet &sheet, IInvoiceTables &tables, IReportValues &values)
-    : m_sheet(sheet), m_tables(tables), m_values(values)
+PrintPreparation::PrintPreparation(IPrintSheet &sheet, IInvoiceTables &tables, IReportHooks &hooks)
+    : m_sheet(sheet), m_tables(tables), m_hooks(hooks)
 {
 }
 
@@ -59,8 +59,7 @@ Result<void> PrintPreparation::PrepairPreview(ReportEngine &engine, const PrintS
     for (int table = 0; table < m_tables.tableCount(); ++table)
         engine.setRecordCount(m_tables.dataSetName(table), m_tables.dataRowCount(table));
     m_sheet.prepareOutput();
-    engine.setGetValue([this](const QString &name) { return m_values.reportValue(name); });
-    engine.setBeginDocument([this] { m_tables.resetTableAccess(); });
+    m_hooks.install(engine, [this] { m_tables.resetTableAccess(); });
 
     forNumberedNames(u"imgArm"_s, [&](const QString &name) { return engine.setPictureLink(name, settings.logoPath); });
     forNumberedNames(u"imgComEmza"_s,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,12 +35,14 @@ public:
     virtual void resetTableAccess() = 0;
 };
 
-// The program's answer for a name a memo asks for.
-class IReportValues
+// The program's part of a run: its answer for every name a memo or script asks for, and its
+// script functions.
+class IReportHooks
 {
 public:
-    virtual ~IReportValues() = default;
-    virtual QString reportValue(const QString &name) = 0;
+    virtual ~IReportHooks() = default;
+    // Puts the hooks on a freshly loaded engine; beforeRun must run at the start of every run.
+    virtual void install(ReportEngine &engine, std::function<void()> beforeRun) = 0;
 };
 
 // What the print ribbon and the seller profile say about the next output.
@@ -66,7 +70,7 @@ inline constexpr int MAX_NUMBERED_OBJECTS = 200;
 class PrintPreparation
 {
 public:
-    PrintPreparation(IPrintSheet &sheet, IInvoiceTables &tables, IReportValues &values);
+    PrintPreparation(IPrintSheet &sheet, IInvoiceTables &tables, IReportHooks &hooks);
 
     Result<void> PrepairPreview(ReportEngine &engine, const PrintSettings &settings);
 
@@ -76,6 +80,6 @@ public:
 private:
     IPrintSheet &m_sheet;
     IInvoiceTables &m_tables;
-    IReportValues &m_values;
+    IReportHooks &m_hooks;
 };
 } // namespace Durvan::Report

@@ -1,5 +1,9 @@
 #include "report/ReportExport.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -19,6 +23,22 @@ namespace Durvan::Report
 {
 namespace
 {
+// Qt's PDF writer compresses every page through two fresh 10 MB buffers. By default the C
+// library hands such blocks straight back to the system, so each page faulted 20 MB in again,
+// which took a third of the export's time. Blocks up to 32 MB now come from the heap, and up to
+// 64 MB of it stay there for the next page and the next export.
+void keepLargeBuffers()
+{
+#if defined(__GLIBC__)
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    Q_UNUSED(once);
+#endif
+}
+
 QString xmlEscaped(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -111,6 +131,7 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
 {
     if (report.pages.empty())
         return makeError(1, u"the report has no pages"_s);
+    keepLargeBuffers();
     QByteArray pdf;
     pdf.reserve(1 << 20);
     std::vector<QStringList> pageRuns;

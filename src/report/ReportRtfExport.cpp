@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 
 #include "report/PreparedReport.h"
 
@@ -123,13 +125,91 @@ QByteArray borders(const ReportObject &object, RtfColours &colours)
     return out;
 }
 
-QString plainText(const ReportObject &memo)
+// A stretch of a memo's text with one character format.
+struct TextRun
 {
+    QString text;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor colour;
+};
+
+// The runs of a memo: one for plain text; for an HTML memo, its formatted fragments with a line
+// break between paragraphs, so bold, italic and coloured words stay so.
+QList<TextRun> textRuns(const ReportObject &memo)
+{
+    const TextRun base{memo.text, memo.font.bold, memo.font.italic, memo.font.underline, memo.font.color};
     if (!memo.html)
-        return memo.text;
+        return {base};
     QTextDocument document;
     document.setHtml(memo.text);
-    return document.toPlainText();
+    QList<TextRun> runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    {
+        if (block != document.begin())
+            runs.append(TextRun{u"\n"_s, base.bold, base.italic, base.underline, base.colour});
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+        {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            TextRun run = base;
+            run.text = fragment.text();
+            run.bold = base.bold || format.fontWeight() >= QFont::Bold;
+            run.italic = base.italic || format.fontItalic();
+            run.underline = base.underline || format.fontUnderline();
+            if (format.hasProperty(QTextFormat::ForegroundBrush))
+                run.colour = format.foreground().color();
+            runs.append(run);
+        }
+    }
+    return runs;
+}
+
+// The text split where an isolate mark (LRI, RLI, FSI ... PDI) sets a stretch apart, each part
+// with its direction. RTF readers know no isolates: a left-to-right number inside Persian text
+// becomes a left-to-right run of its own instead.
+QList<std::pair<QString, bool>> directionRuns(const QString &text, bool rightToLeft)
+{
+    QList<std::pair<QString, bool>> parts;
+    QString current;
+    bool currentRtl = rightToLeft;
+    int depth = 0;
+    const auto flush = [&] {
+        if (!current.isEmpty())
+            parts.append({current, currentRtl});
+        current.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i)
+    {
+        const char16_t u = text.at(i).unicode();
+        if (u == 0x2066 || u == 0x2067 || u == 0x2068) // LRI, RLI, FSI
+        {
+            if (depth++ == 0)
+            {
+                flush();
+                currentRtl = u == 0x2067;
+                if (u == 0x2068)
+                {
+                    const qsizetype end = text.indexOf(QChar(0x2069), i + 1);
+                    currentRtl = text.mid(i + 1, end < 0 ? -1 : end - i - 1).isRightToLeft();
+                }
+            }
+            continue;
+        }
+        if (u == 0x2069 && depth > 0) // PDI
+        {
+            if (--depth == 0)
+            {
+                flush();
+                currentRtl = rightToLeft;
+            }
+            continue;
+        }
+        current += text.at(i);
+    }
+    flush();
+    return parts;
 }
 
 QByteArray memoRtf(const ReportObject &memo, RtfFonts &fonts, RtfColours &colours)
@@ -145,12 +225,17 @@ QByteArray memoRtf(const ReportObject &memo, RtfFonts &fonts, RtfColours &colour
     case HAlign::Center: out += "\\qc"; break;
     case HAlign::Justify: out += "\\qj"; break;
     }
-    out += QByteArray(memo.rightToLeft ? "{\\rtlch" : "{\\ltrch") + "\\f"
-           + QByteArray::number(fonts.index(memo.font.family)) + "\\fs" + QByteArray::number(qRound(memo.font.size * 2))
-           + "\\cf" + QByteArray::number(colours.index(memo.font.color)) + (memo.font.bold ? "\\b" : "")
-           + (memo.font.italic ? "\\i" : "") + (memo.font.underline ? "\\ul" : "") + ' ' + rtfText(plainText(memo))
-           + "}\\par}\n";
-    return out;
+    const QByteArray font = "\\f" + QByteArray::number(fonts.index(memo.font.family)) + "\\fs"
+                            + QByteArray::number(qRound(memo.font.size * 2));
+    for (const TextRun &run : textRuns(memo))
+    {
+        const QByteArray format = font + "\\cf" + QByteArray::number(colours.index(run.colour))
+                                  + (run.bold ? "\\b" : "") + (run.italic ? "\\i" : "")
+                                  + (run.underline ? "\\ul" : "") + ' ';
+        for (const auto &[text, rtl] : directionRuns(run.text, memo.rightToLeft))
+            out += QByteArray(rtl ? "{\\rtlch" : "{\\ltrch") + format + rtfText(text) + '}';
+    }
+    return out + "\\par}\n";
 }
 
 QByteArray pictureRtf(const ReportObject &object, RtfColours &colours)

@@ -9,7 +9,7 @@ using namespace Durvan::Report;
 
 namespace
 {
-class FakeSources final : public IPrintSheet, public IInvoiceTables, public IReportValues
+class FakeSources final : public IPrintSheet, public IInvoiceTables, public IReportHooks
 {
 public:
     QByteArray reportLayout() const override { return layout; }
@@ -21,7 +21,11 @@ public:
     }
     int dataRowCount(int table) const override { return rows.at(std::size_t(table)); }
     void resetTableAccess() override { ++resets; }
-    QString reportValue(const QString &name) override { return u"<"_s + name + u">"_s; }
+    void install(ReportEngine &engine, std::function<void()> beforeRun) override
+    {
+        engine.setGetValue([](const QString &name) -> QString { return u"<"_s + name + u">"_s; });
+        engine.setBeginDocument(std::move(beforeRun));
+    }
 
     QByteArray layout;
     std::vector<int> rows{3, 2};
@@ -105,7 +109,7 @@ TEST_F(PrintPreparationTest, ObjectsByNameCountsHooksAuthorAndName)
     // The run asks the program for values and starts the tables from their first row.
     const int resetsBefore = sources.resets;
     const auto report = engine.prepare();
-    ASSERT_TRUE(report.ok());
+    ASSERT_TRUE(report.ok()) << report.error().message.toStdString();
     EXPECT_EQ(sources.resets, resetsBefore + 1);
     EXPECT_TRUE(report.value().pageTexts(0).contains(u"<#sharh>"_s));
     EXPECT_EQ(report.value().author, u"Quarvelton"_s);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "ReportTestSupport.h"
@@ -84,7 +85,27 @@ TEST_F(ReportDocumentExportTest, RtfPlacesFramesWithUnicodeEscapesAndPngPictures
     EXPECT_TRUE(rtf.contains(u"\\posx6236\\posy850"_s));
     EXPECT_TRUE(rtf.contains(u"\\pngblip"_s));
     EXPECT_TRUE(rtf.contains(u"1,250,000"_s));
+    // The markup of an HTML memo stays: the note's word is italic.
+    EXPECT_TRUE(rtf.contains(u"\\i \\u1740?\\u1575?\\u1583?"_s)) << rtf.toStdString();
     EXPECT_EQ(rtf.count(u'{'), rtf.count(u'}'));
+}
+
+// Persian labels set numbers apart with isolate marks, which RTF readers do not know: the number
+// becomes a left-to-right run of its own in the right-to-left paragraph.
+TEST_F(ReportDocumentExportTest, RtfWritesIsolatedNumbersAsLeftToRightRuns)
+{
+    engine.setGetValue([](const QString &) -> QString { return u"021-88776655"_s; });
+    const PreparedReport report =
+        prepare(u"<band type=\"reportTitle\" name=\"T\" height=\"20\">"
+                "<memo name=\"tell\" left=\"10\" top=\"5\" width=\"90\" height=\"8\" rtl=\"true\" "
+                "align=\"right\" text=\"تلفن : \u2066[Tell]\u2069\"/></band>"_s);
+    ASSERT_TRUE(exportRtf(report, dir.filePath(u"tell.rtf"_s)).ok());
+    const QString rtf = written(u"tell.rtf"_s);
+    EXPECT_TRUE(rtf.contains(QRegularExpression(u"\\{\\\\rtlch[^ {}]* \\\\u1578\\?[^{}]*: \\}"
+                                                "\\{\\\\ltrch[^ {}]* 021-88776655\\}"_s)))
+        << rtf.toStdString();
+    EXPECT_FALSE(rtf.contains(u"\\u8294"_s));
+    EXPECT_FALSE(rtf.contains(u"\\u8297"_s));
 }
 
 TEST_F(ReportDocumentExportTest, UnwritableTargetIsAnErrorAndLeavesNoFile)

@@ -4,16 +4,22 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "ShellFakes.h"
 #include "report/widgets/ReportPreview.h"
+#include "report/widgets/SystemPrinters.h"
 #include "sheet/Invoice.h"
+#include "shell/MainSettings.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/MultiPrinterPanel.h"
 #include "shell/widgets/OutputWiring.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -27,8 +33,18 @@ class OutputWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The program's own fonts, as it registers them at start-up.
+        for (const QString &font : {u"VAZIR"_s, u"VAZIRBOLD"_s})
+            QFontDatabase::addApplicationFont(u":/fonts/"_s + font);
         FreshSettingsFolder();
-        window = std::make_unique<TfrmDurvanMain>(TShellServices{}, invoice, state, prompts, nullptr, false);
+        TShellServices services;
+        services.CreateCustomerWindow = [this](QWidget *)
+        {
+            auto made = std::make_unique<FakeCustomerWindow>(nullptr);
+            customers = made.get();
+            return made;
+        };
+        window = std::make_unique<TfrmDurvanMain>(services, invoice, state, prompts, nullptr, false);
         ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
         wiring = WireOutputCommands(*window, prompts);
         OutputDialogs::ChooseFile = [this](QWidget *, const QString &offered, const QString &filter)
@@ -58,6 +74,7 @@ protected:
     Invoice invoice;
     std::unique_ptr<TfrmDurvanMain> window;
     std::shared_ptr<void> wiring;
+    FakeCustomerWindow *customers = nullptr;
     QString chosen;
     QStringList offers;
 };
@@ -112,6 +129,42 @@ TEST_F(OutputWindow, ExportsWriteTheFileAndACancelWritesNothing)
     EXPECT_EQ(pdf->info(u"Author"_s), u"Quarvelton"_s);
 }
 
+// The window's runs read their values through its report values: the number in the colour of
+// the settings, the note's markup as HTML with a customer field found by its caption, and a
+// customer's markup characters as written.
+TEST_F(OutputWindow, ReportsReadTheWindowsReportValues)
+{
+    window->settings().NumberColor = u"0000FF"_s; // blue-green-red: red
+    invoice.SetHeaderValue(u"Number"_s, u"417"_s);
+    // The customer's fields by the captions the customer window gives them.
+    ASSERT_NE(customers, nullptr);
+    customers->captions.insert(u"CustAdr"_s, u"محل تحویل"_s);
+    invoice.SetHeaderValue(u"CustAdr"_s, u"انبار شماره ۲"_s);
+    invoice.SetHeaderValue(u"Note"_s, u"**پرداخت نقدی** __تحویل فوری__ در ==مشتری.محل تحویل=="_s);
+    invoice.SetHeaderValue(u"CustName"_s, u"<b>x"_s);
+
+    window->action(u"acPreview"_s)->trigger();
+    ASSERT_NE(preview()->report(), nullptr);
+    const QString texts = preview()->report()->pageTexts(0).join(u'\n');
+    EXPECT_TRUE(texts.contains(u"<font color=\"#00FF0000\">417</font>"_s)) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(u"<b>پرداخت نقدی</b> <i>تحویل فوری</i> در انبار شماره ۲"_s)) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(u"&lt;b&gt;x"_s)) << texts.toStdString();
+    shoot(u"output-report-values"_s, preview());
+    window->action(u"acExitPreview"_s)->trigger();
+
+    chosen = out.filePath(u"values.pdf"_s);
+    window->action(u"actPDF"_s)->trigger();
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(chosen);
+    ASSERT_TRUE(pdf);
+    if (const QString folder = qEnvironmentVariable("DURVAN_SCREENSHOTS"); !folder.isEmpty())
+        QFile::copy(chosen, folder + u"/output-report-values.pdf"_s);
+    const QString text = pdf->page(0)->text(QRectF());
+    // The number's digits are Persian there while the option asks for it.
+    for (const QString &word : {u"پرداخت"_s, u"فوری"_s, u"انبار"_s, u"b>x"_s, u"۴۱۷"_s})
+        EXPECT_TRUE(text.contains(word)) << word.toStdString() << '\n' << text.toStdString();
+    EXPECT_FALSE(text.contains(u"**"_s));
+}
+
 TEST_F(OutputWindow, PrintersPanelOpensBesideTheRibbon)
 {
     window->action(u"actMultiPrinterSettings"_s)->trigger();
@@ -128,4 +181,28 @@ TEST_F(OutputWindow, PrintersPanelOpensBesideTheRibbon)
     }
     window->action(u"actMultiPrinterSettings"_s)->trigger();
     EXPECT_FALSE(panel->isVisible());
+}
+
+// A real print through the system's printers: CUPS with the PDF printers scripts/setup installs,
+// where its daemon runs. Build machines without a printing daemon skip it.
+TEST_F(OutputWindow, FastPrintSendsOneJobToEachChosenSystemPrinter)
+{
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (printers.isEmpty())
+        GTEST_SKIP() << "no printing daemon with a printer runs here (CUPS: lpstat -p lists none)";
+    invoice.SetHeaderValue(u"CustName"_s, u"فروشگاه آزمایش چاپ"_s);
+    auto *panel = window->findChild<MultiPrinterPanel *>();
+    ASSERT_NE(panel, nullptr);
+    panel->setChosen(printers.mid(0, 2));
+    window->action(u"actFastAndMultiPrint"_s)->trigger();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+
+    // The print dialog's way, to the printer the user picks there.
+    Durvan::Report::setPrintDialogAnswer([&printers](QPrinter &printer, QWidget *) {
+        printer.setPrinterName(printers.last());
+        return true;
+    });
+    window->action(u"acPrint"_s)->trigger();
+    Durvan::Report::setPrintDialogAnswer({});
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <poppler-qt6.h>
+
 #include <QApplication>
 #include <QDir>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 #include "books/StockReport.h"
 #include "books/Warehouse.h"
 #include "books/widgets/UnitfrmBank.h"
 #include "foundation/widgets/QVUI.h"
-#include "report/widgets/StockReportPreview.h"
+#include "report/ReportExport.h"
+#include "report/widgets/ReportPreview.h"
+#include "report/widgets/SystemPrinters.h"
 #include "shell/StockReportLayout.h"
 #include "shell/widgets/StockReportView.h"
 #include "ShellWidgetFakes.h"
@@ -113,7 +119,7 @@ TEST(StockReportLayout, PicturesOfThePreviewInBothThemes)
         window.show();
         window.ShowStockReport(TReportType::rtAll);
         QApplication::processEvents();
-        auto *preview = window.findChild<Report::StockReportPreview *>();
+        auto *preview = window.findChild<Report::ReportPreview *>();
         ASSERT_NE(preview, nullptr);
         EXPECT_GE(preview->pageCount(), 2);
         const QImage picture = window.grab().toImage();
@@ -122,8 +128,47 @@ TEST(StockReportLayout, PicturesOfThePreviewInBothThemes)
         {
             QDir().mkpath(QString::fromLocal8Bit(folder));
             picture.save(QString::fromLocal8Bit(folder) + (dark ? u"/stock-report-dark.png"_s : u"/stock-report-light.png"_s));
-            preview->renderCurrentPage().save(QString::fromLocal8Bit(folder) + u"/stock-report-page.png"_s);
+            Report::renderPageImage(*preview->report(), 0, 96)
+                .save(QString::fromLocal8Bit(folder) + u"/stock-report-page.png"_s);
         }
     }
     SetApplicationTheme(TQVTheme::mtWhite);
+}
+
+// The warehouse window moves through the report's sheets and prints them through the program's
+// preview and print dialog.
+TEST(StockReportView, MovesBetweenSheetsAndPrintsThemAll)
+{
+    ProgramLook look;
+    TStockReportView view([] { return StockReportContext{u"1403/02/01"_s, u"نکته"_s}; }, nullptr);
+    EXPECT_EQ(view.PageIndex(), -1);
+    int changes = 0;
+    view.setOnPageChanged([&changes] { ++changes; });
+    view.ShowReport(BuildStockReport(shortGoods(), StockReportOptions()));
+    ASSERT_GE(view.PageCount(), 2);
+    EXPECT_EQ(view.PageIndex(), 0);
+    view.PriorPage();
+    EXPECT_EQ(view.PageIndex(), 0);
+    view.LastPage();
+    view.NextPage();
+    EXPECT_EQ(view.PageIndex(), view.PageCount() - 1);
+    view.FirstPage();
+    EXPECT_EQ(view.PageIndex(), 0);
+    EXPECT_GE(changes, 3);
+
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(u"stock.pdf"_s);
+    Report::setPrintDialogAnswer([](QPrinter &, QWidget *) { return false; });
+    view.Print();
+    EXPECT_FALSE(QFile::exists(pdf));
+    Report::setPrintDialogAnswer([&pdf](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    view.Print();
+    Report::setPrintDialogAnswer({});
+    const std::unique_ptr<Poppler::Document> printed = Poppler::Document::load(pdf);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->numPages(), view.PageCount());
 }

@@ -17,7 +17,18 @@ Result<void> send(const PreparedReport &report, QPrinter &printer, bool canvas)
 {
     return canvas ? printOnCanvas(report, printer) : printReport(report, printer);
 }
+
+PrintDialogAnswer &dialogAnswer()
+{
+    static PrintDialogAnswer answer;
+    return answer;
+}
 } // namespace
+
+void setPrintDialogAnswer(PrintDialogAnswer answer)
+{
+    dialogAnswer() = std::move(answer);
+}
 
 Result<QStringList> SystemPrinters::installedPrinters()
 {
@@ -37,6 +48,7 @@ Result<void> SystemPrinters::print(const PreparedReport &report, const QString &
     if (!device.isValid())
         return makeError(1, OutputTexts::PrinterMissing + u'\n' + info.printerName());
     device.setCopyCount(std::max(1, copies));
+    device.setDocName(report.name);
     return send(report, device, canvas);
 }
 
@@ -45,11 +57,20 @@ Result<bool> printWithDialog(const PreparedReport &report, int copies, bool canv
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(std::max(1, copies));
     printer.setFromTo(1, int(report.pages.size()));
-    QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(1, int(report.pages.size()));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    printer.setDocName(report.name);
+    if (dialogAnswer())
+    {
+        if (!dialogAnswer()(printer, parent))
+            return false;
+    }
+    else
+    {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setMinMax(1, int(report.pages.size()));
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
     if (const Result<void> sent = send(report, printer, canvas); !sent)
         return sent.error();
     return true;

@@ -12,6 +12,7 @@
 #include "report/OutputTexts.h"
 #include "report/PreviewNavigation.h"
 #include "report/PrintPreparation.h"
+#include "report/ReportBinding.h"
 #include "report/ReportEngine.h"
 #include "report/widgets/ReportPreview.h"
 #include "report/widgets/SystemPrinters.h"
@@ -23,6 +24,7 @@
 #include "shell/DocumentCommands.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/MainSettings.h"
+#include "shell/ReportWindowValues.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/widgets/MultiPrinterPanel.h"
@@ -49,10 +51,14 @@ namespace
 constexpr int PREVIEW_PAGE = 4;
 
 // The window's invoice as the report reads it.
-class WindowSources final : public IPrintSheet, public IInvoiceTables, public IReportValues
+class WindowSources final : public IPrintSheet, public IInvoiceTables, public IReportHooks
 {
 public:
-    explicit WindowSources(TfrmDurvanMain &window) : m_window(window) {}
+    explicit WindowSources(TfrmDurvanMain &window)
+        : m_window(window), m_binding(window.invoice().Resolver(), &window.invoice().Names(),
+                                      window.reportValues(), window.reportValues())
+    {
+    }
 
     QByteArray reportLayout() const override { return m_window.printSheet().ReportBytes(); }
     void prepareOutput() override { m_window.printSheet().PrepaireOutput(); }
@@ -75,12 +81,16 @@ public:
                 model->TableAccess.Reset();
         }
     }
-    // Until the report values of the window are built, a name reads as the program's name
-    // resolver reads it; an unknown name reads as nothing.
-    QString reportValue(const QString &name) override { return m_window.invoice().Resolver().Read(name); }
+    // The window's report values and the program's script functions, as every report the
+    // window runs reads them.
+    void install(ReportEngine &engine, std::function<void()> beforeRun) override
+    {
+        m_binding.install(engine, std::move(beforeRun));
+    }
 
 private:
     TfrmDurvanMain &m_window;
+    ReportBinding m_binding;
 };
 
 QString controlText(TfrmDurvanMain &window, const QString &name)

@@ -3,12 +3,13 @@
 #include "books/StockReport.h"
 #include "foundation/Logging.h"
 #include "foundation/widgets/DurvanDialogs.h"
-#include "report/widgets/StockReportPreview.h"
+#include "report/widgets/ReportPreview.h"
+#include "report/widgets/SystemPrinters.h"
 
 TStockReportView::TStockReportView(std::function<Durvan::StockReportContext()> context, QWidget *parent)
-    : QObject(parent), m_context(std::move(context)), m_preview(new Durvan::Report::StockReportPreview(parent))
+    : QObject(parent), m_context(std::move(context)), m_preview(new Durvan::Report::ReportPreview(parent))
 {
-    connect(m_preview, &Durvan::Report::StockReportPreview::pageChanged, this, [this] {
+    connect(m_preview, &Durvan::Report::ReportPreview::pageChanged, this, [this] {
         if (m_onPageChanged)
             m_onPageChanged();
     });
@@ -30,12 +31,15 @@ void TStockReportView::ShowReport(const Durvan::StockReport &report)
         Durvan::ShowMessageDialog(prepared.error().message, QString(), 0);
         return;
     }
-    m_preview->setReport(std::move(prepared).value());
+    m_preview->setReport(std::make_shared<const Durvan::Report::PreparedReport>(std::move(prepared).value()));
 }
 
 void TStockReportView::Print()
 {
-    if (const Durvan::Result<void> printed = m_preview->print(); !printed)
+    const Durvan::Report::PreparedReport *report = m_preview->report();
+    if (!report || report->pages.empty())
+        return;
+    if (const Durvan::Result<bool> printed = Durvan::Report::printWithDialog(*report, 1, false, m_preview); !printed)
         Durvan::ShowMessageDialog(printed.error().message, QString(), 0);
 }
 
@@ -56,7 +60,7 @@ void TStockReportView::FirstPage()
 
 void TStockReportView::PriorPage()
 {
-    m_preview->priorPage();
+    m_preview->previousPage();
 }
 
 void TStockReportView::NextPage()
@@ -71,7 +75,7 @@ void TStockReportView::LastPage()
 
 int TStockReportView::PageIndex() const
 {
-    return m_preview->pageIndex();
+    return m_preview->pageCount() > 0 ? m_preview->currentPage() - 1 : -1;
 }
 
 int TStockReportView::PageCount() const

@@ -9,7 +9,7 @@
 
 namespace Durvan::Report
 {
-class StockReportPreview;
+class ReportPreview;
 }
 
 // The warehouse window's report preview: the stock report laid out with the program's layout and
@@ -20,7 +20,8 @@ class TStockReportView final : public QObject, public IStockReportView
     Q_DISABLE_COPY_MOVE(TStockReportView)
 
 public:
-    // `context` gives the date and remark of each run.
+    // `context` gives the date and remark of each run; the report shows in the program's preview
+    // control, as the invoice does.
     TStockReportView(std::function<Durvan::StockReportContext()> context, QWidget *parent);
     ~TStockReportView() override;
 
@@ -37,10 +38,10 @@ public:
     int PageCount() const override;
     void setOnPageChanged(std::function<void()> handler) override;
 
-    Durvan::Report::StockReportPreview *preview() const { return m_preview; }
+    Durvan::Report::ReportPreview *preview() const { return m_preview; }
 
 private:
     std::function<Durvan::StockReportContext()> m_context;
-    Durvan::Report::StockReportPreview *m_preview;
+    Durvan::Report::ReportPreview *m_preview;
     std::function<void()> m_onPageChanged;
 };

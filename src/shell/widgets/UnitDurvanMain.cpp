@@ -29,6 +29,7 @@
 #include "shell/MainSettings.h"
 #include "shell/CustomerFolder.h"
 #include "shell/MainWindowLogic.h"
+#include "shell/CustomerCaptions.h"
 #include "shell/ReportWindowValues.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
@@ -275,7 +276,10 @@ void TfrmDurvanMain::bindInvoice()
             [this] { return action(u"actMiladiDate"_s)->isChecked(); },
             [this] { return action(u"actPrintRemark"_s)->isChecked(); },
             [this](const QString &prefix, const QString &caption) {
-                return m_sheetControls->ValueByCaption(prefix, caption);
+                const QString value = m_sheetControls->ValueByCaption(prefix, caption);
+                if (!value.isEmpty() || prefix != u"lblCust"_s)
+                    return value;
+                return CustomerValueByCaption(m_books ? m_books->customers() : nullptr, m_invoice, caption);
             },
             [this]() -> const IOptionsValues * { return m_options; }});
     m_invoice.SetWindowTemplates(m_reportValues.get());
