@@ -36,6 +36,41 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// A Persian keyboard types Persian digits, an Arabic one Arabic-Indic digits: the date text keeps
+// Latin ones.
+QChar latinDigit(QChar c)
+{
+    const char16_t code = c.unicode();
+    if (code >= 0x06F0 && code <= 0x06F9)
+        return QChar(char16_t(u'0' + (code - 0x06F0)));
+    if (code >= 0x0660 && code <= 0x0669)
+        return QChar(char16_t(u'0' + (code - 0x0660)));
+    return c;
+}
+
+// Digits the part under the caret already holds, and how many it takes; the parts are found by
+// the separators the text has, so a part whose digits were selected away is typed anew.
+bool partHasRoom(const QString &text, int cursor)
+{
+    const qsizetype first = text.indexOf(u'/');
+    const qsizetype second = first < 0 ? -1 : text.indexOf(u'/', first + 1);
+    qsizetype start = 0;
+    qsizetype end = first < 0 ? text.size() : first;
+    int width = 4;
+    if (first >= 0 && cursor > first)
+    {
+        start = first + 1;
+        end = second < 0 ? text.size() : second;
+        width = 2;
+        if (second >= 0 && cursor > second)
+        {
+            start = second + 1;
+            end = text.size();
+        }
+    }
+    return end - start < width;
+}
+
 DateKeyOutcome unchanged(const DateEditState &state, const DatePickerOptions &options, bool consumed)
 {
     DateKeyOutcome outcome;
@@ -202,7 +237,7 @@ DateKeyOutcome autoCheckKey(const DateEditState &state, const DateKeyPress &pres
     }
     if (press.key != DateKey::Character)
         return unchanged(state, options, false);
-    const QChar c = press.character;
+    const QChar c = latinDigit(press.character);
     if (c == u'/')
     {
         if (s.text.size() == 6)
@@ -223,7 +258,10 @@ DateKeyOutcome autoCheckKey(const DateEditState &state, const DateKeyPress &pres
     const qsizetype length = s.text.size();
     bool inserted = false;
     const bool afterOwnSeparator = length == 7 && s.text.at(6) == u'/';
-    if (length <= 6 || ((length == 8 || length == 9 || afterOwnSeparator) && s.cursor >= 1 && s.cursor <= 10))
+    // Past six characters a digit goes only into a part that is not yet full: typing over a
+    // selected year of a whole date writes a new year instead of a seventh character that
+    // blocks the rest.
+    if (length <= 6 || ((length >= 7 && length <= 9) && partHasRoom(s.text, s.cursor)) || afterOwnSeparator)
     {
         insertAt(s, QString(c));
         inserted = true;

@@ -197,6 +197,47 @@ TEST_F(PickerTest, AcceptingTheCalendarWritesItsDateAndCalendar)
     EXPECT_EQ(picker->text(), u"2023/08/09"_s);
 }
 
+TEST_F(PickerTest, ASingleClickOnADayPicksItWhereTheFieldAsksForIt)
+{
+    showAndFocus();
+    picker->setText(u"1402/05/10"_s);
+    const auto clickNextDay = [this] {
+        picker->Drop();
+        TCustomSolarCalendar *calendar = picker->SolarCalendar();
+        // 1402/05/10 is a Tuesday: the next day stands in the same week.
+        const QRect next = calendar->cellRect(calendar->selectedCol() + 1, calendar->selectedRow());
+        QTest::mouseClick(calendar->grid(), Qt::LeftButton, {}, next.center());
+    };
+    // By default a click only moves the choice; the calendar stays open.
+    clickNextDay();
+    EXPECT_EQ(picker->text(), u"1402/05/10"_s);
+    EXPECT_TRUE(picker->DropDownWindow()->isVisible());
+    picker->Close();
+
+    picker->setPicksOnDayClick(true);
+    clickNextDay();
+    EXPECT_EQ(picker->text(), u"1402/05/11"_s);
+    EXPECT_FALSE(picker->DropDownWindow()->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PickerTest, PersianDigitsTypeTheDateAndAYearTakenAwayIsTypedAnew)
+{
+    showAndFocus();
+    picker->setAutoCheck(true);
+    // As a Persian keyboard sends them: text without a key code; a letter in between.
+    for (const QChar c : u"۱۴۰۲س۰۵١٠"_s)
+    {
+        QTest::sendKeyEvent(QTest::Press, picker, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, picker, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    EXPECT_EQ(picker->text(), u"1402/05/10"_s);
+    picker->setSelection(0, 4);
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    QTest::keyClicks(picker, u"14x03"_s);
+    EXPECT_EQ(picker->text(), u"1403/05/10"_s);
+}
+
 TEST_F(PickerTest, LeavingWithAnImpossibleDateShowsTheMessageAndKeepsTheFocus)
 {
     picker->setProperty("CheckInputOnExit", true);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QImage>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -215,6 +218,64 @@ TEST_F(GrideKeysTest, AUnitChosenFromTheListStaysAndTypingReplacesIt)
     EXPECT_EQ(cell(Unit, 1), u"کیلو"_s);
 }
 
+TEST_F(GrideKeysTest, TheUnitListTellsAScreenReaderTheUnitItShows)
+{
+    grid.View()->setCurrentIndex(grid.Model()->index(0, Unit));
+    auto *combo = qobject_cast<QComboBox *>(grid.View()->indexWidget(grid.View()->currentIndex()));
+    ASSERT_NE(combo, nullptr);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(combo);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Value), u"عدد"_s);
+    combo->showPopup();
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_EQ(reader->text(QAccessible::Value), u"بسته"_s);
+    EXPECT_EQ(reader->text(QAccessible::Value), combo->currentText());
+}
+
+// Where the ink of an editor's text lies, in its own pixels: the first and last column that
+// differ from the editor's background.
+std::pair<int, int> inkColumns(QWidget *editor)
+{
+    const QImage picture = editor->grab().toImage();
+    // Inside the frame a line editor draws.
+    constexpr int frame = 3;
+    const QRgb background = picture.pixel(picture.width() / 2, frame);
+    int first = picture.width();
+    int last = -1;
+    for (int x = frame; x < picture.width() - frame; ++x)
+        for (int y = frame; y < picture.height() - frame; ++y)
+            if (picture.pixel(x, y) != background)
+            {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+TEST_F(GrideKeysTest, EditorsHoldTheirTextAtTheRightEdgeAsTheCellShowsIt)
+{
+    const struct
+    {
+        int col;
+        QString text;
+    } cases[] = {{Goods, u"قلم"_s}, {Goods, u"Pen"_s}, {Price, u"۱۲۳"_s}, {Quantity, u"12"_s}};
+    for (const auto &c : cases)
+    {
+        grid.View()->setCurrentIndex(grid.Model()->index(0, c.col));
+        type(c.text);
+        QWidget *editor = focused();
+        ASSERT_NE(editor, grid.View()) << c.text.toStdString();
+        auto *lines = qobject_cast<QPlainTextEdit *>(editor);
+        QWidget *surface = lines ? lines->viewport() : editor;
+        const auto [first, last] = inkColumns(surface);
+        ASSERT_GE(last, 0) << c.text.toStdString();
+        EXPECT_GT(first, surface->width() / 2) << c.text.toStdString();
+        EXPECT_GT(last, surface->width() - 16) << c.text.toStdString();
+        press(Qt::Key_Escape);
+    }
+}
+
 TEST_F(GrideKeysTest, NumberColumnsRefuseLetters)
 {
     grid.View()->setCurrentIndex(grid.Model()->index(0, Price));
@@ -230,6 +291,18 @@ TEST_F(GrideKeysTest, EscapeClosesTheHeaderFilterList)
     QPointer<QListWidget> list = grid.FilterList();
     ASSERT_TRUE(list && list->isVisible());
     QTest::keyClick(list, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!list || !list->isVisible());
+
+    // A click elsewhere in the window closes it too.
+    grid.ShowFilterList(Goods);
+    list = grid.FilterList();
+    ASSERT_TRUE(list && list->isVisible());
+    // Through the window, as the desktop delivers a click, far from the list under the goods
+    // column's header.
+    const QPoint elsewhere(5, grid.height() - 5);
+    ASSERT_FALSE(QRect(list->mapToGlobal(QPoint(0, 0)), list->size()).contains(grid.mapToGlobal(elsewhere)));
+    QTest::mouseClick(grid.windowHandle(), Qt::LeftButton, {}, elsewhere);
     QApplication::processEvents();
     EXPECT_TRUE(!list || !list->isVisible());
 }

@@ -24,6 +24,8 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmTemplate.h"
+#include "foundation/widgets/SolarDatePicker.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
 #include "QueuedDocumentUi.h"
 #include "ShellFakes.h"
 #include "support/TempHome.h"
@@ -123,4 +125,47 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
             search.save(QString::fromLocal8Bit(folder) + u"/window-search-"_s + theme + u".png"_s);
         }
     }
+}
+
+TEST_F(DocumentWindow, AFileFromTheCommandLineThatCannotBeOpenedIsToldToTheUser)
+{
+    QFile broken(path(u"broken.qkf"_s));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not an invoice");
+    broken.close();
+    for (const QString &file : {path(u"missing.qkf"_s), path(u"broken.qkf"_s)})
+    {
+        dialogs.messages.clear();
+        // The start-up opens the command line's file through this.
+        EXPECT_FALSE(window->OpenDocument(file)) << file.toStdString();
+        ASSERT_EQ(dialogs.messages.size(), 1) << file.toStdString();
+        EXPECT_FALSE(dialogs.messages.first().isEmpty());
+        EXPECT_NE(window->document().FileName(), file);
+    }
+}
+
+TEST_F(DocumentWindow, TheDateBoxTakesDigitsOnlyAndADayPickedWithOneClick)
+{
+    TSolarDatePicker *date = window->invoicePage()->dateBox();
+    window->activateWindow();
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    ASSERT_TRUE(date->text().isEmpty());
+    // A Persian keyboard sends its digits as text without a key code; a letter between them.
+    for (const QChar c : u"۱۴۰۳۰۲ب۱۵"_s)
+    {
+        QTest::sendKeyEvent(QTest::Press, date, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, date, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    EXPECT_EQ(invoice.HeaderValue(u"Date"_s), u"1403/02/15"_s);
+
+    date->Drop();
+    TCustomSolarCalendar *calendar = date->SolarCalendar();
+    ASSERT_NE(calendar, nullptr);
+    // 1403/02/15 is a Saturday, the first day of its week: the next day stands beside it.
+    const QRect next = calendar->cellRect(calendar->selectedCol() + 1, calendar->selectedRow());
+    QTest::mouseClick(calendar->grid(), Qt::LeftButton, {}, next.center());
+    EXPECT_EQ(invoice.HeaderValue(u"Date"_s), u"1403/02/16"_s);
+    EXPECT_FALSE(date->DropDownWindow()->isVisible());
 }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QApplication>
+#include <QPointer>
 #include <QDir>
 #include <QKeyEvent>
 #include <QFile>
@@ -403,6 +404,23 @@ TEST_F(MainWindowTest, SelectDomainWaitsForTheFirstShowing)
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 3000);
     EXPECT_TRUE(window->windowState().testFlag(Qt::WindowMaximized));
+}
+
+TEST_F(MainWindowTest, TheSplashGoesWhenTheWindowShows)
+{
+    const auto splash = [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"frmSplash"_s && top->isVisible())
+                return QPointer<QWidget>(top);
+        return QPointer<QWidget>();
+    };
+    // Started as the desktop starts it, with no argument.
+    auto window = std::make_unique<TfrmDurvanMain>(services(), invoice, state, prompts, nullptr, true);
+    ASSERT_TRUE(splash());
+    const QPointer<QWidget> shown = splash();
+    window->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(!shown || !shown->isVisible());
 }
 
 TEST_F(MainWindowTest, StatusClockTicksEveryTenSeconds)

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QFontInfo>
 #include <QImage>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -36,11 +37,11 @@ class WindowPictures : public ::testing::TestWithParam<bool>
 {
 protected:
     // The window at the size the pictures are taken at, in the test's theme.
-    std::unique_ptr<TfrmDurvanMain> makeWindow()
+    std::unique_ptr<TfrmDurvanMain> makeWindow(int height = 768)
     {
         auto window = std::make_unique<TfrmDurvanMain>(TShellServices{}, invoice, state, prompts, nullptr, false);
         window->setWindowState(Qt::WindowNoState);
-        window->resize(1366, 768);
+        window->resize(1366, height);
         if (GetParam())
             window->action(u"actDarkMode"_s)->trigger();
         return window;
@@ -130,9 +131,12 @@ TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
 TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
 {
     const bool dark = GetParam();
-    FreshSettingsFolder();
+    // The whole screen of a common laptop, and its client area under a desktop panel.
+    for (const int height : {768, 700})
     {
-        const std::unique_ptr<TfrmDurvanMain> made = makeWindow();
+        FreshSettingsFolder();
+        SCOPED_TRACE(height);
+        const std::unique_ptr<TfrmDurvanMain> made = makeWindow(height);
         TfrmDurvanMain &window = *made;
         ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
         // Three filled rows, so the calculated cells, the footer and the fields show numbers.
@@ -150,7 +154,7 @@ TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
         window.CalcAll();
         EXPECT_FALSE(rows->FooterText(8).isEmpty());
         const QImage picture = window.grab().toImage();
-        EXPECT_EQ(picture.size(), QSize(1366, 768));
+        EXPECT_EQ(picture.size(), QSize(1366, height));
 
         // The grid shows its header, every default row and its footer; the fields are all there.
         TQVGride *grid = window.gridTabs()->Gride(0);
@@ -167,6 +171,9 @@ TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
         ASSERT_NE(fields, nullptr);
         EXPECT_EQ(fields->Count(), 4);
         EXPECT_GE(fields->viewport()->height() + 2, fields->ItemsHeight());
+        // Down to the payable, the last field, without scrolling.
+        EXPECT_EQ(fields->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(window.rect().contains(QRect(fields->viewport()->mapTo(&window, QPoint(0, 0)), fields->viewport()->size())));
         // The total and its words show whole, inside the window.
         for (const QLabel *label : {window.invoicePage()->totalLabel(), window.invoicePage()->totalWordsLabel()})
         {
@@ -182,7 +189,7 @@ TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
         if (!folder.isEmpty())
         {
             QDir().mkpath(QString::fromLocal8Bit(folder));
-            picture.save(QString::fromLocal8Bit(folder) + (dark ? u"/sheet-dark.png"_s : u"/sheet-light.png"_s));
+            picture.save(QString::fromLocal8Bit(folder) + u"/sheet-%1-%2.png"_s.arg(dark ? u"dark"_s : u"light"_s).arg(height));
         }
     }
 }

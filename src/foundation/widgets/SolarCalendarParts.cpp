@@ -442,15 +442,28 @@ void TSolarGrid::paintEvent(QPaintEvent *)
 void TSolarGrid::mousePressEvent(QMouseEvent *event)
 {
     setFocus();
+    m_pressedOnDay = false;
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint cell = cellAt(event->position().toPoint());
     if (cell.x() < 0)
         return;
+    m_pressedOnDay = true;
     bool canSelect = true;
     m_calendar->SelectCell(cell.x(), cell.y(), canSelect);
     if (m_calendar->FDayClickAttached)
         emit m_calendar->OnDayClick();
+}
+
+void TSolarGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A press on a day that is let go inside the grid is a click on the day the press chose,
+    // also when the press turned the month.
+    const bool click = m_pressedOnDay && event->button() == Qt::LeftButton &&
+                       cellAt(event->position().toPoint()).x() >= 0;
+    m_pressedOnDay = false;
+    if (click)
+        emit m_calendar->dayClicked();
 }
 
 void TSolarGrid::mouseDoubleClickEvent(QMouseEvent *event)

@@ -356,6 +356,10 @@ void TSolarDatePicker::Drop()
     connect(calendar, &TCustomSolarCalendar::OnNextMonthClick, this, &TSolarDatePicker::OnNextMonthClick);
     connect(calendar, &TCustomSolarCalendar::OnPrevMonthClick, this, &TSolarDatePicker::OnPrevMonthClick);
     connect(calendar, &TCustomSolarCalendar::OnLayoutClick, this, &TSolarDatePicker::OnLayoutClick);
+    connect(calendar, &TCustomSolarCalendar::dayClicked, this, [this] {
+        if (m_picksOnDayClick)
+            acceptFromCalendar(true);
+    });
     connect(calendar, &TCustomSolarCalendar::dayDoubleClicked, this, [this] { acceptFromCalendar(true); });
     connect(calendar, &TCustomSolarCalendar::gridEnterPressed, this, [this] { acceptFromCalendar(false); });
     FCustomSolarCalendar = calendar;

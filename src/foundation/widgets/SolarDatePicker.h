@@ -105,6 +105,9 @@ public:
     QString Today() const;
     QVariant DataValue() const;
     void setDataValue(const QVariant &value);
+    // A single click on a day of the drop-down picks it, as a double click does.
+    bool picksOnDayClick() const { return m_picksOnDayClick; }
+    void setPicksOnDayClick(bool value) { m_picksOnDayClick = value; }
     // Binds the field to one column of a model's current row.
     void setDataSource(QDataWidgetMapper *mapper, int section);
 
@@ -205,4 +208,5 @@ private:
     QPointer<QDataWidgetMapper> FMapper;
     bool FDateField = false;
     bool FInDataChange = false;
+    bool m_picksOnDayClick = false;
 };

@@ -152,6 +152,7 @@ signals:
     void OnPrevMonthClick();
     void OnLayoutClick();
     // The drop-down accepts the date by these.
+    void dayClicked();
     void dayDoubleClicked();
     void gridEnterPressed();
 

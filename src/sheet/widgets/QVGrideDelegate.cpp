@@ -22,6 +22,7 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "foundation/ColorUtils.h"
@@ -57,6 +58,12 @@ private:
 
 namespace QVGrideParts
 {
+// The edge a cell's text starts from, whatever the text's own direction.
+Qt::Alignment cellEdgeAlignment(Qt::LayoutDirection direction)
+{
+    return Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+}
+
 QString editorText(QWidget *editor)
 {
     if (auto *combo = qobject_cast<QComboBox *>(editor))
@@ -177,6 +184,12 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         lines->document()->setDocumentMargin(TQVGride::CellTextMargin - 1);
+        // The text stands where the cell shows it once committed: a right-to-left grid writes
+        // Persian and Latin text alike from the right edge.
+        QTextOption textOption = lines->document()->defaultTextOption();
+        textOption.setTextDirection(m_grid->View()->layoutDirection());
+        textOption.setAlignment(cellEdgeAlignment(m_grid->View()->layoutDirection()));
+        lines->document()->setDefaultTextOption(textOption);
         lines->setProperty("grideRow", row);
         connect(lines, &QPlainTextEdit::textChanged, lines,
                 [grid, lines, col, row] { grid->textEditorChanged(lines, col, row); });
@@ -188,6 +201,9 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     // typed there is refused rather than kept as text no sum can read.
     static const QRegularExpression numberKeys(u"[-+0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}]*"_s);
     edit->setValidator(new QRegularExpressionValidator(numberKeys, edit));
+    // Digits carry no direction of their own: left alone, a line editor would put them at its
+    // left edge in a right-to-left grid.
+    edit->setAlignment(cellEdgeAlignment(m_grid->View()->layoutDirection()) | Qt::AlignVCenter);
     connect(edit, &QLineEdit::textEdited, edit, [grid, edit, col, row] { grid->editorTextEdited(edit, col, row); });
     return edit;
 }

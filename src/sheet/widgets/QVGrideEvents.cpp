@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -43,10 +44,14 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
         const bool escape = type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
         // Under a window manager the list may lose the window's activation to a click
         // elsewhere without being told it was clicked outside.
-        if (escape || type == QEvent::WindowDeactivate)
+        // A list view taken for a pop-up treats a press outside it as one in its own rows, so
+        // it would stay open: such a press closes it here.
+        const bool outside = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+                             !m_filterList->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (escape || outside || type == QEvent::WindowDeactivate)
         {
             m_filterList->close();
-            return escape;
+            return escape || outside;
         }
         return QWidget::eventFilter(watched, event);
     }

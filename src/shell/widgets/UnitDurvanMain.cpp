@@ -393,9 +393,9 @@ void TfrmDurvanMain::FormShow()
     m_cmbFontName->fillFonts();
     // Desktop settings may have changed the number format since start-up.
     Durvan::FixNumberSeparators();
-    // Started with two or more arguments, the program was started for work: the splash goes
-    // with the window's first showing.
-    if (m_splash && QApplication::arguments().size() > 2)
+    // The splash goes with the window's first showing: a window manager keeps it above the
+    // ready window for the rest of its time otherwise.
+    if (m_splash)
         m_splash->close();
     FStarting = false;
     m_tmrSelectDomain->start();
