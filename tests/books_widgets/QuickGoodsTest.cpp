@@ -82,6 +82,9 @@ TEST_F(QuickGoods, ATileOrItsButtonsPutTheGoodsInWithTheirQuantity)
 
     // The price field chosen when the entry was added goes with it, whatever is chosen later.
     EXPECT_EQ(order({1, 2}, 9), 1);
+    // Adding an entry fills the slider afresh: its tiles are new.
+    ASSERT_EQ(panel->slider()->Items.count(), 2);
+    tile = panel->slider()->Items.at(0);
     release(0, QPoint(tile->width() / 2, 12));
     release(0, buttonCentre(0, 1));
     release(1, buttonCentre(1, 0));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -238,10 +240,15 @@ TEST_F(TaxQueueWindow, ResendAndCancellationOnlyInTheirStates)
             ++rows;
             std::optional<QList<TaxQueueRow>> all;
             waitUntil([&] {
-                f.queue().ReadAll([&](const QList<TaxQueueRow> &r) { all = r; });
-                waitUntil([&] { return all.has_value(); }, 2000);
+                // An answer that comes after this wait gave up lands in its own holder.
+                const auto answer = std::make_shared<std::optional<QList<TaxQueueRow>>>();
+                f.queue().ReadAll([answer](const QList<TaxQueueRow> &r) { *answer = r; });
+                if (!waitUntil([&] { return answer->has_value(); }, 2000))
+                    return false;
+                all = *answer;
                 return all->size() == rows;
             }, 10000);
+            ASSERT_TRUE(all.has_value());
             ASSERT_EQ(all->size(), rows);
             // Same invoice, same file, a new unique id; the old row stays as it was.
             const TLCSendPack fresh = *ReadSendPack(all->last().data);

@@ -109,7 +109,7 @@ public:
     // Opens the column's filter list under its header.
     void ShowFilterList(int col);
     // The open filter list, or nullptr.
-    QListWidget *FilterList() const { return m_filterList; }
+    QListWidget *FilterList() const { return qobject_cast<QListWidget *>(m_filterList.data()); }
 
     // Asks the edit hook; true when nobody objects.
     bool CanEdit(int col, int row);
@@ -199,7 +199,8 @@ private:
     // The last key the hooks saw at an editor, to know it when it comes on to the view.
     const QEvent *m_hookedKey = nullptr;
     bool m_fillingFilter = false;
-    QPointer<QListWidget> m_filterList;
+    // Held as a widget: its filter still sees it while it is being destroyed.
+    QPointer<QWidget> m_filterList;
     bool m_fillDragging = false;
     QRect m_fillSource;
     QRect m_fillTarget;
