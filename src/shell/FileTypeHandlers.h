@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -45,11 +47,22 @@ public:
     virtual void ShowRestore(const QString &path) = 0;
 };
 
-// Reads sheet packs from their files.
+// Reads sheet packs from their files. A start asks for the same packs several times (the
+// bundled sheets, the default sheet's lookup): a file read once is read again only when its
+// size or time of change differs.
 class TSheetPackFileReader final : public ISheetPackReader
 {
 public:
     std::optional<TSheetPackInfo> ReadSheetPack(const QString &path) override;
+
+private:
+    struct ReadPack
+    {
+        qint64 size = -1;
+        QDateTime changed;
+        std::optional<TSheetPackInfo> info;
+    };
+    QHash<QString, ReadPack> m_read;
 };
 
 // Starts another run of this program.

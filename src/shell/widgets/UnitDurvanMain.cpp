@@ -18,6 +18,7 @@
 #include "explorer/IQVXFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
+#include "foundation/StartupTrace.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVAlert.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
@@ -99,16 +100,21 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     FQBankInBottom = true;
 
     buildActions();
+    Durvan::StartupMark("window: actions");
     buildRibbon();
+    Durvan::StartupMark("window: ribbon");
     buildPages();
+    Durvan::StartupMark("window: pages");
 
     OtherDurvanInterface = std::make_unique<TQVDurvan>(m_invoice.Environment());
     createFolderView();
+    Durvan::StartupMark("window: folder view");
     m_clMain = new TSolarMonthCalendar(this);
     m_clMain->setObjectName(u"clMain"_s);
     m_clMain->setAutoFillBackground(true); // it floats over the page
     m_clMain->setVisible(false);
-    ApplyTheme(Durvan::CurrentTheme());
+    // The theme is applied once, by the dark-mode setting below, when the stored settings are in:
+    // applying it here as well would style every control twice before anything is shown.
     if (m_services.CreateDocument)
         m_document = m_services.CreateDocument();
     if (!m_document)
@@ -118,6 +124,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         m_document = std::move(document);
     }
     m_gridEditing = new GridEditing(*this, m_prompts);
+    Durvan::StartupMark("window: document, grid editing");
 
     if (m_services.CreateWebServicePanel)
         m_webPanel = m_services.CreateWebServicePanel(this);
@@ -131,6 +138,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         m_webPanel->setOnTokenChanged([this] { logFailure("saving the service settings failed:", m_psService.Save()); });
     }
     createQuickGoods();
+    Durvan::StartupMark("window: web panel, quick goods");
 
     createStores();
     m_books = std::make_unique<TMainWindowBooks>(*this, m_services, m_quickGoods, [this](const QStringList &lines) {
@@ -140,13 +148,16 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     logFailure("loading the main settings failed:", m_propertySettings.Load());
     logFailure("loading the service settings failed:", m_psService.Load());
     createSmsServices();
+    Durvan::StartupMark("window: stores, settings, sms");
     // The program starts with the first seller profile.
     RefreshComList();
     m_cmbComSelect->setCurrentIndex(0);
     bindInvoice();
+    Durvan::StartupMark("window: invoice bound");
 
     if (withSplash)
         showSplash();
+    Durvan::StartupMark("window: splash");
 
     Alert = new TQVAlert(this);
     Alert->setObjectName(u"Alert"_s);
@@ -171,11 +182,14 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     m_document->New();
     AddtoRecent(QString());
     restoreQuickAccess();
+    Durvan::StartupMark("window: recents, new document");
     applyDarkMode();
+    Durvan::StartupMark("window: dark mode");
 
     if (m_services.CreateCardPayEngine)
         m_cardPay = new MainWindowCardPay(*this, m_services.CreateCardPayEngine(), m_prompts, m_services.OpenWebPage);
     Alert->raise();
+    Durvan::StartupMark("window: card pay");
 
     m_tmrSelectDomain = new QTimer(this);
     m_tmrSelectDomain->setObjectName(u"tmrSelectDomain"_s);

@@ -15,6 +15,7 @@
 #include "shell/OptionsValues.h"
 #include "shell/ShellServices.h"
 #include "shell/StartupSequence.h"
+#include "shell/widgets/LazyStyleIcons.h"
 
 class QLabel;
 class QMenu;
@@ -267,6 +268,7 @@ private:
     TFontNameBox *m_cmbFontName = nullptr;
 
     QHash<QString, TAction *> m_actions;
+    LazyStyleIcons m_styleIcons;
     TQVRibbon *m_ribbon = nullptr;
     QWidget *m_rbnpgPreview = nullptr;
     QMenu *m_recentMenu = nullptr;
