@@ -87,7 +87,7 @@ std::optional<TSheetPackInfo> TSheetPackFileReader::ReadSheetPack(const QString 
     const TConfigDataInfo &info = sheet.ConfigDataInfo;
     read.info = TSheetPackInfo{info.GID,     sheet.PageVersion, info.Name,  info.Aouther, info.PageSize,
                                info.Disc,    info.Version,      info.Website, info.Email,  info.Groups,
-                               sheet.Logo(), sheet.Preview()};
+                               sheet.LogoPng(), sheet.PreviewPng()};
     return read.info;
 }
 

@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QImage>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,8 +27,9 @@ struct TSheetPackInfo
     QString Email;
     // Numbers 1 to 9 (invoice, letter, ...).
     QList<quint8> Groups;
-    QImage Logo;
-    QImage Preview;
+    // The pack's pictures as it holds them (PNG), decoded by whoever shows them.
+    QByteArray LogoPng;
+    QByteArray PreviewPng;
 };
 
 // Reads the header of a sheet pack; nothing when the file is no readable sheet.

@@ -18,7 +18,6 @@
 #include "explorer/IQVXFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
-#include "foundation/StartupTrace.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVAlert.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
@@ -100,15 +99,11 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     FQBankInBottom = true;
 
     buildActions();
-    Durvan::StartupMark("window: actions");
     buildRibbon();
-    Durvan::StartupMark("window: ribbon");
     buildPages();
-    Durvan::StartupMark("window: pages");
 
     OtherDurvanInterface = std::make_unique<TQVDurvan>(m_invoice.Environment());
     createFolderView();
-    Durvan::StartupMark("window: folder view");
     m_clMain = new TSolarMonthCalendar(this);
     m_clMain->setObjectName(u"clMain"_s);
     m_clMain->setAutoFillBackground(true); // it floats over the page
@@ -124,7 +119,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         m_document = std::move(document);
     }
     m_gridEditing = new GridEditing(*this, m_prompts);
-    Durvan::StartupMark("window: document, grid editing");
 
     if (m_services.CreateWebServicePanel)
         m_webPanel = m_services.CreateWebServicePanel(this);
@@ -138,7 +132,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         m_webPanel->setOnTokenChanged([this] { logFailure("saving the service settings failed:", m_psService.Save()); });
     }
     createQuickGoods();
-    Durvan::StartupMark("window: web panel, quick goods");
 
     createStores();
     m_books = std::make_unique<TMainWindowBooks>(*this, m_services, m_quickGoods, [this](const QStringList &lines) {
@@ -148,16 +141,13 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     logFailure("loading the main settings failed:", m_propertySettings.Load());
     logFailure("loading the service settings failed:", m_psService.Load());
     createSmsServices();
-    Durvan::StartupMark("window: stores, settings, sms");
     // The program starts with the first seller profile.
     RefreshComList();
     m_cmbComSelect->setCurrentIndex(0);
     bindInvoice();
-    Durvan::StartupMark("window: invoice bound");
 
     if (withSplash)
         showSplash();
-    Durvan::StartupMark("window: splash");
 
     Alert = new TQVAlert(this);
     Alert->setObjectName(u"Alert"_s);
@@ -182,14 +172,11 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     m_document->New();
     AddtoRecent(QString());
     restoreQuickAccess();
-    Durvan::StartupMark("window: recents, new document");
     applyDarkMode();
-    Durvan::StartupMark("window: dark mode");
 
     if (m_services.CreateCardPayEngine)
         m_cardPay = new MainWindowCardPay(*this, m_services.CreateCardPayEngine(), m_prompts, m_services.OpenWebPage);
     Alert->raise();
-    Durvan::StartupMark("window: card pay");
 
     m_tmrSelectDomain = new QTimer(this);
     m_tmrSelectDomain->setObjectName(u"tmrSelectDomain"_s);

@@ -226,6 +226,8 @@ private:
     void createStores();
     void restoreQuickAccess();
     void applyDarkMode();
+    // The pages' colours in the current theme, as one style sheet for the central widget.
+    static QString centralStyleSheet(TQVTheme theme);
     void onPageTabChanged(int index);
     void rebuildRecentMenu();
     void showSplash();

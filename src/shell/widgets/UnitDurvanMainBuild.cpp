@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "explorer/qvxTexts.h"
+#include "foundation/QVTheme.h"
 #include "shell/ExplorerTabTexts.h"
 #include "shell/MainSettings.h"
 #include "shell/ShellTexts.h"
@@ -346,6 +347,8 @@ void TfrmDurvanMain::buildPages()
 {
     auto *central = new QWidget(this);
     central->setObjectName(u"pnlCentral"_s);
+    // Styled before its pages are made, so each control is styled once as it is made.
+    central->setStyleSheet(centralStyleSheet(Durvan::CurrentTheme()));
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
