@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QStringList>
+#include <QTimer>
 
 #include "books/IBooksServices.h"
 #include "books/Warehouse.h"
@@ -53,6 +54,7 @@ namespace
 const QString QUIT_AFTER_START = u"--quit-after-start"_s;
 // The start-up bench starts the program with this: it ends once the first invoice is painted.
 const QString QUIT_AFTER_PAINT = u"--quit-after-paint"_s;
+constexpr int QUIT_WITHOUT_INVOICE_MS = 10000;
 
 // Ends the run once the invoice's grid has been painted: the quit is queued behind the paint,
 // so the whole window has reached the screen when it runs. Other widgets paint earlier and do
@@ -228,6 +230,11 @@ int main(int argc, char *argv[])
         return 0;
     FirstPaintQuit firstPaint;
     if (quitAfterPaint)
+    {
         qApp->installEventFilter(&firstPaint);
+        // A start that shows no invoice (the start page, say) ends too; the bench then finds no
+        // painted invoice in the log and says so.
+        QTimer::singleShot(QUIT_WITHOUT_INVOICE_MS, qApp, &QCoreApplication::quit);
+    }
     return QApplication::exec();
 }
