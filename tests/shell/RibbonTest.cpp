@@ -91,12 +91,14 @@ TEST(Ribbon, IconsReadWhenDrawnMatchTheStyles)
         ASSERT_FALSE(drawn.isNull());
         EXPECT_EQ(drawn, own) << picture;
 
-        QImage painted(32, 32, QImage::Format_ARGB32);
-        painted.fill(Qt::transparent);
-        QPainter painter(&painted);
-        lazy.paint(&painter, painted.rect());
-        painter.end();
-        EXPECT_EQ(painted, own) << picture;
+        const auto painted = [](const QIcon &icon) {
+            QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            icon.paint(&painter, image.rect());
+            return image;
+        };
+        EXPECT_EQ(painted(lazy), painted(QApplication::style()->standardIcon(picture))) << picture;
     }
     EXPECT_NE(icons.icon(QStyle::SP_FileIcon).cacheKey(), icons.icon(QStyle::SP_DirIcon).cacheKey());
 }
