@@ -310,6 +310,8 @@ cap0=Pay
         EXPECT_EQ(strip->height(), compact ? 29 : 56);
         EXPECT_GE(fieldsTop, stripBottom) << compact;
         EXPECT_LE(fieldsTop - stripBottom, 12) << compact;
+        if (const QByteArray folder = qgetenv("DURVAN_PICTURES"); !folder.isEmpty())
+            window->grab().save(QString::fromLocal8Bit(folder) + u"/no-tables-strip-%1.png"_s.arg(compact));
     }
 }
 

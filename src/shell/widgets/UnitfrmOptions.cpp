@@ -282,6 +282,9 @@ void TfrmOptions::showEvent(QShowEvent *event)
 {
     TQVDForm::showEvent(event);
     Durvan::ApplyThemeToForm(this);
+    // The colour boxes are the grid fields' own; they take the input colours of the theme here.
+    for (QWidget *box : {static_cast<QWidget *>(m_cbNumberColor), static_cast<QWidget *>(m_cbSumAllColor)})
+        Durvan::SetWidgetColors(box, Durvan::ThemeColor(Durvan::trInput), Durvan::ThemeColor(Durvan::trText));
     valuesToControls();
     if (m_host)
     {
