@@ -11,6 +11,7 @@
 #include "foundation/widgets/QVUI.h"
 #include "sheet/QVGrideModel.h"
 
+class QComboBox;
 class QHeaderView;
 class QPlainTextEdit;
 
@@ -176,6 +177,12 @@ private:
     void fitChangedRows(int fromCol, int fromRow, int toCol, int toRow);
     // Watches an editor's keys like the grid's own.
     void watchEditor(QWidget *editor);
+    // The list cell whose open drop-down `watched` belongs to, if any.
+    static QComboBox *openListOf(QObject *watched);
+    // Tab and presses outside at a list cell's open drop-down; true when the event was taken.
+    bool openListHooks(QComboBox *combo, QObject *watched, QEvent *event);
+    // A press that closed a drop-down goes where it was aimed: the cell or control under it.
+    void pressAfterList(QComboBox *combo, const QPoint &global);
     // The key hooks; true when the key is swallowed or was typed as another.
     bool keyHooks(QObject *watched, QKeyEvent *key);
     // Whether a key at a text cell's editor belongs to the grid: it moves to another cell.
