@@ -94,6 +94,8 @@ protected:
         ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
         ASSERT_TRUE(MainSettings::SetPrivateKeyReference(1, key.value()).ok());
 
+        // The queue's file is the program's for the whole run; each test has its own home.
+        Durvan::setTaxDbPath(Durvan::GetAppDataFolder() + u"qtax.db3"_s);
         TaxQueueTiming timing;
         timing.scale = 0.005;
         tax = std::make_unique<TaxWiring>([this] { return &secrets; }, timing);
@@ -135,12 +137,13 @@ protected:
 };
 } // namespace
 
-// Not yet steady: on a loaded machine the queue's first send sometimes does not reach the fake
-// within the minute, and the result does not yet come back to the ribbon's status action.
-TEST_F(MainWindowTaxSend, DISABLED_FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
+TEST_F(MainWindowTaxSend, FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
 {
     typeAndSaveInvoice();
-    ASSERT_FALSE(window->document().FileName().isEmpty());
+    const QString fileName = window->document().FileName();
+    ASSERT_FALSE(fileName.isEmpty());
+    TAction *status = window->action(u"actQTaxStatus"_s);
+    EXPECT_FALSE(status->isVisible());
 
     // The send: every check passes, the columns are guessed, the editor opens on the invoice.
     window->action(u"actTaxSend"_s)->trigger();
@@ -194,7 +197,8 @@ TEST_F(MainWindowTaxSend, DISABLED_FromTheRibbonThroughTheEditorToTheTaxSystemAn
     // Sent: the editor hides, the queue's window shows, and the tax system gets the invoice
     // with the tax number the editor showed, signed with the seller's key.
     editor->btnSendClick();
-    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return !fake.requestsOf(u"INVOICE.V01"_s).isEmpty(); }, 60000));
+    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return !fake.requestsOf(u"INVOICE.V01"_s).isEmpty(); }, 60000))
+        << boxes.join(u'|').toStdString() << " requests: " << fake.log().size();
     EXPECT_FALSE(editor->isVisible());
     auto *queueWindow = topLevel<TfrmQTax>(u"frmQTax"_s);
     ASSERT_NE(queueWindow, nullptr);
@@ -206,10 +210,21 @@ TEST_F(MainWindowTaxSend, DISABLED_FromTheRibbonThroughTheEditorToTheTaxSystemAn
     EXPECT_EQ(header.value(u"tins"_s).toString(), QString::fromUtf16(SELLER_CODE));
     EXPECT_EQ(header.value(u"tinb"_s).toString(), QString::fromUtf16(BUYER_CODE));
 
-    // Back: the queue asks after it by its uid until the tax system answers that it is
-    // registered.
-    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return fake.requestsOf(u"INQUIRY_BY_UID"_s).size() >= 2; }, 60000));
-    EXPECT_EQ(fake.requestsOf(u"INQUIRY_BY_UID"_s).first().value(u"problems"_s).toArray().size(), 0);
+    // Back: the inquiry finds it registered, the document keeps the result and the ribbon shows
+    // the invoice as sent.
+    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return status->isVisible(); }, 60000))
+        << "inquiries: " << fake.requestsOf(u"INQUIRY_BY_UID"_s).size() << ' '
+        << boxes.join(u'|').toStdString();
+    EXPECT_EQ(status->property("ImageIndex").toInt(), 17);
+    const TDurvanFileOptions *options = invoice.DocumentOptions();
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(options->qtax.size(), 1);
+    EXPECT_EQ(options->qtax.first().taxid, shown);
+    // Written into the document file too: read afresh, it holds the result.
+    TDurvanFileOptions stored;
+    ASSERT_TRUE(TDurvanDocument::ReadOptions(fileName, stored));
+    ASSERT_EQ(stored.qtax.size(), 1);
+    EXPECT_EQ(stored.qtax.first().taxid, shown);
 }
 
 // The queue's manual entry reads the window's report values through the same names as the send.
