@@ -117,7 +117,7 @@ public:
     // The look of a cell after the colour hook.
     TQVGrideCellLook CellLook(int col, int row, const TQVGrideCellLook &base);
 
-    // Colours in use, for the delegate and the footer.
+    // Colours in use, for the view, the delegate and the footer.
     struct Colors
     {
         QColor activeRow;
@@ -130,8 +130,17 @@ public:
         QColor band2;
         QColor text;
         QColor fixedText;
+        QColor grid;
+        QColor lines;
+        QColor headerFrom;
+        QColor headerTo;
     };
     const Colors &ThemeColors() const { return m_colors; }
+    // The invoice grid's colours in a theme.
+    static Colors ThemePalette(TQVTheme theme);
+    // Shows the grid in colours of its owner's choosing; the owner gives them again after each
+    // ApplyTheme, which brings back the invoice grid's.
+    void ApplyColors(const Colors &colors, TQVTheme theme);
 
 signals:
     void Changed();
