@@ -86,6 +86,31 @@ double GridCells::sumNumber(int col, int row) const
     return n.reading == Reading::Fails ? textNumber(m_rows.at(row).at(col)) : n.value;
 }
 
+void GridCells::exactNumbers(int row, int count, bool *exact, double *values) const
+{
+    const auto rows = static_cast<std::size_t>(m_rows.size());
+    const auto at = static_cast<std::size_t>(row);
+    const int known = std::min(count, static_cast<int>(m_numbers.size()));
+    for (int col = 0; col < count; ++col)
+    {
+        if (col < known)
+        {
+            const std::vector<Number> &column = m_numbers[static_cast<std::size_t>(col)];
+            if (column.size() == rows && column[at].reading != Reading::NotRead)
+            {
+                const Number n = column[at];
+                values[col] = n.value;
+                exact[col] = n.reading == Reading::Exact;
+                continue;
+            }
+        }
+        // Reading a cell may add its column's list, so the lists are looked up afresh.
+        double value = 0;
+        exact[col] = readExactNumber(col, row, value);
+        values[col] = value;
+    }
+}
+
 bool GridCells::readExactNumber(int col, int row, double &value) const
 {
     const Number &n = number(col, row);

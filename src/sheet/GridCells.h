@@ -55,6 +55,9 @@ public:
         return readExactNumber(col, row, value);
     }
 
+    // exactNumber for the first `count` cells of a row, into `exact` and `values`.
+    void exactNumbers(int row, int count, bool *exact, double *values) const;
+
     // What a text outside the table adds to a sum.
     static double textNumber(const QString &text);
 

@@ -365,6 +365,21 @@ FormulaValue TCalcValues::Value(int slot) const
     return FormulaValue::fromTextWithReading(s.text, s.reading == 1, s.number);
 }
 
+bool TCalcValues::CalcNumber(int slot, double &out) const
+{
+    if (!InRange(slot))
+        return false;
+    const Slot &s = slotAt(slot);
+    if (!s.hasNumber && s.reading < 0)
+    {
+        double number = 0;
+        s.reading = ReadCalcNumber(s.text, number) ? 1 : 0;
+        s.number = number;
+    }
+    out = s.number;
+    return s.hasNumber || s.reading == 1;
+}
+
 void TCalcValues::SetValue(int slot, const FormulaValue &value)
 {
     if (!InRange(slot))

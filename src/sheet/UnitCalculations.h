@@ -119,6 +119,9 @@ public:
     // The slot as a value: a number a formula stored stays a number, so the next formula does not
     // read it back from text. Its text is made when somebody asks for it, and is the same text.
     FormulaValue Value(int slot) const;
+    // The slot as arithmetic reads it (as Value(slot).calcNumber does), without making a value:
+    // false when it holds no number, or lies outside the buffer.
+    bool CalcNumber(int slot, double &out) const;
     void SetValue(int slot, const FormulaValue &value);
     // A number whose general text is the slot's text, as SetValue keeps an exact float.
     void SetExactNumber(int slot, double value);
