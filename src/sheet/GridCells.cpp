@@ -111,6 +111,31 @@ void GridCells::exactNumbers(int row, int count, bool *exact, double *values) co
     }
 }
 
+double GridCells::addColumn(int col, int from, int to, double sum) const
+{
+    const auto rows = static_cast<std::size_t>(m_rows.size());
+    for (int row = from; row <= to; ++row)
+    {
+        // Numbers already read are added straight from the column's list; the rest, and texts
+        // that failed (read again so they fail again), take the long way.
+        if (static_cast<std::size_t>(col) < m_numbers.size())
+        {
+            const std::vector<Number> &column = m_numbers[static_cast<std::size_t>(col)];
+            if (column.size() == rows)
+            {
+                const Number &n = column[static_cast<std::size_t>(row)];
+                if (n.reading != Reading::NotRead && n.reading != Reading::Fails)
+                {
+                    sum += n.value;
+                    continue;
+                }
+            }
+        }
+        sum += sumNumber(col, row);
+    }
+    return sum;
+}
+
 bool GridCells::readExactNumber(int col, int row, double &value) const
 {
     const Number &n = number(col, row);
