@@ -340,6 +340,11 @@ void TCalcValues::Set(int slot, const QString &text)
     if (!InRange(slot))
         return;
     Slot &s = slotAt(slot);
+    // A row's text cells come in again for each formula set of the row. A slot that holds the
+    // very same text (shared storage is never written in place) keeps it, and what it reads as.
+    if (!s.hasNumber && s.text.isSharedWith(text) && s.text.constData() == text.constData() &&
+        s.text.size() == text.size())
+        return;
     if (&text != &s.text && s.text.isDetached() && s.spare.isNull())
         s.spare = std::move(s.text);
     s.text = text;
