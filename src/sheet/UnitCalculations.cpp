@@ -92,6 +92,8 @@ TDataValue parseFormulaToken(const QStringList &names, const QString &token, TOp
     {
         unit.ValueType = TDataValueType::dtNumber;
         unit.Number = Durvan::StrToFloatLoose(r, 0);
+        if (std::isfinite(unit.Number))
+            unit.OperandIsNumber = Durvan::FormulaValue::fromFloat(unit.Number).calcNumber(unit.Operand);
         return unit;
     }
     else

@@ -71,6 +71,10 @@ struct TDataValue
     // number of a literal.
     int Slot = 0;
     double Number = 0;
+    // How arithmetic reads a finite literal (through its text when that does not give the
+    // number back), so a row does not work it out again; false when the text is no number.
+    double Operand = 0;
+    bool OperandIsNumber = false;
     std::shared_ptr<const Durvan::ParsedFormulaCall> Call;
 
     void SetValue(const QString &iValue, TOpratorType iOpr);

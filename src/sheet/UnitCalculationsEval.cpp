@@ -95,7 +95,13 @@ bool numericOperand(const Durvan::TCalcValues &buffer, const TDataValue &unit, d
     if (unit.ValueType == TDataValueType::dtInTable)
         return buffer.CalcNumber(unit.Slot, out);
     if (unit.ValueType == TDataValueType::dtNumber)
-        return Durvan::FormulaValue::fromFloat(unit.Number).calcNumber(out);
+    {
+        // A literal too large for a double fails here as it does in the general evaluation.
+        if (!std::isfinite(unit.Number))
+            return Durvan::FormulaValue::fromFloat(unit.Number).calcNumber(out);
+        out = unit.Operand;
+        return unit.OperandIsNumber;
+    }
     return false;
 }
 
