@@ -71,8 +71,7 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
     window->action(u"actTemplateSelect"_s)->trigger();
     // The list opens after its short delay, later on a busy machine.
     TfrmTemplate *popup = nullptr;
-    QTest::qWaitFor([&] { return (popup = window->findChild<TfrmTemplate *>()) != nullptr; }, 5000);
-    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = window->findChild<TfrmTemplate *>()) != nullptr; }, 5000));
     popup->findChild<QLineEdit *>(u"edtNewName"_s)->setText(u"نوشت افزار"_s);
     popup->OnAddClick();
     ASSERT_EQ(popup->list()->names(), QStringList{u"نوشت افزار"_s});
