@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QStringList>
+#include <QTimer>
 
 #include "books/IBooksServices.h"
 #include "books/Warehouse.h"
@@ -18,6 +19,7 @@
 #include "foundation/Logging.h"
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/SecretStore.h"
+#include "foundation/StartupTrace.h"
 #include "sheet/Invoice.h"
 #include "sheet/TemplateVariables.h"
 #include "shell/CardPayEngineAdapter.h"
@@ -52,17 +54,27 @@ namespace
 const QString QUIT_AFTER_START = u"--quit-after-start"_s;
 // The start-up bench starts the program with this: it ends once the first invoice is painted.
 const QString QUIT_AFTER_PAINT = u"--quit-after-paint"_s;
+constexpr int QUIT_WITHOUT_INVOICE_MS = 10000;
 
-// Ends the run at the first paint of any widget, the invoice's among the first.
+// Ends the run once the invoice's grid has been painted: the quit is queued behind the paint,
+// so the whole window has reached the screen when it runs. Other widgets paint earlier and do
+// not count.
 class FirstPaintQuit final : public QObject
 {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_seen)
+        if (event->type() == QEvent::Paint && !m_seen && watched->parent() &&
+            watched->parent()->objectName() == u"grideView"_s)
         {
             m_seen = true;
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    Durvan::StartupMark("invoice painted");
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -85,6 +97,7 @@ void registerEmbeddedFonts()
 
 int main(int argc, char *argv[])
 {
+    Durvan::StartupMark("main entered");
     Durvan::TStartupState &state = Durvan::AppStartupState();
     state.StartupDone = false;
 
@@ -97,12 +110,14 @@ int main(int argc, char *argv[])
     Durvan::setProgramFolder(QApplication::applicationDirPath());
     state.DebugMode = false;
 
+    Durvan::StartupMark("application made");
     TShellMessageBoxes prompts;
     if (!Durvan::CheckRequiredLibraries(Durvan::ProbeRequiredLibraries(), prompts))
         return 1;
 
     auto *language = new TQVMultiLanguage(&app);
     language->LoadLanguageList(Durvan::GetLanguageFolder());
+    Durvan::StartupMark("libraries checked, languages listed");
 
     state.WarehouseOnlyMode = false;
     std::fesetround(FE_TONEAREST);
@@ -133,6 +148,7 @@ int main(int argc, char *argv[])
     Durvan::FixNumberSeparators();
     registerEmbeddedFonts();
     QApplication::setFont(QFont(u"Vazir"_s, 10));
+    Durvan::StartupMark("fonts registered");
 
     // The tax send queue starts with the program and works until its end.
     TaxWiring tax(secrets);
@@ -145,6 +161,7 @@ int main(int argc, char *argv[])
     if (const Durvan::Result<void> loaded = options.LoadStored(); !loaded)
         qCWarning(lcShell) << "loading the options failed:" << loaded.error().message;
     services.Options = &options;
+    Durvan::StartupMark("tax queue started, options loaded");
     const auto csvConfig = [&options] { return options.GetCSVConfig(); };
     TWebServiceWiring webService(secrets());
     webService.Install(services);
@@ -174,6 +191,7 @@ int main(int argc, char *argv[])
         return invoice.Templates().ResolveListDefinition(definition);
     };
     TfrmDurvanMain window(std::move(services), invoice, state, prompts, language, !quitAfterStart);
+    Durvan::StartupMark("main window made");
     tax.AttachWindow(window, prompts);
     sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
@@ -189,6 +207,7 @@ int main(int argc, char *argv[])
     books.ShareWithWarehouseWindows(warehouseService, window);
     OptionsWindowHost optionsHost(window, [&tax] { return tax.services().InvoiceUnitNames(); }, &window.sellerProfiles());
     options.FormCreate(optionsHost);
+    Durvan::StartupMark("options window made");
     QObject::connect(window.action(u"actShowOptionsForm"_s), &QAction::triggered, &options,
                      [&options, &window] {
                          options.Execute();
@@ -202,8 +221,10 @@ int main(int argc, char *argv[])
     state.StartupDone = true;
     if (!state.WarehouseOnlyMode)
         window.show();
+    Durvan::StartupMark("main window shown");
 
     Durvan::ProceApplicationParams(window, prompts, state);
+    Durvan::StartupMark("first view prepared");
 
     // The warehouse-only mode shows the warehouse window alone; closing it ends the program.
     if (state.WarehouseOnlyMode)
@@ -212,6 +233,11 @@ int main(int argc, char *argv[])
         return 0;
     FirstPaintQuit firstPaint;
     if (quitAfterPaint)
+    {
         qApp->installEventFilter(&firstPaint);
+        // A start that shows no invoice (the start page, say) ends too; the bench then finds no
+        // painted invoice in the log and says so.
+        QTimer::singleShot(QUIT_WITHOUT_INVOICE_MS, qApp, &QCoreApplication::quit);
+    }
     return QApplication::exec();
 }

@@ -79,8 +79,10 @@ void TQVDurvan::Clear()
     ConfigDataInfo = {};
     ConfigDataSettings = {};
     ConfigDataEndCalcs = {};
-    FLogo = QImage();
-    FPreview = QImage();
+    FLogoPng.clear();
+    FPreviewPng.clear();
+    FLogo.reset();
+    FPreview.reset();
     FReportName.clear();
     PageClientWidth = PageClientHeight = 0;
 }
@@ -149,8 +151,8 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
                                          (configBytes.size() - 2) / 2);
         else
             FConfig = QString::fromUtf8(configBytes.startsWith("\xEF\xBB\xBF") ? configBytes.mid(3) : configBytes);
-        FLogo.loadFromData(FFilePack.FileItems.at(logoIndex).Stream, "PNG");
-        FPreview.loadFromData(FFilePack.FileItems.at(previewIndex).Stream, "PNG");
+        FLogoPng = FFilePack.FileItems.at(logoIndex).Stream;
+        FPreviewPng = FFilePack.FileItems.at(previewIndex).Stream;
 
         if (!iOnlyHeader)
         {
@@ -177,6 +179,20 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
         qCDebug(lcSheet) << "sheet pack refused:" << e.what();
         return refuse(QString::fromLocal8Bit(e.what()));
     }
+}
+
+const QImage &TQVDurvan::Logo() const
+{
+    if (!FLogo)
+        FLogo = QImage::fromData(FLogoPng, "PNG");
+    return *FLogo;
+}
+
+const QImage &TQVDurvan::Preview() const
+{
+    if (!FPreview)
+        FPreview = QImage::fromData(FPreviewPng, "PNG");
+    return *FPreview;
 }
 
 bool TQVDurvan::LoadConfig()

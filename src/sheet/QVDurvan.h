@@ -138,8 +138,11 @@ public:
 
     const QString &ReportName() const { return FReportName; }
     const QString &Config() const { return FConfig; }
-    const QImage &Logo() const { return FLogo; }
-    const QImage &Preview() const { return FPreview; }
+    // The pack's pictures are decoded when first asked for: most reads want the header alone.
+    const QImage &Logo() const;
+    const QImage &Preview() const;
+    const QByteArray &LogoPng() const { return FLogoPng; }
+    const QByteArray &PreviewPng() const { return FPreviewPng; }
     bool Loaded() const { return FLoaded; }
     bool OnlyHeader() const { return FOnlyHeader; }
     int TableCount() const { return static_cast<int>(ConfigDataTable.size()); }
@@ -182,7 +185,8 @@ private:
     bool FLoaded = false;
     TQVFilePack FFilePack;
     QString FConfig;
-    QImage FLogo, FPreview;
+    QByteArray FLogoPng, FPreviewPng;
+    mutable std::optional<QImage> FLogo, FPreview;
     TQVIniFiles FiniFile;
     TQKStrings FInstalledFont;
     QString FReportName;

@@ -68,15 +68,27 @@ Durvan::Result<void> copyWhole(const QString &source, const QString &target)
 
 std::optional<TSheetPackInfo> TSheetPackFileReader::ReadSheetPack(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (!file.isFile())
+    {
+        m_read.remove(path);
         return std::nullopt;
+    }
+    const qint64 size = file.size();
+    const QDateTime changed = file.lastModified();
+    if (const auto known = m_read.constFind(path); known != m_read.cend() && known->size == size &&
+                                                   known->changed == changed)
+        return known->info;
+    ReadPack &read = m_read[path];
+    read = ReadPack{size, changed, std::nullopt};
     TQVDurvan sheet;
     if (!sheet.ReadFromFile(path, true))
         return std::nullopt;
     const TConfigDataInfo &info = sheet.ConfigDataInfo;
-    return TSheetPackInfo{info.GID,     sheet.PageVersion, info.Name,  info.Aouther, info.PageSize,
-                          info.Disc,    info.Version,      info.Website, info.Email,  info.Groups,
-                          sheet.Logo(), sheet.Preview()};
+    read.info = TSheetPackInfo{info.GID,     sheet.PageVersion, info.Name,  info.Aouther, info.PageSize,
+                               info.Disc,    info.Version,      info.Website, info.Email,  info.Groups,
+                               sheet.LogoPng(), sheet.PreviewPng()};
+    return read.info;
 }
 
 bool TProgramStarter::StartAgain(const QStringList &arguments)

@@ -2,7 +2,9 @@
 
 #include <optional>
 
-#include <QImage>
+#include <QDateTime>
+#include <QHash>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,8 +27,9 @@ struct TSheetPackInfo
     QString Email;
     // Numbers 1 to 9 (invoice, letter, ...).
     QList<quint8> Groups;
-    QImage Logo;
-    QImage Preview;
+    // The pack's pictures as it holds them (PNG), decoded by whoever shows them.
+    QByteArray LogoPng;
+    QByteArray PreviewPng;
 };
 
 // Reads the header of a sheet pack; nothing when the file is no readable sheet.
@@ -45,11 +48,22 @@ public:
     virtual void ShowRestore(const QString &path) = 0;
 };
 
-// Reads sheet packs from their files.
+// Reads sheet packs from their files. A start asks for the same packs several times (the
+// bundled sheets, the default sheet's lookup): a file read once is read again only when its
+// size or time of change differs.
 class TSheetPackFileReader final : public ISheetPackReader
 {
 public:
     std::optional<TSheetPackInfo> ReadSheetPack(const QString &path) override;
+
+private:
+    struct ReadPack
+    {
+        qint64 size = -1;
+        QDateTime changed;
+        std::optional<TSheetPackInfo> info;
+    };
+    QHash<QString, ReadPack> m_read;
 };
 
 // Starts another run of this program.

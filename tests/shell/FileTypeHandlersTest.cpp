@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -349,6 +350,35 @@ TEST_F(FileTypeHandlersTest, BackupGoesToTheBackupWindow)
     handlers.OpenBackupForRestore(u"/tmp/all.qvdb"_s);
     EXPECT_EQ(prompts.messages,
               QStringList{Texts::BackupRestoreUnavailable() + u'\n' + Texts::LeftToRight(u"/tmp/all.qvdb"_s)});
+}
+
+// The reader keeps what it read for a start that asks again; a pack replaced in place, even by
+// one of the same size, must be read anew.
+TEST(SheetPackFileReader, APackReplacedInPlaceIsReadAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/sheet.qvd"_s;
+    const auto pack = [](const QString &gid) {
+        return SheetPackTest::PackBytes(u"[Info]\nName=n\nGID="_s + gid + u"\n[Table]\nCols=1\nname0=radif\n"_s);
+    };
+    WriteFile(path, pack(u"QVTEST01"_s));
+    TSheetPackFileReader reader;
+    ASSERT_TRUE(reader.ReadSheetPack(path).has_value());
+    EXPECT_EQ(reader.ReadSheetPack(path)->GID, u"QVTEST01"_s);
+    EXPECT_FALSE(reader.ReadSheetPack(path)->LogoPng.isEmpty());
+
+    const QDateTime first = QFileInfo(path).lastModified();
+    WriteFile(path, pack(u"QVTEST02"_s));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(first.addSecs(5), QFileDevice::FileModificationTime));
+    file.close();
+    const std::optional<TSheetPackInfo> again = reader.ReadSheetPack(path);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->GID, u"QVTEST02"_s);
+
+    QFile::remove(path);
+    EXPECT_FALSE(reader.ReadSheetPack(path).has_value());
 }
 
 TEST(SheetPackFileReader, ReadsTheHeaderOfARealPack)

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "shell/widgets/LazyStyleIcons.h"
 #include "shell/widgets/TQVRibbon.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -70,5 +74,32 @@ TEST(Ribbon, QuickAccessNamesSkipSeparators)
     ribbon.quickAccessBar()->addSeparator();
     ribbon.quickAccessBar()->addAction(&print);
     EXPECT_EQ(ribbon.quickAccessNames(), (QStringList{u"acSave"_s, u"acPrint"_s}));
+}
+// The ribbon's icons read their pictures when first drawn; drawn, they must look as the style's
+// own, and one picture asked for twice is one icon.
+TEST(Ribbon, IconsReadWhenDrawnMatchTheStyles)
+{
+    LazyStyleIcons icons;
+    for (const QStyle::StandardPixmap picture : {QStyle::SP_FileIcon, QStyle::SP_DialogSaveButton, QStyle::SP_DirIcon})
+    {
+        const QIcon lazy = icons.icon(picture);
+        EXPECT_FALSE(lazy.isNull());
+        EXPECT_EQ(lazy.cacheKey(), icons.icon(picture).cacheKey());
+        const QImage drawn = lazy.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage own = QApplication::style()->standardIcon(picture).pixmap(32, 32).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(drawn, own) << picture;
+
+        const auto painted = [](const QIcon &icon) {
+            QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            icon.paint(&painter, image.rect());
+            return image;
+        };
+        EXPECT_EQ(painted(lazy), painted(QApplication::style()->standardIcon(picture))) << picture;
+    }
+    EXPECT_NE(icons.icon(QStyle::SP_FileIcon).cacheKey(), icons.icon(QStyle::SP_DirIcon).cacheKey());
 }
 } // namespace

@@ -16,6 +16,7 @@
 #include "shell/widgets/InvoiceHeaderBinder.h"
 #include "shell/widgets/PartyControls.h"
 #include "shell/widgets/ShellControls.h"
+#include "shell/widgets/LazyStyleIcons.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -97,7 +98,7 @@ void CustomerPage::buildFields()
         {
             m_edtCustCode = edit;
             edit->installEventFilter(this);
-            auto *search = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+            auto *search = edit->addAction(lazyStyleIcon(QStyle::SP_FileDialogContentsView),
                                            QLineEdit::TrailingPosition);
             search->setObjectName(u"btnAutoSelectCust"_s);
             search->setToolTip(T::QuickSearchHint());

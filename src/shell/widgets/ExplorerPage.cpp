@@ -21,6 +21,7 @@
 #include "shell/CustomerFolder.h"
 #include "shell/ExplorerTabTexts.h"
 #include "shell/widgets/TDirectoryTree.h"
+#include "shell/widgets/LazyStyleIcons.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::ExplorerTabTexts;
@@ -45,7 +46,7 @@ QToolButton *toolButton(const QString &name, const QString &hint, QStyle::Standa
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(hint);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(lazyStyleIcon(icon));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;

@@ -44,16 +44,26 @@ MultiPrinterPanel::MultiPrinterPanel(InstalledPrinters installed, Message messag
 void MultiPrinterPanel::setChosen(const QStringList &chosen)
 {
     m_list = Durvan::Report::MultiPrinterList(chosen);
-    refresh();
+    // The installed printers are asked for when the panel is shown: asking wakes the printing
+    // system, which the program's start should not wait for.
+    if (isVisible())
+        refresh();
+    else
+        showChosen();
 }
 
 void MultiPrinterPanel::refresh()
 {
     m_installedNow = m_installed ? m_installed() : QStringList();
-    m_selected->clear();
-    m_selected->addItems(m_list.chosen());
     m_available->clear();
     m_available->addItems(m_list.available(m_installedNow));
+    showChosen();
+}
+
+void MultiPrinterPanel::showChosen()
+{
+    m_selected->clear();
+    m_selected->addItems(m_list.chosen());
     m_defaultItem->setVisible(m_list.showsPlaceholder());
     m_defaultItem->adjustSize();
 }

@@ -34,6 +34,7 @@ signals:
 
 private:
     void onAdd();
+    void showChosen();
     void onRemove();
 
     Durvan::Report::MultiPrinterList m_list;

@@ -9,6 +9,7 @@
 
 #include "shell/PartyTexts.h"
 #include "shell/widgets/ShellControls.h"
+#include "shell/widgets/LazyStyleIcons.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,9 +26,9 @@ void TPartyEdit::focusOutEvent(QFocusEvent *event)
 
 TPictureEdit::TPictureEdit(const QString &name, QWidget *parent) : TPartyEdit(name, parent)
 {
-    auto *choose = addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::LeadingPosition);
+    auto *choose = addAction(lazyStyleIcon(QStyle::SP_DirOpenIcon), QLineEdit::LeadingPosition);
     choose->setObjectName(name + u"Choose"_s);
-    auto *clear = addAction(style()->standardIcon(QStyle::SP_DialogDiscardButton), QLineEdit::TrailingPosition);
+    auto *clear = addAction(lazyStyleIcon(QStyle::SP_DialogDiscardButton), QLineEdit::TrailingPosition);
     clear->setObjectName(name + u"Clear"_s);
     connect(choose, &QAction::triggered, this, &TPictureEdit::chooseRequested);
     connect(clear, &QAction::triggered, this, &TPictureEdit::clearRequested);

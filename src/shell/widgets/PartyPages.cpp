@@ -128,7 +128,12 @@ QToolButton, QPushButton { color: %1; background: %4; border: 1px solid %3; padd
 )"_s.arg(role(Durvan::trText), role(Durvan::trSecondaryText), role(Durvan::trInputBorder), role(Durvan::trInput));
     for (QWidget *page : {static_cast<QWidget *>(&m_customer), static_cast<QWidget *>(&m_seller),
                           static_cast<QWidget *>(&m_strip)})
-        page->setStyleSheet(sheet);
+    {
+        // Setting a style sheet restyles every control below, even when nothing changed: the
+        // pages are styled when made and the window's first theme is most often the same.
+        if (page->styleSheet() != sheet)
+            page->setStyleSheet(sheet);
+    }
 }
 
 void PartyPages::updateStrip()

@@ -307,7 +307,7 @@ void TQVRibbon::applyStyle()
     const QString muted = m_dark ? u"#9a9a9a"_s : u"#6a6a6a"_s;
     const QString line = m_dark ? u"#505050"_s : u"#d6d6d6"_s;
     const QString hot = m_dark ? u"#4a4a4a"_s : u"#e3eef9"_s;
-    setStyleSheet(uR"(
+    const QString sheet = uR"(
 TQVRibbon { background: %1; }
 TQVRibbon QLabel { color: %3; }
 QTabBar#rbnTabs::tab { background: transparent; color: %3; padding: 4px 14px; border: 1px solid transparent; }
@@ -322,5 +322,9 @@ QToolButton:checked { background: %6; border-color: %5; }
 QToolButton:disabled { color: %4; }
 QToolButton#rbnAppButton { background: #2b579a; color: white; padding: 2px 10px; }
 QToolBar#rbnQuickAccess { border: none; background: transparent; }
-)"_s.arg(back, page, text, muted, line, hot));
+)"_s.arg(back, page, text, muted, line, hot);
+    // Setting it restyles every button, also when the look stays: the window's first theme is
+    // most often the one the ribbon was made with.
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
 }

@@ -246,7 +246,7 @@ void TfrmOpenDurvanInterface::RefreshList()
     {
         const TSheetPackInfo &info = sheet.Info;
         lstDurvans->AddItem(info.Name, info.PageSize, info.Disc, sheet.FileName, info.GID,
-                            QPixmap::fromImage(info.Logo));
+                            QPixmap::fromImage(QImage::fromData(info.LogoPng, "PNG")));
     }
     lstDurvans->setUpdatesEnabled(true);
 }
@@ -317,7 +317,7 @@ void TfrmOpenDurvanInterface::showDetails(int index)
     for (int detail = 0; detail < DetailCount; ++detail)
         m_values.at(detail)->setText(detailValue(*info, detail));
     edtFGID->setText(info->GID);
-    m_preview->setPicture(info->Preview);
+    m_preview->setPicture(QImage::fromData(info->PreviewPng, "PNG"));
 }
 
 void TfrmOpenDurvanInterface::clearDetails()

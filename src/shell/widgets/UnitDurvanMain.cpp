@@ -108,7 +108,8 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     m_clMain->setObjectName(u"clMain"_s);
     m_clMain->setAutoFillBackground(true); // it floats over the page
     m_clMain->setVisible(false);
-    ApplyTheme(Durvan::CurrentTheme());
+    // The theme is applied once, by the dark-mode setting below, when the stored settings are in:
+    // applying it here as well would style every control twice before anything is shown.
     if (m_services.CreateDocument)
         m_document = m_services.CreateDocument();
     if (!m_document)

@@ -15,6 +15,7 @@
 #include "shell/OptionsValues.h"
 #include "shell/ShellServices.h"
 #include "shell/StartupSequence.h"
+#include "shell/widgets/LazyStyleIcons.h"
 
 class QLabel;
 class QMenu;
@@ -227,6 +228,8 @@ private:
     void createStores();
     void restoreQuickAccess();
     void applyDarkMode();
+    // The pages' colours in the current theme, as one style sheet for the central widget.
+    static QString centralStyleSheet(TQVTheme theme);
     void onPageTabChanged(int index);
     void rebuildRecentMenu();
     void showSplash();
@@ -269,6 +272,7 @@ private:
     TFontNameBox *m_cmbFontName = nullptr;
 
     QHash<QString, TAction *> m_actions;
+    LazyStyleIcons m_styleIcons;
     TQVRibbon *m_ribbon = nullptr;
     QWidget *m_rbnpgPreview = nullptr;
     QMenu *m_recentMenu = nullptr;

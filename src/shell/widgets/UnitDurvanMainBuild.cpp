@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "explorer/qvxTexts.h"
+#include "foundation/QVTheme.h"
 #include "shell/ExplorerTabTexts.h"
 #include "shell/MainSettings.h"
 #include "shell/ShellTexts.h"
@@ -228,7 +229,7 @@ void TfrmDurvanMain::buildActions()
         auto *act = new TAction(def.name, caption, this);
         act->setCheckable(def.checkable);
         if (def.size != Size::Hidden || def.tab != Tab::None)
-            act->setIcon(style()->standardIcon(def.icon));
+            act->setIcon(m_styleIcons.icon(def.icon));
         if (!def.shortcut.isEmpty())
             act->setShortcut(def.shortcut);
         if (def.tab == Tab::Settings && def.checkable && def.group != G_OPTIONS)
@@ -276,7 +277,7 @@ void TfrmDurvanMain::buildRibbon()
                 // Long lists of switches would not fit side by side: they drop down from one button.
                 QMenu *&menu = menus[def.group];
                 if (!menu)
-                    menu = group->addMenuButton(def.group, style()->standardIcon(SP::SP_FileDialogDetailedView));
+                    menu = group->addMenuButton(def.group, m_styleIcons.icon(SP::SP_FileDialogDetailedView));
                 menu->addAction(act);
             }
         }
@@ -346,6 +347,8 @@ void TfrmDurvanMain::buildPages()
 {
     auto *central = new QWidget(this);
     central->setObjectName(u"pnlCentral"_s);
+    // Styled before its pages are made, so each control is styled once as it is made.
+    central->setStyleSheet(centralStyleSheet(Durvan::CurrentTheme()));
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -24,7 +24,7 @@ QString roleCss(int role)
 }
 } // namespace
 
-bool TfrmDurvanMain::ApplyTheme(TQVTheme theme)
+QString TfrmDurvanMain::centralStyleSheet(TQVTheme theme)
 {
     const bool dark = theme == TQVTheme::mtDark;
     const QString form = roleCss(Durvan::trForm);
@@ -34,7 +34,7 @@ bool TfrmDurvanMain::ApplyTheme(TQVTheme theme)
     const QString border = roleCss(Durvan::trInputBorder);
     const QString status = dark ? css(0x141414) : form;
     const QString leftBar = dark ? css(0xDDDDDD) : css(0xFFFFFF);
-    centralWidget()->setStyleSheet(uR"(
+    return uR"(
 QWidget#pnlCentral, QStackedWidget#pgcAll, QStackedWidget#pgcAll > QWidget { background: %1; color: %2; }
 QWidget#pnlStrip { background: %1; }
 QTabBar#dtsMain::tab { background: %3; color: %2; padding: 4px 6px; border: 1px solid %5; border-top: none; }
@@ -47,7 +47,17 @@ QWidget#pnlEditTab, QWidget#pnlSummary { background: %1; border: 1px solid %5; }
 QWidget#pnlSummary { background: %7; }
 QWidget#pnlExpLeftBar, QTreeView#FExpDirectoryTree { background: %8; color: black; border: none; }
 QLabel[placeholder="true"] { color: %4; }
-)"_s.arg(form, text, input, secondary, border, status, roleCss(Durvan::trFieldPanel), leftBar));
+)"_s.arg(form, text, input, secondary, border, status, roleCss(Durvan::trFieldPanel), leftBar);
+}
+
+bool TfrmDurvanMain::ApplyTheme(TQVTheme theme)
+{
+    const bool dark = theme == TQVTheme::mtDark;
+    // Setting the sheet restyles every control of every page, also when the colours stay: the
+    // pages are made under the sheet of the theme current then, which is most often this one.
+    const QString sheet = centralStyleSheet(theme);
+    if (centralWidget()->styleSheet() != sheet)
+        centralWidget()->setStyleSheet(sheet);
 
     if (m_folderView)
     {
