@@ -50,7 +50,7 @@ public:
         if (m_window)
             return;
         m_warehouse = std::make_unique<Warehouse>(m_dir.filePath(u"Data.qkdf"_s));
-        m_warehouse->items() = BooksBench::goods();
+        m_warehouse->editItems() = BooksBench::goods();
         m_warehouse->names() = DefaultWarehouseNames();
         TBankWindowHost host;
         host.warehouse = m_warehouse.get();

@@ -462,8 +462,8 @@ void TfrmBank::RunSearch()
     options.inItem = SelectedSearchFilter();
     options.lastItem = m_lastShowItem;
     options.skipVahed = cmbVahed->isHidden();
-    m_list->setRows(Durvan::SearchedItems(m_warehouse.items(), listFilter(), mnuFilterAllWarehouses->isChecked(),
-                                          barcode, options, &m_warehouse.searchNumberTexts()));
+    m_list->setRows(m_warehouse.search().run(m_warehouse.items(), listFilter(),
+                                             mnuFilterAllWarehouses->isChecked(), barcode, options));
     m_list->setFilterField(mnuFilterAllFields->isChecked() ? -1 : SelectedSearchFilter());
     const int compared = cmbASSelPrice->currentIndex() + bankFieldNumber(BankField::Price0);
     m_list->setComparedPriceField(options.advSearch && compared < bankFieldNumber(BankField::Fe) ? compared : -1);
