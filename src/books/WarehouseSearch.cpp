@@ -18,6 +18,12 @@ QList<int> WarehouseSearch::run(const QList<TDataMem> &items, const BankListFilt
     return rows;
 }
 
+void WarehouseSearch::prepare(const QList<TDataMem> &items)
+{
+    if (m_index.update(items))
+        m_last.reset();
+}
+
 void WarehouseSearch::itemsChanged()
 {
     m_index.invalidate();

@@ -18,6 +18,8 @@ class WarehouseSearch
 public:
     QList<int> run(const QList<TDataMem> &items, const BankListFilter &filter, bool allWarehouses, bool barcode,
                    const BankSearch::Options &search);
+    // Writes the texts of `items` that are not written yet, ahead of the first search.
+    void prepare(const QList<TDataMem> &items);
     // Any item may have changed, been added or removed.
     void itemsChanged();
     // The item at `position` changed.

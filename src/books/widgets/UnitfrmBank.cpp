@@ -88,6 +88,8 @@ TfrmBank::TfrmBank(TBankWindowHost host, QWidget *parent)
     cmbASPriceLogic->setCurrentIndex(0);
     cmbASOpratorSet->setCurrentIndex(0);
     FillItemList(true);
+    // The search's texts are written now, so the first key typed finds them ready.
+    m_warehouse.search().prepare(m_warehouse.items());
     ClearEdits();
     UpdateSaveState();
     connect(&m_warehouse, &Durvan::Warehouse::orderCountsChanged, m_list.get(), &WarehouseListModel::refreshAll);
