@@ -134,6 +134,8 @@ void BankSearchIndex::compact()
 std::optional<bool> BankSearchIndex::holds(int position, QStringView folded, const BankSearchFields &fields,
                                            bool startWith) const
 {
+    if (position < 0 || static_cast<std::size_t>(position) >= m_entries.size())
+        return std::nullopt;
     const Entry &entry = m_entries[static_cast<std::size_t>(position)];
     if (entry.start == NOT_KEPT)
         return std::nullopt;
