@@ -190,7 +190,10 @@ int main(int argc, char *argv[])
     OptionsWindowHost optionsHost(window, [&tax] { return tax.services().InvoiceUnitNames(); }, &window.sellerProfiles());
     options.FormCreate(optionsHost);
     QObject::connect(window.action(u"actShowOptionsForm"_s), &QAction::triggered, &options,
-                     [&options] { options.Execute(); });
+                     [&options, &window] {
+                         options.Execute();
+                         window.CalcAll();
+                     });
     // The sheets that come with the program are installed on the first run; the first of them
     // becomes the default sheet while the user has chosen none.
     const QStringList bundled = Durvan::InstallBundledSheets(Durvan::BundledSheetsFolder(), reader, handlers);

@@ -178,6 +178,7 @@ const QList<PropertyStoreKey> &ServiceAddressKeys()
         {u"ServiceAddresses.AdsPage"_s, QVariant(u"https://ads.{domain}/durvan/ad.php"_s)},
         {u"ServiceAddresses.AdsProbe"_s, QVariant(u"https://ads.{domain}/"_s)},
         {u"ServiceAddresses.IntroPage"_s, QVariant(u"https://{domain}/product/durvan/intro"_s)},
+        {u"ServiceAddresses.SmsGatewayExamples"_s, QVariant(u"https://{domain}/product/durvan/sms-gateway"_s)},
     };
     return keys;
 }

@@ -43,4 +43,15 @@ public:
     virtual QStringList TaxUnitNames() const = 0;
     // Lets go of the customer book before its file is copied.
     virtual void CloseDatabases() = 0;
+    // The colours of the printed number and total, as "actNumberColor.Caption" and
+    // "actSumAllColor.Caption" hold them.
+    virtual QString NumberColorCaption() const = 0;
+    virtual QString SumAllColorCaption() const = 0;
+    virtual void SetColorCaptions(const QString &number, const QString &sumAll) = 0;
+    // The grids' look-up while typing follows actAutoCorrect.
+    virtual void ApplyAutoComplete() = 0;
+    // Shows or hides the tax-code column of every grid that has one.
+    virtual void ShowTaxCodeColumn(bool shown) = 0;
+    // The maker's domain the program speaks to now.
+    virtual QString MakerDomain() const = 0;
 };

@@ -1,5 +1,7 @@
 #include "shell/OptionsChoices.h"
 
+#include <QRegularExpression>
+
 #include "shell/OptionsTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -67,5 +69,19 @@ QString GetCustRootFolder(const QString &folder)
     if (folder.isEmpty() || folder.endsWith(u'/'))
         return folder;
     return folder + u'/';
+}
+
+TColor ColorOfCaption(const QString &caption)
+{
+    // Hexadecimal digits only: no sign, no "0x", no blanks, at most eight of them.
+    static const QRegularExpression HEX_DIGITS(u"^[0-9A-Fa-f]{1,8}$"_s);
+    if (!HEX_DIGITS.match(caption).hasMatch())
+        return DEFAULT_COLOR_VALUE;
+    return static_cast<TColor>(caption.toUInt(nullptr, 16));
+}
+
+QString CaptionOfColor(TColor color)
+{
+    return u"%1"_s.arg(static_cast<quint32>(color), 8, 16, QChar(u'0')).toUpper();
 }
 } // namespace Durvan

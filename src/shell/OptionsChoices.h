@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "exchange/CsvWriter.h"
+#include "foundation/ColorUtils.h"
 
 // The fixed choices of the options window and what they stand for.
 namespace Durvan
@@ -33,4 +34,12 @@ QStringList DefaultFileNameItems();
 
 // The customers' root folder with a trailing delimiter; empty stays empty.
 QString GetCustRootFolder(const QString &folder);
+
+// "No colour of its own": the value the colour boxes hold for their default entry.
+constexpr TColor DEFAULT_COLOR_VALUE = 0x20000000;
+// The printed number's and total's colour as its caption holds it ("clDefault", or hexadecimal
+// digits of a $BBGGRR value); anything unreadable is the default.
+TColor ColorOfCaption(const QString &caption);
+// The colour as such a caption keeps it: eight upper-case hexadecimal digits.
+QString CaptionOfColor(TColor color);
 } // namespace Durvan

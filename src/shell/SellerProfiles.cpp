@@ -17,6 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 const QString KEY_LINES = u"mmoComTaxSendPKey.Lines"_s;
+const QString NAME_MEMO = u"mmoComName"_s;
 
 // The memos' lines as a profile section keeps them.
 QStringList readLines(const TQVIniFiles &ini, const QString &section, const QString &key)
@@ -76,6 +77,7 @@ bool SellerProfiles::loadSelected()
     // Every field starts from its default, so a profile never shows the previous seller's
     // identity or key where its own section holds none.
     const Durvan::Result<void> loaded = m_stores[m_selected - 1].Load(PropertyStore::MissingKeys::RestoreDefault);
+    trimSellerName();
     m_keyReference = MainSettings::PrivateKeyReference(m_selected);
     emit privateKeyChanged();
     bool ok = loaded.ok();
@@ -94,6 +96,19 @@ bool SellerProfiles::loadSelected()
         m_host.showNextNumber(m_selected - 1);
     m_inPropertiesSaveLoad = false;
     return ok;
+}
+
+void SellerProfiles::trimSellerName()
+{
+    // Blank lines and spaces around the name and its description are no part of either; the
+    // first line must be the name, as the report reads it.
+    QObject *memo = m_fields->findChild<QObject *>(NAME_MEMO);
+    if (!memo)
+        return;
+    const QString text = memo->property("Lines").toStringList().join(u'\n');
+    const QString trimmed = text.trimmed();
+    if (trimmed != text)
+        memo->setProperty("Lines", trimmed.isEmpty() ? QStringList() : trimmed.split(u'\n'));
 }
 
 void SellerProfiles::NamesEdited()

@@ -65,6 +65,7 @@ signals:
 
 private:
     bool loadSelected();
+    void trimSellerName();
     void tellFailure(const Durvan::Error &error, bool writing) const;
 
     QObject *m_fields;

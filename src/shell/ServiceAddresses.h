@@ -20,8 +20,9 @@ bool IsSameOrigin(const QUrl &a, const QUrl &b);
 bool IsWebLink(const QUrl &url);
 } // namespace Durvan
 
-// The addresses the strip and the intro page fetch, as "Options.ini" holds them (the defaults
-// otherwise). An address that is not allowed comes back empty, and nothing is fetched.
+// The addresses the strip and the intro page fetch, and the maker's pages the options open, as
+// "Options.ini" holds them (the defaults otherwise). An address that is not allowed comes back
+// empty, and nothing is fetched or opened.
 class TServiceAddresses final : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ class TServiceAddresses final : public QObject
     Q_PROPERTY(QString AdsPage MEMBER AdsPage)
     Q_PROPERTY(QString AdsProbe MEMBER AdsProbe)
     Q_PROPERTY(QString IntroPage MEMBER IntroPage)
+    Q_PROPERTY(QString SmsGatewayExamples MEMBER SmsGatewayExamples)
 
 public:
     explicit TServiceAddresses(QObject *parent = nullptr);
@@ -37,10 +39,13 @@ public:
     QUrl adsPage(const QString &domain) const { return resolve(AdsPage, domain); }
     QUrl adsProbe(const QString &domain) const { return resolve(AdsProbe, domain); }
     QUrl introPage(const QString &domain) const { return resolve(IntroPage, domain); }
+    // The maker's page of example settings for a gateway of the user's own.
+    QUrl smsGatewayExamples(const QString &domain) const { return resolve(SmsGatewayExamples, domain); }
 
     QString AdsPage;
     QString AdsProbe;
     QString IntroPage;
+    QString SmsGatewayExamples;
 
 private:
     static QUrl resolve(const QString &pattern, const QString &domain);

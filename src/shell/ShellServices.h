@@ -48,6 +48,9 @@ struct TShellServices
     IDurvanDocumentUi *DocumentUi = nullptr;
     // Opens a web page in the user's browser; without it the desktop's handler opens it.
     std::function<void(const QString &url)> OpenWebPage;
+    // Asks for a file to read (the seller's pictures and private key): the chosen path, empty when
+    // cancelled. Without it the platform's open dialog asks.
+    std::function<QString(const QString &title, const QString &filter)> ChooseOpenFile;
     // The send address a seller profile starts with.
     QString TaxProductionAddress;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <QDir>
@@ -433,6 +434,9 @@ TEST_F(Backup, ADatabaseCopiedWhileAThreadWritesOpensIntact)
                     }
                     db.commit();
                     written += 50;
+                    // Another part of the program writes in bursts; one that never let go would
+                    // starve any reader on a busy machine, the copy among them.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
             }
         }

@@ -69,9 +69,9 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
     EXPECT_EQ(window->document().FileName(), path(u"first.qkf"_s));
 
     window->action(u"actTemplateSelect"_s)->trigger();
-    QTest::qWait(350);
-    TfrmTemplate *popup = window->findChild<TfrmTemplate *>();
-    ASSERT_NE(popup, nullptr);
+    // The list opens after its short delay, later on a busy machine.
+    TfrmTemplate *popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = window->findChild<TfrmTemplate *>()) != nullptr; }, 5000));
     popup->findChild<QLineEdit *>(u"edtNewName"_s)->setText(u"نوشت افزار"_s);
     popup->OnAddClick();
     ASSERT_EQ(popup->list()->names(), QStringList{u"نوشت افزار"_s});

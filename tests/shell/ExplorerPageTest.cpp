@@ -126,7 +126,8 @@ TEST_F(ExplorerPageTest, SearchWaitsForAPauseOrRunsOnEnter)
     EXPECT_TRUE(view->FilterSearch().isEmpty());
     timer->setInterval(10);
     QTest::keyClicks(search, u"o"_s);
-    QTest::qWait(60);
+    // However busy the machine, the pause runs the search by itself.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !view->FilterSearch().isEmpty(); }, 5000));
     EXPECT_EQ(view->FilterSearch(), u"invo"_s);
     EXPECT_FALSE(timer->isActive());
     timer->setInterval(1200);

@@ -34,6 +34,7 @@
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
@@ -169,6 +170,31 @@ TEST_F(MainWindowTest, GridsFieldsAndMonthCalendarHaveTheirPlaces)
     EXPECT_EQ(warehouse->findChild<TQVECList *>(u"ECControls"_s), nullptr);
     EXPECT_NE(warehouse->findChild<TQVGrideTab *>(u"Gride"_s), nullptr);
     state.WarehouseOnlyMode = false;
+}
+
+// The warehouse-only mode: the warehouse window alone, without invoice commands, over a main
+// window that never shows; when it closes the run is over.
+TEST_F(MainWindowTest, WarehouseOnlyModeShowsTheWarehouseWindowAlone)
+{
+    state.WarehouseOnlyMode = true;
+    auto window = makeWindow();
+    FakeWarehouse warehouse;
+    QStringList shownWindows;
+    int shown = 0;
+    warehouse.onShow = [&shownWindows, &shown](FakeWarehouse &) {
+        ++shown;
+        for (const QWidget *widget : QApplication::topLevelWidgets())
+        {
+            if (widget->isVisible())
+                shownWindows.append(widget->objectName());
+        }
+    };
+    EXPECT_EQ(Durvan::RunWarehouseOnly(*window, warehouse, false), 0);
+    state.WarehouseOnlyMode = false;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(shownWindows.isEmpty()) << shownWindows.join(u", "_s).toStdString();
+    EXPECT_FALSE(warehouse.lastSetup.invoiceCommands);
+    EXPECT_EQ(warehouse.loads, 1) << "without a sheet the warehouse file is read here";
 }
 
 TEST_F(MainWindowTest, RibbonTabsAndPageStripAtStart)

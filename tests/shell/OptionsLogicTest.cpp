@@ -16,6 +16,34 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
+// The colour captions are read back by the report, which wants the same eight digits.
+TEST(OptionsChoices, ColourCaptionsReadAndWritten)
+{
+    const QList<std::pair<QString, TColor>> read{
+        {u"clDefault"_s, Durvan::DEFAULT_COLOR_VALUE},
+        {u"actNumberColor"_s, Durvan::DEFAULT_COLOR_VALUE}, // the caption a settings file never set
+        {QString(), Durvan::DEFAULT_COLOR_VALUE},
+        {u"0x0000FF"_s, Durvan::DEFAULT_COLOR_VALUE},
+        {u"-FF"_s, Durvan::DEFAULT_COLOR_VALUE},
+        {u"123456789"_s, Durvan::DEFAULT_COLOR_VALUE},
+        {u"20000000"_s, Durvan::DEFAULT_COLOR_VALUE},
+        {u"000000FF"_s, 0x0000FF},
+        {u"ff0000"_s, 0xFF0000},
+        {u"0"_s, 0},
+    };
+    for (const auto &[caption, colour] : read)
+        EXPECT_EQ(Durvan::ColorOfCaption(caption), colour) << caption.toStdString();
+
+    const QList<std::pair<TColor, QString>> written{
+        {0x0000FF, u"000000FF"_s}, {0xC0DCC0, u"00C0DCC0"_s}, {0, u"00000000"_s},
+        {Durvan::DEFAULT_COLOR_VALUE, u"20000000"_s}};
+    for (const auto &[colour, caption] : written)
+    {
+        EXPECT_EQ(Durvan::CaptionOfColor(colour), caption);
+        EXPECT_EQ(Durvan::ColorOfCaption(caption), colour);
+    }
+}
+
 TEST(OptionsChoices, CsvConfigFollowsTheExportBoxes)
 {
     struct Case

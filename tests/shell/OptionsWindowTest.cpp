@@ -18,7 +18,9 @@
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
+#include "shell/MainSettings.h"
 #include "shell/Numbering.h"
+#include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/MainWindowDocument.h"
@@ -28,8 +30,13 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmOptions.h"
+#include "sheet/widgets/QVECEditors.h"
+#include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "BrowserTestSupport.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::OptionsTexts;
@@ -270,6 +277,79 @@ TEST_F(OptionsWindowTest, ListsResetToTheTaxUnitsAndTheStandardTitles)
     EXPECT_EQ(options->Titles().at(1), titles->item(1)->text());
     options->btnOKClick();
     EXPECT_EQ(options->Units(), (QStringList{u"عدد"_s, u"کیلوگرم"_s}));
+}
+
+TEST_F(OptionsWindowTest, OkKeepsTheColoursForTheSheetAndSetsTheGridsColumnAndLookUp)
+{
+    // A table of the first group carries the automatic tax-code column.
+    QTemporaryDir sheetFolder;
+    const QString pack = sheetFolder.filePath(u"OPTSHEET01.qvd"_s);
+    SheetPackTest::WriteFile(pack, SheetPackTest::PackBytes(uR"([Info]
+Name=Options sheet
+GID=OPTSHEET01
+[Settings]
+AppBuild=1007
+[Table]
+Cols=3
+name0=radif
+name1=sharh
+name2=price
+)"_s));
+    ASSERT_TRUE(window->LoadDurvanInterface(pack));
+    TQVGride *grid = window->gridTabs()->Gride(0);
+    ASSERT_TRUE(grid->Model()->AutoAddTaxability());
+    auto *numberColor = find<QVECColorBox>(u"cbNumberColor"_s);
+    auto *sumAllColor = find<QVECColorBox>(u"cbSumAllColor"_s);
+
+    // A sheet starts with no colours of its own; OK writes the boxes as eight digits into the
+    // sheet's own settings file.
+    options->show();
+    EXPECT_EQ(numberColor->selectedColor(), Durvan::DEFAULT_COLOR_VALUE);
+    numberColor->selectColor(0x0000FF);
+    window->action(u"actDisableTaxability"_s)->setChecked(true);
+    window->action(u"actAutoCorrect"_s)->setChecked(true);
+    options->btnOKClick();
+    EXPECT_EQ(window->settings().NumberColor, u"000000FF"_s);
+    EXPECT_EQ(window->settings().SumAllColor, u"20000000"_s);
+    TQVIniFiles sheet;
+    ASSERT_TRUE(sheet.LoadFromFile(window->sheetSettings().fileName()));
+    QString stored;
+    sheet.ReadString(Durvan::SheetFormSection(), u"actNumberColor.Caption"_s, QString(), stored);
+    EXPECT_EQ(stored, u"000000FF"_s);
+    EXPECT_FALSE(grid->Model()->ShowTaxCode());
+    EXPECT_TRUE(grid->LookUp());
+
+    // Cancel leaves the colours as they were; the boxes show them again.
+    options->show();
+    EXPECT_EQ(numberColor->selectedColor(), 0x0000FF);
+    sumAllColor->selectColor(0x00FF00);
+    options->btnCancelClick();
+    EXPECT_EQ(window->settings().SumAllColor, u"20000000"_s);
+    options->show();
+    EXPECT_EQ(sumAllColor->selectedColor(), Durvan::DEFAULT_COLOR_VALUE);
+
+    window->action(u"actDisableTaxability"_s)->setChecked(false);
+    window->action(u"actAutoCorrect"_s)->setChecked(false);
+    options->btnOKClick();
+    EXPECT_TRUE(grid->Model()->ShowTaxCode());
+    EXPECT_FALSE(grid->LookUp());
+}
+
+TEST_F(OptionsWindowTest, ExampleSettingsOpenTheMakersPageTheSettingsName)
+{
+    BrowserTest::recordOpenedUrls();
+    options->show();
+    QPushButton *example = options->smsPage()->btnSMSExample;
+    EXPECT_EQ(example->text(), T::ExampleSettings);
+    example->click();
+    ASSERT_TRUE(WriteMainSetting(u"ServiceAddresses.SmsGatewayExamples"_s, u"https://{domain}/help/gateway"_s));
+    example->click();
+    // Only https leaves this machine: an http page is not opened at all.
+    ASSERT_TRUE(WriteMainSetting(u"ServiceAddresses.SmsGatewayExamples"_s, u"http://example.org/gateway"_s));
+    example->click();
+    EXPECT_EQ(BrowserTest::openedUrls(), (QList<QUrl>{QUrl(u"https://quarvelton.ir/product/durvan/sms-gateway"_s),
+                                                      QUrl(u"https://quarvelton.ir/help/gateway"_s)}));
+    BrowserTest::stopRecording();
 }
 
 // Every page in both themes, right to left, every control as wide as it asks to be. With

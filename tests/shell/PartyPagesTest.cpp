@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -13,6 +14,8 @@
 #include <QApplication>
 
 #include "foundation/QVIniFile.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/QVDForm.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
@@ -30,6 +33,7 @@
 #include "sheet/DurvanDocument.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,6 +49,10 @@ protected:
         TShellServices services;
         services.Secrets = &secrets;
         services.TaxProductionAddress = u"https://tp.tax.gov.ir/requestsmanager"_s;
+        services.ChooseOpenFile = [this](const QString &title, const QString &filter) {
+            fileDialogs.append(title + u" | "_s + filter);
+            return chosenFile;
+        };
         auto window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, 768);
@@ -59,6 +67,32 @@ protected:
         return window.findChild<T *>(name);
     }
 
+    // A sheet, so that the seller captions have the sheet's settings file to live in.
+    QString writeSheet()
+    {
+        const QString pack = sheetFolder.filePath(u"PARTYSHEET.qvd"_s);
+        SheetPackTest::WriteFile(pack, SheetPackTest::PackBytes(u"[Info]\nName=Party\nGID=PARTYSHEET\n"_s));
+        return pack;
+    }
+    // Answers every box of the program: types `typed` into an input box and presses `button`;
+    // keeps each box's caption and text.
+    void answerBoxes(int button, const QString &typed = QString())
+    {
+        Durvan::setDialogAnswerer([this, button, typed](TQVDForm &box) {
+            const auto *text = box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName));
+            boxes.append(box.Caption() + u" | "_s + (text ? text->text() : QString()));
+            if (auto *edit = box.findChild<QLineEdit *>(QString::fromUtf16(Durvan::DialogEditName)))
+                edit->setText(typed);
+            if (auto *pressed = box.findChild<QPushButton *>(Durvan::DialogButtonName(button)))
+                pressed->click();
+        });
+    }
+    void TearDown() override { Durvan::setDialogAnswerer({}); }
+
+    QTemporaryDir sheetFolder;
+    QStringList fileDialogs;
+    QString chosenFile;
+    QStringList boxes;
     ProgramLook look;
     Durvan::TStartupState state;
     FakePrompts prompts;
@@ -154,6 +188,131 @@ TEST_F(PartyPagesTest, TheKeyShowsOnlyAsItsPlaceholderAndTheProfileListFollowsIt
     EXPECT_EQ(renamed.count(), 1);
     EXPECT_EQ(control<QComboBox>(*window, u"cmbComSelect"_s)->itemText(0), u"1. دفتر مرکزی"_s);
     EXPECT_EQ(window->sellerProfiles().ProfileNames().first(), u"1. دفتر مرکزی"_s);
+}
+
+TEST_F(PartyPagesTest, RenamingASellerLabelKeepsItForTheSheetAndReportTextsFindItsField)
+{
+    auto window = makeWindow();
+    ASSERT_TRUE(window->LoadDurvanInterface(writeSheet()));
+    auto *label = control<QLabel>(*window, u"lblComTell"_s);
+    auto *rename = window->findChild<QAction *>(u"mnuChangeName"_s);
+    ASSERT_NE(rename, nullptr);
+    control<QLineEdit>(*window, u"edtComTell"_s)->setText(u"021-777"_s);
+    // The name's label has no menu: its field is read by "نام" and "توضیح".
+    EXPECT_NE(control<QLabel>(*window, u"lblComName"_s)->contextMenuPolicy(), Qt::CustomContextMenu);
+    ASSERT_EQ(label->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    // Cancel keeps the caption.
+    emit label->customContextMenuRequested(QPoint(2, 2));
+    answerBoxes(Durvan::mrCancel, u"ignored"_s);
+    rename->trigger();
+    EXPECT_EQ(label->text(), u"تلفن"_s);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first(), Durvan::PartyTexts::RenameTitle() + u"تلفن | "_s + Durvan::PartyTexts::RenamePrompt());
+
+    answerBoxes(Durvan::mrOk, u"تلفن دفتر"_s);
+    rename->trigger();
+    EXPECT_EQ(label->text(), u"تلفن دفتر"_s);
+    TQVIniFiles sheet;
+    ASSERT_TRUE(sheet.LoadFromFile(window->sheetSettings().fileName()));
+    QString stored;
+    sheet.ReadString(Durvan::SellerCaptionSection(), u"lblComTell.Caption"_s, QString(), stored);
+    EXPECT_EQ(stored, u"تلفن دفتر"_s);
+    QString value;
+    EXPECT_TRUE(window->partyPages().GetValueByCaption(u"تلفن دفتر"_s, u"lblCom"_s, value));
+    EXPECT_EQ(value, u"021-777"_s);
+}
+
+TEST_F(PartyPagesTest, PicturesAreChosenOrClearedAndTheProfileKeepsThem)
+{
+    auto window = makeWindow();
+    const auto storedPicture = [](const QString &key) {
+        TQVIniFiles ini;
+        QString value;
+        if (ini.LoadFromFile(Durvan::OptionsIniPath()).ok())
+            ini.ReadString(Durvan::SellerProfileSection(1), key, u"(none)"_s, value);
+        return value;
+    };
+    // Cancelling the dialog changes nothing.
+    window->findChild<QAction *>(u"txtimgArmChoose"_s)->trigger();
+    EXPECT_EQ(fileDialogs, QStringList{Durvan::PartyTexts::PictureTitle() + u" | "_s + Durvan::PartyTexts::PictureFilter()});
+    EXPECT_TRUE(control<QLineEdit>(*window, u"txtimgArm"_s)->text().isEmpty());
+
+    chosenFile = sheetFolder.filePath(u"logo.png"_s);
+    window->findChild<QAction *>(u"txtimgArmChoose"_s)->trigger();
+    chosenFile = sheetFolder.filePath(u"sign.png"_s);
+    window->findChild<QAction *>(u"txtComEmzaChoose"_s)->trigger();
+    EXPECT_EQ(control<QLineEdit>(*window, u"txtimgArm"_s)->text(), sheetFolder.filePath(u"logo.png"_s));
+    EXPECT_EQ(storedPicture(u"txtimgArm.Text"_s), sheetFolder.filePath(u"logo.png"_s));
+    EXPECT_EQ(storedPicture(u"txtComEmza.Text"_s), sheetFolder.filePath(u"sign.png"_s));
+
+    // Clearing asks first: Cancel keeps the picture, OK empties the field and the profile.
+    answerBoxes(Durvan::mrCancel);
+    window->findChild<QAction *>(u"txtComEmzaClear"_s)->trigger();
+    EXPECT_EQ(storedPicture(u"txtComEmza.Text"_s), sheetFolder.filePath(u"sign.png"_s));
+    answerBoxes(Durvan::mrOk);
+    window->findChild<QAction *>(u"txtComEmzaClear"_s)->trigger();
+    EXPECT_TRUE(control<QLineEdit>(*window, u"txtComEmza"_s)->text().isEmpty());
+    EXPECT_EQ(storedPicture(u"txtComEmza.Text"_s), QString());
+    EXPECT_EQ(storedPicture(u"txtimgArm.Text"_s), sheetFolder.filePath(u"logo.png"_s));
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes.first(),
+              Durvan::PartyTexts::ClearFieldCaption() + u" | "_s + Durvan::PartyTexts::ClearFieldQuestion());
+}
+
+TEST_F(PartyPagesTest, AProfilesNameComesWithoutBlankLinesAroundIt)
+{
+    {
+        TQVIniFiles ini;
+        const QString section = Durvan::SellerProfileSection(2);
+        const QStringList lines{QString(), u"فروشگاه دو"_s, u"پوشاک"_s, QString(), QString()};
+        ini.WriteInteger(section, u"mmoComName.Lines_Count"_s, qint32(lines.size()));
+        for (int i = 0; i < lines.size(); ++i)
+            ini.WriteString(section, u"mmoComName.Lines[%1]"_s.arg(i), lines.at(i));
+        ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
+    }
+    auto window = makeWindow();
+    window->sellerProfiles().SelectCom(2);
+    EXPECT_EQ(control<QPlainTextEdit>(*window, u"mmoComName"_s)->toPlainText(), u"فروشگاه دو\nپوشاک"_s);
+    QString name;
+    EXPECT_TRUE(window->partyPages().GetValueByCaption(u"نام"_s, u"lblCom"_s, name));
+    EXPECT_EQ(name, u"فروشگاه دو"_s);
+}
+
+// A sheet without tables gives the editing page to its fields: they start just below the customer
+// strip, whichever height the strip has, and it never covers them.
+TEST_F(PartyPagesTest, WithoutTablesTheFieldsStartBelowTheStrip)
+{
+    auto window = makeWindow();
+    const QString pack = sheetFolder.filePath(u"NOTABLES01.qvd"_s);
+    SheetPackTest::WriteFile(pack, SheetPackTest::PackBytes(uR"([Info]
+Name=No tables
+GID=NOTABLES01
+[Settings]
+SH_SummaryPanel=true
+AppBuild=1007
+[EndCalcs]
+Count=1
+name0=pay
+cap0=Pay
+)"_s));
+    ASSERT_TRUE(window->LoadDurvanInterface(pack));
+    window->show();
+    auto *strip = control<QWidget>(*window, u"pnlTopEdit"_s);
+    auto *fields = control<QWidget>(*window, u"pnlSummary"_s);
+    ASSERT_TRUE(fields->isVisible());
+    for (const bool compact : {true, false})
+    {
+        window->action(u"actHideTopCustInfo"_s)->setChecked(compact);
+        QApplication::processEvents();
+        const int stripBottom = strip->mapTo(window.get(), QPoint(0, strip->height())).y();
+        const int fieldsTop = fields->mapTo(window.get(), QPoint(0, 0)).y();
+        EXPECT_EQ(strip->height(), compact ? 29 : 56);
+        EXPECT_GE(fieldsTop, stripBottom) << compact;
+        EXPECT_LE(fieldsTop - stripBottom, 12) << compact;
+        if (const QByteArray folder = qgetenv("DURVAN_PICTURES"); !folder.isEmpty())
+            window->grab().save(QString::fromLocal8Bit(folder) + u"/no-tables-strip-%1.png"_s.arg(compact));
+    }
 }
 
 TEST_F(PartyPagesTest, BothTabsInBothThemesWithNothingCut)

@@ -85,6 +85,13 @@ int QVECColorBox::addColor(TColor color, const QString &name)
     return index;
 }
 
+void QVECColorBox::addDefaultEntry(TColor value, const QString &name)
+{
+    insertItem(0, name, value);
+    if (m_customIndex >= 0)
+        ++m_customIndex;
+}
+
 TColor QVECColorBox::selectedColor() const
 {
     const QVariant data = currentData();

@@ -28,6 +28,8 @@ public:
     TColor selectedColor() const;
     // Adds the colour as a custom entry when the box does not list it.
     void selectColor(TColor color);
+    // A first entry that stands for "no colour of its own", holding value.
+    void addDefaultEntry(TColor value, const QString &name);
 
 signals:
     void colorPicked(TColor color);

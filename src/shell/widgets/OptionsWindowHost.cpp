@@ -4,10 +4,14 @@
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
+#include "sheet/widgets/QVGrideTab.h"
 #include "shell/MainSettings.h"
+#include "shell/ServiceAddresses.h"
 #include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/MainWindowDocument.h"
+#include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitAds.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -97,4 +101,39 @@ void OptionsWindowHost::CloseDatabases()
 {
     if (TMainWindowBooks *books = m_window.books(); books && books->customers())
         books->customers()->CloseConnection();
+}
+
+QString OptionsWindowHost::NumberColorCaption() const
+{
+    return m_window.settings().NumberColor;
+}
+
+QString OptionsWindowHost::SumAllColorCaption() const
+{
+    return m_window.settings().SumAllColor;
+}
+
+void OptionsWindowHost::SetColorCaptions(const QString &number, const QString &sumAll)
+{
+    m_window.settings().NumberColor = number;
+    m_window.settings().SumAllColor = sumAll;
+}
+
+void OptionsWindowHost::ApplyAutoComplete()
+{
+    const QAction *autoCorrect = m_window.action(u"actAutoCorrect"_s);
+    if (TQVGrideTab *grids = m_window.gridTabs(); grids && autoCorrect)
+        grids->SetLookUp(autoCorrect->isChecked());
+}
+
+void OptionsWindowHost::ShowTaxCodeColumn(bool shown)
+{
+    if (TQVGrideTab *grids = m_window.gridTabs())
+        grids->setShowTaxCode(shown);
+}
+
+QString OptionsWindowHost::MakerDomain() const
+{
+    const MainWindowTools *tools = m_window.tools();
+    return tools && tools->QVAds() ? tools->QVAds()->Domain() : Durvan::MakerDomain();
 }

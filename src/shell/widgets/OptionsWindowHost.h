@@ -29,6 +29,12 @@ public:
     void ClearDefaultSheet() override;
     QStringList TaxUnitNames() const override;
     void CloseDatabases() override;
+    QString NumberColorCaption() const override;
+    QString SumAllColorCaption() const override;
+    void SetColorCaptions(const QString &number, const QString &sumAll) override;
+    void ApplyAutoComplete() override;
+    void ShowTaxCodeColumn(bool shown) override;
+    QString MakerDomain() const override;
 
 private:
     TfrmDurvanMain &m_window;

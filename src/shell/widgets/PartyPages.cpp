@@ -333,9 +333,13 @@ PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &service
     host.openWebPage = services.OpenWebPage;
     if (!host.openWebPage)
         host.openWebPage = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
-    host.chooseFile = [&window](const QString &title, const QString &filter) {
-        return QFileDialog::getOpenFileName(&window, title, QString(), Durvan::QtFileFilter(filter));
-    };
+    host.chooseFile = services.ChooseOpenFile;
+    if (!host.chooseFile)
+    {
+        host.chooseFile = [&window](const QString &title, const QString &filter) {
+            return QFileDialog::getOpenFileName(&window, title, QString(), Durvan::QtFileFilter(filter));
+        };
+    }
     QAction *hideSummary = window.action(u"actHideTopCustInfo"_s);
     auto *pages = new PartyPages(std::move(host), customer, seller, strip, hideSummary, &window);
     QObject::connect(&window, &TfrmDurvanMain::themeApplied, pages, &PartyPages::applyTheme);

@@ -135,6 +135,8 @@ public:
     MainWindowCardPay *cardPay() const { return m_cardPay; }
     // The customer window, the warehouse command and the quick goods.
     TMainWindowBooks *books() const { return m_books.get(); }
+    // The calculator, the advertisement strip and the other tools the window carries.
+    MainWindowTools *tools() const { return m_tools; }
 
     // Whether a sheet is in the window, ready for work.
     bool IsSheetLoaded() const { return m_sheetLoaded; }

@@ -27,11 +27,13 @@
 #include "foundation/QVTheme.h"
 #include "foundation/SecretStore.h"
 #include "foundation/widgets/QVUI.h"
+#include "sheet/widgets/QVECEditors.h"
 #include "shell/DataFolder.h"
 #include "shell/IOptionsHost.h"
 #include "shell/ISellerProfiles.h"
 #include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
+#include "shell/ServiceAddresses.h"
 #include "shell/ShellPrompts.h"
 #include "shell/widgets/OptionsNumberingPage.h"
 #include "shell/widgets/OptionsSmsPage.h"
@@ -141,6 +143,7 @@ void TfrmOptions::buildPages()
     auto *network = new QNetworkAccessManager(this);
     m_sms->setNetwork(network);
     connect(m_sms->btnSMSTest, &QPushButton::clicked, this, [this] { m_sms->testSend(RemoteSmsSettings().Password); });
+    connect(m_sms, &OptionsSmsPage::exampleRequested, this, &TfrmOptions::openGatewayExamples);
     connect(m_sms, &OptionsSmsPage::modeClicked, this, [this] {
         m_stored.control(u"rbSMSAPI"_s)->Checked = m_sms->rbSMSAPI->isChecked();
         m_stored.control(u"rbSMSRemote"_s)->Checked = m_sms->rbSMSRemote->isChecked();
@@ -212,6 +215,7 @@ void TfrmOptions::FormCreate(IOptionsHost &host)
         if (QAction *action = m_host->OptionAction(name))
             action->setChecked(m_stored.control(name)->Checked);
     }
+    m_host->ApplyAutoComplete();
     const int language = m_cmbLanguage->findData(m_host->SelectedLanguage());
     m_cmbLanguage->setCurrentIndex(language);
     m_host->ApplySettings();
@@ -278,11 +282,15 @@ void TfrmOptions::showEvent(QShowEvent *event)
 {
     TQVDForm::showEvent(event);
     Durvan::ApplyThemeToForm(this);
+    // The colour boxes are the grid fields' own; they take the input colours of the theme here.
+    for (QWidget *box : {static_cast<QWidget *>(m_cbNumberColor), static_cast<QWidget *>(m_cbSumAllColor)})
+        Durvan::SetWidgetColors(box, Durvan::ThemeColor(Durvan::trInput), Durvan::ThemeColor(Durvan::trText));
     valuesToControls();
     if (m_host)
     {
         m_defaultSheet->setText(m_host->DefaultSheetCaption());
         m_numbering->setProfiles(m_host->SellerProfiles());
+        showColors();
     }
     m_numbering->setLive(true);
     m_numbering->refreshPreview();
@@ -398,16 +406,24 @@ void TfrmOptions::btnOKClick()
     if (!storeGatewayPassword())
         return;
     if (m_host)
+    {
         logSaveFailure(m_host->SaveMainSettings());
-    if (m_host)
+        // The colours are the sheet's, so they are written with its store just below.
+        storeColors();
         logSaveFailure(m_host->SaveSheetSettings());
+    }
     logSaveFailure(m_stored.Save());
     logSaveFailure(m_stored.SaveSheetOptions());
     if (const Durvan::Result<void> saved = m_numbering->saveParts(); !saved)
         m_prompts.ShowMessage(saved.error().message);
     m_numbering->setLive(false);
     if (m_host)
+    {
+        const QAction *disableTaxability = m_host->OptionAction(u"actDisableTaxability"_s);
+        m_host->ShowTaxCodeColumn(!disableTaxability || !disableTaxability->isChecked());
+        m_host->ApplyAutoComplete();
         m_host->ApplySettings();
+    }
     accept();
 }
 
@@ -436,6 +452,32 @@ void TfrmOptions::reject()
     if (m_host)
         m_host->ApplySettings();
     TQVDForm::reject();
+}
+
+void TfrmOptions::showColors()
+{
+    m_cbNumberColor->selectColor(Durvan::ColorOfCaption(m_host->NumberColorCaption()));
+    m_cbSumAllColor->selectColor(Durvan::ColorOfCaption(m_host->SumAllColorCaption()));
+}
+
+void TfrmOptions::storeColors()
+{
+    m_host->SetColorCaptions(Durvan::CaptionOfColor(m_cbNumberColor->selectedColor()),
+                             Durvan::CaptionOfColor(m_cbSumAllColor->selectedColor()));
+}
+
+void TfrmOptions::openGatewayExamples()
+{
+    TServiceAddresses addresses;
+    if (const Durvan::Result<void> loaded = addresses.Load(); !loaded)
+        qCWarning(lcShell) << "loading the service addresses failed:" << loaded.error().message;
+    const QUrl page = addresses.smsGatewayExamples(m_host ? m_host->MakerDomain() : Durvan::MakerDomain());
+    if (page.isEmpty())
+    {
+        qCWarning(lcShell) << "the address of the example gateway settings is not allowed";
+        return;
+    }
+    Durvan::openUrl(page);
 }
 
 TCSVConfig TfrmOptions::GetCSVConfig() const

@@ -20,6 +20,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class QVECColorBox;
 class OptionsNumberingPage;
 class OptionsSmsPage;
 
@@ -114,6 +115,10 @@ private:
     void moveDatabaseFolder(const std::function<Durvan::DataFolderMoveResult(const Durvan::KeepFileAtTarget &)> &move);
     bool keepFileAtTarget(const QString &file);
     void settleDatabaseFolder();
+    // The colour boxes show the window's colour captions, and OK writes the boxes back.
+    void showColors();
+    void storeColors();
+    void openGatewayExamples();
     void fillLanguages();
     void languageChosen(int index);
     static void logSaveFailure(const Durvan::Result<void> &saved);
@@ -131,6 +136,8 @@ private:
     OptionsSmsPage *m_sms = nullptr;
     QComboBox *m_cmbLanguage = nullptr;
     QLineEdit *m_defaultSheet = nullptr;
+    QVECColorBox *m_cbNumberColor = nullptr;
+    QVECColorBox *m_cbSumAllColor = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "sheet/widgets/QVECEditors.h"
 #include "shell/DataFolder.h"
 #include "shell/IOptionsHost.h"
 #include "shell/OptionsChoices.h"
@@ -246,6 +247,17 @@ QWidget *TfrmOptions::buildPrintPreviewPage()
     QFormLayout *form = formOf(page);
     for (const QString &name : {u"actPrinterEx"_s, u"actShowBackRow"_s, u"actHideCountSum"_s})
         form->addRow(actionCheck(name, page));
+    auto colorBox = [page](const QString &name) {
+        auto *box = new QVECColorBox(page);
+        box->setObjectName(name);
+        box->addDefaultEntry(Durvan::DEFAULT_COLOR_VALUE, u"Default"_s);
+        box->setCurrentIndex(0);
+        return box;
+    };
+    m_cbNumberColor = colorBox(u"cbNumberColor"_s);
+    m_cbSumAllColor = colorBox(u"cbSumAllColor"_s);
+    form->addRow(u"رنگ شماره فاکتور در چاپ:"_s, m_cbNumberColor);
+    form->addRow(u"رنگ جمع کل در چاپ:"_s, m_cbSumAllColor);
     return page;
 }
 
