@@ -296,13 +296,35 @@ TEST(Search, MatchesTextInTheTestedFieldsOnly)
         {u"litre"_s, false, -1, 24, true, false},   // the unit field is hidden
         {u"zzz"_s, false, -1, 24, false, false},
         {u"x"_s, false, 30, 24, false, false},
+        {u"12blue"_s, false, -1, 24, false, false}, // across two fields
+        {u"خیر"_s, false, 12, 24, false, true},     // the unlimited field's text
+        {u"blue"_s, false, -1, -1, false, false},   // no field tested
     };
+    // The same from the texts an index keeps, all of an item's fields one after another; and of
+    // an item too long for the index, which is searched field by field.
+    TDataMem longItem;
+    longItem.Note = QString(70000, u'x') + u"hidden"_s;
+    const QList<TDataMem> items = {item, longItem};
+    BankSearchIndex index;
+    index.update(items);
     for (const Case &c : cases)
     {
         EXPECT_EQ(item.Search(c.text, false, QString(), 3, TAdvSearchLogic::alEqual, c.startWith, c.inItem,
                               c.lastItem, c.skipVahed),
                   c.expected)
             << c.text.toStdString() << " in " << c.inItem;
+        BankSearch::Options options;
+        options.text = c.text;
+        options.startWith = c.startWith;
+        options.inItem = c.inItem;
+        options.lastItem = c.lastItem;
+        options.skipVahed = c.skipVahed;
+        EXPECT_EQ(BankSearch(options).matches(item, index, 0), c.expected) << c.text.toStdString() << " (index)";
+        // The long item's note holds the text.
+        if (c.text == u"hidden"_s)
+        {
+            EXPECT_TRUE(BankSearch(options).matches(longItem, index, 1)) << "long item";
+        }
     }
 }
 
@@ -359,64 +381,5 @@ TEST(BankSearch, AgreesWithTheCaseBlindComparisonOfEveryField)
                     << fieldText.toStdString() << " / " << text.toStdString() << " / " << startWith << " (index)";
             }
         }
-    }
-}
-
-// The index keeps an item's fields one after another; a text still matches inside one field of
-// those asked for only, as the search field by field finds it.
-TEST(BankSearch, IndexedTextsKeepTheFieldsApart)
-{
-    TDataMem item;
-    item.Code = u"AB"_s;
-    item.Sharh1 = u"cd"_s;
-    item.Vahed = u"عدد"_s;
-    item.Price0 = Currency::fromRaw(125000);
-    // Longer than the file could hold: the index does not keep it, the search still finds it.
-    TDataMem longItem;
-    longItem.Note = QString(70000, u'x') + u"سوزن"_s;
-    const QList<TDataMem> items = {item, longItem};
-    BankSearchIndex index;
-    index.update(items);
-
-    struct Case
-    {
-        const char *name;
-        QString text;
-        bool startWith;
-        int inItem;
-        int lastItem;
-        bool skipVahed;
-        bool found;
-        int position = 0;
-    };
-    const Case cases[] = {
-        {"within a field", u"ab"_s, false, -1, 24, false, true},
-        {"across two fields", u"bc"_s, false, -1, 24, false, false},
-        {"the start of a later field", u"cd"_s, true, -1, 24, false, true},
-        {"not the start of any field", u"d"_s, true, -1, 24, false, false},
-        {"the unit", u"عدد"_s, false, -1, 24, false, true},
-        {"the unit hidden", u"عدد"_s, false, -1, 24, true, false},
-        {"the unit past the last field", u"عدد"_s, false, -1, 4, false, false},
-        {"a price", u"2.5"_s, false, -1, 6, false, true},
-        {"a price past the last field", u"2.5"_s, false, -1, 5, false, false},
-        {"the unlimited field alone", u"خیر"_s, false, 12, 24, false, true},
-        {"another field alone", u"ab"_s, false, 1, 24, false, false},
-        {"the code alone", u"ab"_s, true, 0, 24, false, true},
-        {"no field at all", u"ab"_s, false, -1, -1, false, false},
-        {"a field past the table", u"ab"_s, false, 30, 24, false, false},
-        {"an item too long to keep", u"xسوز"_s, false, -1, 24, false, true, 1},
-    };
-    for (const Case &test : cases)
-    {
-        SCOPED_TRACE(test.name);
-        BankSearch::Options options;
-        options.text = test.text;
-        options.startWith = test.startWith;
-        options.inItem = test.inItem;
-        options.lastItem = test.lastItem;
-        options.skipVahed = test.skipVahed;
-        const BankSearch search(options);
-        EXPECT_EQ(search.matches(items.at(test.position)), test.found);
-        EXPECT_EQ(search.matches(items.at(test.position), index, test.position), test.found);
     }
 }

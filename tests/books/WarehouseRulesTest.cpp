@@ -8,20 +8,14 @@
 #include "books/WarehouseRules.h"
 #include "support/TempHome.h"
 
+#include "BooksTestSupport.h"
+
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-TDataMem goods(const QString &code, float stock = 0, bool unlimited = false)
-{
-    TDataMem item;
-    item.Code = code;
-    item.Sharh1 = u"کالا "_s + code;
-    item.CountEx = stock;
-    item.Unlimited = unlimited;
-    return item;
-}
+using BooksTest::goods;
 
 QStringList codesOf(const QList<TDataMem> &items, const QList<int> &positions)
 {

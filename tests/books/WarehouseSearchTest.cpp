@@ -7,19 +7,14 @@
 #include "books/WarehouseSearch.h"
 #include "support/TempHome.h"
 
+#include "BooksTestSupport.h"
+
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-TDataMem goods(const QString &code, float stock = 0)
-{
-    TDataMem item;
-    item.Code = code;
-    item.Sharh1 = u"کالا "_s + code;
-    item.CountEx = stock;
-    return item;
-}
+using BooksTest::goods;
 
 QList<TDataMem> threeGoods()
 {
