@@ -43,7 +43,7 @@ public:
         const TQVGrideModel *table = activeTable();
         return table ? TaxSourceTableOf(*table) : TaxSourceTable();
     }
-    QString ReportValue(const QString &name) const override { return m_window.invoice().Resolver().Read(name); }
+    QString ReportValue(const QString &name) const override { return m_seller.ReportValue(name); }
     TaxSellerProfile CurrentSeller() const override { return Seller(); }
     void StoreMap(const QString &map) override
     {

@@ -11,10 +11,13 @@
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "exchange/Workbook.h"
+#include "report/ReportBinding.h"
+#include "sheet/Invoice.h"
 #include "tax/TaxQueueProgram.h"
 #include "tax/widgets/TaxEditorKeeper.h"
 #include "tax/widgets/TaxServices.h"
 #include "shell/MainSettings.h"
+#include "shell/ReportWindowValues.h"
 #include "shell/TaxQueueShellHost.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -83,6 +86,7 @@ struct TaxWiring::Parts
     LazySecretStore secrets;
     std::unique_ptr<TaxQueueProgram> program;
     std::unique_ptr<TaxServices> services;
+    std::unique_ptr<Durvan::Report::ReportBinding> reportValues;
     std::unique_ptr<TaxQueueShellHost> host;
     std::unique_ptr<TaxSpreadsheetImport> spreadsheetImport;
     std::unique_ptr<TaxEditorKeeper> editors;
@@ -91,11 +95,12 @@ struct TaxWiring::Parts
     std::unique_ptr<ITaxOpenDocument> statusFollowing;
 };
 
-TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets) : m_parts(std::make_unique<Parts>(std::move(secrets)))
+TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets, TaxQueueTiming timing)
+    : m_parts(std::make_unique<Parts>(std::move(secrets)))
 {
     if (Durvan::TaxDbPath().isEmpty())
         Durvan::setTaxDbPath(Durvan::GetAppDataFolder() + u"qtax.db3"_s);
-    m_parts->program = std::make_unique<TaxQueueProgram>(Durvan::TaxDbPath(), m_parts->secrets);
+    m_parts->program = std::make_unique<TaxQueueProgram>(Durvan::TaxDbPath(), m_parts->secrets, timing);
     TaxSendQueue &queue = m_parts->program->queue();
     // Shown once the queue's own step is over, never in the middle of it.
     QObject::connect(
@@ -128,6 +133,11 @@ ITaxServices &TaxWiring::services()
     return *m_parts->services;
 }
 
+const ITaxQueueHost *TaxWiring::queueHost() const
+{
+    return m_parts->host.get();
+}
+
 void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
 {
     TaxQueueShellHost::Hooks hooks;
@@ -136,6 +146,13 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
     hooks.setImportMap = [&window](const QString &map) {
         window.settings().TaxGroupImportMap = map;
         (void)window.mainSettings().Save();
+    };
+    // The names the tax windows ask (the number, the date, the seller's and the customer's codes,
+    // the common tax percent) read as the printed invoice reads them, through the one resolver.
+    m_parts->reportValues = std::make_unique<Durvan::Report::ReportBinding>(
+        window.invoice().Resolver(), &window.invoice().Names(), window.reportValues(), window.reportValues());
+    hooks.reportValue = [values = m_parts->reportValues.get()](const QString &name) {
+        return values->values().MainReportGetValue(name, false);
     };
     m_parts->host = std::make_unique<TaxQueueShellHost>(Durvan::OptionsIniPath(), std::move(hooks));
     m_parts->spreadsheetImport = std::make_unique<TaxSpreadsheetImport>(prompts, &window);

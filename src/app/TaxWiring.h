@@ -3,9 +3,12 @@
 #include <functional>
 #include <memory>
 
+#include "tax/TaxQueueTypes.h"
+
 class ISecretStore;
 class IShellPrompts;
 class ITaxOpenDocument;
+class ITaxQueueHost;
 class ITaxServices;
 class TfrmDurvanMain;
 
@@ -14,13 +17,16 @@ class TfrmDurvanMain;
 class TaxWiring final
 {
 public:
-    // secrets gives the program's one secret store, made when it is first asked for.
-    explicit TaxWiring(std::function<ISecretStore *()> secrets);
+    // secrets gives the program's one secret store, made when it is first asked for; timing the
+    // send queue's pace (tests run it faster).
+    explicit TaxWiring(std::function<ISecretStore *()> secrets, TaxQueueTiming timing = {});
     ~TaxWiring();
     TaxWiring(const TaxWiring &) = delete;
     TaxWiring &operator=(const TaxWiring &) = delete;
 
     ITaxServices &services();
+    // The main window's side of the queue's window and the editor, once a window is attached.
+    const ITaxQueueHost *queueHost() const;
     // The main window's seller profile and settings reach the queue's window.
     void AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts);
     // The document open in the main window, which takes the results recorded for its file.

@@ -10,6 +10,11 @@ bool FormulaGrid::CellNumber(int, int, double &) const
     return false;
 }
 
+bool FormulaGrid::RowNumbers(int, int, bool *, double *) const
+{
+    return false;
+}
+
 MemoryFormulaGrid::MemoryFormulaGrid(int colCount, int rowCount)
     : m_colCount(std::max(colCount, 0)), m_floatOnly(m_colCount, false)
 {

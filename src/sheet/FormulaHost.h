@@ -24,6 +24,11 @@ public:
     // formula writes it), so that the number can stand for the text; `value` is that number.
     // False for any other text, and from grids that keep no numbers: the text then serves.
     virtual bool CellNumber(int col, int row, double &value) const;
+    // CellNumber for the first `count` cells of a row at once (count at most ColCount): its
+    // answers in `exact`, its numbers in `values`. A row's formulas read every cell of it, and
+    // one call per row spares a call and the address checks per cell. False, with nothing
+    // written, from grids that keep no numbers and for a row outside the grid.
+    virtual bool RowNumbers(int row, int count, bool *exact, double *values) const;
     // A cell outside the grid is ignored.
     virtual void SetCell(int col, int row, const QString &text) = 0;
     virtual bool IsFloatOnlyColumn(int col) const = 0;

@@ -86,6 +86,56 @@ double GridCells::sumNumber(int col, int row) const
     return n.reading == Reading::Fails ? textNumber(m_rows.at(row).at(col)) : n.value;
 }
 
+void GridCells::exactNumbers(int row, int count, bool *exact, double *values) const
+{
+    const auto rows = static_cast<std::size_t>(m_rows.size());
+    const auto at = static_cast<std::size_t>(row);
+    const int known = std::min(count, static_cast<int>(m_numbers.size()));
+    for (int col = 0; col < count; ++col)
+    {
+        if (col < known)
+        {
+            const std::vector<Number> &column = m_numbers[static_cast<std::size_t>(col)];
+            if (column.size() == rows && column[at].reading != Reading::NotRead)
+            {
+                const Number n = column[at];
+                values[col] = n.value;
+                exact[col] = n.reading == Reading::Exact;
+                continue;
+            }
+        }
+        // Reading a cell may add its column's list, so the lists are looked up afresh.
+        double value = 0;
+        exact[col] = readExactNumber(col, row, value);
+        values[col] = value;
+    }
+}
+
+double GridCells::addColumn(int col, int from, int to, double sum) const
+{
+    const auto rows = static_cast<std::size_t>(m_rows.size());
+    for (int row = from; row <= to; ++row)
+    {
+        // Numbers already read are added straight from the column's list; the rest, and texts
+        // that failed (read again so they fail again), take the long way.
+        if (static_cast<std::size_t>(col) < m_numbers.size())
+        {
+            const std::vector<Number> &column = m_numbers[static_cast<std::size_t>(col)];
+            if (column.size() == rows)
+            {
+                const Number &n = column[static_cast<std::size_t>(row)];
+                if (n.reading != Reading::NotRead && n.reading != Reading::Fails)
+                {
+                    sum += n.value;
+                    continue;
+                }
+            }
+        }
+        sum += sumNumber(col, row);
+    }
+    return sum;
+}
+
 bool GridCells::readExactNumber(int col, int row, double &value) const
 {
     const Number &n = number(col, row);

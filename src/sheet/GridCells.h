@@ -33,6 +33,9 @@ public:
     // What the cell adds to its column's sum: a plain number read straight, anything else
     // through the small-calculation reading. Raises as that reading does, every time it is asked.
     double sumNumber(int col, int row) const;
+    // `sum` with sumNumber of rows `from` to `to` of the column added in order, as a loop over
+    // sumNumber adds them.
+    double addColumn(int col, int from, int to, double sum) const;
     // True when the text is the general text of a number without a sign (as a formula writes
     // it), so the number stands for the text; `value` is then that number.
     bool exactNumber(int col, int row, double &value) const
@@ -54,6 +57,9 @@ public:
         }
         return readExactNumber(col, row, value);
     }
+
+    // exactNumber for the first `count` cells of a row, into `exact` and `values`.
+    void exactNumbers(int row, int count, bool *exact, double *values) const;
 
     // What a text outside the table adds to a sum.
     static double textNumber(const QString &text);

@@ -288,6 +288,15 @@ int Invoice::LastCalculatedRow(int tableIndex) const
     return m_lastRows.value(tableIndex, -1);
 }
 
+void Invoice::SetLastCalculatedRow(int tableIndex, int row)
+{
+    if (tableIndex < 0)
+        return;
+    if (tableIndex >= m_lastRows.size())
+        m_lastRows.resize(tableIndex + 1, -1);
+    m_lastRows[tableIndex] = row;
+}
+
 void Invoice::SetGrideRowColor(int tableIndex, int row, TColor color)
 {
     TQVGrideModel *model = Table(tableIndex);

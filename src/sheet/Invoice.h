@@ -155,7 +155,7 @@ public:
     void SetGrideRowColor(int tableIndex, int row, TColor color) override;
     TQVLanguageType SheetLanguage() const override;
     // The calculation driver says which row of a table it calculates.
-    void SetLastCalculatedRow(int tableIndex, int row) { m_lastRows.insert(tableIndex, row); }
+    void SetLastCalculatedRow(int tableIndex, int row);
 
     // Changes inside count as one: changed() and the recalculation come once, at the end of the
     // outermost batch, when anything changed.
@@ -194,7 +194,8 @@ private:
     FormulaContext m_context;
     QHash<QString, QString> m_header; // by the name as HeaderNames() spells it
     int m_activeTable = -1;
-    QHash<int, int> m_lastRows;
+    QList<int> m_lastRows; // by table; -1 for none
+
     CalculationOptions m_options;
     ICalculationMessages *m_messages = nullptr;
     const TDurvanFileOptions *m_documentOptions = nullptr;

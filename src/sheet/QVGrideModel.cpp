@@ -125,6 +125,14 @@ bool TQVGrideModel::CellNumber(int col, int row, double &value) const
     return m_cells.exactNumber(col, allRow(row), value);
 }
 
+bool TQVGrideModel::RowNumbers(int row, int count, bool *exact, double *values) const
+{
+    if (row < 0 || row >= RowCount() || count < 0 || count > ColCount())
+        return false;
+    m_cells.exactNumbers(allRow(row), count, exact, values);
+    return true;
+}
+
 void TQVGrideModel::SetCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())

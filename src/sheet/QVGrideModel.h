@@ -75,6 +75,7 @@ public:
     QString Cell(int col, int row) const override;
     const QStringList *RowCells(int row) const override;
     bool CellNumber(int col, int row, double &value) const override;
+    bool RowNumbers(int row, int count, bool *exact, double *values) const override;
     void SetCell(int col, int row, const QString &text) override;
     bool IsFloatOnlyColumn(int col) const override;
     void SetCellColor(int col, int row, TColor color) override;

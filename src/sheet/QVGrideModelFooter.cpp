@@ -2,6 +2,8 @@
 
 // Column attributes and captions, the row numbers and the footer's sums.
 
+#include <algorithm>
+
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/Logging.h"
 #include "foundation/QVStringTools.h"
@@ -123,7 +125,17 @@ double TQVGrideModel::ColumnSum(int iCol, int iFromRow, int iToRow) const
     const bool column = iCol >= 0 && iCol < ColCount();
     double sum = 0;
     for (int r = iFromRow; r <= iToRow; ++r)
+    {
+        if (column && r >= 0 && r < RowCount() && m_filters.isEmpty())
+        {
+            // Without a filter the rows lie in order: the run inside the grid is added at once.
+            const int last = std::min(iToRow, RowCount() - 1);
+            sum = m_cells.addColumn(iCol, r, last, sum);
+            r = last;
+            continue;
+        }
         sum += column && r >= 0 && r < RowCount() ? m_cells.sumNumber(iCol, allRow(r)) : GridCells::textNumber(QString());
+    }
     return sum;
 }
 

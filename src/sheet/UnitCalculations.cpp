@@ -92,6 +92,8 @@ TDataValue parseFormulaToken(const QStringList &names, const QString &token, TOp
     {
         unit.ValueType = TDataValueType::dtNumber;
         unit.Number = Durvan::StrToFloatLoose(r, 0);
+        if (std::isfinite(unit.Number))
+            unit.OperandIsNumber = Durvan::FormulaValue::fromFloat(unit.Number).calcNumber(unit.Operand);
         return unit;
     }
     else
@@ -340,6 +342,11 @@ void TCalcValues::Set(int slot, const QString &text)
     if (!InRange(slot))
         return;
     Slot &s = slotAt(slot);
+    // A row's text cells come in again for each formula set of the row. A slot that holds the
+    // very same text (shared storage is never written in place) keeps it, and what it reads as.
+    if (!s.hasNumber && s.text.isSharedWith(text) && s.text.constData() == text.constData() &&
+        s.text.size() == text.size())
+        return;
     if (&text != &s.text && s.text.isDetached() && s.spare.isNull())
         s.spare = std::move(s.text);
     s.text = text;
@@ -363,6 +370,21 @@ FormulaValue TCalcValues::Value(int slot) const
         s.number = number;
     }
     return FormulaValue::fromTextWithReading(s.text, s.reading == 1, s.number);
+}
+
+bool TCalcValues::CalcNumber(int slot, double &out) const
+{
+    if (!InRange(slot))
+        return false;
+    const Slot &s = slotAt(slot);
+    if (!s.hasNumber && s.reading < 0)
+    {
+        double number = 0;
+        s.reading = ReadCalcNumber(s.text, number) ? 1 : 0;
+        s.number = number;
+    }
+    out = s.number;
+    return s.hasNumber || s.reading == 1;
 }
 
 void TCalcValues::SetValue(int slot, const FormulaValue &value)

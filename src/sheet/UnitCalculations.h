@@ -71,6 +71,10 @@ struct TDataValue
     // number of a literal.
     int Slot = 0;
     double Number = 0;
+    // How arithmetic reads a finite literal (through its text when that does not give the
+    // number back), so a row does not work it out again; false when the text is no number.
+    double Operand = 0;
+    bool OperandIsNumber = false;
     std::shared_ptr<const Durvan::ParsedFormulaCall> Call;
 
     void SetValue(const QString &iValue, TOpratorType iOpr);
@@ -119,6 +123,9 @@ public:
     // The slot as a value: a number a formula stored stays a number, so the next formula does not
     // read it back from text. Its text is made when somebody asks for it, and is the same text.
     FormulaValue Value(int slot) const;
+    // The slot as arithmetic reads it (as Value(slot).calcNumber does), without making a value:
+    // false when it holds no number, or lies outside the buffer.
+    bool CalcNumber(int slot, double &out) const;
     void SetValue(int slot, const FormulaValue &value);
     // A number whose general text is the slot's text, as SetValue keeps an exact float.
     void SetExactNumber(int slot, double value);

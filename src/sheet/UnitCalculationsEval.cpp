@@ -1,5 +1,6 @@
 #include "sheet/UnitCalculations.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -87,6 +88,52 @@ QString latinDigits(const QString &text)
     return text;
 }
 
+// The number a unit gives to arithmetic: a cell that holds one, or a literal. False for any
+// other unit, and for a cell without a number.
+bool numericOperand(const Durvan::TCalcValues &buffer, const TDataValue &unit, double &out)
+{
+    if (unit.ValueType == TDataValueType::dtInTable)
+        return buffer.CalcNumber(unit.Slot, out);
+    if (unit.ValueType == TDataValueType::dtNumber)
+    {
+        // A literal too large for a double fails here as it does in the general evaluation.
+        if (!std::isfinite(unit.Number))
+            return Durvan::FormulaValue::fromFloat(unit.Number).calcNumber(out);
+        out = unit.Operand;
+        return unit.OperandIsNumber;
+    }
+    return false;
+}
+
+// Most row formulas are arithmetic over cells and literals. Those are worked here in doubles,
+// step by step as `combine` works them, without a value object per unit; a unit that gives no
+// number (a text, a function, a name) leaves the formula to the general evaluation, which then
+// starts again from its first unit. Nothing here has a side effect, so starting again is safe.
+bool numericChain(const Durvan::TCalcValues &buffer, const TFormul &formula, double &result)
+{
+    const QList<TDataValue> &units = formula.Units;
+    if (units.size() < 2)
+        return false;
+    double acc = 0;
+    if (!numericOperand(buffer, units.at(0), acc))
+        return false;
+    for (qsizetype k = 1; k < units.size(); ++k)
+    {
+        // A step reads the result before it as a stored float is read: through its text when
+        // that text does not give the same number back.
+        if (k > 1 && !Durvan::FormulaValue::fromFloat(acc).calcNumber(acc))
+            return false;
+        double right = 0;
+        if (!numericOperand(buffer, units.at(k), right))
+            return false;
+        acc = Durvan::ApplyNumericOperator(units.at(k - 1).Opr, right, acc);
+        if (units.at(k).Opr == TOpratorType::otNone)
+            break;
+    }
+    result = acc;
+    return true;
+}
+
 qint64 wholeOperand(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 9.2e18)
@@ -100,6 +147,12 @@ void TRowCalculations::evaluateFormula(const FormulaContext &context, const TFor
     if (formula.Units.isEmpty())
         return;
     Durvan::TCalcValues &buffer = context.values;
+    if (double number = 0; numericChain(buffer, formula, number))
+    {
+        if (formula.FHaveDest)
+            buffer.SetValue(formula.Dest, Durvan::FormulaValue::fromFloat(number));
+        return;
+    }
     Durvan::FormulaValue acc = unitValue(context, formula.Units.at(0), formula, tableIndex);
     if (formula.Units.at(0).ValueType != TDataValueType::dtInTableStr)
     {
@@ -171,14 +224,17 @@ void TRowCalculations::PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &i
     const QStringList *cells = iGride.RowCells(iRow);
     if (cells && cells->size() < columns)
         cells = nullptr;
+    // Left unset: only the first `columns` of each are written and read.
+    std::array<bool, Durvan::TCalcValues::HIGH + 1> exact;
+    std::array<double, Durvan::TCalcValues::HIGH + 1> numbers;
+    const bool known = iGride.RowNumbers(iRow, columns, exact.data(), numbers.data());
     QString fetched;
     for (int i = 0; i < columns; ++i)
     {
         // A number the grid already read stands for its text: neither is copied nor read again.
-        double number = 0;
-        if (iGride.CellNumber(i, iRow, number))
+        if (known ? exact[i] : iGride.CellNumber(i, iRow, numbers[i]))
         {
-            buffer.SetExactNumber(i, number);
+            buffer.SetExactNumber(i, numbers[i]);
             continue;
         }
         const QString &cell = cells ? cells->at(i) : (fetched = iGride.Cell(i, iRow));

@@ -28,9 +28,7 @@ TaxSellerProfile TaxQueueShellHost::CurrentSeller() const
 
 QString TaxQueueShellHost::ReportValue(const QString &name) const
 {
-    if (name.compare(u"@ComBCode"_s, Qt::CaseInsensitive) == 0)
-        return CurrentSeller().economicCode;
-    return {};
+    return m_hooks.reportValue ? m_hooks.reportValue(name) : QString();
 }
 
 QString TaxQueueShellHost::GroupImportMap() const

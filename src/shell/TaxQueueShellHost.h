@@ -4,8 +4,9 @@
 
 #include "tax/TaxQueueHost.h"
 
-// The main window's side of the tax send queue's window: the seller profile chosen in the window
-// (as its settings file holds it) and the bulk add's column map kept in the window's actions.
+// The main window's side of the tax send queue's window and the tax invoice editor: the seller
+// profile chosen in the window (as its settings file holds it), the window's report values and
+// the bulk add's column map kept in the window's actions.
 class TaxQueueShellHost final : public ITaxQueueHost
 {
 public:
@@ -16,6 +17,8 @@ public:
         std::function<QString()> importMap;
         // Keeps the map and saves the main settings.
         std::function<void(const QString &)> setImportMap;
+        // The window's report value of a name, as its printed invoice reads it.
+        std::function<QString(const QString &)> reportValue;
     };
 
     TaxQueueShellHost(QString optionsFile, Hooks hooks);

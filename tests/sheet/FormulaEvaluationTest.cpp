@@ -44,6 +44,13 @@ TEST_F(FormulaEvaluationTest, RowCalculationsOverCells)
         {u"3:1*2"_s, {u"1000000000"_s, u"1000000"_s, u""_s}, {u"1000000000"_s, u"1000000"_s, u"1E15"_s}},
         {u"3:1/2"_s, {u"1"_s, u"3"_s, u""_s}, {u"1"_s, u"3"_s, u"0.333333333333333"_s}},
         {u"3:`a`"_s, {u""_s, u""_s, u"b"_s}, {u""_s, u""_s, u"a"_s}},
+        // A step reads the result before it through its 15-digit text when that text does not
+        // give the same number back.
+        {u"4:1/2*3"_s, {u"1"_s, u"3"_s, u"3"_s, u""_s}, {u"1"_s, u"3"_s, u"3"_s, u"0.999999999999999"_s}},
+        // A text met after some arithmetic joins the number worked out so far.
+        {u"4:1*2+3"_s, {u"2"_s, u"3"_s, u"kg"_s, u""_s}, {u"2"_s, u"3"_s, u"kg"_s, u"6kg"_s}},
+        // A blank cell counts as 0.
+        {u"3:1+2"_s, {u"4"_s, u""_s, u""_s}, {u"4"_s, u""_s, u"4"_s}},
         // Columns without a destination are not written back.
         {u"1+2"_s, {u"1"_s, u"2"_s}, {u"1"_s, u"2"_s}},
     };

@@ -105,6 +105,7 @@ TEST_F(GridNumbersTest, NumbersFollowEveryWriteOfTheTable)
         fresh.setFooterVisible(grid.FooterVisible());
         calculate(fresh);
         ASSERT_EQ(grid.DataRowCount(), fresh.DataRowCount());
+        EXPECT_DOUBLE_EQ(grid.ColumnSum(1, 1, grid.DataRowCount()), fresh.ColumnSum(1, 1, fresh.DataRowCount()));
         for (int r = 1; r <= grid.DataRowCount(); ++r)
         {
             SCOPED_TRACE(r);

@@ -88,6 +88,8 @@ TEST_F(GrideModelTest, FooterSumsEvaluateCellsAndFollowEdits)
     EXPECT_EQ(grid.FooterText(2), QString()); // no $: no sum
     EXPECT_DOUBLE_EQ(grid.ColumnSum(1, 1, 3), 1006.0);
     EXPECT_DOUBLE_EQ(grid.ColumnSum(1, 3, 1), 0.0);
+    // The footer row is a row like the others; rows past it add nothing.
+    EXPECT_DOUBLE_EQ(grid.ColumnSum(1, 1, 9), 2012.0);
 
     QSignalSpy changed(&grid, &TQVGrideModel::CellsChanged);
     grid.setData(grid.index(2, 1), u"2500000"_s, Qt::EditRole);

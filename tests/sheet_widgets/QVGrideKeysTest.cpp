@@ -218,6 +218,64 @@ TEST_F(GrideKeysTest, AUnitChosenFromTheListStaysAndTypingReplacesIt)
     EXPECT_EQ(cell(Unit, 1), u"کیلو"_s);
 }
 
+TEST_F(GrideKeysTest, TabInTheOpenUnitListTakesTheHighlightedUnitAndMovesOn)
+{
+    grid.View()->setCurrentIndex(grid.Model()->index(0, Unit));
+    QPointer<QComboBox> combo = qobject_cast<QComboBox *>(grid.View()->indexWidget(grid.View()->currentIndex()));
+    ASSERT_NE(combo, nullptr);
+    QPointer<QWidget> popup = combo->view()->window();
+    combo->showPopup();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Tab);
+    EXPECT_TRUE(!popup || !popup->isVisible());
+    EXPECT_EQ(cell(Unit, 1), u"بسته"_s);
+    ASSERT_EQ(current(), QPoint(Quantity, 1));
+    type(u"3"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(cell(Quantity, 1), u"3"_s);
+    EXPECT_EQ(cell(Unit, 1), u"بسته"_s);
+
+    // Shift+Tab in the list goes back instead.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(current(), QPoint(Unit, 1));
+    combo = qobject_cast<QComboBox *>(grid.View()->indexWidget(grid.View()->currentIndex()));
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(cell(Unit, 1), u"کیلو"_s);
+    EXPECT_EQ(current(), QPoint(Goods, 1));
+}
+
+TEST_F(GrideKeysTest, APressOutsideTheOpenUnitListLandsInTheCellItWasAimedAt)
+{
+    grid.Model()->SetDataRows({{}, {}});
+    grid.View()->setCurrentIndex(grid.Model()->index(0, Unit));
+    auto *combo = qobject_cast<QComboBox *>(grid.View()->indexWidget(grid.View()->currentIndex()));
+    ASSERT_NE(combo, nullptr);
+    QPointer<QWidget> popup = combo->view()->window();
+    combo->showPopup();
+    ASSERT_TRUE(popup->isVisible());
+    // As the desktop delivers it: to the list, which holds the mouse while it is open.
+    const QModelIndex aim = grid.Model()->index(1, Goods);
+    const QPoint global = grid.View()->viewport()->mapToGlobal(grid.View()->visualRect(aim).center());
+    ASSERT_FALSE(QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()).contains(global));
+    QTest::mousePress(popup, Qt::LeftButton, {}, popup->mapFromGlobal(global));
+    // The window manager gives the window back its activation once the list is gone.
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    QApplication::processEvents();
+    EXPECT_TRUE(!popup || !popup->isVisible());
+    ASSERT_EQ(current(), QPoint(Goods, 2));
+    // The keys that follow go into that cell, not into the unit's list.
+    type(u"قلم"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(Goods, 2), u"قلم"_s);
+    EXPECT_EQ(cell(Unit, 1), u"عدد"_s);
+}
+
 TEST_F(GrideKeysTest, TheUnitListTellsAScreenReaderTheUnitItShows)
 {
     grid.View()->setCurrentIndex(grid.Model()->index(0, Unit));

@@ -194,6 +194,37 @@ TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
     }
 }
 
+TEST_P(WindowPictures, TheFieldsGetTheirRoomWhenTheWindowIsMaximisedAfterTheSheetIsIn)
+{
+    // Under a window manager the sheet is loaded while the window still has the size it was
+    // made with; the desktop maximises it a moment later.
+    FreshSettingsFolder();
+    const std::unique_ptr<TfrmDurvanMain> made = makeWindow(480);
+    TfrmDurvanMain &window = *made;
+    window.show();
+    ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    QApplication::processEvents();
+    window.resize(1366, 700);
+    QApplication::processEvents();
+    TQVECList *fields = window.fieldList();
+    ASSERT_NE(fields, nullptr);
+    ASSERT_EQ(fields->Count(), 4);
+    // Down to the payable, the last field, without scrolling.
+    EXPECT_GE(fields->viewport()->height() + 2, fields->ItemsHeight());
+    EXPECT_EQ(fields->verticalScrollBar()->maximum(), 0);
+    // The rows gave up only their empty space.
+    TQVGride *grid = window.gridTabs()->Gride(0);
+    EXPECT_GE(grid->View()->viewport()->height(),
+              grid->Model()->DataRowCount() * grid->View()->verticalHeader()->defaultSectionSize());
+
+    // Back to a small window and up again: the fields come back as well.
+    window.resize(1366, 480);
+    QApplication::processEvents();
+    window.resize(1366, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(fields->verticalScrollBar()->maximum(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, WindowPictures, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("Dark") : std::string("Light");

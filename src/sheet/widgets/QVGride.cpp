@@ -131,27 +131,37 @@ TQVGride::~TQVGride()
         disconnect(delegate, nullptr, this, nullptr);
 }
 
-bool TQVGride::ApplyTheme(TQVTheme theme)
+TQVGride::Colors TQVGride::ThemePalette(TQVTheme theme)
 {
     using namespace Durvan;
     const bool light = theme == TQVTheme::mtWhite;
-    const QColor gridColor = light ? tc(0xF0F0F0) : tc(ThemeColorOf(trForm, theme));
-    const QColor text = tc(ThemeColorOf(trText, theme));
-    const QColor fixedText = light ? QColor(Qt::white) : text;
-    const QColor band1 = light ? tc(0xFCFCFC) : tc(0x222222);
-    const QColor band2 = light ? tc(0xF1F1F1) : tc(0x333333);
-    const QColor lines = light ? tc(0xC0C0C0) : tc(0x555555);
-    const QColor fixedFrom = light ? tc(0xB98C02) : tc(0x352B20);
-    m_colors.activeCell = light ? tc(0xA37600) : tc(0x684D1A);
-    m_colors.activeCellText = light ? QColor(Qt::white) : text;
-    m_colors.activeRow = light ? tc(0xF9F4E2) : tc(0x453B30);
-    m_colors.footer = light ? tc(0xAEA18A) : tc(0x251B10);
-    m_colors.footerBorder = tc(0xDADADA);
-    m_colors.footerText = light ? QColor(Qt::white) : text;
-    m_colors.band1 = band1;
-    m_colors.band2 = band2;
-    m_colors.text = text;
-    m_colors.fixedText = fixedText;
+    Colors colors;
+    colors.text = tc(ThemeColorOf(trText, theme));
+    colors.grid = light ? tc(0xF0F0F0) : tc(ThemeColorOf(trForm, theme));
+    colors.fixedText = light ? QColor(Qt::white) : colors.text;
+    colors.band1 = light ? tc(0xFCFCFC) : tc(0x222222);
+    colors.band2 = light ? tc(0xF1F1F1) : tc(0x333333);
+    colors.lines = light ? tc(0xC0C0C0) : tc(0x555555);
+    colors.headerFrom = light ? tc(0xB98C02) : tc(0x352B20);
+    colors.headerTo = tc(0xD6D6D6);
+    colors.activeCell = light ? tc(0xA37600) : tc(0x684D1A);
+    colors.activeCellText = light ? QColor(Qt::white) : colors.text;
+    colors.activeRow = light ? tc(0xF9F4E2) : tc(0x453B30);
+    colors.footer = light ? tc(0xAEA18A) : tc(0x251B10);
+    colors.footerBorder = tc(0xDADADA);
+    colors.footerText = light ? QColor(Qt::white) : colors.text;
+    return colors;
+}
+
+bool TQVGride::ApplyTheme(TQVTheme theme)
+{
+    ApplyColors(ThemePalette(theme), theme);
+    return true;
+}
+
+void TQVGride::ApplyColors(const Colors &colors, TQVTheme theme)
+{
+    m_colors = colors;
     const QString css =
         u"QTableView { background: %1; alternate-background-color: %2; color: %3; gridline-color: %4;"
         " selection-background-color: transparent; selection-color: %3; }"
@@ -159,12 +169,12 @@ bool TQVGride::ApplyTheme(TQVTheme theme)
         " QHeaderView::section { color: %6; border: 1px solid %4;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %7, stop:1 %8); }"
         " QTableCornerButton::section { background: %7; border: 1px solid %4; }"_s.arg(
-            band1.name(), band2.name(), text.name(), lines.name(), gridColor.name(), fixedText.name(),
-            fixedFrom.name(), tc(0xD6D6D6).name());
+            colors.band1.name(), colors.band2.name(), colors.text.name(), colors.lines.name(), colors.grid.name(),
+            colors.fixedText.name(), colors.headerFrom.name(), colors.headerTo.name());
     m_view->setStyleSheet(css);
-    Durvan::SetWidgetColors(this, ThemeColorOf(trForm, theme), ThemeColorOf(trText, theme));
+    Durvan::SetWidgetColors(this, Durvan::ThemeColorOf(Durvan::trForm, theme), Durvan::ThemeColorOf(Durvan::trText, theme));
     m_footer->update();
-    return true;
+    m_view->viewport()->update();
 }
 
 void TQVGride::UpdateColumnWidths()

@@ -11,6 +11,7 @@
 #include "foundation/widgets/QVUI.h"
 #include "sheet/QVGrideModel.h"
 
+class QComboBox;
 class QHeaderView;
 class QPlainTextEdit;
 
@@ -116,7 +117,7 @@ public:
     // The look of a cell after the colour hook.
     TQVGrideCellLook CellLook(int col, int row, const TQVGrideCellLook &base);
 
-    // Colours in use, for the delegate and the footer.
+    // Colours in use, for the view, the delegate and the footer.
     struct Colors
     {
         QColor activeRow;
@@ -129,8 +130,17 @@ public:
         QColor band2;
         QColor text;
         QColor fixedText;
+        QColor grid;
+        QColor lines;
+        QColor headerFrom;
+        QColor headerTo;
     };
     const Colors &ThemeColors() const { return m_colors; }
+    // The invoice grid's colours in a theme.
+    static Colors ThemePalette(TQVTheme theme);
+    // Shows the grid in colours of its owner's choosing; the owner gives them again after each
+    // ApplyTheme, which brings back the invoice grid's.
+    void ApplyColors(const Colors &colors, TQVTheme theme);
 
 signals:
     void Changed();
@@ -176,6 +186,12 @@ private:
     void fitChangedRows(int fromCol, int fromRow, int toCol, int toRow);
     // Watches an editor's keys like the grid's own.
     void watchEditor(QWidget *editor);
+    // The list cell whose open drop-down `watched` belongs to, if any.
+    static QComboBox *openListOf(QObject *watched);
+    // Tab and presses outside at a list cell's open drop-down; true when the event was taken.
+    bool openListHooks(QComboBox *combo, QObject *watched, QEvent *event);
+    // A press that closed a drop-down goes where it was aimed: the cell or control under it.
+    void pressAfterList(QComboBox *combo, const QPoint &global);
     // The key hooks; true when the key is swallowed or was typed as another.
     bool keyHooks(QObject *watched, QKeyEvent *key);
     // Whether a key at a text cell's editor belongs to the grid: it moves to another cell.

@@ -55,6 +55,8 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
         }
         return QWidget::eventFilter(watched, event);
     }
+    if (QComboBox *combo = openListOf(watched))
+        return openListHooks(combo, watched, event) || QWidget::eventFilter(watched, event);
     if (type == QEvent::FocusOut && qobject_cast<QComboBox *>(watched))
     {
         // A list cell loses the window's focus to its own drop-down while the user picks from
@@ -301,9 +303,83 @@ void TQVGride::watchEditor(QWidget *editor)
         // Its own focus too: the list's drop-down takes the window's activation away.
         combo->installEventFilter(this);
         target = combo->lineEdit();
+        // Its drop-down: keys inside it, and the press outside that closes it.
+        combo->view()->installEventFilter(this);
+        combo->view()->window()->installEventFilter(this);
     }
     if (target)
         target->installEventFilter(this);
+}
+
+QComboBox *TQVGride::openListOf(QObject *watched)
+{
+    // The drop-down is a pop-up window of its own, made by the list cell's editor.
+    const auto *widget = qobject_cast<const QWidget *>(watched);
+    const QWidget *popup = widget ? widget->window() : nullptr;
+    if (!popup || !(popup->windowType() == Qt::Popup))
+        return nullptr;
+    return qobject_cast<QComboBox *>(popup->parentWidget());
+}
+
+bool TQVGride::openListHooks(QComboBox *combo, QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress)
+    {
+        // Tab in the open list takes the highlighted unit, as Enter does, and then moves on as
+        // Tab does from the cell; left to the list, it would do nothing and keep the list open.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            return false;
+        QKeyEvent take(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &take);
+        if (combo->view()->isVisible())
+            combo->hidePopup();
+        QKeyEvent moveOn(QEvent::KeyPress, key->key(), key->modifiers());
+        QCoreApplication::sendEvent(combo, &moveOn);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched == combo->view()->window())
+    {
+        // A press outside the list closes it and is used up by that; the window manager's
+        // desktops do not hand it on. It was meant for another cell or control: it lands
+        // there once the list is gone, or the next keys would go on into this cell.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *popup = static_cast<QWidget *>(watched);
+        if (!popup->rect().contains(mouse->position().toPoint()))
+        {
+            const QPoint global = mouse->globalPosition().toPoint();
+            QMetaObject::invokeMethod(this, [this, combo = QPointer<QComboBox>(combo), global] {
+                if (combo)
+                    pressAfterList(combo, global);
+            }, Qt::QueuedConnection);
+        }
+    }
+    return false;
+}
+
+void TQVGride::pressAfterList(QComboBox *combo, const QPoint &global)
+{
+    QWidget *target = QApplication::widgetAt(global);
+    if (!target || target->window() != window() || target == combo || combo->isAncestorOf(target))
+        return;
+    if (target == m_view->viewport())
+    {
+        const QModelIndex at = m_view->indexAt(target->mapFromGlobal(global));
+        if (!at.isValid() || at == m_view->currentIndex())
+            return;
+        m_view->setCurrentIndex(at);
+        // As the press itself would: the keys go to the cell now.
+        QWidget *editor = m_view->indexWidget(at);
+        (editor ? editor : m_view)->setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    // Any other control the press was aimed at takes the focus, so the list cell's editor
+    // lets go of it and commits.
+    QWidget *focusTaker = target;
+    while (focusTaker && !(focusTaker->focusPolicy() & Qt::ClickFocus))
+        focusTaker = focusTaker->parentWidget();
+    if (focusTaker && !focusTaker->hasFocus())
+        focusTaker->setFocus(Qt::MouseFocusReason);
 }
 
 void TQVGride::editorTextEdited(QLineEdit *editor, int col, int row)

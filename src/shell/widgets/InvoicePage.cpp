@@ -164,6 +164,10 @@ void InvoicePage::buildBody(bool withFieldList)
     m_splEdit->addWidget(m_pnlSummaryHost);
     m_splEdit->setStretchFactor(0, 1);
     m_splEdit->setStretchFactor(1, 0);
+    // The window reaches its real size only after the sheet is in (a window manager maximises
+    // it later): the fields are fitted again whenever the editing area changes its height.
+    m_splEdit->installEventFilter(this);
+    connect(m_splEdit, &QSplitter::splitterMoved, this, [this] { m_summarySizedByUser = true; });
     m_pnlNote = new QFrame(m_pnlSummaryHost);
     m_pnlNote->setObjectName(u"pnlNote"_s);
     m_pnlNote->setMinimumWidth(NOTE_MIN_WIDTH);
@@ -302,11 +306,16 @@ void InvoicePage::SizeSummaryPanel(int spareHeight)
     const int fieldsHeight = m_ecControls ? m_ecControls->ItemsHeight() : 0;
     const int totalHeight = m_pnlSumAll->sizeHint().height();
     const bool noteShown = !m_pnlNote->isHidden();
-    const int minimum = fieldsHeight > 0 || noteShown ? SUMMARY_MIN_HEIGHT : 0;
-    const int wanted = minimum > 0 ? fieldsHeight + totalHeight + SUMMARY_PADDING : 0;
-    const int limit = spareHeight - GRID_MIN_HEIGHT;
-    const int height = std::max(minimum, std::min(wanted, limit));
-    m_pnlSummaryHost->setMinimumHeight(minimum);
+    m_summaryMinimum = fieldsHeight > 0 || noteShown ? SUMMARY_MIN_HEIGHT : 0;
+    m_summaryWanted = m_summaryMinimum > 0 ? fieldsHeight + totalHeight + SUMMARY_PADDING : 0;
+    m_summarySizedByUser = false;
+    m_pnlSummaryHost->setMinimumHeight(m_summaryMinimum);
+    fitSummaryPanel(spareHeight - GRID_MIN_HEIGHT);
+}
+
+void InvoicePage::fitSummaryPanel(int limit)
+{
+    const int height = std::max(m_summaryMinimum, std::min(m_summaryWanted, limit));
     const int whole = std::max(m_splEdit->height(), height + GRID_MIN_HEIGHT);
     m_splEdit->setSizes({whole - height, height});
 }
@@ -365,6 +374,11 @@ bool InvoicePage::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_ecControls && watched == m_ecControls->viewport() && event->type() == QEvent::Wheel)
         return scrollFieldList(*static_cast<QWheelEvent *>(event));
+    // The rows give up their empty space before the fields scroll; the grid keeps the least
+    // it needs to work in.
+    if (watched == m_splEdit && event->type() == QEvent::Resize && !m_summarySizedByUser &&
+        m_pnlRows->isVisibleTo(this) && m_summaryWanted > 0)
+        fitSummaryPanel(m_splEdit->height() - m_splEdit->handleWidth() - GRID_MIN_HEIGHT);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -69,6 +69,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The summary panel at the height its fields want, as far as the rows leave room.
+    void fitSummaryPanel(int limit);
 
 private:
     void buildHeader();
@@ -104,4 +106,9 @@ private:
     QLabel *m_lblSumAllStr = nullptr;
     TQVTheme m_theme = TQVTheme::mtWhite;
     int m_fieldListWheel = 0; // wheel turn not yet a whole notch
+    // The summary panel's height by its fields, kept while the window settles its size.
+    int m_summaryWanted = 0;
+    int m_summaryMinimum = 0;
+    // The user dragged the border between rows and fields: the panel keeps what they chose.
+    bool m_summarySizedByUser = false;
 };

@@ -63,9 +63,14 @@ MainWindowDocument::MainWindowDocument(TfrmDurvanMain &window, IShellPrompts &pr
     if (const Durvan::Result<bool> moved = m_numbering.MigrateActives(); !moved)
         qCWarning(lcShell) << "the old invoice number could not be taken over:" << moved.error().message;
     wireActions();
+    // The tax results the open document keeps, as the invoice's names and the tax status read them.
+    window.invoice().SetDocumentOptions(&m_document.Options);
 }
 
-MainWindowDocument::~MainWindowDocument() = default;
+MainWindowDocument::~MainWindowDocument()
+{
+    m_window.invoice().SetDocumentOptions(nullptr);
+}
 
 bool MainWindowDocument::checked(const QString &action) const
 {

@@ -383,11 +383,26 @@ void TaxEditorGrids::colourBodyCell(int col, int row, TQVGrideCellLook &look)
     look.font = colorFromTColor(ContrastFontColor(tcolorFromColor(look.brush)));
 }
 
+TQVGride::Colors TaxGridPalette(TQVTheme theme)
+{
+    // The invoice grid's colours stand where the editor's grids agree with them: lines, bands
+    // and texts; the header, the active cell and row and the totals row are the editor's own.
+    TQVGride::Colors colors = TQVGride::ThemePalette(theme);
+    if (theme == TQVTheme::mtDark)
+        return colors;
+    const auto tc = [](TColor color) { return colorFromTColor(color); };
+    colors.headerFrom = tc(0x6D9F6A);
+    colors.activeCell = tc(0x445B43);
+    colors.activeRow = tc(0xEEF5EE);
+    colors.footer = tc(0x6D9F6A);
+    return colors;
+}
+
 bool TaxEditorGrids::ApplyTheme(TQVTheme theme)
 {
     m_theme = theme;
-    m_body->ApplyTheme(theme);
-    m_payments->ApplyTheme(theme);
+    for (TQVGride *grid : {m_body, m_payments})
+        grid->ApplyColors(TaxGridPalette(theme), theme);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "foundation/QVTheme.h"
+#include "sheet/widgets/QVGride.h"
 #include "tax/TaxAutoCalc.h"
 
 class ITaxSpreadsheetImport;
@@ -13,7 +14,6 @@ class QAction;
 class QMenu;
 class TaxFindingMarks;
 class TLCLogs;
-class TQVGride;
 class TQVGrideModel;
 struct TQVGrideCellLook;
 
@@ -111,3 +111,7 @@ private:
     // What the last cycle's calculation ran with, for the calculations between cycles.
     TaxCalcInput m_basis;
 };
+
+// The colours of the editor's grids in a theme: green in the light theme where the invoice grid
+// is blue.
+TQVGride::Colors TaxGridPalette(TQVTheme theme);

@@ -2,7 +2,10 @@
 
 // The editor's validation cycle, its findings on screen, and what it sends and asks.
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
@@ -19,6 +22,7 @@
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "foundation/widgets/QVUI.h"
 #include "tax/LevycoreApiClient.h"
 #include "tax/TaxEditorRules.h"
 #include "tax/TaxEditorFields.h"
@@ -403,6 +407,21 @@ QTabBar::tab:selected { background: %1; color: %3; border-bottom: 2px solid %3; 
     palette.setColor(QPalette::ButtonText, text);
     setPalette(palette);
     setAutoFillBackground(true);
+    // The header pages' inputs and the log list take the theme given here: the program applies
+    // the current one to them only when it rethemes every open form.
+    QList<QWidget *> inputs{lstLogs};
+    for (int page = 0; page < 3; ++page)
+        inputs += pgcQTax->widget(page)->findChildren<QWidget *>();
+    const QColor border = colorFromTColor(ThemeColorOf(trInputBorder, theme));
+    for (QWidget *input : std::as_const(inputs))
+    {
+        if (input != lstLogs && !qobject_cast<QLineEdit *>(input) && !qobject_cast<QComboBox *>(input)
+            && !qobject_cast<QAbstractSpinBox *>(input) && !input->inherits("TSolarDatePicker"))
+            continue;
+        SetWidgetColors(input, ThemeColorOf(trInput, theme), ThemeColorOf(trText, theme));
+        if (input->metaObject()->indexOfProperty("BorderColor") >= 0)
+            input->setProperty("BorderColor", border);
+    }
     m_grids->ApplyTheme(theme);
     return true;
 }

@@ -1,0 +1,251 @@
+// From the ribbon to the tax system and back, as a new user sends an invoice: the send action,
+// the column map, the tax invoice editor, the send queue, the fake tax API, and the result in the
+// document and on the ribbon.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QTableView>
+
+#include "TaxApiTestSupport.h"
+#include "WindowTestSupport.h"
+#include "app/TaxWiring.h"
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
+#include "foundation/QVIniFile.h"
+#include "foundation/SecretStore.h"
+#include "foundation/SettingsKeys.h"
+#include "foundation/SolarCalendar.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/QVDForm.h"
+#include "sheet/DurvanDocument.h"
+#include "sheet/DurvanFileOptions.h"
+#include "sheet/QVGrideModel.h"
+#include "shell/MainSettings.h"
+#include "shell/widgets/TAction.h"
+#include "tax/ITaxEditorWindow.h"
+#include "tax/TaxPrivateKey.h"
+#include "tax/TaxQueueHost.h"
+#include "tax/widgets/TaxEditorGrids.h"
+#include "tax/widgets/UnitfrmQTax.h"
+#include "tax/widgets/UnitfrmQTaxSend.h"
+#include "tax/widgets/UnitfrmTaxMap.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+constexpr char16_t SELLER_CODE[] = u"14000000000";
+constexpr char16_t BUYER_CODE[] = u"10101010101";
+constexpr char16_t CLIENT_ID[] = u"A1B2C3";
+// The product code column of the editor's lines (field position + 1).
+constexpr int SSTID = 1;
+
+template <typename T>
+T *topLevel(const QString &name)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+    {
+        if (auto *found = qobject_cast<T *>(widget); found && widget->objectName() == name)
+            return found;
+    }
+    return nullptr;
+}
+
+QString todaySolar()
+{
+    const Durvan::CalendarDate today = Durvan::todaySolar();
+    return u"%1/%2/%3"_s.arg(today.year).arg(today.month, 2, 10, QChar(u'0')).arg(today.day, 2, 10, QChar(u'0'));
+}
+
+class MainWindowTaxSend : public WindowTest::SampleSheetWindow
+{
+protected:
+    void SetUp() override
+    {
+        SampleSheetWindow::SetUp();
+        ASSERT_NE(fake.port(), 0);
+        // The program's own message boxes are read, not clicked.
+        Durvan::setDialogAnswerer([this](TQVDForm &box) {
+            boxes.append(box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName))->text());
+        });
+        // The seller's profile as the seller page saves it: the key in the secret store, the
+        // profile keeping its reference.
+        const Durvan::Result<QString> key =
+            EncodePrivateKeyText(secrets, QString::fromLatin1(TaxApiTest::SellerKeys::get().pkcs8Pem));
+        ASSERT_TRUE(key.ok());
+        TQVIniFiles ini;
+        QDir().mkpath(Durvan::SettingsFolder());
+        if (QFileInfo::exists(Durvan::OptionsIniPath()))
+        {
+            ASSERT_TRUE(ini.LoadFromFile(Durvan::OptionsIniPath()).ok());
+        }
+        const QString section = Durvan::SellerProfileSection(1);
+        ini.WriteString(section, u"edtComBCode.Text"_s, QString::fromUtf16(SELLER_CODE));
+        ini.WriteString(section, u"edtComTaxId.Text"_s, QString::fromUtf16(CLIENT_ID));
+        ini.WriteInteger(section, u"cmbComTaxSendMode.ItemIndex"_s, 0);
+        ini.WriteString(section, u"cmbComTaxSendAdr.Text"_s, fake.baseUrl());
+        ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
+        ASSERT_TRUE(MainSettings::SetPrivateKeyReference(1, key.value()).ok());
+
+        // The queue's file is the program's for the whole run; each test has its own home.
+        Durvan::setTaxDbPath(Durvan::GetAppDataFolder() + u"qtax.db3"_s);
+        TaxQueueTiming timing;
+        timing.scale = 0.005;
+        tax = std::make_unique<TaxWiring>([this] { return &secrets; }, timing);
+        TShellServices withTax = services();
+        withTax.Tax = &tax->services();
+        startWindow(std::move(withTax));
+        ASSERT_FALSE(HasFailure());
+        window->ApplySettings();
+        tax->AttachWindow(*window, prompts);
+    }
+
+    void TearDown() override
+    {
+        Durvan::setDialogAnswerer({});
+        window.reset();
+        tax.reset();
+    }
+
+    // A line of three screws at 1,000 on the sample sheet, for a company with an economic code,
+    // saved where the user chose.
+    void typeAndSaveInvoice()
+    {
+        invoice.SetCell(0, 1, 1, u"پیچ"_s);
+        invoice.SetCell(0, 2, 1, u"3"_s);
+        invoice.SetCell(0, 3, 1, u"عدد"_s);
+        invoice.SetCell(0, 4, 1, u"1000"_s);
+        invoice.SetHeaderValue(u"CustBCode"_s, QString::fromUtf16(BUYER_CODE));
+        invoice.SetHeaderValue(u"CustType"_s, u"حقوقی"_s);
+        invoice.Recalculate();
+        dialogs.saveNames = {QDir(Durvan::GetDocumentsPath()).filePath(u"screws.qkf"_s)};
+        window->action(u"acSave"_s)->trigger();
+        ASSERT_TRUE(QFile::exists(window->document().FileName()));
+    }
+
+    TaxApiTest::FakeTaxServer fake{QJsonObject{{u"registry"_s, true}}};
+    SecretStore secrets{SecretStore::DefaultFileFolder()};
+    std::unique_ptr<TaxWiring> tax;
+    QStringList boxes;
+};
+} // namespace
+
+TEST_F(MainWindowTaxSend, FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
+{
+    typeAndSaveInvoice();
+    const QString fileName = window->document().FileName();
+    ASSERT_FALSE(fileName.isEmpty());
+    TAction *status = window->action(u"actQTaxStatus"_s);
+    EXPECT_FALSE(status->isVisible());
+
+    // The send: every check passes, the columns are guessed, the editor opens on the invoice.
+    window->action(u"actTaxSend"_s)->trigger();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
+    // The map tells which tax rate it took for the amounts in the tax column.
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(u"9"_s)) << boxes.first().toStdString();
+    auto *editor = topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->ShowMapAction()->isEnabled());
+    // The header from the window's report values: number, date, seller and buyer.
+    EXPECT_EQ(editor->GetControlValueByFieldName(u"NO"_s),
+              Durvan::CleanNumberText(invoice.Resolver().Read(u"@Number"_s), false, false));
+    // A new document has no number yet: the user gives the tax invoice one.
+    if (editor->GetControlValueByFieldName(u"NO"_s).isEmpty())
+        editor->SetFieldText(u"NO"_s, u"12"_s);
+    EXPECT_EQ(editor->GetControlValueByFieldName(u"indatim"_s), todaySolar());
+    EXPECT_EQ(editor->GetControlValueByFieldName(u"tins"_s), QString::fromUtf16(SELLER_CODE));
+    EXPECT_EQ(editor->GetControlValueByFieldName(u"tinb"_s), QString::fromUtf16(BUYER_CODE));
+    EXPECT_EQ(editor->GetControlValueByFieldName(u"tob"_s), u"2"_s);
+    // The line from the invoice's table.
+    TQVGrideModel &body = editor->Grids().BodyModel();
+    ASSERT_GE(body.DataRowCount(), 1);
+    EXPECT_EQ(body.Cell(2, 1), u"پیچ"_s);
+    EXPECT_EQ(body.Cell(3, 1), u"3"_s);
+    // The sheet's empty lines come along; the user deletes them.
+    editor->Grids().SetBodyRows({editor->Grids().BodyRows().first()});
+    ASSERT_EQ(body.DataRowCount(), 1);
+
+    // The sheet has no product code: the editor says so, and the user types it there.
+    editor->UpdateToInvoice();
+    editor->UpdateToInvoice();
+    const auto errors = [editor] {
+        QStringList found;
+        for (const TLCLog &log : editor->Logs()->Items())
+        {
+            if (log.LogType == TLCLogTypes::ltError)
+                found.append(log.FieldName + u": "_s + log.Msg);
+        }
+        return found;
+    };
+    EXPECT_TRUE(errors().join(u'|').contains(u"sstid"_s)) << errors().join(u'|').toStdString();
+    body.SetCell(SSTID, 1, u"1234567890123"_s);
+    editor->UpdateToInvoice();
+    editor->UpdateToInvoice();
+    ASSERT_TRUE(errors().isEmpty()) << errors().join(u'|').toStdString();
+    const QString shown = editor->SendPack().Invoice.header.taxid.value_or(QString());
+    ASSERT_EQ(shown.size(), 22);
+
+    // Sent: the editor hides, the queue's window shows, and the tax system gets the invoice
+    // with the tax number the editor showed, signed with the seller's key.
+    editor->btnSendClick();
+    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return !fake.requestsOf(u"INVOICE.V01"_s).isEmpty(); }, 60000))
+        << boxes.join(u'|').toStdString() << " requests: " << fake.log().size();
+    EXPECT_FALSE(editor->isVisible());
+    auto *queueWindow = topLevel<TfrmQTax>(u"frmQTax"_s);
+    ASSERT_NE(queueWindow, nullptr);
+    EXPECT_TRUE(queueWindow->isVisible());
+    const QJsonObject sent = fake.requestsOf(u"INVOICE.V01"_s).first();
+    EXPECT_TRUE(sent.value(u"problems"_s).toArray().isEmpty()) << QJsonDocument(sent).toJson().toStdString();
+    const QJsonObject header = sent.value(u"invoice"_s).toObject().value(u"header"_s).toObject();
+    EXPECT_EQ(header.value(u"taxid"_s).toString(), shown);
+    EXPECT_EQ(header.value(u"tins"_s).toString(), QString::fromUtf16(SELLER_CODE));
+    EXPECT_EQ(header.value(u"tinb"_s).toString(), QString::fromUtf16(BUYER_CODE));
+
+    // Back: the inquiry finds it registered, the document keeps the result and the ribbon shows
+    // the invoice as sent.
+    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return status->isVisible(); }, 60000))
+        << "inquiries: " << fake.requestsOf(u"INQUIRY_BY_UID"_s).size() << ' '
+        << boxes.join(u'|').toStdString();
+    EXPECT_EQ(status->property("ImageIndex").toInt(), 17);
+    const TDurvanFileOptions *options = invoice.DocumentOptions();
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(options->qtax.size(), 1);
+    EXPECT_EQ(options->qtax.first().taxid, shown);
+    // Written into the document file too: read afresh, it holds the result.
+    TDurvanFileOptions stored;
+    ASSERT_TRUE(TDurvanDocument::ReadOptions(fileName, stored));
+    ASSERT_EQ(stored.qtax.size(), 1);
+    EXPECT_EQ(stored.qtax.first().taxid, shown);
+}
+
+// The queue's manual entry reads the window's report values through the same names as the send.
+TEST_F(MainWindowTaxSend, TheQueueReadsTheWindowsReportValues)
+{
+    typeAndSaveInvoice();
+    const ITaxQueueHost *host = tax->queueHost();
+    ASSERT_NE(host, nullptr);
+    struct Case
+    {
+        QString name;
+        QString expected;
+    };
+    const Case cases[] = {
+        {u"@ComBCode"_s, QString::fromUtf16(SELLER_CODE)},
+        {u"@CustBCode"_s, QString::fromUtf16(BUYER_CODE)},
+        {u"@CustType"_s, u"حقوقی"_s},
+        {u"@Date"_s, todaySolar()},
+        {u"@number_"_s, invoice.Resolver().Read(u"@Number"_s)},
+        {u"%PMaliyat"_s, invoice.Resolver().Read(u"%PMaliyat"_s)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(host->ReportValue(c.name), c.expected) << c.name.toStdString();
+}
