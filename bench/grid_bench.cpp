@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QPixmap>
 #include <QScrollBar>
 
@@ -138,16 +137,3 @@ void BM_LoadRowsModelOnly(benchmark::State &state)
 }
 BENCHMARK(BM_LoadRowsModelOnly)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    QFontDatabase::addApplicationFont(u":/fonts/VAZIR"_s);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

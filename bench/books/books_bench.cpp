@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "books/BankSearchIndex.h"
 #include "books/CustomerBook.h"
 #include "books/DataMem.h"
 
@@ -49,13 +50,15 @@ void BM_BankSearchNumberText(benchmark::State &state)
 }
 BENCHMARK(BM_BankSearchNumberText)->Unit(benchmark::kMillisecond);
 
-// The same with the number texts kept from one keystroke to the next, as the window searches.
-void BM_BankSearchNumberTextKept(benchmark::State &state)
+// The same texts against the items' texts an index keeps from one keystroke to the next, as the
+// window searches.
+void BM_BankSearchIndexed(benchmark::State &state, const QString &text)
 {
     const QList<TDataMem> &items = warehouse();
-    BankNumberTexts kept;
+    BankSearchIndex kept;
+    kept.update(items);
     BankSearch::Options options;
-    options.text = u"99999"_s;
+    options.text = text;
     for (auto _ : state)
     {
         const BankSearch search(options);
@@ -66,7 +69,38 @@ void BM_BankSearchNumberTextKept(benchmark::State &state)
         state.counters["found"] = found;
     }
 }
-BENCHMARK(BM_BankSearchNumberTextKept)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BankSearchIndexed, MissAllFields, u"xyz"_s)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BankSearchIndexed, NumberText, u"99999"_s)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BankSearchIndexed, PersianWord, u"کابل"_s)->Unit(benchmark::kMillisecond);
+
+// Writing the index for the whole warehouse, as after loading it or a change through the list.
+void BM_BankSearchIndexWrite(benchmark::State &state)
+{
+    const QList<TDataMem> &items = warehouse();
+    BankSearchIndex index;
+    for (auto _ : state)
+    {
+        index.invalidate();
+        benchmark::DoNotOptimize(index.update(items));
+    }
+}
+BENCHMARK(BM_BankSearchIndexWrite)->Unit(benchmark::kMillisecond);
+
+// One item edited, then the next keystroke's update: that item's texts are written again.
+void BM_BankSearchIndexOneItemEdited(benchmark::State &state)
+{
+    QList<TDataMem> items = warehouse();
+    BankSearchIndex index;
+    index.update(items);
+    qint64 price = 0;
+    for (auto _ : state)
+    {
+        items[50000].Fe = Currency::fromRaw(++price);
+        index.invalidate(50000);
+        benchmark::DoNotOptimize(index.update(items));
+    }
+}
+BENCHMARK(BM_BankSearchIndexOneItemEdited)->Unit(benchmark::kMicrosecond);
 
 void BM_BankSearchPersianWord(benchmark::State &state)
 {

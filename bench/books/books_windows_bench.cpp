@@ -5,7 +5,6 @@
 #include <memory>
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -50,7 +49,7 @@ public:
         if (m_window)
             return;
         m_warehouse = std::make_unique<Warehouse>(m_dir.filePath(u"Data.qkdf"_s));
-        m_warehouse->items() = BooksBench::goods();
+        m_warehouse->editItems() = BooksBench::goods();
         m_warehouse->names() = DefaultWarehouseNames();
         TBankWindowHost host;
         host.warehouse = m_warehouse.get();
@@ -193,18 +192,3 @@ BENCHMARK_DEFINE_F(CustomerWindowFixture, CustomerSearchCommonName)(benchmark::S
 }
 BENCHMARK_REGISTER_F(CustomerWindowFixture, CustomerSearchCommonName)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    QFontDatabase::addApplicationFont(u":/fonts/VAZIR"_s);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    // The fixtures hold windows and open books: they go while the application exists.
-    benchmark::ClearRegisteredBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,6 +2,7 @@
 // folder is set, how long the thumbnails take to fill, and the longest single step the window's
 // thread takes meanwhile (a step over 16 ms is a frame the user sees dropped).
 #include <ctime>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -18,6 +18,8 @@
 #include "explorer/qvxFilePreview.h"
 #include "explorer/qvxFolderContents.h"
 #include "explorer/widgets/qvxFolderView.h"
+
+#include "WindowBenchMain.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -71,6 +73,13 @@ public:
 private:
     int m_depth = 0;
 };
+
+std::unique_ptr<QApplication> makeTimedApplication(int &argc, char **argv)
+{
+    return std::make_unique<TimedApplication>(argc, argv);
+}
+// The shared main makes the application; this program's is the timed one.
+[[maybe_unused]] const bool timedApplication = DurvanBench::setApplicationFactory(&makeTimedApplication);
 
 const QString &pictureFolder()
 {
@@ -220,16 +229,3 @@ void BM_WorkerPoolOnly(benchmark::State &state)
 }
 BENCHMARK(BM_WorkerPoolOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TimedApplication app(argc, argv);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    QFontDatabase::addApplicationFont(u":/fonts/VAZIR"_s);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "books/BankSearchIndex.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 
@@ -103,6 +104,11 @@ QStringView numberFieldText(const TDataMem &item, int field, char16_t *out)
 
 } // namespace
 
+bool Durvan::IsBankNumberField(int index)
+{
+    return isNumberField(index);
+}
+
 int Durvan::WriteNumberFieldText(const TDataMem &item, int field, char16_t *out)
 {
     return isNumberField(field) ? static_cast<int>(numberFieldText(item, field, out).size()) : 0;
@@ -146,17 +152,6 @@ bool onlyNumberCharacters(const QString &text)
     return true;
 }
 
-// The simple case folding of one UTF-16 unit, without a table lookup for ASCII and Arabic
-// script, which have no other case or (ASCII) a fixed one.
-inline char16_t foldUnit(char16_t c)
-{
-    if (c < 0x80)
-        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-    if (c >= 0x0600 && c <= 0x06FF)
-        return c;
-    return QChar(c).toCaseFolded().unicode();
-}
-
 // `folded` is the search text already case-folded and free of surrogates, so folding the field
 // unit by unit finds what a case-blind comparison finds.
 bool matchFolded(QStringView fieldText, QStringView folded, bool startWith)
@@ -168,10 +163,10 @@ bool matchFolded(QStringView fieldText, QStringView folded, bool startWith)
     const qsizetype lastStart = startWith ? 0 : n - m;
     for (qsizetype i = 0; i <= lastStart; ++i)
     {
-        if (foldUnit(fieldText[i].unicode()) != folded[0].unicode())
+        if (Durvan::FoldSearchUnit(fieldText[i].unicode()) != folded[0].unicode())
             continue;
         qsizetype j = 1;
-        while (j < m && foldUnit(fieldText[i + j].unicode()) == folded[j].unicode())
+        while (j < m && Durvan::FoldSearchUnit(fieldText[i + j].unicode()) == folded[j].unicode())
             ++j;
         if (j == m)
             return true;
@@ -370,7 +365,6 @@ BankSearch::BankSearch(Options options)
     : m_options(std::move(options))
     , m_textPassesAll(m_options.text.trimmed().isEmpty())
     , m_textCouldBeNumber(onlyNumberCharacters(m_options.text))
-    , m_numberText(m_textCouldBeNumber ? m_options.text.toStdString() : std::string())
     , m_folded(!m_textPassesAll && !hasSurrogates(m_options.text) ? m_options.text.toCaseFolded() : QString())
     , m_priceActive(m_options.advSearch && !m_options.price.trimmed().isEmpty())
 {
@@ -381,6 +375,15 @@ BankSearch::BankSearch(Options options)
         m_price = Currency::fromDoubleRounded(typed).value_or(
             Currency::fromRaw(typed < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max()));
     }
+    if (m_options.inItem >= 0)
+        m_fields = {m_options.inItem, m_options.inItem, -1};
+    else
+        m_fields = {0, std::min(m_options.lastItem, BANK_FIELD_COUNT - 1),
+                    m_options.skipVahed ? bankFieldNumber(BankField::Vahed) : -1};
+    // The kept texts hold the number fields' texts too: a text that folds into a number's
+    // characters but was none before would find them there and not here.
+    m_indexed = !m_folded.isEmpty() && (m_textCouldBeNumber || !onlyNumberCharacters(m_folded))
+        && m_fields.first >= 0 && m_fields.first <= m_fields.last && m_fields.last < BANK_FIELD_COUNT;
 }
 
 bool BankSearch::priceHolds(const TDataMem &item) const
@@ -407,7 +410,7 @@ bool BankSearch::fieldMatches(QStringView fieldText) const
     return matchText(fieldText, m_options.text, m_options.startWith);
 }
 
-bool BankSearch::textMatches(const TDataMem &item, int field, const BankNumberTexts::Texts *numbers) const
+bool BankSearch::textMatches(const TDataMem &item, int field) const
 {
     if (m_textPassesAll)
         return true;
@@ -415,13 +418,6 @@ bool BankSearch::textMatches(const TDataMem &item, int field, const BankNumberTe
     {
         if (!m_textCouldBeNumber)
             return false;
-        // The kept text holds digits, a point and a sign only, as the search text does: byte
-        // by byte is what the case-blind comparison would find.
-        if (numbers)
-        {
-            const std::string_view text = numbers->field(field);
-            return m_options.startWith ? text.starts_with(m_numberText) : text.find(m_numberText) != std::string_view::npos;
-        }
         char16_t text[NUMBER_TEXT_CAPACITY];
         return fieldMatches(numberFieldText(item, field, text));
     }
@@ -434,31 +430,37 @@ bool BankSearch::textMatches(const TDataMem &item, int field, const BankNumberTe
 
 bool BankSearch::matches(const TDataMem &item) const
 {
-    return matchesWith(item, nullptr);
-}
-
-bool BankSearch::matches(const TDataMem &item, BankNumberTexts &numberTexts, int position) const
-{
-    // Only a text that could be part of a number looks at the number fields at all.
-    if (!m_textCouldBeNumber || m_textPassesAll || !priceHolds(item))
-        return matchesWith(item, nullptr);
-    return matchesWith(item, numberTexts.of(position, item));
-}
-
-bool BankSearch::matchesWith(const TDataMem &item, const BankNumberTexts::Texts *numbers) const
-{
     // The price condition does not depend on the field, so it is asked once.
     if (!priceHolds(item))
         return false;
     if (m_options.inItem >= 0)
-        return textMatches(item, m_options.inItem, numbers);
+        return textMatches(item, m_options.inItem);
     for (int field = 0; field <= m_options.lastItem && field < BANK_FIELD_COUNT; ++field)
     {
         if (m_options.skipVahed && field == bankFieldNumber(BankField::Vahed))
             continue;
-        if (textMatches(item, field, numbers))
+        if (textMatches(item, field))
             return true;
     }
     return false;
+}
+
+bool BankSearch::matches(const TDataMem &item, const BankSearchIndex &index, int position) const
+{
+    if (!m_indexed)
+        return matches(item);
+    if (!priceHolds(item))
+        return false;
+    const std::optional<bool> held = index.holds(position, m_folded, m_fields, m_options.startWith);
+    return held ? *held : matches(item);
+}
+
+bool BankSearch::narrows(const BankSearch &wider) const
+{
+    Options same = wider.m_options;
+    same.text = m_options.text;
+    // Without surrogates both texts are folded unit by unit, so the longer one's folded text
+    // extends the shorter one's.
+    return same == m_options && m_options.text.startsWith(wider.m_options.text) && !hasSurrogates(m_options.text);
 }
 } // namespace Durvan

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include <QObject>
 #include <QString>
 
-#include "books/BankNumberTexts.h"
 #include "books/BooksError.h"
 #include "books/Currency.h"
 #include "foundation/Result.h"
@@ -43,6 +40,19 @@ int BankFieldByteCapacity(int index);
 
 // Room for the longest text of a number field.
 constexpr int BANK_NUMBER_TEXT_CAPACITY = 32;
+// Whether field `index` holds a number (prices, stock, counts, tax code and tax).
+bool IsBankNumberField(int index);
+
+// One UTF-16 unit simply case-folded, as the search compares field texts: ASCII and Arabic
+// script without a table lookup, since they have no other case or (ASCII) a fixed one.
+inline char16_t FoldSearchUnit(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+    if (c >= 0x0600 && c <= 0x06FF)
+        return c;
+    return QChar(c).toCaseFolded().unicode();
+}
 
 // Bytes the warehouse file keeps of the sheet id an item was saved under.
 constexpr int PID_BYTE_CAPACITY = 31;
@@ -115,6 +125,16 @@ int WriteNumberFieldText(const TDataMem &item, int field, char16_t *out);
 
 namespace Durvan
 {
+class BankSearchIndex;
+
+// The fields a search tests: `first` to `last`, but `skipped` (-1 for none).
+struct BankSearchFields
+{
+    int first = 0;
+    int last = BANK_FIELD_COUNT - 1;
+    int skipped = -1;
+};
+
 // One search, prepared once and then run over many items: the search window and the in-grid
 // goods list test every item of the warehouse on each keystroke.
 class BankSearch
@@ -132,28 +152,33 @@ public:
         int lastItem = BANK_FIELD_COUNT - 1;
         // The window hides the unit field when the sheet has no unit column.
         bool skipVahed = false;
+
+        bool operator==(const Options &) const = default;
     };
 
     explicit BankSearch(Options options);
     bool matches(const TDataMem &item) const;
-    // The same for the item at `position` of a list whose number texts `numberTexts` keeps.
-    bool matches(const TDataMem &item, BankNumberTexts &numberTexts, int position) const;
+    // The same for the item at `position` of the list `index` follows, read from its kept texts.
+    bool matches(const TDataMem &item, const BankSearchIndex &index, int position) const;
+    // Whether every item this search passes also passes `wider`, because this one's text only
+    // extends that one's and all else is the same.
+    bool narrows(const BankSearch &wider) const;
 
 private:
-    bool matchesWith(const TDataMem &item, const BankNumberTexts::Texts *numbers) const;
     bool priceHolds(const TDataMem &item) const;
-    bool textMatches(const TDataMem &item, int field, const BankNumberTexts::Texts *numbers) const;
+    bool textMatches(const TDataMem &item, int field) const;
     bool fieldMatches(QStringView fieldText) const;
 
     Options m_options;
     bool m_textPassesAll = false;
     // A text with anything but digits, "." and "-" cannot occur in a number field's text.
     bool m_textCouldBeNumber = false;
-    // Such a text as bytes, compared with the kept texts of the number fields.
-    std::string m_numberText;
-    // The text case-folded, compared unit by unit by our own loop: it runs for every field of
-    // every item on each keystroke. Empty for a text with surrogate pairs, which Qt compares.
+    // The text case-folded, compared unit by unit with the fields folded the same way. Empty for
+    // a text with surrogate pairs, which Qt compares.
     QString m_folded;
+    // The fields tested, and whether the folded text can be looked for in an index's texts.
+    BankSearchFields m_fields;
+    bool m_indexed = false;
     bool m_priceActive = false;
     Currency m_price;
 };

@@ -19,6 +19,7 @@ Result<void> Warehouse::LoadBankFile()
 {
     Result<WarehouseData> read = Durvan::LoadBankFile(filePath());
     Result<void> outcome;
+    m_search.clear();
     if (read)
     {
         m_data = std::move(read).value();
@@ -42,31 +43,54 @@ Result<QStringList> Warehouse::SaveBankFile()
     return written;
 }
 
+QList<TDataMem> &Warehouse::editItems()
+{
+    m_search.itemsChanged();
+    return m_data.WarehouseItems;
+}
+
+void Warehouse::setItem(int position, const TDataMem &item)
+{
+    m_data.WarehouseItems[position] = item;
+    m_search.itemChanged(position);
+}
+
 void Warehouse::ClearItems()
 {
     m_data.WarehouseItems.clear();
+    m_search.clear();
     emit itemsChanged();
 }
 
 void Warehouse::setOrderCount(int item, float count)
 {
     m_data.WarehouseItems[item].Count = count;
+    m_search.itemChanged(item);
     emit orderCountsChanged();
 }
 
 void Warehouse::ClearBankOrderCounts()
 {
-    for (TDataMem &item : m_data.WarehouseItems)
+    for (qsizetype i = 0; i < m_data.WarehouseItems.size(); ++i)
+    {
+        TDataMem &item = m_data.WarehouseItems[i];
+        if (item.Count == 0)
+            continue;
         item.Count = 0;
+        m_search.itemChanged(static_cast<int>(i));
+    }
     emit orderCountsChanged();
 }
 
 Result<QStringList> Warehouse::DoBuy()
 {
-    for (TDataMem &item : m_data.WarehouseItems)
+    for (qsizetype i = 0; i < m_data.WarehouseItems.size(); ++i)
     {
-        if (!item.Unlimited)
-            item.CountEx -= item.Count;
+        TDataMem &item = m_data.WarehouseItems[i];
+        if (item.Unlimited || item.Count == 0)
+            continue;
+        item.CountEx -= item.Count;
+        m_search.itemChanged(static_cast<int>(i));
     }
     emit itemsChanged();
     return SaveBankFile();

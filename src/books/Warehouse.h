@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "books/BankFile.h"
-#include "books/BankNumberTexts.h"
+#include "books/WarehouseSearch.h"
 #include "foundation/Result.h"
 
 namespace Durvan
@@ -36,15 +36,18 @@ public:
     void ClearItems();
 
     const QList<TDataMem> &items() const { return m_data.WarehouseItems; }
-    // Changes made through this are announced by the caller (itemsChanged) and written by
-    // SaveBankFile.
-    QList<TDataMem> &items() { return m_data.WarehouseItems; }
+    // The list to change: changes are announced by the caller (itemsChanged) and written by
+    // SaveBankFile. The search takes every item as changed once this is asked for, so the
+    // reference is not kept across a search.
+    QList<TDataMem> &editItems();
+    // One item replaced (an edit saved, a count taken off its stock).
+    void setItem(int position, const TDataMem &item);
     const QStringList &names() const { return m_data.WarehouseNames; }
     QStringList &names() { return m_data.WarehouseNames; }
     int itemCount() const { return static_cast<int>(m_data.WarehouseItems.size()); }
 
-    // The number texts the search keeps for the items; they follow the items by themselves.
-    BankNumberTexts &searchNumberTexts() const { return m_searchNumberTexts; }
+    // The search over the items, with the texts it keeps for them.
+    WarehouseSearch &search() const { return m_search; }
 
     void setOrderCount(int item, float count);
     // Every order count back to 0.
@@ -63,6 +66,6 @@ signals:
 private:
     QString m_path;
     WarehouseData m_data;
-    mutable BankNumberTexts m_searchNumberTexts;
+    mutable WarehouseSearch m_search;
 };
 } // namespace Durvan

@@ -95,22 +95,33 @@ QList<int> ListedItems(const QList<TDataMem> &items, const BankListFilter &filte
 }
 
 QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &filter, bool allWarehouses,
-                         bool barcode, const BankSearch::Options &search, BankNumberTexts *numberTexts)
+                         bool barcode, const BankSearch::Options &search, const BankSearchIndex *index,
+                         const QList<int> *among)
 {
     QList<int> rows;
     const BankSearch test(search);
-    for (qsizetype i = 0; i < items.size(); ++i)
+    const auto look = [&](int position)
     {
-        const TDataMem &item = items.at(i);
+        const TDataMem &item = items.at(position);
         if (!passesFilter(item, filter, !allWarehouses))
-            continue;
+            return;
         bool matches = false;
         if (barcode)
             matches = item.Code.compare(search.text, Qt::CaseInsensitive) == 0;
         else
-            matches = numberTexts ? test.matches(item, *numberTexts, static_cast<int>(i)) : test.matches(item);
+            matches = index ? test.matches(item, *index, position) : test.matches(item);
         if (matches)
-            rows.append(static_cast<int>(i));
+            rows.append(position);
+    };
+    if (among)
+    {
+        for (const int position : *among)
+            look(position);
+    }
+    else
+    {
+        for (int position = 0; position < static_cast<int>(items.size()); ++position)
+            look(position);
     }
     return rows;
 }

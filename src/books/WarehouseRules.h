@@ -27,15 +27,19 @@ struct BankListFilter
     // Only items saved while the sheet `sheetId` was loaded (ignoring case).
     bool onlyThisSheet = false;
     QString sheetId;
+
+    bool operator==(const BankListFilter &) const = default;
 };
 // The item list: positions of the items the filter lets through, in order; with `all` false,
 // only those with an order count of at least 1.
 QList<int> ListedItems(const QList<TDataMem> &items, const BankListFilter &filter, bool all);
 // The search list. Without `allWarehouses` the filter's warehouse holds; with `barcode` an item
 // matches only when its code equals the text, letter case ignored; otherwise the search decides,
-// with the number texts `numberTexts` keeps for `items` when it is given.
+// reading the texts `index` keeps when it is given (it must follow `items`). With `among`, only
+// the items at those positions (in order) are looked at.
 QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &filter, bool allWarehouses,
-                         bool barcode, const BankSearch::Options &search, BankNumberTexts *numberTexts = nullptr);
+                         bool barcode, const BankSearch::Options &search, const BankSearchIndex *index = nullptr,
+                         const QList<int> *among = nullptr);
 
 // One step of an item's order count with the up-down control: down takes 1 off a count above 0;
 // up adds 1 while the count is below the stock, or always for unlimited goods. Counts and stock

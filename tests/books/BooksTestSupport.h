@@ -11,6 +11,19 @@
 
 namespace BooksTest
 {
+using namespace Qt::Literals::StringLiterals;
+
+// An item with a code, a description made of it and a stock.
+inline TDataMem goods(const QString &code, float stock = 0, bool unlimited = false)
+{
+    TDataMem item;
+    item.Code = code;
+    item.Sharh1 = u"کالا "_s + code;
+    item.CountEx = stock;
+    item.Unlimited = unlimited;
+    return item;
+}
+
 template <typename T>
 T readAt(const QByteArray &bytes, qsizetype offset)
 {

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "books/BankSearchIndex.h"
 #include "books/DataMem.h"
 
 using namespace Durvan;
@@ -295,13 +296,35 @@ TEST(Search, MatchesTextInTheTestedFieldsOnly)
         {u"litre"_s, false, -1, 24, true, false},   // the unit field is hidden
         {u"zzz"_s, false, -1, 24, false, false},
         {u"x"_s, false, 30, 24, false, false},
+        {u"12blue"_s, false, -1, 24, false, false}, // across two fields
+        {u"خیر"_s, false, 12, 24, false, true},     // the unlimited field's text
+        {u"blue"_s, false, -1, -1, false, false},   // no field tested
     };
+    // The same from the texts an index keeps, all of an item's fields one after another; and of
+    // an item too long for the index, which is searched field by field.
+    TDataMem longItem;
+    longItem.Note = QString(70000, u'x') + u"hidden"_s;
+    const QList<TDataMem> items = {item, longItem};
+    BankSearchIndex index;
+    index.update(items);
     for (const Case &c : cases)
     {
         EXPECT_EQ(item.Search(c.text, false, QString(), 3, TAdvSearchLogic::alEqual, c.startWith, c.inItem,
                               c.lastItem, c.skipVahed),
                   c.expected)
             << c.text.toStdString() << " in " << c.inItem;
+        BankSearch::Options options;
+        options.text = c.text;
+        options.startWith = c.startWith;
+        options.inItem = c.inItem;
+        options.lastItem = c.lastItem;
+        options.skipVahed = c.skipVahed;
+        EXPECT_EQ(BankSearch(options).matches(item, index, 0), c.expected) << c.text.toStdString() << " (index)";
+        // The long item's note holds the text.
+        if (c.text == u"hidden"_s)
+        {
+            EXPECT_TRUE(BankSearch(options).matches(longItem, index, 1)) << "long item";
+        }
     }
 }
 
@@ -338,6 +361,9 @@ TEST(BankSearch, AgreesWithTheCaseBlindComparisonOfEveryField)
     {
         TDataMem item;
         item.Sharh2 = fieldText;
+        const QList<TDataMem> items = {item};
+        BankSearchIndex index;
+        index.update(items);
         for (const QString &text : texts)
         {
             for (const bool startWith : {false, true})
@@ -350,6 +376,9 @@ TEST(BankSearch, AgreesWithTheCaseBlindComparisonOfEveryField)
                 options.inItem = 2;
                 EXPECT_EQ(BankSearch(options).matches(item), expected)
                     << fieldText.toStdString() << " / " << text.toStdString() << " / " << startWith;
+                // The same from the texts an index keeps.
+                EXPECT_EQ(BankSearch(options).matches(item, index, 0), expected)
+                    << fieldText.toStdString() << " / " << text.toStdString() << " / " << startWith << " (index)";
             }
         }
     }

@@ -1,5 +1,3 @@
-#include <functional>
-
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -10,20 +8,14 @@
 #include "books/WarehouseRules.h"
 #include "support/TempHome.h"
 
+#include "BooksTestSupport.h"
+
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-TDataMem goods(const QString &code, float stock = 0, bool unlimited = false)
-{
-    TDataMem item;
-    item.Code = code;
-    item.Sharh1 = u"کالا "_s + code;
-    item.CountEx = stock;
-    item.Unlimited = unlimited;
-    return item;
-}
+using BooksTest::goods;
 
 QStringList codesOf(const QList<TDataMem> &items, const QList<int> &positions)
 {
@@ -229,7 +221,7 @@ TEST(Warehouse, BuyingTakesCountsOffLimitedStockAndSaves)
     Warehouse warehouse(home.filePath(u"Data.qkdf"_s));
     ASSERT_TRUE(warehouse.LoadBankFile());
     EXPECT_EQ(warehouse.names(), DefaultWarehouseNames());
-    warehouse.items() = {goods(u"1"_s, 5), goods(u"2"_s, 5, true)};
+    warehouse.editItems() = {goods(u"1"_s, 5), goods(u"2"_s, 5, true)};
     warehouse.setOrderCount(0, 2);
     warehouse.setOrderCount(1, 3);
     QSignalSpy saved(&warehouse, &Warehouse::saved);
@@ -299,54 +291,4 @@ TEST(StockReport, RowsAndSumsOfTheThreeReports)
     // A warehouse without goods has no "all" report rows.
     options.warehouse = 5;
     EXPECT_TRUE(BuildStockReport(items, options).rows.isEmpty());
-}
-
-// The search keeps the texts of the number fields from one keystroke to the next; whatever
-// happened to the items in between, it finds what a search that writes them afresh finds.
-TEST(WarehouseRules, SearchWithKeptNumberTextsFollowsChangedItems)
-{
-    struct Change
-    {
-        const char *name;
-        std::function<void(QList<TDataMem> &)> apply;
-    };
-    const Change changes[] = {
-        {"nothing", [](QList<TDataMem> &) {}},
-        {"a sale price", [](QList<TDataMem> &items) { items[0].Fe = Currency::fromRaw(1250000); }},
-        {"a purchase price", [](QList<TDataMem> &items) { items[1].Price0 = Currency::fromRaw(-31250); }},
-        {"an order count", [](QList<TDataMem> &items) { items[2].Count = 12.5f; }},
-        {"a stock", [](QList<TDataMem> &items) { items[1].CountEx = 125; }},
-        {"a minimum stock and a tax", [](QList<TDataMem> &items) { items[0].CountMin = 125; items[2].Tax = 12; }},
-        {"a tax code", [](QList<TDataMem> &items) { items[2].TaxCode = 2710000000125ull; }},
-        {"the order", [](QList<TDataMem> &items) { SortItems(items, BankSort::CodeDescending); }},
-        {"an item removed", [](QList<TDataMem> &items) { items.removeFirst(); }},
-        {"an item added", [](QList<TDataMem> &items) { items.append(goods(u"D-4"_s, 3.125f)); }},
-    };
-    for (const Change &change : changes)
-    {
-        SCOPED_TRACE(change.name);
-        QList<TDataMem> items = {goods(u"A-1"_s, 12), goods(u"B-2"_s, 7.5f), goods(u"C-3"_s)};
-        items[0].Fe = Currency::fromRaw(125000);
-        items[1].Price0 = Currency::fromRaw(990000);
-        items[2].TaxCode = 2710000000001ull;
-        BankNumberTexts kept;
-        BankSearch::Options search;
-        search.text = u"12"_s;
-        SearchedItems(items, {}, true, false, search, &kept);
-
-        change.apply(items);
-        for (const QString &text : {u"12"_s, u"125"_s, u"-3"_s, u".5"_s, u"2710"_s, u"0"_s})
-        {
-            SCOPED_TRACE(text.toStdString());
-            search.text = text;
-            for (const bool startWith : {false, true})
-            {
-                search.startWith = startWith;
-                search.inItem = -1;
-                EXPECT_EQ(SearchedItems(items, {}, true, false, search, &kept), SearchedItems(items, {}, true, false, search));
-                search.inItem = bankFieldNumber(BankField::Fe);
-                EXPECT_EQ(SearchedItems(items, {}, true, false, search, &kept), SearchedItems(items, {}, true, false, search));
-            }
-        }
-    }
 }

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::useProgramFont();
-        warehouse.items() = {goods(u"11"_s, u"چای سبز"_s), goods(u"12"_s, u"قهوه"_s), goods(u"13"_s, u"شکر"_s),
+        warehouse.editItems() = {goods(u"11"_s, u"چای سبز"_s), goods(u"12"_s, u"قهوه"_s), goods(u"13"_s, u"شکر"_s),
                              goods(u"14"_s, u"نبات"_s)};
         panel = std::make_unique<TQuickGoodsPanel>(warehouse);
         panel->resize(221, 520);
@@ -135,7 +135,7 @@ TEST_F(QuickGoods, TheTileMenuMovesAndDeletes)
     EXPECT_EQ(script.messages, QStringList({u"موردی انتخاب نشده است!"_s}));
 
     // The goods' copies follow a change written to the warehouse.
-    warehouse.items()[0].Sharh1 = u"چای سیاه"_s;
+    warehouse.editItems()[0].Sharh1 = u"چای سیاه"_s;
     ASSERT_TRUE(warehouse.SaveBankFile());
     EXPECT_EQ(panel->slider()->Items.at(0)->Caption(), u"چای سیاه"_s);
 }

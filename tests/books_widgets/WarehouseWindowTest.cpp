@@ -55,7 +55,7 @@ public:
 
     void open(const QList<TDataMem> &items, bool singleSelect = false)
     {
-        warehouse.items() = items;
+        warehouse.editItems() = items;
         TBankWindowHost host;
         host.warehouse = &warehouse;
         host.sheetId = u"SHEET1"_s;
@@ -356,7 +356,7 @@ public:
 TEST_F(WarehouseWindow, ImportAndExportGoThroughTheProgramsDialogs)
 {
     ScriptedImport import;
-    warehouse.items() = {goods(u"1"_s, 1)};
+    warehouse.editItems() = {goods(u"1"_s, 1)};
     TBankWindowHost host;
     host.warehouse = &warehouse;
     host.spreadsheetImport = &import;

@@ -102,7 +102,7 @@ TEST(StockReportLayout, PicturesOfThePreviewInBothThemes)
     ProgramLook look;
     DurvanTest::TempHome home;
     Warehouse warehouse(home.filePath(u"Data.qkdf"_s));
-    warehouse.items() = shortGoods();
+    warehouse.editItems() = shortGoods();
     for (const bool dark : {false, true})
     {
         SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);

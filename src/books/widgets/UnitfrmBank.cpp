@@ -88,6 +88,8 @@ TfrmBank::TfrmBank(TBankWindowHost host, QWidget *parent)
     cmbASPriceLogic->setCurrentIndex(0);
     cmbASOpratorSet->setCurrentIndex(0);
     FillItemList(true);
+    // The search's texts are written now, so the first key typed finds them ready.
+    m_warehouse.search().prepare(m_warehouse.items());
     ClearEdits();
     UpdateSaveState();
     connect(&m_warehouse, &Durvan::Warehouse::orderCountsChanged, m_list.get(), &WarehouseListModel::refreshAll);
@@ -462,8 +464,8 @@ void TfrmBank::RunSearch()
     options.inItem = SelectedSearchFilter();
     options.lastItem = m_lastShowItem;
     options.skipVahed = cmbVahed->isHidden();
-    m_list->setRows(Durvan::SearchedItems(m_warehouse.items(), listFilter(), mnuFilterAllWarehouses->isChecked(),
-                                          barcode, options, &m_warehouse.searchNumberTexts()));
+    m_list->setRows(m_warehouse.search().run(m_warehouse.items(), listFilter(),
+                                             mnuFilterAllWarehouses->isChecked(), barcode, options));
     m_list->setFilterField(mnuFilterAllFields->isChecked() ? -1 : SelectedSearchFilter());
     const int compared = cmbASSelPrice->currentIndex() + bankFieldNumber(BankField::Price0);
     m_list->setComparedPriceField(options.advSearch && compared < bankFieldNumber(BankField::Fe) ? compared : -1);

@@ -96,7 +96,7 @@ void TfrmBank::mnuDeleteAllClick()
     if (Durvan::ShowMessageDialog(u"آیا از پاک کردن کل اطلاعات انبار مطمئنید؟"_s, caption, 3) != Durvan::mrYes
         || Durvan::ShowMessageDialog(u"با انجام این کار کل اطلاعات انبار پاک خواهد شد، آیا از پاک کردن کل اطلاعات انبار مطمئنید؟"_s, caption, 3) != Durvan::mrYes)
         return;
-    m_warehouse.items().clear();
+    m_warehouse.editItems().clear();
     emit m_warehouse.itemsChanged();
     FillItemList(true);
     saveToFile();
@@ -107,7 +107,7 @@ void TfrmBank::SortBy(Durvan::BankSort sort)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
-    Durvan::SortItems(m_warehouse.items(), sort);
+    Durvan::SortItems(m_warehouse.editItems(), sort);
     emit m_warehouse.itemsChanged();
     setEnabled(true);
     QApplication::restoreOverrideCursor();
@@ -134,7 +134,7 @@ void TfrmBank::btnASSetPriceClick()
     const int field = cmbASSelSetPrice->currentIndex() + bankFieldNumber(BankField::Price0);
     const auto op = static_cast<Durvan::PriceOperator>(std::max(0, cmbASOpratorSet->currentIndex()));
     const double value = Durvan::StrToFloatLoose(edtASPriceNewValue->text(), 0);
-    if (const Durvan::Result<void> changed = Durvan::ChangePrices(m_warehouse.items(), m_list->rows(), field, op, value);
+    if (const Durvan::Result<void> changed = Durvan::ChangePrices(m_warehouse.editItems(), m_list->rows(), field, op, value);
         !changed)
     {
         tell(changed.error().message, caption);
@@ -252,7 +252,7 @@ void TfrmBank::mnuImportFromExcelClick()
     }
     if (imported.value().isEmpty())
         return;
-    m_warehouse.items().append(imported.value());
+    m_warehouse.editItems().append(imported.value());
     emit m_warehouse.itemsChanged();
     saveToFile();
     FillItemList(true);

@@ -314,7 +314,7 @@ void TfrmBank::btnADDClick()
     {
         item.Index = static_cast<quint8>(selectedWarehouse());
         item.Count = 0;
-        m_warehouse.items().append(item);
+        m_warehouse.editItems().append(item);
         saveToFile();
         emit m_warehouse.itemsChanged();
         SetAddMode(false);
@@ -325,7 +325,7 @@ void TfrmBank::btnADDClick()
     }
     if (InChangingIndex)
         item.Index = static_cast<quint8>(selectedWarehouse());
-    m_warehouse.items()[position] = item;
+    m_warehouse.setItem(position, item);
     saveToFile();
     m_list->refreshItem(position);
 }
@@ -337,7 +337,7 @@ void TfrmBank::btnDeleteClick()
         return;
     if (Durvan::ShowMessageDialog(u"آیا از پاک کردن این آیتم مطمئنید؟"_s, QString(), 3) == Durvan::mrYes)
     {
-        m_warehouse.items().removeAt(position);
+        m_warehouse.editItems().removeAt(position);
         emit m_warehouse.itemsChanged();
     }
     FillItemList(true);

@@ -16,7 +16,12 @@ public:
     {
         if (m_index < 0 || m_index >= m_warehouse.itemCount())
             return QString();
-        return m_warehouse.items()[m_index].GetSetByIndex(index, read, value);
+        if (read)
+            return m_warehouse.items().at(m_index).GetByIndex(index);
+        TDataMem item = m_warehouse.items().at(m_index);
+        const QString refused = item.GetSetByIndex(index, false, value);
+        m_warehouse.setItem(m_index, item);
+        return refused;
     }
 
     bool Search(const QString &text, bool advanced, double price, int priceChoice, int priceLogic, bool startsWith,
@@ -98,8 +103,9 @@ bool TWarehouseService::ReduceStock(int index, double count)
 {
     if (index < 0 || index >= m_warehouse.itemCount())
         return false;
-    TDataMem &item = m_warehouse.items()[index];
+    TDataMem item = m_warehouse.items().at(index);
     item.CountEx = static_cast<float>(item.CountEx - count);
+    m_warehouse.setItem(index, item);
     const Durvan::Result<QStringList> saved = m_warehouse.SaveBankFile();
     if (!saved)
         Durvan::ShowMessageDialog(saved.error().message, QString(), 0);
