@@ -189,3 +189,45 @@ TEST_F(QuickGoods, PicturesInBothThemes)
     SetApplicationTheme(TQVTheme::mtWhite);
 }
 } // namespace
+
+// The window colours its pages with a style sheet, set again when the theme changes; the panel's
+// caption, note and buttons stay readable on its own background in either theme through that.
+TEST(QuickGoodsInAStyledWindow, KeepsItsThemeColoursWhenTheWindowIsRestyled)
+{
+    WidgetTest::useProgramFont();
+    DurvanTest::TempHome home;
+    Warehouse warehouse{home.filePath(u"Data.qkdf"_s)};
+    QWidget window;
+    auto *page = new QWidget(&window);
+    page->setObjectName(u"page"_s);
+    auto *panel = new TQuickGoodsPanel(warehouse, page);
+    window.resize(240, 400);
+    page->resize(240, 400);
+    panel->resize(221, 380);
+    window.show();
+    for (const bool dark : {true, false, true})
+    {
+        SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
+        ApplyThemeToControls(&window);
+        // As the window does after a theme change: its own sheet, set after the panels had theirs.
+        window.setStyleSheet(dark ? u"QWidget#page { background: #000000; color: #e0e0e0; }"_s
+                                  : u"QWidget#page { background: #ffffff; color: #000000; }"_s);
+        QApplication::processEvents();
+        const QImage picture = panel->grab().toImage();
+        auto *caption = panel->findChild<QLabel *>(u"lblQSBankTitle"_s);
+        ASSERT_NE(caption, nullptr);
+        // The caption's glyphs differ clearly from the panel's background.
+        const QRect box = caption->geometry();
+        const QColor back = picture.pixelColor(panel->width() / 2, panel->height() / 2);
+        int strongest = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+            {
+                const QColor c = picture.pixelColor(x, y);
+                strongest = std::max(strongest, std::abs(c.lightness() - back.lightness()));
+            }
+        EXPECT_GT(strongest, 120) << (dark ? "dark" : "light");
+        EXPECT_EQ(back.lightness() < 128, dark) << "the panel sits on its theme's background";
+    }
+    SetApplicationTheme(TQVTheme::mtWhite);
+}

@@ -227,5 +227,12 @@ bool TQuickGoodsPanel::ApplyTheme(TQVTheme)
 {
     Durvan::SetWidgetColors(this, Durvan::ThemeColor(Durvan::trPanel), Durvan::ThemeColor(Durvan::trText));
     Durvan::ThemeToolButtons(this);
+    // The window styles its pages with a sheet of its own, and Qt gives the widgets under it their
+    // old palettes back whenever that sheet is set again; a sheet of the panel's own holds.
+    const QString back = Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trPanel)).name();
+    const QString text = Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trText)).name();
+    setStyleSheet(u"QFrame#pnlQSBank { background: %1; } QFrame#pnlQSBank > QLabel { color: %2; }"
+                  u" QFrame#pnlQSBank > QToolButton { color: %2; background: transparent; border: none; padding: 2px 4px; }"_s
+                      .arg(back, text));
     return false;
 }
