@@ -433,13 +433,9 @@ bool BankSearch::matches(const TDataMem &item) const
     // The price condition does not depend on the field, so it is asked once.
     if (!priceHolds(item))
         return false;
-    if (m_options.inItem >= 0)
-        return textMatches(item, m_options.inItem);
-    for (int field = 0; field <= m_options.lastItem && field < BANK_FIELD_COUNT; ++field)
+    for (int field = m_fields.first; field <= m_fields.last; ++field)
     {
-        if (m_options.skipVahed && field == bankFieldNumber(BankField::Vahed))
-            continue;
-        if (textMatches(item, field))
+        if (field != m_fields.skipped && textMatches(item, field))
             return true;
     }
     return false;

@@ -231,8 +231,9 @@ bool TQuickGoodsPanel::ApplyTheme(TQVTheme)
     // old palettes back whenever that sheet is set again; a sheet of the panel's own holds.
     const QString back = Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trPanel)).name();
     const QString text = Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trText)).name();
-    setStyleSheet(u"QFrame#pnlQSBank { background: %1; } QFrame#pnlQSBank > QLabel { color: %2; }"
-                  u" QFrame#pnlQSBank > QToolButton { color: %2; background: transparent; border: none; padding: 2px 4px; }"_s
-                      .arg(back, text));
+    Durvan::SetStyleSheetIfChanged(
+        this, u"QFrame#pnlQSBank { background: %1; } QFrame#pnlQSBank > QLabel { color: %2; }"
+              u" QFrame#pnlQSBank > QToolButton { color: %2; background: transparent; border: none; padding: 2px 4px; }"_s
+                  .arg(back, text));
     return false;
 }

@@ -76,6 +76,12 @@ bool isBorderedInput(const QWidget *w)
 }
 } // namespace
 
+void SetStyleSheetIfChanged(QWidget *widget, const QString &sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 void SetWidgetColors(QWidget *widget, TColor background, TColor text)
 {
     QPalette palette = widget->palette();

@@ -31,4 +31,7 @@ void SetApplicationTheme(TQVTheme theme);
 
 // Sets a widget's background and text colours (both the window and the input roles).
 void SetWidgetColors(QWidget *widget, TColor background, TColor text);
+// Gives `widget` the style sheet `sheet` unless it has it already. Setting a sheet restyles every
+// control below, even when nothing changed, and a theme is most often applied again unchanged.
+void SetStyleSheetIfChanged(QWidget *widget, const QString &sheet);
 } // namespace Durvan

@@ -128,12 +128,7 @@ QToolButton, QPushButton { color: %1; background: %4; border: 1px solid %3; padd
 )"_s.arg(role(Durvan::trText), role(Durvan::trSecondaryText), role(Durvan::trInputBorder), role(Durvan::trInput));
     for (QWidget *page : {static_cast<QWidget *>(&m_customer), static_cast<QWidget *>(&m_seller),
                           static_cast<QWidget *>(&m_strip)})
-    {
-        // Setting a style sheet restyles every control below, even when nothing changed: the
-        // pages are styled when made and the window's first theme is most often the same.
-        if (page->styleSheet() != sheet)
-            page->setStyleSheet(sheet);
-    }
+        Durvan::SetStyleSheetIfChanged(page, sheet); // styled when made, most often in this theme
 }
 
 void PartyPages::updateStrip()

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/widgets/QVUI.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace
@@ -323,8 +325,6 @@ QToolButton:disabled { color: %4; }
 QToolButton#rbnAppButton { background: #2b579a; color: white; padding: 2px 10px; }
 QToolBar#rbnQuickAccess { border: none; background: transparent; }
 )"_s.arg(back, page, text, muted, line, hot);
-    // Setting it restyles every button, also when the look stays: the window's first theme is
-    // most often the one the ribbon was made with.
-    if (styleSheet() != sheet)
-        setStyleSheet(sheet);
+    // The window's first theme is most often the one the ribbon was made with.
+    Durvan::SetStyleSheetIfChanged(this, sheet);
 }

@@ -53,11 +53,8 @@ QLabel[placeholder="true"] { color: %4; }
 bool TfrmDurvanMain::ApplyTheme(TQVTheme theme)
 {
     const bool dark = theme == TQVTheme::mtDark;
-    // Setting the sheet restyles every control of every page, also when the colours stay: the
-    // pages are made under the sheet of the theme current then, which is most often this one.
-    const QString sheet = centralStyleSheet(theme);
-    if (centralWidget()->styleSheet() != sheet)
-        centralWidget()->setStyleSheet(sheet);
+    // The pages are made under the sheet of the theme current then, which is most often this one.
+    Durvan::SetStyleSheetIfChanged(centralWidget(), centralStyleSheet(theme));
 
     if (m_folderView)
     {
