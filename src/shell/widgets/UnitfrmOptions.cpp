@@ -185,30 +185,6 @@ void TfrmOptions::setVisible(bool visible)
     TQVDForm::setVisible(visible);
 }
 
-OptionsNumberingPage *TfrmOptions::numberingPage() const
-{
-    ensurePages();
-    return m_numbering;
-}
-
-OptionsSmsPage *TfrmOptions::smsPage() const
-{
-    ensurePages();
-    return m_sms;
-}
-
-QListWidget *TfrmOptions::pageList() const
-{
-    ensurePages();
-    return lstPages;
-}
-
-QStackedWidget *TfrmOptions::pageStack() const
-{
-    ensurePages();
-    return m_pages;
-}
-
 QWidget *TfrmOptions::addPage(const QString &name, const QString &caption)
 {
     auto *page = new QWidget(m_pages);

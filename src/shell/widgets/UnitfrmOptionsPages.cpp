@@ -331,6 +331,30 @@ void TfrmOptions::moveDatabaseFolder(
     m_prompts.ShowMessage(moved.message);
 }
 
+OptionsNumberingPage *TfrmOptions::numberingPage() const
+{
+    ensurePages();
+    return m_numbering;
+}
+
+OptionsSmsPage *TfrmOptions::smsPage() const
+{
+    ensurePages();
+    return m_sms;
+}
+
+QListWidget *TfrmOptions::pageList() const
+{
+    ensurePages();
+    return lstPages;
+}
+
+QStackedWidget *TfrmOptions::pageStack() const
+{
+    ensurePages();
+    return m_pages;
+}
+
 void TfrmOptions::fillLanguages()
 {
     TQVMultiLanguage languages;
