@@ -93,6 +93,8 @@ protected:
 
 private:
     void ensurePages() const;
+    // The control once the window's controls are made.
+    template <class W> W *made(W *const &control) const;
     void buildPages();
     void bindPages();
     QWidget *addPage(const QString &name, const QString &caption);

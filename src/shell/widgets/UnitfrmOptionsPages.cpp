@@ -331,29 +331,16 @@ void TfrmOptions::moveDatabaseFolder(
     m_prompts.ShowMessage(moved.message);
 }
 
-OptionsNumberingPage *TfrmOptions::numberingPage() const
+template <class W> W *TfrmOptions::made(W *const &control) const
 {
     ensurePages();
-    return m_numbering;
+    return control;
 }
 
-OptionsSmsPage *TfrmOptions::smsPage() const
-{
-    ensurePages();
-    return m_sms;
-}
-
-QListWidget *TfrmOptions::pageList() const
-{
-    ensurePages();
-    return lstPages;
-}
-
-QStackedWidget *TfrmOptions::pageStack() const
-{
-    ensurePages();
-    return m_pages;
-}
+OptionsNumberingPage *TfrmOptions::numberingPage() const { return made(m_numbering); }
+OptionsSmsPage *TfrmOptions::smsPage() const { return made(m_sms); }
+QListWidget *TfrmOptions::pageList() const { return made(lstPages); }
+QStackedWidget *TfrmOptions::pageStack() const { return made(m_pages); }
 
 void TfrmOptions::fillLanguages()
 {
