@@ -20,6 +20,7 @@
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/SecretStore.h"
 #include "foundation/StartupTrace.h"
+#include "foundation/widgets/ProgramStyle.h"
 #include "sheet/Invoice.h"
 #include "sheet/TemplateVariables.h"
 #include "shell/CardPayEngineAdapter.h"
@@ -106,7 +107,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"Durvan"_s);
     QApplication::setApplicationVersion(Durvan::GetAppVersion());
     QApplication::setLayoutDirection(Qt::RightToLeft);
-    QApplication::setStyle(u"Fusion"_s);
+    QApplication::setStyle(new ProgramStyle(u"Fusion"_s));
     Durvan::setProgramFolder(QApplication::applicationDirPath());
     state.DebugMode = false;
 

@@ -96,6 +96,8 @@ protected:
     }
     template <class W> W *find(const QString &name) const
     {
+        // The window makes its controls when first needed; asking for its pages makes them.
+        options->pageStack();
         W *widget = options->findChild<W *>(name);
         EXPECT_NE(widget, nullptr) << name.toStdString();
         return widget;

@@ -304,9 +304,10 @@ void TQVEC::buildComboEditor()
     auto *combo = new TQVComboBox(m_editColumn);
     combo->setShowBorder(false);
     const bool list = m_field->ECAttrib().has(TECATTRIBS::eaList);
-    combo->setEditable(!(list && m_field->ConstList()));
+    // The rule comes before the line editor, which is then styled once, as it is made.
     if (!list)
         combo->setStyleSheet(u"QComboBox::drop-down { width: 0px; border: 0px; }"_s);
+    combo->setEditable(!(list && m_field->ConstList()));
     if (type == TECType::etOpr || type == TECType::etFloatOnly)
         combo->setFont(vazir(12, true));
     else if (type == TECType::etNormal)

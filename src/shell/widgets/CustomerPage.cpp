@@ -40,6 +40,7 @@ CustomerPage::CustomerPage(Invoice &invoice, QAction *showBlock, QAction *manage
     : QWidget(parent), m_invoice(invoice)
 {
     setObjectName(u"tsCustumer"_s);
+    setStyleSheet(PartyStyleSheet());
     m_actSelectCust = new QAction(Durvan::PartyTexts::SelectCustomer(), this);
     m_actSelectCust->setObjectName(u"actSelectCust"_s);
     auto *layout = new QVBoxLayout(this);
@@ -164,6 +165,7 @@ void CustomerPage::ClearCustInfo()
 CustomerStrip::CustomerStrip(QAction *selectCustomer, QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"pnlTopEdit"_s);
+    setStyleSheet(PartyStyleSheet());
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 2, 8, 2);
     m_lblTopCustNameCap = new TShellLabel(u"lblTopCustNameCap"_s, QString(), this);

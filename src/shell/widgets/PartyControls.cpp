@@ -7,11 +7,24 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include "foundation/ColorUtils.h"
+#include "foundation/QVTheme.h"
 #include "shell/PartyTexts.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/LazyStyleIcons.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+QString PartyStyleSheet()
+{
+    const auto role = [](int which) { return Durvan::colorFromTColor(Durvan::ThemeColor(which)).name(); };
+    return uR"(
+QCheckBox, QGroupBox { color: %1; }
+QLabel#pnlComTaxKeyPlaceHolder { color: %2; }
+QGroupBox { border: 1px solid %3; margin-top: 4px; padding-top: 4px; }
+QToolButton, QPushButton { color: %1; background: %4; border: 1px solid %3; padding: 3px 10px; }
+)"_s.arg(role(Durvan::trText), role(Durvan::trSecondaryText), role(Durvan::trInputBorder), role(Durvan::trInput));
+}
 
 TPartyEdit::TPartyEdit(const QString &name, QWidget *parent) : TQVEdit(parent)
 {

@@ -75,6 +75,10 @@ public:
     void setText(const QString &text);
 };
 
+// The customer and seller pages' own rules over the window's, in the current theme. A page
+// sets them before it makes its controls, so each control is styled once, as it is made.
+QString PartyStyleSheet();
+
 // The printed heading of a party's block and the switch whether the printout carries the block,
 // added to row: "lbl<party>Caption", "edt<party>Caption" and "chkShow<party>Info" ("Cust", "Com").
 TShellEdit *AddHeadingControls(QBoxLayout *row, const QString &party, QAction *showBlock, QWidget *parent);

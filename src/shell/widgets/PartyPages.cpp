@@ -119,13 +119,7 @@ PartyPages::~PartyPages() = default;
 
 void PartyPages::applyTheme()
 {
-    const auto role = [](int which) { return Durvan::colorFromTColor(Durvan::ThemeColor(which)).name(); };
-    const QString sheet = uR"(
-QCheckBox, QGroupBox { color: %1; }
-QLabel#pnlComTaxKeyPlaceHolder { color: %2; }
-QGroupBox { border: 1px solid %3; margin-top: 4px; padding-top: 4px; }
-QToolButton, QPushButton { color: %1; background: %4; border: 1px solid %3; padding: 3px 10px; }
-)"_s.arg(role(Durvan::trText), role(Durvan::trSecondaryText), role(Durvan::trInputBorder), role(Durvan::trInput));
+    const QString sheet = PartyStyleSheet();
     for (QWidget *page : {static_cast<QWidget *>(&m_customer), static_cast<QWidget *>(&m_seller),
                           static_cast<QWidget *>(&m_strip)})
         Durvan::SetStyleSheetIfChanged(page, sheet); // styled when made, most often in this theme

@@ -39,6 +39,7 @@ QString labelName(const QString &field)
 SellerPage::SellerPage(QAction *showBlock, const QStringList &sendAddresses, QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"tsShoper"_s);
+    setStyleSheet(PartyStyleSheet());
     m_pmChangeName = new QMenu(this);
     m_pmChangeName->setObjectName(u"pmChangeName"_s);
     QAction *rename = m_pmChangeName->addAction(Durvan::PartyTexts::RenameCaption());

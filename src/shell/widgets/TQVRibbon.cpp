@@ -111,6 +111,10 @@ TQVRibbon::TQVRibbon(QWidget *parent)
 {
     setObjectName(u"rbnMain"_s);
     setAttribute(Qt::WA_StyledBackground);
+    // Styled before its parts are made, so each takes its look from the ribbon's rules as it
+    // is made; the quick-access bar reads its margins then, before it has its name, so its rule
+    // goes by its place.
+    applyStyle();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -155,7 +159,6 @@ TQVRibbon::TQVRibbon(QWidget *parent)
             m_pages->setCurrentWidget(m_shown.at(index));
         emit currentTabChanged(index);
     });
-    applyStyle();
 }
 
 QWidget *TQVRibbon::addPage(const QString &name, const QString &caption)
@@ -323,7 +326,7 @@ QToolButton:hover { background: %6; border-color: %5; }
 QToolButton:checked { background: %6; border-color: %5; }
 QToolButton:disabled { color: %4; }
 QToolButton#rbnAppButton { background: #2b579a; color: white; padding: 2px 10px; }
-QToolBar#rbnQuickAccess { border: none; background: transparent; }
+TQVRibbon QToolBar { border: none; background: transparent; }
 )"_s.arg(back, page, text, muted, line, hot);
     // The window's first theme is most often the one the ribbon was made with.
     Durvan::SetStyleSheetIfChanged(this, sheet);

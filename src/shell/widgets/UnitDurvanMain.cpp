@@ -99,6 +99,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     FQBankInBottom = true;
 
     buildActions();
+    buildCentral();
     buildRibbon();
     buildPages();
 

@@ -210,6 +210,7 @@ private:
     void FormShow();
     void buildActions();
     void buildRibbon();
+    void buildCentral();
     void buildPages();
     QWidget *buildSellerPage();
     QWidget *buildExplorerPage();

@@ -241,7 +241,8 @@ void TfrmDurvanMain::buildActions()
 
 void TfrmDurvanMain::buildRibbon()
 {
-    m_ribbon = new TQVRibbon(this);
+    // Made in its place: moving a built ribbon under the styled panel would style it again.
+    m_ribbon = new TQVRibbon(centralWidget());
     const QList<std::pair<Tab, QString>> tabs{{Tab::General, Durvan::ShellTexts::RibbonTabGeneral()},
                                               {Tab::Output, Durvan::ShellTexts::RibbonTabOutput()},
                                               {Tab::Settings, Durvan::ShellTexts::RibbonTabSettings()},
@@ -312,7 +313,7 @@ QWidget *TfrmDurvanMain::placeholderPage(const QString &name, const QString &wha
 {
     // Stands where a part of the window is placed once it is built: it carries the name the
     // part's page is addressed by.
-    auto *page = new QWidget;
+    auto *page = new QWidget(m_pgcAll);
     page->setObjectName(name);
     auto *layout = new QVBoxLayout(page);
     auto *label = new QLabel(what, page);
@@ -328,7 +329,8 @@ QWidget *TfrmDurvanMain::placeholderPage(const QString &name, const QString &wha
 
 QWidget *TfrmDurvanMain::buildSellerPage()
 {
-    m_sellerPage = new SellerPage(action(u"actShowComInfo"_s), {m_services.TaxProductionAddress, TaxSandboxAddress()});
+    m_sellerPage =
+        new SellerPage(action(u"actShowComInfo"_s), {m_services.TaxProductionAddress, TaxSandboxAddress()}, m_pgcAll);
     m_cmbComSelect = m_sellerPage->profileBox();
     m_edtCom = m_sellerPage->profileNameEdits();
     m_edtComCaption = m_sellerPage->captionEdit();
@@ -337,18 +339,25 @@ QWidget *TfrmDurvanMain::buildSellerPage()
 
 QWidget *TfrmDurvanMain::buildExplorerPage()
 {
-    m_explorerPage = new TExplorerPage([this](const QString &name) { return action(name); });
+    m_explorerPage = new TExplorerPage([this](const QString &name) { return action(name); }, m_pgcAll);
     m_expDirectoryTree = m_explorerPage->directoryTree();
     connect(m_explorerPage, &TExplorerPage::shown, this, [this] { m_ribbon->setCurrentTab(3); });
     return m_explorerPage;
 }
 
-void TfrmDurvanMain::buildPages()
+void TfrmDurvanMain::buildCentral()
 {
     auto *central = new QWidget(this);
     central->setObjectName(u"pnlCentral"_s);
-    // Styled before its pages are made, so each control is styled once as it is made.
+    // Styled before anything is made on it, and every part is made in its place, so each
+    // control is styled once as it is made.
     central->setStyleSheet(centralStyleSheet(Durvan::CurrentTheme()));
+    setCentralWidget(central);
+}
+
+void TfrmDurvanMain::buildPages()
+{
+    QWidget *central = centralWidget();
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -382,7 +391,7 @@ void TfrmDurvanMain::buildPages()
     m_pgcAll->setObjectName(u"pgcAll"_s);
     m_page = new InvoicePage(m_invoice, !m_state.WarehouseOnlyMode, m_pgcAll);
     m_pgcAll->addWidget(m_page);
-    m_customerPage = new CustomerPage(m_invoice, action(u"actShowCustInfo"_s), action(u"actCust"_s));
+    m_customerPage = new CustomerPage(m_invoice, action(u"actShowCustInfo"_s), action(u"actCust"_s), m_pgcAll);
     m_edtCustCaption = m_customerPage->captionEdit();
     m_customerStrip = new CustomerStrip(m_customerPage->selectAction(), m_page);
     static_cast<QVBoxLayout *>(m_page->layout())->insertWidget(1, m_customerStrip);
@@ -391,7 +400,6 @@ void TfrmDurvanMain::buildPages()
     m_pgcAll->addWidget(buildSellerPage());
     m_pgcAll->addWidget(placeholderPage(u"tsPreview"_s, Durvan::ShellTexts::RibbonTabPreview()));
     layout->addWidget(m_pgcAll, 1);
-    setCentralWidget(central);
 
     for (const QString &text : {Durvan::ShellTexts::PageTabEdit(), Durvan::ShellTexts::PageTabCustomer(),
                                 Durvan::ShellTexts::PageTabFiles(), Durvan::ShellTexts::PageTabSeller()})

@@ -88,8 +88,6 @@ TfrmOptions::TfrmOptions(IShellPrompts &prompts, ISecretStore *secrets, QWidget 
     setCaption(u"تنظیمات"_s);
     setLayoutDirection(Qt::RightToLeft);
     resize(FORM_WIDTH, FORM_HEIGHT);
-    buildPages();
-    Durvan::ApplyThemeToForm(this);
 }
 
 TfrmOptions::~TfrmOptions() = default;
@@ -166,6 +164,27 @@ void TfrmOptions::buildPages()
     lstPages->setCurrentRow(0);
 }
 
+void TfrmOptions::ensurePages() const
+{
+    // The window is made when it is first needed, most often never in a run: the values it
+    // answers for live in the stored options, not in its controls.
+    if (m_pages)
+        return;
+    auto *self = const_cast<TfrmOptions *>(this);
+    self->buildPages();
+    Durvan::ApplyThemeToForm(self);
+    if (m_host)
+        self->bindPages();
+    self->valuesToControls();
+}
+
+void TfrmOptions::setVisible(bool visible)
+{
+    if (visible)
+        ensurePages();
+    TQVDForm::setVisible(visible);
+}
+
 QWidget *TfrmOptions::addPage(const QString &name, const QString &caption)
 {
     auto *page = new QWidget(m_pages);
@@ -200,15 +219,14 @@ void TfrmOptions::logSaveFailure(const Durvan::Result<void> &saved)
 Durvan::Result<void> TfrmOptions::LoadStored()
 {
     const Durvan::Result<void> loaded = m_stored.Load();
-    valuesToControls();
+    if (m_pages)
+        valuesToControls();
     return loaded;
 }
 
 void TfrmOptions::FormCreate(IOptionsHost &host)
 {
     m_host = &host;
-    fillLanguages();
-    bindActionChecks();
     // The stored toggles that are the window's actions take their stored state.
     for (const QString &name : {u"actAutoHeightRows"_s, u"actShowEmptyCustMsg"_s})
     {
@@ -216,21 +234,26 @@ void TfrmOptions::FormCreate(IOptionsHost &host)
             action->setChecked(m_stored.control(name)->Checked);
     }
     m_host->ApplyAutoComplete();
-    const int language = m_cmbLanguage->findData(m_host->SelectedLanguage());
-    m_cmbLanguage->setCurrentIndex(language);
+    if (m_pages)
+        bindPages();
     m_host->ApplySettings();
-    m_numbering->setNumbering(m_host->OptionsNumbering());
-    m_numbering->setProfiles(m_host->SellerProfiles());
-    m_numbering->setLive(true);
     if (Durvan::Numbering *numbering = m_host->OptionsNumbering())
     {
         Durvan::NumberingParts parts = numbering->parts();
         m_host->ShowStartNumber(Durvan::ComposeNumber(parts, false, QDateTime::currentDateTime()));
     }
-    m_numbering->refreshPreview();
-    m_numbering->setLive(false);
     settleDatabaseFolder();
     m_startupDone = true;
+}
+
+void TfrmOptions::bindPages()
+{
+    fillLanguages();
+    bindActionChecks();
+    const int language = m_cmbLanguage->findData(m_host->SelectedLanguage());
+    m_cmbLanguage->setCurrentIndex(language);
+    m_numbering->setNumbering(m_host->OptionsNumbering());
+    m_numbering->setProfiles(m_host->SellerProfiles());
 }
 
 void TfrmOptions::settleDatabaseFolder()
@@ -240,7 +263,8 @@ void TfrmOptions::settleDatabaseFolder()
     if (reset)
     {
         m_stored.control(u"edtDefDatabaseLocation"_s)->Text = folder;
-        valuesToControls();
+        if (m_pages)
+            valuesToControls();
         logSaveFailure(m_stored.Save());
     }
     Durvan::SettleDataPaths(folder);
@@ -402,6 +426,7 @@ bool TfrmOptions::storeGatewayPassword()
 
 void TfrmOptions::btnOKClick()
 {
+    ensurePages();
     controlsToValues();
     if (!storeGatewayPassword())
         return;
@@ -434,6 +459,7 @@ void TfrmOptions::btnCancelClick()
 
 void TfrmOptions::reject()
 {
+    ensurePages();
     // Whatever was changed here is read back from the files, the per-sheet values and the
     // number parts too, so a cancelled change is never saved later with something else.
     if (m_host)
@@ -501,6 +527,7 @@ QString TfrmOptions::GetCustRootFolder() const
 
 TRemoteSmsSettings TfrmOptions::RemoteSmsSettings() const
 {
+    ensurePages();
     TRemoteSmsSettings settings = m_sms->shownSettings();
     if (settings.Password.isEmpty() && m_secrets)
     {
@@ -534,7 +561,8 @@ bool TfrmOptions::SmsRemoteChecked() const { return m_stored.SmsRemoteChecked();
 void TfrmOptions::SetSmsGatewayControlsEnabled(bool enabled)
 {
     m_stored.SetSmsGatewayControlsEnabled(enabled);
-    m_sms->setGatewayControlsEnabled(enabled);
+    if (m_sms)
+        m_sms->setGatewayControlsEnabled(enabled);
 }
 QString TfrmOptions::DecimalPlaces() const { return m_stored.DecimalPlaces(); }
 QString TfrmOptions::PriceUnit() const { return m_stored.PriceUnit(); }

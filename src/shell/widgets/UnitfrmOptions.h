@@ -50,16 +50,18 @@ public:
     // The Cancel button, Esc and the close button alike.
     void btnCancelClick();
     void reject() override;
+    // The window's controls are made before it is first shown.
+    void setVisible(bool visible) override;
     TCSVConfig GetCSVConfig() const;
     QString GetCustRootFolder() const;
     // The gateway's settings as the SMS page shows them, the password included.
     TRemoteSmsSettings RemoteSmsSettings() const;
     // The options' values behind the pages.
     TStoredOptions &stored() { return m_stored; }
-    OptionsNumberingPage *numberingPage() const { return m_numbering; }
-    OptionsSmsPage *smsPage() const { return m_sms; }
-    QListWidget *pageList() const { return lstPages; }
-    QStackedWidget *pageStack() const { return m_pages; }
+    OptionsNumberingPage *numberingPage() const;
+    OptionsSmsPage *smsPage() const;
+    QListWidget *pageList() const;
+    QStackedWidget *pageStack() const;
 
     bool ApplyTheme(TQVTheme theme) override;
 
@@ -90,7 +92,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void ensurePages() const;
+    // The control once the window's controls are made.
+    template <class W> W *made(W *const &control) const;
     void buildPages();
+    void bindPages();
     QWidget *addPage(const QString &name, const QString &caption);
     QWidget *buildGeneralPage();
     QWidget *buildDefaultsPage();

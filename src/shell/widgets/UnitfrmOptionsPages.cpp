@@ -331,6 +331,17 @@ void TfrmOptions::moveDatabaseFolder(
     m_prompts.ShowMessage(moved.message);
 }
 
+template <class W> W *TfrmOptions::made(W *const &control) const
+{
+    ensurePages();
+    return control;
+}
+
+OptionsNumberingPage *TfrmOptions::numberingPage() const { return made(m_numbering); }
+OptionsSmsPage *TfrmOptions::smsPage() const { return made(m_sms); }
+QListWidget *TfrmOptions::pageList() const { return made(lstPages); }
+QStackedWidget *TfrmOptions::pageStack() const { return made(m_pages); }
+
 void TfrmOptions::fillLanguages()
 {
     TQVMultiLanguage languages;

@@ -1,0 +1,175 @@
+#include "foundation/widgets/ProgramStyle.h"
+
+#include <QFile>
+#include <QIconEngine>
+#include <QPainter>
+#include <QStyleFactory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+const QString PICTURES = u":/qt-project.org/styles/commonstyle/images/"_s;
+
+struct PictureFiles
+{
+    QStyle::StandardPixmap picture;
+    const char16_t *stem;
+    std::initializer_list<int> sizes;
+};
+
+// What Fusion reads for each square picture, found by comparing its pictures with the files; the
+// test of this style compares every entry again, so a Qt that reads others is noticed. Pictures
+// that are not square Fusion reads when first drawn already.
+const PictureFiles FILES[] = {
+    {QStyle::SP_TitleBarMaxButton, u"titlebar-max", {16, 32, 48}},
+    {QStyle::SP_DesktopIcon, u"desktop", {16}},
+    {QStyle::SP_TrashIcon, u"trash", {16, 32, 128}},
+    {QStyle::SP_ComputerIcon, u"computer", {16}},
+    {QStyle::SP_DriveFDIcon, u"floppy", {16}},
+    {QStyle::SP_DriveHDIcon, u"harddrive", {16}},
+    {QStyle::SP_DirOpenIcon, u"diropen", {16}},
+    {QStyle::SP_FileIcon, u"file", {16, 32, 128}},
+    {QStyle::SP_FileLinkIcon, u"filelink", {16, 32, 128}},
+    {QStyle::SP_FileDialogToParent, u"up", {16, 32, 128}},
+    {QStyle::SP_FileDialogNewFolder, u"newdirectory", {16, 32, 128}},
+    {QStyle::SP_FileDialogDetailedView, u"viewdetailed", {16, 32, 128}},
+    {QStyle::SP_FileDialogInfoView, u"fileinfo", {16, 32, 128}},
+    {QStyle::SP_FileDialogContentsView, u"filecontents", {16, 32, 128}},
+    {QStyle::SP_FileDialogListView, u"viewlist", {16, 32, 128}},
+    {QStyle::SP_DirIcon, u"dirclosed", {16, 32, 128}},
+    {QStyle::SP_DialogOkButton, u"standardbutton-ok", {16, 32, 128}},
+    {QStyle::SP_DialogCancelButton, u"standardbutton-cancel", {16, 32, 128}},
+    {QStyle::SP_DialogHelpButton, u"standardbutton-help", {16, 32, 128}},
+    {QStyle::SP_DialogOpenButton, u"standardbutton-open", {16, 32, 128}},
+    {QStyle::SP_DialogSaveButton, u"standardbutton-save", {16, 32, 128}},
+    {QStyle::SP_DialogCloseButton, u"standardbutton-close", {16, 32, 128}},
+    {QStyle::SP_DialogResetButton, u"standardbutton-clear", {16, 32, 128}},
+    {QStyle::SP_DialogDiscardButton, u"standardbutton-delete", {16, 32, 128}},
+    {QStyle::SP_ArrowUp, u"up", {16, 32, 128}},
+    {QStyle::SP_ArrowDown, u"down", {16, 32, 128}},
+    {QStyle::SP_DirHomeIcon, u"dirclosed", {16, 32, 128}},
+    {QStyle::SP_BrowserReload, u"refresh", {24, 32}},
+    {QStyle::SP_MediaPlay, u"media-play", {16, 32}},
+    {QStyle::SP_MediaStop, u"media-stop", {16, 32}},
+    {QStyle::SP_MediaPause, u"media-pause", {16, 32}},
+    {QStyle::SP_MediaSkipForward, u"media-skip-forward", {16, 32}},
+    {QStyle::SP_MediaSkipBackward, u"media-skip-backward", {16, 32}},
+    {QStyle::SP_MediaSeekForward, u"media-seek-forward", {16, 32}},
+    {QStyle::SP_MediaSeekBackward, u"media-seek-backward", {16, 32}},
+    {QStyle::SP_MediaVolume, u"media-volume", {16}},
+    {QStyle::SP_MediaVolumeMuted, u"media-volume-muted", {16}},
+    {QStyle::SP_LineEditClearButton, u"cleartext", {16}},
+};
+
+// Hands out the picture of the size asked for, reading its file on the first request; which
+// file serves a size is the choice Qt's own icon makes among all of them (the smallest at
+// least as large, else the largest), so the pictures drawn are the same.
+class LazyPictureEngine final : public QIconEngine
+{
+public:
+    explicit LazyPictureEngine(QList<std::pair<int, QString>> files) : m_files(std::move(files)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        read(rect.size() * scale).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return read(size).pixmap(size, mode, state);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return read(size * scale).pixmap(size, scale, mode, state);
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return read(size).actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        if (mode != QIcon::Normal || state != QIcon::Off)
+            return {};
+        QList<QSize> sizes;
+        for (const auto &[side, file] : m_files)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    bool isNull() override { return m_files.isEmpty(); }
+
+    QIconEngine *clone() const override { return new LazyPictureEngine(*this); }
+
+    QString key() const override { return u"LazyPictureEngine"_s; }
+
+private:
+    const QIcon &read(const QSize &size)
+    {
+        const int wanted = qMax(size.width(), size.height());
+        qsizetype chosen = m_files.size() - 1;
+        for (qsizetype i = 0; i < m_files.size(); ++i)
+        {
+            if (m_files.at(i).first >= wanted)
+            {
+                chosen = i;
+                break;
+            }
+        }
+        if (chosen >= 0 && !m_read.contains(chosen))
+        {
+            const auto &[side, file] = m_files.at(chosen);
+            m_icon.addFile(file, QSize(side, side));
+            m_read.append(chosen);
+        }
+        return m_icon;
+    }
+
+    QList<std::pair<int, QString>> m_files; // smallest first
+    QIcon m_icon;
+    QList<qsizetype> m_read;
+};
+} // namespace
+
+ProgramStyle::ProgramStyle(const QString &baseStyle) : QProxyStyle(QStyleFactory::create(baseStyle)) {}
+
+ProgramStyle::~ProgramStyle() = default;
+
+QList<std::pair<int, QString>> ProgramStyle::PictureFiles(StandardPixmap picture)
+{
+    QList<std::pair<int, QString>> files;
+    QString stem;
+    QList<int> sizes;
+    for (const ::PictureFiles &entry : FILES)
+    {
+        if (entry.picture == picture)
+        {
+            stem = QString::fromUtf16(entry.stem);
+            sizes = QList<int>(entry.sizes);
+        }
+    }
+    for (const int side : sizes)
+    {
+        const QString file = PICTURES + stem + u'-' + QString::number(side) + u".png"_s;
+        // A Qt without these files draws the picture its own way.
+        if (!QFile::exists(file))
+            return {};
+        files.append({side, file});
+    }
+    return files;
+}
+
+QIcon ProgramStyle::standardIcon(StandardPixmap picture, const QStyleOption *option, const QWidget *widget) const
+{
+    // An icon theme of the desktop takes over the pictures; so it does here.
+    if (QIcon::themeName().isEmpty())
+    {
+        if (QList<std::pair<int, QString>> files = PictureFiles(picture); !files.isEmpty())
+            return QIcon(new LazyPictureEngine(std::move(files)));
+    }
+    return QProxyStyle::standardIcon(picture, option, widget);
+}

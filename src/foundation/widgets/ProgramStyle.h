@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The program's look: Fusion, whose standard pictures are read when first drawn and only in the
+// size they are drawn at. Fusion itself reads every size of a picture as soon as it is asked
+// for one, a large share of the start for a window whose buttons mostly wait on hidden pages.
+class ProgramStyle final : public QProxyStyle
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ProgramStyle)
+
+public:
+    explicit ProgramStyle(const QString &baseStyle);
+    ~ProgramStyle() override;
+
+    QIcon standardIcon(StandardPixmap picture, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+
+    // The picture files Fusion draws a picture from, by their size in pixels, smallest first;
+    // empty for a picture it draws itself or reads otherwise (those are passed on unchanged).
+    static QList<std::pair<int, QString>> PictureFiles(StandardPixmap picture);
+};
