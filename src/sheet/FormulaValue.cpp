@@ -352,10 +352,9 @@ bool FormulaValue::readsBackExactly() const
     case Kind::Float:
         if (m_exact < 0)
         {
-            const bool whole = isPlainWholeNumber();
-            const int decimals = whole ? -1 : shortDecimals(m_float);
-            m_exact = whole || decimals >= 0 ? 1 : 0;
-            m_decimals = static_cast<qint8>(decimals);
+            const int form = ExactFloatForm(m_float);
+            m_exact = form != -2 ? 1 : 0;
+            m_decimals = static_cast<qint8>(form == -2 ? -1 : form);
         }
         return m_exact == 1;
     case Kind::Integer:
@@ -389,6 +388,21 @@ int FormulaValue::knownReading(double &number) const
 {
     number = m_number;
     return m_kind == Kind::Text ? m_reading : -1;
+}
+
+int ExactFloatForm(double value)
+{
+    if (std::fabs(value) < PLAIN_WHOLE_LIMIT && value == std::trunc(value))
+        return -1;
+    const int decimals = shortDecimals(value);
+    return decimals >= 0 ? decimals : -2;
+}
+
+bool ReadBackFloat(double &value)
+{
+    if (!std::isfinite(value))
+        throw FormulaCalcError(FLOAT_OVERFLOW);
+    return ExactFloatForm(value) != -2 || ReadCalcNumber(FloatText(value), value);
 }
 
 qint64 CurrencyUnitsOf(long double value)

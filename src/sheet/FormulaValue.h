@@ -90,6 +90,13 @@ QString FloatText(double value);
 // its own storage, or into `spare`'s when target's is shared. `form` is the value's textForm
 // when known.
 void AssignFloatText(QString &target, double value, int form = -2, QString *spare = nullptr);
+// How the general text of a finite double is written when that text reads back as the same
+// double: -1 a whole number, 0 to 7 the decimals less one; -2 when it does not read back.
+int ExactFloatForm(double value);
+// A double as arithmetic reads a stored one: itself when its text reads back exactly, else
+// that text read again (rounded to 15 digits). False when the text is no number; raises
+// FormulaCalcError for NaN and infinity.
+bool ReadBackFloat(double &value);
 // A plain ASCII decimal ("-12", "3.25", at most 15 digits) read directly; false for anything
 // else. LooseNumber reads such texts that way and any other as StrToFloatLoose(text, 0).
 bool ReadPlainDecimal(const QString &text, double &out);

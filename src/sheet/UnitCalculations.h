@@ -126,7 +126,12 @@ public:
     // The slot as arithmetic reads it (as Value(slot).calcNumber does), without making a value:
     // false when it holds no number, or lies outside the buffer.
     bool CalcNumber(int slot, double &out) const;
+    // True when the slot keeps a number whose text is a plain decimal (ReadPlainDecimal reads
+    // it back as `value`), without making the text.
+    bool PlainNumber(int slot, double &value) const;
     void SetValue(int slot, const FormulaValue &value);
+    // SetValue of FormulaValue::fromFloat(value), without making the value.
+    void SetFloat(int slot, double value);
     // A number whose general text is the slot's text, as SetValue keeps an exact float.
     void SetExactNumber(int slot, double value);
     // True when the slot keeps a number whose general text is its text.
@@ -149,6 +154,9 @@ private:
         mutable qint8 reading = -1; // without hasNumber: -1 not read yet, 0 no number, 1 number
         qint8 textForm = -2;        // with hasNumber: how its text is written, when known
     };
+    // A float as a number when its text reads back exactly (form as FormulaValue::textForm),
+    // else as its text.
+    void storeFloat(int slot, double value, bool exact, int form);
     Slot &slotAt(int slot) { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
     const Slot &slotAt(int slot) const { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
 
@@ -200,6 +208,9 @@ public:
     void AddFormul(const QString &iFormul);
     void Clear();
     int FormulsCount() const { return static_cast<int>(FFormuls.size()); }
+    // False when running the set over a row would only copy the row into the buffer: no formula
+    // has a part or a destination, as an empty list parses.
+    bool Evaluates() const;
     int ColsCount() const { return EffectiveCols.Count(); }
 
     // Each runs in the context's buffer, with its resolver and sheet, and fails with

@@ -121,7 +121,7 @@ bool numericChain(const Durvan::TCalcValues &buffer, const TFormul &formula, dou
     {
         // A step reads the result before it as a stored float is read: through its text when
         // that text does not give the same number back.
-        if (k > 1 && !Durvan::FormulaValue::fromFloat(acc).calcNumber(acc))
+        if (k > 1 && !Durvan::ReadBackFloat(acc))
             return false;
         double right = 0;
         if (!numericOperand(buffer, units.at(k), right))
@@ -150,7 +150,7 @@ void TRowCalculations::evaluateFormula(const FormulaContext &context, const TFor
     if (double number = 0; numericChain(buffer, formula, number))
     {
         if (formula.FHaveDest)
-            buffer.SetValue(formula.Dest, Durvan::FormulaValue::fromFloat(number));
+            buffer.SetFloat(formula.Dest, number);
         return;
     }
     Durvan::FormulaValue acc = unitValue(context, formula.Units.at(0), formula, tableIndex);
