@@ -498,10 +498,8 @@ bool ReadCalcNumber(const QString &text, double &out)
     return true;
 }
 
-double CheckedFloat(long double value)
+void ThrowFloatOverflow()
 {
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<double>::max())
-        throw FormulaCalcError(FLOAT_OVERFLOW);
-    return static_cast<double>(value);
+    throw FormulaCalcError(FLOAT_OVERFLOW);
 }
 } // namespace Durvan

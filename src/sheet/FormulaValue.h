@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 #include <QString>
 
 #include "foundation/DurvanException.h"
@@ -104,6 +107,13 @@ double LooseNumber(const QString &text);
 // A text as the arithmetic of formulas reads it: a calculation number, or blank as 0; false
 // for any other text.
 bool ReadCalcNumber(const QString &text, double &out);
-// Raises FormulaCalcError unless the value is finite.
-double CheckedFloat(long double value);
+[[noreturn]] void ThrowFloatOverflow();
+// Raises FormulaCalcError unless the value is finite. Every step of every row's arithmetic
+// passes here, so it is inline.
+inline double CheckedFloat(long double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<double>::max())
+        ThrowFloatOverflow();
+    return static_cast<double>(value);
+}
 } // namespace Durvan

@@ -379,7 +379,7 @@ FormulaValue TCalcValues::Value(int slot) const
     return FormulaValue::fromTextWithReading(s.text, s.reading == 1, s.number);
 }
 
-bool TCalcValues::CalcNumber(int slot, double &out) const
+bool TCalcValues::readCalcNumber(int slot, double &out) const
 {
     if (!InRange(slot))
         return false;
@@ -451,26 +451,6 @@ void TCalcValues::storeFloat(int slot, double value, bool exact, int form)
     s.hasNumber = true;
     s.textStale = true;
     s.textForm = static_cast<qint8>(form);
-}
-
-void TCalcValues::SetExactNumber(int slot, double value)
-{
-    if (!InRange(slot))
-        return;
-    Slot &s = slotAt(slot);
-    s.number = value;
-    s.hasNumber = true;
-    s.textStale = true;
-    s.textForm = -2;
-}
-
-bool TCalcValues::ExactNumber(int slot, double &value) const
-{
-    if (!InRange(slot))
-        return false;
-    const Slot &s = slotAt(slot);
-    value = s.number;
-    return s.hasNumber;
 }
 
 bool FormulaDebugMode()

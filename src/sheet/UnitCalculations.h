@@ -124,18 +124,43 @@ public:
     // read it back from text. Its text is made when somebody asks for it, and is the same text.
     FormulaValue Value(int slot) const;
     // The slot as arithmetic reads it (as Value(slot).calcNumber does), without making a value:
-    // false when it holds no number, or lies outside the buffer.
-    bool CalcNumber(int slot, double &out) const;
+    // false when it holds no number, or lies outside the buffer. Asked for every operand of
+    // every row: a kept number is answered here, without a call.
+    bool CalcNumber(int slot, double &out) const
+    {
+        if (InRange(slot) && slotAt(slot).hasNumber)
+        {
+            out = slotAt(slot).number;
+            return true;
+        }
+        return readCalcNumber(slot, out);
+    }
     // True when the slot keeps a number whose text is a plain decimal (ReadPlainDecimal reads
     // it back as `value`), without making the text.
     bool PlainNumber(int slot, double &value) const;
     void SetValue(int slot, const FormulaValue &value);
     // SetValue of FormulaValue::fromFloat(value), without making the value.
     void SetFloat(int slot, double value);
-    // A number whose general text is the slot's text, as SetValue keeps an exact float.
-    void SetExactNumber(int slot, double value);
+    // A number whose general text is the slot's text, as SetValue keeps an exact float. Made for
+    // most cells of every row, so it is inline.
+    void SetExactNumber(int slot, double value)
+    {
+        if (!InRange(slot))
+            return;
+        Slot &s = slotAt(slot);
+        s.number = value;
+        s.hasNumber = true;
+        s.textStale = true;
+        s.textForm = -2;
+    }
     // True when the slot keeps a number whose general text is its text.
-    bool ExactNumber(int slot, double &value) const;
+    bool ExactNumber(int slot, double &value) const
+    {
+        if (!InRange(slot))
+            return false;
+        value = slotAt(slot).number;
+        return slotAt(slot).hasNumber;
+    }
     // Set by ROUNDON and ROUNDOFF; nothing reads it.
     bool RoundingSwitch() const { return m_roundingSwitch; }
     void setRoundingSwitch(bool on) { m_roundingSwitch = on; }
@@ -154,6 +179,7 @@ private:
         mutable qint8 reading = -1; // without hasNumber: -1 not read yet, 0 no number, 1 number
         qint8 textForm = -2;        // with hasNumber: how its text is written, when known
     };
+    bool readCalcNumber(int slot, double &out) const;
     // A float as a number when its text reads back exactly (form as FormulaValue::textForm),
     // else as its text.
     void storeFloat(int slot, double value, bool exact, int form);
