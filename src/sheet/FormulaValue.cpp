@@ -20,9 +20,6 @@ namespace
 {
 const QString FLOAT_OVERFLOW = u"Floating point overflow or invalid operation"_s;
 
-// Whole doubles below this magnitude have an exact plain decimal text of at most 15 digits.
-constexpr double PLAIN_WHOLE_LIMIT = 1e15;
-
 constexpr double SCALES[] = {10, 100, 1000, 10000, 1e5, 1e6, 1e7, 1e8};
 
 // std::nearbyint for magnitudes below 2^52, without the library call: adding 2^52 leaves no
@@ -390,10 +387,8 @@ int FormulaValue::knownReading(double &number) const
     return m_kind == Kind::Text ? m_reading : -1;
 }
 
-int ExactFloatForm(double value)
+int FractionFloatForm(double value)
 {
-    if (std::fabs(value) < PLAIN_WHOLE_LIMIT && value == std::trunc(value))
-        return -1;
     const int decimals = shortDecimals(value);
     return decimals >= 0 ? decimals : -2;
 }

@@ -424,33 +424,19 @@ void TCalcValues::SetValue(int slot, const FormulaValue &value)
         Set(slot, value.toText());
         return;
     }
-    storeFloat(slot, value.numericValue(), exact, value.textForm());
+    if (exact)
+        keepNumber(slotAt(slot), value.numericValue(), value.textForm());
+    else
+        storeFloatText(slot, value.numericValue());
 }
 
-void TCalcValues::SetFloat(int slot, double value)
-{
-    if (!InRange(slot))
-        return;
-    const int form = ExactFloatForm(CheckedFloat(value));
-    storeFloat(slot, value, form != -2, form);
-}
-
-void TCalcValues::storeFloat(int slot, double value, bool exact, int form)
+void TCalcValues::storeFloatText(int slot, double value)
 {
     Slot &s = slotAt(slot);
-    if (!exact)
-    {
-        // Kept as its text, which the next formula reads back (rounded to 15 digits).
-        AssignFloatText(s.text, value, -2, &s.spare);
-        s.textStale = false;
-        s.hasNumber = false;
-        s.reading = -1;
-        return;
-    }
-    s.number = value;
-    s.hasNumber = true;
-    s.textStale = true;
-    s.textForm = static_cast<qint8>(form);
+    AssignFloatText(s.text, value, -2, &s.spare);
+    s.textStale = false;
+    s.hasNumber = false;
+    s.reading = -1;
 }
 
 bool FormulaDebugMode()

@@ -139,19 +139,24 @@ public:
     // it back as `value`), without making the text.
     bool PlainNumber(int slot, double &value) const;
     void SetValue(int slot, const FormulaValue &value);
-    // SetValue of FormulaValue::fromFloat(value), without making the value.
-    void SetFloat(int slot, double value);
-    // A number whose general text is the slot's text, as SetValue keeps an exact float. Made for
-    // most cells of every row, so it is inline.
-    void SetExactNumber(int slot, double value)
+    // SetValue of FormulaValue::fromFloat(value), without making the value. Made by most
+    // formulas of every row, so it is inline.
+    void SetFloat(int slot, double value)
     {
         if (!InRange(slot))
             return;
-        Slot &s = slotAt(slot);
-        s.number = value;
-        s.hasNumber = true;
-        s.textStale = true;
-        s.textForm = -2;
+        const int form = ExactFloatForm(CheckedFloat(value));
+        if (form == -2)
+            storeFloatText(slot, value);
+        else
+            keepNumber(slotAt(slot), value, form);
+    }
+    // A number whose general text is the slot's text, as SetValue keeps an exact float. Made for
+    // most cells of every row.
+    void SetExactNumber(int slot, double value)
+    {
+        if (InRange(slot))
+            keepNumber(slotAt(slot), value, -2);
     }
     // True when the slot keeps a number whose general text is its text.
     bool ExactNumber(int slot, double &value) const
@@ -180,9 +185,18 @@ private:
         qint8 textForm = -2;        // with hasNumber: how its text is written, when known
     };
     bool readCalcNumber(int slot, double &out) const;
-    // A float as a number when its text reads back exactly (form as FormulaValue::textForm),
-    // else as its text.
-    void storeFloat(int slot, double value, bool exact, int form);
+    // A number whose text is made when asked for, written as `form` says (as
+    // FormulaValue::textForm).
+    static void keepNumber(Slot &s, double value, int form)
+    {
+        s.number = value;
+        s.hasNumber = true;
+        s.textStale = true;
+        s.textForm = static_cast<qint8>(form);
+    }
+    // A float whose text does not read back as itself is kept as that text, which the next
+    // formula reads back (rounded to 15 digits).
+    void storeFloatText(int slot, double value);
     Slot &slotAt(int slot) { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
     const Slot &slotAt(int slot) const { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
 
