@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QPushButton>
 
 #include "TaxApiTestSupport.h"
@@ -252,6 +253,9 @@ TEST_F(TaxEditor, PagesFitTheSmallestWindow)
             QCoreApplication::processEvents();
             const QImage shot = editor->grab().toImage();
             EXPECT_EQ(shot.size(), QSize(880, 400));
+            const QWidget *shown = editor->findChild<QStackedWidget *>(u"pgcQTax"_s)->currentWidget();
+            EXPECT_EQ(shown->palette().color(QPalette::Window), editor->palette().color(QPalette::Window))
+                << "page " << page << " keeps another theme's background";
             if (!qEnvironmentVariableIsEmpty("DURVAN_SCREENSHOTS"))
                 shot.save(qEnvironmentVariable("DURVAN_SCREENSHOTS") + u"/tax-editor-%1-%2.png"_s.arg(page).arg(
                               theme == TQVTheme::mtDark ? u"dark"_s : u"light"_s));

@@ -406,6 +406,9 @@ QTabBar::tab:selected { background: %1; color: %3; border-bottom: 2px solid %3; 
     palette.setColor(QPalette::Button, colorFromTColor(ThemeColorOf(trPanel, theme)));
     palette.setColor(QPalette::ButtonText, text);
     setPalette(palette);
+    // A palette stops at a widget a style sheet has touched, and the tab bar's sheet touches the
+    // box holding the tabs and the pages: the pages get it here, or stay light in the dark theme.
+    pgcQTax->setPalette(palette);
     setAutoFillBackground(true);
     // The header pages' inputs and the log list take the theme given here: the program applies
     // the current one to them only when it rethemes every open form.
