@@ -221,8 +221,31 @@ bool IsFunctionName(const QString &Name);
 TOpratorType OperatorOfChar(QChar Ch);
 TOpratorType OperatorInText(const QString &Text, TOpratorType Default);
 QString RemoveOperatorChars(const QString &Text);
-// Raises FormulaCalcError when the result is no finite number.
-double ApplyNumericOperator(TOpratorType Opr, double Right, double Left);
+// "|" and "\" over the operands rounded to whole numbers; 0 for a divisor of 0.
+double ApplyWholeOperator(TOpratorType Opr, double Right, double Left);
+// Raises FormulaCalcError when the result is no finite number. Every step of every row's
+// arithmetic passes here, so it is inline.
+inline double ApplyNumericOperator(TOpratorType Opr, double Right, double Left)
+{
+    switch (Opr)
+    {
+    case TOpratorType::otPlus:
+        return CheckedFloat(static_cast<long double>(Left) + Right);
+    case TOpratorType::otMinus:
+        return CheckedFloat(static_cast<long double>(Left) - Right);
+    case TOpratorType::otMul:
+        return CheckedFloat(static_cast<long double>(Left) * Right);
+    case TOpratorType::otDiv:
+        return Right == 0 ? 0 : CheckedFloat(static_cast<long double>(Left) / Right);
+    case TOpratorType::otMod:
+    case TOpratorType::otIntDiv:
+        return ApplyWholeOperator(Opr, Right, Left);
+    case TOpratorType::otNone:
+    case TOpratorType::otEqual:
+        break;
+    }
+    return Left;
+}
 QString EvaluateSimpleExpression(const QString &Text);
 bool IsCalcNumber(const QString &Value);
 bool IsDigitText(const QString &Value);

@@ -90,7 +90,7 @@ QString latinDigits(const QString &text)
 
 // The number a unit gives to arithmetic: a cell that holds one, or a literal. False for any
 // other unit, and for a cell without a number.
-bool numericOperand(const Durvan::TCalcValues &buffer, const TDataValue &unit, double &out)
+inline bool numericOperand(const Durvan::TCalcValues &buffer, const TDataValue &unit, double &out)
 {
     if (unit.ValueType == TDataValueType::dtInTable)
         return buffer.CalcNumber(unit.Slot, out);
@@ -334,35 +334,13 @@ bool TLogicExps::CalcResult(ValueResolver &resolver) const
 
 namespace Durvan
 {
-double ApplyNumericOperator(TOpratorType Opr, double Right, double Left)
+double ApplyWholeOperator(TOpratorType Opr, double Right, double Left)
 {
-    switch (Opr)
-    {
-    case TOpratorType::otPlus:
-        return CheckedFloat(static_cast<long double>(Left) + Right);
-    case TOpratorType::otMinus:
-        return CheckedFloat(static_cast<long double>(Left) - Right);
-    case TOpratorType::otMul:
-        return CheckedFloat(static_cast<long double>(Left) * Right);
-    case TOpratorType::otDiv:
-        return Right == 0 ? 0 : CheckedFloat(static_cast<long double>(Left) / Right);
-    case TOpratorType::otMod:
-    {
-        const qint64 r = wholeOperand(Right);
-        const qint64 l = wholeOperand(Left);
-        return r == 0 ? 0 : static_cast<double>(l % r);
-    }
-    case TOpratorType::otIntDiv:
-    {
-        const qint64 r = wholeOperand(Right);
-        const qint64 l = wholeOperand(Left);
-        return r == 0 ? 0 : static_cast<double>(l / r);
-    }
-    case TOpratorType::otNone:
-    case TOpratorType::otEqual:
-        break;
-    }
-    return Left;
+    const qint64 r = wholeOperand(Right);
+    const qint64 l = wholeOperand(Left);
+    if (r == 0)
+        return 0;
+    return static_cast<double>(Opr == TOpratorType::otMod ? l % r : l / r);
 }
 
 QString EvaluateSimpleExpression(const QString &Text)
