@@ -187,15 +187,26 @@ void CalculationDriver::CalcTable(int index)
     check(table.PreCalculation->CalculateECList(m_invoice.Context(), m_invoice.Fields()));
     const int rows = grid.DataRowCount();
     const EmptyRowTest empty(m_invoice, index);
-    // A set without formulas would only copy the row in and out.
-    const bool calculation = table.Calculation->FormulsCount() > 0;
-    const bool afterIf = table.CalculationAfterIf->FormulsCount() > 0;
     TIFCalcs &ifCalcs = *table.IFCalcs;
+    // A set that evaluates nothing (an empty list still parses as one empty formula) would only
+    // copy the row into the buffer. Before IF-calcs that copy is what their conditions read, so
+    // it is made; after them, only the copy of the last row is left for the steps after this
+    // table, so it is made once, for that row.
+    const bool calculation = table.Calculation->Evaluates() ||
+                             (ifCalcs.Count() > 0 && table.Calculation->FormulsCount() > 0);
+    const bool afterIf = table.CalculationAfterIf->Evaluates();
+    TRowCalculations *lastCopy = nullptr;
+    if (table.CalculationAfterIf->FormulsCount() > 0)
+        lastCopy = afterIf ? nullptr : table.CalculationAfterIf.get();
+    else if (ifCalcs.Count() == 0 && table.Calculation->FormulsCount() > 0 && !calculation)
+        lastCopy = table.Calculation.get();
+    int lastRow = 0;
     for (int r = 1; r <= rows; ++r)
     {
         if (empty(r))
             continue;
         m_invoice.SetLastCalculatedRow(index, r);
+        lastRow = r;
         if (calculation)
             check(table.Calculation->CalculateRow(m_invoice.Context(), grid, r, index));
         for (int k = 0; k < ifCalcs.Count(); ++k)
@@ -210,6 +221,8 @@ void CalculationDriver::CalcTable(int index)
         if (afterIf)
             check(table.CalculationAfterIf->CalculateRow(m_invoice.Context(), grid, r, index));
     }
+    if (lastCopy && lastRow > 0)
+        check(lastCopy->CalculateRow(m_invoice.Context(), grid, lastRow, index));
     writeSums(grid, index);
 }
 

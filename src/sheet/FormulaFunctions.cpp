@@ -40,11 +40,15 @@ struct FormulaCallArgument
     Kind kind = Kind::NotGiven;
     int slot = 0;
     QString text;
+    // A literal that is a plain decimal, and its number.
+    bool plain = false;
+    double number = 0;
 };
 
 struct ParsedFormulaCall
 {
     Handler handler = nullptr; // nullptr: an unknown function
+    int comparison = 0;        // FormulaLibrary::ComparisonChoice of the handler
     std::array<FormulaCallArgument, 4> arguments;
 };
 
@@ -80,6 +84,7 @@ std::shared_ptr<const ParsedFormulaCall> ParseFormulaCall(const QString &Token, 
             {
                 argument.kind = FormulaCallArgument::Kind::Literal;
                 argument.text = ApplyTextEscapes(item.mid(1, item.size() - 2));
+                argument.plain = ReadPlainDecimal(argument.text, argument.number);
             }
             else
             {
@@ -104,16 +109,30 @@ std::shared_ptr<const ParsedFormulaCall> ParseFormulaCall(const QString &Token, 
     }
 
     parsed->handler = FormulaLibrary::FindFunction(name.toUpper());
+    parsed->comparison = FormulaLibrary::ComparisonChoice(parsed->handler);
     return parsed;
 }
 
 namespace
 {
-FormulaValue evaluateCall(const ParsedFormulaCall &Parsed, Call &call)
+// An argument that is a plain decimal without being written as text or read from it: a literal
+// read so when the call was parsed, or a slot that keeps such a number.
+bool plainArgument(const TCalcValues &buffer, const FormulaCallArgument &argument, double &out)
+{
+    if (argument.kind == FormulaCallArgument::Kind::Literal)
+    {
+        out = argument.number;
+        return argument.plain;
+    }
+    return argument.kind == FormulaCallArgument::Kind::Slot && buffer.PlainNumber(argument.slot, out);
+}
+
+// Stores the arguments from `first` on: the first in the call, the others in their slots.
+void storeArguments(const ParsedFormulaCall &Parsed, Call &call, std::size_t first)
 {
     static const QString outside;
     TCalcValues &buffer = call.ctx->values;
-    for (std::size_t i = 0; i < Parsed.arguments.size(); ++i)
+    for (std::size_t i = first; i < Parsed.arguments.size(); ++i)
     {
         const FormulaCallArgument &argument = Parsed.arguments[i];
         // Slots and literals are passed on without a copy of their own.
@@ -138,6 +157,22 @@ FormulaValue evaluateCall(const ParsedFormulaCall &Parsed, Call &call)
         else
             buffer.Set(ARG2_SLOT - static_cast<int>(i - 1), *value);
     }
+}
+
+FormulaValue evaluateCall(const ParsedFormulaCall &Parsed, Call &call)
+{
+    // A comparison of two plain numbers, as most rows make it, compares the numbers: the first
+    // is not written as text and neither is read back. Only the choice reads the call's first
+    // argument, so it is not stored.
+    double left = 0;
+    double right = 0;
+    if (Parsed.comparison != 0 && plainArgument(call.ctx->values, Parsed.arguments[0], left) &&
+        plainArgument(call.ctx->values, Parsed.arguments[1], right))
+    {
+        storeArguments(Parsed, call, 1);
+        return FormulaLibrary::choose(FormulaLibrary::ComparisonChooses(Parsed.comparison, left, right), call);
+    }
+    storeArguments(Parsed, call, 0);
     if (!Parsed.handler)
         return FormulaValue::fromInteger(0);
     return Parsed.handler(call);

@@ -40,6 +40,16 @@ using Handler = FormulaValue (*)(const Call &call);
 // nullptr for an unknown name; the name is upper case, without underscores and digits.
 Handler FindFunction(const QString &name);
 
+// The IF functions that compare their first two arguments (IFE, IFM, IFME, IFL, IFLE) choose
+// their third argument for some outcomes of the comparison: this gives which, as a mask of the
+// COMPARED_ values, or 0 for any other function. Their caller may then compare two plain
+// numbers itself and call `choose` with ComparisonChooses.
+constexpr int COMPARED_LESS = 1;
+constexpr int COMPARED_EQUAL = 2;
+constexpr int COMPARED_MORE = 4;
+int ComparisonChoice(Handler handler);
+bool ComparisonChooses(int choice, double left, double right);
+
 // Shared by the function groups.
 double num(const QString &text);
 qint32 toInt(const QString &text, qint32 defaultValue);

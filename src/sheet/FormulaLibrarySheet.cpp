@@ -22,6 +22,14 @@ FormulaValue fnIf(const Call &c)
     return text(TrimText(c.a1).toLower() == u"true"_s ? c.a2() : c.a3());
 }
 
+namespace
+{
+int orderOf(double x, double y)
+{
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+} // namespace
+
 // Times when the pair reads as times, numbers when the first is a number, else texts.
 int compareOperands(const QString &a, const QString &b)
 {
@@ -29,23 +37,53 @@ int compareOperands(const QString &a, const QString &b)
     double x = 0;
     double y = 0;
     if (ReadPlainDecimal(a, x) && ReadPlainDecimal(b, y))
-        return x < y ? -1 : (x > y ? 1 : 0);
+        return orderOf(x, y);
     if (FormulaCalendar::IsTimePair(a, b))
         return FormulaCalendar::CompareTimes(a, b);
     if (IsCalcNumber(a))
-    {
-        const double x = num(a);
-        const double y = num(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
+        return orderOf(num(a), num(b));
     return TrimText(a).compare(TrimText(b), Qt::CaseInsensitive);
 }
 
-FormulaValue fnIfE(const Call &c) { return choose(compareOperands(c.a1, c.a2()) == 0, c); }
-FormulaValue fnIfM(const Call &c) { return choose(compareOperands(c.a1, c.a2()) > 0, c); }
-FormulaValue fnIfME(const Call &c) { return choose(compareOperands(c.a1, c.a2()) >= 0, c); }
-FormulaValue fnIfL(const Call &c) { return choose(compareOperands(c.a1, c.a2()) < 0, c); }
-FormulaValue fnIfLE(const Call &c) { return choose(compareOperands(c.a1, c.a2()) <= 0, c); }
+namespace
+{
+bool chooses(int choice, int order)
+{
+    return (choice & (order < 0 ? COMPARED_LESS : (order > 0 ? COMPARED_MORE : COMPARED_EQUAL))) != 0;
+}
+
+template <int Choice>
+FormulaValue compareAndChoose(const Call &c)
+{
+    return choose(chooses(Choice, compareOperands(c.a1, c.a2())), c);
+}
+} // namespace
+
+FormulaValue fnIfE(const Call &c) { return compareAndChoose<COMPARED_EQUAL>(c); }
+FormulaValue fnIfM(const Call &c) { return compareAndChoose<COMPARED_MORE>(c); }
+FormulaValue fnIfME(const Call &c) { return compareAndChoose<COMPARED_MORE | COMPARED_EQUAL>(c); }
+FormulaValue fnIfL(const Call &c) { return compareAndChoose<COMPARED_LESS>(c); }
+FormulaValue fnIfLE(const Call &c) { return compareAndChoose<COMPARED_LESS | COMPARED_EQUAL>(c); }
+
+int ComparisonChoice(Handler handler)
+{
+    static const std::pair<Handler, int> comparisons[] = {{&fnIfE, COMPARED_EQUAL},
+                                                          {&fnIfM, COMPARED_MORE},
+                                                          {&fnIfME, COMPARED_MORE | COMPARED_EQUAL},
+                                                          {&fnIfL, COMPARED_LESS},
+                                                          {&fnIfLE, COMPARED_LESS | COMPARED_EQUAL}};
+    for (const auto &[function, choice] : comparisons)
+    {
+        if (function == handler)
+            return choice;
+    }
+    return 0;
+}
+
+bool ComparisonChooses(int choice, double left, double right)
+{
+    return chooses(choice, orderOf(left, right));
+}
 
 qint64 lengthDiff(const Call &c, bool trimmed)
 {

@@ -20,9 +20,6 @@ namespace
 {
 const QString FLOAT_OVERFLOW = u"Floating point overflow or invalid operation"_s;
 
-// Whole doubles below this magnitude have an exact plain decimal text of at most 15 digits.
-constexpr double PLAIN_WHOLE_LIMIT = 1e15;
-
 constexpr double SCALES[] = {10, 100, 1000, 10000, 1e5, 1e6, 1e7, 1e8};
 
 // std::nearbyint for magnitudes below 2^52, without the library call: adding 2^52 leaves no
@@ -352,10 +349,9 @@ bool FormulaValue::readsBackExactly() const
     case Kind::Float:
         if (m_exact < 0)
         {
-            const bool whole = isPlainWholeNumber();
-            const int decimals = whole ? -1 : shortDecimals(m_float);
-            m_exact = whole || decimals >= 0 ? 1 : 0;
-            m_decimals = static_cast<qint8>(decimals);
+            const int form = ExactFloatForm(m_float);
+            m_exact = form != -2 ? 1 : 0;
+            m_decimals = static_cast<qint8>(form == -2 ? -1 : form);
         }
         return m_exact == 1;
     case Kind::Integer:
@@ -389,6 +385,19 @@ int FormulaValue::knownReading(double &number) const
 {
     number = m_number;
     return m_kind == Kind::Text ? m_reading : -1;
+}
+
+int FractionFloatForm(double value)
+{
+    const int decimals = shortDecimals(value);
+    return decimals >= 0 ? decimals : -2;
+}
+
+bool ReadBackFloat(double &value)
+{
+    if (!std::isfinite(value))
+        throw FormulaCalcError(FLOAT_OVERFLOW);
+    return ExactFloatForm(value) != -2 || ReadCalcNumber(FloatText(value), value);
 }
 
 qint64 CurrencyUnitsOf(long double value)
@@ -484,10 +493,8 @@ bool ReadCalcNumber(const QString &text, double &out)
     return true;
 }
 
-double CheckedFloat(long double value)
+void ThrowFloatOverflow()
 {
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<double>::max())
-        throw FormulaCalcError(FLOAT_OVERFLOW);
-    return static_cast<double>(value);
+    throw FormulaCalcError(FLOAT_OVERFLOW);
 }
 } // namespace Durvan

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 #include <QString>
 
 #include "foundation/DurvanException.h"
@@ -90,6 +93,22 @@ QString FloatText(double value);
 // its own storage, or into `spare`'s when target's is shared. `form` is the value's textForm
 // when known.
 void AssignFloatText(QString &target, double value, int form = -2, QString *spare = nullptr);
+// Whole doubles below this magnitude have an exact plain decimal text of at most 15 digits.
+constexpr double PLAIN_WHOLE_LIMIT = 1e15;
+
+// ExactFloatForm of a value that is no whole number below the limit.
+int FractionFloatForm(double value);
+// How the general text of a finite double is written when that text reads back as the same
+// double: -1 a whole number, 0 to 7 the decimals less one; -2 when it does not read back. Asked
+// for every number a formula stores, most of them whole, so that test is inline.
+inline int ExactFloatForm(double value)
+{
+    return std::fabs(value) < PLAIN_WHOLE_LIMIT && value == std::trunc(value) ? -1 : FractionFloatForm(value);
+}
+// A double as arithmetic reads a stored one: itself when its text reads back exactly, else
+// that text read again (rounded to 15 digits). False when the text is no number; raises
+// FormulaCalcError for NaN and infinity.
+bool ReadBackFloat(double &value);
 // A plain ASCII decimal ("-12", "3.25", at most 15 digits) read directly; false for anything
 // else. LooseNumber reads such texts that way and any other as StrToFloatLoose(text, 0).
 bool ReadPlainDecimal(const QString &text, double &out);
@@ -97,6 +116,13 @@ double LooseNumber(const QString &text);
 // A text as the arithmetic of formulas reads it: a calculation number, or blank as 0; false
 // for any other text.
 bool ReadCalcNumber(const QString &text, double &out);
-// Raises FormulaCalcError unless the value is finite.
-double CheckedFloat(long double value);
+[[noreturn]] void ThrowFloatOverflow();
+// Raises FormulaCalcError unless the value is finite. Every step of every row's arithmetic
+// passes here, so it is inline.
+inline double CheckedFloat(long double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<double>::max())
+        ThrowFloatOverflow();
+    return static_cast<double>(value);
+}
 } // namespace Durvan

@@ -1,5 +1,6 @@
 #include "sheet/UnitCalculations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/CurrencyFunctions.h"
@@ -224,6 +225,12 @@ void TRowCalculations::SetFormuls(const QString &iFormuls)
     }
 }
 
+bool TRowCalculations::Evaluates() const
+{
+    return std::any_of(FFormuls.cbegin(), FFormuls.cend(),
+                       [](const TFormul &formula) { return formula.FHaveDest || !formula.Units.isEmpty(); });
+}
+
 bool TLogicExp::AddLogicExp(const QString &iStrLogic, TLogicType iNextLogicExp)
 {
     NextExp = iNextLogicExp;
@@ -372,7 +379,7 @@ FormulaValue TCalcValues::Value(int slot) const
     return FormulaValue::fromTextWithReading(s.text, s.reading == 1, s.number);
 }
 
-bool TCalcValues::CalcNumber(int slot, double &out) const
+bool TCalcValues::readCalcNumber(int slot, double &out) const
 {
     if (!InRange(slot))
         return false;
@@ -385,6 +392,16 @@ bool TCalcValues::CalcNumber(int slot, double &out) const
     }
     out = s.number;
     return s.hasNumber || s.reading == 1;
+}
+
+bool TCalcValues::PlainNumber(int slot, double &value) const
+{
+    if (!InRange(slot) || !slotAt(slot).hasNumber)
+        return false;
+    value = slotAt(slot).number;
+    // A kept number's text has at most 15 digits. Only a negative one with a point can pass
+    // the 16 characters of a plain decimal, and not below a million.
+    return value >= 0 || value > -1e6 || value == std::trunc(value);
 }
 
 void TCalcValues::SetValue(int slot, const FormulaValue &value)
@@ -401,46 +418,25 @@ void TCalcValues::SetValue(int slot, const FormulaValue &value)
         s.number = number;
         return;
     }
-    if (!value.readsBackExactly())
+    const bool exact = value.readsBackExactly();
+    if (!exact && value.kind() != FormulaValue::Kind::Float)
     {
-        // Kept as its text, which the next formula reads back (rounded to 15 digits).
-        if (value.kind() != FormulaValue::Kind::Float)
-        {
-            Set(slot, value.toText());
-            return;
-        }
-        Slot &s = slotAt(slot);
-        AssignFloatText(s.text, value.numericValue(), -2, &s.spare);
-        s.textStale = false;
-        s.hasNumber = false;
-        s.reading = -1;
+        Set(slot, value.toText());
         return;
     }
-    Slot &s = slotAt(slot);
-    s.number = value.numericValue();
-    s.hasNumber = true;
-    s.textStale = true;
-    s.textForm = static_cast<qint8>(value.textForm());
+    if (exact)
+        keepNumber(slotAt(slot), value.numericValue(), value.textForm());
+    else
+        storeFloatText(slot, value.numericValue());
 }
 
-void TCalcValues::SetExactNumber(int slot, double value)
+void TCalcValues::storeFloatText(int slot, double value)
 {
-    if (!InRange(slot))
-        return;
     Slot &s = slotAt(slot);
-    s.number = value;
-    s.hasNumber = true;
-    s.textStale = true;
-    s.textForm = -2;
-}
-
-bool TCalcValues::ExactNumber(int slot, double &value) const
-{
-    if (!InRange(slot))
-        return false;
-    const Slot &s = slotAt(slot);
-    value = s.number;
-    return s.hasNumber;
+    AssignFloatText(s.text, value, -2, &s.spare);
+    s.textStale = false;
+    s.hasNumber = false;
+    s.reading = -1;
 }
 
 bool FormulaDebugMode()

@@ -124,13 +124,48 @@ public:
     // read it back from text. Its text is made when somebody asks for it, and is the same text.
     FormulaValue Value(int slot) const;
     // The slot as arithmetic reads it (as Value(slot).calcNumber does), without making a value:
-    // false when it holds no number, or lies outside the buffer.
-    bool CalcNumber(int slot, double &out) const;
+    // false when it holds no number, or lies outside the buffer. Asked for every operand of
+    // every row: a kept number is answered here, without a call.
+    bool CalcNumber(int slot, double &out) const
+    {
+        if (InRange(slot) && slotAt(slot).hasNumber)
+        {
+            out = slotAt(slot).number;
+            return true;
+        }
+        return readCalcNumber(slot, out);
+    }
+    // True when the slot keeps a number whose text is a plain decimal (ReadPlainDecimal reads
+    // it back as `value`), without making the text.
+    bool PlainNumber(int slot, double &value) const;
     void SetValue(int slot, const FormulaValue &value);
-    // A number whose general text is the slot's text, as SetValue keeps an exact float.
-    void SetExactNumber(int slot, double value);
+    // SetValue of FormulaValue::fromFloat(value), without making the value. Made by most
+    // formulas of every row, so it is inline.
+    void SetFloat(int slot, double value)
+    {
+        if (!InRange(slot))
+            return;
+        const int form = ExactFloatForm(CheckedFloat(value));
+        if (form == -2)
+            storeFloatText(slot, value);
+        else
+            keepNumber(slotAt(slot), value, form);
+    }
+    // A number whose general text is the slot's text, as SetValue keeps an exact float. Made for
+    // most cells of every row.
+    void SetExactNumber(int slot, double value)
+    {
+        if (InRange(slot))
+            keepNumber(slotAt(slot), value, -2);
+    }
     // True when the slot keeps a number whose general text is its text.
-    bool ExactNumber(int slot, double &value) const;
+    bool ExactNumber(int slot, double &value) const
+    {
+        if (!InRange(slot))
+            return false;
+        value = slotAt(slot).number;
+        return slotAt(slot).hasNumber;
+    }
     // Set by ROUNDON and ROUNDOFF; nothing reads it.
     bool RoundingSwitch() const { return m_roundingSwitch; }
     void setRoundingSwitch(bool on) { m_roundingSwitch = on; }
@@ -149,6 +184,19 @@ private:
         mutable qint8 reading = -1; // without hasNumber: -1 not read yet, 0 no number, 1 number
         qint8 textForm = -2;        // with hasNumber: how its text is written, when known
     };
+    bool readCalcNumber(int slot, double &out) const;
+    // A number whose text is made when asked for, written as `form` says (as
+    // FormulaValue::textForm).
+    static void keepNumber(Slot &s, double value, int form)
+    {
+        s.number = value;
+        s.hasNumber = true;
+        s.textStale = true;
+        s.textForm = static_cast<qint8>(form);
+    }
+    // A float whose text does not read back as itself is kept as that text, which the next
+    // formula reads back (rounded to 15 digits).
+    void storeFloatText(int slot, double value);
     Slot &slotAt(int slot) { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
     const Slot &slotAt(int slot) const { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
 
@@ -173,8 +221,31 @@ bool IsFunctionName(const QString &Name);
 TOpratorType OperatorOfChar(QChar Ch);
 TOpratorType OperatorInText(const QString &Text, TOpratorType Default);
 QString RemoveOperatorChars(const QString &Text);
-// Raises FormulaCalcError when the result is no finite number.
-double ApplyNumericOperator(TOpratorType Opr, double Right, double Left);
+// "|" and "\" over the operands rounded to whole numbers; 0 for a divisor of 0.
+double ApplyWholeOperator(TOpratorType Opr, double Right, double Left);
+// Raises FormulaCalcError when the result is no finite number. Every step of every row's
+// arithmetic passes here, so it is inline.
+inline double ApplyNumericOperator(TOpratorType Opr, double Right, double Left)
+{
+    switch (Opr)
+    {
+    case TOpratorType::otPlus:
+        return CheckedFloat(static_cast<long double>(Left) + Right);
+    case TOpratorType::otMinus:
+        return CheckedFloat(static_cast<long double>(Left) - Right);
+    case TOpratorType::otMul:
+        return CheckedFloat(static_cast<long double>(Left) * Right);
+    case TOpratorType::otDiv:
+        return Right == 0 ? 0 : CheckedFloat(static_cast<long double>(Left) / Right);
+    case TOpratorType::otMod:
+    case TOpratorType::otIntDiv:
+        return ApplyWholeOperator(Opr, Right, Left);
+    case TOpratorType::otNone:
+    case TOpratorType::otEqual:
+        break;
+    }
+    return Left;
+}
 QString EvaluateSimpleExpression(const QString &Text);
 bool IsCalcNumber(const QString &Value);
 bool IsDigitText(const QString &Value);
@@ -200,6 +271,9 @@ public:
     void AddFormul(const QString &iFormul);
     void Clear();
     int FormulsCount() const { return static_cast<int>(FFormuls.size()); }
+    // False when running the set over a row would only copy the row into the buffer: no formula
+    // has a part or a destination, as an empty list parses.
+    bool Evaluates() const;
     int ColsCount() const { return EffectiveCols.Count(); }
 
     // Each runs in the context's buffer, with its resolver and sheet, and fails with

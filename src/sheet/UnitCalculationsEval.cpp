@@ -90,7 +90,7 @@ QString latinDigits(const QString &text)
 
 // The number a unit gives to arithmetic: a cell that holds one, or a literal. False for any
 // other unit, and for a cell without a number.
-bool numericOperand(const Durvan::TCalcValues &buffer, const TDataValue &unit, double &out)
+inline bool numericOperand(const Durvan::TCalcValues &buffer, const TDataValue &unit, double &out)
 {
     if (unit.ValueType == TDataValueType::dtInTable)
         return buffer.CalcNumber(unit.Slot, out);
@@ -121,7 +121,7 @@ bool numericChain(const Durvan::TCalcValues &buffer, const TFormul &formula, dou
     {
         // A step reads the result before it as a stored float is read: through its text when
         // that text does not give the same number back.
-        if (k > 1 && !Durvan::FormulaValue::fromFloat(acc).calcNumber(acc))
+        if (k > 1 && !Durvan::ReadBackFloat(acc))
             return false;
         double right = 0;
         if (!numericOperand(buffer, units.at(k), right))
@@ -150,7 +150,7 @@ void TRowCalculations::evaluateFormula(const FormulaContext &context, const TFor
     if (double number = 0; numericChain(buffer, formula, number))
     {
         if (formula.FHaveDest)
-            buffer.SetValue(formula.Dest, Durvan::FormulaValue::fromFloat(number));
+            buffer.SetFloat(formula.Dest, number);
         return;
     }
     Durvan::FormulaValue acc = unitValue(context, formula.Units.at(0), formula, tableIndex);
@@ -334,35 +334,13 @@ bool TLogicExps::CalcResult(ValueResolver &resolver) const
 
 namespace Durvan
 {
-double ApplyNumericOperator(TOpratorType Opr, double Right, double Left)
+double ApplyWholeOperator(TOpratorType Opr, double Right, double Left)
 {
-    switch (Opr)
-    {
-    case TOpratorType::otPlus:
-        return CheckedFloat(static_cast<long double>(Left) + Right);
-    case TOpratorType::otMinus:
-        return CheckedFloat(static_cast<long double>(Left) - Right);
-    case TOpratorType::otMul:
-        return CheckedFloat(static_cast<long double>(Left) * Right);
-    case TOpratorType::otDiv:
-        return Right == 0 ? 0 : CheckedFloat(static_cast<long double>(Left) / Right);
-    case TOpratorType::otMod:
-    {
-        const qint64 r = wholeOperand(Right);
-        const qint64 l = wholeOperand(Left);
-        return r == 0 ? 0 : static_cast<double>(l % r);
-    }
-    case TOpratorType::otIntDiv:
-    {
-        const qint64 r = wholeOperand(Right);
-        const qint64 l = wholeOperand(Left);
-        return r == 0 ? 0 : static_cast<double>(l / r);
-    }
-    case TOpratorType::otNone:
-    case TOpratorType::otEqual:
-        break;
-    }
-    return Left;
+    const qint64 r = wholeOperand(Right);
+    const qint64 l = wholeOperand(Left);
+    if (r == 0)
+        return 0;
+    return static_cast<double>(Opr == TOpratorType::otMod ? l % r : l / r);
 }
 
 QString EvaluateSimpleExpression(const QString &Text)

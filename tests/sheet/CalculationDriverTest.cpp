@@ -204,6 +204,21 @@ TEST_F(CalculationDriverTest, EmptyRowsKeepTheirCells)
     EXPECT_EQ(invoice.Cell(0, 4, 3), QString());
 }
 
+TEST_F(CalculationDriverTest, IfCalcsReadTheirRowWhenTheTableHasNoOtherFormulas)
+{
+    // Empty Calcs and CalcsAfterIf: the condition still reads the row it is asked about (slot 2
+    // is the count), not the row before it.
+    load(u"+0"_s, u"Calcs=\nCS=price\nIF0=__TRIM.2:5\nCF0=price:count*fee\n"_s);
+    row(0, 1, u"a"_s, u"5"_s, u"3"_s);
+    row(0, 2, u"b"_s, u"4"_s, u"3"_s);
+    row(0, 3, u"c"_s, u"5"_s, u"7"_s);
+    EXPECT_EQ(invoice.Cell(0, 4, 1), u"15"_s);
+    EXPECT_EQ(invoice.Cell(0, 4, 2), QString());
+    EXPECT_EQ(invoice.Cell(0, 4, 3), u"35"_s);
+    EXPECT_EQ(footer(0, 4), u"50"_s);
+    EXPECT_DOUBLE_EQ(invoice.Total(), 50);
+}
+
 TEST_F(CalculationDriverTest, RoundingUnitsOfTheFinalAmount)
 {
     struct Case

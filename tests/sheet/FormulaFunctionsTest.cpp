@@ -162,6 +162,42 @@ TEST_F(FormulaFunctionsTest, Conditions)
     EXPECT_EQ(values.Get(2), u"kept"_s);
 }
 
+TEST_F(FormulaFunctionsTest, ComparisonsOfKeptNumbersChooseAsTheirTexts)
+{
+    // A number a formula keeps in its slot is compared as a number; the same slot holding the
+    // number's text must choose the same, also where that text is not a plain decimal.
+    const double numbers[] = {0, -0.0, 7, 1000000, 1000000.5, -1000000.25, 999999.75, -999999.12345678,
+                              -123456789012.345, 123456789012.345, -99999999999999, 1e20, -1e20, 0.1 + 0.2, 2.5e-9};
+    const QString literals[] = {u"0"_s,    u"-0"_s,  u"1000000"_s, u"-1000000.25"_s, u"-123456789012.345"_s,
+                                u"1e20"_s, u"abc"_s, QString(),    u"1,000,000"_s,   u"-99999999999999"_s};
+    const QString functions[] = {u"__IFE"_s, u"__IFM"_s, u"__IFME"_s, u"__IFL"_s, u"__IFLE"_s};
+    for (const double number : numbers)
+    {
+        for (const QString &function : functions)
+        {
+            for (const QString &literal : literals)
+            {
+                const QString token = function + u".5.`"_s + literal + u"`.`yes`.`no`"_s;
+                values.SetFloat(5, number);
+                const QString text = values.At(5);
+                const QString kept = call(token);
+                values.Set(5, QString(text.constData(), text.size()));
+                EXPECT_EQ(kept, call(token)) << qPrintable(token + u" with "_s + text);
+            }
+            // Two slots, each compared as the other's text.
+            values.SetFloat(5, number);
+            values.SetFloat(6, -number / 3);
+            const QString left = values.At(5);
+            const QString right = values.At(6);
+            const QString token = function + u".5.6.`yes`.`no`"_s;
+            const QString kept = call(token);
+            values.Set(5, QString(left.constData(), left.size()));
+            EXPECT_EQ(kept, call(token)) << qPrintable(token + u" with "_s + left + u", "_s + right);
+            EXPECT_EQ(values.Get(-30), right);
+        }
+    }
+}
+
 TEST_F(FormulaFunctionsTest, NamedValues)
 {
     resolver.setValue(u"@edtNumber"_s, u"42"_s);

@@ -191,6 +191,25 @@ TEST_F(FormulaParserTest, ColumnListsCollectDestinationsAndMentionedSlots)
     EXPECT_EQ(calc.DestCols.Count(), 0);
 }
 
+TEST_F(FormulaParserTest, ASetEvaluatesWhenAFormulaHasAPartOrADestination)
+{
+    const struct
+    {
+        QString formulas;
+        bool evaluates;
+    } cases[] = {
+        {QString(), false},       {u","_s, false},   {u"  "_s, false},      {u"`a,b`"_s, true},
+        {u"3:"_s, true}, // the destination gets the row's own text back, as the row reads it
+        {u"1+2"_s, true},         {u",3:1*2"_s, true}, {u"__ROWCOLOR.`1`"_s, true},
+    };
+    for (const auto &c : cases)
+    {
+        TRowCalculations calc;
+        calc.SetFormuls(c.formulas);
+        EXPECT_EQ(calc.Evaluates(), c.evaluates) << qPrintable(c.formulas);
+    }
+}
+
 TEST_F(FormulaParserTest, DebugModeReportsBadAddressesAndKeepsTheUnitsReadBefore)
 {
     TRowCalculations calc;
