@@ -15,6 +15,11 @@ bool FormulaGrid::RowNumbers(int, int, bool *, double *) const
     return false;
 }
 
+bool FormulaGrid::CellChanges(quint64 &) const
+{
+    return false;
+}
+
 MemoryFormulaGrid::MemoryFormulaGrid(int colCount, int rowCount)
     : m_colCount(std::max(colCount, 0)), m_floatOnly(m_colCount, false)
 {

@@ -29,6 +29,10 @@ public:
     // one call per row spares a call and the address checks per cell. False, with nothing
     // written, from grids that keep no numbers and for a row outside the grid.
     virtual bool RowNumbers(int row, int count, bool *exact, double *values) const;
+    // A count that grows with every change of the grid's texts or rows, so that numbers read
+    // from it may be used again while the count stays; false from grids that keep none, whose
+    // cells are then read again.
+    virtual bool CellChanges(quint64 &count) const;
     // A cell outside the grid is ignored.
     virtual void SetCell(int col, int row, const QString &text) = 0;
     virtual bool IsFloatOnlyColumn(int col) const = 0;

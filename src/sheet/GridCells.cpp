@@ -22,6 +22,7 @@ bool GridCells::setText(int col, int row, const QString &text)
     else
         cell = text;
     forget(col, row);
+    ++m_changes;
     return true;
 }
 
@@ -33,6 +34,7 @@ void GridCells::append(const QStringList &row)
 void GridCells::insert(int at, const QStringList &row)
 {
     const std::size_t before = m_rows.size();
+    ++m_changes;
     m_rows.insert(at, row);
     for (std::vector<Number> &column : m_numbers)
     {
@@ -49,6 +51,7 @@ void GridCells::removeLast()
 QStringList GridCells::takeLast()
 {
     const std::size_t before = m_rows.size();
+    ++m_changes;
     for (std::vector<Number> &column : m_numbers)
     {
         if (column.size() == before)
@@ -59,12 +62,14 @@ QStringList GridCells::takeLast()
 
 void GridCells::clear()
 {
+    ++m_changes;
     m_rows.clear();
     m_numbers.clear();
 }
 
 void GridCells::resizeColumns(int count)
 {
+    ++m_changes;
     for (QStringList &row : m_rows)
         row.resize(count);
     if (m_numbers.size() > static_cast<std::size_t>(count))

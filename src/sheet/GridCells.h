@@ -64,6 +64,10 @@ public:
     // What a text outside the table adds to a sum.
     static double textNumber(const QString &text);
 
+    // Grows with every change of a text or of the rows, so a reader can tell that what it read
+    // still holds.
+    quint64 changes() const { return m_changes; }
+
 private:
     enum class Reading : qint8 { NotRead, Exact, Plain, Fails };
     struct Number
@@ -76,6 +80,7 @@ private:
     void forget(int col, int row);
 
     QList<QStringList> m_rows;
+    quint64 m_changes = 0;
     // By column, then by row. A column whose list does not have a number per row is read again
     // as a whole; changes of the row count keep the lists in step where they can.
     mutable std::vector<std::vector<Number>> m_numbers;

@@ -76,6 +76,11 @@ public:
     const QStringList *RowCells(int row) const override;
     bool CellNumber(int col, int row, double &value) const override;
     bool RowNumbers(int row, int count, bool *exact, double *values) const override;
+    bool CellChanges(quint64 &count) const override
+    {
+        count = m_cells.changes();
+        return true;
+    }
     void SetCell(int col, int row, const QString &text) override;
     bool IsFloatOnlyColumn(int col) const override;
     void SetCellColor(int col, int row, TColor color) override;

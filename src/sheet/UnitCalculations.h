@@ -283,8 +283,21 @@ public:
     Durvan::Result<void> CalculateECList(const FormulaContext &context, FormulaFieldList &iECList);
     Durvan::Result<void> CalculateBuffer(const FormulaContext &context, int iTableIndex);
 
-    void PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &iGride, int iRow) const;
-    void PopRow(const Durvan::TCalcValues &buffer, FormulaGrid &iGride, int iRow) const;
+    // What a row's cells read as numbers when it was loaded, and the grid's change count then:
+    // its results are compared with these rather than read from the grid again, unless the grid
+    // changed in between (a function may add or merge rows while the row is worked out).
+    struct LoadedRow
+    {
+        int count = 0;
+        quint64 changes = 0;
+        bool counted = false;
+        std::array<bool, Durvan::TCalcValues::HIGH + 1> exact;
+        std::array<double, Durvan::TCalcValues::HIGH + 1> numbers;
+    };
+
+    void PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &iGride, int iRow, LoadedRow *loaded = nullptr) const;
+    void PopRow(const Durvan::TCalcValues &buffer, FormulaGrid &iGride, int iRow,
+                const LoadedRow *loaded = nullptr) const;
     void PushECList(Durvan::TCalcValues &buffer, const FormulaFieldList &iECList) const;
     void PopECList(const Durvan::TCalcValues &buffer, FormulaFieldList &iECList) const;
 

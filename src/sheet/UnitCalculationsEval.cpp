@@ -193,9 +193,10 @@ Durvan::Result<void> TRowCalculations::CalculateRow(const FormulaContext &contex
                                                     int iTableIndex)
 {
     FCurRow = iRow;
+    LoadedRow loaded;
     try
     {
-        PushRow(context.values, iGride, FCurRow);
+        PushRow(context.values, iGride, FCurRow, &loaded);
     }
     catch (const Durvan::DurvanException &error)
     {
@@ -204,7 +205,7 @@ Durvan::Result<void> TRowCalculations::CalculateRow(const FormulaContext &contex
     Durvan::Result<void> result = CalculateBuffer(context, iTableIndex);
     if (!result)
         return result;
-    PopRow(context.values, iGride, FCurRow);
+    PopRow(context.values, iGride, FCurRow, &loaded);
     return {};
 }
 
@@ -218,21 +219,28 @@ Durvan::Result<void> TRowCalculations::CalculateECList(const FormulaContext &con
     return {};
 }
 
-void TRowCalculations::PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &iGride, int iRow) const
+void TRowCalculations::PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &iGride, int iRow,
+                               LoadedRow *loaded) const
 {
     const int columns = std::min(iGride.ColCount(), Durvan::TCalcValues::HIGH + 1);
     const QStringList *cells = iGride.RowCells(iRow);
     if (cells && cells->size() < columns)
         cells = nullptr;
     // Left unset: only the first `columns` of each are written and read.
-    std::array<bool, Durvan::TCalcValues::HIGH + 1> exact;
-    std::array<double, Durvan::TCalcValues::HIGH + 1> numbers;
+    LoadedRow local;
+    LoadedRow &row = loaded ? *loaded : local;
+    std::array<bool, Durvan::TCalcValues::HIGH + 1> &exact = row.exact;
+    std::array<double, Durvan::TCalcValues::HIGH + 1> &numbers = row.numbers;
     const bool known = iGride.RowNumbers(iRow, columns, exact.data(), numbers.data());
+    row.counted = iGride.CellChanges(row.changes);
+    row.count = columns;
     QString fetched;
     for (int i = 0; i < columns; ++i)
     {
+        if (!known)
+            exact[i] = iGride.CellNumber(i, iRow, numbers[i]);
         // A number the grid already read stands for its text: neither is copied nor read again.
-        if (known ? exact[i] : iGride.CellNumber(i, iRow, numbers[i]))
+        if (exact[i])
         {
             buffer.SetExactNumber(i, numbers[i]);
             continue;
@@ -250,18 +258,32 @@ void TRowCalculations::PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &i
     }
 }
 
-void TRowCalculations::PopRow(const Durvan::TCalcValues &buffer, FormulaGrid &iGride, int iRow) const
+void TRowCalculations::PopRow(const Durvan::TCalcValues &buffer, FormulaGrid &iGride, int iRow,
+                              const LoadedRow *loaded) const
 {
     for (const int d : DestCols.Items)
     {
         if (d < 0)
             continue;
-        // The same number as the cell holds has the same text: nothing to write.
+        // The same number as the cell holds has the same text: nothing to write. What the cell
+        // held is known from the row's loading while the grid has not changed since.
         double result = 0;
-        double held = 0;
-        if (buffer.ExactNumber(d, result) && iGride.CellNumber(d, iRow, held) &&
-            std::bit_cast<quint64>(result) == std::bit_cast<quint64>(held))
-            continue;
+        if (buffer.ExactNumber(d, result))
+        {
+            quint64 changes = 0;
+            bool held = false;
+            double number = 0;
+            if (loaded && loaded->counted && d < loaded->count && iGride.CellChanges(changes)
+                && changes == loaded->changes)
+            {
+                held = loaded->exact[d];
+                number = loaded->numbers[d];
+            }
+            else
+                held = iGride.CellNumber(d, iRow, number);
+            if (held && std::bit_cast<quint64>(result) == std::bit_cast<quint64>(number))
+                continue;
+        }
         iGride.SetCell(d, iRow, buffer.At(d));
     }
 }

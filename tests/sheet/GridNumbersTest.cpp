@@ -121,6 +121,38 @@ TEST_F(GridNumbersTest, NumbersFollowEveryWriteOfTheTable)
     }
 }
 
+// A function may change the table while a row is worked out (a row added or merged into): the
+// row's results are then compared with the table as it is, never with what the row held when it
+// was loaded, or a result equal to the old text would be left unwritten.
+TEST_F(GridNumbersTest, ResultsAreComparedWithTheTableAsItIsWhenWritten)
+{
+    formula.SetFormuls(u"2:1*01"_s);
+    const WriteCase cases[] = {
+        {"nothing changed", [](TQVGrideModel &) {}},
+        {"the result's cell rewritten", [](TQVGrideModel &g) { g.SetCell(2, 1, u"9"_s); }},
+        {"a row inserted before", [](TQVGrideModel &g) { g.InsertRow(0); }},
+        {"a row added from a buffer",
+         [](TQVGrideModel &g) {
+             g.AddBuffer({QString(), u"13"_s, u"5"_s}, false, false, -1);
+         }},
+    };
+    for (const WriteCase &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TQVGrideModel grid;
+        fill(grid, {{u"5"_s}});
+        calculate(grid);
+        ASSERT_EQ(grid.Cell(2, 1), u"5"_s);
+
+        TRowCalculations::LoadedRow loaded;
+        formula.PushRow(values, grid, 1, &loaded);
+        ASSERT_TRUE(formula.CalculateBuffer(context, 0).ok());
+        c.write(grid);
+        formula.PopRow(values, grid, 1, &loaded);
+        EXPECT_EQ(grid.Cell(2, 1), u"5"_s);
+    }
+}
+
 // Only a text that a formula would write for its number stands for it; any other keeps its own
 // text on the way through a formula.
 TEST_F(GridNumbersTest, OnlyTheGeneralTextOfANumberStandsForIt)
