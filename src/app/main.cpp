@@ -1,10 +1,12 @@
 #include <cfenv>
+#include <future>
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QStringList>
 #include <QTimer>
 
@@ -94,6 +96,14 @@ void registerEmbeddedFonts()
             qCWarning(lcShell) << "could not register the embedded font" << name;
     }
 }
+// Qt loads every image format plugin it has (and the libraries behind them) when it reads its
+// first picture, whatever the format. Reading one small picture on a worker thread while the
+// window is built takes that off the way to the first painted window, whose ribbon draws
+// pictures; plugins made there are handed to the main thread by Qt itself.
+void loadImageFormatPlugins()
+{
+    (void)QImageReader(u":/qt-project.org/styles/commonstyle/images/file-16.png"_s).read();
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -112,13 +122,16 @@ int main(int argc, char *argv[])
     state.DebugMode = false;
 
     Durvan::StartupMark("application made");
+    // Loading the TLS backend, OpenSSL behind it, takes as long as building half the window: it
+    // is probed on a worker thread meanwhile and its answer awaited before the window shows.
+    std::future<QList<Durvan::TLibraryProbe>> libraryProbes =
+        std::async(std::launch::async, &Durvan::ProbeRequiredLibraries);
+    std::future<void> imagePlugins = std::async(std::launch::async, &loadImageFormatPlugins);
     TShellMessageBoxes prompts;
-    if (!Durvan::CheckRequiredLibraries(Durvan::ProbeRequiredLibraries(), prompts))
-        return 1;
 
     auto *language = new TQVMultiLanguage(&app);
     language->LoadLanguageList(Durvan::GetLanguageFolder());
-    Durvan::StartupMark("libraries checked, languages listed");
+    Durvan::StartupMark("languages listed");
 
     state.WarehouseOnlyMode = false;
     std::fesetround(FE_TONEAREST);
@@ -193,6 +206,9 @@ int main(int argc, char *argv[])
     };
     TfrmDurvanMain window(std::move(services), invoice, state, prompts, language, !quitAfterStart);
     Durvan::StartupMark("main window made");
+    if (!Durvan::CheckRequiredLibraries(libraryProbes.get(), prompts))
+        return 1;
+    Durvan::StartupMark("libraries checked");
     tax.AttachWindow(window, prompts);
     sheetChooser.setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;

@@ -36,7 +36,7 @@ TEST(ProgramStyle, EveryPictureReadLazilyIsFusionsOwn)
         for (int i = 0; i < pictures.keyCount(); ++i)
         {
             const auto picture = QStyle::StandardPixmap(pictures.value(i));
-            if (picture >= QStyle::SP_CustomBase || ProgramStyle::PictureFiles(picture).isEmpty())
+            if (picture >= QStyle::SP_CustomBase || ProgramStyle::PictureFiles(picture, direction).isEmpty())
                 continue;
             ++lazy;
             const QIcon ours = style.standardIcon(picture, &option);
@@ -49,8 +49,9 @@ TEST(ProgramStyle, EveryPictureReadLazilyIsFusionsOwn)
             }
         }
     }
-    // The pictures the window's buttons use are among them.
+    // The pictures the window's buttons use are among them, and the tool bar's extension arrow.
     EXPECT_GT(lazy, 70);
+    EXPECT_FALSE(ProgramStyle::PictureFiles(QStyle::SP_ToolBarHorizontalExtensionButton).isEmpty());
 }
 
 TEST(ProgramStyle, PicturesFusionDrawsItselfArePassedOn)
@@ -59,7 +60,7 @@ TEST(ProgramStyle, PicturesFusionDrawsItselfArePassedOn)
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
     for (const QStyle::StandardPixmap picture :
          {QStyle::SP_MessageBoxWarning, QStyle::SP_TitleBarNormalButton, QStyle::SP_DialogAbortButton,
-          QStyle::SP_DialogYesButton, QStyle::SP_ToolBarHorizontalExtensionButton})
+          QStyle::SP_DialogYesButton})
     {
         EXPECT_TRUE(ProgramStyle::PictureFiles(picture).isEmpty());
         EXPECT_EQ(style.standardIcon(picture).isNull(), fusion->standardIcon(picture).isNull());

@@ -1,9 +1,11 @@
 #include "foundation/widgets/ProgramStyle.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,11 +18,13 @@ struct PictureFiles
     QStyle::StandardPixmap picture;
     const char16_t *stem;
     std::initializer_list<int> sizes;
+    const char16_t *rightToLeftStem = nullptr; // the stem in right-to-left, where it differs
+    double heightPerWidth = 1.0;
 };
 
-// What Fusion reads for each square picture, found by comparing its pictures with the files; the
-// test of this style compares every entry again, so a Qt that reads others is noticed. Pictures
-// that are not square Fusion reads when first drawn already.
+// What Fusion reads for each picture, found by comparing its pictures with the files; the test of
+// this style compares every entry again, so a Qt that reads others is noticed. The number in a
+// file's name is the picture's width; its height follows from the picture's shape.
 const PictureFiles FILES[] = {
     {QStyle::SP_TitleBarMaxButton, u"titlebar-max", {16, 32, 48}},
     {QStyle::SP_DesktopIcon, u"desktop", {16}},
@@ -60,15 +64,23 @@ const PictureFiles FILES[] = {
     {QStyle::SP_MediaVolume, u"media-volume", {16}},
     {QStyle::SP_MediaVolumeMuted, u"media-volume-muted", {16}},
     {QStyle::SP_LineEditClearButton, u"cleartext", {16}},
+    // Every tool bar makes its extension button, and with it this picture, when it is made.
+    {QStyle::SP_ToolBarHorizontalExtensionButton, u"toolbar-ext-h", {8, 16, 32}, u"toolbar-ext-h-rtl", 5.0 / 8},
+    {QStyle::SP_ToolBarVerticalExtensionButton, u"toolbar-ext-v", {5, 10, 20}, nullptr, 8.0 / 5},
 };
 
+int area(const QSize &size)
+{
+    return size.width() * size.height();
+}
+
 // Hands out the picture of the size asked for, reading its file on the first request; which
-// file serves a size is the choice Qt's own icon makes among all of them (the smallest at
-// least as large, else the largest), so the pictures drawn are the same.
+// file serves a size is the choice Qt's own icon makes among all of them (the smallest in area
+// at least as large, else the largest), so the pictures drawn are the same.
 class LazyPictureEngine final : public QIconEngine
 {
 public:
-    explicit LazyPictureEngine(QList<std::pair<int, QString>> files) : m_files(std::move(files)) {}
+    explicit LazyPictureEngine(QList<std::pair<QSize, QString>> files) : m_files(std::move(files)) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -96,8 +108,8 @@ public:
         if (mode != QIcon::Normal || state != QIcon::Off)
             return {};
         QList<QSize> sizes;
-        for (const auto &[side, file] : m_files)
-            sizes.append(QSize(side, side));
+        for (const auto &[size, file] : m_files)
+            sizes.append(size);
         return sizes;
     }
 
@@ -110,11 +122,11 @@ public:
 private:
     const QIcon &read(const QSize &size)
     {
-        const int wanted = qMax(size.width(), size.height());
+        const int wanted = area(size);
         qsizetype chosen = m_files.size() - 1;
         for (qsizetype i = 0; i < m_files.size(); ++i)
         {
-            if (m_files.at(i).first >= wanted)
+            if (area(m_files.at(i).first) >= wanted)
             {
                 chosen = i;
                 break;
@@ -122,14 +134,14 @@ private:
         }
         if (chosen >= 0 && !m_read.contains(chosen))
         {
-            const auto &[side, file] = m_files.at(chosen);
-            m_icon.addFile(file, QSize(side, side));
+            const auto &[size, file] = m_files.at(chosen);
+            m_icon.addFile(file, size);
             m_read.append(chosen);
         }
         return m_icon;
     }
 
-    QList<std::pair<int, QString>> m_files; // smallest first
+    QList<std::pair<QSize, QString>> m_files; // smallest first
     QIcon m_icon;
     QList<qsizetype> m_read;
 };
@@ -139,28 +151,26 @@ ProgramStyle::ProgramStyle(const QString &baseStyle) : QProxyStyle(QStyleFactory
 
 ProgramStyle::~ProgramStyle() = default;
 
-QList<std::pair<int, QString>> ProgramStyle::PictureFiles(StandardPixmap picture)
+QList<std::pair<QSize, QString>> ProgramStyle::PictureFiles(StandardPixmap picture, Qt::LayoutDirection direction)
 {
-    QList<std::pair<int, QString>> files;
-    QString stem;
-    QList<int> sizes;
     for (const ::PictureFiles &entry : FILES)
     {
-        if (entry.picture == picture)
+        if (entry.picture != picture)
+            continue;
+        const QString stem = QString::fromUtf16(
+            direction == Qt::RightToLeft && entry.rightToLeftStem ? entry.rightToLeftStem : entry.stem);
+        QList<std::pair<QSize, QString>> files;
+        for (const int width : entry.sizes)
         {
-            stem = QString::fromUtf16(entry.stem);
-            sizes = QList<int>(entry.sizes);
+            const QString file = PICTURES + stem + u'-' + QString::number(width) + u".png"_s;
+            // A Qt without these files draws the picture its own way.
+            if (!QFile::exists(file))
+                return {};
+            files.append({QSize(width, qRound(width * entry.heightPerWidth)), file});
         }
+        return files;
     }
-    for (const int side : sizes)
-    {
-        const QString file = PICTURES + stem + u'-' + QString::number(side) + u".png"_s;
-        // A Qt without these files draws the picture its own way.
-        if (!QFile::exists(file))
-            return {};
-        files.append({side, file});
-    }
-    return files;
+    return {};
 }
 
 QIcon ProgramStyle::standardIcon(StandardPixmap picture, const QStyleOption *option, const QWidget *widget) const
@@ -168,7 +178,10 @@ QIcon ProgramStyle::standardIcon(StandardPixmap picture, const QStyleOption *opt
     // An icon theme of the desktop takes over the pictures; so it does here.
     if (QIcon::themeName().isEmpty())
     {
-        if (QList<std::pair<int, QString>> files = PictureFiles(picture); !files.isEmpty())
+        const bool rightToLeft = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+        if (QList<std::pair<QSize, QString>> files =
+                PictureFiles(picture, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+            !files.isEmpty())
             return QIcon(new LazyPictureEngine(std::move(files)));
     }
     return QProxyStyle::standardIcon(picture, option, widget);

@@ -17,7 +17,9 @@ public:
     QIcon standardIcon(StandardPixmap picture, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
 
-    // The picture files Fusion draws a picture from, by their size in pixels, smallest first;
-    // empty for a picture it draws itself or reads otherwise (those are passed on unchanged).
-    static QList<std::pair<int, QString>> PictureFiles(StandardPixmap picture);
+    // The picture files Fusion draws a picture from in a reading direction, with their sizes in
+    // pixels, smallest first; empty for a picture it draws itself or reads otherwise (those are
+    // passed on unchanged).
+    static QList<std::pair<QSize, QString>> PictureFiles(StandardPixmap picture,
+                                                         Qt::LayoutDirection direction = Qt::LeftToRight);
 };

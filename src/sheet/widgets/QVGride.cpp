@@ -23,6 +23,7 @@
 #include "foundation/ColorUtils.h"
 #include "foundation/QVStringTools.h"
 #include "foundation/QVTheme.h"
+#include "foundation/widgets/QVUI.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/SheetTexts.h"
@@ -171,7 +172,7 @@ void TQVGride::ApplyColors(const Colors &colors, TQVTheme theme)
         " QTableCornerButton::section { background: %7; border: 1px solid %4; }"_s.arg(
             colors.band1.name(), colors.band2.name(), colors.text.name(), colors.lines.name(), colors.grid.name(),
             colors.fixedText.name(), colors.headerFrom.name(), colors.headerTo.name());
-    m_view->setStyleSheet(css);
+    Durvan::SetStyleSheetIfChanged(m_view, css);
     Durvan::SetWidgetColors(this, Durvan::ThemeColorOf(Durvan::trForm, theme), Durvan::ThemeColorOf(Durvan::trText, theme));
     m_footer->update();
     m_view->viewport()->update();

@@ -8,6 +8,7 @@
 
 #include "foundation/ColorUtils.h"
 #include "foundation/QVTheme.h"
+#include "foundation/widgets/QVUI.h"
 #include "shell/QuickGoodsTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -174,7 +175,8 @@ void QuickGoodsDropDown::SetInQBankSelect()
 
 bool QuickGoodsDropDown::ApplyTheme(TQVTheme)
 {
-    setStyleSheet(uR"(
+    // Set again unchanged, a style sheet still styles every control below it once more.
+    Durvan::SetStyleSheetIfChanged(this, uR"(
 QFrame#pnlQBank { background: %1; border: 1px solid %4; }
 QTableWidget#grdQBank { background: %2; color: %3; gridline-color: %4; border: none;
   selection-background-color: %5; selection-color: %3; }

@@ -188,7 +188,18 @@ void TQVRibbon::showPageTab(QWidget *page)
     if (!page || m_shown.contains(page))
         return;
     m_shown.append(page);
-    rebuildTabs(currentTab() >= 0 ? m_shown.value(currentTab()) : page);
+    // The new tab goes last, so the others keep their places and the current one stays; the
+    // strip is not built again for each page the window adds.
+    {
+        const QSignalBlocker blocker(m_tabs);
+        for (const Page &entry : std::as_const(m_allPages))
+        {
+            if (entry.widget == page)
+                m_tabs->addTab(entry.caption);
+        }
+    }
+    if (m_shown.size() == 1)
+        setCurrentTab(0);
 }
 
 void TQVRibbon::removePageTab(QWidget *page)

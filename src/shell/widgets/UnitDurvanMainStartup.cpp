@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 
 #include "foundation/Logging.h"
 #include "shell/MainSettings.h"
@@ -89,7 +90,9 @@ QString TfrmDurvanMain::LastIntroViewedBuild() const
 
 void TfrmDurvanMain::ShowIntro()
 {
-    action(u"actShowIntro"_s)->trigger();
+    // The quick guide stands over the ready window: it opens once the start is over and the
+    // window has been drawn, not in the middle of the start.
+    QTimer::singleShot(0, this, [this] { action(u"actShowIntro"_s)->trigger(); });
 }
 
 void TfrmDurvanMain::ImportExcel(const QStringList &switches)
