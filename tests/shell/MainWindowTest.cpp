@@ -152,13 +152,14 @@ TEST_F(MainWindowTest, GridsFieldsAndMonthCalendarHaveTheirPlaces)
     ASSERT_NE(fields, nullptr);
     EXPECT_EQ(fields->parentWidget()->objectName(), u"pnlSummary"_s);
 
-    auto *calendar = window->findChild<TSolarMonthCalendar *>(u"clMain"_s);
-    ASSERT_NE(calendar, nullptr);
-    EXPECT_FALSE(calendar->isVisible());
+    // The month calendar is made when the date is first clicked.
+    EXPECT_EQ(window->findChild<TSolarMonthCalendar *>(u"clMain"_s), nullptr);
     window->show();
     auto *status = window->findChild<TShellLabel *>(u"lblStatus1"_s);
     ASSERT_NE(status, nullptr);
     emit status->clicked();
+    auto *calendar = window->findChild<TSolarMonthCalendar *>(u"clMain"_s);
+    ASSERT_NE(calendar, nullptr);
     EXPECT_TRUE(calendar->isVisible());
     EXPECT_LE(calendar->geometry().right(), window->width() - 10);
     emit status->clicked();

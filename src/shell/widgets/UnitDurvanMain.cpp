@@ -20,6 +20,7 @@
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVAlert.h"
+#include "foundation/widgets/QVUI.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
@@ -105,10 +106,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     OtherDurvanInterface = std::make_unique<TQVDurvan>(m_invoice.Environment());
     createFolderView();
-    m_clMain = new TSolarMonthCalendar(this);
-    m_clMain->setObjectName(u"clMain"_s);
-    m_clMain->setAutoFillBackground(true); // it floats over the page
-    m_clMain->setVisible(false);
     // The theme is applied once, by the dark-mode setting below, when the stored settings are in:
     // applying it here as well would style every control twice before anything is shown.
     if (m_services.CreateDocument)
@@ -188,11 +185,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
             m_webPanel->SelectDomain();
     });
 
-    connect(m_lblStatus1, &TShellLabel::clicked, this, [this] {
-        placeMonthCalendar();
-        m_clMain->setVisible(!m_clMain->isVisible());
-        m_clMain->raise();
-    });
+    connect(m_lblStatus1, &TShellLabel::clicked, this, &TfrmDurvanMain::toggleMonthCalendar);
     connect(action(u"actDarkMode"_s), &QAction::triggered, this, [this] {
         applyDarkMode();
         if (m_state.StartupDone)
@@ -318,6 +311,22 @@ TQVECList *TfrmDurvanMain::fieldList() const
 TQVDurvan &TfrmDurvanMain::currentSheet() const
 {
     return m_invoice.Sheet();
+}
+
+void TfrmDurvanMain::toggleMonthCalendar()
+{
+    // The month calendar is made the first time the date is clicked: most runs never show it.
+    if (!m_clMain)
+    {
+        m_clMain = new TSolarMonthCalendar(this);
+        m_clMain->setObjectName(u"clMain"_s);
+        m_clMain->setAutoFillBackground(true); // it floats over the page
+        m_clMain->setVisible(false);
+        Durvan::ApplyThemeToControls(m_clMain);
+    }
+    placeMonthCalendar();
+    m_clMain->setVisible(!m_clMain->isVisible());
+    m_clMain->raise();
 }
 
 void TfrmDurvanMain::placeMonthCalendar()

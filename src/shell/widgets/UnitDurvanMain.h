@@ -224,6 +224,7 @@ private:
     void applyDefaultTemplate();
     // The calculation reads the option values, never their boxes.
     void applyCalculationOptions();
+    void toggleMonthCalendar();
     void placeMonthCalendar();
     void createQuickGoods();
     void createStores();
