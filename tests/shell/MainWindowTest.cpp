@@ -408,6 +408,8 @@ TEST_F(MainWindowTest, DirectoryTreeLeadsTheFolderView)
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->objectName(), u"FExpDirectoryTree"_s);
     EXPECT_EQ(tree->parentWidget()->objectName(), u"pnlExpLeftBar"_s);
+    // The disk is not read while the files tab has not been shown or moved.
+    EXPECT_EQ(tree->model(), nullptr);
 
     QTemporaryDir folder;
     QDir(folder.path()).mkdir(u"مشتری ۱"_s);

@@ -21,6 +21,11 @@ public:
 signals:
     void folderChanged(const QString &folder);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
-    QFileSystemModel *m_model;
+    void ensureModel();
+
+    QFileSystemModel *m_model = nullptr;
 };
