@@ -201,6 +201,45 @@ TEST_F(ToolWindows, IntroChoiceRoundTripsThroughTheWindowsAction)
     }
 }
 
+// Notes the window's first painting and whether the guide was open by then.
+class FirstPaintSpy final : public QObject
+{
+public:
+    bool painted = false;
+    bool guideOpenBefore = false;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted)
+        {
+            painted = true;
+            guideOpenBefore = shownWindow<TfrmIntro>() != nullptr;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// At start the guide opens over the drawn window, after the window's first painting; a window
+// that is not shown (the warehouse-only mode) does not hold it back.
+TEST_F(ToolWindows, StartsGuideOpensAfterTheWindowIsDrawn)
+{
+    writeIntroPage(u"<p>intro</p>"_s);
+    auto window = makeWindow();
+    FirstPaintSpy spy;
+    window->installEventFilter(&spy);
+    window->show();
+    window->ShowIntro();
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TfrmIntro>() != nullptr; }));
+    EXPECT_TRUE(spy.painted);
+    EXPECT_FALSE(spy.guideOpenBefore);
+    shownWindow<TfrmIntro>()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto hidden = makeWindow();
+    hidden->ShowIntro();
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownWindow<TfrmIntro>() != nullptr; }));
+}
+
 TEST_F(ToolWindows, IntroLinksOpenInTheBrowserOnlyWhenTheyAreWebAddresses)
 {
     writeIntroPage(u"<p><a href=\"https://quarvelton.ir/docs/durvan/index.html\">help</a></p>"

@@ -202,6 +202,7 @@ signals:
     void taxStatusDue();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -307,6 +308,7 @@ private:
     bool m_sheetLoaded = false;
     bool m_customerTabShown = true;
     bool FStarting = true;
+    bool m_introAfterPaint = false; // the quick guide waits for the window's first painting
     int FPrintCount = 0;
     bool FInPropertiesSaveLoad = true;
     bool FQBankInBottom = true;

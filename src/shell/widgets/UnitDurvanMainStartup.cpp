@@ -1,6 +1,8 @@
 // What the start-up sequence asks of the main window, and its recent files.
 #include "shell/widgets/UnitDurvanMain.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -90,9 +92,30 @@ QString TfrmDurvanMain::LastIntroViewedBuild() const
 
 void TfrmDurvanMain::ShowIntro()
 {
-    // The quick guide stands over the ready window: it opens once the start is over and the
-    // window has been drawn, not in the middle of the start.
-    QTimer::singleShot(0, this, [this] { action(u"actShowIntro"_s)->trigger(); });
+    // The quick guide stands over the ready window: it opens once the window has been drawn,
+    // not in the middle of the start. A window not shown (the warehouse-only mode) draws nothing.
+    if (isVisible())
+        m_introAfterPaint = true;
+    else
+        QTimer::singleShot(0, this, [this] { action(u"actShowIntro"_s)->trigger(); });
+}
+
+bool TfrmDurvanMain::event(QEvent *event)
+{
+    // The window is drawn in one pass, itself first. The guide is asked for at the back of the
+    // queue, behind all the pass leaves there, so it comes when the drawn window is on screen.
+    static const auto showIntroEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+    if (event->type() == QEvent::Paint && m_introAfterPaint)
+    {
+        m_introAfterPaint = false;
+        QCoreApplication::postEvent(this, new QEvent(showIntroEvent), Qt::LowEventPriority);
+    }
+    else if (event->type() == showIntroEvent)
+    {
+        action(u"actShowIntro"_s)->trigger();
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TfrmDurvanMain::ImportExcel(const QStringList &switches)
