@@ -44,6 +44,9 @@ TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
     layout->addWidget(m_footer);
 
     m_view->setObjectName(u"grideView"_s);
+    // The colours' style sheet comes before the headers, the model and the font: each part is
+    // then styled once, as it is made, not again when the sheet arrives.
+    ApplyTheme(Durvan::CurrentTheme());
     m_view->setHorizontalHeader(new GrideHeader(Qt::Horizontal, this));
     m_view->setVerticalHeader(new GrideHeader(Qt::Vertical, this));
     m_view->setModel(m_model);
@@ -117,7 +120,6 @@ TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
             m_view->edit(index);
     });
     connect(m_view->verticalHeader(), &QHeaderView::sectionClicked, m_view, &QTableView::selectRow);
-    ApplyTheme(Durvan::CurrentTheme());
 }
 
 TQVGride::~TQVGride()
