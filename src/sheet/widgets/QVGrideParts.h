@@ -93,6 +93,17 @@ public:
         return QRect(section.left() + 3, section.top() + 3, FilterButtonSize, FilterButtonSize);
     }
 
+    // A header of fixed thickness (both of the grid's are) is that thick whatever its captions
+    // say: measuring every wrapped caption for the view's geometry would change nothing.
+    QSize sizeHint() const override
+    {
+        if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
+            return QSize(length(), minimumHeight());
+        if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth())
+            return QSize(minimumWidth(), length());
+        return QHeaderView::sizeHint();
+    }
+
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
