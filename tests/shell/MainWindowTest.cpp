@@ -142,6 +142,26 @@ TEST_F(MainWindowTest, ObjectNamesAreTheOnesSettingsAndSheetsAddress)
     }
 }
 
+// The page stack is sized by the page it shows: a hidden page, however much room it needs, is
+// not asked while the invoice shows, and gets its room once it is shown.
+TEST_F(MainWindowTest, PagesAreSizedByThePageShown)
+{
+    auto window = makeWindow();
+    QStackedWidget *pages = window->pages();
+    QWidget *seller = pages->widget(TfrmDurvanMain::tsShoper);
+    ASSERT_NE(seller, nullptr);
+    seller->setMinimumWidth(3000);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(pages->currentIndex(), TfrmDurvanMain::tsDurvan);
+    EXPECT_LT(pages->minimumSizeHint().width(), 3000);
+    EXPECT_LT(window->minimumSizeHint().width(), 3000);
+
+    pages->setCurrentIndex(TfrmDurvanMain::tsShoper);
+    EXPECT_GE(pages->minimumSizeHint().width(), 3000);
+    EXPECT_GE(pages->sizeHint().width(), 3000);
+}
+
 TEST_F(MainWindowTest, GridsFieldsAndMonthCalendarHaveTheirPlaces)
 {
     auto window = makeWindow();

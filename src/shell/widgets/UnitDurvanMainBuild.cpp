@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QMenu>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -212,6 +213,30 @@ const QStringList &designQuickAccess()
     static const QStringList names{u"acNew"_s, u"acOpen"_s, u"acSave"_s, u"acPreview"_s, u"acPrint"_s};
     return names;
 }
+// The window's pages, sized by the page they show. A plain stack asks every page for its size
+// whenever the window is laid out, which measures each caption of the customer, seller and
+// files pages at start though none of them shows; a page asks for its room when it is shown.
+class CurrentPageStack final : public QStackedWidget
+{
+public:
+    explicit CurrentPageStack(QWidget *parent) : QStackedWidget(parent)
+    {
+        // Its own minimum follows the hints below, not the largest page's.
+        layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+    // As a layout sees the page: its hints, its own minimum size and its size policy.
+    QSize sizeHint() const override
+    {
+        QWidget *page = currentWidget();
+        return page ? QWidgetItem(page).sizeHint() : QSize();
+    }
+    QSize minimumSizeHint() const override
+    {
+        QWidget *page = currentWidget();
+        return page ? QWidgetItem(page).minimumSize() : QSize();
+    }
+};
 } // namespace
 
 void TfrmDurvanMain::buildActions()
@@ -387,7 +412,7 @@ void TfrmDurvanMain::buildPages()
     stripRow->addWidget(status);
     layout->addWidget(strip);
 
-    m_pgcAll = new QStackedWidget(central);
+    m_pgcAll = new CurrentPageStack(central);
     m_pgcAll->setObjectName(u"pgcAll"_s);
     m_page = new InvoicePage(m_invoice, !m_state.WarehouseOnlyMode, m_pgcAll);
     m_pgcAll->addWidget(m_page);
