@@ -96,6 +96,7 @@ void registerEmbeddedFonts()
             qCWarning(lcShell) << "could not register the embedded font" << name;
     }
 }
+
 // Qt loads every image format plugin it has (and the libraries behind them) when it reads its
 // first picture, whatever the format. Reading one small picture on a worker thread while the
 // window is built takes that off the way to the first painted window, whose ribbon draws

@@ -103,7 +103,7 @@ void TfrmDurvanMain::ShowIntro()
 bool TfrmDurvanMain::event(QEvent *event)
 {
     // The window is drawn in one pass, itself first. The guide is asked for at the back of the
-    // queue, behind all the pass leaves there, so it comes when the drawn window is on screen.
+    // queue, behind everything the pass queues, so it opens over the drawn window.
     static const auto showIntroEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
     if (event->type() == QEvent::Paint && m_introAfterPaint)
     {
