@@ -263,6 +263,9 @@ void TfrmCust::buildControls()
 
     dbgrd1 = new QTableView(this);
     dbgrd1->setObjectName(u"dbgrd1"_s);
+    // The header waits hidden while the model's columns come in and all but four are hidden
+    // again: a shown header has every column's caption measured each time the columns change.
+    dbgrd1->horizontalHeader()->hide();
     dbgrd1->setModel(m_model.get());
     dbgrd1->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgrd1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -285,6 +288,7 @@ void TfrmCust::buildControls()
         dbgrd1->setColumnWidth(column, width);
     }
     dbgrd1->horizontalHeader()->setStretchLastSection(true);
+    dbgrd1->horizontalHeader()->show();
     dbgrd1->installEventFilter(this);
     layout->addWidget(dbgrd1, 1);
 
