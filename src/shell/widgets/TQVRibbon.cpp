@@ -192,11 +192,7 @@ void TQVRibbon::showPageTab(QWidget *page)
     // strip is not built again for each page the window adds.
     {
         const QSignalBlocker blocker(m_tabs);
-        for (const Page &entry : std::as_const(m_allPages))
-        {
-            if (entry.widget == page)
-                m_tabs->addTab(entry.caption);
-        }
+        addTabFor(page);
     }
     if (m_shown.size() == 1)
         setCurrentTab(0);
@@ -223,16 +219,19 @@ void TQVRibbon::rebuildTabs(QWidget *current)
         while (m_tabs->count() > 0)
             m_tabs->removeTab(0);
         for (QWidget *page : std::as_const(m_shown))
-        {
-            for (const Page &entry : std::as_const(m_allPages))
-            {
-                if (entry.widget == page)
-                    m_tabs->addTab(entry.caption);
-            }
-        }
+            addTabFor(page);
     }
     const int index = static_cast<int>(m_shown.indexOf(current));
     setCurrentTab(index < 0 ? 0 : index);
+}
+
+void TQVRibbon::addTabFor(QWidget *page)
+{
+    for (const Page &entry : std::as_const(m_allPages))
+    {
+        if (entry.widget == page)
+            m_tabs->addTab(entry.caption);
+    }
 }
 
 QStringList TQVRibbon::tabCaptions() const

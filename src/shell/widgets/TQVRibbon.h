@@ -97,6 +97,8 @@ private:
         QString caption;
     };
     void rebuildTabs(QWidget *current);
+    // The tab of a page, at the end of the strip.
+    void addTabFor(QWidget *page);
     void applyStyle();
 
     QToolButton *m_appButton = nullptr;
