@@ -171,17 +171,23 @@ void TfrmOptions::ensurePages() const
     if (m_pages)
         return;
     auto *self = const_cast<TfrmOptions *>(this);
-    self->buildPages();
+    self->makePages();
     Durvan::ApplyThemeToForm(self);
-    if (m_host)
-        self->bindPages();
     self->valuesToControls();
+}
+
+void TfrmOptions::makePages()
+{
+    buildPages();
+    if (m_host)
+        bindPages();
 }
 
 void TfrmOptions::setVisible(bool visible)
 {
-    if (visible)
-        ensurePages();
+    // Shown, the window takes the theme and the values in its show event.
+    if (visible && !m_pages)
+        makePages();
     TQVDForm::setVisible(visible);
 }
 

@@ -93,6 +93,8 @@ protected:
 
 private:
     void ensurePages() const;
+    // The controls, bound to the host once there is one; no theme and no values yet.
+    void makePages();
     // The control once the window's controls are made.
     template <class W> W *made(W *const &control) const;
     void buildPages();
