@@ -142,12 +142,19 @@ int main(int argc, char *argv[])
     const bool quitAfterPaint = arguments.removeAll(QUIT_AFTER_PAINT) > 0;
     prompts.setLogOnly(quitAfterStart || quitAfterPaint);
     const QString programPath = QFileInfo(QApplication::applicationFilePath()).absoluteFilePath();
+    // A restore stopped between its renames is finished (or undone) before anything reads the
+    // profile, so the program never runs on half of one and half of the other.
+    for (const QString &line : Durvan::FinishInterruptedRestore())
+        prompts.ShowMessage(line);
     // Sheet packs and warehouse files are put in place here; a backup pack opens the backup window.
     // One store of secrets for the run, made when first needed; it says in the log which one it is.
     std::unique_ptr<SecretStore> secretStore;
-    const auto secrets = [&secretStore]() -> ISecretStore * {
+    const auto secrets = [&secretStore, &prompts]() -> ISecretStore * {
         if (!secretStore)
+        {
             secretStore = std::make_unique<SecretStore>(SecretStore::DefaultFileFolder());
+            secretStore->setFallbackNotice([&prompts](const QString &text) { prompts.ShowMessage(text); });
+        }
         return secretStore.get();
     };
     BackupWizardServices backupServices;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -42,6 +44,8 @@ class TQVFilePack
 public:
     static constexpr int HEADER_SIZE = 30;
     static constexpr int NAME_SIZE = 20;
+    // The error code of a file or an entry refused for its size.
+    static constexpr int TOO_LARGE = 5;
 
     const QString &Header() const { return FHeader; }
     void setHeader(const QString &header);
@@ -54,10 +58,14 @@ public:
     // The file is replaced whole or not at all.
     Durvan::Result<void> SaveToFile(const QString &iFileName) const;
     QByteArray SaveToBytes() const;
+    // The most bytes an entry of that name may hold.
+    using EntryLimit = std::function<qint64(const QString &name)>;
     // A missing, damaged or hostile file leaves the pack empty and says why; a file larger than
-    // the limit is refused before it is read.
+    // the limit, or an entry larger than its own, is refused before it is read. The file is read
+    // once, front to back, without a second copy of it in memory.
     Durvan::Result<void> LoadFromFile(const QString &iFilename,
-                                      qint64 sizeLimit = Durvan::BACKUP_PACK_SIZE_LIMIT);
+                                      qint64 sizeLimit = Durvan::BACKUP_PACK_SIZE_LIMIT,
+                                      const EntryLimit &entryLimit = {});
     // Takes the bytes by value and unscrambles them in place, so a pack costs its own size once
     // more for the entries, not twice.
     Durvan::Result<void> LoadFromBytes(QByteArray iBytes);

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "shell/FileReplacement.h"
+#include "shell/UnitBackup.h"
+#include "BackupTestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace BackupTestSupport;
+
+namespace
+{
+// The profile files a restore touches, as the test compares them: databases by their rows.
+QMap<QString, QByteArray> profileState(const Profile &profile)
+{
+    QMap<QString, QByteArray> state = snapshot(profile.paths.appDataFolder);
+    for (const QString &db : {u"qdata.db3"_s, u"qtax.db3"_s})
+    {
+        if (state.contains(db))
+            state[db] = QByteArray::number(countRows(profile.paths.appDataFolder + db));
+    }
+    return state;
+}
+
+// An older profile than the one in the pack: every file differs, the customer book has a journal.
+void fillOld(Profile &profile)
+{
+    writeFile(profile.paths.appDataFolder + u"Options.ini"_s, "[Settings]\nold=1\n");
+    writeFile(profile.paths.appDataFolder + u"Service.SMS.ini"_s, "old sms");
+    writeFile(profile.paths.warehouseFile, "old warehouse");
+    makeDatabase(profile.paths.customerDb, 7);
+    writeFile(profile.paths.customerDb + u"-journal"_s, "");
+    writeFile(profile.paths.settingsFolder + u"QVSALES0001.ini"_s, "old sheet");
+    writeFile(profile.paths.templatesFolder + u"Templates.ini"_s, "old list");
+}
+
+int runProbe(const QString &pack, const QString &root, int stopAfter)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(DURVAN_RESTORE_KILL_PROBE), {pack, root, QString::number(stopAfter)});
+    EXPECT_TRUE(probe.waitForFinished(60000));
+    return probe.exitCode();
+}
+} // namespace
+
+// Killed after each rename of a restore, the profile is whole at the next start: the restore
+// is finished (the journal was written before the first rename), or, killed while a failed
+// restore was putting files back, undone.
+TEST(RestoreJournal, AKillAfterAnyRenameLeavesTheNextStartAWholeProfile)
+{
+    Profile source;
+    source.fill();
+    QTemporaryDir out;
+    const QString pack = out.filePath(u"all.qvdb"_s);
+    QString log;
+    ASSERT_TRUE(Durvan::CreateBackup(pack, log, source.context())) << qPrintable(log);
+
+    Profile untouched;
+    fillOld(untouched);
+    const QMap<QString, QByteArray> before = profileState(untouched);
+    Profile restored;
+    fillOld(restored);
+    ASSERT_TRUE(Durvan::RestoreBackup(pack, log, {}, restored.context())) << qPrintable(log);
+    const QMap<QString, QByteArray> after = profileState(restored);
+    ASSERT_NE(before, after);
+    EXPECT_FALSE(QFileInfo::exists(Durvan::RestoreJournalPath(restored.paths)));
+
+    for (int stopAfter = 1;; ++stopAfter)
+    {
+        for (const bool failedMidway : {false, true})
+        {
+            Profile target;
+            fillOld(target);
+            const int exit = runProbe(pack, target.dir.path(), stopAfter);
+            if (exit == 0)
+            {
+                // The restore ran to its end before that rename: every stop was tried.
+                EXPECT_GT(stopAfter, 10);
+                EXPECT_EQ(profileState(target), after);
+                return;
+            }
+            ASSERT_EQ(exit, 9) << stopAfter;
+            const QString journal = Durvan::RestoreJournalPath(target.paths);
+            ASSERT_TRUE(QFileInfo::exists(journal)) << stopAfter;
+            if (failedMidway)
+            {
+                // As if a rename had failed there and the kill came while files were put back.
+                QFile file(journal);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                QByteArray text = file.readAll().replace("\"commit\"", "\"rollback\"");
+                file.resize(0);
+                file.write(text);
+            }
+            const QStringList said = Durvan::FinishInterruptedRestore(target.paths);
+            ASSERT_EQ(said.size(), 1) << stopAfter;
+            EXPECT_EQ(profileState(target), failedMidway ? before : after) << stopAfter << failedMidway;
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            // The next start after that has nothing left to do.
+            EXPECT_TRUE(Durvan::FinishInterruptedRestore(target.paths).isEmpty());
+        }
+    }
+}
