@@ -63,8 +63,8 @@ inline const QString SecretsNotRestored = QStringLiteral("کلیدها و رمز
 inline const QString SecretsNoAccess = QStringLiteral("عدم دسترسی به کلیدها و رمزهای ذخیره شده : ");
 // What a pack holds, said before the user picks where it goes.
 inline const QString PackHoldsSecrets = QStringLiteral(
-    "فایل پشتیبان شامل تنظیمات، انبار و دیتابیس مشتریان و سامانه مودیان است و فقط برای کاربر فعلی قابل خواندن "
-    "ذخیره میشود؛ آن را در جای امن نگه دارید.");
+    "فایل پشتیبان شامل تنظیمات، انبار و دیتابیس مشتریان و سامانه مودیان است.\n"
+    "این فایل فقط برای کاربر فعلی قابل خواندن ذخیره میشود؛ آن را در جای امن نگه دارید.");
 // The secrets go in only on request, sealed with a passphrase.
 inline const QString IncludeSecrets = QStringLiteral("کلید خصوصی فروشندگان و رمزهای ذخیره شده هم در فایل پشتیبان باشد");
 inline const QString PassphrasePrompt = QStringLiteral("رمز عبور برای قفل کردن کلیدها و رمزها:");
