@@ -238,18 +238,21 @@ Result<void> FileReplacement::commit()
     }
     for (Step &step : m_steps)
     {
+        // The error is worded before the roll-back, which lets go of the steps.
         for (const auto &[original, aside] : step.aside)
         {
             if (!rename(original, aside))
             {
+                const Error failed = makeError(RenameFailed, u"cannot move %1 aside"_s.arg(original));
                 rollBack();
-                return makeError(RenameFailed, u"cannot move %1 aside"_s.arg(original));
+                return failed;
             }
         }
         if (!rename(step.staged, step.target))
         {
+            const Error failed = makeError(RenameFailed, u"cannot put %1 in place"_s.arg(step.target));
             rollBack();
-            return makeError(RenameFailed, u"cannot put %1 in place"_s.arg(step.target));
+            return failed;
         }
         step.placed = true;
     }

@@ -1,0 +1,189 @@
+#include <QApplication>
+#include <QDirIterator>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "JourneyHarness.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/SecretStore.h"
+#include "shell/BackupTexts.h"
+#include "shell/ShellPrompts.h"
+#include "shell/UnitBackup.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmBackup.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+using Journey::JourneyTest;
+namespace T = Durvan::BackupTexts;
+
+class BackupJourney : public JourneyTest
+{
+};
+
+// What a database holds, as its tables' names and their rows, so a copy compares equal to it.
+QByteArray databaseContents(const QString &path)
+{
+    const QString name = u"journey-"_s + path;
+    QByteArray contents;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        if (db.open())
+        {
+            QSqlQuery tables(db);
+            tables.exec(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s);
+            while (tables.next())
+            {
+                const QString table = tables.value(0).toString();
+                contents += table.toUtf8() + ':';
+                QSqlQuery rows(db);
+                rows.exec(u"SELECT * FROM \"%1\""_s.arg(table));
+                while (rows.next())
+                {
+                    for (int column = 0; rows.value(column).isValid(); ++column)
+                        contents += rows.value(column).toString().toUtf8() + '|';
+                    contents += '\n';
+                }
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return contents;
+}
+
+// Every file under a folder by its path inside it; databases by what they hold.
+QMap<QString, QByteArray> filesUnder(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+        const QString path = it.next();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        files.insert(QDir(folder).relativeFilePath(path), path.endsWith(u".db3"_s) ? databaseContents(path) : file.readAll());
+    }
+    return files;
+}
+
+// The same profile's files under another data folder.
+Durvan::BackupPaths movedTo(const Durvan::BackupPaths &paths, const QString &folder)
+{
+    const auto moved = [&](const QString &path) -> QString { return folder + path.mid(paths.appDataFolder.size()); };
+    return {folder,
+            moved(paths.settingsFolder),
+            moved(paths.templatesFolder),
+            moved(paths.warehouseFile),
+            moved(paths.customerDb),
+            moved(paths.taxDb)};
+}
+
+// Runs the wizard the moment it shows, through to its result page, then closes it.
+void driveWizardWhenShown(const std::function<void(TfrmBackup &)> &steps)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, steps] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+        {
+            auto *wizard = qobject_cast<TfrmBackup *>(top);
+            if (!wizard || !wizard->isVisible())
+                continue;
+            poll->stop();
+            poll->deleteLater();
+            steps(*wizard);
+            return;
+        }
+    });
+    poll->start(20);
+}
+} // namespace
+
+// A profile in use (a warehouse, the customer book and the tax queue made by the program, the
+// sheet's settings written at close) is backed up from the ribbon, and the pack restored by the
+// wizard into another fresh profile: every file comes back, and nothing is written anywhere else.
+TEST_F(BackupJourney, AUsedProfileComesBackWholeInAnotherFreshProfile)
+{
+    ASSERT_FALSE(startProgram());
+    // Used: a setting changed from the ribbon, kept when the program closes.
+    trigger(u"actMute"_s);
+    stopProgram();
+    ASSERT_FALSE(startProgram());
+
+    // The profile as the backup finds it; its close afterwards writes the settings again.
+    const Durvan::BackupPaths used = Durvan::BackupPaths::current();
+    const QMap<QString, QByteArray> before = filesUnder(used.appDataFolder);
+    QTemporaryDir out;
+    const QString pack = out.filePath(u"profile.qvdb"_s);
+    TfrmBackup::ChooseFile = [&pack](QWidget *, bool, const QString &, const QString &) { return pack; };
+    QString backupLog;
+    driveWizardWhenShown([&backupLog](TfrmBackup &wizard) {
+        QObject::connect(&wizard, &TfrmBackup::workFinished, &wizard, [&wizard, &backupLog](bool, const QString &log) {
+            backupLog = log;
+            wizard.btnCancelClick();
+        });
+        wizard.btnNextClick();
+        wizard.edtFileLocationLeftButtonClick();
+        wizard.btnNextClick();
+    });
+    trigger(u"actBackupMenu"_s);
+    EXPECT_TRUE(backupLog.endsWith(T::BackupDone)) << qPrintable(backupLog);
+    stopProgram();
+
+    for (const QString &file : {u"Options.ini"_s, u"qtax.db3"_s, u"Settings/QVSALES0001.ini"_s})
+        ASSERT_TRUE(before.contains(file)) << qPrintable(file) << " is not in the used profile";
+
+    // Another fresh profile, restored by the wizard as a ".qvdb" opens it.
+    QTemporaryDir fresh;
+    const QString freshData = fresh.filePath(u".local/share/Quarvelton/Durvan"_s) + u'/';
+    SecretStore secrets(fresh.filePath(u".local/share/Quarvelton/DurvanSecrets"_s));
+    BackupWizardServices services;
+    services.paths = movedTo(used, freshData);
+    services.secrets = [&secrets] { return &secrets; };
+    QStringList ended;
+    services.endProgram = [&ended](int code) { ended.append(QString::number(code)); };
+    QStringList shown;
+    class Prompts final : public IShellPrompts
+    {
+    public:
+        explicit Prompts(QStringList &shown) : m_shown(shown) {}
+        void ShowMessage(const QString &text, const QString &) override { m_shown.append(text); }
+        bool AskYesNo(const QString &, const QString &) override { return false; }
+
+    private:
+        QStringList &m_shown;
+    } prompts(shown);
+    TfrmBackup wizard(services, prompts);
+    wizard.PrepareRestore(pack);
+    QSignalSpy finished(&wizard, &TfrmBackup::workFinished);
+    wizard.btnNextClick();
+    wizard.btnNextClick();
+    ASSERT_TRUE(finished.wait(60000));
+    const QString restoreLog = finished.first().at(1).toString();
+    EXPECT_TRUE(finished.first().at(0).toBool()) << qPrintable(restoreLog);
+    EXPECT_TRUE(restoreLog.endsWith(T::RestoreDone));
+    EXPECT_EQ(ended, QStringList{u"0"_s});
+
+    // Every file the backup takes is back as it was; the sheets the program installs itself,
+    // its temporary files, the tax queue's lock and SQLite's side files (what they hold is in the
+    // database as read) are not a backup's.
+    QMap<QString, QByteArray> expected = before;
+    expected.removeIf([](const auto &file) {
+        return file.key().startsWith(u"Durvans/"_s) || file.key().startsWith(u"tmp/"_s) ||
+               file.key().endsWith(u".lock"_s) || file.key().endsWith(u"-journal"_s) ||
+               file.key().endsWith(u"-wal"_s) || file.key().endsWith(u"-shm"_s);
+    });
+    const QMap<QString, QByteArray> restored = filesUnder(freshData);
+    EXPECT_EQ(restored.keys(), expected.keys());
+    for (auto file = expected.cbegin(); file != expected.cend(); ++file)
+        EXPECT_TRUE(restored.value(file.key()) == file.value()) << qPrintable(file.key());
+    // Nothing written beside the profile: the fresh home holds the restored data folder alone.
+    EXPECT_EQ(filesUnder(fresh.path()).size(), expected.size());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"profile.qvdb"_s});
+}
