@@ -35,6 +35,19 @@ void fillOld(Profile &profile)
     writeFile(profile.paths.templatesFolder + u"Templates.ini"_s, "old list");
 }
 
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+        const QString path = it.next();
+        const QString copy = to + QDir(from).relativeFilePath(path);
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(path, copy)) << qPrintable(path);
+    }
+}
+
 int runProbe(const QString &pack, const QString &root, int stopAfter)
 {
     QProcess probe;
@@ -54,50 +67,50 @@ TEST(RestoreJournal, AKillAfterAnyRenameLeavesTheNextStartAWholeProfile)
     QTemporaryDir out;
     const QString pack = out.filePath(u"all.qvdb"_s);
     QString log;
-    ASSERT_TRUE(Durvan::CreateBackup(pack, log, source.context())) << qPrintable(log);
+    // Without secrets: sealing them has tests of its own, and each stop below runs a process.
+    ASSERT_TRUE(Durvan::CreateBackup(pack, log, source.context(QString()))) << qPrintable(log);
 
     Profile untouched;
     fillOld(untouched);
     const QMap<QString, QByteArray> before = profileState(untouched);
     Profile restored;
     fillOld(restored);
-    ASSERT_TRUE(Durvan::RestoreBackup(pack, log, {}, restored.context())) << qPrintable(log);
+    ASSERT_TRUE(Durvan::RestoreBackup(pack, log, {}, restored.context(QString()))) << qPrintable(log);
     const QMap<QString, QByteArray> after = profileState(restored);
     ASSERT_NE(before, after);
     EXPECT_FALSE(QFileInfo::exists(Durvan::RestoreJournalPath(restored.paths)));
 
     for (int stopAfter = 1;; ++stopAfter)
     {
-        for (const bool failedMidway : {false, true})
+        Profile killed;
+        fillOld(killed);
+        const int exit = runProbe(pack, killed.dir.path(), stopAfter);
+        if (exit == 0)
         {
-            Profile target;
-            fillOld(target);
-            const int exit = runProbe(pack, target.dir.path(), stopAfter);
-            if (exit == 0)
-            {
-                // The restore ran to its end before that rename: every stop was tried.
-                EXPECT_GT(stopAfter, 10);
-                EXPECT_EQ(profileState(target), after);
-                return;
-            }
-            ASSERT_EQ(exit, 9) << stopAfter;
-            const QString journal = Durvan::RestoreJournalPath(target.paths);
-            ASSERT_TRUE(QFileInfo::exists(journal)) << stopAfter;
-            if (failedMidway)
-            {
-                // As if a rename had failed there and the kill came while files were put back.
-                QFile file(journal);
-                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-                QByteArray text = file.readAll().replace("\"commit\"", "\"rollback\"");
-                file.resize(0);
-                file.write(text);
-            }
-            const QStringList said = Durvan::FinishInterruptedRestore(target.paths);
+            // The restore ran to its end before that rename: every stop was tried.
+            EXPECT_GT(stopAfter, 10);
+            EXPECT_EQ(profileState(killed), after);
+            return;
+        }
+        ASSERT_EQ(exit, 9) << stopAfter;
+        ASSERT_TRUE(QFileInfo::exists(Durvan::RestoreJournalPath(killed.paths))) << stopAfter;
+        // The same stop, as if a rename had failed there and the kill came while the files
+        // were being put back.
+        Profile failed;
+        copyTree(killed.paths.appDataFolder, failed.paths.appDataFolder);
+        const QString failedJournal = Durvan::RestoreJournalPath(failed.paths);
+        QByteArray text = readFile(failedJournal);
+        writeFile(failedJournal, text.replace(killed.dir.path().toUtf8(), failed.dir.path().toUtf8())
+                                     .replace("\"commit\"", "\"rollback\""));
+
+        for (Profile *target : {&killed, &failed})
+        {
+            const QStringList said = Durvan::FinishInterruptedRestore(target->paths);
             ASSERT_EQ(said.size(), 1) << stopAfter;
-            EXPECT_EQ(profileState(target), failedMidway ? before : after) << stopAfter << failedMidway;
-            EXPECT_FALSE(QFileInfo::exists(journal));
+            EXPECT_EQ(profileState(*target), target == &killed ? after : before) << stopAfter;
+            EXPECT_FALSE(QFileInfo::exists(Durvan::RestoreJournalPath(target->paths)));
             // The next start after that has nothing left to do.
-            EXPECT_TRUE(Durvan::FinishInterruptedRestore(target.paths).isEmpty());
+            EXPECT_TRUE(Durvan::FinishInterruptedRestore(target->paths).isEmpty());
         }
     }
 }

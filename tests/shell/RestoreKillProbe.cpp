@@ -22,7 +22,6 @@ int main(int argc, char *argv[])
     SecretStore secrets(args.at(1) + u"/secrets"_s, SecretStore::Backend::OwnerOnlyFiles);
     Durvan::BackupContext context;
     context.paths = BackupTestSupport::pathsUnder(args.at(1));
-    context.passphrase = BackupTestSupport::PASSPHRASE;
     context.secretStore = &secrets;
     context.afterRename = [stopAfter](int rename) {
         if (rename == stopAfter)
