@@ -170,6 +170,14 @@ TEST_F(BackupJourney, AUsedProfileComesBackWholeInAnotherFreshProfile)
     EXPECT_TRUE(restoreLog.endsWith(T::RestoreDone));
     EXPECT_EQ(ended, QStringList{u"0"_s});
 
+    // Nothing written beside the profile: the fresh home holds the restored data folder alone
+    // (counted before the databases are opened to be compared, which makes SQLite's side files).
+    QStringList written;
+    QDirIterator everything(fresh.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (everything.hasNext())
+        written.append(QDir(freshData).relativeFilePath(everything.next()));
+    written.sort();
+
     // Every file the backup takes is back as it was; the sheets the program installs itself,
     // its temporary files, the tax queue's lock and SQLite's side files (what they hold is in the
     // database as read) are not a backup's.
@@ -179,11 +187,9 @@ TEST_F(BackupJourney, AUsedProfileComesBackWholeInAnotherFreshProfile)
                file.key().endsWith(u".lock"_s) || file.key().endsWith(u"-journal"_s) ||
                file.key().endsWith(u"-wal"_s) || file.key().endsWith(u"-shm"_s);
     });
+    EXPECT_EQ(written, expected.keys());
     const QMap<QString, QByteArray> restored = filesUnder(freshData);
-    EXPECT_EQ(restored.keys(), expected.keys());
     for (auto file = expected.cbegin(); file != expected.cend(); ++file)
         EXPECT_TRUE(restored.value(file.key()) == file.value()) << qPrintable(file.key());
-    // Nothing written beside the profile: the fresh home holds the restored data folder alone.
-    EXPECT_EQ(filesUnder(fresh.path()).size(), expected.size());
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"profile.qvdb"_s});
 }
