@@ -1,5 +1,6 @@
 #include "foundation/QVFilePack.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -104,6 +105,48 @@ public:
 
 private:
     QFile &m_file;
+    quint16 m_key = SCRAMBLE_SEED;
+};
+
+// Scrambles bytes as they go out, a buffer at a time; the key runs on across writes.
+class ScramblingWriter
+{
+public:
+    explicit ScramblingWriter(QIODevice &device) : m_device(device), m_buffer(BUFFER_SIZE, Qt::Uninitialized) {}
+
+    bool write(const char *data, qint64 size)
+    {
+        while (size > 0)
+        {
+            const qint64 count = std::min<qint64>(BUFFER_SIZE - m_used, size);
+            char *out = m_buffer.data() + m_used;
+            for (qint64 i = 0; i < count; ++i)
+            {
+                const auto scrambled = static_cast<quint8>(static_cast<quint8>(data[i]) ^ (m_key >> 8));
+                out[i] = static_cast<char>(scrambled);
+                m_key = nextKey(m_key, scrambled);
+            }
+            m_used += count;
+            data += count;
+            size -= count;
+            if (m_used == BUFFER_SIZE && !flush())
+                return false;
+        }
+        return true;
+    }
+
+    bool flush()
+    {
+        const bool ok = m_device.write(m_buffer.constData(), m_used) == m_used;
+        m_used = 0;
+        return ok;
+    }
+
+private:
+    static constexpr qsizetype BUFFER_SIZE = 1024 * 1024;
+    QIODevice &m_device;
+    QByteArray m_buffer;
+    qint64 m_used = 0;
     quint16 m_key = SCRAMBLE_SEED;
 };
 
@@ -225,17 +268,46 @@ QByteArray TQVFilePack::SaveToBytes() const
     return buffer;
 }
 
-Durvan::Result<void> TQVFilePack::SaveToFile(const QString &iFileName) const
+Durvan::Result<void> TQVFilePack::WriteTo(QIODevice &device) const
 {
     for (const TQVFileItem &item : FileItems)
     {
         if (item.Stream.size() > std::numeric_limits<qint32>::max())
             return Durvan::makeError(WriteFailed, u"فایل «%1» برای بسته بزرگ است"_s.arg(item.Name));
     }
-    const QByteArray bytes = SaveToBytes();
+    ScramblingWriter writer(device);
+    char head[HEADER_SIZE + COUNT_SIZE];
+    putText(head, FHeader, HEADER_SIZE, '\0');
+    putInt32(head + HEADER_SIZE, static_cast<qint32>(FileItems.size()));
+    bool ok = device.write(head, HEADER_SIZE) == HEADER_SIZE && writer.write(head + HEADER_SIZE, COUNT_SIZE);
+    for (const TQVFileItem &item : FileItems)
+    {
+        char entryHead[ENTRY_HEAD_SIZE];
+        putInt32(entryHead, static_cast<qint32>(item.Stream.size()));
+        putText(entryHead + 4, item.Name, NAME_SIZE, ' ');
+        ok = ok && writer.write(entryHead, ENTRY_HEAD_SIZE) && writer.write(item.Stream.constData(), item.Stream.size());
+    }
+    ok = ok && writer.flush();
+    if (!ok)
+        return Durvan::makeError(WriteFailed, device.errorString());
+    return {};
+}
+
+Durvan::Result<void> TQVFilePack::SaveToFile(const QString &iFileName) const
+{
     QSaveFile file(iFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const auto failed = [&] {
         return Durvan::makeError(WriteFailed, u"فایل «%1» نوشته نشد: %2"_s.arg(iFileName, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
+    if (const Durvan::Result<void> written = WriteTo(file); !written)
+    {
+        file.cancelWriting();
+        return written.error();
+    }
+    if (!file.commit())
+        return failed();
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -57,6 +58,9 @@ public:
 
     // The file is replaced whole or not at all.
     Durvan::Result<void> SaveToFile(const QString &iFileName) const;
+    // The pack's bytes written to the device as they are scrambled, in one pass over each entry,
+    // without the whole pack in memory a second time.
+    Durvan::Result<void> WriteTo(QIODevice &device) const;
     QByteArray SaveToBytes() const;
     // The most bytes an entry of that name may hold.
     using EntryLimit = std::function<qint64(const QString &name)>;

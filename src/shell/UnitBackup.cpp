@@ -44,14 +44,21 @@ Result<QByteArray> readFile(const QString &path)
     return bytes;
 }
 
-// Owner-only from the first byte: the pack may carry private keys and passwords.
-Result<void> savePrivately(const QString &fileName, const QByteArray &bytes)
+// Owner-only from the first byte: the pack may carry sealed secrets. Written as it is scrambled,
+// in one pass over each entry.
+Result<void> savePrivately(const QString &fileName, const TQVFilePack &pack)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return makeError(1, file.errorString());
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(bytes) != bytes.size() ||
-        !file.commit())
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return makeError(1, file.errorString());
+    if (const Result<void> written = pack.WriteTo(file); !written)
+    {
+        file.cancelWriting();
+        return written.error();
+    }
+    if (!file.commit())
         return makeError(1, file.errorString());
     return {};
 }
@@ -225,7 +232,7 @@ bool CreateBackup(const QString &fileName, QString &log, const BackupContext &co
     run.progress(step * 100 / steps);
     if (!run.failed())
     {
-        if (savePrivately(fileName, run.pack().SaveToBytes()))
+        if (savePrivately(fileName, run.pack()))
         {
             run.line(T::BackupDone);
             run.reportFiles();
