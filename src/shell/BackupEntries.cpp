@@ -121,8 +121,9 @@ QString SheetSettingsFileOf(const QString &entryName, const QHash<QString, QStri
 {
     const QString id = idOf(entryName, SHEET_SETTINGS_ENDING);
     const QString name = manifest.contains(entryName) ? manifest.value(entryName) : id + SETTINGS_EXTENSION;
+    // A hidden name never comes from a backup, which passes such files over.
     if (id.isEmpty() || !name.endsWith(SETTINGS_EXTENSION) || name.size() <= SETTINGS_EXTENSION.size() ||
-        !SafeName::isValid(name))
+        name.startsWith(u'.') || !SafeName::isValid(name))
         return {};
     return name;
 }

@@ -208,9 +208,9 @@ TEST_F(Backup, ACraftedPackWritesNothingOutsideItsFolders)
     TQVFilePack crafted;
     crafted.setHeader(BACKUP_PACK_HEADER);
     for (const QString &name : {u"../../escape.s"_s, u"/etc/passwd.s"_s, u"..\\x.t"_s, u"../up.t"_s, u"~1.s"_s,
-                                u"~2.t"_s, u"good.s"_s, u"Templates.ini"_s})
+                                u"~2.t"_s, u"~3.s"_s, u"good.s"_s, u"Templates.ini"_s})
         crafted.AddFile(name, QByteArray("written"));
-    crafted.AddFile(u"Manifest.lst"_s, QByteArray("~1.s\t../../escape.ini\n~2.t\t../QVDTx.qvdt\n"));
+    crafted.AddFile(u"Manifest.lst"_s, QByteArray("~1.s\t../../escape.ini\n~2.t\t../QVDTx.qvdt\n~3.s\t.hidden.ini\n"));
     const QString file = out.filePath(u"crafted.qvdb"_s);
     ASSERT_TRUE(crafted.SaveToFile(file).ok());
 
@@ -219,7 +219,8 @@ TEST_F(Backup, ACraftedPackWritesNothingOutsideItsFolders)
     Durvan::RestoreBackup(file, log, {false, false, true, true}, target.context());
     const QMap<QString, QByteArray> written = snapshot(target.dir.path());
     EXPECT_EQ(written.keys(), (QStringList{u"data/Settings/good.ini"_s, u"data/Templates/Templates.ini"_s}));
-    for (const QString &name : {u"../../escape.s"_s, u"/etc/passwd.s"_s, u"~1.s"_s, u"..\\x.t"_s, u"../up.t"_s, u"~2.t"_s})
+    for (const QString &name :
+         {u"../../escape.s"_s, u"/etc/passwd.s"_s, u"~1.s"_s, u"..\\x.t"_s, u"../up.t"_s, u"~2.t"_s, u"~3.s"_s})
         EXPECT_TRUE(log.contains(T::UnsafeEntrySkipped + name)) << qPrintable(name);
     EXPECT_FALSE(QFileInfo::exists(target.dir.filePath(u"escape.ini"_s)));
 }
