@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QRegularExpression>
+
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/Logging.h"
 #include "report/ReportMarkup.h"
@@ -25,12 +27,25 @@ struct BandInstance
     std::vector<ReportObject> objects;
 };
 
+// The decimals of a "%W.Pn" format string (W and P optional, as in "%2.2n"); -1 for any other.
+int numericFormatDecimals(const QString &format)
+{
+    static const QRegularExpression pattern(u"^%\\d*(?:\\.(\\d{1,2}))?[nN]$"_s);
+    const QRegularExpressionMatch match = pattern.match(format.trimmed());
+    if (!match.hasMatch())
+        return -1;
+    return match.capturedView(1).isEmpty() ? 2 : match.capturedView(1).toInt();
+}
+
 QString formatValue(const ReportObject &memo, const QString &value)
 {
     switch (memo.displayFormat)
     {
     case DisplayFormat::Numeric:
-        return AutoFormatNumberText(value);
+    {
+        const int decimals = numericFormatDecimals(memo.formatString);
+        return decimals < 0 ? AutoFormatNumberText(value) : FixedNumberText(value, decimals);
+    }
     case DisplayFormat::Boolean:
     {
         if (memo.formatString.isEmpty())
