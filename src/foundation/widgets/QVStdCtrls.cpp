@@ -179,7 +179,7 @@ TQVDateTimePicker::TQVDateTimePicker(QWidget *parent)
     setCalendarPopup(true);
 }
 
-void SetLeftToRightFormat(QDateTimeEdit *edit, const QString &format)
+void Durvan::SetLeftToRightFormat(QDateTimeEdit *edit, const QString &format)
 {
     edit->setLayoutDirection(Qt::LeftToRight);
     edit->setDisplayFormat(format);

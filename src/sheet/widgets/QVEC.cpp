@@ -176,7 +176,7 @@ void TQVEC::rebuild()
     {
         auto *picker = new TQVDateTimePicker(m_editColumn);
         picker->setCalendarPopup(false);
-        SetLeftToRightFormat(picker, u"HH:mm"_s);
+        Durvan::SetLeftToRightFormat(picker, u"HH:mm"_s);
         picker->setShowBorder(false);
         picker->setFont(vazir(12));
         connect(picker, &QDateTimeEdit::timeChanged, this, [this](QTime time) {
