@@ -124,8 +124,8 @@ protected:
 
 // Goods made in the warehouse window go on the invoice from the window, from the quick-goods
 // drop-down of a cell and from a quick-access tile; each row holds the goods' code, description,
-// unit and price, and the warehouse file's stock is down by what the window and the drop-down put
-// on the invoice (a tile leaves the stock alone).
+// unit and price, also in the saved document, and the warehouse file's stock is down by what the
+// window and the drop-down put on the invoice (a tile leaves the stock alone).
 TEST_F(WarehouseJourney, GoodsGoOnTheInvoiceAndComeOffTheStock)
 {
     ASSERT_FALSE(startProgram());
@@ -184,6 +184,17 @@ TEST_F(WarehouseJourney, GoodsGoOnTheInvoiceAndComeOffTheStock)
 
     EXPECT_EQ(Durvan::StrToFloatLoose(invoice().Cell(0, TOTAL, 1), 0), 11000)
         << "the rows are calculated: 2 × 5,000 and 10 %, " << invoice().Cell(0, TOTAL, 1).toStdString();
+    // Saved, the document holds the goods' code beside what the rows show.
+    dialogs.saveNames = {homeFile(u"goods.qkf"_s)};
+    trigger(u"acSave"_s);
+    const Journey::DocumentReadBack saved = readDocument(homeFile(u"goods.qkf"_s));
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    EXPECT_EQ(QStringList({saved.value(u"#J1"_s), saved.value(u"#J2"_s), saved.value(u"#J3"_s)}),
+              QStringList({u"101"_s, u"102"_s, u"101"_s}));
+    EXPECT_EQ(saved.value(u"#B2"_s), u"دفتر ۱۰۰ برگ"_s);
+    EXPECT_EQ(saved.value(u"#D2"_s), u"بسته"_s);
+    EXPECT_EQ(saved.value(u"#E2"_s), u"42000"_s);
+
     snapshot(u"invoice-goods-light"_s);
     trigger(u"actDarkMode"_s);
     snapshot(u"invoice-goods-dark"_s);
