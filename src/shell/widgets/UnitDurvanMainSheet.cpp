@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QUrl>
@@ -19,6 +20,7 @@
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/FileTypeHandlers.h"
+#include "shell/InvoicePrintSettings.h"
 #include "shell/MainSettings.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
@@ -117,9 +119,22 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     m_books->SheetLoaded();
     SetLoadedSheet(true, sheet.ConfigDataInfo.Name);
 
-    // The font box shows the sheet's font, or its first entry.
-    const int font = m_cmbFontName->findText(m_settings->FontName);
-    m_cmbFontName->setCurrentIndex(font >= 0 ? font : 0);
+    // The font box shows the sheet's font, or its first entry ("Default"); what it shows is what
+    // printing uses, so a name it does not offer (or the text kept when no font was ever chosen)
+    // is no font.
+    const QString fontName = Durvan::PrintFontName(m_settings->FontName);
+    if (fontName.isEmpty() || !QFontDatabase::hasFamily(fontName))
+    {
+        m_settings->FontName = TFontNameBox::defaultEntry();
+        m_cmbFontName->setCurrentIndex(0);
+    }
+    else
+    {
+        // The box lists the fonts once the window shows; until then it holds the one chosen.
+        if (m_cmbFontName->findText(fontName) < 0)
+            m_cmbFontName->addItem(fontName);
+        m_cmbFontName->setCurrentIndex(m_cmbFontName->findText(fontName));
+    }
 
     applyDefaultTemplate();
     m_page->ShowToday(action(u"actMiladiDate"_s)->isChecked());
@@ -131,6 +146,7 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     if (TQVECList *fields = fieldList())
         fields->Sort();
     m_document->SetChanged(false);
+    emit sheetLoaded();
     qCInfo(lcShell) << "sheet loaded:" << sheet.ConfigDataInfo.GID;
     return true;
 }
@@ -141,7 +157,7 @@ void TfrmDurvanMain::applySheetMargins(const TConfigDataSettings &settings)
     m_settings->MarginTop = settings.margin_top;
     m_settings->MarginLeft = settings.margin_left;
     m_settings->MarginBottom = settings.margin_bottom;
-    m_marginRight = settings.margin_right;
+    m_settings->MarginRight = settings.margin_right;
     const std::pair<QString, int> margins[] = {{u"MarginTop"_s, settings.margin_top},
                                                {u"MarginLeft"_s, settings.margin_left},
                                                {u"MarginBottom"_s, settings.margin_bottom},
@@ -273,6 +289,8 @@ void TfrmDurvanMain::actSelPrintReportExecute()
         return;
     }
     OtherDurvanInterface = std::move(other);
+    // The sheet just chosen is the one printed.
+    action(u"actSelOtherPrintReport"_s)->setChecked(true);
 }
 
 void TfrmDurvanMain::CalcAll()
