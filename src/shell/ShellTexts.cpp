@@ -146,7 +146,7 @@ const QHash<QString, QString> &ActionCaptions()
         {u"actSaveAuto"_s, u"ذخیره"_s},
         {u"actSelCurPrintReport"_s, u"برگ جاری"_s},
         {u"actSelOtherPrintReport"_s, u"برگ دیگر"_s},
-        {u"actSelPrintReport"_s, u"انتخاب برگ خروجی ..."_s},
+        {u"actSelPrintReport"_s, u"انتخاب ..."_s},
         {u"actSelectCust"_s, u"انتخاب"_s},
         {u"actServiceSendSMS"_s, u"ارسال پیامک"_s},
         {u"actServiceSendSMSAd"_s, u"ارسال پیامک تبلیغاتی"_s},
