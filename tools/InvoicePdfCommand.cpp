@@ -84,7 +84,10 @@ class ErrMessages final : public ICalculationMessages
 public:
     explicit ErrMessages(QTextStream &err) : m_err(err) {}
     void ShowPlainMessage(const QString &text) override { m_err << text << '\n'; }
-    void ShowCodeError(const QString &caption, const QString &text) override { m_err << caption << ": " << text << '\n'; }
+    void ShowCodeError(const QString &caption, const QString &text) override
+    {
+        m_err << caption << ": " << text << '\n';
+    }
 
 private:
     QTextStream &m_err;

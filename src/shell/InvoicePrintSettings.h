@@ -16,7 +16,7 @@ struct InvoicePrintSettings
 {
     Durvan::Report::PrintSettings report;
     int copies = 1;
-    bool canvas = false;            // the auxiliary print through page pictures
+    bool canvas = false; // the auxiliary print through page pictures
     bool newNumberOnPrint = false;
     bool newNumberOnExport = false;
     bool persianDigitsInPdf = true;

@@ -98,7 +98,8 @@ TEST_F(OutputJourney, PreviewAndPdfOfAFreshProfileOnTheShippedSheet)
 
     // The text layer in plain Persian letters, the digits of numbers Persian, codes as typed.
     const QString text = pdf->page(0)->text(QRectF());
-    for (const QString &word : {u"فاکتور فروش"_s, u"خودکار آبی"_s, u"A4"_s, u"\u06F1,\u06F2\u06F3\u06F4,\u06F5\u06F6\u06F7,\u06F8\u06F9\u06F0"_s})
+    for (const QString &word : {u"فاکتور فروش"_s, u"خودکار آبی"_s, u"A4"_s,
+                                u"\u06F1,\u06F2\u06F3\u06F4,\u06F5\u06F6\u06F7,\u06F8\u06F9\u06F0"_s})
         EXPECT_TRUE(text.contains(word)) << word.toStdString() << '\n' << text.toStdString();
     EXPECT_FALSE(text.contains(u"A\u06F4"_s));
     EXPECT_FALSE(text.contains(u"1234567890"_s));
