@@ -15,6 +15,7 @@
 #include "sheet/StandaloneDocument.h"
 #include "shell/InvoicePrintSettings.h"
 #include "shell/InvoiceReport.h"
+#include "shell/SheetLoading.h"
 #include "shell/StoredSellerProfile.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -120,6 +121,8 @@ int runInvoicePdfCommand(const QStringList &args, ToolIo &io)
         io.err << "invoice pdf: " << arguments.sheet << ": not a sheet this program reads\n";
         return 1;
     }
+    // A new invoice on the sheet, as the window starts one; an opened document brings its own.
+    Durvan::ApplySheetHeaderDefaults(invoice);
     SilentDocumentUi ui;
     StandaloneDocument document(invoice, arguments.sheet, ui);
     const bool opened = arguments.document.isEmpty() || document.Open(arguments.document);

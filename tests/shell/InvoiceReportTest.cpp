@@ -259,7 +259,18 @@ TEST(InvoicePdfTool, PrintsTheShippedSheetWithTheProfilesSettings)
         fonts << font.name();
     EXPECT_FALSE(fonts.filter(u"Vazir"_s).isEmpty()) << fonts.join(u' ').toStdString();
     EXPECT_TRUE(fonts.filter(u"DejaVu"_s).isEmpty()) << fonts.join(u' ').toStdString();
-    EXPECT_TRUE(pdf->page(0)->text(QRectF()).contains(u"فروشگاه نمونه"_s));
+    // A new invoice starts as the window starts one: the sheet's title and captions.
+    const QString freshText = pdf->page(0)->text(QRectF());
+    EXPECT_TRUE(freshText.contains(u"فروشگاه نمونه"_s)) << freshText.toStdString();
+    TQVIniFiles config;
+    ASSERT_TRUE(config.LoadFromFile(QStringLiteral(DURVAN_SOURCE_DIR "/resources/sheets/sales/config.ini")).ok());
+    QString title;
+    QString sellerCaption;
+    config.ReadString(u"Settings"_s, u"def_Tittle"_s, QString(), title);
+    config.ReadString(u"Settings"_s, u"def_ComCaption"_s, QString(), sellerCaption);
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_EQ(pdf->info(u"Title"_s), title);
+    EXPECT_TRUE(freshText.contains(u"مشخصات "_s + sellerCaption)) << freshText.toStdString();
 
     // The sheet's settings file as a window would have left it.
     const QString settings = home.filePath(u"sheet.ini"_s);

@@ -97,12 +97,7 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     ApplySettings();
     action(u"actMiladiDate"_s)->setChecked(settings.MiladiDate);
     m_page->ShowSheet(width());
-    if (!settings.def_Tittle.isEmpty())
-        m_invoice.SetHeaderValue(u"Tittle"_s, settings.def_Tittle);
-    m_invoice.SetHeaderValue(u"ComCaption"_s,
-                             settings.def_ComCaption.isEmpty() ? Texts::DefaultSellerCaption() : settings.def_ComCaption);
-    m_invoice.SetHeaderValue(u"CustCaption"_s, settings.def_CustCaption.isEmpty() ? Texts::DefaultCustomerCaption()
-                                                                                   : settings.def_CustCaption);
+    Durvan::ApplySheetHeaderDefaults(m_invoice);
     ApplySettings();
     m_page->SizeSummaryPanel(summarySpareHeight());
     applyReportFacts();
@@ -153,17 +148,12 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
 
 void TfrmDurvanMain::applySheetMargins(const TConfigDataSettings &settings)
 {
-    // The sheet's margins stand over what its settings file kept.
+    // The sheet's margins stand over what its settings file kept (the invoice takes them with
+    // the rest of what the sheet gives its header).
     m_settings->MarginTop = settings.margin_top;
     m_settings->MarginLeft = settings.margin_left;
     m_settings->MarginBottom = settings.margin_bottom;
     m_settings->MarginRight = settings.margin_right;
-    const std::pair<QString, int> margins[] = {{u"MarginTop"_s, settings.margin_top},
-                                               {u"MarginLeft"_s, settings.margin_left},
-                                               {u"MarginBottom"_s, settings.margin_bottom},
-                                               {u"MarginRight"_s, settings.margin_right}};
-    for (const auto &[name, value] : margins)
-        m_invoice.SetHeaderValue(name, QString::number(value));
 }
 
 void TfrmDurvanMain::applyReportFacts()
