@@ -80,6 +80,18 @@ QString fillPageNumbers(const QString &value)
     return result;
 }
 
+// The text of a numeric memo that is one number, however it is marked up: it is shown on one
+// line, smaller when the memo is too narrow for it.
+bool isOneAmount(const QString &text, bool html)
+{
+    static const QRegularExpression markup(u"<[^>]*>"_s);
+    static const QRegularExpression amount(u"^[-+]?[0-9\u06F0-\u06F9\u0660-\u0669][0-9\u06F0-\u06F9\u0660-\u0669,.\u066B\u066C]*$"_s);
+    QString plain = text;
+    if (html)
+        plain.remove(markup);
+    return amount.match(plain.trimmed()).hasMatch();
+}
+
 QString forMeasuring(const QString &text)
 {
     if (!text.contains(QChar(0xE000)))
@@ -352,6 +364,8 @@ private:
                 const QString measured = forMeasuring(out.text);
                 if (object.shrinkToFit && !measured.isEmpty())
                     out.font.size = fittingFontSize(out, measured);
+                else if (object.displayFormat == DisplayFormat::Numeric && isOneAmount(measured, object.html))
+                    out.font.size = oneLineFontSize(out, measured);
                 if (object.stretch && !measured.isEmpty())
                 {
                     const double needed = memoTextHeight(out, measured, m_report.texts.get());
