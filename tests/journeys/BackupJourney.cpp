@@ -12,6 +12,7 @@
 #include "shell/BackupTexts.h"
 #include "shell/ShellPrompts.h"
 #include "shell/UnitBackup.h"
+#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"
 
@@ -192,4 +193,30 @@ TEST_F(BackupJourney, AUsedProfileComesBackWholeInAnotherFreshProfile)
     for (auto file = expected.cbegin(); file != expected.cend(); ++file)
         EXPECT_TRUE(restored.value(file.key()) == file.value()) << qPrintable(file.key());
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"profile.qvdb"_s});
+}
+
+// A restore killed between its renames left its journal: the next start finishes it before it
+// reads the profile, says so, and runs on the restored settings.
+TEST_F(BackupJourney, TheNextStartFinishesARestoreStoppedBetweenItsRenames)
+{
+    const QString data = homeFile(u".local/share/Quarvelton/Durvan"_s) + u'/';
+    const QString options = data + u"Options.ini"_s;
+    QDir().mkpath(data);
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(options, "[Settings]\nactMute.Checked=False\n");
+    write(options + u".restore-new"_s, "[Settings]\nactMute.Checked=True\n");
+    write(data + u"Restore.journal"_s,
+          R"({"state": "commit", "steps": [{"target": ")" + options.toUtf8() + R"(", "moves": [")" +
+              options.toUtf8() + R"("]}]})");
+
+    ASSERT_FALSE(startProgram());
+    EXPECT_TRUE(boxes().contains(T::InterruptedRestoreFinished)) << qPrintable(boxes().join(u'\n'));
+    EXPECT_FALSE(QFileInfo::exists(data + u"Restore.journal"_s));
+    EXPECT_FALSE(QFileInfo::exists(options + u".restore-new"_s));
+    EXPECT_FALSE(QFileInfo::exists(options + u".restore-old"_s));
+    EXPECT_TRUE(window().action(u"actMute"_s)->isChecked());
 }
