@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QtEndian>
 
 #include "foundation/CappedFileRead.h"
+#include "foundation/CodePage1256.h"
 #include "foundation/DurvanDefines.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -154,11 +154,11 @@ TDataMem readV1Item(const QByteArray &record)
     return item;
 }
 
-TDataMem readV0Item(const QByteArray &record, QStringDecoder &ansi)
+TDataMem readV0Item(const QByteArray &record)
 {
     TDataMem item;
     item.Code = QString::number(readLE<quint32>(record, 0));
-    item.Sharh1 = ansi.decode(shortStringBytes(record, V0_SHARH1, V0_SHARH1_CAPACITY));
+    item.Sharh1 = DecodeCodePage1256(shortStringBytes(record, V0_SHARH1, V0_SHARH1_CAPACITY));
     item.Fe = Currency::fromRaw(readLE<qint64>(record, V0_FE));
     item.CountEx = readLE<qint16>(record, V0_COUNTEX);
     return item;
@@ -225,12 +225,8 @@ WarehouseData readV1(QFile &file)
 
 WarehouseData readV0(QFile &file)
 {
-    // The code page of the Persian Windows installations these files come from.
-    QStringDecoder ansi("windows-1256");
-    if (!ansi.isValid())
-        ansi = QStringDecoder(QStringDecoder::Latin1);
-    return {readItems(file, BANK_V0_RECORD_SIZE, [&ansi](const QByteArray &record) { return readV0Item(record, ansi); }),
-            {}};
+    // These files come from Persian Windows installations, in their code page.
+    return {readItems(file, BANK_V0_RECORD_SIZE, readV0Item), {}};
 }
 
 QByteArray nameRecord(const QStringList &names, int k, int storedCount)
