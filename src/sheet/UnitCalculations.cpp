@@ -8,6 +8,7 @@
 #include "foundation/Logging.h"
 #include "foundation/QVStringTools.h"
 #include "sheet/FormulaFunctions.h"
+#include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -344,6 +345,28 @@ const QString &TCalcValues::At(int slot) const
     return s.text;
 }
 
+void TCalcValues::TakeText(qsizetype length)
+{
+    if (length > MAX_FORMULA_TEXT_LENGTH || (m_budgetOpen && length > m_textBudget))
+        throw FormulaCalcError(u"Text too long"_s);
+    if (m_budgetOpen)
+        m_textBudget -= length;
+}
+
+TCalcValues::TextBudget::TextBudget(TCalcValues &values) : m_values(values), m_opened(!values.m_budgetOpen)
+{
+    if (!m_opened)
+        return;
+    m_values.m_budgetOpen = true;
+    m_values.m_textBudget = MAX_CALCULATION_TEXT;
+}
+
+TCalcValues::TextBudget::~TextBudget()
+{
+    if (m_opened)
+        m_values.m_budgetOpen = false;
+}
+
 void TCalcValues::Set(int slot, const QString &text)
 {
     if (!InRange(slot))
@@ -418,6 +441,11 @@ void TCalcValues::SetValue(int slot, const FormulaValue &value)
         s.number = number;
         return;
     }
+    if (value.kind() == FormulaValue::Kind::Float && !FitsAmountValue(value.numericValue()))
+    {
+        storeOutOfRange(slot);
+        return;
+    }
     const bool exact = value.readsBackExactly();
     if (!exact && value.kind() != FormulaValue::Kind::Float)
     {
@@ -428,6 +456,11 @@ void TCalcValues::SetValue(int slot, const FormulaValue &value)
         keepNumber(slotAt(slot), value.numericValue(), value.textForm());
     else
         storeFloatText(slot, value.numericValue());
+}
+
+void TCalcValues::storeOutOfRange(int slot)
+{
+    Set(slot, SheetTexts::AmountOutOfRange);
 }
 
 void TCalcValues::storeFloatText(int slot, double value)
