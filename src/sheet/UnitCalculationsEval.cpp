@@ -152,6 +152,32 @@ qint64 wholeOperand(double value)
 }
 } // namespace
 
+namespace Durvan
+{
+void TCalcValues::TakeText(qsizetype length)
+{
+    if (length > MAX_FORMULA_TEXT_LENGTH || (m_budgetOpen && length > m_textBudget))
+        throw FormulaCalcError(u"Text too long"_s);
+    if (m_budgetOpen)
+        m_textBudget -= length;
+}
+
+TCalcValues::TextBudget::TextBudget(TCalcValues &values) : m_values(values), m_opened(!values.m_budgetOpen)
+{
+    if (!m_opened)
+        return;
+    m_values.m_budgetOpen = true;
+    m_values.m_textBudget = MAX_CALCULATION_TEXT;
+}
+
+TCalcValues::TextBudget::~TextBudget()
+{
+    if (m_opened)
+        m_values.m_budgetOpen = false;
+}
+
+} // namespace Durvan
+
 void TRowCalculations::evaluateFormula(const FormulaContext &context, const TFormul &formula, int tableIndex) const
 {
     if (formula.Units.isEmpty())
