@@ -573,6 +573,9 @@ void TfrmOptions::SetSmsGatewayControlsEnabled(bool enabled)
 QString TfrmOptions::DecimalPlaces() const { return m_stored.DecimalPlaces(); }
 QString TfrmOptions::PriceUnit() const { return m_stored.PriceUnit(); }
 QString TfrmOptions::RoundUnit() const { return m_stored.RoundUnit(); }
+// The boxes take the stored values each time the window shows.
+void TfrmOptions::SetPriceUnit(const QString &unit) { m_stored.SetPriceUnit(unit); }
+void TfrmOptions::SetRoundUnit(const QString &unit) { m_stored.SetRoundUnit(unit); }
 QString TfrmOptions::DatabaseFolder() const { return m_stored.DatabaseFolder(); }
 QString TfrmOptions::DefaultSaveFolder() const { return m_stored.DefaultSaveFolder(); }
 QString TfrmOptions::CustomersRootFolder() const { return m_stored.CustomersRootFolder(); }
