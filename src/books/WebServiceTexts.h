@@ -115,8 +115,8 @@ inline const QString GatewayTextTooShort = u"طول متن پیام کم است 
 inline const QString GatewayNoAddress = u"فیلد \"آدرس درخواست ارسال پیامک\" در پنجره تنظیمات خالیست!"_s;
 // The own gateway's address: it carries the user name and password, so it must keep them from
 // other eyes on the way.
-inline const QString GatewayAddressNoHost = u"نشانی درگاه پیامک (\"آدرس درخواست ارسال پیامک\") نام سرور ندارد؛ نشانی کامل را وارد کنید، مانند https://sms.example.ir/send"_s;
-inline const QString GatewayAddressNotSecure = u"نشانی درگاه پیامک باید با https آغاز شود تا نام کاربری و رمز عبور بصورت رمزنگاری شده ارسال شوند؛ http فقط برای سروری روی همین رایانه (localhost) پذیرفته میشود."_s;
+inline const QString GatewayAddressNoHost = u"نشانی درگاه پیامک (\"آدرس درخواست ارسال پیامک\") نام سرور ندارد؛ نشانی کامل درگاه را با نام سرور آن وارد کنید."_s;
+inline const QString GatewayAddressNotSecure = u"نشانی درگاه پیامک باید امن (https) باشد تا نام کاربری و رمز عبور رمزنگاری شده فرستاده شوند؛ نشانی ناامن (http) فقط برای سروری روی همین رایانه پذیرفته میشود."_s;
 inline const QString GatewayServiceCaption = u"ارسال پیامک به "_s;
 inline const QString GatewayAdCaption = u"ارسال پیامک تبلیغاتی به "_s;
 inline const QString TestSendText = u"پیامک آزمایشی در ساعت "_s;
