@@ -154,6 +154,10 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
     hooks.reportValue = [values = m_parts->reportValues.get()](const QString &name) {
         return values->values().MainReportGetValue(name, false);
     };
+    hooks.pendingNumber = [&window]() -> std::optional<QString> {
+        MainWindowDocument *document = window.documentCommands();
+        return document ? document->commands().PendingNumber() : std::nullopt;
+    };
     m_parts->host = std::make_unique<TaxQueueShellHost>(Durvan::OptionsIniPath(), std::move(hooks));
     m_parts->spreadsheetImport = std::make_unique<TaxSpreadsheetImport>(prompts, &window);
     TfrmQTax::Links links;
