@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "sheet/DurvanDocument.h"
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/widgets/QVGride.h"
 #include "shell/MainSettings.h"
 #include "shell/widgets/TAction.h"
 #include "tax/ITaxEditorWindow.h"
@@ -195,17 +197,22 @@ TEST_F(MainWindowTaxSend, FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
     ASSERT_TRUE(errors().isEmpty()) << errors().join(u'|').toStdString();
     const QString shown = editor->SendPack().Invoice.header.taxid.value_or(QString());
     ASSERT_EQ(shown.size(), 22);
+    // The lines' page, opened after the editor was filled behind the first: its cells are in
+    // sight (the header once stayed where the editor's 30 columns had put it, an empty grid).
+    editor->setActivePage(3);
+    QTest::qWait(50);
+    const QTableView *lines = editor->Grids().grdBody()->View();
+    EXPECT_LE(lines->horizontalHeader()->offset(),
+              std::max(0, lines->horizontalHeader()->length() - lines->viewport()->width()));
     // With DURVAN_PICTURES set, the editor's first page and its lines are kept as pictures.
     if (const QString folder = qEnvironmentVariable("DURVAN_PICTURES"); !folder.isEmpty())
     {
-        for (const int page : {0, 3})
-        {
-            editor->setActivePage(page);
-            QTest::qWait(50);
-            editor->grab().save(QDir(folder).filePath(u"tax-editor-%1.png"_s.arg(page)));
-        }
+        editor->grab().save(QDir(folder).filePath(u"tax-editor-lines.png"_s));
         editor->setActivePage(0);
+        QTest::qWait(50);
+        editor->grab().save(QDir(folder).filePath(u"tax-editor-first.png"_s));
     }
+    editor->setActivePage(0);
 
     // Sent: the editor hides, the queue's window shows, and the tax system gets the invoice
     // with the tax number the editor showed, signed with the seller's key.
