@@ -98,6 +98,7 @@ struct TaxWiring::Parts
 TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets, TaxQueueTiming timing)
     : m_parts(std::make_unique<Parts>(std::move(secrets)))
 {
+    TQVHttpClient::ResumeRequests();
     if (Durvan::TaxDbPath().isEmpty())
         Durvan::setTaxDbPath(Durvan::GetAppDataFolder() + u"qtax.db3"_s);
     m_parts->program = std::make_unique<TaxQueueProgram>(Durvan::TaxDbPath(), m_parts->secrets, timing);
