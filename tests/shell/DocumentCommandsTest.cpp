@@ -146,11 +146,15 @@ TEST_F(DocumentCommandsTest, NumbersAreDrawnOnlyForSavesThatHappen)
     EXPECT_TRUE(invoice.Number().isEmpty());
     EXPECT_TRUE(document.Changed());
     EXPECT_EQ(ui.proposals.size(), 1);
+    // Before its first save the invoice can tell which number the save gives, keeping none.
+    EXPECT_EQ(commands.PendingNumber(), std::optional<QString>(u"101"_s));
+    EXPECT_EQ(counter(), u"100"_s);
 
     ui.saveNames = {path(u"a.qkf"_s)};
     ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
     EXPECT_EQ(invoice.Number(), u"101"_s);
     EXPECT_EQ(counter(), u"101"_s);
+    EXPECT_FALSE(commands.PendingNumber()) << "a saved invoice has its number";
     type(u"b"_s);
     ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
     EXPECT_EQ(invoice.Number(), u"101"_s) << "a plain save of a saved invoice keeps its number";

@@ -434,6 +434,14 @@ void TfrmOptions::btnOKClick()
 {
     ensurePages();
     controlsToValues();
+    // The gateway address carries the password: one that would send it in the clear is not kept.
+    if (const QString problem = m_sms->gatewayAddressProblem(); !problem.isEmpty())
+    {
+        lstPages->setCurrentRow(m_pages->indexOf(m_sms->parentWidget()));
+        m_sms->edtSMSURL->setFocus();
+        m_prompts.ShowMessage(problem);
+        return;
+    }
     if (!storeGatewayPassword())
         return;
     if (m_host)
