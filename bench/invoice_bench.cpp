@@ -1,7 +1,16 @@
 // The calculation driver over a whole invoice: one run as an edit starts it, over 1,000 and
 // 10,000 rows of goods (price = count × fee, a 5 % discount, net, 10 % tax, total and a flag
 // for totals above 1,000,000), the footer sums and the end-calculation fields.
+// Beside it runs the floor: the same formulas as straight loops over the same rows of text,
+// without the formula language, and the ratio of the medians is printed at the end.
 #include <benchmark/benchmark.h>
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,8 +103,102 @@ void runDriver(benchmark::State &state)
         invoice.Recalculate();
     state.counters["rows"] = rows;
 }
+
+// A number as the invoice keeps it: the shortest text that reads back the same.
+void writeNumber(QString &cell, double value)
+{
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+    const QLatin1StringView shown(text.data(), written.ptr - text.data());
+    if (cell != shown)
+        cell = shown;
+}
+
+// The floor: each row's cells are texts, as in the invoice; count and fee are read, the five
+// results and the flag written back, the four sums and the end fields added up.
+void runStraightLoops(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    enum Column { Name, Count, Fee, Price, Discount, Net, Tax, Total, Flag, Columns };
+    std::vector<std::array<QString, Columns>> table(rows);
+    for (int r = 1; r <= rows; ++r)
+    {
+        table[r - 1][Name] = u"Item "_s + QString::number(r);
+        table[r - 1][Count] = QString::number(r % 7 + 1);
+        table[r - 1][Fee] = QString::number(12500 + r * 250);
+    }
+    std::array<QString, 4> endFields;
+    for (auto _ : state)
+    {
+        double sums[4] = {};
+        for (auto &row : table)
+        {
+            const double count = row[Count].toDouble();
+            const double fee = row[Fee].toDouble();
+            const double price = count * fee;
+            const double discount = price * 5 / 100;
+            const double net = price - discount;
+            const double tax = net * 10 / 100;
+            const double total = net + tax;
+            writeNumber(row[Price], price);
+            writeNumber(row[Discount], discount);
+            writeNumber(row[Net], net);
+            writeNumber(row[Tax], tax);
+            writeNumber(row[Total], total);
+            if (total > 1000000)
+            {
+                if (row[Flag] != u"big"_s)
+                    row[Flag] = u"big"_s;
+            }
+            else if (!row[Flag].isEmpty())
+                row[Flag].clear();
+            sums[0] += price;
+            sums[1] += discount;
+            sums[2] += tax;
+            sums[3] += total;
+        }
+        for (int i = 0; i < 3; ++i)
+            writeNumber(endFields[i], sums[i]);
+        writeNumber(endFields[3], sums[3]);
+        benchmark::DoNotOptimize(endFields);
+    }
+    state.counters["rows"] = rows;
+}
+
+// Prints as the console does, and keeps each run's median for the ratio.
+class MedianReporter final : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+        {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> medians;
+};
 } // namespace
 
-BENCHMARK(runDriver)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(runDriver)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(runStraightLoops)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char *rows : {"1000", "10000"})
+    {
+        const auto driver = reporter.medians.find(std::string("runDriver/") + rows + "/repeats:10");
+        const auto floor = reporter.medians.find(std::string("runStraightLoops/") + rows + "/repeats:10");
+        if (driver == reporter.medians.end() || floor == reporter.medians.end())
+            continue;
+        std::printf("%s rows: driver %.3f ms, straight loops %.3f ms, driver/loops %.2f\n", rows, driver->second,
+                    floor->second, driver->second / floor->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
