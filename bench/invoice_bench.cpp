@@ -1,12 +1,11 @@
 // The calculation driver over a whole invoice: one run as an edit starts it, over 1,000 and
 // 10,000 rows of goods (price = count × fee, a 5 % discount, net, 10 % tax, total and a flag
 // for totals above 1,000,000), the footer sums and the end-calculation fields.
-// Beside it runs the floor: the same formulas as straight loops over the same rows of text,
-// without the formula language, and the ratio of the medians is printed at the end.
+// Beside it runs the floor: the same formulas as straight loops over the same rows held as
+// numbers, without texts or the formula language; the ratio of the medians is printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -104,63 +103,39 @@ void runDriver(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
-// A number as the invoice keeps it: the shortest text that reads back the same.
-void writeNumber(QString &cell, double value)
-{
-    std::array<char, 32> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
-    const QLatin1StringView shown(text.data(), written.ptr - text.data());
-    if (cell != shown)
-        cell = shown;
-}
-
-// The floor: each row's cells are texts, as in the invoice; count and fee are read, the five
-// results and the flag written back, the four sums and the end fields added up.
+// The floor: the same formulas over the same rows as numbers in arrays, no texts and no formula
+// language: the five results and the flag of each row, then the four sums and the end fields.
 void runStraightLoops(benchmark::State &state)
 {
     const int rows = static_cast<int>(state.range(0));
-    enum Column { Name, Count, Fee, Price, Discount, Net, Tax, Total, Flag, Columns };
-    std::vector<std::array<QString, Columns>> table(rows);
+    std::vector<double> count(rows), fee(rows), price(rows), discount(rows), net(rows), tax(rows), total(rows);
+    std::vector<char> big(rows);
     for (int r = 1; r <= rows; ++r)
     {
-        table[r - 1][Name] = u"Item "_s + QString::number(r);
-        table[r - 1][Count] = QString::number(r % 7 + 1);
-        table[r - 1][Fee] = QString::number(12500 + r * 250);
+        count[r - 1] = r % 7 + 1;
+        fee[r - 1] = 12500 + r * 250;
     }
-    std::array<QString, 4> endFields;
+    std::array<double, 4> endFields{};
     for (auto _ : state)
     {
         double sums[4] = {};
-        for (auto &row : table)
+        for (int r = 0; r < rows; ++r)
         {
-            const double count = row[Count].toDouble();
-            const double fee = row[Fee].toDouble();
-            const double price = count * fee;
-            const double discount = price * 5 / 100;
-            const double net = price - discount;
-            const double tax = net * 10 / 100;
-            const double total = net + tax;
-            writeNumber(row[Price], price);
-            writeNumber(row[Discount], discount);
-            writeNumber(row[Net], net);
-            writeNumber(row[Tax], tax);
-            writeNumber(row[Total], total);
-            if (total > 1000000)
-            {
-                if (row[Flag] != u"big"_s)
-                    row[Flag] = u"big"_s;
-            }
-            else if (!row[Flag].isEmpty())
-                row[Flag].clear();
-            sums[0] += price;
-            sums[1] += discount;
-            sums[2] += tax;
-            sums[3] += total;
+            price[r] = count[r] * fee[r];
+            discount[r] = price[r] * 5 / 100;
+            net[r] = price[r] - discount[r];
+            tax[r] = net[r] * 10 / 100;
+            total[r] = net[r] + tax[r];
+            big[r] = total[r] > 1000000;
+            sums[0] += price[r];
+            sums[1] += discount[r];
+            sums[2] += tax[r];
+            sums[3] += total[r];
         }
-        for (int i = 0; i < 3; ++i)
-            writeNumber(endFields[i], sums[i]);
-        writeNumber(endFields[3], sums[3]);
+        endFields = {sums[0], sums[1], sums[2], sums[0] - sums[1] + sums[2]};
         benchmark::DoNotOptimize(endFields);
+        benchmark::DoNotOptimize(big.data());
+        benchmark::ClobberMemory();
     }
     state.counters["rows"] = rows;
 }
