@@ -30,6 +30,7 @@ int runTaxMapCommand(const QStringList &args, ToolIo &io);
 int runDateCommand(const QStringList &args, ToolIo &io);
 int runWordsCommand(const QStringList &args, ToolIo &io);
 int runPackCommand(const QStringList &args, ToolIo &io);
+int runBackupCommand(const QStringList &args, ToolIo &io);
 int runGalleryCommand(const QStringList &args, ToolIo &io);
 int runReportCommand(const QStringList &args, ToolIo &io);
 int runDocCommand(const QStringList &args, ToolIo &io);
@@ -42,6 +43,7 @@ int runWorkbookCommand(const QStringList &args, ToolIo &io);
 int runInvoiceCommand(const QStringList &args, ToolIo &io);
 // "invoice export", reached through "invoice".
 int runInvoiceExportCommand(const QStringList &args, ToolIo &io);
+int runInvoicePdfCommand(const QStringList &args, ToolIo &io);
 int runCustomersCommand(const QStringList &args, ToolIo &io);
 int runBankCommand(const QStringList &args, ToolIo &io);
 int runNumberingCommand(const QStringList &args, ToolIo &io);
