@@ -428,6 +428,10 @@ bool TDurvanDocument::OpenGuarded(bool iWithInterface, const QString &iFileName,
     }
     else
     {
+        // A short name given relative to the current folder is that folder's file: only a path
+        // that is too short as a whole stands for "ask for the file".
+        if (!fileName.isEmpty())
+            fileName = QFileInfo(fileName).absoluteFilePath();
         if (fileName.size() < 6)
         {
             fileName = FUi->ChooseOpenFile(SheetTexts::DocumentFilter, iAuto ? FScreen->AutoSaveFolder() : QString());

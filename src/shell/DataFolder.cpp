@@ -116,8 +116,10 @@ DataFolderMoveResult ResetDataFolder(const QString &currentSetting, const KeepFi
     DataFolderMoveResult result;
     if (!namesFolder(currentSetting))
         return result;
+    // The tax queue goes back with the books: left behind, the invoices waiting to be sent and
+    // the results already recorded would be lost to the program.
     const Result<void> copied = CopyDataFiles(DataFolderOf(currentSetting), GetAppDataFolder(),
-                                              {CUSTOMER_DB_NAME, WAREHOUSE_NAME}, keepExisting);
+                                              {CUSTOMER_DB_NAME, WAREHOUSE_NAME, TAX_DB_NAME}, keepExisting);
     if (!copied)
     {
         result.message = failureMessage(copied.error().message);

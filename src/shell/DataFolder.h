@@ -46,7 +46,7 @@ struct DataFolderMoveResult
 // To a chosen folder: the customer book, then the warehouse file, then the tax queue.
 DataFolderMoveResult MoveDataFolder(const QString &currentSetting, const QString &chosenFolder,
                                     const KeepFileAtTarget &keepExisting);
-// Back to the application-data folder: the tax queue was never moved away from it.
+// Back to the application-data folder: the customer book, the warehouse file and the tax queue.
 DataFolderMoveResult ResetDataFolder(const QString &currentSetting, const KeepFileAtTarget &keepExisting);
 
 // The start-up check of a configured database folder: when its customer book or tax queue is

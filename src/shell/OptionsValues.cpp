@@ -111,6 +111,13 @@ QString TStoredOptions::CustomersRootFolder() const
     return stored ? stored->Text : QString();
 }
 
+Durvan::Result<void> TStoredOptions::StoreCustomersRootFolder(const QString &folder)
+{
+    if (TStoredControl *stored = control(u"edtCustsRootPath"_s))
+        stored->Text = folder;
+    return Save();
+}
+
 QString TStoredOptions::DefaultFileName() const
 {
     const TStoredControl *stored = control(u"cmbDefSaveFileName"_s);

@@ -43,6 +43,9 @@ public:
     virtual QString DefaultSaveFolder() const = 0;
     virtual QString CustomersRootFolder() const = 0;
     virtual QString DefaultFileName() const = 0;
+    // Takes a new customers' folder (the first-run wizard's) and writes the options at once, so
+    // the running program and a later save of the options keep it.
+    virtual Durvan::Result<void> StoreCustomersRootFolder(const QString &folder) = 0;
     // The options kept with each sheet: read from the sheet's settings file when it is loaded
     // (what the file lacks returns to its default), written back when it is unloaded.
     virtual Durvan::Result<void> LoadSheetOptions(const QString &fileName) = 0;
@@ -104,6 +107,7 @@ public:
     QString DefaultSaveFolder() const override;
     QString CustomersRootFolder() const override;
     QString DefaultFileName() const override;
+    Durvan::Result<void> StoreCustomersRootFolder(const QString &folder) override;
 
 private:
     std::unique_ptr<QObject> m_root;

@@ -20,19 +20,27 @@ namespace
 constexpr qsizetype MIN_STARTUP_FILE_LENGTH = 8;
 const QString TEMPLATE_EXTENSION = u".qvdt"_s;
 
+void startNewInvoice(IStartupTarget &target, const Durvan::TStartupState &state)
+{
+    target.ExecuteNew();
+    const QString sheetId = Durvan::StartupSheetId(target.DefaultSheetId(), state.StartupSwitches);
+    if (!target.LoadInterfaceWithFGID(sheetId))
+        target.ShowStartPage();
+}
+
 void prepareFirstView(IStartupTarget &target, IShellPrompts &prompts, const Durvan::TStartupState &state)
 {
     const QString &file = state.StartupFile;
     if (file.size() < MIN_STARTUP_FILE_LENGTH)
     {
-        target.ExecuteNew();
-        const QString sheetId = Durvan::StartupSheetId(target.DefaultSheetId(), state.StartupSwitches);
-        if (!target.LoadInterfaceWithFGID(sheetId))
-            target.ShowStartPage();
+        startNewInvoice(target, state);
     }
     else if (!file.toLower().endsWith(TEMPLATE_EXTENSION))
     {
-        target.OpenDocument(file);
+        // The document has said why it did not open; behind its message the user gets the
+        // window a plain start gives, not one without a sheet.
+        if (!target.OpenDocument(file))
+            startNewInvoice(target, state);
     }
     else if (target.OpenTemplate(file))
     {
@@ -46,6 +54,10 @@ void prepareFirstView(IStartupTarget &target, IShellPrompts &prompts, const Durv
     target.UpdateEnables();
     if (target.LastIntroViewedBuild() != Durvan::IntroBuild())
         target.ShowIntro();
+}
+QString absoluteArgument(const QString &path)
+{
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 } // namespace
 
@@ -69,8 +81,10 @@ bool ReadCommandLine(const QStringList &arguments, const QString &programPath, I
     state.StartupSwitches = args.StartupSwitches;
     state.StartupFile.clear();
     bool startWindow = true;
+    // A name given relative to the folder the program was started in is that folder's file; the
+    // rules on short names apply to the whole path.
     if (args.HasFirstFile)
-        OpenFileByExtension(args.FirstFile, startWindow, state.StartupFile, handlers, prompts);
+        OpenFileByExtension(absoluteArgument(args.FirstFile), startWindow, state.StartupFile, handlers, prompts);
     return startWindow;
 }
 
@@ -93,6 +107,8 @@ void ProceApplicationParams(IStartupTarget &target, IShellPrompts &prompts, TSta
     }
     state.StartupDone = true;
     target.SetDocumentChanged(false);
+    // Whatever the first view is: the start page is not the only way into a first run.
+    target.ShowRequests();
 
     for (const QStringList &run : ExcelImportRuns(state.StartupSwitches))
         target.ImportExcel(run);

@@ -31,6 +31,8 @@ public:
     virtual void UpdateEnables() = 0;
     virtual QString LastIntroViewedBuild() const = 0;
     virtual void ShowIntro() = 0;
+    // The first-run wizard, when a setting it asks for is missing.
+    virtual void ShowRequests() = 0;
     virtual void SetDocumentChanged(bool changed) = 0;
     // One spreadsheet import of rows, from its "/iexcel:" switch and the range and order
     // switches after it.
@@ -51,7 +53,8 @@ bool ReadCommandLine(const QStringList &arguments, const QString &programPath, I
 QString IntroBuild();
 
 // Decides what the user sees first: a new invoice on the start-up sheet (the start page when it
-// cannot be loaded), or the document or template given on the command line; then the intro page
-// and one spreadsheet import per "/iexcel:" switch. StartupDone is set whatever happens.
+// cannot be loaded), or the document or template given on the command line (the new invoice
+// when that document cannot be opened); then the intro page, the first-run wizard and one
+// spreadsheet import per "/iexcel:" switch. StartupDone is set whatever happens.
 void ProceApplicationParams(IStartupTarget &target, IShellPrompts &prompts, TStartupState &state);
 } // namespace Durvan

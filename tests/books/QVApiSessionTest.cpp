@@ -13,6 +13,7 @@
 #include "books/QVApiStack.h"
 #include "books/RemoteSmsTestSend.h"
 #include "books/WebServiceTexts.h"
+#include "foundation/Logging.h"
 #include "foundation/PropertyStore.h"
 #include "foundation/SettingsKeys.h"
 
@@ -150,8 +151,15 @@ TEST_F(ApiSessionTest, NoSecretInSettingsFilesOrLogLines)
     }
     EXPECT_TRUE(fake->log(3).size() >= 3);
 
+    // The traffic is logged at debug level, which only some builds keep: where a debug line of
+    // this test gets through, the traffic's lines must be there too, so the check below has lines
+    // to look at.
+    qCDebug(lcBooks) << "debug lines are kept";
     const QString lines = LogCapture::text();
-    EXPECT_TRUE(lines.contains(u"web request"_s)) << "the traffic was logged";
+    if (lines.contains(u"debug lines are kept"_s))
+    {
+        EXPECT_TRUE(lines.contains(u"web request"_s)) << "the traffic was logged";
+    }
     for (const QString &secret : {WebTest::TOKEN, u"gw-pass-91"_s, u"BODY-MARK"_s, u"Bearer"_s})
         EXPECT_FALSE(lines.contains(secret)) << secret.toStdString();
 

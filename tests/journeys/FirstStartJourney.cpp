@@ -1,17 +1,38 @@
 #include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
 
 #include "JourneyHarness.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/QVIniFile.h"
+#include "foundation/widgets/HelpLauncher.h"
+#include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
+#include "shell/OptionsValues.h"
+#include "shell/RequestsWizard.h"
+#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmRequests.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
 using Journey::JourneyTest;
+
+QString storedSetting(const QString &key)
+{
+    TQVIniFiles ini;
+    if (!ini.LoadFromFile(Durvan::OptionsIniPath()).ok())
+        return u"<no Options.ini>"_s;
+    QString value;
+    ini.ReadString(Durvan::SettingsSection(), key, u"<missing>"_s, value);
+    return value;
+}
 
 class FirstStartJourney : public JourneyTest
 {
@@ -33,5 +54,52 @@ TEST_F(FirstStartJourney, OpensANewInvoiceOnTheShippedSheet)
     EXPECT_TRUE(invoice().Date().startsWith(u"14"_s)) << invoice().Date().toStdString();
     EXPECT_EQ(invoice().Table(0)->rowCount(), 5);
     snapshot(u"first-start"_s);
+}
+
+// The first start asks for the theme and the customers' folder over the new invoice, although the
+// shipped sheet opens at once; what is chosen holds in this run and the next, which asks nothing.
+TEST_F(FirstStartJourney, TheWizardAsksForTheThemeAndTheCustomersFolder)
+{
+    meetFirstRunWizard = true;
+    ASSERT_FALSE(startProgram());
+    ASSERT_TRUE(window().IsSheetLoaded());
+    QPointer<TfrmRequests> wizard = firstRunWizard();
+    ASSERT_TRUE(wizard) << "a first start shows the wizard";
+    ASSERT_EQ(wizard->page(), TRequestPages::rpDarkMode);
+    EXPECT_FALSE(wizard->findChild<QWidget *>(u"btnBack"_s)->isEnabled());
+    snapshot(u"wizard-theme"_s, wizard);
+
+    // The dark theme, chosen on the first page, reaches the window before the wizard closes.
+    QTest::mouseClick(wizard->findChild<QRadioButton *>(u"rbDark"_s), Qt::LeftButton);
+    EXPECT_TRUE(window().action(u"actDarkMode"_s)->isChecked());
+    QTest::mouseClick(wizard->findChild<QWidget *>(u"btnNext"_s), Qt::LeftButton);
+    ASSERT_TRUE(wizard);
+    ASSERT_EQ(wizard->page(), TRequestPages::rpUserRootFolder);
+    EXPECT_TRUE(wizard->findChild<QWidget *>(u"btnBack"_s)->isEnabled());
+
+    // The customers' folder, picked with the edit's button.
+    const QString folder = homeFile(u"Documents/مشتریان"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Durvan::setFolderPickerAnswerer([&folder](const QString &, const QString &) { return folder; });
+    wizard->folderEdit()->findChild<QAction *>(u"actSelectFolder"_s)->trigger();
+    Durvan::setFolderPickerAnswerer({});
+    EXPECT_EQ(wizard->folderEdit()->text(), folder);
+    snapshot(u"wizard-folder"_s, wizard);
+    QTest::mouseClick(wizard->findChild<QWidget *>(u"btnNext"_s), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(firstRunWizard());
+
+    EXPECT_EQ(storedSetting(u"actDarkMode.Checked"_s), u"True"_s);
+    EXPECT_EQ(storedSetting(u"edtCustsRootPath.Text"_s), folder);
+    // The running program knows the folder at once, not only after a restart.
+    EXPECT_EQ(QDir::cleanPath(window().options().CustomersRootFolder()), folder);
+    snapshot(u"first-invoice-dark"_s);
+
+    stopProgram();
+    ASSERT_FALSE(startProgram());
+    EXPECT_FALSE(firstRunWizard()) << "the wizard comes once";
+    EXPECT_TRUE(window().action(u"actDarkMode"_s)->isChecked());
+    EXPECT_EQ(QDir::cleanPath(window().options().CustomersRootFolder()), folder);
+    EXPECT_EQ(window().currentSheet().ConfigDataInfo.GID, u"QVSALES0001"_s);
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
 #include "shell/widgets/TAction.h"
+#include "shell/StartupSequence.h"
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -101,7 +102,41 @@ std::optional<int> JourneyTest::startProgram(const QStringList &arguments,
     settle();
     if (!meetFirstRunWizard && firstRunWizard())
         finishFirstRunWizard();
+    // The quick guide opens over the first start's window; the user closes it to begin.
+    if (!keepIntroPage)
+    {
+        // It comes once the window has been drawn, while its build is not the one dismissed.
+        if (window().isVisible() && window().LastIntroViewedBuild() != Durvan::IntroBuild())
+            QTest::qWaitFor([this] { return introPage() != nullptr; }, 2000);
+        if (QWidget *intro = introPage())
+            QTest::mouseClick(intro->findChild<QAbstractButton *>(u"btnClose"_s), Qt::LeftButton);
+        settle();
+        activateMainWindow();
+    }
     return std::nullopt;
+}
+
+void JourneyTest::activateMainWindow()
+{
+    if (!window().isVisible())
+        return;
+    window().activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window()));
+}
+
+QWidget *JourneyTest::introPage() const
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+    {
+        if (top->objectName() == u"frmIntro"_s && top->isVisible())
+            return top;
+    }
+    if (m_session && m_session->window())
+    {
+        if (auto *intro = m_session->window()->findChild<QWidget *>(u"frmIntro"_s); intro && intro->isVisible())
+            return intro;
+    }
+    return nullptr;
 }
 
 TfrmRequests *JourneyTest::firstRunWizard() const

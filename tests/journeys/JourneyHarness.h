@@ -16,6 +16,12 @@ class QWidget;
 class TAction;
 class TfrmRequests;
 
+// Failures show texts as text.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace Journey
 {
 // The document's file dialogs and questions, answered from queues in the order they come.
@@ -82,6 +88,9 @@ protected:
     // A journey that meets the first-run wizard itself sets this; otherwise startProgram goes
     // through it as finishFirstRunWizard does.
     bool meetFirstRunWizard = false;
+    // The quick guide while it is open, or null; startProgram closes it unless this is set.
+    QWidget *introPage() const;
+    bool keepIntroPage = false;
 
     ProgramSession &session() const { return *m_session; }
     TfrmDurvanMain &window() const;
@@ -102,6 +111,8 @@ protected:
     // Non-ASCII characters (Persian letters and digits) go as text without a key code.
     static void type(const QString &text, QWidget *to = nullptr);
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget *to = nullptr);
+    // Brings the main window to the front again, as a click on it does after another window.
+    void activateMainWindow();
     // Lets queued work (deferred slots, timers at zero) run.
     static void settle(int ms = 50);
 

@@ -252,6 +252,28 @@ TEST_F(Document, TemplateKeepsFilledRowsAndAppendsThem)
     }
 }
 
+// A short name relative to the current folder opens that folder's file; only an empty name asks.
+TEST_F(Document, ShortRelativeNamesOpenFromTheCurrentFolder)
+{
+    FillInvoice();
+    ui.saveAs = Path(u"d.qkf"_s);
+    ASSERT_TRUE(doc.Save(true, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    ASSERT_TRUE(QFile::copy(Path(u"d.qkf"_s), Path(u"ab.qkf"_s)));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    for (const QString &name : {u"d.qkf"_s, u"ab.qkf"_s})
+    {
+        SCOPED_TRACE(name.toStdString());
+        screen.values.clear();
+        EXPECT_TRUE(doc.Open(true, name, false, false)) << ui.messages.join(u'\n').toStdString();
+        EXPECT_EQ(screen.values.value(u"@custname"_s), u"شرکت پخش آریا"_s);
+        EXPECT_EQ(doc.FileName(), QDir::current().absoluteFilePath(name));
+    }
+    // An empty name still asks; nobody answers here.
+    EXPECT_FALSE(doc.Open(true, QString(), false, false));
+    QDir::setCurrent(previous);
+}
+
 TEST_F(Document, FailedOpenLeavesThePreviousDocument)
 {
     FillInvoice();

@@ -188,7 +188,7 @@ TEST_F(DataFolderMove, AFileAtTheTargetIsNeverWrittenOver)
     EXPECT_EQ(readFile(to + Durvan::WAREHOUSE_NAME), QByteArray("warehouse"));
 }
 
-TEST_F(DataFolderMove, BackToTheDefaultLeavesTheTaxQueueWhereItIs)
+TEST_F(DataFolderMove, BackToTheDefaultBringsEveryFileBack)
 {
     ASSERT_TRUE(Durvan::MoveDataFolder(QString(), to, answer(true)).changed);
     for (const QString &name : {Durvan::CUSTOMER_DB_NAME, Durvan::TAX_DB_NAME, Durvan::WAREHOUSE_NAME})
@@ -200,7 +200,8 @@ TEST_F(DataFolderMove, BackToTheDefaultLeavesTheTaxQueueWhereItIs)
     EXPECT_TRUE(reset.newSetting.isEmpty());
     EXPECT_EQ(markOf(from + Durvan::CUSTOMER_DB_NAME), u"customers"_s);
     EXPECT_EQ(readFile(from + Durvan::WAREHOUSE_NAME), QByteArray("warehouse"));
-    EXPECT_FALSE(QFile::exists(from + Durvan::TAX_DB_NAME));
+    // The queue's waiting invoices and recorded results come back with the books.
+    EXPECT_EQ(markOf(from + Durvan::TAX_DB_NAME), u"queue"_s);
     // Nothing to go back from.
     EXPECT_FALSE(Durvan::ResetDataFolder(QString(), answer(true)).changed);
 }

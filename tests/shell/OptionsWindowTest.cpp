@@ -261,6 +261,25 @@ TEST_F(OptionsWindowTest, TheGatewayPasswordGoesOnlyToTheSecretStore)
     EXPECT_EQ(options->RemoteSmsSettings().Password, u"gw-pass-55"_s);
 }
 
+// A password an older build left in the clear is moved into the store the first time the options
+// are read, and the settings keep only the reference; the gateway still gets the password.
+TEST_F(OptionsWindowTest, AClearGatewayPasswordMovesIntoTheStoreWhenFirstRead)
+{
+    ASSERT_TRUE(WriteMainSetting(u"edtSMSParamPass.Text"_s, u"old-clear-pass-7"_s));
+    TfrmOptions again(prompts, &secrets);
+    ASSERT_TRUE(again.LoadStored());
+    EXPECT_FALSE(settingsText().contains(u"old-clear-pass-7"_s));
+    EXPECT_TRUE(settingsText().contains(u"edtSMSParamPass.Text=secret:"_s));
+    EXPECT_EQ(again.RemoteSmsSettings().Password, u"old-clear-pass-7"_s);
+
+    // A store that refuses leaves the file as it was: nothing is lost, and the next start tries again.
+    ASSERT_TRUE(WriteMainSetting(u"edtSMSParamPass.Text"_s, u"old-clear-pass-8"_s));
+    secrets.failing = true;
+    TfrmOptions refused(prompts, &secrets);
+    ASSERT_TRUE(refused.LoadStored());
+    EXPECT_TRUE(settingsText().contains(u"old-clear-pass-8"_s));
+}
+
 TEST_F(OptionsWindowTest, AnAddressWithoutHttpsWarns)
 {
     options->show();

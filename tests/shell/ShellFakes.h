@@ -265,6 +265,11 @@ public:
     QString DefaultSaveFolder() const override { return saveFolder; }
     QString CustomersRootFolder() const override { return customersFolder; }
     QString DefaultFileName() const override { return {}; }
+    Durvan::Result<void> StoreCustomersRootFolder(const QString &folder) override
+    {
+        customersFolder = folder;
+        return {};
+    }
     Durvan::Result<void> LoadSheetOptions(const QString &) override { return {}; }
     Durvan::Result<void> SaveSheetOptions() override { return {}; }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "shell/FileDispatcher.h"
 #include "shell/RequiredLibraries.h"
 #include "shell/ShellTexts.h"
@@ -30,7 +33,7 @@ public:
     bool OpenDocument(const QString &path) override
     {
         calls.append(u"open "_s + path);
-        return true;
+        return documentOpens;
     }
     bool OpenTemplate(const QString &path) override
     {
@@ -46,6 +49,7 @@ public:
     void UpdateEnables() override { calls.append(u"enables"_s); }
     QString LastIntroViewedBuild() const override { return introBuild; }
     void ShowIntro() override { calls.append(u"intro"_s); }
+    void ShowRequests() override { calls.append(u"requests"_s); }
     void SetDocumentChanged(bool changed) override { calls.append(changed ? u"changed"_s : u"unchanged"_s); }
     void ImportExcel(const QStringList &switches) override { calls.append(u"import "_s + switches.join(u' ')); }
 
@@ -54,6 +58,7 @@ public:
     QStringList installed;
     QString introBuild = u"1007"_s;
     bool templateOpens = true;
+    bool documentOpens = true;
     bool throwOnLoad = false;
 };
 
@@ -73,7 +78,8 @@ TEST(ProceApplicationParams, FreshProfileStartsNewDocumentAndFallsBackToStartPag
     Durvan::TStartupState state = stateWith({});
     Durvan::ProceApplicationParams(target, prompts, state);
     EXPECT_EQ(target.calls,
-              (QStringList{u"new"_s, u"load 0"_s, u"start page"_s, u"enables"_s, u"intro"_s, u"unchanged"_s}));
+              (QStringList{u"new"_s, u"load 0"_s, u"start page"_s, u"enables"_s, u"intro"_s, u"unchanged"_s,
+                           u"requests"_s}));
     EXPECT_TRUE(state.StartupDone);
 }
 
@@ -84,7 +90,7 @@ TEST(ProceApplicationParams, LastFgidSwitchPicksTheSheet)
     FakePrompts prompts;
     Durvan::TStartupState state = stateWith({}, {u"/fgid:AAA11"_s, u"/FGID:BBB22"_s});
     Durvan::ProceApplicationParams(target, prompts, state);
-    EXPECT_EQ(target.calls, (QStringList{u"new"_s, u"load BBB22"_s, u"enables"_s, u"unchanged"_s}));
+    EXPECT_EQ(target.calls, (QStringList{u"new"_s, u"load BBB22"_s, u"enables"_s, u"unchanged"_s, u"requests"_s}));
 }
 
 TEST(ProceApplicationParams, ShortStartupPathCountsAsNoFile)
@@ -103,7 +109,22 @@ TEST(ProceApplicationParams, OpensDocumentGivenOnTheCommandLine)
     FakePrompts prompts;
     Durvan::TStartupState state = stateWith(u"/home/ali/invoice.qkf"_s);
     Durvan::ProceApplicationParams(target, prompts, state);
-    EXPECT_EQ(target.calls, (QStringList{u"open /home/ali/invoice.qkf"_s, u"enables"_s, u"unchanged"_s}));
+    EXPECT_EQ(target.calls, (QStringList{u"open /home/ali/invoice.qkf"_s, u"enables"_s, u"unchanged"_s, u"requests"_s}));
+}
+
+// A document that does not open leaves the window as a plain start does: a new invoice on the
+// default sheet, or the start page.
+TEST(ProceApplicationParams, DocumentThatDoesNotOpenFallsBackToANewInvoice)
+{
+    RecordingTarget target;
+    target.documentOpens = false;
+    target.defaultSheet = u"QVSALES0001"_s;
+    target.installed = {u"QVSALES0001"_s};
+    FakePrompts prompts;
+    Durvan::TStartupState state = stateWith(u"/home/ali/broken.qkf"_s);
+    Durvan::ProceApplicationParams(target, prompts, state);
+    EXPECT_EQ(target.calls, (QStringList{u"open /home/ali/broken.qkf"_s, u"new"_s, u"load QVSALES0001"_s,
+                                         u"enables"_s, u"unchanged"_s, u"requests"_s}));
 }
 
 TEST(ProceApplicationParams, TemplateIsOfferedAsDefaultOnYes)
@@ -113,7 +134,8 @@ TEST(ProceApplicationParams, TemplateIsOfferedAsDefaultOnYes)
     Durvan::TStartupState state = stateWith(u"/home/ali/Shop Form.QVDT"_s);
     Durvan::ProceApplicationParams(target, prompts, state);
     EXPECT_EQ(target.calls, (QStringList{u"template /home/ali/Shop Form.QVDT"_s, u"add template Shop Form"_s,
-                                         u"default template"_s, u"enables"_s, u"unchanged"_s}));
+                                         u"default template"_s, u"enables"_s, u"unchanged"_s,
+                                         u"requests"_s}));
     EXPECT_EQ(prompts.questions, QStringList{Durvan::ShellTexts::DefaultTemplateQuestion()});
     EXPECT_EQ(prompts.messages, QStringList{Durvan::ShellTexts::TemplateInstalled()});
 }
@@ -138,7 +160,8 @@ TEST(ProceApplicationParams, FailingStepStillEndsStartupAndRunsImports)
     Durvan::ProceApplicationParams(target, prompts, state);
     EXPECT_TRUE(state.StartupDone);
     // Each import takes the switches after its own "/iexcel:".
-    EXPECT_EQ(target.calls, (QStringList{u"new"_s, u"load 0"_s, u"unchanged"_s, u"import /iexcel:/a.xlsx /iexcel_from:2"_s,
+    EXPECT_EQ(target.calls, (QStringList{u"new"_s, u"load 0"_s, u"unchanged"_s, u"requests"_s,
+                                         u"import /iexcel:/a.xlsx /iexcel_from:2"_s,
                                          u"import /IEXCEL:/b.xlsx"_s}));
 }
 
@@ -198,4 +221,27 @@ INSTANTIATE_TEST_SUITE_P(
                         u"warehouse /home/a/Data.qkdf"_s, true, {}},
         CommandLineCase{{u"/home/a/photo.png"_s}, PROGRAM, false, {}, {}, false, {}},
         CommandLineCase{{}, u"/opt/durvan-mode.bank/durvan"_s, true, {}, {}, true, {}}));
+
+// A name given relative to the folder the program starts in names that folder's file, however
+// short: the rule on short start-up paths looks at the whole path.
+TEST(ReadCommandLine, RelativeNamesOpenFromTheCurrentFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    for (const QString &name : {u"ab.qkf"_s, u"d.qkf"_s, u"sub/c.qkf"_s, u"../x.qkf"_s})
+    {
+        SCOPED_TRACE(name.toStdString());
+        RecordingFileHandlers handlers;
+        FakePrompts prompts;
+        Durvan::TStartupState state;
+        ASSERT_TRUE(Durvan::ReadCommandLine({name}, PROGRAM, handlers, prompts, state));
+        EXPECT_EQ(state.StartupFile, QDir::cleanPath(QDir::current().absoluteFilePath(name)));
+        RecordingTarget target;
+        Durvan::ProceApplicationParams(target, prompts, state);
+        EXPECT_EQ(target.calls.value(0), u"open "_s + state.StartupFile);
+    }
+    QDir::setCurrent(previous);
+}
 } // namespace

@@ -136,8 +136,10 @@ TEST_F(ToolWindows, WizardOnAFreshProfileSwitchesThemeAtOnceAndStoresBothSetting
     EXPECT_EQ(next->Caption(), WizardFinish());
     EXPECT_EQ(wizard->folderEdit()->text(), QDir::homePath() + u"/DurvanDocs"_s);
     EXPECT_EQ(readSetting(u"edtCustsRootPath.Text"_s), QDir::homePath() + u"/DurvanDocs"_s);
-    // Only the folder's key of the options is written.
-    EXPECT_EQ(readSetting(u"edtSMSParamPass.Text"_s), u"<missing>"_s);
+    // The options the program runs with are written as they stand: no password among them.
+    const QString password = readSetting(u"edtSMSParamPass.Text"_s);
+    EXPECT_TRUE(password == u"<missing>"_s || password.isEmpty()) << password.toStdString();
+    EXPECT_EQ(QDir::cleanPath(window->options().CustomersRootFolder()), QDir::homePath() + u"/DurvanDocs"_s);
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_EQ(wizard->page(), TRequestPages::rpDarkMode);
     QTest::mouseClick(next, Qt::LeftButton);

@@ -17,8 +17,30 @@ void ShowContextHelp(QWidget *control)
         OpenHelpTarget(*target);
 }
 
+namespace
+{
+FolderPickerAnswerer &folderPickerAnswerer()
+{
+    static FolderPickerAnswerer answerer;
+    return answerer;
+}
+} // namespace
+
+void setFolderPickerAnswerer(FolderPickerAnswerer answerer)
+{
+    folderPickerAnswerer() = std::move(answerer);
+}
+
 bool SelectFolderDialog(const QString &title, const QString &defaultFolder, QString &folder, QWidget *parent)
 {
+    if (folderPickerAnswerer())
+    {
+        const QString chosen = folderPickerAnswerer()(title, folder.isEmpty() ? defaultFolder : folder);
+        if (chosen.isEmpty())
+            return false;
+        folder = chosen;
+        return true;
+    }
     QFileDialog dialog(parent, title, folder.isEmpty() ? defaultFolder : folder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 class QWidget;
@@ -11,4 +13,9 @@ void ShowContextHelp(QWidget *control);
 // The folder picker; true when the user chose a folder, which is then in `folder`.
 bool SelectFolderDialog(const QString &title, const QString &defaultFolder, QString &folder,
                         QWidget *parent = nullptr);
+// In place of the picker: gets the title and the folder it would start in, and gives the folder
+// chosen (empty: cancelled). Tests install one so that no picker waits for a click; an empty
+// function restores the picker.
+using FolderPickerAnswerer = std::function<QString(const QString &title, const QString &startFolder)>;
+void setFolderPickerAnswerer(FolderPickerAnswerer answerer);
 } // namespace Durvan

@@ -33,6 +33,7 @@ MainWindowTools::MainWindowTools(TfrmDurvanMain &window, Durvan::TStartupState &
     : QObject(&window), m_window(window), m_state(state)
 {
     setObjectName(u"MainWindowTools"_s);
+    m_pagesAtStart = Durvan::RequestPagesNeeded(Durvan::OptionsIniPath());
     m_calculator = new TfrmCalculator(&window);
     m_calculator->setObjectName(u"Calculator"_s);
 
@@ -81,17 +82,9 @@ void MainWindowTools::saveMainSettings()
 
 void MainWindowTools::storeCustsRootPath(const QString &folder)
 {
-    // Only the folder's key is written: the rest of the options are the options window's to save.
-    TStoredOptions options;
-    logFailure("loading the options failed:", options.Load());
-    const QString component = Durvan::CustsRootPathSettingKey().section(u'.', 0, 0);
-    TStoredControl *control = options.control(component);
-    if (!control)
-        return;
-    control->Text = folder;
-    PropertyStore store(Durvan::OptionsIniPath(), Durvan::SettingsSection());
-    store.addItem(control, Durvan::CustsRootPathSettingKey().section(u'.', 1).toLatin1());
-    logFailure("saving the customers' folder failed:", store.Save());
+    // Through the options the program runs with: a copy of its own would leave them with the
+    // old folder, and the next save of the options would write that back.
+    logFailure("saving the customers' folder failed:", m_window.options().StoreCustomersRootFolder(folder));
 }
 
 void MainWindowTools::ShowRequests()
@@ -107,7 +100,15 @@ void MainWindowTools::ShowRequests()
             darkMode->activate(QAction::Trigger);
     };
     host.StoreCustsRootPath = [this](const QString &folder) { storeCustsRootPath(folder); };
-    m_requests = Durvan::ShowRequests(&m_window, std::move(host));
+    TRequestsPage pages = Durvan::RequestPagesNeeded(Durvan::OptionsIniPath());
+    for (const TRequestPages page : {TRequestPages::rpDarkMode, TRequestPages::rpUserRootFolder})
+    {
+        if (m_pagesAtStart.contains(page))
+            pages.insert(page);
+    }
+    // Once asked, a page counts only while its setting is missing from the file.
+    m_pagesAtStart = {};
+    m_requests = Durvan::ShowRequests(&m_window, std::move(host), pages);
 }
 
 void MainWindowTools::ShowIntro()

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "shell/RequestsWizard.h"
+
 class TfrmCalculator;
 class TfrmDurvanMain;
 class TfrmRequests;
@@ -43,4 +45,7 @@ private:
     TfrmCalculator *m_calculator = nullptr;
     TQVAds *m_ads = nullptr;
     QPointer<TfrmRequests> m_requests;
+    // What the profile lacked when the window was made. A first start writes the main settings
+    // itself (the default sheet) before the wizard comes, which is no theme chosen by the user.
+    TRequestsPage m_pagesAtStart;
 };

@@ -188,6 +188,7 @@ public:
     void UpdateEnables() override;
     QString LastIntroViewedBuild() const override;
     void ShowIntro() override;
+    void ShowRequests() override;
     void ImportExcel(const QStringList &switches) override;
 
 signals:

@@ -12,7 +12,9 @@
 #include "shell/MainSettings.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
+#include "shell/StartupParams.h"
 #include "shell/widgets/MainWindowDocument.h"
+#include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -98,6 +100,13 @@ void TfrmDurvanMain::ShowIntro()
         m_introAfterPaint = true;
     else
         QTimer::singleShot(0, this, [this] { action(u"actShowIntro"_s)->trigger(); });
+}
+
+void TfrmDurvanMain::ShowRequests()
+{
+    // The warehouse-only mode shows no main window for the wizard to stand over.
+    if (!m_state.WarehouseOnlyMode)
+        m_tools->ShowRequests();
 }
 
 bool TfrmDurvanMain::event(QEvent *event)

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QNetworkAccessManager>
@@ -20,12 +21,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "books/RemoteSmsGateway.h"
 #include "foundation/ColorUtils.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
+#include "foundation/QVIniFile.h"
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/QVTheme.h"
 #include "foundation/SecretStore.h"
+#include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVUI.h"
 #include "sheet/widgets/QVECEditors.h"
 #include "shell/DataFolder.h"
@@ -55,6 +59,24 @@ constexpr int FORM_WIDTH = 820;
 constexpr int FORM_HEIGHT = 640;
 constexpr int PAGE_ITEM_HEIGHT = 35;
 const QString PASSWORD_NAME = u"edtSMSParamPass"_s;
+
+// A gateway password an older build kept in the clear in the options' file goes into the secret
+// store the first time the file is read, as the seller's key beside it does; the file keeps
+// only its reference from then on.
+void moveClearGatewayPassword(ISecretStore &secrets)
+{
+    const QString path = Durvan::OptionsIniPath();
+    TQVIniFiles ini;
+    if (!QFileInfo::exists(path) || !ini.LoadFromFile(path).ok())
+        return;
+    QString stored;
+    ini.ReadString(Durvan::SettingsSection(), Durvan::SmsGatewaySettingKey(Durvan::SmsGatewaySetting::Password).key, QString(),
+                   stored);
+    if (stored.isEmpty() || Durvan::IsSecretReference(stored))
+        return;
+    // Reading the gateway's settings moves a clear password and writes the reference in its place.
+    (void)TStoredSmsGatewaySettings(path, &secrets).RemoteSmsSettings();
+}
 
 // The page list: 35-pixel items in the text colour, the chosen one on the selection colour.
 class PageListDelegate final : public QStyledItemDelegate
@@ -224,6 +246,8 @@ void TfrmOptions::logSaveFailure(const Durvan::Result<void> &saved)
 
 Durvan::Result<void> TfrmOptions::LoadStored()
 {
+    if (m_secrets)
+        moveClearGatewayPassword(*m_secrets);
     const Durvan::Result<void> loaded = m_stored.Load();
     if (m_pages)
         valuesToControls();
@@ -587,6 +611,13 @@ void TfrmOptions::SetRoundUnit(const QString &unit) { m_stored.SetRoundUnit(unit
 QString TfrmOptions::DatabaseFolder() const { return m_stored.DatabaseFolder(); }
 QString TfrmOptions::DefaultSaveFolder() const { return m_stored.DefaultSaveFolder(); }
 QString TfrmOptions::CustomersRootFolder() const { return m_stored.CustomersRootFolder(); }
+Durvan::Result<void> TfrmOptions::StoreCustomersRootFolder(const QString &folder)
+{
+    // The window's edit shows it too, should the window be open.
+    if (auto *edit = qobject_cast<QLineEdit *>(m_controls.value(u"edtCustsRootPath"_s)))
+        edit->setText(folder);
+    return m_stored.StoreCustomersRootFolder(folder);
+}
 QString TfrmOptions::DefaultFileName() const { return m_stored.DefaultFileName(); }
 Durvan::Result<void> TfrmOptions::LoadSheetOptions(const QString &fileName)
 {

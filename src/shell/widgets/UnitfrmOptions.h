@@ -80,6 +80,7 @@ public:
     QString DatabaseFolder() const override;
     QString DefaultSaveFolder() const override;
     QString CustomersRootFolder() const override;
+    Durvan::Result<void> StoreCustomersRootFolder(const QString &folder) override;
     QString DefaultFileName() const override;
     Durvan::Result<void> LoadSheetOptions(const QString &fileName) override;
     Durvan::Result<void> SaveSheetOptions() override;

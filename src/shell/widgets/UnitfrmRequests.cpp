@@ -271,7 +271,11 @@ namespace Durvan
 {
 TfrmRequests *ShowRequests(QWidget *mainWindow, TRequestsHost host)
 {
-    const TRequestsPage pages = RequestPagesNeeded(OptionsIniPath());
+    return ShowRequests(mainWindow, std::move(host), RequestPagesNeeded(OptionsIniPath()));
+}
+
+TfrmRequests *ShowRequests(QWidget *mainWindow, TRequestsHost host, TRequestsPage pages)
+{
     if (pages.isEmpty())
         return nullptr;
     // On its own, not inside the main window: the window's theme passes recolour what it holds,

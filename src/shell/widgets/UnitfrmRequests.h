@@ -72,4 +72,6 @@ namespace Durvan
 // Shows the wizard, modal and centred on mainWindow, when a page is needed; null otherwise. The
 // window goes when it closes.
 TfrmRequests *ShowRequests(QWidget *mainWindow, TRequestsHost host);
+// The same with the pages given, not read from the settings.
+TfrmRequests *ShowRequests(QWidget *mainWindow, TRequestsHost host, TRequestsPage pages);
 } // namespace Durvan
