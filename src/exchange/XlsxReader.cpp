@@ -2,12 +2,15 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <minizip/unzip.h>
 
 #include <QDateTime>
 #include <QHash>
+#include <QIODevice>
 #include <QXmlStreamReader>
 
 #include "exchange/WorkbookParts.h"
@@ -79,9 +82,87 @@ int ZCALLBACK memoryError(voidpf, voidpf)
     return 0;
 }
 
+// One zip entry, unpacked as it is read. It counts what all entries unpack to against the cap
+// and refuses a run of more than MAX_TEXT_RUN bytes without markup: the XML reader keeps a text
+// or a tag whole in memory, so a sheet of hundreds of megabytes of blanks would otherwise cost
+// that much again. The entry's checksum is checked at its end.
+class EntryDevice final : public QIODevice
+{
+public:
+    static constexpr qint64 MAX_TEXT_RUN = 4 * 1024 * 1024;
+
+    EntryDevice(unzFile zip, QString name, qint64 &unpacked, qint64 limit)
+        : m_zip(zip), m_name(std::move(name)), m_unpacked(unpacked), m_limit(limit)
+    {
+    }
+    ~EntryDevice() override
+    {
+        if (!m_closed)
+            unzCloseCurrentFile(m_zip);
+    }
+
+    bool isSequential() const override { return true; }
+    // A sequential device counts as ended once its buffer is empty; this one has more to unpack
+    // until the entry's end.
+    bool atEnd() const override { return (m_closed || m_failure) && QIODevice::bytesAvailable() == 0; }
+    qint64 bytesAvailable() const override { return QIODevice::bytesAvailable() + (m_closed || m_failure ? 0 : 1); }
+    // Why the reading stopped, when it was not the entry's end.
+    const std::optional<Error> &failure() const { return m_failure; }
+    qint64 unpackedHere() const { return m_here; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_failure)
+            return -1;
+        // QIODevice asks for nothing now and then; unzip would take that for the entry's end.
+        if (m_closed || maxSize <= 0)
+            return 0;
+        const int got = unzReadCurrentFile(m_zip, data, static_cast<unsigned>(std::min<qint64>(maxSize, 1 << 20)));
+        if (got < 0)
+            return fail(ExchangeError::Unreadable, u"cannot unpack %1 (%2)"_s.arg(m_name).arg(got));
+        if (got == 0)
+        {
+            m_closed = true;
+            if (const int closed = unzCloseCurrentFile(m_zip); closed != UNZ_OK)
+                return fail(ExchangeError::Unreadable, u"%1 is damaged (%2)"_s.arg(m_name).arg(closed));
+            return 0;
+        }
+        m_unpacked += got;
+        m_here += got;
+        if (m_unpacked > m_limit)
+            return fail(ExchangeError::TooLarge, u"the entries unpack past the limit"_s);
+        for (int i = 0; i < got; ++i)
+        {
+            if (data[i] == '<' || data[i] == '>')
+                m_run = 0;
+            else if (++m_run > MAX_TEXT_RUN)
+                return fail(ExchangeError::TooLarge, u"%1 holds a text or a tag of more than %2 bytes"_s.arg(m_name).arg(MAX_TEXT_RUN));
+        }
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 fail(ExchangeError kind, const QString &detail)
+    {
+        m_failure = error(kind, detail);
+        return -1;
+    }
+
+    unzFile m_zip;
+    QString m_name;
+    qint64 &m_unpacked;
+    qint64 m_limit;
+    qint64 m_run = 0;
+    qint64 m_here = 0;
+    bool m_closed = false;
+    std::optional<Error> m_failure;
+};
+
 // The zip container of a workbook, read from memory with minizip. Every entry is unpacked with
 // a cap: the sizes the directory declares are checked before anything is read, and the bytes that
-// come out are counted too. minizip stops at the declared size and a lying entry then fails its
+// come out are counted too (EntryDevice). minizip stops at the declared size and a lying entry then fails its
 // checksum.
 class ZipBook
 {
@@ -117,14 +198,22 @@ public:
                 return error(ExchangeError::TooLarge, u"the entries unpack past the limit"_s);
             unz64_file_pos position{};
             unzGetFilePos64(m_zip, &position);
-            m_entries.append({QString::fromUtf8(name), position});
+            m_entries.append({QString::fromUtf8(name), position, static_cast<qint64>(info.uncompressed_size)});
         }
         return {};
     }
 
     bool has(const QString &name) const { return entry(name) != nullptr; }
+    const WorkbookLimits &limits() const { return m_limits; }
+    qint64 declaredSize(const QString &name) const
+    {
+        const Entry *found = entry(name);
+        return found ? found->size : 0;
+    }
 
-    Result<QByteArray> read(const QString &name)
+    // The entry as a device the XML reader pulls from, so that no entry is ever held unpacked
+    // whole. Only one entry is open at a time.
+    Result<std::unique_ptr<EntryDevice>> openEntry(const QString &name)
     {
         const Entry *found = entry(name);
         if (!found)
@@ -132,29 +221,9 @@ public:
         unz64_file_pos position = found->position;
         if (unzGoToFilePos64(m_zip, &position) != UNZ_OK || unzOpenCurrentFile(m_zip) != UNZ_OK)
             return error(ExchangeError::Unreadable, u"cannot open %1"_s.arg(name));
-        QByteArray data;
-        char chunk[64 * 1024];
-        for (;;)
-        {
-            const int got = unzReadCurrentFile(m_zip, chunk, sizeof chunk);
-            if (got < 0)
-            {
-                unzCloseCurrentFile(m_zip);
-                return error(ExchangeError::Unreadable, u"cannot unpack %1 (%2)"_s.arg(name).arg(got));
-            }
-            if (got == 0)
-                break;
-            m_unpacked += got;
-            if (m_unpacked > m_limits.maxUncompressedBytes)
-            {
-                unzCloseCurrentFile(m_zip);
-                return error(ExchangeError::TooLarge, u"the entries unpack past the limit"_s);
-            }
-            data.append(chunk, got);
-        }
-        if (const int closed = unzCloseCurrentFile(m_zip); closed != UNZ_OK)
-            return error(ExchangeError::Unreadable, u"%1 is damaged (%2)"_s.arg(name).arg(closed));
-        return data;
+        auto device = std::make_unique<EntryDevice>(m_zip, name, m_unpacked, m_limits.maxUncompressedBytes);
+        device->open(QIODevice::ReadOnly);
+        return device;
     }
 
 private:
@@ -162,6 +231,7 @@ private:
     {
         QString name;
         unz64_file_pos position;
+        qint64 size; // as the directory declares it
     };
 
     // Names inside a zip are compared without regard to case, as spreadsheet programs do.
@@ -221,23 +291,37 @@ Error xmlError(const QXmlStreamReader &xml, const QString &part)
 
 // Walks the XML of one part, handing every start and end element to `visit`. A missing part is
 // walked as empty unless it is required.
+// The error of an XML walk over an entry: the entry's own failure (a cap, a damaged stream)
+// before whatever the XML reader made of the stream stopping short.
+Error walkError(const QXmlStreamReader &xml, const EntryDevice &device, const QString &part)
+{
+    if (device.failure())
+        return *device.failure();
+    return xmlError(xml, part);
+}
+
 Result<void> walkPart(ZipBook &zip, const QString &part, bool required,
                       const std::function<void(QXmlStreamReader &xml)> &visit)
 {
     if (!required && (part.isEmpty() || !zip.has(part)))
         return {};
-    const Result<QByteArray> bytes = zip.read(part);
-    if (!bytes)
-        return bytes.error();
-    QXmlStreamReader xml(bytes.value());
+    Result<std::unique_ptr<EntryDevice>> device = zip.openEntry(part);
+    if (!device)
+        return device.error();
+    QXmlStreamReader xml(device.value().get());
+    // What the visits keep (shared strings, relationships, formats) grows with the elements, so
+    // they are capped like the cells of a sheet.
+    qint64 elements = 0;
     while (!xml.atEnd())
     {
         xml.readNext();
+        if (xml.isStartElement() && ++elements > zip.limits().maxCells)
+            return error(ExchangeError::TooLarge, u"%1 holds more than %2 elements"_s.arg(part).arg(zip.limits().maxCells));
         if (xml.isStartElement() || xml.isEndElement())
             visit(xml);
     }
-    if (xml.hasError())
-        return xmlError(xml, part);
+    if (xml.hasError() || device.value()->failure())
+        return walkError(xml, *device.value(), part);
     return {};
 }
 
@@ -472,8 +556,10 @@ QString cellText(QStringView type, QStringView style, const QString &value, cons
     }
     if (type == u"str" || type == u"e")
         return value;
+    // The ".xls" reader cannot tell a boolean from the numbers 1 and 0, so both formats give
+    // those: one workbook reads alike whichever format it was saved in.
     if (type == u"b")
-        return value.trimmed() == u"1"_s ? u"TRUE"_s : u"FALSE"_s;
+        return value.trimmed() == u"1"_s ? u"1"_s : u"0"_s;
     if (type == u"d")
     {
         const QDateTime moment = QDateTime::fromString(value.trimmed(), Qt::ISODate);
@@ -493,13 +579,19 @@ QString cellText(QStringView type, QStringView style, const QString &value, cons
     return NumberCellText(number);
 }
 
-Result<void> readSheetCells(const QByteArray &bytes, const QString &path, const CellContext &context,
-                            SheetBuilder &builder, const ReadProgress &progress)
+Result<void> readSheetCells(EntryDevice &device, qint64 declaredSize, const QString &path, const CellContext &context,
+                            SheetBuilder &builder, const WorkbookLimits &limits, const ReadProgress &progress)
 {
-    QXmlStreamReader xml(bytes);
+    QXmlStreamReader xml(&device);
     qint64 row = -1;
     qint64 col = -1;
-    int rowsSeen = 0;
+    qint64 rowsSeen = 0;
+    // Blank cells and empty rows make no text, but each costs reading time: all of them count
+    // against the cell cap, so a sheet of millions of blanks is refused, not read for a minute.
+    qint64 cellsSeen = 0;
+    const auto tooMany = [&] {
+        return error(ExchangeError::TooLarge, u"%1 holds more than %2 cells or rows"_s.arg(path).arg(limits.maxCells));
+    };
     while (!xml.atEnd())
     {
         xml.readNext();
@@ -512,12 +604,18 @@ Result<void> readSheetCells(const QByteArray &bytes, const QString &path, const 
             const qint64 number = r.toLongLong(&ok);
             row = ok && number >= 1 ? number - 1 : row + 1;
             col = -1;
-            if (progress && ++rowsSeen % PROGRESS_EVERY_ROWS == 0 &&
-                !progress(static_cast<int>(xml.characterOffset() * 100 / std::max<qsizetype>(1, bytes.size()))))
+            if (++rowsSeen > limits.maxCells)
+                return tooMany();
+            // How far by the size the zip's directory declares (a lie is caught at the end by the
+            // checksum).
+            if (progress && rowsSeen % PROGRESS_EVERY_ROWS == 0 &&
+                !progress(static_cast<int>(std::min<qint64>(99, device.unpackedHere() * 100 / std::max<qint64>(1, declaredSize)))))
                 return error(ExchangeError::Cancelled, u"cancelled"_s);
         }
         else if (xml.name() == u"c")
         {
+            if (++cellsSeen > limits.maxCells)
+                return tooMany();
             const QXmlStreamAttributes a = xml.attributes();
             const QString type = a.value(u"t"_s).toString();
             const QString style = a.value(u"s"_s).toString();
@@ -548,8 +646,8 @@ Result<void> readSheetCells(const QByteArray &bytes, const QString &path, const 
                 return builder.finish({}).error();
         }
     }
-    if (xml.hasError())
-        return xmlError(xml, path);
+    if (xml.hasError() || device.failure())
+        return walkError(xml, device, path);
     return {};
 }
 } // namespace
@@ -582,12 +680,14 @@ Result<Worksheet> xlsxWorksheet(const QByteArray &bytes, int sheetIndex, const W
     if (!dates)
         return dates.error();
     const QString path = parts.sheetPaths.at(sheetIndex);
-    const Result<QByteArray> sheetBytes = zip.read(path);
-    if (!sheetBytes)
-        return sheetBytes.error();
+    Result<std::unique_ptr<EntryDevice>> sheetEntry = zip.openEntry(path);
+    if (!sheetEntry)
+        return sheetEntry.error();
     SheetBuilder builder(limits);
     const CellContext context{strings.value(), dates.value(), parts.date1904};
-    if (const Result<void> read = readSheetCells(sheetBytes.value(), path, context, builder, progress); !read)
+    if (const Result<void> read = readSheetCells(*sheetEntry.value(), zip.declaredSize(path), path, context, builder,
+                                                 limits, progress);
+        !read)
         return read.error();
     if (progress && !progress(100))
         return error(ExchangeError::Cancelled, u"cancelled"_s);
