@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTimer>
 
@@ -19,6 +20,7 @@
 #include "explorer/widgets/qvxFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
+#include "foundation/ProfilePermissions.h"
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/SecretStore.h"
 #include "foundation/StartupTrace.h"
@@ -121,6 +123,16 @@ int main(int argc, char *argv[])
     QApplication::setStyle(new ProgramStyle(u"Fusion"_s));
     Durvan::setProgramFolder(QApplication::applicationDirPath());
     state.DebugMode = false;
+    // Customers, invoices sent and settings are the user's alone, also in a profile an earlier
+    // version left open to others.
+    const auto keepProfilePrivate = [] {
+        if (const Durvan::Result<void> kept = Durvan::KeepProfilePrivate(); !kept)
+            qCWarning(lcShell) << "the profile could not be made owner-only:" << kept.error().message;
+    };
+    keepProfilePrivate();
+    // Folders and files the run makes (sheets, per-sheet settings) are closed again at its end,
+    // however it ends.
+    const auto closeProfileAtEnd = qScopeGuard(keepProfilePrivate);
 
     Durvan::StartupMark("application made");
     // Loading the TLS backend, OpenSSL behind it, takes as long as building half the window: it
