@@ -48,7 +48,8 @@ Result<QByteArray> runReader(const QStringList &arguments, Protocol::Frame expec
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(START_MS))
         return stopped(u"the .xls reader does not start: %1"_s.arg(process.errorString()));
-    const auto end = [&process](Error why) -> Result<QByteArray> {
+    const auto end = [&process](Error why) -> Result<QByteArray>
+    {
         process.kill();
         process.waitForFinished(START_MS);
         return why;
@@ -89,9 +90,9 @@ Result<QByteArray> runReader(const QStringList &arguments, Protocol::Frame expec
                 if (!Protocol::DecodeFailure(payload, failure))
                     return end(stopped(u"the .xls reader answered out of turn"_s));
                 // Only the kinds a reading can end in; anything else is the reader gone wrong.
-                const bool known = failure.code == ExchangeErrorCode(ExchangeError::FileAccess) ||
-                                   failure.code == ExchangeErrorCode(ExchangeError::Unreadable) ||
-                                   failure.code == ExchangeErrorCode(ExchangeError::TooLarge);
+                const bool known = failure.code == ExchangeErrorCode(ExchangeError::FileAccess)
+                                   || failure.code == ExchangeErrorCode(ExchangeError::Unreadable)
+                                   || failure.code == ExchangeErrorCode(ExchangeError::TooLarge);
                 return known ? failure : stopped(failure.message);
             }
             if (kind != expected)

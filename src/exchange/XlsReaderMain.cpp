@@ -37,9 +37,9 @@ void limitResources()
 
 bool send(const QByteArray &frame)
 {
-    return std::fwrite(frame.constData(), 1, static_cast<size_t>(frame.size()), stdout) ==
-               static_cast<size_t>(frame.size()) &&
-           std::fflush(stdout) == 0;
+    return std::fwrite(frame.constData(), 1, static_cast<size_t>(frame.size()), stdout)
+               == static_cast<size_t>(frame.size())
+           && std::fflush(stdout) == 0;
 }
 } // namespace
 
@@ -65,7 +65,8 @@ int main(int argc, char *argv[])
         const Durvan::Result<QStringList> names = Durvan::XlsDirect::sheetNames(request.path, request.limits);
         return send(names ? Protocol::EncodeNames(names.value()) : Protocol::EncodeFailure(names.error())) ? 0 : 1;
     }
-    const Durvan::Result<Durvan::Worksheet> sheet = Durvan::XlsDirect::worksheet(
-        request.path, request.sheetIndex, request.limits, [](int percent) { return send(Protocol::EncodeProgress(percent)); });
+    const Durvan::Result<Durvan::Worksheet> sheet =
+        Durvan::XlsDirect::worksheet(request.path, request.sheetIndex, request.limits,
+                                     [](int percent) { return send(Protocol::EncodeProgress(percent)); });
     return send(sheet ? Protocol::EncodeSheet(sheet.value()) : Protocol::EncodeFailure(sheet.error())) ? 0 : 1;
 }

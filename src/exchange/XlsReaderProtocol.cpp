@@ -80,9 +80,12 @@ private:
 
 QStringList Arguments(const QString &path, int sheetIndex, bool namesOnly, const WorkbookLimits &limits)
 {
-    return {namesOnly ? u"names"_s : u"sheet"_s,        path,
-            QString::number(sheetIndex),                QString::number(limits.maxFileBytes),
-            QString::number(limits.maxUncompressedBytes), QString::number(limits.maxColumns),
+    return {namesOnly ? u"names"_s : u"sheet"_s,
+            path,
+            QString::number(sheetIndex),
+            QString::number(limits.maxFileBytes),
+            QString::number(limits.maxUncompressedBytes),
+            QString::number(limits.maxColumns),
             QString::number(limits.maxCells)};
 }
 
@@ -139,8 +142,8 @@ Take TakeFrame(QByteArray &buffer, qint64 maxFrame, Frame &kind, QByteArray &pay
     if (buffer.size() < HEAD)
         return Take::NeedMore;
     const char type = buffer.at(0);
-    if (type != char(Frame::Progress) && type != char(Frame::Names) && type != char(Frame::Sheet) &&
-        type != char(Frame::Failure))
+    if (type != char(Frame::Progress) && type != char(Frame::Names) && type != char(Frame::Sheet)
+        && type != char(Frame::Failure))
         return Take::Broken;
     const qint64 length = qFromBigEndian<quint32>(buffer.constData() + 1);
     if (length > maxFrame)
@@ -183,13 +186,13 @@ bool DecodeSheet(const QByteArray &payload, const WorkbookLimits &limits, Worksh
 {
     Reader in(payload);
     qint64 firstRow = 0, firstCol = 0, rowCount = 0, colCount = 0;
-    if (!in.text(sheet.name) || !in.number(firstRow) || !in.number(firstCol) || !in.number(rowCount) ||
-        !in.number(colCount))
+    if (!in.text(sheet.name) || !in.number(firstRow) || !in.number(firstCol) || !in.number(rowCount)
+        || !in.number(colCount))
         return false;
     constexpr qint64 MAX_INT = std::numeric_limits<int>::max();
-    if (firstRow < 0 || firstCol < 0 || rowCount < 0 || colCount < 0 || firstRow > MAX_INT || firstCol > MAX_INT ||
-        rowCount > MAX_INT || colCount > limits.maxColumns || rowCount * colCount > limits.maxCells ||
-        rowCount * colCount > payload.size() / 8)
+    if (firstRow < 0 || firstCol < 0 || rowCount < 0 || colCount < 0 || firstRow > MAX_INT || firstCol > MAX_INT
+        || rowCount > MAX_INT || colCount > limits.maxColumns || rowCount * colCount > limits.maxCells
+        || rowCount * colCount > payload.size() / 8)
         return false;
     sheet.rows = QList<QStringList>(rowCount, QStringList(colCount));
     for (QStringList &row : sheet.rows)

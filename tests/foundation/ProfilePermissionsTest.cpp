@@ -14,12 +14,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-constexpr QFileDevice::Permissions OPEN_FOLDER = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                                 QFileDevice::ReadOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions OPEN_FOLDER =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 constexpr QFileDevice::Permissions OPEN_FILE =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-constexpr QFileDevice::Permissions OWNER_FOLDER = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions OWNER_FOLDER =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions OWNER_FILE = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // What others may do with a path, as the file system says (the owner's bits as they are).
@@ -49,8 +50,9 @@ TEST(ProfilePermissions, TheProfileIsTheOwnersAlone)
     QTemporaryDir outside;
     const QString foreign = outside.filePath(u"foreign.txt"_s);
     writeOpen(foreign);
-    const QStringList files{u"Options.ini"_s, u"qdata.db3"_s, u"qtax.db3"_s, u"qtax.db3-wal"_s,
-                            u"Durvans/0001.qvd"_s, u"Settings/QVSALE1.ini"_s, u"Templates/a/b.qvdt"_s};
+    const QStringList files{u"Options.ini"_s,       u"qdata.db3"_s,        u"qtax.db3"_s,
+                            u"qtax.db3-wal"_s,      u"Durvans/0001.qvd"_s, u"Settings/QVSALE1.ini"_s,
+                            u"Templates/a/b.qvdt"_s};
     for (const QString &file : files)
         writeOpen(profile + file);
     for (const QString &folder : {u"Durvans"_s, u"Settings"_s, u"Templates"_s, u"Templates/a"_s, QString()})

@@ -13,7 +13,8 @@ DURVAN_FUZZ_TARGET(drawings)
     static QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("input"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(DurvanFuzz::bytesOf(data, size)) != qint64(size))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(DurvanFuzz::bytesOf(data, size)) != qint64(size))
         return 0;
     file.close();
     QString error;

@@ -12,7 +12,8 @@ DURVAN_FUZZ_TARGET(workbook_xls)
     static QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("input.xls"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(DurvanFuzz::bytesOf(data, size)) != qint64(size))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(DurvanFuzz::bytesOf(data, size)) != qint64(size))
         return 0;
     file.close();
     Durvan::WorkbookLimits limits;

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ShellFakes.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
 #include "shell/FileTypeHandlers.h"
 #include "shell/ShellTexts.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -75,8 +75,7 @@ TEST(SheetInstall, OnlyAPackThatOpensWholeIsInstalled)
         EXPECT_EQ(handlers.InstallSheetFile(path, true), c.installs) << c.name;
         const QStringList installed = QDir(Durvan::GetSheetsFolder()).entryList({u"*.qvd"_s}, QDir::Files);
         EXPECT_EQ(installed.size(), c.installs ? 1 : 0) << c.name;
-        EXPECT_EQ(prompts.messages,
-                  c.installs ? QStringList() : QStringList{Durvan::ShellTexts::SheetPackUnreadable()})
+        EXPECT_EQ(prompts.messages, c.installs ? QStringList() : QStringList{Durvan::ShellTexts::SheetPackUnreadable()})
             << c.name;
     }
 }
