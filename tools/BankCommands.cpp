@@ -128,6 +128,11 @@ int exportCsv(QStringList args, ToolIo &io)
     const bool noHeader = takeFlag(args, u"--no-header"_s);
     if (missing || args.size() != 2 || (!delimiter.isEmpty() && delimiter.size() != 1))
         return usage(io);
+    if (!delimiter.isEmpty() && !Durvan::IsCsvDelimiter(delimiter.at(0)))
+    {
+        io.err << "bank: the delimiter is one of Tab , | ;\n";
+        return 2;
+    }
     const std::optional<Durvan::WarehouseData> data = load(args.at(0), io);
     if (!data)
         return 1;

@@ -174,6 +174,8 @@ int runInvoiceCommand(const QStringList &args, ToolIo &io)
 {
     if (args.value(0) == u"export"_s)
         return runInvoiceExportCommand(args, io);
+    if (args.value(0) == u"pdf"_s)
+        return runInvoicePdfCommand(args, io);
     Arguments arguments;
     if (!readArguments(args, arguments))
     {

@@ -42,6 +42,7 @@ int runWorkbookCommand(const QStringList &args, ToolIo &io);
 int runInvoiceCommand(const QStringList &args, ToolIo &io);
 // "invoice export", reached through "invoice".
 int runInvoiceExportCommand(const QStringList &args, ToolIo &io);
+int runInvoicePdfCommand(const QStringList &args, ToolIo &io);
 int runCustomersCommand(const QStringList &args, ToolIo &io);
 int runBankCommand(const QStringList &args, ToolIo &io);
 int runNumberingCommand(const QStringList &args, ToolIo &io);

@@ -34,7 +34,8 @@ const ToolCommand COMMANDS[] = {
     {"workbook", "workbook dump FILE [--sheet N]", &runWorkbookCommand},
     {"invoice",
      "invoice calc SHEET.qvd [--rows T=FILE.tsv]... [--doc FILE.qkf] [--decimals N] [--round UNIT] [--round-sums]"
-     " | invoice export SHEET.qvd [--doc FILE.qkf] -o OUT.xlsx|OUT.csv",
+     " | invoice export SHEET.qvd [--doc FILE.qkf] -o OUT.xlsx|OUT.csv"
+     " | invoice pdf SHEET.qvd [--doc FILE.qkf] [--settings SHEET_SETTINGS.ini] -o OUT.pdf",
      &runInvoiceCommand},
     {"customers", "customers export qdata.db3 FIELD... -o OUT.xlsx|OUT.csv", &runCustomersCommand},
     {"bank",
@@ -64,7 +65,8 @@ void printUsage(QTextStream &err)
 int main(int argc, char *argv[])
 {
     // Painting reports needs fonts and so a GUI application; it never needs a screen.
-    const bool paints = argc > 2 && qstrcmp(argv[1], "report") == 0 && qstrcmp(argv[2], "render") == 0;
+    const bool paints = argc > 2 && ((qstrcmp(argv[1], "report") == 0 && qstrcmp(argv[2], "render") == 0) ||
+                                     (qstrcmp(argv[1], "invoice") == 0 && qstrcmp(argv[2], "pdf") == 0));
     if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;

@@ -11,11 +11,11 @@
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "exchange/Workbook.h"
-#include "report/ReportBinding.h"
 #include "sheet/Invoice.h"
 #include "tax/TaxQueueProgram.h"
 #include "tax/widgets/TaxEditorKeeper.h"
 #include "tax/widgets/TaxServices.h"
+#include "shell/InvoiceReport.h"
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
 #include "shell/TaxQueueShellHost.h"
@@ -86,7 +86,7 @@ struct TaxWiring::Parts
     LazySecretStore secrets;
     std::unique_ptr<TaxQueueProgram> program;
     std::unique_ptr<TaxServices> services;
-    std::unique_ptr<Durvan::Report::ReportBinding> reportValues;
+    std::unique_ptr<InvoiceReport> report;
     std::unique_ptr<TaxQueueShellHost> host;
     std::unique_ptr<TaxSpreadsheetImport> spreadsheetImport;
     std::unique_ptr<TaxEditorKeeper> editors;
@@ -149,11 +149,8 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
     };
     // The names the tax windows ask (the number, the date, the seller's and the customer's codes,
     // the common tax percent) read as the printed invoice reads them, through the one resolver.
-    m_parts->reportValues = std::make_unique<Durvan::Report::ReportBinding>(
-        window.invoice().Resolver(), &window.invoice().Names(), window.reportValues(), window.reportValues());
-    hooks.reportValue = [values = m_parts->reportValues.get()](const QString &name) {
-        return values->values().MainReportGetValue(name, false);
-    };
+    m_parts->report = std::make_unique<InvoiceReport>(window.invoice(), window.reportValues());
+    hooks.reportValue = [report = m_parts->report.get()](const QString &name) { return report->value(name); };
     m_parts->host = std::make_unique<TaxQueueShellHost>(Durvan::OptionsIniPath(), std::move(hooks));
     m_parts->spreadsheetImport = std::make_unique<TaxSpreadsheetImport>(prompts, &window);
     TfrmQTax::Links links;

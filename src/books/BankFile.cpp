@@ -223,12 +223,16 @@ WarehouseData readV1(QFile &file)
     return {readItems(file, BANK_V1_RECORD_SIZE, readV1Item), {}};
 }
 
+// The code page of the Persian Windows installations version 0 files come from.
+QStringDecoder ansiDecoder()
+{
+    QStringDecoder ansi("windows-1256");
+    return ansi.isValid() ? std::move(ansi) : QStringDecoder(QStringDecoder::Latin1);
+}
+
 WarehouseData readV0(QFile &file)
 {
-    // The code page of the Persian Windows installations these files come from.
-    QStringDecoder ansi("windows-1256");
-    if (!ansi.isValid())
-        ansi = QStringDecoder(QStringDecoder::Latin1);
+    QStringDecoder ansi = ansiDecoder();
     return {readItems(file, BANK_V0_RECORD_SIZE, [&ansi](const QByteArray &record) { return readV0Item(record, ansi); }),
             {}};
 }
@@ -336,6 +340,73 @@ Result<void> keepBackup(const QString &path, const QString &backupPath)
     if (!QFile::rename(fresh, backupPath))
         return writeFailed(path, u"نسخه پشتیبان ساخته نشد: "_s + backupPath);
     return {};
+}
+
+// Prices beyond a hundred thousand billion are no price a shop keeps; the invoice's own amounts
+// stop near there too.
+constexpr qint64 MAX_PRICE_RAW = 100'000'000'000'000LL * Currency::SCALE;
+
+// Text of ours: a length within the slot, bytes that decode, and no control characters but the
+// line breaks and tabs a memo may hold.
+bool plausibleText(const QString &text)
+{
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\n' && c != u'\r' && c != u'\t') || c.unicode() == 0x7F
+               || c == QChar::ReplacementCharacter;
+    });
+}
+
+bool plausibleUtf8(const QByteArray &record, int offset, int capacity)
+{
+    // A last character torn by an older writer's byte cut is forgiven (decodeUtf8 drops it);
+    // bytes that do not decode otherwise come out as replacement marks.
+    return static_cast<unsigned char>(record.at(offset)) <= capacity
+           && plausibleText(decodeUtf8(shortStringBytes(record, offset, capacity)));
+}
+
+bool plausiblePrice(const QByteArray &record, int offset)
+{
+    const qint64 raw = readLE<qint64>(record, offset);
+    return raw > -MAX_PRICE_RAW && raw < MAX_PRICE_RAW;
+}
+
+bool plausibleV2Item(const QByteArray &record)
+{
+    for (const int offset : {V2_CODE, V2_SHARH1, V2_SHARH2, V2_NOTE, V2_IMAGE, V2_VAHED})
+    {
+        if (!plausibleUtf8(record, offset, LONG_STRING))
+            return false;
+    }
+    for (int slot = 0; slot < 9; ++slot)
+    {
+        if (!plausibleUtf8(record, V2_DESCRIPTION_SLOTS + slot * V2_SLOT_STRIDE, SLOT_STRING))
+            return false;
+    }
+    const float fraction = readFloat(record, V2_COUNTEX_FRACTION);
+    const qint16 whole = readLE<qint16>(record, V2_COUNTEX_WHOLE);
+    const bool fractionFits = std::isfinite(fraction) && std::fabs(fraction) < 1
+                              && (fraction == 0 || whole == 0 || (fraction < 0) == (whole < 0));
+    return plausibleUtf8(record, V2_PID, PID_BYTE_CAPACITY) && plausiblePrice(record, V2_PRICE0)
+           && plausiblePrice(record, V2_FE) && plausiblePrice(record, V2_PRICE1) && plausiblePrice(record, V2_PRICE2)
+           && fractionFits && static_cast<unsigned char>(record.at(V2_UNLIMITED)) <= 1;
+}
+
+bool plausibleNameRecord(const QByteArray &record)
+{
+    for (int slot = 0; slot < NAMES_PER_RECORD - 1; ++slot)
+    {
+        if (!plausibleUtf8(record, V2_DESCRIPTION_SLOTS + slot * V2_SLOT_STRIDE, SLOT_STRING))
+            return false;
+    }
+    return plausibleUtf8(record, NAME_TENTH, LONG_STRING);
+}
+
+bool plausibleV0Item(const QByteArray &record, QStringDecoder &ansi)
+{
+    if (static_cast<unsigned char>(record.at(V0_SHARH1)) > V0_SHARH1_CAPACITY)
+        return false;
+    return plausibleText(ansi.decode(shortStringBytes(record, V0_SHARH1, V0_SHARH1_CAPACITY)))
+           && plausiblePrice(record, V0_FE);
 }
 } // namespace
 
@@ -467,6 +538,52 @@ Result<QStringList> SaveBankFile(const QString &path, const WarehouseData &data,
     if (!file.commit())
         return writeFailed(path, file.errorString());
     return notes;
+}
+
+Result<void> CheckBankFile(const QString &path)
+{
+    const Result<int> version = ReadBankFileVersion(path);
+    if (!version)
+        return version.error();
+    const int recordSize = version.value() == 2   ? BANK_V2_RECORD_SIZE
+                           : version.value() == 1 ? BANK_V1_RECORD_SIZE
+                           : version.value() == 0 ? BANK_V0_RECORD_SIZE
+                                                  : 0;
+    auto damaged = [&path](qint64 record) {
+        return makeError(beFileRead, u"این فایل، فایل انبار نیست یا آسیب دیده است (رکورد "_s
+                                         + QString::number(record + 1) + u"):\n"_s + path);
+    };
+    QFile file(path);
+    if (recordSize == 0 || !file.open(QIODevice::ReadOnly) || file.size() == 0 || file.size() % recordSize != 0)
+        return damaged(0);
+    if (file.size() > BankFileSizeLimit(version.value()))
+        return makeError(beFileTooLarge, FileTooLargeMessage(path, BankFileSizeLimit(version.value())));
+    QStringDecoder ansi = ansiDecoder();
+    qint64 nameRecords = 0;
+    if (version.value() == 2)
+    {
+        const QByteArray first = file.peek(BANK_V2_RECORD_SIZE);
+        const int count = readLE<quint16>(first, NAME_COUNT);
+        nameRecords = (count == 0 ? DEFAULT_WAREHOUSE_NAME_COUNT : count) / 11 + 1;
+        if (nameRecords * BANK_V2_RECORD_SIZE > file.size())
+            return damaged(0);
+    }
+    for (qint64 index = 0;; ++index)
+    {
+        const QByteArray record = file.read(recordSize);
+        if (record.size() < recordSize)
+            break;
+        const bool plausible = version.value() == 2 ? (index < nameRecords ? plausibleNameRecord(record)
+                                                                           : plausibleV2Item(record))
+                               : version.value() == 1 ? index == 0 || (plausibleUtf8(record, V1_SHARH1, LONG_STRING)
+                                                                   && plausiblePrice(record, V1_FE))
+                                                      : plausibleV0Item(record, ansi);
+        if (!plausible)
+            return damaged(index);
+    }
+    if (const Result<WarehouseData> loaded = LoadBankFile(path); !loaded)
+        return loaded.error();
+    return {};
 }
 
 QString BankFileBackupPath(const QString &path)

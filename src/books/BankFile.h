@@ -56,6 +56,12 @@ qint64 BankFileSizeLimit(int version);
 // limit of its version is refused with a message.
 Result<WarehouseData> LoadBankFile(const QString &path);
 
+// Whether a file brought in from outside is a warehouse file whole: its size is whole records of
+// its version, and every record reads as one of ours (texts that decode within their slots, prices
+// and stock numbers finite and in range). A file without a header is only told from any other
+// file this way, so nothing is replaced on less.
+Result<void> CheckBankFile(const QString &path);
+
 // Writes the whole warehouse in version 2 through a temporary file that replaces the old one
 // only when everything was written; the old file is kept as `backupPath` first (none when the
 // backup path is empty). A name count the name records cannot hold rises to the next that

@@ -3,6 +3,8 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace Durvan
 {
 Warehouse::Warehouse(QString path, QObject *parent) : QObject(parent), m_path(std::move(path))
@@ -84,15 +86,45 @@ void Warehouse::ClearBankOrderCounts()
 
 Result<QStringList> Warehouse::DoBuy()
 {
+    QList<std::pair<qsizetype, float>> before;
     for (qsizetype i = 0; i < m_data.WarehouseItems.size(); ++i)
     {
         TDataMem &item = m_data.WarehouseItems[i];
         if (item.Unlimited || item.Count == 0)
             continue;
+        before.append({i, item.CountEx});
         item.CountEx -= item.Count;
         m_search.itemChanged(static_cast<int>(i));
     }
+    Result<QStringList> saved = SaveBankFile();
+    // A purchase the file did not take is none: the next save would otherwise write it anyway.
+    if (!saved)
+    {
+        for (const auto &[position, stock] : before)
+        {
+            m_data.WarehouseItems[position].CountEx = stock;
+            m_search.itemChanged(static_cast<int>(position));
+        }
+    }
     emit itemsChanged();
-    return SaveBankFile();
+    return saved;
+}
+
+Result<QStringList> Warehouse::ReduceStock(int position, double count)
+{
+    if (position < 0 || position >= itemCount())
+        return makeError(beFileWrite, u"no such goods"_s);
+    const float stock = m_data.WarehouseItems.at(position).CountEx;
+    TDataMem item = m_data.WarehouseItems.at(position);
+    item.CountEx = static_cast<float>(item.CountEx - count);
+    setItem(position, item);
+    Result<QStringList> saved = SaveBankFile();
+    if (!saved)
+    {
+        item.CountEx = stock;
+        setItem(position, item);
+    }
+    emit itemsChanged();
+    return saved;
 }
 } // namespace Durvan

@@ -53,8 +53,11 @@ public:
     // Every order count back to 0.
     void ClearBankOrderCounts();
     // The order counts come off the stock of every item but the unlimited ones; then the file
-    // is written.
+    // is written. When it cannot be, the stock stays as it was.
     Result<QStringList> DoBuy();
+    // `count` off one item's stock, written at once; the stock stays as it was when the file
+    // cannot be written.
+    Result<QStringList> ReduceStock(int position, double count);
 
 signals:
     // The list of items or names changed (loading, adding, deleting, sorting, importing).

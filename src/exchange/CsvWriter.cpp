@@ -33,6 +33,11 @@ void WriteCSVLineBreak(const TCSVConfig &config, QString &out, bool &first)
 
 namespace Durvan
 {
+bool IsCsvDelimiter(QChar c)
+{
+    return c == u'\t' || c == u',' || c == u'|' || c == u';';
+}
+
 bool NeedsFormulaGuard(QStringView text)
 {
     // Spreadsheet programs skip blanks and control characters (tab, CR) before a formula's

@@ -30,6 +30,11 @@ void WriteCSVLineBreak(const TCSVConfig &config, QString &out, bool &first);
 
 namespace Durvan
 {
+// The field separators a CSV file of the program may use, those the options offer: Tab, ",",
+// "|" and ";". Any other (a text mark, a letter, a digit) would make fields that read back
+// differently.
+bool IsCsvDelimiter(QChar c);
+
 // A text beginning, after any blanks and control characters, with "=" or "@", or with "+" or
 // "-" followed by something other than a number (digits with "," "." and spaces between), as in
 // "+98 912…" or "-1,500", which stay.

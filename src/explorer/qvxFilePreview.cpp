@@ -192,8 +192,8 @@ void TQVXFilePreview::draw(QPainter &painter, TQVXShellDatas &shellDatas, bool r
 
     const int t = FThumbWidth;
     painter.setFont(Font);
-    // The dark theme gives a dark back; the text then goes light.
-    painter.setPen(FColorBack.lightness() < 128 ? QColor(0xE6, 0xE6, 0xE6) : QColor(Qt::black));
+    // The dark theme gives a dark back; the text then takes the folder view's light grey.
+    painter.setPen(FColorBack.lightness() < 128 ? QColor(0xCC, 0xCC, 0xCC) : QColor(Qt::black));
     const QFontMetrics metrics(Font);
     const int lineHeight = metrics.height();
     switch (FViewMode)

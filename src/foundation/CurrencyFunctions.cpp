@@ -1,5 +1,7 @@
 #include "foundation/CurrencyFunctions.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -353,6 +355,25 @@ qint32 StrToIntLoose(const QString &text, qint32 defaultValue)
     if (rounded <= static_cast<double>(std::numeric_limits<qint32>::min()))
         return std::numeric_limits<qint32>::min();
     return static_cast<qint32>(rounded);
+}
+
+QString FixedNumberText(const QString &rawText, int decimals)
+{
+    const QString text = LatinNumberText(rawText);
+    if (!IsValidNumber(text))
+        return text;
+    decimals = std::clamp(decimals, 0, 10);
+    const double value = StrToFloatLoose(text, 0);
+    QString result = FormatNumberMask(static_cast<unsigned char>(decimals), value);
+    if (decimals == 0 || !std::isfinite(value))
+        return result;
+    qsizetype point = result.indexOf(u'.');
+    if (point < 0)
+    {
+        result += u'.';
+        point = result.size() - 1;
+    }
+    return result + QString(decimals - (result.size() - point - 1), u'0');
 }
 
 QString AutoFormatNumberText(const QString &rawText)

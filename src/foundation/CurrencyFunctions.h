@@ -32,6 +32,10 @@ qint64 DigitsToInt64(const QString &text, qint64 defaultValue);
 // Rounds halves to the even neighbour and clamps to the 32-bit range.
 qint32 StrToIntLoose(const QString &text, qint32 defaultValue);
 QString AutoFormatNumberText(const QString &text);
+// A number with thousands separators and exactly `decimals` decimals (at most 10), as the
+// "%W.Pn" display format of report layouts asks: "1500" gives "1,500.00" for two. Text that is
+// no number comes back unchanged.
+QString FixedNumberText(const QString &text, int decimals);
 
 // The general text of a value: up to 15 significant digits, "." as the point, exponent form for
 // very large or very small magnitudes.

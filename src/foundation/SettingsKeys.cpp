@@ -193,6 +193,8 @@ const QList<PropertyStoreKey> &SheetFormKeys()
         {u"spnMarginLeft.Value"_s, QVariant(5)},
         {u"spnMarginBottom.Value"_s, QVariant(5)},
         {u"spnMarginTop.Value"_s, QVariant(5)},
+        // The right margin is kept with the other three; files without it read the default.
+        {u"spnMarginRight.Value"_s, QVariant(5)},
         {u"actPrintRemark.Checked"_s, QVariant(true)},
         {u"actPrinterEx.Checked"_s, QVariant(false)},
         {u"actNewNumberForOneFile.Checked"_s, QVariant(false)},

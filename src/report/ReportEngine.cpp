@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QRegularExpression>
+
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/Logging.h"
 #include "report/ReportMarkup.h"
@@ -25,12 +27,25 @@ struct BandInstance
     std::vector<ReportObject> objects;
 };
 
+// The decimals of a "%W.Pn" format string (W and P optional, as in "%2.2n"); -1 for any other.
+int numericFormatDecimals(const QString &format)
+{
+    static const QRegularExpression pattern(u"^%\\d*(?:\\.(\\d{1,2}))?[nN]$"_s);
+    const QRegularExpressionMatch match = pattern.match(format.trimmed());
+    if (!match.hasMatch())
+        return -1;
+    return match.capturedView(1).isEmpty() ? 2 : match.capturedView(1).toInt();
+}
+
 QString formatValue(const ReportObject &memo, const QString &value)
 {
     switch (memo.displayFormat)
     {
     case DisplayFormat::Numeric:
-        return AutoFormatNumberText(value);
+    {
+        const int decimals = numericFormatDecimals(memo.formatString);
+        return decimals < 0 ? AutoFormatNumberText(value) : FixedNumberText(value, decimals);
+    }
     case DisplayFormat::Boolean:
     {
         if (memo.formatString.isEmpty())
@@ -63,6 +78,18 @@ QString fillPageNumbers(const QString &value)
     result.replace(u"[Page#]"_s, PAGE_TOKEN, Qt::CaseInsensitive)
         .replace(u"[TotalPages#]"_s, TOTAL_TOKEN, Qt::CaseInsensitive);
     return result;
+}
+
+// The text of a numeric memo that is one number, however it is marked up: it is shown on one
+// line, smaller when the memo is too narrow for it.
+bool isOneAmount(const QString &text, bool html)
+{
+    static const QRegularExpression markup(u"<[^>]*>"_s);
+    static const QRegularExpression amount(u"^[-+]?[0-9\u06F0-\u06F9\u0660-\u0669][0-9\u06F0-\u06F9\u0660-\u0669,.\u066B\u066C]*$"_s);
+    QString plain = text;
+    if (html)
+        plain.remove(markup);
+    return amount.match(plain.trimmed()).hasMatch();
 }
 
 QString forMeasuring(const QString &text)
@@ -337,6 +364,8 @@ private:
                 const QString measured = forMeasuring(out.text);
                 if (object.shrinkToFit && !measured.isEmpty())
                     out.font.size = fittingFontSize(out, measured);
+                else if (object.displayFormat == DisplayFormat::Numeric && isOneAmount(measured, object.html))
+                    out.font.size = oneLineFontSize(out, measured);
                 if (object.stretch && !measured.isEmpty())
                 {
                     const double needed = memoTextHeight(out, measured, m_report.texts.get());

@@ -52,14 +52,16 @@ QByteArray xmpMetadata(const PdfInfo &info)
         "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
         "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
         "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
-        " xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
+        " xmlns:xmp='http://ns.adobe.com/xap/1.0/'"
+        " xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>\n"
         "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n"
         "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
         "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%3</rdf:li></rdf:Alt></dc:description>\n"
         "<xmp:CreatorTool>%4</xmp:CreatorTool>\n"
+        "<pdf:Producer>%5</pdf:Producer>\n"
         "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>"_s
             .arg(xmlEscaped(info.title), xmlEscaped(info.author), xmlEscaped(info.subject),
-                 xmlEscaped(info.creator));
+                 xmlEscaped(info.creator), xmlEscaped(info.producer));
     return xmp.toUtf8();
 }
 
@@ -71,30 +73,59 @@ QByteArray pdfTextString(const QString &text)
     return hex + '>';
 }
 
-// Qt's writer has no setters for author and subject, so they are added to its document
-// information afterwards, and the cross-reference table is moved by the inserted bytes. A file
-// of a shape this does not expect is kept as written.
-QByteArray withAuthorAndSubject(const QByteArray &pdf, const PdfInfo &info)
+// Where the literal or hex string that starts at "from" ends (one past its closing mark); -1
+// when it is no string this can read.
+qsizetype pdfStringEnd(const QByteArray &pdf, qsizetype from)
 {
-    if (info.author.isEmpty() && info.subject.isEmpty())
-        return pdf;
+    if (from >= pdf.size())
+        return -1;
+    if (pdf.at(from) == '<')
+    {
+        const qsizetype end = pdf.indexOf('>', from);
+        return end < 0 ? -1 : end + 1;
+    }
+    if (pdf.at(from) != '(')
+        return -1;
+    int depth = 0;
+    for (qsizetype i = from; i < pdf.size(); ++i)
+    {
+        const char c = pdf.at(i);
+        if (c == '\\')
+            ++i;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')' && --depth == 0)
+            return i + 1;
+    }
+    return -1;
+}
+
+// Qt's writer has no setters for author, subject and producer (it names itself), so the
+// document information is edited afterwards and the cross-reference table is moved by the
+// bytes that changed. A file of a shape this does not expect is kept as written.
+QByteArray withDocumentInformation(const QByteArray &pdf, const PdfInfo &info)
+{
     const qsizetype insertAt = pdf.indexOf("\n/Producer ");
     const qsizetype startXref = pdf.lastIndexOf("startxref\n");
     if (insertAt < 0 || startXref < 0)
+        return pdf;
+    const qsizetype producerEnd = pdfStringEnd(pdf, insertAt + 11);
+    if (producerEnd < 0)
         return pdf;
     const qsizetype numberStart = startXref + 10;
     const qsizetype numberEnd = pdf.indexOf('\n', numberStart);
     bool ok = false;
     const qsizetype xref = pdf.mid(numberStart, numberEnd - numberStart).trimmed().toLongLong(&ok);
-    if (!ok || xref <= insertAt || !pdf.mid(xref).startsWith("xref\n"))
+    if (!ok || xref <= producerEnd || !pdf.mid(xref).startsWith("xref\n"))
         return pdf;
 
-    QByteArray insert;
+    QByteArray replacement;
     if (!info.author.isEmpty())
-        insert += "\n/Author " + pdfTextString(info.author);
+        replacement += "\n/Author " + pdfTextString(info.author);
     if (!info.subject.isEmpty())
-        insert += "\n/Subject " + pdfTextString(info.subject);
-    const qsizetype delta = insert.size();
+        replacement += "\n/Subject " + pdfTextString(info.subject);
+    replacement += "\n/Producer " + pdfTextString(info.producer);
+    const qsizetype delta = replacement.size() - (producerEnd - insertAt);
 
     // "xref\n0 N\n" and N entries of 20 bytes: ten digits of offset, generation, kind.
     const qsizetype headerEnd = pdf.indexOf('\n', xref + 5);
@@ -115,7 +146,7 @@ QByteArray withAuthorAndSubject(const QByteArray &pdf, const PdfInfo &info)
             result.replace(entry, 10, QByteArray::number(offset + delta).rightJustified(10, '0'));
     }
     result.replace(numberStart, numberEnd - numberStart, QByteArray::number(xref + delta));
-    result.insert(insertAt, insert);
+    result.replace(insertAt, producerEnd - insertAt, replacement);
     return result;
 }
 
@@ -172,7 +203,7 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
         if (!painter.end())
             return makeError(1, u"cannot finish the PDF %1"_s.arg(path));
     }
-    pdf = withAuthorAndSubject(withBaseLetters(pdf, pageRuns), info);
+    pdf = withDocumentInformation(withBaseLetters(pdf, pageRuns), info);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
         return makeError(1, u"cannot write %1: %2"_s.arg(path, file.errorString()));

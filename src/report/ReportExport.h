@@ -19,6 +19,8 @@ struct PdfInfo
     QString creator;
     QString subject;
     bool persianDigitsInRtl = false;
+    // Stands in the document information in place of the writer's own name.
+    QString producer = QStringLiteral("Quarvelton Durvan Report");
 };
 
 // Writes every page to one PDF file, whole or not at all. Page backgrounds are left out.

@@ -1,6 +1,7 @@
 #include "report/ReportPainter.h"
 
 #include <memory>
+#include <vector>
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -41,24 +42,78 @@ const QPaintDevice *measureDevice()
     return &device;
 }
 
+bool isLatinLetter(QChar c)
+{
+    return c.isLetter() && c.script() == QChar::Script_Latin;
+}
+
+bool isWordPart(QChar c)
+{
+    return isLatinLetter(c) || (c >= u'0' && c <= u'9');
+}
+
+// Characters that join the parts of a code ("AB-12", "v2.0", "ISO_9001") when both sides are
+// letters or digits.
+bool isJoiner(QChar c)
+{
+    return c == u'-' || c == u'_' || c == u'.' || c == u'/';
+}
+
 QString withPersianDigits(const QString &text, bool insideHtml)
 {
     // Digits inside markup ("#FF0000", "&#10;") are not text and stay as they are.
-    QString result = text;
-    QChar closing;
-    for (QChar &c : result)
+    const qsizetype size = text.size();
+    std::vector<bool> isText(std::size_t(size), true);
+    if (insideHtml)
     {
-        if (!closing.isNull())
+        QChar closing;
+        for (qsizetype i = 0; i < size; ++i)
         {
-            if (c == closing)
-                closing = QChar();
+            const QChar c = text.at(i);
+            if (!closing.isNull())
+            {
+                isText[std::size_t(i)] = false;
+                if (c == closing)
+                    closing = QChar();
+            }
+            else if (c == u'<' || c == u'&')
+            {
+                isText[std::size_t(i)] = false;
+                closing = c == u'<' ? u'>' : u';';
+            }
         }
-        else if (insideHtml && c == u'<')
-            closing = u'>';
-        else if (insideHtml && c == u'&')
-            closing = u';';
-        else if (c >= u'0' && c <= u'9')
-            c = QChar(c.unicode() + 0x06F0 - u'0');
+    }
+    const auto textAt = [&](qsizetype i) { return i >= 0 && i < size && isText[std::size_t(i)]; };
+    const auto partAt = [&](qsizetype i) { return textAt(i) && isWordPart(text.at(i)); };
+
+    // A word of Latin letters and digits is a name or a code ("A4", "B2B", "AB-12"): its digits
+    // stay as typed. Digits standing alone are numbers and take the Persian forms.
+    QString result = text;
+    qsizetype i = 0;
+    while (i < size)
+    {
+        if (!partAt(i))
+        {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        bool latin = false;
+        while (partAt(end) || (textAt(end) && isJoiner(text.at(end)) && partAt(end - 1) && partAt(end + 1)))
+        {
+            latin = latin || isLatinLetter(text.at(end));
+            ++end;
+        }
+        if (!latin)
+        {
+            for (qsizetype k = i; k < end; ++k)
+            {
+                const QChar c = text.at(k);
+                if (c >= u'0' && c <= u'9')
+                    result[k] = QChar(c.unicode() + 0x06F0 - u'0');
+            }
+        }
+        i = end;
     }
     return result;
 }
@@ -322,6 +377,25 @@ double fittingFontSize(const ReportObject &memo, const QString &text)
     {
         const MemoText laidOut(memo, text, makeFont(fontSpec), memo.wordWrap ? widthPx : 1e9);
         if (laidOut.naturalWidth() <= widthPx && laidOut.height() <= heightPx)
+            break;
+        fontSpec.size = std::max(2.0, fontSpec.size - 0.5);
+    }
+    return fontSpec.size;
+}
+
+double oneLineFontSize(const ReportObject &memo, const QString &text)
+{
+    const double widthPx = px(memo.bounds.width() - 2 * GAP_X_MM);
+    FontSpec fontSpec = memo.font;
+    while (fontSpec.size > 2)
+    {
+        // Laid out at the memo's width as painting lays it out: no higher than the text that is
+        // given all the room it wants, so on as many lines as the text has of its own.
+        const QFont font = makeFont(fontSpec);
+        // (A rich-text document laid out a billion pixels wide breaks its lines anyway.)
+        const MemoText unbroken(memo, text, font, px(1000));
+        const MemoText atWidth(memo, text, font, widthPx);
+        if (atWidth.height() <= unbroken.height() + 0.01 && unbroken.naturalWidth() <= widthPx + 1)
             break;
         fontSpec.size = std::max(2.0, fontSpec.size - 0.5);
     }

@@ -51,6 +51,9 @@ QFont makeFont(const FontSpec &fontSpec);
 double memoTextHeight(const ReportObject &memo, const QString &text, MemoTextCache *cache = nullptr);
 // The largest font size, in steps of half a point down to 2, at which the text fits the memo.
 double fittingFontSize(const ReportObject &memo, const QString &text);
+// The largest font size, in steps of half a point down to 2, at which the text stands on one
+// line within the memo's width: an amount never breaks between its digits.
+double oneLineFontSize(const ReportObject &memo, const QString &text);
 
 // Draws a page; the painter's unit must be one layout pixel (LAYOUT_PX_PER_MM per millimetre).
 void paintPage(QPainter &painter, const PreparedPage &page, const PaintOptions &options);

@@ -155,16 +155,14 @@ QString ConfiguredWarehouseFile()
 
 bool ReadsAsWarehouseFile(const QString &path)
 {
-    const QFileInfo file(path);
-    const Result<int> version = ReadBankFileVersion(path);
-    if (!file.isFile() || !version.ok() || file.size() == 0)
+    if (!QFileInfo(path).isFile())
         return false;
-    // The reader takes whatever whole records it finds; a file of ours has nothing else.
-    const qint64 recordSize = version.value() == 2   ? BANK_V2_RECORD_SIZE
-                              : version.value() == 1 ? BANK_V1_RECORD_SIZE
-                              : version.value() == 0 ? BANK_V0_RECORD_SIZE
-                                                     : 0;
-    return recordSize > 0 && file.size() % recordSize == 0 && LoadBankFile(path).ok();
+    // The reader takes whatever whole records it finds; a file of ours has nothing else, and
+    // every record of it reads as goods.
+    const Result<void> checked = CheckBankFile(path);
+    if (!checked)
+        qCWarning(lcShell) << checked.error().message;
+    return checked.ok();
 }
 } // namespace Durvan
 

@@ -46,7 +46,33 @@ QString fieldText(const QStringList &fields, int field)
 {
     return fields.value(field);
 }
+
+// Fields that tell which goods a row holds: its code and its descriptions.
+bool namesGoods(int field)
+{
+    return field == bankFieldNumber(BankField::Code) || BankFieldName(field).startsWith(u"sharh"_s);
+}
 } // namespace
+
+bool TableNamesGoods(const IGoodsTarget &target)
+{
+    for (int field = 0; field < BANK_FIELD_COUNT; ++field)
+    {
+        if (namesGoods(field) && target.ColumnOfField(field) >= 0)
+            return true;
+    }
+    return false;
+}
+
+bool EndFieldsNameGoods(const IGoodsTarget &target)
+{
+    for (int field = 0; field < BANK_FIELD_COUNT; ++field)
+    {
+        if (namesGoods(field) && target.EndFieldOfField(field) >= 0)
+            return true;
+    }
+    return false;
+}
 
 TargetRows::TargetRows(IGoodsTarget &target) : m_target(target)
 {
@@ -90,6 +116,9 @@ QList<OrderedGoods> OrderedGoodsOf(IWarehouse &warehouse)
 bool InsertGoods(IGoodsTarget &target, TargetRows &rows, const QStringList &fields, int defaultPriceField,
                  bool withoutPrice)
 {
+    // A row that would hold a unit or a price but not which goods they belong to is no sale.
+    if (!TableNamesGoods(target))
+        return false;
     const int row = rows.next();
     if (row < 0)
         return false;
@@ -117,6 +146,8 @@ QList<int> InsertOrderedGoods(IGoodsTarget &target, const QList<OrderedGoods> &g
         return inserted;
     if (target.BankForEC())
     {
+        if (!EndFieldsNameGoods(target))
+            return inserted;
         const OrderedGoods &first = goods.first();
         for (int field = 0; field < BANK_FIELD_COUNT; ++field)
         {
@@ -141,7 +172,7 @@ void InsertQuickStockItem(IGoodsTarget &target, const QuickGoodsPick &pick)
 {
     target.BeginChanges();
     TargetRows rows(target);
-    const int row = rows.next();
+    const int row = TableNamesGoods(target) ? rows.next() : -1;
     if (row >= 0)
     {
         for (int field = 0; field < BANK_FIELD_COUNT; ++field)
@@ -227,19 +258,20 @@ int GoodsPanel::ShowBank(TBankMode mode)
         const QList<OrderedGoods> goods = OrderedGoodsOf(warehouse);
         const QList<int> inserted = InsertOrderedGoods(*target, goods, result, window->DefaultPriceField());
         changed = !inserted.isEmpty();
-        if (!target->BankForEC() && inserted.size() < goods.size())
+        // Only goods the invoice took come off the stock: the others' order counts go before
+        // the purchase is applied.
+        for (const OrderedGoods &left : goods)
         {
-            // Goods left out of a full table keep their stock.
-            for (const OrderedGoods &left : goods)
-            {
-                if (!inserted.contains(left.item))
-                    warehouse.Item(left.item).GetSetByIndex(COUNT, false, u"0"_s);
-            }
-            if (m_host.tell)
-                m_host.tell(QString::number(goods.size() - inserted.size())
-                            + u" کالا در جدول جا نشد و به فاکتور اضافه نشد؛ موجودی آنها تغییری نکرد."_s);
+            if (!inserted.contains(left.item))
+                warehouse.Item(left.item).GetSetByIndex(COUNT, false, u"0"_s);
         }
-        if (result == BANK_RESULT_BUY)
+        const bool named = target->BankForEC() ? EndFieldsNameGoods(*target) : TableNamesGoods(*target);
+        if (!named && m_host.tell)
+            m_host.tell(u"این برگه جایی برای کد یا شرح کالا ندارد؛ کالایی به فاکتور اضافه نشد و موجودی تغییری نکرد."_s);
+        else if (!target->BankForEC() && inserted.size() < goods.size() && m_host.tell)
+            m_host.tell(QString::number(goods.size() - inserted.size())
+                        + u" کالا در جدول جا نشد و به فاکتور اضافه نشد؛ موجودی آنها تغییری نکرد."_s);
+        if (result == BANK_RESULT_BUY && changed)
             window->DoBuy();
     }
     warehouse.ClearBankOrderCounts();
@@ -256,18 +288,25 @@ void ApplyQuickGoodsRow(IQuickGoodsDropDown &dropDown, IGoodsTarget &target, IWa
         return;
     target.BeginChanges();
     const int targetRow = target.CurrentRow();
-    for (int col = 1; col < dropDown.ColumnCount(); ++col)
+    bool written = false;
+    if (targetRow >= 1 && targetRow <= target.DataRowCount())
     {
-        const QString text = dropDown.Cell(col, row);
-        if (!text.isEmpty())
+        for (int col = 1; col < dropDown.ColumnCount(); ++col)
+        {
+            const QString text = dropDown.Cell(col, row);
+            if (text.isEmpty())
+                continue;
             target.SetCell(col, targetRow, text);
+            written = true;
+        }
     }
+    // The stock gives only what a written row took.
     const int countCol = target.ColumnOfField(COUNT);
     bool numbered = false;
     const int item = dropDown.Cell(0, row).toInt(&numbered);
-    if (countCol >= 0 && numbered && item >= 0 && item < warehouse.ItemCount() && !warehouse.Unlimited(item))
+    if (written && countCol >= 0 && numbered && item >= 0 && item < warehouse.ItemCount() && !warehouse.Unlimited(item))
         warehouse.ReduceStock(item, StrToFloatLoose(dropDown.Cell(countCol, row), 0));
-    target.EndChanges(true);
+    target.EndChanges(written);
 }
 
 void QuickGoodsCountMinus(IQuickGoodsDropDown &dropDown, const IGoodsTarget &target)

@@ -81,13 +81,18 @@ struct OrderedGoods
 };
 QList<OrderedGoods> OrderedGoodsOf(IWarehouse &warehouse);
 
+// Whether the active table, or the end-calculation fields, have a place for the goods' code or a
+// description: without one a row would hold a unit or a price of no goods, and nothing goes in.
+bool TableNamesGoods(const IGoodsTarget &target);
+bool EndFieldsNameGoods(const IGoodsTarget &target);
+
 // Writes one item's fields into its row (or the end fields): every field a column names, the
 // sale-price column the default price field instead (none with `withoutPrice`). Gives false
-// when no row was left for it.
+// when no row was left for it or the table names no goods.
 bool InsertGoods(IGoodsTarget &target, TargetRows &rows, const QStringList &fields, int defaultPriceField,
                  bool withoutPrice);
 // The ordered goods after the window closed with `result`, in warehouse order; end fields take
-// only the first. Gives the positions of the items that went in.
+// only the first. Gives the positions of the items that went in; only these come off the stock.
 QList<int> InsertOrderedGoods(IGoodsTarget &target, const QList<OrderedGoods> &goods, int result,
                               int defaultPriceField);
 // A quick-access entry with its value, into one row; then one recalculation.
@@ -141,8 +146,8 @@ public:
     virtual void SetInQBankSelect() = 0;
 };
 
-// Copies the drop-down's current row into the invoice's current row and takes its count off
-// the goods' stock (never for unlimited goods).
+// Copies the drop-down's current row into the invoice's current row and, once a cell was
+// written, takes its count off the goods' stock (never for unlimited goods).
 void ApplyQuickGoodsRow(IQuickGoodsDropDown &dropDown, IGoodsTarget &target, IWarehouse &warehouse);
 void QuickGoodsCountMinus(IQuickGoodsDropDown &dropDown, const IGoodsTarget &target);
 // Refused, with the warning, when the stock does not hold one more (unlimited goods always do).

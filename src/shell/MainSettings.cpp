@@ -34,6 +34,7 @@ const QHash<QString, QByteArray> &propertiesByKey()
         {u"spnMarginLeft.Value"_s, "MarginLeft"},
         {u"spnMarginTop.Value"_s, "MarginTop"},
         {u"spnMarginBottom.Value"_s, "MarginBottom"},
+        {u"spnMarginRight.Value"_s, "MarginRight"},
         {u"spnMoveH.Value"_s, "MoveH"},
         {u"spnMoveV.Value"_s, "MoveV"},
         {u"cmbFontSize.ItemIndex"_s, "FontSizeIndex"},

@@ -35,6 +35,7 @@ class MainSettings final : public QObject
     Q_PROPERTY(int MarginLeft MEMBER MarginLeft)
     Q_PROPERTY(int MarginTop MEMBER MarginTop)
     Q_PROPERTY(int MarginBottom MEMBER MarginBottom)
+    Q_PROPERTY(int MarginRight MEMBER MarginRight)
     Q_PROPERTY(int MoveH MEMBER MoveH)
     Q_PROPERTY(int MoveV MEMBER MoveV)
     Q_PROPERTY(int FontSizeIndex MEMBER FontSizeIndex)
@@ -75,6 +76,7 @@ public:
     int MarginLeft = 5;
     int MarginTop = 5;
     int MarginBottom = 5;
+    int MarginRight = 5;
     int MoveH = 0;
     int MoveV = 0;
     int FontSizeIndex = 10;

@@ -3,9 +3,12 @@
 #include <QDir>
 
 #include "foundation/DurvanDefines.h"
+#include "sheet/Invoice.h"
+#include "sheet/QVDurvan.h"
 #include "shell/FileDispatcher.h"
 #include "shell/FileTypeHandlers.h"
 #include "shell/InstalledSheets.h"
+#include "shell/ShellTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,5 +49,22 @@ QStringList InstallBundledSheets(const QString &bundleFolder, ISheetPackReader &
 QString BundledSheetsFolder()
 {
     return ProgramFolder() + u"sheets/"_s;
+}
+void ApplySheetHeaderDefaults(Invoice &invoice)
+{
+    const TConfigDataSettings &settings = invoice.Sheet().ConfigDataSettings;
+    // The sheet's margins stand over what its settings file kept, until a document brings its own.
+    const std::pair<QString, int> margins[] = {{u"MarginTop"_s, settings.margin_top},
+                                               {u"MarginLeft"_s, settings.margin_left},
+                                               {u"MarginBottom"_s, settings.margin_bottom},
+                                               {u"MarginRight"_s, settings.margin_right}};
+    for (const auto &[name, value] : margins)
+        invoice.SetHeaderValue(name, QString::number(value));
+    if (!settings.def_Tittle.isEmpty())
+        invoice.SetHeaderValue(u"Tittle"_s, settings.def_Tittle);
+    invoice.SetHeaderValue(u"ComCaption"_s, settings.def_ComCaption.isEmpty() ? ShellTexts::DefaultSellerCaption()
+                                                                              : settings.def_ComCaption);
+    invoice.SetHeaderValue(u"CustCaption"_s, settings.def_CustCaption.isEmpty() ? ShellTexts::DefaultCustomerCaption()
+                                                                                : settings.def_CustCaption);
 }
 } // namespace Durvan

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class IFileTypeHandlers;
+class Invoice;
 class ISheetPackReader;
 
 // Lets the user pick an installed sheet; the window installs the real chooser once it exists.
@@ -29,4 +30,9 @@ std::optional<QString> FindSheetFileForId(const QString &sheetId, ISheetPackRead
 QStringList InstallBundledSheets(const QString &bundleFolder, ISheetPackReader &reader, IFileTypeHandlers &handlers);
 // The sheets that come with the program, beside it.
 QString BundledSheetsFolder();
+
+// What a sheet just loaded gives the invoice's header: its margins, its title when it has one,
+// and the seller's and customer's captions (the program's own when the sheet gives none). The
+// window and the command line start an invoice on a sheet alike.
+void ApplySheetHeaderDefaults(Invoice &invoice);
 } // namespace Durvan

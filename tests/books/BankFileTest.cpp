@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 #include <sys/resource.h>
 
@@ -462,6 +463,37 @@ TEST_F(BankFileTest, SaveThatFailsHalfWayLeavesTheOldFile)
     EXPECT_EQ(readWhole(path()), before);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"Data.qkdf"_s}); // no stray temporary
     EXPECT_EQ(reload().WarehouseItems.size(), 1);
+}
+
+TEST_F(BankFileTest, ACheckedFileHasNoRecordThatIsNotGoods)
+{
+    ASSERT_TRUE(save({{fullItem(), fullItem()}, DefaultWarehouseNames()}).ok());
+    const QByteArray saved = readWhole(path());
+    EXPECT_TRUE(CheckBankFile(path()).ok()) << "a file of ours";
+    // Damage to the second item (the third record), one kind at a time.
+    constexpr int ITEM = 2 * BANK_V2_RECORD_SIZE;
+    struct Case
+    {
+        const char *what;
+        std::function<void(QByteArray &)> damage;
+    };
+    const Case cases[] = {
+        {"a stock fraction that is no number",
+         [](QByteArray &b) { writeAt<quint32>(b, ITEM + 1556, 0x7FC00000u); }},
+        {"a stock fraction of a whole unit", [](QByteArray &b) { writeAt<float>(b, ITEM + 1556, 1.5f); }},
+        {"an unlimited flag that is no flag", [](QByteArray &b) { b[ITEM + 1609] = 7; }},
+        {"a price past any real one", [](QByteArray &b) { writeAt<qint64>(b, ITEM + 1544, -(1LL << 62)); }},
+        {"a description that is no UTF-8", [](QByteArray &b) { putShortString(b, ITEM + 256, "\xC3" "(ab"); }},
+        {"a name longer than its slot", [](QByteArray &b) { b[1684] = static_cast<char>(200); }},
+        {"a half record at the end", [](QByteArray &b) { b.append(100, '\0'); }},
+    };
+    for (const Case &c : cases)
+    {
+        QByteArray damaged = saved;
+        c.damage(damaged);
+        ASSERT_TRUE(writeWhole(path(), damaged));
+        EXPECT_FALSE(CheckBankFile(path()).ok()) << c.what;
+    }
 }
 
 TEST_F(BankFileTest, MissingFolderIsMadeButAFileInTheWayFails)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include "books/BankFile.h"
@@ -236,6 +237,30 @@ TEST(Warehouse, BuyingTakesCountsOffLimitedStockAndSaves)
     ASSERT_TRUE(again.LoadBankFile());
     EXPECT_EQ(again.items().at(0).CountEx, 3.0f);
     EXPECT_EQ(again.items().at(1).Count, 0.0f);
+}
+
+TEST(Warehouse, AStockChangeTheFileDidNotTakeIsUndone)
+{
+    DurvanTest::TempHome home;
+    // A file where the warehouse's folder should be: nothing can be written.
+    QFile blocker(home.filePath(u"blocked"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Warehouse warehouse(home.filePath(u"blocked/Data.qkdf"_s));
+    warehouse.editItems() = {goods(u"1"_s, 5), goods(u"2"_s, 7)};
+    warehouse.setOrderCount(0, 2);
+    warehouse.setOrderCount(1, 3);
+    EXPECT_FALSE(warehouse.DoBuy());
+    EXPECT_FALSE(warehouse.ReduceStock(1, 4));
+    EXPECT_EQ(warehouse.items().at(0).CountEx, 5.0f);
+    EXPECT_EQ(warehouse.items().at(1).CountEx, 7.0f);
+
+    // Once the file can be written, the same changes hold.
+    warehouse.setPath(home.filePath(u"Data.qkdf"_s));
+    EXPECT_TRUE(warehouse.DoBuy());
+    EXPECT_TRUE(warehouse.ReduceStock(1, 4));
+    EXPECT_EQ(warehouse.items().at(0).CountEx, 3.0f);
+    EXPECT_EQ(warehouse.items().at(1).CountEx, 0.0f);
 }
 
 TEST(StockReport, RowsAndSumsOfTheThreeReports)

@@ -129,6 +129,17 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
              EXPECT_EQ(script.messages, QStringList({u"این کد وجود دارد!"_s}));
              EXPECT_EQ(t.codes(), QStringList({u"A1"_s}));
          }},
+        {"Save asks only for the fields the sheet has a place for",
+         [](WarehouseWindow &t) {
+             t.open({});
+             t.window->HideField(u"sharh"_s);
+             t.click(u"btnNew"_s);
+             t.child<QLineEdit>(u"edtFe"_s)->setText(u"5"_s);
+             t.child<QLineEdit>(u"edtCountEx"_s)->setText(u"1"_s);
+             EXPECT_TRUE(t.child<TQVColorButton>(u"btnADD"_s)->isEnabled()) << "no description to give";
+             t.child<QLineEdit>(u"edtFe"_s)->clear();
+             EXPECT_FALSE(t.child<TQVColorButton>(u"btnADD"_s)->isEnabled()) << "a price is still asked for";
+         }},
         {"New proposes the next numeric code and Save adds the item to this sheet and warehouse",
          [](WarehouseWindow &t) {
              t.open({goods(u"12"_s, 1), goods(u"7x"_s, 1), goods(u"abc"_s, 1)});

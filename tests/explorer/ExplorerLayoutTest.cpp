@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -144,6 +146,24 @@ TEST(ExplorerLayout, LargeTileDrawsItsThumbnailWithAShadow)
         EXPECT_LT(below.red(), image.pixelColor(21, 100).red());
         EXPECT_EQ(below.red(), below.green());
     }
+}
+
+TEST(ExplorerLayout, NamesOnADarkBackAreWrittenInTheDarkThemesGrey)
+{
+    TQVXFilePreview tile(fileEntry(u"lllllllllllllll.txt"_s), TQVXViewMode::mvmList, QFont(), CAPTION);
+    tile.FColorBack = QColor(0x1E, 0x1E, 0x1E);
+    tile.FColorBorder = tile.FColorBack;
+    tile.Geometry.setWidth(300);
+    const QImage image = paintTile(tile, false);
+    int brightest = 0;
+    for (int x = tile.FThumbWidth + 9; x < image.width(); ++x)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            brightest = std::max(brightest, image.pixelColor(x, y).red());
+    }
+    // The text's own colour is #CCCCCC: no pixel of it is lighter, its strokes come close.
+    EXPECT_LE(brightest, 0xCC);
+    EXPECT_GE(brightest, 0xA0);
 }
 
 TEST(ExplorerLayout, GalleryTilesTakeTheirHeightFromThePicture)

@@ -77,6 +77,24 @@ TEST(FormatNumberMask, RoundsTheDecimalTextHalfAwayFromZero)
         EXPECT_EQ(FormatNumberMask(c.decimals, c.value), c.expected) << c.value;
 }
 
+TEST(FixedNumberText, KeepsExactlyTheDecimalsAskedFor)
+{
+    struct Case
+    {
+        QString text;
+        int decimals;
+        QString expected;
+    };
+    const Case cases[] = {
+        {u"1500"_s, 2, u"1,500.00"_s},     {u"1500.5"_s, 2, u"1,500.50"_s},  {u"1234.567"_s, 2, u"1,234.57"_s},
+        {u"-2.5"_s, 2, u"-2.50"_s},        {u"0"_s, 2, u"0.00"_s},           {u"1500"_s, 0, u"1,500"_s},
+        {u"۱۵۰۰"_s, 1, u"1,500.0"_s},      {u"abc"_s, 2, u"abc"_s},          {u""_s, 2, u""_s},
+        {u"7"_s, 40, u"7.0000000000"_s},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FixedNumberText(c.text, c.decimals), c.expected) << c.text.toStdString() << " " << c.decimals;
+}
+
 TEST(FloatToMoneyText, UsesTheGeneralTextOfTheValue)
 {
     MoneyDecimalsScope scope(2);

@@ -240,7 +240,8 @@ TEST(PropertyStore, SaveCreatesTheSettingsFolderAndLoadReadsItBack)
 TEST(SettingsKeys, TablesAndFileNames)
 {
     EXPECT_EQ(Durvan::MainSettingsKeys().size(), 19);
-    EXPECT_EQ(Durvan::SheetFormKeys().size(), 42);
+    // The 42 keys the files have always had, and the right margin beside the other three.
+    EXPECT_EQ(Durvan::SheetFormKeys().size(), 43);
     EXPECT_EQ(Durvan::SheetOptionsKeys().size(), 14);
     EXPECT_EQ(Durvan::SellerCaptionKeys().size(), 20);
     for (const Durvan::PropertyStoreKey &key : Durvan::SellerCaptionKeys())

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "support/DateTyping.h"
 #include "foundation/PropertyStore.h"
 #include "foundation/SolarDatePickerRules.h"
 #include "foundation/widgets/DurvanDialogs.h"
@@ -218,6 +219,20 @@ TEST_F(PickerTest, ASingleClickOnADayPicksItWhereTheFieldAsksForIt)
     clickNextDay();
     EXPECT_EQ(picker->text(), u"1402/05/11"_s);
     EXPECT_FALSE(picker->DropDownWindow()->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PickerTest, TheProgramsTypingRefusesLettersAndPicksADayWithOneClick)
+{
+    showAndFocus();
+    picker->setText(u"1402/05/10"_s);
+    picker->useProgramTyping();
+    EXPECT_TRUE(picker->text().isEmpty()) << "the typing mask starts blank";
+    DateTyping::ExpectProgramDateTyping(picker);
+    // The arrow keys step the part under the caret.
+    picker->setCursorPosition(9);
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(picker->text(), u"1402/05/12"_s);
     EXPECT_TRUE(messages.isEmpty());
 }
 

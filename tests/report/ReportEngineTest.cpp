@@ -4,6 +4,7 @@
 
 #include "ReportTestSupport.h"
 #include "report/ReportEngine.h"
+#include "report/ReportPainter.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::Report;
@@ -277,6 +278,48 @@ TEST_F(ReportEngineTest, ShrinkToFitMakesLongTextSmaller)
     EXPECT_LT(fit->font.size, 12);
     EXPECT_GE(fit->font.size, 2);
     EXPECT_EQ(keep->font.size, 12);
+}
+
+TEST_F(ReportEngineTest, AmountInANarrowNumericMemoStaysOnOneLine)
+{
+    // Eleven digits in the width of the sample's discount column: before, they broke onto a second
+    // line that the row's height cut off.
+    engine.setGetValue([](const QString &name) {
+        if (name == u"Words"_s)
+            return u"one two three four five six seven"_s;
+        if (name == u"Short"_s)
+            return u"1500"_s;
+        return u"12345678901"_s;
+    });
+    const PreparedReport report = prepare(
+        uR"(<band type="reportTitle" name="T" height="30">
+              <memo name="amount" width="19" height="7" size="9" format="numeric" text="[Amount]"/>
+              <memo name="marked" left="20" width="19" height="7" size="9" format="numeric" html="true"
+                    text="&lt;font color=&quot;#FF0000&quot;&gt;[Amount]&lt;/font&gt;"/>
+              <memo name="short" left="40" width="19" height="7" size="9" format="numeric" text="[Short]"/>
+              <memo name="words" left="60" width="19" height="20" size="9" format="numeric" text="[Words]"/>
+              <memo name="plain" left="80" width="19" height="7" size="9" text="[Amount]"/>
+            </band>)"_s);
+    const struct
+    {
+        QString name;
+        bool shrinks;
+    } cases[] = {{u"amount"_s, true}, {u"marked"_s, true}, {u"short"_s, false}, {u"words"_s, false},
+                 {u"plain"_s, false}};
+    for (const auto &c : cases)
+    {
+        const ReportObject *memo = objectNamed(report.pages[0], c.name);
+        ASSERT_NE(memo, nullptr) << c.name.toStdString();
+        EXPECT_EQ(memo->font.size < 9, c.shrinks) << c.name.toStdString() << " " << memo->font.size;
+        if (!c.shrinks)
+            continue;
+        // One line: as high as the same text laid out without any width limit.
+        ReportObject unlimited = *memo;
+        unlimited.bounds.setWidth(1000);
+        EXPECT_DOUBLE_EQ(memoTextHeight(*memo, memo->text), memoTextHeight(unlimited, memo->text))
+            << c.name.toStdString();
+        EXPECT_GE(memo->font.size, 6) << c.name.toStdString();
+    }
 }
 
 TEST_F(ReportEngineTest, PageSettingsChangedBeforeARunMoveTheBands)

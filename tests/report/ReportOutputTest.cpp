@@ -86,10 +86,19 @@ TEST_F(ReportOutputTest, PdfCarriesTheTextsPagesAndDocumentProperties)
     EXPECT_EQ(ReportTest::pdfInfo(path, u"Creator"_s), u"Signatory"_s);
     EXPECT_EQ(ReportTest::pdfInfo(path, u"Author"_s), u"Quarvelton"_s);
     EXPECT_EQ(ReportTest::pdfInfo(path, u"Subject"_s), u"Customer name"_s);
+    EXPECT_EQ(ReportTest::pdfInfo(path, u"Producer"_s), u"Quarvelton Durvan Report"_s);
     EXPECT_TRUE(ReportTest::pdfCrossReferenceIsExact(path));
     const QString metadata = ReportTest::pdfMetadata(path);
     EXPECT_TRUE(metadata.contains(u"Quarvelton"_s));
     EXPECT_TRUE(metadata.contains(u"Customer name"_s));
+    EXPECT_TRUE(metadata.contains(u"<pdf:Producer>Quarvelton Durvan Report</pdf:Producer>"_s));
+    EXPECT_FALSE(metadata.contains(u"Qt "_s));
+
+    // Without author and subject the writer's own name is replaced all the same.
+    const QString bare = dir.filePath(u"bare.pdf"_s);
+    ASSERT_TRUE(exportPdf(report, bare, PdfInfo()).ok());
+    EXPECT_EQ(ReportTest::pdfInfo(bare, u"Producer"_s), u"Quarvelton Durvan Report"_s);
+    EXPECT_TRUE(ReportTest::pdfCrossReferenceIsExact(bare));
 }
 
 TEST_F(ReportOutputTest, PdfWritesPersianTextAndOptionallyPersianDigits)
@@ -120,6 +129,47 @@ TEST_F(ReportOutputTest, PdfWritesPersianTextAndOptionallyPersianDigits)
     EXPECT_TRUE(withDigits.contains(u"\u06F5\u06F67"_s) || withDigits.contains(u"7\u06F5\u06F6"_s))
         << withDigits.toStdString();
     EXPECT_FALSE(withDigits.contains(u"font"_s));
+}
+
+TEST_F(ReportOutputTest, PersianDigitsLeaveLatinWordsAndCodesAsTyped)
+{
+    // Each memo's text, and what the text layer must show of it with Persian digits asked for.
+    const struct
+    {
+        QString text;
+        QStringList shown;   // any one of these (a reader may give a number either way round)
+        QString notShown;
+    } cases[] = {
+        {u"\u06A9\u0627\u063A\u0630 A4"_s, {u"A4"_s}, u"A\u06F4"_s},
+        {u"\u06A9\u062F AB-12"_s, {u"AB-12"_s}, u"\u06F1\u06F2"_s},
+        {u"ISO_9001 v2.0"_s, {u"ISO_9001"_s}, u"\u06F9\u06F0\u06F0\u06F1"_s},
+        {u"\u062A\u0639\u062F\u0627\u062F 35"_s, {u"\u06F3\u06F5"_s, u"\u06F5\u06F3"_s}, u"35"_s},
+        {u"\u0645\u0628\u0644\u063A 1,250.5"_s, {u"\u06F1,\u06F2\u06F5\u06F0.\u06F5"_s}, u"250"_s},
+    };
+    QString bands = u"<band type=\"reportTitle\" name=\"T\" height=\"60\">"_s;
+    int top = 0;
+    for (const auto &c : cases)
+    {
+        bands += u"<memo top=\"%1\" width=\"190\" height=\"8\" rtl=\"true\" align=\"right\" text=\"%2\"/>"_s
+                     .arg(top)
+                     .arg(c.text);
+        top += 10;
+    }
+    const PreparedReport report = prepare(bands + u"</band>"_s);
+    PdfInfo info;
+    info.persianDigitsInRtl = true;
+    const QString path = dir.filePath(u"codes.pdf"_s);
+    ASSERT_TRUE(exportPdf(report, path, info).ok());
+    const QStringList lines = ReportTest::pdfText(path).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), qsizetype(std::size(cases))) << lines.join(u'|').toStdString();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const QString &line = lines.at(qsizetype(i));
+        const auto &c = cases[i];
+        EXPECT_TRUE(std::any_of(c.shown.begin(), c.shown.end(), [&](const QString &s) { return line.contains(s); }))
+            << c.text.toStdString() << " -> " << line.toStdString();
+        EXPECT_FALSE(line.contains(c.notShown)) << c.text.toStdString() << " -> " << line.toStdString();
+    }
 }
 
 TEST_F(ReportOutputTest, HtmlMemoIgnoresTheFirstByteOfItsColour)

@@ -40,16 +40,19 @@ TEST(SalesSheet, ConfigurationNamesItsFilesAndDescribesTheTable)
     EXPECT_FALSE(QImage(SHEET + config.value(u"Includes/logo"_s).toString()).isNull());
     EXPECT_FALSE(QImage(SHEET + config.value(u"Includes/preview"_s).toString()).isNull());
     const int columns = config.value(u"Table/Cols"_s).toInt();
-    EXPECT_EQ(columns, 9);
+    EXPECT_EQ(columns, 10);
     const QString title = config.value(u"Info/Name"_s).toString();
     EXPECT_FALSE(title.isEmpty());
     EXPECT_EQ(config.value(u"Settings/def_Tittle"_s).toString(), title);
 
-    // Every column of the table has a data memo and a caption in the layout.
+    // Every column the table shows has a data memo and a caption in the layout; a hidden column (the
+    // goods' code) only carries its value.
     ReportEngine engine;
     ASSERT_TRUE(engine.loadLayout(readSheetFile(config.value(u"Includes/report"_s).toString())).ok());
     for (int i = 0; i < columns; ++i)
     {
+        if (config.value(u"Table/width%1"_s.arg(i)).toString() == u"0"_s)
+            continue;
         const QString name = config.value(u"Table/name%1"_s.arg(i)).toString();
         const ReportObject *memo = engine.layout().findMemoByText(u"[#"_s + name + u"]"_s, false);
         ASSERT_NE(memo, nullptr) << name.toStdString();

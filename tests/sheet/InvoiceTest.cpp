@@ -98,9 +98,9 @@ TEST_F(InvoiceTest, SampleSheetGivesItsTablesAndFields)
     const TQVDurvan &sheet = invoice.Sheet();
     const TQVGrideModel &grid = *invoice.Table(0);
 
-    ASSERT_EQ(grid.ColCount(), 9);
+    ASSERT_EQ(grid.ColCount(), 10);
     const TConfigDataTable &table = sheet.ConfigDataTable.at(0);
-    for (int c = 0; c < 9; ++c)
+    for (int c = 0; c < 10; ++c)
     {
         EXPECT_FALSE(grid.ColsAttrib.at(c).Caption.isEmpty()) << c;
         EXPECT_EQ(grid.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), sheet.GetColCaption(0, c)) << c;

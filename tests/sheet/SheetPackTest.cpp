@@ -441,7 +441,9 @@ TEST_F(SheetPack, BuiltSampleSalesSheetReads)
     EXPECT_EQ(sheet.ConfigDataInfo.GID, u"QVSALES0001"_s);
     ASSERT_EQ(sheet.TableCount(), 1);
     const TConfigDataTable &t = sheet.ConfigDataTable.at(0);
-    EXPECT_EQ(t.Cols, 9);
+    EXPECT_EQ(t.Cols, 10);
+    // The goods' description, count, unit, price and code come from the warehouse.
+    EXPECT_EQ(t.RefrenceMap, QList<qint8>({-1, 1, 24, 5, 9, -1, -1, -1, -1, 0}));
     EXPECT_EQ(t.ES, 8);
     EXPECT_EQ(t.CS.Text(), u"5,6,7,8,8"_s);
     EXPECT_EQ(sheet.ConfigDataEndCalcs.FES, 3);

@@ -20,6 +20,7 @@
 #include "sheet/widgets/QVECCheckOpr.h"
 #include "sheet/widgets/QVECEditors.h"
 #include "sheet/widgets/QVECList.h"
+#include "support/DateTyping.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -200,6 +201,16 @@ TEST(QVEC, TimeFieldShowsHoursBeforeMinutes)
     EXPECT_EQ(picker->text(), u"14:30"_s);
     EXPECT_EQ(picker->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(field->Text(), u"14:30"_s);
+    field->setLayoutDirection(Qt::RightToLeft);
+    DateTyping::ExpectHoursFirst(picker);
+}
+
+TEST(QVEC, DateFieldIsTypedAsEveryDateOfTheProgram)
+{
+    const auto field = fieldWith(u"t"_s);
+    field->setLayoutDirection(Qt::RightToLeft);
+    DateTyping::ExpectProgramDateTyping(qobject_cast<TSolarDatePicker *>(field->Editor()));
+    EXPECT_EQ(field->Text(), u"1402/05/11"_s);
 }
 
 TEST(QVEC, UserEditsOfCheckBoxesAndGroupsReachTheField)

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/DateTyping.h"
 #include "foundation/ColorUtils.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
@@ -79,6 +80,12 @@ TEST_F(GrideWidgetTest, DateEditorInANarrowColumnShowsTheWholeDate)
     EXPECT_GE(room, picker->fontMetrics().horizontalAdvance(u"1403/01/17"_s));
     EXPECT_GE(picker->geometry().left(), 0);
     EXPECT_LE(picker->geometry().right(), picker->parentWidget()->width() - 1);
+}
+
+TEST_F(GrideWidgetTest, DateCellsAreTypedAsEveryDateOfTheProgram)
+{
+    grid.setLayoutDirection(Qt::RightToLeft);
+    DateTyping::ExpectProgramDateTyping(qobject_cast<TSolarDatePicker *>(openEditor(3, 0)));
 }
 
 TEST_F(GrideWidgetTest, EachAttributeGetsItsEditor)

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "books/BankFile.h"
 #include "foundation/DurvanDefines.h"
@@ -319,6 +323,57 @@ TEST_F(WarehouseReplace, AFileThatIsNoWarehouseChangesNothing)
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(readFile(target()), current);
     EXPECT_FALSE(QFile::exists(previous()));
+}
+
+// An item of a file from before the version header: code, description in the Windows code page,
+// sale price and stock.
+QByteArray headerlessRecord(quint32 code, const QByteArray &ansiText, qint64 feRaw)
+{
+    QByteArray record(Durvan::BANK_V0_RECORD_SIZE, '\0');
+    qToLittleEndian<quint32>(code, record.data());
+    record[4] = static_cast<char>(ansiText.size());
+    record.replace(5, ansiText.size(), ansiText);
+    qToLittleEndian<qint64>(feRaw, record.data() + 32);
+    qToLittleEndian<qint16>(7, record.data() + 40);
+    return record;
+}
+
+TEST_F(WarehouseReplace, AHeaderlessFileIsTakenOnlyWhenEveryRecordReadsAsGoods)
+{
+    WriteFile(target(), current);
+    // Random bytes of a size the old layout allows are no warehouse, whatever the seed.
+    for (quint32 seed = 1; seed <= 20; ++seed)
+    {
+        QRandomGenerator random(seed);
+        QByteArray noise(4800, '\0');
+        random.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+        noise[3] = '\x10'; // a first code below the version headers: read as the old layout
+        prompts.messages.clear();
+        handlers.ReplaceWarehouseData(pack(u"noise.qkdf"_s, noise));
+        EXPECT_EQ(prompts.messages, QStringList{Texts::NotAWarehouseFile()}) << seed;
+    }
+    // One damaged record among good ones spoils the file.
+    const QByteArray good = headerlessRecord(101, "\xDA\xE6\xD4\xC7", 50000 * 10000LL)
+                            + headerlessRecord(102, "pen", 1200 * 10000LL);
+    QByteArray tooLong = headerlessRecord(103, "ink", 10000);
+    tooLong[4] = static_cast<char>(200);
+    const QByteArray control = headerlessRecord(104, "a\x01" "b", 10000);
+    const QByteArray price = headerlessRecord(105, "ink", std::numeric_limits<qint64>::max());
+    for (const QByteArray &bad : {tooLong, control, price})
+    {
+        prompts.messages.clear();
+        handlers.ReplaceWarehouseData(pack(u"damaged.qkdf"_s, good + bad));
+        EXPECT_EQ(prompts.messages, QStringList{Texts::NotAWarehouseFile()});
+    }
+    EXPECT_EQ(readFile(target()), current);
+    EXPECT_TRUE(prompts.questions.isEmpty());
+
+    // A real file of that age still comes in.
+    prompts.answerYes = true;
+    prompts.messages.clear();
+    handlers.ReplaceWarehouseData(pack(u"old.qkdf"_s, good));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(readFile(target()), good);
 }
 
 TEST_F(WarehouseReplace, TheCurrentFileItselfStaysWhole)

@@ -321,3 +321,61 @@ TEST(GoodsInsertion, TheDropDownsCountStaysWithinTheStockOfLimitedGoods)
     ApplyQuickGoodsRow(dropDown, grid, warehouse);
     EXPECT_EQ(warehouse.items.at(1).fields.at(11), u"5"_s);
 }
+
+TEST(GoodsInsertion, StockComesOffOnlyForGoodsARowTook)
+{
+    // A sheet whose table links only its unit column to the warehouse: nothing says which goods a
+    // row would hold, so nothing goes in and nothing comes off the stock.
+    struct Case
+    {
+        const char *what;
+        QList<int> columns;
+        int result;
+        QStringList firstRow; // the table's first row afterwards
+        QString stock;        // goods A's stock afterwards
+        bool told;
+    };
+    const Case cases[] = {
+        {"only the unit is linked", {5, -1, -1, -1}, BANK_RESULT_BUY, {u""_s, u""_s, u""_s, u""_s}, u"10"_s, true},
+        {"only the unit and the price are linked", {5, 9, -1, -1}, BANK_RESULT_ADD, {u""_s, u""_s, u""_s, u""_s},
+         u"10"_s, true},
+        {"code, description, count and price", COLUMNS, BANK_RESULT_BUY, {u"A"_s, u"کالا A"_s, u"2"_s, u"800"_s},
+         u"8"_s, false},
+        {"a description alone names the goods", {1, 24, -1, -1}, BANK_RESULT_BUY, {u"کالا A"_s, u"2"_s, u""_s, u""_s},
+         u"8"_s, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FakeGrid grid(c.columns, 1, true);
+        Panel panel(grid);
+        panel.warehouse.items = {goods(u"A"_s, 2)};
+        panel.warehouse.bankAnswer = c.result;
+        panel.show();
+        EXPECT_EQ(grid.cells.at(0), c.firstRow);
+        EXPECT_EQ(grid.cells.size(), 1) << "no row is added for goods that do not go in";
+        EXPECT_EQ(panel.warehouse.items.at(0).fields.at(11), c.stock);
+        EXPECT_EQ(!panel.told.isEmpty(), c.told);
+        EXPECT_EQ(grid.changes, c.told ? 0 : 1);
+    }
+
+    // A quick-access tile into such a table writes nothing either.
+    FakeGrid unitOnly({5, -1, -1, -1}, 1, true);
+    QuickGoodsPick pick;
+    pick.fields = goods(u"Q"_s, 0).fields;
+    pick.actionField = u"count"_s;
+    pick.value = u"1"_s;
+    InsertQuickStockItem(unitOnly, pick);
+    EXPECT_EQ(unitOnly.cells.at(0), QStringList(4, QString()));
+    EXPECT_EQ(unitOnly.changes, 0);
+
+    // The drop-down's row goes nowhere in a table without data rows, and the stock stays.
+    FakeGrid empty(COLUMNS, 0, true);
+    FakeWarehouse warehouse;
+    warehouse.items = {goods(u"A"_s, 0, 5)};
+    FakeDropDown dropDown;
+    dropDown.rows = {{u"0"_s, u"A"_s, u"2"_s, u"1000"_s}};
+    ApplyQuickGoodsRow(dropDown, empty, warehouse);
+    EXPECT_EQ(warehouse.items.at(0).fields.at(11), u"5"_s);
+    EXPECT_EQ(empty.changes, 0);
+}

@@ -8,12 +8,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <poppler-qt6.h>
 
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
 #include "sheet/Invoice.h"
 #include "sheet/NameResolver.h"
+#include "foundation/QVIniFile.h"
+#include "foundation/SettingsKeys.h"
+#include "shell/InvoicePrintSettings.h"
 #include "shell/InvoiceReport.h"
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
@@ -142,4 +148,142 @@ TEST_F(InvoiceReportTest, SampleInvoicePrintsThroughTheProgramsValues)
     QFile::remove(picture);
     const auto written = exportImages(prepared, picture, 110);
     ASSERT_TRUE(written.ok());
+}
+
+TEST(InvoicePrintSettings, SheetSettingsReadWithTheirDefaults)
+{
+    const QString defaultSize = Durvan::FontSizeItems().at(Durvan::DEFAULT_FONT_SIZE_INDEX);
+    const struct
+    {
+        QString lines; // of section "FormMain"
+        std::function<void(const InvoicePrintSettings &)> check;
+    } cases[] = {
+        // A fresh profile: the layout's own fonts and sizes, one copy, the switches' defaults.
+        {QString(),
+         [&](const InvoicePrintSettings &s) {
+             EXPECT_TRUE(s.report.fontName.isEmpty());
+             EXPECT_EQ(s.report.fontSizeStep, defaultSize);
+             EXPECT_EQ(s.copies, 1);
+             EXPECT_TRUE(s.report.showBackRow && s.report.showCustInfo && s.report.showComInfo);
+             EXPECT_FALSE(s.report.hideCountSum || s.report.page.rotate || s.canvas);
+             EXPECT_TRUE(s.persianDigitsInPdf);
+             EXPECT_EQ(s.report.page.moveH, 0);
+         }},
+        // The text kept when no font was ever chosen, and the box's default entry, are no font.
+        {u"actFontName.Caption=actFontName"_s, [](const InvoicePrintSettings &s) { EXPECT_TRUE(s.report.fontName.isEmpty()); }},
+        {u"actFontName.Caption=Default"_s, [](const InvoicePrintSettings &s) { EXPECT_TRUE(s.report.fontName.isEmpty()); }},
+        {u"actFontName.Caption=Tahoma"_s, [](const InvoicePrintSettings &s) { EXPECT_EQ(s.report.fontName, u"Tahoma"_s); }},
+        {u"cmbFontSize.ItemIndex=8"_s, [](const InvoicePrintSettings &s) { EXPECT_EQ(s.report.fontSizeStep, u"+2"_s); }},
+        {u"cmbFontSize.ItemIndex=99"_s, [&](const InvoicePrintSettings &s) { EXPECT_EQ(s.report.fontSizeStep, defaultSize); }},
+        {u"edtPrintCopyCount.Value=3\nspnMoveH.Value=-4\nspnMoveV.Value=2"_s,
+         [](const InvoicePrintSettings &s) {
+             EXPECT_EQ(s.copies, 3);
+             EXPECT_EQ(s.report.page.moveH, -4);
+             EXPECT_EQ(s.report.page.moveV, 2);
+         }},
+        {u"actShowBackRow.Checked=False\nactForcePersianNumberInPDF.Checked=False\nactPrinterEx.Checked=True\n"
+         "actRotateOutput.Checked=True\nactNewNumberExport.Checked=True"_s,
+         [](const InvoicePrintSettings &s) {
+             EXPECT_FALSE(s.report.showBackRow);
+             EXPECT_FALSE(s.persianDigitsInPdf);
+             EXPECT_TRUE(s.canvas && s.report.page.rotate && s.newNumberOnExport);
+             EXPECT_FALSE(s.newNumberOnPrint);
+         }},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.lines.toStdString());
+        TQVIniFiles ini;
+        ini.LoadFromText(u"[FormMain]\n"_s + c.lines + u'\n');
+        c.check(Durvan::PrintSettingsFromSheetSettings(ini));
+    }
+}
+
+TEST_F(InvoiceReportTest, MarginsAreTheDocumentsElseTheSheetsAndPicturesTheSellers)
+{
+    seller.texts[u"txtimgarm"_s] = u"/pictures/logo.png"_s;
+    seller.texts[u"txtcomemza"_s] = u"/pictures/sign.png"_s;
+    const TQVIniFiles none;
+    InvoicePrintSettings print = Durvan::LoadPrintSettings(none, invoice);
+    const Durvan::Report::PageSetup &page = print.report.page;
+    const TConfigDataSettings &sheet = invoice.Sheet().ConfigDataSettings;
+    EXPECT_EQ(page.marginLeft, sheet.margin_left);
+    EXPECT_EQ(page.marginRight, sheet.margin_right);
+    EXPECT_EQ(page.marginTop, sheet.margin_top);
+    EXPECT_EQ(page.marginBottom, sheet.margin_bottom);
+    EXPECT_EQ(print.report.logoPath, u"/pictures/logo.png"_s);
+    EXPECT_EQ(print.report.signaturePath, u"/pictures/sign.png"_s);
+
+    invoice.SetHeaderValue(u"MarginLeft"_s, u"17"_s);
+    invoice.SetHeaderValue(u"MarginBottom"_s, u"no number"_s);
+    print = Durvan::LoadPrintSettings(none, invoice);
+    EXPECT_EQ(print.report.page.marginLeft, 17);
+    EXPECT_EQ(print.report.page.marginBottom, sheet.margin_bottom);
+}
+
+// The command line prints an invoice through the same path, with what the profile keeps.
+TEST(InvoicePdfTool, PrintsTheShippedSheetWithTheProfilesSettings)
+{
+    QTemporaryDir home;
+    const QString data = home.filePath(u"data"_s);
+    const auto run = [&](const QStringList &args, QString *out = nullptr) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, home.path());
+        environment.insert(u"XDG_DATA_HOME"_s, data);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(DURVAN_TOOL_PATH), args);
+        process.waitForFinished(60000);
+        if (out)
+            *out = QString::fromUtf8(process.readAllStandardOutput());
+        return process.exitCode();
+    };
+    // The seller profile the program keeps in its main settings file.
+    const QString options = data + u"/Quarvelton/Durvan/Options.ini"_s;
+    QDir().mkpath(QFileInfo(options).path());
+    TQVIniFiles profile;
+    profile.WriteInteger(u"Com1"_s, u"mmoComName.Lines_Count"_s, 1);
+    profile.WriteString(u"Com1"_s, u"mmoComName.Lines[0]"_s, u"فروشگاه نمونه"_s);
+    ASSERT_TRUE(profile.SaveToFile(options).ok());
+
+    // A fresh profile: the sheet's font, its margins.
+    const QString fresh = home.filePath(u"fresh.pdf"_s);
+    QString out;
+    ASSERT_EQ(run({u"invoice"_s, u"pdf"_s, QStringLiteral(DURVAN_SALES_SHEET), u"-o"_s, fresh}, &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"margins 10 10 10 10 move 0 0"_s)) << out.toStdString();
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(fresh);
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->info(u"Producer"_s), u"Quarvelton Durvan Report"_s);
+    QStringList fonts;
+    for (const Poppler::FontInfo &font : pdf->fonts())
+        fonts << font.name();
+    EXPECT_FALSE(fonts.filter(u"Vazir"_s).isEmpty()) << fonts.join(u' ').toStdString();
+    EXPECT_TRUE(fonts.filter(u"DejaVu"_s).isEmpty()) << fonts.join(u' ').toStdString();
+    // A new invoice starts as the window starts one: the sheet's title and captions.
+    const QString freshText = pdf->page(0)->text(QRectF());
+    EXPECT_TRUE(freshText.contains(u"فروشگاه نمونه"_s)) << freshText.toStdString();
+    TQVIniFiles config;
+    ASSERT_TRUE(config.LoadFromFile(QStringLiteral(DURVAN_SOURCE_DIR "/resources/sheets/sales/config.ini")).ok());
+    QString title;
+    QString sellerCaption;
+    config.ReadString(u"Settings"_s, u"def_Tittle"_s, QString(), title);
+    config.ReadString(u"Settings"_s, u"def_ComCaption"_s, QString(), sellerCaption);
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_EQ(pdf->info(u"Title"_s), title);
+    EXPECT_TRUE(freshText.contains(u"مشخصات "_s + sellerCaption)) << freshText.toStdString();
+
+    // The sheet's settings file as a window would have left it.
+    const QString settings = home.filePath(u"sheet.ini"_s);
+    TQVIniFiles kept;
+    kept.WriteString(u"FormMain"_s, u"spnMoveH.Value"_s, u"3"_s);
+    kept.WriteString(u"FormMain"_s, u"actFontName.Caption"_s, u"Default"_s);
+    ASSERT_TRUE(kept.SaveToFile(settings).ok());
+    ASSERT_EQ(run({u"invoice"_s, u"pdf"_s, QStringLiteral(DURVAN_SALES_SHEET), u"--settings"_s, settings, u"-o"_s,
+                   home.filePath(u"moved.pdf"_s)},
+                  &out),
+              0);
+    EXPECT_TRUE(out.contains(u"move 3 0 font (the layout's)"_s)) << out.toStdString();
+    EXPECT_EQ(run({u"invoice"_s, u"pdf"_s, QStringLiteral(DURVAN_SALES_SHEET), u"--settings"_s,
+                   home.filePath(u"missing.ini"_s), u"-o"_s, home.filePath(u"x.pdf"_s)}),
+              1);
 }

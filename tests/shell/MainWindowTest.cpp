@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "support/DateTyping.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
@@ -630,6 +631,13 @@ TEST_F(MainWindowTest, DateBoxCalendarKeepsItsOwnColoursInBothThemes)
         EXPECT_GE(colours.size(), 2) << (dark ? "dark" : "light");
         date->Close();
     }
+}
+
+TEST_F(MainWindowTest, DateBoxIsTypedAsEveryDateOfTheProgram)
+{
+    auto window = makeWindow();
+    window->show();
+    DateTyping::ExpectProgramDateTyping(window->findChild<TSolarDatePicker *>(u"txtDate"_s));
 }
 
 TEST_F(MainWindowTest, DateBoxShowsOnlyWhenTheSheetAsksForIt)

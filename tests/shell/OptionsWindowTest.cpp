@@ -139,6 +139,18 @@ TEST_F(OptionsWindowTest, NinePagesBehindTheListAndChecksThatAreTheWindowsAction
     EXPECT_EQ(find<QCheckBox>(u"chk_actNewNumberConfirm"_s)->text(), window->action(u"actNewNumberConfirm"_s)->text());
 }
 
+TEST_F(OptionsWindowTest, TheDefaultSheetBoxShowsTheStoredSheetAndForgetsItOnClear)
+{
+    window->SetDefaultFGID(u"QVSALES0001"_s);
+    options->show();
+    auto *box = find<QLineEdit>(u"edtDefaultFGID"_s);
+    EXPECT_EQ(box->text(), u"QVSALES0001"_s);
+    find<QPushButton>(u"btnClearDefaultFGID"_s)->click();
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(window->settings().DefaultFGID, QString());
+    options->hide();
+}
+
 TEST_F(OptionsWindowTest, CancelForgetsPerSheetAndNumberingChangesForGood)
 {
     QTemporaryDir sheetFolder;

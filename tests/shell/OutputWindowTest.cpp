@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,12 +18,16 @@
 #include "ShellFakes.h"
 #include "report/widgets/ReportPreview.h"
 #include "report/widgets/SystemPrinters.h"
+#include "foundation/QVIniFile.h"
+#include "foundation/SettingsKeys.h"
+#include "report/ReportPainter.h"
 #include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/MultiPrinterPanel.h"
 #include "shell/widgets/OutputWiring.h"
 #include "shell/widgets/TAction.h"
+#include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,6 +44,7 @@ protected:
             QFontDatabase::addApplicationFont(u":/fonts/"_s + font);
         FreshSettingsFolder();
         TShellServices services;
+        services.SheetChooser = &chooser;
         services.CreateCustomerWindow = [this](QWidget *)
         {
             auto made = std::make_unique<FakeCustomerWindow>(nullptr);
@@ -68,6 +75,30 @@ protected:
             (what ? what : window.get())->grab().save(folder + u'/' + name + u".png"_s);
     }
 
+    // The prepared report of a preview the window shows now.
+    const Durvan::Report::PreparedReport &previewed()
+    {
+        window->action(u"acPreview"_s)->trigger();
+        EXPECT_NE(preview()->report(), nullptr);
+        static const Durvan::Report::PreparedReport none;
+        return preview()->report() ? *preview()->report() : none;
+    }
+
+    int spin(const QString &name) const
+    {
+        const auto *box = window->findChild<QSpinBox *>(name);
+        EXPECT_NE(box, nullptr) << name.toStdString();
+        return box ? box->value() : -1000;
+    }
+
+    void setSpin(const QString &name, int value)
+    {
+        auto *box = window->findChild<QSpinBox *>(name);
+        ASSERT_NE(box, nullptr) << name.toStdString();
+        box->setValue(value);
+    }
+
+    FakeSheetChooser chooser;
     QTemporaryDir out;
     Durvan::TStartupState state;
     FakePrompts prompts;
@@ -210,4 +241,132 @@ TEST_F(OutputWindow, FastPrintSendsOneJobToEachChosenSystemPrinter)
     window->action(u"acPrint"_s)->trigger();
     Durvan::Report::setPrintDialogAnswer({});
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+}
+
+// A fresh profile on the shipped sheet: what used to print in DejaVu Sans on 5 mm margins, with
+// eleven-digit amounts broken onto a second line and the writer's name as the producer.
+TEST_F(OutputWindow, FreshProfilePrintsInTheSheetsFontsOnItsMargins)
+{
+    const auto *fontBox = window->findChild<QComboBox *>(u"cmbFontName"_s);
+    ASSERT_NE(fontBox, nullptr);
+    EXPECT_EQ(fontBox->currentText(), u"Default"_s);
+    for (const QString &name : {u"spnMarginLeft"_s, u"spnMarginRight"_s, u"spnMarginTop"_s, u"spnMarginBottom"_s})
+        EXPECT_EQ(spin(name), 10) << name.toStdString();
+
+    // Amounts as large as the columns must hold.
+    invoice.AppendRows(0, {{u"کاغذ A4"_s, u"7"_s, QString(), u"1234567890"_s, QString(), u"99999999"_s}});
+    const Durvan::Report::PreparedReport &report = previewed();
+    ASSERT_FALSE(report.pages.empty());
+    double left = 1000;
+    for (const Durvan::Report::ReportObject &object : report.pages[0].objects)
+    {
+        left = std::min(left, object.bounds.left());
+        if (object.kind == Durvan::Report::ObjectKind::Memo)
+        {
+            EXPECT_EQ(object.font.family, u"Vazir"_s) << object.name.toStdString();
+        }
+        if (object.displayFormat != Durvan::Report::DisplayFormat::Numeric || object.text.isEmpty())
+            continue;
+        Durvan::Report::ReportObject unlimited = object;
+        unlimited.bounds.setWidth(1000);
+        EXPECT_DOUBLE_EQ(Durvan::Report::memoTextHeight(object, object.text),
+                         Durvan::Report::memoTextHeight(unlimited, object.text))
+            << object.name.toStdString() << ": " << object.text.toStdString();
+    }
+    EXPECT_NEAR(left, 10, 0.01);
+    window->action(u"acExitPreview"_s)->trigger();
+
+    chosen = out.filePath(u"fresh.pdf"_s);
+    window->action(u"actPDF"_s)->trigger();
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(chosen);
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->info(u"Producer"_s), u"Quarvelton Durvan Report"_s);
+    QStringList fonts;
+    for (const Poppler::FontInfo &font : pdf->fonts())
+        fonts << font.name();
+    EXPECT_TRUE(fonts.filter(u"Vazir"_s).size() > 0) << fonts.join(u' ').toStdString();
+    EXPECT_TRUE(fonts.filter(u"DejaVu"_s).isEmpty()) << fonts.join(u' ').toStdString();
+    const QString text = pdf->page(0)->text(QRectF());
+    EXPECT_TRUE(text.contains(u"A4"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\u06F1,\u06F2\u06F3\u06F4"_s)) << text.toStdString();
+    if (const QString folder = qEnvironmentVariable("DURVAN_SCREENSHOTS"); !folder.isEmpty())
+        QFile::copy(chosen, folder + u"/output-fresh-profile.pdf"_s);
+}
+
+TEST_F(OutputWindow, PrintBoxesKeepWhatTheUserSetsAndFollowTheDocument)
+{
+    setSpin(u"spnMoveH"_s, 3);
+    setSpin(u"edtPrintCopyCount"_s, 2);
+    setSpin(u"spnMarginRight"_s, 12);
+    auto *sizeBox = window->findChild<QComboBox *>(u"cmbFontSize"_s);
+    ASSERT_NE(sizeBox, nullptr);
+    sizeBox->setCurrentIndex(8); // "+2"
+    // The margin the user sets is the invoice's, so its document keeps it.
+    EXPECT_EQ(invoice.HeaderValue(u"MarginRight"_s), u"12"_s);
+
+    // The sheet again (as at the next start): its settings come back, and its margins stand
+    // over the stored ones until a document brings its own.
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    EXPECT_EQ(spin(u"spnMoveH"_s), 3);
+    EXPECT_EQ(spin(u"edtPrintCopyCount"_s), 2);
+    EXPECT_EQ(sizeBox->currentIndex(), 8);
+    EXPECT_EQ(spin(u"spnMarginRight"_s), 10);
+    TQVIniFiles kept;
+    ASSERT_TRUE(kept.LoadFromFile(Durvan::SheetSettingsPath(invoice.Sheet().ConfigDataInfo.GID).value()).ok());
+    QString right;
+    EXPECT_TRUE(kept.ReadString(Durvan::SheetFormSection(), u"spnMarginRight.Value"_s, QString(), right));
+    EXPECT_EQ(right, u"12"_s);
+
+    // What a document opened sets: the boxes and the printout follow it.
+    invoice.SetHeaderValue(u"MarginLeft"_s, u"20"_s);
+    EXPECT_EQ(spin(u"spnMarginLeft"_s), 20);
+    const Durvan::Report::PreparedReport &report = previewed();
+    ASSERT_FALSE(report.pages.empty());
+    double left = 1000;
+    for (const Durvan::Report::ReportObject &object : report.pages[0].objects)
+        left = std::min(left, object.bounds.left());
+    // Shifted 3 mm right on A4 paper, which the layout already is.
+    EXPECT_NEAR(left, 23, 0.01);
+    for (const bool dark : {false, true})
+    {
+        window->action(u"acExitPreview"_s)->trigger();
+        window->ApplyTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
+        window->ribbon()->setCurrentTab(1);
+        QApplication::processEvents();
+        shoot(dark ? u"output-tab-dark"_s : u"output-tab-light"_s);
+    }
+}
+
+TEST_F(OutputWindow, AnotherSheetsLayoutIsChosenOnTheOutputTab)
+{
+    TAction *current = window->action(u"actSelCurPrintReport"_s);
+    TAction *other = window->action(u"actSelOtherPrintReport"_s);
+    TAction *choose = window->action(u"actSelPrintReport"_s);
+    // Each has a button on the ribbon.
+    for (TAction *action : {current, other, choose})
+    {
+        const QList<QToolButton *> buttons = window->ribbon()->findChildren<QToolButton *>();
+        EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                                [action](QToolButton *b) { return b->defaultAction() == action; }))
+            << action->objectName().toStdString();
+        EXPECT_FALSE(action->text().isEmpty()) << action->objectName().toStdString();
+    }
+    EXPECT_TRUE(current->isChecked());
+    EXPECT_FALSE(choose->isEnabled());
+    other->trigger();
+    EXPECT_TRUE(choose->isEnabled());
+
+    chooser.answer = QStringLiteral(DURVAN_SALES_SHEET);
+    choose->trigger();
+    EXPECT_TRUE(other->isChecked());
+    EXPECT_EQ(&window->printSheet(), &window->otherSheet());
+    const auto *sheetName = window->findChild<TAction *>(u"actCurPrintReportName"_s);
+    ASSERT_NE(sheetName, nullptr);
+    EXPECT_EQ(sheetName->text(), window->otherSheet().ConfigDataInfo.Name);
+    EXPECT_FALSE(previewed().pages.empty());
+    window->action(u"acExitPreview"_s)->trigger();
+
+    current->trigger();
+    EXPECT_FALSE(choose->isEnabled());
+    EXPECT_EQ(&window->printSheet(), &invoice.Sheet());
 }

@@ -64,11 +64,6 @@ protected:
         warehouse.items = {goods(u"Blue Pen"_s, u"عدد"_s, u"5,000"_s, u"10"_s),
                            goods(u"دفتر ۱۰۰ برگ"_s, u"بسته"_s, u"42,000"_s, u"2"_s),
                            goods(u"blue ink"_s, u"عدد"_s, u"1,200"_s, u"3"_s)};
-        // The sample sheet shows no warehouse fields; this one's goods columns do.
-        TConfigDataTable &table = invoice.Sheet().ConfigDataTable.at(0);
-        table.RefrenceMap = {-1, 1, 24, 5, 9, -1, -1, -1, -1};
-        for (const QString &reference : {u"1.d.bank.sharh"_s, u"2.d.bank.count"_s, u"3.d.bank.vahed"_s, u"4.d.bank.fe"_s})
-            table.Refrences.Add(reference);
         window->action(u"actQBank"_s)->setChecked(true);
         dropDown = window->books()->quickGoodsEditing()->dropDown();
         goTo(SHARH, 1);

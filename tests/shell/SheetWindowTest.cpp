@@ -137,7 +137,9 @@ TEST_F(SheetWindow, SampleSheetFillsTheWindow)
     EXPECT_TRUE(tabs->isEnabled());
     EXPECT_FALSE(tabs->isHidden());
     TQVGrideModel *grid = tabs->Gride(0)->Model();
-    EXPECT_EQ(grid->ColCount(), 9);
+    // Nine columns shown, and the goods' code kept without showing.
+    EXPECT_EQ(grid->ColCount(), 10);
+    EXPECT_TRUE(tabs->Gride(0)->View()->isColumnHidden(9));
     EXPECT_EQ(grid->DataRowCount(), 5);
     EXPECT_EQ(grid->Caption().trimmed(), window->currentSheet().ConfigDataTable.at(0).Caption);
     EXPECT_EQ(grid->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), window->currentSheet().GetColCaption(0, 1));

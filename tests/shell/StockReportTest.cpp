@@ -72,13 +72,15 @@ TEST(StockReportLayout, RowsSumsDateAndRemarkOnTheProgramsLayout)
     EXPECT_TRUE(first.contains(report.countCaption));
     // The first short item: 1 in stock of 10, so 9 to buy at 1,000.
     EXPECT_TRUE(first.contains(u"101"_s));
-    EXPECT_TRUE(first.contains(u"9,000"_s));
+    // Amounts as the layout's "%2.2n" gives them: separators and two decimals, always.
+    EXPECT_TRUE(first.contains(u"9,000.00"_s));
+    EXPECT_FALSE(first.contains(u"9,000"_s));
     QStringList all;
     for (std::size_t page = 0; page < prepared.value().pages.size(); ++page)
         all += prepared.value().pageTexts(page);
     // Σ 1,000 × (10 − stock) over the 44 short items.
     EXPECT_EQ(report.sumFe.toText(), u"311000"_s);
-    EXPECT_TRUE(all.contains(u"311,000"_s));
+    EXPECT_TRUE(all.contains(u"311,000.00"_s));
     // The remark: plain, cut to 200 characters.
     EXPECT_TRUE(all.contains(QString(200, u'ر')));
     // Row numbers run on across sheets.

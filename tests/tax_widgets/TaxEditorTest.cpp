@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QPushButton>
 
 #include "TaxApiTestSupport.h"
@@ -23,6 +25,7 @@
 #include "foundation/widgets/QVStdCtrls.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
+#include "support/DateTyping.h"
 #include "support/TempHome.h"
 #include "tax/TaxPrivateKey.h"
 #include "tax/TaxQueueProgram.h"
@@ -200,6 +203,37 @@ TEST_F(TaxEditor, UnknownUnitAndBadDateBlockSend)
     EXPECT_NO_THROW(cycle());
     EXPECT_EQ(dynamic_cast<QVBordered *>(edit(u"edtIndatim"_s))->StateStatus(), TQVStateStatus::ssError);
     EXPECT_FALSE(sendButton()->isEnabled());
+}
+
+TEST_F(TaxEditor, DatesAreTypedAsEveryDateOfTheProgramAndTimesReadHoursFirst)
+{
+    editor->setLayoutDirection(Qt::RightToLeft);
+    editor->show();
+    // Every date picker, each on its page brought to the front.
+    auto *pages = editor->findChild<QTabBar *>(u"dtsMain"_s);
+    ASSERT_NE(pages, nullptr);
+    QList<TSolarDatePicker *> tried;
+    for (int page = 0; page < pages->count(); ++page)
+    {
+        pages->setCurrentIndex(page);
+        for (TSolarDatePicker *date : editor->findChildren<TSolarDatePicker *>())
+        {
+            if (!date->isVisible() || tried.contains(date))
+                continue;
+            SCOPED_TRACE(date->objectName().toStdString());
+            DateTyping::ExpectProgramDateTyping(date);
+            tried.append(date);
+        }
+    }
+    EXPECT_FALSE(tried.isEmpty());
+    // Those the invoice's pattern keeps hidden are set up the same way.
+    for (const TSolarDatePicker *date : editor->findChildren<TSolarDatePicker *>())
+        EXPECT_TRUE(date->AutoCheck() && date->picksOnDayClick()) << date->objectName().toStdString();
+    for (const QString &name : {u"edtIndatimTime"_s, u"edtIndati2mTime"_s})
+    {
+        SCOPED_TRACE(name.toStdString());
+        DateTyping::ExpectHoursFirst(editor->findChild<QDateTimeEdit *>(name));
+    }
 }
 
 TEST_F(TaxEditor, SendRightAfterAnEditQueuesTheEditedInvoice)

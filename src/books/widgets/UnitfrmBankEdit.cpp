@@ -137,10 +137,13 @@ void TfrmBank::UpdateSaveState()
 {
     if (!btnADD)
         return;
-    auto text = [this](BankField field) { return textOf(m_inputs.at(static_cast<std::size_t>(bankFieldNumber(field)))); };
-    const bool enabled = !text(BankField::Code).isEmpty() && !text(BankField::Sharh).isEmpty()
-                         && !text(BankField::Fe).isEmpty()
-                         && (chkUnlimited->isChecked() || !text(BankField::CountEx).isEmpty());
+    // A field the sheet has no place for is hidden and cannot be filled, so it is not asked for.
+    auto filled = [this](BankField field) {
+        QWidget *input = m_inputs.at(static_cast<std::size_t>(bankFieldNumber(field)));
+        return input->isHidden() || !textOf(input).isEmpty();
+    };
+    const bool enabled = filled(BankField::Code) && filled(BankField::Sharh) && filled(BankField::Fe)
+                         && (chkUnlimited->isChecked() || filled(BankField::CountEx));
     btnADD->setEnabled(enabled);
     if (!enabled || edtCount->text().isEmpty() || chkUnlimited->isChecked())
         return;

@@ -103,10 +103,7 @@ bool TWarehouseService::ReduceStock(int index, double count)
 {
     if (index < 0 || index >= m_warehouse.itemCount())
         return false;
-    TDataMem item = m_warehouse.items().at(index);
-    item.CountEx = static_cast<float>(item.CountEx - count);
-    m_warehouse.setItem(index, item);
-    const Durvan::Result<QStringList> saved = m_warehouse.SaveBankFile();
+    const Durvan::Result<QStringList> saved = m_warehouse.ReduceStock(index, count);
     if (!saved)
         Durvan::ShowMessageDialog(saved.error().message, QString(), 0);
     return saved.ok();

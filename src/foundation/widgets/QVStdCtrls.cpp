@@ -179,6 +179,12 @@ TQVDateTimePicker::TQVDateTimePicker(QWidget *parent)
     setCalendarPopup(true);
 }
 
+void Durvan::SetLeftToRightFormat(QDateTimeEdit *edit, const QString &format)
+{
+    edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setDisplayFormat(format);
+}
+
 TQVDBEdit::TQVDBEdit(QWidget *parent) : TQVEdit(parent)
 {
 }

@@ -107,6 +107,14 @@ public:
     explicit TQVDateTimePicker(QWidget *parent = nullptr);
 };
 
+namespace Durvan
+{
+// A time or date edit that reads left to right, hours before minutes, inside a right-to-left
+// form. The edit orders its sections by the direction it has when it reads its format, so the
+// direction is set first.
+void SetLeftToRightFormat(QDateTimeEdit *edit, const QString &format);
+} // namespace Durvan
+
 // The data-aware variants edit one column of a model's current row through a mapper.
 class TQVDBEdit final : public TQVEdit
 {

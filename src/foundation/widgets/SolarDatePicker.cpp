@@ -205,6 +205,14 @@ void TSolarDatePicker::setAutoCheck(bool value)
         clear();
 }
 
+void TSolarDatePicker::useProgramTyping()
+{
+    setAutoCheck(true);
+    FAutoDeleteDelimiter = true;
+    FMaskEnabled = true;
+    m_picksOnDayClick = true;
+}
+
 void TSolarDatePicker::setGlyph(TGlyphType value)
 {
     FGlyph = value;

@@ -108,6 +108,10 @@ public:
     // A single click on a day of the drop-down picks it, as a double click does.
     bool picksOnDayClick() const { return m_picksOnDayClick; }
     void setPicksOnDayClick(bool value) { m_picksOnDayClick = value; }
+    // How every date field of the program is typed: digits only, the separators coming by
+    // themselves, the arrow keys stepping the part under the caret, and one click on a day of the
+    // calendar picking it. The text is emptied (the typing mask starts blank): call it first.
+    void useProgramTyping();
     // Binds the field to one column of a model's current row.
     void setDataSource(QDataWidgetMapper *mapper, int section);
 

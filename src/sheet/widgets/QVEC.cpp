@@ -167,17 +167,16 @@ void TQVEC::rebuild()
     case TECType::etDate:
         m_edit = Durvan::makeECDateEditor(m_editColumn);
         m_edit->setFont(vazir(12));
-        connect(qobject_cast<QLineEdit *>(m_edit.data()), &QLineEdit::textEdited, this,
+        // Every change counts, not only keys the edit inserts itself: the picker types its own
+        // digits and separators, and a day picked in its calendar arrives as a new text.
+        connect(qobject_cast<QLineEdit *>(m_edit.data()), &QLineEdit::textChanged, this,
                 [this](const QString &text) { m_field->userSetDateText(text); });
         break;
     case TECType::etTime:
     {
         auto *picker = new TQVDateTimePicker(m_editColumn);
-        // A time reads left to right even inside a right-to-left field; the picker orders its
-        // sections by the direction it has when it reads its format.
-        picker->setLayoutDirection(Qt::LeftToRight);
         picker->setCalendarPopup(false);
-        picker->setDisplayFormat(u"HH:mm"_s);
+        Durvan::SetLeftToRightFormat(picker, u"HH:mm"_s);
         picker->setShowBorder(false);
         picker->setFont(vazir(12));
         connect(picker, &QDateTimeEdit::timeChanged, this, [this](QTime time) {

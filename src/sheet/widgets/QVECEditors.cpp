@@ -19,6 +19,7 @@ QWidget *makeECDateEditor(QWidget *parent)
     // The solar date picker is a line edit with a calendar button, so the field reads and
     // writes it like any other one-line editor.
     auto *edit = new TSolarDatePicker(parent);
+    edit->useProgramTyping();
     edit->setFrame(false);
     edit->setAlignment(Qt::AlignCenter);
     edit->setLayoutDirection(Qt::LeftToRight);

@@ -147,6 +147,7 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     case Kind::SolarDate: {
         auto *picker = new TSolarDatePicker(parent);
         picker->setObjectName(u"grideSolarDate"_s);
+        picker->useProgramTyping();
         return picker;
     }
     case Kind::GregorianDate: {

@@ -110,12 +110,7 @@ void InvoicePage::buildHeader()
     m_txtDate->setMinimumWidth(120);
     m_txtDate->setMaximumWidth(140);
     m_txtDate->setShowBorder(true);
-    // The date is typed as digits only, the separators come by themselves, and the arrow keys
-    // step its parts; one click on a day of the calendar picks it.
-    m_txtDate->setAutoCheck(true);
-    m_txtDate->setProperty("AutoDeleteDelimiter", true);
-    m_txtDate->setProperty("MaskEnabled", true);
-    m_txtDate->setPicksOnDayClick(true);
+    m_txtDate->useProgramTyping();
     m_lblDate->setBuddy(m_txtDate);
     row->addWidget(m_txtDate);
     layout()->addWidget(header);

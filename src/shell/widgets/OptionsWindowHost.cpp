@@ -83,8 +83,8 @@ void OptionsWindowHost::SetSelectedLanguage(const QString &fileName)
 
 QString OptionsWindowHost::DefaultSheetCaption() const
 {
-    const QAction *action = m_window.action(u"actDefaultFGID"_s);
-    return action ? action->text() : QString();
+    // The default sheet is a setting of the window now, no longer an action's caption.
+    return m_window.settings().DefaultFGID;
 }
 
 void OptionsWindowHost::ClearDefaultSheet()

@@ -1,5 +1,6 @@
 #include "shell/widgets/OutputWiring.h"
 
+#include <QActionGroup>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 #include "foundation/Logging.h"
+#include "foundation/QVIniFile.h"
 #include "report/OutputCommands.h"
 #include "report/OutputTexts.h"
 #include "report/PreviewNavigation.h"
@@ -21,6 +23,8 @@
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
 #include "shell/CustomerCheck.h"
+#include "shell/InvoicePrintSettings.h"
+#include "shell/InvoiceReport.h"
 #include "shell/DocumentCommands.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/MainSettings.h"
@@ -49,57 +53,6 @@ std::function<QString(QWidget *)> AskSearchText = [](QWidget *parent)
 namespace
 {
 constexpr int PREVIEW_PAGE = 4;
-
-// The window's invoice as the report reads it.
-class WindowSources final : public IPrintSheet, public IInvoiceTables, public IReportHooks
-{
-public:
-    explicit WindowSources(TfrmDurvanMain &window)
-        : m_window(window), m_binding(window.invoice().Resolver(), &window.invoice().Names(),
-                                      window.reportValues(), window.reportValues())
-    {
-    }
-
-    QByteArray reportLayout() const override { return m_window.printSheet().ReportBytes(); }
-    void prepareOutput() override { m_window.printSheet().PrepaireOutput(); }
-    int tableCount() const override { return m_window.invoice().TableCount(); }
-    QString dataSetName(int table) const override
-    {
-        const auto &tables = m_window.invoice().Sheet().ConfigDataTable;
-        return table < int(tables.size()) ? tables[std::size_t(table)].DataSet.Name : QString();
-    }
-    int dataRowCount(int table) const override
-    {
-        const TQVGrideModel *model = m_window.invoice().Table(table);
-        return model ? model->DataRowCount() : 0;
-    }
-    void resetTableAccess() override
-    {
-        for (int table = 0; table < m_window.invoice().TableCount(); ++table)
-        {
-            if (TQVGrideModel *model = m_window.invoice().Table(table))
-                model->TableAccess.Reset();
-        }
-    }
-    // The window's report values and the program's script functions, as every report the
-    // window runs reads them.
-    void install(ReportEngine &engine, std::function<void()> beforeRun) override
-    {
-        m_binding.install(engine, std::move(beforeRun));
-    }
-
-private:
-    TfrmDurvanMain &m_window;
-    ReportBinding m_binding;
-};
-
-QString controlText(TfrmDurvanMain &window, const QString &name)
-{
-    QString text;
-    if (NamedControls *controls = window.sheetControls())
-        controls->GetSetControlText(name, true, text, QString());
-    return text;
-}
 
 class WindowHost final : public Durvan::IOutputHost
 {
@@ -132,43 +85,40 @@ private:
 struct Wiring
 {
     Wiring(TfrmDurvanMain &window, IShellPrompts &prompts)
-        : window(window), prompts(prompts), sources(window), host(window, prompts),
-          preparation(sources, sources, sources), commands(host, printers, [this] { return prepare(); })
+        : window(window), prompts(prompts),
+          report(window.invoice(), window.reportValues(), [&window]() -> TQVDurvan & { return window.printSheet(); }),
+          host(window, prompts), commands(host, printers, [this] { return prepare(); })
     {
     }
 
-    Durvan::Result<PreparedReport> prepare()
+    // What the window would print now: its sheet's settings as its store would keep them, the
+    // invoice's margins and the seller's pictures, read the same way the command line reads them.
+    InvoicePrintSettings settings() const
     {
-        PrintSettings settings = ribbon->settings();
-        settings.page.rotate = host.checked(u"actRotateOutput"_s);
-        settings.showBackRow = host.checked(u"actShowBackRow"_s);
-        settings.hideCountSum = host.checked(u"actHideCountSum"_s);
-        settings.showCustInfo = host.checked(u"actShowCustInfo"_s);
-        settings.showComInfo = host.checked(u"actShowComInfo"_s);
-        settings.fontName = window.settings().FontName;
-        settings.logoPath = controlText(window, u"txtimgArm"_s);
-        settings.signaturePath = controlText(window, u"txtComEmza"_s);
-        if (const Durvan::Result<void> ready = preparation.PrepairPreview(engine, settings); !ready)
-            return ready.error();
-        return engine.prepare();
+        TQVIniFiles ini;
+        if (const Durvan::Result<void> kept = window.sheetSettings().SaveTo(ini); !kept)
+            qCWarning(lcShell) << "the print settings could not be read:" << kept.error().message;
+        return Durvan::LoadPrintSettings(ini, window.invoice());
     }
+
+    Durvan::Result<PreparedReport> prepare() { return report.prepare(engine, settings()); }
 
     Durvan::OutputOptions options() const
     {
+        const InvoicePrintSettings current = settings();
         Durvan::OutputOptions options;
-        options.copies = ribbon->copies();
-        options.canvas = host.checked(u"actPrinterEx"_s);
-        options.newNumberOnPrint = host.checked(u"actNewNumberPrint"_s);
-        options.newNumberOnExport = host.checked(u"actNewNumberExport"_s);
+        options.copies = current.copies;
+        options.canvas = current.canvas;
+        options.newNumberOnPrint = current.newNumberOnPrint;
+        options.newNumberOnExport = current.newNumberOnExport;
         return options;
     }
 
     TfrmDurvanMain &window;
     IShellPrompts &prompts;
-    WindowSources sources;
+    InvoiceReport report;
     WindowHost host;
     SystemPrinters printers;
-    PrintPreparation preparation;
     ReportEngine engine;
     Durvan::OutputCommands commands;
     PrintRibbonControls *ribbon = nullptr;
@@ -216,12 +166,7 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
                                   extension.toUpper() + u" (*."_s + extension + u')');
     if (path.isEmpty())
         return; // cancelled: nothing written, no number
-    PdfInfo info;
-    info.title = w.window.invoice().HeaderValue(u"Tittle"_s);
-    info.subject = w.window.invoice().HeaderValue(u"CustName"_s);
-    info.creator = controlText(w.window, u"edtComEmzaName"_s);
-    info.author = u"Quarvelton"_s;
-    info.persianDigitsInRtl = w.host.checked(u"actForcePersianNumberInPDF"_s);
+    const PdfInfo info = w.report.pdfInfo(w.settings());
     const QString withExtension = path.endsWith(u'.' + extension, Qt::CaseInsensitive) ? path : path + u'.' + extension;
     // A failure is shown by the commands, and takes no number.
     [[maybe_unused]] const auto written = w.commands.exportReport(kind, withExtension, info, w.options());
@@ -235,7 +180,10 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
     auto wiring = std::make_shared<Wiring>(window, prompts);
     Wiring *w = wiring.get();
     TQVRibbon &ribbon = *window.ribbon();
-    w->ribbon = new PrintRibbonControls(ribbon, ribbon.pageAt(1), window.previewRibbonPage(), &window);
+    w->ribbon = new PrintRibbonControls(ribbon, ribbon.pageAt(1), window.previewRibbonPage(), window.settings(),
+                                        window.invoice(), &window);
+    w->ribbon->showValues();
+    QObject::connect(&window, &TfrmDurvanMain::sheetLoaded, w->ribbon, &PrintRibbonControls::showValues);
 
     // The preview control takes the preview page's place holder.
     QWidget *page = window.pages()->widget(PREVIEW_PAGE);
@@ -346,15 +294,31 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
                          [w, exportKind] { exportAs(*w, exportKind); });
     }
 
-    // The output sheet's name, shown beside the choice of the other sheet.
+    // The output sheet: the invoice's own, or another installed sheet's layout, chosen here and
+    // named beside the choice.
+    TAction *current = window.action(u"actSelCurPrintReport"_s);
+    TAction *other = window.action(u"actSelOtherPrintReport"_s);
+    TAction *choose = window.action(u"actSelPrintReport"_s);
+    auto *choice = new QActionGroup(&window);
+    choice->setExclusive(true);
+    choice->addAction(current);
+    choice->addAction(other);
+    current->setChecked(true);
     auto *sheetName = new TAction(u"actCurPrintReportName"_s, QString(), &window);
     sheetName->setEnabled(false);
-    ribbon.addGroup(ribbon.pageAt(1), u"برگ خروجی"_s)->addSmallButton(sheetName);
-    QObject::connect(window.action(u"actSelPrintReport"_s), &QAction::triggered, &window,
-                     [w, sheetName] {
-                         sheetName->setCaption(
-                             w->window.otherSheet().Loaded() ? w->window.otherSheet().ConfigDataInfo.Name : QString());
-                     });
+    TQVRibbonGroup *outputSheet = ribbon.addGroup(ribbon.pageAt(1), u"برگ خروجی"_s);
+    outputSheet->addSmallButton(current);
+    outputSheet->addSmallButton(other);
+    outputSheet->addSmallButton(choose);
+    outputSheet->addSmallButton(sheetName);
+    const auto showOtherName = [w, sheetName] {
+        sheetName->setCaption(w->window.otherSheet().Loaded() ? w->window.otherSheet().ConfigDataInfo.Name : QString());
+    };
+    QObject::connect(other, &QAction::toggled, &window,
+                     [w, choose](bool checked) { choose->setEnabled(checked && w->window.IsSheetLoaded()); });
+    QObject::connect(choose, &QAction::triggered, &window, showOtherName);
+    // Loading a sheet empties the other holder: the name goes with it.
+    QObject::connect(&window, &TfrmDurvanMain::sheetLoaded, &window, showOtherName);
 
     auto *screenShot = new TAction(u"actScreenShot"_s, u"تصویر صفحه"_s, &window);
     ribbon.addGroup(ribbon.pageAt(1), u"تصویر"_s)->addSmallButton(screenShot);

@@ -1,19 +1,23 @@
 #include "shell/widgets/PrintRibbonControls.h"
 
+#include <tuple>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QSpinBox>
 
 #include "report/PreviewNavigation.h"
+#include "sheet/Invoice.h"
+#include "sheet/QVDurvan.h"
+#include "shell/InvoicePrintSettings.h"
+#include "shell/MainSettings.h"
 #include "shell/widgets/TQVRibbon.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-const QString DEFAULT_FONT_SIZE = u"پیشفرض"_s;
-
 QSpinBox *spinBox(const QString &name, int minimum, int maximum, int value)
 {
     auto *box = new QSpinBox;
@@ -37,8 +41,9 @@ QWidget *pair(const QString &firstCaption, QWidget *first, const QString &second
 }
 } // namespace
 
-PrintRibbonControls::PrintRibbonControls(TQVRibbon &ribbon, QWidget *outputPage, QWidget *previewPage, QObject *parent)
-    : QObject(parent)
+PrintRibbonControls::PrintRibbonControls(TQVRibbon &ribbon, QWidget *outputPage, QWidget *previewPage,
+                                         MainSettings &settings, Invoice &invoice, QObject *parent)
+    : QObject(parent), m_settings(settings), m_invoice(invoice)
 {
     m_spnMarginLeft = spinBox(u"spnMarginLeft"_s, -50, 100, 5);
     m_spnMarginRight = spinBox(u"spnMarginRight"_s, -50, 100, 5);
@@ -50,12 +55,8 @@ PrintRibbonControls::PrintRibbonControls(TQVRibbon &ribbon, QWidget *outputPage,
 
     m_cmbFontSize = new QComboBox;
     m_cmbFontSize->setObjectName(u"cmbFontSize"_s);
-    for (int step = 10; step >= 1; --step)
-        m_cmbFontSize->addItem(u"+"_s + QString::number(step));
-    m_cmbFontSize->addItem(DEFAULT_FONT_SIZE);
-    for (int step = -1; step >= -10; --step)
-        m_cmbFontSize->addItem(QString::number(step));
-    m_cmbFontSize->setCurrentIndex(10);
+    m_cmbFontSize->addItems(Durvan::FontSizeItems());
+    m_cmbFontSize->setCurrentIndex(Durvan::DEFAULT_FONT_SIZE_INDEX);
 
     m_cmbZoomPreview = new QComboBox;
     m_cmbZoomPreview->setObjectName(u"cmbZoomPreview"_s);
@@ -69,9 +70,42 @@ PrintRibbonControls::PrintRibbonControls(TQVRibbon &ribbon, QWidget *outputPage,
     connect(m_cmbZoomPreview->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { emit zoomChosen(Durvan::Report::PreviewZoom::fromText(m_cmbZoomPreview->currentText())); });
 
-    TQVRibbonGroup *margins = ribbon.addGroup(outputPage, u"حاشیه"_s);
-    margins->addControl(pair(u"راست"_s, m_spnMarginRight, u"چپ"_s, m_spnMarginLeft));
-    margins->addControl(pair(u"بالا"_s, m_spnMarginTop, u"پایین"_s, m_spnMarginBottom));
+    // What the user sets goes where it is kept: the margins into the invoice (its document keeps
+    // them), the rest into the sheet's settings.
+    const std::tuple<QSpinBox *, QString, int MainSettings::*> margins[] = {
+        {m_spnMarginLeft, u"MarginLeft"_s, &MainSettings::MarginLeft},
+        {m_spnMarginRight, u"MarginRight"_s, &MainSettings::MarginRight},
+        {m_spnMarginTop, u"MarginTop"_s, &MainSettings::MarginTop},
+        {m_spnMarginBottom, u"MarginBottom"_s, &MainSettings::MarginBottom}};
+    for (const auto &[box, name, kept] : margins)
+    {
+        connect(box, &QSpinBox::valueChanged, this, [this, name, kept](int value) {
+            m_settings.*kept = value;
+            if (!m_showing)
+                m_invoice.SetHeaderValue(name, QString::number(value));
+        });
+    }
+    const std::pair<QSpinBox *, int MainSettings::*> kept[] = {{m_spnMoveH, &MainSettings::MoveH},
+                                                               {m_spnMoveV, &MainSettings::MoveV},
+                                                               {m_edtPrintCopyCount, &MainSettings::PrintCopyCount}};
+    for (const auto &[box, member] : kept)
+        connect(box, &QSpinBox::valueChanged, this, [this, member](int value) { m_settings.*member = value; });
+    connect(m_cmbFontSize, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_settings.FontSizeIndex = index;
+    });
+    connect(&m_invoice, &Invoice::headerChanged, this, [this](const QString &name) {
+        if (name.startsWith(u"Margin"_s) && !m_showing)
+        {
+            m_showing = true;
+            showMargins();
+            m_showing = false;
+        }
+    });
+
+    TQVRibbonGroup *marginGroup = ribbon.addGroup(outputPage, u"حاشیه"_s);
+    marginGroup->addControl(pair(u"راست"_s, m_spnMarginRight, u"چپ"_s, m_spnMarginLeft));
+    marginGroup->addControl(pair(u"بالا"_s, m_spnMarginTop, u"پایین"_s, m_spnMarginBottom));
     TQVRibbonGroup *move = ribbon.addGroup(outputPage, u"جابجایی"_s);
     move->addControl(pair(u"افقی"_s, m_spnMoveH, u"عمودی"_s, m_spnMoveV));
     TQVRibbonGroup *print = ribbon.addGroup(outputPage, u"نسخه و قلم"_s);
@@ -79,22 +113,32 @@ PrintRibbonControls::PrintRibbonControls(TQVRibbon &ribbon, QWidget *outputPage,
     ribbon.addGroup(previewPage, u"بزرگنمایی"_s)->addControl(m_cmbZoomPreview);
 }
 
-Durvan::Report::PrintSettings PrintRibbonControls::settings() const
+void PrintRibbonControls::showMargins()
 {
-    Durvan::Report::PrintSettings settings;
-    settings.page.marginLeft = m_spnMarginLeft->value();
-    settings.page.marginRight = m_spnMarginRight->value();
-    settings.page.marginTop = m_spnMarginTop->value();
-    settings.page.marginBottom = m_spnMarginBottom->value();
-    settings.page.moveH = m_spnMoveH->value();
-    settings.page.moveV = m_spnMoveV->value();
-    settings.fontSizeStep = m_cmbFontSize->currentText();
-    return settings;
+    // The invoice's margin of each side, or the sheet's while the invoice has none.
+    const TConfigDataSettings &sheet = m_invoice.Sheet().ConfigDataSettings;
+    const std::tuple<QSpinBox *, QString, int> margins[] = {{m_spnMarginLeft, u"MarginLeft"_s, sheet.margin_left},
+                                                            {m_spnMarginRight, u"MarginRight"_s, sheet.margin_right},
+                                                            {m_spnMarginTop, u"MarginTop"_s, sheet.margin_top},
+                                                            {m_spnMarginBottom, u"MarginBottom"_s, sheet.margin_bottom}};
+    for (const auto &[box, name, sheetValue] : margins)
+    {
+        bool ok = false;
+        const double value = m_invoice.HeaderValue(name).trimmed().toDouble(&ok);
+        box->setValue(ok ? qRound(value) : sheetValue);
+    }
 }
 
-int PrintRibbonControls::copies() const
+void PrintRibbonControls::showValues()
 {
-    return m_edtPrintCopyCount->value();
+    m_showing = true;
+    showMargins();
+    m_spnMoveH->setValue(m_settings.MoveH);
+    m_spnMoveV->setValue(m_settings.MoveV);
+    m_edtPrintCopyCount->setValue(m_settings.PrintCopyCount);
+    const int size = m_settings.FontSizeIndex;
+    m_cmbFontSize->setCurrentIndex(size >= 0 && size < m_cmbFontSize->count() ? size : Durvan::DEFAULT_FONT_SIZE_INDEX);
+    m_showing = false;
 }
 
 void PrintRibbonControls::showZoom(double zoom)

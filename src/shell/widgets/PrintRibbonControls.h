@@ -2,16 +2,17 @@
 
 #include <QObject>
 
-#include "report/PrintPreparation.h"
-
+class Invoice;
+class MainSettings;
 class QComboBox;
 class QSpinBox;
 class QWidget;
 class TQVRibbon;
 
 // The print ribbon's boxes: page margins (a negative one widens the paper), the shift of the
-// output, copies, the font-size step and the preview's zoom box. Their object names are the
-// ones the settings are kept under; the output's settings are read from them in one place.
+// output, copies, the font-size step and the preview's zoom box. They show and edit values
+// kept elsewhere: the margins are the invoice's (a document keeps its own), the rest the sheet's
+// settings; the output reads those values, never the boxes.
 class PrintRibbonControls final : public QObject
 {
     Q_OBJECT
@@ -19,11 +20,11 @@ class PrintRibbonControls final : public QObject
 
 public:
     // Adds the groups to the output page and the zoom box to the preview page.
-    PrintRibbonControls(TQVRibbon &ribbon, QWidget *outputPage, QWidget *previewPage, QObject *parent = nullptr);
+    PrintRibbonControls(TQVRibbon &ribbon, QWidget *outputPage, QWidget *previewPage, MainSettings &settings,
+                        Invoice &invoice, QObject *parent = nullptr);
 
-    // Everything but the switches, which the window's actions hold.
-    Durvan::Report::PrintSettings settings() const;
-    int copies() const;
+    // The boxes take the values again (a sheet was loaded, a document opened).
+    void showValues();
 
     QComboBox *zoomBox() const { return m_cmbZoomPreview; }
     QComboBox *fontSizeBox() const { return m_cmbFontSize; }
@@ -35,6 +36,11 @@ signals:
     void zoomChosen(double zoom);
 
 private:
+    void showMargins();
+
+    MainSettings &m_settings;
+    Invoice &m_invoice;
+    bool m_showing = false;
     QSpinBox *m_spnMarginLeft = nullptr;
     QSpinBox *m_spnMarginRight = nullptr;
     QSpinBox *m_spnMarginTop = nullptr;

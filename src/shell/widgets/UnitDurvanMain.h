@@ -195,6 +195,8 @@ signals:
 
 signals:
     void StartPageShown();
+    // A sheet is in the window with its own settings loaded; the controls showing them follow.
+    void sheetLoaded();
     // The window took the light or dark colours; parts placed on it by others follow.
     void themeApplied(bool dark);
     // A new or opened document, a sheet unloaded or the actions enabled: the tax status action
@@ -258,7 +260,6 @@ private:
     GridEditing *m_gridEditing = nullptr;
     // What the sheet's printout needs of the window's controls.
     SheetReportFacts m_reportFacts;
-    int m_marginRight = 0; // the sheet's; no settings key keeps it
     IQVXFolderView *m_folderView = nullptr;
     IWebServicePanel *m_webPanel = nullptr;
     std::unique_ptr<InvoiceSmsValues> m_smsValues;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QUrl>
@@ -19,6 +20,7 @@
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/FileTypeHandlers.h"
+#include "shell/InvoicePrintSettings.h"
 #include "shell/MainSettings.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
@@ -95,12 +97,7 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     ApplySettings();
     action(u"actMiladiDate"_s)->setChecked(settings.MiladiDate);
     m_page->ShowSheet(width());
-    if (!settings.def_Tittle.isEmpty())
-        m_invoice.SetHeaderValue(u"Tittle"_s, settings.def_Tittle);
-    m_invoice.SetHeaderValue(u"ComCaption"_s,
-                             settings.def_ComCaption.isEmpty() ? Texts::DefaultSellerCaption() : settings.def_ComCaption);
-    m_invoice.SetHeaderValue(u"CustCaption"_s, settings.def_CustCaption.isEmpty() ? Texts::DefaultCustomerCaption()
-                                                                                   : settings.def_CustCaption);
+    Durvan::ApplySheetHeaderDefaults(m_invoice);
     ApplySettings();
     m_page->SizeSummaryPanel(summarySpareHeight());
     applyReportFacts();
@@ -117,9 +114,22 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     m_books->SheetLoaded();
     SetLoadedSheet(true, sheet.ConfigDataInfo.Name);
 
-    // The font box shows the sheet's font, or its first entry.
-    const int font = m_cmbFontName->findText(m_settings->FontName);
-    m_cmbFontName->setCurrentIndex(font >= 0 ? font : 0);
+    // The font box shows the sheet's font, or its first entry ("Default"); what it shows is what
+    // printing uses, so a name it does not offer (or the text kept when no font was ever chosen)
+    // is no font.
+    const QString fontName = Durvan::PrintFontName(m_settings->FontName);
+    if (fontName.isEmpty() || !QFontDatabase::hasFamily(fontName))
+    {
+        m_settings->FontName = TFontNameBox::defaultEntry();
+        m_cmbFontName->setCurrentIndex(0);
+    }
+    else
+    {
+        // The box lists the fonts once the window shows; until then it holds the one chosen.
+        if (m_cmbFontName->findText(fontName) < 0)
+            m_cmbFontName->addItem(fontName);
+        m_cmbFontName->setCurrentIndex(m_cmbFontName->findText(fontName));
+    }
 
     applyDefaultTemplate();
     m_page->ShowToday(action(u"actMiladiDate"_s)->isChecked());
@@ -131,23 +141,19 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     if (TQVECList *fields = fieldList())
         fields->Sort();
     m_document->SetChanged(false);
+    emit sheetLoaded();
     qCInfo(lcShell) << "sheet loaded:" << sheet.ConfigDataInfo.GID;
     return true;
 }
 
 void TfrmDurvanMain::applySheetMargins(const TConfigDataSettings &settings)
 {
-    // The sheet's margins stand over what its settings file kept.
+    // The sheet's margins stand over what its settings file kept (the invoice takes them with
+    // the rest of what the sheet gives its header).
     m_settings->MarginTop = settings.margin_top;
     m_settings->MarginLeft = settings.margin_left;
     m_settings->MarginBottom = settings.margin_bottom;
-    m_marginRight = settings.margin_right;
-    const std::pair<QString, int> margins[] = {{u"MarginTop"_s, settings.margin_top},
-                                               {u"MarginLeft"_s, settings.margin_left},
-                                               {u"MarginBottom"_s, settings.margin_bottom},
-                                               {u"MarginRight"_s, settings.margin_right}};
-    for (const auto &[name, value] : margins)
-        m_invoice.SetHeaderValue(name, QString::number(value));
+    m_settings->MarginRight = settings.margin_right;
 }
 
 void TfrmDurvanMain::applyReportFacts()
@@ -273,6 +279,8 @@ void TfrmDurvanMain::actSelPrintReportExecute()
         return;
     }
     OtherDurvanInterface = std::move(other);
+    // The sheet just chosen is the one printed.
+    action(u"actSelOtherPrintReport"_s)->setChecked(true);
 }
 
 void TfrmDurvanMain::CalcAll()

@@ -240,6 +240,7 @@ QWidget *TfrmQTaxSend::buildHeaderPage(int page)
         }
         case TaxEditorField::Kind::Date: {
             auto *date = new TSolarDatePicker(body);
+            date->useProgramTyping();
             if (field.field == u"indatim"_s || field.field == u"indati2m"_s)
                 date->setShowDefaultDate(true);
             control = date;
@@ -282,11 +283,10 @@ QWidget *TfrmQTaxSend::buildHeaderPage(int page)
             }
             else
             {
-                auto *time = new QTimeEdit(QTime::currentTime(), pair);
+                auto *time = new QTimeEdit(pair);
                 time->setObjectName(field.control + u"Time"_s);
-                time->setDisplayFormat(u"HH:mm"_s);
-                // Hours before minutes, whatever the form's direction.
-                time->setLayoutDirection(Qt::LeftToRight);
+                SetLeftToRightFormat(time, u"HH:mm"_s);
+                time->setTime(QTime::currentTime());
                 time->setMinimumHeight(ROW_HEIGHT);
                 (field.field == u"indatim"_s ? edtIndatimTime : edtIndati2mTime) = time;
                 connect(time, &QTimeEdit::timeChanged, this, [this, time] { DataChanged(time); });

@@ -1,0 +1,306 @@
+#include "app/ProgramSession.h"
+
+#include <cfenv>
+#include <future>
+
+#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QImageReader>
+
+#include "app/ProgramEnvironment.h"
+#include "app/TaxWiring.h"
+#include "app/WebServiceWiring.h"
+#include "books/IBooksServices.h"
+#include "books/Warehouse.h"
+#include "books/widgets/QuickGoodsPanel.h"
+#include "books/widgets/WarehouseService.h"
+#include "explorer/widgets/qvxFolderView.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/Logging.h"
+#include "foundation/ProfilePermissions.h"
+#include "foundation/QVMultiLanguage.h"
+#include "foundation/SecretStore.h"
+#include "foundation/StartupTrace.h"
+#include "foundation/widgets/ProgramStyle.h"
+#include "sheet/Invoice.h"
+#include "sheet/TemplateVariables.h"
+#include "shell/CardPayEngineAdapter.h"
+#include "shell/FileDispatcher.h"
+#include "shell/FileTypeHandlers.h"
+#include "shell/MainWindowLogic.h"
+#include "shell/RequiredLibraries.h"
+#include "shell/SheetLoading.h"
+#include "shell/ShellPrompts.h"
+#include "shell/StartupParams.h"
+#include "shell/StartupSequence.h"
+#include "shell/UnitBackup.h"
+#include "shell/widgets/ExchangeCommands.h"
+#include "shell/widgets/MainWindowBooks.h"
+#include "shell/widgets/OptionsWindowHost.h"
+#include "shell/widgets/OutputWiring.h"
+#include "shell/widgets/SheetChooserDialog.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/TShellMessageBoxes.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmBackup.h"
+#include "shell/widgets/UnitfrmOptions.h"
+#include "tax/ITaxServices.h"
+#include "tax/LevycoreProperties.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// The program's own fonts live in its resources; a missing one is logged and the system font
+// stands in, since a start-up without Vazir still works.
+void registerEmbeddedFonts()
+{
+    for (const QString &name : {u"VAZIR"_s, u"VAZIRBOLD"_s})
+    {
+        if (QFontDatabase::addApplicationFont(u":/fonts/"_s + name) < 0)
+            qCWarning(lcShell) << "could not register the embedded font" << name;
+    }
+}
+
+// Qt loads every image format plugin it has (and the libraries behind them) when it reads its
+// first picture, whatever the format. Reading one small picture on a worker thread while the
+// window is built takes that off the way to the first painted window, whose ribbon draws
+// pictures; plugins made there are handed to the main thread by Qt itself.
+void loadImageFormatPlugins()
+{
+    (void)QImageReader(u":/qt-project.org/styles/commonstyle/images/file-16.png"_s).read();
+}
+} // namespace
+
+// Declared in the order they are made: each may lean on those above it, and they go in reverse.
+struct ProgramSession::Parts
+{
+    std::future<QList<Durvan::TLibraryProbe>> libraryProbes;
+    std::future<void> imagePlugins;
+    TShellMessageBoxes prompts;
+    std::unique_ptr<TQVMultiLanguage> language;
+    // One store of secrets for the run, made when first needed; it says in the log which one it is.
+    std::unique_ptr<SecretStore> secretStore;
+    std::unique_ptr<TBackupWindow> backupWindow;
+    TSheetPackFileReader reader;
+    TProgramStarter starter;
+    std::unique_ptr<TFileTypeHandlers> handlers;
+    std::unique_ptr<TaxWiring> tax;
+    std::unique_ptr<TfrmOptions> options;
+    std::unique_ptr<TWebServiceWiring> webService;
+    std::unique_ptr<Durvan::Warehouse> warehouse;
+    std::unique_ptr<TWarehouseService> warehouseService;
+    std::unique_ptr<TBooksWiring> books;
+    std::unique_ptr<TSheetChooser> sheetChooser;
+    std::unique_ptr<PromptedDocumentUi> unwatchedDocumentUi;
+    std::unique_ptr<SheetEnvironment> sheetEnvironment;
+    std::unique_ptr<Invoice> invoice;
+    std::unique_ptr<TfrmDurvanMain> window;
+    std::shared_ptr<void> exchange;
+    std::shared_ptr<void> output;
+    std::unique_ptr<OptionsWindowHost> optionsHost;
+
+    ISecretStore *secrets()
+    {
+        if (!secretStore)
+            secretStore = std::make_unique<SecretStore>(SecretStore::DefaultFileFolder());
+        return secretStore.get();
+    }
+};
+
+ProgramSession::ProgramSession(ProgramRunOptions options) : m_options(std::move(options)) {}
+
+namespace
+{
+// Customers, invoices sent and settings are the user's alone, also in a profile an earlier
+// version left open to others.
+void keepProfilePrivate()
+{
+    if (const Durvan::Result<void> kept = Durvan::KeepProfilePrivate(); !kept)
+        qCWarning(lcShell) << "the profile could not be made owner-only:" << kept.error().message;
+}
+} // namespace
+
+ProgramSession::~ProgramSession()
+{
+    // The run's parts go first, since they may still write; then the folders and files the run
+    // made (sheets, per-sheet settings) are closed as well.
+    m_parts.reset();
+    keepProfilePrivate();
+}
+
+void ProgramSession::PrepareApplication(const QString &programFolder)
+{
+    QApplication::setOrganizationName(u"Quarvelton"_s);
+    QApplication::setApplicationName(u"Durvan"_s);
+    QApplication::setApplicationVersion(Durvan::GetAppVersion());
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QApplication::setStyle(new ProgramStyle(u"Fusion"_s));
+    Durvan::setProgramFolder(programFolder);
+}
+
+std::optional<int> ProgramSession::Start()
+{
+    Durvan::TStartupState &state = Durvan::AppStartupState();
+    state.StartupDone = false;
+    state.DebugMode = false;
+    m_parts = std::make_unique<Parts>();
+    Parts &p = *m_parts;
+
+    keepProfilePrivate();
+    Durvan::StartupMark("application made");
+    // Loading the TLS backend, OpenSSL behind it, takes as long as building half the window: it
+    // is probed on a worker thread meanwhile and its answer awaited before the window shows.
+    p.libraryProbes = std::async(std::launch::async, &Durvan::ProbeRequiredLibraries);
+    p.imagePlugins = std::async(std::launch::async, &loadImageFormatPlugins);
+
+    p.language = std::make_unique<TQVMultiLanguage>();
+    p.language->LoadLanguageList(Durvan::GetLanguageFolder());
+    Durvan::StartupMark("languages listed");
+
+    state.WarehouseOnlyMode = false;
+    std::fesetround(FE_TONEAREST);
+
+    p.prompts.setLogOnly(m_options.unwatched);
+    const auto secrets = [&p]() { return p.secrets(); };
+    // Sheet packs and warehouse files are put in place here; a backup pack opens the backup window.
+    BackupWizardServices backupServices;
+    backupServices.secrets = secrets;
+    backupServices.endProgram = [](int code) { Durvan::EndProgramNow(code); };
+    p.backupWindow = std::make_unique<TBackupWindow>(backupServices, p.prompts);
+    p.handlers = std::make_unique<TFileTypeHandlers>(p.reader, p.starter, p.prompts, p.backupWindow.get());
+    if (!Durvan::ReadCommandLine(m_options.arguments, m_options.programPath, *p.handlers, p.prompts, state))
+        return 0;
+
+    Durvan::FixNumberSeparators();
+    registerEmbeddedFonts();
+    QApplication::setFont(QFont(u"Vazir"_s, 10));
+    Durvan::StartupMark("fonts registered");
+
+    // The tax send queue starts with the program and works until its end.
+    p.tax = std::make_unique<TaxWiring>(secrets, m_options.taxTiming);
+    TShellServices services;
+    services.Tax = &p.tax->services();
+    services.Secrets = p.secrets();
+    // The options answer the window from its first moment; their window is finished once the
+    // main window exists.
+    p.options = std::make_unique<TfrmOptions>(p.prompts, p.secrets());
+    TfrmOptions &options = *p.options;
+    if (const Durvan::Result<void> loaded = options.LoadStored(); !loaded)
+        qCWarning(lcShell) << "loading the options failed:" << loaded.error().message;
+    services.Options = &options;
+    Durvan::StartupMark("tax queue started, options loaded");
+    const auto csvConfig = [&options] { return options.GetCSVConfig(); };
+    p.webService = std::make_unique<TWebServiceWiring>(p.secrets());
+    p.webService->Install(services);
+    services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
+    services.CreateFolderView = [](QWidget *parent) { return new TQVXFolderView(nullptr, parent); };
+    services.TaxProductionAddress = TaxProductionAddress();
+    // The warehouse follows the file the options settle on (an empty path).
+    Durvan::SettleBooksPaths();
+    p.warehouse = std::make_unique<Durvan::Warehouse>(QString());
+    Durvan::Warehouse &warehouse = *p.warehouse;
+    p.warehouseService = std::make_unique<TWarehouseService>(warehouse, TBankWindowHost{});
+    services.Warehouse = p.warehouseService.get();
+    services.CreateQuickGoods = [&warehouse](QWidget *parent) { return new TQuickGoodsPanel(warehouse, parent); };
+    p.books = std::make_unique<TBooksWiring>(p.prompts, csvConfig);
+    TBooksWiring &books = *p.books;
+    services.CreateCustomerWindow = [&books](QWidget *mainWindow) { return books.MakeCustomerWindow(mainWindow); };
+    p.sheetChooser = std::make_unique<TSheetChooser>(p.reader, p.prompts, state.WarehouseOnlyMode);
+    services.SheetChooser = p.sheetChooser.get();
+    // Unwatched runs answer the document's questions through the log as well.
+    p.unwatchedDocumentUi = std::make_unique<PromptedDocumentUi>(p.prompts);
+    if (m_options.unwatched)
+        services.DocumentUi = p.unwatchedDocumentUi.get();
+    if (m_options.documentUi)
+        services.DocumentUi = m_options.documentUi;
+    if (m_options.adjustServices)
+        m_options.adjustServices(services);
+    // Sheets are read in one environment, the one durvan-tool reads them in.
+    p.sheetEnvironment = std::make_unique<SheetEnvironment>(
+        Durvan::ProgramSheetEnvironment([&p](const QString &message) { p.prompts.ShowMessage(message); }));
+    p.invoice = std::make_unique<Invoice>(*p.sheetEnvironment);
+    Invoice &invoice = *p.invoice;
+    // Column lists ("#<Vahed>", "<Months>") resolve their template variables over the invoice.
+    p.sheetEnvironment->listDefinitions = [&invoice](const QString &definition) {
+        return invoice.Templates().ResolveListDefinition(definition);
+    };
+    p.window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, p.prompts, p.language.get(),
+                                                m_options.startOnlineParts);
+    TfrmDurvanMain &window = *p.window;
+    Durvan::StartupMark("main window made");
+    if (!Durvan::CheckRequiredLibraries(p.libraryProbes.get(), p.prompts))
+        return 1;
+    Durvan::StartupMark("libraries checked");
+    p.tax->AttachWindow(window, p.prompts);
+    p.sheetChooser->setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
+    ExchangeServices exchangeServices;
+    exchangeServices.secrets = secrets;
+    exchangeServices.csvConfig = csvConfig;
+    TaxWiring &tax = *p.tax;
+    exchangeServices.closeDatabases = [&window, &tax] {
+        if (ICustomerWindow *customers = window.books()->customers())
+            customers->CloseConnection();
+        tax.ReleaseDatabase();
+    };
+    p.exchange = WireExchangeCommands(window, p.prompts, exchangeServices);
+    p.output = WireOutputCommands(window, p.prompts);
+    books.ShareWithWarehouseWindows(*p.warehouseService, window);
+    p.optionsHost = std::make_unique<OptionsWindowHost>(
+        window, [&tax] { return tax.services().InvoiceUnitNames(); }, &window.sellerProfiles());
+    options.FormCreate(*p.optionsHost);
+    Durvan::StartupMark("options window made");
+    QObject::connect(window.action(u"actShowOptionsForm"_s), &QAction::triggered, &options, [&options, &window] {
+        options.Execute();
+        window.CalcAll();
+    });
+    // The sheets that come with the program are installed on the first run; the first of them
+    // becomes the default sheet while the user has chosen none.
+    const QStringList bundled = Durvan::InstallBundledSheets(Durvan::BundledSheetsFolder(), p.reader, *p.handlers);
+    if (!bundled.isEmpty() && window.DefaultSheetId().trimmed().size() <= 4)
+        window.SetDefaultFGID(bundled.first());
+    state.StartupDone = true;
+    if (!state.WarehouseOnlyMode)
+        window.show();
+    Durvan::StartupMark("main window shown");
+
+    Durvan::ProceApplicationParams(window, p.prompts, state);
+    Durvan::StartupMark("first view prepared");
+    return std::nullopt;
+}
+
+int ProgramSession::RunWarehouseOnly(bool closeAtOnce)
+{
+    return Durvan::RunWarehouseOnly(*m_parts->window, *m_parts->warehouseService, closeAtOnce);
+}
+
+TfrmDurvanMain *ProgramSession::window() const
+{
+    return m_parts ? m_parts->window.get() : nullptr;
+}
+
+Invoice *ProgramSession::invoice() const
+{
+    return m_parts ? m_parts->invoice.get() : nullptr;
+}
+
+TaxWiring *ProgramSession::tax() const
+{
+    return m_parts ? m_parts->tax.get() : nullptr;
+}
+
+TWarehouseService *ProgramSession::warehouse() const
+{
+    return m_parts ? m_parts->warehouseService.get() : nullptr;
+}
+
+IShellPrompts &ProgramSession::prompts() const
+{
+    return m_parts->prompts;
+}
+
+Durvan::TStartupState &ProgramSession::state() const
+{
+    return Durvan::AppStartupState();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "tax/TaxQueueTypes.h"
+
+class IDurvanDocumentUi;
+class IShellPrompts;
+class Invoice;
+class QApplication;
+class TfrmDurvanMain;
+class TWarehouseService;
+class TaxWiring;
+struct TShellServices;
+
+namespace Durvan
+{
+struct TStartupState;
+}
+
+// What one run of the program is told beyond its command line.
+struct ProgramRunOptions
+{
+    // The command line after the program's name, without the run-control flags.
+    QStringList arguments;
+    // The program file's full path: "mode.bank" in it selects the warehouse-only mode.
+    QString programPath;
+    // Nobody watches the run (start-up checks, the start-up bench): messages go to the log,
+    // questions are answered No, and the document's dialogs ask nothing.
+    bool unwatched = false;
+    // The advertisement strip and the web-service panel start their work.
+    bool startOnlineParts = true;
+    // The document's file dialogs and questions; the platform's dialogs when null.
+    IDurvanDocumentUi *documentUi = nullptr;
+    // The tax send queue's pace.
+    TaxQueueTiming taxTiming;
+    // Last word on the window's services before the window is made (fake peers, pickers).
+    std::function<void(TShellServices &services)> adjustServices;
+};
+
+// One run of the program: the services, the invoice and the main window built from the command
+// line, in the order the program starts them, and the first view prepared. The program's main
+// and the end-to-end tests start the program through this one class.
+class ProgramSession
+{
+public:
+    explicit ProgramSession(ProgramRunOptions options);
+    ~ProgramSession();
+    ProgramSession(const ProgramSession &) = delete;
+    ProgramSession &operator=(const ProgramSession &) = delete;
+
+    // Names, style, direction and the program folder of the application, before any session.
+    static void PrepareApplication(const QString &programFolder);
+
+    // Builds everything and shows the first view. The exit code when the run ends here (a file
+    // handled without the window, a missing library); nothing when the window runs.
+    std::optional<int> Start();
+    // The warehouse window alone, in the warehouse-only mode; closing it ends the run.
+    int RunWarehouseOnly(bool closeAtOnce);
+
+    // Null until Start has made them.
+    TfrmDurvanMain *window() const;
+    Invoice *invoice() const;
+    TaxWiring *tax() const;
+    TWarehouseService *warehouse() const;
+    IShellPrompts &prompts() const;
+    Durvan::TStartupState &state() const;
+
+private:
+    struct Parts;
+    ProgramRunOptions m_options;
+    std::unique_ptr<Parts> m_parts;
+};

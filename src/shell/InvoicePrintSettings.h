@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "report/PrintPreparation.h"
+
+class Invoice;
+class TQVIniFiles;
+
+// What the next preview, print or export of an invoice is set up with: the page (margins, shift,
+// turn), the font and its size step, the switches, the seller's logo and signature, the copies
+// and what follows an output. One plain value, so that the window, the tax windows and the
+// command line print an invoice alike.
+struct InvoicePrintSettings
+{
+    Durvan::Report::PrintSettings report;
+    int copies = 1;
+    bool canvas = false; // the auxiliary print through page pictures
+    bool newNumberOnPrint = false;
+    bool newNumberOnExport = false;
+    bool persianDigitsInPdf = true;
+};
+
+namespace Durvan
+{
+// The items of the font-size box, in order: "+10" down to "+1", the default item, "-1" down
+// to "-10". The default item is the box's eleventh (index 10).
+const QStringList &FontSizeItems();
+inline constexpr int DEFAULT_FONT_SIZE_INDEX = 10;
+
+// The font the output is set in: empty (the layout's own fonts) for no name, for the box's
+// "Default" entry and for the text a settings file keeps when no font was ever chosen.
+QString PrintFontName(const QString &stored);
+
+// The settings of a sheet's settings section (what its file keeps, or what the window's store
+// would write now), each key missing taking its default. The page's margins are not read there:
+// they are the invoice's (below).
+InvoicePrintSettings PrintSettingsFromSheetSettings(const TQVIniFiles &ini);
+
+// Everything for one invoice: the sheet's settings, then the margins the invoice carries (a
+// document keeps its own; a sheet's stand until then), then the seller's logo and signature
+// as the invoice's names give them.
+InvoicePrintSettings LoadPrintSettings(const TQVIniFiles &sheetSettings, Invoice &invoice);
+} // namespace Durvan

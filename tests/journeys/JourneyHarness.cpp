@@ -1,0 +1,262 @@
+#include "JourneyHarness.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/QVDForm.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/MainWindowTools.h"
+#include "shell/widgets/TQVRibbon.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmRequests.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Journey
+{
+void ScriptedDocumentUi::ShowMessage(const QString &text, bool)
+{
+    messages.append(text);
+}
+
+IDurvanDocumentUi::Answer ScriptedDocumentUi::Ask(const QString &text, bool)
+{
+    messages.append(text);
+    return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+}
+
+QString ScriptedDocumentUi::ChooseSaveFile(const QString &proposed, const QString &, const QString &)
+{
+    proposals.append(proposed);
+    return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+}
+
+QString ScriptedDocumentUi::ChooseOpenFile(const QString &, const QString &)
+{
+    return openNames.isEmpty() ? QString() : openNames.takeFirst();
+}
+
+bool ScriptedDocumentUi::AskPassword(PasswordMode, QString &password, QString &, const QString &,
+                                     const std::function<bool(const QString &)> &check)
+{
+    if (typedPassword.isNull() || (check && !check(typedPassword)))
+        return false;
+    password = typedPassword;
+    return true;
+}
+
+JourneyTest::JourneyTest() : m_home(std::make_unique<DurvanTest::TempHome>())
+{
+    Durvan::setDialogAnswerer([this](TQVDForm &box) {
+        const auto *label = box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName));
+        m_boxes.append(label ? label->text() : box.Caption());
+        if (m_boxAnswers.isEmpty())
+            return;
+        if (auto *button = box.findChild<QAbstractButton *>(m_boxAnswers.takeFirst()))
+            button->click();
+    });
+}
+
+JourneyTest::~JourneyTest()
+{
+    m_session.reset();
+    Durvan::setDialogAnswerer({});
+    m_home.reset();
+}
+
+void JourneyTest::TearDown()
+{
+    stopProgram();
+}
+
+std::optional<int> JourneyTest::startProgram(const QStringList &arguments,
+                                             const std::function<void(ProgramRunOptions &)> &adjust)
+{
+    EXPECT_FALSE(m_session) << "the program is already running";
+    ProgramSession::PrepareApplication(QStringLiteral(DURVAN_PROGRAM_FOLDER));
+    ProgramRunOptions options;
+    options.arguments = arguments;
+    options.programPath = QStringLiteral(DURVAN_PROGRAM_FOLDER) + u"/durvan"_s;
+    // No advertisements or service panel fetching pages from the maker's site during a test.
+    options.startOnlineParts = false;
+    options.documentUi = &dialogs;
+    if (adjust)
+        adjust(options);
+    m_session = std::make_unique<ProgramSession>(std::move(options));
+    const std::optional<int> ended = m_session->Start();
+    if (ended)
+        return ended;
+    TfrmDurvanMain &main = window();
+    if (main.isVisible())
+    {
+        main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+    }
+    settle();
+    if (!meetFirstRunWizard && firstRunWizard())
+        finishFirstRunWizard();
+    return std::nullopt;
+}
+
+TfrmRequests *JourneyTest::firstRunWizard() const
+{
+    if (!m_session || !m_session->window() || !m_session->window()->tools())
+        return nullptr;
+    TfrmRequests *wizard = m_session->window()->tools()->requests();
+    return wizard && wizard->isVisible() ? wizard : nullptr;
+}
+
+void JourneyTest::finishFirstRunWizard()
+{
+    // Two pages at most; a few more clicks only show that it does not close.
+    for (int click = 0; click < 4 && firstRunWizard(); ++click)
+    {
+        QWidget *next = firstRunWizard()->findChild<QWidget *>(u"btnNext"_s);
+        ASSERT_TRUE(next);
+        ASSERT_TRUE(next->isEnabled());
+        QTest::mouseClick(next, Qt::LeftButton);
+        settle();
+    }
+    ASSERT_FALSE(firstRunWizard()) << "the first-run wizard did not close";
+}
+
+void JourneyTest::stopProgram()
+{
+    if (!m_session)
+        return;
+    if (TfrmDurvanMain *main = m_session->window(); main && main->isVisible())
+    {
+        main->close();
+        settle();
+    }
+    m_session.reset();
+    settle();
+}
+
+TfrmDurvanMain &JourneyTest::window() const
+{
+    TfrmDurvanMain *main = m_session ? m_session->window() : nullptr;
+    if (!main)
+        throw std::logic_error("the program has no window");
+    return *main;
+}
+
+Invoice &JourneyTest::invoice() const
+{
+    return *m_session->invoice();
+}
+
+QWidget *JourneyTest::ribbonButton(const QString &actionName) const
+{
+    TAction *action = window().action(actionName);
+    if (!action)
+        return nullptr;
+    const QList<QToolButton *> buttons = window().ribbon()->findChildren<QToolButton *>();
+    for (QToolButton *button : buttons)
+    {
+        if (button->defaultAction() == action)
+            return button;
+    }
+    return nullptr;
+}
+
+void JourneyTest::trigger(const QString &actionName)
+{
+    TAction *action = window().action(actionName);
+    ASSERT_TRUE(action) << "no action " << actionName.toStdString();
+    ASSERT_TRUE(action->isEnabled()) << actionName.toStdString() << " is disabled";
+    auto *button = qobject_cast<QToolButton *>(ribbonButton(actionName));
+    if (!button)
+    {
+        action->trigger();
+        settle();
+        return;
+    }
+    // Show the ribbon page that holds the button, as the user would pick its tab.
+    TQVRibbon *ribbon = window().ribbon();
+    for (int tab = 0; tab < ribbon->tabCount(); ++tab)
+    {
+        if (QWidget *page = ribbon->pageAt(tab); page && page->isAncestorOf(button))
+        {
+            ribbon->setCurrentTab(tab);
+            break;
+        }
+    }
+    settle(0);
+    if (button->isVisible())
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        action->trigger();
+    settle();
+}
+
+void JourneyTest::type(const QString &text, QWidget *to)
+{
+    for (const QChar c : text)
+    {
+        QWidget *target = to ? to : QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        ASSERT_TRUE(target) << "no widget takes the keys";
+        const Qt::Key key = c.unicode() < 128 ? static_cast<Qt::Key>(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, target, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, key, QString(c), Qt::NoModifier);
+    }
+}
+
+void JourneyTest::press(Qt::Key key, Qt::KeyboardModifiers modifiers, QWidget *to)
+{
+    QWidget *target = to ? to : QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    ASSERT_TRUE(target) << "no widget takes the keys";
+    QTest::keyClick(target, key, modifiers);
+}
+
+void JourneyTest::settle(int ms)
+{
+    QCoreApplication::processEvents();
+    QTest::qWait(ms);
+}
+
+DocumentReadBack JourneyTest::readDocument(const QString &path, const QString &password)
+{
+    DocumentReadBack read;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        read.error = u"cannot open "_s + path;
+        return read;
+    }
+    const Durvan::PasswordProvider provider =
+        [password](const std::function<bool(const QString &)> &check) -> std::optional<QString> {
+        if (password.isEmpty() || !check(password))
+            return std::nullopt;
+        return password;
+    };
+    const Durvan::Result<TDurvanDocumentContent> content = Durvan::ReadDurvanDocument(file.readAll(), provider);
+    if (!content)
+    {
+        read.error = content.error().message;
+        return read;
+    }
+    read.ok = true;
+    read.header = content.value().Header;
+    for (const TDurvanField &field : content.value().Fields)
+        read.fields.insert(field.Key, field.Value);
+    return read;
+}
+
+void JourneyTest::snapshot(const QString &name, QWidget *widget) const
+{
+    QWidget *shown = widget ? widget : &window();
+    QDir().mkpath(QStringLiteral(DURVAN_JOURNEY_PICTURES));
+    shown->grab().save(QStringLiteral(DURVAN_JOURNEY_PICTURES) + u'/' + name + u".png"_s);
+}
+} // namespace Journey

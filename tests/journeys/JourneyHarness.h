@@ -1,0 +1,127 @@
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "app/ProgramSession.h"
+#include "sheet/DurvanDocument.h"
+#include "support/TempHome.h"
+
+class QWidget;
+class TAction;
+class TfrmRequests;
+
+namespace Journey
+{
+// The document's file dialogs and questions, answered from queues in the order they come.
+class ScriptedDocumentUi final : public IDurvanDocumentUi
+{
+public:
+    void ShowMessage(const QString &text, bool plain) override;
+    Answer Ask(const QString &text, bool withCancel) override;
+    QString ChooseSaveFile(const QString &proposed, const QString &filter, const QString &startFolder) override;
+    QString ChooseOpenFile(const QString &filter, const QString &startFolder) override;
+    bool AskPassword(PasswordMode mode, QString &password, QString &recovery, const QString &oldPassword,
+                     const std::function<bool(const QString &)> &check) override;
+
+    // What was said and asked, in order.
+    QStringList messages;
+    // The names the save dialog proposed.
+    QStringList proposals;
+    // Paths chosen in the save and open dialogs, one per dialog; an empty queue cancels.
+    QStringList saveNames;
+    QStringList openNames;
+    // Answers to questions, one per question; an empty queue answers `defaultAnswer`.
+    QList<Answer> answers;
+    Answer defaultAnswer = Answer::No;
+    // The password typed into the password box; a null one cancels it.
+    QString typedPassword;
+};
+
+// A document file as our own reader sees it: the header and every named field.
+struct DocumentReadBack
+{
+    bool ok = false;
+    QString error;
+    TDurvanFileHeader header;
+    QMap<QString, QString> fields;
+    // A field by its key ("@CustName", "#B3", ...); empty when absent.
+    QString value(const QString &key) const { return fields.value(key); }
+};
+
+// A journey: the real program started in-process on a fresh profile (its own HOME and XDG folders),
+// with the sheet the program ships installed as a first start installs it, the window offscreen
+// on a 1366×768 screen. The program's own message boxes and the document's dialogs are answered from
+// scripts; every box shown is recorded. A journey may stop the program and start it again on the
+// same profile.
+class JourneyTest : public ::testing::Test
+{
+protected:
+    JourneyTest();
+    ~JourneyTest() override;
+    void TearDown() override;
+
+    // Starts the program as `durvan ARGUMENTS` would, and waits for its window (when it shows one).
+    // `adjust` may change the run's options (services, tax timing) before it starts. The exit code
+    // when the run ends before the event loop.
+    std::optional<int> startProgram(const QStringList &arguments = {},
+                                    const std::function<void(ProgramRunOptions &)> &adjust = {});
+    // Closes the main window as the user does (its close sequence runs) and ends the run.
+    void stopProgram();
+
+    // The first-run wizard while it is open, or null.
+    TfrmRequests *firstRunWizard() const;
+    // Goes through an open first-run wizard with Next as a user who takes what it proposes (the
+    // light theme, the proposed customers' folder); the test fails when it does not close.
+    void finishFirstRunWizard();
+    // A journey that meets the first-run wizard itself sets this; otherwise startProgram goes
+    // through it as finishFirstRunWizard does.
+    bool meetFirstRunWizard = false;
+
+    ProgramSession &session() const { return *m_session; }
+    TfrmDurvanMain &window() const;
+    Invoice &invoice() const;
+
+    // The profile's home folder, and a path inside it.
+    QString homePath() const { return m_home->path(); }
+    QString homeFile(const QString &name) const { return m_home->filePath(name); }
+
+    // Runs the action named as the user reaches it: through its ribbon button when it has one (the
+    // button's page is shown first), else through its shortcut's action. The test fails when the
+    // action is missing or disabled.
+    void trigger(const QString &actionName);
+    // The ribbon button of an action, or null when the ribbon has none.
+    QWidget *ribbonButton(const QString &actionName) const;
+
+    // Keys as a keyboard sends them, to `to` or to whichever widget has the focus at each key.
+    // Non-ASCII characters (Persian letters and digits) go as text without a key code.
+    static void type(const QString &text, QWidget *to = nullptr);
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget *to = nullptr);
+    // Lets queued work (deferred slots, timers at zero) run.
+    static void settle(int ms = 50);
+
+    // Answers for the program's own message boxes, by button name ("btnYes", "btnOk", ...), one per
+    // box in the order they come; a box with no answer left is closed unanswered.
+    void answerBoxes(const QStringList &buttons) { m_boxAnswers += buttons; }
+    // The text of every message box shown so far.
+    const QStringList &boxes() const { return m_boxes; }
+
+    // Our own reader over a written document (a protected one with `password`).
+    static DocumentReadBack readDocument(const QString &path, const QString &password = QString());
+    // Saves a picture of the window (or of `widget`) under the build's journeys folder, for a look.
+    void snapshot(const QString &name, QWidget *widget = nullptr) const;
+
+    ScriptedDocumentUi dialogs;
+
+private:
+    std::unique_ptr<DurvanTest::TempHome> m_home;
+    std::unique_ptr<ProgramSession> m_session;
+    QStringList m_boxAnswers;
+    QStringList m_boxes;
+};
+} // namespace Journey

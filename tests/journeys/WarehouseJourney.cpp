@@ -1,0 +1,202 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "JourneyHarness.h"
+#include "books/BankFile.h"
+#include "books/Warehouse.h"
+#include "books/WarehouseListModel.h"
+#include "books/WarehouseRules.h"
+#include "books/widgets/QVQBankSlider.h"
+#include "books/widgets/QuickGoodsPanel.h"
+#include "books/widgets/UnitfrmBank.h"
+#include "books/widgets/WarehouseService.h"
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/widgets/QVColorButton.h"
+#include "foundation/widgets/QVUI.h"
+#include "sheet/Invoice.h"
+#include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "shell/widgets/MainWindowBooks.h"
+#include "shell/widgets/QuickGoodsDropDown.h"
+#include "shell/widgets/QuickGoodsEditing.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+using Journey::JourneyTest;
+
+// The shipped sheet's columns: description, count, unit, unit price, total, and the goods' code,
+// which the sheet keeps without showing it.
+constexpr int SHARH = 1;
+constexpr int COUNT = 2;
+constexpr int VAHED = 3;
+constexpr int FEE = 4;
+constexpr int TOTAL = 8;
+constexpr int CODE = 9;
+
+class WarehouseJourney : public JourneyTest
+{
+protected:
+    void TearDown() override
+    {
+        TfrmBank::setModalAnswerer({});
+        JourneyTest::TearDown();
+    }
+
+    template <typename T>
+    static T *child(const QWidget &window, const QString &name)
+    {
+        T *found = window.findChild<T *>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    static void typeInto(QWidget *edit, const QString &text)
+    {
+        edit->setFocus();
+        type(text, edit);
+    }
+    // New goods typed into the warehouse window's edits and saved.
+    static void addGoods(TfrmBank &bank, const QString &code, const QString &name, const QString &unit,
+                         const QString &price, const QString &stock)
+    {
+        emit child<TQVColorButton>(bank, u"btnNew"_s)->OnClick();
+        auto *codeEdit = child<QLineEdit>(bank, u"edtCode"_s);
+        codeEdit->clear();
+        typeInto(codeEdit, code);
+        typeInto(child<QPlainTextEdit>(bank, u"edtSharh"_s), name);
+        child<QComboBox>(bank, u"cmbVahed"_s)->setEditText(unit);
+        typeInto(child<QLineEdit>(bank, u"edtFe"_s), price);
+        typeInto(child<QLineEdit>(bank, u"edtCountEx"_s), stock);
+        auto *save = child<TQVColorButton>(bank, u"btnADD"_s);
+        ASSERT_TRUE(save->isEnabled()) << "Save takes goods the sheet has a place for";
+        emit save->OnClick();
+    }
+    // The order count of the goods of that code raised as often as its up button is pressed.
+    void order(TfrmBank &bank, const QString &code, int count) const
+    {
+        const QList<TDataMem> &items = session().warehouse()->warehouse().items();
+        bank.selectRow(bank.listModel().rowOf(Durvan::FindCode(items, code)));
+        for (int i = 0; i < count; ++i)
+            child<QToolButton>(bank, u"ud1Up"_s)->click();
+    }
+    void goTo(int col, int row) const
+    {
+        // Back in the main window once the warehouse window has gone.
+        window().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window()));
+        QTableView *view = window().gridTabs()->ActiveGride()->View();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row - 1, col));
+    }
+    // The stock the warehouse file holds, read back with our own reader.
+    static double storedStock(const QString &code)
+    {
+        const Durvan::Result<Durvan::WarehouseData> stored = Durvan::LoadBankFile(Durvan::WarehouseFilePath());
+        EXPECT_TRUE(stored.ok());
+        if (!stored.ok())
+            return -1;
+        const QList<TDataMem> &items = stored.value().WarehouseItems;
+        const int at = Durvan::FindCode(items, code);
+        return at < 0 ? -1 : items.at(at).CountEx;
+    }
+    QStringList row(int number) const
+    {
+        return {invoice().Cell(0, CODE, number), invoice().Cell(0, SHARH, number), invoice().Cell(0, COUNT, number),
+                invoice().Cell(0, VAHED, number), invoice().Cell(0, FEE, number)};
+    }
+    void checkOn(const QString &actionName)
+    {
+        if (!window().action(actionName)->isChecked())
+            trigger(actionName);
+        ASSERT_TRUE(window().action(actionName)->isChecked()) << actionName.toStdString();
+    }
+};
+
+// Goods made in the warehouse window go on the invoice from the window, from the quick-goods
+// drop-down of a cell and from a quick-access tile; each row holds the goods' code, description,
+// unit and price, also in the saved document, and the warehouse file's stock is down by what the
+// window and the drop-down put on the invoice (a tile leaves the stock alone).
+TEST_F(WarehouseJourney, GoodsGoOnTheInvoiceAndComeOffTheStock)
+{
+    ASSERT_FALSE(startProgram());
+
+    // The warehouse window (F5): two goods made, two of the first put on the invoice and the stock.
+    TfrmBank::setModalAnswerer([this](TfrmBank &bank) {
+        EXPECT_FALSE(child<QWidget>(bank, u"edtSharh"_s)->isHidden()) << "the sheet has a description";
+        EXPECT_FALSE(child<QWidget>(bank, u"cmbVahed"_s)->isHidden()) << "and a unit";
+        addGoods(bank, u"101"_s, u"خودکار آبی"_s, u"عدد"_s, u"5000"_s, u"10"_s);
+        addGoods(bank, u"102"_s, u"دفتر ۱۰۰ برگ"_s, u"بسته"_s, u"42000"_s, u"5"_s);
+        order(bank, u"101"_s, 2);
+        for (const bool dark : {false, true})
+        {
+            Durvan::SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
+            Durvan::ApplyThemeToForm(&bank);
+            settle();
+            snapshot(dark ? u"warehouse-dark"_s : u"warehouse-light"_s, &bank);
+        }
+        Durvan::SetApplicationTheme(TQVTheme::mtWhite);
+        press(Qt::Key_F5, Qt::NoModifier, &bank);
+    });
+    trigger(u"actBank"_s);
+    EXPECT_EQ(row(1), QStringList({u"101"_s, u"خودکار آبی"_s, u"2"_s, u"عدد"_s, u"5000"_s}));
+    EXPECT_EQ(storedStock(u"101"_s), 8);
+    EXPECT_EQ(storedStock(u"102"_s), 5);
+
+    // The quick-goods drop-down of a description cell: three of the second goods.
+    checkOn(u"actQBank"_s);
+    QuickGoodsDropDown *dropDown = window().books()->quickGoodsEditing()->dropDown();
+    goTo(SHARH, 2);
+    type(u"دفتر"_s);
+    ASSERT_TRUE(dropDown->isVisible());
+    press(Qt::Key_Down);
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Plus, Qt::KeypadModifier);
+    press(Qt::Key_Return);
+    EXPECT_EQ(row(2), QStringList({u"102"_s, u"دفتر ۱۰۰ برگ"_s, u"3"_s, u"بسته"_s, u"42000"_s}));
+    EXPECT_EQ(storedStock(u"102"_s), 2);
+
+    // A quick-access tile: the first goods picked for the slider with its "+", then one click.
+    checkOn(u"actQSBankShow"_s);
+    auto *quickGoods = window().findChild<TQuickGoodsPanel *>();
+    ASSERT_NE(quickGoods, nullptr);
+    TfrmBank::setModalAnswerer([this](TfrmBank &bank) {
+        order(bank, u"101"_s, 1);
+        press(Qt::Key_F5, Qt::NoModifier, &bank);
+    });
+    child<QToolButton>(*quickGoods, u"btnQSBankAddItem"_s)->click();
+    settle();
+    const QList<TQVQBankSliderButton *> tiles = quickGoods->findChildren<TQVQBankSliderButton *>();
+    ASSERT_EQ(tiles.size(), 1);
+    QTest::mouseClick(tiles.first(), Qt::LeftButton, {}, QPoint(tiles.first()->width() / 2, 10));
+    settle();
+    EXPECT_EQ(row(3), QStringList({u"101"_s, u"خودکار آبی"_s, u"1"_s, u"عدد"_s, u"5000"_s}));
+    EXPECT_EQ(storedStock(u"101"_s), 8);
+
+    EXPECT_EQ(Durvan::StrToFloatLoose(invoice().Cell(0, TOTAL, 1), 0), 11000)
+        << "the rows are calculated: 2 × 5,000 and 10 %, " << invoice().Cell(0, TOTAL, 1).toStdString();
+    // Saved, the document holds the goods' code beside what the rows show.
+    dialogs.saveNames = {homeFile(u"goods.qkf"_s)};
+    trigger(u"acSave"_s);
+    const Journey::DocumentReadBack saved = readDocument(homeFile(u"goods.qkf"_s));
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    EXPECT_EQ(QStringList({saved.value(u"#J1"_s), saved.value(u"#J2"_s), saved.value(u"#J3"_s)}),
+              QStringList({u"101"_s, u"102"_s, u"101"_s}));
+    EXPECT_EQ(saved.value(u"#B2"_s), u"دفتر ۱۰۰ برگ"_s);
+    EXPECT_EQ(saved.value(u"#D2"_s), u"بسته"_s);
+    EXPECT_EQ(saved.value(u"#E2"_s), u"42000"_s);
+
+    snapshot(u"invoice-goods-light"_s);
+    trigger(u"actDarkMode"_s);
+    snapshot(u"invoice-goods-dark"_s);
+}
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QTest>
+#include <QTime>
+
+#include "foundation/widgets/SolarDatePicker.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
+
+// Checks of how the program's date and time fields are typed, for every place one stands: the
+// invoice header, the grid's cells, the end fields and the tax editor behave alike.
+namespace DateTyping
+{
+// A solar date field as the program types it: letters are refused, the separators come by
+// themselves, and one click on a day of the calendar picks that day.
+inline void ExpectProgramDateTyping(TSolarDatePicker *picker)
+{
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isVisible());
+    picker->setFocus();
+    picker->setText(QString());
+    QTest::keyClicks(picker, u"14x02ab05c10"_qs);
+    EXPECT_EQ(picker->text(), u"1402/05/10"_qs) << "letters are refused, separators added";
+    picker->Drop();
+    TCustomSolarCalendar *calendar = picker->SolarCalendar();
+    ASSERT_NE(calendar, nullptr);
+    // 1402/05/10 is a Tuesday: the next day stands in the same week.
+    const QRect next = calendar->cellRect(calendar->selectedCol() + 1, calendar->selectedRow());
+    QTest::mouseClick(calendar->grid(), Qt::LeftButton, {}, next.center());
+    EXPECT_EQ(picker->text(), u"1402/05/11"_qs) << "one click picks the day";
+    ASSERT_NE(picker->DropDownWindow(), nullptr);
+    EXPECT_FALSE(picker->DropDownWindow()->isVisible());
+}
+
+// A time field shows the hours first, on the left, whatever the direction of its form: the
+// character at its left edge is one of the hours'.
+inline void ExpectHoursFirst(QDateTimeEdit *edit)
+{
+    ASSERT_NE(edit, nullptr);
+    edit->setTime(QTime(14, 26));
+    auto *line = edit->findChild<QLineEdit *>();
+    ASSERT_NE(line, nullptr);
+    const QString shown = line->displayText();
+    ASSERT_TRUE(shown.contains(u"14"_qs) && shown.contains(u"26"_qs)) << shown.toStdString();
+    const int left = line->cursorPositionAt(QPoint(1, line->height() / 2));
+    const int right = line->cursorPositionAt(QPoint(line->width() - 2, line->height() / 2));
+    EXPECT_LT(left, right) << "the text runs left to right";
+    EXPECT_EQ(shown.indexOf(u"14"_qs), 0) << "hours before minutes";
+}
+} // namespace DateTyping
