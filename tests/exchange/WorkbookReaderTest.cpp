@@ -170,7 +170,9 @@ TEST_F(WorkbookReader, BothFormatsGiveOneTextPerValue)
 }
 
 // freexl runs in a reader process of its own: a crash there is an error of the reading, and this
-// process goes on. Damaged copies of a sound workbook are read there too, whatever they do.
+// process goes on. Damaged copies of a sound workbook are read there too, whatever they do; under
+// AddressSanitizer the twelfth makes freexl read outside a stack buffer (freexl_open_info into
+// iconv), which ends the reader and nothing else.
 TEST_F(WorkbookReader, XlsIsReadInAProcessOfItsOwnThatMayCrash)
 {
     ASSERT_FALSE(Durvan::XlsReaderProgram().isEmpty());
