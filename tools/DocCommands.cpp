@@ -1,8 +1,8 @@
 #include "ToolCommand.h"
 
-#include <QFile>
 #include <QMap>
 
+#include "foundation/CappedFileRead.h"
 #include "sheet/DurvanDocument.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,13 +13,14 @@ const char *const USAGE = "usage: durvan-tool doc dump FILE.qkf [--password P]\n
 
 int dump(const QString &path, const std::optional<QString> &password, ToolIo &io)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The same ceiling as the program's own open path.
+    Durvan::Result<QByteArray> opened = Durvan::ReadFileCapped(path, Durvan::DOCUMENT_SIZE_LIMIT);
+    if (!opened)
     {
-        io.err << "doc: " << path << ": " << file.errorString() << '\n';
+        io.err << "doc: " << path << ": " << opened.error().message << '\n';
         return 1;
     }
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = std::move(opened.value());
     if (Durvan::IsOldDurvanFormat(bytes))
     {
         const Durvan::Result<QByteArray> converted = Durvan::ConvertOldDocumentBytes(bytes);

@@ -18,6 +18,7 @@
 #include "explorer/widgets/qvxFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
+#include "foundation/ProfilePermissions.h"
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/SecretStore.h"
 #include "foundation/StartupTrace.h"
@@ -113,7 +114,24 @@ struct ProgramSession::Parts
 
 ProgramSession::ProgramSession(ProgramRunOptions options) : m_options(std::move(options)) {}
 
-ProgramSession::~ProgramSession() = default;
+namespace
+{
+// Customers, invoices sent and settings are the user's alone, also in a profile an earlier
+// version left open to others.
+void keepProfilePrivate()
+{
+    if (const Durvan::Result<void> kept = Durvan::KeepProfilePrivate(); !kept)
+        qCWarning(lcShell) << "the profile could not be made owner-only:" << kept.error().message;
+}
+} // namespace
+
+ProgramSession::~ProgramSession()
+{
+    // The run's parts go first, since they may still write; then the folders and files the run
+    // made (sheets, per-sheet settings) are closed as well.
+    m_parts.reset();
+    keepProfilePrivate();
+}
 
 void ProgramSession::PrepareApplication(const QString &programFolder)
 {
@@ -133,6 +151,7 @@ std::optional<int> ProgramSession::Start()
     m_parts = std::make_unique<Parts>();
     Parts &p = *m_parts;
 
+    keepProfilePrivate();
     Durvan::StartupMark("application made");
     // Loading the TLS backend, OpenSSL behind it, takes as long as building half the window: it
     // is probed on a worker thread meanwhile and its answer awaited before the window shows.

@@ -12,6 +12,7 @@
 
 #include "books/CustomerIndex.h"
 #include "foundation/Logging.h"
+#include "foundation/ProfilePermissions.h"
 #include "books/CustomerBookSql.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -205,6 +206,9 @@ Result<void> CustomerBook::open()
             close();
             return databaseError(text);
         }
+        // The customers are the user's alone; set before the first write, since SQLite gives
+        // its journal the database's mode.
+        MakeOwnerOnly(m_path);
     }
     auto fail = [this](const Error &error) {
         close();

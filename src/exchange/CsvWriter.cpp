@@ -40,6 +40,11 @@ bool IsCsvDelimiter(QChar c)
 
 bool NeedsFormulaGuard(QStringView text)
 {
+    // Spreadsheet programs skip blanks and control characters (tab, CR) before a formula's
+    // sign, so the check looks past them too.
+    while (!text.isEmpty() && (text.front().isSpace() || text.front().category() == QChar::Other_Control ||
+                               text.front().category() == QChar::Other_Format))
+        text = text.mid(1);
     if (text.isEmpty())
         return false;
     const QChar lead = text.front();

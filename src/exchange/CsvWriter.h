@@ -35,8 +35,9 @@ namespace Durvan
 // differently.
 bool IsCsvDelimiter(QChar c);
 
-// A text beginning with "=" or "@", or with "+" or "-" followed by something other than a
-// number (digits with "," "." and spaces between), as in "+98 912…" or "-1,500", which stay.
+// A text beginning, after any blanks and control characters, with "=" or "@", or with "+" or
+// "-" followed by something other than a number (digits with "," "." and spaces between), as in
+// "+98 912…" or "-1,500", which stay.
 bool NeedsFormulaGuard(QStringView text);
 
 // A whole CSV file being built: UTF-8 with its byte-order mark, saved whole or not at all.

@@ -193,13 +193,13 @@ QString NumberCellText(double value)
         return QString::number(value);
     if (value == 0)
         return u"0"_s;
+    // Plain decimal text for every finite value, the shortest that reads back as the same
+    // number: a cell shows "0.0000001", never "1e-07", whichever reader it came through. The
+    // longest such text (the smallest subnormal) is some 330 characters.
     char buffer[400];
-    const double magnitude = std::fabs(value);
-    // Fixed notation in the range a person types; the shortest exponent form outside it.
-    const auto format = magnitude >= 1e-6 && magnitude < 1e21 ? std::chars_format::fixed : std::chars_format::general;
-    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (written.ec != std::errc())
-        return QString::number(value, 'g', 17);
+        return QString::number(value, 'f', 17);
     return QString::fromLatin1(buffer, written.ptr - buffer);
 }
 

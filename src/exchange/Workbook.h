@@ -8,7 +8,8 @@
 
 #include "foundation/Result.h"
 
-// Reading spreadsheets: ".xlsx" (QuaZip + QXmlStreamReader), ".xls" (freexl) and ".csv". Every
+// Reading spreadsheets: ".xlsx" (minizip + QXmlStreamReader, streamed), ".xls" (freexl, in a
+// reader program of its own) and ".csv". Every
 // cell comes back as the text a user sees in it. Shared by the invoice import, the customer book
 // and the warehouse; nothing here knows what the rows are for. See docs/exchange.md.
 namespace Durvan
@@ -21,6 +22,7 @@ enum class ExchangeError
     TooLarge,       // past one of the limits below
     Cancelled,      // the progress callback asked to stop
     WriteFailed,    // a file could not be written
+    ReaderStopped,  // the separate ".xls" reader crashed, ran out of time or memory, or is missing
 };
 int ExchangeErrorCode(ExchangeError error);
 
@@ -65,8 +67,11 @@ Result<QStringList> ReadSheetNames(const QString &path, const WorkbookLimits &li
 Result<Worksheet> ReadWorksheet(const QString &path, int sheetIndex, const WorkbookLimits &limits = {},
                                 const ReadProgress &progress = {});
 
-// The texts cells are given in: numbers as their shortest decimal text (no exponent in the
-// ordinary range, "-0" as "0"), date cells as "yyyy/MM/dd" from the spreadsheet serial day.
+// The ".xls" reader program beside this program (durvan-xls-reader); empty when it is not there.
+QString XlsReaderProgram();
+
+// The texts cells are given in: numbers as their shortest plain decimal text (never an
+// exponent, "-0" as "0"), date cells as "yyyy/MM/dd" from the spreadsheet serial day.
 QString NumberCellText(double value);
 QString SerialDateText(double serial, bool date1904);
 } // namespace Durvan

@@ -3,12 +3,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "exchange/XlsDirect.h"
+
 #include "exchange/WorkbookParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace Durvan::WorkbookParts
+namespace Durvan::XlsDirect
 {
+using namespace WorkbookParts;
+
 namespace
 {
 constexpr unsigned PROGRESS_EVERY_ROWS = 256;
@@ -44,7 +48,7 @@ Result<void> opened(int code)
     return error(ExchangeError::Unreadable, u"not a readable .xls workbook (freexl %1)"_s.arg(code));
 }
 
-Result<QStringList> sheetNames(const void *handle)
+Result<QStringList> namesOf(const void *handle)
 {
     unsigned int count = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
@@ -67,7 +71,7 @@ Result<void> checkDimensions(const QString &path, const WorkbookLimits &limits)
     XlsHandle info;
     if (const Result<void> ok = opened(freexl_open_info(QFile::encodeName(path).constData(), info.out())); !ok)
         return ok;
-    const Result<QStringList> names = sheetNames(info.handle());
+    const Result<QStringList> names = namesOf(info.handle());
     if (!names)
         return names.error();
     for (qsizetype i = 0; i < names.value().size(); ++i)
@@ -108,21 +112,21 @@ QString cellText(const FreeXL_CellValue &cell)
 }
 } // namespace
 
-Result<QStringList> xlsSheetNames(const QString &path, const WorkbookLimits &limits)
+Result<QStringList> sheetNames(const QString &path, const WorkbookLimits &limits)
 {
     if (const Result<void> ok = checkFile(path, limits); !ok)
         return ok.error();
     XlsHandle info;
     if (const Result<void> ok = opened(freexl_open_info(QFile::encodeName(path).constData(), info.out())); !ok)
         return ok.error();
-    const Result<QStringList> names = sheetNames(info.handle());
+    const Result<QStringList> names = namesOf(info.handle());
     if (names && names.value().isEmpty())
         return error(ExchangeError::Unreadable, u"the workbook has no sheet"_s);
     return names;
 }
 
-Result<Worksheet> xlsWorksheet(const QString &path, int sheetIndex, const WorkbookLimits &limits,
-                               const ReadProgress &progress)
+Result<Worksheet> worksheet(const QString &path, int sheetIndex, const WorkbookLimits &limits,
+                            const ReadProgress &progress)
 {
     if (const Result<void> ok = checkFile(path, limits); !ok)
         return ok.error();
@@ -131,7 +135,7 @@ Result<Worksheet> xlsWorksheet(const QString &path, int sheetIndex, const Workbo
     XlsHandle book;
     if (const Result<void> ok = opened(freexl_open(QFile::encodeName(path).constData(), book.out())); !ok)
         return ok.error();
-    const Result<QStringList> names = sheetNames(book.handle());
+    const Result<QStringList> names = namesOf(book.handle());
     if (!names)
         return names.error();
     if (sheetIndex < 0 || sheetIndex >= names.value().size())
@@ -161,4 +165,4 @@ Result<Worksheet> xlsWorksheet(const QString &path, int sheetIndex, const Workbo
         return error(ExchangeError::Cancelled, u"cancelled"_s);
     return builder.finish(names.value().at(sheetIndex));
 }
-} // namespace Durvan::WorkbookParts
+} // namespace Durvan::XlsDirect

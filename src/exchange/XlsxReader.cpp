@@ -2,15 +2,17 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <vector>
-
-#include <minizip/unzip.h>
 
 #include <QDateTime>
 #include <QHash>
+#include <QIODevice>
 #include <QXmlStreamReader>
 
 #include "exchange/WorkbookParts.h"
+#include "exchange/XlsxZip.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,169 +21,6 @@ namespace Durvan::WorkbookParts
 namespace
 {
 constexpr int PROGRESS_EVERY_ROWS = 256;
-
-// A zip file in memory, as minizip reads it.
-struct MemoryFile
-{
-    const QByteArray *bytes = nullptr;
-    qint64 position = 0;
-};
-
-voidpf ZCALLBACK memoryOpen(voidpf opaque, const void *, int)
-{
-    auto *file = static_cast<MemoryFile *>(opaque);
-    file->position = 0;
-    return file;
-}
-
-uLong ZCALLBACK memoryRead(voidpf, voidpf stream, void *buffer, uLong size)
-{
-    auto *file = static_cast<MemoryFile *>(stream);
-    const qint64 left = file->bytes->size() - file->position;
-    const auto count = static_cast<uLong>(std::clamp<qint64>(left, 0, static_cast<qint64>(size)));
-    std::memcpy(buffer, file->bytes->constData() + file->position, count);
-    file->position += count;
-    return count;
-}
-
-uLong ZCALLBACK memoryWrite(voidpf, voidpf, const void *, uLong)
-{
-    return 0;
-}
-
-ZPOS64_T ZCALLBACK memoryTell(voidpf, voidpf stream)
-{
-    return static_cast<ZPOS64_T>(static_cast<MemoryFile *>(stream)->position);
-}
-
-long ZCALLBACK memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto *file = static_cast<MemoryFile *>(stream);
-    const qint64 base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? file->position
-                        : origin == ZLIB_FILEFUNC_SEEK_END ? file->bytes->size()
-                                                           : 0;
-    if (offset > static_cast<ZPOS64_T>(std::numeric_limits<qint64>::max() - base))
-        return -1;
-    const qint64 target = base + static_cast<qint64>(offset);
-    if (target > file->bytes->size())
-        return -1;
-    file->position = target;
-    return 0;
-}
-
-int ZCALLBACK memoryClose(voidpf, voidpf)
-{
-    return 0;
-}
-
-int ZCALLBACK memoryError(voidpf, voidpf)
-{
-    return 0;
-}
-
-// The zip container of a workbook, read from memory with minizip. Every entry is unpacked with
-// a cap: the sizes the directory declares are checked before anything is read, and the bytes that
-// come out are counted too. minizip stops at the declared size and a lying entry then fails its
-// checksum.
-class ZipBook
-{
-public:
-    ZipBook(const QByteArray &bytes, const WorkbookLimits &limits) : m_bytes(bytes), m_limits(limits) {}
-    ~ZipBook()
-    {
-        if (m_zip)
-            unzClose(m_zip);
-    }
-    ZipBook(const ZipBook &) = delete;
-    ZipBook &operator=(const ZipBook &) = delete;
-
-    Result<void> open()
-    {
-        m_file.bytes = &m_bytes;
-        zlib_filefunc64_def io{memoryOpen, memoryRead, memoryWrite, memoryTell, memorySeek,
-                               memoryClose, memoryError, &m_file};
-        m_zip = unzOpen2_64("workbook", &io);
-        if (!m_zip)
-            return error(ExchangeError::Unreadable, u"not a zip file"_s);
-        qint64 declared = 0;
-        for (int at = unzGoToFirstFile(m_zip); at == UNZ_OK; at = unzGoToNextFile(m_zip))
-        {
-            unz_file_info64 info{};
-            char name[1024];
-            if (unzGetCurrentFileInfo64(m_zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
-                return error(ExchangeError::Unreadable, u"the zip directory is damaged"_s);
-            if (info.uncompressed_size > static_cast<ZPOS64_T>(m_limits.maxUncompressedBytes))
-                return error(ExchangeError::TooLarge, u"entry %1 unpacks past the limit"_s.arg(QString::fromUtf8(name)));
-            declared += static_cast<qint64>(info.uncompressed_size);
-            if (declared > m_limits.maxUncompressedBytes)
-                return error(ExchangeError::TooLarge, u"the entries unpack past the limit"_s);
-            unz64_file_pos position{};
-            unzGetFilePos64(m_zip, &position);
-            m_entries.append({QString::fromUtf8(name), position});
-        }
-        return {};
-    }
-
-    bool has(const QString &name) const { return entry(name) != nullptr; }
-
-    Result<QByteArray> read(const QString &name)
-    {
-        const Entry *found = entry(name);
-        if (!found)
-            return error(ExchangeError::Unreadable, u"the workbook has no %1"_s.arg(name));
-        unz64_file_pos position = found->position;
-        if (unzGoToFilePos64(m_zip, &position) != UNZ_OK || unzOpenCurrentFile(m_zip) != UNZ_OK)
-            return error(ExchangeError::Unreadable, u"cannot open %1"_s.arg(name));
-        QByteArray data;
-        char chunk[64 * 1024];
-        for (;;)
-        {
-            const int got = unzReadCurrentFile(m_zip, chunk, sizeof chunk);
-            if (got < 0)
-            {
-                unzCloseCurrentFile(m_zip);
-                return error(ExchangeError::Unreadable, u"cannot unpack %1 (%2)"_s.arg(name).arg(got));
-            }
-            if (got == 0)
-                break;
-            m_unpacked += got;
-            if (m_unpacked > m_limits.maxUncompressedBytes)
-            {
-                unzCloseCurrentFile(m_zip);
-                return error(ExchangeError::TooLarge, u"the entries unpack past the limit"_s);
-            }
-            data.append(chunk, got);
-        }
-        if (const int closed = unzCloseCurrentFile(m_zip); closed != UNZ_OK)
-            return error(ExchangeError::Unreadable, u"%1 is damaged (%2)"_s.arg(name).arg(closed));
-        return data;
-    }
-
-private:
-    struct Entry
-    {
-        QString name;
-        unz64_file_pos position;
-    };
-
-    // Names inside a zip are compared without regard to case, as spreadsheet programs do.
-    const Entry *entry(const QString &name) const
-    {
-        for (const Entry &e : m_entries)
-        {
-            if (e.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &e;
-        }
-        return nullptr;
-    }
-
-    QByteArray m_bytes;
-    WorkbookLimits m_limits;
-    MemoryFile m_file;
-    unzFile m_zip = nullptr;
-    QList<Entry> m_entries;
-    qint64 m_unpacked = 0;
-};
 
 struct Relationship
 {
@@ -221,23 +60,37 @@ Error xmlError(const QXmlStreamReader &xml, const QString &part)
 
 // Walks the XML of one part, handing every start and end element to `visit`. A missing part is
 // walked as empty unless it is required.
+// The error of an XML walk over an entry: the entry's own failure (a cap, a damaged stream)
+// before whatever the XML reader made of the stream stopping short.
+Error walkError(const QXmlStreamReader &xml, const EntryDevice &device, const QString &part)
+{
+    if (device.failure())
+        return *device.failure();
+    return xmlError(xml, part);
+}
+
 Result<void> walkPart(ZipBook &zip, const QString &part, bool required,
                       const std::function<void(QXmlStreamReader &xml)> &visit)
 {
     if (!required && (part.isEmpty() || !zip.has(part)))
         return {};
-    const Result<QByteArray> bytes = zip.read(part);
-    if (!bytes)
-        return bytes.error();
-    QXmlStreamReader xml(bytes.value());
+    Result<std::unique_ptr<EntryDevice>> device = zip.openEntry(part);
+    if (!device)
+        return device.error();
+    QXmlStreamReader xml(device.value().get());
+    // What the visits keep (shared strings, relationships, formats) grows with the elements, so
+    // they are capped like the cells of a sheet.
+    qint64 elements = 0;
     while (!xml.atEnd())
     {
         xml.readNext();
+        if (xml.isStartElement() && ++elements > zip.limits().maxCells)
+            return error(ExchangeError::TooLarge, u"%1 holds more than %2 elements"_s.arg(part).arg(zip.limits().maxCells));
         if (xml.isStartElement() || xml.isEndElement())
             visit(xml);
     }
-    if (xml.hasError())
-        return xmlError(xml, part);
+    if (xml.hasError() || device.value()->failure())
+        return walkError(xml, *device.value(), part);
     return {};
 }
 
@@ -472,8 +325,10 @@ QString cellText(QStringView type, QStringView style, const QString &value, cons
     }
     if (type == u"str" || type == u"e")
         return value;
+    // The ".xls" reader cannot tell a boolean from the numbers 1 and 0, so both formats give
+    // those: one workbook reads alike whichever format it was saved in.
     if (type == u"b")
-        return value.trimmed() == u"1"_s ? u"TRUE"_s : u"FALSE"_s;
+        return value.trimmed() == u"1"_s ? u"1"_s : u"0"_s;
     if (type == u"d")
     {
         const QDateTime moment = QDateTime::fromString(value.trimmed(), Qt::ISODate);
@@ -493,13 +348,19 @@ QString cellText(QStringView type, QStringView style, const QString &value, cons
     return NumberCellText(number);
 }
 
-Result<void> readSheetCells(const QByteArray &bytes, const QString &path, const CellContext &context,
-                            SheetBuilder &builder, const ReadProgress &progress)
+Result<void> readSheetCells(EntryDevice &device, qint64 declaredSize, const QString &path, const CellContext &context,
+                            SheetBuilder &builder, const WorkbookLimits &limits, const ReadProgress &progress)
 {
-    QXmlStreamReader xml(bytes);
+    QXmlStreamReader xml(&device);
     qint64 row = -1;
     qint64 col = -1;
-    int rowsSeen = 0;
+    qint64 rowsSeen = 0;
+    // Blank cells and empty rows make no text, but each costs reading time: all of them count
+    // against the cell cap, so a sheet of millions of blanks is refused, not read for a minute.
+    qint64 cellsSeen = 0;
+    const auto tooMany = [&] {
+        return error(ExchangeError::TooLarge, u"%1 holds more than %2 cells or rows"_s.arg(path).arg(limits.maxCells));
+    };
     while (!xml.atEnd())
     {
         xml.readNext();
@@ -512,12 +373,18 @@ Result<void> readSheetCells(const QByteArray &bytes, const QString &path, const 
             const qint64 number = r.toLongLong(&ok);
             row = ok && number >= 1 ? number - 1 : row + 1;
             col = -1;
-            if (progress && ++rowsSeen % PROGRESS_EVERY_ROWS == 0 &&
-                !progress(static_cast<int>(xml.characterOffset() * 100 / std::max<qsizetype>(1, bytes.size()))))
+            if (++rowsSeen > limits.maxCells)
+                return tooMany();
+            // How far by the size the zip's directory declares (a lie is caught at the end by the
+            // checksum).
+            if (progress && rowsSeen % PROGRESS_EVERY_ROWS == 0 &&
+                !progress(static_cast<int>(std::min<qint64>(99, device.unpackedHere() * 100 / std::max<qint64>(1, declaredSize)))))
                 return error(ExchangeError::Cancelled, u"cancelled"_s);
         }
         else if (xml.name() == u"c")
         {
+            if (++cellsSeen > limits.maxCells)
+                return tooMany();
             const QXmlStreamAttributes a = xml.attributes();
             const QString type = a.value(u"t"_s).toString();
             const QString style = a.value(u"s"_s).toString();
@@ -548,8 +415,8 @@ Result<void> readSheetCells(const QByteArray &bytes, const QString &path, const 
                 return builder.finish({}).error();
         }
     }
-    if (xml.hasError())
-        return xmlError(xml, path);
+    if (xml.hasError() || device.failure())
+        return walkError(xml, device, path);
     return {};
 }
 } // namespace
@@ -582,12 +449,14 @@ Result<Worksheet> xlsxWorksheet(const QByteArray &bytes, int sheetIndex, const W
     if (!dates)
         return dates.error();
     const QString path = parts.sheetPaths.at(sheetIndex);
-    const Result<QByteArray> sheetBytes = zip.read(path);
-    if (!sheetBytes)
-        return sheetBytes.error();
+    Result<std::unique_ptr<EntryDevice>> sheetEntry = zip.openEntry(path);
+    if (!sheetEntry)
+        return sheetEntry.error();
     SheetBuilder builder(limits);
     const CellContext context{strings.value(), dates.value(), parts.date1904};
-    if (const Result<void> read = readSheetCells(sheetBytes.value(), path, context, builder, progress); !read)
+    if (const Result<void> read = readSheetCells(*sheetEntry.value(), zip.declaredSize(path), path, context, builder,
+                                                 limits, progress);
+        !read)
         return read.error();
     if (progress && !progress(100))
         return error(ExchangeError::Cancelled, u"cancelled"_s);

@@ -8,8 +8,10 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLineF>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -68,6 +70,17 @@ QByteArray bmpFileOf(const QByteArray &dib)
     return file + dib;
 }
 
+// A preview picture, refused by the size its header claims before a pixel is decoded.
+QImage decodePreview(QByteArray bytes, const char *format)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    if (!PictureSizeAccepted(reader.size(), format))
+        return {};
+    return reader.read();
+}
+
 // DXF drawing: model space only (block definitions are left out, inserts are not expanded),
 // everything as line segments.
 class DxfCollector final : public DL_CreationAdapter
@@ -100,10 +113,10 @@ public:
     void addArc(const DL_ArcData &d) override
     {
         flush();
-        double end = d.angle2;
-        while (end < d.angle1)
-            end += 360;
-        arc(d.cx, d.cy, d.radius, d.radius, 0, d.angle1 * std::numbers::pi / 180, end * std::numbers::pi / 180);
+        double from = 0, to = 0;
+        if (!sweep(d.angle1, d.angle2, 360, from, to))
+            return;
+        arc(d.cx, d.cy, d.radius, d.radius, 0, from * std::numbers::pi / 180, to * std::numbers::pi / 180);
     }
     void addCircle(const DL_CircleData &d) override
     {
@@ -114,10 +127,10 @@ public:
     {
         flush();
         const double major = std::hypot(d.mx, d.my);
-        double end = d.angle2;
-        while (end < d.angle1)
-            end += 2 * std::numbers::pi;
-        arc(d.cx, d.cy, major, major * d.ratio, std::atan2(d.my, d.mx), d.angle1, end);
+        double from = 0, to = 0;
+        if (!sweep(d.angle1, d.angle2, 2 * std::numbers::pi, from, to))
+            return;
+        arc(d.cx, d.cy, major, major * d.ratio, std::atan2(d.my, d.mx), from, to);
     }
     void addPolyline(const DL_PolylineData &d) override
     {
@@ -151,6 +164,27 @@ public:
     }
 
 private:
+    // An arc runs from its start angle counter-clockwise to its end; the angles come from the file
+    // and may be anything, so they are brought into one turn by arithmetic (a loop that adds a
+    // turn at a time never ends on 1e300). A non-finite angle drops the entity.
+    static bool sweep(double start, double end, double turn, double &from, double &to)
+    {
+        double span = end - start;
+        if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(span))
+            return false;
+        // An end before the start is reached by whole turns; more than a turn draws one turn.
+        if (span < 0)
+        {
+            span = std::fmod(span, turn);
+            if (span < 0)
+                span += turn;
+        }
+        span = std::min(span, turn);
+        from = std::fmod(start, turn);
+        to = from + span;
+        return true;
+    }
+
     void add(QPointF a, QPointF b)
     {
         if (m_inBlock || segments.size() >= MaxSegments || !std::isfinite(a.x()) || !std::isfinite(a.y()) ||
@@ -238,9 +272,9 @@ QImage ReadDwgPreview(const QString &path, QString &error)
     }
     QImage image;
     if (pngStart >= 0 && file.seek(pngStart))
-        image = QImage::fromData(file.read(pngSize), "PNG");
+        image = decodePreview(file.read(pngSize), "png");
     if (image.isNull() && bmpStart >= 0 && file.seek(bmpStart))
-        image = QImage::fromData(bmpFileOf(file.read(bmpSize)), "BMP");
+        image = decodePreview(bmpFileOf(file.read(bmpSize)), "bmp");
     if (image.isNull())
         error = u"the file carries no readable preview"_s;
     return image;

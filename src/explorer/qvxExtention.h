@@ -110,5 +110,8 @@ const TQVXExtentionClass *ExtentionFor(const QString &ext);
 // A text file's start as text: its byte-order mark says how, else UTF-8 when it reads as such,
 // else code page 1256.
 QString DecodeThumbnailText(const QByteArray &bytes);
+// Whether a picture whose header gives this size may be decoded for a thumbnail: a size past the
+// image allocation limit is refused from the header alone, before any pixel is decoded.
+bool PictureSizeAccepted(QSize size, const QByteArray &format);
 // The thumbnail of a file, or a null image when no class takes it or its class fails.
 QImage RenderThumbnail(const QString &filePath, QSize box);

@@ -31,6 +31,11 @@ QImage readPicture(const QString &path, QSize box, QString &error)
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
+    if (!PictureSizeAccepted(size, reader.format()))
+    {
+        error = u"the picture is larger than a thumbnail may read"_s;
+        return {};
+    }
     const QSize limit = box * 2;
     if (size.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize) &&
         (size.width() > limit.width() || size.height() > limit.height()))
@@ -42,6 +47,17 @@ QImage readPicture(const QString &path, QSize box, QString &error)
 }
 
 } // namespace
+
+bool PictureSizeAccepted(QSize size, const QByteArray &format)
+{
+    if (!size.isValid())
+        return true;
+    // Most readers decode every pixel before scaling, so the header's size is what decoding
+    // costs; only the JPEG reader scales while it decodes.
+    const int limitMb = QImageReader::allocationLimit() > 0 ? QImageReader::allocationLimit() : 256;
+    const qint64 scales = format == "jpeg" || format == "jpg" ? 16 : 1;
+    return qint64(size.width()) * size.height() * 4 <= qint64(limitMb) * 1024 * 1024 * scales;
+}
 
 QString DecodeThumbnailText(const QByteArray &bytes)
 {

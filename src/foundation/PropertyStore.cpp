@@ -6,6 +6,7 @@
 #include <QMetaProperty>
 #include <QObject>
 
+#include "foundation/ProfilePermissions.h"
 #include "foundation/QVIniFile.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -278,5 +279,9 @@ Durvan::Result<void> PropertyStore::Save() const
         return stored;
     if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
         return Durvan::makeError(2, u"پوشه تنظیمات ساخته نشد: %1"_s.arg(QFileInfo(m_fileName).absolutePath()));
-    return ini.SaveToFile(m_fileName);
+    if (const Durvan::Result<void> saved = ini.SaveToFile(m_fileName); !saved)
+        return saved;
+    // Settings are the user's alone, as the rest of the profile.
+    Durvan::MakeOwnerOnly(m_fileName);
+    return {};
 }

@@ -1,7 +1,9 @@
 #include "sheet/EndCalcFieldList.h"
 
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/Logging.h"
 #include "foundation/QVStringTools.h"
+#include "sheet/FormulaValue.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -278,7 +280,17 @@ bool EndCalcFieldList::UpdateVisiblesByVisibleLogics()
     {
         if (field->Attrib().toLower().contains(u'h'))
             continue;
-        const bool visible = field->VisibleExp().CalcResult(Context().resolver);
+        // A condition whose side cannot be worked (a text past the cap) leaves the field as it
+        // is: this runs as a sheet loads, outside any recalculation that would report it.
+        bool visible = field->Visible();
+        try
+        {
+            visible = field->VisibleExp().CalcResult(Context().resolver);
+        }
+        catch (const Durvan::FormulaCalcError &error)
+        {
+            qCWarning(lcSheet) << "visibility of" << field->Caption() << "not worked out:" << error.message();
+        }
         if (visible != field->Visible())
         {
             field->setVisible(visible);

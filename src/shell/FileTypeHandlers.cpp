@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSaveFile>
 
@@ -16,6 +17,8 @@
 #include "foundation/Result.h"
 #include "foundation/SafeName.h"
 #include "foundation/SettingsKeys.h"
+#include "report/SheetReportLayout.h"
+#include "sheet/InvoiceLoading.h"
 #include "sheet/QVDurvan.h"
 #include "shell/OptionsValues.h"
 #include "shell/ShellPrompts.h"
@@ -91,6 +94,21 @@ std::optional<TSheetPackInfo> TSheetPackFileReader::ReadSheetPack(const QString 
     return read.info;
 }
 
+QString TSheetPackFileReader::WholePackProblem(const QString &path)
+{
+    // The environment the program opens its sheets in: the print layout is parsed, not kept as
+    // bytes, and the fonts are handed to Qt.
+    const SheetEnvironment environment = Durvan::Report::SheetEnvironmentWithLayouts();
+    TQVDurvan sheet(environment);
+    if (Durvan::ReadSheetPack(sheet, path) == TSheetReadOutcome::Unreadable)
+        return sheet.LoadError().isEmpty() ? u"the pack does not read whole"_s : sheet.LoadError();
+    // Fonts go to the font database of a graphical process only; a process without one never
+    // shows the sheet.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && !sheet.InstallFonts())
+        return u"a font of the pack does not load"_s;
+    return {};
+}
+
 bool TProgramStarter::StartAgain(const QStringList &arguments)
 {
     return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
@@ -98,6 +116,11 @@ bool TProgramStarter::StartAgain(const QStringList &arguments)
 
 namespace Durvan
 {
+bool UsableSheetId(const QString &gid)
+{
+    return SafeName::isValid(gid) && gid.trimmed() == gid;
+}
+
 std::optional<TInstalledSheet> FindInstalledSheet(ISheetPackReader &reader, const QString &gid)
 {
     const QDir folder(GetSheetsFolder());
@@ -106,7 +129,7 @@ std::optional<TInstalledSheet> FindInstalledSheet(ISheetPackReader &reader, cons
     {
         const QString path = folder.filePath(name);
         const std::optional<TSheetPackInfo> info = reader.ReadSheetPack(path);
-        if (info && info->GID.compare(gid, Qt::CaseInsensitive) == 0)
+        if (info && UsableSheetId(info->GID) && info->GID.compare(gid, Qt::CaseInsensitive) == 0)
             return TInstalledSheet{path, info->PageVersion};
     }
     return std::nullopt;
@@ -155,8 +178,16 @@ bool TFileTypeHandlers::InstallSheetFile(const QString &path, bool silent)
     const std::optional<TSheetPackInfo> info = m_reader.ReadSheetPack(path);
     // The id names the sheet's settings file and is what every lookup and "/fgid:" go by (they
     // trim it): a pack without a usable one is as damaged as an unreadable one.
-    if (!info || !SafeName::isValid(info->GID) || info->GID.trimmed() != info->GID)
+    if (!info || !Durvan::UsableSheetId(info->GID))
     {
+        m_prompts.ShowMessage(Texts::SheetPackUnreadable());
+        return false;
+    }
+    // The header alone does not make a sheet: a pack whose layout or fonts do not load would
+    // install and then fail every time it is opened.
+    if (const QString problem = m_reader.WholePackProblem(path); !problem.isEmpty())
+    {
+        qCWarning(lcShell) << "sheet pack refused:" << path << problem;
         m_prompts.ShowMessage(Texts::SheetPackUnreadable());
         return false;
     }

@@ -38,6 +38,13 @@ class ISheetPackReader
 public:
     virtual ~ISheetPackReader() = default;
     virtual std::optional<TSheetPackInfo> ReadSheetPack(const QString &path) = 0;
+    // Why the whole pack (configuration, print layout, fonts) would not open as the program
+    // opens it; empty when it does. Readers that only know headers find nothing wrong.
+    virtual QString WholePackProblem(const QString &path)
+    {
+        Q_UNUSED(path)
+        return {};
+    }
 };
 
 // The backup window, opened on its restore page with the given pack.
@@ -55,6 +62,7 @@ class TSheetPackFileReader final : public ISheetPackReader
 {
 public:
     std::optional<TSheetPackInfo> ReadSheetPack(const QString &path) override;
+    QString WholePackProblem(const QString &path) override;
 
 private:
     struct ReadPack
@@ -88,6 +96,10 @@ struct TInstalledSheet
     QString FileName;
     double PageVersion = 1;
 };
+
+// An id a sheet can be installed, listed and found by: it names the sheet's settings file, so it
+// is a safe file name, and the lookups trim it, so it carries no blanks around it.
+bool UsableSheetId(const QString &gid);
 
 // The installed sheet with that id (compared without regard to case) among the ".qvd" files of
 // the sheets folder; the first in name order when several carry it.

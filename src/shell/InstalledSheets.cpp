@@ -31,7 +31,8 @@ QList<TInstalledSheetEntry> ListInstalledSheets(ISheetPackReader &reader)
     for (const QString &name : std::as_const(names))
     {
         const QString path = folder.filePath(name);
-        if (std::optional<TSheetPackInfo> info = reader.ReadSheetPack(path))
+        // A pack the installer would refuse for its id cannot be opened by it either.
+        if (std::optional<TSheetPackInfo> info = reader.ReadSheetPack(path); info && UsableSheetId(info->GID))
             sheets.append(TInstalledSheetEntry{path, std::move(*info)});
     }
     return sheets;

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include "foundation/Logging.h"
+#include "foundation/ProfilePermissions.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::Error;
@@ -145,6 +146,9 @@ bool TaxQueueDatabase::openConnection(const QString &name, Error &error) const
         error = Durvan::makeError(OpenFailed, db.lastError().text());
         return false;
     }
+    // The invoices sent are the user's alone; set before the first write, since SQLite gives its
+    // journal files the database's mode.
+    Durvan::MakeOwnerOnly(m_path);
     QSqlQuery query(db);
     const QStringList setup = QStringList{u"PRAGMA journal_mode=WAL"_s, u"PRAGMA synchronous=FULL"_s} + SCHEMA;
     for (const QString &statement : setup)

@@ -104,6 +104,9 @@ TEST_F(CustomerBookTest, MissingFileIsCreatedWithTextColumns)
         EXPECT_EQ(rows[0].CustMobile, u"|09120000000"_s);
         EXPECT_GT(rows[0].id, 0);
     }
+    // The customers are the user's alone, the journal SQLite made beside them too.
+    EXPECT_EQ(QFile::permissions(path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     RawDatabase raw(path());
     const QStringList types = raw.column(u"SELECT type FROM pragma_table_info('cust') WHERE name <> 'id'"_s);
     EXPECT_EQ(types, QStringList(CustomerColumnNames().size(), u"TEXT"_s));

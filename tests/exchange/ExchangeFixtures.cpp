@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+#include <zlib.h>
 #include <xlsxwriter.h>
 
 #include <QFile>
@@ -64,6 +65,80 @@ QStringList jsonTexts(const QJsonArray &array)
 }
 
 // A zip holding one worksheet whose XML is `sheetXml`, with the parts a workbook needs around it.
+namespace
+{
+// Raw deflate of `bytes` from a fresh stream, ended by a full flush: such pieces may follow one
+// another in one entry, each decoding on its own.
+QByteArray deflatePiece(const QByteArray &bytes)
+{
+    z_stream zip{};
+    EXPECT_EQ(deflateInit2(&zip, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&zip, static_cast<uLong>(bytes.size())) + 64), '\0');
+    zip.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    zip.avail_in = static_cast<uInt>(bytes.size());
+    zip.next_out = reinterpret_cast<Bytef *>(out.data());
+    zip.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&zip, Z_FULL_FLUSH), Z_OK);
+    EXPECT_EQ(zip.avail_in, 0u);
+    out.resize(out.size() - zip.avail_out);
+    deflateEnd(&zip);
+    return out;
+}
+
+void writeWorkbookParts(zipFile zip)
+{
+    const QList<std::pair<const char *, QByteArray>> parts = {
+        {"_rels/.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+        {"xl/workbook.xml",
+         R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+         R"(<sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+    };
+    for (const auto &[name, data] : parts)
+    {
+        EXPECT_EQ(zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION), ZIP_OK);
+        EXPECT_EQ(zipWriteInFileInZip(zip, data.constData(), static_cast<unsigned>(data.size())), ZIP_OK);
+        EXPECT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
+}
+} // namespace
+
+QByteArray zipWorkbookRepeated(const QByteArray &head, const QByteArray &body, qint64 count, const QByteArray &tail)
+{
+    QTemporaryFile file;
+    EXPECT_TRUE(file.open());
+    file.close();
+    zipFile zip = zipOpen(QFile::encodeName(file.fileName()).constData(), APPEND_STATUS_CREATE);
+    EXPECT_NE(zip, nullptr);
+    writeWorkbookParts(zip);
+    EXPECT_EQ(zipOpenNewFileInZip2(zip, "xl/worksheets/sheet1.xml", nullptr, nullptr, 0, nullptr, 0, nullptr,
+                                   Z_DEFLATED, Z_BEST_SPEED, 1),
+              ZIP_OK);
+    const auto raw = [zip](const QByteArray &bytes) {
+        EXPECT_EQ(zipWriteInFileInZip(zip, bytes.constData(), static_cast<unsigned>(bytes.size())), ZIP_OK);
+    };
+    raw(deflatePiece(head));
+    const QByteArray packedBody = deflatePiece(body);
+    const uLong bodyCrc = crc32(0, reinterpret_cast<const Bytef *>(body.constData()), static_cast<uInt>(body.size()));
+    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(head.constData()), static_cast<uInt>(head.size()));
+    for (qint64 i = 0; i < count; ++i)
+    {
+        raw(packedBody);
+        crc = crc32_combine(crc, bodyCrc, body.size());
+    }
+    raw(deflatePiece(tail));
+    raw(QByteArray("\x03\x00", 2)); // an empty last block
+    crc = crc32_combine(crc, crc32(0, reinterpret_cast<const Bytef *>(tail.constData()), static_cast<uInt>(tail.size())),
+                        tail.size());
+    const auto size = static_cast<uLong>(head.size() + body.size() * count + tail.size());
+    EXPECT_EQ(zipCloseFileInZipRaw(zip, size, crc), ZIP_OK);
+    EXPECT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    return readBytes(file.fileName());
+}
+
 QByteArray zipWorkbook(const QByteArray &sheetXml)
 {
     QTemporaryFile file;

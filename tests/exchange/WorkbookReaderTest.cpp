@@ -1,6 +1,11 @@
+#include <random>
+
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "ExchangeFixtures.h"
@@ -15,6 +20,32 @@ namespace
 int code(ExchangeError error)
 {
     return Durvan::ExchangeErrorCode(error);
+}
+
+// The process's peak resident memory in MB since the last reset, or -1 where the system does
+// not let it be reset and read.
+qint64 resetPeakMb()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed memory aside and its shadow grows with every allocation: the
+    // process's peak says nothing about what the reader keeps.
+    return -1;
+#endif
+    QFile refs(u"/proc/self/clear_refs"_s);
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1 ? 0 : -1;
+}
+
+qint64 peakMb()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+    {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    }
+    return -1;
 }
 
 class WorkbookReader : public ::testing::Test
@@ -65,8 +96,8 @@ TEST_F(WorkbookReader, XlsxCellsComeBackAsTheTextsAPersonSees)
     EXPECT_EQ(std::tuple(sheet.firstRow, sheet.firstCol, sheet.rowCount, sheet.colCount), std::tuple(1, 1, 3, 4));
     const QList<QStringList> expected = {
         {u"شرح کالا"_s, u"1234.5"_s, u"0.3333333333333333"_s, u"0"_s},
-        {u"2024/03/20"_s, QString(), u"2024/03/20"_s, u"TRUE"_s},
-        {u"3"_s, u"ab"_s, u"سلام دنیا"_s, u"1e+22"_s},
+        {u"2024/03/20"_s, QString(), u"2024/03/20"_s, u"1"_s},
+        {u"3"_s, u"ab"_s, u"سلام دنیا"_s, u"10000000000000000000000"_s},
     };
     EXPECT_EQ(sheet.rows, expected);
 
@@ -109,6 +140,64 @@ TEST_F(WorkbookReader, XlsFromAnotherProgramReadsWithDates)
         {u"مهره"_s, u"-3"_s, u"0.1"_s, u"1999/12/31"_s},
     };
     EXPECT_EQ(read.value().rows, expected);
+}
+
+// One workbook saved as ".xlsx" and as ".xls" reads as the same texts: booleans as the numbers
+// freexl gives for them, numbers in plain decimals.
+TEST_F(WorkbookReader, BothFormatsGiveOneTextPerValue)
+{
+    const QString xlsx = path(u"values.xlsx"_s);
+    makeXlsx(xlsx, [](lxw_workbook *book) {
+        lxw_worksheet *sheet = workbook_add_worksheet(book, "values");
+        worksheet_write_boolean(sheet, 0, 0, 1, nullptr);
+        worksheet_write_boolean(sheet, 0, 1, 0, nullptr);
+        worksheet_write_number(sheet, 0, 2, 1e-7, nullptr);
+        worksheet_write_number(sheet, 0, 3, 1e22, nullptr);
+        worksheet_write_number(sheet, 0, 4, 1234.5, nullptr);
+        worksheet_write_number(sheet, 0, 5, -0.25, nullptr);
+        worksheet_write_string(sheet, 0, 6, "متن", nullptr);
+    });
+    const QString xls = path(u"values.xls"_s);
+    runFixtureScript({u"xls-values"_s, xls});
+    const QStringList expected{u"1"_s, u"0"_s, u"0.0000001"_s, u"10000000000000000000000"_s, u"1234.5"_s,
+                               u"-0.25"_s, u"متن"_s};
+    for (const QString &file : {xlsx, xls})
+    {
+        const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
+        ASSERT_TRUE(read) << qPrintable(file + u": "_s + read.error().message);
+        EXPECT_EQ(read.value().rows, QList<QStringList>{expected}) << qPrintable(file);
+    }
+}
+
+// freexl runs in a reader process of its own: a crash there is an error of the reading, and this
+// process goes on. Damaged copies of a sound workbook are read there too, whatever they do; under
+// AddressSanitizer the twelfth makes freexl read outside a stack buffer (freexl_open_info into
+// iconv), which ends the reader and nothing else.
+TEST_F(WorkbookReader, XlsIsReadInAProcessOfItsOwnThatMayCrash)
+{
+    ASSERT_FALSE(Durvan::XlsReaderProgram().isEmpty());
+    const QString whole = path(u"whole.xls"_s);
+    runFixtureScript({u"xls"_s, whole});
+    const QByteArray bytes = readBytes(whole);
+    writeBytes(path(u"crash.xls"_s), bytes);
+    qputenv("DURVAN_XLS_READER_TEST_CRASH", "crash.xls");
+    const auto unset = qScopeGuard([] { qunsetenv("DURVAN_XLS_READER_TEST_CRASH"); });
+    EXPECT_EQ(Durvan::ReadSheetNames(path(u"crash.xls"_s)).error().code, code(ExchangeError::ReaderStopped));
+    EXPECT_EQ(Durvan::ReadWorksheet(path(u"crash.xls"_s), 0).error().code, code(ExchangeError::ReaderStopped));
+    ASSERT_TRUE(Durvan::ReadWorksheet(whole, 0).ok());
+
+    std::mt19937 random(45);
+    for (int variant = 0; variant < 24; ++variant)
+    {
+        QByteArray damaged = bytes;
+        for (int i = 0; i < 16; ++i)
+            damaged[static_cast<qsizetype>(random() % static_cast<unsigned>(damaged.size()))] = static_cast<char>(random());
+        const QString file = path(u"damaged%1.xls"_s.arg(variant));
+        writeBytes(file, damaged);
+        const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
+        if (!read.ok())
+            EXPECT_NE(read.error().code, code(ExchangeError::Cancelled)) << variant;
+    }
 }
 
 TEST_F(WorkbookReader, CsvTextsInEitherEncodingAndAnySeparator)
@@ -193,6 +282,46 @@ TEST_F(WorkbookReader, HostileAndDamagedFilesAreRefusedWithTheirReason)
     EXPECT_EQ(Durvan::ReadSheetNames(path(u"whole.xls"_s), tinyFile).error().code, code(ExchangeError::TooLarge));
 }
 
+// A sheet that unpacks to nearly the 400 MB cap from a small file: blank cells, a run of blanks
+// and empty rows make no text, but each used to be unpacked whole and parsed. They are refused
+// by the cell cap and the text-run cap while the sheet streams by, without the process's memory
+// growing with the sheet.
+TEST_F(WorkbookReader, SheetsOfBlanksAreRefusedWithoutUnpackingThemWhole)
+{
+    const QByteArray head = "<worksheet><sheetData><row r=\"1\">";
+    const QByteArray tail = "</row></sheetData></worksheet>";
+    constexpr qint64 BODY = 64 * 1024;
+    constexpr qint64 COUNT = 390LL * 1024 * 1024 / BODY;
+    const struct
+    {
+        const char *what;
+        QByteArray head;
+        QByteArray body;
+        QByteArray tail;
+    } cases[] = {
+        {"blank cells", head, QByteArray("<c s=\"0\"/>").repeated(BODY / 10), tail},
+        {"blanks between cells", head, QByteArray(BODY, ' '), tail},
+        {"empty rows", "<worksheet><sheetData>", QByteArray("<row/>").repeated(BODY / 6), "</sheetData></worksheet>"},
+    };
+    // The default unpack cap; a smaller cell cap than the default keeps the test quick.
+    Durvan::WorkbookLimits limits;
+    limits.maxCells = 200'000;
+    for (const auto &c : cases)
+    {
+        const QString file = path(u"blanks.xlsx"_s);
+        writeBytes(file, zipWorkbookRepeated(c.head, c.body, COUNT, c.tail));
+        EXPECT_LT(QFileInfo(file).size(), 4 * 1024 * 1024) << c.what;
+        const bool measured = resetPeakMb() == 0;
+        const qint64 before = peakMb();
+        const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0, limits);
+        ASSERT_FALSE(read.ok()) << c.what;
+        EXPECT_EQ(read.error().code, code(ExchangeError::TooLarge)) << c.what << ": " << qPrintable(read.error().message);
+        // Unpacked whole, the sheet alone would take 390 MB, and its text twice that.
+        if (measured && before >= 0)
+            EXPECT_LT(peakMb() - before, 300) << c.what;
+    }
+}
+
 TEST_F(WorkbookReader, ACancelStopsTheReading)
 {
     writeBytes(path(u"long.xlsx"_s), zipWorkbook(sheetXmlWithRows(2000, 2)));
@@ -211,8 +340,8 @@ TEST(WorkbookCellTexts, NumbersAndSerialDays)
 {
     const QList<std::pair<double, QString>> numbers = {
         {0, u"0"_s},          {-0.0, u"0"_s},         {12, u"12"_s},         {-1500.25, u"-1500.25"_s},
-        {1e20, u"100000000000000000000"_s},           {1e21, u"1e+21"_s},    {0.000001, u"0.000001"_s},
-        {1.5e-7, u"1.5e-07"_s}, {1.0 / 3, u"0.3333333333333333"_s},
+        {1e20, u"100000000000000000000"_s},           {1e21, u"1000000000000000000000"_s},
+        {0.000001, u"0.000001"_s}, {1.5e-7, u"0.00000015"_s}, {1.0 / 3, u"0.3333333333333333"_s},
     };
     for (const auto &[value, text] : numbers)
         EXPECT_EQ(Durvan::NumberCellText(value), text) << value;

@@ -56,6 +56,12 @@ TEST(CsvWriter, FieldRules)
         {"numbers and phones stay", {u"+98 912 123 4567"_s, u"-1,500"_s, u"-"_s, u"+۹۸۹۱۲"_s}, config(u'\t'),
          u"+98 912 123 4567\t-1,500\t-\t+۹۸۹۱۲"_s},
         {"a guarded field in marks", {u"=A1,B1"_s}, config(u','), u"\"'=A1,B1\""_s},
+        // A spreadsheet program skips what comes before the sign.
+        {"formulas behind blanks and controls guarded",
+         {u"\t=1+2"_s, u" @SUM(A1)"_s, u"\u200F+cmd"_s, u"\x01-x"_s}, config(u';'),
+         u"'\t=1+2;' @SUM(A1);'\u200F+cmd;'\x01-x"_s},
+        {"behind a CR the field also goes in marks", {u"\r=1+2"_s}, config(u';'), u"\"'\r=1+2\""_s},
+        {"a number behind blanks stays", {u" -1,500"_s, u"\t"_s}, config(u';'), u" -1,500;\t"_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(line(c.fields, c.config), c.expected) << c.what;

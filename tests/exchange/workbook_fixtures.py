@@ -2,6 +2,7 @@
 """Spreadsheets made and read by other programs' libraries, for the exchange tests.
 
   workbook_fixtures.py xls OUT.xls           writes a small .xls with xlwt
+  workbook_fixtures.py xls-values OUT.xls  one row of booleans, numbers and a text
   workbook_fixtures.py xls-wide OUT.xls N    a .xls whose one row runs N columns wide
   workbook_fixtures.py dump IN.xlsx          prints what openpyxl reads, as JSON
 """
@@ -27,6 +28,15 @@ def write_xls(path):
             else:
                 sheet.write(r + 1, c + 1, value)
     book.add_sheet("Second").write(0, 0, "x")
+    book.save(path)
+
+
+def write_values_xls(path):
+    import xlwt
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("values")
+    for c, value in enumerate([True, False, 1e-7, 1e22, 1234.5, -0.25, "متن"]):
+        sheet.write(0, c, value)
     book.save(path)
 
 
@@ -82,6 +92,8 @@ def dump_xlsx(path):
 if __name__ == "__main__":
     if sys.argv[1] == "xls":
         write_xls(sys.argv[2])
+    elif sys.argv[1] == "xls-values":
+        write_values_xls(sys.argv[2])
     elif sys.argv[1] == "xls-wide":
         write_wide_xls(sys.argv[2], int(sys.argv[3]))
     elif sys.argv[1] == "dump":

@@ -4,6 +4,7 @@
 #include <random>
 
 #include <openjpeg.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -73,6 +74,54 @@ bool writeTruncatedPng(const QString &path)
 {
     const QByteArray bytes = pngBytes(QSize(300, 200));
     return writeFile(path, bytes.left(bytes.size() / 2));
+}
+
+bool writeGiantPng(const QString &path, int width, int height)
+{
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    const auto chunk = [&png](const char *kind, const QByteArray &data) {
+        QByteArray length(4, '\0');
+        qToBigEndian<quint32>(static_cast<quint32>(data.size()), length.data());
+        const QByteArray body = QByteArray(kind, 4) + data;
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(crc32(body), crc.data());
+        png += length + body + crc;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(width), header.data());
+    qToBigEndian<quint32>(static_cast<quint32>(height), header.data() + 4);
+    header[8] = 8; // bits per sample, grey
+    chunk("IHDR", header);
+
+    z_stream zip{};
+    if (deflateInit(&zip, 1) != Z_OK)
+        return false;
+    QByteArray row(width + 1, '\x40');
+    row[0] = 0; // no filter
+    QByteArray packed;
+    char out[65536];
+    for (int y = 0; y <= height; ++y)
+    {
+        const bool last = y == height;
+        zip.next_in = last ? nullptr : reinterpret_cast<Bytef *>(row.data());
+        zip.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do
+        {
+            zip.next_out = reinterpret_cast<Bytef *>(out);
+            zip.avail_out = sizeof out;
+            deflate(&zip, last ? Z_FINISH : Z_NO_FLUSH);
+            packed.append(out, static_cast<qsizetype>(sizeof out - zip.avail_out));
+        } while (zip.avail_out == 0);
+    }
+    deflateEnd(&zip);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return writeFile(path, png);
+}
+
+bool writeDxfEntities(const QString &path, const QByteArray &entities)
+{
+    return writeFile(path, "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n");
 }
 
 bool writeRandom(const QString &path, int bytes, unsigned seed)

@@ -19,6 +19,10 @@ bool writePicture(const QString &path, QSize size, const QColor &color = Qt::dar
 bool writeClaimingPng(const QString &path, int width, int height);
 // A PNG cut off in the middle of its data.
 bool writeTruncatedPng(const QString &path);
+// A sound grey PNG of any size, small on disk: every row is the same and deflates to little.
+bool writeGiantPng(const QString &path, int width, int height);
+// A DXF whose entities are given as DXF group text ("0\nARC\n10\n...").
+bool writeDxfEntities(const QString &path, const QByteArray &entities);
 bool writeRandom(const QString &path, int bytes, unsigned seed);
 bool writePdf(const QString &path);
 // The start of a PDF and then nonsense.

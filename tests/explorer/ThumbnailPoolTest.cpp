@@ -120,6 +120,12 @@ TEST(ThumbnailPool, DamagedAndHostileFilesNeverStallThePool)
         {u"noise.dwg"_s, [](const QString &p) { return Fixtures::writeRandom(p, 65536, 2); }, Icon},
         {u"huge.txt"_s, [](const QString &p) { return Fixtures::writeSparse(p, 2LL * 1024 * 1024 * 1024); }, Either},
         {u"long.dxf"_s, [](const QString &p) { return Fixtures::writeDxf(p, 1000000); }, Either},
+        {u"giant.png"_s, [](const QString &p) { return Fixtures::writeGiantPng(p, 20000, 20000); }, Icon},
+        {u"far-arc.dxf"_s,
+         [](const QString &p) {
+             return Fixtures::writeDxfEntities(p, "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n1e300\n51\n10\n");
+         },
+         Picture},
         {u"fine.png"_s, [](const QString &p) { return Fixtures::writePicture(p, {30, 30}); }, Picture},
     };
     ThumbnailWorkerPool pool;

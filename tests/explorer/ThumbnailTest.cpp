@@ -169,3 +169,52 @@ TEST(Thumbnails, AHugeTextFileIsReadOnlyAtItsStart)
         inked = thumbnail.pixelColor(x, 4) != QColor(Qt::white);
     EXPECT_TRUE(inked);
 }
+
+// Files whose numbers would hold a worker for its whole time-out: the call returns at once (an
+// arc whose angle loops for ever would keep this test from finishing).
+TEST(Thumbnails, FarAnglesAreReducedAndGiantPicturesRefusedByTheirNumbers)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        QString name;
+        QByteArray entities;
+        bool drawn;
+    };
+    // A far angle is brought into one turn and drawn ("1e400" reads as the largest number).
+    const QList<Case> cases{
+        {u"far-start.dxf"_s, "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n1e300\n51\n10\n", true},
+        {u"far-end.dxf"_s, "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n10\n51\n-1e300\n", true},
+        {u"endless-start.dxf"_s, "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n1e400\n51\n10\n", true},
+        {u"endless-end.dxf"_s, "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n10\n51\n-1e400\n", true},
+        {u"far-ellipse.dxf"_s,
+         "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\n1e300\n42\n1\n", true},
+        {u"endless-ellipse.dxf"_s,
+         "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\n1e400\n42\n1\n", true},
+        {u"sound-arc.dxf"_s, "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n350\n51\n10\n", true},
+        {u"full-ellipse.dxf"_s,
+         "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n", true},
+    };
+    for (const Case &c : cases)
+    {
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(Fixtures::writeDxfEntities(path, c.entities));
+        EXPECT_EQ(!RenderThumbnail(path, {128, 128}).isNull(), c.drawn) << c.name.toStdString();
+    }
+
+    // A picture past the allocation limit is refused by its header's size; a large one the limit
+    // allows is still read.
+    const QList<std::tuple<QString, QSize, bool>> pictures{
+        {u"giant.png"_s, {20000, 20000}, false},
+        {u"wide.png"_s, {4000, 3000}, true},
+    };
+    for (const auto &[name, size, drawn] : pictures)
+    {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(Fixtures::writeGiantPng(path, size.width(), size.height()));
+        EXPECT_EQ(!RenderThumbnail(path, {128, 128}).isNull(), drawn) << name.toStdString();
+    }
+    EXPECT_FALSE(PictureSizeAccepted({20000, 20000}, "png"));
+    EXPECT_TRUE(PictureSizeAccepted({20000, 20000}, "jpeg"));
+    EXPECT_FALSE(PictureSizeAccepted({100000, 100000}, "jpeg"));
+}

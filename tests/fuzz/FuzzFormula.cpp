@@ -1,6 +1,7 @@
 #include "FuzzTarget.h"
 #include "sheet/FormulaContext.h"
 #include "sheet/FormulaHost.h"
+#include "sheet/FormulaValue.h"
 #include "sheet/UnitCalculations.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -48,6 +49,14 @@ DURVAN_FUZZ_TARGET(formula)
     (void)calculations.CalculateRow(scope.context(), grid, 1, 0);
     TLogicExps condition;
     condition.setExpression(text);
-    (void)condition.CalcResult(scope.context().resolver);
+    // A condition answers true or false; a side that cannot be worked (a text past the cap) is
+    // the calculation error the calculation shows, as it is during a recalculation.
+    try
+    {
+        (void)condition.CalcResult(scope.context().resolver);
+    }
+    catch (const Durvan::FormulaCalcError &)
+    {
+    }
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -362,7 +363,14 @@ TEST_F(ExchangeWindows, ImportDialogRefusesWhatItCannotReadAndChangesNothing)
         QString file;
         QString message;
     };
-    for (const Case &c : {Case{out.filePath(u"bomb.xlsx"_s), Durvan::ImportTexts::FileReadError},
+    // A reader that crashes on a file ends its own process; the user is told and the program
+    // goes on (this test with it).
+    ExchangeFixtures::runFixtureScript({u"xls"_s, out.filePath(u"crash.xls"_s)});
+    qputenv("DURVAN_XLS_READER_TEST_CRASH", "crash.xls");
+    const auto unsetCrash = qScopeGuard([] { qunsetenv("DURVAN_XLS_READER_TEST_CRASH"); });
+    namespace T = Durvan::ImportTexts;
+    for (const Case &c : {Case{out.filePath(u"bomb.xlsx"_s), T::FileReadError + u'\n' + T::TooLargeDetail},
+                          Case{out.filePath(u"crash.xls"_s), T::FileReadError + u'\n' + T::ReaderStoppedDetail},
                           Case{out.filePath(u"cut.xlsx"_s), Durvan::ImportTexts::FileReadError},
                           Case{out.filePath(u"missing.xlsx"_s), Durvan::ImportTexts::FileAccessError}})
     {

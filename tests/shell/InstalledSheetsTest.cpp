@@ -30,6 +30,9 @@ protected:
         WriteFile(sheet(u"0ccc.qvd"_s), "qvsale1|2|فروش دوم");
         WriteFile(sheet(u"0ddd.qvd"_s), "not a sheet");
         WriteFile(sheet(u"0eee.qvdi"_s), "NOTINST|1|not installed");
+        // Ids the installer refuses, put there by hand: no id, and one with blanks around it.
+        WriteFile(sheet(u"0fff.qvd"_s), "|1|no id");
+        WriteFile(sheet(u"0ggg.qvd"_s), " BLANKS1 |1|blanks");
         QDir().mkpath(sheet(u"folder.qvd"_s));
     }
 
@@ -64,6 +67,8 @@ TEST_F(InstalledSheets, LookupsIgnoreCaseAndTakeTheFirstByName)
         {u"other01"_s, u"0aaa.qvd"_s, 1},
         {u"NOTINST"_s, {}, 0},
         {u"QVSALE"_s, {}, 0},
+        {u""_s, {}, 0},
+        {u" BLANKS1 "_s, {}, 0},
     };
     for (const auto &c : cases)
     {

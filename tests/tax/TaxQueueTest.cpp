@@ -108,6 +108,9 @@ TEST(TaxQueueDatabaseFile, AClosedConnectionReadsTheFileThatReplacedIt)
     }
     TaxQueueDatabase db(path);
     insertOne(db);
+    // The invoices sent are the user's alone.
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     db.CloseConnection();
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::rename(restored, path));

@@ -343,8 +343,16 @@ void TfrmImportExcel::showReadError(int code)
 {
     if (code == Durvan::ExchangeErrorCode(Durvan::ExchangeError::Cancelled))
         return;
-    m_prompts.ShowMessage(code == Durvan::ExchangeErrorCode(Durvan::ExchangeError::FileAccess) ? T::FileAccessError
-                                                                                                : T::FileReadError);
+    using Durvan::ExchangeError;
+    using Durvan::ExchangeErrorCode;
+    if (code == ExchangeErrorCode(ExchangeError::FileAccess))
+        m_prompts.ShowMessage(T::FileAccessError);
+    else if (code == ExchangeErrorCode(ExchangeError::TooLarge))
+        m_prompts.ShowMessage(T::FileReadError + u'\n' + T::TooLargeDetail);
+    else if (code == ExchangeErrorCode(ExchangeError::ReaderStopped))
+        m_prompts.ShowMessage(T::FileReadError + u'\n' + T::ReaderStoppedDetail);
+    else
+        m_prompts.ShowMessage(T::FileReadError);
 }
 
 void TfrmImportExcel::CreateMapCombos()

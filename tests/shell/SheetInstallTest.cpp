@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ShellFakes.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/QVFilePack.h"
+#include "shell/FileTypeHandlers.h"
+#include "shell/ShellTexts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+class NoStarter final : public IProgramStarter
+{
+public:
+    bool StartAgain(const QStringList &) override { return true; }
+};
+
+QByteArray shippedSheet()
+{
+    QFile file(QStringLiteral(DURVAN_SALES_SHEET));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The shipped sheet with one entry replaced or added.
+QByteArray withEntry(const QString &name, const QByteArray &bytes)
+{
+    TQVFilePack pack;
+    if (!pack.LoadFromBytes(shippedSheet()))
+        return {};
+    if (const int index = pack.GetFileIndex(name); index >= 0)
+        pack.FileItems[index].Stream = bytes;
+    else
+        pack.AddFile(name, bytes);
+    return pack.SaveToBytes();
+}
+} // namespace
+
+// A pack is installed only when it opens whole, as the program will open it: a sound header over
+// a layout or a font that does not load is refused like an unreadable pack, and nothing is put
+// in the sheets folder.
+TEST(SheetInstall, OnlyAPackThatOpensWholeIsInstalled)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray pack;
+        bool installs;
+    } cases[] = {
+        {"shipped", shippedSheet(), true},
+        {"layout that is no layout", withEntry(u"report"_s, "<report><page"), false},
+        {"font that is no font", withEntry(u"broken.ttf"_s, QByteArray(4096, 'x')), false},
+    };
+    QTemporaryDir given;
+    TSheetPackFileReader reader;
+    NoStarter starter;
+    for (const auto &c : cases)
+    {
+        QDir(Durvan::GetSheetsFolder()).removeRecursively();
+        ASSERT_FALSE(c.pack.isEmpty()) << c.name;
+        const QString path = given.filePath(QString::fromLatin1(c.name) + u".qvdi"_s);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.pack);
+        file.close();
+        // The header reads in every case.
+        ASSERT_TRUE(reader.ReadSheetPack(path).has_value()) << c.name;
+
+        FakePrompts prompts;
+        TFileTypeHandlers handlers(reader, starter, prompts);
+        EXPECT_EQ(handlers.InstallSheetFile(path, true), c.installs) << c.name;
+        const QStringList installed = QDir(Durvan::GetSheetsFolder()).entryList({u"*.qvd"_s}, QDir::Files);
+        EXPECT_EQ(installed.size(), c.installs ? 1 : 0) << c.name;
+        EXPECT_EQ(prompts.messages, c.installs ? QStringList() : QStringList{Durvan::ShellTexts::SheetPackUnreadable()})
+            << c.name;
+    }
+}
