@@ -109,8 +109,11 @@ TEST_F(TaxSendJourney, TheShippedSheetsInvoiceReachesTheTaxSystemAtItsPrintedRat
     // take the 10 % they were printed with, and the message says so.
     trigger(u"actTaxSend"_s);
     settle();
-    ASSERT_EQ(boxes().size(), 1) << boxes().join(u'|').toStdString();
-    EXPECT_TRUE(boxes().first().contains(u"10 درصد برای سطر 1، 2"_s)) << boxes().first().toStdString();
+    // Without a desktop keyring the first secret read also says, once, where secrets are kept.
+    QStringList said = boxes();
+    said.removeIf([](const QString &box) { return box.contains(u"/DurvanSecrets/"_s); });
+    ASSERT_EQ(said.size(), 1) << boxes().join(u'|').toStdString();
+    EXPECT_TRUE(said.first().contains(u"10 درصد برای سطر 1، 2"_s)) << said.first().toStdString();
     auto *editor = topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isVisible());
