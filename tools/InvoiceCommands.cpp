@@ -1,4 +1,5 @@
 #include "ToolCommand.h"
+#include "ToolCalculationMessages.h"
 
 #include <QFile>
 
@@ -15,20 +16,6 @@ namespace
 {
 const char *const USAGE = "usage: durvan-tool invoice calc SHEET.qvd [--rows T=FILE.tsv]... [--doc FILE.qkf]"
                           " [--decimals N] [--round UNIT] [--round-sums]\n";
-
-class ErrMessages final : public ICalculationMessages
-{
-public:
-    explicit ErrMessages(QTextStream &err) : m_err(err) {}
-    void ShowPlainMessage(const QString &text) override { m_err << text << '\n'; }
-    void ShowCodeError(const QString &caption, const QString &text) override
-    {
-        m_err << caption << ": " << text << '\n';
-    }
-
-private:
-    QTextStream &m_err;
-};
 
 struct Arguments
 {
@@ -127,7 +114,7 @@ int calc(const Arguments &arguments, ToolIo &io)
     const SheetEnvironment environment =
         Durvan::ProgramSheetEnvironment([&io](const QString &message) { io.err << message << '\n'; });
     Invoice invoice(environment);
-    ErrMessages messages(io.err);
+    ToolCalculationMessages messages(io.err);
     invoice.SetMessages(&messages);
     invoice.SetOptions(CalculationOptions::fromTexts(arguments.decimals, arguments.round, arguments.roundSums,
                                                      CalculationOptions().priceUnit));

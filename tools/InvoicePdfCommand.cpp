@@ -1,6 +1,7 @@
 // "invoice pdf": an invoice printed to PDF the way the window prints it, with the settings a
 // window on this profile would use.
 #include "ToolCommand.h"
+#include "ToolCalculationMessages.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -80,20 +81,6 @@ private:
     const TQVIniFiles &m_ini;
 };
 
-class ErrMessages final : public ICalculationMessages
-{
-public:
-    explicit ErrMessages(QTextStream &err) : m_err(err) {}
-    void ShowPlainMessage(const QString &text) override { m_err << text << '\n'; }
-    void ShowCodeError(const QString &caption, const QString &text) override
-    {
-        m_err << caption << ": " << text << '\n';
-    }
-
-private:
-    QTextStream &m_err;
-};
-
 QString millimetres(double value)
 {
     return QString::number(value, 'g', 6);
@@ -114,7 +101,7 @@ int runInvoicePdfCommand(const QStringList &args, ToolIo &io)
     const SheetEnvironment environment =
         Durvan::ProgramSheetEnvironment([&io](const QString &message) { io.err << message << '\n'; });
     Invoice invoice(environment);
-    ErrMessages messages(io.err);
+    ToolCalculationMessages messages(io.err);
     invoice.SetMessages(&messages);
     if (invoice.LoadSheet(arguments.sheet) != TSheetReadOutcome::Read)
     {
