@@ -1,7 +1,15 @@
 // The calculation driver over a whole invoice: one run as an edit starts it, over 1,000 and
 // 10,000 rows of goods (price = count × fee, a 5 % discount, net, 10 % tax, total and a flag
 // for totals above 1,000,000), the footer sums and the end-calculation fields.
+// Beside it runs the floor: the same formulas as straight loops over the same rows held as
+// numbers, without texts or the formula language; the ratio of the medians is printed at the end.
 #include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,8 +102,78 @@ void runDriver(benchmark::State &state)
         invoice.Recalculate();
     state.counters["rows"] = rows;
 }
+
+// The floor: the same formulas over the same rows as numbers in arrays, no texts and no formula
+// language: the five results and the flag of each row, then the four sums and the end fields.
+void runStraightLoops(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    std::vector<double> count(rows), fee(rows), price(rows), discount(rows), net(rows), tax(rows), total(rows);
+    std::vector<char> big(rows);
+    for (int r = 1; r <= rows; ++r)
+    {
+        count[r - 1] = r % 7 + 1;
+        fee[r - 1] = 12500 + r * 250;
+    }
+    std::array<double, 4> endFields{};
+    for (auto _ : state)
+    {
+        double sums[4] = {};
+        for (int r = 0; r < rows; ++r)
+        {
+            price[r] = count[r] * fee[r];
+            discount[r] = price[r] * 5 / 100;
+            net[r] = price[r] - discount[r];
+            tax[r] = net[r] * 10 / 100;
+            total[r] = net[r] + tax[r];
+            big[r] = total[r] > 1000000;
+            sums[0] += price[r];
+            sums[1] += discount[r];
+            sums[2] += tax[r];
+            sums[3] += total[r];
+        }
+        endFields = {sums[0], sums[1], sums[2], sums[0] - sums[1] + sums[2]};
+        benchmark::DoNotOptimize(endFields);
+        benchmark::DoNotOptimize(big.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["rows"] = rows;
+}
+
+// Prints as the console does, and keeps each run's median for the ratio.
+class MedianReporter final : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+        {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> medians;
+};
 } // namespace
 
-BENCHMARK(runDriver)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(runDriver)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(runStraightLoops)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char *rows : {"1000", "10000"})
+    {
+        const auto driver = reporter.medians.find(std::string("runDriver/") + rows + "/repeats:10");
+        const auto floor = reporter.medians.find(std::string("runStraightLoops/") + rows + "/repeats:10");
+        if (driver == reporter.medians.end() || floor == reporter.medians.end())
+            continue;
+        std::printf("%s rows: driver %.3f ms, straight loops %.3f ms, driver/loops %.2f\n", rows, driver->second,
+                    floor->second, driver->second / floor->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -59,8 +59,15 @@ void ReportValueFile::GetSetValueByName(const QString &Name, bool Get, const QSt
 {
     const QString name = Name.trimmed();
     Result = Value.trimmed();
+    if (!Get)
+        m_writeTaken = false;
     if (name.isEmpty())
         return;
+    if (Durvan::IsSecretValueName(name))
+    {
+        Result.clear();
+        return;
+    }
     if (Durvan::IsBackquotedText(name))
     {
         Result = Durvan::ApplyTextEscapes(name.mid(1, name.size() - 2));
@@ -68,8 +75,12 @@ void ReportValueFile::GetSetValueByName(const QString &Name, bool Get, const QSt
     }
     if (!Get)
     {
+        // Only a name that holds something takes a value; any other write changes nothing.
+        if (!m_values.contains(name) && !m_lists.contains(name))
+            return;
         m_lists.remove(name);
         m_values.insert(name, Result);
+        m_writeTaken = true;
         return;
     }
     if (const auto it = m_values.constFind(name); it != m_values.constEnd())

@@ -52,6 +52,34 @@ QList<QStringList> rowsOf(const QJsonValue &rows, const QList<TLCFieldAttrib> &f
     return list;
 }
 
+// The keys of an object that are not among the known ones: a misspelt key must not be worked as
+// if it were absent.
+QStringList unknownKeys(const QJsonObject &object, const QStringList &known, const QString &where)
+{
+    QStringList unknown;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (!known.contains(it.key()))
+            unknown.append(where + it.key());
+    return unknown;
+}
+
+QStringList fieldNames(const QList<TLCFieldAttrib> &fields)
+{
+    QStringList names;
+    for (const TLCFieldAttrib &field : fields)
+        names.append(field.Name);
+    return names;
+}
+
+QStringList unknownRowKeys(const QJsonValue &rows, const QList<TLCFieldAttrib> &fields, const QString &list)
+{
+    QStringList unknown;
+    const QJsonArray array = rows.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i)
+        unknown += unknownKeys(array.at(i).toObject(), fieldNames(fields), list + u'[' + QString::number(i) + u"]."_s);
+    return unknown;
+}
+
 QString shown(const QString &cell)
 {
     return cell.isEmpty() ? u"-"_s : cell;
@@ -75,6 +103,18 @@ int calc(const QString &path, ToolIo &io)
         return 1;
     }
     const QJsonObject object = document.object();
+    const QStringList unknown = unknownKeys(object,
+                                            {u"type"_s, u"pattern"_s, u"settlement"_s, u"credit"_s, u"autoCalcs"_s,
+                                             u"body"_s, u"payments"_s},
+                                            QString())
+        + unknownRowKeys(object.value(u"body"_s), BodyFieldAttribs(), u"body"_s)
+        + unknownRowKeys(object.value(u"payments"_s), PaymentFieldAttribs(), u"payments"_s);
+    if (!unknown.isEmpty())
+    {
+        io.err << "tax calc: unknown keys in " << path << ": " << unknown.join(u", "_s)
+               << " (known: type, pattern, settlement, credit, autoCalcs, body, payments; rows by field name)\n";
+        return 2;
+    }
     TaxCalcInput input;
     input.inty = object.value(u"type"_s).toInt(1);
     input.inp = object.value(u"pattern"_s).toInt(1);

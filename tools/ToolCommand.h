@@ -30,6 +30,7 @@ int runTaxMapCommand(const QStringList &args, ToolIo &io);
 int runDateCommand(const QStringList &args, ToolIo &io);
 int runWordsCommand(const QStringList &args, ToolIo &io);
 int runPackCommand(const QStringList &args, ToolIo &io);
+int runBackupCommand(const QStringList &args, ToolIo &io);
 int runGalleryCommand(const QStringList &args, ToolIo &io);
 int runReportCommand(const QStringList &args, ToolIo &io);
 int runDocCommand(const QStringList &args, ToolIo &io);

@@ -24,6 +24,8 @@ const ToolCommand COMMANDS[] = {
     {"pack", "pack create OUT FILE... | pack list PACK | pack extract PACK DIR | pack build CONFIG.ini OUT.qvd"
              " | pack dump PACK",
      &runPackCommand},
+    {"backup", "backup create HOME OUT.qvdb [--passphrase P] | backup restore PACK.qvdb HOME [--passphrase P]",
+     &runBackupCommand},
     {"doc", "doc dump FILE.qkf [--password P]", &runDocCommand},
     {"explorer", "explorer list FOLDER [--sort name|type|size|modified] [--desc] [--filter 0-6] [--search TEXT]"
                  " | explorer thumb FILE [--box N] -o OUT.png",

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "books/CustomerBook.h"
 #include "books/Warehouse.h"
@@ -191,4 +192,100 @@ BENCHMARK_DEFINE_F(CustomerWindowFixture, CustomerSearchCommonName)(benchmark::S
     search(state, u"مریم"_s);
 }
 BENCHMARK_REGISTER_F(CustomerWindowFixture, CustomerSearchCommonName)->Unit(benchmark::kMillisecond);
+
+// The customer window as the program makes it at start, on a book of 100,000 customers no copy of
+// which is in memory yet: from its making (the book opened, checked and closed again) to its
+// return. The start-up pays this.
+BENCHMARK_DEFINE_F(CustomerWindowFixture, CustomerWindowMadeOnABook)(benchmark::State &state)
+{
+    for (auto _ : state)
+    {
+        auto window = std::make_unique<TfrmCust>(TCustWindowHost(), m_dir.filePath(u"qdata.db3"_s));
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_REGISTER_F(CustomerWindowFixture, CustomerWindowMadeOnABook)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// That window opened by the user at once, before the start would even have ended, and then a
+// while later: from the command to the painted list of the whole book. Opened at once it waits
+// for what is left of the read; "read" is how long the whole read takes on the worker, timed
+// here apart.
+void openFreshWindow(benchmark::State &state, const QString &path, int pauseMs)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto window = std::make_unique<TfrmCust>(TCustWindowHost(), path);
+        window->resize(900, 680);
+        auto *list = window->findChild<QTableView *>(u"dbgrd1"_s);
+        QThread::msleep(static_cast<unsigned long>(pauseMs));
+        state.ResumeTiming();
+        TfrmCust::setModalAnswerer([&](TfrmCust &) { paint(list); });
+        window->ShowModalWithMode(TCustFormMode::cmManage);
+        state.PauseTiming();
+        state.counters["listed"] = list->model()->rowCount();
+        TfrmCust::setModalAnswerer({});
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK_DEFINE_F(CustomerWindowFixture, CustomerWindowOpenedAtOnce)(benchmark::State &state)
+{
+    openFreshWindow(state, m_dir.filePath(u"qdata.db3"_s), 0);
+}
+BENCHMARK_REGISTER_F(CustomerWindowFixture, CustomerWindowOpenedAtOnce)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK_DEFINE_F(CustomerWindowFixture, CustomerWindowOpenedAfterTheStart)(benchmark::State &state)
+{
+    openFreshWindow(state, m_dir.filePath(u"qdata.db3"_s), 2000);
+}
+BENCHMARK_REGISTER_F(CustomerWindowFixture, CustomerWindowOpenedAfterTheStart)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The first search in a window made at start and opened later: the name with Enter to the
+// painted list.
+BENCHMARK_DEFINE_F(CustomerWindowFixture, CustomerFirstSearchAfterTheStart)(benchmark::State &state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto window = std::make_unique<TfrmCust>(TCustWindowHost(), m_dir.filePath(u"qdata.db3"_s));
+        window->resize(900, 680);
+        auto *list = window->findChild<QTableView *>(u"dbgrd1"_s);
+        auto *search = window->findChild<QLineEdit *>(u"edtSearch"_s);
+        QThread::msleep(2000);
+        TfrmCust::setModalAnswerer([&](TfrmCust &) {
+            paint(list);
+            state.ResumeTiming();
+            type(search, u"مریم"_s);
+            QTest::keyClick(search, Qt::Key_Return);
+            paint(list);
+            state.PauseTiming();
+        });
+        window->ShowModalWithMode(TCustFormMode::cmManage);
+        state.counters["listed"] = list->model()->rowCount();
+        TfrmCust::setModalAnswerer({});
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_REGISTER_F(CustomerWindowFixture, CustomerFirstSearchAfterTheStart)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The whole read of such a book, as the worker does it and as a search did before.
+BENCHMARK_DEFINE_F(CustomerWindowFixture, CustomerBookReadWhole)(benchmark::State &state)
+{
+    for (auto _ : state)
+    {
+        CustomerBook book(m_dir.filePath(u"qdata.db3"_s));
+        (void)book.open();
+        benchmark::DoNotOptimize(book.search(u"154321"_s, CustomerSort::CodeAscending).value().size());
+    }
+}
+BENCHMARK_REGISTER_F(CustomerWindowFixture, CustomerBookReadWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace

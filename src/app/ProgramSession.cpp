@@ -106,7 +106,10 @@ struct ProgramSession::Parts
     ISecretStore *secrets()
     {
         if (!secretStore)
+        {
             secretStore = std::make_unique<SecretStore>(SecretStore::DefaultFileFolder());
+            secretStore->setFallbackNotice([this](const QString &text) { prompts.ShowMessage(text); });
+        }
         return secretStore.get();
     }
 };
@@ -164,6 +167,10 @@ std::optional<int> ProgramSession::Start()
     std::fesetround(FE_TONEAREST);
 
     p.prompts.setLogOnly(m_options.unwatched);
+    // A restore stopped between its renames is finished (or undone) before anything reads the
+    // profile, so the program never runs on half of one and half of the other.
+    for (const QString &line : Durvan::FinishInterruptedRestore())
+        p.prompts.ShowMessage(line);
     const auto secrets = [&p]() { return p.secrets(); };
     // Sheet packs and warehouse files are put in place here; a backup pack opens the backup window.
     BackupWizardServices backupServices;

@@ -41,7 +41,10 @@ public:
     TaxSourceTable ActiveTable() const override
     {
         const TQVGrideModel *table = activeTable();
-        return table ? TaxSourceTableOf(*table) : TaxSourceTable();
+        if (!table)
+            return TaxSourceTable();
+        const EmptyRowTest isEmpty(m_window.invoice(), m_window.invoice().ActiveTable());
+        return TaxSourceTableOf(*table, [&isEmpty](int row) { return isEmpty(row); });
     }
     QString ReportValue(const QString &name) const override { return m_seller.ReportValue(name); }
     TaxSellerProfile CurrentSeller() const override { return Seller(); }

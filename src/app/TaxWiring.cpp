@@ -98,6 +98,7 @@ struct TaxWiring::Parts
 TaxWiring::TaxWiring(std::function<ISecretStore *()> secrets, TaxQueueTiming timing)
     : m_parts(std::make_unique<Parts>(std::move(secrets)))
 {
+    TQVHttpClient::ResumeRequests();
     if (Durvan::TaxDbPath().isEmpty())
         Durvan::setTaxDbPath(Durvan::GetAppDataFolder() + u"qtax.db3"_s);
     m_parts->program = std::make_unique<TaxQueueProgram>(Durvan::TaxDbPath(), m_parts->secrets, timing);
@@ -151,6 +152,10 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
     // the common tax percent) read as the printed invoice reads them, through the one resolver.
     m_parts->report = std::make_unique<InvoiceReport>(window.invoice(), window.reportValues());
     hooks.reportValue = [report = m_parts->report.get()](const QString &name) { return report->value(name); };
+    hooks.pendingNumber = [&window]() -> std::optional<QString> {
+        MainWindowDocument *document = window.documentCommands();
+        return document ? document->commands().PendingNumber() : std::nullopt;
+    };
     m_parts->host = std::make_unique<TaxQueueShellHost>(Durvan::OptionsIniPath(), std::move(hooks));
     m_parts->spreadsheetImport = std::make_unique<TaxSpreadsheetImport>(prompts, &window);
     TfrmQTax::Links links;

@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QtEndian>
 
 #include "foundation/CappedFileRead.h"
+#include "foundation/CodePage1256.h"
 #include "foundation/DurvanDefines.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -154,11 +154,11 @@ TDataMem readV1Item(const QByteArray &record)
     return item;
 }
 
-TDataMem readV0Item(const QByteArray &record, QStringDecoder &ansi)
+TDataMem readV0Item(const QByteArray &record)
 {
     TDataMem item;
     item.Code = QString::number(readLE<quint32>(record, 0));
-    item.Sharh1 = ansi.decode(shortStringBytes(record, V0_SHARH1, V0_SHARH1_CAPACITY));
+    item.Sharh1 = DecodeCodePage1256(shortStringBytes(record, V0_SHARH1, V0_SHARH1_CAPACITY));
     item.Fe = Currency::fromRaw(readLE<qint64>(record, V0_FE));
     item.CountEx = readLE<qint16>(record, V0_COUNTEX);
     return item;
@@ -223,18 +223,10 @@ WarehouseData readV1(QFile &file)
     return {readItems(file, BANK_V1_RECORD_SIZE, readV1Item), {}};
 }
 
-// The code page of the Persian Windows installations version 0 files come from.
-QStringDecoder ansiDecoder()
-{
-    QStringDecoder ansi("windows-1256");
-    return ansi.isValid() ? std::move(ansi) : QStringDecoder(QStringDecoder::Latin1);
-}
-
 WarehouseData readV0(QFile &file)
 {
-    QStringDecoder ansi = ansiDecoder();
-    return {readItems(file, BANK_V0_RECORD_SIZE, [&ansi](const QByteArray &record) { return readV0Item(record, ansi); }),
-            {}};
+    // These files come from Persian Windows installations, in their code page.
+    return {readItems(file, BANK_V0_RECORD_SIZE, readV0Item), {}};
 }
 
 QByteArray nameRecord(const QStringList &names, int k, int storedCount)
@@ -401,11 +393,11 @@ bool plausibleNameRecord(const QByteArray &record)
     return plausibleUtf8(record, NAME_TENTH, LONG_STRING);
 }
 
-bool plausibleV0Item(const QByteArray &record, QStringDecoder &ansi)
+bool plausibleV0Item(const QByteArray &record)
 {
     if (static_cast<unsigned char>(record.at(V0_SHARH1)) > V0_SHARH1_CAPACITY)
         return false;
-    return plausibleText(ansi.decode(shortStringBytes(record, V0_SHARH1, V0_SHARH1_CAPACITY)))
+    return plausibleText(DecodeCodePage1256(shortStringBytes(record, V0_SHARH1, V0_SHARH1_CAPACITY)))
            && plausiblePrice(record, V0_FE);
 }
 } // namespace
@@ -558,7 +550,6 @@ Result<void> CheckBankFile(const QString &path)
         return damaged(0);
     if (file.size() > BankFileSizeLimit(version.value()))
         return makeError(beFileTooLarge, FileTooLargeMessage(path, BankFileSizeLimit(version.value())));
-    QStringDecoder ansi = ansiDecoder();
     qint64 nameRecords = 0;
     if (version.value() == 2)
     {
@@ -577,7 +568,7 @@ Result<void> CheckBankFile(const QString &path)
                                                                            : plausibleV2Item(record))
                                : version.value() == 1 ? index == 0 || (plausibleUtf8(record, V1_SHARH1, LONG_STRING)
                                                                    && plausiblePrice(record, V1_FE))
-                                                      : plausibleV0Item(record, ansi);
+                                                      : plausibleV0Item(record);
         if (!plausible)
             return damaged(index);
     }

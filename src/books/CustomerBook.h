@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,7 +58,8 @@ struct CustomerRecord
 // order come from fixed lists.
 // Searches run over a copy of the customers in memory, read on the first search after opening and
 // kept up to date by the book's own writes; a write by another connection is noticed before the
-// next search and the copy is read again.
+// next search and the copy is read again. A window can have the copy read ahead on a worker thread
+// (`prepareSearches`), so that a large book is not read on its first key.
 class CustomerBook
 {
 public:
@@ -74,6 +76,12 @@ public:
     Result<void> open();
     // Every query handed out must be gone before closing.
     void close();
+    // Starts reading the copy in memory on a worker thread, over a connection of its own, unless a
+    // copy is held or already being read. The first search that needs a copy takes it, waiting for
+    // the rest of the read if it is not done, provided the file has not changed since the read
+    // began; otherwise that search reads the book itself, as without this call. A read ahead
+    // outlives a close and is stopped when the book goes.
+    void prepareSearches();
     bool isOpen() const;
     // For a list model over `listQuery`. Writes made through it are noticed by the next search.
     QSqlDatabase database() const;
@@ -120,6 +128,10 @@ private:
     Result<Stamp> stamp() const;
     // The copy in memory, read again when the file changed since it was read.
     Result<CustomerIndex *> currentIndex() const;
+    // Every row of the book as the copy keeps it; ends early with an error once `stop` is set.
+    Result<std::unique_ptr<CustomerIndex>> readIndex(const std::atomic<bool> *stop = nullptr) const;
+    // The copy read ahead, when there is one and the file is as it was when the read began.
+    std::unique_ptr<CustomerIndex> takeReadAhead() const;
     // One row of `indexSelect` as the copy in memory keeps it.
     Result<CustomerIndex::Row> indexRow(const QSqlQuery &query) const;
     // Positions in `m_index` of the rows found.
@@ -147,5 +159,12 @@ private:
     mutable std::unique_ptr<CustomerIndex> m_index;
     mutable Stamp m_indexStamp;
     mutable std::optional<FileMark> m_keptMark;
+    struct ReadAhead;
+    // Stops the worker and waits for it; defined beside the read ahead, which is known only there.
+    struct ReadAheadDeleter
+    {
+        void operator()(ReadAhead *readAhead) const;
+    };
+    mutable std::unique_ptr<ReadAhead, ReadAheadDeleter> m_readAhead;
 };
 } // namespace Durvan

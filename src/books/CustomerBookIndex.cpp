@@ -156,8 +156,24 @@ Result<CustomerIndex *> CustomerBook::currentIndex() const
         return m_index.get();
 
     dropIndex();
-    // The stamp is taken before the rows are read: a commit in between makes the next search
-    // read them again rather than miss it.
+    // The stamp is taken before the rows are read (or a read ahead is checked against the file):
+    // a commit in between makes the next search read them again rather than miss it.
+    std::unique_ptr<CustomerIndex> index = takeReadAhead();
+    if (!index)
+    {
+        Result<std::unique_ptr<CustomerIndex>> read = readIndex();
+        if (!read)
+            return read.error();
+        index = std::move(read).value();
+    }
+    m_index = std::move(index);
+    m_indexStamp = now.value();
+    qCDebug(lcBooks) << "read" << m_index->size() << "customers for searching";
+    return m_index.get();
+}
+
+Result<std::unique_ptr<CustomerIndex>> CustomerBook::readIndex(const std::atomic<bool> *stop) const
+{
     auto index = std::make_unique<CustomerIndex>();
     if (auto counted = run(u"SELECT count(*) FROM "_s + TABLE); counted && counted.value().next())
         index->reserve(counted.value().value(0).toLongLong());
@@ -167,6 +183,8 @@ Result<CustomerIndex *> CustomerBook::currentIndex() const
     QSqlQuery &query = rows.value();
     while (query.next())
     {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return databaseError(u"the reading of the customers was stopped"_s);
         const Result<CustomerIndex::Row> row = indexRow(query);
         if (!row)
             return row.error();
@@ -174,10 +192,7 @@ Result<CustomerIndex *> CustomerBook::currentIndex() const
     }
     if (query.lastError().isValid())
         return databaseError(query.lastError().text());
-    m_index = std::move(index);
-    m_indexStamp = now.value();
-    qCDebug(lcBooks) << "read" << m_index->size() << "customers for searching";
-    return m_index.get();
+    return index;
 }
 
 Result<std::vector<int>> CustomerBook::findInIndex(const QString &searchText, CustomerSort sort) const

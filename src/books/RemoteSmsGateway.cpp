@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QUrl>
@@ -218,13 +219,32 @@ QString GetRemoteSMSJson(const TRemoteSmsSettings &settings, const QString &text
     return u'{' + members.join(u',') + u'}';
 }
 
+QString GatewayAddressProblem(const QString &url)
+{
+    const QUrl address(url.trimmed(), QUrl::StrictMode);
+    if (!address.isValid() || address.host().isEmpty())
+        return WebServiceTexts::GatewayAddressNoHost;
+    if (address.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0)
+        return QString();
+    if (address.scheme().compare(u"http"_s, Qt::CaseInsensitive) == 0)
+    {
+        const QHostAddress host(address.host());
+        if (address.host().compare(u"localhost"_s, Qt::CaseInsensitive) == 0 || (!host.isNull() && host.isLoopback()))
+            return QString();
+    }
+    return WebServiceTexts::GatewayAddressNotSecure;
+}
+
 QString GetRemoteSMSQueryString(const TRemoteSmsSettings &settings, const QString &text, const QString &phones,
                                 TSendSMSMode mode)
 {
     const QString receiver = settings.QuoteTo ? u'"' + phones + u'"' : phones;
     const QString message = settings.QuoteText ? u'"' + text + u'"' : text;
-    QString url = settings.Url;
-    bool first = !settings.Url.contains(u'?');
+    // A query after the fragment never reaches the gateway.
+    const qsizetype hash = settings.Url.indexOf(u'#');
+    QString url = hash < 0 ? settings.Url : settings.Url.left(hash);
+    const QString fragment = hash < 0 ? QString() : settings.Url.mid(hash);
+    bool first = !url.contains(u'?');
     for (const Pair &pair : gatewayPairs(settings, message, receiver, mode))
     {
         if (!filled(pair.key, pair.value))
@@ -232,7 +252,7 @@ QString GetRemoteSMSQueryString(const TRemoteSmsSettings &settings, const QStrin
         url += (first ? u'?' : u'&') + encoded(pair.key) + u'=' + encoded(pair.value);
         first = false;
     }
-    return url;
+    return url + fragment;
 }
 
 Durvan::Result<TSmsUrlData> GetSMSUrlData(const TRemoteSmsSettings &settings, const QString &phones,
@@ -255,6 +275,10 @@ Durvan::Result<TSmsUrlData> GetSMSUrlData(const TRemoteSmsSettings &settings, co
     else if (settings.Url.size() < 6)
     {
         return Durvan::makeError(3, WebServiceTexts::GatewayNoAddress);
+    }
+    else if (const QString problem = GatewayAddressProblem(settings.Url); !problem.isEmpty())
+    {
+        return Durvan::makeError(4, problem);
     }
     else if (settings.DataMode == 1)
     {

@@ -101,7 +101,11 @@ bool CheckRemoteSMSResult(const TRemoteSmsSettings &settings, const QString &ans
 // key and value are not blank; ASCII JSON.
 QString GetRemoteSMSJson(const TRemoteSmsSettings &settings, const QString &text, const QString &phones,
                          TSendSMSMode mode);
-// The GET address: the gateway address with the same pairs, every key and value percent-encoded.
+// Why the own gateway's address may not be used, empty when it may: it needs a host, and as it
+// carries the password, https (plain http only to this machine).
+QString GatewayAddressProblem(const QString &url);
+// The GET address: the gateway address with the same pairs, every key and value percent-encoded,
+// put before a fragment the address may have.
 QString GetRemoteSMSQueryString(const TRemoteSmsSettings &settings, const QString &text, const QString &phones,
                                 TSendSMSMode mode);
 // A free-text message to the maker's service (to makerSendAdUrl) or to the own gateway, as the

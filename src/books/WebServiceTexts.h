@@ -113,6 +113,10 @@ inline const QString SendButton = u"ارسال"_s;
 inline const QString GatewayPhonesTooShort = u"طول شماره تلفن کم است و یا شماره تلفی وجود ندارد!"_s;
 inline const QString GatewayTextTooShort = u"طول متن پیام کم است !!"_s;
 inline const QString GatewayNoAddress = u"فیلد \"آدرس درخواست ارسال پیامک\" در پنجره تنظیمات خالیست!"_s;
+// The own gateway's address: it carries the user name and password, so it must keep them from
+// other eyes on the way.
+inline const QString GatewayAddressNoHost = u"نشانی درگاه پیامک (\"آدرس درخواست ارسال پیامک\") نام سرور ندارد؛ نشانی کامل درگاه را با نام سرور آن وارد کنید."_s;
+inline const QString GatewayAddressNotSecure = u"نشانی درگاه پیامک باید امن (https) باشد تا نام کاربری و رمز عبور رمزنگاری شده فرستاده شوند؛ نشانی ناامن (http) فقط برای سروری روی همین رایانه پذیرفته میشود."_s;
 inline const QString GatewayServiceCaption = u"ارسال پیامک به "_s;
 inline const QString GatewayAdCaption = u"ارسال پیامک تبلیغاتی به "_s;
 inline const QString TestSendText = u"پیامک آزمایشی در ساعت "_s;

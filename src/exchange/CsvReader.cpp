@@ -4,6 +4,7 @@
 
 #include "exchange/CsvWriter.h"
 #include "exchange/WorkbookParts.h"
+#include "foundation/CodePage1256.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,8 +64,7 @@ QString decodeCsvText(const QByteArray &bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder arabic("windows-1256");
-    return arabic.isValid() ? arabic.decode(bytes) : QString::fromLatin1(bytes);
+    return DecodeCodePage1256(bytes);
 }
 
 Result<Worksheet> csvWorksheet(const QByteArray &bytes, const QString &name, const WorkbookLimits &limits,

@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 
 #include "explorer/qvxJpeg2000.h"
+#include "foundation/CodePage1256.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,10 +56,7 @@ QString DecodeThumbnailText(const QByteArray &bytes)
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder ansi("windows-1256");
-    if (!ansi.isValid())
-        ansi = QStringDecoder(QStringDecoder::Latin1);
-    return ansi(bytes);
+    return Durvan::DecodeCodePage1256(bytes);
 }
 
 namespace

@@ -1,6 +1,7 @@
 #include "foundation/DurvanDefines.h"
 
 #include <cmath>
+#include <limits>
 
 #include <QDesktopServices>
 #include <QDir>
@@ -111,13 +112,28 @@ void SettleDataPaths(const QString &databaseFolder)
 bool IsOnline() { return paths().isOnline; }
 void setIsOnline(bool online) { paths().isOnline = online; }
 
+std::optional<qint64> RoundedToInt64(long double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const long double truncated = std::trunc(value);
+    long double rounded = truncated;
+    if (std::fabs(value - truncated) >= 0.5L)
+        rounded += value < 0 ? -1 : 1;
+    // 2^63, exact in a long double: the first value past the range on either side.
+    constexpr long double LIMIT = 9223372036854775808.0L;
+    if (rounded >= LIMIT || rounded < -LIMIT)
+        return std::nullopt;
+    return static_cast<qint64>(rounded);
+}
+
 qint64 RoundHalfAwayFromZero(long double value)
 {
-    const long double truncated = std::trunc(value);
-    const long double fraction = value - truncated;
-    if (std::fabs(fraction) < 0.5L)
-        return static_cast<qint64>(truncated);
-    return static_cast<qint64>(truncated) + (value < 0 ? -1 : 1);
+    if (const std::optional<qint64> rounded = RoundedToInt64(value))
+        return *rounded;
+    if (std::isnan(value))
+        return 0;
+    return value < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }
 
 QString GetAppVersion()

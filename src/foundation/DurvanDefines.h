@@ -53,7 +53,12 @@ void SettleDataPaths(const QString &databaseFolder);
 bool IsOnline();
 void setIsOnline(bool online);
 
+// Halves away from zero. A value past the 64-bit range gives the nearest end of it, NaN gives 0;
+// where that would mislead, ask RoundedToInt64 first.
 qint64 RoundHalfAwayFromZero(long double value);
+// The value rounded halves away from zero, or nothing when it is no number or the result does not
+// fit a 64-bit integer.
+std::optional<qint64> RoundedToInt64(long double value);
 QString GetAppVersion();
 QVariant IfThenVariant(bool condition, const QVariant &trueValue, const QVariant &falseValue);
 QString BoolToText(bool value);

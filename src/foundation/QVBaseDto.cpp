@@ -173,6 +173,11 @@ protected:
         beginMember(name);
         appendJsonValue(text, value);
     }
+    void anyField(QStringView name, TQVAnyJson &value) override
+    {
+        beginMember(name);
+        text += value.text();
+    }
     void enumField(QStringView name, const QMetaEnum &meta, int &value) override
     {
         beginMember(name);
@@ -399,6 +404,47 @@ void TQVDtoFields::field(QStringView name, std::optional<qint32> &value)
         value = static_cast<qint32>(*wide);
     else
         markInvalid();
+}
+
+void TQVDtoFields::anyField(QStringView name, TQVAnyJson &value)
+{
+    QJsonValue json = value.value();
+    rawField(name, json);
+    if (json != value.value())
+        value = TQVAnyJson(json);
+}
+
+TQVAnyJson::TQVAnyJson(const QJsonValue &value) : m_value(value), m_text(TQVBaseDto::JsonValueToText(value))
+{
+}
+
+TQVAnyJson::TQVAnyJson(const QJsonArray &value) : TQVAnyJson(QJsonValue(value))
+{
+}
+
+TQVAnyJson TQVAnyJson::Of(const TQVBaseDto &object)
+{
+    TQVAnyJson any;
+    any.m_text = object.AsJson();
+    any.m_value = QJsonDocument::fromJson(any.m_text.toLatin1()).object();
+    return any;
+}
+
+TQVAnyJson TQVAnyJson::listOf(const QList<const TQVBaseDto *> &objects)
+{
+    TQVAnyJson any;
+    QJsonArray array;
+    any.m_text = u"["_s;
+    for (const TQVBaseDto *object : objects) {
+        const QString text = object->AsJson();
+        if (any.m_text.size() > 1)
+            any.m_text += u',';
+        any.m_text += text;
+        array.append(QJsonDocument::fromJson(text.toLatin1()).object());
+    }
+    any.m_text += u']';
+    any.m_value = array;
+    return any;
 }
 
 void TQVBaseDto::DeclareFields(TQVDtoFields &)

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <optional>
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -12,7 +13,43 @@
 #include <QString>
 #include <QStringView>
 
+class TQVBaseDto;
 class TQVDtoFields;
+
+// A member that holds any JSON value: one of several kinds of data object, a list of them, a text
+// or null. It keeps the text the value was written as beside the value itself, so the members of
+// a data object inside keep the order that object declares (a QJsonObject would sort them).
+class TQVAnyJson
+{
+public:
+    TQVAnyJson() = default;
+    // A plain value; an object given this way is written in the order QJsonObject keeps.
+    TQVAnyJson(const QJsonValue &value);
+    TQVAnyJson(const QJsonObject &value) : TQVAnyJson(QJsonValue(value)) {}
+    TQVAnyJson(const QJsonArray &value);
+
+    static TQVAnyJson Of(const TQVBaseDto &object);
+    template <typename T>
+    static TQVAnyJson ListOf(const QList<T> &objects)
+    {
+        QList<const TQVBaseDto *> items;
+        for (const T &object : objects)
+            items.append(&object);
+        return listOf(items);
+    }
+
+    const QJsonValue &value() const { return m_value; }
+    // The compact JSON text, as the data object writer puts it.
+    const QString &text() const { return m_text; }
+
+    friend bool operator==(const TQVAnyJson &a, const TQVAnyJson &b) { return a.m_text == b.m_text; }
+
+private:
+    static TQVAnyJson listOf(const QList<const TQVBaseDto *> &objects);
+
+    QJsonValue m_value;
+    QString m_text = QStringLiteral("null");
+};
 
 // Base of every data object that travels as JSON: tax packets and their parts, the send-queue
 // record, the document's options record, answers of web services.
@@ -128,6 +165,7 @@ public:
             value.reset();
     }
     void field(QStringView name, QJsonValue &value) { rawField(name, value); }
+    void field(QStringView name, TQVAnyJson &value) { anyField(name, value); }
 
     template <typename E>
     void field(QStringView name, E &value)
@@ -170,6 +208,8 @@ protected:
     // isPresent is null for an object that is always there.
     virtual void objectField(QStringView name, TQVBaseDto &object, bool *isPresent) = 0;
     virtual void rawField(QStringView name, QJsonValue &value) = 0;
+    // By default the value alone; the text writer writes the kept text instead.
+    virtual void anyField(QStringView name, TQVAnyJson &value);
     virtual void enumField(QStringView name, const QMetaEnum &meta, int &value) = 0;
     virtual void listField(QStringView name, const ListAccess &access) = 0;
     // A value was found but cannot be held by the field.

@@ -1,5 +1,6 @@
 #include "foundation/QVFilePack.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -31,6 +32,7 @@ enum PackError
     WriteFailed,
     TooLarge,
 };
+static_assert(TooLarge == TQVFilePack::TOO_LARGE);
 
 Durvan::Error damaged(const QString &why)
 {
@@ -77,6 +79,76 @@ quint16 nextKey(quint16 key, quint8 byte)
     const quint32 sum = quint32(key) + byte;
     return static_cast<quint16>(sum * quint32(SCRAMBLE_MULTIPLIER) + quint32(SCRAMBLE_ADDEND));
 }
+
+// Reads a pack front to back, unscrambling as it goes; the key runs on from byte 30.
+class UnscramblingReader
+{
+public:
+    explicit UnscramblingReader(QFile &file) : m_file(file) {}
+
+    bool read(char *out, qint64 size)
+    {
+        if (size == 0)
+            return true;
+        if (m_file.read(out, size) != size)
+            return false;
+        for (qint64 i = 0; i < size; ++i)
+        {
+            const auto in = static_cast<quint8>(out[i]);
+            out[i] = static_cast<char>(in ^ (m_key >> 8));
+            m_key = nextKey(m_key, in);
+        }
+        return true;
+    }
+
+    qint64 remaining() const { return m_file.size() - m_file.pos(); }
+
+private:
+    QFile &m_file;
+    quint16 m_key = SCRAMBLE_SEED;
+};
+
+// Scrambles bytes as they go out, a buffer at a time; the key runs on across writes.
+class ScramblingWriter
+{
+public:
+    explicit ScramblingWriter(QIODevice &device) : m_device(device), m_buffer(BUFFER_SIZE, Qt::Uninitialized) {}
+
+    bool write(const char *data, qint64 size)
+    {
+        while (size > 0)
+        {
+            const qint64 count = std::min<qint64>(BUFFER_SIZE - m_used, size);
+            char *out = m_buffer.data() + m_used;
+            for (qint64 i = 0; i < count; ++i)
+            {
+                const auto scrambled = static_cast<quint8>(static_cast<quint8>(data[i]) ^ (m_key >> 8));
+                out[i] = static_cast<char>(scrambled);
+                m_key = nextKey(m_key, scrambled);
+            }
+            m_used += count;
+            data += count;
+            size -= count;
+            if (m_used == BUFFER_SIZE && !flush())
+                return false;
+        }
+        return true;
+    }
+
+    bool flush()
+    {
+        const bool ok = m_device.write(m_buffer.constData(), m_used) == m_used;
+        m_used = 0;
+        return ok;
+    }
+
+private:
+    static constexpr qsizetype BUFFER_SIZE = 1024 * 1024;
+    QIODevice &m_device;
+    QByteArray m_buffer;
+    qint64 m_used = 0;
+    quint16 m_key = SCRAMBLE_SEED;
+};
 
 QString lowerAscii(const QString &text)
 {
@@ -196,29 +268,97 @@ QByteArray TQVFilePack::SaveToBytes() const
     return buffer;
 }
 
-Durvan::Result<void> TQVFilePack::SaveToFile(const QString &iFileName) const
+Durvan::Result<void> TQVFilePack::WriteTo(QIODevice &device) const
 {
     for (const TQVFileItem &item : FileItems)
     {
         if (item.Stream.size() > std::numeric_limits<qint32>::max())
             return Durvan::makeError(WriteFailed, u"فایل «%1» برای بسته بزرگ است"_s.arg(item.Name));
     }
-    const QByteArray bytes = SaveToBytes();
-    QSaveFile file(iFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Durvan::makeError(WriteFailed, u"فایل «%1» نوشته نشد: %2"_s.arg(iFileName, file.errorString()));
+    ScramblingWriter writer(device);
+    char head[HEADER_SIZE + COUNT_SIZE];
+    putText(head, FHeader, HEADER_SIZE, '\0');
+    putInt32(head + HEADER_SIZE, static_cast<qint32>(FileItems.size()));
+    bool ok = device.write(head, HEADER_SIZE) == HEADER_SIZE && writer.write(head + HEADER_SIZE, COUNT_SIZE);
+    for (const TQVFileItem &item : FileItems)
+    {
+        char entryHead[ENTRY_HEAD_SIZE];
+        putInt32(entryHead, static_cast<qint32>(item.Stream.size()));
+        putText(entryHead + 4, item.Name, NAME_SIZE, ' ');
+        ok = ok && writer.write(entryHead, ENTRY_HEAD_SIZE) && writer.write(item.Stream.constData(), item.Stream.size());
+    }
+    ok = ok && writer.flush();
+    if (!ok)
+        return Durvan::makeError(WriteFailed, device.errorString());
     return {};
 }
 
-Durvan::Result<void> TQVFilePack::LoadFromFile(const QString &iFilename, qint64 sizeLimit)
+Durvan::Result<void> TQVFilePack::SaveToFile(const QString &iFileName) const
+{
+    QSaveFile file(iFileName);
+    const auto failed = [&] {
+        return Durvan::makeError(WriteFailed, u"فایل «%1» نوشته نشد: %2"_s.arg(iFileName, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
+    if (const Durvan::Result<void> written = WriteTo(file); !written)
+    {
+        file.cancelWriting();
+        return written.error();
+    }
+    if (!file.commit())
+        return failed();
+    return {};
+}
+
+Durvan::Result<void> TQVFilePack::LoadFromFile(const QString &iFilename, qint64 sizeLimit,
+                                               const EntryLimit &entryLimit)
 {
     Clear();
     if (!QFileInfo::exists(iFilename))
         return Durvan::makeError(MissingFile, PACK_MISSING_MESSAGE);
-    Durvan::Result<QByteArray> bytes = readWholeFile(iFilename, sizeLimit);
-    if (!bytes.ok())
-        return bytes.error();
-    return LoadFromBytes(std::move(bytes).value());
+    QFile file(iFilename);
+    if (!file.open(QIODevice::ReadOnly))
+        return Durvan::makeError(UnreadableFile, file.errorString());
+    // A file without a size of its own (a pipe) is read whole under the cap instead.
+    if (file.isSequential())
+    {
+        Durvan::Result<QByteArray> bytes = readWholeFile(iFilename, sizeLimit);
+        if (!bytes.ok())
+            return bytes.error();
+        return LoadFromBytes(std::move(bytes).value());
+    }
+    if (file.size() > sizeLimit)
+        return Durvan::makeError(TooLarge, Durvan::FileTooLargeMessage(iFilename, sizeLimit));
+    UnscramblingReader reader(file);
+    QByteArray head(HEADER_SIZE + COUNT_SIZE, '\0');
+    if (file.read(head.data(), HEADER_SIZE) != HEADER_SIZE || !reader.read(head.data() + HEADER_SIZE, COUNT_SIZE))
+        return damaged(u"سرآیند کامل نیست"_s);
+    const qint32 count = getInt32(head.constData() + HEADER_SIZE);
+    if (count < 0 || count > reader.remaining() / ENTRY_HEAD_SIZE)
+        return damaged(u"تعداد فایل‌ها نادرست است"_s);
+    TQVFileList items;
+    items.reserve(count);
+    char entryHead[ENTRY_HEAD_SIZE];
+    for (qint32 i = 0; i < count; ++i)
+    {
+        if (!reader.read(entryHead, ENTRY_HEAD_SIZE))
+            return damaged(u"فایل شماره %1 کامل نیست"_s.arg(i + 1));
+        const qint32 length = getInt32(entryHead);
+        const QString name = getText(entryHead + 4, NAME_SIZE);
+        if (length < 0 || length > reader.remaining())
+            return damaged(u"طول فایل شماره %1 نادرست است"_s.arg(i + 1));
+        if (entryLimit && length > entryLimit(name))
+            return Durvan::makeError(TooLarge, u"«%1» در بسته از %2 مگابایت بزرگتر است"_s.arg(
+                                                   name, QString::number(entryLimit(name) / Durvan::MEGABYTE)));
+        QByteArray data(length, Qt::Uninitialized);
+        if (!reader.read(data.data(), length))
+            return damaged(u"طول فایل شماره %1 نادرست است"_s.arg(i + 1));
+        items.append(TQVFileItem{name, std::move(data)});
+    }
+    FHeader = getText(head.constData(), HEADER_SIZE);
+    FileItems = std::move(items);
+    return {};
 }
 
 Durvan::Result<void> TQVFilePack::LoadFromBytes(QByteArray iBytes)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -42,6 +45,8 @@ class TQVFilePack
 public:
     static constexpr int HEADER_SIZE = 30;
     static constexpr int NAME_SIZE = 20;
+    // The error code of a file or an entry refused for its size.
+    static constexpr int TOO_LARGE = 5;
 
     const QString &Header() const { return FHeader; }
     void setHeader(const QString &header);
@@ -53,11 +58,18 @@ public:
 
     // The file is replaced whole or not at all.
     Durvan::Result<void> SaveToFile(const QString &iFileName) const;
+    // The pack's bytes written to the device as they are scrambled, in one pass over each entry,
+    // without the whole pack in memory a second time.
+    Durvan::Result<void> WriteTo(QIODevice &device) const;
     QByteArray SaveToBytes() const;
+    // The most bytes an entry of that name may hold.
+    using EntryLimit = std::function<qint64(const QString &name)>;
     // A missing, damaged or hostile file leaves the pack empty and says why; a file larger than
-    // the limit is refused before it is read.
+    // the limit, or an entry larger than its own, is refused before it is read. The file is read
+    // once, front to back, without a second copy of it in memory.
     Durvan::Result<void> LoadFromFile(const QString &iFilename,
-                                      qint64 sizeLimit = Durvan::BACKUP_PACK_SIZE_LIMIT);
+                                      qint64 sizeLimit = Durvan::BACKUP_PACK_SIZE_LIMIT,
+                                      const EntryLimit &entryLimit = {});
     // Takes the bytes by value and unscrambles them in place, so a pack costs its own size once
     // more for the entries, not twice.
     Durvan::Result<void> LoadFromBytes(QByteArray iBytes);

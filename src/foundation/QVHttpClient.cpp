@@ -383,6 +383,13 @@ void TQVHttpClient::AbortAllRequests()
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
+void TQVHttpClient::ResumeRequests()
+{
+    LiveReplies &live = liveReplies();
+    const QMutexLocker lock(&live.mutex);
+    live.aborting = false;
+}
+
 TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlText, const QByteArray &body,
                                     BodyDecoding decoding, bool readTimeoutIsFailureRow)
 {

@@ -181,6 +181,9 @@ public:
     // Ends every exchange under way on any thread at once, as a failure; exchanges started later
     // fail at once too. For the end of the run, which never waits for the network.
     static void AbortAllRequests();
+    // A new run of the program in the same process (the end-to-end tests start one after another)
+    // sends again.
+    static void ResumeRequests();
 
     // The response for a transport failure that carried a Linux socket error number.
     static TQVHttpResponse SocketFailureResponse(int errorNumber, const QString &errorText);

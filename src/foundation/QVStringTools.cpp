@@ -13,6 +13,13 @@ namespace
 constexpr quint16 SCRAMBLE_MULTIPLIER = 52845;
 constexpr quint16 SCRAMBLE_ADDEND = 22719;
 
+// The chain step, kept to 16 bits. Worked in unsigned 32-bit numbers: the 16-bit words would
+// otherwise be promoted to int, whose product of two large words overflows.
+quint16 nextScrambleKey(quint16 running, quint8 scrambled, quint16 multiplier, quint16 addend)
+{
+    return static_cast<quint16>((quint32(running) + scrambled) * quint32(multiplier) + addend);
+}
+
 int hexDigitValue(QChar c)
 {
     if (c >= u'0' && c <= u'9')
@@ -543,7 +550,7 @@ QString ScrambleTextHexEx(const QString &text, quint16 key, quint16 multiplier, 
     {
         const auto out = static_cast<quint8>(static_cast<quint8>(plain) ^ (running >> 8));
         scrambled.append(static_cast<char>(out));
-        running = static_cast<quint16>((running + out) * multiplier + addend);
+        running = nextScrambleKey(running, out, multiplier, addend);
     }
     return QString::fromLatin1(scrambled.toHex().toUpper());
 }
@@ -561,7 +568,7 @@ QString UnscrambleTextHexEx(const QString &hex, quint16 key, quint16 multiplier,
             return QString();
         const auto scrambled = static_cast<quint8>(high * 16 + low);
         plain.append(static_cast<char>(scrambled ^ (running >> 8)));
-        running = static_cast<quint16>((running + scrambled) * multiplier + addend);
+        running = nextScrambleKey(running, scrambled, multiplier, addend);
     }
     return QString::fromUtf8(plain);
 }

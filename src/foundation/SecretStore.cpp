@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -96,10 +97,8 @@ bool IsValidSecretName(const QString &name)
 } // namespace Durvan
 
 SecretStore::SecretStore(QString fileFolder, Backend backend)
-    : m_fileFolder(Durvan::SetPathDelimiter(std::move(fileFolder), true))
-    , m_backend(backend == Backend::Automatic ? probe() : backend)
+    : m_fileFolder(Durvan::SetPathDelimiter(std::move(fileFolder), true)), m_requested(backend)
 {
-    qCInfo(lcFoundation) << "secrets are kept in" << backendName();
 }
 
 QString SecretStore::DefaultFileFolder()
@@ -108,28 +107,89 @@ QString SecretStore::DefaultFileFolder()
     return Durvan::GetLocalAppDataPath() + u"Quarvelton/DurvanSecrets/"_s;
 }
 
-SecretStore::Backend SecretStore::probe()
+void SecretStore::setFallbackNotice(std::function<void(const QString &)> notice)
 {
+    m_notice = std::move(notice);
+}
+
+QString SecretStore::FallbackNoticeText(const QString &folder)
+{
+    return u"انبار رمزهای میزکار در دسترس نیست یا رمز را نگه نمیدارد؛ کلیدها و رمزهای ذخیره شده در پوشه زیر "
+           u"نگه داشته میشوند که فقط کاربر فعلی به آن دسترسی دارد:\n"_s +
+           QDir::toNativeSeparators(folder);
+}
+
+SecretStore::Backend SecretStore::backend() const
+{
+    if (!m_backend)
+    {
+        m_backend = chooseBackend();
+        qCInfo(lcFoundation) << "secrets are kept in" << backendName();
+        if (*m_backend == Backend::OwnerOnlyFiles && m_requested == Backend::Automatic &&
+            qEnvironmentVariableIsEmpty("DURVAN_SECRET_STORE"))
+            tellFallbackOnce();
+    }
+    return *m_backend;
+}
+
+SecretStore::Backend SecretStore::chooseBackend() const
+{
+    if (m_requested != Backend::Automatic)
+        return m_requested;
     const QString forced = qEnvironmentVariable("DURVAN_SECRET_STORE");
     if (forced == u"file"_s)
         return Backend::OwnerOnlyFiles;
     if (forced == u"secret-service"_s)
         return Backend::SecretService;
-    if (!sessionBusReachable())
-        return Backend::OwnerOnlyFiles;
-    QKeychain::ReadPasswordJob job(KEYCHAIN_SERVICE);
-    job.setKey(PROBE_KEY);
-    if (!runJob(job, PROBE_TIMEOUT_MS))
-        return Backend::OwnerOnlyFiles;
-    const bool answered = job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
-    if (!answered)
-        qCInfo(lcFoundation) << "no Secret Service:" << job.errorString();
-    return answered ? Backend::SecretService : Backend::OwnerOnlyFiles;
+    return sessionBusReachable() && secretServiceKeeps() ? Backend::SecretService : Backend::OwnerOnlyFiles;
+}
+
+// A keyring that answers a read may still refuse every write (locked, read-only, a broken
+// collection): only a secret written, read back whole and deleted again proves it keeps them.
+bool SecretStore::secretServiceKeeps()
+{
+    QByteArray probe(32, Qt::Uninitialized);
+    for (char &c : probe)
+        c = static_cast<char>(QRandomGenerator::system()->generate());
+    QKeychain::WritePasswordJob write(KEYCHAIN_SERVICE);
+    write.setKey(PROBE_KEY);
+    write.setBinaryData(probe);
+    if (!runJob(write, PROBE_TIMEOUT_MS) || write.error() != QKeychain::NoError)
+    {
+        qCInfo(lcFoundation) << "the Secret Service does not keep a secret:" << write.errorString();
+        return false;
+    }
+    QKeychain::ReadPasswordJob read(KEYCHAIN_SERVICE);
+    read.setKey(PROBE_KEY);
+    const bool readBack = runJob(read, PROBE_TIMEOUT_MS) && read.error() == QKeychain::NoError &&
+                          read.binaryData() == probe;
+    QKeychain::DeletePasswordJob remove(KEYCHAIN_SERVICE);
+    remove.setKey(PROBE_KEY);
+    const bool removed = runJob(remove, PROBE_TIMEOUT_MS) && remove.error() == QKeychain::NoError;
+    if (!readBack || !removed)
+        qCInfo(lcFoundation) << "the Secret Service did not give a secret back or delete it";
+    return readBack && removed;
+}
+
+void SecretStore::tellFallbackOnce() const
+{
+    if (!m_notice)
+        return;
+    // Once per profile: a mark beside the secret files says the user was told.
+    const QString mark = m_fileFolder + u".told-where"_s;
+    if (QFileInfo::exists(mark))
+        return;
+    QDir().mkpath(m_fileFolder);
+    QFile::setPermissions(m_fileFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile file(mark);
+    if (file.open(QIODevice::WriteOnly))
+        file.close();
+    m_notice(FallbackNoticeText(m_fileFolder));
 }
 
 QString SecretStore::backendName() const
 {
-    return m_backend == Backend::SecretService ? u"the desktop's Secret Service"_s
+    return backend() == Backend::SecretService ? u"the desktop's Secret Service"_s
                                                : u"owner-only files in "_s + QDir::toNativeSeparators(m_fileFolder);
 }
 
@@ -137,7 +197,7 @@ Result<QString> SecretStore::store(const QString &name, const QByteArray &secret
 {
     if (!Durvan::IsValidSecretName(name))
         return makeError(code(SecretError::BadName), u"نام نادرست برای نگهداری رمز"_s);
-    if (m_backend == Backend::SecretService)
+    if (backend() == Backend::SecretService)
     {
         QKeychain::WritePasswordJob job(KEYCHAIN_SERVICE);
         job.setKey(name);
@@ -164,7 +224,7 @@ Result<QByteArray> SecretStore::fetch(const QString &reference)
     const QString name = Durvan::SecretNameOfReference(reference);
     if (name.isEmpty())
         return makeError(code(SecretError::BadName), u"نام نادرست برای نگهداری رمز"_s);
-    if (m_backend == Backend::SecretService)
+    if (backend() == Backend::SecretService)
     {
         QKeychain::ReadPasswordJob job(KEYCHAIN_SERVICE);
         job.setKey(name);
@@ -182,7 +242,7 @@ Result<void> SecretStore::remove(const QString &reference)
     const QString name = Durvan::SecretNameOfReference(reference);
     if (name.isEmpty())
         return makeError(code(SecretError::BadName), u"نام نادرست برای نگهداری رمز"_s);
-    if (m_backend == Backend::SecretService)
+    if (backend() == Backend::SecretService)
     {
         QKeychain::DeletePasswordJob job(KEYCHAIN_SERVICE);
         job.setKey(name);

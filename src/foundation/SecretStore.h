@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 
@@ -39,9 +42,11 @@ QString SecretNameOfReference(const QString &reference);
 bool IsValidSecretName(const QString &name);
 } // namespace Durvan
 
-// The desktop's Secret Service through QtKeychain (never its plain-text fallback), or, where no
-// Secret Service answers, one file per secret, readable by the owner alone, in a folder only the
-// owner may enter. The choice is made once, when the store is made, and logged.
+// The desktop's Secret Service through QtKeychain (never its plain-text fallback), or, where none
+// can keep a secret, one file per secret, readable by the owner alone, in a folder only the owner
+// may enter. The choice is made at first use, by a write that must read back and delete (a
+// keyring that answers reads may still refuse every write), and logged; the user is told once
+// when the secrets go to files. Used on one thread: the keyring answers through its events.
 class SecretStore final : public ISecretStore
 {
 public:
@@ -53,25 +58,35 @@ public:
     };
 
     // fileFolder: where the owner-only files go. Automatic honours DURVAN_SECRET_STORE
-    // ("file" or "secret-service") before probing the desktop.
+    // ("file" or "secret-service") before trying the desktop.
     explicit SecretStore(QString fileFolder, Backend backend = Backend::Automatic);
+
+    // Told, once per profile, where the secrets are kept when the Secret Service cannot keep
+    // them; the program shows it to the user.
+    void setFallbackNotice(std::function<void(const QString &text)> notice);
+    // The text of that notice for a folder.
+    static QString FallbackNoticeText(const QString &folder);
 
     Durvan::Result<QString> store(const QString &name, const QByteArray &secret) override;
     Durvan::Result<QByteArray> fetch(const QString &reference) override;
     Durvan::Result<void> remove(const QString &reference) override;
     QString backendName() const override;
 
-    Backend backend() const { return m_backend; }
+    Backend backend() const;
     // The folder the program keeps its owner-only secret files in, beside its settings.
     static QString DefaultFileFolder();
 
 private:
-    static Backend probe();
+    Backend chooseBackend() const;
+    static bool secretServiceKeeps();
+    void tellFallbackOnce() const;
     Durvan::Result<void> storeInFile(const QString &name, const QByteArray &secret) const;
     Durvan::Result<QByteArray> fetchFromFile(const QString &name) const;
     Durvan::Result<void> removeFile(const QString &name) const;
     QString filePath(const QString &name) const;
 
     QString m_fileFolder;
-    Backend m_backend = Backend::OwnerOnlyFiles;
+    Backend m_requested = Backend::Automatic;
+    mutable std::optional<Backend> m_backend;
+    std::function<void(const QString &)> m_notice;
 };

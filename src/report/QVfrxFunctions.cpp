@@ -104,7 +104,11 @@ QString QVfrxFunctions::call(const QString &name, const QStringList &params)
     if (name == u"VDURVAN_STRTOCURRDEF"_s)
         return FloatToGeneralText(toCurrency(StrToFloatLoose(s, currencyArgument(param(params, 1)))));
     if (name == u"VDURVAN_STRTOINTDEF"_s)
-        return QString::number(RoundHalfAwayFromZero(StrToFloatLoose(s, currencyArgument(param(params, 1)))));
+    {
+        // A number past the whole numbers is as unreadable as no number: the default stands.
+        const double fallback = currencyArgument(param(params, 1));
+        return QString::number(RoundedToInt64(StrToFloatLoose(s, fallback)).value_or(RoundHalfAwayFromZero(fallback)));
+    }
     if (name == u"VDURVAN_STRINGREPLACE"_s)
     {
         QString result = s;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include <QSet>
 
@@ -89,6 +90,8 @@ void CalculationDriver::CalcAll()
         m_invoice.Table(t)->BeginUpdate();
     try
     {
+        // One budget for all the text the run's formulas make, whatever their number.
+        const Durvan::TCalcValues::TextBudget budget(m_invoice.Context().values);
         run();
     }
     catch (const std::exception &error)
@@ -108,6 +111,7 @@ void CalculationDriver::run()
     const TConfigDataSettings &settings = sheet.ConfigDataSettings;
     Durvan::MoneyDecimals = static_cast<unsigned char>(std::clamp(m_options.decimals, 0, 255));
     m_total = 0;
+    m_outOfRange = false;
     m_opr = TOpratorType::otPlus;
 
     TQKStrings entries(settings.CalcsOrder);
@@ -131,6 +135,17 @@ void CalculationDriver::run()
 
 void CalculationDriver::finishTotal()
 {
+    if (m_outOfRange || !Durvan::FitsAmount(m_total))
+    {
+        // No figure at all rather than a smaller one, and the user is told once, when the
+        // invoice first goes beyond what it can hold, not on every edit after that.
+        const bool already = m_invoice.TotalOutOfRange();
+        m_invoice.SetTotals(std::numeric_limits<double>::quiet_NaN(), Durvan::SheetTexts::AmountOutOfRange,
+                            Durvan::SheetTexts::TotalOutOfRangeWords, false);
+        if (!already)
+            m_messages->ShowPlainMessage(Durvan::SheetTexts::TotalOutOfRangeMessage);
+        return;
+    }
     const double total = Durvan::RoundToUnit(m_total, m_options.roundUnit);
     const QString text = m_options.roundSums ? Durvan::FloatToMoneyText(static_cast<double>(Durvan::RoundHalfAwayFromZero(total)))
                                              : Durvan::FloatToMoneyText(total);
@@ -152,10 +167,13 @@ void CalculationDriver::showPlain(const QString &text)
 
 void CalculationDriver::CalcEndCalcs()
 {
-    const ECAmount amount = ECAmount::fromFloatRounded(m_total);
+    const bool beyond = m_outOfRange || !Durvan::FitsAmount(m_total);
+    const ECAmount amount = beyond ? ECAmount::OutOfRange() : ECAmount::fromFloatRounded(m_total);
     const Durvan::Result<ECAmount> result = m_invoice.Fields().CalculateAll(amount, amount);
     if (!result)
         throw Durvan::DurvanException(result.error().message);
+    // The fields decide from here: a field list that replaces the total may bring it back.
+    m_outOfRange = result.value().outOfRange();
     m_total = result.value().toDouble();
 }
 
@@ -260,7 +278,21 @@ void CalculationDriver::rebuildAutoTable(int index)
 
 QString CalculationDriver::sumText(double sum) const
 {
+    if (!Durvan::FitsAmount(sum))
+        return Durvan::SheetTexts::AmountOutOfRange;
     return m_options.roundSums ? QString::number(Durvan::RoundHalfAwayFromZero(sum)) : Durvan::FloatToMoneyText(sum);
+}
+
+double CalculationDriver::columnSum(const TQVGrideModel &grid, int col, int rows) const
+{
+    // A cell that holds the out-of-range text would be left out of the sum as no number: the sum
+    // is beyond the range too.
+    for (int r = 1; r <= rows; ++r)
+    {
+        if (Durvan::IsOutOfRangeText(grid.Cell(col, r)))
+            return std::numeric_limits<double>::infinity();
+    }
+    return grid.ColumnSum(col, 1, rows);
 }
 
 void CalculationDriver::writeSums(TQVGrideModel &grid, int index)
@@ -284,7 +316,7 @@ void CalculationDriver::writeSums(TQVGrideModel &grid, int index)
         const TColumnType type = table.ColumnsType.value(c, TColumnType::ctNormal);
         if (type != TColumnType::ctCS && type != TColumnType::ctCalc)
             continue;
-        const double sum = grid.ColumnSum(c, 1, rows);
+        const double sum = columnSum(grid, c, rows);
         int target = c;
         const TSumPosition position = table.SumPosition.value(c, TSumPosition::spNormal);
         if (position == TSumPosition::spNext)
@@ -297,8 +329,12 @@ void CalculationDriver::writeSums(TQVGrideModel &grid, int index)
 
     if (table.ES >= 1 && inside(table.ES))
     {
-        const double sum = grid.ColumnSum(table.ES, 1, rows);
-        m_total = Durvan::ApplyNumericOperator(m_opr, sum, m_total);
+        const double sum = columnSum(grid, table.ES, rows);
+        const bool folded = m_opr != TOpratorType::otNone && m_opr != TOpratorType::otEqual;
+        if (folded && !Durvan::FitsAmount(sum))
+            m_outOfRange = true;
+        else
+            m_total = Durvan::ApplyNumericOperator(m_opr, sum, m_total);
         if (footer)
             grid.SetCell(table.ES, footerRow, sumText(sum));
     }
@@ -308,13 +344,17 @@ namespace Durvan
 {
 double RoundToUnit(double total, qint64 unit)
 {
-    if (unit <= 0 || !std::isfinite(total))
+    // A total past the whole numbers has no multiple to round to; it stays as it is.
+    const std::optional<qint64> whole = RoundedToInt64(total);
+    if (unit <= 0 || !whole)
         return total;
-    const qint64 remainder = RoundHalfAwayFromZero(total) % unit;
-    double rounded = static_cast<double>(RoundHalfAwayFromZero(static_cast<long double>(total) - remainder));
+    // The remainder comes off the rounded total, not the raw one: taken off a total ending in .5
+    // it would leave a half that rounds once more, away from the multiple (200.5 to 1000 gave -1).
+    const qint64 remainder = *whole % unit;
+    long double rounded = static_cast<long double>(*whole - remainder);
     if (remainder > unit / 2)
-        rounded += static_cast<double>(unit);
-    return rounded;
+        rounded += static_cast<long double>(unit);
+    return static_cast<double>(rounded);
 }
 
 QString TotalInWords(const QString &totalText, TQVLanguageType language, const QString &priceUnit)

@@ -59,6 +59,8 @@ private:
     void rebuildAutoTable(int index);
     void writeSums(TQVGrideModel &grid, int index);
     QString sumText(double sum) const;
+    // The column's sum over rows 1 to rows; infinite when a cell holds the out-of-range text.
+    double columnSum(const TQVGrideModel &grid, int col, int rows) const;
     void finishTotal();
     void showPlain(const QString &text);
 
@@ -66,6 +68,8 @@ private:
     const CalculationOptions &m_options;
     ICalculationMessages *m_messages;
     double m_total = 0;
+    // A table's end sum or a field went beyond the amounts an invoice holds: the total is none.
+    bool m_outOfRange = false;
     TOpratorType m_opr = TOpratorType::otPlus;
 };
 

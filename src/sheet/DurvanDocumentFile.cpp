@@ -1,6 +1,5 @@
 // The document file on its own: reading, writing, cell keys and the old format.
-#include <QStringDecoder>
-
+#include "foundation/CodePage1256.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/NameResolver.h"
 #include "sheet/SheetTexts.h"
@@ -174,12 +173,8 @@ Result<QByteArray> WriteDurvanDocument(const TDurvanFileHeader &header, const QL
 
 Result<QByteArray> ConvertOldDocumentBytes(const QByteArray &oldBytes)
 {
-    QStringDecoder decoder("windows-1256");
-    if (!decoder.isValid())
-        return makeError(DocUnreadable, SheetTexts::OldConvertError);
     auto fieldAt = [&](const QByteArray &record, int offset, int size) {
-        QStringDecoder d("windows-1256");
-        return TrimText(d.decode(record.mid(offset + 1, size)));
+        return TrimText(DecodeCodePage1256(record.mid(offset + 1, size)));
     };
     struct OldRow
     {

@@ -35,8 +35,20 @@ QString ECAmountText(ECAmount amount)
 
 bool FitsAmount(double value)
 {
-    constexpr double limit = static_cast<double>(std::numeric_limits<qint64>::max() / ECAmount::SCALE);
-    return std::isfinite(value) && std::fabs(value) <= limit;
+    static_assert(MAX_AMOUNT_VALUE == static_cast<double>(std::numeric_limits<qint64>::max() / ECAmount::SCALE));
+    return FitsAmountValue(value);
+}
+
+bool IsOutOfRangeText(const QString &text)
+{
+    return text.trimmed() == SheetTexts::AmountOutOfRange;
+}
+
+ECAmount AmountOfText(const QString &text)
+{
+    if (IsOutOfRangeText(text))
+        return ECAmount::OutOfRange();
+    return ECAmount::fromFloatRounded(StrToFloatLoose(text, 0));
 }
 
 ECFold FoldECAmount(ECAmount total, double x, bool percent, TOpratorType opr)
@@ -81,6 +93,12 @@ ECFold FoldECAmount(ECAmount total, double x, bool percent, TOpratorType opr)
         fold.total = total;
         break;
     }
+    // Once beyond the range, always beyond: the held end of the range is no figure to go on with,
+    // and taking one away from it would show a real-looking, smaller amount.
+    const bool folded = opr == TOpratorType::otPlus || opr == TOpratorType::otMinus || opr == TOpratorType::otMul ||
+                        opr == TOpratorType::otDiv;
+    if (total.outOfRange() || (folded && fold.amount.outOfRange()))
+        fold.total = ECAmount::OutOfRange();
     return fold;
 }
 } // namespace Durvan

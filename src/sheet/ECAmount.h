@@ -25,6 +25,9 @@ public:
     // An already scaled floating result (a product or quotient of raw amounts), rounded alike.
     static ECAmount fromScaledRounded(long double scaled);
 
+    // The amount that stands for "beyond what the invoice holds".
+    static constexpr ECAmount OutOfRange() { return ECAmount(std::numeric_limits<qint64>::max()); }
+
     constexpr qint64 raw() const { return m_raw; }
     // A result that did not fit and was held at an end of the range: its figure means nothing.
     constexpr bool outOfRange() const
@@ -54,6 +57,12 @@ struct ECFold
 QString ECAmountText(ECAmount amount);
 // Whether a value read from a cell fits an amount; a cell beyond shows the out-of-range text.
 bool FitsAmount(double value);
+// Whether a cell or field holds the out-of-range text that a calculation writes instead of a
+// figure too large to hold.
+bool IsOutOfRangeText(const QString &text);
+// The amount a field's text gives: the out-of-range text stays out of range, anything else is
+// read loosely as a number (0 when it is none).
+ECAmount AmountOfText(const QString &text);
 
 // Folds the entered number x into the running total by the operator; in percent mode x is a
 // percentage of the total.

@@ -1,6 +1,7 @@
 #include "sheet/EndCalcField.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QDateTime>
 
@@ -9,6 +10,7 @@
 #include "foundation/FileFunctions.h"
 #include "foundation/QVDialogRules.h"
 #include "foundation/QVStringTools.h"
+#include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -167,6 +169,9 @@ QString EndCalcField::Text() const
     {
     case TECType::etOpr:
     case TECType::etFloatOnly:
+        // An amount beyond the range is no number to clean, and must not read as none.
+        if (Durvan::IsOutOfRangeText(m_editText))
+            return Durvan::SheetTexts::AmountOutOfRange;
         return Durvan::CleanNumberText(m_editText, true, true);
     case TECType::etNormal:
     case TECType::etImageAdr:
@@ -428,7 +433,9 @@ ECAmount EndCalcField::Calculate(ECAmount iNum, ECAmount)
 {
     if (!HasSelector())
         return iNum;
-    const double x = Durvan::StrToFloatLoose(Text(), 0);
+    // A field a formula gave the out-of-range text counts as beyond the range, not as 0.
+    const double x = Durvan::IsOutOfRangeText(Text()) ? std::numeric_limits<double>::infinity()
+                                                      : Durvan::StrToFloatLoose(Text(), 0);
     const Durvan::ECFold fold = Durvan::FoldECAmount(iNum, x, m_percent, m_opr);
     m_valuePercent = fold.valuePercent;
     m_valuePercentStr = m_percent ? u"("_s + Durvan::FloatToMoneyText(m_valuePercent) + u"%) "_s : QString();

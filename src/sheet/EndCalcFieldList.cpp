@@ -138,7 +138,7 @@ Durvan::Result<ECAmount> EndCalcFieldList::CalculateAll(ECAmount iNum, ECAmount 
         return step.error();
 
     if (FES >= 0 && FES < Count())
-        total = ECAmount::fromFloatRounded(Durvan::StrToFloatLoose(Item(FES).Text(), 0));
+        total = Durvan::AmountOfText(Item(FES).Text());
     UpdateVisiblesByVisibleLogics();
     return total;
 }

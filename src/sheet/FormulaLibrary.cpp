@@ -148,6 +148,8 @@ FormulaValue fnStrRep(const Call &c)
         return text(QString());
     if (static_cast<qint64>(times) * c.a1.size() > MAX_FORMULA_TEXT_LENGTH)
         throw FormulaCalcError(u"Text too long"_s);
+    if (c.ctx)
+        c.ctx->values.TakeText(times * c.a1.size());
     return text(c.a1.repeated(times));
 }
 

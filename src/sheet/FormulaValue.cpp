@@ -374,7 +374,15 @@ bool FormulaValue::calcNumber(double &out) const
     if (m_reading < 0)
     {
         double number = 0;
-        m_reading = ReadCalcNumber(m_kind == Kind::Text ? m_text : toText(), number) ? 1 : 0;
+        bool read = ReadCalcNumber(m_kind == Kind::Text ? m_text : toText(), number);
+        // A number a formula made stays one whatever its text: past 15 digits that text is an
+        // exponent form, read back whole, never joined as text by the next step.
+        if (!read && m_kind != Kind::Text)
+        {
+            number = StrToFloatLoose(toText(), 0);
+            read = true;
+        }
+        m_reading = read ? 1 : 0;
         m_number = number;
     }
     out = m_number;

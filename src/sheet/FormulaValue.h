@@ -21,14 +21,29 @@ public:
 // The error code of a Result that carries a FormulaCalcError.
 constexpr int FORMULA_CALC_ERROR = 1;
 
-// The longest text a calculation makes, by repeating or by joining with "+": longer ones would
-// only exhaust memory, so they are a calculation error. The fuzzing build stops far earlier, the
-// same way, so that a runaway join costs it milliseconds instead of seconds per run.
+// The longest text a calculation makes, by repeating or by joining with "+", and all the text
+// one calculation may make that way, its formulas and rows together: beyond them a sheet's
+// formulas only exhaust time and memory, so they are a calculation error. Both are far above what
+// an invoice writes (a thousand rows of joined descriptions make well under a million
+// characters). The fuzzing build stops far earlier, the same way, so that a runaway join costs it
+// milliseconds per run.
 #ifdef DURVAN_FUZZING
 constexpr qsizetype MAX_FORMULA_TEXT_LENGTH = qsizetype(1) << 16;
+constexpr qsizetype MAX_CALCULATION_TEXT = qsizetype(1) << 18;
 #else
-constexpr qsizetype MAX_FORMULA_TEXT_LENGTH = qsizetype(1) << 26;
+constexpr qsizetype MAX_FORMULA_TEXT_LENGTH = qsizetype(1) << 22;
+constexpr qsizetype MAX_CALCULATION_TEXT = qsizetype(1) << 24;
 #endif
+
+// The largest amount an invoice holds (a 64-bit count of ten-thousandths), and whether a value
+// is within it (never NaN or infinity). A calculated number beyond it is not written as a figure:
+// its general text would be an exponent form that reads back as text, and any figure shown would
+// be smaller than the truth.
+constexpr double MAX_AMOUNT_VALUE = 922337203685477.0;
+inline bool FitsAmountValue(double value)
+{
+    return value <= MAX_AMOUNT_VALUE && value >= -MAX_AMOUNT_VALUE;
+}
 
 // One value inside an expression: a text, a double, a 64-bit integer or a currency amount
 // (a 64-bit count of ten-thousandths). It becomes text only when it is stored in a slot.

@@ -40,7 +40,6 @@ QList<QPoint> VisitingOrder(QList<QPoint> cells);
 // else the Arabic Windows code page. An error when the file cannot be read; `lines` then holds
 // what was read.
 Result<void> ReadTextFileLines(const QString &path, QStringList &lines);
-QString DecodeArabicCodePage(const QByteArray &bytes);
 
 GroupFillOutcome GroupFillCells(FormulaGrid &grid, const QList<QPoint> &cells, const GroupFillParams &params);
 } // namespace Durvan

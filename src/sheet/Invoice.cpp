@@ -183,11 +183,16 @@ EmptyRowTest::EmptyRowTest(const Invoice &invoice, int table) : m_model(invoice.
         return;
     }
     const TConfigDataTable &config = invoice.Sheet().ConfigDataTable.at(static_cast<std::size_t>(table));
+    // Nobody types into a built table, so judged by its editable cells every row of it would be
+    // empty and its row formulas would never run.
+    const bool built = config.TableType != TTableType::ttNormal;
     for (int c = 1; c < m_model->ColCount(); ++c)
     {
-        if (Durvan::ColumnEditable(config, *m_model, c))
+        if (built || Durvan::ColumnEditable(config, *m_model, c))
             m_columns.append(c);
     }
+    if (built)
+        return;
     for (const QString &item : config.ConstCols.GetArray())
         m_constCols.append(Durvan::StrToIntDef(item, -1));
     for (const QString &item : config.ConstRows.GetArray())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -81,7 +82,9 @@ public:
     // rows as needed: one change, one recalculation.
     void AppendRows(int table, const QList<QStringList> &rows);
     // Whether the user wrote nothing into the row: only cells the user may edit count (not those
-    // of calculated, constant or hidden columns, nor any of a table built by the sheet).
+    // of calculated, constant or hidden columns). A table the sheet builds has no such cells; its
+    // row is empty when the build wrote nothing into it, so the table's own formulas still run
+    // over the rows it was given.
     bool RowIsEmpty(int table, int row) const;
     // Whether the user may edit the cell.
     bool CellEditable(int table, int col, int row) const;
@@ -108,7 +111,9 @@ public:
     void SetPaymentInfo(const TPaymentInfo &payment);
 
     // ---- totals of the last calculation
+    // NaN when an amount of the invoice went beyond what it holds; the text and words say so.
     double Total() const { return m_total; }
+    bool TotalOutOfRange() const { return std::isnan(m_total); }
     // The total as shown (thousands separators; whole when sums are rounded).
     QString TotalText() const { return m_totalText; }
     // The total in words with the price unit, or the card payment's sentence.
@@ -209,8 +214,9 @@ private:
     bool m_batchRecalculate = false;
 };
 
-// Which rows of one table the user wrote nothing into, worked out once for a table and then
-// asked row by row: the columns the user may edit, and the constant cells among them.
+// Which rows of one table hold nothing, worked out once for a table and then asked row by row:
+// the columns the user may edit and the constant cells among them, or, for a table the sheet
+// builds, every column after the row number.
 class EmptyRowTest
 {
 public:

@@ -3,6 +3,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "sheet/Invoice.h"
+#include "sheet/NameResolver.h"
 #include "sheet/QVGrideModel.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,10 +44,35 @@ void InvoiceDocumentScreen::ClearSheet()
         m_invoice.ClearSheet();
 }
 
+QString InvoiceDocumentScreen::optionsBoxName(const QString &header)
+{
+    if (header.compare(u"Round"_s, Qt::CaseInsensitive) == 0)
+        return u"cmbRound"_s;
+    if (header.compare(u"PriceUnit"_s, Qt::CaseInsensitive) == 0)
+        return u"cmbPriceUnit"_s;
+    return {};
+}
+
+NamedControls *InvoiceDocumentScreen::optionsBox(const QString &header)
+{
+    const QString box = optionsBoxName(header);
+    NamedControls *options = m_invoice.Names().OptionsControls();
+    return !box.isEmpty() && options && options->HasControl(box) ? options : nullptr;
+}
+
 QString InvoiceDocumentScreen::GetValue(const QString &name)
 {
     if (name.startsWith(u'@'))
+    {
+        // What the options' box holds is what this invoice was calculated with.
+        if (NamedControls *options = optionsBox(name.mid(1)))
+        {
+            QString value;
+            options->GetSetControlText(optionsBoxName(name.mid(1)), true, value, QString());
+            return value;
+        }
         return m_invoice.HeaderValue(name.mid(1));
+    }
     if (!fieldOf(m_invoice, name))
         return {};
     QString value;
@@ -61,6 +87,13 @@ void InvoiceDocumentScreen::SetValue(const QString &name, const QString &value)
     {
         if (!m_invoice.SetHeaderValue(name.mid(1), value))
             qCWarning(lcSheet) << "a document named a value the invoice does not keep:" << name;
+        // The document's rounding and price unit become the options' for its calculation; a
+        // document that names none leaves the options as they are.
+        if (NamedControls *options = optionsBox(name.mid(1)); options && !value.trimmed().isEmpty())
+        {
+            QString ignored;
+            options->GetSetControlText(optionsBoxName(name.mid(1)), false, ignored, value.trimmed());
+        }
         return;
     }
     if (!fieldOf(m_invoice, name))

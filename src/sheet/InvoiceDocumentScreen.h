@@ -5,6 +5,7 @@
 #include "sheet/DurvanDocument.h"
 
 class Invoice;
+class NamedControls;
 
 // The document's view of an invoice: reading and writing its header, fields and tables by the
 // names and addresses a document file uses. Loading a sheet by its id, and what the window adds
@@ -33,7 +34,9 @@ public:
     void ClearSheet() override;
 
     // "@" and a header name, or a field's "%", "&", "~" or "^" name; any other name reads empty
-    // and is not written.
+    // and is not written. "@Round" and "@PriceUnit" are the options' boxes cmbRound and
+    // cmbPriceUnit where the window gives them: read from there, and set there by a document that
+    // names them (the header keeps them too).
     QString GetValue(const QString &name) override;
     void SetValue(const QString &name, const QString &value) override;
     QString DefaultValue(const QString &name) override;
@@ -53,6 +56,10 @@ public:
     void AfterOpen() override;
 
 private:
+    static QString optionsBoxName(const QString &header);
+    // The options' controls when they have the box standing for that header name.
+    NamedControls *optionsBox(const QString &header);
+
     Invoice &m_invoice;
     Hooks m_hooks;
     bool m_opening = false;

@@ -224,6 +224,17 @@ bool NameResolver::getSet(const QString &Name, bool Get, const QString &Value, Q
 
 namespace Durvan
 {
+bool IsSecretValueName(const QString &Name)
+{
+    const QString name = TrimText(Name);
+    if (!name.startsWith(u'@'))
+        return false;
+    QString control;
+    QString part2;
+    SplitAtDot(name.mid(1), control, part2);
+    return isSecretName(control);
+}
+
 void GetSetControlValueByName(NamedControls *controls, const QString &Name, bool Get, QString &Result,
                               const QString &Value, bool *taken)
 {

@@ -96,6 +96,10 @@ namespace Durvan
 void GetSetControlValueByName(NamedControls *controls, const QString &Name, bool Get, QString &Result,
                               const QString &Value, bool *taken = nullptr);
 
+// Whether a name as sheets write it ("@mmoComTaxSendPKey", "@SMSParamPass.Text") names a control
+// that holds a secret; such a name reads as empty and takes no write, whoever resolves it.
+bool IsSecretValueName(const QString &Name);
+
 // Longer than one character, with a backquote first and last.
 bool IsBackquotedText(const QString &Text);
 // "<x>" becomes "x" (true); anything of two characters or fewer, or not in brackets, stays.

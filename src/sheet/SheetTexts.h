@@ -9,6 +9,10 @@ using namespace Qt::Literals::StringLiterals;
 
 // Shown in place of an amount too large for the invoice to hold exactly.
 inline const QString AmountOutOfRange = u"خارج از محدوده"_s;
+// The total in words, and the message shown once, when an amount of the invoice is beyond that.
+inline const QString TotalOutOfRangeWords = u"مبلغ قابل پرداخت خارج از محدوده است"_s;
+inline const QString TotalOutOfRangeMessage =
+    u"مبلغ یک یا چند ردیف بیش از حدی است که فاکتور می تواند نگه دارد، بنابراین مبلغ قابل پرداخت محاسبه نشد. لطفا تعداد یا مبلغ را اصلاح کنید."_s;
 inline const QString DefaultSellerCaption = u"فروشنده"_s;
 inline const QString DefaultCustomerCaption = u"خریدار"_s;
 inline const QString DefaultTableCaption = u"فاکتور"_s;

@@ -8,6 +8,7 @@
 #include "foundation/Logging.h"
 #include "foundation/QVStringTools.h"
 #include "sheet/FormulaFunctions.h"
+#include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -418,6 +419,11 @@ void TCalcValues::SetValue(int slot, const FormulaValue &value)
         s.number = number;
         return;
     }
+    if (value.kind() == FormulaValue::Kind::Float && !FitsAmountValue(value.numericValue()))
+    {
+        storeOutOfRange(slot);
+        return;
+    }
     const bool exact = value.readsBackExactly();
     if (!exact && value.kind() != FormulaValue::Kind::Float)
     {
@@ -428,6 +434,11 @@ void TCalcValues::SetValue(int slot, const FormulaValue &value)
         keepNumber(slotAt(slot), value.numericValue(), value.textForm());
     else
         storeFloatText(slot, value.numericValue());
+}
+
+void TCalcValues::storeOutOfRange(int slot)
+{
+    Set(slot, SheetTexts::AmountOutOfRange);
 }
 
 void TCalcValues::storeFloatText(int slot, double value)

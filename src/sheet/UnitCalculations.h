@@ -145,6 +145,11 @@ public:
     {
         if (!InRange(slot))
             return;
+        if (!FitsAmountValue(value))
+        {
+            storeOutOfRange(slot);
+            return;
+        }
         const int form = ExactFloatForm(CheckedFloat(value));
         if (form == -2)
             storeFloatText(slot, value);
@@ -169,6 +174,27 @@ public:
     // Set by ROUNDON and ROUNDOFF; nothing reads it.
     bool RoundingSwitch() const { return m_roundingSwitch; }
     void setRoundingSwitch(bool on) { m_roundingSwitch = on; }
+    // A join or repeat takes the length of the text it is about to make; it is refused ("Text too
+    // long") when the text would pass MAX_FORMULA_TEXT_LENGTH, or, while a calculation is open,
+    // when the calculation's budget left does not cover it, so many capped texts cost no more
+    // than one.
+    void TakeText(qsizetype length);
+
+    // Opens one calculation's budget of MAX_CALCULATION_TEXT for its lifetime, unless one is open
+    // already: the whole invoice's run opens one for all its tables and fields, a formula set run
+    // on its own opens its own.
+    class TextBudget
+    {
+    public:
+        explicit TextBudget(TCalcValues &values);
+        ~TextBudget();
+        TextBudget(const TextBudget &) = delete;
+        TextBudget &operator=(const TextBudget &) = delete;
+
+    private:
+        TCalcValues &m_values;
+        bool m_opened;
+    };
 
 private:
     struct Slot
@@ -197,11 +223,16 @@ private:
     // A float whose text does not read back as itself is kept as that text, which the next
     // formula reads back (rounded to 15 digits).
     void storeFloatText(int slot, double value);
+    // A number beyond the amounts an invoice holds is kept as the out-of-range text, which every
+    // later step carries on (see combine).
+    void storeOutOfRange(int slot);
     Slot &slotAt(int slot) { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
     const Slot &slotAt(int slot) const { return m_slots[static_cast<std::size_t>(slot - LOW)]; }
 
     std::array<Slot, HIGH - LOW + 1> m_slots;
     bool m_roundingSwitch = false;
+    qsizetype m_textBudget = 0;
+    bool m_budgetOpen = false;
 };
 
 // With the debug switch the parser checks column addresses and reports bad ones.

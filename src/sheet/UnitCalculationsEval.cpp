@@ -12,6 +12,7 @@
 #include "sheet/FormulaFunctions.h"
 #include "sheet/FormulaContext.h"
 #include "sheet/FormulaHost.h"
+#include "sheet/SheetTexts.h"
 #include "sheet/ValueResolver.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,22 +43,31 @@ Durvan::FormulaValue unitValue(const FormulaContext &context, const TDataValue &
     return Durvan::FormulaValue();
 }
 
-Durvan::FormulaValue combine(const Durvan::FormulaValue &acc, const Durvan::FormulaValue &v, TOpratorType opr)
+Durvan::FormulaValue combine(Durvan::TCalcValues &buffer, const Durvan::FormulaValue &acc,
+                             const Durvan::FormulaValue &v, TOpratorType opr)
 {
     double left = 0;
     double right = 0;
     if (acc.calcNumber(left) && v.calcNumber(right))
-        return Durvan::FormulaValue::fromFloat(Durvan::ApplyNumericOperator(opr, right, left));
+    {
+        const double result = Durvan::ApplyNumericOperator(opr, right, left);
+        if (!std::isfinite(result))
+            return Durvan::FormulaValue::fromText(Durvan::SheetTexts::AmountOutOfRange);
+        return Durvan::FormulaValue::fromFloat(result);
+    }
     // Not both numbers (or blank): the texts decide.
     const QString a = acc.toText();
     const QString b = v.toText();
+    // A value already beyond the range stays so whatever follows; joined, it would read as text.
+    if (a == Durvan::SheetTexts::AmountOutOfRange || b == Durvan::SheetTexts::AmountOutOfRange)
+        return Durvan::FormulaValue::fromText(Durvan::SheetTexts::AmountOutOfRange);
     if (Durvan::FormulaCalendar::IsTimePair(a, b))
         return Durvan::FormulaValue::fromText(Durvan::FormulaCalendar::ApplyTimeOperator(a, b, opr));
     if (Durvan::FormulaCalendar::IsDatePair(a, b))
         return Durvan::FormulaValue::fromText(Durvan::FormulaCalendar::ApplyDateOperator(a, b, opr));
-    // A formula that feeds a join its own result doubles the text on every step.
-    if (a.size() > Durvan::MAX_FORMULA_TEXT_LENGTH - b.size())
-        throw Durvan::FormulaCalcError(u"Text too long"_s);
+    // A formula that feeds a join its own result doubles the text on every step, and a sheet may
+    // have many such formulas: the calculation's budget is asked before the text is made.
+    buffer.TakeText(a.size() + b.size());
     return Durvan::FormulaValue::fromText(a + b);
 }
 
@@ -142,6 +152,32 @@ qint64 wholeOperand(double value)
 }
 } // namespace
 
+namespace Durvan
+{
+void TCalcValues::TakeText(qsizetype length)
+{
+    if (length > MAX_FORMULA_TEXT_LENGTH || (m_budgetOpen && length > m_textBudget))
+        throw FormulaCalcError(u"Text too long"_s);
+    if (m_budgetOpen)
+        m_textBudget -= length;
+}
+
+TCalcValues::TextBudget::TextBudget(TCalcValues &values) : m_values(values), m_opened(!values.m_budgetOpen)
+{
+    if (!m_opened)
+        return;
+    m_values.m_budgetOpen = true;
+    m_values.m_textBudget = MAX_CALCULATION_TEXT;
+}
+
+TCalcValues::TextBudget::~TextBudget()
+{
+    if (m_opened)
+        m_values.m_budgetOpen = false;
+}
+
+} // namespace Durvan
+
 void TRowCalculations::evaluateFormula(const FormulaContext &context, const TFormul &formula, int tableIndex) const
 {
     if (formula.Units.isEmpty())
@@ -159,7 +195,7 @@ void TRowCalculations::evaluateFormula(const FormulaContext &context, const TFor
         for (qsizetype k = 1; k < formula.Units.size(); ++k)
         {
             const Durvan::FormulaValue v = unitValue(context, formula.Units.at(k), formula, tableIndex);
-            acc = combine(acc, v, formula.Units.at(k - 1).Opr);
+            acc = combine(buffer, acc, v, formula.Units.at(k - 1).Opr);
             if (formula.Units.at(k).Opr == TOpratorType::otNone)
                 break;
         }
@@ -170,6 +206,8 @@ void TRowCalculations::evaluateFormula(const FormulaContext &context, const TFor
 
 Durvan::Result<void> TRowCalculations::CalculateBuffer(const FormulaContext &context, int iTableIndex)
 {
+    // Run on its own, the set is one calculation; inside the invoice's run, part of that one.
+    const Durvan::TCalcValues::TextBudget budget(context.values);
     try
     {
         for (const TFormul &formula : std::as_const(FFormuls))

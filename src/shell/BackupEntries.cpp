@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "foundation/CappedFileRead.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SafeName.h"
 #include "foundation/SecretStore.h"
@@ -70,17 +71,17 @@ QList<NamedEntry> NamedEntries(const BackupPaths &paths)
 {
     namespace T = BackupTexts;
     return {
-        {u"Options.ini"_s, paths.appDataFolder + u"Options.ini"_s, Group::Settings, false, true, T::SettingsRestored,
+        {u"Options.ini"_s, paths.appDataFolder + u"Options.ini"_s, Group::Settings, false, T::SettingsRestored,
          T::SettingsNotRestored, T::SettingsMissing},
-        {u"Service.SMS.ini"_s, paths.appDataFolder + u"Service.SMS.ini"_s, Group::Settings, false, true, T::SmsRestored,
+        {u"Service.SMS.ini"_s, paths.appDataFolder + u"Service.SMS.ini"_s, Group::Settings, false, T::SmsRestored,
          T::SmsNotRestored, T::SmsMissing},
-        {u"Data.qkdf"_s, paths.warehouseFile, Group::WarehouseAndCustomers, false, false, T::WarehouseRestored,
+        {u"Data.qkdf"_s, paths.warehouseFile, Group::WarehouseAndCustomers, false, T::WarehouseRestored,
          T::WarehouseNotRestored, T::WarehouseMissing},
-        {u"qdata.db3"_s, paths.customerDb, Group::WarehouseAndCustomers, true, false, T::CustomersRestored,
+        {u"qdata.db3"_s, paths.customerDb, Group::WarehouseAndCustomers, true, T::CustomersRestored,
          T::CustomersNotRestored, T::CustomersMissing},
-        {u"qtax.db3"_s, paths.taxDb, Group::WarehouseAndCustomers, true, false, T::TaxRestored, T::TaxNotRestored,
+        {u"qtax.db3"_s, paths.taxDb, Group::WarehouseAndCustomers, true, T::TaxRestored, T::TaxNotRestored,
          T::TaxMissing},
-        {u"Templates.ini"_s, paths.templatesFolder + u"Templates.ini"_s, Group::Templates, false, false,
+        {u"Templates.ini"_s, paths.templatesFolder + u"Templates.ini"_s, Group::Templates, false,
          T::TemplatesRestoring, T::TemplatesNotRestored, T::TemplatesMissing},
     };
 }
@@ -120,8 +121,9 @@ QString SheetSettingsFileOf(const QString &entryName, const QHash<QString, QStri
 {
     const QString id = idOf(entryName, SHEET_SETTINGS_ENDING);
     const QString name = manifest.contains(entryName) ? manifest.value(entryName) : id + SETTINGS_EXTENSION;
+    // A hidden name never comes from a backup, which passes such files over.
     if (id.isEmpty() || !name.endsWith(SETTINGS_EXTENSION) || name.size() <= SETTINGS_EXTENSION.size() ||
-        !SafeName::isValid(name))
+        name.startsWith(u'.') || !SafeName::isValid(name))
         return {};
     return name;
 }
@@ -158,6 +160,22 @@ QHash<QString, QString> ParseManifest(const QByteArray &bytes)
             manifest.insert(QString::fromUtf8(line.left(tab)), QString::fromUtf8(line.mid(tab + 1)));
     }
     return manifest;
+}
+
+qint64 EntryLimit(const QString &entryName)
+{
+    const QString name = entryName.toLower();
+    // The warehouse holds at most 250,000 goods of at most 2,840 bytes each.
+    if (name == u"data.qkdf"_s)
+        return 768 * MEGABYTE;
+    if (name == u"qdata.db3"_s || name == u"qtax.db3"_s)
+        return BACKUP_PACK_SIZE_LIMIT;
+    if (name.endsWith(TEMPLATE_ENDING))
+        return DOCUMENT_SIZE_LIMIT;
+    if (name == MANIFEST_ENTRY.toLower())
+        return MEGABYTE;
+    // Settings files, the secrets, and anything a later build may add.
+    return SETTINGS_ENTRY_LIMIT;
 }
 
 QSet<QString> SecretNamesIn(const QByteArray &iniBytes)

@@ -21,8 +21,6 @@ struct NamedEntry
     QString path;
     Group group;
     bool database = false;
-    // A backup fails without it; the others are taken when they exist.
-    bool required = false;
     QString restoredLine;
     QString notRestoredLine;
     QString missingLine;
@@ -54,6 +52,11 @@ QString TemplateFileOf(const QString &entryName, const QHash<QString, QString> &
 // Lines "entry<TAB>file name", UTF-8.
 QByteArray ManifestBytes(const QList<FileEntry> &entries);
 QHash<QString, QString> ParseManifest(const QByteArray &bytes);
+
+// The most bytes an entry of each kind may hold, far above any real file of its kind; a pack
+// whose entry is larger is refused before the entry is read.
+inline constexpr qint64 SETTINGS_ENTRY_LIMIT = 16 * 1024 * 1024;
+qint64 EntryLimit(const QString &entryName);
 
 // The secret names the values of a settings file refer to ("secret:<name>").
 QSet<QString> SecretNamesIn(const QByteArray &iniBytes);

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include "foundation/Logging.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 BackupJob::BackupJob(QObject *parent) : QObject(parent)
@@ -22,18 +24,52 @@ bool BackupJob::startBackup(const QString &fileName, Durvan::BackupContext conte
 }
 
 bool BackupJob::startRestore(const QString &fileName, const Durvan::RestoreChoice &choice,
-                             Durvan::BackupContext context)
+                             Durvan::BackupContext context, std::function<void()> beforeFinish)
 {
+    if (m_running.exchange(true))
+        return false;
     context.progress = [this](int percent) { emit progressChanged(percent); };
-    return start([fileName, choice, context](QString &log) {
-        return Durvan::RestoreBackup(fileName, log, choice, context);
+    m_restore = std::make_shared<Durvan::RestoreRun>(choice, std::move(context));
+    m_beforeFinish = std::move(beforeFinish);
+    m_changedNothing = false;
+    m_wrongPassphrase = false;
+    m_pool.start([this, run = m_restore, fileName] {
+        bool prepared = false;
+        try
+        {
+            prepared = run->prepare(fileName);
+        }
+        catch (const std::exception &error)
+        {
+            qCWarning(lcShell) << "restore stopped:" << error.what();
+        }
+        QMetaObject::invokeMethod(this, [this, prepared] { finishRestore(prepared); }, Qt::QueuedConnection);
     });
+    return true;
+}
+
+void BackupJob::finishRestore(bool prepared)
+{
+    const std::shared_ptr<Durvan::RestoreRun> run = std::exchange(m_restore, nullptr);
+    bool ok = false;
+    m_changedNothing = !prepared;
+    m_wrongPassphrase = run->wrongPassphrase();
+    if (prepared)
+    {
+        if (m_beforeFinish)
+            m_beforeFinish();
+        ok = run->finish();
+    }
+    m_running = false;
+    emit finished(ok, run->log());
 }
 
 bool BackupJob::start(std::function<bool(QString &log)> work)
 {
     if (m_running.exchange(true))
         return false;
+    m_changedNothing = false;
+    m_wrongPassphrase = false;
     m_pool.start([this, work = std::move(work)] {
         QString log;
         bool ok = false;

@@ -239,6 +239,17 @@ void DocumentCommands::NewNumber(bool increment)
     m_document.setAddedNumber(true);
 }
 
+std::optional<QString> DocumentCommands::PendingNumber()
+{
+    if (!m_host.Rules().onSave || m_document.FileName().size() >= MIN_FILE_NAME || !numberMayChange())
+        return std::nullopt;
+    // A save that asks before raising the counter cannot be foretold.
+    if (m_numbering.confirmIncrement())
+        return QString();
+    const Durvan::Result<Durvan::Numbering::Draft> drawn = m_numbering.DrawNumber(true, m_host.SellerProfile());
+    return drawn ? drawn.value().number : QString();
+}
+
 void DocumentCommands::NewNumberButton()
 {
     m_document.setAddedNumber(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 #include "foundation/DurvanDefines.h"
@@ -80,6 +82,9 @@ public:
     void NewNumber(bool increment);
     // btnNewNumber: always a new number.
     void NewNumberButton();
+    // For an invoice whose first save gives it a number: that number, drawn without keeping it,
+    // or an empty text when the save asks first; nothing when no save is to give one.
+    std::optional<QString> PendingNumber();
     // The user typed into the number box.
     void NumberTyped();
     // The automatic folder of the sheet, made when missing; empty (after a message) when it

@@ -17,6 +17,8 @@ inline const QString CustomerFolderFailed = QStringLiteral("خطایی در ای
 
 inline const QString NewNumberCaption = QStringLiteral("ایجاد شماره جدید؟");
 inline const QString NewNumberQuestion = QStringLiteral("آیا با ایجاد شماره جدید موافقید؟");
+inline const QString CounterCannotGrow =
+    QStringLiteral("شمارنده شماره فاکتور به بیشترین مقدار خود رسیده است و شماره جدید ساخته نمی شود. لطفا شمارنده را در تنظیمات شماره گذاری کوچکتر کنید.");
 // The kinds of the six number parts, in the order of their values.
 inline const QStringList NumberingKindNames = {
     QStringLiteral("هیچ"), QStringLiteral("عدد افزایشی"), QStringLiteral("روز"),

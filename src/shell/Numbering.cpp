@@ -35,14 +35,28 @@ QString digits(qint64 value, int width)
     return QString::number(value).rightJustified(width, u'0');
 }
 
+// Past this a counter read as a floating number no longer tells n from n + 1.
+constexpr double COUNTER_LIMIT = 9.0e15;
+
+double counterValue(const QString &counter)
+{
+    return std::nearbyint(StrToFloatLoose(counter, 0));
+}
+
+bool counterCanGrow(const QString &counter)
+{
+    const double value = counterValue(counter);
+    return std::isfinite(value) && std::fabs(value) < COUNTER_LIMIT;
+}
+
 // The counter read as loosely as a typed number, raised by one. Counters run past the 32-bit
-// range in number schemes that put the year in front, so the sum is kept in 64 bits.
+// range in number schemes that put the year in front, so the sum is kept in 64 bits. One that
+// cannot grow stays; DrawNumber refuses it before anything is composed.
 QString raisedCounter(const QString &counter)
 {
-    const double value = std::nearbyint(StrToFloatLoose(counter, 0));
-    if (!std::isfinite(value) || std::fabs(value) >= 9.0e15)
+    if (!counterCanGrow(counter))
         return counter;
-    return QString::number(static_cast<qint64>(value) + 1);
+    return QString::number(static_cast<qint64>(counterValue(counter)) + 1);
 }
 
 Result<void> loadIni(const QString &path, TQVIniFiles &ini)
@@ -198,6 +212,15 @@ Result<Numbering::Draft> Numbering::DrawNumber(bool increment, int profile)
     if (increment && m_confirm && m_prompts &&
         !m_prompts->AskYesNo(DocumentTexts::NewNumberQuestion, DocumentTexts::NewNumberCaption))
         increment = false;
+    if (increment)
+    {
+        // The same number twice would be worse than none: the save stops and says why.
+        for (const NumberingPart &part : m_parts)
+        {
+            if (part.kind == static_cast<int>(TNumbering::ntIncrement) && !counterCanGrow(part.text))
+                return makeError(2, DocumentTexts::CounterCannotGrow);
+        }
+    }
     Draft draft;
     draft.profile = profile;
     draft.parts = m_parts;

@@ -84,6 +84,16 @@ QString TStoredOptions::RoundUnit() const
     return control(u"cmbRound"_s)->Text;
 }
 
+void TStoredOptions::SetPriceUnit(const QString &unit)
+{
+    control(u"cmbPriceUnit"_s)->Text = unit;
+}
+
+void TStoredOptions::SetRoundUnit(const QString &unit)
+{
+    control(u"cmbRound"_s)->Text = unit;
+}
+
 QString TStoredOptions::DatabaseFolder() const
 {
     return control(u"edtDefDatabaseLocation"_s)->Text;

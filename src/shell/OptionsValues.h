@@ -32,6 +32,9 @@ public:
     virtual QString DecimalPlaces() const = 0;
     virtual QString PriceUnit() const = 0;
     virtual QString RoundUnit() const = 0;
+    // A document opened sets the two it keeps.
+    virtual void SetPriceUnit(const QString &unit) = 0;
+    virtual void SetRoundUnit(const QString &unit) = 0;
     // The folder the customer book, the tax send queue and the warehouse file live in; empty for
     // the application-data folder.
     virtual QString DatabaseFolder() const = 0;
@@ -95,6 +98,8 @@ public:
     QString DecimalPlaces() const override;
     QString PriceUnit() const override;
     QString RoundUnit() const override;
+    void SetPriceUnit(const QString &unit) override;
+    void SetRoundUnit(const QString &unit) override;
     QString DatabaseFolder() const override;
     QString DefaultSaveFolder() const override;
     QString CustomersRootFolder() const override;

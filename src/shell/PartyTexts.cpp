@@ -148,7 +148,8 @@ QString KeyIsSet()
 
 QString KeyFileFilter()
 {
-    return u"Text File|*.txt|All Types|*.*"_s;
+    // Keys come as .pem or .key files as often as .txt; the dialog must not hide them.
+    return u"Key File|*.pem;*.key;*.txt|All Types|*.*"_s;
 }
 
 QString KeyFileTitle()

@@ -3,11 +3,13 @@
 #include <atomic>
 #include <functional>
 
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -82,15 +84,55 @@ Result<void> CopyDatabaseInto(const QString &path, const QString &target)
 
 Result<QByteArray> ConsistentDatabaseCopy(const QString &path)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return makeError(CopyFailed, folder.errorString());
-    const QString copy = folder.filePath(u"copy.db3"_s);
-    if (const Result<void> copied = CopyDatabaseInto(path, copy); !copied)
-        return copied.error();
-    QFile file(copy);
-    if (!file.open(QIODevice::ReadOnly))
-        return makeError(CopyFailed, file.errorString());
-    return file.readAll();
+    // SQLite's online backup into a database in memory, in one step under one read transaction,
+    // then its bytes: a consistent picture without a temporary file or a single sync.
+    sqlite3 *source = nullptr;
+    sqlite3 *copy = nullptr;
+    const auto closeBoth = [&] {
+        sqlite3_close(copy);
+        sqlite3_close(source);
+    };
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(source ? source : copy));
+        closeBoth();
+        return makeError(CopyFailed, why);
+    }
+    sqlite3_busy_timeout(source, BUSY_TIMEOUT_MS);
+    sqlite3_backup *backup = sqlite3_backup_init(copy, "main", source, "main");
+    if (!backup)
+    {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(copy));
+        closeBoth();
+        return makeError(CopyFailed, why);
+    }
+    QElapsedTimer waited;
+    waited.start();
+    int step = sqlite3_backup_step(backup, -1);
+    // A writer holding the file: wait for it as a connection of the program would.
+    while ((step == SQLITE_BUSY || step == SQLITE_LOCKED) && waited.elapsed() < BUSY_TIMEOUT_MS)
+    {
+        sqlite3_sleep(5);
+        step = sqlite3_backup_step(backup, -1);
+    }
+    sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE)
+    {
+        const QString why = QString::fromUtf8(sqlite3_errstr(step));
+        closeBoth();
+        return makeError(CopyFailed, why);
+    }
+    sqlite3_int64 size = 0;
+    unsigned char *bytes = sqlite3_serialize(copy, "main", &size, 0);
+    if (!bytes)
+    {
+        closeBoth();
+        return makeError(CopyFailed, u"the copy of %1 could not be read"_s.arg(path));
+    }
+    QByteArray result(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(size));
+    sqlite3_free(bytes);
+    closeBoth();
+    return result;
 }
 } // namespace Durvan

@@ -13,7 +13,7 @@ namespace Durvan
 // beside it; the check's own words when it fails.
 Result<void> CheckDatabaseFile(const QString &path);
 // The database as one transaction sees it, whatever other connections write meanwhile; the
-// file itself is only read.
+// file itself is only read, through SQLite's online backup into memory.
 Result<QByteArray> ConsistentDatabaseCopy(const QString &path);
 // The same picture written into a new file; a file already at the target is an error.
 Result<void> CopyDatabaseInto(const QString &path, const QString &target);

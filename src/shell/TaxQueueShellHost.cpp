@@ -31,6 +31,11 @@ QString TaxQueueShellHost::ReportValue(const QString &name) const
     return m_hooks.reportValue ? m_hooks.reportValue(name) : QString();
 }
 
+std::optional<QString> TaxQueueShellHost::PendingNumber() const
+{
+    return m_hooks.pendingNumber ? m_hooks.pendingNumber() : std::nullopt;
+}
+
 QString TaxQueueShellHost::GroupImportMap() const
 {
     return m_hooks.importMap ? m_hooks.importMap() : QString();

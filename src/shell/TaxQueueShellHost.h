@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "tax/TaxQueueHost.h"
 
@@ -19,12 +20,15 @@ public:
         std::function<void(const QString &)> setImportMap;
         // The window's report value of a name, as its printed invoice reads it.
         std::function<QString(const QString &)> reportValue;
+        // The number the invoice's next save gives it, when it has none yet.
+        std::function<std::optional<QString>()> pendingNumber;
     };
 
     TaxQueueShellHost(QString optionsFile, Hooks hooks);
 
     TaxSellerProfile CurrentSeller() const override;
     QString ReportValue(const QString &name) const override;
+    std::optional<QString> PendingNumber() const override;
     QString GroupImportMap() const override;
     void SetGroupImportMap(const QString &map) override;
 

@@ -128,13 +128,15 @@ QList<TLCMapSourceInfo> TaxSourceColumns(const TQVGrideModel &table)
     return columns;
 }
 
-TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table)
+TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<bool(int row)> &rowIsEmpty)
 {
     TaxSourceTable source;
     for (int i = 0; i < table.ColCount(); ++i)
         source.columnNames.append(table.ColsAttrib.at(i).Name.trimmed());
     for (int row = 1; row <= table.DataRowCount(); ++row)
     {
+        if (rowIsEmpty && rowIsEmpty(row))
+            continue;
         QStringList cells;
         for (int i = 0; i < table.ColCount(); ++i)
             cells.append(table.Cell(i, row));

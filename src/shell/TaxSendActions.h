@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 
@@ -56,5 +58,6 @@ int QTaxStatusImage(bool sheetLoaded, const TDurvanFileOptions *options);
 // The columns a table offers the column map: every column after the row number whose width is
 // not "0", with its caption, its trimmed name and its index.
 QList<TLCMapSourceInfo> TaxSourceColumns(const TQVGrideModel &table);
-// The table's column names and data rows, as the hand-over to the editor reads them.
-TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table);
+// The table's column names and data rows, as the hand-over to the editor reads them. Rows the
+// user wrote nothing into (rowIsEmpty, given the 1-based data row) are no tax lines and stay out.
+TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<bool(int row)> &rowIsEmpty = {});

@@ -11,6 +11,7 @@
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
 #include "shell/BackupEntries.h"
+#include "shell/BackupSecrets.h"
 #include "shell/BackupTexts.h"
 #include "shell/SqliteFile.h"
 
@@ -33,6 +34,8 @@ Result<QByteArray> readFile(const QString &path)
     QFile file(path);
     if (!file.exists())
         return makeError(1, T::FileNotFound);
+    if (QFileInfo(path).isDir())
+        return makeError(1, T::NotAFile);
     if (!file.open(QIODevice::ReadOnly))
         return makeError(1, file.errorString());
     QByteArray bytes = file.readAll();
@@ -41,14 +44,21 @@ Result<QByteArray> readFile(const QString &path)
     return bytes;
 }
 
-// Owner-only from the first byte: the pack may carry private keys and passwords.
-Result<void> savePrivately(const QString &fileName, const QByteArray &bytes)
+// Owner-only from the first byte: the pack may carry sealed secrets. Written as it is scrambled,
+// in one pass over each entry.
+Result<void> savePrivately(const QString &fileName, const TQVFilePack &pack)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return makeError(1, file.errorString());
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(bytes) != bytes.size() ||
-        !file.commit())
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return makeError(1, file.errorString());
+    if (const Result<void> written = pack.WriteTo(file); !written)
+    {
+        file.cancelWriting();
+        return written.error();
+    }
+    if (!file.commit())
         return makeError(1, file.errorString());
     return {};
 }
@@ -82,28 +92,52 @@ public:
             return;
         }
         m_pack.AddFile(entryName, bytes.value());
+        m_files.append(path);
         if (scanSecrets)
             m_secretNames.unite(SecretNamesIn(bytes.value()));
     }
 
+    // Without a passphrase no secret goes in: a pack travels on sticks and in mails, where its
+    // owner-only mode is lost.
     void addSecrets()
     {
         if (m_secretNames.isEmpty())
             return;
+        if (m_context.passphrase.isEmpty())
+        {
+            line(T::SecretsLeftOut);
+            return;
+        }
         QHash<QString, QByteArray> secrets;
         for (const QString &name : std::as_const(m_secretNames))
         {
-            const Result<QByteArray> secret = m_context.secrets ? m_context.secrets->fetch(SecretReference(name))
-                                                                : Result<QByteArray>(makeError(1, u"no secret store"_s));
-            if (!secret)
+            if (!m_context.secrets.contains(name))
             {
-                line(T::SecretsNoAccess + name + u" : "_s + secret.error().message);
+                line(T::SecretsNoAccess + BackupSecrets::Describe(name));
                 m_failed = true;
                 continue;
             }
-            secrets.insert(name, secret.value());
+            secrets.insert(name, m_context.secrets.value(name));
         }
-        m_pack.AddFile(SECRETS_ENTRY, SecretsBytes(secrets));
+        if (m_failed)
+            return;
+        const Result<QByteArray> sealed = BackupSecrets::Seal(secrets, m_context.passphrase);
+        if (!sealed)
+        {
+            line(T::SecretsNoAccess + sealed.error().message);
+            m_failed = true;
+            return;
+        }
+        m_pack.AddFile(BackupSecrets::SEALED_ENTRY, sealed.value());
+        line(T::SecretsSealed);
+    }
+
+    void reportFiles() const
+    {
+        if (!m_context.fileDone)
+            return;
+        for (const QString &file : m_files)
+            m_context.fileDone(file);
     }
 
     void fail() { m_failed = true; }
@@ -113,14 +147,40 @@ private:
     const BackupContext &m_context;
     TQVFilePack m_pack;
     QSet<QString> m_secretNames;
+    QStringList m_files;
     bool m_failed = false;
 };
+
+QByteArray readQuietly(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(BackupEntries::SETTINGS_ENTRY_LIMIT) : QByteArray();
+}
 } // namespace
 
 BackupPaths BackupPaths::current()
 {
     return BackupPaths{GetAppDataFolder(), GetSettingsFolder(), GetTemplatesFolder(), WarehouseFilePath(),
                        CustomerDbPath(), TaxDbPath()};
+}
+
+QSet<QString> ProfileSecretNames(const BackupPaths &paths)
+{
+    QSet<QString> names;
+    for (const NamedEntry &entry : NamedEntries(paths))
+    {
+        if (entry.group == Group::Settings)
+            names.unite(SecretNamesIn(readQuietly(entry.path)));
+    }
+    QSet<QString> used;
+    for (const FileEntry &file : SheetSettingsFiles(paths.settingsFolder, used))
+        names.unite(SecretNamesIn(readQuietly(paths.settingsFolder + file.fileName)));
+    return names;
+}
+
+Result<QHash<QString, QByteArray>> CollectProfileSecrets(const BackupPaths &paths, ISecretStore &store)
+{
+    return BackupSecrets::Collect(ProfileSecretNames(paths), store);
 }
 
 bool CreateBackup(const QString &fileName, QString &log, const BackupContext &context)
@@ -136,14 +196,17 @@ bool CreateBackup(const QString &fileName, QString &log, const BackupContext &co
         run.progress(step++ * 100 / steps);
         if (entry.group == Group::Templates)
             continue; // with its template files below
-        if (entry.required || (!entry.path.isEmpty() && QFileInfo(entry.path).isFile()))
+        // A file the profile has not made yet (the SMS settings before the SMS window first
+        // opened) is no failure; one that is there and cannot be read is.
+        if (!entry.path.isEmpty() && (QFileInfo::exists(entry.path) || QFileInfo(entry.path).isSymLink()))
             run.addFile(entry.name, entry.path, entry.database, entry.group == Group::Settings);
     }
 
     QSet<QString> used;
     for (const NamedEntry &entry : named)
         used.insert(entry.name.toLower());
-    used.insert(SECRETS_ENTRY.toLower());
+    used.insert(BackupSecrets::SEALED_ENTRY.toLower());
+    used.insert(BackupSecrets::LEGACY_ENTRY.toLower());
     used.insert(MANIFEST_ENTRY.toLower());
     run.progress(step++ * 100 / steps);
     QList<FileEntry> files = SheetSettingsFiles(paths.settingsFolder, used);
@@ -153,7 +216,7 @@ bool CreateBackup(const QString &fileName, QString &log, const BackupContext &co
     // Without the list the template files mean nothing, so they are taken only with it.
     run.progress(step++ * 100 / steps);
     const NamedEntry &list = named.last();
-    if (QFileInfo(list.path).isFile())
+    if (QFileInfo::exists(list.path))
     {
         run.addFile(list.name, list.path, false, false);
         const QList<FileEntry> templates = TemplateFiles(paths.templatesFolder, used);
@@ -169,8 +232,11 @@ bool CreateBackup(const QString &fileName, QString &log, const BackupContext &co
     run.progress(step * 100 / steps);
     if (!run.failed())
     {
-        if (savePrivately(fileName, run.pack().SaveToBytes()))
+        if (savePrivately(fileName, run.pack()))
+        {
             run.line(T::BackupDone);
+            run.reportFiles();
+        }
         else
         {
             run.line(T::CannotWriteTarget);

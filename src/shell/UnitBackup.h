@@ -2,14 +2,21 @@
 
 #include <functional>
 
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
+
+#include "foundation/Result.h"
 
 class ISecretStore;
 
 // Backup packs (".qvdb"): the user's settings, the warehouse file, the customer and tax
-// databases, the per-sheet settings and the saved templates in one container file, and the
-// secrets the settings refer to. Both directions work on plain files and may run on any thread;
-// the log is built line by line as the user reads it. See docs/file-formats.md for the entries.
+// databases, the per-sheet settings and the saved templates in one container file, and, when the
+// user asks for them and gives a passphrase, the secrets the settings refer to, sealed with it.
+// The files are read and written on any thread; the secret store is used only on its own thread
+// (the desktop's keyring answers through that thread's events), before a backup and at the end
+// of a restore. The log is built line by line as the user reads it. See docs/file-formats.md.
 namespace Durvan
 {
 // Where one profile's files live. current() is the running program's.
@@ -28,13 +35,22 @@ struct BackupPaths
 struct BackupContext
 {
     BackupPaths paths = BackupPaths::current();
-    // Where the secrets the settings refer to are fetched from and put back; without one, a
-    // setting that refers to a secret fails the backup.
-    ISecretStore *secrets = nullptr;
+    // Backup: the secrets to seal into the pack, fetched beforehand on the store's thread
+    // (CollectProfileSecrets). They go in only with a passphrase.
+    QHash<QString, QByteArray> secrets;
+    // Backup: seals the secrets; empty, the pack carries none. Restore: opens them; empty, every
+    // other file goes back and the log names the secrets to enter again.
+    QString passphrase;
+    // Restore: where the secrets go back, used only while the restore finishes.
+    ISecretStore *secretStore = nullptr;
     // 0..100 as the work goes on.
     std::function<void(int percent)> progress;
     // Moves one file onto a name that is free; a test replaces it to fail a step.
     std::function<bool(const QString &from, const QString &to)> renameFile;
+    // Called with each file that went into the pack (or came back) once the whole run succeeded.
+    std::function<void(const QString &file)> fileDone;
+    // Called after each rename of a restore with its number from 1; a test stops the process there.
+    std::function<void(int rename)> afterRename;
 };
 
 // The groups a restore can choose, in the wizard's order.
@@ -47,19 +63,31 @@ struct RestoreChoice
 };
 
 // Entries of a pack that the two directions share.
-inline const QString SECRETS_ENTRY = QStringLiteral("Secrets.key");
 inline const QString MANIFEST_ENTRY = QStringLiteral("Manifest.lst");
 
+// The names of the secrets the profile's settings files refer to ("secret:<name>").
+QSet<QString> ProfileSecretNames(const BackupPaths &paths);
+// Those secrets, fetched from the store; run on the store's thread before the backup starts.
+Result<QHash<QString, QByteArray>> CollectProfileSecrets(const BackupPaths &paths, ISecretStore &store);
+
 // Writes the pack (readable by its owner alone). True when it was written; a backup that fails
-// before the end writes no file.
+// before the end writes no file. A file the profile has not made yet is left out; one that is
+// there and cannot be read fails the backup.
 bool CreateBackup(const QString &fileName, QString &log, const BackupContext &context = {});
 
-// Puts the chosen groups back. Every entry is written beside its file and checked first (a
-// database must pass SQLite's quick check); then all are renamed into place together, and any
-// failure puts every replaced file back: the profile is never left half restored. The databases
-// must not be open in this process while it runs. True when nothing failed.
+// Puts the chosen groups back: RestoreRun's two steps on the calling thread, which must own the
+// secret store. The databases must not be open in this process while it runs. True when nothing
+// failed.
 bool RestoreBackup(const QString &fileName, QString &log, const RestoreChoice &choice,
                    const BackupContext &context = {});
+
+// A restore stopped between its renames (the process killed, the machine off) left a journal
+// beside the settings: this finishes it, or, where it had already failed, puts every file back,
+// so the profile is whole, old or restored. Run at start, before anything reads the profile.
+// The lines say what was done; empty when there was nothing to do.
+QStringList FinishInterruptedRestore(const BackupPaths &paths = BackupPaths::current());
+// Where that journal lives.
+QString RestoreJournalPath(const BackupPaths &paths);
 
 // Ends the process with the code straight away, after a restore: no close sequence runs, so no
 // settings, warehouse or sheet settings are written over the files just put in place.

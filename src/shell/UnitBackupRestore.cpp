@@ -1,4 +1,4 @@
-#include "shell/UnitBackup.h"
+#include "shell/BackupRestore.h"
 
 #include <optional>
 
@@ -7,6 +7,7 @@
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
 #include "shell/BackupEntries.h"
+#include "shell/BackupSecrets.h"
 #include "shell/BackupTexts.h"
 #include "shell/FileReplacement.h"
 
@@ -38,10 +39,9 @@ struct Planned
 class SecretRestore
 {
 public:
-    explicit SecretRestore(ISecretStore *store) : m_store(store) {}
-
-    Result<void> put(const QHash<QString, QByteArray> &secrets)
+    Result<void> put(ISecretStore *store, const QHash<QString, QByteArray> &secrets)
     {
+        m_store = store;
         if (secrets.isEmpty())
             return {};
         if (!m_store)
@@ -72,24 +72,35 @@ public:
     }
 
 private:
-    ISecretStore *m_store;
+    ISecretStore *m_store = nullptr;
     QList<std::pair<QString, std::optional<QByteArray>>> m_previous;
 };
 
-class RestoreRun
+QString journalPathOf(const BackupPaths &paths)
+{
+    return paths.appDataFolder + u"Restore.journal"_s;
+}
+} // namespace
+
+class RestorePlan
 {
 public:
-    RestoreRun(QString &log, const RestoreChoice &choice, const BackupContext &context)
-        : m_log(log), m_choice(choice), m_context(context), m_files(context.renameFile)
+    RestorePlan(const RestoreChoice &choice, BackupContext context)
+        : m_choice(choice)
+        , m_context(std::move(context))
+        , m_files(m_context.renameFile, journalPathOf(m_context.paths), m_context.afterRename)
     {
     }
 
-    bool run(const QString &fileName)
+    bool prepare(const QString &fileName)
     {
-        if (!m_pack.LoadFromFile(fileName) || m_pack.Header() != BACKUP_PACK_HEADER)
+        m_log.clear();
+        const Result<void> loaded = m_pack.LoadFromFile(fileName, BACKUP_PACK_SIZE_LIMIT, &EntryLimit);
+        if (!loaded || m_pack.Header() != BACKUP_PACK_HEADER)
         {
             m_pack.Clear();
-            line(T::PackUnreadable);
+            line(loaded || loaded.error().code != TQVFilePack::TOO_LARGE ? T::PackUnreadable
+                                                                         : T::EntryTooLarge + loaded.error().message);
             line(T::RestoreFailed);
             return false;
         }
@@ -97,15 +108,45 @@ public:
         planNamedEntries();
         planFolder(SHEET_SETTINGS_ENDING, m_choice.sheetSettings, m_context.paths.settingsFolder, true,
                    [&](const QString &name) { return SheetSettingsFileOf(name, m_manifest); });
-        planSecrets();
+        if (!planSecrets())
+        {
+            m_pack.Clear();
+            line(T::WrongPassphrase);
+            line(T::RestoreFailed);
+            return false;
+        }
+        if (!stageAll())
+        {
+            writeLines(false);
+            return false;
+        }
+        m_pack.Clear();
+        return true;
+    }
 
-        const bool done = stageAll() && putSecrets() && commit();
+    bool finish()
+    {
+        const bool done = putSecrets() && commit();
+        if (done)
+            noteSecretsToEnterAgain();
+        writeLines(done);
+        return done && !m_failed;
+    }
+
+    bool wrongPassphrase() const { return m_wrongPassphrase; }
+    const QString &log() const { return m_log; }
+
+private:
+    void line(const QString &text) { m_log += u'\n' + text; }
+
+    void writeLines(bool done)
+    {
         for (const Planned &p : std::as_const(m_planned))
         {
             if (p.slot >= 0)
                 m_lines[p.slot] = done ? p.restoredLine : p.notRestoredLine;
         }
-        if (done && m_secretCount > 0)
+        if (done && !m_secrets.isEmpty())
             m_lines.append(T::SecretsRestored);
         if (!done && !m_secrets.isEmpty())
             m_lines.append(T::SecretsNotRestored);
@@ -114,13 +155,8 @@ public:
         for (const QString &text : std::as_const(m_lines))
             line(text);
         m_pack.Clear();
-        const bool ok = done && !m_failed;
-        line(ok ? T::RestoreDone : T::RestoreFailed);
-        return ok;
+        line(done && !m_failed ? T::RestoreDone : T::RestoreFailed);
     }
-
-private:
-    void line(const QString &text) { m_log += u'\n' + text; }
 
     QByteArray entryBytes(const QString &name) const
     {
@@ -149,9 +185,8 @@ private:
             const int index = m_pack.GetFileIndex(entry.name);
             if (index < 0 || entry.path.isEmpty())
             {
+                // A file the profile had not made when the pack was made stays absent: no failure.
                 m_lines.append(entry.missingLine);
-                // The files a backup takes only when they exist may be missing from a pack.
-                m_failed = m_failed || entry.required;
                 continue;
             }
             plan(index, entry.path, entry.database, entry.restoredLine, entry.notRestoredLine, true,
@@ -190,22 +225,59 @@ private:
         }
     }
 
-    // Only the secrets the files being restored refer to go back.
-    void planSecrets()
+    // Only the secrets the files being restored refer to go back. False when the passphrase
+    // given does not open them: the user meant them to come back, so nothing is written.
+    bool planSecrets()
     {
-        const QHash<QString, QByteArray> packed = ParseSecrets(entryBytes(SECRETS_ENTRY));
-        if (packed.isEmpty())
-            return;
-        QSet<QString> wanted;
         for (const Planned &p : std::as_const(m_planned))
         {
             if (p.settings)
-                wanted.unite(SecretNamesIn(m_pack.FileItems.at(p.entry).Stream));
+                m_wanted.unite(SecretNamesIn(m_pack.FileItems.at(p.entry).Stream));
+        }
+        QHash<QString, QByteArray> packed = ParseSecrets(entryBytes(BackupSecrets::LEGACY_ENTRY));
+        const QByteArray sealed = entryBytes(BackupSecrets::SEALED_ENTRY);
+        if (!sealed.isEmpty() && !m_context.passphrase.isEmpty())
+        {
+            const Result<QHash<QString, QByteArray>> opened = BackupSecrets::Open(sealed, m_context.passphrase);
+            if (!opened && opened.error().code == static_cast<int>(BackupSecrets::OpenError::WrongPassphrase))
+            {
+                m_wrongPassphrase = true;
+                return false;
+            }
+            if (!opened)
+                m_secretsDetail = opened.error().message;
+            else
+                packed.insert(opened.value());
         }
         for (auto it = packed.cbegin(); it != packed.cend(); ++it)
         {
-            if (wanted.contains(it.key()))
+            if (m_wanted.contains(it.key()))
                 m_secrets.insert(it.key(), it.value());
+        }
+        return true;
+    }
+
+    // The secrets the restored settings refer to that neither came back nor are in the store
+    // already: the user has to enter them again.
+    void noteSecretsToEnterAgain()
+    {
+        QStringList missing;
+        for (const QString &name : std::as_const(m_wanted))
+        {
+            if (m_secrets.contains(name))
+                continue;
+            if (m_context.secretStore && m_context.secretStore->fetch(SecretReference(name)).ok())
+                continue;
+            const QString what = BackupSecrets::Describe(name);
+            if (!missing.contains(what))
+                missing.append(what);
+        }
+        if (!m_secretsDetail.isEmpty())
+            m_lines.append(m_secretsDetail);
+        if (!missing.isEmpty())
+        {
+            missing.sort();
+            m_lines.append(T::SecretsToEnterAgain + missing.join(u"، "_s));
         }
     }
 
@@ -228,20 +300,20 @@ private:
                 m_files.discard();
                 return false;
             }
+            m_targets.append(p.target);
         }
         return true;
     }
 
     bool putSecrets()
     {
-        if (const Result<void> put = m_secretStore.put(m_secrets); !put)
+        if (const Result<void> put = m_secretStore.put(m_context.secretStore, m_secrets); !put)
         {
             m_failureDetail = put.error().message;
             m_secretStore.undo();
             m_files.discard();
             return false;
         }
-        m_secretCount = static_cast<int>(m_secrets.size());
         return true;
     }
 
@@ -254,30 +326,84 @@ private:
             m_failureDetail = committed.error().message;
             return false;
         }
+        if (m_context.fileDone)
+        {
+            for (const QString &target : std::as_const(m_targets))
+                m_context.fileDone(target);
+        }
         progress(100);
         return true;
     }
 
-    QString &m_log;
-    const RestoreChoice &m_choice;
-    const BackupContext &m_context;
+    QString m_log;
+    RestoreChoice m_choice;
+    BackupContext m_context;
     TQVFilePack m_pack;
     FileReplacement m_files;
-    SecretRestore m_secretStore{m_context.secrets};
+    SecretRestore m_secretStore;
     QList<Planned> m_planned;
+    QStringList m_targets;
     QStringList m_lines;
     QHash<QString, QString> m_manifest;
     QString m_failureDetail;
+    QString m_secretsDetail;
+    QSet<QString> m_wanted;
     QHash<QString, QByteArray> m_secrets;
-    int m_secretCount = 0;
+    bool m_wrongPassphrase = false;
     bool m_failed = false;
 };
-} // namespace
+
+RestoreRun::RestoreRun(const RestoreChoice &choice, BackupContext context)
+    : m_plan(std::make_unique<RestorePlan>(choice, std::move(context)))
+{
+}
+
+RestoreRun::~RestoreRun() = default;
+
+bool RestoreRun::prepare(const QString &fileName)
+{
+    return m_plan->prepare(fileName);
+}
+
+bool RestoreRun::finish()
+{
+    return m_plan->finish();
+}
+
+bool RestoreRun::wrongPassphrase() const
+{
+    return m_plan->wrongPassphrase();
+}
+
+const QString &RestoreRun::log() const
+{
+    return m_plan->log();
+}
 
 bool RestoreBackup(const QString &fileName, QString &log, const RestoreChoice &choice, const BackupContext &context)
 {
-    log.clear();
-    RestoreRun run(log, choice, context);
-    return run.run(fileName);
+    RestoreRun run(choice, context);
+    const bool ok = run.prepare(fileName) && run.finish();
+    log = run.log();
+    return ok;
+}
+
+QString RestoreJournalPath(const BackupPaths &paths)
+{
+    return journalPathOf(paths);
+}
+
+QStringList FinishInterruptedRestore(const BackupPaths &paths)
+{
+    const Result<FileReplacement::Recovery> recovered = FileReplacement::Recover(journalPathOf(paths));
+    if (!recovered)
+        return {recovered.error().message};
+    switch (recovered.value())
+    {
+    case FileReplacement::Recovery::Nothing: return {};
+    case FileReplacement::Recovery::Finished: return {T::InterruptedRestoreFinished};
+    case FileReplacement::Recovery::Undone: return {T::InterruptedRestoreUndone};
+    }
+    return {};
 }
 } // namespace Durvan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QString>
@@ -52,12 +53,14 @@ public:
     virtual TaxSourceTable ActiveTable() const = 0;
     // A report value by name ("@number_", "%PMaliyat").
     virtual QString ReportValue(const QString &name) const = 0;
+    // As ITaxQueueHost::PendingNumber.
+    virtual std::optional<QString> PendingNumber() const { return std::nullopt; }
     virtual TaxSellerProfile CurrentSeller() const = 0;
     virtual QString DocumentFileName() const = 0;
     // Keeps the map as the sheet's "actTaxCurrentMap2" and saves the sheet's settings.
     virtual void StoreMap(const QString &map) = 0;
 };
 
-// The editor's content for the invoice under the map; rateNotice tells that a tax-rate cell was
-// taken for an amount and set to 9.
-TaxEditorFill BuildTaxEditorFill(const TaxColumnMap &map, const ITaxSendSource &source, bool &rateNotice);
+// The editor's content for the invoice under the map; rateNotice is the message to show when
+// tax-rate cells held no valid rate and took the invoice's own (empty when none did).
+TaxEditorFill BuildTaxEditorFill(const TaxColumnMap &map, const ITaxSendSource &source, QString &rateNotice);

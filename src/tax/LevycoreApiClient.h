@@ -90,7 +90,7 @@ public:
     // The base address joined with a packet address; throws TLCException unless it is https (or
     // plain http to this machine, for tests).
     QString GetUrl(const QString &adr) const;
-    TLCPacket PacketDtoBuilder(const QJsonValue &AData, const QString &APacketType, const std::optional<QString> &AUid,
+    TLCPacket PacketDtoBuilder(const TQVAnyJson &AData, const QString &APacketType, const std::optional<QString> &AUid,
                                const QString &AFiscalId) const;
     QHash<QString, QString> RequestHeaders() const;
     TPreparedRequest BuildSyncRequest(const TLCPacket &APacket, const QString &AAddress, bool ASign,
@@ -100,6 +100,12 @@ public:
                                        const QString &AAddress, bool ASign, bool AHeaders);
     // Draws a new secret key and IV and encrypts the invoice text with them.
     QString EncryptPacketData(const QString &APlainJson);
+    // The packets of the calls that carry a data object.
+    TLCPacket tokenPacket() const;
+    TLCPacket economicPacket(const QString &economicCode) const;
+    TLCPacket fiscalPacket(const QString &fiscalId) const;
+    TLCPacket inquiryByReferencePacket(const QStringList &ARefs) const;
+    TLCPacket inquiryByUidPacket(const QList<TLCPacketData_UidAndFiscalId> &AUF) const;
 
     // ---- blocking calls ----
     TLCServerInformationModel GetServerInformation();
@@ -183,12 +189,6 @@ private:
     void updateTimeStamp(qint64 ATimeStamp);
     void dropToken();
     void finishTokenRequest(const std::optional<TQVHttpExceptionList> &AFailure);
-
-    TLCPacket tokenPacket() const;
-    TLCPacket economicPacket(const QString &economicCode) const;
-    TLCPacket fiscalPacket(const QString &fiscalId) const;
-    TLCPacket inquiryByReferencePacket(const QStringList &ARefs) const;
-    TLCPacket inquiryByUidPacket(const QList<TLCPacketData_UidAndFiscalId> &AUF) const;
 
     QString FClientId;
     QByteArray FPriviteKey;

@@ -270,7 +270,7 @@ bool TLCInvoiceDto::TrySetValue(const QString &AName, const QString &AValue, TLC
 
 // ---- request objects --------------------------------------------------------------------
 
-TLCPacket::TLCPacket(std::optional<QString> AUid, QString ApacketType, bool Aretry, QJsonValue Adata,
+TLCPacket::TLCPacket(std::optional<QString> AUid, QString ApacketType, bool Aretry, TQVAnyJson Adata,
                      QString AencryptionKeyId, QString AsymmetricKey, QString Aiv, QString AfiscalId,
                      QString AdataSignature)
     : uid(std::move(AUid))
@@ -307,10 +307,15 @@ TLCSignedRequest::TLCSignedRequest(std::optional<QString> Asignature, const std:
 void TLCSignedRequest::DeclareFields(TQVDtoFields &fields)
 {
     TQVBaseDto::DeclareFields(fields);
+    declareSignature(fields);
+}
+
+void TLCSignedRequest::declareSignature(TQVDtoFields &fields)
+{
     fields.field(u"signature", signature);
 }
 
-TLCSyncRequestDto::TLCSyncRequestDto(QJsonValue Apacket, qint32 Atime)
+TLCSyncRequestDto::TLCSyncRequestDto(TQVAnyJson Apacket, qint32 Atime)
     : time(Atime)
     , packet(std::move(Apacket))
 {
@@ -318,9 +323,10 @@ TLCSyncRequestDto::TLCSyncRequestDto(QJsonValue Apacket, qint32 Atime)
 
 void TLCSyncRequestDto::DeclareFields(TQVDtoFields &fields)
 {
-    TLCSignedRequest::DeclareFields(fields);
+    TQVBaseDto::DeclareFields(fields);
     fields.field(u"time", time);
     fields.field(u"packet", packet);
+    declareSignature(fields);
 }
 
 TLCASyncRequestDto::TLCASyncRequestDto(QList<TLCPacket> Apackets)
@@ -330,8 +336,9 @@ TLCASyncRequestDto::TLCASyncRequestDto(QList<TLCPacket> Apackets)
 
 void TLCASyncRequestDto::DeclareFields(TQVDtoFields &fields)
 {
-    TLCSignedRequest::DeclareFields(fields);
+    TQVBaseDto::DeclareFields(fields);
     fields.field(u"packets", packets);
+    declareSignature(fields);
 }
 
 void TLCPacketData_Token::DeclareFields(TQVDtoFields &fields)

@@ -181,14 +181,15 @@ class TLCPacket : public TQVBaseDto
 {
 public:
     TLCPacket() = default;
-    TLCPacket(std::optional<QString> AUid, QString ApacketType, bool Aretry, QJsonValue Adata,
+    TLCPacket(std::optional<QString> AUid, QString ApacketType, bool Aretry, TQVAnyJson Adata,
               QString AencryptionKeyId, QString AsymmetricKey, QString Aiv, QString AfiscalId,
               QString AdataSignature);
 
     std::optional<QString> uid;
     QString packetType;
     bool retry = false;
-    QJsonValue data;
+    // Written as its data object declares its members, not in the sorted order of a QJsonObject.
+    TQVAnyJson data;
     QString encryptionKeyId;
     QString symmetricKey;
     QString iv;
@@ -208,16 +209,20 @@ public:
     std::optional<QString> signature;
 
     void DeclareFields(TQVDtoFields &fields) override;
+
+protected:
+    // The envelopes go on the wire with their own members first and the signature last.
+    void declareSignature(TQVDtoFields &fields);
 };
 
 class TLCSyncRequestDto : public TLCSignedRequest
 {
 public:
     TLCSyncRequestDto() = default;
-    TLCSyncRequestDto(QJsonValue Apacket, qint32 Atime);
+    TLCSyncRequestDto(TQVAnyJson Apacket, qint32 Atime);
 
     qint32 time = 1;
-    QJsonValue packet;
+    TQVAnyJson packet;
 
     void DeclareFields(TQVDtoFields &fields) override;
 };

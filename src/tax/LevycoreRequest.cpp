@@ -44,7 +44,7 @@ QString TLCTaxApiClient::GetUrl(const QString &adr) const
     return url;
 }
 
-TLCPacket TLCTaxApiClient::PacketDtoBuilder(const QJsonValue &AData, const QString &APacketType,
+TLCPacket TLCTaxApiClient::PacketDtoBuilder(const TQVAnyJson &AData, const QString &APacketType,
                                             const std::optional<QString> &AUid, const QString &AFiscalId) const
 {
     std::optional<QString> uid = AUid;
@@ -72,7 +72,7 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildSyncRequest(const TLCPac
 {
     TPreparedRequest request;
     request.Url = GetUrl(AAddress);
-    TLCSyncRequestDto envelope(APacket.AsJsonObject(), 1);
+    TLCSyncRequestDto envelope(TQVAnyJson::Of(APacket), 1);
     if (AHeaders)
         request.Headers = RequestHeaders();
     if (ASign)
@@ -94,7 +94,7 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildAsyncRequest(const TLCPa
             throw TLCException(u"the tax server gave no public key to encrypt the invoice with"_s);
         const TLCKeyDto serverKey = FServerInformation->publicKeys.first();
         const QString dataSignature = signText(NormalDto(*AInvoice, std::nullopt));
-        packet.data = EncryptPacketData(AInvoice->AsJson());
+        packet.data = QJsonValue(EncryptPacketData(AInvoice->AsJson()));
         packet.dataSignature = dataSignature;
         packet.symmetricKey =
             TLCPacketCrypto::EncryptSymmetricKey(hexOfText(FSecretKey).toLatin1(), this->serverKey(serverKey.key));
@@ -140,12 +140,12 @@ QString TLCTaxApiClient::EncryptPacketData(const QString &APlainJson)
 
 TLCPacket TLCTaxApiClient::tokenPacket() const
 {
-    return PacketDtoBuilder(TLCPacketData_Token(FClientId).AsJsonObject(), u"GET_TOKEN"_s, std::nullopt, QString());
+    return PacketDtoBuilder(TQVAnyJson::Of(TLCPacketData_Token(FClientId)), u"GET_TOKEN"_s, std::nullopt, QString());
 }
 
 TLCPacket TLCTaxApiClient::economicPacket(const QString &economicCode) const
 {
-    return PacketDtoBuilder(TLCPacketData_Economic(economicCode).AsJsonObject(), u"GET_ECONOMIC_CODE_INFORMATION"_s,
+    return PacketDtoBuilder(TQVAnyJson::Of(TLCPacketData_Economic(economicCode)), u"GET_ECONOMIC_CODE_INFORMATION"_s,
                             QString(), QString());
 }
 
@@ -156,14 +156,11 @@ TLCPacket TLCTaxApiClient::fiscalPacket(const QString &fiscalId) const
 
 TLCPacket TLCTaxApiClient::inquiryByReferencePacket(const QStringList &ARefs) const
 {
-    return PacketDtoBuilder(TLCPacketData_ReferenceNumber(ARefs).AsJsonObject(), u"INQUIRY_BY_REFERENCE_NUMBER"_s,
+    return PacketDtoBuilder(TQVAnyJson::Of(TLCPacketData_ReferenceNumber(ARefs)), u"INQUIRY_BY_REFERENCE_NUMBER"_s,
                             std::nullopt, QString());
 }
 
 TLCPacket TLCTaxApiClient::inquiryByUidPacket(const QList<TLCPacketData_UidAndFiscalId> &AUF) const
 {
-    QJsonArray items;
-    for (const TLCPacketData_UidAndFiscalId &item : AUF)
-        items.append(item.AsJsonObject());
-    return PacketDtoBuilder(items, u"INQUIRY_BY_UID"_s, std::nullopt, QString());
+    return PacketDtoBuilder(TQVAnyJson::ListOf(AUF), u"INQUIRY_BY_UID"_s, std::nullopt, QString());
 }

@@ -129,6 +129,11 @@ QString NewNumberHint()
     return u"تولید شماره جدید برای مواردی مثل ابطال یا اصلاح"_s;
 }
 
+QString NumberOnSave()
+{
+    return u"فاکتور هنوز ذخیره نشده است و هنگام ذخیره شماره میگیرد"_s;
+}
+
 QString ColsDefault()
 {
     return u"ستونهای پیشفرض"_s;

@@ -30,6 +30,8 @@ QString InquiryGroup();
 QString InquiryHint();
 QString NewNumberCaption();
 QString NewNumberHint();
+// The number box of an invoice whose number comes with its save.
+QString NumberOnSave();
 QString ColsDefault();
 QString ColsWithValue();
 QString ColsAll();

@@ -1,14 +1,21 @@
 #include "tax/TaxMapTransfer.h"
 
+#include <cmath>
+
+#include <QHash>
+
 #include "foundation/CurrencyFunctions.h"
 #include "tax/ITaxEditorWindow.h"
+#include "tax/TaxAutoCalc.h"
 #include "tax/TaxEditorRules.h"
+#include "tax/TaxMapTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-const int VRA_FIELD = 14;
+// A tax rate above this is an amount in the rate's column.
+const double MAX_RATE = 40;
 
 int columnOf(const TLCMapSourceInfo &source, const TaxSourceTable &table)
 {
@@ -30,24 +37,52 @@ int CommonTaxPercent(const QString &reportValue)
     return percent > 0 ? percent : 0;
 }
 
-QString TaxRateCellText(const QString &cell, int commonPercent, bool &notice)
+QString TaxRateCellText(const QString &cell, int commonPercent, const QString &rowRate, bool &replaced)
 {
     QString text = cell.trimmed();
     if (text.contains(u'%'))
         text = Durvan::CleanNumberText(text, true, false);
-    else if (Durvan::StrToFloatLoose(text, 0) > 40)
+    else if (Durvan::StrToFloatLoose(text, 0) > MAX_RATE)
     {
-        text = u"9"_s;
-        notice = true;
+        // Never a fixed rate here: the invoice was printed with its own, and a guess sends the
+        // tax office another tax than the customer paid.
+        replaced = true;
+        return commonPercent > 0 ? QString::number(commonPercent) : rowRate;
     }
     if (commonPercent > 0)
         text = QString::number(qint64(Durvan::StrToIntLoose(text, 0)) + commonPercent);
     return text;
 }
 
+QString RowTaxRate(const QString &taxAmount, const QStringList &cells)
+{
+    const auto number = [&cells](int field) { return Durvan::StrToFloatLoose(cells.value(field).trimmed(), 0); };
+    const auto given = [&cells](int field) { return !cells.value(field).trimmed().isEmpty(); };
+    double base = 0;
+    if (given(TaxBodyField::adis))
+        base = number(TaxBodyField::adis);
+    else if (given(TaxBodyField::prdis))
+        base = number(TaxBodyField::prdis) - number(TaxBodyField::dis);
+    else
+        base = number(TaxBodyField::am) * number(TaxBodyField::fee) - number(TaxBodyField::dis);
+    const double amount = Durvan::StrToFloatLoose(taxAmount.trimmed(), 0);
+    if (base <= 0 || amount <= 0)
+        return QString();
+    const double rate = std::round(amount * 100 / base * 100) / 100;
+    if (!(rate > 0 && rate <= MAX_RATE))
+        return QString();
+    QString text = QString::number(rate, 'f', 2);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
 TaxTransfer TransferInvoiceRows(const TaxColumnMap &map, const TaxSourceTable &table, int commonPercent)
 {
     TaxTransfer transfer;
+    transfer.commonPercent = commonPercent;
     for (qsizetype r = 0; r < table.rows.size(); ++r)
     {
         QStringList cells(TaxColumnMap::FieldCount);
@@ -57,20 +92,60 @@ TaxTransfer TransferInvoiceRows(const TaxColumnMap &map, const TaxSourceTable &t
             if (!source)
                 continue;
             const int column = columnOf(*source, table);
-            QString text = column < 0 ? QString() : table.cell(static_cast<int>(r), column);
-            if (j == VRA_FIELD)
-                text = TaxRateCellText(text, commonPercent, transfer.rateNotice);
-            cells[j] = text;
+            cells[j] = column < 0 ? QString() : table.cell(static_cast<int>(r), column);
         }
+        // The rate last: a row's own rate is read from its other cells.
+        bool replaced = false;
+        const QString rate = cells.at(TaxBodyField::vra);
+        if (map.sourceOf(TaxBodyField::vra))
+            cells[TaxBodyField::vra] = TaxRateCellText(rate, commonPercent, RowTaxRate(rate, cells), replaced);
+        if (replaced)
+            transfer.ratesTaken.append({static_cast<int>(r) + 1, cells.at(TaxBodyField::vra)});
         transfer.bodyRows.append(cells);
     }
     return transfer;
 }
 
-TaxEditorHeader ReadTaxEditorHeader(const std::function<QString(const QString &)> &reportValue)
+QString TaxRateNotice(const TaxTransfer &transfer)
+{
+    using namespace TaxMapTexts;
+    if (transfer.ratesTaken.isEmpty())
+        return QString();
+    QString notice = RateNoticeHead;
+    // The rows by the rate they took, in the order the rates first came.
+    QStringList rates;
+    QHash<QString, QStringList> rowsByRate;
+    for (const TaxRateTaken &taken : transfer.ratesTaken)
+    {
+        if (!rowsByRate.contains(taken.rate))
+            rates.append(taken.rate);
+        rowsByRate[taken.rate].append(QString::number(taken.row));
+    }
+    QStringList found;
+    for (const QString &rate : rates)
+        if (!rate.isEmpty())
+            found.append(RateNoticeRowsRate.arg(rate, rowsByRate.value(rate).join(u"، "_s)));
+    if (transfer.commonPercent > 0)
+        notice += RateNoticeTakenCommon.arg(transfer.commonPercent);
+    else if (!found.isEmpty())
+        notice += RateNoticeTakenRows.arg(found.join(u"؛ "_s));
+    else
+        notice += RateNoticeNotFound;
+    if (rowsByRate.contains(QString()))
+        notice += u"\n\n"_s + RateNoticeEnterRates.arg(rowsByRate.value(QString()).join(u"، "_s));
+    return notice + u"\n\n"_s + RateNoticeHint;
+}
+
+TaxEditorHeader ReadTaxEditorHeader(const std::function<QString(const QString &)> &reportValue,
+                                    const std::function<std::optional<QString>()> &pendingNumber)
 {
     TaxEditorHeader header;
     header.number = Durvan::CleanNumberText(reportValue(u"@number_"_s), false, false);
+    if (const std::optional<QString> pending = pendingNumber && header.number.isEmpty() ? pendingNumber() : std::nullopt)
+    {
+        header.numberOnSave = true;
+        header.number = Durvan::CleanNumberText(*pending, false, false);
+    }
     header.date = reportValue(u"@Date"_s);
     header.sellerCode = reportValue(u"@ComBCode"_s);
     header.buyerCode = reportValue(u"@CustBCode"_s);
@@ -80,15 +155,16 @@ TaxEditorHeader ReadTaxEditorHeader(const std::function<QString(const QString &)
     return header;
 }
 
-TaxEditorFill BuildTaxEditorFill(const TaxColumnMap &map, const ITaxSendSource &source, bool &rateNotice)
+TaxEditorFill BuildTaxEditorFill(const TaxColumnMap &map, const ITaxSendSource &source, QString &rateNotice)
 {
     const TaxSourceTable table = source.ActiveTable();
     const TaxTransfer transfer =
         TransferInvoiceRows(map, table, CommonTaxPercent(source.ReportValue(u"%PMaliyat"_s)));
-    rateNotice = transfer.rateNotice;
+    rateNotice = TaxRateNotice(transfer);
     TaxEditorFill fill;
     fill.bodyRows = transfer.bodyRows;
-    fill.header = ReadTaxEditorHeader([&source](const QString &name) { return source.ReportValue(name); });
+    fill.header = ReadTaxEditorHeader([&source](const QString &name) { return source.ReportValue(name); },
+                                      [&source] { return source.PendingNumber(); });
     const TaxSellerProfile seller = source.CurrentSeller();
     fill.pack.Url = seller.sendAddress;
     fill.pack.ClientId = seller.taxMemoryId;

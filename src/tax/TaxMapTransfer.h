@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QString>
@@ -21,24 +22,45 @@ struct TaxSourceTable
 // The common tax percent P below the table, from its report value: 0 when there is none.
 int CommonTaxPercent(const QString &reportValue);
 
-// A tax-rate cell as the editor gets it: "9%" gives 9, a rate above 40 is taken for an amount and
-// becomes 9 with a notice due; a common percent P is then added to the cell's whole number.
-QString TaxRateCellText(const QString &cell, int commonPercent, bool &notice);
+// A tax-rate cell as the editor gets it: "9%" gives 9, and a common percent P is added to the
+// cell's whole number. A cell above 40 holds an amount, not a rate: it takes the invoice's own
+// rate instead, P when the invoice has one, else rowRate (the rate the row's own amounts show;
+// empty when they show none), and `replaced` tells that this happened.
+QString TaxRateCellText(const QString &cell, int commonPercent, const QString &rowRate, bool &replaced);
+
+// The rate a row's tax amount makes of its amount after discount (the mapped adis, else prdis -
+// dis, else am * fee - dis), as text with at most two decimals; empty when it is no rate.
+QString RowTaxRate(const QString &taxAmount, const QStringList &cells);
+
+// A row whose tax-rate cell held no valid rate, and the rate it took (empty: none was found).
+struct TaxRateTaken
+{
+    int row = 0; // 1-based, as the invoice numbers its rows
+    QString rate;
+};
 
 struct TaxTransfer
 {
     // One list of 30 field texts per data row; unmapped fields stay empty.
     QList<QStringList> bodyRows;
-    bool rateNotice = false;
+    QList<TaxRateTaken> ratesTaken;
+    // The common percent the rows took, 0 when the invoice has none.
+    int commonPercent = 0;
 };
 
 // The body of the tax invoice from the mapped columns of the active table.
 TaxTransfer TransferInvoiceRows(const TaxColumnMap &map, const TaxSourceTable &table, int commonPercent);
 
+// The message that tells which rate rows without a valid one took; empty when none did.
+QString TaxRateNotice(const TaxTransfer &transfer);
+
 // The header values the editor takes from the invoice's report values.
 struct TaxEditorHeader
 {
     QString number; // digits only
+    // The invoice has no number yet and gets one when saved: number is that one, or empty when
+    // it cannot be told yet.
+    bool numberOnSave = false;
     QString date;
     QString sellerCode;
     QString buyerCode;
@@ -46,4 +68,5 @@ struct TaxEditorHeader
     int personType = -1; // index in the editor's person types, -1 none
     QString buyerPostalCode;
 };
-TaxEditorHeader ReadTaxEditorHeader(const std::function<QString(const QString &)> &reportValue);
+TaxEditorHeader ReadTaxEditorHeader(const std::function<QString(const QString &)> &reportValue,
+                                    const std::function<std::optional<QString>()> &pendingNumber = {});

@@ -30,6 +30,9 @@ public:
     virtual TaxSellerProfile CurrentSeller() const = 0;
     // A report value of the main window by name ("@ComBCode").
     virtual QString ReportValue(const QString &name) const = 0;
+    // For an invoice on show whose save gives it its number: that number, or an empty text when
+    // it cannot be told yet; nothing when no save is to give one.
+    virtual std::optional<QString> PendingNumber() const { return std::nullopt; }
     // The column map of the bulk add, kept as the caption of "actTaxGroupImportMap".
     virtual QString GroupImportMap() const = 0;
     // Keeps the map and saves the main settings.

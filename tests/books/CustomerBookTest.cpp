@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVariant>
 
 #include "books/CustomerBook.h"
@@ -580,4 +584,84 @@ TEST_F(CustomerBookTest, SearchOfAClosedBookFails)
     book.close();
     EXPECT_FALSE(book.search(u"ali"_s, CustomerSort::CodeAscending).ok());
     EXPECT_FALSE(book.listQuery(u"ali"_s, CustomerSort::CodeAscending).ok());
+}
+
+// The copy read ahead on a worker is taken by the first search only when the file is as it was when
+// the read began: whatever happens in between, and whether the read has ended by then or not, the
+// search finds what the database holds.
+TEST_F(CustomerBookTest, SearchAfterReadingAheadSeesWhatHappenedMeanwhile)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(CustomerBook &)> meanwhile;
+    };
+    const Case cases[] = {
+        {"nothing", [](CustomerBook &) {}},
+        {"another connection wrote",
+         [this](CustomerBook &) {
+             RawDatabase raw(path());
+             raw.exec(u"INSERT INTO cust (CustCode, CustName) VALUES (?, ?)"_s, {u"R1"_s, u"Sara from outside"_s});
+             raw.exec(u"DELETE FROM cust WHERE CustCode = ?"_s, {u"3"_s});
+         }},
+        {"the book wrote",
+         [](CustomerBook &book) {
+             ASSERT_TRUE(book.insert(fullCustomer(u"B1"_s, u"sara of the book"_s)).ok());
+         }},
+        {"the book was closed while another connection wrote",
+         [this](CustomerBook &book) {
+             book.close();
+             {
+                 RawDatabase raw(path());
+                 raw.exec(u"UPDATE cust SET CustName = ? WHERE CustCode = ?"_s, {u"Sara renamed"_s, u"2"_s});
+             }
+             ASSERT_TRUE(book.open().ok());
+         }},
+    };
+    for (const bool pause : {false, true})
+    {
+        for (const Case &tested : cases)
+        {
+            QFile::remove(path());
+            CustomerBook book(path());
+            ASSERT_TRUE(book.open().ok());
+            QList<QStringList> rows;
+            for (int i = 0; i < 60; ++i)
+                rows.append({QString::number(i), i % 3 ? u"Ali"_s : u"Sara"_s});
+            ASSERT_TRUE(book.importRows({u"CustCode"_s, u"CustName"_s}, rows).ok());
+            book.close();
+            ASSERT_TRUE(book.open().ok());
+            book.prepareSearches();
+            // Without the pause the change mostly comes while the worker still reads, with it after.
+            if (pause)
+                QThread::msleep(100);
+            tested.meanwhile(book);
+            expectSameAsDatabase(book, tested.name);
+        }
+    }
+}
+
+// A book that goes while its copy is still being read stops the worker and waits for it.
+TEST_F(CustomerBookTest, ABookGoesWhileReadingAhead)
+{
+    {
+        CustomerBook book(path());
+        ASSERT_TRUE(book.open().ok());
+        QList<QStringList> rows;
+        for (int i = 0; i < 5000; ++i)
+            rows.append({QString::number(i), u"Sara"_s});
+        ASSERT_TRUE(book.importRows({u"CustCode"_s, u"CustName"_s}, rows).ok());
+    }
+    for (int round = 0; round < 3; ++round)
+    {
+        CustomerBook book(path());
+        ASSERT_TRUE(book.open().ok());
+        book.prepareSearches();
+    }
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    book.prepareSearches();
+    book.close();
+    ASSERT_TRUE(book.open().ok());
+    EXPECT_EQ(book.search(u"sara"_s, CustomerSort::CodeAscending).value().size(), 5000);
 }

@@ -145,6 +145,55 @@ TEST(RemoteSmsGateway, AFreeTextMessageIsBuiltOrRefused)
     EXPECT_EQ(maker.value().Body, u"{\"phone\":\"09121234567\",\"text\":\"long enough\"}"_s);
 }
 
+// The address carries the user name and password: https, or plain http to this machine only; an
+// address without a host is refused, and a query never lands behind a fragment.
+TEST(RemoteSmsGateway, TheGatewayAddressIsCheckedAndKeepsItsFragmentLast)
+{
+    struct Case
+    {
+        QString url;
+        QString problem;
+    };
+    const Case cases[] = {
+        {u"https://sms.example.ir/send"_s, QString()},
+        {u"HTTPS://sms.example.ir:8443/send?api=1"_s, QString()},
+        {u"http://127.0.0.1:8080/send"_s, QString()},
+        {u"http://localhost/send"_s, QString()},
+        {u"http://[::1]/send"_s, QString()},
+        {u"http://sms.example.ir/send"_s, T::GatewayAddressNotSecure},
+        {u"http://192.168.1.5/send"_s, T::GatewayAddressNotSecure},
+        {u"ftp://sms.example.ir/send"_s, T::GatewayAddressNotSecure},
+        {u"https://"_s, T::GatewayAddressNoHost},
+        {u"https:///send"_s, T::GatewayAddressNoHost},
+        {u"sms.example.ir/send"_s, T::GatewayAddressNoHost},
+    };
+    const QString makerUrl = u"https://api.quarvelton.ir/sms/sendAd"_s;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.url.toStdString());
+        EXPECT_EQ(RemoteSms::GatewayAddressProblem(c.url), c.problem);
+        TRemoteSmsSettings s = gateway();
+        s.Url = c.url;
+        for (const int mode : {0, 1})
+        {
+            s.DataMode = mode;
+            const Durvan::Result<TSmsUrlData> data =
+                RemoteSms::GetSMSUrlData(s, u"09121234567"_s, u"long enough"_s, TSendSMSMode::ssmRemoteSMS, makerUrl);
+            EXPECT_EQ(data ? QString() : data.error().message, c.problem);
+        }
+    }
+
+    TRemoteSmsSettings s = gateway();
+    s.Url = u"https://sms.example.ir/send#frag"_s;
+    const QString url = RemoteSms::GetRemoteSMSQueryString(s, u"hi"_s, u"0912"_s, TSendSMSMode::ssmRemoteSMS);
+    EXPECT_TRUE(url.startsWith(u"https://sms.example.ir/send?username=shop&"_s)) << url.toStdString();
+    EXPECT_TRUE(url.endsWith(u"#frag"_s)) << url.toStdString();
+    EXPECT_EQ(url.count(u'#'), 1);
+    s.Url = u"https://sms.example.ir/send?api=1#a?b"_s;
+    EXPECT_TRUE(RemoteSms::GetRemoteSMSQueryString(s, u"hi"_s, u"0912"_s, TSendSMSMode::ssmRemoteSMS)
+                    .startsWith(u"https://sms.example.ir/send?api=1&username=shop&"_s));
+}
+
 TEST(RemoteSmsGateway, TestSendTexts)
 {
     EXPECT_EQ(RemoteSms::TestSMSText(QTime(9, 5)), T::TestSendText + u"9:5"_s);

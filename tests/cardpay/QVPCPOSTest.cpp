@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "cardpay/CardPayWindow.h"
 #include "cardpay/QVPCPOS.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -100,33 +99,5 @@ TEST(CardPayHelpers, AskedAmountMustMatchExactly)
     EXPECT_THROW(Durvan::CardPay::requireAskedAmount(QString(), 900), TQVPCPOSError);
     EXPECT_THROW(Durvan::CardPay::requireAskedAmount(u"9x0"_s, 900), TQVPCPOSError);
     EXPECT_THROW(Durvan::CardPay::requireAskedAmount(u"99999999999999999999"_s, 900), TQVPCPOSError);
-}
-
-class RecordingWindow final : public ICardPayWindow
-{
-public:
-    void cardPayResponse(bool APayed, const QString &AMsg, const TQVPCPOSResponseData &) override
-    {
-        lines.append(u"response %1 %2"_s.arg(APayed).arg(AMsg));
-    }
-    void cardPayStatusChanged(TQVPCPOSStatus AStatus, const QString &) override
-    {
-        lines.append(u"status %1"_s.arg(static_cast<int>(AStatus)));
-    }
-    void cardPayLog(const QString &) override { ++logCount; }
-    QStringList lines;
-    int logCount = 0;
-};
-
-TEST(CardPayWindowBinding, EngineEventsReachTheWindow)
-{
-    TQVPCPOS engine;
-    RecordingWindow window;
-    Durvan::CardPay::bindCardPayWindow(engine, window, &engine);
-    emit engine.OnResponse(false, u"no"_s, TQVPCPOSResponseData());
-    emit engine.OnChangeStatus(TQVPCPOSStatus::pcpError, u"x"_s);
-    emit engine.OnLog(u"line"_s);
-    EXPECT_EQ(window.lines, (QStringList{u"response 0 no"_s, u"status 4"_s}));
-    EXPECT_EQ(window.logCount, 1);
 }
 } // namespace

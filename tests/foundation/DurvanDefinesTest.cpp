@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -18,6 +20,39 @@ TEST(DurvanDefines, RoundHalfAwayFromZero)
     };
     for (const auto &[value, expected] : cases)
         EXPECT_EQ(RoundHalfAwayFromZero(value), expected) << double(value);
+}
+
+TEST(DurvanDefines, RoundingPastTheWholeNumbersIsToldApart)
+{
+    constexpr qint64 MAX = std::numeric_limits<qint64>::max();
+    constexpr qint64 MIN = std::numeric_limits<qint64>::min();
+    const long double twoTo63 = 9223372036854775808.0L;
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    struct Case
+    {
+        long double value;
+        std::optional<qint64> fits;
+        qint64 saturated;
+    };
+    const Case cases[] = {
+        {2.5L, 3, 3},
+        {twoTo63 - 1, MAX, MAX},
+        {twoTo63 - 0.5L, std::nullopt, MAX}, // the half rounds out of the range
+        {twoTo63, std::nullopt, MAX},
+        {-twoTo63, MIN, MIN},
+        {-twoTo63 - 1, std::nullopt, MIN},
+        {1e20L, std::nullopt, MAX},
+        {-1e300L, std::nullopt, MIN},
+        {inf, std::nullopt, MAX},
+        {-inf, std::nullopt, MIN},
+        {nan, std::nullopt, 0},
+    };
+    for (const Case &c : cases)
+    {
+        EXPECT_EQ(RoundedToInt64(c.value), c.fits) << double(c.value);
+        EXPECT_EQ(RoundHalfAwayFromZero(c.value), c.saturated) << double(c.value);
+    }
 }
 
 TEST(DurvanDefines, FolderLayoutFollowsTheUserFolders)

@@ -195,21 +195,66 @@ TEST(TQVFilePack, DamagedPacksAreRefusedAndLeaveNoEntries)
         {"length beyond the data",
          scrambled(plainHeader() + int32Bytes(1) + int32Bytes(0x7FFFFFF0) + entryHead.mid(4) + "hello")},
     };
+    // From memory and from a file, which is read front to back as it is unscrambled.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"damaged.qvd"_s);
     for (const Case &c : cases)
     {
-        TQVFilePack pack;
-        pack.AddFile(u"previous"_s, QByteArray("x"));
-        const Durvan::Result<void> loaded = pack.LoadFromBytes(c.bytes);
-        EXPECT_FALSE(loaded.ok()) << c.what;
-        if (!loaded.ok())
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        for (const bool fromFile : {false, true})
         {
-            EXPECT_FALSE(loaded.error().message.isEmpty()) << c.what;
+            TQVFilePack pack;
+            pack.AddFile(u"previous"_s, QByteArray("x"));
+            const Durvan::Result<void> loaded = fromFile ? pack.LoadFromFile(file) : pack.LoadFromBytes(c.bytes);
+            EXPECT_FALSE(loaded.ok()) << c.what << fromFile;
+            if (!loaded.ok())
+            {
+                EXPECT_FALSE(loaded.error().message.isEmpty()) << c.what;
+            }
+            EXPECT_TRUE(pack.FileItems.isEmpty()) << c.what << fromFile;
         }
-        EXPECT_TRUE(pack.FileItems.isEmpty()) << c.what;
     }
     TQVFilePack pack;
     ASSERT_TRUE(pack.LoadFromBytes(whole).ok());
     EXPECT_EQ(pack.FileItems.size(), 2);
+}
+
+// Saved through its buffer and read back front to back, a pack is the same bytes as built in
+// memory, also where entries run across the buffer's edges; an entry over its own cap is
+// refused by its length, before its bytes are read.
+TEST(TQVFilePack, StreamedSavingAndLoadingKeepTheBytesAndHonourEntryCaps)
+{
+    TQVFilePack pack;
+    pack.setHeader(BACKUP_PACK_HEADER);
+    QByteArray big(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 31 + i / 7);
+    pack.AddFile(u"small"_s, QByteArray("abc"));
+    pack.AddFile(u"big"_s, big);
+    pack.AddFile(u"empty"_s, QByteArray());
+    pack.AddFile(u"tail"_s, big.left(1024 * 1024 - 9));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"big.qvdb"_s);
+    ASSERT_TRUE(pack.SaveToFile(file).ok());
+    EXPECT_EQ(readAll(file), pack.SaveToBytes());
+
+    TQVFilePack back;
+    ASSERT_TRUE(back.LoadFromFile(file).ok());
+    ASSERT_EQ(back.FileItems.size(), 4);
+    EXPECT_EQ(back.Header(), BACKUP_PACK_HEADER);
+    EXPECT_EQ(back.FileItems.at(1).Stream, big);
+    EXPECT_EQ(back.FileItems.at(3).Stream, big.left(1024 * 1024 - 9));
+
+    const auto capped = back.LoadFromFile(file, Durvan::BACKUP_PACK_SIZE_LIMIT, [](const QString &name) {
+        return name == u"big"_s ? qint64(1024 * 1024) : qint64(1024 * 1024 * 1024);
+    });
+    ASSERT_FALSE(capped.ok());
+    EXPECT_EQ(capped.error().code, TQVFilePack::TOO_LARGE);
+    EXPECT_TRUE(capped.error().message.contains(u"big"_s));
+    EXPECT_TRUE(back.FileItems.isEmpty());
 }
 
 TEST(TQVFilePack, MissingFileGivesTheMessage)

@@ -189,3 +189,26 @@ TEST(TextTools, ScramblingRoundTripsAnyText)
     EXPECT_EQ(UnscrambleTextHex(u"ZZ"_s, 1), QString());
     EXPECT_EQ(UnscrambleTextHex(u"+1"_s, 1), QString());
 }
+
+TEST(TextTools, ScramblingGivesTheStoredBytesWithLargeKeyWords)
+{
+    // Worked out by hand from the chain: large words make the step's product pass 2^31, which
+    // must neither change the bytes nor be undefined.
+    struct Case
+    {
+        QString text;
+        quint16 key, multiplier, addend;
+        QString hex;
+    };
+    const Case cases[] = {
+        {u"token-123"_s, 0x1234, 52845, 22719, u"665FD8BD157B7525C0"_s},
+        {u"فاکتور"_s, 0xBE46, 52845, 22719, u"673F3FEE237580FC4D3A2E15"_s},
+        {u"abc"_s, 65535, 65535, 65535, u"9E9D63"_s},
+    };
+    for (const Case &c : cases)
+    {
+        EXPECT_EQ(ScrambleTextHexEx(c.text, c.key, c.multiplier, c.addend), c.hex);
+        EXPECT_EQ(UnscrambleTextHexEx(c.hex, c.key, c.multiplier, c.addend), c.text);
+    }
+    EXPECT_EQ(ScrambleTextHex(u"token-123"_s, 0x1234), u"665FD8BD157B7525C0"_s);
+}

@@ -102,3 +102,34 @@ TEST_F(SecretStoreFiles, AFailedWriteKeepsTheOldValue)
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(m_store.fetch(reference.value()).value(), "old"_ba);
 }
+
+// A Secret Service that cannot keep a secret (here: a session bus that does not answer) is
+// found out by the first write at first use, not by a read; the secrets go to the owner-only
+// files and the user is told once, per profile, where they are.
+TEST(SecretStoreChoice, WithoutAServiceThatKeepsASecretTheFilesAreUsedAndTheUserToldOnce)
+{
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray forced = qgetenv("DURVAN_SECRET_STORE");
+    QTemporaryDir dir;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(dir.filePath(u"no-bus"_s)));
+    qunsetenv("DURVAN_SECRET_STORE");
+    QStringList told;
+    for (int run = 0; run < 2; ++run)
+    {
+        SecretStore store(dir.filePath(u"secrets"_s));
+        store.setFallbackNotice([&told](const QString &text) { told.append(text); });
+        ASSERT_TRUE(store.store(u"token"_s, "kept"_ba).ok());
+        EXPECT_EQ(store.backend(), SecretStore::Backend::OwnerOnlyFiles);
+        EXPECT_EQ(store.fetch(u"secret:token"_s).valueOr({}), "kept"_ba);
+    }
+    if (bus.isEmpty())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    if (forced.isEmpty())
+        qunsetenv("DURVAN_SECRET_STORE");
+    else
+        qputenv("DURVAN_SECRET_STORE", forced);
+    EXPECT_EQ(told, QStringList{SecretStore::FallbackNoticeText(dir.filePath(u"secrets/"_s))});
+    EXPECT_EQ(modeOf(dir.filePath(u"secrets"_s)), 0700);
+}

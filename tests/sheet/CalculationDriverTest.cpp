@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 
 #include <QSignalSpy>
@@ -77,10 +78,15 @@ class CalculationDriverTest : public ::testing::Test
 protected:
     void load(const QString &order, const QString &extra = QString())
     {
-        const QString path = dir.path() + u"/calc.qvd"_s;
         QString config = CALC_SHEET.arg(order);
         if (!extra.isEmpty())
             config.replace(u"Calcs=price:count*fee\nCS=price\n"_s, extra);
+        loadConfig(config);
+    }
+
+    void loadConfig(const QString &config)
+    {
+        const QString path = dir.path() + u"/calc.qvd"_s;
         WriteFile(path, PackBytes(config));
         ASSERT_EQ(invoice.LoadSheet(path), TSheetReadOutcome::Read);
         invoice.SetMessages(&messages);
@@ -244,6 +250,43 @@ TEST_F(CalculationDriverTest, RoundingUnitsOfTheFinalAmount)
     EXPECT_EQ(Durvan::RoundToUnit(12351, 100), 12400);
 }
 
+TEST(RoundToUnit, HalvesNegativesAndEveryUnitOfTheBox)
+{
+    struct Case
+    {
+        double total;
+        qint64 unit;
+        double rounded;
+    };
+    const Case cases[] = {
+        // A total ending in .5 is first a whole number, then rounded to the unit once.
+        {200.5, 1000, 0},       {0.5, 100, 0},          {5.5, 10, 10},          {500.5, 1000, 1000},
+        {499.5, 1000, 0},       {4.5, 10, 0},           {-0.5, 100, 0},         {-0.5, 10, 0},
+        {-200.5, 1000, 0},      {-5.5, 10, 0},          {-12351, 100, -12300},  {12351, 100, 12400},
+        {12350, 100, 12300},    {12349.5, 100, 12300},  {12350.5, 100, 12400},  {0, 1000, 0},
+        {12.4, 0, 12.4},        {1e20, 100, 1e20},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Durvan::RoundToUnit(c.total, c.unit), c.rounded) << c.total << " to " << c.unit;
+
+    // Every unit the options offer: the result is a multiple of it, within one unit of the total,
+    // and a remainder of exactly half a unit goes down.
+    for (const qint64 unit : {10, 50, 100, 200, 500, 1000, 5000, 10000})
+    {
+        for (const double total : {1.0, 7.5, 123456.5, -123456.5, 987654321.0, -3.5})
+        {
+            const double rounded = Durvan::RoundToUnit(total, unit);
+            EXPECT_EQ(std::fmod(rounded, static_cast<double>(unit)), 0) << total << " to " << unit;
+            EXPECT_LE(std::fabs(rounded - total), static_cast<double>(unit)) << total << " to " << unit;
+        }
+        const double half = static_cast<double>(unit / 2);
+        EXPECT_EQ(Durvan::RoundToUnit(7 * unit + half, unit), 7 * unit) << unit;
+        EXPECT_EQ(Durvan::RoundToUnit(7 * unit + half + 1, unit), 8 * unit) << unit;
+        EXPECT_EQ(Durvan::RoundToUnit(7 * unit + half + 0.5, unit), 8 * unit) << unit;
+        EXPECT_EQ(Durvan::RoundToUnit(-(7 * unit + half + 1), unit), -7 * unit) << unit;
+    }
+}
+
 TEST_F(CalculationDriverTest, TotalInWordsOrTheCardPayment)
 {
     load(u"+0"_s);
@@ -285,9 +328,28 @@ TEST_F(CalculationDriverTest, AnAutoTableGathersEachWrittenRowOnce)
     for (int r = 1; r <= gathered.DataRowCount(); ++r)
         whats.append(gathered.Cell(1, r) + u'=' + gathered.Cell(2, r));
     EXPECT_EQ(whats, (QStringList{u"pen=100"_s, u"ink=10"_s, u"box=15"_s}));
-    // Its rows start no run and cannot be typed into.
+    // Its rows cannot be typed into; a row the build wrote holds something, one past it nothing.
     EXPECT_FALSE(invoice.CellEditable(2, 1, 1));
-    EXPECT_TRUE(invoice.RowIsEmpty(2, 1));
+    EXPECT_FALSE(invoice.RowIsEmpty(2, 1));
+    invoice.Table(2)->setDataRowCount(gathered.DataRowCount() + 1);
+    EXPECT_TRUE(invoice.RowIsEmpty(2, gathered.DataRowCount()));
+}
+
+TEST_F(CalculationDriverTest, ABuiltTableRunsItsRowFormulasOverTheRowsItWasGiven)
+{
+    // The gathered table doubles each amount it was given, marks the pens by an IF-calc
+    // and sums them into its footer.
+    const QString gathered = u"Calcs2=_MEM11:name,_MEM12:price,__ADDTOROW\n"_s;
+    QString config = CALC_SHEET.arg(u"+0,+1,2"_s);
+    config.replace(gathered, gathered + u"Calcs=amount:amount*02\nIF0=__TRIM.1:pen\nCF0=what:`big`\nCS=amount\n"_s);
+    loadConfig(config);
+    row(0, 1, u"pen"_s, u"2"_s, u"50"_s);
+    row(1, 1, u"box"_s, u"3"_s, u"5"_s);
+    const TQVGrideModel &built = *invoice.Table(2);
+    ASSERT_EQ(built.DataRowCount(), 2);
+    EXPECT_EQ(built.Cell(1, 1) + u'=' + built.Cell(2, 1), u"big=200"_s);
+    EXPECT_EQ(built.Cell(1, 2) + u'=' + built.Cell(2, 2), u"box=30"_s);
+    EXPECT_EQ(footer(2, 2), u"230"_s);
 }
 
 TEST_F(CalculationDriverTest, AFailingFormulaStopsTheRunAndKeepsWhatWasWritten)
@@ -330,4 +392,125 @@ TEST_F(CalculationDriverTest, OneEditOneRunAndTheRunsOwnWritesStartNone)
     // A field the user changes: one more run.
     invoice.Fields().Item(0).userSetText(u"5"_s);
     EXPECT_EQ(runs.count(), 3);
+}
+
+// On the sheet the program ships: a row beyond what an invoice holds leaves no smaller payable
+// behind, writes no exponent form, and is reported once, in Persian; a row whose steps pass the
+// range on the way but whose amounts fit is calculated whole.
+TEST_F(CalculationDriverTest, AnAmountBeyondTheRangeIsNeverASmallerPayable)
+{
+    ASSERT_EQ(invoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)), TSheetReadOutcome::Read);
+    invoice.SetMessages(&messages);
+    const TQVGrideModel &grid = *invoice.Table(0);
+    const int price = 5, vat = 7, total = 8;
+    auto typeRow = [&](int r, const QString &count, const QString &fee) {
+        InvoiceBatch batch(invoice);
+        invoice.SetCell(0, 1, r, u"x"_s);
+        invoice.SetCell(0, 2, r, count);
+        invoice.SetCell(0, 4, r, fee);
+    };
+    auto payable = [&] { return invoice.Fields().Item(invoice.Fields().Count() - 1).Text(); };
+    auto noExponent = [&] {
+        for (const int col : {price, vat, total})
+        {
+            EXPECT_FALSE(grid.Cell(col, 2).contains(u'E')) << col << " " << grid.Cell(col, 2).toStdString();
+            EXPECT_FALSE(grid.FooterText(col).contains(u'E')) << col;
+            EXPECT_FALSE(grid.FooterText(col).contains(u"INF"_s)) << col;
+        }
+    };
+    typeRow(1, u"1"_s, u"24"_s);
+    ASSERT_EQ(invoice.TotalText(), u"26.4"_s);
+
+    // Ten times 12,345,678,901,234: the tax step passes the range (price × 10) before it comes
+    // back (÷ 100), and every amount fits.
+    typeRow(2, u"10"_s, u"12345678901234"_s);
+    noExponent();
+    EXPECT_EQ(grid.Cell(vat, 2), u"12345678901234"_s);
+    EXPECT_EQ(grid.Cell(total, 2), u"135802467913574"_s);
+    EXPECT_NEAR(Durvan::StrToFloatLoose(invoice.TotalText(), 0), 135802467913600.4, 1);
+    EXPECT_NEAR(Durvan::StrToFloatLoose(payable(), 0), 135802467913600.4, 1);
+    EXPECT_TRUE(messages.plain.isEmpty());
+
+    struct Case
+    {
+        QString count;
+        QString fee;
+        const char *why;
+    };
+    const Case cases[] = {
+        {u"1000000"_s, u"999999999999"_s, "the product passes the range"},
+        {u"100"_s, u"9000000000000"_s, "the price fits, its tax and total do not"},
+        {u"1"_s, u"99999999999999999999"_s, "a fee typed beyond it"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        messages.plain.clear();
+        typeRow(2, c.count, c.fee);
+        noExponent();
+        EXPECT_EQ(grid.DisplayText(total, 2), Durvan::SheetTexts::AmountOutOfRange);
+        EXPECT_EQ(grid.FooterText(total), Durvan::SheetTexts::AmountOutOfRange);
+        EXPECT_EQ(payable(), Durvan::SheetTexts::AmountOutOfRange);
+        EXPECT_EQ(invoice.TotalText(), Durvan::SheetTexts::AmountOutOfRange);
+        EXPECT_EQ(invoice.TotalWords(), Durvan::SheetTexts::TotalOutOfRangeWords);
+        EXPECT_TRUE(invoice.TotalOutOfRange());
+        EXPECT_TRUE(messages.errors.isEmpty()) << messages.errors.join(u'\n').toStdString();
+
+        // Told once, not again on the next edit while the row stays as it is.
+        invoice.SetCell(0, 1, 1, u"y"_s);
+        EXPECT_EQ(messages.plain, QStringList{Durvan::SheetTexts::TotalOutOfRangeMessage});
+        EXPECT_EQ(invoice.TotalText(), Durvan::SheetTexts::AmountOutOfRange);
+
+        // Back in range, the invoice is whole again.
+        typeRow(2, u"1"_s, u"10"_s);
+        EXPECT_EQ(invoice.TotalText(), u"37.4"_s);
+        EXPECT_FALSE(invoice.TotalOutOfRange());
+        EXPECT_EQ(payable(), u"37.4"_s);
+        EXPECT_TRUE(messages.errors.isEmpty());
+    }
+}
+
+// Each join of a formula is capped, but a sheet may hold many: all the text one calculation
+// makes shares one budget, so many capped texts are refused as one would be, before they are
+// built.
+TEST_F(CalculationDriverTest, ACalculationMakesNoMoreTextThanItsBudget)
+{
+    // Column 1 is typed; each further column doubles it 21 times, to exactly the longest text one
+    // join may make.
+    auto sheet = [](int columns) -> QString {
+        QString config = u"[Info]\nGID=TEXTSHEET1\n[Settings]\nAppBuild=1007\nCalcsOrder=+0\n[Table]\nCaption=T\n"_s
+                         u"DefRowCount=1\nname0=radif\nwidth0=5\nname1=src\nwidth1=5\n"_s;
+        QStringList attribs{u"f"_s, u"n"_s};
+        QStringList formulas;
+        for (int c = 2; c <= columns + 1; ++c)
+        {
+            config += u"name%1=t%1\nwidth%1=3\n"_s.arg(c);
+            attribs.append(u"n"_s);
+            formulas.append(u"t%1:src"_s.arg(c));
+            for (int step = 0; step < 21; ++step)
+                formulas.append(u"t%1:t%1+t%1"_s.arg(c));
+        }
+        return config + u"Cols=%1\nAttrib=%2\nCalcs=%3\n"_s.arg(columns + 2).arg(attribs.join(u','), formulas.join(u','));
+    };
+    for (const int columns : {1, 28})
+    {
+        SCOPED_TRACE(columns);
+        loadConfig(sheet(columns));
+        messages.errors.clear();
+        invoice.SetCell(0, 1, 1, u"ab"_s);
+        qsizetype longest = 0;
+        for (int c = 2; c <= columns + 1; ++c)
+            longest = std::max(longest, invoice.Cell(0, c, 1).size());
+        EXPECT_LE(longest, Durvan::MAX_FORMULA_TEXT_LENGTH);
+        if (columns == 1)
+        {
+            EXPECT_TRUE(messages.errors.isEmpty());
+            EXPECT_EQ(longest, Durvan::MAX_FORMULA_TEXT_LENGTH) << "one capped text is allowed";
+        }
+        else
+        {
+            ASSERT_EQ(messages.errors.size(), 1);
+            EXPECT_TRUE(messages.errors.first().endsWith(u"Text too long"_s)) << messages.errors.first().toStdString();
+        }
+    }
 }

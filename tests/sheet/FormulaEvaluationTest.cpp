@@ -1,6 +1,7 @@
 #include "FormulaTestSupport.h"
 
 #include "foundation/CurrencyFunctions.h"
+#include "sheet/SheetTexts.h"
 
 namespace
 {
@@ -41,7 +42,10 @@ TEST_F(FormulaEvaluationTest, RowCalculationsOverCells)
         {u"3:1+2"_s, {u"0.1"_s, u"0.2"_s, u""_s}, {u"0.1"_s, u"0.2"_s, u"0.3"_s}},
         {u"3:1*2"_s, {u"1,000"_s, u"2.5"_s, u""_s}, {u"1,000"_s, u"2.5"_s, u"2500"_s}},
         {u"3:1-2"_s, {u"-7"_s, u"1.25"_s, u""_s}, {u"-7"_s, u"1.25"_s, u"-8.25"_s}},
-        {u"3:1*2"_s, {u"1000000000"_s, u"1000000"_s, u""_s}, {u"1000000000"_s, u"1000000"_s, u"1E15"_s}},
+        // Past the amounts an invoice holds: the out-of-range text, never an exponent form.
+        {u"3:1*2"_s, {u"1000000000"_s, u"1000000"_s, u""_s}, {u"1000000000"_s, u"1000000"_s, Durvan::SheetTexts::AmountOutOfRange}},
+        {u"3:1*2+09"_s, {u"1000000000"_s, u"1000000"_s, u""_s}, {u"1000000000"_s, u"1000000"_s, Durvan::SheetTexts::AmountOutOfRange}},
+        {u"3:1*2"_s, {u"92233720"_s, u"10000000"_s, u""_s}, {u"92233720"_s, u"10000000"_s, u"922337200000000"_s}},
         {u"3:1/2"_s, {u"1"_s, u"3"_s, u""_s}, {u"1"_s, u"3"_s, u"0.333333333333333"_s}},
         {u"3:`a`"_s, {u""_s, u""_s, u"b"_s}, {u""_s, u""_s, u"a"_s}},
         // A step reads the result before it through its 15-digit text when that text does not

@@ -15,10 +15,12 @@
 
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
+#include "shell/BackupSecrets.h"
 #include "shell/BackupTexts.h"
 #include "shell/FileReplacement.h"
 #include "shell/SqliteFile.h"
 #include "shell/UnitBackup.h"
+#include "BackupTestSupport.h"
 #include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,143 +28,7 @@ namespace T = Durvan::BackupTexts;
 
 namespace
 {
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
-    file.write(bytes);
-}
-
-// A SQLite database with one table of `rows` rows.
-void makeDatabase(const QString &path, int rows)
-{
-    const QString name = u"make-"_s + path;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(u"CREATE TABLE cust (id INTEGER PRIMARY KEY, CustName TEXT)"_s));
-        db.transaction();
-        for (int i = 0; i < rows; ++i)
-        {
-            q.prepare(u"INSERT INTO cust (CustName) VALUES (?)"_s);
-            q.addBindValue(u"مشتری %1"_s.arg(i));
-            q.exec();
-        }
-        db.commit();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-int countRows(const QString &path)
-{
-    const QString name = u"count-"_s + path;
-    int count = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(path);
-        if (db.open())
-        {
-            QSqlQuery q(db);
-            if (q.exec(u"SELECT count(*) FROM cust"_s) && q.next())
-                count = q.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return count;
-}
-
-// Every file under a folder with its bytes.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-    {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), readFile(path));
-    }
-    return files;
-}
-
-// One user's profile in a folder of its own, with the secret store beside it.
-struct Profile
-{
-    Profile()
-    {
-        const QString root = dir.path() + u'/';
-        paths = {root + u"data/"_s,          root + u"data/Settings/"_s, root + u"data/Templates/"_s,
-                 root + u"data/Data.qkdf"_s, root + u"data/qdata.db3"_s, root + u"data/qtax.db3"_s};
-        QDir().mkpath(paths.appDataFolder);
-    }
-
-    Durvan::BackupContext context()
-    {
-        Durvan::BackupContext c;
-        c.paths = paths;
-        c.secrets = &secrets;
-        return c;
-    }
-
-    // Every file a backup can take; the sheet and template names include ones too long for an
-    // entry's own name.
-    void fill()
-    {
-        writeFile(paths.appDataFolder + u"Options.ini"_s,
-                  "\xEF\xBB\xBF[Com1]\nmmoComTaxSendPKey.Lines=secret:seller-1-key\nedtCom1.Text=فروشگاه\n");
-        writeFile(paths.appDataFolder + u"Service.SMS.ini"_s, "[Service]\n.SToken=secret:web-token\n");
-        ASSERT_TRUE(secrets.store(u"seller-1-key"_s, "-----BEGIN PRIVATE KEY-----").ok());
-        ASSERT_TRUE(secrets.store(u"web-token"_s, "t0k3n").ok());
-        ASSERT_TRUE(secrets.store(u"unrelated"_s, "not in any setting").ok());
-        writeFile(paths.warehouseFile, "warehouse bytes");
-        makeDatabase(paths.customerDb, 3);
-        makeDatabase(paths.taxDb, 1);
-        writeFile(paths.settingsFolder + u"QVSALES0001.ini"_s, "[FormMain]\nactMute.Checked=True\n");
-        writeFile(paths.settingsFolder + u"QVDX07DDB16130D39033E.ini"_s, "[FormMain]\n");
-        writeFile(paths.templatesFolder + u"Templates.ini"_s, "[QVSALES0001]\nFiles=QVDT1A2B\n");
-        writeFile(paths.templatesFolder + u"QVDT1A2B.qvdt"_s, "template one");
-        writeFile(paths.templatesFolder + u"QVDT0123456789ABCDEF012.qvdt"_s, "template two");
-    }
-
-    QTemporaryDir dir;
-    Durvan::BackupPaths paths;
-    SecretStore secrets{dir.filePath(u"secrets"_s), SecretStore::Backend::OwnerOnlyFiles};
-};
-
-bool ownerOnly(const QString &path)
-{
-    const QFile::Permissions permissions = QFile::permissions(path);
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::WriteOther | QFile::ExeOther;
-    return (permissions & others) == 0 && permissions.testFlags(QFile::ReadOwner | QFile::WriteOwner);
-}
-
-QStringList entryNames(const QString &packFile)
-{
-    TQVFilePack pack;
-    EXPECT_TRUE(pack.LoadFromFile(packFile).ok());
-    EXPECT_EQ(pack.Header(), BACKUP_PACK_HEADER);
-    QStringList names;
-    for (const TQVFileItem &item : pack.FileItems)
-        names.append(item.Name);
-    return names;
-}
-
-QString lines(const QStringList &texts)
-{
-    QString log;
-    for (const QString &text : texts)
-        log += u'\n' + text;
-    return log;
-}
+using namespace BackupTestSupport;
 
 class Backup : public ::testing::Test
 {
@@ -186,7 +52,7 @@ TEST_F(Backup, TakesEveryFileOfAFullProfileAndLittleOfAMinimalOne)
     EXPECT_EQ(entryNames(pack),
               (QStringList{u"Options.ini"_s, u"Service.SMS.ini"_s, u"Data.qkdf"_s, u"qdata.db3"_s, u"qtax.db3"_s,
                            u"~1.s"_s, u"QVSALES0001.s"_s, u"Templates.ini"_s, u"~1.t"_s, u"1A2B.t"_s,
-                           u"Manifest.lst"_s, u"Secrets.key"_s}));
+                           u"Manifest.lst"_s, u"Secrets.sealed"_s}));
     EXPECT_TRUE(ownerOnly(pack));
 
     Profile minimal;
@@ -204,22 +70,39 @@ TEST_F(Backup, TakesEveryFileOfAFullProfileAndLittleOfAMinimalOne)
     EXPECT_TRUE(ownerOnly(small));
 }
 
-TEST_F(Backup, AMissingSettingsFileFailsAndWritesNothing)
+TEST_F(Backup, AFileTheProfileHasNotMadeIsLeftOutAndOneThatCannotBeReadFails)
 {
+    // A fresh profile: the SMS window never opened, so there is no "Service.SMS.ini".
+    Profile fresh;
+    writeFile(fresh.paths.appDataFolder + u"Options.ini"_s, "[Settings]\n");
+    const QString target = out.filePath(u"fresh.qvdb"_s);
+    QString log;
+    ASSERT_TRUE(Durvan::CreateBackup(target, log, fresh.context())) << qPrintable(log);
+    EXPECT_EQ(log, lines({T::BackupDone}));
+    EXPECT_EQ(entryNames(target), QStringList{u"Options.ini"_s});
+    // Restored over a profile that has none, it stays absent, and that is no failure.
+    Profile other;
+    ASSERT_TRUE(Durvan::RestoreBackup(target, log, {}, other.context())) << qPrintable(log);
+    EXPECT_TRUE(log.contains(T::SmsMissing));
+    EXPECT_EQ(snapshot(other.dir.path()).keys(), QStringList{u"data/Options.ini"_s});
+
+    // There but unreadable (a folder where the file should be): the backup fails, no pack.
     Profile broken;
     writeFile(broken.paths.appDataFolder + u"Options.ini"_s, "[Settings]\n");
-    const QString target = out.filePath(u"none.qvdb"_s);
-    QString log;
-    EXPECT_FALSE(Durvan::CreateBackup(target, log, broken.context()));
-    EXPECT_EQ(log, lines({T::NoAccess + u"Service.SMS.ini : File not found"_s, T::BackupFailed}));
-    EXPECT_FALSE(QFileInfo::exists(target));
+    QDir().mkpath(broken.paths.appDataFolder + u"Service.SMS.ini"_s);
+    const QString none = out.filePath(u"none.qvdb"_s);
+    EXPECT_FALSE(Durvan::CreateBackup(none, log, broken.context()));
+    EXPECT_EQ(log, lines({T::NoAccess + u"Service.SMS.ini : "_s + T::NotAFile, T::BackupFailed}));
+    EXPECT_FALSE(QFileInfo::exists(none));
 
-    // A setting that refers to a secret the store does not hold fails too: a pack without the
-    // seller's key would lose it on the way back.
-    writeFile(broken.paths.appDataFolder + u"Service.SMS.ini"_s, "[S]\nPass=secret:gone\n");
-    EXPECT_FALSE(Durvan::CreateBackup(target, log, broken.context()));
-    EXPECT_TRUE(log.startsWith(u'\n' + T::SecretsNoAccess + u"gone : "_s));
-    EXPECT_FALSE(QFileInfo::exists(target));
+    // A setting that refers to a secret the store does not hold fails a backup that was asked
+    // to carry the secrets: the pack would lose the seller's key on the way back.
+    QDir(broken.paths.appDataFolder + u"Service.SMS.ini"_s).removeRecursively();
+    writeFile(broken.paths.appDataFolder + u"Service.SMS.ini"_s, "[S]\nPass=secret:sms-gateway-password\n");
+    EXPECT_FALSE(Durvan::CreateBackup(none, log, broken.context()));
+    EXPECT_EQ(log, lines({T::SecretsNoAccess + Durvan::BackupSecrets::Describe(u"sms-gateway-password"_s),
+                          T::BackupFailed}));
+    EXPECT_FALSE(QFileInfo::exists(none));
 }
 
 TEST_F(Backup, EachRestoreGroupWritesItsFilesAndLogsItsLines)
@@ -290,17 +173,18 @@ TEST_F(Backup, MissingEntriesAreLoggedAndOnlyTheRequiredOnesFail)
     EXPECT_EQ(log, lines({T::SettingsRestored, T::SmsRestored, T::WarehouseMissing, T::CustomersRestored, T::TaxMissing,
                           T::TemplatesMissing, T::RestoreDone}));
 
-    // Without "Service.SMS.ini" the rest still goes back, the templates with their list.
+    // Without "Service.SMS.ini" the rest goes back, the templates with their list.
     TQVFilePack full;
     ASSERT_TRUE(full.LoadFromFile(pack).ok());
     full.FileItems.removeAt(full.GetFileIndex(u"Service.SMS.ini"_s));
     const QString partial = out.filePath(u"partial.qvdb"_s);
     ASSERT_TRUE(full.SaveToFile(partial).ok());
     Profile other;
-    EXPECT_FALSE(Durvan::RestoreBackup(partial, log, {}, other.context()));
+    EXPECT_TRUE(Durvan::RestoreBackup(partial, log, {}, other.context()));
     EXPECT_EQ(log, lines({T::SettingsRestored, T::SmsMissing, T::WarehouseRestored, T::CustomersRestored,
                           T::TaxRestored, T::TemplatesRestoring, T::TemplatesDone, T::SecretsRestored,
-                          T::RestoreFailed}));
+                          T::RestoreDone}));
+    EXPECT_FALSE(QFileInfo::exists(other.paths.appDataFolder + u"Service.SMS.ini"_s));
     EXPECT_EQ(readFile(other.paths.templatesFolder + u"QVDT1A2B.qvdt"_s), QByteArray("template one"));
     EXPECT_EQ(readFile(other.paths.settingsFolder + u"QVSALES0001.ini"_s),
               readFile(source.paths.settingsFolder + u"QVSALES0001.ini"_s));
@@ -324,9 +208,9 @@ TEST_F(Backup, ACraftedPackWritesNothingOutsideItsFolders)
     TQVFilePack crafted;
     crafted.setHeader(BACKUP_PACK_HEADER);
     for (const QString &name : {u"../../escape.s"_s, u"/etc/passwd.s"_s, u"..\\x.t"_s, u"../up.t"_s, u"~1.s"_s,
-                                u"~2.t"_s, u"good.s"_s, u"Templates.ini"_s})
+                                u"~2.t"_s, u"~3.s"_s, u"good.s"_s, u"Templates.ini"_s})
         crafted.AddFile(name, QByteArray("written"));
-    crafted.AddFile(u"Manifest.lst"_s, QByteArray("~1.s\t../../escape.ini\n~2.t\t../QVDTx.qvdt\n"));
+    crafted.AddFile(u"Manifest.lst"_s, QByteArray("~1.s\t../../escape.ini\n~2.t\t../QVDTx.qvdt\n~3.s\t.hidden.ini\n"));
     const QString file = out.filePath(u"crafted.qvdb"_s);
     ASSERT_TRUE(crafted.SaveToFile(file).ok());
 
@@ -335,7 +219,8 @@ TEST_F(Backup, ACraftedPackWritesNothingOutsideItsFolders)
     Durvan::RestoreBackup(file, log, {false, false, true, true}, target.context());
     const QMap<QString, QByteArray> written = snapshot(target.dir.path());
     EXPECT_EQ(written.keys(), (QStringList{u"data/Settings/good.ini"_s, u"data/Templates/Templates.ini"_s}));
-    for (const QString &name : {u"../../escape.s"_s, u"/etc/passwd.s"_s, u"~1.s"_s, u"..\\x.t"_s, u"../up.t"_s, u"~2.t"_s})
+    for (const QString &name :
+         {u"../../escape.s"_s, u"/etc/passwd.s"_s, u"~1.s"_s, u"..\\x.t"_s, u"../up.t"_s, u"~2.t"_s, u"~3.s"_s})
         EXPECT_TRUE(log.contains(T::UnsafeEntrySkipped + name)) << qPrintable(name);
     EXPECT_FALSE(QFileInfo::exists(target.dir.filePath(u"escape.ini"_s)));
 }

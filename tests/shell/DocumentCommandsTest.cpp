@@ -10,6 +10,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
+#include "sheet/CalculationDriver.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/Invoice.h"
 #include "sheet/InvoiceDocumentScreen.h"
@@ -19,6 +20,8 @@
 #include "shell/DocumentTexts.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/Numbering.h"
+#include "shell/OptionsSheetControls.h"
+#include "shell/OptionsTexts.h"
 #include "support/TempHome.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -143,11 +146,15 @@ TEST_F(DocumentCommandsTest, NumbersAreDrawnOnlyForSavesThatHappen)
     EXPECT_TRUE(invoice.Number().isEmpty());
     EXPECT_TRUE(document.Changed());
     EXPECT_EQ(ui.proposals.size(), 1);
+    // Before its first save the invoice can tell which number the save gives, keeping none.
+    EXPECT_EQ(commands.PendingNumber(), std::optional<QString>(u"101"_s));
+    EXPECT_EQ(counter(), u"100"_s);
 
     ui.saveNames = {path(u"a.qkf"_s)};
     ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
     EXPECT_EQ(invoice.Number(), u"101"_s);
     EXPECT_EQ(counter(), u"101"_s);
+    EXPECT_FALSE(commands.PendingNumber()) << "a saved invoice has its number";
     type(u"b"_s);
     ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
     EXPECT_EQ(invoice.Number(), u"101"_s) << "a plain save of a saved invoice keeps its number";
@@ -163,6 +170,85 @@ TEST_F(DocumentCommandsTest, NumbersAreDrawnOnlyForSavesThatHappen)
     commands.NewNumberButton();
     EXPECT_EQ(invoice.Number(), u"103"_s) << "the button always draws";
     EXPECT_EQ(counter(), u"103"_s);
+}
+
+TEST_F(DocumentCommandsTest, ADocumentsRoundingAndPriceUnitComeBackWithIt)
+{
+    // The window's share: the options' boxes by name, and a calculation with what they hold.
+    FakeOptions options;
+    auto apply = [&] {
+        invoice.SetOptions(CalculationOptions::fromTexts(u"2"_s, options.RoundUnit(), false, options.PriceUnit()));
+    };
+    OptionsSheetControls optionsControls(options, apply);
+    invoice.SetWindowControls(nullptr, &optionsControls);
+    const QString rial = Durvan::OptionsTexts::PriceUnits.at(0);
+    const QString toman = Durvan::OptionsTexts::PriceUnits.at(1);
+    auto useOptions = [&](const QString &round, const QString &unit) {
+        options.SetRoundUnit(round);
+        options.SetPriceUnit(unit);
+        apply();
+    };
+    // One row of the shipped sheet: 48,036 and its 10 % tax make 52,839.6.
+    auto typeRow = [&] {
+        invoice.SetCell(0, 2, 1, u"1"_s);
+        invoice.SetCell(0, 4, 1, u"48036"_s);
+        document.DoChanged();
+    };
+
+    useOptions(u"1000"_s, toman);
+    typeRow();
+    EXPECT_DOUBLE_EQ(invoice.Total(), 53000);
+    ui.saveNames = {path(u"rounded.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+
+    // Opened under other options, the document brings its own back, and is calculated with them.
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    ASSERT_TRUE(commands.New());
+    useOptions(u"0"_s, rial);
+    ASSERT_TRUE(commands.OpenDurvan(path(u"rounded.qkf"_s), false, false, true));
+    EXPECT_EQ(options.RoundUnit(), u"1000"_s);
+    EXPECT_EQ(options.PriceUnit(), toman);
+    EXPECT_DOUBLE_EQ(invoice.Total(), 53000);
+    EXPECT_EQ(invoice.TotalText(), u"53,000"_s);
+    EXPECT_TRUE(invoice.TotalWords().endsWith(u' ' + toman)) << invoice.TotalWords().toStdString();
+
+    // A new invoice keeps the options it was calculated with, never nothing.
+    ASSERT_TRUE(commands.New());
+    useOptions(u"500"_s, rial);
+    typeRow();
+    ui.saveNames = {path(u"fresh.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    ASSERT_TRUE(commands.New());
+    useOptions(u"10"_s, toman);
+    ASSERT_TRUE(commands.OpenDurvan(path(u"fresh.qkf"_s), false, false, true));
+    EXPECT_EQ(options.RoundUnit(), u"500"_s);
+    EXPECT_EQ(options.PriceUnit(), rial);
+    EXPECT_DOUBLE_EQ(invoice.Total(), 53000);
+    EXPECT_EQ(invoice.HeaderValue(u"Round"_s), u"500"_s);
+
+    // A sheet's formula reads the boxes but does not change how later invoices are rounded.
+    EXPECT_EQ(invoice.Resolver().Read(u"@cmbRound"_s), u"500"_s);
+    invoice.Resolver().Write(u"@cmbRound"_s, u"5"_s);
+    invoice.Resolver().Write(u"@cmbPriceUnit"_s, toman);
+    EXPECT_EQ(options.RoundUnit(), u"500"_s);
+    EXPECT_EQ(options.PriceUnit(), rial);
+    invoice.SetWindowControls(nullptr);
+}
+
+TEST_F(DocumentCommandsTest, ACounterAtItsEndStopsTheSaveAndSaysSo)
+{
+    TQVIniFiles ini;
+    ini.WriteInteger(u"Numbering"_s, u"cmbNG0.ItemIndex"_s, 1);
+    ini.WriteString(u"Numbering"_s, u"edtNG0.Text"_s, u"10000000000000000"_s);
+    ASSERT_TRUE(ini.SaveToFile(optionsIni).ok());
+    host.rules.onSave = true;
+    type(u"a"_s);
+    ui.saveNames = {path(u"a.qkf"_s)};
+    EXPECT_FALSE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(prompts.messages, QStringList{Durvan::DocumentTexts::CounterCannotGrow});
+    EXPECT_FALSE(QFile::exists(path(u"a.qkf"_s)));
+    EXPECT_TRUE(invoice.Number().isEmpty());
+    EXPECT_TRUE(document.Changed());
 }
 
 TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileTheEditsAndTheNumber)

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <tuple>
+
 #include <xlsxwriter.h>
 
 #include <QApplication>
@@ -210,6 +213,63 @@ TEST_F(ExchangeWindows, WizardBacksUpThenRestoresAndEndsTheProgram)
     const QString log = lines({B::SettingsRestored, B::SmsRestored, B::RestoreDone});
     EXPECT_EQ(wizard.lblFinallyNote->text(), log);
     EXPECT_EQ(prompts.messages.last(), log + u'\n' + B::ProgramWillClose);
+    EXPECT_EQ(profile.events, (QStringList{u"close databases"_s, u"end 0"_s}));
+}
+
+// Secrets go into a pack only on request and under a passphrase typed twice; the restore asks
+// for it, and a wrong one sends the user back with nothing closed, changed or ended.
+TEST_F(ExchangeWindows, WizardSealsTheSecretsWithAPassphraseAndARestoreAsksForIt)
+{
+    WizardProfile profile;
+    writeFile(profile.services.paths.appDataFolder + u"Options.ini"_s,
+              "[Settings]\nedtSMSParamPass.Text=secret:sms-gateway-password\n");
+    ASSERT_TRUE(profile.secrets.store(u"sms-gateway-password"_s, "gateway-pass-8d41").ok());
+    const QString pack = out.filePath(u"sealed.qvdb"_s);
+    {
+        TfrmBackup wizard(profile.services, prompts);
+        wizard.btnNextClick();
+        EXPECT_FALSE(wizard.edtPassphrase->isVisibleTo(&wizard));
+        wizard.chkIncludeSecrets->click();
+        EXPECT_TRUE(wizard.edtPassphrase->isVisibleTo(&wizard));
+        EXPECT_FALSE(wizard.edtRestorePassphrase->isVisibleTo(&wizard));
+        wizard.edtFileLocation->setText(pack);
+        for (const auto &[first, second, said] :
+             {std::tuple{u"short"_s, u"short"_s, B::PassphraseTooShort},
+              std::tuple{u"long enough"_s, u"long enuogh"_s, B::PassphraseMismatch}})
+        {
+            wizard.edtPassphrase->setText(first);
+            wizard.edtPassphraseRepeat->setText(second);
+            wizard.btnNextClick();
+            EXPECT_EQ(wizard.pgcMain->currentWidget(), wizard.tsBrowsLocation);
+            EXPECT_EQ(prompts.messages.takeLast(), said);
+        }
+        wizard.edtPassphrase->setText(u"long enough"_s);
+        wizard.edtPassphraseRepeat->setText(u"long enough"_s);
+        QSignalSpy finished(&wizard, &TfrmBackup::workFinished);
+        wizard.btnNextClick();
+        ASSERT_TRUE(finished.wait(20000));
+        EXPECT_TRUE(finished.first().at(0).toBool()) << qPrintable(finished.first().at(1).toString());
+    }
+    ASSERT_TRUE(profile.secrets.remove(u"secret:sms-gateway-password"_s).ok());
+
+    TfrmBackup wizard(profile.services, prompts);
+    wizard.PrepareRestore(pack);
+    wizard.btnNextClick();
+    EXPECT_TRUE(wizard.edtRestorePassphrase->isVisibleTo(&wizard));
+    EXPECT_FALSE(wizard.chkIncludeSecrets->isVisibleTo(&wizard));
+    wizard.edtRestorePassphrase->setText(u"wrong passphrase"_s);
+    QSignalSpy finished(&wizard, &TfrmBackup::workFinished);
+    wizard.btnNextClick();
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(prompts.messages.last(), lines({B::WrongPassphrase, B::RestoreFailed}));
+    EXPECT_EQ(wizard.pgcMain->currentWidget(), wizard.tsBrowsLocation);
+    EXPECT_TRUE(profile.events.isEmpty());
+
+    wizard.edtRestorePassphrase->setText(u"long enough"_s);
+    wizard.btnNextClick();
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(finished.last().at(0).toBool()) << qPrintable(finished.last().at(1).toString());
+    EXPECT_EQ(profile.secrets.fetch(u"secret:sms-gateway-password"_s).valueOr({}), QByteArray("gateway-pass-8d41"));
     EXPECT_EQ(profile.events, (QStringList{u"close databases"_s, u"end 0"_s}));
 }
 
@@ -439,11 +499,18 @@ TEST_P(ExchangePictures, WizardAndDialogsRenderRightToLeft)
     wizard.btnNextClick();
     wizard.edtFileLocation->setText(out.filePath(u"all.qvdb"_s));
     take(wizard, u"backup-location"_s);
+    wizard.chkIncludeSecrets->click();
+    take(wizard, u"backup-passphrase"_s);
+    wizard.chkIncludeSecrets->click();
     QSignalSpy finished(&wizard, &TfrmBackup::workFinished);
     wizard.btnNextClick();
     ASSERT_TRUE(finished.wait(20000));
     take(wizard, u"backup-result"_s);
     EXPECT_EQ(wizard.layoutDirection(), Qt::RightToLeft);
+    TfrmBackup restore(profile.services, prompts);
+    restore.PrepareRestore(out.filePath(u"all.qvdb"_s));
+    restore.btnNextClick();
+    take(restore, u"restore-location"_s);
 
     TfrmImportExcel import(prompts);
     import.setColsList({u" "_s, u"ردیف"_s, u"شرح کالا"_s, u"تعداد"_s, u"مبلغ"_s});

@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 
 #include "TaxApiTestSupport.h"
 #include "WindowTestSupport.h"
@@ -27,6 +29,7 @@
 #include "sheet/DurvanDocument.h"
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/widgets/QVGride.h"
 #include "shell/MainSettings.h"
 #include "shell/widgets/TAction.h"
 #include "tax/ITaxEditorWindow.h"
@@ -148,9 +151,11 @@ TEST_F(MainWindowTaxSend, FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
     // The send: every check passes, the columns are guessed, the editor opens on the invoice.
     window->action(u"actTaxSend"_s)->trigger();
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
-    // The map tells which tax rate it took for the amounts in the tax column.
+    // The sheet's tax column holds amounts, which the map takes for the rate: each row takes the
+    // rate it was printed with (10 %), never a fixed 9, and the message says so.
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.first().contains(u"9"_s)) << boxes.first().toStdString();
+    EXPECT_TRUE(boxes.first().contains(u"10 درصد برای سطر 1"_s)) << boxes.first().toStdString();
+    EXPECT_FALSE(boxes.first().contains(u"مقدار 9"_s)) << boxes.first().toStdString();
     auto *editor = topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isVisible());
@@ -170,8 +175,7 @@ TEST_F(MainWindowTaxSend, FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
     ASSERT_GE(body.DataRowCount(), 1);
     EXPECT_EQ(body.Cell(2, 1), u"پیچ"_s);
     EXPECT_EQ(body.Cell(3, 1), u"3"_s);
-    // The sheet's empty lines come along; the user deletes them.
-    editor->Grids().SetBodyRows({editor->Grids().BodyRows().first()});
+    // The sheet's empty lines are no tax lines: only the row the user wrote comes along.
     ASSERT_EQ(body.DataRowCount(), 1);
 
     // The sheet has no product code: the editor says so, and the user types it there.
@@ -193,6 +197,22 @@ TEST_F(MainWindowTaxSend, FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
     ASSERT_TRUE(errors().isEmpty()) << errors().join(u'|').toStdString();
     const QString shown = editor->SendPack().Invoice.header.taxid.value_or(QString());
     ASSERT_EQ(shown.size(), 22);
+    // The lines' page, opened after the editor was filled behind the first: its cells are in
+    // sight (the header once stayed where the editor's 30 columns had put it, an empty grid).
+    editor->setActivePage(3);
+    QTest::qWait(50);
+    const QTableView *lines = editor->Grids().grdBody()->View();
+    EXPECT_LE(lines->horizontalHeader()->offset(),
+              std::max(0, lines->horizontalHeader()->length() - lines->viewport()->width()));
+    // With DURVAN_PICTURES set, the editor's first page and its lines are kept as pictures.
+    if (const QString folder = qEnvironmentVariable("DURVAN_PICTURES"); !folder.isEmpty())
+    {
+        editor->grab().save(QDir(folder).filePath(u"tax-editor-lines.png"_s));
+        editor->setActivePage(0);
+        QTest::qWait(50);
+        editor->grab().save(QDir(folder).filePath(u"tax-editor-first.png"_s));
+    }
+    editor->setActivePage(0);
 
     // Sent: the editor hides, the queue's window shows, and the tax system gets the invoice
     // with the tax number the editor showed, signed with the seller's key.
@@ -209,6 +229,10 @@ TEST_F(MainWindowTaxSend, FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
     EXPECT_EQ(header.value(u"taxid"_s).toString(), shown);
     EXPECT_EQ(header.value(u"tins"_s).toString(), QString::fromUtf16(SELLER_CODE));
     EXPECT_EQ(header.value(u"tinb"_s).toString(), QString::fromUtf16(BUYER_CODE));
+    // At the rate and with the tax the printed invoice shows.
+    const QJsonObject line = sent.value(u"invoice"_s).toObject().value(u"body"_s).toArray().first().toObject();
+    EXPECT_EQ(line.value(u"vra"_s).toDouble(), 10);
+    EXPECT_EQ(line.value(u"vam"_s).toDouble(), Durvan::StrToFloatLoose(invoice.Table(0)->Cell(7, 1), -1));
 
     // Back: the inquiry finds it registered, the document keeps the result and the ribbon shows
     // the invoice as sent.

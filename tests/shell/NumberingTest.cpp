@@ -96,6 +96,40 @@ TEST(NumberingParts, CountersRiseLooselyAndPastThirtyTwoBits)
     }
 }
 
+TEST_F(NumberingFixture, ACounterThatCannotGrowGivesNoNumber)
+{
+    struct Case
+    {
+        QString counter;
+        QString next; // empty: refused
+    };
+    const Case cases[] = {
+        {u"8999999999999998"_s, u"8999999999999999"_s},
+        {u"8999999999999999"_s, u"9000000000000000"_s},
+        {u"9000000000000000"_s, QString()},
+        {u"10000000000000000"_s, QString()},
+        {u"-9000000000000000"_s, QString()},
+    };
+    for (const Case &c : cases)
+    {
+        writeParts(ini, 0, {part(TNumbering::ntText, u"A-"_s), part(TNumbering::ntIncrement, c.counter)});
+        numbering.LoadProfile(0);
+        const Durvan::Result<QString> number = numbering.GetNumbering(true, 0);
+        if (c.next.isEmpty())
+        {
+            ASSERT_FALSE(number.ok()) << c.counter.toStdString();
+            EXPECT_EQ(number.error().message, Durvan::DocumentTexts::CounterCannotGrow);
+            EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG1.Text"_s), c.counter) << "nothing written";
+        }
+        else
+        {
+            EXPECT_EQ(number.value(), u"A-"_s + c.next);
+        }
+        // Showing the number without raising it still works.
+        EXPECT_TRUE(numbering.GetNumbering(false, 0).ok());
+    }
+}
+
 TEST_F(NumberingFixture, YearDashCounterRisesAndIsSavedAtOnce)
 {
     writeParts(ini, 0, {part(TNumbering::ntYear), part(TNumbering::ntDash), part(TNumbering::ntIncrement, u"41"_s)});

@@ -14,9 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "books/WebServiceTexts.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/QVDForm.h"
 #include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
 #include "shell/Numbering.h"
@@ -265,12 +268,56 @@ TEST_F(OptionsWindowTest, AnAddressWithoutHttpsWarns)
     const QList<std::pair<QString, bool>> cases{{u"http://sms.example.ir/send"_s, true},
                                                 {u"HTTPS://sms.example.ir/send"_s, false},
                                                 {u"https://"_s, false},
+                                                {u"http://127.0.0.1:9000/send"_s, false},
                                                 {u"sms.example.ir/send"_s, true}};
     for (const auto &[url, warns] : cases)
     {
         sms->edtSMSURL->setText(url);
         EXPECT_EQ(sms->lblSMSURLWarning->isVisibleTo(sms), warns) << url.toStdString();
     }
+}
+
+// OK keeps no gateway address that would carry the password in the clear or has no host: the
+// window stays on the SMS page and says why. With DURVAN_PICTURES set the page and the message
+// are kept there as pictures.
+TEST_F(OptionsWindowTest, AGatewayAddressThatWouldLeakThePasswordIsNotKept)
+{
+    const QByteArray folder = qgetenv("DURVAN_PICTURES");
+    options->show();
+    OptionsSmsPage *sms = options->smsPage();
+    sms->rbSMSRemote->setChecked(true);
+    struct Case
+    {
+        QString url;
+        QString said;
+    };
+    const Case cases[] = {{u"http://sms.example.ir/send"_s, WebServiceTexts::GatewayAddressNotSecure},
+                          {u"https://"_s, WebServiceTexts::GatewayAddressNoHost}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.url.toStdString());
+        options->pageList()->setCurrentRow(0);
+        sms->edtSMSURL->setText(c.url);
+        prompts.messages.clear();
+        options->btnOKClick();
+        EXPECT_TRUE(options->isVisible());
+        EXPECT_EQ(prompts.messages, QStringList{c.said});
+        EXPECT_EQ(options->pageStack()->currentWidget(), sms->parentWidget());
+        if (!folder.isEmpty())
+        {
+            const QString name = QString::fromLocal8Bit(folder) + u"/options-gateway-"_s + QString::number(&c - cases);
+            options->grab().save(name + u"-window.png"_s);
+            Durvan::setDialogAnswerer([&name](TQVDForm &box) { box.grab().save(name + u"-message.png"_s); });
+            Durvan::ShowMessageDialog(c.said, QString(), 0);
+            Durvan::setDialogAnswerer({});
+        }
+    }
+    sms->edtSMSURL->setText(u"http://127.0.0.1:9000/send"_s);
+    prompts.messages.clear();
+    options->btnOKClick();
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
+    EXPECT_TRUE(settingsText().contains(u"edtSMSURL.Text=http://127.0.0.1:9000/send"_s));
 }
 
 TEST_F(OptionsWindowTest, ListsResetToTheTaxUnitsAndTheStandardTitles)

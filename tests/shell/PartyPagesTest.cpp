@@ -17,6 +17,7 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
 #include "foundation/SecretStore.h"
+#include "foundation/QVDialogRules.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
 #include "sheet/TemplateTexts.h"
@@ -221,6 +222,19 @@ TEST_F(PartyPagesTest, RenamingASellerLabelKeepsItForTheSheetAndReportTextsFindI
     QString value;
     EXPECT_TRUE(window->partyPages().GetValueByCaption(u"تلفن دفتر"_s, u"lblCom"_s, value));
     EXPECT_EQ(value, u"021-777"_s);
+}
+
+// The key dialog shows the files keys come in (.pem and .key as well as .txt) and all files.
+TEST_F(PartyPagesTest, TheKeyDialogOffersKeyFilesAndAllFiles)
+{
+    auto window = makeWindow();
+    auto *load = control<QPushButton>(*window, u"btnLoadPKey"_s);
+    ASSERT_NE(load, nullptr);
+    load->click();
+    ASSERT_EQ(fileDialogs.size(), 1);
+    const QString filter = Durvan::QtFileFilter(fileDialogs.first().section(u" | "_s, 1));
+    EXPECT_TRUE(filter.contains(u"(*.pem *.key *.txt)"_s)) << filter.toStdString();
+    EXPECT_TRUE(filter.contains(u"(*.*)"_s)) << filter.toStdString();
 }
 
 TEST_F(PartyPagesTest, PicturesAreChosenOrClearedAndTheProfileKeepsThem)

@@ -257,8 +257,10 @@ public:
     bool SmsRemoteChecked() const override { return !api; }
     void SetSmsGatewayControlsEnabled(bool enabled) override { gatewayEnabled = enabled; }
     QString DecimalPlaces() const override { return QStringLiteral("2"); }
-    QString PriceUnit() const override { return QStringLiteral("IRR"); }
-    QString RoundUnit() const override { return QStringLiteral("0"); }
+    QString PriceUnit() const override { return priceUnit; }
+    QString RoundUnit() const override { return roundUnit; }
+    void SetPriceUnit(const QString &unit) override { priceUnit = unit; }
+    void SetRoundUnit(const QString &unit) override { roundUnit = unit; }
     QString DatabaseFolder() const override { return {}; }
     QString DefaultSaveFolder() const override { return saveFolder; }
     QString CustomersRootFolder() const override { return customersFolder; }
@@ -272,4 +274,6 @@ public:
     bool gatewayEnabled = false;
     QString saveFolder;
     QString customersFolder;
+    QString priceUnit = QStringLiteral("IRR");
+    QString roundUnit = QStringLiteral("0");
 };

@@ -267,6 +267,8 @@ TEST(TaxSendActions, HiddenColumnsAreNoSource)
     ASSERT_EQ(source.rows.size(), 1);
     EXPECT_EQ(source.cell(0, 1), u"پیچ"_s);
     EXPECT_EQ(source.cell(0, 3), u"3"_s);
+    // A row the user wrote nothing into is no tax line.
+    EXPECT_TRUE(TaxSourceTableOf(table, [](int row) { return row == 1; }).rows.isEmpty());
 
     for (int i = 1; i < 5; ++i)
         table.ColsAttrib[i].Width = u"0"_s;

@@ -14,10 +14,12 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "sheet/Invoice.h"
+#include "sheet/SheetTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
@@ -191,6 +193,39 @@ TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
             QDir().mkpath(QString::fromLocal8Bit(folder));
             picture.save(QString::fromLocal8Bit(folder) + u"/sheet-%1-%2.png"_s.arg(dark ? u"dark"_s : u"light"_s).arg(height));
         }
+    }
+}
+
+TEST_P(WindowPictures, ARowBeyondTheRangeShowsSoInTheRowTheFieldsAndTheTotal)
+{
+    const bool dark = GetParam();
+    FreshSettingsFolder();
+    const std::unique_ptr<TfrmDurvanMain> made = makeWindow();
+    TfrmDurvanMain &window = *made;
+    ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    TQVGrideModel *rows = window.gridTabs()->Gride(0)->Model();
+    rows->SetCell(1, 1, u"Pen"_s);
+    rows->SetCell(2, 1, u"1"_s);
+    rows->SetCell(4, 1, u"24"_s);
+    rows->SetCell(1, 2, u"Server"_s);
+    rows->SetCell(2, 2, u"1000000"_s);
+    rows->SetCell(4, 2, u"999999999999"_s);
+    window.CalcAll();
+    window.CalcAll();
+    const QString beyond = Durvan::SheetTexts::AmountOutOfRange;
+    EXPECT_EQ(rows->DisplayText(8, 2), beyond);
+    EXPECT_EQ(rows->FooterText(8), beyond);
+    EXPECT_EQ(window.invoicePage()->totalLabel()->text(), beyond);
+    EXPECT_EQ(window.invoicePage()->totalWordsLabel()->text(), Durvan::SheetTexts::TotalOutOfRangeWords);
+    EXPECT_EQ(prompts.messages, QStringList{Durvan::SheetTexts::TotalOutOfRangeMessage}) << "once, in Persian";
+    EXPECT_EQ(window.fieldList()->Item(3)->Text(), beyond);
+
+    const QImage picture = window.grab().toImage();
+    const QByteArray folder = qgetenv("DURVAN_PICTURES");
+    if (!folder.isEmpty())
+    {
+        QDir().mkpath(QString::fromLocal8Bit(folder));
+        picture.save(QString::fromLocal8Bit(folder) + u"/out-of-range-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s));
     }
 }
 

@@ -142,6 +142,58 @@ TEST(TaxRequest, EnvelopesOnTheWire)
     EXPECT_EQ(client.PacketDtoBuilder(QJsonValue(), u"X"_s, std::nullopt, u"F9"_s).fiscalId, u"F9"_s);
 }
 
+// Each request kind byte for byte, as written out by hand from the envelope and packet tables:
+// members in their declared order, the envelope's own members before its signature, and the data
+// objects in their own order too (a sorted object would put fiscalId before uid). The random uid
+// is put back as "U".
+TEST(TaxRequest, BodiesKeepTheDeclaredMemberOrder)
+{
+    TLCTaxApiClient client(u"A1"_s, QByteArray(), TLCClientType::ctSELF_TSP, u"https://tax.example/api"_s);
+    const QString packetTail = uR"(,"encryptionKeyId":"","symmetricKey":"","iv":"","fiscalId":"A1","dataSignature":""})"_s;
+    struct Case
+    {
+        const char *kind;
+        TLCPacket packet;
+        QString body;
+    };
+    const Case cases[] = {
+        {"server information", client.PacketDtoBuilder(QJsonValue(), u"GET_SERVER_INFORMATION"_s, QString(), QString()),
+         uR"({"time":1,"packet":{"uid":"U","packetType":"GET_SERVER_INFORMATION","retry":false,"data":null)"_s
+             + packetTail + uR"(,"signature":null})"_s},
+        {"token", client.tokenPacket(),
+         uR"({"time":1,"packet":{"uid":null,"packetType":"GET_TOKEN","retry":false,"data":{"username":"A1"})"_s
+             + packetTail + uR"(,"signature":null})"_s},
+        {"economic code", client.economicPacket(u"123"_s),
+         uR"({"time":1,"packet":{"uid":"U","packetType":"GET_ECONOMIC_CODE_INFORMATION","retry":false,)"_s
+             + uR"("data":{"economicCode":"123"})"_s + packetTail + uR"(,"signature":null})"_s},
+        {"fiscal information", client.fiscalPacket(u"A1"_s),
+         uR"({"time":1,"packet":{"uid":null,"packetType":"GET_FISCAL_INFORMATION","retry":false,"data":null)"_s
+             + packetTail + uR"(,"signature":null})"_s},
+        {"inquiry by reference", client.inquiryByReferencePacket({u"r1"_s, u"r2"_s}),
+         uR"({"time":1,"packet":{"uid":null,"packetType":"INQUIRY_BY_REFERENCE_NUMBER","retry":false,)"_s
+             + uR"("data":{"referenceNumber":["r1","r2"]})"_s + packetTail + uR"(,"signature":null})"_s},
+        {"inquiry by uid",
+         client.inquiryByUidPacket({TLCPacketData_UidAndFiscalId(u"u1"_s, u"F"_s),
+                                    TLCPacketData_UidAndFiscalId(u"u2"_s, std::nullopt)}),
+         uR"({"time":1,"packet":{"uid":null,"packetType":"INQUIRY_BY_UID","retry":false,)"_s
+             + uR"("data":[{"uid":"u1","fiscalId":"F"},{"uid":"u2","fiscalId":null}])"_s + packetTail
+             + uR"(,"signature":null})"_s},
+    };
+    for (const Case &c : cases) {
+        QString body = client.BuildSyncRequest(c.packet, u"sync"_s, false, false).Body;
+        if (c.packet.uid)
+            body.replace(*c.packet.uid, u"U"_s);
+        EXPECT_EQ(body, c.body) << c.kind;
+    }
+
+    // The invoice goes in the other envelope: its packets, then the signature.
+    const TLCPacket invoice = client.PacketDtoBuilder(QJsonValue(), u"INVOICE.V01"_s, QString(), QString());
+    QString body = client.BuildAsyncRequest(invoice, nullptr, u"async"_s, false, false).Body;
+    body.replace(*invoice.uid, u"U"_s);
+    EXPECT_EQ(body, uR"({"packets":[{"uid":"U","packetType":"INVOICE.V01","retry":false,"data":null)"_s + packetTail
+                        + uR"(],"signature":null})"_s);
+}
+
 TEST(TaxRequest, AddressesAndTheirChecks)
 {
     TLCNormalProperties self(TLCClientType::ctSELF_TSP, QString());

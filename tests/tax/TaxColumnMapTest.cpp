@@ -150,25 +150,31 @@ TEST(TaxColumnMap, ResetGuessesFromBlank)
 
 TEST(TaxMapTransfer, TaxRateCells)
 {
+    // A cell above 40 holds an amount, not a rate: it takes the invoice's own rate, the common
+    // percent P when there is one, else the rate the row's own amounts show; never a fixed 9.
     struct Case
     {
         QString cell;
         int percent;
+        QString rowRate;
         QString expected;
-        bool notice;
+        bool replaced;
     };
     const QList<Case> cases{
-        {u"9%"_s, 0, u"9"_s, false},     {u"45"_s, 0, u"9"_s, true},   {u"45%"_s, 0, u"45"_s, false},
-        {u"12"_s, 0, u"12"_s, false},    {u" 7 "_s, 0, u"7"_s, false}, {u"40"_s, 0, u"40"_s, false},
-        {QString(), 9, u"9"_s, false},   {u"0"_s, 9, u"9"_s, false},   {u"9%"_s, 9, u"18"_s, false},
-        {u"45"_s, 9, u"18"_s, true},     {u"abc"_s, 0, u"abc"_s, false}, {u"9.5%"_s, 0, u"9.5"_s, false},
+        {u"9%"_s, 0, u"10"_s, u"9"_s, false},  {u"45"_s, 0, u"10"_s, u"10"_s, true},
+        {u"45"_s, 0, QString(), QString(), true}, {u"45%"_s, 0, QString(), u"45"_s, false},
+        {u"12"_s, 0, QString(), u"12"_s, false}, {u" 7 "_s, 0, QString(), u"7"_s, false},
+        {u"40"_s, 0, QString(), u"40"_s, false}, {QString(), 9, QString(), u"9"_s, false},
+        {u"0"_s, 9, QString(), u"9"_s, false},   {u"9%"_s, 9, QString(), u"18"_s, false},
+        {u"45"_s, 10, u"9"_s, u"10"_s, true},    {u"3,688,850"_s, 10, QString(), u"10"_s, true},
+        {u"abc"_s, 0, QString(), u"abc"_s, false}, {u"9.5%"_s, 0, QString(), u"9.5"_s, false},
     };
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.cell.toStdString() + " P=" + std::to_string(c.percent));
-        bool notice = false;
-        EXPECT_EQ(TaxRateCellText(c.cell, c.percent, notice), c.expected);
-        EXPECT_EQ(notice, c.notice);
+        bool replaced = false;
+        EXPECT_EQ(TaxRateCellText(c.cell, c.percent, c.rowRate, replaced), c.expected);
+        EXPECT_EQ(replaced, c.replaced);
     }
     for (const auto &[text, percent] : QList<std::pair<QString, int>>{
              {u"9"_s, 9}, {u" 9 "_s, 9}, {QString(), 0}, {u"0"_s, 0}, {u"-3"_s, 0}, {u"abc"_s, 0}, {u"9%"_s, 0}})
@@ -196,10 +202,14 @@ TEST(TaxMapTransfer, CellsComeFromTheChosenColumn)
     EXPECT_EQ(transfer.bodyRows.at(0).value(field(u"sstid"_s)), u"right a"_s);
     EXPECT_EQ(transfer.bodyRows.at(1).value(field(u"am"_s)), u"left b"_s);
     EXPECT_EQ(transfer.bodyRows.at(0).value(field(u"vra"_s)), u"9"_s);
-    EXPECT_EQ(transfer.bodyRows.at(1).value(field(u"vra"_s)), u"9"_s);
+    // No amounts beside the 45: no rate can be read from the row, and the notice says which row
+    // needs one.
+    EXPECT_EQ(transfer.bodyRows.at(1).value(field(u"vra"_s)), QString());
     EXPECT_EQ(transfer.bodyRows.at(2).value(field(u"vra"_s)), QString());
     EXPECT_EQ(transfer.bodyRows.at(2).value(field(u"fee"_s)), QString());
-    EXPECT_TRUE(transfer.rateNotice);
+    ASSERT_EQ(transfer.ratesTaken.size(), 1);
+    EXPECT_EQ(transfer.ratesTaken.first().row, 2);
+    EXPECT_TRUE(TaxRateNotice(transfer).contains(u"سطر 2"_s));
 
     // A column kept by name only is looked up by name, ignoring case; a lost name reads nothing.
     map.sources()[1].Column = -1;
@@ -209,17 +219,69 @@ TEST(TaxMapTransfer, CellsComeFromTheChosenColumn)
     EXPECT_EQ(byName.bodyRows.at(0).value(field(u"am"_s)), QString());
 }
 
+// The sales sheet's columns: its tax column holds the row's tax amount, which the guess takes for
+// the rate. Each row then takes the invoice's own rate, and the notice names it.
+TEST(TaxMapTransfer, RowsWithoutAValidRateTakeTheInvoicesOwnRate)
+{
+    TaxSourceTable table;
+    table.columnNames = {u"radif"_s, u"sharh"_s, u"count"_s, u"vahed"_s, u"fee"_s,
+                         u"price"_s, u"takhfif"_s, u"maliyat"_s, u"total"_s};
+    table.rows = {{u"1"_s, u"پیچ"_s, u"3"_s, u"عدد"_s, u"1,000"_s, u"3,000"_s, u"0"_s, u"300"_s, u"3,300"_s},
+                  {u"2"_s, u"مهره"_s, u"2"_s, u"عدد"_s, u"1,111"_s, u"2,222"_s, u"222"_s, u"200"_s, u"2,200"_s},
+                  {u"3"_s, u"هدیه"_s, u"1"_s, u"عدد"_s, u"0"_s, u"0"_s, u"0"_s, u"50"_s, u"50"_s}};
+    TaxColumnMap map;
+    const QStringList captions{u"ردیف"_s, u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"واحد"_s, u"قیمت واحد"_s,
+                               u"مبلغ کل"_s, u"تخفیف"_s, u"مالیات بر ارزش افزوده"_s, u"جمع کل"_s};
+    for (int c = 1; c < table.columnNames.size(); ++c)
+        map.sources().append({captions.at(c), table.columnNames.at(c), c});
+    map.clearSelections();
+    map.resolveByMap();
+    ASSERT_NE(map.sourceOf(field(u"vra"_s)), nullptr);
+    ASSERT_EQ(map.sourceOf(field(u"vra"_s))->Name, u"maliyat"_s);
+
+    struct Case
+    {
+        int percent;
+        QStringList rates;
+        QString said;
+    };
+    const Case cases[] = {
+        // No common percent: the rate each row was printed with, its tax over its amount after
+        // discount; the gift row shows none and the user is told to give it one.
+        {0, {u"10"_s, u"10"_s, QString()}, u"10 درصد برای سطر 1، 2"_s},
+        {9, {u"9"_s, u"9"_s, u"9"_s}, u"9 درصد"_s},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.percent);
+        const TaxTransfer transfer = TransferInvoiceRows(map, table, c.percent);
+        QStringList rates;
+        for (const QStringList &row : transfer.bodyRows)
+            rates.append(row.value(field(u"vra"_s)));
+        EXPECT_EQ(rates, c.rates);
+        const QString notice = TaxRateNotice(transfer);
+        EXPECT_TRUE(notice.contains(c.said)) << notice.toStdString();
+        EXPECT_FALSE(notice.contains(u"مقدار 9"_s)) << notice.toStdString();
+        EXPECT_EQ(notice.contains(u"سطر 3."_s), c.percent == 0) << notice.toStdString();
+    }
+    EXPECT_EQ(RowTaxRate(u"9"_s, {u""_s, u""_s, u"1"_s, u""_s, u""_s, u"100"_s}), u"9"_s);
+    EXPECT_EQ(RowTaxRate(u"33"_s, {u""_s, u""_s, u"1"_s, u""_s, u""_s, u"1000"_s}), u"3.3"_s);
+    EXPECT_EQ(RowTaxRate(u"900"_s, {u""_s, u""_s, u"1"_s, u""_s, u""_s, u"1000"_s}), QString()); // 90 %: no rate
+}
+
 class FakeSendSource final : public ITaxSendSource
 {
 public:
     TaxSourceTable ActiveTable() const override { return table; }
     QString ReportValue(const QString &name) const override { return values.value(name); }
+    std::optional<QString> PendingNumber() const override { return pending; }
     TaxSellerProfile CurrentSeller() const override { return seller; }
     QString DocumentFileName() const override { return u"/home/u/inv.qkf"_s; }
     void StoreMap(const QString &) override {}
 
     TaxSourceTable table;
     QHash<QString, QString> values;
+    std::optional<QString> pending;
     TaxSellerProfile seller;
 };
 
@@ -237,9 +299,9 @@ TEST(TaxMapTransfer, EditorFillFromReportValuesAndSeller)
     map.clearSelections();
     map.setItemIndex(field(u"vra"_s), 1);
 
-    bool notice = true;
+    QString notice = u"x"_s;
     const TaxEditorFill fill = BuildTaxEditorFill(map, source, notice);
-    EXPECT_FALSE(notice);
+    EXPECT_TRUE(notice.isEmpty());
     EXPECT_EQ(fill.bodyRows.at(0).value(field(u"vra"_s)), u"18"_s);
     EXPECT_EQ(fill.header.number, u"0042"_s);
     EXPECT_EQ(fill.header.date, u"1402/10/26"_s);
@@ -250,7 +312,23 @@ TEST(TaxMapTransfer, EditorFillFromReportValuesAndSeller)
     EXPECT_EQ(fill.pack.PrivateKey, u"secret:taxkey1"_s);
     EXPECT_EQ(fill.pack.FileName, u"/home/u/inv.qkf"_s);
 
+    EXPECT_FALSE(fill.header.numberOnSave);
+
     source.values[u"@CustType"_s] = u"شرکت"_s;
     EXPECT_EQ(BuildTaxEditorFill(map, source, notice).header.personType, -1);
+
+    // An invoice not saved yet: the number its save will give, or none and the editor says so.
+    source.values.remove(u"@number_"_s);
+    source.pending = u"INV-0043"_s;
+    TaxEditorHeader header = BuildTaxEditorFill(map, source, notice).header;
+    EXPECT_EQ(header.number, u"0043"_s);
+    EXPECT_TRUE(header.numberOnSave);
+    source.pending = QString();
+    header = BuildTaxEditorFill(map, source, notice).header;
+    EXPECT_TRUE(header.number.isEmpty());
+    EXPECT_TRUE(header.numberOnSave);
+    // Saved without a number: nothing is promised.
+    source.pending.reset();
+    EXPECT_FALSE(BuildTaxEditorFill(map, source, notice).header.numberOnSave);
 }
 } // namespace

@@ -27,6 +27,7 @@
 #include "sheet/widgets/QVGride.h"
 #include "support/DateTyping.h"
 #include "support/TempHome.h"
+#include "tax/TaxEditorTexts.h"
 #include "tax/TaxPrivateKey.h"
 #include "tax/TaxQueueProgram.h"
 #include "tax/widgets/TaxEditorGrids.h"
@@ -122,6 +123,24 @@ TEST_F(TaxEditor, ValidSaleEnablesSendAndEmptyNumberDisablesIt)
     EXPECT_EQ(number->StateStatus(), TQVStateStatus::ssError);
     EXPECT_EQ(edit(u"edtNO"_s)->toolTip(), u"مقداری وارد نشده است."_s);
     EXPECT_FALSE(sendButton()->isEnabled());
+}
+
+// An invoice whose save gives it its number: the editor shows that number, or, when the save
+// cannot foretell it, says the number comes with the save.
+TEST_F(TaxEditor, AnInvoiceNumberedBySavingShowsOrAnnouncesItsNumber)
+{
+    TaxEditorFill fill;
+    fill.header.numberOnSave = true;
+    fill.header.number = u"0043"_s;
+    editor->FillFromInvoice(fill);
+    EXPECT_EQ(edit(u"edtNO"_s)->text(), u"0043"_s);
+    fill.header.number.clear();
+    editor->FillFromInvoice(fill);
+    EXPECT_TRUE(edit(u"edtNO"_s)->text().isEmpty());
+    EXPECT_EQ(edit(u"edtNO"_s)->placeholderText(), TaxEditorTexts::NumberOnSave());
+    fill.header.numberOnSave = false;
+    editor->FillFromInvoice(fill);
+    EXPECT_TRUE(edit(u"edtNO"_s)->placeholderText().isEmpty());
 }
 
 TEST_F(TaxEditor, CancellationCarriesOnlyItsFields)

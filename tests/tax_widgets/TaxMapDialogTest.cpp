@@ -135,11 +135,12 @@ TEST_F(TaxMapDialog, ConfirmStoresTheMapAndOpensAFreshEditor)
     EXPECT_EQ(editor.shown, 1);
     ASSERT_EQ(editor.fill.bodyRows.size(), 1);
     EXPECT_EQ(editor.fill.bodyRows.at(0).at(1), u"پیچ"_s);
-    EXPECT_EQ(editor.fill.bodyRows.at(0).at(14), u"9"_s); // 45 taken for an amount
+    // 45 is an amount: the row takes the rate it shows, 45 of 3 × 1,000, not a fixed 9.
+    EXPECT_EQ(editor.fill.bodyRows.at(0).at(14), u"1.5"_s);
     EXPECT_EQ(editor.fill.header.number, u"12"_s);
     EXPECT_EQ(editor.fill.pack.FileName, u"/tmp/a.qkf"_s);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.at(0).contains(u"9%"_s));
+    EXPECT_TRUE(messages.at(0).contains(u"1.5 درصد برای سطر 1"_s)) << messages.at(0).toStdString();
     EXPECT_FALSE(dialog.isVisible());
 
     // The editor's menu shows the map again; a second send replaces the editor.

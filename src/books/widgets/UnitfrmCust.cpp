@@ -84,7 +84,9 @@ void TfrmCust::FormCreate()
         return;
     }
     m_listEnabled = true;
-    reopenList(QString());
+    // The window lists the book when it is shown: made with the main window, it only has the
+    // book read ahead meanwhile, so a large book is read neither at start nor on the first key.
+    m_book.prepareSearches();
     m_book.close();
     updateCommandStates();
 }

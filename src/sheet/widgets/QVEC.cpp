@@ -13,6 +13,7 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVDialogRules.h"
+#include "foundation/widgets/ComboCompleterOnFocus.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVCheckBoxGroup.h"
 #include "foundation/widgets/QVStdCtrls.h"
@@ -306,7 +307,8 @@ void TQVEC::buildComboEditor()
     // The rule comes before the line editor, which is then styled once, as it is made.
     if (!list)
         combo->setStyleSheet(u"QComboBox::drop-down { width: 0px; border: 0px; }"_s);
-    combo->setEditable(!(list && m_field->ConstList()));
+    if (!(list && m_field->ConstList()))
+        Durvan::SetEditableCompletingOnFocus(*combo);
     if (type == TECType::etOpr || type == TECType::etFloatOnly)
         combo->setFont(vazir(12, true));
     else if (type == TECType::etNormal)

@@ -66,6 +66,17 @@ TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
     m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_view->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The header (and the cells with it) follows the scroll bar only when the bar's value moves.
+    // Columns hidden or narrowed under a view scrolled to its far end change only the bar's
+    // range, and the header stayed where the wider columns had put it: an empty grid. Placed
+    // again once the range has settled.
+    connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, m_view, [view = m_view] {
+        const QScrollBar *bar = view->horizontalScrollBar();
+        if (bar->maximum() > 0 && bar->value() == bar->maximum())
+            view->horizontalHeader()->setOffsetToLastSection();
+        else
+            view->horizontalHeader()->setOffsetToSectionPosition(bar->value());
+    }, Qt::QueuedConnection);
     m_view->verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
     m_view->verticalHeader()->setMinimumSectionSize(DefaultRowHeight);
     m_view->verticalHeader()->setFixedWidth(40);

@@ -12,8 +12,10 @@
 #include <QSpinBox>
 #include <QTime>
 
+#include "books/RemoteSmsGateway.h"
 #include "books/RemoteSmsTestSend.h"
 #include "books/WebServiceTexts.h"
+#include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "shell/OptionsTexts.h"
@@ -59,7 +61,6 @@ OptionsSmsPage::OptionsSmsPage(IShellPrompts &prompts, QWidget *parent) : QWidge
     edtSMSURL = latinEdit(u"edtSMSURL"_s, this);
     form->addRow(u"آدرس درخواست ارسال پیامک:"_s, edtSMSURL);
     lblSMSURLWarning = named<QLabel>(u"lblSMSURLWarning"_s, this);
-    lblSMSURLWarning->setText(u"این آدرس https نیست: نام کاربری و رمز عبور بدون رمزنگاری و خوانا در شبکه فرستاده می‌شوند."_s);
     lblSMSURLWarning->setWordWrap(true);
     lblSMSURLWarning->setStyleSheet(u"color: #d9534f;"_s);
     form->addRow(lblSMSURLWarning);
@@ -169,6 +170,15 @@ void OptionsSmsPage::setPasswordStored(bool stored)
     edtSMSParamPass->setPlaceholderText(stored ? u"••••••"_s : T::PasswordPlaceholder);
 }
 
+QString OptionsSmsPage::gatewayAddressProblem() const
+{
+    const QString url = edtSMSURL->text().trimmed();
+    const QString untouched = Durvan::SmsGatewaySettingKey(Durvan::SmsGatewaySetting::Url).defaultValue.toString();
+    if (rbSMSAPI->isChecked() && (url.isEmpty() || url == untouched))
+        return QString();
+    return RemoteSms::GatewayAddressProblem(url);
+}
+
 QString OptionsSmsPage::typedPassword() const
 {
     return edtSMSParamPass->text();
@@ -237,6 +247,9 @@ void OptionsSmsPage::conditionChanged()
 
 void OptionsSmsPage::urlChanged()
 {
+    // Said while typing, once the address is past its scheme; OK refuses it.
     const QString url = edtSMSURL->text().trimmed();
-    lblSMSURLWarning->setVisible(url.size() > 8 && !url.startsWith(u"https://"_s, Qt::CaseInsensitive));
+    const QString problem = url.size() > 8 ? RemoteSms::GatewayAddressProblem(url) : QString();
+    lblSMSURLWarning->setText(problem);
+    lblSMSURLWarning->setVisible(!problem.isEmpty());
 }

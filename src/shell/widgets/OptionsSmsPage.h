@@ -36,6 +36,9 @@ public:
     // Shows whether a password is kept; the box itself starts empty.
     void setPasswordStored(bool stored);
     QString typedPassword() const;
+    // Why the gateway address shown cannot be kept, empty when it can: checked when the own
+    // gateway is chosen or an address was typed.
+    QString gatewayAddressProblem() const;
     void clearTypedPassword();
     // The gateway's own controls are usable only while it is chosen.
     void setGatewayControlsEnabled(bool enabled);

@@ -30,6 +30,7 @@
 #include "shell/MainSettings.h"
 #include "shell/CustomerFolder.h"
 #include "shell/MainWindowLogic.h"
+#include "shell/OptionsSheetControls.h"
 #include "shell/CustomerCaptions.h"
 #include "shell/ReportWindowValues.h"
 #include "shell/ShellDocument.h"
@@ -270,7 +271,8 @@ void TfrmDurvanMain::bindInvoice()
     });
     m_partyPages = MakePartyPages(*this, m_services, m_prompts, *m_customerPage, *m_sellerPage, *m_customerStrip);
     m_partyPages->bindSheetNames(*m_sheetControls);
-    m_invoice.SetWindowControls(m_sheetControls.get());
+    m_optionsControls = std::make_unique<OptionsSheetControls>(*m_options, [this] { applyCalculationOptions(); });
+    m_invoice.SetWindowControls(m_sheetControls.get(), m_optionsControls.get());
     m_reportValues = std::make_unique<ReportWindowValues>(
         *m_settings,
         ReportWindowValues::Controls{

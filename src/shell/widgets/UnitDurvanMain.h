@@ -28,6 +28,7 @@ class PromptedCalculationMessages;
 class Invoice;
 class InvoicePage;
 class MainWindowTools;
+class OptionsSheetControls;
 class MainWindowDocument;
 class GridEditing;
 class QComboBox;
@@ -318,5 +319,7 @@ private:
     std::unique_ptr<TMainWindowBooks> m_books;
     // The controls sheets may reach by name, bound where the window builds them.
     std::unique_ptr<DeclaredControls> m_sheetControls;
+    // The options' rounding and price unit, which a document opened sets.
+    std::unique_ptr<OptionsSheetControls> m_optionsControls;
     std::unique_ptr<ReportWindowValues> m_reportValues;
 };

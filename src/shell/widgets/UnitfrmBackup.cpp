@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/QVUI.h"
 #include "shell/BackupJob.h"
+#include "shell/BackupSecrets.h"
 #include "shell/BackupTexts.h"
 #include "shell/ShellPrompts.h"
 #include "shell/widgets/ShellControls.h"
@@ -133,13 +135,43 @@ void TfrmBackup::buildLocationPage()
     lblPackNote->setObjectName(u"lblPackNote"_s);
     lblPackNote->setWordWrap(true);
     lblPackNote->setProperty("Tag", Durvan::SecondaryLabelTag);
-    layout->addSpacing(20);
+    chkIncludeSecrets = makeChoice<TQVCheckBox>(u"chkIncludeSecrets"_s, T::IncludeSecrets, tsBrowsLocation);
+    const auto passwordBox = [this](const QString &name) {
+        auto *box = new TQVEdit(tsBrowsLocation);
+        box->setObjectName(name);
+        box->setEchoMode(QLineEdit::Password);
+        box->setMinimumHeight(28);
+        return box;
+    };
+    lblPassphrase = new QLabel(T::PassphrasePrompt, tsBrowsLocation);
+    edtPassphrase = passwordBox(u"edtPassphrase"_s);
+    lblPassphraseRepeat = new QLabel(T::PassphraseRepeat, tsBrowsLocation);
+    edtPassphraseRepeat = passwordBox(u"edtPassphraseRepeat"_s);
+    lblPassphraseNote = new QLabel(T::PassphraseNote, tsBrowsLocation);
+    lblPassphraseNote->setWordWrap(true);
+    lblPassphraseNote->setProperty("Tag", Durvan::SecondaryLabelTag);
+    lblRestorePassphrase = new QLabel(T::RestorePassphrasePrompt, tsBrowsLocation);
+    lblRestorePassphrase->setWordWrap(true);
+    edtRestorePassphrase = passwordBox(u"edtRestorePassphrase"_s);
+    auto *passphrases = new QGridLayout;
+    passphrases->setContentsMargins(28, 0, 0, 0);
+    passphrases->addWidget(lblPassphrase, 0, 0);
+    passphrases->addWidget(edtPassphrase, 0, 1);
+    passphrases->addWidget(lblPassphraseRepeat, 1, 0);
+    passphrases->addWidget(edtPassphraseRepeat, 1, 1);
+    passphrases->addWidget(lblPassphraseNote, 2, 0, 1, 2);
+    layout->addSpacing(8);
     layout->addWidget(lblLocation);
     layout->addWidget(edtFileLocation);
-    layout->addSpacing(16);
+    layout->addSpacing(8);
     layout->addWidget(lblPackNote);
+    layout->addWidget(chkIncludeSecrets);
+    layout->addLayout(passphrases);
+    layout->addWidget(lblRestorePassphrase);
+    layout->addWidget(edtRestorePassphrase);
     layout->addStretch();
     pgcMain->addWidget(tsBrowsLocation);
+    connect(chkIncludeSecrets, &QAbstractButton::clicked, this, &TfrmBackup::UpdateState);
 }
 
 void TfrmBackup::buildResultPage()
@@ -199,6 +231,13 @@ void TfrmBackup::UpdateState()
     btnBack->setEnabled(!working && pgcMain->currentIndex() == 1);
     btnCancel->setEnabled(!working);
     lblPackNote->setVisible(!restore);
+    chkIncludeSecrets->setVisible(!restore);
+    const bool sealing = !restore && chkIncludeSecrets->isChecked();
+    for (QWidget *part : std::initializer_list<QWidget *>{lblPassphrase, edtPassphrase, lblPassphraseRepeat,
+                                                          edtPassphraseRepeat, lblPassphraseNote})
+        part->setVisible(sealing);
+    lblRestorePassphrase->setVisible(restore);
+    edtRestorePassphrase->setVisible(restore);
     pbWork->setVisible(working);
 }
 
@@ -241,17 +280,54 @@ bool TfrmBackup::isWorking() const
     return m_job->isRunning();
 }
 
+ISecretStore *TfrmBackup::secretStore() const
+{
+    return m_services.secrets ? m_services.secrets() : nullptr;
+}
+
+bool TfrmBackup::locationAccepted()
+{
+    const QString path = edtFileLocation->text();
+    if (path.isEmpty() || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
+    {
+        m_prompts.ShowMessage(u'\n' + T::BadLocation);
+        return false;
+    }
+    return rbSelRestore->isChecked() || passphraseAccepted();
+}
+
+bool TfrmBackup::passphraseAccepted()
+{
+    m_secrets.clear();
+    if (!chkIncludeSecrets->isChecked())
+        return true;
+    if (edtPassphrase->text().size() < Durvan::BackupSecrets::MIN_PASSPHRASE_LENGTH)
+    {
+        m_prompts.ShowMessage(T::PassphraseTooShort);
+        return false;
+    }
+    if (edtPassphrase->text() != edtPassphraseRepeat->text())
+    {
+        m_prompts.ShowMessage(T::PassphraseMismatch);
+        return false;
+    }
+    ISecretStore *store = secretStore();
+    const Durvan::Result<QHash<QString, QByteArray>> secrets =
+        store ? Durvan::CollectProfileSecrets(m_services.paths, *store)
+              : Durvan::Result<QHash<QString, QByteArray>>(Durvan::makeError(1, QString()));
+    if (!secrets)
+    {
+        m_prompts.ShowMessage(T::SecretsUnavailable + secrets.error().message);
+        return false;
+    }
+    m_secrets = secrets.value();
+    return true;
+}
+
 void TfrmBackup::btnNextClick()
 {
-    if (pgcMain->currentWidget() == tsBrowsLocation)
-    {
-        const QString path = edtFileLocation->text();
-        if (path.isEmpty() || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
-        {
-            m_prompts.ShowMessage(u'\n' + T::BadLocation);
-            return;
-        }
-    }
+    if (pgcMain->currentWidget() == tsBrowsLocation && !locationAccepted())
+        return;
     if (pgcMain->currentIndex() < pgcMain->count() - 1)
         pgcMain->setCurrentIndex(pgcMain->currentIndex() + 1);
     if (pgcMain->currentWidget() == tsFinally)
@@ -263,20 +339,26 @@ void TfrmBackup::startWork()
 {
     Durvan::BackupContext context;
     context.paths = m_services.paths;
-    context.secrets = m_services.secrets ? m_services.secrets() : nullptr;
     lblFinallyNote->clear();
     pbWork->setValue(0);
     m_restoreRun = rbSelRestore->isChecked();
     if (!m_restoreRun)
     {
+        if (chkIncludeSecrets->isChecked())
+        {
+            context.secrets = std::exchange(m_secrets, {});
+            context.passphrase = edtPassphrase->text();
+        }
         m_job->startBackup(edtFileLocation->text(), context);
         return;
     }
-    if (m_services.closeDatabases)
-        m_services.closeDatabases();
+    context.secretStore = secretStore();
+    context.passphrase = edtRestorePassphrase->text();
     const Durvan::RestoreChoice choice{chkSelOptions->isChecked(), chkSelBank->isChecked(),
                                        chkSelTemplates->isChecked(), chkSelPagesSettings->isChecked()};
-    m_job->startRestore(edtFileLocation->text(), choice, context);
+    // The databases are let go only once every file is ready: a restore that stops before
+    // changes nothing, and the program goes on with its books open.
+    m_job->startRestore(edtFileLocation->text(), choice, context, m_services.closeDatabases);
 }
 
 void TfrmBackup::onWorkFinished(bool ok, const QString &log)
@@ -285,6 +367,18 @@ void TfrmBackup::onWorkFinished(bool ok, const QString &log)
     UpdateState();
     emit workFinished(ok, log);
     if (!m_restoreRun)
+        return;
+    if (m_job->restoreWrongPassphrase())
+    {
+        // Nothing was touched: the user may type the passphrase again.
+        m_prompts.ShowMessage(log);
+        pgcMain->setCurrentWidget(tsBrowsLocation);
+        edtRestorePassphrase->selectAll();
+        edtRestorePassphrase->setFocus();
+        return;
+    }
+    // A restore that stopped before it changed anything leaves the program as it was.
+    if (m_job->restoreChangedNothing())
         return;
     // A restore ends the program whatever came of it: what runs now may hold the old files.
     m_prompts.ShowMessage(log + u'\n' + T::ProgramWillClose);

@@ -72,6 +72,15 @@ public:
     QLineEdit *edtFileLocation;
     QAction *edtFileLocationLeftButton;
     QLabel *lblPackNote;
+    // The secrets go into a pack only on request, sealed with a passphrase; a restore asks for it.
+    TQVCheckBox *chkIncludeSecrets;
+    QLabel *lblPassphrase;
+    QLineEdit *edtPassphrase;
+    QLabel *lblPassphraseRepeat;
+    QLineEdit *edtPassphraseRepeat;
+    QLabel *lblPassphraseNote;
+    QLabel *lblRestorePassphrase;
+    QLineEdit *edtRestorePassphrase;
     QLabel *lblFinallyNote;
     QProgressBar *pbWork;
     TQVColorButton *btnCancel;
@@ -92,12 +101,18 @@ private:
     void buildResultPage();
     void buildButtons();
     void startWork();
+    // The location page's checks; false (after telling the user) keeps the wizard there.
+    bool locationAccepted();
+    bool passphraseAccepted();
+    ISecretStore *secretStore() const;
     void onWorkFinished(bool ok, const QString &log);
 
     BackupWizardServices m_services;
     IShellPrompts &m_prompts;
     BackupJob *m_job = nullptr;
     bool m_restoreRun = false;
+    // Fetched on this thread before the backup starts: the keyring answers only through it.
+    QHash<QString, QByteArray> m_secrets;
 };
 
 // The backup window a ".qvdb" opens: the wizard on its restore page.

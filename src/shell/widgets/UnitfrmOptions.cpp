@@ -434,6 +434,14 @@ void TfrmOptions::btnOKClick()
 {
     ensurePages();
     controlsToValues();
+    // The gateway address carries the password: one that would send it in the clear is not kept.
+    if (const QString problem = m_sms->gatewayAddressProblem(); !problem.isEmpty())
+    {
+        lstPages->setCurrentRow(m_pages->indexOf(m_sms->parentWidget()));
+        m_sms->edtSMSURL->setFocus();
+        m_prompts.ShowMessage(problem);
+        return;
+    }
     if (!storeGatewayPassword())
         return;
     if (m_host)
@@ -573,6 +581,9 @@ void TfrmOptions::SetSmsGatewayControlsEnabled(bool enabled)
 QString TfrmOptions::DecimalPlaces() const { return m_stored.DecimalPlaces(); }
 QString TfrmOptions::PriceUnit() const { return m_stored.PriceUnit(); }
 QString TfrmOptions::RoundUnit() const { return m_stored.RoundUnit(); }
+// The boxes take the stored values each time the window shows.
+void TfrmOptions::SetPriceUnit(const QString &unit) { m_stored.SetPriceUnit(unit); }
+void TfrmOptions::SetRoundUnit(const QString &unit) { m_stored.SetRoundUnit(unit); }
 QString TfrmOptions::DatabaseFolder() const { return m_stored.DatabaseFolder(); }
 QString TfrmOptions::DefaultSaveFolder() const { return m_stored.DefaultSaveFolder(); }
 QString TfrmOptions::CustomersRootFolder() const { return m_stored.CustomersRootFolder(); }

@@ -75,6 +75,8 @@ public:
     QString DecimalPlaces() const override;
     QString PriceUnit() const override;
     QString RoundUnit() const override;
+    void SetPriceUnit(const QString &unit) override;
+    void SetRoundUnit(const QString &unit) override;
     QString DatabaseFolder() const override;
     QString DefaultSaveFolder() const override;
     QString CustomersRootFolder() const override;

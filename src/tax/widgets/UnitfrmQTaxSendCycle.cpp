@@ -322,6 +322,11 @@ void TfrmQTaxSend::btnNewNumberClick()
 void TfrmQTaxSend::applyHeader(const TaxEditorHeader &header)
 {
     SetValueField(QString::fromUtf16(TaxEditorFieldTable::NumberField), header.number);
+    // An invoice whose save gives it its number shows that number; when the save cannot be
+    // foretold, the empty box says the number comes with the save.
+    if (auto *number = qobject_cast<QLineEdit *>(GetControlByFieldName(QString::fromUtf16(TaxEditorFieldTable::NumberField))))
+        number->setPlaceholderText(header.numberOnSave && header.number.isEmpty() ? TaxEditorTexts::NumberOnSave()
+                                                                                  : QString());
     SetFieldText(u"indatim"_s, header.date);
     SetFieldText(u"tins"_s, header.sellerCode);
     SetFieldText(u"tinb"_s, header.buyerCode);
@@ -335,7 +340,8 @@ void TfrmQTaxSend::LoadBaseDataFromMainForm()
     if (!m_links.host)
         return;
     ITaxQueueHost &host = *m_links.host;
-    applyHeader(ReadTaxEditorHeader([&host](const QString &name) { return host.ReportValue(name); }));
+    applyHeader(ReadTaxEditorHeader([&host](const QString &name) { return host.ReportValue(name); },
+                                    [&host] { return host.PendingNumber(); }));
     const TaxSellerProfile seller = host.CurrentSeller();
     m_pack.Url = seller.sendAddress;
     m_pack.ClientId = seller.taxMemoryId;

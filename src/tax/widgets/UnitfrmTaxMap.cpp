@@ -217,10 +217,10 @@ bool TfrmTaxMap::GoSendTax()
         raise();
         activateWindow();
     });
-    bool rateNotice = false;
+    QString rateNotice;
     editor.FillFromInvoice(BuildTaxEditorFill(m_map, m_source, rateNotice));
-    if (rateNotice)
-        Durvan::ShowMessageDialog(TaxMapTexts::RateNotice, QString(), 0);
+    if (!rateNotice.isEmpty())
+        Durvan::ShowMessageDialog(rateNotice, QString(), 0);
     if (isModal() && isVisible())
         accept();
     else

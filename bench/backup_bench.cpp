@@ -1,0 +1,125 @@
+// Backup of a profile in use (1,000 sent invoices in the tax queue, 1,000 customers, the settings)
+// against `zip -r` of the same data folder, run alternately; prints both medians and the ratio
+// zip / Durvan (at least 1 is the goal: a backup no slower than zipping the folder).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "shell/UnitBackup.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+constexpr int ROWS = 1000;
+constexpr int RUNS = 21;
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(path.left(path.lastIndexOf(u'/')));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+void fillDatabase(const QString &path, const QString &create, const QString &insert, int columns, int size)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, path);
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        q.exec(create);
+        db.transaction();
+        for (int row = 0; row < ROWS; ++row)
+        {
+            q.prepare(insert);
+            for (int column = 0; column < columns; ++column)
+                q.addBindValue(u"%1-%2 "_s.arg(row).arg(column).repeated(size / 8 + 1).left(size));
+            q.exec();
+        }
+        db.commit();
+    }
+    QSqlDatabase::removeDatabase(path);
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(u"data/"_s);
+    Durvan::BackupPaths paths{data, data + u"Settings/"_s, data + u"Templates/"_s, data + u"Data.qkdf"_s,
+                              data + u"qdata.db3"_s, data + u"qtax.db3"_s};
+    QByteArray options = "[Settings]\n";
+    for (int i = 0; i < 200; ++i)
+        options += "lstVahed.Items[" + QByteArray::number(i) + "]=unit " + QByteArray::number(i) + "\n";
+    writeFile(data + u"Options.ini"_s, options);
+    writeFile(data + u"Service.SMS.ini"_s, "[ServiceSendSMS]\nlstGroups.Items_Count=0\n");
+    writeFile(paths.settingsFolder + u"QVSALES0001.ini"_s, "[FormMain]\nactMute.Checked=True\n");
+    writeFile(paths.warehouseFile, QByteArray(200 * 2840, 'w'));
+    // A customer: about twenty short fields. A sent invoice: its packet and the answer.
+    fillDatabase(paths.customerDb,
+                 u"CREATE TABLE cust (id INTEGER PRIMARY KEY, a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT, g TEXT,"
+                 " h TEXT, i TEXT, j TEXT, k TEXT, l TEXT, m TEXT, n TEXT, o TEXT, p TEXT, q TEXT, r TEXT, s TEXT)"_s,
+                 u"INSERT INTO cust (a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
+                 19, 24);
+    fillDatabase(paths.taxDb, u"CREATE TABLE sends (id INTEGER PRIMARY KEY, packet TEXT, answer TEXT, state TEXT)"_s,
+                 u"INSERT INTO sends (packet, answer, state) VALUES (?,?,?)"_s, 3, 1500);
+
+    const QString pack = dir.filePath(u"out.qvdb"_s);
+    const QString zipFile = dir.filePath(u"out.zip"_s);
+    QList<double> durvan;
+    QList<double> zip;
+    for (int run = 0; run < RUNS; ++run)
+    {
+        QFile::remove(pack);
+        QFile::remove(zipFile);
+        QElapsedTimer timer;
+        timer.start();
+        QString log;
+        Durvan::BackupContext context;
+        context.paths = paths;
+        if (!Durvan::CreateBackup(pack, log, context))
+        {
+            std::fprintf(stderr, "backup failed:%s\n", qPrintable(log));
+            return 1;
+        }
+        durvan.append(timer.nsecsElapsed() / 1e6);
+
+        timer.restart();
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(u"zip"_s, {u"-r"_s, u"-q"_s, zipFile, u"data"_s});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        {
+            std::fprintf(stderr, "zip failed (is it installed?)\n");
+            return 1;
+        }
+        zip.append(timer.nsecsElapsed() / 1e6);
+    }
+    const double ours = median(durvan);
+    const double theirs = median(zip);
+    std::printf("profile: %lld KB, pack: %lld KB, zip: %lld KB\n",
+                static_cast<long long>((QFile(paths.customerDb).size() + QFile(paths.taxDb).size() +
+                                        QFile(paths.warehouseFile).size()) / 1024),
+                static_cast<long long>(QFile(pack).size() / 1024), static_cast<long long>(QFile(zipFile).size() / 1024));
+    std::printf("backup median %.2f ms, zip -r median %.2f ms, ratio zip/backup %.2f (goal >= 1)\n", ours, theirs,
+                theirs / ours);
+    return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+#include "sheet/NameResolver.h"
+
+class IOptionsValues;
+
+// The options' boxes that names reach: the rounding step of the final amount (cmbRound) and the
+// price unit (cmbPriceUnit). Sheets and formulas only read them; a document opened sets them
+// (they are part of what the document keeps), and `changed` then lets the window calculate with
+// them. Nothing else of the options is reachable.
+class OptionsSheetControls final : public NamedControls
+{
+public:
+    OptionsSheetControls(IOptionsValues &options, std::function<void()> changed);
+
+    bool HasControl(const QString &name) const override;
+    void GetSetControlText(const QString &name, bool get, QString &result, const QString &value) override;
+    QString GetSetLabelCaption(const QString &name, bool get, const QString &value) override;
+    void HideLabel(const QString &name) override;
+    bool CanWrite(const QString &name) const override;
+
+private:
+    IOptionsValues &m_options;
+    std::function<void()> m_changed;
+};

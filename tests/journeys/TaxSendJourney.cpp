@@ -1,0 +1,198 @@
+// Sending an invoice to the tax system as a new user does: the seller's profile with its key, an
+// invoice on the shipped sheet saved, the ribbon's send, the column map's guess, the editor, the
+// fake tax API, and the result in the queue and in the document file.
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTableView>
+#include <QTest>
+
+#include "JourneyHarness.h"
+#include "TaxApiTestSupport.h"
+#include "app/ProgramSession.h"
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
+#include "foundation/QVIniFile.h"
+#include "foundation/SecretStore.h"
+#include "foundation/SettingsKeys.h"
+#include "sheet/DurvanFileOptions.h"
+#include "sheet/Invoice.h"
+#include "sheet/QVGrideModel.h"
+#include "sheet/widgets/QVGride.h"
+#include "shell/MainSettings.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "tax/TaxPrivateKey.h"
+#include "tax/TaxQueueTypes.h"
+#include "tax/widgets/TaxEditorGrids.h"
+#include "tax/widgets/UnitfrmQTax.h"
+#include "tax/widgets/UnitfrmQTaxSend.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+using Journey::JourneyTest;
+
+constexpr char16_t SELLER_CODE[] = u"14000000000";
+constexpr char16_t BUYER_CODE[] = u"10101010101";
+
+template <typename T>
+T *topLevel(const QString &name)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+    {
+        if (auto *found = qobject_cast<T *>(widget); found && widget->objectName() == name)
+            return found;
+    }
+    return nullptr;
+}
+
+class TaxSendJourney : public JourneyTest
+{
+protected:
+    // The seller's profile as the seller page keeps it: codes and address in the settings, the
+    // key in the secret store with only its reference in the profile.
+    void giveTheSellerAProfile()
+    {
+        SecretStore secrets(SecretStore::DefaultFileFolder());
+        const Durvan::Result<QString> key =
+            EncodePrivateKeyText(secrets, QString::fromLatin1(TaxApiTest::SellerKeys::get().pkcs8Pem));
+        ASSERT_TRUE(key.ok());
+        TQVIniFiles ini;
+        QDir().mkpath(Durvan::SettingsFolder());
+        const QString section = Durvan::SellerProfileSection(1);
+        ini.WriteString(section, u"edtComBCode.Text"_s, QString::fromUtf16(SELLER_CODE));
+        ini.WriteString(section, u"edtComTaxId.Text"_s, u"A1B2C3"_s);
+        ini.WriteInteger(section, u"cmbComTaxSendMode.ItemIndex"_s, 0);
+        ini.WriteString(section, u"cmbComTaxSendAdr.Text"_s, fake.baseUrl());
+        ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
+        ASSERT_TRUE(MainSettings::SetPrivateKeyReference(1, key.value()).ok());
+    }
+
+    TaxApiTest::FakeTaxServer fake{QJsonObject{{u"registry"_s, true}}};
+};
+
+TEST_F(TaxSendJourney, TheShippedSheetsInvoiceReachesTheTaxSystemAtItsPrintedRate)
+{
+    ASSERT_NE(fake.port(), 0);
+    // The seller's profile as the seller page leaves it, on a profile the program has not started
+    // on yet. (One run per test: the tax wiring ends every request of the process when it ends.)
+    giveTheSellerAProfile();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(startProgram({}, [](ProgramRunOptions &options) { options.taxTiming.scale = 0.005; }));
+    ASSERT_TRUE(window().IsSheetLoaded());
+
+    // Two rows of goods for a company with an economic code, saved where the user chose.
+    Invoice &bill = invoice();
+    bill.SetCell(0, 1, 1, u"پیچ"_s);
+    bill.SetCell(0, 2, 1, u"3"_s);
+    bill.SetCell(0, 3, 1, u"عدد"_s);
+    bill.SetCell(0, 4, 1, u"1000"_s);
+    bill.SetCell(0, 1, 2, u"مهره"_s);
+    bill.SetCell(0, 2, 2, u"2"_s);
+    bill.SetCell(0, 3, 2, u"عدد"_s);
+    bill.SetCell(0, 4, 2, u"2500"_s);
+    bill.SetHeaderValue(u"CustBCode"_s, QString::fromUtf16(BUYER_CODE));
+    bill.SetHeaderValue(u"CustType"_s, u"حقوقی"_s);
+    bill.Recalculate();
+    const QString file = QDir(Durvan::GetDocumentsPath()).filePath(u"screws.qkf"_s);
+    dialogs.saveNames = {file};
+    trigger(u"acSave"_s);
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    // The send: the map guesses the columns and takes the sheet's tax amounts for rates; the rows
+    // take the 10 % they were printed with, and the message says so.
+    trigger(u"actTaxSend"_s);
+    settle();
+    ASSERT_EQ(boxes().size(), 1) << boxes().join(u'|').toStdString();
+    EXPECT_TRUE(boxes().first().contains(u"10 درصد برای سطر 1، 2"_s)) << boxes().first().toStdString();
+    auto *editor = topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    // The two written rows, none of the sheet's empty ones.
+    TQVGrideModel &lines = editor->Grids().BodyModel();
+    ASSERT_EQ(lines.DataRowCount(), 2);
+    editor->setActivePage(3);
+    settle();
+    const QTableView *view = editor->Grids().grdBody()->View();
+    EXPECT_LE(view->horizontalHeader()->offset(),
+              std::max(0, view->horizontalHeader()->length() - view->viewport()->width()));
+    snapshot(u"tax-editor-lines"_s, editor);
+
+    // The sheet has no product codes: the user types them, and a number when the invoice has none.
+    lines.SetCell(1, 1, u"1234567890123"_s);
+    lines.SetCell(1, 2, u"1234567890124"_s);
+    if (editor->GetControlValueByFieldName(u"NO"_s).isEmpty())
+        editor->SetFieldText(u"NO"_s, u"12"_s);
+    editor->UpdateToInvoice();
+    editor->UpdateToInvoice();
+    QStringList errors;
+    for (const TLCLog &log : editor->Logs()->Items())
+        if (log.LogType == TLCLogTypes::ltError)
+            errors.append(log.FieldName + u": "_s + log.Msg);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    const QString taxNumber = editor->SendPack().Invoice.header.taxid.value_or(QString());
+    ASSERT_EQ(taxNumber.size(), 22);
+
+    editor->btnSendClick();
+    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return !fake.requestsOf(u"INVOICE.V01"_s).isEmpty(); }, 60000))
+        << boxes().join(u'|').toStdString() << " requests: " << fake.log().size() << ' '
+        << (fake.log().isEmpty() ? std::string() : QJsonDocument(fake.log().first()).toJson().toStdString());
+    const QJsonObject sent = fake.requestsOf(u"INVOICE.V01"_s).first();
+    EXPECT_TRUE(sent.value(u"problems"_s).toArray().isEmpty());
+    const QJsonObject invoiceSent = sent.value(u"invoice"_s).toObject();
+    EXPECT_EQ(invoiceSent.value(u"header"_s).toObject().value(u"taxid"_s).toString(), taxNumber);
+    // The tax the printed invoice shows, row by row, at its rate.
+    const QJsonArray body = invoiceSent.value(u"body"_s).toArray();
+    ASSERT_EQ(body.size(), 2);
+    for (int row = 0; row < 2; ++row)
+    {
+        EXPECT_EQ(body.at(row).toObject().value(u"vra"_s).toDouble(), 10);
+        EXPECT_EQ(body.at(row).toObject().value(u"vam"_s).toDouble(),
+                  Durvan::StrToFloatLoose(bill.Table(0)->Cell(7, row + 1), -1));
+    }
+
+    // The queue shows the send done, and the document file keeps the tax number.
+    auto *queue = topLevel<TfrmQTax>(u"frmQTax"_s);
+    ASSERT_NE(queue, nullptr);
+    EXPECT_TRUE(queue->isVisible());
+    ASSERT_TRUE(TaxApiTest::waitUntil(
+        [&] {
+            const TDurvanFileOptions *options = bill.DocumentOptions();
+            return options && !options->qtax.isEmpty() && options->qtax.first().success;
+        },
+        60000));
+    // The queue's window shows the row registered: its status column ("وضعیت") says success.
+    const auto queueShowsSuccess = [queue] {
+        for (const QAbstractItemView *view : queue->findChildren<QAbstractItemView *>(u"lvMain"_s))
+        {
+            const QAbstractItemModel *model = view->model();
+            int status = -1;
+            for (int column = 0; column < model->columnCount(); ++column)
+                if (model->headerData(column, Qt::Horizontal).toString() == u"وضعیت"_s)
+                    status = column;
+            for (int row = 0; status >= 0 && row < model->rowCount(); ++row)
+            {
+                const QModelIndex group = model->index(row, 0);
+                for (int line = 0; line < model->rowCount(group); ++line)
+                    if (model->index(line, status, group).data().toInt() == static_cast<int>(TLCSendStatus::ssSuccess))
+                        return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(TaxApiTest::waitUntil(queueShowsSuccess, 60000));
+    settle(200);
+    snapshot(u"tax-queue"_s, queue);
+    TDurvanFileOptions stored;
+    ASSERT_TRUE(TDurvanDocument::ReadOptions(file, stored));
+    ASSERT_EQ(stored.qtax.size(), 1);
+    EXPECT_EQ(stored.qtax.first().taxid, taxNumber);
+    EXPECT_TRUE(stored.qtax.first().success);
+}
+} // namespace
