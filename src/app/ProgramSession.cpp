@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "app/ProgramEnvironment.h"
 #include "app/TaxWiring.h"
@@ -141,6 +144,23 @@ void ProgramSession::PrepareApplication(const QString &programFolder)
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QApplication::setStyle(new ProgramStyle(u"Fusion"_s));
     Durvan::setProgramFolder(programFolder);
+    installQtTexts();
+}
+
+void ProgramSession::installQtTexts()
+{
+    // Qt's own dialogs (the file choosers above all) speak Persian like every window of ours,
+    // not English; a run that prepares the application again keeps the one translator it has.
+    const QString name = u"durvanQtTexts"_s;
+    if (!qApp || qApp->findChild<QTranslator *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto *texts = new QTranslator(qApp);
+    texts->setObjectName(name);
+    if (texts->load(QLocale(QLocale::Persian, QLocale::Iran), u"qtbase"_s, u"_"_s,
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(texts);
+    else
+        delete texts;
 }
 
 std::optional<int> ProgramSession::Start()

@@ -72,6 +72,7 @@ public:
     Durvan::TStartupState &state() const;
 
 private:
+    static void installQtTexts();
     struct Parts;
     ProgramRunOptions m_options;
     std::unique_ptr<Parts> m_parts;

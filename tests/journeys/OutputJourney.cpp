@@ -1,5 +1,6 @@
 #include <poppler-qt6.h>
 
+#include <QFileDialog>
 #include <QStackedWidget>
 
 #include "JourneyHarness.h"
@@ -103,5 +104,23 @@ TEST_F(OutputJourney, PreviewAndPdfOfAFreshProfileOnTheShippedSheet)
         EXPECT_TRUE(text.contains(word)) << word.toStdString() << '\n' << text.toStdString();
     EXPECT_FALSE(text.contains(u"A\u06F4"_s));
     EXPECT_FALSE(text.contains(u"1234567890"_s));
+}
+// The PDF export and Ctrl+S ask for a file name in Qt's own file chooser; a new user met it in
+// English ("Save As", "Look in:", "Cancel") in the middle of a Persian program.
+TEST_F(OutputJourney, TheFileChooserSpeaksTheProgramsLanguage)
+{
+    ASSERT_FALSE(startProgram());
+    QFileDialog chooser(&window());
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    for (const auto &[label, english] : {std::pair{QFileDialog::LookIn, u"Look in:"_s},
+                                         std::pair{QFileDialog::FileName, u"File &name:"_s},
+                                         std::pair{QFileDialog::FileType, u"Files of type:"_s},
+                                         std::pair{QFileDialog::Reject, u"Cancel"_s}})
+    {
+        const QString shown = chooser.labelText(label);
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_NE(shown, english);
+    }
 }
 } // namespace

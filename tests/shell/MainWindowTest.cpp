@@ -39,6 +39,7 @@
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
+#include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
@@ -680,6 +681,35 @@ TEST_F(MainWindowTest, FontBoxStoresTheChoiceInItsAction)
     fonts->setCurrentIndex(1);
     emit fonts->textActivated(fonts->itemText(1));
     EXPECT_EQ(window->settings().FontName, fonts->itemText(1));
+}
+
+// What the user reads on the ribbon: the closed font box names its default entry in Persian, as
+// its list does, and the window's caption and the document's name stay two words apart.
+TEST_F(MainWindowTest, RibbonTextsReadAsTheUserSeesThem)
+{
+    TFontNameBox fonts;
+    QComboBox reference;
+    reference.addItem(Durvan::ShellTexts::FontDefaultEntry());
+    for (QComboBox *box : {static_cast<QComboBox *>(&fonts), &reference})
+    {
+        box->setLayoutDirection(Qt::RightToLeft);
+        box->setFixedSize(220, 26);
+    }
+    ASSERT_EQ(fonts.currentText(), TFontNameBox::defaultEntry());
+    EXPECT_TRUE(fonts.grab().toImage() == reference.grab().toImage()) << "the closed box shows the stored key";
+
+    auto window = makeWindow();
+    auto *ribbon = window->findChild<TQVRibbon *>();
+    ASSERT_NE(ribbon, nullptr);
+    ribbon->setCaption(u"Durvan"_s);
+    ribbon->setDocumentName(u"factor1.qkf"_s);
+    window->resize(1366, 768);
+    window->show();
+    QApplication::processEvents();
+    const QRect caption = window->findChild<QLabel *>(u"rbnCaption"_s)->geometry();
+    const QRect name = window->findChild<QLabel *>(u"rbnDocumentName"_s)->geometry();
+    const int gap = std::max(caption.left() - name.right(), name.left() - caption.right()) - 1;
+    EXPECT_GE(gap, 8);
 }
 
 TEST_F(MainWindowTest, LeftToRightLanguageMirrorsThePages)

@@ -1,6 +1,8 @@
 #include "shell/widgets/TFontNameBox.h"
 
 #include <QFontDatabase>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 #include "shell/ShellTexts.h"
@@ -58,4 +60,15 @@ void TFontNameBox::fillFonts()
 QString TFontNameBox::defaultEntry()
 {
     return u"Default"_s;
+}
+
+void TFontNameBox::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentText() == defaultEntry())
+        option.currentText = Durvan::ShellTexts::FontDefaultEntry();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

@@ -15,4 +15,8 @@ public:
     // Fills the list; done when the window is first shown, since reading every font takes time.
     void fillFonts();
     static QString defaultEntry();
+
+protected:
+    // The closed box names the default entry as the list does, never by its stored key.
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -21,6 +21,7 @@ namespace
 constexpr int SMALL_BUTTONS_PER_COLUMN = 3;
 constexpr int LARGE_ICON = 32;
 constexpr int SMALL_ICON = 16;
+constexpr int CAPTION_GAP = 12;
 } // namespace
 
 TQVRibbonGroup::TQVRibbonGroup(const QString &caption, QWidget *parent)
@@ -137,6 +138,9 @@ TQVRibbon::TQVRibbon(QWidget *parent)
     m_caption = new QLabel(this);
     m_caption->setObjectName(u"rbnCaption"_s);
     top->addWidget(m_caption);
+    // The caption ends in Latin letters and a file name begins with them: without a gap the two
+    // read as one word.
+    top->addSpacing(CAPTION_GAP);
     m_documentName = new QLabel(this);
     m_documentName->setObjectName(u"rbnDocumentName"_s);
     top->addWidget(m_documentName);
