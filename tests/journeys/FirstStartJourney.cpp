@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -61,10 +62,15 @@ TEST_F(FirstStartJourney, OpensANewInvoiceOnTheShippedSheet)
 TEST_F(FirstStartJourney, TheWizardAsksForTheThemeAndTheCustomersFolder)
 {
     meetFirstRunWizard = true;
+    keepIntroPage = true;
     ASSERT_FALSE(startProgram());
     ASSERT_TRUE(window().IsSheetLoaded());
     QPointer<TfrmRequests> wizard = firstRunWizard();
     ASSERT_TRUE(wizard) << "a first start shows the wizard";
+    // The quick guide waits for the wizard: over it, it could not be closed while the wizard
+    // blocks every other window, and would hide the wizard's buttons.
+    settle();
+    EXPECT_EQ(introPage(), nullptr);
     ASSERT_EQ(wizard->page(), TRequestPages::rpDarkMode);
     EXPECT_FALSE(wizard->findChild<QWidget *>(u"btnBack"_s)->isEnabled());
     snapshot(u"wizard-theme"_s, wizard);
@@ -88,6 +94,10 @@ TEST_F(FirstStartJourney, TheWizardAsksForTheThemeAndTheCustomersFolder)
     QTest::mouseClick(wizard->findChild<QWidget *>(u"btnNext"_s), Qt::LeftButton);
     settle();
     EXPECT_FALSE(firstRunWizard());
+    // Its turn has come.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return introPage() != nullptr; }, 2000));
+    QTest::mouseClick(introPage()->findChild<QAbstractButton *>(u"btnClose"_s), Qt::LeftButton);
+    settle();
 
     EXPECT_EQ(storedSetting(u"actDarkMode.Checked"_s), u"True"_s);
     EXPECT_EQ(storedSetting(u"edtCustsRootPath.Text"_s), folder);
@@ -96,6 +106,7 @@ TEST_F(FirstStartJourney, TheWizardAsksForTheThemeAndTheCustomersFolder)
     snapshot(u"first-invoice-dark"_s);
 
     stopProgram();
+    keepIntroPage = false;
     ASSERT_FALSE(startProgram());
     EXPECT_FALSE(firstRunWizard()) << "the wizard comes once";
     EXPECT_TRUE(window().action(u"actDarkMode"_s)->isChecked());

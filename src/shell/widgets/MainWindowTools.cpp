@@ -113,6 +113,14 @@ void MainWindowTools::ShowRequests()
 
 void MainWindowTools::ShowIntro()
 {
+    // The wizard blocks every other window while it asks; a guide opened over it could be
+    // neither read through nor closed, and would hide the wizard's buttons. It waits its turn.
+    if (m_requests && m_requests->isVisible())
+    {
+        connect(m_requests.data(), &QDialog::finished, this, &MainWindowTools::ShowIntro,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
     // It belongs to the window only so that it goes with it; it stands on its own on the desktop.
     TServiceAddresses addresses;
     logFailure("loading the service addresses failed:", addresses.Load());
