@@ -204,6 +204,8 @@ TEST_F(MainWindowTaxSend, FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
     const QTableView *lines = editor->Grids().grdBody()->View();
     EXPECT_LE(lines->horizontalHeader()->offset(),
               std::max(0, lines->horizontalHeader()->length() - lines->viewport()->width()));
+    // And it opens at the lines' start, where the goods' ids are typed, not at their far end.
+    EXPECT_EQ(lines->horizontalHeader()->offset(), 0);
     // With DURVAN_PICTURES set, the editor's first page and its lines are kept as pictures.
     if (const QString folder = qEnvironmentVariable("DURVAN_PICTURES"); !folder.isEmpty())
     {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -258,6 +259,8 @@ void TaxEditorGrids::ShowColumnsWithValues()
             value = value || !row.value(f).trimmed().isEmpty();
         setColumnShown(f, fields.at(f).DefShow || value);
     }
+    QScrollBar *across = m_body->View()->horizontalScrollBar();
+    across->setValue(across->minimum());
 }
 
 void TaxEditorGrids::ShowAllColumns()

@@ -60,6 +60,8 @@ public:
 
     // The column menu's commands.
     void ShowDefaultColumns();
+    // The columns that hold a value or show by default, with the lines' first columns in sight:
+    // the goods' ids come first, and a view left at the far end hid them from a new invoice.
     void ShowColumnsWithValues();
     void ShowAllColumns();
     bool ColumnShown(int field) const;
