@@ -85,6 +85,14 @@ QByteArray deflatePiece(const QByteArray &bytes)
     return out;
 }
 
+void writeEntry(zipFile zip, const char *name, const QByteArray &data)
+{
+    EXPECT_EQ(zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION), ZIP_OK);
+    EXPECT_EQ(zipWriteInFileInZip(zip, data.constData(), static_cast<unsigned>(data.size())), ZIP_OK);
+    EXPECT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+}
+
+// The parts every workbook of the tests has around its one sheet.
 void writeWorkbookParts(zipFile zip)
 {
     const QList<std::pair<const char *, QByteArray>> parts = {
@@ -98,11 +106,7 @@ void writeWorkbookParts(zipFile zip)
          R"(<Relationships><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
     };
     for (const auto &[name, data] : parts)
-    {
-        EXPECT_EQ(zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION), ZIP_OK);
-        EXPECT_EQ(zipWriteInFileInZip(zip, data.constData(), static_cast<unsigned>(data.size())), ZIP_OK);
-        EXPECT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
+        writeEntry(zip, name, data);
 }
 } // namespace
 
@@ -146,23 +150,8 @@ QByteArray zipWorkbook(const QByteArray &sheetXml)
     file.close();
     zipFile zip = zipOpen(QFile::encodeName(file.fileName()).constData(), APPEND_STATUS_CREATE);
     EXPECT_NE(zip, nullptr);
-    const QList<std::pair<const char *, QByteArray>> parts = {
-        {"_rels/.rels",
-         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-         R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
-        {"xl/workbook.xml",
-         R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
-         R"(<sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
-        {"xl/_rels/workbook.xml.rels",
-         R"(<Relationships><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
-        {"xl/worksheets/sheet1.xml", sheetXml},
-    };
-    for (const auto &[name, data] : parts)
-    {
-        EXPECT_EQ(zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION), ZIP_OK);
-        EXPECT_EQ(zipWriteInFileInZip(zip, data.constData(), static_cast<unsigned>(data.size())), ZIP_OK);
-        EXPECT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
+    writeWorkbookParts(zip);
+    writeEntry(zip, "xl/worksheets/sheet1.xml", sheetXml);
     EXPECT_EQ(zipClose(zip, nullptr), ZIP_OK);
     return readBytes(file.fileName());
 }
