@@ -98,9 +98,9 @@ TaxSendWiring::TaxSendWiring(TfrmDurvanMain &window, TaxServices &tax, const Tax
     : m_parts(std::make_unique<Parts>(window, tax, seller, prompts))
 {
     tax.setMapLinks(&m_parts->source);
-    QObject::connect(window.action(u"actTaxSend"_s), &QAction::triggered, &window,
+    QObject::connect(window.actions().actTaxSend, &QAction::triggered, &window,
                      [this] { m_parts->actions.actTaxSendExecute(); });
-    QObject::connect(window.action(u"actQTaxStatus"_s), &QAction::triggered, &window,
+    QObject::connect(window.actions().actQTaxStatus, &QAction::triggered, &window,
                      [this] { m_parts->actions.actQTaxStatusExecute(); });
     QObject::connect(&window, &TfrmDurvanMain::taxStatusDue, &window, [this] { UpdateQTaxStatus(); });
     UpdateQTaxStatus();
@@ -116,7 +116,7 @@ std::unique_ptr<ITaxOpenDocument> TaxSendWiring::FollowingStatus(ITaxOpenDocumen
 bool TaxSendWiring::UpdateQTaxStatus()
 {
     TfrmDurvanMain &window = m_parts->window;
-    TAction *action = window.action(u"actQTaxStatus"_s);
+    TAction *action = window.actions().actQTaxStatus;
     const int image = QTaxStatusImage(window.IsSheetLoaded(), window.invoice().DocumentOptions());
     action->setProperty("ImageIndex", image);
     action->setVisible(image >= 0);

@@ -187,11 +187,13 @@ Invoice &JourneyTest::invoice() const
     return *m_session->invoice();
 }
 
-QWidget *JourneyTest::ribbonButton(const QString &actionName) const
+const MainWindowActions &JourneyTest::actions() const
 {
-    TAction *action = window().action(actionName);
-    if (!action)
-        return nullptr;
+    return window().actions();
+}
+
+QWidget *JourneyTest::ribbonButton(const TAction *action) const
+{
     const QList<QToolButton *> buttons = window().ribbon()->findChildren<QToolButton *>();
     for (QToolButton *button : buttons)
     {
@@ -201,12 +203,10 @@ QWidget *JourneyTest::ribbonButton(const QString &actionName) const
     return nullptr;
 }
 
-void JourneyTest::trigger(const QString &actionName)
+void JourneyTest::trigger(TAction *action)
 {
-    TAction *action = window().action(actionName);
-    ASSERT_TRUE(action) << "no action " << actionName.toStdString();
-    ASSERT_TRUE(action->isEnabled()) << actionName.toStdString() << " is disabled";
-    auto *button = qobject_cast<QToolButton *>(ribbonButton(actionName));
+    ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString() << " is disabled";
+    auto *button = qobject_cast<QToolButton *>(ribbonButton(action));
     if (!button)
     {
         action->trigger();

@@ -162,7 +162,7 @@ TEST_F(TypedInvoiceJourney, TypedSavedReopenedEditedAndSavedAgain)
     dialogs.saveNames = {file};
     // Saved with the ribbon's button: after a unit is taken from a cell's list, Ctrl+S does
     // nothing in this offscreen run (the second save below uses it).
-    trigger(u"acSave"_s);
+    trigger(actions().acSave);
     ASSERT_TRUE(QFile::exists(file)) << dialogs.messages.join(u'\n').toStdString();
     EXPECT_FALSE(window().document().Changed());
     stopProgram();

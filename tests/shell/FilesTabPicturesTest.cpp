@@ -79,7 +79,7 @@ TEST_P(FilesTabPictures, TheTabShowsTheFolderAndThePreview)
     window.setWindowState(Qt::WindowNoState);
     window.resize(1366, 768);
     if (dark)
-        window.action(u"actDarkMode"_s)->trigger();
+        window.actions().actDarkMode->trigger();
     ASSERT_NE(view, nullptr);
     view->setAnimation(false);
     window.pageTabs()->setCurrentIndex(TfrmDurvanMain::tsExplorer);

@@ -58,7 +58,7 @@ protected:
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, 768);
         if (dark)
-            window->action(u"actDarkMode"_s)->trigger();
+            window->actions().actDarkMode->trigger();
         return window;
     }
 
@@ -120,9 +120,9 @@ TEST_F(PartyPagesTest, TheCustomerFieldsAreTheInvoicesAndReportTextsFindThemByCa
     // The strip above the grid: the name and the first fact that is set.
     EXPECT_EQ(control<QLabel>(*window, u"lblTopCustName"_s)->text(), u"شرکت نمونه"_s);
     EXPECT_TRUE(control<QLabel>(*window, u"lblTopCustExInfo"_s)->text().endsWith(u" : 021-555"_s));
-    window->action(u"actHideTopCustInfo"_s)->setChecked(true);
+    window->actions().actHideTopCustInfo->setChecked(true);
     EXPECT_EQ(control<QWidget>(*window, u"pnlTopEdit"_s)->height(), 29);
-    window->action(u"actHideTopCustInfo"_s)->setChecked(false);
+    window->actions().actHideTopCustInfo->setChecked(false);
     EXPECT_EQ(control<QWidget>(*window, u"pnlTopEdit"_s)->height(), 56);
 
     // Report texts: "مشتری." and "مشخصات." reach the fields through their captions.
@@ -317,7 +317,7 @@ cap0=Pay
     ASSERT_TRUE(fields->isVisible());
     for (const bool compact : {true, false})
     {
-        window->action(u"actHideTopCustInfo"_s)->setChecked(compact);
+        window->actions().actHideTopCustInfo->setChecked(compact);
         QApplication::processEvents();
         const int stripBottom = strip->mapTo(window.get(), QPoint(0, strip->height())).y();
         const int fieldsTop = fields->mapTo(window.get(), QPoint(0, 0)).y();
@@ -367,6 +367,6 @@ TEST_F(PartyPagesTest, BothTabsInBothThemesWithNothingCut)
                              + u"/party-page%1-%2.png"_s.arg(page).arg(dark ? u"dark"_s : u"light"_s));
         }
         if (dark)
-            window->action(u"actDarkMode"_s)->trigger();
+            window->actions().actDarkMode->trigger();
     }
 }

@@ -45,7 +45,7 @@ protected:
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, height);
         if (GetParam())
-            window->action(u"actDarkMode"_s)->trigger();
+            window->actions().actDarkMode->trigger();
         return window;
     }
 

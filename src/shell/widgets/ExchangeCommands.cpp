@@ -30,7 +30,7 @@ Durvan::InvoiceExchangeAccess::Hooks windowHooks(TfrmDurvanMain &window)
         return name;
     };
     hooks.newNumberOnExport = [&window] {
-        const TAction *action = window.action(u"actNewNumberExport"_s);
+        const TAction *action = window.actions().actNewNumberExport;
         return action && action->isChecked();
     };
     hooks.newNumber = [&window] {
@@ -51,7 +51,7 @@ std::shared_ptr<void> WireExchangeCommands(TfrmDurvanMain &window, IShellPrompts
 {
     auto wiring = std::make_shared<Wiring>(window);
     Wiring *shared = wiring.get();
-    QObject::connect(window.action(u"actBackupMenu"_s), &QAction::triggered, &window, [&window, &prompts, services] {
+    QObject::connect(window.actions().actBackupMenu, &QAction::triggered, &window, [&window, &prompts, services] {
         // The open invoice may be saved first, or the backup is not made.
         if (!window.document().CloseQuery())
             return;
@@ -62,14 +62,14 @@ std::shared_ptr<void> WireExchangeCommands(TfrmDurvanMain &window, IShellPrompts
         TfrmBackup backup(wizard, prompts, &window);
         backup.exec();
     });
-    QObject::connect(window.action(u"actImportExcel"_s), &QAction::triggered, &window,
+    QObject::connect(window.actions().actImportExcel, &QAction::triggered, &window,
                      [&window, &prompts, shared] { Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window); });
     QObject::connect(&window, &TfrmDurvanMain::importExcelRequested, &window,
                      [&window, &prompts, shared](const QStringList &switches) {
                          Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window, switches);
                      });
-    QObject::connect(window.action(u"actXLS"_s), &QAction::triggered, &window, [&window, &prompts, shared, services] {
-        const TAction *showMessage = window.action(u"actShowEmptyCustMsg"_s);
+    QObject::connect(window.actions().actXLS, &QAction::triggered, &window, [&window, &prompts, shared, services] {
+        const TAction *showMessage = window.actions().actShowEmptyCustMsg;
         if (!Durvan::OutputCustEntered(window.invoice().HeaderValue(u"CustName"_s),
                                        showMessage && showMessage->isChecked(), prompts))
             return;

@@ -66,7 +66,7 @@ GridEditing::GridEditing(TfrmDurvanMain &window, IShellPrompts &prompts)
     themeMenus();
     connect(&window, &TfrmDurvanMain::themeApplied, this, &GridEditing::themeMenus);
     // The look-up follows the switch, also for grids a sheet loaded later adds.
-    if (QAction *autoCorrect = window.action(u"actAutoCorrect"_s))
+    if (QAction *autoCorrect = window.actions().actAutoCorrect)
     {
         tabs->SetLookUp(autoCorrect->isChecked());
         connect(autoCorrect, &QAction::toggled, tabs, &TQVGrideTab::SetLookUp);

@@ -72,7 +72,7 @@ TMainWindowBooks::TMainWindowBooks(TfrmDurvanMain &window, const TShellServices 
     QuickGoodsEditingHost quick;
     quick.warehouse = services.Warehouse;
     quick.target = [this] { return goodsTarget(); };
-    quick.enabled = window.action(u"actQBank"_s);
+    quick.enabled = window.actions().actQBank;
     quick.warn = [&window](const QString &title, const QString &text) {
         if (TQVAlert *alert = window.alert())
             alert->Alert(text, title, TQVAlertType::atWarning, QString(), {}, 3000,
@@ -85,22 +85,22 @@ TMainWindowBooks::TMainWindowBooks(TfrmDurvanMain &window, const TShellServices 
     if (window.gridTabs())
         m_quickGoodsEditing = new QuickGoodsEditing(*window.gridTabs(), window.invoice(), window, std::move(quick));
 
-    connect(window.action(u"actCust"_s), &QAction::triggered, this, [this] {
+    connect(window.actions().actCust, &QAction::triggered, this, [this] {
         if (m_customers)
             m_customers->ShowModalWithMode(TCustFormMode::cmManage);
     });
-    connect(window.action(u"actBank"_s), &QAction::triggered, this,
+    connect(window.actions().actBank, &QAction::triggered, this,
             [this] { m_goods->ShowBank(Durvan::TBankMode::bmNormal); });
     if (!quickGoods)
         return;
     quickGoods->setOnAddRequested([this] { m_goods->ShowBank(Durvan::TBankMode::bmSelectQSBankSlider); });
-    quickGoods->setOnCloseRequested([this] { m_window.action(u"actQSBankShow"_s)->trigger(); });
+    quickGoods->setOnCloseRequested([this] { m_window.actions().actQSBankShow->trigger(); });
     quickGoods->setOnInsert([this](const QuickGoodsPick &pick) {
         if (Durvan::IGoodsTarget *target = goodsTarget())
             Durvan::InsertQuickStockItem(*target, pick);
     });
     quickGoods->setOnListChanged(std::move(keepQuickAccess));
-    connect(window.action(u"actQSBankShow"_s), &QAction::toggled, this, [this](bool shown) {
+    connect(window.actions().actQSBankShow, &QAction::toggled, this, [this](bool shown) {
         if (QWidget *panel = m_quickGoods->widget()->parentWidget(); panel && m_window.IsSheetLoaded())
             panel->setVisible(shown);
     });
@@ -191,7 +191,7 @@ std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainW
 void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, TfrmDurvanMain &window)
 {
     TBankWindowHost shared;
-    shared.barcodeReader = window.action(u"actUseBarcode"_s);
+    shared.barcodeReader = window.actions().actUseBarcode;
     shared.units = [&window] { return window.options().Units(); };
     shared.choosePicture = [](QWidget *parent) {
         return QFileDialog::getOpenFileName(parent, QString(), QString(),

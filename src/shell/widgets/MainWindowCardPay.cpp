@@ -23,7 +23,7 @@ MainWindowCardPay::MainWindowCardPay(TfrmDurvanMain &window, std::unique_ptr<ICa
       m_invoice(std::make_unique<InvoiceCardPay>(window.invoice())), m_dialog(&window)
 {
     setObjectName(u"MainWindowCardPay"_s);
-    m_button = new CardPayButton(window.action(u"actCardPayConverToRial"_s));
+    m_button = new CardPayButton(window.actions().actCardPayConverToRial);
     if (auto *page = qobject_cast<QBoxLayout *>(window.pages()->widget(TfrmDurvanMain::tsDurvan)->layout()))
         page->addWidget(m_button);
 
@@ -32,13 +32,13 @@ MainWindowCardPay::MainWindowCardPay(TfrmDurvanMain &window, std::unique_ptr<ICa
                                                        std::move(openWebPage));
 
     CardPayController &pay = *m_controller;
-    QAction *doPay = window.action(u"actCardPayDoPay"_s);
+    QAction *doPay = window.actions().actCardPayDoPay;
     connect(doPay, &QAction::triggered, this, [&pay] { pay.btnCardPayClick(); });
     // The button may charge exactly when the action may.
     auto followAction = [this, doPay] { m_button->payButton()->setEnabled(doPay->isEnabled()); };
     connect(doPay, &QAction::changed, m_button, followAction);
     followAction();
-    connect(window.action(u"actCardPayAddDevice"_s), &QAction::triggered, this,
+    connect(window.actions().actCardPayAddDevice, &QAction::triggered, this,
             [&pay] { pay.actCardPayAddDeviceExecute(); });
     connect(m_button, &CardPayButton::payClicked, this, [&pay] { pay.btnCardPayClick(); });
     connect(m_button, &CardPayButton::settingsClicked, this, [&pay] { pay.btnCardPaySettingsClick(); });
@@ -73,7 +73,7 @@ void MainWindowCardPay::SetCurrentDevice(const QString &key)
 
 bool MainWindowCardPay::ConvertToRial() const
 {
-    return m_window.action(u"actCardPayConverToRial"_s)->isChecked();
+    return m_window.actions().actCardPayConverToRial->isChecked();
 }
 
 void MainWindowCardPay::SaveSheetSettings()

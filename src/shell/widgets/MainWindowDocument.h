@@ -12,6 +12,8 @@
 #include "shell/ShellDocument.h"
 #include "shell/FileTypeHandlers.h"
 
+class TAction;
+struct MainWindowActions;
 class IShellPrompts;
 class StartPage;
 class TfrmDurvanMain;
@@ -71,7 +73,7 @@ protected:
 
 private:
     void wireActions();
-    bool checked(const QString &action) const;
+    bool checked(TAction *MainWindowActions::*action) const;
 
     TfrmDurvanMain &m_window;
     IShellPrompts &m_prompts;

@@ -45,18 +45,18 @@ MainWindowTools::MainWindowTools(TfrmDurvanMain &window, Durvan::TStartupState &
     });
     if (auto *column = qobject_cast<QBoxLayout *>(window.centralWidget()->layout()))
         column->addWidget(m_ads);
-    connect(m_ads, &TQVAds::OnNewRemark, this, [this] { m_window.action(u"actRemark"_s)->setCaption(m_ads->Remark()); });
+    connect(m_ads, &TQVAds::OnNewRemark, this, [this] { m_window.actions().actRemark->setCaption(m_ads->Remark()); });
 
-    connect(window.action(u"actCalculator"_s), &QAction::triggered, this, [this] {
+    connect(window.actions().actCalculator, &QAction::triggered, this, [this] {
         TfrmCalculator::ShowCalculator(&m_window, false, TCalculatorMode::cmStandAlone, m_calculator);
     });
-    connect(window.action(u"actCalculatorWithEdit"_s), &QAction::triggered, this, [this] {
+    connect(window.actions().actCalculatorWithEdit, &QAction::triggered, this, [this] {
         TfrmCalculator::ShowCalculator(&m_window, true, TCalculatorMode::cmReturnValue, nullptr);
     });
-    connect(window.action(u"actShowIntro"_s), &QAction::triggered, this, &MainWindowTools::ShowIntro);
-    connect(window.action(u"actAbout"_s), &QAction::triggered, this, &MainWindowTools::ShowAbout);
+    connect(window.actions().actShowIntro, &QAction::triggered, this, &MainWindowTools::ShowIntro);
+    connect(window.actions().actAbout, &QAction::triggered, this, &MainWindowTools::ShowAbout);
     // A new theme asks for the page in its colours at once.
-    connect(window.action(u"actDarkMode"_s), &QAction::triggered, this, [this] {
+    connect(window.actions().actDarkMode, &QAction::triggered, this, [this] {
         if (m_state.StartupDone)
             m_ads->RenewAds();
     });
@@ -94,7 +94,7 @@ void MainWindowTools::ShowRequests()
     TRequestsHost host;
     host.SaveMainSettings = [this] { saveMainSettings(); };
     host.SetDarkMode = [this](bool dark) {
-        TAction *darkMode = m_window.action(u"actDarkMode"_s);
+        TAction *darkMode = m_window.actions().actDarkMode;
         // Triggering flips the check and runs the window's handler, as a click on the ribbon would.
         if (darkMode->isChecked() != dark)
             darkMode->activate(QAction::Trigger);

@@ -24,7 +24,8 @@ OptionsWindowHost::OptionsWindowHost(TfrmDurvanMain &window, std::function<QStri
 
 QAction *OptionsWindowHost::OptionAction(const QString &name) const
 {
-    return m_window.action(name);
+    // The options name their toggles as the settings keep them.
+    return m_window.actions().named(name);
 }
 
 Durvan::Numbering *OptionsWindowHost::OptionsNumbering()
@@ -121,7 +122,7 @@ void OptionsWindowHost::SetColorCaptions(const QString &number, const QString &s
 
 void OptionsWindowHost::ApplyAutoComplete()
 {
-    const QAction *autoCorrect = m_window.action(u"actAutoCorrect"_s);
+    const QAction *autoCorrect = m_window.actions().actAutoCorrect;
     if (TQVGrideTab *grids = m_window.gridTabs(); grids && autoCorrect)
         grids->SetLookUp(autoCorrect->isChecked());
 }

@@ -62,7 +62,7 @@ public:
     bool CustEntered() override
     {
         return Durvan::OutputCustEntered(m_window.invoice().HeaderValue(u"CustName"_s),
-                                         checked(u"actShowEmptyCustMsg"_s), m_prompts);
+                                         checked(&MainWindowActions::actShowEmptyCustMsg), m_prompts);
     }
     void NewNumber() override
     {
@@ -71,9 +71,9 @@ public:
     }
     void ShowMessage(const QString &text) override { m_prompts.ShowMessage(text); }
 
-    bool checked(const QString &name) const
+    bool checked(TAction *MainWindowActions::*member) const
     {
-        const TAction *action = m_window.action(name);
+        const TAction *action = m_window.actions().*member;
         return action && action->isChecked();
     }
 
@@ -209,17 +209,15 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
     QObject::connect(w->preview, &ReportPreview::zoomChanged, w->ribbon, &PrintRibbonControls::showZoom);
     QObject::connect(w->ribbon, &PrintRibbonControls::zoomChosen, w->preview, &ReportPreview::setZoom);
 
-    QObject::connect(window.action(u"acPreview"_s), &QAction::triggered, &window, [w] { showPreview(*w); });
-    const std::pair<const char16_t *, void (ReportPreview::*)()> previewActions[] = {
-        {u"acPageFirst", &ReportPreview::firstPage}, {u"acPagePrv", &ReportPreview::previousPage},
-        {u"acPageNext", &ReportPreview::nextPage},   {u"acPageLast", &ReportPreview::lastPage},
-        {u"acZoomIn", &ReportPreview::zoomIn},       {u"acZoomOut", &ReportPreview::zoomOut},
-        {u"acSWidth", &ReportPreview::fitWidth},     {u"acSHeight", &ReportPreview::fitPage}};
-    for (const auto &[name, slot] : previewActions)
-    {
-        if (QAction *action = window.action(QString::fromUtf16(name)))
-            QObject::connect(action, &QAction::triggered, w->preview, slot);
-    }
+    QObject::connect(window.actions().acPreview, &QAction::triggered, &window, [w] { showPreview(*w); });
+    const MainWindowActions &a = window.actions();
+    const std::pair<TAction *, void (ReportPreview::*)()> previewActions[] = {
+        {a.acPageFirst, &ReportPreview::firstPage}, {a.acPagePrv, &ReportPreview::previousPage},
+        {a.acPageNext, &ReportPreview::nextPage},   {a.acPageLast, &ReportPreview::lastPage},
+        {a.acZoomIn, &ReportPreview::zoomIn},       {a.acZoomOut, &ReportPreview::zoomOut},
+        {a.acSWidth, &ReportPreview::fitWidth},     {a.acSHeight, &ReportPreview::fitPage}};
+    for (const auto &[action, slot] : previewActions)
+        QObject::connect(action, &QAction::triggered, w->preview, slot);
 
     // Search in the preview's pages.
     auto *find = new TAction(u"acFind"_s, u"جستجو"_s, &window);
@@ -238,7 +236,7 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
                      });
     QObject::connect(findNext, &QAction::triggered, w->preview, &ReportPreview::findNext);
 
-    QObject::connect(window.action(u"acPrint"_s), &QAction::triggered, &window, [w] { print(*w); });
+    QObject::connect(window.actions().acPrint, &QAction::triggered, &window, [w] { print(*w); });
 
     // Fast print and its printers.
     w->printersPanel = new MultiPrinterPanel([w] { return w->printers.installedPrinters().valueOr(QStringList()); },
@@ -269,7 +267,7 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
                          w->printersPanel->show();
                          w->printersPanel->raise();
                      });
-    QObject::connect(window.action(u"actMultiPrinterSettings"_s), &QAction::triggered, &window,
+    QObject::connect(window.actions().actMultiPrinterSettings, &QAction::triggered, &window,
                      [w, showPanel]
                      {
                          if (w->printersPanel->isVisible())
@@ -280,25 +278,25 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
                          w->printersPanel->refresh();
                          showPanel->start();
                      });
-    QObject::connect(window.action(u"actFastAndMultiPrint"_s), &QAction::triggered, &window,
+    QObject::connect(window.actions().actFastAndMultiPrint, &QAction::triggered, &window,
                      [w] { w->commands.fastPrint(w->printersPanel->chosen(), w->options()); });
 
-    const std::pair<const char16_t *, Durvan::ExportKind> exports[] = {
-        {u"actPDF", Durvan::ExportKind::Pdf},   {u"actJPG", Durvan::ExportKind::Jpg},
-        {u"actBMP", Durvan::ExportKind::Bmp},   {u"actGIF", Durvan::ExportKind::Gif},
-        {u"actHTML", Durvan::ExportKind::Html}, {u"actDOC", Durvan::ExportKind::Rtf}};
-    for (const auto &[name, kind] : exports)
+    const std::pair<TAction *, Durvan::ExportKind> exports[] = {
+        {a.actPDF, Durvan::ExportKind::Pdf},   {a.actJPG, Durvan::ExportKind::Jpg},
+        {a.actBMP, Durvan::ExportKind::Bmp},   {a.actGIF, Durvan::ExportKind::Gif},
+        {a.actHTML, Durvan::ExportKind::Html}, {a.actDOC, Durvan::ExportKind::Rtf}};
+    for (const auto &[action, kind] : exports)
     {
         const Durvan::ExportKind exportKind = kind;
-        QObject::connect(window.action(QString::fromUtf16(name)), &QAction::triggered, &window,
+        QObject::connect(action, &QAction::triggered, &window,
                          [w, exportKind] { exportAs(*w, exportKind); });
     }
 
     // The output sheet: the invoice's own, or another installed sheet's layout, chosen here and
     // named beside the choice.
-    TAction *current = window.action(u"actSelCurPrintReport"_s);
-    TAction *other = window.action(u"actSelOtherPrintReport"_s);
-    TAction *choose = window.action(u"actSelPrintReport"_s);
+    TAction *current = window.actions().actSelCurPrintReport;
+    TAction *other = window.actions().actSelOtherPrintReport;
+    TAction *choose = window.actions().actSelPrintReport;
     auto *choice = new QActionGroup(&window);
     choice->setExclusive(true);
     choice->addAction(current);

@@ -334,7 +334,7 @@ PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &service
             return QFileDialog::getOpenFileName(&window, title, QString(), Durvan::QtFileFilter(filter));
         };
     }
-    QAction *hideSummary = window.action(u"actHideTopCustInfo"_s);
+    QAction *hideSummary = window.actions().actHideTopCustInfo;
     auto *pages = new PartyPages(std::move(host), customer, seller, strip, hideSummary, &window);
     QObject::connect(&window, &TfrmDurvanMain::themeApplied, pages, &PartyPages::applyTheme);
     return pages;

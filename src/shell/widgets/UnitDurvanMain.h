@@ -16,6 +16,7 @@
 #include "shell/ShellServices.h"
 #include "shell/StartupSequence.h"
 #include "shell/widgets/LazyStyleIcons.h"
+#include "shell/widgets/MainWindowActions.h"
 
 class QLabel;
 class QMenu;
@@ -99,7 +100,7 @@ public:
     // Runs the close sequence without closing: true when the window may close.
     bool FormCloseQuery();
 
-    TAction *action(const QString &name) const;
+    const MainWindowActions &actions() const { return m_actions; }
     TQVRibbon *ribbon() const { return m_ribbon; }
     QStackedWidget *pages() const { return m_pgcAll; }
     QTabBar *pageTabs() const { return m_dtsMain; }
@@ -277,7 +278,7 @@ private:
     TExplorerPage *m_explorerPage = nullptr;
     TFontNameBox *m_cmbFontName = nullptr;
 
-    QHash<QString, TAction *> m_actions;
+    MainWindowActions m_actions;
     LazyStyleIcons m_styleIcons;
     TQVRibbon *m_ribbon = nullptr;
     QWidget *m_rbnpgPreview = nullptr;
