@@ -16,6 +16,7 @@
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmRequests.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -194,7 +195,7 @@ const MainWindowActions &JourneyTest::actions() const
 
 QWidget *JourneyTest::ribbonButton(const TAction *action) const
 {
-    const QList<QToolButton *> buttons = window().ribbon()->findChildren<QToolButton *>();
+    const QList<QToolButton *> buttons = RibbonOf(window())->findChildren<QToolButton *>();
     for (QToolButton *button : buttons)
     {
         if (button->defaultAction() == action)
@@ -214,7 +215,7 @@ void JourneyTest::trigger(TAction *action)
         return;
     }
     // Show the ribbon page that holds the button, as the user would pick its tab.
-    TQVRibbon *ribbon = window().ribbon();
+    TQVRibbon *ribbon = RibbonOf(window());
     for (int tab = 0; tab < ribbon->tabCount(); ++tab)
     {
         if (QWidget *page = ribbon->pageAt(tab); page && page->isAncestorOf(button))

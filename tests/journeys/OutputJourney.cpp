@@ -11,6 +11,7 @@
 #include "sheet/QVDurvan.h"
 #include "shell/widgets/OutputWiring.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::Report;
@@ -58,7 +59,7 @@ TEST_F(OutputJourney, PreviewAndPdfOfAFreshProfileOnTheShippedSheet)
 
     trigger(actions().acPreview);
     ASSERT_TRUE(window().IsPreviewShowing());
-    const auto *preview = window().pages()->findChild<ReportPreview *>(u"Preview1"_s);
+    const auto *preview = PagesOf(window())->findChild<ReportPreview *>(u"Preview1"_s);
     ASSERT_TRUE(preview && preview->report());
     const PreparedReport &report = *preview->report();
     ASSERT_EQ(report.pages.size(), 1u);

@@ -18,6 +18,8 @@
 #include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
+#include "shell/widgets/ExplorerPage.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -82,10 +84,10 @@ TEST_P(FilesTabPictures, TheTabShowsTheFolderAndThePreview)
         window.actions().actDarkMode->trigger();
     ASSERT_NE(view, nullptr);
     view->setAnimation(false);
-    window.pageTabs()->setCurrentIndex(TfrmDurvanMain::tsExplorer);
+    PageTabsOf(window)->setCurrentIndex(TfrmDurvanMain::tsExplorer);
     window.show();
     QSignalSpy done(view, &TQVXFolderView::ThumbnailsDone);
-    ASSERT_TRUE(window.directoryTree()->setFolder(dir.path()));
+    ASSERT_TRUE(window.explorerPage()->directoryTree()->setFolder(dir.path()));
     ASSERT_TRUE(waitFor([&done] { return done.size() == 1; }, 15000));
     TQVXFilePreview *picture = nullptr;
     for (TQVXFilePreview *tile : view->Items())

@@ -44,6 +44,8 @@
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "shell/widgets/ExplorerPage.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -120,7 +122,10 @@ TEST_F(MainWindowTest, FreshProfileGivesTheDefaults)
     EXPECT_TRUE(window->actions().actExpShowPreview->isChecked());
     EXPECT_TRUE(window->actions().actPrintRemark->isChecked());
     EXPECT_FALSE(window->actions().actRoundSums->isChecked());
-    EXPECT_EQ(window->mainSettings().count(), Durvan::MainSettingsKeys().size());
+    // Every key the main settings keep is written with the window's settings.
+    ASSERT_TRUE(window->SaveMainSettings().ok());
+    for (const Durvan::PropertyStoreKey &key : Durvan::MainSettingsKeys())
+        EXPECT_NE(readSetting(Durvan::SettingsSection(), key.key), u"<missing>"_s) << key.key.toStdString();
 }
 
 TEST_F(MainWindowTest, ObjectNamesAreTheOnesSettingsAndSheetsAddress)
@@ -149,7 +154,7 @@ TEST_F(MainWindowTest, ObjectNamesAreTheOnesSettingsAndSheetsAddress)
 TEST_F(MainWindowTest, PagesAreSizedByThePageShown)
 {
     auto window = makeWindow();
-    QStackedWidget *pages = window->pages();
+    QStackedWidget *pages = PagesOf(*window);
     QWidget *seller = pages->widget(TfrmDurvanMain::tsShoper);
     ASSERT_NE(seller, nullptr);
     seller->setMinimumWidth(3000);
@@ -223,24 +228,24 @@ TEST_F(MainWindowTest, WarehouseOnlyModeShowsTheWarehouseWindowAlone)
 TEST_F(MainWindowTest, RibbonTabsAndPageStripAtStart)
 {
     auto window = makeWindow();
-    EXPECT_EQ(window->ribbon()->tabCaptions(),
+    EXPECT_EQ(RibbonOf(*window)->tabCaptions(),
               (QStringList{Durvan::ShellTexts::RibbonTabGeneral(), Durvan::ShellTexts::RibbonTabOutput(),
                            Durvan::ShellTexts::RibbonTabSettings(), Durvan::ShellTexts::RibbonTabFiles()}));
-    QTabBar *strip = window->pageTabs();
+    QTabBar *strip = PageTabsOf(*window);
     ASSERT_EQ(strip->count(), 4);
     EXPECT_EQ(strip->tabText(0), Durvan::ShellTexts::PageTabEdit());
     EXPECT_EQ(strip->tabText(3), Durvan::ShellTexts::PageTabSeller());
-    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsDurvan);
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsDurvan);
     strip->setCurrentIndex(2);
-    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsExplorer);
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsExplorer);
 
     // Without the customer tab the later tabs still reach their own pages.
     window->SetCustomerTabShown(false);
     ASSERT_EQ(strip->count(), 3);
     strip->setCurrentIndex(2);
-    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsShoper);
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsShoper);
     strip->setCurrentIndex(0);
-    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsDurvan);
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsDurvan);
     window->SetCustomerTabShown(true);
     EXPECT_EQ(strip->tabText(1), Durvan::ShellTexts::PageTabCustomer());
 }
@@ -250,22 +255,22 @@ TEST_F(MainWindowTest, PreviewTabComesAndGoesWithThePreview)
     auto window = makeWindow();
     window->ShowPreview();
     // Without a sheet there is nothing to preview.
-    EXPECT_FALSE(window->ribbon()->hasPageTab(window->previewRibbonPage()));
+    EXPECT_FALSE(RibbonOf(*window)->hasPageTab(PreviewRibbonPageOf(*window)));
 
     window->SetLoadedSheet(true, u"فروش"_s);
-    window->ribbon()->setCurrentTab(2);
-    window->pageTabs()->setCurrentIndex(1);
+    RibbonOf(*window)->setCurrentTab(2);
+    PageTabsOf(*window)->setCurrentIndex(1);
     window->actions().acPreview->trigger();
-    EXPECT_EQ(window->ribbon()->tabCaptions().last(), Durvan::ShellTexts::RibbonTabPreview());
-    EXPECT_EQ(window->ribbon()->currentTab(), 4);
-    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsPreview);
+    EXPECT_EQ(RibbonOf(*window)->tabCaptions().last(), Durvan::ShellTexts::RibbonTabPreview());
+    EXPECT_EQ(RibbonOf(*window)->currentTab(), 4);
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsPreview);
     EXPECT_FALSE(window->actions().acPreview->isEnabled());
     EXPECT_TRUE(window->actions().acPageNext->isEnabled());
 
     window->actions().acExitPreview->trigger();
-    EXPECT_EQ(window->ribbon()->tabCount(), 4);
-    EXPECT_EQ(window->ribbon()->currentTab(), 2);
-    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsCustumer);
+    EXPECT_EQ(RibbonOf(*window)->tabCount(), 4);
+    EXPECT_EQ(RibbonOf(*window)->currentTab(), 2);
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsCustumer);
     EXPECT_TRUE(window->actions().acPreview->isEnabled());
     EXPECT_FALSE(window->actions().acPageNext->isEnabled());
 }
@@ -291,20 +296,20 @@ TEST_F(MainWindowTest, UpdateEnablesFollowsTheLoadedSheet)
     window->UpdateEnables();
     EXPECT_TRUE(window->actions().actSelPrintReport->isEnabled());
     EXPECT_EQ(window->windowTitle(), u"فروش - Durvan"_s);
-    EXPECT_EQ(window->ribbon()->caption(), u"فروش - Durvan"_s);
+    EXPECT_EQ(RibbonOf(*window)->caption(), u"فروش - Durvan"_s);
 }
 
 TEST_F(MainWindowTest, QuickAccessBarRestoredFromCaption)
 {
     writeSettings(u"actQuickAccessItems.Caption"_s, u"acPrint,actNoSuchAction,actCalculator"_s);
     auto window = makeWindow();
-    EXPECT_EQ(window->ribbon()->quickAccessNames(), (QStringList{u"acPrint"_s, u"actCalculator"_s}));
+    EXPECT_EQ(RibbonOf(*window)->quickAccessNames(), (QStringList{u"acPrint"_s, u"actCalculator"_s}));
 }
 
 TEST_F(MainWindowTest, EmptyQuickAccessCaptionKeepsTheDesignButtons)
 {
     auto window = makeWindow();
-    EXPECT_EQ(window->ribbon()->quickAccessNames(),
+    EXPECT_EQ(RibbonOf(*window)->quickAccessNames(),
               (QStringList{u"acNew"_s, u"acOpen"_s, u"acSave"_s, u"acPreview"_s, u"acPrint"_s}));
 }
 
@@ -312,9 +317,9 @@ TEST_F(MainWindowTest, CloseSavesQuickAccessAndSettings)
 {
     documentName = u"/home/ali/d1.qkf"_s;
     auto window = makeWindow();
-    window->ribbon()->quickAccessBar()->clear();
-    window->ribbon()->quickAccessBar()->addAction(window->actions().acSave);
-    window->ribbon()->quickAccessBar()->addAction(window->actions().actBank);
+    RibbonOf(*window)->quickAccessBar()->clear();
+    RibbonOf(*window)->quickAccessBar()->addAction(window->actions().acSave);
+    RibbonOf(*window)->quickAccessBar()->addAction(window->actions().actBank);
     window->actions().actMute->setChecked(true);
     EXPECT_TRUE(window->alert()->Mute());
     log.clear();
@@ -330,7 +335,7 @@ TEST_F(MainWindowTest, CloseSavesQuickAccessAndSettings)
 
     // The next run finds them again.
     auto next = makeWindow();
-    EXPECT_EQ(next->ribbon()->quickAccessNames(), (QStringList{u"acSave"_s, u"actBank"_s}));
+    EXPECT_EQ(RibbonOf(*next)->quickAccessNames(), (QStringList{u"acSave"_s, u"actBank"_s}));
     EXPECT_TRUE(next->actions().actMute->isChecked());
     EXPECT_EQ(next->recentFiles(), QStringList{u"/home/ali/d1.qkf"_s});
 }
@@ -338,9 +343,9 @@ TEST_F(MainWindowTest, CloseSavesQuickAccessAndSettings)
 TEST_F(MainWindowTest, ClosingKeepsTheLoadedSheetsOwnSettings)
 {
     auto window = makeWindow();
-    const QString sheetFile = Durvan::SheetSettingsPath(u"QVSALE1"_s).value();
-    window->sheetSettings().setFileName(sheetFile);
-    window->SetLoadedSheet(true, u"فاکتور فروش"_s);
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    const QString sheetFile = window->SheetSettingsPath();
+    ASSERT_FALSE(sheetFile.isEmpty());
     window->actions().actRoundSums->setChecked(true);
     EXPECT_TRUE(window->FormCloseQuery());
     EXPECT_FALSE(window->IsSheetLoaded());
@@ -370,11 +375,11 @@ TEST_F(MainWindowTest, DarkModeSavesOnlyAfterStartup)
 {
     auto window = makeWindow();
     window->actions().actDarkMode->trigger();
-    EXPECT_TRUE(window->ribbon()->isDark());
+    EXPECT_TRUE(RibbonOf(*window)->isDark());
     EXPECT_FALSE(QFile::exists(Durvan::OptionsIniPath()));
     state.StartupDone = true;
     window->actions().actDarkMode->trigger();
-    EXPECT_FALSE(window->ribbon()->isDark());
+    EXPECT_FALSE(RibbonOf(*window)->isDark());
     EXPECT_EQ(readSetting(u"Settings"_s, u"actDarkMode.Checked"_s), u"False"_s);
 }
 
@@ -421,13 +426,13 @@ TEST_F(MainWindowTest, FilesRibbonActionsAreRadioGroupsWithTheirTags)
     EXPECT_EQ(window->actions().actEditDelete->shortcut(), QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(window->actions().actEditSelectAll->shortcut(), QKeySequence(QKeySequence::SelectAll));
     // The customer's folder button stands on the tab.
-    EXPECT_NE(window->pages()->widget(TfrmDurvanMain::tsExplorer)->findChild<QWidget *>(u"btnExpValidDir"_s), nullptr);
+    EXPECT_NE(PagesOf(*window)->widget(TfrmDurvanMain::tsExplorer)->findChild<QWidget *>(u"btnExpValidDir"_s), nullptr);
 }
 
 TEST_F(MainWindowTest, DirectoryTreeLeadsTheFolderView)
 {
     auto window = makeWindow();
-    TDirectoryTree *tree = window->directoryTree();
+    TDirectoryTree *tree = window->explorerPage()->directoryTree();
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->objectName(), u"FExpDirectoryTree"_s);
     EXPECT_EQ(tree->parentWidget()->objectName(), u"pnlExpLeftBar"_s);
@@ -728,8 +733,8 @@ TEST_F(MainWindowTest, LeftToRightLanguageMirrorsThePages)
     TfrmDurvanMain window(services(), invoice, state, prompts, &language, false);
     window.ApplyMultiLanguage();
     for (int page : {TfrmDurvanMain::tsDurvan, TfrmDurvanMain::tsCustumer, TfrmDurvanMain::tsShoper})
-        EXPECT_EQ(window.pages()->widget(page)->layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(window.pages()->widget(TfrmDurvanMain::tsExplorer)->layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(PagesOf(window)->widget(page)->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(PagesOf(window)->widget(TfrmDurvanMain::tsExplorer)->layoutDirection(), Qt::RightToLeft);
 }
 
 bool openedHelp = false;

@@ -392,7 +392,7 @@ name2=price
     EXPECT_EQ(window->settings().NumberColor, u"000000FF"_s);
     EXPECT_EQ(window->settings().SumAllColor, u"20000000"_s);
     TQVIniFiles sheet;
-    ASSERT_TRUE(sheet.LoadFromFile(window->sheetSettings().fileName()));
+    ASSERT_TRUE(sheet.LoadFromFile(window->SheetSettingsPath()));
     QString stored;
     sheet.ReadString(Durvan::SheetFormSection(), u"actNumberColor.Caption"_s, QString(), stored);
     EXPECT_EQ(stored, u"000000FF"_s);

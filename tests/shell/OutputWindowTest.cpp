@@ -29,6 +29,7 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,7 +66,7 @@ protected:
 
     Durvan::Report::ReportPreview *preview() const
     {
-        return window->pages()->findChild<Durvan::Report::ReportPreview *>(u"Preview1"_s);
+        return PagesOf(*window)->findChild<Durvan::Report::ReportPreview *>(u"Preview1"_s);
     }
 
     void shoot(const QString &name, QWidget *what = nullptr)
@@ -332,7 +333,7 @@ TEST_F(OutputWindow, PrintBoxesKeepWhatTheUserSetsAndFollowTheDocument)
     {
         window->actions().acExitPreview->trigger();
         window->ApplyTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
-        window->ribbon()->setCurrentTab(1);
+        RibbonOf(*window)->setCurrentTab(1);
         QApplication::processEvents();
         shoot(dark ? u"output-tab-dark"_s : u"output-tab-light"_s);
     }
@@ -346,7 +347,7 @@ TEST_F(OutputWindow, AnotherSheetsLayoutIsChosenOnTheOutputTab)
     // Each has a button on the ribbon.
     for (TAction *action : {current, other, choose})
     {
-        const QList<QToolButton *> buttons = window->ribbon()->findChildren<QToolButton *>();
+        const QList<QToolButton *> buttons = RibbonOf(*window)->findChildren<QToolButton *>();
         EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
                                 [action](QToolButton *b) { return b->defaultAction() == action; }))
             << action->objectName().toStdString();

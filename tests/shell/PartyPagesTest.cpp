@@ -35,6 +35,7 @@
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "../sheet/SheetPackTestSupport.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -215,7 +216,7 @@ TEST_F(PartyPagesTest, RenamingASellerLabelKeepsItForTheSheetAndReportTextsFindI
     rename->trigger();
     EXPECT_EQ(label->text(), u"تلفن دفتر"_s);
     TQVIniFiles sheet;
-    ASSERT_TRUE(sheet.LoadFromFile(window->sheetSettings().fileName()));
+    ASSERT_TRUE(sheet.LoadFromFile(window->SheetSettingsPath()));
     QString stored;
     sheet.ReadString(Durvan::SellerCaptionSection(), u"lblComTell.Caption"_s, QString(), stored);
     EXPECT_EQ(stored, u"تلفن دفتر"_s);
@@ -339,12 +340,12 @@ TEST_F(PartyPagesTest, BothTabsInBothThemesWithNothingCut)
         control<QPlainTextEdit>(*window, u"mmoComName"_s)->setPlainText(u"فروشگاه یک\nلوازم التحریر"_s);
         for (const int page : {TfrmDurvanMain::tsCustumer, TfrmDurvanMain::tsShoper, TfrmDurvanMain::tsDurvan})
         {
-            window->pageTabs()->setCurrentIndex(page);
+            PageTabsOf(*window)->setCurrentIndex(page);
             const QImage picture = window->grab().toImage();
             EXPECT_EQ(control<QPlainTextEdit>(*window, u"mmoComName"_s)->toPlainText(), u"فروشگاه یک\nلوازم التحریر"_s);
             EXPECT_EQ(picture.size(), QSize(1366, 768));
             // Every caption of the page shows whole.
-            for (const QLabel *label : window->pages()->widget(page)->findChildren<QLabel *>())
+            for (const QLabel *label : PagesOf(*window)->widget(page)->findChildren<QLabel *>())
             {
                 if (label->isVisibleTo(window.get()) && !label->text().isEmpty() && !label->wordWrap())
                 {
@@ -352,7 +353,7 @@ TEST_F(PartyPagesTest, BothTabsInBothThemesWithNothingCut)
                 }
             }
             // and every box stands at its full height.
-            for (const QWidget *box : window->pages()->widget(page)->findChildren<QWidget *>())
+            for (const QWidget *box : PagesOf(*window)->widget(page)->findChildren<QWidget *>())
             {
                 if ((qobject_cast<const QLineEdit *>(box) || qobject_cast<const QPlainTextEdit *>(box))
                     && !box->objectName().isEmpty() && box->isVisibleTo(window.get()) && page != TfrmDurvanMain::tsDurvan)

@@ -36,6 +36,7 @@
 #include "ShellWidgetFakes.h"
 #include "../sheet/DocumentTestSupport.h"
 #include "../sheet/SheetPackTestSupport.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -129,7 +130,7 @@ TEST_F(SheetWindow, SampleSheetFillsTheWindow)
     EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_TRUE(window->IsSheetLoaded());
     EXPECT_TRUE(window->currentSheet().Loaded());
-    EXPECT_TRUE(window->ribbon()->caption().startsWith(window->currentSheet().ConfigDataInfo.Name));
+    EXPECT_TRUE(RibbonOf(*window)->caption().startsWith(window->currentSheet().ConfigDataInfo.Name));
     EXPECT_TRUE(window->actions().acSave->isEnabled());
 
     TQVGrideTab *tabs = window->gridTabs();
@@ -153,8 +154,8 @@ TEST_F(SheetWindow, SampleSheetFillsTheWindow)
     // The sheet's switches: note, summary and customer page shown; its captions and title.
     EXPECT_FALSE(child(u"pnlNote"_s)->isHidden());
     EXPECT_FALSE(child(u"pnlSummary"_s)->isHidden());
-    EXPECT_EQ(window->pageTabs()->count(), 4);
-    EXPECT_EQ(window->pageTabs()->currentIndex(), 0);
+    EXPECT_EQ(PageTabsOf(*window)->count(), 4);
+    EXPECT_EQ(PageTabsOf(*window)->currentIndex(), 0);
     EXPECT_FALSE(child(u"edtNumber"_s)->isHidden());
     EXPECT_EQ(window->findChild<QComboBox *>(u"cmbTittle"_s)->currentText(),
               window->currentSheet().ConfigDataSettings.def_Tittle);
@@ -190,8 +191,8 @@ TEST_F(SheetWindow, PanelsFollowTheSheetsSwitches)
     EXPECT_TRUE(child(u"edtNumber"_s)->isHidden());
     EXPECT_TRUE(child(u"lblNumber"_s)->isHidden());
     EXPECT_TRUE(child(u"cmbTittle"_s)->isHidden());
-    EXPECT_EQ(window->pageTabs()->count(), 3);
-    EXPECT_EQ(window->pageTabs()->tabText(1), Texts::PageTabFiles());
+    EXPECT_EQ(PageTabsOf(*window)->count(), 3);
+    EXPECT_EQ(PageTabsOf(*window)->tabText(1), Texts::PageTabFiles());
     // No table: no grid tabs, the fields take the editing area.
     EXPECT_EQ(window->gridTabs()->Count(), 0);
     EXPECT_TRUE(window->gridTabs()->isHidden());
@@ -206,7 +207,7 @@ TEST_F(SheetWindow, PanelsFollowTheSheetsSwitches)
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtCustCaption"_s)->text(), Texts::DefaultCustomerCaption());
 
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
-    EXPECT_EQ(window->pageTabs()->count(), 4);
+    EXPECT_EQ(PageTabsOf(*window)->count(), 4);
     EXPECT_EQ(window->gridTabs()->Count(), 1);
     window->grab();
     EXPECT_FALSE(child(u"pnlEditTab"_s)->isHidden());

@@ -13,18 +13,19 @@
 #include "shell/MainSettings.h"
 #include "shell/widgets/CardPayButton.h"
 #include "shell/widgets/TAction.h"
-#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-MainWindowCardPay::MainWindowCardPay(TfrmDurvanMain &window, std::unique_ptr<ICardPayEngine> engine,
+MainWindowCardPay::MainWindowCardPay(IMainWindow &window, std::unique_ptr<ICardPayEngine> engine,
                                      IShellPrompts &prompts, std::function<void(const QString &)> openWebPage)
-    : QObject(&window), m_window(window), m_engine(std::move(engine)),
-      m_invoice(std::make_unique<InvoiceCardPay>(window.invoice())), m_dialog(&window)
+    : QObject(&window.widget()), m_window(window), m_engine(std::move(engine)),
+      m_invoice(std::make_unique<InvoiceCardPay>(window.invoice())), m_dialog(&window.widget())
 {
     setObjectName(u"MainWindowCardPay"_s);
     m_button = new CardPayButton(window.actions().actCardPayConverToRial);
-    if (auto *page = qobject_cast<QBoxLayout *>(window.pages()->widget(TfrmDurvanMain::tsDurvan)->layout()))
+    if (auto *page = qobject_cast<QBoxLayout *>(window.pageWidget(IMainWindow::tsDurvan)->layout()))
         page->addWidget(m_button);
 
     m_devices = std::make_unique<CardPayDeviceSettings>(*m_engine, m_dialog, Durvan::GetSettingsFolder());
@@ -78,10 +79,9 @@ bool MainWindowCardPay::ConvertToRial() const
 
 void MainWindowCardPay::SaveSheetSettings()
 {
-    PropertyStore &store = m_window.sheetSettings();
-    if (!m_window.IsSheetLoaded() || store.fileName().isEmpty())
+    if (!m_window.IsSheetLoaded() || m_window.SheetSettingsPath().isEmpty())
         return;
-    const Durvan::Result<void> saved = store.Save();
+    const Durvan::Result<void> saved = m_window.SaveSheetSettings();
     if (!saved.ok())
         qCWarning(lcShell) << "saving the sheet's settings failed:" << saved.error().message;
 }

@@ -22,7 +22,8 @@
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
-#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/StartPage.h"
 #include "shell/widgets/UnitfrmTemplate.h"
 
@@ -34,7 +35,7 @@ namespace
 // The templates popup comes a moment after its button, as the ribbon's menu closes.
 constexpr int TEMPLATE_POPUP_DELAY_MS = 300;
 
-InvoiceDocumentScreen::Hooks screenHooks(TfrmDurvanMain &window, MainWindowDocument &owner)
+InvoiceDocumentScreen::Hooks screenHooks(IMainWindow &window, MainWindowDocument &owner)
 {
     InvoiceDocumentScreen::Hooks hooks = window.DocumentScreenHooks();
     hooks.autoSaveFolder = [&owner] { return owner.commands().AutoSaveFolder(); };
@@ -46,11 +47,11 @@ InvoiceDocumentScreen::Hooks screenHooks(TfrmDurvanMain &window, MainWindowDocum
 }
 } // namespace
 
-MainWindowDocument::MainWindowDocument(TfrmDurvanMain &window, IShellPrompts &prompts, IDurvanDocumentUi *ui)
-    : QObject(&window),
+MainWindowDocument::MainWindowDocument(IMainWindow &window, IShellPrompts &prompts, IDurvanDocumentUi *ui)
+    : QObject(&window.widget()),
       m_window(window),
       m_prompts(prompts),
-      m_ownUi(ui ? nullptr : std::make_unique<TDurvanDocumentDialogs>(&window)),
+      m_ownUi(ui ? nullptr : std::make_unique<TDurvanDocumentDialogs>(&window.widget())),
       m_ui(ui ? *ui : *m_ownUi),
       m_screen(window.invoice(), screenHooks(window, *this)),
       m_document(&m_screen, &m_ui),
@@ -80,7 +81,7 @@ bool MainWindowDocument::checked(TAction *MainWindowActions::*action) const
 
 void MainWindowDocument::wireActions()
 {
-    TfrmDurvanMain &w = m_window;
+    IMainWindow &w = m_window;
     DocumentCommands &c = *m_commands;
     const auto on = [this](TAction *action, auto run) {
         if (action)
@@ -120,9 +121,9 @@ TfrmTemplate *MainWindowDocument::ShowTemplateList(bool prepareOnly)
     if (!m_window.IsSheetLoaded())
         return nullptr;
     if (!m_templates)
-        m_templates = new TfrmTemplate(*m_commands, m_prompts, &m_window);
+        m_templates = new TfrmTemplate(*m_commands, m_prompts, &m_window.widget());
     m_templates->ShowList(Durvan::GetTemplatesFolder(), SheetId());
-    const QPoint origin = m_window.mapToGlobal(QPoint(10, m_window.ribbon()->height()));
+    const QPoint origin = m_window.widget().mapToGlobal(QPoint(10, m_window.RibbonHeight()));
     m_templates->move(origin);
     if (!prepareOnly)
     {
@@ -166,7 +167,7 @@ void MainWindowDocument::ShowStart()
     {
         m_startPage = new StartPage(m_reader, m_prompts, false, page);
         m_startPage->ApplyTheme(Durvan::CurrentTheme());
-        connect(&m_window, &TfrmDurvanMain::themeApplied, m_startPage,
+        connect(&m_window.events(), &MainWindowEvents::themeApplied, m_startPage,
                 [this](bool dark) { m_startPage->ApplyTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite); });
         page->installEventFilter(this);
         connect(m_startPage, &StartPage::recentChosen, this, [this](const QString &path) {

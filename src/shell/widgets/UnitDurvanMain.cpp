@@ -18,6 +18,7 @@
 #include "explorer/IQVXFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
+#include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVAlert.h"
 #include "foundation/widgets/QVUI.h"
@@ -77,6 +78,7 @@ TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan
     : QMainWindow(parent), m_services(std::move(services)), m_invoice(invoice), m_state(state), m_prompts(prompts),
       m_language(language)
 {
+    m_events = new MainWindowEvents(this);
     setObjectName(u"frmDurvanMain"_s);
     setLayoutDirection(Qt::RightToLeft);
     setMinimumSize(500, 450);
@@ -432,6 +434,68 @@ void TfrmDurvanMain::applyDarkMode()
     Durvan::SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
 }
 
+Durvan::Result<void> TfrmDurvanMain::SaveMainSettings()
+{
+    return m_propertySettings.Save();
+}
+
+Durvan::Result<void> TfrmDurvanMain::LoadMainSettings()
+{
+    return m_propertySettings.Load();
+}
+
+Durvan::Result<void> TfrmDurvanMain::SaveSheetSettings()
+{
+    return m_psForm.Save();
+}
+
+InvoicePrintSettings TfrmDurvanMain::PrintSettings() const
+{
+    // Read the same way the command line reads a sheet's settings file.
+    TQVIniFiles ini;
+    if (const Durvan::Result<void> kept = m_psForm.SaveTo(ini); !kept)
+        qCWarning(lcShell) << "the print settings could not be read:" << kept.error().message;
+    return Durvan::LoadPrintSettings(ini, m_invoice);
+}
+
+QString TfrmDurvanMain::SheetSettingsPath() const
+{
+    return m_psForm.fileName();
+}
+
+QWidget *TfrmDurvanMain::pageWidget(Page page) const
+{
+    return m_pgcAll->widget(page);
+}
+
+void TfrmDurvanMain::ShowPage(Page page)
+{
+    m_pgcAll->setCurrentIndex(page);
+    if (page < m_dtsMain->count())
+        m_dtsMain->setCurrentIndex(page);
+}
+
+int TfrmDurvanMain::HeightBelowPages() const
+{
+    return height() - m_pgcAll->mapTo(this, QPoint(0, m_pgcAll->height())).y();
+}
+
+int TfrmDurvanMain::RibbonHeight() const
+{
+    return m_ribbon->height();
+}
+
+TQVRibbonGroup *TfrmDurvanMain::AddRibbonGroup(RibbonPage page, const QString &caption)
+{
+    return m_ribbon->addGroup(page == RibbonPage::Preview ? m_rbnpgPreview : m_ribbon->pageAt(1), caption);
+}
+
+void TfrmDurvanMain::PlaceBelowPages(QWidget *strip)
+{
+    if (auto *column = qobject_cast<QBoxLayout *>(centralWidget()->layout()))
+        column->addWidget(strip);
+}
+
 void TfrmDurvanMain::ApplySettings()
 {
     m_page->SetDateShown(m_invoice.Sheet().ConfigDataSettings.SH_Date);
@@ -496,7 +560,7 @@ void TfrmDurvanMain::UpdateEnables()
     for (TAction *act : m_actions.previewNavigation())
         act->setEnabled(previewing);
     gridTabs()->ResetAllTableAccess();
-    emit taxStatusDue();
+    emit m_events->taxStatusDue();
 }
 
 void TfrmDurvanMain::UpdateApplicationTitle()
@@ -506,7 +570,7 @@ void TfrmDurvanMain::UpdateApplicationTitle()
     m_ribbon->setDocumentName(titles.DocumentName);
     setWindowTitle(titles.ApplicationTitle);
     // Every new, opened or saved document shows its name here.
-    emit taxStatusDue();
+    emit m_events->taxStatusDue();
 }
 
 void TfrmDurvanMain::SetDocumentChanged(bool changed)

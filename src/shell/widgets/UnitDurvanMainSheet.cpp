@@ -141,7 +141,7 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     if (TQVECList *fields = fieldList())
         fields->Sort();
     m_document->SetChanged(false);
-    emit sheetLoaded();
+    emit m_events->sheetLoaded();
     qCInfo(lcShell) << "sheet loaded:" << sheet.ConfigDataInfo.GID;
     return true;
 }

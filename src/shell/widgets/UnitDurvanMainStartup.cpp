@@ -63,7 +63,7 @@ void TfrmDurvanMain::ShowStartPage()
     m_dtsMain->setCurrentIndex(tsDurvan);
     if (m_documentCommands)
         m_documentCommands->ShowStart();
-    emit StartPageShown();
+    emit m_events->StartPageShown();
 }
 
 bool TfrmDurvanMain::OpenDocument(const QString &path)
@@ -129,5 +129,5 @@ bool TfrmDurvanMain::event(QEvent *event)
 
 void TfrmDurvanMain::ImportExcel(const QStringList &switches)
 {
-    emit importExcelRequested(switches);
+    emit m_events->importExcelRequested(switches);
 }
