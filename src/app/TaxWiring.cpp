@@ -22,6 +22,7 @@
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
+#include "shell/SellerProfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -142,7 +143,8 @@ const ITaxQueueHost *TaxWiring::queueHost() const
 void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts)
 {
     TaxQueueShellHost::Hooks hooks;
-    hooks.selectedProfile = [&window] { return window.SelectedCom(); };
+    // The profile the invoice is made out for, as its header keeps it.
+    hooks.selectedProfile = [&window] { return Durvan::InvoiceSellerProfile(window.invoice()); };
     hooks.importMap = [&window] { return window.settings().TaxGroupImportMap; };
     hooks.setImportMap = [&window](const QString &map) {
         window.settings().TaxGroupImportMap = map;
@@ -173,7 +175,7 @@ void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts)
         MainWindowDocument *document = window.documentCommands();
         if (!document)
             return QString();
-        const Durvan::Result<QString> number = document->numbering().GetNumbering(true, window.SelectedCom());
+        const Durvan::Result<QString> number = document->numbering().GetNumbering(true, Durvan::InvoiceSellerProfile(window.invoice()));
         return number.ok() ? number.value() : QString();
     };
     m_parts->editors = std::make_unique<TaxEditorKeeper>(editorLinks);

@@ -45,6 +45,7 @@
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "shell/widgets/ExplorerPage.h"
+#include "shell/ISellerProfiles.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -543,10 +544,10 @@ TEST_F(MainWindowTest, ApplySettingsFillsListsTitlesProfilesAndSmsMode)
     ASSERT_EQ(profiles->count(), 7);
     EXPECT_EQ(profiles->itemText(0), u"1. "_s);
     EXPECT_EQ(profiles->itemText(1), u"2. شعبه دو"_s);
-    EXPECT_EQ(window.SelectedCom(), 1);
+    EXPECT_EQ(window.sellerProfiles().SelectedCom(), 1);
     profiles->setCurrentIndex(3);
     window.ApplySettings();
-    EXPECT_EQ(window.SelectedCom(), 4);
+    EXPECT_EQ(window.sellerProfiles().SelectedCom(), 4);
 
     // Lists the user has are kept; the maker's service switches the gateway controls off.
     options.units = {u"بسته"_s};

@@ -166,7 +166,7 @@ TEST_F(PartyPagesTest, SwitchingWhileTheNumberMayChangeShowsTheNextNumberUnraise
     commands->document().setCanAutoChangeNumber(true);
     control<QComboBox>(*window, u"cmbComSelect"_s)->setCurrentIndex(0);
     control<QComboBox>(*window, u"cmbComSelect"_s)->setCurrentIndex(1);
-    EXPECT_EQ(window->SelectedCom(), 2);
+    EXPECT_EQ(window->sellerProfiles().SelectedCom(), 2);
     EXPECT_EQ(invoice.Number(), u"41"_s);
     EXPECT_TRUE(commands->document().CanAutoChangeNumber());
     TQVIniFiles ini;

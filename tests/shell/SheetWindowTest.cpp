@@ -36,6 +36,7 @@
 #include "ShellWidgetFakes.h"
 #include "../sheet/DocumentTestSupport.h"
 #include "../sheet/SheetPackTestSupport.h"
+#include "shell/ISellerProfiles.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -440,7 +441,7 @@ TEST_F(SheetWindow, HeaderControlsShowTheInvoiceAndTypingMarksTheDocument)
     invoice.SetHeaderValue(u"Number"_s, u"1403-17"_s);
     invoice.SetHeaderValue(u"SelectedCom"_s, u"3"_s);
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtNumber"_s)->text(), u"1403-17"_s);
-    EXPECT_EQ(window->SelectedCom(), 3);
+    EXPECT_EQ(window->sellerProfiles().SelectedCom(), 3);
     window->document().SetChanged(false);
     window->findChild<QPlainTextEdit *>(u"mmoNote"_s)->setPlainText(u"تحویل فوری"_s);
     EXPECT_EQ(invoice.HeaderValue(u"Note"_s), u"تحویل فوری"_s);
@@ -479,7 +480,7 @@ TEST_F(SheetWindow, SheetsReachTheInvoiceAndTheDeclaredControlsOnly)
         formula(u"__SET.`"_s + unlisted + u"`.`true`"_s);
     }
     EXPECT_FALSE(window->actions().actDarkMode->isChecked());
-    EXPECT_EQ(window->SelectedCom(), 1);
+    EXPECT_EQ(window->sellerProfiles().SelectedCom(), 1);
 
     // Without the window, the invoice still answers for itself.
     window.reset();

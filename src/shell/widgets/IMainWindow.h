@@ -138,10 +138,6 @@ public:
     // A new group on a ribbon page, for the commands a helper adds.
     virtual TQVRibbonGroup *AddRibbonGroup(RibbonPage page, const QString &caption) = 0;
 
-    // The seller profile the window's choice names (1..7), and the choice rebuilt from the
-    // profiles' names.
-    virtual int SelectedCom() const = 0;
-    virtual void RefreshComList() = 0;
     virtual bool CustomerTabShown() const = 0;
 
 protected:

@@ -26,6 +26,7 @@
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/StartPage.h"
 #include "shell/widgets/UnitfrmTemplate.h"
+#include "shell/SellerProfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::TDurvanSaveMode;
@@ -251,7 +252,7 @@ void MainWindowDocument::SetNumber(const QString &number)
 
 int MainWindowDocument::SellerProfile() const
 {
-    return std::max(0, m_window.SelectedCom() - 1);
+    return Durvan::InvoiceSellerProfile(m_window.invoice()) - 1;
 }
 
 NumberRules MainWindowDocument::Rules() const

@@ -37,6 +37,7 @@
 #include "shell/widgets/TAction.h"
 #include "foundation/widgets/QVUI.h"
 #include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/InvoiceHeaderBinder.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/WindowNames.h"
 
@@ -72,6 +73,8 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &
     // The box and the profiles follow each other whichever side the choice comes from (the box,
     // a document, a sheet or the options window); the invoice learns it from the box.
     QComboBox *box = m_seller.profileBox();
+    refreshProfileList();
+    box->setCurrentIndex(0);
     connect(box, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index + 1 != m_profiles->SelectedCom())
             m_profiles->SelectCom(index + 1);
@@ -82,10 +85,7 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &
     });
     connect(m_profiles, &SellerProfiles::privateKeyChanged, this,
             [this] { m_seller.setKeySet(!m_profiles->GetPrivateKey().isEmpty()); });
-    connect(m_profiles, &SellerProfiles::profileNamesChanged, this, [this] {
-        if (m_host.refreshProfileList)
-            m_host.refreshProfileList();
-    });
+    connect(m_profiles, &SellerProfiles::profileNamesChanged, this, &PartyPages::refreshProfileList);
     connect(&m_seller, &SellerPage::profileNameEdited, m_profiles, &SellerProfiles::NamesEdited);
     connect(&m_seller, &SellerPage::saveRequested, m_profiles, &SellerProfiles::Save);
     connect(&m_seller, &SellerPage::loadKeyRequested, this, &PartyPages::btnLoadPKeyClick);
@@ -118,6 +118,24 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &
 }
 
 PartyPages::~PartyPages() = default;
+
+void PartyPages::bindHeader(InvoiceHeaderBinder &binder)
+{
+    binder.bindNumber(m_seller.profileBox(), u"SelectedCom"_s);
+    binder.bind(m_seller.captionEdit(), u"ComCaption"_s);
+    binder.bind(m_customer.captionEdit(), u"CustCaption"_s);
+}
+
+void PartyPages::refreshProfileList()
+{
+    m_seller.refreshProfileList();
+}
+
+void PartyPages::showCaptions(bool seller, bool customer)
+{
+    m_seller.captionEdit()->setVisible(seller);
+    m_customer.captionEdit()->setVisible(customer);
+}
 
 void PartyPages::applyTheme()
 {
@@ -324,7 +342,6 @@ PartyPages *MakePartyPages(IMainWindow &window, const TShellServices &services, 
         else
             prompts.ShowMessage(number.error().message);
     };
-    host.refreshProfileList = [&window] { window.RefreshComList(); };
     host.openWebPage = services.OpenWebPage;
     if (!host.openWebPage)
         host.openWebPage = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };

@@ -64,7 +64,6 @@ namespace
 {
 constexpr int STATUS_CLOCK_MS = 10000;
 constexpr int SELECT_DOMAIN_MS = 3000;
-constexpr int SELLER_PROFILES = 7;
 } // namespace
 
 void TfrmDurvanMain::logFailure(const char *what, const Durvan::Result<void> &result)
@@ -143,8 +142,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     logFailure("loading the service settings failed:", m_psService.Load());
     createSmsServices();
     // The program starts with the first seller profile.
-    RefreshComList();
-    m_cmbComSelect->setCurrentIndex(0);
     bindInvoice();
 
     if (withSplash)
@@ -260,9 +257,8 @@ void TfrmDurvanMain::bindInvoice()
         CalcAll();
     });
     auto *binder = new InvoiceHeaderBinder(m_invoice, this);
-    binder->bindNumber(m_cmbComSelect, u"SelectedCom"_s);
-    binder->bind(m_edtComCaption, u"ComCaption"_s);
-    binder->bind(m_edtCustCaption, u"CustCaption"_s);
+    m_partyPages = MakePartyPages(*this, m_services, m_prompts, *m_customerPage, *m_sellerPage, *m_customerStrip);
+    m_partyPages->bindHeader(*binder);
     binder->bind(m_actions.actMiladiDate, u"MiladiDate"_s);
     // Only the listed controls, bound here once: a sheet reaches nothing else of the window.
     m_sheetControls = DeclaredControls::OfWindow([this](const QString &name) -> QObject * { return m_actions.named(name); },
@@ -271,7 +267,6 @@ void TfrmDurvanMain::bindInvoice()
         ICustomerWindow *customers = m_books ? m_books->customers() : nullptr;
         return customers && customers->GetSetCapByName(name, read, value);
     });
-    m_partyPages = MakePartyPages(*this, m_services, m_prompts, *m_customerPage, *m_sellerPage, *m_customerStrip);
     m_partyPages->bindSheetNames(*m_sheetControls);
     m_optionsControls = std::make_unique<OptionsSheetControls>(*m_options, [this] { applyCalculationOptions(); });
     m_invoice.SetWindowControls(m_sheetControls.get(), m_optionsControls.get());
@@ -509,7 +504,7 @@ void TfrmDurvanMain::ApplySettings()
     applyCalculationOptions();
 
     m_partyPages->profiles().Reload();
-    RefreshComList();
+    m_partyPages->refreshProfileList();
 
     if (m_webPanel)
         m_webPanel->SetMode(Durvan::SmsServiceMode(*m_options));
@@ -520,21 +515,6 @@ void TfrmDurvanMain::ApplySettings()
 ISellerProfiles &TfrmDurvanMain::sellerProfiles() const
 {
     return m_partyPages->profiles();
-}
-
-int TfrmDurvanMain::SelectedCom() const
-{
-    return m_cmbComSelect->currentIndex() + 1;
-}
-
-void TfrmDurvanMain::RefreshComList()
-{
-    const int index = m_cmbComSelect->currentIndex();
-    const QSignalBlocker quiet(m_cmbComSelect);
-    m_cmbComSelect->clear();
-    for (int i = 0; i < SELLER_PROFILES; ++i)
-        m_cmbComSelect->addItem(u"%1. "_s.arg(i + 1) + m_edtCom.at(i)->text());
-    m_cmbComSelect->setCurrentIndex(index);
 }
 
 bool TfrmDurvanMain::ApplyMultiLanguage()

@@ -145,10 +145,6 @@ public:
     int RibbonHeight() const override;
     TQVRibbonGroup *AddRibbonGroup(RibbonPage page, const QString &caption) override;
     void PlaceBelowPages(QWidget *strip) override;
-    // The seller profiles: the selected number (1..7) and the combo's texts rebuilt from the
-    // profile names.
-    int SelectedCom() const override;
-    void RefreshComList() override;
     // The customer page can leave the tab strip; its page stays in the stack.
     bool CustomerTabShown() const override { return m_customerTabShown; }
 
@@ -253,10 +249,6 @@ private:
     IQuickGoods *m_quickGoods = nullptr;
     InvoicePage *m_page = nullptr;
     TSolarMonthCalendar *m_clMain = nullptr;
-    QComboBox *m_cmbComSelect = nullptr;
-    QList<TShellEdit *> m_edtCom; // the seven profile names
-    TShellEdit *m_edtComCaption = nullptr;
-    TShellEdit *m_edtCustCaption = nullptr;
     TDirectoryTree *m_expDirectoryTree = nullptr;
     TExplorerPage *m_explorerPage = nullptr;
     TFontNameBox *m_cmbFontName = nullptr;

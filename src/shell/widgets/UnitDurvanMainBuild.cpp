@@ -357,9 +357,6 @@ QWidget *TfrmDurvanMain::buildSellerPage()
 {
     m_sellerPage =
         new SellerPage(m_actions.actShowComInfo, {m_services.TaxProductionAddress, TaxSandboxAddress()}, m_pgcAll);
-    m_cmbComSelect = m_sellerPage->profileBox();
-    m_edtCom = m_sellerPage->profileNameEdits();
-    m_edtComCaption = m_sellerPage->captionEdit();
     return m_sellerPage;
 }
 
@@ -418,7 +415,6 @@ void TfrmDurvanMain::buildPages()
     m_page = new InvoicePage(m_invoice, !m_state.WarehouseOnlyMode, m_pgcAll);
     m_pgcAll->addWidget(m_page);
     m_customerPage = new CustomerPage(m_invoice, m_actions.actShowCustInfo, m_actions.actCust, m_pgcAll);
-    m_edtCustCaption = m_customerPage->captionEdit();
     m_customerStrip = new CustomerStrip(m_customerPage->selectAction(), m_page);
     static_cast<QVBoxLayout *>(m_page->layout())->insertWidget(1, m_customerStrip);
     m_pgcAll->addWidget(m_customerPage);

@@ -161,8 +161,7 @@ void TfrmDurvanMain::applyReportFacts()
     // The caption boxes show only where the printout prints the caption; the customer's and
     // seller's show switches belong to their pages, which read these facts.
     m_reportFacts = m_invoice.Sheet().ReportFacts();
-    m_edtComCaption->setVisible(m_reportFacts.sellerCaption);
-    m_edtCustCaption->setVisible(m_reportFacts.customerCaption);
+    m_partyPages->showCaptions(m_reportFacts.sellerCaption, m_reportFacts.customerCaption);
 }
 
 void TfrmDurvanMain::applyDefaultTemplate()
