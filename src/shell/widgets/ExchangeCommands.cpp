@@ -7,13 +7,11 @@
 #include "shell/InvoiceExchangeAccess.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ShellDocument.h"
-#include "shell/UnitBackup.h"
 #include "shell/UnitExport.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/UnitfrmBackup.h"
 #include "shell/widgets/UnitfrmCustExportSCV.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
 
@@ -52,17 +50,6 @@ std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, IShellPrompts &p
 {
     auto wiring = std::make_shared<Wiring>(window);
     Wiring *shared = wiring.get();
-    QObject::connect(window.actions().actBackupMenu, &QAction::triggered, &window.widget(), [&window, &prompts, services] {
-        // The open invoice may be saved first, or the backup is not made.
-        if (!window.document().CloseQuery())
-            return;
-        BackupWizardServices wizard;
-        wizard.secrets = services.secrets;
-        wizard.closeDatabases = services.closeDatabases;
-        wizard.endProgram = [](int code) { Durvan::EndProgramNow(code); };
-        TfrmBackup backup(wizard, prompts, &window.widget());
-        backup.exec();
-    });
     QObject::connect(window.actions().actImportExcel, &QAction::triggered, &window.widget(),
                      [&window, &prompts, shared] { Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window.widget()); });
     QObject::connect(&window.events(), &MainWindowEvents::importExcelRequested, &window.widget(),
