@@ -49,6 +49,7 @@
 #include "shell/widgets/PartyPages.h"
 #include "shell/SellerProfiles.h"
 #include "shell/InvoiceSmsValues.h"
+#include "shell/widgets/SheetLoadingCommand.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
@@ -106,7 +107,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     buildRibbon();
     buildPages();
 
-    OtherDurvanInterface = std::make_unique<TQVDurvan>(m_invoice.Environment());
     createFolderView();
     // The theme is applied once, by the dark-mode setting below, when the stored settings are in:
     // applying it here as well would style every control twice before anything is shown.
@@ -143,6 +143,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     createSmsServices();
     // The program starts with the first seller profile.
     bindInvoice();
+    createSheetLoading();
 
     if (withSplash)
         showSplash();
@@ -218,8 +219,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     connect(m_actions.acExitPreview, &QAction::triggered, this, &TfrmDurvanMain::ExitPreview);
     if (!m_documentCommands) // else the document's commands answer it
         connect(m_actions.acNew, &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
-    connect(m_actions.actOpenInterface, &QAction::triggered, this, &TfrmDurvanMain::actOpenInterfaceExecute);
-    connect(m_actions.actSelPrintReport, &QAction::triggered, this, &TfrmDurvanMain::actSelPrintReportExecute);
     connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this, [this] {
         setWindowState(windowState() ^ Qt::WindowMaximized);
     });

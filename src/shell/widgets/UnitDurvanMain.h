@@ -59,6 +59,7 @@ class CustomerPage;
 class SellerPage;
 class CustomerStrip;
 class ISellerProfiles;
+class SheetLoadingCommand;
 
 namespace Durvan
 {
@@ -100,9 +101,7 @@ public:
     InvoicePrintSettings PrintSettings() const override;
     bool IsSheetLoaded() const override { return m_sheetLoaded; }
     TQVDurvan &currentSheet() const override;
-    TQVDurvan &otherSheet() const override { return *OtherDurvanInterface; }
-    // The other sheet when it is chosen and loaded, else the invoice's. Asked every time, so it
-    // never names a sheet that was unloaded.
+    TQVDurvan &otherSheet() const override;
     TQVDurvan &printSheet() const override;
     // Puts the sheet pack at that path into the window (unloading the one there first); false,
     // after telling the user why, when it cannot be shown.
@@ -163,10 +162,6 @@ public:
     void SetCustomerTabShown(bool shown);
     // Takes the sheet out of the window, keeping its own settings first.
     void ClearInterface();
-    // Another sheet for a new invoice, picked in the chooser.
-    void actOpenInterfaceExecute();
-    // Another installed sheet, picked in the chooser, read into the other holder for output.
-    void actSelPrintReportExecute();
     void ShowPreview();
     // Runs the status clock once.
     void UpdateStatusClock();
@@ -201,11 +196,8 @@ private:
     QWidget *placeholderPage(const QString &name, const QString &what);
     void createFolderView();
     void bindInvoice();
-    // Parts of loading a sheet: the sheet's margins, what its printout asks of the controls, and
-    // a new document's default template.
-    void applySheetMargins(const TConfigDataSettings &settings);
-    void applyReportFacts();
-    void applyDefaultTemplate();
+    // Loading and clearing sheets, made once the pages it arranges exist.
+    void createSheetLoading();
     // The calculation reads the option values, never their boxes.
     void applyCalculationOptions();
     void toggleMonthCalendar();
@@ -229,7 +221,6 @@ private:
     TShellServices m_services;
     MainWindowEvents *m_events = nullptr;
     Invoice &m_invoice;
-    std::unique_ptr<TQVDurvan> OtherDurvanInterface;
     Durvan::TStartupState &m_state;
     IShellPrompts &m_prompts;
     std::unique_ptr<PromptedCalculationMessages> m_calculationMessages;
@@ -240,8 +231,6 @@ private:
     MainWindowCardPay *m_cardPay = nullptr;
     MainWindowDocument *m_documentCommands = nullptr;
     GridEditing *m_gridEditing = nullptr;
-    // What the sheet's printout needs of the window's controls.
-    SheetReportFacts m_reportFacts;
     IQVXFolderView *m_folderView = nullptr;
     IWebServicePanel *m_webPanel = nullptr;
     std::unique_ptr<InvoiceSmsValues> m_smsValues;
@@ -299,4 +288,5 @@ private:
     // The options' rounding and price unit, which a document opened sets.
     std::unique_ptr<OptionsSheetControls> m_optionsControls;
     std::unique_ptr<ReportWindowValues> m_reportValues;
+    std::unique_ptr<SheetLoadingCommand> m_sheetLoading;
 };
