@@ -49,6 +49,7 @@
 #include "shell/widgets/PartyPages.h"
 #include "shell/SellerProfiles.h"
 #include "shell/InvoiceSmsValues.h"
+#include "shell/widgets/MainWindowSms.h"
 #include "shell/widgets/SheetLoadingCommand.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
@@ -64,7 +65,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 constexpr int STATUS_CLOCK_MS = 10000;
-constexpr int SELECT_DOMAIN_MS = 3000;
 } // namespace
 
 void TfrmDurvanMain::logFailure(const char *what, const Durvan::Result<void> &result)
@@ -120,17 +120,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     }
     m_gridEditing = new GridEditing(*this, m_prompts);
 
-    if (m_services.CreateWebServicePanel)
-        m_webPanel = m_services.CreateWebServicePanel(this);
-    if (m_webPanel)
-    {
-        m_webPanel->widget()->setVisible(false);
-        m_webPanel->setOnStateChanged([this](TQVApiStackItemStatus status) {
-            if (Durvan::ApiStateShowsPanel(status))
-                m_webPanel->widget()->setVisible(true);
-        });
-        m_webPanel->setOnTokenChanged([this] { logFailure("saving the service settings failed:", m_psService.Save()); });
-    }
+    m_sms = new MainWindowSms(*this, m_services, [this] { return m_sheetControls.get(); });
     createQuickGoods();
 
     createStores();
@@ -139,8 +129,8 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         logFailure("saving the sheet's settings failed:", m_psForm.Save());
     });
     logFailure("loading the main settings failed:", m_propertySettings.Load());
-    logFailure("loading the service settings failed:", m_psService.Load());
-    createSmsServices();
+    m_sms->LoadSettings();
+    m_sms->WireCommands();
     // The program starts with the first seller profile.
     bindInvoice();
     createSheetLoading();
@@ -176,15 +166,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     if (m_services.CreateCardPayEngine)
         m_cardPay = new MainWindowCardPay(*this, m_services.CreateCardPayEngine(), m_prompts, m_services.OpenWebPage);
     Alert->raise();
-
-    m_tmrSelectDomain = new QTimer(this);
-    m_tmrSelectDomain->setObjectName(u"tmrSelectDomain"_s);
-    m_tmrSelectDomain->setSingleShot(true);
-    m_tmrSelectDomain->setInterval(SELECT_DOMAIN_MS);
-    connect(m_tmrSelectDomain, &QTimer::timeout, this, [this] {
-        if (m_webPanel)
-            m_webPanel->SelectDomain();
-    });
 
     connect(m_lblStatus1, &TShellLabel::clicked, this, &TfrmDurvanMain::toggleMonthCalendar);
     connect(m_actions.actDarkMode, &QAction::triggered, this, [this] {
@@ -223,8 +204,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         setWindowState(windowState() ^ Qt::WindowMaximized);
     });
     m_tools = new MainWindowTools(*this, m_state);
-    if (m_webPanel)
-        m_webPanel->setOnDomainChanged([this](const QString &domain) { m_tools->QVAds()->setDomain(domain); });
+    m_sms->setOnDomainChanged([this](const QString &domain) { m_tools->QVAds()->setDomain(domain); });
     UpdateApplicationTitle();
 }
 
@@ -359,10 +339,6 @@ void TfrmDurvanMain::createStores()
     m_propertyRecents = PropertyStore(Durvan::OptionsIniPath(), Durvan::RecentsSection());
     m_settings->bind(m_propertyRecents, this, Durvan::RecentsKeys());
 
-    m_psService = PropertyStore(Durvan::OptionsIniPath(), Durvan::ServiceSection());
-    if (m_webPanel)
-        m_psService.addItems(m_webPanel->settingsObject(), Durvan::ServiceKeys());
-
     // The sheet loading points this store at the sheet's own file; until then it only holds the
     // defaults of the per-sheet toggles.
     m_psForm = PropertyStore(QString(), Durvan::SheetFormSection());
@@ -407,7 +383,7 @@ void TfrmDurvanMain::FormShow()
     if (m_splash)
         m_splash->close();
     FStarting = false;
-    m_tmrSelectDomain->start();
+    m_sms->StartDomainChoice();
 }
 
 void TfrmDurvanMain::restoreQuickAccess()
@@ -505,8 +481,7 @@ void TfrmDurvanMain::ApplySettings()
     m_partyPages->profiles().Reload();
     m_partyPages->refreshProfileList();
 
-    if (m_webPanel)
-        m_webPanel->SetMode(Durvan::SmsServiceMode(*m_options));
+    m_sms->ApplyOptions();
     m_options->SetSmsGatewayControlsEnabled(m_options->SmsRemoteChecked());
     FInPropertiesSaveLoad = false;
 }

@@ -59,6 +59,7 @@ class CustomerPage;
 class SellerPage;
 class CustomerStrip;
 class ISellerProfiles;
+class MainWindowSms;
 class SheetLoadingCommand;
 
 namespace Durvan
@@ -213,8 +214,6 @@ private:
     void showSplash();
     // Room the editing page has below its header for the grid and the fields.
     int summarySpareHeight() const;
-    // The SMS commands, the service panel's place and its status action.
-    void createSmsServices();
     // A settings file that cannot be read or written is logged; the window goes on without it.
     static void logFailure(const char *what, const Durvan::Result<void> &result);
 
@@ -232,9 +231,8 @@ private:
     MainWindowDocument *m_documentCommands = nullptr;
     GridEditing *m_gridEditing = nullptr;
     IQVXFolderView *m_folderView = nullptr;
-    IWebServicePanel *m_webPanel = nullptr;
-    std::unique_ptr<InvoiceSmsValues> m_smsValues;
-    std::unique_ptr<TServiceSmsActions> m_smsActions;
+    // The web-service panel and the SMS commands.
+    MainWindowSms *m_sms = nullptr;
     IQuickGoods *m_quickGoods = nullptr;
     InvoicePage *m_page = nullptr;
     TSolarMonthCalendar *m_clMain = nullptr;
@@ -252,7 +250,6 @@ private:
     TShellLabel *m_lblStatus1 = nullptr;
     TShellLabel *m_lblStatus2 = nullptr;
     QTimer *m_tmrTime = nullptr;
-    QTimer *m_tmrSelectDomain = nullptr;
     // What the settings files keep besides the controls' states.
     MainSettings *m_settings = nullptr;
     QPointer<QWidget> m_splash;
@@ -263,7 +260,6 @@ private:
 
     PropertyStore m_propertySettings;
     PropertyStore m_propertyRecents;
-    PropertyStore m_psService;
     PropertyStore m_psForm;
     PartyPages *m_partyPages = nullptr;
     CustomerPage *m_customerPage = nullptr;
