@@ -13,7 +13,8 @@ FakePeerProcess::FakePeerProcess(const QString &script, const QStringList &argum
 
 FakePeerProcess::~FakePeerProcess()
 {
-    if (running()) {
+    if (running())
+    {
         m_process.kill();
         m_process.waitForFinished(2000);
     }
@@ -26,7 +27,8 @@ void FakePeerProcess::readLines(int waitMs)
         m_process.waitForReadyRead(waitMs);
     m_pending += m_process.readAllStandardOutput();
     qsizetype end = 0;
-    while ((end = m_pending.indexOf('\n')) >= 0) {
+    while ((end = m_pending.indexOf('\n')) >= 0)
+    {
         const QByteArray line = m_pending.left(end).trimmed();
         m_pending.remove(0, end + 1);
         m_handler(line);

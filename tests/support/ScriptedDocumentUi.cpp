@@ -4,8 +4,7 @@ namespace DurvanTest
 {
 namespace
 {
-template <typename T>
-T nextOr(QList<T> &queue, const T &standing)
+template <typename T> T nextOr(QList<T> &queue, const T &standing)
 {
     return queue.isEmpty() ? standing : queue.takeFirst();
 }
@@ -36,8 +35,10 @@ QString ScriptedDocumentUi::ChooseOpenFile(const QString &, const QString &)
 bool ScriptedDocumentUi::AskPassword(PasswordMode, QString &password, QString &, const QString &,
                                      const std::function<bool(const QString &)> &check)
 {
-    for (const QString &typed : typedPasswords) {
-        if (!check || check(typed)) {
+    for (const QString &typed : typedPasswords)
+    {
+        if (!check || check(typed))
+        {
             password = typed;
             return true;
         }
