@@ -22,37 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Journey
 {
-void ScriptedDocumentUi::ShowMessage(const QString &text, bool)
-{
-    messages.append(text);
-}
-
-IDurvanDocumentUi::Answer ScriptedDocumentUi::Ask(const QString &text, bool)
-{
-    messages.append(text);
-    return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
-}
-
-QString ScriptedDocumentUi::ChooseSaveFile(const QString &proposed, const QString &, const QString &)
-{
-    proposals.append(proposed);
-    return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
-}
-
-QString ScriptedDocumentUi::ChooseOpenFile(const QString &, const QString &)
-{
-    return openNames.isEmpty() ? QString() : openNames.takeFirst();
-}
-
-bool ScriptedDocumentUi::AskPassword(PasswordMode, QString &password, QString &, const QString &,
-                                     const std::function<bool(const QString &)> &check)
-{
-    if (typedPassword.isNull() || (check && !check(typedPassword)))
-        return false;
-    password = typedPassword;
-    return true;
-}
-
 JourneyTest::JourneyTest() : m_home(std::make_unique<DurvanTest::TempHome>())
 {
     Durvan::setDialogAnswerer([this](TQVDForm &box) {

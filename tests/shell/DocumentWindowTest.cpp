@@ -26,7 +26,6 @@
 #include "shell/widgets/UnitfrmTemplate.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
-#include "QueuedDocumentUi.h"
 #include "ShellFakes.h"
 #include "support/TempHome.h"
 #include "ShellWidgetFakes.h"

@@ -22,7 +22,6 @@
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmTemplate.h"
-#include "QueuedDocumentUi.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "support/TempHome.h"

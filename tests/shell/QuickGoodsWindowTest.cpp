@@ -23,7 +23,6 @@
 #include "shell/widgets/QuickGoodsEditing.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "QueuedDocumentUi.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "support/TempHome.h"

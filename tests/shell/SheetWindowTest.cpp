@@ -34,7 +34,7 @@
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
-#include "../sheet/DocumentTestSupport.h"
+#include "support/ScriptedDocumentUi.h"
 #include "../sheet/SheetPackTestSupport.h"
 #include "shell/ISellerProfiles.h"
 #include "support/WindowParts.h"
@@ -389,7 +389,7 @@ TEST_F(SheetWindow, ADocumentOpensIntoTheWindowsInvoice)
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
     invoice.AppendRows(0, {{u"pen"_s, u"2"_s, QString(), u"1000"_s}});
     invoice.SetHeaderValue(u"Number"_s, u"77"_s);
-    FakeUi ui;
+    DurvanTest::ScriptedDocumentUi ui;
     ui.saveAs = dir.filePath(u"saved"_s);
     InvoiceDocumentScreen screen(invoice, window->DocumentScreenHooks());
     TDurvanDocument document(&screen, &ui);
