@@ -15,6 +15,7 @@
 #include "books/BooksError.h"
 #include "books/CustomerFields.h"
 #include "books/CustomerIndex.h"
+#include "books/CustomerRow.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Result.h"
 
@@ -89,6 +90,9 @@ public:
     // All customers when `searchText` is empty, else those with the text in one of the searched
     // columns, literally (quotes, "%" and "_" match themselves).
     Result<QList<CustomerRecord>> search(const QString &searchText, CustomerSort sort) const;
+    // The same rows as `search` finds, packed: a list of many rows is made without a string per
+    // column and row.
+    Result<std::vector<CustomerRow>> searchRows(const QString &searchText, CustomerSort sort) const;
     // The same rows as an executed query, for a list model.
     Result<QSqlQuery> listQuery(const QString &searchText, CustomerSort sort) const;
     // The same search done by SQLite alone, row by row: the yardstick of `search`, and its way for

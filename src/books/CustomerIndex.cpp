@@ -13,8 +13,6 @@ namespace Durvan
 {
 namespace
 {
-constexpr int COLUMNS = 21;
-
 // Ends every folded field: a stored value is cut at its first NUL and a searched text never holds
 // one, so no match can run from one field, or one row, into the next.
 constexpr char16_t FIELD_END = u'\0';
@@ -175,35 +173,26 @@ void CustomerIndex::reserve(qsizetype rows)
 
 qint64 CustomerIndex::id(int slot) const
 {
-    return m_slots.at(size_t(slot)).id;
+    return m_slots.at(size_t(slot)).row.id();
+}
+
+const CustomerRow &CustomerIndex::row(int slot) const
+{
+    return m_slots.at(size_t(slot)).row;
 }
 
 QStringView CustomerIndex::field(int slot, int column) const
 {
-    const Slot &row = m_slots.at(size_t(slot));
-    if (column < 0 || column >= COLUMNS)
-        return {};
-    const qint32 begin = column == 0 ? 0 : row.ends[size_t(column - 1)];
-    return QStringView(row.packed).mid(begin, row.ends[size_t(column)] - begin);
+    return m_slots.at(size_t(slot)).row.field(column);
 }
 
 void CustomerIndex::put(const Row &row)
 {
     Slot fresh;
-    fresh.id = row.id;
     fresh.live = true;
+    fresh.row = CustomerRow(row.id, row.fields);
     fresh.code = row.code;
     fresh.name = row.name;
-    qsizetype length = 0;
-    for (const QString &field : row.fields)
-        length += field.size();
-    fresh.packed.reserve(length);
-    for (int column = 0; column < COLUMNS; ++column)
-    {
-        if (column < row.fields.size())
-            fresh.packed += row.fields.at(column);
-        fresh.ends[size_t(column)] = qint32(fresh.packed.size());
-    }
     QString folded;
     for (const QString &field : row.searched)
     {
@@ -315,7 +304,7 @@ void CustomerIndex::compact()
         haystack += QStringView(m_haystack).mid(row.textAt, row.textLength);
         row.textAt = at;
         segments.emplace_back(at, int(kept.size()));
-        m_positions[row.id] = int(kept.size());
+        m_positions[row.row.id()] = int(kept.size());
         kept.push_back(std::move(row));
     }
     m_slots = std::move(kept);
@@ -335,7 +324,7 @@ bool CustomerIndex::less(int left, int right, CustomerSort sort) const
     if (isDescending(sort))
         compared = -compared;
     // Rows of equal value come in the order they were stored, as SQLite's sort leaves them.
-    return compared != 0 ? compared < 0 : a.id < b.id;
+    return compared != 0 ? compared < 0 : a.row.id() < b.row.id();
 }
 
 std::vector<int> &CustomerIndex::order(CustomerSort sort)

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "books/CustomerFields.h"
+#include "books/CustomerRow.h"
 
 namespace Durvan
 {
@@ -61,16 +62,16 @@ public:
     // Slots of the rows holding `text` (every row when it is empty), in the order `sort`.
     std::vector<int> find(QStringView text, CustomerSort sort);
     qint64 id(int slot) const;
+    // The row as stored; a write to the row makes a new one, so a copy stays as it was.
+    const CustomerRow &row(int slot) const;
     // A column's text, by its place in the table.
     QStringView field(int slot, int column) const;
 
 private:
     struct Slot
     {
-        qint64 id = 0;
         bool live = false; // false once the row is gone
-        QString packed; // every column's text end to end
-        std::array<qint32, 21> ends = {};
+        CustomerRow row;
         SortKey code;
         SortKey name;
         qsizetype textAt = 0; // where the row's folded text starts in m_haystack
