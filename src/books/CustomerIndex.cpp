@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <numeric>
 
 #if defined(__SSE2__)
@@ -345,6 +344,23 @@ std::vector<int> &CustomerIndex::order(CustomerSort sort)
     return ordered;
 }
 
+size_t CustomerIndex::segmentAt(qsizetype at, size_t from) const
+{
+    // The hit is a few segments on as a rule, when a search finds many rows: steps that double
+    // find a range holding it without a walk through the whole list for each hit.
+    size_t low = from;
+    size_t high = from + 1;
+    for (size_t step = 1; high < m_segments.size() && m_segments[high].first <= at; step *= 2)
+    {
+        low = high;
+        high = low + step;
+    }
+    high = std::min(high, m_segments.size());
+    const auto past = std::upper_bound(m_segments.begin() + qsizetype(low) + 1, m_segments.begin() + qsizetype(high),
+                                       at, [](qsizetype place, const auto &segment) { return place < segment.first; });
+    return size_t(past - m_segments.begin()) - 1;
+}
+
 std::vector<int> CustomerIndex::find(QStringView text, CustomerSort sort)
 {
     const std::vector<int> &ordered = order(sort);
@@ -357,14 +373,15 @@ std::vector<int> CustomerIndex::find(QStringView text, CustomerSort sort)
     std::vector<char> hit(m_slots.size(), 0);
     const QStringView haystack(m_haystack);
     qsizetype from = 0;
+    size_t after = 0; // the first segment the next hit can be in
     for (qsizetype at; (at = indexOfText(haystack, needle, from)) >= 0;)
     {
-        // The segment holding the hit is the last one starting at or before it; a hit never lands
-        // in a segment left behind, which holds only NULs.
-        const auto segment = std::upper_bound(m_segments.begin(), m_segments.end(), std::make_pair(at, INT_MAX)) - 1;
-        const Slot &row = m_slots[size_t(segment->second)];
-        hit[size_t(segment->second)] = 1;
-        from = row.textAt + row.textLength;
+        // A hit never lands in a segment left behind, which holds only NULs; the rest of the row
+        // is skipped up to the next segment, as only NULs can lie between.
+        const size_t segment = segmentAt(at, after);
+        hit[size_t(m_segments[segment].second)] = 1;
+        after = segment + 1;
+        from = after < m_segments.size() ? m_segments[after].first : haystack.size();
     }
     std::vector<int> found;
     for (const int slot : ordered)

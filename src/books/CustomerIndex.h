@@ -79,6 +79,8 @@ private:
     };
 
     bool less(int left, int right, CustomerSort sort) const;
+    // The segment of m_haystack holding place `at`, which is `from` or one after it.
+    size_t segmentAt(qsizetype at, size_t from) const;
     std::vector<int> &order(CustomerSort sort);
     void placeText(int slot, const QString &folded);
     void forgetText(int slot);
