@@ -81,8 +81,9 @@ public:
     // copy is held or already being read. The first search that needs a copy takes it, waiting for
     // the rest of the read if it is not done, provided the file has not changed since the read
     // began; otherwise that search reads the book itself, as without this call. A read ahead
-    // outlives a close and is stopped when the book goes.
-    void prepareSearches();
+    // outlives a close and is stopped when the book goes. The copy comes in the order `sort`
+    // already, which a first listing of the whole book would otherwise spend most of its time on.
+    void prepareSearches(CustomerSort sort = CustomerSort::CodeAscending);
     bool isOpen() const;
     // For a list model over `listQuery`. Writes made through it are noticed by the next search.
     QSqlDatabase database() const;

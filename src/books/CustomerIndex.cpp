@@ -326,6 +326,11 @@ bool CustomerIndex::less(int left, int right, CustomerSort sort) const
     return compared != 0 ? compared < 0 : a.row.id() < b.row.id();
 }
 
+void CustomerIndex::prepareOrder(CustomerSort sort)
+{
+    (void)order(sort);
+}
+
 std::vector<int> &CustomerIndex::order(CustomerSort sort)
 {
     const size_t which = size_t(CustomerSortTag(sort));

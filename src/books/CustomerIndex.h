@@ -59,6 +59,8 @@ public:
     void erase(qint64 id);
     qsizetype size() const { return m_positions.size(); }
 
+    // Sorts the rows in the order `sort` ahead of the searches that need it.
+    void prepareOrder(CustomerSort sort);
     // Slots of the rows holding `text` (every row when it is empty), in the order `sort`.
     std::vector<int> find(QStringView text, CustomerSort sort);
     qint64 id(int slot) const;

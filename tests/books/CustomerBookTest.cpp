@@ -673,7 +673,8 @@ TEST_F(CustomerBookTest, SearchAfterReadingAheadSeesWhatHappenedMeanwhile)
             ASSERT_TRUE(book.importRows({u"CustCode"_s, u"CustName"_s}, rows).ok());
             book.close();
             ASSERT_TRUE(book.open().ok());
-            book.prepareSearches();
+            // Names repeat: the order made ahead must leave equal names in the order they were stored.
+            book.prepareSearches(CustomerSort::NameDescending);
             // Without the pause the change mostly comes while the worker still reads, with it after.
             if (pause)
                 QThread::msleep(100);
