@@ -278,7 +278,7 @@ std::optional<int> ProgramSession::Start()
         window, [&tax] { return tax.services().InvoiceUnitNames(); }, &window.sellerProfiles());
     options.FormCreate(*p.optionsHost);
     Durvan::StartupMark("options window made");
-    QObject::connect(window.action(u"actShowOptionsForm"_s), &QAction::triggered, &options, [&options, &window] {
+    QObject::connect(window.actions().actShowOptionsForm, &QAction::triggered, &options, [&options, &window] {
         options.Execute();
         window.CalcAll();
     });

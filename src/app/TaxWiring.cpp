@@ -139,14 +139,14 @@ const ITaxQueueHost *TaxWiring::queueHost() const
     return m_parts->host.get();
 }
 
-void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
+void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts)
 {
     TaxQueueShellHost::Hooks hooks;
     hooks.selectedProfile = [&window] { return window.SelectedCom(); };
     hooks.importMap = [&window] { return window.settings().TaxGroupImportMap; };
     hooks.setImportMap = [&window](const QString &map) {
         window.settings().TaxGroupImportMap = map;
-        (void)window.mainSettings().Save();
+        (void)window.SaveMainSettings();
     };
     // The names the tax windows ask (the number, the date, the seller's and the customer's codes,
     // the common tax percent) read as the printed invoice reads them, through the one resolver.
@@ -157,7 +157,7 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
         return document ? document->commands().PendingNumber() : std::nullopt;
     };
     m_parts->host = std::make_unique<TaxQueueShellHost>(Durvan::OptionsIniPath(), std::move(hooks));
-    m_parts->spreadsheetImport = std::make_unique<TaxSpreadsheetImport>(prompts, &window);
+    m_parts->spreadsheetImport = std::make_unique<TaxSpreadsheetImport>(prompts, &window.widget());
     TfrmQTax::Links links;
     links.host = m_parts->host.get();
     links.spreadsheetImport = m_parts->spreadsheetImport.get();

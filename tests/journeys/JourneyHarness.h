@@ -14,6 +14,7 @@
 
 class QWidget;
 class TAction;
+struct MainWindowActions;
 class TfrmRequests;
 
 // Failures show texts as text.
@@ -100,12 +101,14 @@ protected:
     QString homePath() const { return m_home->path(); }
     QString homeFile(const QString &name) const { return m_home->filePath(name); }
 
-    // Runs the action named as the user reaches it: through its ribbon button when it has one (the
+    // The window's actions.
+    const MainWindowActions &actions() const;
+    // Runs the action as the user reaches it: through its ribbon button when it has one (the
     // button's page is shown first), else through its shortcut's action. The test fails when the
-    // action is missing or disabled.
-    void trigger(const QString &actionName);
+    // action is disabled.
+    void trigger(TAction *action);
     // The ribbon button of an action, or null when the ribbon has none.
-    QWidget *ribbonButton(const QString &actionName) const;
+    QWidget *ribbonButton(const TAction *action) const;
 
     // Keys as a keyboard sends them, to `to` or to whichever widget has the focus at each key.
     // Non-ASCII characters (Persian letters and digits) go as text without a key code.

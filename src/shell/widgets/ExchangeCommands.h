@@ -7,7 +7,7 @@
 
 class ISecretStore;
 class IShellPrompts;
-class TfrmDurvanMain;
+class IMainWindow;
 
 // What the backup, import and export commands need besides the window.
 struct ExchangeServices
@@ -23,4 +23,4 @@ struct ExchangeServices
 // Gives the window's backup ("actBackupMenu"), spreadsheet import ("actImportExcel", and the
 // start-up imports) and Excel export ("actXLS") commands their work. The returned object keeps
 // what the commands share and must live as long as the window.
-std::shared_ptr<void> WireExchangeCommands(TfrmDurvanMain &window, IShellPrompts &prompts, ExchangeServices services);
+std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, IShellPrompts &prompts, ExchangeServices services);

@@ -35,7 +35,9 @@
 #include "shell/widgets/SellerPage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
-#include "shell/widgets/UnitDurvanMain.h"
+#include "foundation/widgets/QVUI.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/WindowNames.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -292,7 +294,7 @@ void PartyPages::mnuChangeNameClick(QLabel *label)
     }
 }
 
-PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &services, IShellPrompts &prompts,
+PartyPages *MakePartyPages(IMainWindow &window, const TShellServices &services, IShellPrompts &prompts,
                            CustomerPage &customer, SellerPage &seller, CustomerStrip &strip)
 {
     PartyPagesHost host;
@@ -307,11 +309,10 @@ PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &service
     };
     host.customerPageShown = [&window] { return window.CustomerTabShown(); };
     host.showCustomerPage = [&window] {
-        window.pages()->setCurrentIndex(TfrmDurvanMain::tsCustumer);
-        window.pageTabs()->setCurrentIndex(TfrmDurvanMain::tsCustumer);
+        window.ShowPage(IMainWindow::tsCustumer);
     };
-    host.saveSettings = [&window] { return window.mainSettings().Save(); };
-    host.sheetSettingsPath = [&window] { return window.sheetSettings().fileName(); };
+    host.saveSettings = [&window] { return window.SaveMainSettings(); };
+    host.sheetSettingsPath = [&window] { return window.SheetSettingsPath(); };
     host.showNextNumber = [&window, &prompts](int profileIndex) {
         MainWindowDocument *commands = window.documentCommands();
         if (!commands || !commands->document().CanAutoChangeNumber())
@@ -331,11 +332,11 @@ PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &service
     if (!host.chooseFile)
     {
         host.chooseFile = [&window](const QString &title, const QString &filter) {
-            return QFileDialog::getOpenFileName(&window, title, QString(), Durvan::QtFileFilter(filter));
+            return QFileDialog::getOpenFileName(&window.widget(), title, QString(), Durvan::QtFileFilter(filter));
         };
     }
-    QAction *hideSummary = window.action(u"actHideTopCustInfo"_s);
-    auto *pages = new PartyPages(std::move(host), customer, seller, strip, hideSummary, &window);
-    QObject::connect(&window, &TfrmDurvanMain::themeApplied, pages, &PartyPages::applyTheme);
+    QAction *hideSummary = window.actions().actHideTopCustInfo;
+    auto *pages = new PartyPages(std::move(host), customer, seller, strip, hideSummary, &window.widget());
+    QObject::connect(&window.events(), &MainWindowEvents::themeApplied, pages, &PartyPages::applyTheme);
     return pages;
 }

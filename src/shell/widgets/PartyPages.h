@@ -18,7 +18,7 @@ class QAction;
 class QLabel;
 class SellerPage;
 class SellerProfiles;
-class TfrmDurvanMain;
+class IMainWindow;
 struct TShellServices;
 
 // What the customer and seller pages need of the main window.
@@ -89,5 +89,5 @@ private:
 
 // The pages' wiring to the main window: its invoice, customer book, files tab, numbering and
 // settings.
-PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &services, IShellPrompts &prompts,
+PartyPages *MakePartyPages(IMainWindow &window, const TShellServices &services, IShellPrompts &prompts,
                            CustomerPage &customer, SellerPage &seller, CustomerStrip &strip);

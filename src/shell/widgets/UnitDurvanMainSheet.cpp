@@ -48,7 +48,7 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     ClearInterface();
 
     InvoiceLoadOptions options;
-    options.showTaxCode = !action(u"actDisableTaxability"_s)->isChecked();
+    options.showTaxCode = !m_actions.actDisableTaxability->isChecked();
     switch (m_invoice.LoadSheet(fileName, options))
     {
     case TSheetReadOutcome::Unreadable:
@@ -88,14 +88,14 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     logFailure("loading the sheet's options failed:",
                m_options->LoadSheetOptions(settingsPath.ok() ? settingsPath.value() : QString()));
     applySheetMargins(settings);
-    if (m_quickGoods && action(u"actQSBankShow"_s)->isChecked())
+    if (m_quickGoods && m_actions.actQSBankShow->isChecked())
         m_page->quickGoodsHost()->setVisible(true);
 
     // Header, panels, tables.
     SetCustomerTabShown(settings.SH_CustomerPage);
     m_dtsMain->setCurrentIndex(0);
     ApplySettings();
-    action(u"actMiladiDate"_s)->setChecked(settings.MiladiDate);
+    m_actions.actMiladiDate->setChecked(settings.MiladiDate);
     m_page->ShowSheet(width());
     Durvan::ApplySheetHeaderDefaults(m_invoice);
     ApplySettings();
@@ -132,7 +132,7 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     }
 
     applyDefaultTemplate();
-    m_page->ShowToday(action(u"actMiladiDate"_s)->isChecked());
+    m_page->ShowToday(m_actions.actMiladiDate->isChecked());
     UpdateEnables();
     CalcAll();
     batch.reset();
@@ -141,7 +141,7 @@ bool TfrmDurvanMain::LoadDurvanInterface(const QString &fileName)
     if (TQVECList *fields = fieldList())
         fields->Sort();
     m_document->SetChanged(false);
-    emit sheetLoaded();
+    emit m_events->sheetLoaded();
     qCInfo(lcShell) << "sheet loaded:" << sheet.ConfigDataInfo.GID;
     return true;
 }
@@ -183,7 +183,7 @@ void TfrmDurvanMain::applyDefaultTemplate()
 
 TQVDurvan &TfrmDurvanMain::printSheet() const
 {
-    if (action(u"actSelOtherPrintReport"_s)->isChecked() && OtherDurvanInterface->Loaded())
+    if (m_actions.actSelOtherPrintReport->isChecked() && OtherDurvanInterface->Loaded())
         return *OtherDurvanInterface;
     return m_invoice.Sheet();
 }
@@ -203,7 +203,7 @@ void TfrmDurvanMain::ClearInterface()
         logFailure("saving the sheet's settings failed:", m_psForm.Save());
         logFailure("saving the sheet's options failed:", m_options->SaveSheetOptions());
     }
-    if (action(u"actClearCustInfoWithInterface"_s)->isChecked())
+    if (m_actions.actClearCustInfoWithInterface->isChecked())
         m_partyPages->ClearCustInfo();
     m_invoice.ClearSheet();
     OtherDurvanInterface = std::make_unique<TQVDurvan>(m_invoice.Environment());
@@ -211,7 +211,7 @@ void TfrmDurvanMain::ClearInterface()
         m_services.Warehouse->ClearItems();
     m_page->ClearSheet();
     SetLoadedSheet(false, QString());
-    action(u"actQSBankShow"_s)->setChecked(true);
+    m_actions.actQSBankShow->setChecked(true);
     m_page->quickGoodsHost()->setVisible(false);
     if (m_quickGoods)
         m_quickGoods->ClearItems();
@@ -280,7 +280,7 @@ void TfrmDurvanMain::actSelPrintReportExecute()
     }
     OtherDurvanInterface = std::move(other);
     // The sheet just chosen is the one printed.
-    action(u"actSelOtherPrintReport"_s)->setChecked(true);
+    m_actions.actSelOtherPrintReport->setChecked(true);
 }
 
 void TfrmDurvanMain::CalcAll()

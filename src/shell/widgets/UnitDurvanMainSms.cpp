@@ -58,13 +58,13 @@ void TfrmDurvanMain::createSmsServices()
         return;
     m_webPanel->setInvoiceValues(m_smsValues.get());
     new PanelDock(this, m_ribbon, m_webPanel->widget());
-    connect(action(u"actServiceStatus"_s), &QAction::triggered, this,
+    connect(m_actions.actServiceStatus, &QAction::triggered, this,
             [this] { m_webPanel->widget()->setVisible(!m_webPanel->widget()->isVisible()); });
     auto createForm = [this]() -> std::unique_ptr<ISendSmsForm> {
         return m_services.CreateSendSmsForm ? m_services.CreateSendSmsForm(this, *m_smsValues) : nullptr;
     };
     m_smsActions = std::make_unique<TServiceSmsActions>(*m_webPanel, *m_options, *m_smsValues, createForm);
-    connect(action(u"actServiceSendSMS"_s), &QAction::triggered, this, [this] { m_smsActions->actServiceSendSMSExecute(); });
-    connect(action(u"actServiceSendSMSAd"_s), &QAction::triggered, this,
+    connect(m_actions.actServiceSendSMS, &QAction::triggered, this, [this] { m_smsActions->actServiceSendSMSExecute(); });
+    connect(m_actions.actServiceSendSMSAd, &QAction::triggered, this,
             [this] { m_smsActions->actServiceSendSMSAdExecute(); });
 }
