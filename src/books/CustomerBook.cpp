@@ -458,15 +458,17 @@ Result<QList<CustomerRecord>> CustomerBook::searchInDatabase(const QString &sear
 
 Result<QStringList> CustomerBook::mobileList(const QString &searchText, CustomerSort sort) const
 {
-    const Result<QList<CustomerRecord>> records = search(searchText, sort);
-    if (!records)
-        return records.error();
+    static const int mobileColumn = static_cast<int>(CustomerColumnNames().indexOf(u"CustMobile"_s));
+    static const int nameColumn = static_cast<int>(CustomerColumnNames().indexOf(u"CustName"_s));
+    const Result<std::vector<CustomerRow>> rows = searchRows(searchText, sort);
+    if (!rows)
+        return rows.error();
     QStringList lines;
-    for (const CustomerRecord &record : records.value())
+    for (const CustomerRow &row : rows.value())
     {
-        const QString mobile = MobileDigits(record.CustMobile);
+        const QString mobile = MobileDigits(row.field(mobileColumn).toString());
         if (mobile.size() > 9)
-            lines.append(mobile + u'|' + record.CustName);
+            lines.append(mobile + u'|' + row.field(nameColumn));
     }
     return lines;
 }
