@@ -262,6 +262,14 @@ BENCHMARK_DEFINE_F(CustomerFixture, CustomerSearchCommonName)(benchmark::State &
         benchmark::DoNotOptimize(m_book->search(u"مریم"_s, CustomerSort::NameAscending).value().size());
 }
 BENCHMARK_REGISTER_F(CustomerFixture, CustomerSearchCommonName)->Unit(benchmark::kMillisecond);
+
+// The same rows as the customer list takes them, packed: no record is made.
+BENCHMARK_DEFINE_F(CustomerFixture, CustomerSearchRowsCommonName)(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m_book->searchRows(u"مریم"_s, CustomerSort::NameAscending).value().size());
+}
+BENCHMARK_REGISTER_F(CustomerFixture, CustomerSearchRowsCommonName)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)

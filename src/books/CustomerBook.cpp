@@ -74,16 +74,6 @@ const std::vector<TextMember> &membersInTableOrder()
     return members;
 }
 
-CustomerRecord recordAt(const CustomerIndex &index, int slot)
-{
-    CustomerRecord record;
-    record.id = index.id(slot);
-    int column = 0;
-    for (const TextMember member : membersInTableOrder())
-        record.*member = index.field(slot, column++).toString();
-    return record;
-}
-
 QString sortSuffix(CustomerSort sort)
 {
     switch (sort)
@@ -136,6 +126,31 @@ QString connectionName()
     return u"durvan.customers."_s + QString::number(++counter);
 }
 } // namespace
+
+// The row's record is made here, where the record's members are known by their columns.
+CustomerRow::CustomerRow(const CustomerRecord &record) : m_id(record.id)
+{
+    qsizetype length = 0;
+    for (const TextMember member : membersInTableOrder())
+        length += (record.*member).size();
+    m_packed.reserve(length);
+    int column = 0;
+    for (const TextMember member : membersInTableOrder())
+    {
+        m_packed += record.*member;
+        m_ends[size_t(column++)] = qint32(m_packed.size());
+    }
+}
+
+CustomerRecord CustomerRow::record() const
+{
+    CustomerRecord record;
+    record.id = m_id;
+    int column = 0;
+    for (const TextMember member : membersInTableOrder())
+        record.*member = field(column++).toString();
+    return record;
+}
 
 QString CustomerRecord::value(const QString &column) const
 {
@@ -404,8 +419,30 @@ Result<QList<CustomerRecord>> CustomerBook::search(const QString &searchText, Cu
     QList<CustomerRecord> records;
     records.reserve(static_cast<qsizetype>(found.value().size()));
     for (const int position : found.value())
-        records.append(recordAt(*m_index, position));
+        records.append(m_index->row(position).record());
     return records;
+}
+
+Result<std::vector<CustomerRow>> CustomerBook::searchRows(const QString &searchText, CustomerSort sort) const
+{
+    std::vector<CustomerRow> rows;
+    if (!searchedInMemory(searchText))
+    {
+        const Result<QList<CustomerRecord>> records = searchInDatabase(searchText, sort);
+        if (!records)
+            return records.error();
+        rows.reserve(size_t(records.value().size()));
+        for (const CustomerRecord &record : records.value())
+            rows.emplace_back(record);
+        return rows;
+    }
+    const Result<std::vector<int>> found = findInIndex(searchText, sort);
+    if (!found)
+        return found.error();
+    rows.reserve(found.value().size());
+    for (const int position : found.value())
+        rows.push_back(m_index->row(position));
+    return rows;
 }
 
 Result<QList<CustomerRecord>> CustomerBook::searchInDatabase(const QString &searchText, CustomerSort sort) const
@@ -421,15 +458,17 @@ Result<QList<CustomerRecord>> CustomerBook::searchInDatabase(const QString &sear
 
 Result<QStringList> CustomerBook::mobileList(const QString &searchText, CustomerSort sort) const
 {
-    const Result<QList<CustomerRecord>> records = search(searchText, sort);
-    if (!records)
-        return records.error();
+    static const int mobileColumn = static_cast<int>(CustomerColumnNames().indexOf(u"CustMobile"_s));
+    static const int nameColumn = static_cast<int>(CustomerColumnNames().indexOf(u"CustName"_s));
+    const Result<std::vector<CustomerRow>> rows = searchRows(searchText, sort);
+    if (!rows)
+        return rows.error();
     QStringList lines;
-    for (const CustomerRecord &record : records.value())
+    for (const CustomerRow &row : rows.value())
     {
-        const QString mobile = MobileDigits(record.CustMobile);
+        const QString mobile = MobileDigits(row.field(mobileColumn).toString());
         if (mobile.size() > 9)
-            lines.append(mobile + u'|' + record.CustName);
+            lines.append(mobile + u'|' + row.field(nameColumn));
     }
     return lines;
 }

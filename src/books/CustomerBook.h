@@ -15,6 +15,7 @@
 #include "books/BooksError.h"
 #include "books/CustomerFields.h"
 #include "books/CustomerIndex.h"
+#include "books/CustomerRow.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Result.h"
 
@@ -80,8 +81,9 @@ public:
     // copy is held or already being read. The first search that needs a copy takes it, waiting for
     // the rest of the read if it is not done, provided the file has not changed since the read
     // began; otherwise that search reads the book itself, as without this call. A read ahead
-    // outlives a close and is stopped when the book goes.
-    void prepareSearches();
+    // outlives a close and is stopped when the book goes. The copy comes in the order `sort`
+    // already, which a first listing of the whole book would otherwise spend most of its time on.
+    void prepareSearches(CustomerSort sort = CustomerSort::CodeAscending);
     bool isOpen() const;
     // For a list model over `listQuery`. Writes made through it are noticed by the next search.
     QSqlDatabase database() const;
@@ -89,6 +91,9 @@ public:
     // All customers when `searchText` is empty, else those with the text in one of the searched
     // columns, literally (quotes, "%" and "_" match themselves).
     Result<QList<CustomerRecord>> search(const QString &searchText, CustomerSort sort) const;
+    // The same rows as `search` finds, packed: a list of many rows is made without a string per
+    // column and row.
+    Result<std::vector<CustomerRow>> searchRows(const QString &searchText, CustomerSort sort) const;
     // The same rows as an executed query, for a list model.
     Result<QSqlQuery> listQuery(const QString &searchText, CustomerSort sort) const;
     // The same search done by SQLite alone, row by row: the yardstick of `search`, and its way for

@@ -40,13 +40,13 @@ void CustomerBook::ReadAheadDeleter::operator()(ReadAhead *readAhead) const
     delete readAhead;
 }
 
-void CustomerBook::prepareSearches()
+void CustomerBook::prepareSearches(CustomerSort sort)
 {
     if (m_index || m_keptMark || m_readAhead || m_path.trimmed().isEmpty())
         return;
     std::unique_ptr<ReadAhead, ReadAheadDeleter> readAhead(new ReadAhead);
     ReadAhead *into = readAhead.get();
-    readAhead->thread.reset(QThread::create([path = m_path, into] {
+    readAhead->thread.reset(QThread::create([path = m_path, into, sort] {
         // The worker's own book: its connection is opened, used and removed on this thread.
         CustomerBook book(path);
         if (const Result<void> opened = book.open(); !opened)
@@ -58,7 +58,10 @@ void CustomerBook::prepareSearches()
             return;
         Result<std::unique_ptr<CustomerIndex>> read = book.readIndex(&into->stop);
         if (read)
+        {
             into->index = std::move(read).value();
+            into->index->prepareOrder(sort);
+        }
         else if (!into->stop)
             qCWarning(lcBooks) << "reading the customers ahead failed:" << read.error().message;
     }));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <numeric>
 
 #if defined(__SSE2__)
@@ -13,8 +12,6 @@ namespace Durvan
 {
 namespace
 {
-constexpr int COLUMNS = 21;
-
 // Ends every folded field: a stored value is cut at its first NUL and a searched text never holds
 // one, so no match can run from one field, or one row, into the next.
 constexpr char16_t FIELD_END = u'\0';
@@ -175,35 +172,26 @@ void CustomerIndex::reserve(qsizetype rows)
 
 qint64 CustomerIndex::id(int slot) const
 {
-    return m_slots.at(size_t(slot)).id;
+    return m_slots.at(size_t(slot)).row.id();
+}
+
+const CustomerRow &CustomerIndex::row(int slot) const
+{
+    return m_slots.at(size_t(slot)).row;
 }
 
 QStringView CustomerIndex::field(int slot, int column) const
 {
-    const Slot &row = m_slots.at(size_t(slot));
-    if (column < 0 || column >= COLUMNS)
-        return {};
-    const qint32 begin = column == 0 ? 0 : row.ends[size_t(column - 1)];
-    return QStringView(row.packed).mid(begin, row.ends[size_t(column)] - begin);
+    return m_slots.at(size_t(slot)).row.field(column);
 }
 
 void CustomerIndex::put(const Row &row)
 {
     Slot fresh;
-    fresh.id = row.id;
     fresh.live = true;
+    fresh.row = CustomerRow(row.id, row.fields);
     fresh.code = row.code;
     fresh.name = row.name;
-    qsizetype length = 0;
-    for (const QString &field : row.fields)
-        length += field.size();
-    fresh.packed.reserve(length);
-    for (int column = 0; column < COLUMNS; ++column)
-    {
-        if (column < row.fields.size())
-            fresh.packed += row.fields.at(column);
-        fresh.ends[size_t(column)] = qint32(fresh.packed.size());
-    }
     QString folded;
     for (const QString &field : row.searched)
     {
@@ -315,7 +303,7 @@ void CustomerIndex::compact()
         haystack += QStringView(m_haystack).mid(row.textAt, row.textLength);
         row.textAt = at;
         segments.emplace_back(at, int(kept.size()));
-        m_positions[row.id] = int(kept.size());
+        m_positions[row.row.id()] = int(kept.size());
         kept.push_back(std::move(row));
     }
     m_slots = std::move(kept);
@@ -335,7 +323,12 @@ bool CustomerIndex::less(int left, int right, CustomerSort sort) const
     if (isDescending(sort))
         compared = -compared;
     // Rows of equal value come in the order they were stored, as SQLite's sort leaves them.
-    return compared != 0 ? compared < 0 : a.id < b.id;
+    return compared != 0 ? compared < 0 : a.row.id() < b.row.id();
+}
+
+void CustomerIndex::prepareOrder(CustomerSort sort)
+{
+    (void)order(sort);
 }
 
 std::vector<int> &CustomerIndex::order(CustomerSort sort)
@@ -356,6 +349,23 @@ std::vector<int> &CustomerIndex::order(CustomerSort sort)
     return ordered;
 }
 
+size_t CustomerIndex::segmentAt(qsizetype at, size_t from) const
+{
+    // The hit is a few segments on as a rule, when a search finds many rows: steps that double
+    // find a range holding it without a walk through the whole list for each hit.
+    size_t low = from;
+    size_t high = from + 1;
+    for (size_t step = 1; high < m_segments.size() && m_segments[high].first <= at; step *= 2)
+    {
+        low = high;
+        high = low + step;
+    }
+    high = std::min(high, m_segments.size());
+    const auto past = std::upper_bound(m_segments.begin() + qsizetype(low) + 1, m_segments.begin() + qsizetype(high),
+                                       at, [](qsizetype place, const auto &segment) { return place < segment.first; });
+    return size_t(past - m_segments.begin()) - 1;
+}
+
 std::vector<int> CustomerIndex::find(QStringView text, CustomerSort sort)
 {
     const std::vector<int> &ordered = order(sort);
@@ -368,14 +378,15 @@ std::vector<int> CustomerIndex::find(QStringView text, CustomerSort sort)
     std::vector<char> hit(m_slots.size(), 0);
     const QStringView haystack(m_haystack);
     qsizetype from = 0;
+    size_t after = 0; // the first segment the next hit can be in
     for (qsizetype at; (at = indexOfText(haystack, needle, from)) >= 0;)
     {
-        // The segment holding the hit is the last one starting at or before it; a hit never lands
-        // in a segment left behind, which holds only NULs.
-        const auto segment = std::upper_bound(m_segments.begin(), m_segments.end(), std::make_pair(at, INT_MAX)) - 1;
-        const Slot &row = m_slots[size_t(segment->second)];
-        hit[size_t(segment->second)] = 1;
-        from = row.textAt + row.textLength;
+        // A hit never lands in a segment left behind, which holds only NULs; the rest of the row
+        // is skipped up to the next segment, as only NULs can lie between.
+        const size_t segment = segmentAt(at, after);
+        hit[size_t(m_segments[segment].second)] = 1;
+        after = segment + 1;
+        from = after < m_segments.size() ? m_segments[after].first : haystack.size();
     }
     std::vector<int> found;
     for (const int slot : ordered)

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "books/CustomerFields.h"
+#include "books/CustomerRow.h"
 
 namespace Durvan
 {
@@ -58,19 +59,21 @@ public:
     void erase(qint64 id);
     qsizetype size() const { return m_positions.size(); }
 
+    // Sorts the rows in the order `sort` ahead of the searches that need it.
+    void prepareOrder(CustomerSort sort);
     // Slots of the rows holding `text` (every row when it is empty), in the order `sort`.
     std::vector<int> find(QStringView text, CustomerSort sort);
     qint64 id(int slot) const;
+    // The row as stored; a write to the row makes a new one, so a copy stays as it was.
+    const CustomerRow &row(int slot) const;
     // A column's text, by its place in the table.
     QStringView field(int slot, int column) const;
 
 private:
     struct Slot
     {
-        qint64 id = 0;
         bool live = false; // false once the row is gone
-        QString packed; // every column's text end to end
-        std::array<qint32, 21> ends = {};
+        CustomerRow row;
         SortKey code;
         SortKey name;
         qsizetype textAt = 0; // where the row's folded text starts in m_haystack
@@ -78,6 +81,8 @@ private:
     };
 
     bool less(int left, int right, CustomerSort sort) const;
+    // The segment of m_haystack holding place `at`, which is `from` or one after it.
+    size_t segmentAt(qsizetype at, size_t from) const;
     std::vector<int> &order(CustomerSort sort);
     void placeText(int slot, const QString &folded);
     void forgetText(int slot);

@@ -24,11 +24,11 @@ Result<void> CustomerListModel::reload(const QString &searchText, CustomerSort s
 {
     m_searchText = searchText;
     m_sort = sort;
-    QList<CustomerRecord> rows;
+    std::vector<CustomerRow> rows;
     Result<void> outcome;
     if (m_book.isOpen())
     {
-        Result<QList<CustomerRecord>> found = m_book.search(searchText, sort);
+        Result<std::vector<CustomerRow>> found = m_book.searchRows(searchText, sort);
         if (found)
             rows = std::move(found).value();
         else
@@ -57,22 +57,16 @@ QVariant CustomerListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const QString &name = CustomerColumnNames().at(index.column());
-    const QString stored = m_rows.at(index.row()).value(name);
-    switch (role)
-    {
-    case StoredRole:
-        return stored;
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        if (IsPhoneColumn(name))
-            return ShownPhone(stored);
-        if (index.column() == CustType)
-            return NormalizeCustType(stored);
-        return stored;
-    default:
+    if (role != StoredRole && role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    }
+    const QString stored = m_rows.at(size_t(index.row())).field(index.column()).toString();
+    if (role == StoredRole)
+        return stored;
+    if (IsPhoneColumn(CustomerColumnNames().at(index.column())))
+        return ShownPhone(stored);
+    if (index.column() == CustType)
+        return NormalizeCustType(stored);
+    return stored;
 }
 
 QVariant CustomerListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -98,7 +92,7 @@ bool CustomerListModel::beginChange(int row)
         return true;
     if (m_pending && !post())
         return false;
-    setPending(Pending{row, m_rows.at(row)});
+    setPending(Pending{row, m_rows.at(size_t(row))});
     return true;
 }
 
@@ -119,12 +113,14 @@ bool CustomerListModel::setData(const QModelIndex &index, const QVariant &value,
     QString text = value.toString();
     if (role == Qt::EditRole && IsPhoneColumn(name))
         text = StoredPhone(text);
-    if (m_rows.at(index.row()).value(name) == text)
-        return true;
     const int row = index.row();
+    if (m_rows.at(size_t(row)).field(index.column()) == text)
+        return true;
     if (!beginChange(row))
         return false;
-    m_rows[row].setValue(name, text);
+    CustomerRecord changed = m_rows[size_t(row)].record();
+    changed.setValue(name, text);
+    m_rows[size_t(row)] = CustomerRow(changed);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, StoredRole});
     return true;
 }
@@ -137,10 +133,10 @@ bool CustomerListModel::insertRows(int row, int count, const QModelIndex &parent
         return false;
     m_rowsChanging = true;
     beginInsertRows(QModelIndex(), row, row);
-    m_rows.append(CustomerRecord());
+    m_rows.emplace_back();
     endInsertRows();
     m_rowsChanging = false;
-    setPending(Pending{row, CustomerRecord()});
+    setPending(Pending{row, CustomerRow()});
     return true;
 }
 
@@ -148,7 +144,7 @@ bool CustomerListModel::removeRows(int row, int count, const QModelIndex &parent
 {
     if (parent.isValid() || count != 1 || row < 0 || row >= rowCount())
         return false;
-    const qint64 id = m_pending && m_pending->row == row ? m_pending->original.id : m_rows.at(row).id;
+    const qint64 id = m_pending && m_pending->row == row ? m_pending->original.id() : m_rows.at(size_t(row)).id();
     if (id != 0)
     {
         if (const Result<void> removed = m_book.remove(id); !removed)
@@ -169,7 +165,7 @@ void CustomerListModel::removeRowNow(int row)
 {
     m_rowsChanging = true;
     beginRemoveRows(QModelIndex(), row, row);
-    m_rows.removeAt(row);
+    m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
     m_rowsChanging = false;
 }
@@ -178,15 +174,20 @@ Result<void> CustomerListModel::post()
 {
     if (!m_pending)
         return {};
-    CustomerRecord &record = m_rows[m_pending->row];
+    CustomerRecord record = m_rows[size_t(m_pending->row)].record();
     Result<void> written;
     if (record.id == 0)
     {
         const Result<qint64> inserted = m_book.insert(record);
         if (inserted)
+        {
             record.id = inserted.value();
+            m_rows[size_t(m_pending->row)] = CustomerRow(record);
+        }
         else
+        {
             written = inserted.error();
+        }
     }
     else
     {
@@ -209,13 +210,13 @@ void CustomerListModel::cancel()
     // write it.
     const Pending pending = *m_pending;
     setPending(std::nullopt);
-    if (pending.original.id == 0)
+    if (pending.original.id() == 0)
     {
         removeRowNow(pending.row);
     }
     else
     {
-        m_rows[pending.row] = pending.original;
+        m_rows[size_t(pending.row)] = pending.original;
         emit dataChanged(index(pending.row, 0), index(pending.row, ColumnCount - 1));
     }
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QAbstractTableModel>
-#include <QList>
 #include <QString>
 
 #include "books/CustomerBook.h"
+#include "books/CustomerRow.h"
 #include "foundation/Result.h"
 
 namespace Durvan
@@ -15,6 +16,8 @@ namespace Durvan
 // edits. One row at a time can hold changes not yet written, as a record being edited does: the
 // changes go to the book when the row is posted, or when another row is changed; a new row lives
 // only in the model until it is posted.
+// Rows are kept packed as the book lists them; a cell's text is made when a view asks for it, so
+// a long listing costs a copy of references, not a string per cell.
 class CustomerListModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -44,7 +47,7 @@ public:
     const QString &searchText() const { return m_searchText; }
     CustomerSort sort() const { return m_sort; }
 
-    const CustomerRecord &record(int row) const { return m_rows.at(row); }
+    CustomerRecord record(int row) const { return m_rows.at(size_t(row)).record(); }
     // The row holding changes not yet written, or -1.
     int pendingRow() const { return m_pending ? m_pending->row : -1; }
     bool hasPendingChanges() const { return m_pending.has_value(); }
@@ -81,7 +84,7 @@ private:
     struct Pending
     {
         int row = -1;
-        CustomerRecord original; // id 0 for a new row
+        CustomerRow original; // id 0 for a new row
     };
     // Before a change to `row`: another row's changes are posted first.
     bool beginChange(int row);
@@ -89,7 +92,7 @@ private:
     void removeRowNow(int row);
 
     CustomerBook &m_book;
-    QList<CustomerRecord> m_rows;
+    std::vector<CustomerRow> m_rows;
     std::optional<Pending> m_pending;
     QString m_searchText;
     CustomerSort m_sort = CustomerSort::CodeAscending;

@@ -365,6 +365,38 @@ TEST_F(CustomerBookTest, DeleteAllAndRemoveOne)
     EXPECT_TRUE(book.search(QString(), CustomerSort::CodeAscending).value().isEmpty());
 }
 
+// A list holds the rows as they were found: the book's later writes, and the tidying of its copy
+// in memory that many writes bring, change what the next search finds, never a list made before.
+TEST_F(CustomerBookTest, ListedRowsStayAsFoundWhileTheBookWrites)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(book.insert(customer(QString::number(10 + i), u"مریم "_s + QString::number(i))).ok());
+    const std::vector<CustomerRow> listed = book.searchRows(QString(), CustomerSort::CodeAscending).value();
+    ASSERT_EQ(listed.size(), 20u);
+    QList<CustomerRecord> before;
+    for (const CustomerRow &row : listed)
+        before.append(row.record());
+
+    CustomerRecord edited = before.at(3);
+    // Each longer name leaves the old text behind: enough of them and the copy is tidied.
+    for (int round = 0; round < 40; ++round)
+    {
+        edited.CustName = QString(round + 1, u'x');
+        ASSERT_TRUE(book.update(edited).ok());
+    }
+    ASSERT_TRUE(book.remove(before.at(4).id).ok());
+    ASSERT_TRUE(book.insert(customer(u"1"_s, u"new"_s)).ok());
+
+    for (size_t i = 0; i < listed.size(); ++i)
+        EXPECT_TRUE(listed[i].record() == before.at(qsizetype(i))) << i;
+    const QList<CustomerRecord> now = book.search(QString(), CustomerSort::CodeAscending).value();
+    ASSERT_EQ(now.size(), 20);
+    EXPECT_EQ(now.at(0).CustName, u"new"_s);
+    EXPECT_EQ(now.at(4).CustName, edited.CustName);
+}
+
 TEST_F(CustomerBookTest, ReopensAfterClose)
 {
     CustomerBook book(path());
@@ -450,6 +482,13 @@ void expectSameAsDatabase(const CustomerBook &book, const char *when)
             EXPECT_TRUE(inMemory.value() == inDatabase.value()) << when << ": " << text.left(20).toStdString();
             EXPECT_EQ(listedIds(book, text, sort), idsOf(inDatabase.value()))
                 << when << ": " << text.left(20).toStdString() << " sort " << CustomerSortTag(sort);
+            // The packed rows a list is made of unpack to the same records.
+            const Result<std::vector<CustomerRow>> rows = book.searchRows(text, sort);
+            ASSERT_TRUE(rows.ok()) << when;
+            QList<CustomerRecord> unpacked;
+            for (const CustomerRow &row : rows.value())
+                unpacked.append(row.record());
+            EXPECT_TRUE(unpacked == inDatabase.value()) << when << ": " << text.left(20).toStdString();
         }
     }
 }
@@ -634,7 +673,8 @@ TEST_F(CustomerBookTest, SearchAfterReadingAheadSeesWhatHappenedMeanwhile)
             ASSERT_TRUE(book.importRows({u"CustCode"_s, u"CustName"_s}, rows).ok());
             book.close();
             ASSERT_TRUE(book.open().ok());
-            book.prepareSearches();
+            // Names repeat: the order made ahead must leave equal names in the order they were stored.
+            book.prepareSearches(CustomerSort::NameDescending);
             // Without the pause the change mostly comes while the worker still reads, with it after.
             if (pause)
                 QThread::msleep(100);

@@ -348,3 +348,44 @@ TEST(CustomerListModel, KeepsOnePendingRecordAndPassesTheModelTester)
     ASSERT_TRUE(model.removeRows(0, 1));
     EXPECT_EQ(book.search(QString(), CustomerSort::CodeAscending).value().size(), 2);
 }
+
+// The list reads its cells from rows packed as the book keeps them: each column shows its own
+// stored text, telephone and mobile without their bar, the old spelling of a kind in the new.
+TEST(CustomerListModel, EveryColumnShowsItsOwnStoredText)
+{
+    DurvanTest::TempHome home;
+    CustomerBook book(home.filePath(u"qdata.db3"_s));
+    ASSERT_TRUE(book.open());
+    CustomerRecord full;
+    for (int column = 0; column < CustomerListModel::ColumnCount; ++column)
+        full.setValue(CustomerListModel::columnName(column), u"متن "_s + QString::number(column));
+    full.CustTell = StoredPhone(u"02155550000"_s);
+    full.CustMobile = StoredPhone(u"09121234567"_s);
+    full.CustType = u"مشاکرت مدنی"_s;
+    // A text this long is searched by the database rather than in memory.
+    full.CustAdr = QString(1100, u'x');
+    ASSERT_TRUE(book.insert(full));
+    ASSERT_TRUE(book.insert(customer(u"2"_s, QString())));
+
+    for (const QString &searchText : {QString(), u"متن 0"_s, QString(1050, u'x')})
+    {
+        CustomerListModel model(book);
+        ASSERT_TRUE(model.reload(searchText, CustomerSort::CodeDescending));
+        ASSERT_GE(model.rowCount(), 1);
+        const int row = 0; // the full record: its code comes after "2"
+        const CustomerRecord stored = book.search(searchText, CustomerSort::CodeDescending).value().at(row);
+        for (int column = 0; column < CustomerListModel::ColumnCount; ++column)
+        {
+            const QString name = CustomerListModel::columnName(column);
+            const QModelIndex cell = model.index(row, column);
+            const QString shown = IsPhoneColumn(name) ? ShownPhone(stored.value(name)) : stored.value(name);
+            EXPECT_FALSE(shown.isEmpty()) << column;
+            EXPECT_EQ(model.data(cell, CustomerListModel::StoredRole).toString(), stored.value(name)) << column;
+            EXPECT_EQ(model.data(cell).toString(), shown) << column;
+            EXPECT_EQ(model.data(cell, Qt::EditRole).toString(), shown) << column;
+        }
+        EXPECT_TRUE(model.record(row) == stored);
+        EXPECT_EQ(model.data(model.index(row, CustomerListModel::CustType)).toString(), CustomerKinds().at(2));
+        EXPECT_EQ(model.data(model.index(row, CustomerListModel::CustMobile)).toString(), u"09121234567"_s);
+    }
+}

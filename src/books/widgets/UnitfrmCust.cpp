@@ -86,7 +86,7 @@ void TfrmCust::FormCreate()
     m_listEnabled = true;
     // The window lists the book when it is shown: made with the main window, it only has the
     // book read ahead meanwhile, so a large book is read neither at start nor on the first key.
-    m_book.prepareSearches();
+    m_book.prepareSearches(currentSort());
     m_book.close();
     updateCommandStates();
 }
