@@ -13,6 +13,8 @@ const QList<TaxEditorField> &Fields()
 {
     using Kind = TaxEditorField::Kind;
     using Party = TaxEditorField::Party;
+    // One field a row, each on one line past the column limit: wrapped, its eleven values are hard to read.
+    // clang-format off
     static const QList<TaxEditorField> fields = {
     {u"indatim"_s, u"تاریخ و زمان صدور صورتحساب"_s, u"edtIndatim"_s, Kind::Date, 0, Party::None, 0, false, false, false, QString()},
     {u"indati2m"_s, u"تاریخ و زمان ایجاد صورتحساب"_s, u"edtIndati2m"_s, Kind::Date, 0, Party::None, 0, false, false, false, QString()},
@@ -52,6 +54,7 @@ const QList<TaxEditorField> &Fields()
     {u"tonw"_s, u"مجموع وزن خالص"_s, u"edtTonw"_s, Kind::Decimal, 2, Party::None, 0, false, false, false, QString()},
     {QString(), u"مبلغ نسیه"_s, u"edtInspEnter"_s, Kind::Identifier, 2, Party::None, 0, false, false, false, u"0"_s},
     };
+    // clang-format on
     return fields;
 }
 
