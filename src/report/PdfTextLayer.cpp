@@ -222,44 +222,30 @@ private:
     std::map<int, QByteArray> m_objects;
 };
 
-bool isAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isPdfSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// Moves at past one or more white-space characters; false when there is none.
-bool skipSpace(const QByteArray &text, qsizetype &at)
-{
-    const qsizetype start = at;
-    while (at < text.size() && isPdfSpace(text.at(at)))
-        ++at;
-    return at > start;
-}
-
 // The object number of the first "KEY n 0 R" in a dictionary, or -1. Read by hand: a pattern
 // made for every key and object cost more than the rest of the text layer's reading.
 int referencedObject(const QByteArray &dictionary, const QByteArray &key)
 {
+    const qsizetype size = dictionary.size();
+    // Moves at past one or more characters the test takes; false when there is none.
+    const auto pass = [&](qsizetype &at, bool (*takes)(char)) {
+        const qsizetype start = at;
+        while (at < size && takes(dictionary.at(at)))
+            ++at;
+        return at > start;
+    };
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     for (qsizetype found = dictionary.indexOf(key); found >= 0; found = dictionary.indexOf(key, found + 1))
     {
         qsizetype at = found + key.size();
-        if (!skipSpace(dictionary, at))
+        const qsizetype digits = pass(at, space) ? at : -1;
+        if (digits < 0 || !pass(at, digit))
             continue;
-        const qsizetype digits = at;
-        while (at < dictionary.size() && isAsciiDigit(dictionary.at(at)))
-            ++at;
         const qsizetype digitsEnd = at;
-        if (digitsEnd == digits || !skipSpace(dictionary, at) || at >= dictionary.size() || dictionary.at(at) != '0')
-            continue;
-        ++at;
-        if (!skipSpace(dictionary, at) || at >= dictionary.size() || dictionary.at(at) != 'R')
-            continue;
-        return dictionary.mid(digits, digitsEnd - digits).toInt();
+        if (pass(at, space) && at < size && dictionary.at(at) == '0' && pass(++at, space) && at < size &&
+            dictionary.at(at) == 'R')
+            return dictionary.mid(digits, digitsEnd - digits).toInt();
     }
     return -1;
 }
