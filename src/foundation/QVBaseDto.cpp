@@ -1,5 +1,7 @@
 #include "foundation/QVBaseDto.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -7,10 +9,12 @@
 #include <emmintrin.h>
 #endif
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLocale>
+#include <QVarLengthArray>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,46 +34,99 @@ bool plainEight(const char16_t *p)
 }
 #endif
 
+bool isQuoted(char16_t c)
+{
+    return c == u'"' || c == u'\\' || c == u'/';
+}
+
+// Printable ASCII but the three characters written after a backslash.
+bool isPlain(char16_t c)
+{
+    return c >= 32 && c <= 127 && !isQuoted(c);
+}
+
+// The next character at or after p that needs an escape, or end.
+inline const char16_t *nextEscape(const char16_t *p, const char16_t *end)
+{
+#if defined(__SSE2__)
+    while (end - p >= 8 && plainEight(p))
+        p += 8;
+#endif
+    while (p != end && isPlain(*p))
+        ++p;
+    return p;
+}
+
+// Room for n more characters at the end of out. A text grows once per piece instead of once per
+// character: writing an invoice is mostly short pieces.
+char16_t *grow(QString &out, qsizetype n)
+{
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    return reinterpret_cast<char16_t *>(out.data()) + at;
+}
+
+char16_t *copyRun(char16_t *out, const char16_t *from, const char16_t *to)
+{
+    // Names and numbers are a few characters: copied in place rather than through a call.
+    if (to - from <= 16) {
+        while (from != to)
+            *out++ = *from++;
+        return out;
+    }
+    return std::copy(from, to, out);
+}
+
 void appendEscaped(QString &out, QStringView text)
 {
     static constexpr char16_t HEX[] = u"0123456789ABCDEF";
-    out += u'"';
-    // Runs of characters that need no escape go in whole: invoice packets carry long Base64 texts.
     const char16_t *const begin = text.utf16();
     const char16_t *const end = begin + text.size();
+    // The escapes are found in one pass, passing over the long runs that need none (invoice
+    // packets carry long Base64 texts), so that the text grows once and the runs go in whole.
+    QVarLengthArray<const char16_t *, 64> escapes;
+    qsizetype length = text.size() + 2;
+    for (const char16_t *p = nextEscape(begin, end); p != end; p = nextEscape(p + 1, end)) {
+        escapes.append(p);
+        length += isQuoted(*p) ? 1 : 5;
+    }
+    char16_t *o = grow(out, length);
+    *o++ = u'"';
     const char16_t *run = begin;
-    for (const char16_t *p = begin; p != end; ++p) {
-#if defined(__SSE2__)
-        // The long runs are passed over eight characters at a time.
-        while (end - p >= 8 && plainEight(p))
-            p += 8;
-        if (p == end)
-            break;
-#endif
-        const char16_t c = *p;
-        const bool quoted = c == u'"' || c == u'\\' || c == u'/';
-        if (!quoted && c >= 32 && c <= 127)
-            continue;
-        out += QStringView(run, p);
+    for (const char16_t *p : escapes) {
+        o = copyRun(o, run, p);
         run = p + 1;
-        if (quoted) {
-            const char16_t escaped[2] = {u'\\', c};
-            out += QStringView(escaped, 2);
+        const char16_t c = *p;
+        *o++ = u'\\';
+        if (isQuoted(c)) {
+            *o++ = c;
         } else {
-            const char16_t escaped[6] = {u'\\', u'u', HEX[(c >> 12) & 0xF], HEX[(c >> 8) & 0xF], HEX[(c >> 4) & 0xF],
-                                         HEX[c & 0xF]};
-            out += QStringView(escaped, 6);
+            *o++ = u'u';
+            *o++ = HEX[(c >> 12) & 0xF];
+            *o++ = HEX[(c >> 8) & 0xF];
+            *o++ = HEX[(c >> 4) & 0xF];
+            *o++ = HEX[c & 0xF];
         }
     }
-    out += QStringView(run, end);
-    out += u'"';
+    o = copyRun(o, run, end);
+    *o = u'"';
 }
 
 QString doubleText(double value)
 {
     if (!std::isfinite(value))
         return u"null"_s;
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    // An invoice repeats its amounts, rates and zeros, and formatting a double costs many times
+    // what finding its text again does.
+    thread_local QHash<quint64, QString> texts;
+    const quint64 bits = std::bit_cast<quint64>(value);
+    if (const auto found = texts.constFind(bits); found != texts.cend())
+        return *found;
+    if (texts.size() >= 512)
+        texts.clear();
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    texts.insert(bits, text);
+    return text;
 }
 
 void appendJsonValue(QString &out, const QJsonValue &value)
@@ -123,6 +180,10 @@ void appendJsonValue(QString &out, const QJsonValue &value)
     }
 }
 
+const QString NULL_TEXT = u"null"_s;
+const QString TRUE_TEXT = u"true"_s;
+const QString FALSE_TEXT = u"false"_s;
+
 // Writes the fields straight into text, so the members keep their declaration order (a
 // QJsonObject would sort them).
 class TextWriter final : public TQVDtoFields
@@ -146,27 +207,43 @@ public:
 protected:
     void stringField(QStringView name, QString *plain, std::optional<QString> *optional) override
     {
-        writeScalar(name, plain, optional, [this](const QString &v) { appendEscaped(text, v); });
+        const QString *value = plain ? plain : optional->has_value() ? &**optional : nullptr;
+        if (!value) {
+            beginMember(name, NULL_TEXT);
+            return;
+        }
+        beginMember(name);
+        appendEscaped(text, *value);
     }
     void integerField(QStringView name, qint64 *plain, std::optional<qint64> *optional) override
     {
-        writeScalar(name, plain, optional, [this](qint64 v) { text += QString::number(v); });
+        const qint64 *value = plain ? plain : optional->has_value() ? &**optional : nullptr;
+        if (value)
+            beginMember(name, QString::number(*value));
+        else
+            beginMember(name, NULL_TEXT);
     }
     void doubleField(QStringView name, double *plain, std::optional<double> *optional) override
     {
-        writeScalar(name, plain, optional, [this](double v) { text += doubleText(v); });
+        const double *value = plain ? plain : optional->has_value() ? &**optional : nullptr;
+        if (value)
+            beginMember(name, doubleText(*value));
+        else
+            beginMember(name, NULL_TEXT);
     }
     void boolField(QStringView name, bool *plain, std::optional<bool> *optional) override
     {
-        writeScalar(name, plain, optional, [this](bool v) { text += v ? u"true"_s : u"false"_s; });
+        const bool *value = plain ? plain : optional->has_value() ? &**optional : nullptr;
+        beginMember(name, !value ? NULL_TEXT : *value ? TRUE_TEXT : FALSE_TEXT);
     }
     void objectField(QStringView name, TQVBaseDto &object, bool *isPresent) override
     {
+        if (isPresent && !*isPresent) {
+            beginMember(name, NULL_TEXT);
+            return;
+        }
         beginMember(name);
-        if (isPresent && !*isPresent)
-            text += u"null";
-        else
-            writeObject(object);
+        writeObject(object);
     }
     void rawField(QStringView name, QJsonValue &value) override
     {
@@ -175,8 +252,7 @@ protected:
     }
     void anyField(QStringView name, TQVAnyJson &value) override
     {
-        beginMember(name);
-        text += value.text();
+        beginMember(name, value.text());
     }
     void enumField(QStringView name, const QMetaEnum &meta, int &value) override
     {
@@ -204,27 +280,33 @@ protected:
     }
 
 private:
-    template <typename V, typename Write>
-    void writeScalar(QStringView name, const V *plain, const std::optional<V> *optional, Write write)
+    // The separator and the member's name, and the value when its text is already known: a member
+    // is written in one piece, as most are short.
+    void beginMember(QStringView name, QStringView value = {})
     {
-        beginMember(name);
-        if (plain)
-            write(*plain);
-        else if (optional->has_value())
-            write(**optional);
-        else
-            text += u"null";
-    }
-
-    void beginMember(QStringView name)
-    {
-        if (!m_first)
-            text += u',';
+        const bool comma = !m_first;
         m_first = false;
-        if (!m_inArray) {
+        const char16_t *const begin = name.utf16();
+        const char16_t *const end = begin + name.size();
+        const bool named = !m_inArray;
+        if (named && nextEscape(begin, end) != end) {
+            if (comma)
+                text += u',';
             appendEscaped(text, name);
             text += u':';
+            text += value;
+            return;
         }
+        char16_t *o = grow(text, (comma ? 1 : 0) + (named ? name.size() + 3 : 0) + value.size());
+        if (comma)
+            *o++ = u',';
+        if (named) {
+            *o++ = u'"';
+            o = copyRun(o, begin, end);
+            *o++ = u'"';
+            *o++ = u':';
+        }
+        copyRun(o, value.utf16(), value.utf16() + value.size());
     }
 
     bool m_first = true;
@@ -420,6 +502,15 @@ TQVAnyJson::TQVAnyJson(const QJsonValue &value) : m_value(value), m_text(TQVBase
 
 TQVAnyJson::TQVAnyJson(const QJsonArray &value) : TQVAnyJson(QJsonValue(value))
 {
+}
+
+TQVAnyJson TQVAnyJson::Text(const QString &text)
+{
+    TQVAnyJson any;
+    any.m_value = QJsonValue(text);
+    any.m_text.clear();
+    appendEscaped(any.m_text, text);
+    return any;
 }
 
 TQVAnyJson TQVAnyJson::Of(const TQVBaseDto &object)

@@ -29,6 +29,8 @@ public:
     TQVAnyJson(const QJsonArray &value);
 
     static TQVAnyJson Of(const TQVBaseDto &object);
+    // A text: the same as the QJsonValue of it, written without reading the text back out of it.
+    static TQVAnyJson Text(const QString &text);
     template <typename T>
     static TQVAnyJson ListOf(const QList<T> &objects)
     {

@@ -222,11 +222,32 @@ private:
     std::map<int, QByteArray> m_objects;
 };
 
+// The object number of the first "KEY n 0 R" in a dictionary, or -1. Read by hand: a pattern
+// made for every key and object cost more than the rest of the text layer's reading.
 int referencedObject(const QByteArray &dictionary, const QByteArray &key)
 {
-    const QRegularExpression pattern(QRegularExpression::escape(QString::fromLatin1(key)) + u"\\s+(\\d+)\\s+0\\s+R"_s);
-    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(dictionary));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
+    const qsizetype size = dictionary.size();
+    // Moves at past one or more characters the test takes; false when there is none.
+    const auto pass = [&](qsizetype &at, bool (*takes)(char)) {
+        const qsizetype start = at;
+        while (at < size && takes(dictionary.at(at)))
+            ++at;
+        return at > start;
+    };
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (qsizetype found = dictionary.indexOf(key); found >= 0; found = dictionary.indexOf(key, found + 1))
+    {
+        qsizetype at = found + key.size();
+        const qsizetype digits = pass(at, space) ? at : -1;
+        if (digits < 0 || !pass(at, digit))
+            continue;
+        const qsizetype digitsEnd = at;
+        if (pass(at, space) && at < size && dictionary.at(at) == '0' && pass(++at, space) && at < size &&
+            dictionary.at(at) == 'R')
+            return dictionary.mid(digits, digitsEnd - digits).toInt();
+    }
+    return -1;
 }
 
 QByteArray streamOf(const QByteArray &object, bool &ok)

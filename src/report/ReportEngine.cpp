@@ -362,16 +362,24 @@ private:
                     }
                 }
                 const QString measured = forMeasuring(out.text);
+                MemoTextCache *const texts = m_report.texts.get();
+                std::shared_ptr<const MemoText> laidOut;
                 if (object.shrinkToFit && !measured.isEmpty())
                     out.font.size = fittingFontSize(out, measured);
                 else if (object.displayFormat == DisplayFormat::Numeric && isOneAmount(measured, object.html))
-                    out.font.size = oneLineFontSize(out, measured);
+                    out.font.size = oneLineFontSize(out, measured, texts, &laidOut);
                 if (object.stretch && !measured.isEmpty())
                 {
-                    const double needed = memoTextHeight(out, measured, m_report.texts.get());
+                    if (!laidOut)
+                        laidOut = layOutMemoText(out, measured, texts);
+                    const double needed = memoTextHeight(*laidOut);
                     if (needed > out.bounds.height())
                         out.bounds.setHeight(needed);
                 }
+                // Page numbers are measured by a stand-in; only the text painted as measured keeps
+                // its layout.
+                if (measured == out.text)
+                    out.laidOut = std::move(laidOut);
             }
             instance.objects.push_back(std::move(out));
         }

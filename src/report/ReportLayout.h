@@ -15,6 +15,8 @@
 // that a sheet pack carries (docs/report-layout.md).
 namespace Durvan::Report
 {
+class MemoText;
+
 enum class BandType
 {
     ReportTitle,
@@ -134,6 +136,10 @@ struct ReportObject
     // shape
     ShapeKind shape = ShapeKind::Rectangle;
     double cornerRadius = 2; // millimetres, rounded rectangle
+
+    // A prepared memo's text as the run laid it out at the memo's width to measure it: painting
+    // draws it instead of laying the same text out again.
+    std::shared_ptr<const MemoText> laidOut;
 };
 
 struct ReportBand

@@ -1,5 +1,7 @@
 #include "report/ReportPainter.h"
 
+#include <bit>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -157,7 +159,7 @@ QString htmlOf(const QString &text)
 class MemoText
 {
 public:
-    MemoText(const ReportObject &memo, const QString &text, const QFont &font, double widthPx)
+    MemoText(const ReportObject &memo, const QString &text, const QFont &font, double widthPx) : m_widthPx(widthPx)
     {
         // Markup nested past the limits is shown as its plain text rather than laid out; the
         // engine has refused such a memo already, this keeps every other caller safe too.
@@ -197,6 +199,7 @@ public:
 
     double height() const { return m_height; }
     double naturalWidth() const { return m_width; }
+    double widthPx() const { return m_widthPx; }
 
     void draw(QPainter &painter, const QPointF &at, const QColor &color) const
     {
@@ -217,6 +220,7 @@ public:
 private:
     std::unique_ptr<QTextDocument> m_document;
     std::unique_ptr<QTextLayout> m_layout;
+    double m_widthPx = 0;
     double m_height = 0;
     double m_width = 0;
 };
@@ -243,19 +247,45 @@ QRectF pxRect(const QRectF &mm)
     return QRectF(px(mm.left()), px(mm.top()), px(mm.width()), px(mm.height()));
 }
 
-std::shared_ptr<const MemoText> laidOutText(const ReportObject &memo, const QString &text, double widthPx,
-                                            MemoTextCache *cache)
+// The width painting gives a memo's text, in layout pixels.
+double textWidthPx(const ReportObject &memo)
+{
+    return px(memo.bounds.width()) - 2 * px(GAP_X_MM);
+}
+
+void appendBits(QString &key, quint64 bits)
+{
+    for (int shift = 0; shift < 64; shift += 16)
+        key += QChar(char16_t(bits >> shift));
+}
+
+// What decides a laid-out text: the text, the font, the width to a hundredth of a pixel and the
+// memo's switches. Numbers go in as their bits; formatting them cost more than many a lookup saved.
+QString textKey(const ReportObject &memo, const FontSpec &font, const QString &text, double widthPx)
+{
+    QString key;
+    key.reserve(text.size() + font.family.size() + 17);
+    key += text;
+    key += QChar(0x1F);
+    key += font.family;
+    key += QChar(0x1F);
+    appendBits(key, std::bit_cast<quint64>(font.size));
+    appendBits(key, quint64(qRound64(widthPx * 100)));
+    key += QChar(u'0' + int(font.bold) + 2 * int(font.italic) + 4 * int(font.underline) + 8 * int(memo.rightToLeft) +
+                 16 * int(memo.wordWrap) + 32 * int(memo.html));
+    key += QChar(u'0' + int(memo.hAlign));
+    return key;
+}
+
+std::shared_ptr<const MemoText> laidOutText(const ReportObject &memo, const FontSpec &font, const QString &text,
+                                            double widthPx, MemoTextCache *cache)
 {
     if (!cache)
-        return std::make_shared<const MemoText>(memo, text, makeFont(memo.font), widthPx);
-    const FontSpec &font = memo.font;
-    const QString key = text + QChar(0x1F) + font.family + QChar(0x1F) + QString::number(font.size) +
-                        QString::number(widthPx, 'f', 2) + QChar(u'0' + int(font.bold)) + QChar(u'0' + int(font.italic)) +
-                        QChar(u'0' + int(font.underline)) + QChar(u'0' + int(memo.hAlign)) +
-                        QChar(u'0' + int(memo.rightToLeft)) + QChar(u'0' + int(memo.wordWrap)) + QChar(u'0' + int(memo.html));
+        return std::make_shared<const MemoText>(memo, text, makeFont(font), widthPx);
+    const QString key = textKey(memo, font, text, widthPx);
     if (std::shared_ptr<const MemoText> found = cache->find(key))
         return found;
-    auto made = std::make_shared<const MemoText>(memo, text, makeFont(memo.font), widthPx);
+    auto made = std::make_shared<const MemoText>(memo, text, makeFont(font), widthPx);
     cache->insert(key, made);
     return made;
 }
@@ -264,12 +294,17 @@ void paintMemoText(QPainter &painter, const ReportObject &memo, const PaintOptio
 {
     const QRectF rect = pxRect(memo.bounds);
     QString text = memo.text;
-    if (options.persianDigitsInRtl && memo.rightToLeft)
+    const bool otherDigits = options.persianDigitsInRtl && memo.rightToLeft;
+    if (otherDigits)
         text = withPersianDigits(text, memo.html);
     if (!text.isEmpty())
     {
         const QRectF inner = rect.adjusted(px(GAP_X_MM), px(GAP_Y_MM), -px(GAP_X_MM), -px(GAP_Y_MM));
-        const std::shared_ptr<const MemoText> cached = laidOutText(memo, text, inner.width(), options.textCache);
+        // The text the run measured is this very text at this width unless the digits changed.
+        const bool asMeasured =
+            !otherDigits && memo.laidOut && std::abs(memo.laidOut->widthPx() - inner.width()) < 1e-6;
+        const std::shared_ptr<const MemoText> cached =
+            asMeasured ? memo.laidOut : laidOutText(memo, memo.font, text, inner.width(), options.textCache);
         const MemoText &laidOut = *cached;
         double y = inner.top();
         if (memo.vAlign == VAlign::Center)
@@ -361,11 +396,19 @@ QFont makeFont(const FontSpec &fontSpec)
     return font;
 }
 
+std::shared_ptr<const MemoText> layOutMemoText(const ReportObject &memo, const QString &text, MemoTextCache *cache)
+{
+    return laidOutText(memo, memo.font, text, textWidthPx(memo), cache);
+}
+
+double memoTextHeight(const MemoText &text)
+{
+    return text.height() / LAYOUT_PX_PER_MM + 2 * GAP_Y_MM;
+}
+
 double memoTextHeight(const ReportObject &memo, const QString &text, MemoTextCache *cache)
 {
-    // The width exactly as painting computes it, so that the text laid out here is found again.
-    const double widthPx = px(memo.bounds.width()) - 2 * px(GAP_X_MM);
-    return laidOutText(memo, text, widthPx, cache)->height() / LAYOUT_PX_PER_MM + 2 * GAP_Y_MM;
+    return memoTextHeight(*layOutMemoText(memo, text, cache));
 }
 
 double fittingFontSize(const ReportObject &memo, const QString &text)
@@ -383,20 +426,39 @@ double fittingFontSize(const ReportObject &memo, const QString &text)
     return fontSpec.size;
 }
 
-double oneLineFontSize(const ReportObject &memo, const QString &text)
+double oneLineFontSize(const ReportObject &memo, const QString &text, MemoTextCache *cache,
+                       std::shared_ptr<const MemoText> *laidOut)
 {
     const double widthPx = px(memo.bounds.width() - 2 * GAP_X_MM);
     FontSpec fontSpec = memo.font;
     while (fontSpec.size > 2)
     {
         // Laid out at the memo's width as painting lays it out: no higher than the text that is
-        // given all the room it wants, so on as many lines as the text has of its own.
-        const QFont font = makeFont(fontSpec);
-        // (A rich-text document laid out a billion pixels wide breaks its lines anyway.)
-        const MemoText unbroken(memo, text, font, px(1000));
-        const MemoText atWidth(memo, text, font, widthPx);
-        if (atWidth.height() <= unbroken.height() + 0.01 && unbroken.naturalWidth() <= widthPx + 1)
+        // given all the room it wants, so on as many lines as the text has of its own. Text that
+        // does not wrap has the same lines at any width, so one layout answers both. (A rich-text
+        // document laid out a billion pixels wide breaks its lines anyway.)
+        std::shared_ptr<const MemoText> atWidth;
+        bool fits = false;
+        if (!memo.wordWrap)
+        {
+            atWidth = laidOutText(memo, fontSpec, text, textWidthPx(memo), cache);
+            fits = atWidth->naturalWidth() <= widthPx + 1;
+        }
+        else
+        {
+            const std::shared_ptr<const MemoText> unbroken = laidOutText(memo, fontSpec, text, px(1000), cache);
+            if (unbroken->naturalWidth() <= widthPx + 1)
+            {
+                atWidth = laidOutText(memo, fontSpec, text, textWidthPx(memo), cache);
+                fits = atWidth->height() <= unbroken->height() + 0.01;
+            }
+        }
+        if (fits)
+        {
+            if (laidOut)
+                *laidOut = atWidth;
             break;
+        }
         fontSpec.size = std::max(2.0, fontSpec.size - 0.5);
     }
     return fontSpec.size;

@@ -46,14 +46,23 @@ struct PaintOptions
 };
 
 QFont makeFont(const FontSpec &fontSpec);
+// The memo's text laid out at the memo's width as painting lays it out; kept in the cache when
+// one is given.
+std::shared_ptr<const MemoText> layOutMemoText(const ReportObject &memo, const QString &text,
+                                               MemoTextCache *cache = nullptr);
+// Height in millimetres that a memo needs for its laid-out text.
+double memoTextHeight(const MemoText &text);
 // Height in millimetres that the memo's text needs at the memo's width; the laid-out text is kept
 // in the cache when one is given.
 double memoTextHeight(const ReportObject &memo, const QString &text, MemoTextCache *cache = nullptr);
 // The largest font size, in steps of half a point down to 2, at which the text fits the memo.
 double fittingFontSize(const ReportObject &memo, const QString &text);
 // The largest font size, in steps of half a point down to 2, at which the text stands on one
-// line within the memo's width: an amount never breaks between its digits.
-double oneLineFontSize(const ReportObject &memo, const QString &text);
+// line within the memo's width: an amount never breaks between its digits. The texts laid out
+// on the way are kept in the cache when one is given; laidOut, when given, receives the text as
+// painting will lay it out at that size (none when the size went down to 2).
+double oneLineFontSize(const ReportObject &memo, const QString &text, MemoTextCache *cache = nullptr,
+                       std::shared_ptr<const MemoText> *laidOut = nullptr);
 
 // Draws a page; the painter's unit must be one layout pixel (LAYOUT_PX_PER_MM per millimetre).
 void paintPage(QPainter &painter, const PreparedPage &page, const PaintOptions &options);

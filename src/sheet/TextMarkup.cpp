@@ -1,5 +1,7 @@
 #include "sheet/TextMarkup.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -77,6 +79,13 @@ QString ReplaceHTMLFontColor(const QRegularExpressionMatch &match)
 
 QString AdvTextToHTML(const QString &text, bool onlyPlainText, const CaptionLookup &captionValue)
 {
+    // Every form of the markup needs one of these characters; most values (amounts, names) have
+    // none, and a report reads thousands of them.
+    const bool markerless = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'=' || c == u'*' || c == u'_' || c == u':' || c == u'#';
+    });
+    if (markerless)
+        return text;
     static const QRegularExpression caption(MarkupTexts::PATTERN_CAPTION);
     static const QRegularExpression bold(MarkupTexts::PATTERN_BOLD);
     static const QRegularExpression italic(MarkupTexts::PATTERN_ITALIC);

@@ -110,14 +110,31 @@ PKey readPublicKey(const QByteArray &text)
     return isRsa(key) ? std::move(key) : PKey();
 }
 
-// Standard Base64 with "=" padding on one line; OpenSSL's encoder, which keeps up with the
-// encryption it follows.
+// Standard Base64 with "=" padding on one line, written straight into the text it ends up as (a
+// packet's Base64 is some kilobytes; encoding to bytes and widening them cost twice).
 QString base64Line(const unsigned char *data, size_t size)
 {
-    QByteArray encoded(static_cast<qsizetype>(4 * ((size + 2) / 3) + 1), Qt::Uninitialized);
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(encoded.data()), data, static_cast<int>(size));
-    encoded.truncate(length);
-    return QString::fromLatin1(encoded);
+    static constexpr char16_t ALPHABET[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    QString encoded(static_cast<qsizetype>(4 * ((size + 2) / 3)), Qt::Uninitialized);
+    auto *o = reinterpret_cast<char16_t *>(encoded.data());
+    size_t i = 0;
+    for (; i + 3 <= size; i += 3) {
+        const quint32 group = quint32(data[i]) << 16 | quint32(data[i + 1]) << 8 | data[i + 2];
+        o[0] = ALPHABET[group >> 18];
+        o[1] = ALPHABET[(group >> 12) & 63];
+        o[2] = ALPHABET[(group >> 6) & 63];
+        o[3] = ALPHABET[group & 63];
+        o += 4;
+    }
+    if (i < size) {
+        const bool two = i + 2 == size;
+        const quint32 group = quint32(data[i]) << 16 | (two ? quint32(data[i + 1]) << 8 : 0);
+        o[0] = ALPHABET[group >> 18];
+        o[1] = ALPHABET[(group >> 12) & 63];
+        o[2] = two ? ALPHABET[(group >> 6) & 63] : u'=';
+        o[3] = u'=';
+    }
+    return encoded;
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -179,6 +180,12 @@ protected:
         }
         add(key(name), leafText(value));
     }
+    void anyField(QStringView name, TQVAnyJson &value) override
+    {
+        // Only read: no copy to compare afterwards (a packet's data is a long text).
+        QJsonValue json = value.value();
+        rawField(name, json);
+    }
     void enumField(QStringView name, const QMetaEnum &meta, int &value) override
     {
         const char *valueKey = meta.valueToKey(value);
@@ -273,15 +280,54 @@ std::vector<int> leafOrder(const std::vector<QString> &keys, qsizetype objectLea
     return order;
 }
 
+// A value as it enters the text, see appendValueText; "#" alone stands for an empty value.
+bool standsForEmpty(const QString &text)
+{
+    return text.isEmpty() || (text.size() == 1 && text.front() == u'#');
+}
+
+// How many "#" a value has; most have none, which the library's search finds fastest.
+qsizetype hashCount(const QString &text)
+{
+    const qsizetype first = text.indexOf(u'#');
+    if (first < 0)
+        return 0;
+    qsizetype count = 0;
+    const auto *const begin = reinterpret_cast<const char16_t *>(text.constData());
+    for (const char16_t *c = begin + first; c != begin + text.size(); ++c)
+        count += *c == u'#';
+    return count;
+}
+
 QString joinTexts(const std::vector<QString> &texts, const std::vector<int> &order)
 {
-    QString result;
-    result.reserve(static_cast<qsizetype>(order.size()) * 12);
+    if (order.empty())
+        return {};
+    // The length first, so the text is made in one piece: an invoice has hundreds of values.
+    qsizetype length = 0;
     for (const int index : order) {
-        appendValueText(result, texts[static_cast<size_t>(index)]);
-        result += u'#';
+        const QString &text = texts[static_cast<size_t>(index)];
+        length += standsForEmpty(text) ? 2 : text.size() + hashCount(text) + 1;
     }
-    result.chop(1);
+    QString result(length - 1, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(result.data());
+    for (const int index : order) {
+        const QString &text = texts[static_cast<size_t>(index)];
+        if (standsForEmpty(text)) {
+            *o++ = u'#';
+        } else if (!text.contains(u'#')) {
+            std::memcpy(o, text.constData(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+            o += text.size();
+        } else {
+            for (const QChar c : text) {
+                *o++ = c.unicode();
+                if (c == u'#')
+                    *o++ = u'#';
+            }
+        }
+        if (o - reinterpret_cast<char16_t *>(result.data()) < length - 1)
+            *o++ = u'#';
+    }
     return result;
 }
 } // namespace

@@ -94,7 +94,7 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildAsyncRequest(const TLCPa
             throw TLCException(u"the tax server gave no public key to encrypt the invoice with"_s);
         const TLCKeyDto serverKey = FServerInformation->publicKeys.first();
         const QString dataSignature = signText(NormalDto(*AInvoice, std::nullopt));
-        packet.data = QJsonValue(EncryptPacketData(AInvoice->AsJson()));
+        packet.data = TQVAnyJson::Text(EncryptPacketData(AInvoice->AsJson()));
         packet.dataSignature = dataSignature;
         packet.symmetricKey =
             TLCPacketCrypto::EncryptSymmetricKey(hexOfText(FSecretKey).toLatin1(), this->serverKey(serverKey.key));

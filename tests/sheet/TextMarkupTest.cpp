@@ -36,6 +36,9 @@ TEST(TextMarkup, EachMarkBecomesItsHtml)
         {u"**a\nb**"_s, u"**a\nb**"_s},
         {u"50% **off**"_s, u"50% <b>off</b>"_s},
         {u"**%s**"_s, u"<b>%s</b>"_s},
+        // Text without marks stays as it is, lone mark characters too.
+        {u"12,000,000 <a & b> (x-y)"_s, u"12,000,000 <a & b> (x-y)"_s},
+        {u"a*b_c=d:e#f"_s, u"a*b_c=d:e#f"_s},
         {QString(), QString()},
     };
     for (const Case &c : cases)

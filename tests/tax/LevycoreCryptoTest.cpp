@@ -143,6 +143,13 @@ TEST(TaxBase64, StandardAndUrlSafeForms)
     EXPECT_EQ(TBase64::Decode(wrapped), long58);
     EXPECT_LT(TBase64::URLEncode(long58).indexOf('\n'), 0);
     EXPECT_EQ(TBase64::URLDecode(TBase64::URLEncode(long58)), long58);
+
+    // The one-line form of signatures and packets: every tail length and every byte value.
+    QByteArray bytes;
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(TBase64::Line(bytes), QString::fromLatin1(bytes.toBase64())) << i;
+        bytes.append(static_cast<char>((i * 167 + 13) % 256));
+    }
 }
 
 TEST(TaxPacketCrypto, AesGcmWithSixteenByteIvDecryptsInTheTest)

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "tax/LevycoreDto.h"
+#include "tax/LevycoreNormal.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,6 +28,77 @@ QString nullHeaderExcept(const QMap<QString, QString> &values)
     for (const QString &key : HEADER_KEYS)
         members << u"\""_s + key + u"\":"_s + values.value(key, u"null"_s);
     return u"{"_s + members.join(u',') + u"}"_s;
+}
+
+// Invoices whose texts are kept byte for byte: every kind of member, texts that need escapes and
+// "#" in values, fractions, large and negative amounts, payments and an extension.
+std::vector<std::pair<QString, TLCInvoiceDto>> invoicesKeptByteForByte()
+{
+    std::vector<std::pair<QString, TLCInvoiceDto>> invoices;
+
+    TLCInvoiceDto oneLine;
+    oneLine.InitByDefaultValue();
+    oneLine.header.tins = u"14003778990"_s;
+    oneLine.SetNO(1001);
+    oneLine.SetDateAndTaxid(u"A1B2C3"_s, u"1403/05/12"_s, 10, 30);
+    oneLine.header.indatim = 1722582000000; // the clock's seconds left out
+    TLCInvoiceBodyDto &line = oneLine.AddBody();
+    line.sstid = u"2710000138624"_s;
+    line.sstt = u"کالای آزمایشی #1 / نمونه"_s;
+    line.am = 2;
+    line.fee = 1500000;
+    line.vra = 10;
+    oneLine.Calculate(true);
+    invoices.emplace_back(u"one line"_s, oneLine);
+
+    TLCInvoiceDto fiveLines;
+    fiveLines.InitByDefaultValue();
+    fiveLines.header.inty = 2;
+    fiveLines.header.setm = 3;
+    fiveLines.header.tinb = u"10101234567"_s;
+    fiveLines.SetNO(0xABCDE);
+    fiveLines.SetDateAndTaxid(u"Z9Y8X7"_s, u"1402/12/29"_s, 23, 59);
+    fiveLines.header.indatim = 1710880140000;
+    const double amounts[] = {1.25, 3, 0.001, 12, 7.5};
+    const double fees[] = {1234567.89, 50000000000000, 250, 0.5, 99999999.99};
+    for (int i = 0; i < 5; ++i) {
+        TLCInvoiceBodyDto &item = fiveLines.AddBody();
+        item.InitByDefaultValue();
+        item.sstid = u"27100001386"_s + QString::number(20 + i);
+        item.sstt = u"خدمت \"ویژه\" \\ شماره "_s + QString::number(i) + u" ##"_s;
+        item.am = amounts[i];
+        item.fee = fees[i];
+        item.dis = i == 2 ? std::optional<double>(-12.5) : std::nullopt;
+        item.vra = i % 2 ? 9 : 10;
+    }
+    fiveLines.Calculate(true);
+    TLCInvoicePaymentDto &card = fiveLines.AddPayment();
+    card.iinn = u"123456789"_s;
+    card.trn = u"T/42#"_s;
+    card.pmt = 2;
+    card.pdt = 1709150000000LL;
+    card.pv = 5000000000LL;
+    fiveLines.AddPayment().pv = 0;
+    fiveLines.extension = TLCInvoiceExtensionDto{};
+    fiveLines.extension->key = u"note"_s;
+    fiveLines.extension->Value = u"tab\there, line\nbreak, é, \U0001F600, \u007F"_s;
+    invoices.emplace_back(u"five lines"_s, fiveLines);
+    return invoices;
+}
+
+// An invoice packet with its random members put in by hand, and the headers it is signed with.
+TLCPacket packetKeptByteForByte()
+{
+    return TLCPacket(u"8f14e45f-ceea-467f-a2a7-0123456789ab"_s, u"INVOICE.V01"_s, false,
+                     QJsonValue(u"q+Vx/9Zk3P0/aB==/x+Y"_s), u"key-1"_s, u"S/ym+key=="_s,
+                     u"30313233343536373839616263646566"_s, u"A1B2C3"_s, u"d/Sig+na=="_s);
+}
+
+QHash<QString, QString> signingHeadersKeptByteForByte()
+{
+    return {{u"zrequestTraceId"_s, u"1700000000123"_s},
+            {u"ztimestamp"_s, u"1700000000123"_s},
+            {u"Authorization"_s, u"Bearer eyJ.token/x"_s}};
 }
 } // namespace
 
@@ -167,4 +242,28 @@ TEST(TaxAnswers, TextsOfTheAnswerObjects)
     ASSERT_TRUE(fiscal);
     EXPECT_EQ(fiscal->fiscalStatus, TLCFiscalStatus::ACTIVE);
     EXPECT_TRUE(fiscal->ToString().split(u"\r\n"_s).at(2).endsWith(u" 0"_s));
+}
+
+// The texts that are signed and sent, as an earlier writer made them: a faster writer must not
+// change one byte of them. tests/tax/fixtures/invoice_texts.json holds them.
+TEST(TaxPacketTexts, InvoicesAndPacketsKeepTheirBytes)
+{
+    QFile file(QStringLiteral(DURVAN_TAX_FIXTURES "/invoice_texts.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject kept = QJsonDocument::fromJson(file.readAll()).object();
+    for (const auto &[name, invoice] : invoicesKeptByteForByte()) {
+        const QJsonObject texts = kept.value(name).toObject();
+        ASSERT_FALSE(texts.isEmpty()) << name.toStdString();
+        // Twice, as a queue writes invoice after invoice with the same amounts.
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(invoice.AsJson(), texts.value(u"json"_s).toString()) << name.toStdString();
+            EXPECT_EQ(NormalDto(invoice, std::nullopt), texts.value(u"normal"_s).toString()) << name.toStdString();
+        }
+    }
+    const QJsonObject packetTexts = kept.value(u"packet"_s).toObject();
+    const TLCPacket packet = packetKeptByteForByte();
+    EXPECT_EQ(NormalDto(packet, signingHeadersKeptByteForByte()), packetTexts.value(u"normal"_s).toString());
+    TLCASyncRequestDto envelope({packet});
+    envelope.signature = u"r/Sig+na=="_s;
+    EXPECT_EQ(envelope.AsJson(), packetTexts.value(u"envelope"_s).toString());
 }
