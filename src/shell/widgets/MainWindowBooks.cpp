@@ -164,7 +164,6 @@ std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainW
 {
     auto *window = qobject_cast<TfrmDurvanMain *>(mainWindow);
     TCustWindowHost host;
-    host.mainWindow = mainWindow;
     host.spreadsheetImport = m_import.get();
     host.exportCustomers = [this](QWidget *parent, const QString &databasePath, int orderTag) {
         m_customerExport->ExportCustomers(parent, databasePath, orderTag);
