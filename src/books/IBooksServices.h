@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 
 class FieldCaptions;
@@ -129,6 +130,8 @@ struct BankWindowSetup
     QString sheetSettingsPath;
     // Without an invoice (the warehouse-only mode) nothing can be added to one.
     bool invoiceCommands = true;
+    // The decimals of the invoice the goods go to (its last calculation's).
+    int moneyDecimals = Durvan::DEFAULT_MONEY_DECIMALS;
 };
 
 // One showing of the warehouse window, set up by the main window before it is shown.

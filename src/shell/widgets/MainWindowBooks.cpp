@@ -63,6 +63,7 @@ TMainWindowBooks::TMainWindowBooks(TfrmDurvanMain &window, const TShellServices 
         BankWindowSetup setup;
         setup.sheetId = m_window.currentSheet().ConfigDataInfo.GID;
         setup.sheetSettingsPath = m_window.sheetSettings().fileName();
+        setup.moneyDecimals = m_window.invoice().Money().decimals;
         return setup;
     };
     host.tell = [](const QString &message) { Durvan::ShowMessageDialog(message, QString(), 0); };
@@ -233,6 +234,7 @@ int RunWarehouseOnly(TfrmDurvanMain &window, IWarehouse &warehouse, bool closeAt
         warehouse.LoadBankFile();
     BankWindowSetup setup;
     setup.invoiceCommands = false;
+    setup.moneyDecimals = window.invoice().Money().decimals;
     if (window.IsSheetLoaded())
     {
         setup.sheetId = window.currentSheet().ConfigDataInfo.GID;
