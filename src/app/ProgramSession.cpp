@@ -38,6 +38,7 @@
 #include "shell/StartupParams.h"
 #include "shell/StartupSequence.h"
 #include "shell/UnitBackup.h"
+#include "shell/widgets/BackupCommands.h"
 #include "shell/widgets/ExchangeCommands.h"
 #include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/OptionsWindowHost.h"
@@ -263,22 +264,24 @@ std::optional<int> ProgramSession::Start()
     p.tax->AttachWindow(window, p.prompts);
     p.sheetChooser->setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
-    exchangeServices.secrets = secrets;
     exchangeServices.csvConfig = csvConfig;
+    p.exchange = WireExchangeCommands(window, p.prompts, exchangeServices);
     TaxWiring &tax = *p.tax;
-    exchangeServices.closeDatabases = [&window, &tax] {
+    BackupCommandServices backupCommand;
+    backupCommand.secrets = secrets;
+    backupCommand.closeDatabases = [&window, &tax] {
         if (ICustomerWindow *customers = window.books()->customers())
             customers->CloseConnection();
         tax.ReleaseDatabase();
     };
-    p.exchange = WireExchangeCommands(window, p.prompts, exchangeServices);
+    WireBackupCommands(window, p.prompts, backupCommand);
     p.output = WireOutputCommands(window, p.prompts);
     books.ShareWithWarehouseWindows(*p.warehouseService, window);
     p.optionsHost = std::make_unique<OptionsWindowHost>(
         window, [&tax] { return tax.services().InvoiceUnitNames(); }, &window.sellerProfiles());
     options.FormCreate(*p.optionsHost);
     Durvan::StartupMark("options window made");
-    QObject::connect(window.action(u"actShowOptionsForm"_s), &QAction::triggered, &options, [&options, &window] {
+    QObject::connect(window.actions().actShowOptionsForm, &QAction::triggered, &options, [&options, &window] {
         options.Execute();
         window.CalcAll();
     });

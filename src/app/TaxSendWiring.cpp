@@ -22,7 +22,7 @@ namespace
 class WindowTaxSend final : public ITaxSendWindow, public ITaxSendSource
 {
 public:
-    WindowTaxSend(TfrmDurvanMain &window, const TaxQueueShellHost &seller) : m_window(window), m_seller(seller) {}
+    WindowTaxSend(IMainWindow &window, const TaxQueueShellHost &seller) : m_window(window), m_seller(seller) {}
 
     // ITaxSendWindow
     bool SheetLoaded() const override { return m_window.IsSheetLoaded(); }
@@ -52,13 +52,13 @@ public:
     void StoreMap(const QString &map) override
     {
         m_window.settings().TaxCurrentMap2 = map;
-        (void)m_window.sheetSettings().Save();
+        (void)m_window.SaveSheetSettings();
     }
 
 private:
     const TQVGrideModel *activeTable() const { return m_window.invoice().Table(m_window.invoice().ActiveTable()); }
 
-    TfrmDurvanMain &m_window;
+    IMainWindow &m_window;
     const TaxQueueShellHost &m_seller;
 };
 class StatusFollowingDocument final : public ITaxOpenDocument
@@ -84,26 +84,26 @@ private:
 
 struct TaxSendWiring::Parts
 {
-    Parts(TfrmDurvanMain &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts)
+    Parts(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts)
         : window(window), source(window, seller), actions(source, tax, prompts)
     {
     }
 
-    TfrmDurvanMain &window;
+    IMainWindow &window;
     WindowTaxSend source;
     TaxSendActions actions;
 };
 
-TaxSendWiring::TaxSendWiring(TfrmDurvanMain &window, TaxServices &tax, const TaxQueueShellHost &seller,
+TaxSendWiring::TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller,
                              IShellPrompts &prompts)
     : m_parts(std::make_unique<Parts>(window, tax, seller, prompts))
 {
     tax.setMapLinks(&m_parts->source);
-    QObject::connect(window.action(u"actTaxSend"_s), &QAction::triggered, &window,
+    QObject::connect(window.actions().actTaxSend, &QAction::triggered, &window.widget(),
                      [this] { m_parts->actions.actTaxSendExecute(); });
-    QObject::connect(window.action(u"actQTaxStatus"_s), &QAction::triggered, &window,
+    QObject::connect(window.actions().actQTaxStatus, &QAction::triggered, &window.widget(),
                      [this] { m_parts->actions.actQTaxStatusExecute(); });
-    QObject::connect(&window, &TfrmDurvanMain::taxStatusDue, &window, [this] { UpdateQTaxStatus(); });
+    QObject::connect(&window.events(), &MainWindowEvents::taxStatusDue, &window.widget(), [this] { UpdateQTaxStatus(); });
     UpdateQTaxStatus();
 }
 
@@ -116,13 +116,13 @@ std::unique_ptr<ITaxOpenDocument> TaxSendWiring::FollowingStatus(ITaxOpenDocumen
 
 bool TaxSendWiring::UpdateQTaxStatus()
 {
-    TfrmDurvanMain &window = m_parts->window;
-    TAction *action = window.action(u"actQTaxStatus"_s);
+    IMainWindow &window = m_parts->window;
+    TAction *action = window.actions().actQTaxStatus;
     const int image = QTaxStatusImage(window.IsSheetLoaded(), window.invoice().DocumentOptions());
     action->setProperty("ImageIndex", image);
     action->setVisible(image >= 0);
     if (image >= 0)
-        action->setIcon(window.style()->standardIcon(image == 4 ? QStyle::SP_MessageBoxWarning
+        action->setIcon(window.widget().style()->standardIcon(image == 4 ? QStyle::SP_MessageBoxWarning
                                                                 : QStyle::SP_DialogApplyButton));
     return image >= 0;
 }

@@ -7,14 +7,14 @@ class ITaxOpenDocument;
 class ITaxServices;
 class TaxQueueShellHost;
 class TaxServices;
-class TfrmDurvanMain;
+class IMainWindow;
 
 // The main window's tax commands: the send through the column map, the document's results and
 // the status action that shows whether the document was sent or cancelled.
 class TaxSendWiring final
 {
 public:
-    TaxSendWiring(TfrmDurvanMain &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts);
+    TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts);
     ~TaxSendWiring();
     TaxSendWiring(const TaxSendWiring &) = delete;
     TaxSendWiring &operator=(const TaxSendWiring &) = delete;

@@ -22,6 +22,7 @@
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
+#include "shell/SellerProfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -139,14 +140,15 @@ const ITaxQueueHost *TaxWiring::queueHost() const
     return m_parts->host.get();
 }
 
-void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
+void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts)
 {
     TaxQueueShellHost::Hooks hooks;
-    hooks.selectedProfile = [&window] { return window.SelectedCom(); };
+    // The profile the invoice is made out for, as its header keeps it.
+    hooks.selectedProfile = [&window] { return Durvan::InvoiceSellerProfile(window.invoice()); };
     hooks.importMap = [&window] { return window.settings().TaxGroupImportMap; };
     hooks.setImportMap = [&window](const QString &map) {
         window.settings().TaxGroupImportMap = map;
-        (void)window.mainSettings().Save();
+        (void)window.SaveMainSettings();
     };
     // The names the tax windows ask (the number, the date, the seller's and the customer's codes,
     // the common tax percent) read as the printed invoice reads them, through the one resolver.
@@ -157,7 +159,7 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
         return document ? document->commands().PendingNumber() : std::nullopt;
     };
     m_parts->host = std::make_unique<TaxQueueShellHost>(Durvan::OptionsIniPath(), std::move(hooks));
-    m_parts->spreadsheetImport = std::make_unique<TaxSpreadsheetImport>(prompts, &window);
+    m_parts->spreadsheetImport = std::make_unique<TaxSpreadsheetImport>(prompts, &window.widget());
     TfrmQTax::Links links;
     links.host = m_parts->host.get();
     links.spreadsheetImport = m_parts->spreadsheetImport.get();
@@ -173,7 +175,7 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts)
         MainWindowDocument *document = window.documentCommands();
         if (!document)
             return QString();
-        const Durvan::Result<QString> number = document->numbering().GetNumbering(true, window.SelectedCom());
+        const Durvan::Result<QString> number = document->numbering().GetNumbering(true, Durvan::InvoiceSellerProfile(window.invoice()));
         return number.ok() ? number.value() : QString();
     };
     m_parts->editors = std::make_unique<TaxEditorKeeper>(editorLinks);

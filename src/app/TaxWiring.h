@@ -10,7 +10,7 @@ class IShellPrompts;
 class ITaxOpenDocument;
 class ITaxQueueHost;
 class ITaxServices;
-class TfrmDurvanMain;
+class IMainWindow;
 
 // The tax client as the program runs it: the send queue, made at start-up and working until the
 // end of the run, its window and services, and their links to the main window.
@@ -28,7 +28,7 @@ public:
     // The main window's side of the queue's window and the editor, once a window is attached.
     const ITaxQueueHost *queueHost() const;
     // The main window's seller profile and settings reach the queue's window.
-    void AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts);
+    void AttachWindow(IMainWindow &window, IShellPrompts &prompts);
     // The document open in the main window, which takes the results recorded for its file.
     void SetOpenDocument(ITaxOpenDocument *document);
     // Stops the sender and closes the queue's file, before a restore replaces it.

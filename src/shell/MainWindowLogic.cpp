@@ -66,27 +66,6 @@ TTitleTexts MakeTitleTexts(const QString &sheetName, const QString &documentPath
     return {titled(sheetName), fileName, titled(fileName.isEmpty() ? sheetName : fileName)};
 }
 
-const QStringList &SheetActionNames()
-{
-    static const QStringList names{
-        u"actTemplateSelect"_s, u"acNew"_s, u"acSave"_s, u"acSaveAs"_s, u"actSaveAuto"_s,
-        u"actOpenAuto"_s, u"actSaveAsTemplate"_s, u"actSaveAsFilter"_s, u"actSaveAsInCustFolder"_s,
-        u"actChangeSetPass"_s, u"actBank"_s, u"actOpenWithoutInterface"_s, u"actImportExcel"_s,
-        u"actQSBankShow"_s, u"acPreview"_s, u"acPrint"_s, u"actFastAndMultiPrint"_s,
-        u"actMultiPrinterSettings"_s, u"actSelCurPrintReport"_s, u"actSelOtherPrintReport"_s,
-        u"actTaxSend"_s, u"actTaxStatus"_s, u"actDOC"_s, u"actXLS"_s,
-        u"actGIF"_s, u"actBMP"_s, u"actJPG"_s, u"actHTML"_s, u"actPDF"_s, u"actCardPayDoPay"_s};
-    return names;
-}
-
-const QStringList &PreviewNavigationActionNames()
-{
-    static const QStringList names{u"acExitPreview"_s, u"acZoomIn"_s, u"acZoomOut"_s, u"acSWidth"_s,
-                                   u"acSHeight"_s, u"acPageFirst"_s, u"acPagePrv"_s, u"acPageNext"_s,
-                                   u"acPageLast"_s};
-    return names;
-}
-
 void AddToRecentList(QStringList &list, const QString &path)
 {
     const qsizetype at = list.indexOf(path);

@@ -34,12 +34,6 @@ struct TTitleTexts
 };
 TTitleTexts MakeTitleTexts(const QString &sheetName, const QString &documentPath);
 
-// Actions enabled exactly when a sheet is loaded. The choice of the other output sheet
-// ("actSelPrintReport") also needs "actSelOtherPrintReport" checked.
-const QStringList &SheetActionNames();
-// Actions of the preview that also need the preview page to be showing.
-const QStringList &PreviewNavigationActionNames();
-
 // The recent list: each path once, oldest first, at most MaxRecentFiles.
 constexpr qsizetype MaxRecentFiles = 21;
 void AddToRecentList(QStringList &list, const QString &path);

@@ -4,8 +4,10 @@
 
 #include "foundation/Logging.h"
 #include "foundation/QVIniFile.h"
+#include "foundation/QVStringTools.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
+#include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
 #include "shell/PartyTexts.h"
 #include "shell/PrivateKeyFile.h"
@@ -204,3 +206,12 @@ void SellerProfiles::MoveClearKeysIntoStore(ISecretStore &secrets)
             qCInfo(lcShell) << "the private key of seller profile" << profile << "moved into the secret store";
     }
 }
+
+namespace Durvan
+{
+int InvoiceSellerProfile(const Invoice &invoice)
+{
+    const int profile = StrToIntDef(invoice.HeaderValue(u"SelectedCom"_s), 1);
+    return profile >= 1 && profile <= ISellerProfiles::ProfileCount ? profile : 1;
+}
+} // namespace Durvan

@@ -9,6 +9,7 @@
 #include "foundation/Result.h"
 #include "shell/ISellerProfiles.h"
 
+class Invoice;
 class IShellPrompts;
 class ISecretStore;
 
@@ -75,3 +76,10 @@ private:
     QString m_keyReference;
     bool m_inPropertiesSaveLoad = false;
 };
+
+namespace Durvan
+{
+// The seller profile an invoice is made out for (1 .. 7), as its header keeps the choice; the
+// first when it names none.
+int InvoiceSellerProfile(const Invoice &invoice);
+} // namespace Durvan

@@ -25,53 +25,38 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 }
 
 FakeWebService::FakeWebService(const QJsonObject &config)
+    : m_process(QString::fromUtf8(DURVAN_FAKE_WEB_SERVICE),
+                {u"--config"_s, writeConfig(config), u"--lifetime"_s, u"120"_s},
+                [this](const QByteArray &line) { takeLine(line); })
+{
+}
+
+// Runs before the process starts, so the folder comes before m_process.
+QString FakeWebService::writeConfig(const QJsonObject &config)
 {
     QFile file(m_dir.filePath(u"config.json"_s));
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(config).toJson());
     file.close();
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QString::fromUtf8(DURVAN_PYTHON3), {QString::fromUtf8(DURVAN_FAKE_WEB_SERVICE), u"--config"_s,
-                                                         file.fileName(), u"--lifetime"_s, u"120"_s});
+    return file.fileName();
 }
 
-FakeWebService::~FakeWebService()
+void FakeWebService::takeLine(const QByteArray &line)
 {
-    if (m_process.state() != QProcess::NotRunning)
+    if (line.startsWith("PORTS "))
     {
-        m_process.kill();
-        m_process.waitForFinished(2000);
+        for (const QByteArray &port : line.mid(6).split(' '))
+            m_ports << port.toUShort();
     }
-}
-
-void FakeWebService::readLines(int waitMs)
-{
-    if (m_process.bytesAvailable() == 0)
-        m_process.waitForReadyRead(waitMs);
-    m_pending += m_process.readAllStandardOutput();
-    qsizetype end = 0;
-    while ((end = m_pending.indexOf('\n')) >= 0)
+    else if (line.startsWith("LOG "))
     {
-        const QByteArray line = m_pending.left(end);
-        m_pending.remove(0, end + 1);
-        if (line.startsWith("PORTS "))
-        {
-            for (const QByteArray &port : line.mid(6).split(' '))
-                m_ports << port.toUShort();
-        }
-        else if (line.startsWith("LOG "))
-        {
-            m_log << QJsonDocument::fromJson(line.mid(4)).object();
-        }
+        m_log << QJsonDocument::fromJson(line.mid(4)).object();
     }
 }
 
 bool FakeWebService::started()
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (m_ports.size() < 2 && timer.elapsed() < 20000 && m_process.state() != QProcess::NotRunning)
-        readLines(200);
+    m_process.readUntil([this] { return m_ports.size() >= 2; }, 20000, 200);
     return m_ports.size() == 2;
 }
 
@@ -92,11 +77,11 @@ QList<QJsonObject> FakeWebService::log(int atLeast, int waitMs)
     QElapsedTimer timer;
     timer.start();
     // A line written just before its answer left may still be on its way through the pipe.
-    readLines(30);
+    m_process.readLines(30);
     while (m_log.size() < atLeast && timer.elapsed() < waitMs)
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        readLines(20);
+        m_process.readLines(20);
     }
     return m_log;
 }

@@ -5,9 +5,10 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include "support/FakePeerProcess.h"
 
 namespace FakeWeb
 {
@@ -20,7 +21,6 @@ class FakeWebService
 {
 public:
     explicit FakeWebService(const QJsonObject &config);
-    ~FakeWebService();
     FakeWebService(const FakeWebService &) = delete;
     FakeWebService &operator=(const FakeWebService &) = delete;
 
@@ -34,12 +34,12 @@ public:
     QList<QJsonObject> requestsTo(const QString &pathStart);
 
 private:
-    void readLines(int waitMs);
+    QString writeConfig(const QJsonObject &config);
+    void takeLine(const QByteArray &line);
 
     QTemporaryDir m_dir;
-    QProcess m_process;
     QList<quint16> m_ports;
-    QByteArray m_pending;
     QList<QJsonObject> m_log;
+    DurvanTest::FakePeerProcess m_process;
 };
 } // namespace FakeWeb

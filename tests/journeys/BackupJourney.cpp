@@ -113,7 +113,7 @@ TEST_F(BackupJourney, AUsedProfileComesBackWholeInAnotherFreshProfile)
 {
     ASSERT_FALSE(startProgram());
     // Used: a setting changed from the ribbon, kept when the program closes.
-    trigger(u"actMute"_s);
+    trigger(actions().actMute);
     stopProgram();
     ASSERT_FALSE(startProgram());
 
@@ -133,7 +133,7 @@ TEST_F(BackupJourney, AUsedProfileComesBackWholeInAnotherFreshProfile)
         wizard.edtFileLocationLeftButtonClick();
         wizard.btnNextClick();
     });
-    trigger(u"actBackupMenu"_s);
+    trigger(actions().actBackupMenu);
     EXPECT_TRUE(backupLog.endsWith(T::BackupDone)) << qPrintable(backupLog);
     stopProgram();
 
@@ -218,5 +218,5 @@ TEST_F(BackupJourney, TheNextStartFinishesARestoreStoppedBetweenItsRenames)
     EXPECT_FALSE(QFileInfo::exists(data + u"Restore.journal"_s));
     EXPECT_FALSE(QFileInfo::exists(options + u".restore-new"_s));
     EXPECT_FALSE(QFileInfo::exists(options + u".restore-old"_s));
-    EXPECT_TRUE(window().action(u"actMute"_s)->isChecked());
+    EXPECT_TRUE(window().actions().actMute->isChecked());
 }

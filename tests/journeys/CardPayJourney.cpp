@@ -52,7 +52,7 @@ TEST_F(CardPayJourney, AnF12PaymentIsKeptInTheInvoiceAndItsFile)
     bill.Recalculate();
     const QString file = QDir(Durvan::GetDocumentsPath()).filePath(u"pens.qkf"_s);
     dialogs.saveNames = {file};
-    trigger(u"acSave"_s);
+    trigger(actions().acSave);
     ASSERT_TRUE(QFileInfo::exists(file));
 
     // The first choice of a reader asks for its address; the user types it and confirms.
@@ -87,7 +87,7 @@ TEST_F(CardPayJourney, AnF12PaymentIsKeptInTheInvoiceAndItsFile)
     snapshot(u"card-paid"_s);
 
     // Saved again, the file keeps the payment: amount, time and reference.
-    trigger(u"acSave"_s);
+    trigger(actions().acSave);
     const Journey::DocumentReadBack back = readDocument(file);
     ASSERT_TRUE(back.ok) << back.error.toStdString();
     const QStringList paid = back.header.Atr2.split(u',');

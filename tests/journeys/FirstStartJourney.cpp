@@ -77,7 +77,7 @@ TEST_F(FirstStartJourney, TheWizardAsksForTheThemeAndTheCustomersFolder)
 
     // The dark theme, chosen on the first page, reaches the window before the wizard closes.
     QTest::mouseClick(wizard->findChild<QRadioButton *>(u"rbDark"_s), Qt::LeftButton);
-    EXPECT_TRUE(window().action(u"actDarkMode"_s)->isChecked());
+    EXPECT_TRUE(window().actions().actDarkMode->isChecked());
     QTest::mouseClick(wizard->findChild<QWidget *>(u"btnNext"_s), Qt::LeftButton);
     ASSERT_TRUE(wizard);
     ASSERT_EQ(wizard->page(), TRequestPages::rpUserRootFolder);
@@ -109,7 +109,7 @@ TEST_F(FirstStartJourney, TheWizardAsksForTheThemeAndTheCustomersFolder)
     keepIntroPage = false;
     ASSERT_FALSE(startProgram());
     EXPECT_FALSE(firstRunWizard()) << "the wizard comes once";
-    EXPECT_TRUE(window().action(u"actDarkMode"_s)->isChecked());
+    EXPECT_TRUE(window().actions().actDarkMode->isChecked());
     EXPECT_EQ(QDir::cleanPath(window().options().CustomersRootFolder()), folder);
     EXPECT_EQ(window().currentSheet().ConfigDataInfo.GID, u"QVSALES0001"_s);
 }

@@ -16,42 +16,12 @@
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmRequests.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace Journey
 {
-void ScriptedDocumentUi::ShowMessage(const QString &text, bool)
-{
-    messages.append(text);
-}
-
-IDurvanDocumentUi::Answer ScriptedDocumentUi::Ask(const QString &text, bool)
-{
-    messages.append(text);
-    return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
-}
-
-QString ScriptedDocumentUi::ChooseSaveFile(const QString &proposed, const QString &, const QString &)
-{
-    proposals.append(proposed);
-    return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
-}
-
-QString ScriptedDocumentUi::ChooseOpenFile(const QString &, const QString &)
-{
-    return openNames.isEmpty() ? QString() : openNames.takeFirst();
-}
-
-bool ScriptedDocumentUi::AskPassword(PasswordMode, QString &password, QString &, const QString &,
-                                     const std::function<bool(const QString &)> &check)
-{
-    if (typedPassword.isNull() || (check && !check(typedPassword)))
-        return false;
-    password = typedPassword;
-    return true;
-}
-
 JourneyTest::JourneyTest() : m_home(std::make_unique<DurvanTest::TempHome>())
 {
     Durvan::setDialogAnswerer([this](TQVDForm &box) {
@@ -187,12 +157,14 @@ Invoice &JourneyTest::invoice() const
     return *m_session->invoice();
 }
 
-QWidget *JourneyTest::ribbonButton(const QString &actionName) const
+const MainWindowActions &JourneyTest::actions() const
 {
-    TAction *action = window().action(actionName);
-    if (!action)
-        return nullptr;
-    const QList<QToolButton *> buttons = window().ribbon()->findChildren<QToolButton *>();
+    return window().actions();
+}
+
+QWidget *JourneyTest::ribbonButton(const TAction *action) const
+{
+    const QList<QToolButton *> buttons = RibbonOf(window())->findChildren<QToolButton *>();
     for (QToolButton *button : buttons)
     {
         if (button->defaultAction() == action)
@@ -201,12 +173,10 @@ QWidget *JourneyTest::ribbonButton(const QString &actionName) const
     return nullptr;
 }
 
-void JourneyTest::trigger(const QString &actionName)
+void JourneyTest::trigger(TAction *action)
 {
-    TAction *action = window().action(actionName);
-    ASSERT_TRUE(action) << "no action " << actionName.toStdString();
-    ASSERT_TRUE(action->isEnabled()) << actionName.toStdString() << " is disabled";
-    auto *button = qobject_cast<QToolButton *>(ribbonButton(actionName));
+    ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString() << " is disabled";
+    auto *button = qobject_cast<QToolButton *>(ribbonButton(action));
     if (!button)
     {
         action->trigger();
@@ -214,7 +184,7 @@ void JourneyTest::trigger(const QString &actionName)
         return;
     }
     // Show the ribbon page that holds the button, as the user would pick its tab.
-    TQVRibbon *ribbon = window().ribbon();
+    TQVRibbon *ribbon = RibbonOf(window());
     for (int tab = 0; tab < ribbon->tabCount(); ++tab)
     {
         if (QWidget *page = ribbon->pageAt(tab); page && page->isAncestorOf(button))

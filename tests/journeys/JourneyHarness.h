@@ -10,10 +10,12 @@
 
 #include "app/ProgramSession.h"
 #include "sheet/DurvanDocument.h"
+#include "support/ScriptedDocumentUi.h"
 #include "support/TempHome.h"
 
 class QWidget;
 class TAction;
+struct MainWindowActions;
 class TfrmRequests;
 
 // Failures show texts as text.
@@ -24,31 +26,6 @@ inline void PrintTo(const QString &text, std::ostream *out)
 
 namespace Journey
 {
-// The document's file dialogs and questions, answered from queues in the order they come.
-class ScriptedDocumentUi final : public IDurvanDocumentUi
-{
-public:
-    void ShowMessage(const QString &text, bool plain) override;
-    Answer Ask(const QString &text, bool withCancel) override;
-    QString ChooseSaveFile(const QString &proposed, const QString &filter, const QString &startFolder) override;
-    QString ChooseOpenFile(const QString &filter, const QString &startFolder) override;
-    bool AskPassword(PasswordMode mode, QString &password, QString &recovery, const QString &oldPassword,
-                     const std::function<bool(const QString &)> &check) override;
-
-    // What was said and asked, in order.
-    QStringList messages;
-    // The names the save dialog proposed.
-    QStringList proposals;
-    // Paths chosen in the save and open dialogs, one per dialog; an empty queue cancels.
-    QStringList saveNames;
-    QStringList openNames;
-    // Answers to questions, one per question; an empty queue answers `defaultAnswer`.
-    QList<Answer> answers;
-    Answer defaultAnswer = Answer::No;
-    // The password typed into the password box; a null one cancels it.
-    QString typedPassword;
-};
-
 // A document file as our own reader sees it: the header and every named field.
 struct DocumentReadBack
 {
@@ -100,12 +77,14 @@ protected:
     QString homePath() const { return m_home->path(); }
     QString homeFile(const QString &name) const { return m_home->filePath(name); }
 
-    // Runs the action named as the user reaches it: through its ribbon button when it has one (the
+    // The window's actions.
+    const MainWindowActions &actions() const;
+    // Runs the action as the user reaches it: through its ribbon button when it has one (the
     // button's page is shown first), else through its shortcut's action. The test fails when the
-    // action is missing or disabled.
-    void trigger(const QString &actionName);
+    // action is disabled.
+    void trigger(TAction *action);
     // The ribbon button of an action, or null when the ribbon has none.
-    QWidget *ribbonButton(const QString &actionName) const;
+    QWidget *ribbonButton(const TAction *action) const;
 
     // Keys as a keyboard sends them, to `to` or to whichever widget has the focus at each key.
     // Non-ASCII characters (Persian letters and digits) go as text without a key code.
@@ -127,7 +106,7 @@ protected:
     // Saves a picture of the window (or of `widget`) under the build's journeys folder, for a look.
     void snapshot(const QString &name, QWidget *widget = nullptr) const;
 
-    ScriptedDocumentUi dialogs;
+    DurvanTest::ScriptedDocumentUi dialogs;
 
 private:
     std::unique_ptr<DurvanTest::TempHome> m_home;

@@ -11,6 +11,7 @@
 #include "sheet/QVDurvan.h"
 #include "shell/widgets/OutputWiring.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::Report;
@@ -56,9 +57,9 @@ TEST_F(OutputJourney, PreviewAndPdfOfAFreshProfileOnTheShippedSheet)
                              {u"خودکار آبی"_s, u"12"_s, QString(), u"25000"_s, QString(), QString()}});
     settle();
 
-    trigger(u"acPreview"_s);
+    trigger(actions().acPreview);
     ASSERT_TRUE(window().IsPreviewShowing());
-    const auto *preview = window().pages()->findChild<ReportPreview *>(u"Preview1"_s);
+    const auto *preview = PagesOf(window())->findChild<ReportPreview *>(u"Preview1"_s);
     ASSERT_TRUE(preview && preview->report());
     const PreparedReport &report = *preview->report();
     ASSERT_EQ(report.pages.size(), 1u);
@@ -76,11 +77,11 @@ TEST_F(OutputJourney, PreviewAndPdfOfAFreshProfileOnTheShippedSheet)
             << object.name.toStdString() << " breaks " << object.text.toStdString();
     }
     snapshot(u"output-preview"_s);
-    trigger(u"acExitPreview"_s);
+    trigger(actions().acExitPreview);
 
     const QString path = homeFile(u"invoice.pdf"_s);
     saveExportsAs(path);
-    trigger(u"actPDF"_s);
+    trigger(actions().actPDF);
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
     ASSERT_TRUE(pdf) << "no PDF written";
     EXPECT_EQ(pdf->info(u"Producer"_s), u"Quarvelton Durvan Report"_s);

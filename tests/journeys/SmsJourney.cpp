@@ -11,6 +11,7 @@
 
 #include "FakeWebService.h"
 #include "JourneyHarness.h"
+#include "shell/widgets/MainWindowActions.h"
 #include "books/widgets/SmsListBox.h"
 #include "books/widgets/UnitfrmQVHttpLogin.h"
 #include "books/widgets/UnitfrmSendSMS.h"
@@ -83,7 +84,7 @@ TEST_F(SmsJourney, AMessageToTheInvoicesCustomerReachesTheService)
         window->lstTemplatesClick();
         window->btnSendClick();
     });
-    trigger(u"actServiceSendSMS"_s);
+    trigger(actions().actServiceSendSMS);
 
     // The service panel sends what is queued on its own timer.
     ASSERT_TRUE(FakeWeb::waitUntil(

@@ -102,12 +102,12 @@ TEST_F(TaxSendJourney, TheShippedSheetsInvoiceReachesTheTaxSystemAtItsPrintedRat
     bill.Recalculate();
     const QString file = QDir(Durvan::GetDocumentsPath()).filePath(u"screws.qkf"_s);
     dialogs.saveNames = {file};
-    trigger(u"acSave"_s);
+    trigger(actions().acSave);
     ASSERT_TRUE(QFileInfo::exists(file));
 
     // The send: the map guesses the columns and takes the sheet's tax amounts for rates; the rows
     // take the 10 % they were printed with, and the message says so.
-    trigger(u"actTaxSend"_s);
+    trigger(actions().actTaxSend);
     settle();
     // Without a desktop keyring the first secret read also says, once, where secrets are kept.
     QStringList said = boxes();

@@ -20,6 +20,7 @@
 #include "shell/ShellDocument.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -111,7 +112,7 @@ protected:
             ASSERT_TRUE(choose && choose->isVisible());
             QTest::mouseClick(choose, Qt::LeftButton);
         });
-        window().pageTabs()->setCurrentIndex(TfrmDurvanMain::tsCustumer);
+        PageTabsOf(window())->setCurrentIndex(TfrmDurvanMain::tsCustumer);
         settle();
         auto *select = window().findChild<QAbstractButton *>(u"btnSelectCust"_s);
         ASSERT_TRUE(select);
@@ -119,7 +120,7 @@ protected:
         settle();
         TfrmCust::setModalAnswerer({});
         activateMainWindow();
-        window().pageTabs()->setCurrentIndex(TfrmDurvanMain::tsDurvan);
+        PageTabsOf(window())->setCurrentIndex(TfrmDurvanMain::tsDurvan);
         settle();
     }
 
@@ -162,7 +163,7 @@ TEST_F(TypedInvoiceJourney, TypedSavedReopenedEditedAndSavedAgain)
     dialogs.saveNames = {file};
     // Saved with the ribbon's button: after a unit is taken from a cell's list, Ctrl+S does
     // nothing in this offscreen run (the second save below uses it).
-    trigger(u"acSave"_s);
+    trigger(actions().acSave);
     ASSERT_TRUE(QFile::exists(file)) << dialogs.messages.join(u'\n').toStdString();
     EXPECT_FALSE(window().document().Changed());
     stopProgram();

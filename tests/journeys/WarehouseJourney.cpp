@@ -114,11 +114,11 @@ protected:
         return {invoice().Cell(0, CODE, number), invoice().Cell(0, SHARH, number), invoice().Cell(0, COUNT, number),
                 invoice().Cell(0, VAHED, number), invoice().Cell(0, FEE, number)};
     }
-    void checkOn(const QString &actionName)
+    void checkOn(TAction *action)
     {
-        if (!window().action(actionName)->isChecked())
-            trigger(actionName);
-        ASSERT_TRUE(window().action(actionName)->isChecked()) << actionName.toStdString();
+        if (!action->isChecked())
+            trigger(action);
+        ASSERT_TRUE(action->isChecked()) << action->objectName().toStdString();
     }
 };
 
@@ -147,13 +147,13 @@ TEST_F(WarehouseJourney, GoodsGoOnTheInvoiceAndComeOffTheStock)
         Durvan::SetApplicationTheme(TQVTheme::mtWhite);
         press(Qt::Key_F5, Qt::NoModifier, &bank);
     });
-    trigger(u"actBank"_s);
+    trigger(actions().actBank);
     EXPECT_EQ(row(1), QStringList({u"101"_s, u"خودکار آبی"_s, u"2"_s, u"عدد"_s, u"5000"_s}));
     EXPECT_EQ(storedStock(u"101"_s), 8);
     EXPECT_EQ(storedStock(u"102"_s), 5);
 
     // The quick-goods drop-down of a description cell: three of the second goods.
-    checkOn(u"actQBank"_s);
+    checkOn(actions().actQBank);
     QuickGoodsDropDown *dropDown = window().books()->quickGoodsEditing()->dropDown();
     goTo(SHARH, 2);
     type(u"دفتر"_s);
@@ -166,7 +166,7 @@ TEST_F(WarehouseJourney, GoodsGoOnTheInvoiceAndComeOffTheStock)
     EXPECT_EQ(storedStock(u"102"_s), 2);
 
     // A quick-access tile: the first goods picked for the slider with its "+", then one click.
-    checkOn(u"actQSBankShow"_s);
+    checkOn(actions().actQSBankShow);
     auto *quickGoods = window().findChild<TQuickGoodsPanel *>();
     ASSERT_NE(quickGoods, nullptr);
     TfrmBank::setModalAnswerer([this](TfrmBank &bank) {
@@ -186,7 +186,7 @@ TEST_F(WarehouseJourney, GoodsGoOnTheInvoiceAndComeOffTheStock)
         << "the rows are calculated: 2 × 5,000 and 10 %, " << invoice().Cell(0, TOTAL, 1).toStdString();
     // Saved, the document holds the goods' code beside what the rows show.
     dialogs.saveNames = {homeFile(u"goods.qkf"_s)};
-    trigger(u"acSave"_s);
+    trigger(actions().acSave);
     const Journey::DocumentReadBack saved = readDocument(homeFile(u"goods.qkf"_s));
     ASSERT_TRUE(saved.ok) << saved.error.toStdString();
     EXPECT_EQ(QStringList({saved.value(u"#J1"_s), saved.value(u"#J2"_s), saved.value(u"#J3"_s)}),
@@ -196,7 +196,7 @@ TEST_F(WarehouseJourney, GoodsGoOnTheInvoiceAndComeOffTheStock)
     EXPECT_EQ(saved.value(u"#E2"_s), u"42000"_s);
 
     snapshot(u"invoice-goods-light"_s);
-    trigger(u"actDarkMode"_s);
+    trigger(actions().actDarkMode);
     snapshot(u"invoice-goods-dark"_s);
 }
 } // namespace

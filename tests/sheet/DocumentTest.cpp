@@ -54,7 +54,7 @@ protected:
 
     QTemporaryDir dir;
     FakeScreen screen;
-    FakeUi ui;
+    DurvanTest::ScriptedDocumentUi ui;
     TDurvanDocument doc{&screen, &ui};
 };
 } // namespace
@@ -121,7 +121,7 @@ TEST_F(Document, RoundTripKeepsEveryFieldKind)
     ui.saveAs = Path(u"invoice"_s);
     ASSERT_TRUE(doc.Save(true, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
     EXPECT_EQ(doc.FileName(), Path(u"invoice.qkf"_s));
-    EXPECT_EQ(ui.proposedNames.last(), u"1405-01-15-شرکت پخش آریا.qkf"_s);
+    EXPECT_EQ(ui.proposals.last(), u"1405-01-15-شرکت پخش آریا.qkf"_s);
 
     const QByteArray bytes = ReadAll(Path(u"invoice.qkf"_s));
     ASSERT_EQ(bytes.size() % DURVAN_RECORD_SIZE, 0);
@@ -147,7 +147,7 @@ TEST_F(Document, RoundTripKeepsEveryFieldKind)
 
     // open into a fresh screen
     FakeScreen other;
-    FakeUi otherUi;
+    DurvanTest::ScriptedDocumentUi otherUi;
     TDurvanDocument opened(&other, &otherUi);
     ASSERT_TRUE(opened.Open(true, Path(u"invoice.qkf"_s), false, false));
     EXPECT_EQ(opened.FileName(), Path(u"invoice.qkf"_s));
@@ -225,7 +225,7 @@ TEST_F(Document, TemplateKeepsFilledRowsAndAppendsThem)
     target.SetCell(0, 1, 0, u"x"_s);
     target.SetCell(0, 1, 1, u"y"_s);
     target.values.insert(u"@number"_s, u"5"_s);
-    FakeUi targetUi;
+    DurvanTest::ScriptedDocumentUi targetUi;
     TDurvanDocument invoice(&target, &targetUi);
     invoice.setFileName(Path(u"mine.qkf"_s));
     ASSERT_TRUE(invoice.Open(false, Path(u"t.qvdt"_s), false, false));
@@ -243,7 +243,7 @@ TEST_F(Document, TemplateKeepsFilledRowsAndAppendsThem)
         blank.SetRowCount(0, 5);
         if (filled)
             blank.SetCell(0, 1, 0, u"x"_s);
-        FakeUi blankUi;
+        DurvanTest::ScriptedDocumentUi blankUi;
         TDurvanDocument fresh(&blank, &blankUi);
         ASSERT_TRUE(fresh.Open(false, Path(u"t.qvdt"_s), false, false));
         ASSERT_EQ(blank.grids.at(0).size(), 5) << filled;
@@ -353,7 +353,7 @@ TEST_F(Document, ProtectedDocumentOpensOnlyWithItsPassword)
     EXPECT_NE(ReadAll(Path(u"locked.qkf"_s)).mid(DURVAN_RECORD_SIZE, 400), first.mid(DURVAN_RECORD_SIZE, 400));
 
     FakeScreen other;
-    FakeUi otherUi;
+    DurvanTest::ScriptedDocumentUi otherUi;
     TDurvanDocument opened(&other, &otherUi);
     otherUi.typedPasswords = {u"secret.9"_s, u"Secret.8"_s};
     EXPECT_FALSE(opened.Open(true, Path(u"locked.qkf"_s), false, false));
@@ -409,7 +409,7 @@ TEST_F(Document, OptionsRecordInFilesOnDisk)
     ASSERT_TRUE(doc.Save(false, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
     ASSERT_TRUE(worker.SaveOptions(Path(u"opts.qkf"_s), options));
     FakeScreen other;
-    FakeUi otherUi;
+    DurvanTest::ScriptedDocumentUi otherUi;
     otherUi.typedPasswords = {u"pass1234"_s};
     TDurvanDocument opened(&other, &otherUi);
     ASSERT_TRUE(opened.Open(true, Path(u"opts.qkf"_s), false, false));

@@ -5,8 +5,9 @@
 
 #include "SheetPackTestSupport.h"
 #include "sheet/DurvanDocument.h"
+#include "support/ScriptedDocumentUi.h"
 
-// The screen and the dialogs of a document, as plain containers.
+// The screen of a document, as plain containers; its dialogs are a DurvanTest::ScriptedDocumentUi.
 class FakeScreen : public IDurvanDocumentScreen
 {
 public:
@@ -66,41 +67,4 @@ public:
     QList<std::pair<int, int>> hidden;
     QString autoFolder;
     int afterOpen = 0;
-};
-
-class FakeUi : public IDurvanDocumentUi
-{
-public:
-    void ShowMessage(const QString &text, bool) override { messages.append(text); }
-    Answer Ask(const QString &text, bool) override
-    {
-        messages.append(text);
-        return answer;
-    }
-    QString ChooseSaveFile(const QString &proposed, const QString &, const QString &) override
-    {
-        proposedNames.append(proposed);
-        return saveAs;
-    }
-    QString ChooseOpenFile(const QString &, const QString &) override { return openName; }
-    bool AskPassword(PasswordMode, QString &password, QString &, const QString &,
-                     const std::function<bool(const QString &)> &check) override
-    {
-        ++passwordAsked;
-        for (const QString &typed : typedPasswords)
-            if (check(typed))
-            {
-                password = typed;
-                return true;
-            }
-        return false;
-    }
-
-    QStringList messages;
-    QStringList proposedNames;
-    Answer answer = Answer::No;
-    QString saveAs;
-    QString openName;
-    QStringList typedPasswords;
-    int passwordAsked = 0;
 };

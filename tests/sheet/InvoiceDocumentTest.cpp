@@ -67,7 +67,7 @@ struct Side
     Invoice invoice;
     QStringList loadedIds;
     InvoiceDocumentScreen screen;
-    FakeUi ui;
+    DurvanTest::ScriptedDocumentUi ui;
     TDurvanDocument doc{&screen, &ui};
 };
 

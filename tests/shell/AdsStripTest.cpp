@@ -230,13 +230,13 @@ TEST(AdsStripInWindow, ThemeChangeRequestsThePageAtOnce)
     auto *strip = window.findChild<TQVAds *>(u"QVAds"_s);
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->parentWidget(), window.centralWidget());
-    window.action(u"actDarkMode"_s)->trigger();
+    window.actions().actDarkMode->trigger();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return server.pageRequests().size() == 1 && !strip->feed().requestUnderWay(); }, WAIT_MS));
     EXPECT_EQ(server.pageRequests().first().value(u"query"_s).toObject().value(u"ui"_s).toString(), u"dark"_s);
     // The remark for the invoice footer was taken before the request.
-    EXPECT_TRUE(Durvan::AdsRemarks().contains(window.action(u"actRemark"_s)->Caption()));
-    window.action(u"actDarkMode"_s)->trigger();
+    EXPECT_TRUE(Durvan::AdsRemarks().contains(window.actions().actRemark->Caption()));
+    window.actions().actDarkMode->trigger();
     EXPECT_EQ(Durvan::CurrentTheme(), TQVTheme::mtWhite);
 }
 } // namespace

@@ -179,14 +179,14 @@ protected:
 
 TEST_F(CalculatorInWindow, F2OnALineEditOfTheWindowWritesIntoIt)
 {
-    EXPECT_EQ(window.action(u"actCalculatorWithEdit"_s)->shortcut(), QKeySequence(Qt::Key_F2));
-    EXPECT_EQ(window.action(u"actCalculator"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
+    EXPECT_EQ(window.actions().actCalculatorWithEdit->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(window.actions().actCalculator->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
     window.show();
     auto *edit = window.findChild<QLineEdit *>(u"edtNumber"_s);
     ASSERT_TRUE(edit);
     edit->setText(u"1,250"_s);
     edit->setFocus();
-    window.action(u"actCalculatorWithEdit"_s)->trigger();
+    window.actions().actCalculatorWithEdit->trigger();
     TfrmCalculator *calculator = openedCalculator(window);
     ASSERT_TRUE(calculator);
     EXPECT_EQ(calculator->model().CurInput(), u"1250"_s);
@@ -197,14 +197,14 @@ TEST_F(CalculatorInWindow, F2OnALineEditOfTheWindowWritesIntoIt)
 
 TEST_F(CalculatorInWindow, EscHidesTheKeptCalculatorWithItsHistory)
 {
-    window.action(u"actCalculator"_s)->trigger();
+    window.actions().actCalculator->trigger();
     auto *calculator = window.findChild<TfrmCalculator *>(u"Calculator"_s);
     ASSERT_TRUE(calculator && calculator->isVisible());
     EXPECT_TRUE(calculator->windowFlags() & Qt::WindowStaysOnTopHint);
     typeKeys(calculator, u"5+6"_s);
     QTest::keyClick(calculator, Qt::Key_Escape);
     EXPECT_FALSE(calculator->isVisible());
-    window.action(u"actCalculator"_s)->trigger();
+    window.actions().actCalculator->trigger();
     EXPECT_TRUE(calculator->isVisible());
     // The history stays; the unfinished input does not.
     EXPECT_EQ(lineTexts(*calculator), (QStringList{u"   5"_s, u"+  0"_s}));
@@ -217,7 +217,7 @@ TEST_F(CalculatorInWindow, EscHidesTheKeptCalculatorWithItsHistory)
 
 TEST_F(CalculatorInWindow, PercentFirstBeeps)
 {
-    window.action(u"actCalculator"_s)->trigger();
+    window.actions().actCalculator->trigger();
     auto *calculator = window.findChild<TfrmCalculator *>(u"Calculator"_s);
     QSignalSpy beeps(calculator, &TfrmCalculator::beeped);
     typeKeys(calculator, u"%"_s);

@@ -155,8 +155,8 @@ TEST_F(CardPayPayment, ANewUserChoosesParsianAndPaysASavedInvoiceWithF12)
     window->resize(1366, 768);
     for (const bool dark : {false, true})
     {
-        if (window->action(u"actDarkMode"_s)->isChecked() != dark)
-            window->action(u"actDarkMode"_s)->trigger();
+        if (window->actions().actDarkMode->isChecked() != dark)
+            window->actions().actDarkMode->trigger();
         const QImage picture = window->grab().toImage();
         if (!folder.isEmpty())
             picture.save(QDir(QString::fromLocal8Bit(folder)).filePath(dark ? u"cardpay-paid-dark.png"_s : u"cardpay-paid-light.png"_s));

@@ -130,7 +130,7 @@ TEST_F(CardPayWindow, MenuOffersTheDevicesLastFirstAboveItsOwnEntries)
     EXPECT_EQ(button().payButton()->Caption(), Texts::NoDeviceChosen());
     EXPECT_FALSE(button().settingsButton()->isEnabled());
     EXPECT_FALSE(button().payButton()->isEnabled());
-    EXPECT_EQ(window->action(u"actCardPayDoPay"_s)->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_EQ(window->actions().actCardPayDoPay->shortcut(), QKeySequence(Qt::Key_F12));
 
     ASSERT_TRUE(window->LoadDurvanInterface(writeSheet(u"CARDSHEETA"_s)));
     QStringList expected;
@@ -165,7 +165,7 @@ TEST_F(CardPayWindow, EachSheetKeepsItsOwnDeviceAndToman)
     QAction *toman = button().menu()->findChild<QAction *>(u"actCardPayConverToRial"_s);
     ASSERT_NE(toman, nullptr);
     toman->trigger();
-    EXPECT_TRUE(window->action(u"actCardPayConverToRial"_s)->isChecked());
+    EXPECT_TRUE(window->actions().actCardPayConverToRial->isChecked());
     for (QAction *item : button().deviceItems())
     {
         if (item->objectName() == u"mnu_pcpos_parsian"_s)
@@ -175,14 +175,14 @@ TEST_F(CardPayWindow, EachSheetKeepsItsOwnDeviceAndToman)
 
     // A sheet without settings of its own: no switch left over, and the first device.
     ASSERT_TRUE(window->LoadDurvanInterface(sheetB));
-    EXPECT_FALSE(window->action(u"actCardPayConverToRial"_s)->isChecked());
+    EXPECT_FALSE(window->actions().actCardPayConverToRial->isChecked());
     EXPECT_FALSE(toman->isChecked());
     EXPECT_EQ(checkedDevice(), u"mnu_pcpos_mellat"_s);
     EXPECT_EQ(engine->selected.Key, u"mellat"_s);
     EXPECT_TRUE(engine->host.isEmpty());
 
     ASSERT_TRUE(window->LoadDurvanInterface(sheetA));
-    EXPECT_TRUE(window->action(u"actCardPayConverToRial"_s)->isChecked());
+    EXPECT_TRUE(window->actions().actCardPayConverToRial->isChecked());
     EXPECT_EQ(checkedDevice(), u"mnu_pcpos_parsian"_s);
     EXPECT_EQ(engine->host, u"10.0.0.9"_s);
     EXPECT_EQ(engine->port, 5000);
@@ -191,7 +191,7 @@ TEST_F(CardPayWindow, EachSheetKeepsItsOwnDeviceAndToman)
 
 TEST_F(CardPayWindow, AddDeviceAndHelpOpenTheirPages)
 {
-    window->action(u"actCardPayAddDevice"_s)->trigger();
+    window->actions().actCardPayAddDevice->trigger();
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages.first().endsWith(u"/docs/durvan/pcpos.html"_s));
 
@@ -206,11 +206,11 @@ TEST_F(CardPayWindow, ButtonMenuAndProgressInBothThemes)
 {
     ASSERT_TRUE(window->LoadDurvanInterface(writeSheet(u"CARDSHEETA"_s)));
     const QByteArray folder = qgetenv("DURVAN_PICTURES");
-    window->action(u"actCardPayConverToRial"_s)->setChecked(true);
+    window->actions().actCardPayConverToRial->setChecked(true);
     for (const bool dark : {false, true})
     {
-        if (window->action(u"actDarkMode"_s)->isChecked() != dark)
-            window->action(u"actDarkMode"_s)->trigger();
+        if (window->actions().actDarkMode->isChecked() != dark)
+            window->actions().actDarkMode->trigger();
         window->show();
         CardPayController &pay = window->cardPay()->controller();
         pay.handleStatus(TQVPCPOSStatus::pcpConnecting, u"درحال اتصال به کارتخوان"_s);

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include "../foundation/FileSizeLimit.h"
-#include "QueuedDocumentUi.h"
 #include "ShellFakes.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
@@ -22,6 +21,7 @@
 #include "shell/Numbering.h"
 #include "shell/OptionsSheetControls.h"
 #include "shell/OptionsTexts.h"
+#include "support/ScriptedDocumentUi.h"
 #include "support/TempHome.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -62,7 +62,7 @@ struct DocumentCommandsTest : ::testing::Test
     DurvanTest::TempHome home;
     Invoice invoice;
     InvoiceDocumentScreen screen{invoice, screenHooks()};
-    QueuedDocumentUi ui;
+    DurvanTest::ScriptedDocumentUi ui;
     TDurvanDocument document{&screen, &ui};
     FakePrompts prompts;
     QString optionsIni = home.filePath(u"Options.ini"_s);
@@ -321,7 +321,7 @@ TEST_F(DocumentCommandsTest, PasswordsOfThreeCharactersAreRefused)
         const QString before = document.Password();
         document.setChanged(false);
         prompts.messages.clear();
-        ui.typedPassword = typed;
+        ui.typedPasswords = {typed};
         commands.ChangePassword();
         EXPECT_EQ(prompts.messages, QStringList{message}) << typed.toStdString();
         EXPECT_EQ(document.Password(), changes ? typed : before);

@@ -26,7 +26,6 @@
 #include "shell/widgets/UnitfrmTemplate.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
-#include "QueuedDocumentUi.h"
 #include "ShellFakes.h"
 #include "support/TempHome.h"
 #include "ShellWidgetFakes.h"
@@ -55,11 +54,11 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
     invoice.SetCell(0, 1, 1, u"دفتر ۱۰۰ برگ"_s);
     EXPECT_TRUE(window->document().Changed());
     dialogs.saveNames = {path(u"first.qkf"_s)};
-    window->action(u"acSave"_s)->trigger();
+    window->actions().acSave->trigger();
     ASSERT_TRUE(QFile::exists(path(u"first.qkf"_s)));
     EXPECT_FALSE(window->document().Changed());
 
-    window->action(u"acNew"_s)->trigger();
+    window->actions().acNew->trigger();
     EXPECT_TRUE(invoice.Cell(0, 1, 1).isEmpty());
     QMenu *recent = window->findChild<QMenu *>(u"mnuRecents"_s);
     ASSERT_NE(recent, nullptr);
@@ -68,7 +67,7 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
     EXPECT_EQ(invoice.Cell(0, 1, 1), u"دفتر ۱۰۰ برگ"_s);
     EXPECT_EQ(window->document().FileName(), path(u"first.qkf"_s));
 
-    window->action(u"actTemplateSelect"_s)->trigger();
+    window->actions().actTemplateSelect->trigger();
     // The list opens after its short delay, later on a busy machine.
     TfrmTemplate *popup = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = window->findChild<TfrmTemplate *>()) != nullptr; }, 5000));
@@ -85,7 +84,7 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
     for (const bool dark : {false, true})
     {
         if (dark)
-            window->action(u"actDarkMode"_s)->trigger();
+            window->actions().actDarkMode->trigger();
         window->documentCommands()->ShowStart();
         const QImage start = window->grab().toImage();
         window->documentCommands()->CloseStart();

@@ -435,7 +435,7 @@ TEST_F(ExchangeWindows, TheWindowsCommandsReachTheInvoiceItShows)
         index = 2;
         return exported;
     };
-    window.action(u"actXLS"_s)->trigger();
+    window.actions().actXLS->trigger();
     EXPECT_EQ(prompts.messages.last(), Durvan::ExportTexts::Done);
     const QString csv = QString::fromUtf8(ExchangeFixtures::readBytes(exported + u".csv"_s));
     EXPECT_TRUE(csv.contains(u"\nbolt\t12\t"_s)) << qPrintable(csv);

@@ -17,6 +17,7 @@
 #include "shell/CustomerFolder.h"
 #include "shell/ExplorerTabTexts.h"
 #include "shell/widgets/ExplorerPage.h"
+#include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,16 +31,15 @@ class ExplorerPageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const QString &name : {u"actExpShowPreview"_s, u"actExpNewFolder"_s, u"actExpRename"_s,
-                                    u"actExpViewDetails"_s, u"actExpViewLarge"_s, u"actExpExtAll"_s,
-                                    u"actExpExtImage"_s})
-        {
-            auto *action = new QAction(name, &owner);
-            actions.insert(name, action);
-        }
-        actions.value(u"actExpShowPreview"_s)->setCheckable(true);
-        actions.value(u"actExpShowPreview"_s)->setChecked(true);
-        page = new TExplorerPage([this](const QString &name) { return actions.value(name); });
+        for (TAction *MainWindowActions::*member :
+             {&MainWindowActions::actExpShowPreview, &MainWindowActions::actExpNewFolder,
+              &MainWindowActions::actExpRename, &MainWindowActions::actExpViewDetails,
+              &MainWindowActions::actExpViewLarge, &MainWindowActions::actExpExtAll,
+              &MainWindowActions::actExpExtImage})
+            actions.*member = new TAction(QString(), QString(), &owner);
+        actions.actExpShowPreview->setCheckable(true);
+        actions.actExpShowPreview->setChecked(true);
+        page = new TExplorerPage(actions);
         view = new FakeFolderView(&log, page);
         page->setFolderView(view);
         page->resize(900, 500);
@@ -71,7 +71,7 @@ protected:
 
     QTemporaryDir dir;
     QObject owner;
-    QHash<QString, QAction *> actions;
+    MainWindowActions actions;
     QStringList log;
     QStringList shown;
     TExplorerPage *page = nullptr;
@@ -139,15 +139,15 @@ TEST_F(ExplorerPageTest, SearchWaitsForAPauseOrRunsOnEnter)
 
 TEST_F(ExplorerPageTest, FiltersAndModesFollowTheirActions)
 {
-    actions.value(u"actExpExtImage"_s)->trigger();
+    actions.actExpExtImage->trigger();
     EXPECT_TRUE(view->FilterExt().contains(u"png"_s));
-    EXPECT_FALSE(actions.value(u"actExpExtAll"_s)->isChecked()) << "one filter at a time";
-    actions.value(u"actExpExtAll"_s)->trigger();
+    EXPECT_FALSE(actions.actExpExtAll->isChecked()) << "one filter at a time";
+    actions.actExpExtAll->trigger();
     EXPECT_TRUE(view->FilterExt().isEmpty());
-    EXPECT_TRUE(actions.value(u"actExpViewLarge"_s)->isChecked());
-    actions.value(u"actExpViewDetails"_s)->trigger();
+    EXPECT_TRUE(actions.actExpViewLarge->isChecked());
+    actions.actExpViewDetails->trigger();
     EXPECT_EQ(view->ViewMode(), TQVXViewMode::mvmDetails);
-    EXPECT_FALSE(actions.value(u"actExpViewLarge"_s)->isChecked());
+    EXPECT_FALSE(actions.actExpViewLarge->isChecked());
 }
 
 TEST_F(ExplorerPageTest, NewFolderNamesAreCheckedBeforeAnythingIsMade)
@@ -230,7 +230,7 @@ TEST_F(ExplorerPageTest, ThePreviewShowsTheSelectedFileOnly)
     EXPECT_TRUE(view->previewPath.isEmpty()) << "a folder has no preview";
     EXPECT_TRUE(picture->pixmap().isNull());
 
-    actions.value(u"actExpShowPreview"_s)->setChecked(false);
+    actions.actExpShowPreview->setChecked(false);
     view->select({folder(u"customer/photo.png"_s), u"photo.png"_s, false});
     EXPECT_TRUE(view->previewPath.isEmpty()) << "nothing is drawn while the pane is off";
     EXPECT_FALSE(part<QWidget>(u"pnlExpRightBar")->isVisible());

@@ -3,10 +3,11 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
-#include <QProcess>
 #include <QSslConfiguration>
 #include <QString>
 #include <QTemporaryDir>
+
+#include "support/FakePeerProcess.h"
 
 // The fake advertisement host (tests/fakes/fake_ad_server.py) as a process of its own, with the
 // throwaway CA it made trusted for as long as this object lives.
@@ -31,15 +32,15 @@ public:
     QList<QJsonObject> pageRequests();
 
 private:
-    void readLines(int waitMs);
+    QString writeConfig(const QJsonObject &config);
+    void takeLine(const QByteArray &line);
 
     QTemporaryDir m_dir;
-    QProcess m_process;
     quint16 m_port = 0;
     quint16 m_trap = 0;
-    QByteArray m_pending;
     QList<QJsonObject> m_log;
     QList<QJsonObject> m_trapLog;
     bool m_trusted = false;
     QSslConfiguration m_before;
+    DurvanTest::FakePeerProcess m_process;
 };

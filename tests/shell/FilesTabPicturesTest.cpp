@@ -18,6 +18,8 @@
 #include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
+#include "shell/widgets/ExplorerPage.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,13 +81,13 @@ TEST_P(FilesTabPictures, TheTabShowsTheFolderAndThePreview)
     window.setWindowState(Qt::WindowNoState);
     window.resize(1366, 768);
     if (dark)
-        window.action(u"actDarkMode"_s)->trigger();
+        window.actions().actDarkMode->trigger();
     ASSERT_NE(view, nullptr);
     view->setAnimation(false);
-    window.pageTabs()->setCurrentIndex(TfrmDurvanMain::tsExplorer);
+    PageTabsOf(window)->setCurrentIndex(TfrmDurvanMain::tsExplorer);
     window.show();
     QSignalSpy done(view, &TQVXFolderView::ThumbnailsDone);
-    ASSERT_TRUE(window.directoryTree()->setFolder(dir.path()));
+    ASSERT_TRUE(window.explorerPage()->directoryTree()->setFolder(dir.path()));
     ASSERT_TRUE(waitFor([&done] { return done.size() == 1; }, 15000));
     TQVXFilePreview *picture = nullptr;
     for (TQVXFilePreview *tile : view->Items())

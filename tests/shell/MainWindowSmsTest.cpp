@@ -114,11 +114,11 @@ TEST(MainWindowSms, ANewUserLogsInAndSendsBothKindsOfMessage)
         });
         sendFromWindow(modal, false);
     });
-    window.action(u"actServiceSendSMS"_s)->trigger();
+    window.actions().actServiceSendSMS->trigger();
     ASSERT_TRUE(wiring.session().LogedIn()) << dialogs.messages.join(u'|').toStdString();
 
     WidgetTest::whenModal([](QWidget *modal) { sendFromWindow(modal, true); });
-    window.action(u"actServiceSendSMSAd"_s)->trigger();
+    window.actions().actServiceSendSMSAd->trigger();
 
     // What the panel's 5 s timer does, twice.
     TQVApiStack &stack = panel->stack();
@@ -128,7 +128,7 @@ TEST(MainWindowSms, ANewUserLogsInAndSendsBothKindsOfMessage)
         stack.TimerTick();
         ASSERT_TRUE(FakeWeb::waitUntil([&] { return stack.Item(i).Status != TQVApiStackItemStatus::asDoing; }));
     }
-    window.action(u"actServiceStatus"_s)->trigger();
+    window.actions().actServiceStatus->trigger();
     EXPECT_TRUE(panel->isVisibleTo(&window));
     window.setWindowState(Qt::WindowNoState);
     window.resize(1366, 768);

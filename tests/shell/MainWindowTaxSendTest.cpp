@@ -129,7 +129,7 @@ protected:
         invoice.SetHeaderValue(u"CustType"_s, u"حقوقی"_s);
         invoice.Recalculate();
         dialogs.saveNames = {QDir(Durvan::GetDocumentsPath()).filePath(u"screws.qkf"_s)};
-        window->action(u"acSave"_s)->trigger();
+        window->actions().acSave->trigger();
         ASSERT_TRUE(QFile::exists(window->document().FileName()));
     }
 
@@ -145,11 +145,11 @@ TEST_F(MainWindowTaxSend, FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
     typeAndSaveInvoice();
     const QString fileName = window->document().FileName();
     ASSERT_FALSE(fileName.isEmpty());
-    TAction *status = window->action(u"actQTaxStatus"_s);
+    TAction *status = window->actions().actQTaxStatus;
     EXPECT_FALSE(status->isVisible());
 
     // The send: every check passes, the columns are guessed, the editor opens on the invoice.
-    window->action(u"actTaxSend"_s)->trigger();
+    window->actions().actTaxSend->trigger();
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
     // The sheet's tax column holds amounts, which the map takes for the rate: each row takes the
     // rate it was printed with (10 %), never a fixed 9, and the message says so.

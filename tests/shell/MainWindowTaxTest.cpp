@@ -27,14 +27,14 @@ TEST(MainWindowTax, SendRefusesAndStatusFollowsTheDocument)
     TfrmDurvanMain window(std::move(services), invoice, state, prompts, nullptr, false);
     tax.AttachWindow(window, prompts);
 
-    TAction *status = window.action(u"actQTaxStatus"_s);
+    TAction *status = window.actions().actQTaxStatus;
     EXPECT_FALSE(status->isVisible());
-    window.action(u"actTaxSend"_s)->trigger();
+    window.actions().actTaxSend->trigger();
     EXPECT_EQ(prompts.messages, QStringList{u"ابتدا میبایست یک برگه انتخاب نمایید"_s});
 
     ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
     prompts.messages.clear();
-    window.action(u"actTaxSend"_s)->trigger();
+    window.actions().actTaxSend->trigger();
     EXPECT_EQ(prompts.messages, QStringList{u"ابتدا فاکتور را در یک محل ثابت ذخیره نمایید"_s});
 
     TDurvanFileOptions options;

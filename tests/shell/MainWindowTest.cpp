@@ -44,6 +44,9 @@
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "shell/widgets/ExplorerPage.h"
+#include "shell/ISellerProfiles.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -116,11 +119,14 @@ TEST_F(MainWindowTest, FreshProfileGivesTheDefaults)
     auto window = makeWindow();
     EXPECT_EQ(window->DefaultSheetId(), u"0"_s);
     EXPECT_EQ(window->LastIntroViewedBuild(), u"220"_s);
-    EXPECT_FALSE(window->action(u"actDarkMode"_s)->isChecked());
-    EXPECT_TRUE(window->action(u"actExpShowPreview"_s)->isChecked());
-    EXPECT_TRUE(window->action(u"actPrintRemark"_s)->isChecked());
-    EXPECT_FALSE(window->action(u"actRoundSums"_s)->isChecked());
-    EXPECT_EQ(window->mainSettings().count(), Durvan::MainSettingsKeys().size());
+    EXPECT_FALSE(window->actions().actDarkMode->isChecked());
+    EXPECT_TRUE(window->actions().actExpShowPreview->isChecked());
+    EXPECT_TRUE(window->actions().actPrintRemark->isChecked());
+    EXPECT_FALSE(window->actions().actRoundSums->isChecked());
+    // Every key the main settings keep is written with the window's settings.
+    ASSERT_TRUE(window->SaveMainSettings().ok());
+    for (const Durvan::PropertyStoreKey &key : Durvan::MainSettingsKeys())
+        EXPECT_NE(readSetting(Durvan::SettingsSection(), key.key), u"<missing>"_s) << key.key.toStdString();
 }
 
 TEST_F(MainWindowTest, ObjectNamesAreTheOnesSettingsAndSheetsAddress)
@@ -131,10 +137,10 @@ TEST_F(MainWindowTest, ObjectNamesAreTheOnesSettingsAndSheetsAddress)
                                 u"tsCustumer"_s, u"tsExplorer"_s, u"tsShoper"_s, u"tsPreview"_s,
                                 u"edtCom1"_s, u"edtCom7"_s, u"cmbComSelect"_s, u"rbnMain"_s})
         EXPECT_NE(window->findChild<QObject *>(name), nullptr) << name.toStdString();
-    EXPECT_EQ(window->action(u"actAutoCorrect"_s)->objectName(), u"actAutoCorrect"_s);
+    EXPECT_EQ(window->actions().actAutoCorrect->objectName(), u"actAutoCorrect"_s);
     // Settings that no control shows have no control: no hidden action holds them.
     for (const QString &name : {u"actQuickAccessItems"_s, u"actDefaultFGID"_s, u"actCardPayCurDevice"_s})
-        EXPECT_EQ(window->action(name), nullptr) << name.toStdString();
+        EXPECT_EQ(window->actions().named(name), nullptr) << name.toStdString();
     // The header boxes are written and read by name through their "Text".
     for (const QString &name : {u"edtNumber"_s, u"txtDate"_s})
     {
@@ -149,7 +155,7 @@ TEST_F(MainWindowTest, ObjectNamesAreTheOnesSettingsAndSheetsAddress)
 TEST_F(MainWindowTest, PagesAreSizedByThePageShown)
 {
     auto window = makeWindow();
-    QStackedWidget *pages = window->pages();
+    QStackedWidget *pages = PagesOf(*window);
     QWidget *seller = pages->widget(TfrmDurvanMain::tsShoper);
     ASSERT_NE(seller, nullptr);
     seller->setMinimumWidth(3000);
@@ -223,24 +229,24 @@ TEST_F(MainWindowTest, WarehouseOnlyModeShowsTheWarehouseWindowAlone)
 TEST_F(MainWindowTest, RibbonTabsAndPageStripAtStart)
 {
     auto window = makeWindow();
-    EXPECT_EQ(window->ribbon()->tabCaptions(),
+    EXPECT_EQ(RibbonOf(*window)->tabCaptions(),
               (QStringList{Durvan::ShellTexts::RibbonTabGeneral(), Durvan::ShellTexts::RibbonTabOutput(),
                            Durvan::ShellTexts::RibbonTabSettings(), Durvan::ShellTexts::RibbonTabFiles()}));
-    QTabBar *strip = window->pageTabs();
+    QTabBar *strip = PageTabsOf(*window);
     ASSERT_EQ(strip->count(), 4);
     EXPECT_EQ(strip->tabText(0), Durvan::ShellTexts::PageTabEdit());
     EXPECT_EQ(strip->tabText(3), Durvan::ShellTexts::PageTabSeller());
-    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsDurvan);
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsDurvan);
     strip->setCurrentIndex(2);
-    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsExplorer);
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsExplorer);
 
     // Without the customer tab the later tabs still reach their own pages.
     window->SetCustomerTabShown(false);
     ASSERT_EQ(strip->count(), 3);
     strip->setCurrentIndex(2);
-    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsShoper);
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsShoper);
     strip->setCurrentIndex(0);
-    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsDurvan);
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsDurvan);
     window->SetCustomerTabShown(true);
     EXPECT_EQ(strip->tabText(1), Durvan::ShellTexts::PageTabCustomer());
 }
@@ -250,60 +256,61 @@ TEST_F(MainWindowTest, PreviewTabComesAndGoesWithThePreview)
     auto window = makeWindow();
     window->ShowPreview();
     // Without a sheet there is nothing to preview.
-    EXPECT_FALSE(window->ribbon()->hasPageTab(window->previewRibbonPage()));
+    EXPECT_FALSE(RibbonOf(*window)->hasPageTab(PreviewRibbonPageOf(*window)));
 
     window->SetLoadedSheet(true, u"فروش"_s);
-    window->ribbon()->setCurrentTab(2);
-    window->pageTabs()->setCurrentIndex(1);
-    window->action(u"acPreview"_s)->trigger();
-    EXPECT_EQ(window->ribbon()->tabCaptions().last(), Durvan::ShellTexts::RibbonTabPreview());
-    EXPECT_EQ(window->ribbon()->currentTab(), 4);
-    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsPreview);
-    EXPECT_FALSE(window->action(u"acPreview"_s)->isEnabled());
-    EXPECT_TRUE(window->action(u"acPageNext"_s)->isEnabled());
+    RibbonOf(*window)->setCurrentTab(2);
+    PageTabsOf(*window)->setCurrentIndex(1);
+    window->actions().acPreview->trigger();
+    EXPECT_EQ(RibbonOf(*window)->tabCaptions().last(), Durvan::ShellTexts::RibbonTabPreview());
+    EXPECT_EQ(RibbonOf(*window)->currentTab(), 4);
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsPreview);
+    EXPECT_FALSE(window->actions().acPreview->isEnabled());
+    EXPECT_TRUE(window->actions().acPageNext->isEnabled());
 
-    window->action(u"acExitPreview"_s)->trigger();
-    EXPECT_EQ(window->ribbon()->tabCount(), 4);
-    EXPECT_EQ(window->ribbon()->currentTab(), 2);
-    EXPECT_EQ(window->pages()->currentIndex(), TfrmDurvanMain::tsCustumer);
-    EXPECT_TRUE(window->action(u"acPreview"_s)->isEnabled());
-    EXPECT_FALSE(window->action(u"acPageNext"_s)->isEnabled());
+    window->actions().acExitPreview->trigger();
+    EXPECT_EQ(RibbonOf(*window)->tabCount(), 4);
+    EXPECT_EQ(RibbonOf(*window)->currentTab(), 2);
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsCustumer);
+    EXPECT_TRUE(window->actions().acPreview->isEnabled());
+    EXPECT_FALSE(window->actions().acPageNext->isEnabled());
 }
 
 TEST_F(MainWindowTest, UpdateEnablesFollowsTheLoadedSheet)
 {
     auto window = makeWindow();
     window->UpdateEnables();
-    for (const QString &name : {u"acSave"_s, u"acPrint"_s, u"actPDF"_s, u"actTaxSend"_s, u"actCardPayDoPay"_s,
-                                u"actSelPrintReport"_s, u"acZoomIn"_s})
-        EXPECT_FALSE(window->action(name)->isEnabled()) << name.toStdString();
+    const MainWindowActions &a = window->actions();
+    for (const TAction *action : {a.acSave, a.acPrint, a.actPDF, a.actTaxSend, a.actCardPayDoPay,
+                                  a.actSelPrintReport, a.acZoomIn})
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     // Not tied to a sheet.
-    EXPECT_TRUE(window->action(u"acOpen"_s)->isEnabled());
-    EXPECT_TRUE(window->action(u"actShowOptionsForm"_s)->isEnabled());
+    EXPECT_TRUE(window->actions().acOpen->isEnabled());
+    EXPECT_TRUE(window->actions().actShowOptionsForm->isEnabled());
 
     window->SetLoadedSheet(true, u"فروش"_s);
-    for (const QString &name : {u"acSave"_s, u"acPrint"_s, u"actPDF"_s, u"actTaxSend"_s, u"actCardPayDoPay"_s})
-        EXPECT_TRUE(window->action(name)->isEnabled()) << name.toStdString();
-    EXPECT_FALSE(window->action(u"actSelPrintReport"_s)->isEnabled());
-    EXPECT_FALSE(window->action(u"acZoomIn"_s)->isEnabled());
-    window->action(u"actSelOtherPrintReport"_s)->setChecked(true);
+    for (const TAction *action : {a.acSave, a.acPrint, a.actPDF, a.actTaxSend, a.actCardPayDoPay})
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    EXPECT_FALSE(window->actions().actSelPrintReport->isEnabled());
+    EXPECT_FALSE(window->actions().acZoomIn->isEnabled());
+    window->actions().actSelOtherPrintReport->setChecked(true);
     window->UpdateEnables();
-    EXPECT_TRUE(window->action(u"actSelPrintReport"_s)->isEnabled());
+    EXPECT_TRUE(window->actions().actSelPrintReport->isEnabled());
     EXPECT_EQ(window->windowTitle(), u"فروش - Durvan"_s);
-    EXPECT_EQ(window->ribbon()->caption(), u"فروش - Durvan"_s);
+    EXPECT_EQ(RibbonOf(*window)->caption(), u"فروش - Durvan"_s);
 }
 
 TEST_F(MainWindowTest, QuickAccessBarRestoredFromCaption)
 {
     writeSettings(u"actQuickAccessItems.Caption"_s, u"acPrint,actNoSuchAction,actCalculator"_s);
     auto window = makeWindow();
-    EXPECT_EQ(window->ribbon()->quickAccessNames(), (QStringList{u"acPrint"_s, u"actCalculator"_s}));
+    EXPECT_EQ(RibbonOf(*window)->quickAccessNames(), (QStringList{u"acPrint"_s, u"actCalculator"_s}));
 }
 
 TEST_F(MainWindowTest, EmptyQuickAccessCaptionKeepsTheDesignButtons)
 {
     auto window = makeWindow();
-    EXPECT_EQ(window->ribbon()->quickAccessNames(),
+    EXPECT_EQ(RibbonOf(*window)->quickAccessNames(),
               (QStringList{u"acNew"_s, u"acOpen"_s, u"acSave"_s, u"acPreview"_s, u"acPrint"_s}));
 }
 
@@ -311,10 +318,10 @@ TEST_F(MainWindowTest, CloseSavesQuickAccessAndSettings)
 {
     documentName = u"/home/ali/d1.qkf"_s;
     auto window = makeWindow();
-    window->ribbon()->quickAccessBar()->clear();
-    window->ribbon()->quickAccessBar()->addAction(window->action(u"acSave"_s));
-    window->ribbon()->quickAccessBar()->addAction(window->action(u"actBank"_s));
-    window->action(u"actMute"_s)->setChecked(true);
+    RibbonOf(*window)->quickAccessBar()->clear();
+    RibbonOf(*window)->quickAccessBar()->addAction(window->actions().acSave);
+    RibbonOf(*window)->quickAccessBar()->addAction(window->actions().actBank);
+    window->actions().actMute->setChecked(true);
     EXPECT_TRUE(window->alert()->Mute());
     log.clear();
 
@@ -329,18 +336,18 @@ TEST_F(MainWindowTest, CloseSavesQuickAccessAndSettings)
 
     // The next run finds them again.
     auto next = makeWindow();
-    EXPECT_EQ(next->ribbon()->quickAccessNames(), (QStringList{u"acSave"_s, u"actBank"_s}));
-    EXPECT_TRUE(next->action(u"actMute"_s)->isChecked());
+    EXPECT_EQ(RibbonOf(*next)->quickAccessNames(), (QStringList{u"acSave"_s, u"actBank"_s}));
+    EXPECT_TRUE(next->actions().actMute->isChecked());
     EXPECT_EQ(next->recentFiles(), QStringList{u"/home/ali/d1.qkf"_s});
 }
 
 TEST_F(MainWindowTest, ClosingKeepsTheLoadedSheetsOwnSettings)
 {
     auto window = makeWindow();
-    const QString sheetFile = Durvan::SheetSettingsPath(u"QVSALE1"_s).value();
-    window->sheetSettings().setFileName(sheetFile);
-    window->SetLoadedSheet(true, u"فاکتور فروش"_s);
-    window->action(u"actRoundSums"_s)->setChecked(true);
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    const QString sheetFile = window->SheetSettingsPath();
+    ASSERT_FALSE(sheetFile.isEmpty());
+    window->actions().actRoundSums->setChecked(true);
     EXPECT_TRUE(window->FormCloseQuery());
     EXPECT_FALSE(window->IsSheetLoaded());
     TQVIniFiles ini;
@@ -368,12 +375,12 @@ TEST_F(MainWindowTest, CancelledCloseSavesNothingButRemembersTheFile)
 TEST_F(MainWindowTest, DarkModeSavesOnlyAfterStartup)
 {
     auto window = makeWindow();
-    window->action(u"actDarkMode"_s)->trigger();
-    EXPECT_TRUE(window->ribbon()->isDark());
+    window->actions().actDarkMode->trigger();
+    EXPECT_TRUE(RibbonOf(*window)->isDark());
     EXPECT_FALSE(QFile::exists(Durvan::OptionsIniPath()));
     state.StartupDone = true;
-    window->action(u"actDarkMode"_s)->trigger();
-    EXPECT_FALSE(window->ribbon()->isDark());
+    window->actions().actDarkMode->trigger();
+    EXPECT_FALSE(RibbonOf(*window)->isDark());
     EXPECT_EQ(readSetting(u"Settings"_s, u"actDarkMode.Checked"_s), u"False"_s);
 }
 
@@ -398,7 +405,7 @@ TEST_F(MainWindowTest, FolderViewTakesTheThemeColours)
     auto window = makeWindow();
     ASSERT_NE(folderView, nullptr);
     EXPECT_EQ(folderView->colorSelected, QColor(0xDD, 0xEE, 0xDD));
-    window->action(u"actDarkMode"_s)->trigger();
+    window->actions().actDarkMode->trigger();
     EXPECT_EQ(folderView->colorSelected, QColor(0x55, 0x77, 0x55));
     EXPECT_EQ(folderView->colorBorderSelected, QColor(0x77, 0x99, 0x77));
 }
@@ -406,27 +413,27 @@ TEST_F(MainWindowTest, FolderViewTakesTheThemeColours)
 TEST_F(MainWindowTest, FilesRibbonActionsAreRadioGroupsWithTheirTags)
 {
     auto window = makeWindow();
-    EXPECT_TRUE(window->action(u"actExpExtAll"_s)->isChecked());
-    EXPECT_TRUE(window->action(u"actExpViewLarge"_s)->isChecked());
-    EXPECT_EQ(window->action(u"actExpViewLarge"_s)->Tag(), 3);
-    EXPECT_EQ(window->action(u"actExpExtCAD"_s)->Tag(), 6);
-    EXPECT_EQ(window->action(u"actExpViewExLarge"_s)->text(), ViewModeInfos(TQVXViewMode::mvmExtraLarge).Caption);
-    window->action(u"actExpViewGalery"_s)->trigger();
+    EXPECT_TRUE(window->actions().actExpExtAll->isChecked());
+    EXPECT_TRUE(window->actions().actExpViewLarge->isChecked());
+    EXPECT_EQ(window->actions().actExpViewLarge->Tag(), 3);
+    EXPECT_EQ(window->actions().actExpExtCAD->Tag(), 6);
+    EXPECT_EQ(window->actions().actExpViewExLarge->text(), ViewModeInfos(TQVXViewMode::mvmExtraLarge).Caption);
+    window->actions().actExpViewGalery->trigger();
     EXPECT_EQ(folderView->ViewMode(), TQVXViewMode::mvmGalery);
-    EXPECT_FALSE(window->action(u"actExpViewLarge"_s)->isChecked());
-    window->action(u"actExpExtDurvan"_s)->trigger();
+    EXPECT_FALSE(window->actions().actExpViewLarge->isChecked());
+    window->actions().actExpExtDurvan->trigger();
     EXPECT_EQ(folderView->FilterExt(), QStringList{u"qkf"_s});
-    EXPECT_FALSE(window->action(u"actExpExtAll"_s)->isChecked());
-    EXPECT_EQ(window->action(u"actEditDelete"_s)->shortcut(), QKeySequence(Qt::Key_Delete));
-    EXPECT_EQ(window->action(u"actEditSelectAll"_s)->shortcut(), QKeySequence(QKeySequence::SelectAll));
+    EXPECT_FALSE(window->actions().actExpExtAll->isChecked());
+    EXPECT_EQ(window->actions().actEditDelete->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(window->actions().actEditSelectAll->shortcut(), QKeySequence(QKeySequence::SelectAll));
     // The customer's folder button stands on the tab.
-    EXPECT_NE(window->pages()->widget(TfrmDurvanMain::tsExplorer)->findChild<QWidget *>(u"btnExpValidDir"_s), nullptr);
+    EXPECT_NE(PagesOf(*window)->widget(TfrmDurvanMain::tsExplorer)->findChild<QWidget *>(u"btnExpValidDir"_s), nullptr);
 }
 
 TEST_F(MainWindowTest, DirectoryTreeLeadsTheFolderView)
 {
     auto window = makeWindow();
-    TDirectoryTree *tree = window->directoryTree();
+    TDirectoryTree *tree = window->explorerPage()->directoryTree();
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->objectName(), u"FExpDirectoryTree"_s);
     EXPECT_EQ(tree->parentWidget()->objectName(), u"pnlExpLeftBar"_s);
@@ -496,7 +503,7 @@ TEST_F(MainWindowTest, DateBoxShowsTodayInTheChosenCalendar)
     // A fresh sheet shows Gregorian dates.
     EXPECT_EQ(date->DateKind(), TDateKind::dkGregorian);
     EXPECT_EQ(date->property("Text").toString(), QDate::currentDate().toString(u"yyyy/MM/dd"_s));
-    window->action(u"actMiladiDate"_s)->trigger();
+    window->actions().actMiladiDate->trigger();
     EXPECT_EQ(date->DateKind(), TDateKind::dkSolar);
     EXPECT_EQ(date->property("Text").toString(), Durvan::SolarDateText(QDate::currentDate()));
 
@@ -537,10 +544,10 @@ TEST_F(MainWindowTest, ApplySettingsFillsListsTitlesProfilesAndSmsMode)
     ASSERT_EQ(profiles->count(), 7);
     EXPECT_EQ(profiles->itemText(0), u"1. "_s);
     EXPECT_EQ(profiles->itemText(1), u"2. شعبه دو"_s);
-    EXPECT_EQ(window.SelectedCom(), 1);
+    EXPECT_EQ(window.sellerProfiles().SelectedCom(), 1);
     profiles->setCurrentIndex(3);
     window.ApplySettings();
-    EXPECT_EQ(window.SelectedCom(), 4);
+    EXPECT_EQ(window.sellerProfiles().SelectedCom(), 4);
 
     // Lists the user has are kept; the maker's service switches the gateway controls off.
     options.units = {u"بسته"_s};
@@ -575,9 +582,9 @@ TEST_F(MainWindowTest, NoteIsTheInvoicesAndSeparatorsFollowTheirSwitch)
     auto *fields = window->findChild<TQVECList *>(u"ECControls"_s);
     ASSERT_NE(fields, nullptr);
 
-    window->action(u"actShowECBBorder"_s)->setChecked(true);
+    window->actions().actShowECBBorder->setChecked(true);
     EXPECT_TRUE(fields->ShowBottomBorder());
-    window->action(u"actShowECBBorder"_s)->setChecked(false);
+    window->actions().actShowECBBorder->setChecked(false);
     EXPECT_FALSE(fields->ShowBottomBorder());
 }
 
@@ -660,7 +667,7 @@ TEST_F(MainWindowTest, ChangingTheCalendarKeepsTheInvoicesDate)
     auto window = makeWindow();
     auto *date = window->findChild<TSolarDatePicker *>(u"txtDate"_s);
     date->setText(u"2024/03/20"_s);
-    window->action(u"actMiladiDate"_s)->setChecked(false);
+    window->actions().actMiladiDate->setChecked(false);
     window->ApplySettings();
     EXPECT_EQ(date->DateKind(), TDateKind::dkSolar);
     EXPECT_EQ(date->text(), u"1403/01/01"_s);
@@ -727,8 +734,8 @@ TEST_F(MainWindowTest, LeftToRightLanguageMirrorsThePages)
     TfrmDurvanMain window(services(), invoice, state, prompts, &language, false);
     window.ApplyMultiLanguage();
     for (int page : {TfrmDurvanMain::tsDurvan, TfrmDurvanMain::tsCustumer, TfrmDurvanMain::tsShoper})
-        EXPECT_EQ(window.pages()->widget(page)->layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(window.pages()->widget(TfrmDurvanMain::tsExplorer)->layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(PagesOf(window)->widget(page)->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(PagesOf(window)->widget(TfrmDurvanMain::tsExplorer)->layoutDirection(), Qt::RightToLeft);
 }
 
 bool openedHelp = false;
@@ -740,7 +747,7 @@ TEST_F(MainWindowTest, HelpActionOpensTheHelpIndex)
         openedHelp = url.toString().contains(u"index"_s);
         return true;
     });
-    window->action(u"actShowHelp"_s)->trigger();
+    window->actions().actShowHelp->trigger();
     EXPECT_TRUE(openedHelp);
     Durvan::setUrlOpener(nullptr);
 }

@@ -22,11 +22,11 @@
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmTemplate.h"
-#include "QueuedDocumentUi.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "support/TempHome.h"
 #include "WindowTestSupport.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,7 +61,7 @@ protected:
     // The ribbon's own button for an action, pressed with the mouse.
     static void clickRibbon(TfrmDurvanMain &window, const QString &name)
     {
-        for (QToolButton *button : window.ribbon()->findChildren<QToolButton *>())
+        for (QToolButton *button : RibbonOf(window)->findChildren<QToolButton *>())
         {
             if (button->defaultAction() && button->defaultAction()->objectName() == name && button->isVisible())
             {

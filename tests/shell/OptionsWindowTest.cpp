@@ -132,14 +132,14 @@ TEST_F(OptionsWindowTest, NinePagesBehindTheListAndChecksThatAreTheWindowsAction
     }
 
     // Either side changes the other, and the action's own handlers run.
-    QAction *miladi = window->action(u"actMiladiDate"_s);
+    QAction *miladi = window->actions().actMiladiDate;
     auto *check = find<QCheckBox>(u"chk_actMiladiDate"_s);
     const bool before = miladi->isChecked();
     check->click();
     EXPECT_EQ(miladi->isChecked(), !before);
     miladi->setChecked(before);
     EXPECT_EQ(check->isChecked(), before);
-    EXPECT_EQ(find<QCheckBox>(u"chk_actNewNumberConfirm"_s)->text(), window->action(u"actNewNumberConfirm"_s)->text());
+    EXPECT_EQ(find<QCheckBox>(u"chk_actNewNumberConfirm"_s)->text(), window->actions().actNewNumberConfirm->text());
 }
 
 TEST_F(OptionsWindowTest, TheDefaultSheetBoxShowsTheStoredSheetAndForgetsItOnClear)
@@ -386,13 +386,13 @@ name2=price
     options->show();
     EXPECT_EQ(numberColor->selectedColor(), Durvan::DEFAULT_COLOR_VALUE);
     numberColor->selectColor(0x0000FF);
-    window->action(u"actDisableTaxability"_s)->setChecked(true);
-    window->action(u"actAutoCorrect"_s)->setChecked(true);
+    window->actions().actDisableTaxability->setChecked(true);
+    window->actions().actAutoCorrect->setChecked(true);
     options->btnOKClick();
     EXPECT_EQ(window->settings().NumberColor, u"000000FF"_s);
     EXPECT_EQ(window->settings().SumAllColor, u"20000000"_s);
     TQVIniFiles sheet;
-    ASSERT_TRUE(sheet.LoadFromFile(window->sheetSettings().fileName()));
+    ASSERT_TRUE(sheet.LoadFromFile(window->SheetSettingsPath()));
     QString stored;
     sheet.ReadString(Durvan::SheetFormSection(), u"actNumberColor.Caption"_s, QString(), stored);
     EXPECT_EQ(stored, u"000000FF"_s);
@@ -408,8 +408,8 @@ name2=price
     options->show();
     EXPECT_EQ(sumAllColor->selectedColor(), Durvan::DEFAULT_COLOR_VALUE);
 
-    window->action(u"actDisableTaxability"_s)->setChecked(false);
-    window->action(u"actAutoCorrect"_s)->setChecked(false);
+    window->actions().actDisableTaxability->setChecked(false);
+    window->actions().actAutoCorrect->setChecked(false);
     options->btnOKClick();
     EXPECT_TRUE(grid->Model()->ShowTaxCode());
     EXPECT_FALSE(grid->LookUp());
@@ -439,8 +439,8 @@ TEST_F(OptionsWindowTest, EveryPageLightAndDarkWithNothingCut)
     const QByteArray folder = qgetenv("DURVAN_PICTURES");
     for (const bool dark : {false, true})
     {
-        if (dark != window->action(u"actDarkMode"_s)->isChecked())
-            window->action(u"actDarkMode"_s)->trigger();
+        if (dark != window->actions().actDarkMode->isChecked())
+            window->actions().actDarkMode->trigger();
         options->show();
         for (int page = 0; page < options->pageList()->count(); ++page)
         {

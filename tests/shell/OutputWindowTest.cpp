@@ -29,6 +29,7 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,7 +66,7 @@ protected:
 
     Durvan::Report::ReportPreview *preview() const
     {
-        return window->pages()->findChild<Durvan::Report::ReportPreview *>(u"Preview1"_s);
+        return PagesOf(*window)->findChild<Durvan::Report::ReportPreview *>(u"Preview1"_s);
     }
 
     void shoot(const QString &name, QWidget *what = nullptr)
@@ -78,7 +79,7 @@ protected:
     // The prepared report of a preview the window shows now.
     const Durvan::Report::PreparedReport &previewed()
     {
-        window->action(u"acPreview"_s)->trigger();
+        window->actions().acPreview->trigger();
         EXPECT_NE(preview()->report(), nullptr);
         static const Durvan::Report::PreparedReport none;
         return preview()->report() ? *preview()->report() : none;
@@ -113,14 +114,14 @@ protected:
 
 TEST_F(OutputWindow, PreviewShowsThePagesZoomsAndSearches)
 {
-    window->action(u"acPreview"_s)->trigger();
+    window->actions().acPreview->trigger();
     ASSERT_TRUE(window->IsPreviewShowing());
     ASSERT_NE(preview(), nullptr);
     ASSERT_GE(preview()->pageCount(), 1);
     const auto *status = window->findChild<QLabel *>(u"lblStatus2"_s);
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text(), u"صفحه 1 از "_s + QString::number(preview()->pageCount()));
-    window->action(u"acZoomIn"_s)->trigger();
+    window->actions().acZoomIn->trigger();
     const auto *zoomBox = window->findChild<QComboBox *>(u"cmbZoomPreview"_s);
     ASSERT_NE(zoomBox, nullptr);
     EXPECT_EQ(zoomBox->currentText(), u"110 %"_s);
@@ -130,7 +131,7 @@ TEST_F(OutputWindow, PreviewShowsThePagesZoomsAndSearches)
         QApplication::processEvents();
         shoot(dark ? u"output-preview-dark"_s : u"output-preview-light"_s);
     }
-    window->action(u"acExitPreview"_s)->trigger();
+    window->actions().acExitPreview->trigger();
     EXPECT_FALSE(window->IsPreviewShowing());
     EXPECT_TRUE(status->text().isEmpty());
 }
@@ -138,7 +139,7 @@ TEST_F(OutputWindow, PreviewShowsThePagesZoomsAndSearches)
 TEST_F(OutputWindow, ExportsWriteTheFileAndACancelWritesNothing)
 {
     chosen.clear();
-    window->action(u"actPDF"_s)->trigger();
+    window->actions().actPDF->trigger();
     EXPECT_EQ(offers.size(), 1);
     EXPECT_TRUE(out.isValid());
     EXPECT_TRUE(QDir(out.path()).isEmpty());
@@ -147,11 +148,12 @@ TEST_F(OutputWindow, ExportsWriteTheFileAndACancelWritesNothing)
     for (const QString &name : {u"invoice.pdf"_s, u"invoice.html"_s, u"invoice.rtf"_s, u"invoice.gif"_s})
     {
         chosen = out.filePath(name);
-        const QString action = name.endsWith(u"pdf"_s)    ? u"actPDF"_s
-                               : name.endsWith(u"html"_s) ? u"actHTML"_s
-                               : name.endsWith(u"rtf"_s)  ? u"actDOC"_s
-                                                          : u"actGIF"_s;
-        window->action(action)->trigger();
+        const MainWindowActions &a = window->actions();
+        TAction *action = name.endsWith(u"pdf"_s)    ? a.actPDF
+                          : name.endsWith(u"html"_s) ? a.actHTML
+                          : name.endsWith(u"rtf"_s)  ? a.actDOC
+                                                     : a.actGIF;
+        action->trigger();
         EXPECT_TRUE(QFile::exists(chosen)) << name.toStdString();
     }
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
@@ -174,17 +176,17 @@ TEST_F(OutputWindow, ReportsReadTheWindowsReportValues)
     invoice.SetHeaderValue(u"Note"_s, u"**پرداخت نقدی** __تحویل فوری__ در ==مشتری.محل تحویل=="_s);
     invoice.SetHeaderValue(u"CustName"_s, u"<b>x"_s);
 
-    window->action(u"acPreview"_s)->trigger();
+    window->actions().acPreview->trigger();
     ASSERT_NE(preview()->report(), nullptr);
     const QString texts = preview()->report()->pageTexts(0).join(u'\n');
     EXPECT_TRUE(texts.contains(u"<font color=\"#00FF0000\">417</font>"_s)) << texts.toStdString();
     EXPECT_TRUE(texts.contains(u"<b>پرداخت نقدی</b> <i>تحویل فوری</i> در انبار شماره ۲"_s)) << texts.toStdString();
     EXPECT_TRUE(texts.contains(u"&lt;b&gt;x"_s)) << texts.toStdString();
     shoot(u"output-report-values"_s, preview());
-    window->action(u"acExitPreview"_s)->trigger();
+    window->actions().acExitPreview->trigger();
 
     chosen = out.filePath(u"values.pdf"_s);
-    window->action(u"actPDF"_s)->trigger();
+    window->actions().actPDF->trigger();
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(chosen);
     ASSERT_TRUE(pdf);
     if (const QString folder = qEnvironmentVariable("DURVAN_SCREENSHOTS"); !folder.isEmpty())
@@ -198,7 +200,7 @@ TEST_F(OutputWindow, ReportsReadTheWindowsReportValues)
 
 TEST_F(OutputWindow, PrintersPanelOpensBesideTheRibbon)
 {
-    window->action(u"actMultiPrinterSettings"_s)->trigger();
+    window->actions().actMultiPrinterSettings->trigger();
     QWidget *panel = nullptr;
     // The panel slides in; a busy machine takes longer than the slide's own time.
     EXPECT_TRUE(QTest::qWaitFor(
@@ -215,7 +217,7 @@ TEST_F(OutputWindow, PrintersPanelOpensBesideTheRibbon)
         QApplication::processEvents();
         shoot(dark ? u"output-printers-dark"_s : u"output-printers-light"_s);
     }
-    window->action(u"actMultiPrinterSettings"_s)->trigger();
+    window->actions().actMultiPrinterSettings->trigger();
     EXPECT_FALSE(panel->isVisible());
 }
 
@@ -230,7 +232,7 @@ TEST_F(OutputWindow, FastPrintSendsOneJobToEachChosenSystemPrinter)
     auto *panel = window->findChild<MultiPrinterPanel *>();
     ASSERT_NE(panel, nullptr);
     panel->setChosen(printers.mid(0, 2));
-    window->action(u"actFastAndMultiPrint"_s)->trigger();
+    window->actions().actFastAndMultiPrint->trigger();
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 
     // The print dialog's way, to the printer the user picks there.
@@ -238,7 +240,7 @@ TEST_F(OutputWindow, FastPrintSendsOneJobToEachChosenSystemPrinter)
         printer.setPrinterName(printers.last());
         return true;
     });
-    window->action(u"acPrint"_s)->trigger();
+    window->actions().acPrint->trigger();
     Durvan::Report::setPrintDialogAnswer({});
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }
@@ -274,10 +276,10 @@ TEST_F(OutputWindow, FreshProfilePrintsInTheSheetsFontsOnItsMargins)
             << object.name.toStdString() << ": " << object.text.toStdString();
     }
     EXPECT_NEAR(left, 10, 0.01);
-    window->action(u"acExitPreview"_s)->trigger();
+    window->actions().acExitPreview->trigger();
 
     chosen = out.filePath(u"fresh.pdf"_s);
-    window->action(u"actPDF"_s)->trigger();
+    window->actions().actPDF->trigger();
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(chosen);
     ASSERT_TRUE(pdf);
     EXPECT_EQ(pdf->info(u"Producer"_s), u"Quarvelton Durvan Report"_s);
@@ -329,9 +331,9 @@ TEST_F(OutputWindow, PrintBoxesKeepWhatTheUserSetsAndFollowTheDocument)
     EXPECT_NEAR(left, 23, 0.01);
     for (const bool dark : {false, true})
     {
-        window->action(u"acExitPreview"_s)->trigger();
+        window->actions().acExitPreview->trigger();
         window->ApplyTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
-        window->ribbon()->setCurrentTab(1);
+        RibbonOf(*window)->setCurrentTab(1);
         QApplication::processEvents();
         shoot(dark ? u"output-tab-dark"_s : u"output-tab-light"_s);
     }
@@ -339,13 +341,13 @@ TEST_F(OutputWindow, PrintBoxesKeepWhatTheUserSetsAndFollowTheDocument)
 
 TEST_F(OutputWindow, AnotherSheetsLayoutIsChosenOnTheOutputTab)
 {
-    TAction *current = window->action(u"actSelCurPrintReport"_s);
-    TAction *other = window->action(u"actSelOtherPrintReport"_s);
-    TAction *choose = window->action(u"actSelPrintReport"_s);
+    TAction *current = window->actions().actSelCurPrintReport;
+    TAction *other = window->actions().actSelOtherPrintReport;
+    TAction *choose = window->actions().actSelPrintReport;
     // Each has a button on the ribbon.
     for (TAction *action : {current, other, choose})
     {
-        const QList<QToolButton *> buttons = window->ribbon()->findChildren<QToolButton *>();
+        const QList<QToolButton *> buttons = RibbonOf(*window)->findChildren<QToolButton *>();
         EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
                                 [action](QToolButton *b) { return b->defaultAction() == action; }))
             << action->objectName().toStdString();
@@ -364,7 +366,7 @@ TEST_F(OutputWindow, AnotherSheetsLayoutIsChosenOnTheOutputTab)
     ASSERT_NE(sheetName, nullptr);
     EXPECT_EQ(sheetName->text(), window->otherSheet().ConfigDataInfo.Name);
     EXPECT_FALSE(previewed().pages.empty());
-    window->action(u"acExitPreview"_s)->trigger();
+    window->actions().acExitPreview->trigger();
 
     current->trigger();
     EXPECT_FALSE(choose->isEnabled());

@@ -35,6 +35,7 @@
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "../sheet/SheetPackTestSupport.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,7 +59,7 @@ protected:
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, 768);
         if (dark)
-            window->action(u"actDarkMode"_s)->trigger();
+            window->actions().actDarkMode->trigger();
         return window;
     }
 
@@ -120,9 +121,9 @@ TEST_F(PartyPagesTest, TheCustomerFieldsAreTheInvoicesAndReportTextsFindThemByCa
     // The strip above the grid: the name and the first fact that is set.
     EXPECT_EQ(control<QLabel>(*window, u"lblTopCustName"_s)->text(), u"شرکت نمونه"_s);
     EXPECT_TRUE(control<QLabel>(*window, u"lblTopCustExInfo"_s)->text().endsWith(u" : 021-555"_s));
-    window->action(u"actHideTopCustInfo"_s)->setChecked(true);
+    window->actions().actHideTopCustInfo->setChecked(true);
     EXPECT_EQ(control<QWidget>(*window, u"pnlTopEdit"_s)->height(), 29);
-    window->action(u"actHideTopCustInfo"_s)->setChecked(false);
+    window->actions().actHideTopCustInfo->setChecked(false);
     EXPECT_EQ(control<QWidget>(*window, u"pnlTopEdit"_s)->height(), 56);
 
     // Report texts: "مشتری." and "مشخصات." reach the fields through their captions.
@@ -165,7 +166,7 @@ TEST_F(PartyPagesTest, SwitchingWhileTheNumberMayChangeShowsTheNextNumberUnraise
     commands->document().setCanAutoChangeNumber(true);
     control<QComboBox>(*window, u"cmbComSelect"_s)->setCurrentIndex(0);
     control<QComboBox>(*window, u"cmbComSelect"_s)->setCurrentIndex(1);
-    EXPECT_EQ(window->SelectedCom(), 2);
+    EXPECT_EQ(window->sellerProfiles().SelectedCom(), 2);
     EXPECT_EQ(invoice.Number(), u"41"_s);
     EXPECT_TRUE(commands->document().CanAutoChangeNumber());
     TQVIniFiles ini;
@@ -215,7 +216,7 @@ TEST_F(PartyPagesTest, RenamingASellerLabelKeepsItForTheSheetAndReportTextsFindI
     rename->trigger();
     EXPECT_EQ(label->text(), u"تلفن دفتر"_s);
     TQVIniFiles sheet;
-    ASSERT_TRUE(sheet.LoadFromFile(window->sheetSettings().fileName()));
+    ASSERT_TRUE(sheet.LoadFromFile(window->SheetSettingsPath()));
     QString stored;
     sheet.ReadString(Durvan::SellerCaptionSection(), u"lblComTell.Caption"_s, QString(), stored);
     EXPECT_EQ(stored, u"تلفن دفتر"_s);
@@ -317,7 +318,7 @@ cap0=Pay
     ASSERT_TRUE(fields->isVisible());
     for (const bool compact : {true, false})
     {
-        window->action(u"actHideTopCustInfo"_s)->setChecked(compact);
+        window->actions().actHideTopCustInfo->setChecked(compact);
         QApplication::processEvents();
         const int stripBottom = strip->mapTo(window.get(), QPoint(0, strip->height())).y();
         const int fieldsTop = fields->mapTo(window.get(), QPoint(0, 0)).y();
@@ -339,12 +340,12 @@ TEST_F(PartyPagesTest, BothTabsInBothThemesWithNothingCut)
         control<QPlainTextEdit>(*window, u"mmoComName"_s)->setPlainText(u"فروشگاه یک\nلوازم التحریر"_s);
         for (const int page : {TfrmDurvanMain::tsCustumer, TfrmDurvanMain::tsShoper, TfrmDurvanMain::tsDurvan})
         {
-            window->pageTabs()->setCurrentIndex(page);
+            PageTabsOf(*window)->setCurrentIndex(page);
             const QImage picture = window->grab().toImage();
             EXPECT_EQ(control<QPlainTextEdit>(*window, u"mmoComName"_s)->toPlainText(), u"فروشگاه یک\nلوازم التحریر"_s);
             EXPECT_EQ(picture.size(), QSize(1366, 768));
             // Every caption of the page shows whole.
-            for (const QLabel *label : window->pages()->widget(page)->findChildren<QLabel *>())
+            for (const QLabel *label : PagesOf(*window)->widget(page)->findChildren<QLabel *>())
             {
                 if (label->isVisibleTo(window.get()) && !label->text().isEmpty() && !label->wordWrap())
                 {
@@ -352,7 +353,7 @@ TEST_F(PartyPagesTest, BothTabsInBothThemesWithNothingCut)
                 }
             }
             // and every box stands at its full height.
-            for (const QWidget *box : window->pages()->widget(page)->findChildren<QWidget *>())
+            for (const QWidget *box : PagesOf(*window)->widget(page)->findChildren<QWidget *>())
             {
                 if ((qobject_cast<const QLineEdit *>(box) || qobject_cast<const QPlainTextEdit *>(box))
                     && !box->objectName().isEmpty() && box->isVisibleTo(window.get()) && page != TfrmDurvanMain::tsDurvan)
@@ -367,6 +368,6 @@ TEST_F(PartyPagesTest, BothTabsInBothThemesWithNothingCut)
                              + u"/party-page%1-%2.png"_s.arg(page).arg(dark ? u"dark"_s : u"light"_s));
         }
         if (dark)
-            window->action(u"actDarkMode"_s)->trigger();
+            window->actions().actDarkMode->trigger();
     }
 }

@@ -23,7 +23,6 @@
 #include "shell/widgets/QuickGoodsEditing.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "QueuedDocumentUi.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "support/TempHome.h"
@@ -64,7 +63,7 @@ protected:
         warehouse.items = {goods(u"Blue Pen"_s, u"عدد"_s, u"5,000"_s, u"10"_s),
                            goods(u"دفتر ۱۰۰ برگ"_s, u"بسته"_s, u"42,000"_s, u"2"_s),
                            goods(u"blue ink"_s, u"عدد"_s, u"1,200"_s, u"3"_s)};
-        window->action(u"actQBank"_s)->setChecked(true);
+        window->actions().actQBank->setChecked(true);
         dropDown = window->books()->quickGoodsEditing()->dropDown();
         goTo(SHARH, 1);
     }
@@ -164,11 +163,11 @@ TEST_F(QuickGoodsWindow, FeeCountAndSwitchedOffOfferNothing)
     EXPECT_FALSE(dropDown->isVisible()) << "no match";
     press(Qt::Key_Escape);
 
-    window->action(u"actQBank"_s)->setChecked(false);
+    window->actions().actQBank->setChecked(false);
     goTo(SHARH, 2);
     type(u"blue"_s);
     EXPECT_FALSE(dropDown->isVisible());
-    window->action(u"actQBank"_s)->setChecked(true);
+    window->actions().actQBank->setChecked(true);
     type(u" p"_s);
     EXPECT_TRUE(dropDown->isVisible()) << "switched on again";
     press(Qt::Key_Escape);
@@ -200,7 +199,7 @@ TEST_F(QuickGoodsWindow, DropDownLiesUnderTheCellAndItsColumns)
     for (const bool dark : {false, true})
     {
         if (dark)
-            window->action(u"actDarkMode"_s)->trigger();
+            window->actions().actDarkMode->trigger();
         goTo(SHARH, 2);
         type(u"b"_s);
         ASSERT_TRUE(dropDown->isVisible());
@@ -214,7 +213,7 @@ TEST_F(QuickGoodsWindow, DropDownLiesUnderTheCellAndItsColumns)
 
 TEST_F(QuickGoodsWindow, LookUpCompletesFromTheColumnWhileSwitchedOn)
 {
-    window->action(u"actQBank"_s)->setChecked(false);
+    window->actions().actQBank->setChecked(false);
     invoice.SetCell(0, SHARH, 1, u"Blue Pen"_s);
     goTo(SHARH, 2);
     type(u"bl"_s);
@@ -223,7 +222,7 @@ TEST_F(QuickGoodsWindow, LookUpCompletesFromTheColumnWhileSwitchedOn)
     EXPECT_EQ(editor->toPlainText(), u"bl"_s) << "off by default";
     press(Qt::Key_Escape);
 
-    window->action(u"actAutoCorrect"_s)->setChecked(true);
+    window->actions().actAutoCorrect->setChecked(true);
     goTo(SHARH, 2);
     type(u"bl"_s);
     editor = qobject_cast<QPlainTextEdit *>(QApplication::focusWidget());

@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     window.ApplySettings();
     state.StartupDone = true;
     // A setting changed in this run, which an ordinary close would write.
-    window.action(u"actMute"_s)->setChecked(!window.action(u"actMute"_s)->isChecked());
+    window.actions().actMute->setChecked(!window.actions().actMute->isChecked());
 
     if (args.value(0) == u"--close"_s)
     {

@@ -14,6 +14,7 @@
 #include "shell/PartyTexts.h"
 #include "shell/PartyValues.h"
 #include "shell/PrivateKeyFile.h"
+#include "sheet/Invoice.h"
 #include "shell/SellerProfiles.h"
 #include "ProfileFields.h"
 #include "ShellFakes.h"
@@ -290,3 +291,17 @@ TEST(PartyValues, TheSummaryShowsTheFirstFactThatIsSet)
     }
 }
 
+
+// The tax send and the numbering take the profile the invoice was made out for from its header,
+// so a document opened with another profile is sent for that profile.
+TEST(InvoiceSellerProfile, TheHeadersChoiceOrTheFirstProfile)
+{
+    const std::pair<QString, int> cases[] = {
+        {QString(), 1}, {u"3"_s, 3}, {u"7"_s, 7}, {u"8"_s, 1}, {u"0"_s, 1}, {u"-2"_s, 1}, {u"x"_s, 1}};
+    for (const auto &[stored, profile] : cases)
+    {
+        Invoice invoice;
+        invoice.SetHeaderValue(u"SelectedCom"_s, stored);
+        EXPECT_EQ(Durvan::InvoiceSellerProfile(invoice), profile) << stored.toStdString();
+    }
+}

@@ -396,9 +396,9 @@ TEST_F(SheetChooser, TheWindowAsksItForAFiveCharacterId)
     EXPECT_TRUE(window.LoadInterfaceWithFGID(u"qvsales0001"_s));
     EXPECT_EQ(asked.size(), 1);
     // The print's other-sheet choice asks it too.
-    window.action(u"actSelOtherPrintReport"_s)->setChecked(true);
+    window.actions().actSelOtherPrintReport->setChecked(true);
     window.UpdateEnables();
-    window.action(u"actSelPrintReport"_s)->trigger();
+    window.actions().actSelPrintReport->trigger();
     EXPECT_EQ(asked.size(), 2);
     EXPECT_EQ(window.otherSheet().ConfigDataInfo.GID, u"QVSALES0001"_s);
 }

@@ -34,8 +34,10 @@
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
-#include "../sheet/DocumentTestSupport.h"
+#include "support/ScriptedDocumentUi.h"
 #include "../sheet/SheetPackTestSupport.h"
+#include "shell/ISellerProfiles.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -129,8 +131,8 @@ TEST_F(SheetWindow, SampleSheetFillsTheWindow)
     EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_TRUE(window->IsSheetLoaded());
     EXPECT_TRUE(window->currentSheet().Loaded());
-    EXPECT_TRUE(window->ribbon()->caption().startsWith(window->currentSheet().ConfigDataInfo.Name));
-    EXPECT_TRUE(window->action(u"acSave"_s)->isEnabled());
+    EXPECT_TRUE(RibbonOf(*window)->caption().startsWith(window->currentSheet().ConfigDataInfo.Name));
+    EXPECT_TRUE(window->actions().acSave->isEnabled());
 
     TQVGrideTab *tabs = window->gridTabs();
     ASSERT_EQ(tabs->Count(), 1);
@@ -153,14 +155,14 @@ TEST_F(SheetWindow, SampleSheetFillsTheWindow)
     // The sheet's switches: note, summary and customer page shown; its captions and title.
     EXPECT_FALSE(child(u"pnlNote"_s)->isHidden());
     EXPECT_FALSE(child(u"pnlSummary"_s)->isHidden());
-    EXPECT_EQ(window->pageTabs()->count(), 4);
-    EXPECT_EQ(window->pageTabs()->currentIndex(), 0);
+    EXPECT_EQ(PageTabsOf(*window)->count(), 4);
+    EXPECT_EQ(PageTabsOf(*window)->currentIndex(), 0);
     EXPECT_FALSE(child(u"edtNumber"_s)->isHidden());
     EXPECT_EQ(window->findChild<QComboBox *>(u"cmbTittle"_s)->currentText(),
               window->currentSheet().ConfigDataSettings.def_Tittle);
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtComCaption"_s)->text(),
               window->currentSheet().ConfigDataSettings.def_ComCaption);
-    EXPECT_FALSE(window->action(u"actMiladiDate"_s)->isChecked());
+    EXPECT_FALSE(window->actions().actMiladiDate->isChecked());
     window->grab();
     // The note's share of the window, beside the fields; the border between them can be dragged.
     EXPECT_NEAR(child(u"pnlNote"_s)->width(), window->width() * 30 / 100, 12);
@@ -190,8 +192,8 @@ TEST_F(SheetWindow, PanelsFollowTheSheetsSwitches)
     EXPECT_TRUE(child(u"edtNumber"_s)->isHidden());
     EXPECT_TRUE(child(u"lblNumber"_s)->isHidden());
     EXPECT_TRUE(child(u"cmbTittle"_s)->isHidden());
-    EXPECT_EQ(window->pageTabs()->count(), 3);
-    EXPECT_EQ(window->pageTabs()->tabText(1), Texts::PageTabFiles());
+    EXPECT_EQ(PageTabsOf(*window)->count(), 3);
+    EXPECT_EQ(PageTabsOf(*window)->tabText(1), Texts::PageTabFiles());
     // No table: no grid tabs, the fields take the editing area.
     EXPECT_EQ(window->gridTabs()->Count(), 0);
     EXPECT_TRUE(window->gridTabs()->isHidden());
@@ -206,7 +208,7 @@ TEST_F(SheetWindow, PanelsFollowTheSheetsSwitches)
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtCustCaption"_s)->text(), Texts::DefaultCustomerCaption());
 
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
-    EXPECT_EQ(window->pageTabs()->count(), 4);
+    EXPECT_EQ(PageTabsOf(*window)->count(), 4);
     EXPECT_EQ(window->gridTabs()->Count(), 1);
     window->grab();
     EXPECT_FALSE(child(u"pnlEditTab"_s)->isHidden());
@@ -225,7 +227,7 @@ TEST_F(SheetWindow, RefusedSheetsLeaveNoSheet)
     EXPECT_TRUE(window->currentSheet().HaveErrorBadVerion());
     EXPECT_FALSE(window->currentSheet().Loaded());
     EXPECT_FALSE(window->IsSheetLoaded());
-    EXPECT_FALSE(window->action(u"acSave"_s)->isEnabled());
+    EXPECT_FALSE(window->actions().acSave->isEnabled());
     EXPECT_EQ(window->gridTabs()->Count(), 0);
     EXPECT_FALSE(window->document().Changed());
 
@@ -245,13 +247,13 @@ TEST_F(SheetWindow, EachSheetKeepsItsOwnSettings)
     const QString salesFile = Durvan::SheetSettingsPath(u"QVSALES0001"_s).value();
     const QString bareFile = Durvan::SheetSettingsPath(u"BARESHEET1"_s).value();
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
-    window->action(u"actAutoCorrect"_s)->setChecked(true);
+    window->actions().actAutoCorrect->setChecked(true);
     window->settings().NumberColor = u"FF0000"_s;
 
     // Loading another sheet writes the first one's file before reading its own.
     ASSERT_TRUE(window->LoadDurvanInterface(writeSheet(BARE_SHEET, u"bare.qvd"_s)));
     EXPECT_EQ(iniValue(salesFile, Durvan::SheetFormSection(), u"actAutoCorrect.Checked"_s).toLower(), u"true"_s);
-    EXPECT_FALSE(window->action(u"actAutoCorrect"_s)->isChecked());
+    EXPECT_FALSE(window->actions().actAutoCorrect->isChecked());
     EXPECT_EQ(window->settings().NumberColor, u"actNumberColor"_s);
 
     window->ClearInterface();
@@ -264,7 +266,7 @@ TEST_F(SheetWindow, EachSheetKeepsItsOwnSettings)
     EXPECT_FALSE(QFile::exists(bareFile));
 
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
-    EXPECT_TRUE(window->action(u"actAutoCorrect"_s)->isChecked());
+    EXPECT_TRUE(window->actions().actAutoCorrect->isChecked());
 }
 
 TEST_F(SheetWindow, SheetIdThatIsNoNameGetsNoSettingsFile)
@@ -273,7 +275,7 @@ TEST_F(SheetWindow, SheetIdThatIsNoNameGetsNoSettingsFile)
     const QString evil = QString(BARE_SHEET).replace(u"GID=BARESHEET1"_s, u"GID=../../../escaped"_s);
     EXPECT_FALSE(window->LoadDurvanInterface(writeSheet(evil, u"evil.qvd"_s)));
     EXPECT_EQ(prompts.messages, QStringList{Texts::SheetUnreadable()});
-    window->action(u"actAutoCorrect"_s)->setChecked(true);
+    window->actions().actAutoCorrect->setChecked(true);
     window->ClearInterface();
     const QDir settings(Durvan::SheetSettingsFolder());
     for (const QString &place : {settings.absoluteFilePath(u"../../../escaped.ini"_s),
@@ -315,10 +317,10 @@ TEST_F(SheetWindow, DefaultSheetAndChoosingAnother)
               u"QVSALES0001"_s);
 
     // Cancelled chooser: nothing changes.
-    window->action(u"actOpenInterface"_s)->trigger();
+    window->actions().actOpenInterface->trigger();
     EXPECT_FALSE(window->IsSheetLoaded());
     chooser.answer = QStringLiteral(DURVAN_SALES_SHEET);
-    window->action(u"actOpenInterface"_s)->trigger();
+    window->actions().actOpenInterface->trigger();
     EXPECT_TRUE(window->IsSheetLoaded());
     EXPECT_FALSE(window->document().Changed());
 }
@@ -387,7 +389,7 @@ TEST_F(SheetWindow, ADocumentOpensIntoTheWindowsInvoice)
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
     invoice.AppendRows(0, {{u"pen"_s, u"2"_s, QString(), u"1000"_s}});
     invoice.SetHeaderValue(u"Number"_s, u"77"_s);
-    FakeUi ui;
+    DurvanTest::ScriptedDocumentUi ui;
     ui.saveAs = dir.filePath(u"saved"_s);
     InvoiceDocumentScreen screen(invoice, window->DocumentScreenHooks());
     TDurvanDocument document(&screen, &ui);
@@ -439,7 +441,7 @@ TEST_F(SheetWindow, HeaderControlsShowTheInvoiceAndTypingMarksTheDocument)
     invoice.SetHeaderValue(u"Number"_s, u"1403-17"_s);
     invoice.SetHeaderValue(u"SelectedCom"_s, u"3"_s);
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtNumber"_s)->text(), u"1403-17"_s);
-    EXPECT_EQ(window->SelectedCom(), 3);
+    EXPECT_EQ(window->sellerProfiles().SelectedCom(), 3);
     window->document().SetChanged(false);
     window->findChild<QPlainTextEdit *>(u"mmoNote"_s)->setPlainText(u"تحویل فوری"_s);
     EXPECT_EQ(invoice.HeaderValue(u"Note"_s), u"تحویل فوری"_s);
@@ -471,14 +473,14 @@ TEST_F(SheetWindow, SheetsReachTheInvoiceAndTheDeclaredControlsOnly)
     auto formula = [this](const QString &token) {
         return Durvan::EvaluateFormulaFunction(invoice.Context(), token, {}, QString(), 0).toText();
     };
-    window->action(u"actDarkMode"_s)->setChecked(false);
+    window->actions().actDarkMode->setChecked(false);
     for (const QString &unlisted : {u"@DarkMode"_s, u"@actDarkMode"_s, u"@ComSelect"_s, u"@Com1"_s, u"@pgcAll"_s})
     {
         EXPECT_EQ(formula(u"__GET.`"_s + unlisted + u'`'), QString()) << unlisted.toStdString();
         formula(u"__SET.`"_s + unlisted + u"`.`true`"_s);
     }
-    EXPECT_FALSE(window->action(u"actDarkMode"_s)->isChecked());
-    EXPECT_EQ(window->SelectedCom(), 1);
+    EXPECT_FALSE(window->actions().actDarkMode->isChecked());
+    EXPECT_EQ(window->sellerProfiles().SelectedCom(), 1);
 
     // Without the window, the invoice still answers for itself.
     window.reset();
@@ -495,10 +497,11 @@ TEST_F(SheetWindow, DeleteInTheGridReachesTheGridNotTheFiles)
     grid->setFocus();
     QApplication::processEvents();
     // The edit commands stand aside over the grid, so its keys stay its own.
-    for (const QString &name : {u"actEditDelete"_s, u"actEditCopy"_s, u"actEditPaste"_s, u"actEditSelectAll"_s})
-        EXPECT_FALSE(window->action(name)->isEnabled()) << name.toStdString();
+    const MainWindowActions &a = window->actions();
+    for (const TAction *action : {a.actEditDelete, a.actEditCopy, a.actEditPaste, a.actEditSelectAll})
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     int deletes = 0;
-    QObject::connect(window->action(u"actEditDelete"_s), &QAction::triggered, [&deletes] { ++deletes; });
+    QObject::connect(window->actions().actEditDelete, &QAction::triggered, [&deletes] { ++deletes; });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     EXPECT_EQ(deletes, 0);
     // An edit field takes them again.
@@ -507,5 +510,5 @@ TEST_F(SheetWindow, DeleteInTheGridReachesTheGridNotTheFiles)
     number->setFocus();
     number->selectAll();
     QApplication::processEvents();
-    EXPECT_TRUE(window->action(u"actEditDelete"_s)->isEnabled());
+    EXPECT_TRUE(window->actions().actEditDelete->isEnabled());
 }

@@ -122,7 +122,7 @@ TEST_F(ToolWindows, WizardOnAFreshProfileSwitchesThemeAtOnceAndStoresBothSetting
     // A click on the dark picture checks its button; the window turns dark before the wizard closes.
     QTest::mouseClick(wizard->findChild<QLabel *>(u"imgDark"_s), Qt::LeftButton);
     EXPECT_TRUE(wizard->findChild<QRadioButton *>(u"rbDark"_s)->isChecked());
-    EXPECT_TRUE(window->action(u"actDarkMode"_s)->isChecked());
+    EXPECT_TRUE(window->actions().actDarkMode->isChecked());
     EXPECT_EQ(Durvan::CurrentTheme(), TQVTheme::mtDark);
     EXPECT_EQ(readSetting(u"actDarkMode.Checked"_s), u"True"_s);
     EXPECT_TRUE(wizard->isVisible());
@@ -186,7 +186,7 @@ TEST_F(ToolWindows, IntroChoiceRoundTripsThroughTheWindowsAction)
     EXPECT_EQ(stamp, u"220"_s);
     for (const bool tick : {true, false})
     {
-        window->action(u"actShowIntro"_s)->trigger();
+        window->actions().actShowIntro->trigger();
         auto *intro = shownWindow<TfrmIntro>();
         ASSERT_TRUE(intro);
         EXPECT_EQ(intro->windowTitle(), Durvan::ToolWindowTexts::IntroCaption());
@@ -247,7 +247,7 @@ TEST_F(ToolWindows, IntroLinksOpenInTheBrowserOnlyWhenTheyAreWebAddresses)
     writeIntroPage(u"<p><a href=\"https://quarvelton.ir/docs/durvan/index.html\">help</a></p>"
                    u"<p><a href=\"file:///etc/passwd\">file</a></p><p><a href=\"other.html\">relative</a></p>"_s);
     auto window = makeWindow();
-    window->action(u"actShowIntro"_s)->trigger();
+    window->actions().actShowIntro->trigger();
     auto *intro = shownWindow<TfrmIntro>();
     ASSERT_TRUE(intro);
     for (const QString &href : {u"https://quarvelton.ir/docs/durvan/index.html"_s, u"file:///etc/passwd"_s,
@@ -266,7 +266,7 @@ TEST_F(ToolWindows, IntroWithoutItsLocalPageAsksTheOnlineAddress)
     // Port 1 of this machine refuses, so nothing leaves it.
     ASSERT_TRUE(WriteMainSetting(u"ServiceAddresses.IntroPage"_s, u"https://127.0.0.1:1/product/durvan/intro"_s));
     auto window = makeWindow();
-    window->action(u"actShowIntro"_s)->trigger();
+    window->actions().actShowIntro->trigger();
     auto *intro = shownWindow<TfrmIntro>();
     ASSERT_TRUE(intro);
     EXPECT_EQ(intro->Adr(), u"https://127.0.0.1:1/product/durvan/intro"_s);
@@ -278,7 +278,7 @@ TEST_F(ToolWindows, IntroWithoutItsLocalPageAsksTheOnlineAddress)
 TEST_F(ToolWindows, AboutLinksOpenTheirExactAddressesAndAClickElsewhereCloses)
 {
     auto window = makeWindow();
-    window->action(u"actAbout"_s)->trigger();
+    window->actions().actAbout->trigger();
     auto *about = window->findChild<TfrmAbout *>();
     ASSERT_TRUE(about && about->isVisible());
     EXPECT_EQ(about->size(), QSize(TfrmAbout::PictureWidth, TfrmAbout::PictureHeight));
@@ -309,7 +309,7 @@ TEST_F(ToolWindows, StripStandsAtTheWindowsFootAndTheCalculatorKeepsItsLook)
     EXPECT_LE(strip->maximumHeight(), TQVAds::StripHeight);
     auto *calculator = window->findChild<TfrmCalculator *>(u"Calculator"_s);
     const QColor before = calculator->palette().color(QPalette::Window);
-    window->action(u"actDarkMode"_s)->trigger();
+    window->actions().actDarkMode->trigger();
     EXPECT_EQ(calculator->palette().color(QPalette::Window), before);
 }
 
@@ -358,10 +358,10 @@ TEST_P(ToolWindowPictures, EveryWindowRendersWithNothingCut)
     QFile::copy(QStringLiteral(DURVAN_INTRO_PAGE), Durvan::ProgramFolder() + u"Quarvelton_Durvan_Intro.html"_s);
     auto window = makeWindow();
     if (GetParam())
-        window->action(u"actDarkMode"_s)->trigger();
+        window->actions().actDarkMode->trigger();
 
     auto *calculator = window->findChild<TfrmCalculator *>(u"Calculator"_s);
-    window->action(u"actCalculator"_s)->trigger();
+    window->actions().actCalculator->trigger();
     QTest::keyClicks(calculator, u"(1250+750)*3-5%"_s);
     for (int i = 0; i < 20; ++i)
         calculator->releaseOldestKey();
@@ -392,13 +392,13 @@ TEST_P(ToolWindowPictures, EveryWindowRendersWithNothingCut)
         EXPECT_GE(label->width(), std::min(label->sizeHint().width(), 600)) << label->objectName().toStdString();
     delete wizard;
 
-    window->action(u"actShowIntro"_s)->trigger();
+    window->actions().actShowIntro->trigger();
     auto *intro = shownWindow<TfrmIntro>();
     ASSERT_TRUE(intro);
     keep(*intro, u"intro"_s);
     intro->close();
 
-    window->action(u"actAbout"_s)->trigger();
+    window->actions().actAbout->trigger();
     auto *about = window->findChild<TfrmAbout *>();
     ASSERT_TRUE(about);
     for (QLabel *link : about->links())

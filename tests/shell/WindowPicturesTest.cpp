@@ -28,6 +28,7 @@
 #include "shell/widgets/UnitDurvanMain.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,7 +46,7 @@ protected:
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, height);
         if (GetParam())
-            window->action(u"actDarkMode"_s)->trigger();
+            window->actions().actDarkMode->trigger();
         return window;
     }
 
@@ -61,27 +62,27 @@ TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
     {
         const std::unique_ptr<TfrmDurvanMain> made = makeWindow();
         TfrmDurvanMain &window = *made;
-        window.ribbon()->setCaption(u"فاکتور فروش - Durvan"_s);
+        RibbonOf(window)->setCaption(u"فاکتور فروش - Durvan"_s);
         const QImage picture = window.grab().toImage();
         EXPECT_EQ(picture.size(), QSize(1366, 768));
         EXPECT_EQ(QFontInfo(window.font()).family(), u"Vazir"_s);
         EXPECT_EQ(window.layoutDirection(), Qt::RightToLeft);
 
         // On every ribbon page, every button is wide enough for its caption.
-        for (int tab = 0; tab < window.ribbon()->tabCount(); ++tab)
+        for (int tab = 0; tab < RibbonOf(window)->tabCount(); ++tab)
         {
-            window.ribbon()->setCurrentTab(tab);
+            RibbonOf(window)->setCurrentTab(tab);
             // Grabbing lays the page out, as showing it would.
-            window.ribbon()->grab();
-            for (const QToolButton *button : window.ribbon()->pageAt(tab)->findChildren<QToolButton *>())
+            RibbonOf(window)->grab();
+            for (const QToolButton *button : RibbonOf(window)->pageAt(tab)->findChildren<QToolButton *>())
             {
                 EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
                 EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
             }
         }
-        window.ribbon()->setCurrentTab(0);
+        RibbonOf(window)->setCurrentTab(0);
         // The page tabs are shown whole.
-        const QTabBar *strip = window.pageTabs();
+        const QTabBar *strip = PageTabsOf(window);
         for (int i = 0; i < strip->count(); ++i)
             EXPECT_GE(strip->tabRect(i).width(), strip->fontMetrics().horizontalAdvance(strip->tabText(i)));
 
@@ -96,19 +97,19 @@ TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
             QDir().mkpath(QString::fromLocal8Bit(folder));
             const QString prefix = QString::fromLocal8Bit(folder) + (dark ? u"/main-dark"_s : u"/main-light"_s);
             picture.save(prefix + u".png"_s);
-            for (int page = 1; page < window.pageTabs()->count(); ++page)
+            for (int page = 1; page < PageTabsOf(window)->count(); ++page)
             {
-                window.pageTabs()->setCurrentIndex(page);
+                PageTabsOf(window)->setCurrentIndex(page);
                 window.grab().save(prefix + u"-page%1.png"_s.arg(page));
             }
-            window.pageTabs()->setCurrentIndex(0);
-            for (int tab = 1; tab < window.ribbon()->tabCount(); ++tab)
+            PageTabsOf(window)->setCurrentIndex(0);
+            for (int tab = 1; tab < RibbonOf(window)->tabCount(); ++tab)
             {
-                window.ribbon()->setCurrentTab(tab);
+                RibbonOf(window)->setCurrentTab(tab);
                 QApplication::processEvents();
                 window.grab(QRect(0, 0, 1366, 200)).save(prefix + u"-ribbon%1.png"_s.arg(tab));
             }
-            window.ribbon()->setCurrentTab(0);
+            RibbonOf(window)->setCurrentTab(0);
             // The month calendar the status clock opens.
             if (auto *status = window.findChild<TShellLabel *>(u"lblStatus1"_s))
             {

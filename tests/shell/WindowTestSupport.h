@@ -11,9 +11,9 @@
 #include "shell/ShellServices.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "QueuedDocumentUi.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "support/ScriptedDocumentUi.h"
 #include "support/TempHome.h"
 
 // What the window tests on the sample sheet share: a fresh profile with the sheet installed, and
@@ -49,7 +49,7 @@ protected:
     Durvan::TStartupState state;
     FakePrompts prompts;
     FakeSheetChooser chooser;
-    QueuedDocumentUi dialogs;
+    DurvanTest::ScriptedDocumentUi dialogs;
     std::unique_ptr<TfrmDurvanMain> window;
 };
 } // namespace WindowTest

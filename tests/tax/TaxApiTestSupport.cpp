@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
@@ -107,27 +108,25 @@ TLCInvoiceDto sampleInvoice(const QString &clientId, quint64 serial)
     return invoice;
 }
 
-FakeTaxServer::FakeTaxServer(QJsonObject config, bool tls, int lifetimeSeconds) : m_tls(tls)
+FakeTaxServer::FakeTaxServer(QJsonObject config, bool tls, int lifetimeSeconds)
+    : m_tls(tls), m_process(QString::fromUtf8(DURVAN_FAKE_TAX_SERVER), arguments(std::move(config), lifetimeSeconds),
+                            [this](const QByteArray &line) { takeLine(line); })
+{
+}
+
+// Writes the fake's configuration beside its certificates; the fake's arguments name both. Runs before
+// the process starts, so the fields it reads come before m_process.
+QStringList FakeTaxServer::arguments(QJsonObject config, int lifetimeSeconds)
 {
     config.insert(u"sellerKey"_s, SellerKeys::get().privatePath);
     QFile file(m_dir.filePath(u"config.json"_s));
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(config).toJson());
     file.close();
-    QStringList arguments{QString::fromUtf8(DURVAN_FAKE_TAX_SERVER), u"--config"_s, file.fileName(),
-                          u"--lifetime"_s, QString::number(lifetimeSeconds)};
-    if (tls)
+    QStringList arguments{u"--config"_s, file.fileName(), u"--lifetime"_s, QString::number(lifetimeSeconds)};
+    if (m_tls)
         arguments << u"--tls-dir"_s << m_dir.path();
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QString::fromUtf8(DURVAN_PYTHON3), arguments);
-}
-
-FakeTaxServer::~FakeTaxServer()
-{
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(2000);
-    }
+    return arguments;
 }
 
 QString FakeTaxServer::caPath() const
@@ -137,11 +136,7 @@ QString FakeTaxServer::caPath() const
 
 quint16 FakeTaxServer::port()
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (m_port == 0 && timer.elapsed() < 30000 && m_process.state() != QProcess::NotRunning)
-        readLines(100);
-    if (m_port == 0)
+    if (!m_process.readUntil([this] { return m_port != 0; }, 30000))
         ADD_FAILURE() << "the fake tax server did not start";
     return m_port;
 }
@@ -154,11 +149,7 @@ QString FakeTaxServer::baseUrl()
 
 QList<QJsonObject> FakeTaxServer::log(int atLeast, int waitMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    readLines(0);
-    while (m_log.size() < atLeast && timer.elapsed() < waitMs && m_process.state() != QProcess::NotRunning)
-        readLines(50);
+    m_process.readUntil([this, atLeast] { return m_log.size() >= atLeast; }, waitMs, 50);
     return m_log;
 }
 
@@ -171,19 +162,11 @@ QList<QJsonObject> FakeTaxServer::requestsOf(const QString &packetType)
     return found;
 }
 
-void FakeTaxServer::readLines(int waitMs)
+void FakeTaxServer::takeLine(const QByteArray &line)
 {
-    if (waitMs > 0)
-        m_process.waitForReadyRead(waitMs);
-    m_pending += m_process.readAllStandardOutput();
-    qsizetype end = 0;
-    while ((end = m_pending.indexOf('\n')) >= 0) {
-        const QByteArray line = m_pending.left(end).trimmed();
-        m_pending.remove(0, end + 1);
-        if (line.startsWith("PORT "))
-            m_port = static_cast<quint16>(line.mid(5).toUInt());
-        else if (line.startsWith("LOG "))
-            m_log.append(QJsonDocument::fromJson(line.mid(4)).object());
-    }
+    if (line.startsWith("PORT "))
+        m_port = static_cast<quint16>(line.mid(5).toUInt());
+    else if (line.startsWith("LOG "))
+        m_log.append(QJsonDocument::fromJson(line.mid(4)).object());
 }
 } // namespace TaxApiTest

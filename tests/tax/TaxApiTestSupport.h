@@ -5,10 +5,11 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
-#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include "support/FakePeerProcess.h"
 #include "tax/LevycoreDto.h"
 
 namespace TaxApiTest
@@ -44,7 +45,6 @@ class FakeTaxServer
 {
 public:
     explicit FakeTaxServer(QJsonObject config, bool tls = false, int lifetimeSeconds = 90);
-    ~FakeTaxServer();
     FakeTaxServer(const FakeTaxServer &) = delete;
     FakeTaxServer &operator=(const FakeTaxServer &) = delete;
 
@@ -57,13 +57,13 @@ public:
     QList<QJsonObject> requestsOf(const QString &packetType);
 
 private:
-    void readLines(int waitMs);
+    QStringList arguments(QJsonObject config, int lifetimeSeconds);
+    void takeLine(const QByteArray &line);
 
     QTemporaryDir m_dir;
-    QProcess m_process;
     bool m_tls = false;
     quint16 m_port = 0;
-    QByteArray m_pending;
     QList<QJsonObject> m_log;
+    DurvanTest::FakePeerProcess m_process;
 };
 } // namespace TaxApiTest

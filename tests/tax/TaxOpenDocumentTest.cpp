@@ -28,7 +28,7 @@ TEST(TaxOpenDocument, TakesTheResultWithoutSavingTheUsersEdits)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"open.qkf"_s);
     FakeScreen screen;
-    FakeUi ui;
+    DurvanTest::ScriptedDocumentUi ui;
     TDurvanDocument document(&screen, &ui);
     screen.values.insert(u"@custname"_s, u"مشتری اول"_s);
     ui.saveAs = path;

@@ -7,12 +7,11 @@
 #include "shell/InvoiceExchangeAccess.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ShellDocument.h"
-#include "shell/UnitBackup.h"
 #include "shell/UnitExport.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/TAction.h"
-#include "shell/widgets/UnitDurvanMain.h"
-#include "shell/widgets/UnitfrmBackup.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/UnitfrmCustExportSCV.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
 
@@ -20,7 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-Durvan::InvoiceExchangeAccess::Hooks windowHooks(TfrmDurvanMain &window)
+Durvan::InvoiceExchangeAccess::Hooks windowHooks(IMainWindow &window)
 {
     Durvan::InvoiceExchangeAccess::Hooks hooks;
     hooks.sellerName = [&window] {
@@ -30,7 +29,7 @@ Durvan::InvoiceExchangeAccess::Hooks windowHooks(TfrmDurvanMain &window)
         return name;
     };
     hooks.newNumberOnExport = [&window] {
-        const TAction *action = window.action(u"actNewNumberExport"_s);
+        const TAction *action = window.actions().actNewNumberExport;
         return action && action->isChecked();
     };
     hooks.newNumber = [&window] {
@@ -42,38 +41,27 @@ Durvan::InvoiceExchangeAccess::Hooks windowHooks(TfrmDurvanMain &window)
 
 struct Wiring
 {
-    explicit Wiring(TfrmDurvanMain &window) : invoice(window.invoice(), windowHooks(window)) {}
+    explicit Wiring(IMainWindow &window) : invoice(window.invoice(), windowHooks(window)) {}
     Durvan::InvoiceExchangeAccess invoice;
 };
 } // namespace
 
-std::shared_ptr<void> WireExchangeCommands(TfrmDurvanMain &window, IShellPrompts &prompts, ExchangeServices services)
+std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, IShellPrompts &prompts, ExchangeServices services)
 {
     auto wiring = std::make_shared<Wiring>(window);
     Wiring *shared = wiring.get();
-    QObject::connect(window.action(u"actBackupMenu"_s), &QAction::triggered, &window, [&window, &prompts, services] {
-        // The open invoice may be saved first, or the backup is not made.
-        if (!window.document().CloseQuery())
-            return;
-        BackupWizardServices wizard;
-        wizard.secrets = services.secrets;
-        wizard.closeDatabases = services.closeDatabases;
-        wizard.endProgram = [](int code) { Durvan::EndProgramNow(code); };
-        TfrmBackup backup(wizard, prompts, &window);
-        backup.exec();
-    });
-    QObject::connect(window.action(u"actImportExcel"_s), &QAction::triggered, &window,
-                     [&window, &prompts, shared] { Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window); });
-    QObject::connect(&window, &TfrmDurvanMain::importExcelRequested, &window,
+    QObject::connect(window.actions().actImportExcel, &QAction::triggered, &window.widget(),
+                     [&window, &prompts, shared] { Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window.widget()); });
+    QObject::connect(&window.events(), &MainWindowEvents::importExcelRequested, &window.widget(),
                      [&window, &prompts, shared](const QStringList &switches) {
-                         Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window, switches);
+                         Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window.widget(), switches);
                      });
-    QObject::connect(window.action(u"actXLS"_s), &QAction::triggered, &window, [&window, &prompts, shared, services] {
-        const TAction *showMessage = window.action(u"actShowEmptyCustMsg"_s);
+    QObject::connect(window.actions().actXLS, &QAction::triggered, &window.widget(), [&window, &prompts, shared, services] {
+        const TAction *showMessage = window.actions().actShowEmptyCustMsg;
         if (!Durvan::OutputCustEntered(window.invoice().HeaderValue(u"CustName"_s),
                                        showMessage && showMessage->isChecked(), prompts))
             return;
-        TExportDialogs ui(prompts, &window);
+        TExportDialogs ui(prompts, &window.widget());
         Durvan::ExportInvoice(shared->invoice, services.csvConfig ? services.csvConfig() : TCSVConfig(), ui);
     });
     return wiring;

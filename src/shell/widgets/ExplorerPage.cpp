@@ -22,6 +22,7 @@
 #include "shell/ExplorerTabTexts.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/LazyStyleIcons.h"
+#include "shell/widgets/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::ExplorerTabTexts;
@@ -35,11 +36,16 @@ constexpr int TOOL_ROW_MIN_HEIGHT = 28;
 constexpr TColor SHOWS_CUSTOMER = 0x88DD88;
 constexpr TColor ELSEWHERE = 0x8888FF;
 
-const QStringList FILTER_ACTIONS{u"actExpExtAll"_s,   u"actExpExtDurvan"_s, u"actExpExtDoc"_s, u"actExpExtImage"_s,
-                                 u"actExpExtMusic"_s, u"actExpExtVideo"_s,  u"actExpExtCAD"_s};
-const QStringList VIEW_ACTIONS{u"actExpViewDetails"_s, u"actExpViewList"_s,   u"actExpViewMedium"_s,
-                               u"actExpViewLarge"_s,   u"actExpViewExLarge"_s, u"actExpViewGalery"_s,
-                               u"actExpViewGaleryLarge"_s};
+// In the order of the filters' and view modes' tags.
+using ActionMember = TAction *MainWindowActions::*;
+constexpr ActionMember FILTER_ACTIONS[]{&MainWindowActions::actExpExtAll,   &MainWindowActions::actExpExtDurvan,
+                                        &MainWindowActions::actExpExtDoc,   &MainWindowActions::actExpExtImage,
+                                        &MainWindowActions::actExpExtMusic, &MainWindowActions::actExpExtVideo,
+                                        &MainWindowActions::actExpExtCAD};
+constexpr ActionMember VIEW_ACTIONS[]{&MainWindowActions::actExpViewDetails, &MainWindowActions::actExpViewList,
+                                      &MainWindowActions::actExpViewMedium,  &MainWindowActions::actExpViewLarge,
+                                      &MainWindowActions::actExpViewExLarge, &MainWindowActions::actExpViewGalery,
+                                      &MainWindowActions::actExpViewGaleryLarge};
 
 QToolButton *toolButton(const QString &name, const QString &hint, QStyle::StandardPixmap icon, QWidget *parent)
 {
@@ -53,7 +59,7 @@ QToolButton *toolButton(const QString &name, const QString &hint, QStyle::Standa
 }
 } // namespace
 
-TExplorerPage::TExplorerPage(ActionLookup actions, QWidget *parent) : QWidget(parent), m_actions(std::move(actions))
+TExplorerPage::TExplorerPage(const MainWindowActions &actions, QWidget *parent) : QWidget(parent), m_actions(actions)
 {
     setObjectName(u"tsExplorer"_s);
     auto *layout = new QHBoxLayout(this);
@@ -155,12 +161,10 @@ QWidget *TExplorerPage::buildToolRow()
 
 void TExplorerPage::bindActions()
 {
-    if (!m_actions)
-        return;
     auto *filters = new QActionGroup(this);
-    for (qsizetype tag = 0; tag < FILTER_ACTIONS.size(); ++tag)
+    for (qsizetype tag = 0; tag < std::ssize(FILTER_ACTIONS); ++tag)
     {
-        QAction *action = m_actions(FILTER_ACTIONS.at(tag));
+        QAction *action = m_actions.*FILTER_ACTIONS[tag];
         if (!action)
             continue;
         action->setCheckable(true);
@@ -173,9 +177,9 @@ void TExplorerPage::bindActions()
         });
     }
     auto *modes = new QActionGroup(this);
-    for (qsizetype tag = 0; tag < VIEW_ACTIONS.size(); ++tag)
+    for (qsizetype tag = 0; tag < std::ssize(VIEW_ACTIONS); ++tag)
     {
-        QAction *action = m_actions(VIEW_ACTIONS.at(tag));
+        QAction *action = m_actions.*VIEW_ACTIONS[tag];
         if (!action)
             continue;
         action->setCheckable(true);
@@ -187,19 +191,19 @@ void TExplorerPage::bindActions()
                 FFolderView->setViewMode(static_cast<TQVXViewMode>(tag));
         });
     }
-    if (QAction *preview = m_actions(u"actExpShowPreview"_s))
+    if (QAction *preview = m_actions.actExpShowPreview)
         connect(preview, &QAction::toggled, this, &TExplorerPage::actExpShowPreviewExecute);
-    if (QAction *newFolder = m_actions(u"actExpNewFolder"_s))
+    if (QAction *newFolder = m_actions.actExpNewFolder)
         connect(newFolder, &QAction::triggered, this, &TExplorerPage::actExpNewFolderExecute);
-    if (QAction *rename = m_actions(u"actExpRename"_s))
+    if (QAction *rename = m_actions.actExpRename)
         connect(rename, &QAction::triggered, this, &TExplorerPage::actExpRenameExecute);
-    if (QAction *copy = m_actions(u"actEditCopy"_s))
+    if (QAction *copy = m_actions.actEditCopy)
         new TEditCopy(copy);
-    if (QAction *paste = m_actions(u"actEditPaste"_s))
+    if (QAction *paste = m_actions.actEditPaste)
         new TEditPaste(paste);
-    if (QAction *selectAll = m_actions(u"actEditSelectAll"_s))
+    if (QAction *selectAll = m_actions.actEditSelectAll)
         new TEditSelectAll(selectAll);
-    if (QAction *remove = m_actions(u"actEditDelete"_s))
+    if (QAction *remove = m_actions.actEditDelete)
         new TEditDelete(remove);
 }
 
@@ -211,13 +215,12 @@ void TExplorerPage::setFolderView(IQVXFolderView *view)
     m_viewPlace->layout()->addWidget(view->widget());
     view->setOnDirectoryChanged([this] { viewDirectoryChanged(); });
     view->setOnSelectChanged([this] { splExpRightMoved(); });
-    for (const QString &name : {u"actExpNewFolder"_s, u"actExpRename"_s})
+    for (QAction *action : {m_actions.actExpNewFolder, m_actions.actExpRename})
     {
-        QAction *action = m_actions ? m_actions(name) : nullptr;
         if (action)
             view->widget()->addAction(action);
     }
-    if (QAction *preview = m_actions ? m_actions(u"actExpShowPreview"_s) : nullptr)
+    if (QAction *preview = m_actions.actExpShowPreview)
         pnlExpRightBar->setVisible(preview->isChecked());
 }
 
@@ -283,7 +286,7 @@ void TExplorerPage::CheckRootFlder()
 
 void TExplorerPage::actExpShowPreviewExecute()
 {
-    const QAction *preview = m_actions ? m_actions(u"actExpShowPreview"_s) : nullptr;
+    const QAction *preview = m_actions.actExpShowPreview;
     const bool shown = !preview || preview->isChecked();
     pnlExpRightBar->setVisible(shown);
     if (shown)

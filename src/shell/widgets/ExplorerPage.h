@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "shell/widgets/MainWindowActions.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -26,11 +28,9 @@ class TExplorerPage final : public QWidget
     Q_DISABLE_COPY_MOVE(TExplorerPage)
 
 public:
-    // The window's action of a name; the page binds the file-type filters, the view modes, the
-    // preview switch, new folder, rename and the four edit commands.
-    using ActionLookup = std::function<QAction *(const QString &name)>;
-
-    explicit TExplorerPage(ActionLookup actions, QWidget *parent = nullptr);
+    // The page binds the window's file-type filters, view modes, preview switch, new folder,
+    // rename and the four edit commands (those it is given; the actions outlive the page).
+    explicit TExplorerPage(const MainWindowActions &actions, QWidget *parent = nullptr);
     ~TExplorerPage() override;
 
     TDirectoryTree *directoryTree() const { return FExpDirectoryTree; }
@@ -65,7 +65,7 @@ private:
     void viewDirectoryChanged();
     void showMessage(const QString &text, const QString &caption);
 
-    ActionLookup m_actions;
+    const MainWindowActions &m_actions;
     TDirectoryTree *FExpDirectoryTree = nullptr;
     QLineEdit *edtExpAddressBar = nullptr;
     QComboBox *cmbSearch = nullptr;

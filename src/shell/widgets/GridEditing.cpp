@@ -17,7 +17,8 @@
 #include "shell/ShellDocument.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/TAction.h"
-#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,11 +29,11 @@ const TColor FILTERED_HEADER = 0x85DF04;
 constexpr float CONSTANT_SHADE = 0.08F;
 } // namespace
 
-GridEditing::GridEditing(TfrmDurvanMain &window, IShellPrompts &prompts)
-    : QObject(&window), m_window(window), m_invoice(window.invoice())
+GridEditing::GridEditing(IMainWindow &window, IShellPrompts &prompts)
+    : QObject(&window.widget()), m_window(window), m_invoice(window.invoice())
 {
     TQVGrideTab *tabs = window.gridTabs();
-    m_menus = new GridMenus(*tabs, *this, &window);
+    m_menus = new GridMenus(*tabs, *this, &window.widget());
     m_search = window.invoicePage()->searchPanel();
     m_search->setTarget(this, &prompts);
 
@@ -64,9 +65,9 @@ GridEditing::GridEditing(TfrmDurvanMain &window, IShellPrompts &prompts)
     });
     connect(m_menus, &GridMenus::groupFillRequested, this, &GridEditing::ShowGroupFill);
     themeMenus();
-    connect(&window, &TfrmDurvanMain::themeApplied, this, &GridEditing::themeMenus);
+    connect(&window.events(), &MainWindowEvents::themeApplied, this, &GridEditing::themeMenus);
     // The look-up follows the switch, also for grids a sheet loaded later adds.
-    if (QAction *autoCorrect = window.action(u"actAutoCorrect"_s))
+    if (QAction *autoCorrect = window.actions().actAutoCorrect)
     {
         tabs->SetLookUp(autoCorrect->isChecked());
         connect(autoCorrect, &QAction::toggled, tabs, &TQVGrideTab::SetLookUp);
@@ -75,7 +76,7 @@ GridEditing::GridEditing(TfrmDurvanMain &window, IShellPrompts &prompts)
                                 u"actDeleteCurRow"_s, u"actSetSelectedCells"_s, u"actAutoHeightRows"_s})
     {
         if (QAction *action = m_menus->action(name))
-            window.addAction(action);
+            window.widget().addAction(action);
     }
 }
 
@@ -104,7 +105,7 @@ void GridEditing::themeMenus()
 
 void GridEditing::ShowGroupFill()
 {
-    TfrmSetCells dialog(m_window.gridTabs()->ActiveGride(), &m_window);
+    TfrmSetCells dialog(m_window.gridTabs()->ActiveGride(), &m_window.widget());
     dialog.exec();
 }
 

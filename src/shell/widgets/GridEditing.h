@@ -8,7 +8,7 @@
 class IShellPrompts;
 class Invoice;
 class QAction;
-class TfrmDurvanMain;
+class IMainWindow;
 class TQVGride;
 struct TQVGrideCellLook;
 
@@ -21,7 +21,7 @@ class GridEditing final : public QObject, public IGridMenuRules, public ISearchT
     Q_DISABLE_COPY_MOVE(GridEditing)
 
 public:
-    GridEditing(TfrmDurvanMain &window, IShellPrompts &prompts);
+    GridEditing(IMainWindow &window, IShellPrompts &prompts);
 
     GridMenus &menus() { return *m_menus; }
     // actSetSelectedCells: the group fill of the active grid's selection, modal.
@@ -40,7 +40,7 @@ private:
     void colourCell(TQVGride *grid, int col, int row, TQVGrideCellLook &look);
     const struct TConfigDataTable *tableConfig(int table) const;
 
-    TfrmDurvanMain &m_window;
+    IMainWindow &m_window;
     Invoice &m_invoice;
     GridMenus *m_menus = nullptr;
     SearchPanel *m_search = nullptr; // the editing page's

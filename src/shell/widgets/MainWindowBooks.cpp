@@ -32,14 +32,15 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitfrmCustExportSCV.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
-#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
 // The data row of the grid's cursor, the one thing of the screen goods going in depend on.
-int cursorRow(const TfrmDurvanMain &window)
+int cursorRow(const IMainWindow &window)
 {
     const TQVGride *grid = window.gridTabs() ? window.gridTabs()->ActiveGride() : nullptr;
     // The view shows the data rows only: its first row is data row 1.
@@ -48,13 +49,13 @@ int cursorRow(const TfrmDurvanMain &window)
 }
 } // namespace
 
-TMainWindowBooks::TMainWindowBooks(TfrmDurvanMain &window, const TShellServices &services, IQuickGoods *quickGoods,
+TMainWindowBooks::TMainWindowBooks(IMainWindow &window, const TShellServices &services, IQuickGoods *quickGoods,
                                    std::function<void(const QStringList &lines)> keepQuickAccess)
-    : QObject(&window), m_window(window), m_quickGoods(quickGoods),
+    : QObject(&window.widget()), m_window(window), m_quickGoods(quickGoods),
       m_target(std::make_unique<Durvan::InvoiceGoodsTarget>(window.invoice(), [&window] { return cursorRow(window); }))
 {
     if (services.CreateCustomerWindow)
-        m_customers = services.CreateCustomerWindow(&window);
+        m_customers = services.CreateCustomerWindow(&window.widget());
     Durvan::GoodsPanelHost host;
     host.warehouse = services.Warehouse;
     host.quickGoods = quickGoods;
@@ -62,46 +63,45 @@ TMainWindowBooks::TMainWindowBooks(TfrmDurvanMain &window, const TShellServices 
     host.setup = [this] {
         BankWindowSetup setup;
         setup.sheetId = m_window.currentSheet().ConfigDataInfo.GID;
-        setup.sheetSettingsPath = m_window.sheetSettings().fileName();
+        setup.sheetSettingsPath = m_window.SheetSettingsPath();
         setup.moneyDecimals = m_window.invoice().Money().decimals;
         return setup;
     };
     host.tell = [](const QString &message) { Durvan::ShowMessageDialog(message, QString(), 0); };
-    host.parent = &window;
+    host.parent = &window.widget();
     m_goods = std::make_unique<Durvan::GoodsPanel>(host);
 
     QuickGoodsEditingHost quick;
     quick.warehouse = services.Warehouse;
     quick.target = [this] { return goodsTarget(); };
-    quick.enabled = window.action(u"actQBank"_s);
+    quick.enabled = window.actions().actQBank;
     quick.warn = [&window](const QString &title, const QString &text) {
         if (TQVAlert *alert = window.alert())
             alert->Alert(text, title, TQVAlertType::atWarning, QString(), {}, 3000,
                          TQVAlertStayType::asClosableForNewAlert);
     };
     quick.stripHeight = [&window] {
-        const QWidget *pages = window.pages();
-        return window.height() - pages->mapTo(&window, QPoint(0, pages->height())).y();
+        return window.HeightBelowPages();
     };
     if (window.gridTabs())
-        m_quickGoodsEditing = new QuickGoodsEditing(*window.gridTabs(), window.invoice(), window, std::move(quick));
+        m_quickGoodsEditing = new QuickGoodsEditing(*window.gridTabs(), window.invoice(), window.widget(), std::move(quick));
 
-    connect(window.action(u"actCust"_s), &QAction::triggered, this, [this] {
+    connect(window.actions().actCust, &QAction::triggered, this, [this] {
         if (m_customers)
             m_customers->ShowModalWithMode(TCustFormMode::cmManage);
     });
-    connect(window.action(u"actBank"_s), &QAction::triggered, this,
+    connect(window.actions().actBank, &QAction::triggered, this,
             [this] { m_goods->ShowBank(Durvan::TBankMode::bmNormal); });
     if (!quickGoods)
         return;
     quickGoods->setOnAddRequested([this] { m_goods->ShowBank(Durvan::TBankMode::bmSelectQSBankSlider); });
-    quickGoods->setOnCloseRequested([this] { m_window.action(u"actQSBankShow"_s)->trigger(); });
+    quickGoods->setOnCloseRequested([this] { m_window.actions().actQSBankShow->trigger(); });
     quickGoods->setOnInsert([this](const QuickGoodsPick &pick) {
         if (Durvan::IGoodsTarget *target = goodsTarget())
             Durvan::InsertQuickStockItem(*target, pick);
     });
     quickGoods->setOnListChanged(std::move(keepQuickAccess));
-    connect(window.action(u"actQSBankShow"_s), &QAction::toggled, this, [this](bool shown) {
+    connect(window.actions().actQSBankShow, &QAction::toggled, this, [this](bool shown) {
         if (QWidget *panel = m_quickGoods->widget()->parentWidget(); panel && m_window.IsSheetLoaded())
             panel->setVisible(shown);
     });
@@ -117,7 +117,7 @@ Durvan::IGoodsTarget *TMainWindowBooks::goodsTarget()
 void TMainWindowBooks::SheetLoaded()
 {
     if (m_customers)
-        m_customers->LoadFields(m_window.currentSheet().GetAllFieldsData(), m_window.sheetSettings().fileName());
+        m_customers->LoadFields(m_window.currentSheet().GetAllFieldsData(), m_window.SheetSettingsPath());
 }
 
 namespace
@@ -163,7 +163,7 @@ TBooksWiring::~TBooksWiring() = default;
 
 std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainWindow)
 {
-    auto *window = qobject_cast<TfrmDurvanMain *>(mainWindow);
+    auto *window = dynamic_cast<IMainWindow *>(mainWindow);
     TCustWindowHost host;
     host.spreadsheetImport = m_import.get();
     host.exportCustomers = [this](QWidget *parent, const QString &databasePath, int orderTag) {
@@ -181,17 +181,17 @@ std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainW
         host.orderIndex = [window] { return window->settings().OrderIndex; };
         host.setOrderIndex = [window](int tag) {
             window->settings().OrderIndex = tag;
-            if (const Durvan::Result<void> saved = window->mainSettings().Save(); !saved)
+            if (const Durvan::Result<void> saved = window->SaveMainSettings(); !saved)
                 qCWarning(lcShell) << "saving the main settings failed:" << saved.error().message;
         };
     }
     return std::make_unique<TfrmCust>(host, Durvan::CustomerDbPath(), mainWindow);
 }
 
-void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, TfrmDurvanMain &window)
+void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, IMainWindow &window)
 {
     TBankWindowHost shared;
-    shared.barcodeReader = window.action(u"actUseBarcode"_s);
+    shared.barcodeReader = window.actions().actUseBarcode;
     shared.units = [&window] { return window.options().Units(); };
     shared.choosePicture = [](QWidget *parent) {
         return QFileDialog::getOpenFileName(parent, QString(), QString(),
@@ -228,7 +228,7 @@ void SettleBooksPaths()
         setCustomerDbPath(QFileInfo(warehouse).absolutePath() + u"/qdata.db3"_s);
 }
 
-int RunWarehouseOnly(TfrmDurvanMain &window, IWarehouse &warehouse, bool closeAtOnce)
+int RunWarehouseOnly(IMainWindow &window, IWarehouse &warehouse, bool closeAtOnce)
 {
     if (!window.IsSheetLoaded())
         warehouse.LoadBankFile();
@@ -238,7 +238,7 @@ int RunWarehouseOnly(TfrmDurvanMain &window, IWarehouse &warehouse, bool closeAt
     if (window.IsSheetLoaded())
     {
         setup.sheetId = window.currentSheet().ConfigDataInfo.GID;
-        setup.sheetSettingsPath = window.sheetSettings().fileName();
+        setup.sheetSettingsPath = window.SheetSettingsPath();
     }
     std::unique_ptr<IBankWindow> bank = warehouse.CreateBankWindow(setup, nullptr);
     bank->RefreshFilterSearchMenus();

@@ -12,7 +12,7 @@
 
 class IShellPrompts;
 class QuickGoodsEditing;
-class TfrmDurvanMain;
+class IMainWindow;
 class TWarehouseService;
 
 // The main window's side of the customer book, the warehouse and the quick-access goods: the
@@ -24,7 +24,7 @@ class TMainWindowBooks final : public QObject
 
 public:
     // `keepQuickAccess` stores the quick-access lines with the sheet's settings.
-    TMainWindowBooks(TfrmDurvanMain &window, const TShellServices &services, IQuickGoods *quickGoods,
+    TMainWindowBooks(IMainWindow &window, const TShellServices &services, IQuickGoods *quickGoods,
                      std::function<void(const QStringList &lines)> keepQuickAccess);
     ~TMainWindowBooks() override;
 
@@ -39,7 +39,7 @@ public:
     QuickGoodsEditing *quickGoodsEditing() const { return m_quickGoodsEditing; }
 
 private:
-    TfrmDurvanMain &m_window;
+    IMainWindow &m_window;
     IQuickGoods *m_quickGoods;
     std::unique_ptr<ICustomerWindow> m_customers;
     std::unique_ptr<Durvan::IGoodsTarget> m_target;
@@ -61,7 +61,7 @@ public:
     std::unique_ptr<ICustomerWindow> MakeCustomerWindow(QWidget *mainWindow);
     // What every warehouse window shares: the barcode switch, the units, pictures, reports,
     // import and export.
-    void ShareWithWarehouseWindows(TWarehouseService &service, TfrmDurvanMain &window);
+    void ShareWithWarehouseWindows(TWarehouseService &service, IMainWindow &window);
 
 private:
     IShellPrompts &m_prompts;
@@ -77,5 +77,5 @@ namespace Durvan
 void SettleBooksPaths();
 // The warehouse-only mode: the warehouse window alone, without an invoice; the answer is the
 // program's exit code. With `closeAtOnce` the window closes as soon as it is shown.
-int RunWarehouseOnly(TfrmDurvanMain &window, IWarehouse &warehouse, bool closeAtOnce);
+int RunWarehouseOnly(IMainWindow &window, IWarehouse &warehouse, bool closeAtOnce);
 } // namespace Durvan

@@ -13,18 +13,19 @@
 #include "shell/MainSettings.h"
 #include "shell/widgets/CardPayButton.h"
 #include "shell/widgets/TAction.h"
-#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-MainWindowCardPay::MainWindowCardPay(TfrmDurvanMain &window, std::unique_ptr<ICardPayEngine> engine,
+MainWindowCardPay::MainWindowCardPay(IMainWindow &window, std::unique_ptr<ICardPayEngine> engine,
                                      IShellPrompts &prompts, std::function<void(const QString &)> openWebPage)
-    : QObject(&window), m_window(window), m_engine(std::move(engine)),
-      m_invoice(std::make_unique<InvoiceCardPay>(window.invoice())), m_dialog(&window)
+    : QObject(&window.widget()), m_window(window), m_engine(std::move(engine)),
+      m_invoice(std::make_unique<InvoiceCardPay>(window.invoice())), m_dialog(&window.widget())
 {
     setObjectName(u"MainWindowCardPay"_s);
-    m_button = new CardPayButton(window.action(u"actCardPayConverToRial"_s));
-    if (auto *page = qobject_cast<QBoxLayout *>(window.pages()->widget(TfrmDurvanMain::tsDurvan)->layout()))
+    m_button = new CardPayButton(window.actions().actCardPayConverToRial);
+    if (auto *page = qobject_cast<QBoxLayout *>(window.pageWidget(IMainWindow::tsDurvan)->layout()))
         page->addWidget(m_button);
 
     m_devices = std::make_unique<CardPayDeviceSettings>(*m_engine, m_dialog, Durvan::GetSettingsFolder());
@@ -32,13 +33,13 @@ MainWindowCardPay::MainWindowCardPay(TfrmDurvanMain &window, std::unique_ptr<ICa
                                                        std::move(openWebPage));
 
     CardPayController &pay = *m_controller;
-    QAction *doPay = window.action(u"actCardPayDoPay"_s);
+    QAction *doPay = window.actions().actCardPayDoPay;
     connect(doPay, &QAction::triggered, this, [&pay] { pay.btnCardPayClick(); });
     // The button may charge exactly when the action may.
     auto followAction = [this, doPay] { m_button->payButton()->setEnabled(doPay->isEnabled()); };
     connect(doPay, &QAction::changed, m_button, followAction);
     followAction();
-    connect(window.action(u"actCardPayAddDevice"_s), &QAction::triggered, this,
+    connect(window.actions().actCardPayAddDevice, &QAction::triggered, this,
             [&pay] { pay.actCardPayAddDeviceExecute(); });
     connect(m_button, &CardPayButton::payClicked, this, [&pay] { pay.btnCardPayClick(); });
     connect(m_button, &CardPayButton::settingsClicked, this, [&pay] { pay.btnCardPaySettingsClick(); });
@@ -73,15 +74,14 @@ void MainWindowCardPay::SetCurrentDevice(const QString &key)
 
 bool MainWindowCardPay::ConvertToRial() const
 {
-    return m_window.action(u"actCardPayConverToRial"_s)->isChecked();
+    return m_window.actions().actCardPayConverToRial->isChecked();
 }
 
 void MainWindowCardPay::SaveSheetSettings()
 {
-    PropertyStore &store = m_window.sheetSettings();
-    if (!m_window.IsSheetLoaded() || store.fileName().isEmpty())
+    if (!m_window.IsSheetLoaded() || m_window.SheetSettingsPath().isEmpty())
         return;
-    const Durvan::Result<void> saved = store.Save();
+    const Durvan::Result<void> saved = m_window.SaveSheetSettings();
     if (!saved.ok())
         qCWarning(lcShell) << "saving the sheet's settings failed:" << saved.error().message;
 }

@@ -12,7 +12,7 @@
 class CardPayButton;
 class ICardPayEngine;
 class IShellPrompts;
-class TfrmDurvanMain;
+class IMainWindow;
 
 // The main window's card payment: it puts the card-pay button below the grid and binds it, the
 // F12 action, the toman switch, the add-device page and the sheet's chosen device to the
@@ -25,7 +25,7 @@ class MainWindowCardPay final : public QObject, public ICardPaySheetSettings
 public:
     // It keeps the engine for the rest of the run. openWebPage may be empty: the desktop opens
     // the page then.
-    MainWindowCardPay(TfrmDurvanMain &window, std::unique_ptr<ICardPayEngine> engine, IShellPrompts &prompts,
+    MainWindowCardPay(IMainWindow &window, std::unique_ptr<ICardPayEngine> engine, IShellPrompts &prompts,
                       std::function<void(const QString &)> openWebPage);
     ~MainWindowCardPay() override;
 
@@ -41,7 +41,7 @@ public:
     void SaveSheetSettings() override;
 
 private:
-    TfrmDurvanMain &m_window;
+    IMainWindow &m_window;
     CardPayButton *m_button = nullptr;
     // First, so it goes last: the controller lets go of its events when it goes.
     std::unique_ptr<ICardPayEngine> m_engine;

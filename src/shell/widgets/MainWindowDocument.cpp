@@ -22,9 +22,11 @@
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
-#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/StartPage.h"
 #include "shell/widgets/UnitfrmTemplate.h"
+#include "shell/SellerProfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::TDurvanSaveMode;
@@ -34,23 +36,23 @@ namespace
 // The templates popup comes a moment after its button, as the ribbon's menu closes.
 constexpr int TEMPLATE_POPUP_DELAY_MS = 300;
 
-InvoiceDocumentScreen::Hooks screenHooks(TfrmDurvanMain &window, MainWindowDocument &owner)
+InvoiceDocumentScreen::Hooks screenHooks(IMainWindow &window, MainWindowDocument &owner)
 {
     InvoiceDocumentScreen::Hooks hooks = window.DocumentScreenHooks();
     hooks.autoSaveFolder = [&owner] { return owner.commands().AutoSaveFolder(); };
     hooks.newNumber = [&owner, &window] {
-        owner.commands().NewNumber(window.action(u"actNewNumberNew"_s)->isChecked());
+        owner.commands().NewNumber(window.actions().actNewNumberNew->isChecked());
     };
     hooks.optionsDefaultFileName = [&window] { return window.options().DefaultFileName(); };
     return hooks;
 }
 } // namespace
 
-MainWindowDocument::MainWindowDocument(TfrmDurvanMain &window, IShellPrompts &prompts, IDurvanDocumentUi *ui)
-    : QObject(&window),
+MainWindowDocument::MainWindowDocument(IMainWindow &window, IShellPrompts &prompts, IDurvanDocumentUi *ui)
+    : QObject(&window.widget()),
       m_window(window),
       m_prompts(prompts),
-      m_ownUi(ui ? nullptr : std::make_unique<TDurvanDocumentDialogs>(&window)),
+      m_ownUi(ui ? nullptr : std::make_unique<TDurvanDocumentDialogs>(&window.widget())),
       m_ui(ui ? *ui : *m_ownUi),
       m_screen(window.invoice(), screenHooks(window, *this)),
       m_document(&m_screen, &m_ui),
@@ -72,40 +74,41 @@ MainWindowDocument::~MainWindowDocument()
     m_window.invoice().SetDocumentOptions(nullptr);
 }
 
-bool MainWindowDocument::checked(const QString &action) const
+bool MainWindowDocument::checked(TAction *MainWindowActions::*action) const
 {
-    const TAction *found = m_window.action(action);
+    const TAction *found = m_window.actions().*action;
     return found && found->isChecked();
 }
 
 void MainWindowDocument::wireActions()
 {
-    TfrmDurvanMain &w = m_window;
+    IMainWindow &w = m_window;
     DocumentCommands &c = *m_commands;
-    const auto on = [this, &w](const QString &name, auto run) {
-        if (TAction *action = w.action(name))
+    const auto on = [this](TAction *action, auto run) {
+        if (action)
             connect(action, &QAction::triggered, this, run);
     };
-    on(u"acNew"_s, [&c] { c.New(); });
-    on(u"acOpen"_s, [&c] { c.OpenDurvan(QString(), false, false, true); });
-    on(u"acSave"_s, [&c] { c.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false); });
-    on(u"acSaveAs"_s, [&c] { c.SaveDurvan(true, TDurvanSaveMode::smNormal, false, false); });
-    on(u"actSaveAuto"_s, [&c] { c.SaveDurvan(false, TDurvanSaveMode::smAuto, false, false); });
-    on(u"actOpenAuto"_s, [&c] { c.OpenDurvan(QString(), true, false, true); });
-    on(u"actSaveAsFilter"_s, [&c] { c.SaveDurvan(true, TDurvanSaveMode::smNormal, false, true); });
-    on(u"actSaveAsTemplate"_s, [&c] { c.SaveDurvan(true, TDurvanSaveMode::smNormal, true, false); });
-    on(u"actSaveAsInCustFolder"_s, [this, &c] { c.SaveInCustomerFolder(m_customers); });
-    on(u"actOpenWithoutInterface"_s, [&c] { c.OpenOtherContents(); });
-    on(u"actChangeSetPass"_s, [&c] { c.ChangePassword(); });
+    const MainWindowActions &a = w.actions();
+    on(a.acNew, [&c] { c.New(); });
+    on(a.acOpen, [&c] { c.OpenDurvan(QString(), false, false, true); });
+    on(a.acSave, [&c] { c.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false); });
+    on(a.acSaveAs, [&c] { c.SaveDurvan(true, TDurvanSaveMode::smNormal, false, false); });
+    on(a.actSaveAuto, [&c] { c.SaveDurvan(false, TDurvanSaveMode::smAuto, false, false); });
+    on(a.actOpenAuto, [&c] { c.OpenDurvan(QString(), true, false, true); });
+    on(a.actSaveAsFilter, [&c] { c.SaveDurvan(true, TDurvanSaveMode::smNormal, false, true); });
+    on(a.actSaveAsTemplate, [&c] { c.SaveDurvan(true, TDurvanSaveMode::smNormal, true, false); });
+    on(a.actSaveAsInCustFolder, [this, &c] { c.SaveInCustomerFolder(m_customers); });
+    on(a.actOpenWithoutInterface, [&c] { c.OpenOtherContents(); });
+    on(a.actChangeSetPass, [&c] { c.ChangePassword(); });
     // Keys the ribbon does not give: the platform's own.
-    if (TAction *saveAs = w.action(u"acSaveAs"_s); saveAs && saveAs->shortcut().isEmpty())
+    if (TAction *saveAs = w.actions().acSaveAs; saveAs && saveAs->shortcut().isEmpty())
         saveAs->setShortcut(QKeySequence::SaveAs);
 
     m_templateTimer = new QTimer(this);
     m_templateTimer->setSingleShot(true);
     m_templateTimer->setInterval(TEMPLATE_POPUP_DELAY_MS);
     connect(m_templateTimer, &QTimer::timeout, this, [this] { ShowTemplateList(false); });
-    on(u"actTemplateSelect"_s, [this] { m_templateTimer->start(); });
+    on(a.actTemplateSelect, [this] { m_templateTimer->start(); });
 
     if (InvoicePage *page = w.invoicePage())
     {
@@ -119,9 +122,9 @@ TfrmTemplate *MainWindowDocument::ShowTemplateList(bool prepareOnly)
     if (!m_window.IsSheetLoaded())
         return nullptr;
     if (!m_templates)
-        m_templates = new TfrmTemplate(*m_commands, m_prompts, &m_window);
+        m_templates = new TfrmTemplate(*m_commands, m_prompts, &m_window.widget());
     m_templates->ShowList(Durvan::GetTemplatesFolder(), SheetId());
-    const QPoint origin = m_window.mapToGlobal(QPoint(10, m_window.ribbon()->height()));
+    const QPoint origin = m_window.widget().mapToGlobal(QPoint(10, m_window.RibbonHeight()));
     m_templates->move(origin);
     if (!prepareOnly)
     {
@@ -165,7 +168,7 @@ void MainWindowDocument::ShowStart()
     {
         m_startPage = new StartPage(m_reader, m_prompts, false, page);
         m_startPage->ApplyTheme(Durvan::CurrentTheme());
-        connect(&m_window, &TfrmDurvanMain::themeApplied, m_startPage,
+        connect(&m_window.events(), &MainWindowEvents::themeApplied, m_startPage,
                 [this](bool dark) { m_startPage->ApplyTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite); });
         page->installEventFilter(this);
         connect(m_startPage, &StartPage::recentChosen, this, [this](const QString &path) {
@@ -249,13 +252,13 @@ void MainWindowDocument::SetNumber(const QString &number)
 
 int MainWindowDocument::SellerProfile() const
 {
-    return std::max(0, m_window.SelectedCom() - 1);
+    return Durvan::InvoiceSellerProfile(m_window.invoice()) - 1;
 }
 
 NumberRules MainWindowDocument::Rules() const
 {
-    return NumberRules{checked(u"actNewNumberSaveAs"_s), checked(u"actNewNumberNew"_s),
-                       checked(u"actNewNumberForOneFile"_s)};
+    return NumberRules{checked(&MainWindowActions::actNewNumberSaveAs), checked(&MainWindowActions::actNewNumberNew),
+                       checked(&MainWindowActions::actNewNumberForOneFile)};
 }
 
 QString MainWindowDocument::DefaultSaveFolderSetting() const

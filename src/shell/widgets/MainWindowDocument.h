@@ -12,9 +12,11 @@
 #include "shell/ShellDocument.h"
 #include "shell/FileTypeHandlers.h"
 
+class TAction;
+struct MainWindowActions;
 class IShellPrompts;
 class StartPage;
-class TfrmDurvanMain;
+class IMainWindow;
 class TfrmTemplate;
 class QTimer;
 
@@ -27,7 +29,7 @@ class MainWindowDocument final : public QObject, public IShellDocument, public I
     Q_DISABLE_COPY_MOVE(MainWindowDocument)
 
 public:
-    MainWindowDocument(TfrmDurvanMain &window, IShellPrompts &prompts, IDurvanDocumentUi *ui = nullptr);
+    MainWindowDocument(IMainWindow &window, IShellPrompts &prompts, IDurvanDocumentUi *ui = nullptr);
     ~MainWindowDocument() override;
 
     DocumentCommands &commands() { return *m_commands; }
@@ -71,9 +73,9 @@ protected:
 
 private:
     void wireActions();
-    bool checked(const QString &action) const;
+    bool checked(TAction *MainWindowActions::*action) const;
 
-    TfrmDurvanMain &m_window;
+    IMainWindow &m_window;
     IShellPrompts &m_prompts;
     std::unique_ptr<IDurvanDocumentUi> m_ownUi;
     IDurvanDocumentUi &m_ui;

@@ -11,7 +11,8 @@
 #include "shell/StartupParams.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitAds.h"
-#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/UnitFormCalculator.h"
 #include "shell/widgets/UnitfrmAbout.h"
 #include "shell/widgets/UnitfrmIntro.h"
@@ -29,39 +30,38 @@ void logFailure(const char *what, const Durvan::Result<void> &result)
 }
 } // namespace
 
-MainWindowTools::MainWindowTools(TfrmDurvanMain &window, Durvan::TStartupState &state)
-    : QObject(&window), m_window(window), m_state(state)
+MainWindowTools::MainWindowTools(IMainWindow &window, Durvan::TStartupState &state)
+    : QObject(&window.widget()), m_window(window), m_state(state)
 {
     setObjectName(u"MainWindowTools"_s);
     m_pagesAtStart = Durvan::RequestPagesNeeded(Durvan::OptionsIniPath());
-    m_calculator = new TfrmCalculator(&window);
+    m_calculator = new TfrmCalculator(&window.widget());
     m_calculator->setObjectName(u"Calculator"_s);
 
-    m_ads = new TQVAds(window.alert(), window.centralWidget());
+    m_ads = new TQVAds(window.alert(), &window.widget());
     m_ads->setMaximumHeight(TQVAds::StripHeight);
     logFailure("loading the service addresses failed:", m_ads->feed().addresses().Load());
     m_ads->feed().setSheetIdSource([this] {
         return m_window.IsSheetLoaded() ? m_window.currentSheet().ConfigDataInfo.GID : QString();
     });
-    if (auto *column = qobject_cast<QBoxLayout *>(window.centralWidget()->layout()))
-        column->addWidget(m_ads);
-    connect(m_ads, &TQVAds::OnNewRemark, this, [this] { m_window.action(u"actRemark"_s)->setCaption(m_ads->Remark()); });
+    window.PlaceBelowPages(m_ads);
+    connect(m_ads, &TQVAds::OnNewRemark, this, [this] { m_window.actions().actRemark->setCaption(m_ads->Remark()); });
 
-    connect(window.action(u"actCalculator"_s), &QAction::triggered, this, [this] {
-        TfrmCalculator::ShowCalculator(&m_window, false, TCalculatorMode::cmStandAlone, m_calculator);
+    connect(window.actions().actCalculator, &QAction::triggered, this, [this] {
+        TfrmCalculator::ShowCalculator(&m_window.widget(), false, TCalculatorMode::cmStandAlone, m_calculator);
     });
-    connect(window.action(u"actCalculatorWithEdit"_s), &QAction::triggered, this, [this] {
-        TfrmCalculator::ShowCalculator(&m_window, true, TCalculatorMode::cmReturnValue, nullptr);
+    connect(window.actions().actCalculatorWithEdit, &QAction::triggered, this, [this] {
+        TfrmCalculator::ShowCalculator(&m_window.widget(), true, TCalculatorMode::cmReturnValue, nullptr);
     });
-    connect(window.action(u"actShowIntro"_s), &QAction::triggered, this, &MainWindowTools::ShowIntro);
-    connect(window.action(u"actAbout"_s), &QAction::triggered, this, &MainWindowTools::ShowAbout);
+    connect(window.actions().actShowIntro, &QAction::triggered, this, &MainWindowTools::ShowIntro);
+    connect(window.actions().actAbout, &QAction::triggered, this, &MainWindowTools::ShowAbout);
     // A new theme asks for the page in its colours at once.
-    connect(window.action(u"actDarkMode"_s), &QAction::triggered, this, [this] {
+    connect(window.actions().actDarkMode, &QAction::triggered, this, [this] {
         if (m_state.StartupDone)
             m_ads->RenewAds();
     });
     // After whatever opened the start page has finished.
-    connect(&window, &TfrmDurvanMain::StartPageShown, this, &MainWindowTools::ShowRequests, Qt::QueuedConnection);
+    connect(&window.events(), &MainWindowEvents::StartPageShown, this, &MainWindowTools::ShowRequests, Qt::QueuedConnection);
 }
 
 MainWindowTools::~MainWindowTools()
@@ -77,7 +77,7 @@ TfrmRequests *MainWindowTools::requests() const
 
 void MainWindowTools::saveMainSettings()
 {
-    logFailure("saving the main settings failed:", m_window.mainSettings().Save());
+    logFailure("saving the main settings failed:", m_window.SaveMainSettings());
 }
 
 void MainWindowTools::storeCustsRootPath(const QString &folder)
@@ -94,7 +94,7 @@ void MainWindowTools::ShowRequests()
     TRequestsHost host;
     host.SaveMainSettings = [this] { saveMainSettings(); };
     host.SetDarkMode = [this](bool dark) {
-        TAction *darkMode = m_window.action(u"actDarkMode"_s);
+        TAction *darkMode = m_window.actions().actDarkMode;
         // Triggering flips the check and runs the window's handler, as a click on the ribbon would.
         if (darkMode->isChecked() != dark)
             darkMode->activate(QAction::Trigger);
@@ -108,7 +108,7 @@ void MainWindowTools::ShowRequests()
     }
     // Once asked, a page counts only while its setting is missing from the file.
     m_pagesAtStart = {};
-    m_requests = Durvan::ShowRequests(&m_window, std::move(host), pages);
+    m_requests = Durvan::ShowRequests(&m_window.widget(), std::move(host), pages);
 }
 
 void MainWindowTools::ShowIntro()
@@ -125,15 +125,15 @@ void MainWindowTools::ShowIntro()
     TServiceAddresses addresses;
     logFailure("loading the service addresses failed:", addresses.Load());
     auto *intro = new TfrmIntro(&m_window.settings(), [this] { saveMainSettings(); },
-                                addresses.introPage(m_ads->Domain()), &m_window);
+                                addresses.introPage(m_ads->Domain()), &m_window.widget());
     intro->setAttribute(Qt::WA_DeleteOnClose);
     intro->show();
 }
 
 void MainWindowTools::ShowAbout()
 {
-    auto *about = new TfrmAbout(&m_window);
+    auto *about = new TfrmAbout(&m_window.widget());
     about->setAttribute(Qt::WA_DeleteOnClose);
-    about->move(m_window.geometry().center() - about->rect().center());
+    about->move(m_window.widget().geometry().center() - about->rect().center());
     about->open();
 }

@@ -6,7 +6,7 @@
 #include "shell/RequestsWizard.h"
 
 class TfrmCalculator;
-class TfrmDurvanMain;
+class IMainWindow;
 class TfrmRequests;
 class TQVAds;
 
@@ -24,7 +24,7 @@ class MainWindowTools final : public QObject
     Q_DISABLE_COPY_MOVE(MainWindowTools)
 
 public:
-    MainWindowTools(TfrmDurvanMain &window, Durvan::TStartupState &state);
+    MainWindowTools(IMainWindow &window, Durvan::TStartupState &state);
     ~MainWindowTools() override;
 
     TfrmCalculator *Calculator() const { return m_calculator; }
@@ -40,7 +40,7 @@ private:
     void storeCustsRootPath(const QString &folder);
     void saveMainSettings();
 
-    TfrmDurvanMain &m_window;
+    IMainWindow &m_window;
     Durvan::TStartupState &m_state;
     TfrmCalculator *m_calculator = nullptr;
     TQVAds *m_ads = nullptr;

@@ -12,11 +12,12 @@
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitAds.h"
-#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-OptionsWindowHost::OptionsWindowHost(TfrmDurvanMain &window, std::function<QStringList()> taxUnits,
+OptionsWindowHost::OptionsWindowHost(IMainWindow &window, std::function<QStringList()> taxUnits,
                                      ISellerProfiles *profiles)
     : m_window(window), m_taxUnits(std::move(taxUnits)), m_profiles(profiles)
 {
@@ -24,7 +25,8 @@ OptionsWindowHost::OptionsWindowHost(TfrmDurvanMain &window, std::function<QStri
 
 QAction *OptionsWindowHost::OptionAction(const QString &name) const
 {
-    return m_window.action(name);
+    // The options name their toggles as the settings keep them.
+    return m_window.actions().named(name);
 }
 
 Durvan::Numbering *OptionsWindowHost::OptionsNumbering()
@@ -46,19 +48,19 @@ void OptionsWindowHost::ApplySettings()
 
 Durvan::Result<void> OptionsWindowHost::SaveMainSettings()
 {
-    return m_window.mainSettings().Save();
+    return m_window.SaveMainSettings();
 }
 
 Durvan::Result<void> OptionsWindowHost::ReloadMainSettings()
 {
-    return m_window.mainSettings().Load();
+    return m_window.LoadMainSettings();
 }
 
 Durvan::Result<void> OptionsWindowHost::SaveSheetSettings()
 {
-    if (m_window.sheetSettings().fileName().isEmpty())
+    if (m_window.SheetSettingsPath().isEmpty())
         return {};
-    return m_window.sheetSettings().Save();
+    return m_window.SaveSheetSettings();
 }
 
 void OptionsWindowHost::ClearRecents()
@@ -66,7 +68,7 @@ void OptionsWindowHost::ClearRecents()
     m_window.settings().Recents.clear();
     m_window.AddtoRecent(QString());
     PropertyStore recents(Durvan::OptionsIniPath(), Durvan::RecentsSection());
-    m_window.settings().bind(recents, &m_window, Durvan::RecentsKeys());
+    m_window.settings().bind(recents, &m_window.widget(), Durvan::RecentsKeys());
     if (const Durvan::Result<void> saved = recents.Save(); !saved)
         qCWarning(lcShell) << "clearing the recent files in the settings failed:" << saved.error().message;
 }
@@ -121,7 +123,7 @@ void OptionsWindowHost::SetColorCaptions(const QString &number, const QString &s
 
 void OptionsWindowHost::ApplyAutoComplete()
 {
-    const QAction *autoCorrect = m_window.action(u"actAutoCorrect"_s);
+    const QAction *autoCorrect = m_window.actions().actAutoCorrect;
     if (TQVGrideTab *grids = m_window.gridTabs(); grids && autoCorrect)
         grids->SetLookUp(autoCorrect->isChecked());
 }

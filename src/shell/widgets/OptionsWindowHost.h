@@ -4,7 +4,7 @@
 
 #include "shell/IOptionsHost.h"
 
-class TfrmDurvanMain;
+class IMainWindow;
 
 // The main window as the options window meets it.
 class OptionsWindowHost final : public IOptionsHost
@@ -12,7 +12,7 @@ class OptionsWindowHost final : public IOptionsHost
 public:
     // taxUnits gives the tax system's units of measure; profiles may be null until the seller
     // page offers its profiles.
-    OptionsWindowHost(TfrmDurvanMain &window, std::function<QStringList()> taxUnits, ISellerProfiles *profiles);
+    OptionsWindowHost(IMainWindow &window, std::function<QStringList()> taxUnits, ISellerProfiles *profiles);
 
     QAction *OptionAction(const QString &name) const override;
     Durvan::Numbering *OptionsNumbering() override;
@@ -37,7 +37,7 @@ public:
     QString MakerDomain() const override;
 
 private:
-    TfrmDurvanMain &m_window;
+    IMainWindow &m_window;
     std::function<QStringList()> m_taxUnits;
     ISellerProfiles *m_profiles = nullptr;
 };

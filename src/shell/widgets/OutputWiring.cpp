@@ -36,7 +36,8 @@
 #include "shell/widgets/ScreenShot.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
-#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::Report;
@@ -52,17 +53,15 @@ std::function<QString(QWidget *)> AskSearchText = [](QWidget *parent)
 
 namespace
 {
-constexpr int PREVIEW_PAGE = 4;
-
 class WindowHost final : public Durvan::IOutputHost
 {
 public:
-    WindowHost(TfrmDurvanMain &window, IShellPrompts &prompts) : m_window(window), m_prompts(prompts) {}
+    WindowHost(IMainWindow &window, IShellPrompts &prompts) : m_window(window), m_prompts(prompts) {}
 
     bool CustEntered() override
     {
         return Durvan::OutputCustEntered(m_window.invoice().HeaderValue(u"CustName"_s),
-                                         checked(u"actShowEmptyCustMsg"_s), m_prompts);
+                                         checked(&MainWindowActions::actShowEmptyCustMsg), m_prompts);
     }
     void NewNumber() override
     {
@@ -71,20 +70,20 @@ public:
     }
     void ShowMessage(const QString &text) override { m_prompts.ShowMessage(text); }
 
-    bool checked(const QString &name) const
+    bool checked(TAction *MainWindowActions::*member) const
     {
-        const TAction *action = m_window.action(name);
+        const TAction *action = m_window.actions().*member;
         return action && action->isChecked();
     }
 
 private:
-    TfrmDurvanMain &m_window;
+    IMainWindow &m_window;
     IShellPrompts &m_prompts;
 };
 
 struct Wiring
 {
-    Wiring(TfrmDurvanMain &window, IShellPrompts &prompts)
+    Wiring(IMainWindow &window, IShellPrompts &prompts)
         : window(window), prompts(prompts),
           report(window.invoice(), window.reportValues(), [&window]() -> TQVDurvan & { return window.printSheet(); }),
           host(window, prompts), commands(host, printers, [this] { return prepare(); })
@@ -95,10 +94,7 @@ struct Wiring
     // invoice's margins and the seller's pictures, read the same way the command line reads them.
     InvoicePrintSettings settings() const
     {
-        TQVIniFiles ini;
-        if (const Durvan::Result<void> kept = window.sheetSettings().SaveTo(ini); !kept)
-            qCWarning(lcShell) << "the print settings could not be read:" << kept.error().message;
-        return Durvan::LoadPrintSettings(ini, window.invoice());
+        return window.PrintSettings();
     }
 
     Durvan::Result<PreparedReport> prepare() { return report.prepare(engine, settings()); }
@@ -114,7 +110,7 @@ struct Wiring
         return options;
     }
 
-    TfrmDurvanMain &window;
+    IMainWindow &window;
     IShellPrompts &prompts;
     InvoiceReport report;
     WindowHost host;
@@ -150,7 +146,7 @@ void print(Wiring &w)
         return;
     }
     const Durvan::OutputOptions options = w.options();
-    const Durvan::Result<bool> printed = printWithDialog(report.value(), options.copies, options.canvas, &w.window);
+    const Durvan::Result<bool> printed = printWithDialog(report.value(), options.copies, options.canvas, &w.window.widget());
     if (!printed)
         w.prompts.ShowMessage(Durvan::OutputTexts::PrintFailed + u'\n' + printed.error().message);
     else if (printed.value() && options.newNumberOnPrint)
@@ -162,7 +158,7 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
     const QString extension = Durvan::OutputCommands::extension(kind);
     const QString offered = Durvan::OutputCommands::offeredName(w.window.document().FileName());
     const QString path =
-        OutputDialogs::ChooseFile(&w.window, offered.isEmpty() ? QString() : offered + u'.' + extension,
+        OutputDialogs::ChooseFile(&w.window.widget(), offered.isEmpty() ? QString() : offered + u'.' + extension,
                                   extension.toUpper() + u" (*."_s + extension + u')');
     if (path.isEmpty())
         return; // cancelled: nothing written, no number
@@ -175,18 +171,20 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
 }
 } // namespace
 
-std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &prompts)
+std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &prompts)
 {
     auto wiring = std::make_shared<Wiring>(window, prompts);
     Wiring *w = wiring.get();
-    TQVRibbon &ribbon = *window.ribbon();
-    w->ribbon = new PrintRibbonControls(ribbon, ribbon.pageAt(1), window.previewRibbonPage(), window.settings(),
-                                        window.invoice(), &window);
+    const auto addGroup = [&window](bool preview, const QString &caption) {
+        return window.AddRibbonGroup(preview ? IMainWindow::RibbonPage::Preview : IMainWindow::RibbonPage::Output,
+                                     caption);
+    };
+    w->ribbon = new PrintRibbonControls(addGroup, window.settings(), window.invoice(), &window.widget());
     w->ribbon->showValues();
-    QObject::connect(&window, &TfrmDurvanMain::sheetLoaded, w->ribbon, &PrintRibbonControls::showValues);
+    QObject::connect(&window.events(), &MainWindowEvents::sheetLoaded, w->ribbon, &PrintRibbonControls::showValues);
 
     // The preview control takes the preview page's place holder.
-    QWidget *page = window.pages()->widget(PREVIEW_PAGE);
+    QWidget *page = window.pageWidget(IMainWindow::tsPreview);
     w->preview = new ReportPreview(page);
     if (QLayout *layout = page->layout())
     {
@@ -200,7 +198,7 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
         layout->addWidget(w->preview);
     }
     w->status = window.statusLabel2();
-    QObject::connect(w->preview, &ReportPreview::pageChanged, &window,
+    QObject::connect(w->preview, &ReportPreview::pageChanged, &window.widget(),
                      [w](int current, int count)
                      {
                          if (w->window.IsPreviewShowing() && count > 0)
@@ -209,67 +207,65 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
     QObject::connect(w->preview, &ReportPreview::zoomChanged, w->ribbon, &PrintRibbonControls::showZoom);
     QObject::connect(w->ribbon, &PrintRibbonControls::zoomChosen, w->preview, &ReportPreview::setZoom);
 
-    QObject::connect(window.action(u"acPreview"_s), &QAction::triggered, &window, [w] { showPreview(*w); });
-    const std::pair<const char16_t *, void (ReportPreview::*)()> previewActions[] = {
-        {u"acPageFirst", &ReportPreview::firstPage}, {u"acPagePrv", &ReportPreview::previousPage},
-        {u"acPageNext", &ReportPreview::nextPage},   {u"acPageLast", &ReportPreview::lastPage},
-        {u"acZoomIn", &ReportPreview::zoomIn},       {u"acZoomOut", &ReportPreview::zoomOut},
-        {u"acSWidth", &ReportPreview::fitWidth},     {u"acSHeight", &ReportPreview::fitPage}};
-    for (const auto &[name, slot] : previewActions)
-    {
-        if (QAction *action = window.action(QString::fromUtf16(name)))
-            QObject::connect(action, &QAction::triggered, w->preview, slot);
-    }
+    QObject::connect(window.actions().acPreview, &QAction::triggered, &window.widget(), [w] { showPreview(*w); });
+    const MainWindowActions &a = window.actions();
+    const std::pair<TAction *, void (ReportPreview::*)()> previewActions[] = {
+        {a.acPageFirst, &ReportPreview::firstPage}, {a.acPagePrv, &ReportPreview::previousPage},
+        {a.acPageNext, &ReportPreview::nextPage},   {a.acPageLast, &ReportPreview::lastPage},
+        {a.acZoomIn, &ReportPreview::zoomIn},       {a.acZoomOut, &ReportPreview::zoomOut},
+        {a.acSWidth, &ReportPreview::fitWidth},     {a.acSHeight, &ReportPreview::fitPage}};
+    for (const auto &[action, slot] : previewActions)
+        QObject::connect(action, &QAction::triggered, w->preview, slot);
 
     // Search in the preview's pages.
-    auto *find = new TAction(u"acFind"_s, u"جستجو"_s, &window);
+    auto *find = new TAction(u"acFind"_s, u"جستجو"_s, &window.widget());
     find->setShortcut(QKeySequence::Find);
-    auto *findNext = new TAction(u"acFindNext"_s, u"بعدی"_s, &window);
+    auto *findNext = new TAction(u"acFindNext"_s, u"بعدی"_s, &window.widget());
     findNext->setShortcut(QKeySequence::FindNext);
-    TQVRibbonGroup *search = ribbon.addGroup(window.previewRibbonPage(), u"جستجو"_s);
+    TQVRibbonGroup *search = addGroup(true, u"جستجو"_s);
     search->addSmallButton(find);
     search->addSmallButton(findNext);
-    QObject::connect(find, &QAction::triggered, &window,
+    QObject::connect(find, &QAction::triggered, &window.widget(),
                      [w]
                      {
-                         const QString text = OutputDialogs::AskSearchText(&w->window);
+                         const QString text = OutputDialogs::AskSearchText(&w->window.widget());
                          if (!text.isEmpty() && !w->preview->find(text))
                              w->prompts.ShowMessage(u"متن یافت نشد."_s);
                      });
     QObject::connect(findNext, &QAction::triggered, w->preview, &ReportPreview::findNext);
 
-    QObject::connect(window.action(u"acPrint"_s), &QAction::triggered, &window, [w] { print(*w); });
+    QObject::connect(window.actions().acPrint, &QAction::triggered, &window.widget(), [w] { print(*w); });
 
     // Fast print and its printers.
     w->printersPanel = new MultiPrinterPanel([w] { return w->printers.installedPrinters().valueOr(QStringList()); },
-                                             [w](const QString &text) { w->prompts.ShowMessage(text); }, &window);
+                                             [w](const QString &text) { w->prompts.ShowMessage(text); }, &window.widget());
     w->printersPanel->hide();
-    QObject::connect(&window, &TfrmDurvanMain::themeApplied, w->printersPanel,
+    QObject::connect(&window.events(), &MainWindowEvents::themeApplied, w->printersPanel,
                      [w](bool dark)
                      {
                          w->printersPanel->applyTheme(dark);
                          w->preview->setBackground(dark ? QColor(0x30, 0x30, 0x30) : QColor(0xA0, 0xA0, 0xA0));
                      });
     w->printersPanel->setChosen(window.settings().MultiPrinterSelected);
-    QObject::connect(w->printersPanel, &MultiPrinterPanel::chosenChanged, &window,
+    QObject::connect(w->printersPanel, &MultiPrinterPanel::chosenChanged, &window.widget(),
                      [w](const QStringList &chosen)
                      {
                          w->window.settings().MultiPrinterSelected = chosen;
-                         if (const Durvan::Result<void> saved = w->window.sheetSettings().Save(); !saved)
+                         if (const Durvan::Result<void> saved = w->window.SaveSheetSettings(); !saved)
                              w->prompts.ShowMessage(saved.error().message);
                      });
-    auto *showPanel = new QTimer(&window);
+    auto *showPanel = new QTimer(&window.widget());
     showPanel->setObjectName(u"tmrShowMultiPrinterSettings"_s);
     showPanel->setSingleShot(true);
     showPanel->setInterval(300);
-    QObject::connect(showPanel, &QTimer::timeout, &window,
+    QObject::connect(showPanel, &QTimer::timeout, &window.widget(),
                      [w]
                      {
-                         w->printersPanel->move(140, w->window.ribbon()->height());
+                         w->printersPanel->move(140, w->window.RibbonHeight());
                          w->printersPanel->show();
                          w->printersPanel->raise();
                      });
-    QObject::connect(window.action(u"actMultiPrinterSettings"_s), &QAction::triggered, &window,
+    QObject::connect(window.actions().actMultiPrinterSettings, &QAction::triggered, &window.widget(),
                      [w, showPanel]
                      {
                          if (w->printersPanel->isVisible())
@@ -280,33 +276,33 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
                          w->printersPanel->refresh();
                          showPanel->start();
                      });
-    QObject::connect(window.action(u"actFastAndMultiPrint"_s), &QAction::triggered, &window,
+    QObject::connect(window.actions().actFastAndMultiPrint, &QAction::triggered, &window.widget(),
                      [w] { w->commands.fastPrint(w->printersPanel->chosen(), w->options()); });
 
-    const std::pair<const char16_t *, Durvan::ExportKind> exports[] = {
-        {u"actPDF", Durvan::ExportKind::Pdf},   {u"actJPG", Durvan::ExportKind::Jpg},
-        {u"actBMP", Durvan::ExportKind::Bmp},   {u"actGIF", Durvan::ExportKind::Gif},
-        {u"actHTML", Durvan::ExportKind::Html}, {u"actDOC", Durvan::ExportKind::Rtf}};
-    for (const auto &[name, kind] : exports)
+    const std::pair<TAction *, Durvan::ExportKind> exports[] = {
+        {a.actPDF, Durvan::ExportKind::Pdf},   {a.actJPG, Durvan::ExportKind::Jpg},
+        {a.actBMP, Durvan::ExportKind::Bmp},   {a.actGIF, Durvan::ExportKind::Gif},
+        {a.actHTML, Durvan::ExportKind::Html}, {a.actDOC, Durvan::ExportKind::Rtf}};
+    for (const auto &[action, kind] : exports)
     {
         const Durvan::ExportKind exportKind = kind;
-        QObject::connect(window.action(QString::fromUtf16(name)), &QAction::triggered, &window,
+        QObject::connect(action, &QAction::triggered, &window.widget(),
                          [w, exportKind] { exportAs(*w, exportKind); });
     }
 
     // The output sheet: the invoice's own, or another installed sheet's layout, chosen here and
     // named beside the choice.
-    TAction *current = window.action(u"actSelCurPrintReport"_s);
-    TAction *other = window.action(u"actSelOtherPrintReport"_s);
-    TAction *choose = window.action(u"actSelPrintReport"_s);
-    auto *choice = new QActionGroup(&window);
+    TAction *current = window.actions().actSelCurPrintReport;
+    TAction *other = window.actions().actSelOtherPrintReport;
+    TAction *choose = window.actions().actSelPrintReport;
+    auto *choice = new QActionGroup(&window.widget());
     choice->setExclusive(true);
     choice->addAction(current);
     choice->addAction(other);
     current->setChecked(true);
-    auto *sheetName = new TAction(u"actCurPrintReportName"_s, QString(), &window);
+    auto *sheetName = new TAction(u"actCurPrintReportName"_s, QString(), &window.widget());
     sheetName->setEnabled(false);
-    TQVRibbonGroup *outputSheet = ribbon.addGroup(ribbon.pageAt(1), u"برگ خروجی"_s);
+    TQVRibbonGroup *outputSheet = addGroup(false, u"برگ خروجی"_s);
     outputSheet->addSmallButton(current);
     outputSheet->addSmallButton(other);
     outputSheet->addSmallButton(choose);
@@ -314,21 +310,21 @@ std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &
     const auto showOtherName = [w, sheetName] {
         sheetName->setCaption(w->window.otherSheet().Loaded() ? w->window.otherSheet().ConfigDataInfo.Name : QString());
     };
-    QObject::connect(other, &QAction::toggled, &window,
+    QObject::connect(other, &QAction::toggled, &window.widget(),
                      [w, choose](bool checked) { choose->setEnabled(checked && w->window.IsSheetLoaded()); });
-    QObject::connect(choose, &QAction::triggered, &window, showOtherName);
+    QObject::connect(choose, &QAction::triggered, &window.widget(), showOtherName);
     // Loading a sheet empties the other holder: the name goes with it.
-    QObject::connect(&window, &TfrmDurvanMain::sheetLoaded, &window, showOtherName);
+    QObject::connect(&window.events(), &MainWindowEvents::sheetLoaded, &window.widget(), showOtherName);
 
-    auto *screenShot = new TAction(u"actScreenShot"_s, u"تصویر صفحه"_s, &window);
-    ribbon.addGroup(ribbon.pageAt(1), u"تصویر"_s)->addSmallButton(screenShot);
-    QObject::connect(screenShot, &QAction::triggered, &window,
+    auto *screenShot = new TAction(u"actScreenShot"_s, u"تصویر صفحه"_s, &window.widget());
+    addGroup(false, u"تصویر"_s)->addSmallButton(screenShot);
+    QObject::connect(screenShot, &QAction::triggered, &window.widget(),
                      [w]
                      {
                          // The window as it is now, before the dialog covers it.
-                         const QImage picture = Durvan::GrabWindow(w->window);
+                         const QImage picture = Durvan::GrabWindow(w->window.widget());
                          const QString name = OutputDialogs::ChooseFile(
-                             &w->window, Durvan::ScreenShotFileName(w->window.invoice().Sheet().ConfigDataInfo.GID),
+                             &w->window.widget(), Durvan::ScreenShotFileName(w->window.invoice().Sheet().ConfigDataInfo.GID),
                              u"JPG File (*.jpg)"_s);
                          if (name.isEmpty())
                              return;

@@ -7,7 +7,7 @@
 
 class IShellPrompts;
 class QWidget;
-class TfrmDurvanMain;
+class IMainWindow;
 
 namespace OutputDialogs
 {
@@ -21,4 +21,4 @@ extern std::function<QString(QWidget *parent)> AskSearchText;
 // Gives the window's preview page, print, fast print, printers panel, report exports and screen
 // shot their work, and adds the print ribbon's boxes. The returned object keeps what the
 // commands share and must live as long as the window.
-std::shared_ptr<void> WireOutputCommands(TfrmDurvanMain &window, IShellPrompts &prompts);
+std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &prompts);

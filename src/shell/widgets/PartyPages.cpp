@@ -37,7 +37,10 @@
 #include "shell/widgets/SellerPage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
-#include "shell/widgets/UnitDurvanMain.h"
+#include "foundation/widgets/QVUI.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/InvoiceHeaderBinder.h"
+#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/WindowNames.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -72,6 +75,8 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &
     // The box and the profiles follow each other whichever side the choice comes from (the box,
     // a document, a sheet or the options window); the invoice learns it from the box.
     QComboBox *box = m_seller.profileBox();
+    refreshProfileList();
+    box->setCurrentIndex(0);
     connect(box, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index + 1 != m_profiles->SelectedCom())
             m_profiles->SelectCom(index + 1);
@@ -82,10 +87,7 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &
     });
     connect(m_profiles, &SellerProfiles::privateKeyChanged, this,
             [this] { m_seller.setKeySet(!m_profiles->GetPrivateKey().isEmpty()); });
-    connect(m_profiles, &SellerProfiles::profileNamesChanged, this, [this] {
-        if (m_host.refreshProfileList)
-            m_host.refreshProfileList();
-    });
+    connect(m_profiles, &SellerProfiles::profileNamesChanged, this, &PartyPages::refreshProfileList);
     connect(&m_seller, &SellerPage::profileNameEdited, m_profiles, &SellerProfiles::NamesEdited);
     connect(&m_seller, &SellerPage::saveRequested, m_profiles, &SellerProfiles::Save);
     connect(&m_seller, &SellerPage::loadKeyRequested, this, &PartyPages::btnLoadPKeyClick);
@@ -124,6 +126,24 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &
 }
 
 PartyPages::~PartyPages() = default;
+
+void PartyPages::bindHeader(InvoiceHeaderBinder &binder)
+{
+    binder.bindNumber(m_seller.profileBox(), u"SelectedCom"_s);
+    binder.bind(m_seller.captionEdit(), u"ComCaption"_s);
+    binder.bind(m_customer.captionEdit(), u"CustCaption"_s);
+}
+
+void PartyPages::refreshProfileList()
+{
+    m_seller.refreshProfileList();
+}
+
+void PartyPages::showCaptions(bool seller, bool customer)
+{
+    m_seller.captionEdit()->setVisible(seller);
+    m_customer.captionEdit()->setVisible(customer);
+}
 
 void PartyPages::applyTheme()
 {
@@ -304,7 +324,7 @@ void PartyPages::mnuChangeNameClick(QLabel *label)
     }
 }
 
-PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &services, IShellPrompts &prompts,
+PartyPages *MakePartyPages(IMainWindow &window, const TShellServices &services, IShellPrompts &prompts,
                            CustomerPage &customer, SellerPage &seller, CustomerStrip &strip)
 {
     PartyPagesHost host;
@@ -319,11 +339,10 @@ PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &service
     };
     host.customerPageShown = [&window] { return window.CustomerTabShown(); };
     host.showCustomerPage = [&window] {
-        window.pages()->setCurrentIndex(TfrmDurvanMain::tsCustumer);
-        window.pageTabs()->setCurrentIndex(TfrmDurvanMain::tsCustumer);
+        window.ShowPage(IMainWindow::tsCustumer);
     };
-    host.saveSettings = [&window] { return window.mainSettings().Save(); };
-    host.sheetSettingsPath = [&window] { return window.sheetSettings().fileName(); };
+    host.saveSettings = [&window] { return window.SaveMainSettings(); };
+    host.sheetSettingsPath = [&window] { return window.SheetSettingsPath(); };
     host.showNextNumber = [&window, &prompts](int profileIndex) {
         MainWindowDocument *commands = window.documentCommands();
         if (!commands || !commands->document().CanAutoChangeNumber())
@@ -335,7 +354,6 @@ PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &service
         else
             prompts.ShowMessage(number.error().message);
     };
-    host.refreshProfileList = [&window] { window.RefreshComList(); };
     host.openWebPage = services.OpenWebPage;
     if (!host.openWebPage)
         host.openWebPage = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
@@ -343,11 +361,11 @@ PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &service
     if (!host.chooseFile)
     {
         host.chooseFile = [&window](const QString &title, const QString &filter) {
-            return QFileDialog::getOpenFileName(&window, title, QString(), Durvan::QtFileFilter(filter));
+            return QFileDialog::getOpenFileName(&window.widget(), title, QString(), Durvan::QtFileFilter(filter));
         };
     }
-    QAction *hideSummary = window.action(u"actHideTopCustInfo"_s);
-    auto *pages = new PartyPages(std::move(host), customer, seller, strip, hideSummary, &window);
-    QObject::connect(&window, &TfrmDurvanMain::themeApplied, pages, &PartyPages::applyTheme);
+    QAction *hideSummary = window.actions().actHideTopCustInfo;
+    auto *pages = new PartyPages(std::move(host), customer, seller, strip, hideSummary, &window.widget());
+    QObject::connect(&window.events(), &MainWindowEvents::themeApplied, pages, &PartyPages::applyTheme);
     return pages;
 }

@@ -10,6 +10,7 @@
 class CustomerPage;
 class CustomerStrip;
 class DeclaredControls;
+class InvoiceHeaderBinder;
 class ICustomerWindow;
 class IShellPrompts;
 class ISecretStore;
@@ -18,7 +19,7 @@ class QAction;
 class QLabel;
 class SellerPage;
 class SellerProfiles;
-class TfrmDurvanMain;
+class IMainWindow;
 struct TShellServices;
 
 // What the customer and seller pages need of the main window.
@@ -37,7 +38,6 @@ struct PartyPagesHost
     // The sheet's own settings file (empty without a sheet), where seller captions are kept.
     std::function<QString()> sheetSettingsPath;
     std::function<void(int profileIndex)> showNextNumber;
-    std::function<void()> refreshProfileList;
     std::function<void(const QString &url)> openWebPage;
     // The file dialogs; tests answer them. Empty means the user cancelled.
     std::function<QString(const QString &title, const QString &filter)> chooseFile;
@@ -62,6 +62,12 @@ public:
     void ClearCustInfo();
     // The seller fields and captions sheets may reach, bound by name.
     void bindSheetNames(DeclaredControls &controls) const;
+    // The seller profile's choice and the two pages' captions are the invoice's header values.
+    void bindHeader(InvoiceHeaderBinder &binder);
+    // The profile box's texts again from the profiles' names.
+    void refreshProfileList();
+    // The caption boxes show only where the sheet's printout has those captions.
+    void showCaptions(bool seller, bool customer);
     // Strip layout and summary (actHideTopCustInfo, or the customer page shown or hidden).
     void updateStrip();
 
@@ -89,5 +95,5 @@ private:
 
 // The pages' wiring to the main window: its invoice, customer book, files tab, numbering and
 // settings.
-PartyPages *MakePartyPages(TfrmDurvanMain &window, const TShellServices &services, IShellPrompts &prompts,
+PartyPages *MakePartyPages(IMainWindow &window, const TShellServices &services, IShellPrompts &prompts,
                            CustomerPage &customer, SellerPage &seller, CustomerStrip &strip);

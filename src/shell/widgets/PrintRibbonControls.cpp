@@ -41,8 +41,8 @@ QWidget *pair(const QString &firstCaption, QWidget *first, const QString &second
 }
 } // namespace
 
-PrintRibbonControls::PrintRibbonControls(TQVRibbon &ribbon, QWidget *outputPage, QWidget *previewPage,
-                                         MainSettings &settings, Invoice &invoice, QObject *parent)
+PrintRibbonControls::PrintRibbonControls(const AddGroup &addGroup, MainSettings &settings, Invoice &invoice,
+                                         QObject *parent)
     : QObject(parent), m_settings(settings), m_invoice(invoice)
 {
     m_spnMarginLeft = spinBox(u"spnMarginLeft"_s, -50, 100, 5);
@@ -103,14 +103,14 @@ PrintRibbonControls::PrintRibbonControls(TQVRibbon &ribbon, QWidget *outputPage,
         }
     });
 
-    TQVRibbonGroup *marginGroup = ribbon.addGroup(outputPage, u"حاشیه"_s);
+    TQVRibbonGroup *marginGroup = addGroup(false, u"حاشیه"_s);
     marginGroup->addControl(pair(u"راست"_s, m_spnMarginRight, u"چپ"_s, m_spnMarginLeft));
     marginGroup->addControl(pair(u"بالا"_s, m_spnMarginTop, u"پایین"_s, m_spnMarginBottom));
-    TQVRibbonGroup *move = ribbon.addGroup(outputPage, u"جابجایی"_s);
+    TQVRibbonGroup *move = addGroup(false, u"جابجایی"_s);
     move->addControl(pair(u"افقی"_s, m_spnMoveH, u"عمودی"_s, m_spnMoveV));
-    TQVRibbonGroup *print = ribbon.addGroup(outputPage, u"نسخه و قلم"_s);
+    TQVRibbonGroup *print = addGroup(false, u"نسخه و قلم"_s);
     print->addControl(pair(u"تعداد نسخه"_s, m_edtPrintCopyCount, u"اندازه قلم"_s, m_cmbFontSize));
-    ribbon.addGroup(previewPage, u"بزرگنمایی"_s)->addControl(m_cmbZoomPreview);
+    addGroup(true, u"بزرگنمایی"_s)->addControl(m_cmbZoomPreview);
 }
 
 void PrintRibbonControls::showMargins()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 
 class Invoice;
@@ -7,7 +9,7 @@ class MainSettings;
 class QComboBox;
 class QSpinBox;
 class QWidget;
-class TQVRibbon;
+class TQVRibbonGroup;
 
 // The print ribbon's boxes: page margins (a negative one widens the paper), the shift of the
 // output, copies, the font-size step and the preview's zoom box. They show and edit values
@@ -19,9 +21,10 @@ class PrintRibbonControls final : public QObject
     Q_DISABLE_COPY_MOVE(PrintRibbonControls)
 
 public:
-    // Adds the groups to the output page and the zoom box to the preview page.
-    PrintRibbonControls(TQVRibbon &ribbon, QWidget *outputPage, QWidget *previewPage, MainSettings &settings,
-                        Invoice &invoice, QObject *parent = nullptr);
+    // Adds the groups to the output page and the zoom box to the preview page, each group made
+    // by addGroup(preview, caption).
+    using AddGroup = std::function<TQVRibbonGroup *(bool preview, const QString &caption)>;
+    PrintRibbonControls(const AddGroup &addGroup, MainSettings &settings, Invoice &invoice, QObject *parent = nullptr);
 
     // The boxes take the values again (a sheet was loaded, a document opened).
     void showValues();

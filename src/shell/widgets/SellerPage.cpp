@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "shell/ISellerProfiles.h"
@@ -218,6 +219,16 @@ void SellerPage::showProfileName(int profile)
 {
     for (int i = 0; i < m_edtCom.size(); ++i)
         m_edtCom.at(i)->setVisible(i == profile - 1);
+}
+
+void SellerPage::refreshProfileList()
+{
+    const int index = m_cmbComSelect->currentIndex();
+    const QSignalBlocker quiet(m_cmbComSelect);
+    m_cmbComSelect->clear();
+    for (int i = 0; i < m_edtCom.size(); ++i)
+        m_cmbComSelect->addItem(u"%1. "_s.arg(i + 1) + m_edtCom.at(i)->text());
+    m_cmbComSelect->setCurrentIndex(index);
 }
 
 void SellerPage::setKeySet(bool set)

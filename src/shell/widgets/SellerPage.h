@@ -36,6 +36,8 @@ public:
     QList<QWidget *> namedControls() const;
     // Shows the name edit of profile (1 .. 7) alone.
     void showProfileName(int profile);
+    // The profile box's texts again from the profiles' names, keeping the choice.
+    void refreshProfileList();
     // The placeholder stands where the key would show while the profile has one.
     void setKeySet(bool set);
     // The caption label last pressed, if it is still there.

@@ -18,6 +18,7 @@
 #include "explorer/IQVXFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
+#include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVAlert.h"
 #include "foundation/widgets/QVUI.h"
@@ -48,6 +49,8 @@
 #include "shell/widgets/PartyPages.h"
 #include "shell/SellerProfiles.h"
 #include "shell/InvoiceSmsValues.h"
+#include "shell/widgets/MainWindowSms.h"
+#include "shell/widgets/SheetLoadingCommand.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
@@ -62,8 +65,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 constexpr int STATUS_CLOCK_MS = 10000;
-constexpr int SELECT_DOMAIN_MS = 3000;
-constexpr int SELLER_PROFILES = 7;
 } // namespace
 
 void TfrmDurvanMain::logFailure(const char *what, const Durvan::Result<void> &result)
@@ -77,6 +78,7 @@ TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan
     : QMainWindow(parent), m_services(std::move(services)), m_invoice(invoice), m_state(state), m_prompts(prompts),
       m_language(language)
 {
+    m_events = new MainWindowEvents(this);
     setObjectName(u"frmDurvanMain"_s);
     setLayoutDirection(Qt::RightToLeft);
     setMinimumSize(500, 450);
@@ -105,7 +107,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     buildRibbon();
     buildPages();
 
-    OtherDurvanInterface = std::make_unique<TQVDurvan>(m_invoice.Environment());
     createFolderView();
     // The theme is applied once, by the dark-mode setting below, when the stored settings are in:
     // applying it here as well would style every control twice before anything is shown.
@@ -119,17 +120,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     }
     m_gridEditing = new GridEditing(*this, m_prompts);
 
-    if (m_services.CreateWebServicePanel)
-        m_webPanel = m_services.CreateWebServicePanel(this);
-    if (m_webPanel)
-    {
-        m_webPanel->widget()->setVisible(false);
-        m_webPanel->setOnStateChanged([this](TQVApiStackItemStatus status) {
-            if (Durvan::ApiStateShowsPanel(status))
-                m_webPanel->widget()->setVisible(true);
-        });
-        m_webPanel->setOnTokenChanged([this] { logFailure("saving the service settings failed:", m_psService.Save()); });
-    }
+    m_sms = new MainWindowSms(*this, m_services, [this] { return m_sheetControls.get(); });
     createQuickGoods();
 
     createStores();
@@ -138,12 +129,11 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         logFailure("saving the sheet's settings failed:", m_psForm.Save());
     });
     logFailure("loading the main settings failed:", m_propertySettings.Load());
-    logFailure("loading the service settings failed:", m_psService.Load());
-    createSmsServices();
+    m_sms->LoadSettings();
+    m_sms->WireCommands();
     // The program starts with the first seller profile.
-    RefreshComList();
-    m_cmbComSelect->setCurrentIndex(0);
     bindInvoice();
+    createSheetLoading();
 
     if (withSplash)
         showSplash();
@@ -166,7 +156,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     logFailure("loading the recent files failed:", m_propertyRecents.Load());
     UpdateStatusClock();
-    m_page->ShowToday(action(u"actMiladiDate"_s)->isChecked());
+    m_page->ShowToday(m_actions.actMiladiDate->isChecked());
 
     m_document->New();
     AddtoRecent(QString());
@@ -177,56 +167,44 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         m_cardPay = new MainWindowCardPay(*this, m_services.CreateCardPayEngine(), m_prompts, m_services.OpenWebPage);
     Alert->raise();
 
-    m_tmrSelectDomain = new QTimer(this);
-    m_tmrSelectDomain->setObjectName(u"tmrSelectDomain"_s);
-    m_tmrSelectDomain->setSingleShot(true);
-    m_tmrSelectDomain->setInterval(SELECT_DOMAIN_MS);
-    connect(m_tmrSelectDomain, &QTimer::timeout, this, [this] {
-        if (m_webPanel)
-            m_webPanel->SelectDomain();
-    });
-
     connect(m_lblStatus1, &TShellLabel::clicked, this, &TfrmDurvanMain::toggleMonthCalendar);
-    connect(action(u"actDarkMode"_s), &QAction::triggered, this, [this] {
+    connect(m_actions.actDarkMode, &QAction::triggered, this, [this] {
         applyDarkMode();
         if (m_state.StartupDone)
             logFailure("saving the main settings failed:", m_propertySettings.Save());
     });
-    connect(action(u"actExpShowPreview"_s), &QAction::triggered, this, [this] {
+    connect(m_actions.actExpShowPreview, &QAction::triggered, this, [this] {
         // The files tab shows or hides its preview pane itself; the choice is kept.
         if (m_state.StartupDone)
             logFailure("saving the main settings failed:", m_propertySettings.Save());
     });
-    connect(action(u"actMiladiDate"_s), &QAction::triggered, this, &TfrmDurvanMain::ApplySettings);
-    connect(action(u"actShowECBBorder"_s), &QAction::toggled, this, [this](bool shown) {
+    connect(m_actions.actMiladiDate, &QAction::triggered, this, &TfrmDurvanMain::ApplySettings);
+    connect(m_actions.actShowECBBorder, &QAction::toggled, this, [this](bool shown) {
         if (fieldList())
             fieldList()->setShowBottomBorder(shown);
     });
-    connect(action(u"actMute"_s), &QAction::toggled, Alert, &TQVAlert::setMute);
-    connect(action(u"actExit"_s), &QAction::triggered, this, &QWidget::close);
-    connect(action(u"actTaxStatus"_s), &QAction::triggered, this, [this] {
+    connect(m_actions.actMute, &QAction::toggled, Alert, &TQVAlert::setMute);
+    connect(m_actions.actExit, &QAction::triggered, this, &QWidget::close);
+    connect(m_actions.actTaxStatus, &QAction::triggered, this, [this] {
         if (m_services.Tax)
             m_services.Tax->ShowTaxQueue();
     });
-    for (const QString &name : {u"actShowHelp"_s, u"actGoOnlineHelp"_s})
+    for (TAction *help : {m_actions.actShowHelp, m_actions.actGoOnlineHelp})
     {
-        connect(action(name), &QAction::triggered, this, [] {
+        connect(help, &QAction::triggered, this, [] {
             if (const auto target = Durvan::HelpTargetForKeyword(u"index.index"_s))
                 Durvan::OpenHelpTarget(*target);
         });
     }
-    connect(action(u"acPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ShowPreview);
-    connect(action(u"acExitPreview"_s), &QAction::triggered, this, &TfrmDurvanMain::ExitPreview);
+    connect(m_actions.acPreview, &QAction::triggered, this, &TfrmDurvanMain::ShowPreview);
+    connect(m_actions.acExitPreview, &QAction::triggered, this, &TfrmDurvanMain::ExitPreview);
     if (!m_documentCommands) // else the document's commands answer it
-        connect(action(u"acNew"_s), &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
-    connect(action(u"actOpenInterface"_s), &QAction::triggered, this, &TfrmDurvanMain::actOpenInterfaceExecute);
-    connect(action(u"actSelPrintReport"_s), &QAction::triggered, this, &TfrmDurvanMain::actSelPrintReportExecute);
+        connect(m_actions.acNew, &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
     connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this, [this] {
         setWindowState(windowState() ^ Qt::WindowMaximized);
     });
     m_tools = new MainWindowTools(*this, m_state);
-    if (m_webPanel)
-        m_webPanel->setOnDomainChanged([this](const QString &domain) { m_tools->QVAds()->setDomain(domain); });
+    m_sms->setOnDomainChanged([this](const QString &domain) { m_tools->QVAds()->setDomain(domain); });
     UpdateApplicationTitle();
 }
 
@@ -253,31 +231,29 @@ void TfrmDurvanMain::bindInvoice()
     connect(&m_invoice, &Invoice::recalculated, this, &TfrmDurvanMain::UpdateApplicationTitle);
     m_calculationMessages = std::make_unique<PromptedCalculationMessages>(m_prompts);
     m_invoice.SetMessages(m_calculationMessages.get());
-    connect(action(u"actRoundSums"_s), &QAction::toggled, this, [this] {
+    connect(m_actions.actRoundSums, &QAction::toggled, this, [this] {
         applyCalculationOptions();
         CalcAll();
     });
     auto *binder = new InvoiceHeaderBinder(m_invoice, this);
-    binder->bindNumber(m_cmbComSelect, u"SelectedCom"_s);
-    binder->bind(m_edtComCaption, u"ComCaption"_s);
-    binder->bind(m_edtCustCaption, u"CustCaption"_s);
-    binder->bind(action(u"actMiladiDate"_s), u"MiladiDate"_s);
+    m_partyPages = MakePartyPages(*this, m_services, m_prompts, *m_customerPage, *m_sellerPage, *m_customerStrip);
+    m_partyPages->bindHeader(*binder);
+    binder->bind(m_actions.actMiladiDate, u"MiladiDate"_s);
     // Only the listed controls, bound here once: a sheet reaches nothing else of the window.
-    m_sheetControls = DeclaredControls::OfWindow([this](const QString &name) -> QObject * { return action(name); },
+    m_sheetControls = DeclaredControls::OfWindow([this](const QString &name) -> QObject * { return m_actions.named(name); },
                                                  m_page->numberLabel(), m_page->dateLabel());
     m_sheetControls->setCaptionService([this](const QString &name, bool read, QString &value) {
         ICustomerWindow *customers = m_books ? m_books->customers() : nullptr;
         return customers && customers->GetSetCapByName(name, read, value);
     });
-    m_partyPages = MakePartyPages(*this, m_services, m_prompts, *m_customerPage, *m_sellerPage, *m_customerStrip);
     m_partyPages->bindSheetNames(*m_sheetControls);
     m_optionsControls = std::make_unique<OptionsSheetControls>(*m_options, [this] { applyCalculationOptions(); });
     m_invoice.SetWindowControls(m_sheetControls.get(), m_optionsControls.get());
     m_reportValues = std::make_unique<ReportWindowValues>(
         *m_settings,
         ReportWindowValues::Controls{
-            [this] { return action(u"actMiladiDate"_s)->isChecked(); },
-            [this] { return action(u"actPrintRemark"_s)->isChecked(); },
+            [this] { return m_actions.actMiladiDate->isChecked(); },
+            [this] { return m_actions.actPrintRemark->isChecked(); },
             [this](const QString &prefix, const QString &caption) {
                 QString value;
                 m_partyPages->GetValueByCaption(caption, prefix, value);
@@ -292,7 +268,7 @@ void TfrmDurvanMain::bindInvoice()
 void TfrmDurvanMain::applyCalculationOptions()
 {
     m_invoice.SetOptions(CalculationOptions::fromTexts(m_options->DecimalPlaces(), m_options->RoundUnit(),
-                                                       action(u"actRoundSums"_s)->isChecked(), m_options->PriceUnit()));
+                                                       m_actions.actRoundSums->isChecked(), m_options->PriceUnit()));
 }
 
 NamedControls *TfrmDurvanMain::sheetControls() const
@@ -363,10 +339,6 @@ void TfrmDurvanMain::createStores()
     m_propertyRecents = PropertyStore(Durvan::OptionsIniPath(), Durvan::RecentsSection());
     m_settings->bind(m_propertyRecents, this, Durvan::RecentsKeys());
 
-    m_psService = PropertyStore(Durvan::OptionsIniPath(), Durvan::ServiceSection());
-    if (m_webPanel)
-        m_psService.addItems(m_webPanel->settingsObject(), Durvan::ServiceKeys());
-
     // The sheet loading points this store at the sheet's own file; until then it only holds the
     // defaults of the per-sheet toggles.
     m_psForm = PropertyStore(QString(), Durvan::SheetFormSection());
@@ -411,7 +383,7 @@ void TfrmDurvanMain::FormShow()
     if (m_splash)
         m_splash->close();
     FStarting = false;
-    m_tmrSelectDomain->start();
+    m_sms->StartDomainChoice();
 }
 
 void TfrmDurvanMain::restoreQuickAccess()
@@ -421,39 +393,95 @@ void TfrmDurvanMain::restoreQuickAccess()
         return;
     QToolBar *bar = m_ribbon->quickAccessBar();
     bar->clear();
-    for (const QString &name : Durvan::KnownQuickAccessNames(names, [this](const QString &n) { return action(n); }))
-        bar->addAction(action(name));
+    for (const QString &name : Durvan::KnownQuickAccessNames(names, [this](const QString &n) { return m_actions.named(n); }))
+        bar->addAction(m_actions.named(name));
 }
 
 void TfrmDurvanMain::applyDarkMode()
 {
-    const bool dark = action(u"actDarkMode"_s)->isChecked();
+    const bool dark = m_actions.actDarkMode->isChecked();
     // Every open form follows, this window among them.
     Durvan::SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
 }
 
-TAction *TfrmDurvanMain::action(const QString &name) const
+Durvan::Result<void> TfrmDurvanMain::SaveMainSettings()
 {
-    return m_actions.value(name);
+    return m_propertySettings.Save();
+}
+
+Durvan::Result<void> TfrmDurvanMain::LoadMainSettings()
+{
+    return m_propertySettings.Load();
+}
+
+Durvan::Result<void> TfrmDurvanMain::SaveSheetSettings()
+{
+    return m_psForm.Save();
+}
+
+InvoicePrintSettings TfrmDurvanMain::PrintSettings() const
+{
+    // Read the same way the command line reads a sheet's settings file.
+    TQVIniFiles ini;
+    if (const Durvan::Result<void> kept = m_psForm.SaveTo(ini); !kept)
+        qCWarning(lcShell) << "the print settings could not be read:" << kept.error().message;
+    return Durvan::LoadPrintSettings(ini, m_invoice);
+}
+
+QString TfrmDurvanMain::SheetSettingsPath() const
+{
+    return m_psForm.fileName();
+}
+
+QWidget *TfrmDurvanMain::pageWidget(Page page) const
+{
+    return m_pgcAll->widget(page);
+}
+
+void TfrmDurvanMain::ShowPage(Page page)
+{
+    m_pgcAll->setCurrentIndex(page);
+    if (page < m_dtsMain->count())
+        m_dtsMain->setCurrentIndex(page);
+}
+
+int TfrmDurvanMain::HeightBelowPages() const
+{
+    return height() - m_pgcAll->mapTo(this, QPoint(0, m_pgcAll->height())).y();
+}
+
+int TfrmDurvanMain::RibbonHeight() const
+{
+    return m_ribbon->height();
+}
+
+TQVRibbonGroup *TfrmDurvanMain::AddRibbonGroup(RibbonPage page, const QString &caption)
+{
+    return m_ribbon->addGroup(page == RibbonPage::Preview ? m_rbnpgPreview : m_ribbon->pageAt(1), caption);
+}
+
+void TfrmDurvanMain::PlaceBelowPages(QWidget *strip)
+{
+    if (auto *column = qobject_cast<QBoxLayout *>(centralWidget()->layout()))
+        column->addWidget(strip);
 }
 
 void TfrmDurvanMain::ApplySettings()
 {
     m_page->SetDateShown(m_invoice.Sheet().ConfigDataSettings.SH_Date);
-    m_page->ShowDateKind(action(u"actMiladiDate"_s)->isChecked());
+    m_page->ShowDateKind(m_actions.actMiladiDate->isChecked());
     if (fieldList())
-        fieldList()->setShowBottomBorder(action(u"actShowECBBorder"_s)->isChecked());
-    Alert->setMute(action(u"actMute"_s)->isChecked());
+        fieldList()->setShowBottomBorder(m_actions.actShowECBBorder->isChecked());
+    Alert->setMute(m_actions.actMute->isChecked());
 
     Durvan::ResetEmptyOptionLists(*m_options, m_services.Tax ? m_services.Tax->InvoiceUnitNames() : QStringList());
     m_page->SetTitles(m_options->Titles());
     applyCalculationOptions();
 
     m_partyPages->profiles().Reload();
-    RefreshComList();
+    m_partyPages->refreshProfileList();
 
-    if (m_webPanel)
-        m_webPanel->SetMode(Durvan::SmsServiceMode(*m_options));
+    m_sms->ApplyOptions();
     m_options->SetSmsGatewayControlsEnabled(m_options->SmsRemoteChecked());
     FInPropertiesSaveLoad = false;
 }
@@ -461,21 +489,6 @@ void TfrmDurvanMain::ApplySettings()
 ISellerProfiles &TfrmDurvanMain::sellerProfiles() const
 {
     return m_partyPages->profiles();
-}
-
-int TfrmDurvanMain::SelectedCom() const
-{
-    return m_cmbComSelect->currentIndex() + 1;
-}
-
-void TfrmDurvanMain::RefreshComList()
-{
-    const int index = m_cmbComSelect->currentIndex();
-    const QSignalBlocker quiet(m_cmbComSelect);
-    m_cmbComSelect->clear();
-    for (int i = 0; i < SELLER_PROFILES; ++i)
-        m_cmbComSelect->addItem(u"%1. "_s.arg(i + 1) + m_edtCom.at(i)->text());
-    m_cmbComSelect->setCurrentIndex(index);
 }
 
 bool TfrmDurvanMain::ApplyMultiLanguage()
@@ -491,19 +504,17 @@ bool TfrmDurvanMain::ApplyMultiLanguage()
 void TfrmDurvanMain::UpdateEnables()
 {
     const bool loaded = m_sheetLoaded;
-    for (const QString &name : Durvan::SheetActionNames())
-    {
-        if (TAction *act = action(name))
-            act->setEnabled(loaded);
-    }
-    action(u"actSelPrintReport"_s)->setEnabled(loaded && action(u"actSelOtherPrintReport"_s)->isChecked());
+    for (TAction *act : m_actions.needingSheet())
+        act->setEnabled(loaded);
+    // The choice of the other output sheet also needs that choice made.
+    m_actions.actSelPrintReport->setEnabled(loaded && m_actions.actSelOtherPrintReport->isChecked());
     const bool previewing = loaded && IsPreviewShowing();
     // A preview that is showing cannot be asked for again.
-    action(u"acPreview"_s)->setEnabled(loaded && !previewing);
-    for (const QString &name : Durvan::PreviewNavigationActionNames())
-        action(name)->setEnabled(previewing);
+    m_actions.acPreview->setEnabled(loaded && !previewing);
+    for (TAction *act : m_actions.previewNavigation())
+        act->setEnabled(previewing);
     gridTabs()->ResetAllTableAccess();
-    emit taxStatusDue();
+    emit m_events->taxStatusDue();
 }
 
 void TfrmDurvanMain::UpdateApplicationTitle()
@@ -513,7 +524,7 @@ void TfrmDurvanMain::UpdateApplicationTitle()
     m_ribbon->setDocumentName(titles.DocumentName);
     setWindowTitle(titles.ApplicationTitle);
     // Every new, opened or saved document shows its name here.
-    emit taxStatusDue();
+    emit m_events->taxStatusDue();
 }
 
 void TfrmDurvanMain::SetDocumentChanged(bool changed)
@@ -533,7 +544,7 @@ void TfrmDurvanMain::ShowPreview()
 {
     if (!m_sheetLoaded)
         return;
-    action(u"acPreview"_s)->setEnabled(false);
+    m_actions.acPreview->setEnabled(false);
     if (m_pgcAll->currentIndex() != tsPreview)
         FLastEditTab = m_pgcAll->currentIndex();
     m_pgcAll->setCurrentIndex(tsPreview);
@@ -546,7 +557,7 @@ void TfrmDurvanMain::ShowPreview()
 
 void TfrmDurvanMain::ExitPreview()
 {
-    action(u"acPreview"_s)->setEnabled(true);
+    m_actions.acPreview->setEnabled(true);
     m_pgcAll->setCurrentIndex(FLastEditTab);
     m_dtsMain->setCurrentIndex(std::min(FLastEditTab, m_dtsMain->count() - 1));
     m_ribbon->removePageTab(m_rbnpgPreview);

@@ -15,7 +15,9 @@
 #include "shell/OptionsValues.h"
 #include "shell/ShellServices.h"
 #include "shell/StartupSequence.h"
+#include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/LazyStyleIcons.h"
+#include "shell/widgets/MainWindowActions.h"
 
 class QLabel;
 class QMenu;
@@ -57,6 +59,8 @@ class CustomerPage;
 class SellerPage;
 class CustomerStrip;
 class ISellerProfiles;
+class MainWindowSms;
+class SheetLoadingCommand;
 
 namespace Durvan
 {
@@ -67,143 +71,114 @@ struct TStartupState;
 // preview), the status clock, the settings it keeps and the close sequence. It shows the
 // Invoice it is given (which outlives it); the lower subsystems reach it only through the
 // services handed in.
-class TfrmDurvanMain final : public QMainWindow, public IQVMultiLanguage, public IQVTheme, public IStartupTarget
+class TfrmDurvanMain final : public QMainWindow,
+                             public IMainWindow,
+                             public IQVMultiLanguage,
+                             public IQVTheme,
+                             public IStartupTarget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmDurvanMain)
 
 public:
-    enum Page
-    {
-        tsDurvan,
-        tsCustumer,
-        tsExplorer,
-        tsShoper,
-        tsPreview,
-        PageCount
-    };
-
     // language may be null (tests); the splash shows only when showSplash is set.
     TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan::TStartupState &state, IShellPrompts &prompts,
                    TQVMultiLanguage *language, bool showSplash, QWidget *parent = nullptr);
     ~TfrmDurvanMain() override;
 
-    void ApplySettings();
+    // What the helpers see of the window.
+    QWidget &widget() override { return *this; }
+    MainWindowEvents &events() override { return *m_events; }
+    Invoice &invoice() const override { return m_invoice; }
+    IShellPrompts &prompts() const override { return m_prompts; }
+    const MainWindowActions &actions() const override { return m_actions; }
+    MainSettings &settings() const override { return *m_settings; }
+    IOptionsValues &options() const override { return *m_options; }
+    IShellDocument &document() const override { return *m_document; }
+    Durvan::Result<void> SaveMainSettings() override;
+    Durvan::Result<void> LoadMainSettings() override;
+    Durvan::Result<void> SaveSheetSettings() override;
+    QString SheetSettingsPath() const override;
+    InvoicePrintSettings PrintSettings() const override;
+    bool IsSheetLoaded() const override { return m_sheetLoaded; }
+    TQVDurvan &currentSheet() const override;
+    TQVDurvan &otherSheet() const override;
+    TQVDurvan &printSheet() const override;
+    // Puts the sheet pack at that path into the window (unloading the one there first); false,
+    // after telling the user why, when it cannot be shown.
+    bool LoadDurvanInterface(const QString &fileName) override;
+    bool LoadInterfaceWithFGID(const QString &sheetId) override;
+    void SetDefaultFGID(const QString &sheetId) override;
+    // Recalculates the whole invoice shown.
+    void CalcAll() override;
+    // What the window adds when a document is read into its invoice: the sheet loaded by its id
+    // as the window loads sheets, taken out the same way, and the commands brought up to date.
+    InvoiceDocumentScreen::Hooks DocumentScreenHooks() override;
+    // The window's controls sheets may reach by name (the seller's fields among them).
+    NamedControls *sheetControls() const override;
+    // The window's answers to template variables and report values, for every report it runs.
+    const ReportWindowValues &reportValues() const override { return *m_reportValues; }
+    void ApplySettings() override;
+    void UpdateEnables() override;
+    void UpdateApplicationTitle() override;
+    void SetDocumentChanged(bool changed) override;
+    QStringList recentFiles() const override;
+    // Adds a path to the recent files (an empty path only rebuilds the menu).
+    void AddtoRecent(const QString &path) override;
+    // The preview's ribbon tab exists only while a preview is shown.
+    bool IsPreviewShowing() const override;
+    void ExitPreview() override;
+    InvoicePage *invoicePage() const override { return m_page; }
+    TQVGrideTab *gridTabs() const override;
+    // The document's commands; nullptr when a test gave the window a document of its own.
+    MainWindowDocument *documentCommands() const override { return m_documentCommands; }
+    // The customer window, the warehouse command and the quick goods.
+    TMainWindowBooks *books() const override { return m_books.get(); }
+    // The calculator, the advertisement strip and the other tools the window carries.
+    MainWindowTools *tools() const override { return m_tools; }
+    TQVAlert *alert() const override { return Alert; }
+    QLabel *statusLabel2() const override;
+    TExplorerPage *explorerPage() const override { return m_explorerPage; }
+    QWidget *pageWidget(Page page) const override;
+    void ShowPage(Page page) override;
+    int HeightBelowPages() const override;
+    int RibbonHeight() const override;
+    TQVRibbonGroup *AddRibbonGroup(RibbonPage page, const QString &caption) override;
+    void PlaceBelowPages(QWidget *strip) override;
+    // The customer page can leave the tab strip; its page stays in the stack.
+    bool CustomerTabShown() const override { return m_customerTabShown; }
+
     bool ApplyMultiLanguage() override;
     // Always false: callers ignore it.
     bool ApplyTheme(TQVTheme theme) override;
-    void UpdateApplicationTitle();
-    void SetDocumentChanged(bool changed) override;
-    // Adds a path to the recent files (an empty path only rebuilds the menu).
-    void AddtoRecent(const QString &path);
     // Runs the close sequence without closing: true when the window may close.
     bool FormCloseQuery();
 
-    TAction *action(const QString &name) const;
-    TQVRibbon *ribbon() const { return m_ribbon; }
-    QStackedWidget *pages() const { return m_pgcAll; }
-    QTabBar *pageTabs() const { return m_dtsMain; }
-    TDirectoryTree *directoryTree() const { return m_expDirectoryTree; }
-    QWidget *previewRibbonPage() const { return m_rbnpgPreview; }
-    QLabel *statusLabel2() const;
-    PropertyStore &mainSettings() { return m_propertySettings; }
-    PropertyStore &sheetSettings() { return m_psForm; }
-    MainSettings &settings() const { return *m_settings; }
-    IOptionsValues &options() const { return *m_options; }
-    Invoice &invoice() const { return m_invoice; }
-    // The window's controls sheets may reach by name (the seller's fields among them).
-    NamedControls *sheetControls() const;
-    // The window's answers to template variables and report values, for every report it runs.
-    const ReportWindowValues &reportValues() const { return *m_reportValues; }
-    // The sheet in the window (the invoice's), and the one chosen for output.
-    TQVDurvan &currentSheet() const;
-    TQVDurvan &otherSheet() const { return *OtherDurvanInterface; }
-    // The sheet a printout uses: the other one when it is chosen and loaded, else the invoice's.
-    // Asked every time, so it never names a sheet that was unloaded.
-    TQVDurvan &printSheet() const;
-
-    // The seller profiles: the selected number (1..7) and the combo's texts rebuilt from the
-    // profile names.
-    int SelectedCom() const;
-    void RefreshComList();
     // The customer and seller pages with the seller profiles (the options list these).
     PartyPages &partyPages() const { return *m_partyPages; }
     ISellerProfiles &sellerProfiles() const;
-    QStringList recentFiles() const;
-    IShellDocument &document() const { return *m_document; }
-    // The document's commands; nullptr when a test gave the window a document of its own.
-    MainWindowDocument *documentCommands() const { return m_documentCommands; }
-    TQVAlert *alert() const { return Alert; }
     MainWindowCardPay *cardPay() const { return m_cardPay; }
-    // The customer window, the warehouse command and the quick goods.
-    TMainWindowBooks *books() const { return m_books.get(); }
-    // The calculator, the advertisement strip and the other tools the window carries.
-    MainWindowTools *tools() const { return m_tools; }
-
-    // Whether a sheet is in the window, ready for work.
-    bool IsSheetLoaded() const { return m_sheetLoaded; }
+    TQVECList *fieldList() const;
     void SetLoadedSheet(bool loaded, const QString &sheetName);
-
-    // The customer page can leave the tab strip; its page stays in the stack.
     void SetCustomerTabShown(bool shown);
-    bool CustomerTabShown() const { return m_customerTabShown; }
-    TExplorerPage *explorerPage() const { return m_explorerPage; }
-
-    // Puts the sheet pack at that path into the window (unloading the one there first); false,
-    // after telling the user why, when it cannot be shown.
-    bool LoadDurvanInterface(const QString &fileName);
     // Takes the sheet out of the window, keeping its own settings first.
     void ClearInterface();
-    void SetDefaultFGID(const QString &sheetId);
-    // Another sheet for a new invoice, picked in the chooser.
-    void actOpenInterfaceExecute();
-    // Another installed sheet, picked in the chooser, read into the other holder for output.
-    void actSelPrintReportExecute();
-    // Recalculates the whole invoice shown.
-    void CalcAll();
-    // What the window adds when a document is read into its invoice: the sheet loaded by its id
-    // as the window loads sheets, taken out the same way, and the commands brought up to date.
-    InvoiceDocumentScreen::Hooks DocumentScreenHooks();
-    InvoicePage *invoicePage() const { return m_page; }
-    TQVGrideTab *gridTabs() const;
-    TQVECList *fieldList() const;
-
-    // The preview's ribbon tab exists only while a preview is shown.
     void ShowPreview();
-    void ExitPreview();
-    bool IsPreviewShowing() const;
-
     // Runs the status clock once.
     void UpdateStatusClock();
 
     // The first view (called once every long-lived form exists).
     void ExecuteNew() override;
     QString DefaultSheetId() const override;
-    bool LoadInterfaceWithFGID(const QString &sheetId) override;
     void ShowStartPage() override;
     bool OpenDocument(const QString &path) override;
     bool OpenTemplate(const QString &path) override;
     bool AddOpenedAsTemplate(const QString &name) override;
     void MakeLastTemplateDefault() override;
-    void UpdateEnables() override;
     QString LastIntroViewedBuild() const override;
     void ShowIntro() override;
     void ShowRequests() override;
     void ImportExcel(const QStringList &switches) override;
-
-signals:
-    // A start-up import of spreadsheet rows, with its switches.
-    void importExcelRequested(const QStringList &switches);
-
-signals:
-    void StartPageShown();
-    // A sheet is in the window with its own settings loaded; the controls showing them follow.
-    void sheetLoaded();
-    // The window took the light or dark colours; parts placed on it by others follow.
-    void themeApplied(bool dark);
-    // A new or opened document, a sheet unloaded or the actions enabled: the tax status action
-    // may have to show or hide.
-    void taxStatusDue();
 
 protected:
     bool event(QEvent *event) override;
@@ -222,11 +197,8 @@ private:
     QWidget *placeholderPage(const QString &name, const QString &what);
     void createFolderView();
     void bindInvoice();
-    // Parts of loading a sheet: the sheet's margins, what its printout asks of the controls, and
-    // a new document's default template.
-    void applySheetMargins(const TConfigDataSettings &settings);
-    void applyReportFacts();
-    void applyDefaultTemplate();
+    // Loading and clearing sheets, made once the pages it arranges exist.
+    void createSheetLoading();
     // The calculation reads the option values, never their boxes.
     void applyCalculationOptions();
     void toggleMonthCalendar();
@@ -242,14 +214,12 @@ private:
     void showSplash();
     // Room the editing page has below its header for the grid and the fields.
     int summarySpareHeight() const;
-    // The SMS commands, the service panel's place and its status action.
-    void createSmsServices();
     // A settings file that cannot be read or written is logged; the window goes on without it.
     static void logFailure(const char *what, const Durvan::Result<void> &result);
 
     TShellServices m_services;
+    MainWindowEvents *m_events = nullptr;
     Invoice &m_invoice;
-    std::unique_ptr<TQVDurvan> OtherDurvanInterface;
     Durvan::TStartupState &m_state;
     IShellPrompts &m_prompts;
     std::unique_ptr<PromptedCalculationMessages> m_calculationMessages;
@@ -260,24 +230,17 @@ private:
     MainWindowCardPay *m_cardPay = nullptr;
     MainWindowDocument *m_documentCommands = nullptr;
     GridEditing *m_gridEditing = nullptr;
-    // What the sheet's printout needs of the window's controls.
-    SheetReportFacts m_reportFacts;
     IQVXFolderView *m_folderView = nullptr;
-    IWebServicePanel *m_webPanel = nullptr;
-    std::unique_ptr<InvoiceSmsValues> m_smsValues;
-    std::unique_ptr<TServiceSmsActions> m_smsActions;
+    // The web-service panel and the SMS commands.
+    MainWindowSms *m_sms = nullptr;
     IQuickGoods *m_quickGoods = nullptr;
     InvoicePage *m_page = nullptr;
     TSolarMonthCalendar *m_clMain = nullptr;
-    QComboBox *m_cmbComSelect = nullptr;
-    QList<TShellEdit *> m_edtCom; // the seven profile names
-    TShellEdit *m_edtComCaption = nullptr;
-    TShellEdit *m_edtCustCaption = nullptr;
     TDirectoryTree *m_expDirectoryTree = nullptr;
     TExplorerPage *m_explorerPage = nullptr;
     TFontNameBox *m_cmbFontName = nullptr;
 
-    QHash<QString, TAction *> m_actions;
+    MainWindowActions m_actions;
     LazyStyleIcons m_styleIcons;
     TQVRibbon *m_ribbon = nullptr;
     QWidget *m_rbnpgPreview = nullptr;
@@ -287,7 +250,6 @@ private:
     TShellLabel *m_lblStatus1 = nullptr;
     TShellLabel *m_lblStatus2 = nullptr;
     QTimer *m_tmrTime = nullptr;
-    QTimer *m_tmrSelectDomain = nullptr;
     // What the settings files keep besides the controls' states.
     MainSettings *m_settings = nullptr;
     QPointer<QWidget> m_splash;
@@ -298,7 +260,6 @@ private:
 
     PropertyStore m_propertySettings;
     PropertyStore m_propertyRecents;
-    PropertyStore m_psService;
     PropertyStore m_psForm;
     PartyPages *m_partyPages = nullptr;
     CustomerPage *m_customerPage = nullptr;
@@ -323,4 +284,5 @@ private:
     // The options' rounding and price unit, which a document opened sets.
     std::unique_ptr<OptionsSheetControls> m_optionsControls;
     std::unique_ptr<ReportWindowValues> m_reportValues;
+    std::unique_ptr<SheetLoadingCommand> m_sheetLoading;
 };

@@ -55,6 +55,7 @@ enum class Size
 
 struct ActionDef
 {
+    TAction *MainWindowActions::*member;
     QString name;
     Tab tab;
     QString group;
@@ -83,136 +84,134 @@ const QString G_ZOOM = u"بزرگنمایی"_s;
 
 using SP = QStyle::StandardPixmap;
 
+// The member and its name side by side, so the two cannot drift apart.
+#define ACTION(name) &MainWindowActions::name, QStringLiteral(#name)
+
 const QList<ActionDef> &actionDefs()
 {
     static const QList<ActionDef> defs{
-        {u"acNew"_s, Tab::General, G_FILE, Size::Large, false, SP::SP_FileIcon, {}, QKeySequence(u"Ctrl+N"_s)},
-        {u"acOpen"_s, Tab::General, G_FILE, Size::Large, false, SP::SP_DialogOpenButton, {}, QKeySequence(u"Ctrl+O"_s)},
-        {u"acSave"_s, Tab::General, G_FILE, Size::Large, false, SP::SP_DialogSaveButton, {}, QKeySequence(u"Ctrl+S"_s)},
-        {u"acSaveAs"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_DialogSaveButton, {}, {}},
-        {u"actSaveAsTemplate"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogDetailedView, {}, {}},
-        {u"actSaveAsInCustFolder"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_DirIcon, {}, {}},
-        {u"actSaveAsFilter"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogListView, {}, {}},
-        {u"actChangeSetPass"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_MessageBoxWarning, {}, {}},
-        {u"actOpenInterface"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogStart, {}, {}},
-        {u"actTemplateSelect"_s, Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogContentsView, u"برگ الگو"_s, {}},
-        {u"actOpenAuto"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DialogOpenButton, {}, {}},
-        {u"actSaveAuto"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DialogSaveButton, {}, {}},
-        {u"actCust"_s, Tab::General, G_DATA, Size::Large, false, SP::SP_DirHomeIcon, {}, {}},
-        {u"actBank"_s, Tab::General, G_DATA, Size::Large, false, SP::SP_DriveHDIcon, {}, QKeySequence(u"F5"_s)},
-        {u"actQSBankShow"_s, Tab::General, G_DATA, Size::Small, true, SP::SP_FileDialogListView, {}, {}},
-        {u"actImportExcel"_s, Tab::General, G_DATA, Size::Small, false, SP::SP_ArrowDown, {}, {}},
-        {u"actOpenWithoutInterface"_s, Tab::General, G_DATA, Size::Small, false, SP::SP_FileLinkIcon, {}, {}},
-        {u"actCalculator"_s, Tab::General, G_TOOLS, Size::Large, false, SP::SP_ComputerIcon, {}, QKeySequence(u"Ctrl+F2"_s)},
-        {u"actCalculatorWithEdit"_s, Tab::None, {}, Size::Hidden, false, SP::SP_ComputerIcon, {}, QKeySequence(u"F2"_s)},
-        {u"actBackupMenu"_s, Tab::General, G_TOOLS, Size::Small, false, SP::SP_DriveFDIcon, {}, {}},
-        {u"actShowIntro"_s, Tab::General, G_TOOLS, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
-        {u"actShowHelp"_s, Tab::General, G_TOOLS, Size::Small, false, SP::SP_DialogHelpButton, u"راهنما"_s, QKeySequence(u"F1"_s)},
+        {ACTION(acNew), Tab::General, G_FILE, Size::Large, false, SP::SP_FileIcon, {}, QKeySequence(u"Ctrl+N"_s)},
+        {ACTION(acOpen), Tab::General, G_FILE, Size::Large, false, SP::SP_DialogOpenButton, {}, QKeySequence(u"Ctrl+O"_s)},
+        {ACTION(acSave), Tab::General, G_FILE, Size::Large, false, SP::SP_DialogSaveButton, {}, QKeySequence(u"Ctrl+S"_s)},
+        {ACTION(acSaveAs), Tab::General, G_FILE, Size::Small, false, SP::SP_DialogSaveButton, {}, {}},
+        {ACTION(actSaveAsTemplate), Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogDetailedView, {}, {}},
+        {ACTION(actSaveAsInCustFolder), Tab::General, G_FILE, Size::Small, false, SP::SP_DirIcon, {}, {}},
+        {ACTION(actSaveAsFilter), Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogListView, {}, {}},
+        {ACTION(actChangeSetPass), Tab::General, G_FILE, Size::Small, false, SP::SP_MessageBoxWarning, {}, {}},
+        {ACTION(actOpenInterface), Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogStart, {}, {}},
+        {ACTION(actTemplateSelect), Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogContentsView, u"برگ الگو"_s, {}},
+        {ACTION(actOpenAuto), Tab::None, {}, Size::Hidden, false, SP::SP_DialogOpenButton, {}, {}},
+        {ACTION(actSaveAuto), Tab::None, {}, Size::Hidden, false, SP::SP_DialogSaveButton, {}, {}},
+        {ACTION(actCust), Tab::General, G_DATA, Size::Large, false, SP::SP_DirHomeIcon, {}, {}},
+        {ACTION(actBank), Tab::General, G_DATA, Size::Large, false, SP::SP_DriveHDIcon, {}, QKeySequence(u"F5"_s)},
+        {ACTION(actQSBankShow), Tab::General, G_DATA, Size::Small, true, SP::SP_FileDialogListView, {}, {}},
+        {ACTION(actImportExcel), Tab::General, G_DATA, Size::Small, false, SP::SP_ArrowDown, {}, {}},
+        {ACTION(actOpenWithoutInterface), Tab::General, G_DATA, Size::Small, false, SP::SP_FileLinkIcon, {}, {}},
+        {ACTION(actCalculator), Tab::General, G_TOOLS, Size::Large, false, SP::SP_ComputerIcon, {}, QKeySequence(u"Ctrl+F2"_s)},
+        {ACTION(actCalculatorWithEdit), Tab::None, {}, Size::Hidden, false, SP::SP_ComputerIcon, {}, QKeySequence(u"F2"_s)},
+        {ACTION(actBackupMenu), Tab::General, G_TOOLS, Size::Small, false, SP::SP_DriveFDIcon, {}, {}},
+        {ACTION(actShowIntro), Tab::General, G_TOOLS, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
+        {ACTION(actShowHelp), Tab::General, G_TOOLS, Size::Small, false, SP::SP_DialogHelpButton, u"راهنما"_s, QKeySequence(u"F1"_s)},
 
-        {u"acPreview"_s, Tab::Output, G_PRINT, Size::Large, false, SP::SP_FileDialogContentsView, Durvan::ShellTexts::RibbonTabPreview(), {}},
-        {u"acPrint"_s, Tab::Output, G_PRINT, Size::Large, false, SP::SP_ComputerIcon, u"چاپ"_s, QKeySequence(u"Ctrl+P"_s)},
-        {u"actFastAndMultiPrint"_s, Tab::Output, G_PRINT, Size::Small, false, SP::SP_MediaSeekForward, u"چاپ سریع"_s, {}},
-        {u"actMultiPrinterSettings"_s, Tab::Output, G_PRINT, Size::Small, false, SP::SP_FileDialogDetailedView, u"تنظیم چاپگرها"_s, {}},
-        {u"actSelCurPrintReport"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
-        {u"actSelOtherPrintReport"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
-        {u"actSelPrintReport"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
-        {u"actPDF"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
-        {u"actXLS"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
-        {u"actDOC"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
-        {u"actHTML"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
-        {u"actJPG"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
-        {u"actBMP"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
-        {u"actGIF"_s, Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
-        {u"actTaxSend"_s, Tab::Output, G_SERVICES, Size::Large, false, SP::SP_ArrowUp, {}, {}},
-        {u"actTaxStatus"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
-        {u"actQTaxStatus"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_DialogApplyButton, {}, {}},
-        {u"actServiceSendSMS"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
-        {u"actServiceSendSMSAd"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
-        {u"actServiceStatus"_s, Tab::None, {}, Size::Hidden, false, SP::SP_MessageBoxInformation, {}, {}},
-        {u"actCardPayDoPay"_s, Tab::Output, G_SERVICES, Size::Large, false, SP::SP_DialogApplyButton, u"پرداخت با کارتخوان"_s, QKeySequence(u"F12"_s)},
-        {u"actCardPayAddDevice"_s, Tab::Output, G_SERVICES, Size::Small, false, SP::SP_FileDialogNewFolder, {}, {}},
+        {ACTION(acPreview), Tab::Output, G_PRINT, Size::Large, false, SP::SP_FileDialogContentsView, Durvan::ShellTexts::RibbonTabPreview(), {}},
+        {ACTION(acPrint), Tab::Output, G_PRINT, Size::Large, false, SP::SP_ComputerIcon, u"چاپ"_s, QKeySequence(u"Ctrl+P"_s)},
+        {ACTION(actFastAndMultiPrint), Tab::Output, G_PRINT, Size::Small, false, SP::SP_MediaSeekForward, u"چاپ سریع"_s, {}},
+        {ACTION(actMultiPrinterSettings), Tab::Output, G_PRINT, Size::Small, false, SP::SP_FileDialogDetailedView, u"تنظیم چاپگرها"_s, {}},
+        {ACTION(actSelCurPrintReport), Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
+        {ACTION(actSelOtherPrintReport), Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
+        {ACTION(actSelPrintReport), Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {ACTION(actPDF), Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {ACTION(actXLS), Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {ACTION(actDOC), Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {ACTION(actHTML), Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {ACTION(actJPG), Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {ACTION(actBMP), Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {ACTION(actGIF), Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
+        {ACTION(actTaxSend), Tab::Output, G_SERVICES, Size::Large, false, SP::SP_ArrowUp, {}, {}},
+        {ACTION(actTaxStatus), Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
+        {ACTION(actQTaxStatus), Tab::Output, G_SERVICES, Size::Small, false, SP::SP_DialogApplyButton, {}, {}},
+        {ACTION(actServiceSendSMS), Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
+        {ACTION(actServiceSendSMSAd), Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
+        {ACTION(actServiceStatus), Tab::None, {}, Size::Hidden, false, SP::SP_MessageBoxInformation, {}, {}},
+        {ACTION(actCardPayDoPay), Tab::Output, G_SERVICES, Size::Large, false, SP::SP_DialogApplyButton, u"پرداخت با کارتخوان"_s, QKeySequence(u"F12"_s)},
+        {ACTION(actCardPayAddDevice), Tab::Output, G_SERVICES, Size::Small, false, SP::SP_FileDialogNewFolder, {}, {}},
 
-        {u"actShowOptionsForm"_s, Tab::Settings, G_OPTIONS, Size::Large, false, SP::SP_FileDialogDetailedView, Durvan::ShellTexts::RibbonTabSettings(), {}},
-        {u"actDarkMode"_s, Tab::Settings, G_OPTIONS, Size::Large, true, SP::SP_DesktopIcon, u"حالت تیره"_s, {}},
-        {u"actMute"_s, Tab::Settings, G_OPTIONS, Size::Small, true, SP::SP_MediaVolumeMuted, u"بی صدا"_s, {}},
-        {u"actMiladiDate"_s, Tab::Settings, G_OPTIONS, Size::Small, true, SP::SP_FileDialogInfoView, u"تاریخ میلادی"_s, {}},
-        {u"actNewNumberConfirm"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actNewNumberNew"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actNewNumberSaveAs"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actNewNumberPrint"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actNewNumberExport"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actNewNumberForOneFile"_s, Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actShowBackRow"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actShowComInfo"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actShowCustInfo"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actHideCountSum"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actHideTopCustInfo"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actShowEmptyCustMsg"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actShowECBBorder"_s, Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, u"خط جدا کننده فیلدها"_s, {}},
-        {u"actPrintRemark"_s, Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actPrinterEx"_s, Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actRotateOutput"_s, Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actForcePersianNumberInPDF"_s, Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actUseBarcode"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actQBank"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actRoundSums"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actClearCustInfoWithInterface"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
-        {u"actCardPayConverToRial"_s, Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actShowOptionsForm), Tab::Settings, G_OPTIONS, Size::Large, false, SP::SP_FileDialogDetailedView, Durvan::ShellTexts::RibbonTabSettings(), {}},
+        {ACTION(actDarkMode), Tab::Settings, G_OPTIONS, Size::Large, true, SP::SP_DesktopIcon, u"حالت تیره"_s, {}},
+        {ACTION(actMute), Tab::Settings, G_OPTIONS, Size::Small, true, SP::SP_MediaVolumeMuted, u"بی صدا"_s, {}},
+        {ACTION(actMiladiDate), Tab::Settings, G_OPTIONS, Size::Small, true, SP::SP_FileDialogInfoView, u"تاریخ میلادی"_s, {}},
+        {ACTION(actNewNumberConfirm), Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actNewNumberNew), Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actNewNumberSaveAs), Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actNewNumberPrint), Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actNewNumberExport), Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actNewNumberForOneFile), Tab::Settings, G_NUMBERING, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actShowBackRow), Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actShowComInfo), Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actShowCustInfo), Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actHideCountSum), Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actHideTopCustInfo), Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actShowEmptyCustMsg), Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actShowECBBorder), Tab::Settings, G_VIEW, Size::Menu, true, SP::SP_DialogYesButton, u"خط جدا کننده فیلدها"_s, {}},
+        {ACTION(actPrintRemark), Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actPrinterEx), Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actRotateOutput), Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actForcePersianNumberInPDF), Tab::Settings, G_PRINT, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actUseBarcode), Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actQBank), Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actRoundSums), Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actClearCustInfoWithInterface), Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
+        {ACTION(actCardPayConverToRial), Tab::Settings, G_ENTRY, Size::Menu, true, SP::SP_DialogYesButton, {}, {}},
 
-        {u"actExpShowPreview"_s, Tab::Files, G_VIEW, Size::Large, true, SP::SP_FileDialogContentsView, {}, {}},
-        {u"actExpViewDetails"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogDetailedView, {}, {}},
-        {u"actExpViewList"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogListView, {}, {}},
-        {u"actExpViewMedium"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, {}, {}},
-        {u"actExpViewLarge"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, Durvan::ExplorerTabTexts::ViewLarge(), {}},
-        {u"actExpViewExLarge"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, {}, {}},
-        {u"actExpViewGalery"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, {}, {}},
-        {u"actExpViewGaleryLarge"_s, Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, {}, {}},
-        {u"actExpExtAll"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, Durvan::ExplorerTabTexts::FilterAll(), {}},
-        {u"actExpExtDurvan"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
-        {u"actExpExtDoc"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
-        {u"actExpExtImage"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
-        {u"actExpExtMusic"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
-        {u"actExpExtVideo"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
-        {u"actExpExtCAD"_s, Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
-        {u"actExpNewFolder"_s, Tab::Files, G_EDIT, Size::Large, false, SP::SP_FileDialogNewFolder, Durvan::ExplorerTabTexts::NewFolder(), {}},
-        {u"actExpRename"_s, Tab::Files, G_EDIT, Size::Small, false, SP::SP_FileLinkIcon, Durvan::ExplorerTabTexts::Rename(), {}},
-        {u"actEditCopy"_s, Tab::Files, G_EDIT, Size::Small, false, SP::SP_FileDialogContentsView, Durvan::ExplorerTexts::EditCopy(), QKeySequence(QKeySequence::Copy)},
-        {u"actEditPaste"_s, Tab::Files, G_EDIT, Size::Small, false, SP::SP_DialogSaveButton, Durvan::ExplorerTexts::EditPaste(), QKeySequence(QKeySequence::Paste)},
-        {u"actEditSelectAll"_s, Tab::Files, G_EDIT, Size::Small, false, SP::SP_DialogApplyButton, Durvan::ExplorerTexts::EditSelectAll(), QKeySequence(QKeySequence::SelectAll)},
-        {u"actEditDelete"_s, Tab::Files, G_EDIT, Size::Small, false, SP::SP_TrashIcon, Durvan::ExplorerTexts::EditDelete(), QKeySequence(Qt::Key_Delete)},
+        {ACTION(actExpShowPreview), Tab::Files, G_VIEW, Size::Large, true, SP::SP_FileDialogContentsView, {}, {}},
+        {ACTION(actExpViewDetails), Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogDetailedView, {}, {}},
+        {ACTION(actExpViewList), Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogListView, {}, {}},
+        {ACTION(actExpViewMedium), Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, {}, {}},
+        {ACTION(actExpViewLarge), Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, Durvan::ExplorerTabTexts::ViewLarge(), {}},
+        {ACTION(actExpViewExLarge), Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, {}, {}},
+        {ACTION(actExpViewGalery), Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, {}, {}},
+        {ACTION(actExpViewGaleryLarge), Tab::Files, G_VIEW, Size::Small, true, SP::SP_FileDialogInfoView, {}, {}},
+        {ACTION(actExpExtAll), Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, Durvan::ExplorerTabTexts::FilterAll(), {}},
+        {ACTION(actExpExtDurvan), Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {ACTION(actExpExtDoc), Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {ACTION(actExpExtImage), Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {ACTION(actExpExtMusic), Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {ACTION(actExpExtVideo), Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {ACTION(actExpExtCAD), Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
+        {ACTION(actExpNewFolder), Tab::Files, G_EDIT, Size::Large, false, SP::SP_FileDialogNewFolder, Durvan::ExplorerTabTexts::NewFolder(), {}},
+        {ACTION(actExpRename), Tab::Files, G_EDIT, Size::Small, false, SP::SP_FileLinkIcon, Durvan::ExplorerTabTexts::Rename(), {}},
+        {ACTION(actEditCopy), Tab::Files, G_EDIT, Size::Small, false, SP::SP_FileDialogContentsView, Durvan::ExplorerTexts::EditCopy(), QKeySequence(QKeySequence::Copy)},
+        {ACTION(actEditPaste), Tab::Files, G_EDIT, Size::Small, false, SP::SP_DialogSaveButton, Durvan::ExplorerTexts::EditPaste(), QKeySequence(QKeySequence::Paste)},
+        {ACTION(actEditSelectAll), Tab::Files, G_EDIT, Size::Small, false, SP::SP_DialogApplyButton, Durvan::ExplorerTexts::EditSelectAll(), QKeySequence(QKeySequence::SelectAll)},
+        {ACTION(actEditDelete), Tab::Files, G_EDIT, Size::Small, false, SP::SP_TrashIcon, Durvan::ExplorerTexts::EditDelete(), QKeySequence(Qt::Key_Delete)},
 
-        {u"acExitPreview"_s, Tab::Preview, G_PRINT, Size::Large, false, SP::SP_DialogCloseButton, u"بستن پیش نمایش"_s, {}},
-        {u"acPageFirst"_s, Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSkipForward, u"صفحه اول"_s, {}},
-        {u"acPagePrv"_s, Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSeekForward, u"صفحه قبل"_s, {}},
-        {u"acPageNext"_s, Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSeekBackward, u"صفحه بعد"_s, {}},
-        {u"acPageLast"_s, Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSkipBackward, u"صفحه آخر"_s, {}},
-        {u"acZoomIn"_s, Tab::Preview, G_ZOOM, Size::Small, false, SP::SP_ArrowUp, u"بزرگنمایی"_s, {}},
-        {u"acZoomOut"_s, Tab::Preview, G_ZOOM, Size::Small, false, SP::SP_ArrowDown, u"کوچکنمایی"_s, {}},
-        {u"acSWidth"_s, Tab::Preview, G_ZOOM, Size::Small, false, SP::SP_TitleBarMaxButton, u"عرض صفحه"_s, {}},
-        {u"acSHeight"_s, Tab::Preview, G_ZOOM, Size::Small, false, SP::SP_TitleBarNormalButton, u"کل صفحه"_s, {}},
+        {ACTION(acExitPreview), Tab::Preview, G_PRINT, Size::Large, false, SP::SP_DialogCloseButton, u"بستن پیش نمایش"_s, {}},
+        {ACTION(acPageFirst), Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSkipForward, u"صفحه اول"_s, {}},
+        {ACTION(acPagePrv), Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSeekForward, u"صفحه قبل"_s, {}},
+        {ACTION(acPageNext), Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSeekBackward, u"صفحه بعد"_s, {}},
+        {ACTION(acPageLast), Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSkipBackward, u"صفحه آخر"_s, {}},
+        {ACTION(acZoomIn), Tab::Preview, G_ZOOM, Size::Small, false, SP::SP_ArrowUp, u"بزرگنمایی"_s, {}},
+        {ACTION(acZoomOut), Tab::Preview, G_ZOOM, Size::Small, false, SP::SP_ArrowDown, u"کوچکنمایی"_s, {}},
+        {ACTION(acSWidth), Tab::Preview, G_ZOOM, Size::Small, false, SP::SP_TitleBarMaxButton, u"عرض صفحه"_s, {}},
+        {ACTION(acSHeight), Tab::Preview, G_ZOOM, Size::Small, false, SP::SP_TitleBarNormalButton, u"کل صفحه"_s, {}},
 
         // On the application menu.
-        {u"actAbout"_s, Tab::None, {}, Size::Hidden, false, SP::SP_MessageBoxInformation, u"درباره دوروان"_s, {}},
-        {u"actGoOnlineHelp"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DialogHelpButton, u"راهنمای آنلاین"_s, {}},
-        {u"actWebsite"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DesktopIcon, u"وب سایت"_s, {}},
-        {u"actExit"_s, Tab::None, {}, Size::Hidden, false, SP::SP_DialogCloseButton, {}, {}},
+        {ACTION(actAbout), Tab::None, {}, Size::Hidden, false, SP::SP_MessageBoxInformation, u"درباره دوروان"_s, {}},
+        {ACTION(actGoOnlineHelp), Tab::None, {}, Size::Hidden, false, SP::SP_DialogHelpButton, u"راهنمای آنلاین"_s, {}},
+        {ACTION(actWebsite), Tab::None, {}, Size::Hidden, false, SP::SP_DesktopIcon, u"وب سایت"_s, {}},
+        {ACTION(actExit), Tab::None, {}, Size::Hidden, false, SP::SP_DialogCloseButton, {}, {}},
 
         // The remark the advertisement strip hands over; sheets read its caption.
-        {u"actRemark"_s, Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
+        {ACTION(actRemark), Tab::None, {}, Size::Hidden, false, SP::SP_FileIcon, {}, {}},
         // Switches kept with the settings and set from the options.
-        {u"actAutoCorrect"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
-        {u"actAutoSizeCols"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
-        {u"actDisableTaxability"_s, Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
+        {ACTION(actAutoCorrect), Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
+        {ACTION(actAutoSizeCols), Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
+        {ACTION(actDisableTaxability), Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
     };
     return defs;
 }
+#undef ACTION
 
-// The toolbar's own buttons until the user has chosen others.
-const QStringList &designQuickAccess()
-{
-    static const QStringList names{u"acNew"_s, u"acOpen"_s, u"acSave"_s, u"acPreview"_s, u"acPrint"_s};
-    return names;
-}
 // The window's pages, sized by the page they show. A plain stack asks every page for its size
 // whenever the window is laid out, which measures each caption of the customer, seller and
 // files pages at start though none of them shows; a page asks for its room when it is shown.
@@ -260,7 +259,8 @@ void TfrmDurvanMain::buildActions()
         if (def.tab == Tab::Settings && def.checkable && def.group != G_OPTIONS)
             act->setCategory(u"Settings"_s);
         addAction(act);
-        m_actions.insert(def.name, act);
+        m_actions.*def.member = act;
+        m_actions.byName.insert(def.name, act);
     }
 }
 
@@ -289,7 +289,7 @@ void TfrmDurvanMain::buildRibbon()
             TQVRibbonGroup *&group = groups[def.group];
             if (!group)
                 group = m_ribbon->addGroup(page, def.group);
-            QAction *act = m_actions.value(def.name);
+            QAction *act = m_actions.*def.member;
             if (def.size == Size::Large)
             {
                 group->addLargeButton(act);
@@ -316,22 +316,23 @@ void TfrmDurvanMain::buildRibbon()
             [this](const QString &text) { m_settings->FontName = text; });
 
     // The preview prints from its own tab too.
-    m_ribbon->addGroup(m_rbnpgPreview, G_PRINT)->addLargeButton(m_actions.value(u"acPrint"_s));
+    m_ribbon->addGroup(m_rbnpgPreview, G_PRINT)->addLargeButton(m_actions.acPrint);
 
     QMenu *menu = m_ribbon->applicationMenu();
-    for (const QString &name : {u"acNew"_s, u"acOpen"_s, u"acSave"_s, u"acSaveAs"_s})
-        menu->addAction(m_actions.value(name));
+    for (TAction *act : {m_actions.acNew, m_actions.acOpen, m_actions.acSave, m_actions.acSaveAs})
+        menu->addAction(act);
     menu->addSeparator();
     m_recentMenu = menu->addMenu(Durvan::ShellTexts::RecentFilesMenu());
     m_recentMenu->setObjectName(u"mnuRecents"_s);
     menu->addSeparator();
-    for (const QString &name : {u"actShowHelp"_s, u"actGoOnlineHelp"_s, u"actWebsite"_s, u"actAbout"_s})
-        menu->addAction(m_actions.value(name));
+    for (TAction *act : {m_actions.actShowHelp, m_actions.actGoOnlineHelp, m_actions.actWebsite, m_actions.actAbout})
+        menu->addAction(act);
     menu->addSeparator();
-    menu->addAction(m_actions.value(u"actExit"_s));
+    menu->addAction(m_actions.actExit);
 
-    for (const QString &name : designQuickAccess())
-        m_ribbon->quickAccessBar()->addAction(m_actions.value(name));
+    // The toolbar's own buttons until the user has chosen others.
+    for (TAction *act : {m_actions.acNew, m_actions.acOpen, m_actions.acSave, m_actions.acPreview, m_actions.acPrint})
+        m_ribbon->quickAccessBar()->addAction(act);
 }
 
 QWidget *TfrmDurvanMain::placeholderPage(const QString &name, const QString &what)
@@ -355,16 +356,13 @@ QWidget *TfrmDurvanMain::placeholderPage(const QString &name, const QString &wha
 QWidget *TfrmDurvanMain::buildSellerPage()
 {
     m_sellerPage =
-        new SellerPage(action(u"actShowComInfo"_s), {m_services.TaxProductionAddress, TaxSandboxAddress()}, m_pgcAll);
-    m_cmbComSelect = m_sellerPage->profileBox();
-    m_edtCom = m_sellerPage->profileNameEdits();
-    m_edtComCaption = m_sellerPage->captionEdit();
+        new SellerPage(m_actions.actShowComInfo, {m_services.TaxProductionAddress, TaxSandboxAddress()}, m_pgcAll);
     return m_sellerPage;
 }
 
 QWidget *TfrmDurvanMain::buildExplorerPage()
 {
-    m_explorerPage = new TExplorerPage([this](const QString &name) { return action(name); }, m_pgcAll);
+    m_explorerPage = new TExplorerPage(m_actions, m_pgcAll);
     m_expDirectoryTree = m_explorerPage->directoryTree();
     connect(m_explorerPage, &TExplorerPage::shown, this, [this] { m_ribbon->setCurrentTab(3); });
     return m_explorerPage;
@@ -416,8 +414,7 @@ void TfrmDurvanMain::buildPages()
     m_pgcAll->setObjectName(u"pgcAll"_s);
     m_page = new InvoicePage(m_invoice, !m_state.WarehouseOnlyMode, m_pgcAll);
     m_pgcAll->addWidget(m_page);
-    m_customerPage = new CustomerPage(m_invoice, action(u"actShowCustInfo"_s), action(u"actCust"_s), m_pgcAll);
-    m_edtCustCaption = m_customerPage->captionEdit();
+    m_customerPage = new CustomerPage(m_invoice, m_actions.actShowCustInfo, m_actions.actCust, m_pgcAll);
     m_customerStrip = new CustomerStrip(m_customerPage->selectAction(), m_page);
     static_cast<QVBoxLayout *>(m_page->layout())->insertWidget(1, m_customerStrip);
     m_pgcAll->addWidget(m_customerPage);

@@ -63,7 +63,7 @@ void TfrmDurvanMain::ShowStartPage()
     m_dtsMain->setCurrentIndex(tsDurvan);
     if (m_documentCommands)
         m_documentCommands->ShowStart();
-    emit StartPageShown();
+    emit m_events->StartPageShown();
 }
 
 bool TfrmDurvanMain::OpenDocument(const QString &path)
@@ -99,7 +99,7 @@ void TfrmDurvanMain::ShowIntro()
     if (isVisible())
         m_introAfterPaint = true;
     else
-        QTimer::singleShot(0, this, [this] { action(u"actShowIntro"_s)->trigger(); });
+        QTimer::singleShot(0, this, [this] { m_actions.actShowIntro->trigger(); });
 }
 
 void TfrmDurvanMain::ShowRequests()
@@ -121,7 +121,7 @@ bool TfrmDurvanMain::event(QEvent *event)
     }
     else if (event->type() == showIntroEvent)
     {
-        action(u"actShowIntro"_s)->trigger();
+        m_actions.actShowIntro->trigger();
         return true;
     }
     return QMainWindow::event(event);
@@ -129,5 +129,5 @@ bool TfrmDurvanMain::event(QEvent *event)
 
 void TfrmDurvanMain::ImportExcel(const QStringList &switches)
 {
-    emit importExcelRequested(switches);
+    emit m_events->importExcelRequested(switches);
 }

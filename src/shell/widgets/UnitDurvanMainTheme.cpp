@@ -70,6 +70,6 @@ bool TfrmDurvanMain::ApplyTheme(TQVTheme theme)
     if (m_page)
         m_page->ApplyTheme(theme);
     m_ribbon->setDark(dark);
-    emit themeApplied(dark);
+    emit m_events->themeApplied(dark);
     return false;
 }

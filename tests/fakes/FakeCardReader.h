@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 
-// One fake card reader (tests/fakes/fake_card_reader.py) for one payment on 127.0.0.1.
+#include "support/FakePeerProcess.h"
+
+// One fake card reader (fake_card_reader.py) for one payment on 127.0.0.1.
 class FakeCardReader
 {
 public:
     FakeCardReader(const QString &protocol, const QString &scenario, int delayMs = 300);
-    ~FakeCardReader();
 
     // Both wait for the fake to listen; fakes made one after another start side by side.
     bool started() { return port() > 0; }
@@ -20,13 +20,12 @@ public:
     QString complaint() const { return m_complaint; }
 
 private:
-    void readLines(int waitMs);
+    void takeLine(const QByteArray &line);
 
-    QProcess m_process;
     quint16 m_port = 0;
     QByteArray m_request;
     QString m_complaint;
-    QByteArray m_pending;
+    DurvanTest::FakePeerProcess m_process;
 };
 
 // A port on 127.0.0.1 where nothing listens.

@@ -1,0 +1,24 @@
+#include "shell/widgets/BackupCommands.h"
+
+#include "shell/ShellDocument.h"
+#include "shell/UnitBackup.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitfrmBackup.h"
+
+void WireBackupCommands(IMainWindow &window, IShellPrompts &prompts, BackupCommandServices services)
+{
+    QObject::connect(window.actions().actBackupMenu, &QAction::triggered, &window.widget(),
+                     [&window, &prompts, services] {
+                         // The open invoice may be saved first, or the backup is not made.
+                         if (!window.document().CloseQuery())
+                             return;
+                         BackupWizardServices wizard;
+                         wizard.secrets = services.secrets;
+                         wizard.closeDatabases = services.closeDatabases;
+                         wizard.endProgram = [](int code) { Durvan::EndProgramNow(code); };
+                         TfrmBackup backup(wizard, prompts, &window.widget());
+                         backup.exec();
+                     });
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include "sheet/InvoiceDocumentScreen.h"
+#include "sheet/QVDurvan.h"
+
+class IMainWindow;
+class IOptionsValues;
+class IQuickGoods;
+class ISheetChooser;
+class IWarehouse;
+class InvoicePage;
+class MainWindowCardPay;
+class PartyPages;
+class PropertyStore;
+class TFontNameBox;
+class TMainWindowBooks;
+
+// Puts a sheet into the window and takes it out again. Loading reads the pack into the invoice,
+// loads the sheet's own settings file and options, lets the pages show the sheet, puts a new
+// document's default template in and calculates once; clearing keeps the sheet's settings first.
+// It also holds the other sheet chosen for output.
+//
+// Rules:
+// - A sheet that cannot be read leaves the window without a sheet and says why; a sheet made by
+//   a newer program also opens the product page.
+// - A sheet id that is no plain name gets no settings file; the settings start from defaults.
+// - Everything the loading writes into the invoice counts as one change with one calculation.
+// - The sheet's settings and options are saved only when a sheet was loaded from a settings file.
+class SheetLoadingCommand
+{
+public:
+    // What the command arranges; everything outlives it.
+    struct Parts
+    {
+        PropertyStore &sheetSettings;
+        IOptionsValues &options;
+        InvoicePage &page;
+        PartyPages &partyPages;
+        TMainWindowBooks &books;
+        TFontNameBox &fontBox;
+        IWarehouse *warehouse = nullptr;
+        IQuickGoods *quickGoods = nullptr;
+        ISheetChooser *chooser = nullptr;
+        std::function<MainWindowCardPay *()> cardPay;
+        std::function<void(const QString &url)> openWebPage;
+    };
+    // The window's own steps around a loading.
+    struct WindowSteps
+    {
+        std::function<void(bool shown)> setCustomerTabShown;
+        std::function<void()> showEditingTab;
+        std::function<int()> summarySpareHeight;
+        std::function<void(bool loaded, const QString &sheetName)> setLoaded;
+    };
+
+    SheetLoadingCommand(IMainWindow &window, Parts parts, WindowSteps steps);
+    ~SheetLoadingCommand();
+
+    // Puts the sheet pack at that path into the window (unloading the one there first); false,
+    // after telling the user why, when it cannot be shown.
+    bool Load(const QString &fileName);
+    // The installed sheet of that id; false when none is installed.
+    bool LoadById(const QString &sheetId);
+    // Takes the sheet out of the window, keeping its own settings first.
+    void Clear();
+    // Another sheet for a new invoice, picked in the chooser.
+    void ChooseSheetForNewInvoice();
+    // Another installed sheet, picked in the chooser, read into the other holder for output.
+    void ChooseOutputSheet();
+
+    TQVDurvan &otherSheet() const { return *m_other; }
+    // The other sheet when it is chosen and loaded, else the invoice's. Asked every time, so it
+    // never names a sheet that was unloaded.
+    TQVDurvan &printSheet() const;
+    // What a document read into the invoice needs of the window: its sheet loaded by id, taken
+    // out the same way, and the commands brought up to date.
+    InvoiceDocumentScreen::Hooks DocumentScreenHooks();
+
+private:
+    bool readPack(const QString &fileName);
+    void loadSheetSettings();
+    void applySheetMargins(const TConfigDataSettings &settings);
+    void showSheet();
+    void showFont();
+    void applyReportFacts();
+    void applyDefaultTemplate();
+
+    IMainWindow &m_window;
+    Parts m_parts;
+    WindowSteps m_steps;
+    std::unique_ptr<TQVDurvan> m_other;
+};

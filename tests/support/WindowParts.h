@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QWidget>
+
+#include "shell/widgets/TQVRibbon.h"
+
+// The main window's parts as a test reaches them: by the names its settings and sheets address,
+// as any outside code would, since the window hands none of them out.
+inline TQVRibbon *RibbonOf(const QWidget &window)
+{
+    return window.findChild<TQVRibbon *>();
+}
+
+inline QStackedWidget *PagesOf(const QWidget &window)
+{
+    return window.findChild<QStackedWidget *>(QStringLiteral("pgcAll"));
+}
+
+inline QTabBar *PageTabsOf(const QWidget &window)
+{
+    return window.findChild<QTabBar *>(QStringLiteral("dtsMain"));
+}
+
+inline QWidget *PreviewRibbonPageOf(const QWidget &window)
+{
+    return window.findChild<QWidget *>(QStringLiteral("rbnpgPreview"));
+}
