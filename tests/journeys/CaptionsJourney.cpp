@@ -5,6 +5,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/ValueResolver.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,10 +39,10 @@ TEST_F(CaptionsJourney, ASheetsCaptionsShowOnTheCustomerAndSellerPages)
     EXPECT_TRUE(label(u"lblCustMobile"_s)->isHidden());
     EXPECT_TRUE(label(u"lblCustMobile"_s)->buddy()->isHidden());
 
-    window().pageTabs()->setCurrentIndex(TfrmDurvanMain::tsCustumer);
+    PageTabsOf(window())->setCurrentIndex(TfrmDurvanMain::tsCustumer);
     settle();
     snapshot(u"customer-captions"_s, window().findChild<QWidget *>(u"tsCustumer"_s));
-    window().pageTabs()->setCurrentIndex(TfrmDurvanMain::tsShoper);
+    PageTabsOf(window())->setCurrentIndex(TfrmDurvanMain::tsShoper);
     settle();
     snapshot(u"seller-captions"_s, window().findChild<QWidget *>(u"tsShoper"_s));
 }
