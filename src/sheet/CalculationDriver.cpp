@@ -149,9 +149,10 @@ void CalculationDriver::finishTotal()
     }
     const double total = Durvan::RoundToUnit(m_total, m_options.roundUnit);
     const int decimals = m_invoice.Money().decimals;
-    const QString text = m_options.roundSums
-                             ? Durvan::FloatToMoneyText(static_cast<double>(Durvan::RoundHalfAwayFromZero(total)), decimals)
-                             : Durvan::FloatToMoneyText(total, decimals);
+    const QString text =
+        m_options.roundSums
+            ? Durvan::FloatToMoneyText(static_cast<double>(Durvan::RoundHalfAwayFromZero(total)), decimals)
+            : Durvan::FloatToMoneyText(total, decimals);
     const TPaymentInfo &payment = m_invoice.PaymentInfo();
     if (payment.RefrenceCode.size() >= 3)
     {

@@ -438,7 +438,9 @@ ECAmount EndCalcField::Calculate(ECAmount iNum, ECAmount)
                                                       : Durvan::StrToFloatLoose(Text(), 0);
     const Durvan::ECFold fold = Durvan::FoldECAmount(iNum, x, m_percent, m_opr);
     m_valuePercent = fold.valuePercent;
-    m_valuePercentStr = m_percent ? u"("_s + Durvan::FloatToMoneyText(m_valuePercent, Durvan::DecimalsOf(m_money)) + u"%) "_s : QString();
+    m_valuePercentStr = m_percent
+                            ? u"("_s + Durvan::FloatToMoneyText(m_valuePercent, Durvan::DecimalsOf(m_money)) + u"%) "_s
+                            : QString();
     m_value = fold.amount.toDouble();
     if (m_opr == TOpratorType::otEqual)
     {

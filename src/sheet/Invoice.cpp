@@ -22,7 +22,8 @@ bool isCustomerField(const QString &name)
 } // namespace
 
 Invoice::Invoice(const SheetEnvironment &environment, QObject *parent)
-    : QObject(parent), m_environment(&environment), m_sheet(std::make_unique<TQVDurvan>(environment)), m_fields(std::make_unique<EndCalcFieldList>()),
+    : QObject(parent), m_environment(&environment), m_sheet(std::make_unique<TQVDurvan>(environment)),
+      m_fields(std::make_unique<EndCalcFieldList>()),
       m_names(std::make_unique<InvoiceNames>(*this)), m_context{m_names->resolver(), m_values, this, &m_money}
 {
     m_fields->SetFormulaContext(&m_context);

@@ -88,13 +88,19 @@ public:
     void AddBufferToRow(const QStringList &cells, bool merge, bool allowExchange, int countCol) override;
 
     // Writes a floating value as its general text with thousands separators.
-    void SetFloatCell(int col, int row, double value) { SetCell(col, row, Durvan::FloatCellText(value, MoneyDecimals())); }
+    void SetFloatCell(int col, int row, double value)
+    {
+        SetCell(col, row, Durvan::FloatCellText(value, MoneyDecimals()));
+    }
 
     // Rows counted over all rows, hidden ones included; row 0 is the header here too.
     int AllRowCount() const { return static_cast<int>(m_cells.size()); }
     QString AllCell(int col, int row) const;
     void SetAllCell(int col, int row, const QString &text);
-    void SetAllFloatCell(int col, int row, double value) { SetAllCell(col, row, Durvan::FloatCellText(value, MoneyDecimals())); }
+    void SetAllFloatCell(int col, int row, double value)
+    {
+        SetAllCell(col, row, Durvan::FloatCellText(value, MoneyDecimals()));
+    }
 
     // The number format of the invoice the table belongs to; not owned. None: the default
     // decimals, as for a grid outside any invoice.

@@ -92,7 +92,8 @@ void TQVGrideModel::applyFilter()
                 if (answer == test.answers.cend())
                 {
                     const bool number = IsFloatOnlyColumn(test.col) && ReadsAsNumber(cell);
-                    answer = test.answers.insert(cell, test.accepted.contains(number ? AutoFormatNumberText(cell, MoneyDecimals()) : cell));
+                    answer = test.answers.insert(
+                        cell, test.accepted.contains(number ? AutoFormatNumberText(cell, MoneyDecimals()) : cell));
                 }
                 shown = *answer;
                 if (!shown)

@@ -146,8 +146,7 @@ QStringList TimeSeries(const QString &first, const QString &second, int count)
     return series;
 }
 
-QStringList PastedSeries(const QString &first, const QString &second, int count, int decimals,
-                         TSeriesCalendar calendar)
+QStringList PastedSeries(const QString &first, const QString &second, int count, int decimals, TSeriesCalendar calendar)
 {
     QStringList series = DecimalSeries(first, second, count, decimals);
     if (!series.isEmpty() || count <= 0)

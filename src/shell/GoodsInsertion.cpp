@@ -336,7 +336,8 @@ void QuickGoodsCountPlus(IQuickGoodsDropDown &dropDown, const IGoodsTarget &targ
         if (warehouse.Unlimited(item) || fixedPoint(stock) >= fixedPoint(count + 1))
             dropDown.SetCell(countCol, row, FloatToMoneyText(count + 1, target.MoneyDecimals()));
         else if (warn)
-            warn(u"تعداد بیش از موجودی!"_s, u"موجودی کالا "_s + FloatToMoneyText(stock, target.MoneyDecimals()) + u" میباشد و امکان وارد کردن بیش از موجودی وجود ندارد."_s);
+            warn(u"تعداد بیش از موجودی!"_s, u"موجودی کالا "_s + FloatToMoneyText(stock, target.MoneyDecimals())
+                                                + u" میباشد و امکان وارد کردن بیش از موجودی وجود ندارد."_s);
     }
     dropDown.SetInQBankSelect();
 }

@@ -87,7 +87,8 @@ TEST(FieldCaptions, TheSheetsCaptionsFileKeepsThemUnderTheLabelsKeys)
     FieldCaptions captions;
     declareTwo(captions);
     PropertyStore store(file, Durvan::SellerCaptionSection());
-    EXPECT_TRUE(store.addItems(&captions, Durvan::SellerCaptionKeys()).size() == Durvan::SellerCaptionKeys().size() - 1);
+    EXPECT_TRUE(store.addItems(&captions, Durvan::SellerCaptionKeys()).size()
+                == Durvan::SellerCaptionKeys().size() - 1);
     ASSERT_TRUE(store.Load());
     QString read;
     ASSERT_TRUE(captions.GetSetCapByName(u"ComTell"_s, true, read));

@@ -110,10 +110,11 @@ void FollowFieldCaptions(const FieldCaptions &captions, const QList<QLabel *> &l
         if (!captions.find(label->objectName()))
             continue;
         const QString name = label->objectName();
-        QObject::connect(&captions, &FieldCaptions::captionChanged, label, [&captions, label, name](const QString &changed) {
-            if (changed == name)
-                ShowFieldCaption(captions, label);
-        });
+        QObject::connect(&captions, &FieldCaptions::captionChanged, label,
+                         [&captions, label, name](const QString &changed) {
+                             if (changed == name)
+                                 ShowFieldCaption(captions, label);
+                         });
     }
 }
 } // namespace Durvan
