@@ -10,7 +10,7 @@ static void BM_AutoFormatNumberText(benchmark::State &state)
 {
     const QString text = u"1234567.50"_s;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Durvan::AutoFormatNumberText(text));
+        benchmark::DoNotOptimize(Durvan::AutoFormatNumberText(text, Durvan::DEFAULT_MONEY_DECIMALS));
 }
 BENCHMARK(BM_AutoFormatNumberText);
 

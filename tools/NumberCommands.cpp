@@ -9,6 +9,7 @@ int runNumberCommand(const QStringList &args, ToolIo &io)
     if (args.size() >= 2 && args.at(0) == u"format"_s)
     {
         QStringList rest = args.mid(1);
+        int shownDecimals = Durvan::DEFAULT_MONEY_DECIMALS;
         const qsizetype decimalsAt = rest.indexOf(u"--decimals"_s);
         if (decimalsAt >= 0)
         {
@@ -19,7 +20,7 @@ int runNumberCommand(const QStringList &args, ToolIo &io)
                 io.err << "number format: --decimals takes a whole number from 0 to 18\n";
                 return 2;
             }
-            Durvan::MoneyDecimals = static_cast<unsigned char>(decimals);
+            shownDecimals = decimals;
             rest.remove(decimalsAt, 2);
         }
         if (rest.size() != 1)
@@ -27,7 +28,7 @@ int runNumberCommand(const QStringList &args, ToolIo &io)
             io.err << "usage: durvan-tool number format TEXT [--decimals N]\n";
             return 2;
         }
-        io.out << Durvan::AutoFormatNumberText(rest.constFirst()) << '\n';
+        io.out << Durvan::AutoFormatNumberText(rest.constFirst(), shownDecimals) << '\n';
         return 0;
     }
     if (args.size() == 2 && args.at(0) == u"parse"_s)

@@ -48,6 +48,7 @@ public:
     }
     QString ReportValue(const QString &name) const override { return m_seller.ReportValue(name); }
     TaxSellerProfile CurrentSeller() const override { return Seller(); }
+    int MoneyDecimals() const override { return m_window.invoice().Money().decimals; }
     void StoreMap(const QString &map) override
     {
         m_window.settings().TaxCurrentMap2 = map;

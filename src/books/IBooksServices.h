@@ -10,8 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 
+class FieldCaptions;
 class QObject;
 class QWidget;
 
@@ -79,7 +81,10 @@ public:
     virtual void LoadFields(const QHash<QString, QString> &fieldsCaption, const QString &sheetSettingsPath) = 0;
     virtual void LoadFieldsFromSettings() = 0;
     virtual void SyncCaptionAndVisibleFromLabels() = 0;
+    // A sheet's reach into the captions (see FieldCaptions::GetSetCapByName).
     virtual bool GetSetCapByName(const QString &name, bool read, QString &value) = 0;
+    // The customer and seller captions the window keeps; the invoice window's labels follow them.
+    virtual FieldCaptions &fieldCaptions() = 0;
     // No record: false; one: copied into the main window, true; several: the list opens to
     // choose, and the answer is whether a customer was chosen.
     virtual bool AutoSreach(const QString &text) = 0;
@@ -125,6 +130,8 @@ struct BankWindowSetup
     QString sheetSettingsPath;
     // Without an invoice (the warehouse-only mode) nothing can be added to one.
     bool invoiceCommands = true;
+    // The decimals of the invoice the goods go to (its last calculation's).
+    int moneyDecimals = Durvan::DEFAULT_MONEY_DECIMALS;
 };
 
 // One showing of the warehouse window, set up by the main window before it is shown.

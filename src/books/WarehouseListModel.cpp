@@ -7,9 +7,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
 {
-QString ListNumberText(double value)
+QString ListNumberText(double value, int decimals)
 {
-    return FormatNumberMask(2, StrToFloatLoose(FloatToMoneyText(value), 0));
+    return FormatNumberMask(2, StrToFloatLoose(FloatToMoneyText(value, decimals), 0));
 }
 
 WarehouseListModel::WarehouseListModel(const Warehouse &warehouse, QObject *parent)
@@ -96,9 +96,9 @@ QVariant WarehouseListModel::data(const QModelIndex &index, int role) const
     switch (index.column())
     {
     case ItemId: return QString::number(position);
-    case OrderCount: return FloatToMoneyText(item.Count);
-    case Stock: return item.Unlimited ? QString() : ListNumberText(item.CountEx);
-    case SalePrice: return ListNumberText(item.Fe.toDouble());
+    case OrderCount: return FloatToMoneyText(item.Count, m_moneyDecimals);
+    case Stock: return item.Unlimited ? QString() : ListNumberText(item.CountEx, m_moneyDecimals);
+    case SalePrice: return ListNumberText(item.Fe.toDouble(), m_moneyDecimals);
     case Goods: return item.Sharh1;
     case Code: return item.Code;
     case FilterField: return m_filterField >= 0 ? item.GetByIndex(m_filterField) : QString();

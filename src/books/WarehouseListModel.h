@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include "foundation/CurrencyFunctions.h"
+
 namespace Durvan
 {
 class Warehouse;
@@ -32,6 +34,8 @@ public:
     };
 
     explicit WarehouseListModel(const Warehouse &warehouse, QObject *parent = nullptr);
+    // The decimals of the invoice the goods go to, which the counts and prices show with.
+    void setMoneyDecimals(int decimals) { m_moneyDecimals = decimals; }
 
     void setRows(QList<int> positions);
     const QList<int> &rows() const { return m_rows; }
@@ -57,9 +61,11 @@ private:
     QList<int> m_rows;
     int m_filterField = -1;
     int m_comparedPriceField = -1;
+    int m_moneyDecimals = DEFAULT_MONEY_DECIMALS;
     std::array<QString, ColumnCount> m_captions;
 };
 
-// A number as the list shows it: at most two decimals, thousands separators.
-QString ListNumberText(double value);
+// A number as the list shows it: at most two decimals (fewer when the invoice's decimals are),
+// thousands separators.
+QString ListNumberText(double value, int decimals);
 } // namespace Durvan

@@ -126,12 +126,12 @@ QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &fil
     return rows;
 }
 
-float SteppedOrderCount(const TDataMem &item, bool up)
+float SteppedOrderCount(const TDataMem &item, bool up, int decimals)
 {
-    const qint32 count = StrToIntLoose(FloatToMoneyText(item.Count), 0);
+    const qint32 count = StrToIntLoose(FloatToMoneyText(item.Count, decimals), 0);
     if (!up)
         return static_cast<float>(count > 0 ? count - 1 : count);
-    const qint32 stock = item.Unlimited ? -1 : StrToIntLoose(FloatToMoneyText(item.CountEx), -1);
+    const qint32 stock = item.Unlimited ? -1 : StrToIntLoose(FloatToMoneyText(item.CountEx, decimals), -1);
     return static_cast<float>(count < stock || item.Unlimited ? count + 1 : count);
 }
 
@@ -198,11 +198,11 @@ Result<void> ChangePrices(QList<TDataMem> &items, const QList<int> &positions, i
     return {};
 }
 
-QString PriceFromPurchase(const QString &purchaseText, const QString &percentText)
+QString PriceFromPurchase(const QString &purchaseText, const QString &percentText, int decimals)
 {
     const long double purchase = std::round(static_cast<long double>(StrToFloatLoose(purchaseText, 0)) * Currency::SCALE);
     const long double percent = StrToFloatLoose(percentText, 0);
-    return FloatToMoneyText(static_cast<double>((purchase + percent * purchase / 100) / Currency::SCALE));
+    return FloatToMoneyText(static_cast<double>((purchase + percent * purchase / 100) / Currency::SCALE), decimals);
 }
 
 Result<TDataMem> ItemFromTexts(const BankItemTexts &texts, TDataMem item)

@@ -43,8 +43,8 @@ QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &fil
 
 // One step of an item's order count with the up-down control: down takes 1 off a count above 0;
 // up adds 1 while the count is below the stock, or always for unlimited goods. Counts and stock
-// are taken as whole numbers, as the list shows them.
-float SteppedOrderCount(const TDataMem &item, bool up);
+// are taken as whole numbers, as the list shows them with the invoice's decimals.
+float SteppedOrderCount(const TDataMem &item, bool up, int decimals);
 
 // The orders of the sort menu.
 enum class BankSort { CodeAscending, CodeDescending, NumericCodeAscending, NumericCodeDescending,
@@ -61,8 +61,8 @@ std::optional<Currency> ChangedPrice(Currency old, PriceOperator op, double valu
 Result<void> ChangePrices(QList<TDataMem> &items, const QList<int> &positions, int priceField, PriceOperator op,
                           double value);
 
-// The purchase price raised by a percent, as the price edits show it.
-QString PriceFromPurchase(const QString &purchaseText, const QString &percentText);
+// The purchase price raised by a percent, as the price edits show it with the invoice's decimals.
+QString PriceFromPurchase(const QString &purchaseText, const QString &percentText, int decimals);
 
 // The edits of one item as the window holds them.
 struct BankItemTexts

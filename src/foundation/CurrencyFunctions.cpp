@@ -10,7 +10,6 @@
 
 namespace Durvan
 {
-unsigned char MoneyDecimals = 2;
 
 namespace
 {
@@ -314,9 +313,9 @@ QString FloatToGeneralText(double value)
     return sign + digits.left(d.pointPos) + u'.' + digits.mid(d.pointPos);
 }
 
-QString FloatToMoneyText(double value)
+QString FloatToMoneyText(double value, int decimals)
 {
-    return AutoFormatNumberText(FloatToGeneralText(value));
+    return AutoFormatNumberText(FloatToGeneralText(value), decimals);
 }
 
 double StrToFloatLoose(const QString &text, double defaultValue)
@@ -376,13 +375,14 @@ QString FixedNumberText(const QString &rawText, int decimals)
     return result + QString(decimals - (result.size() - point - 1), u'0');
 }
 
-QString AutoFormatNumberText(const QString &rawText)
+QString AutoFormatNumberText(const QString &rawText, int decimals)
 {
     const QString text = LatinNumberText(rawText);
     if (!IsValidNumber(text))
         return text;
-    QString result = FormatNumberMask(MoneyDecimals, StrToFloatLoose(text, 0));
-    const bool hasPoint = MoneyDecimals > 0 && text.contains(u'.');
+    const auto kept = static_cast<unsigned char>(std::clamp(decimals, 0, 255));
+    QString result = FormatNumberMask(kept, StrToFloatLoose(text, 0));
+    const bool hasPoint = kept > 0 && text.contains(u'.');
     if (hasPoint && text.endsWith(u'.'))
         return result + u'.';
     if (hasPoint)

@@ -14,8 +14,8 @@ QString LatinNumberText(const QString &text);
 // A Persian or Arabic digit or separator as its Latin form; any other character unchanged.
 QChar LatinNumberChar(QChar c);
 
-// Decimals kept by AutoFormatNumberText; the calculation driver sets it from the options.
-extern unsigned char MoneyDecimals;
+// The decimals a number text shows where no invoice says otherwise (the options' default).
+constexpr int DEFAULT_MONEY_DECIMALS = 2;
 
 bool IsNumberText(const QString &text);
 bool IsDigitsOnly(const QString &text);
@@ -26,12 +26,14 @@ bool IsValidNumber(const QString &text);
 // ",0" followed by "." and one "#" per decimal: thousands separators, at most `decimals`
 // decimals, rounded half away from zero on the decimal text.
 QString FormatNumberMask(unsigned char decimals, double value);
-QString FloatToMoneyText(double value);
+QString FloatToMoneyText(double value, int decimals);
 double StrToFloatLoose(const QString &text, double defaultValue);
 qint64 DigitsToInt64(const QString &text, qint64 defaultValue);
 // Rounds halves to the even neighbour and clamps to the 32-bit range.
 qint32 StrToIntLoose(const QString &text, qint32 defaultValue);
-QString AutoFormatNumberText(const QString &text);
+// A typed or computed number with thousands separators and at most `decimals` decimals (those
+// of the invoice it belongs to), keeping a point and trailing zeros the user is typing.
+QString AutoFormatNumberText(const QString &text, int decimals);
 // A number with thousands separators and exactly `decimals` decimals (at most 10), as the
 // "%W.Pn" display format of report layouts asks: "1500" gives "1,500.00" for two. Text that is
 // no number comes back unchanged.

@@ -4,11 +4,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace Durvan
-{
-Qt::LayoutDirection CurrentBiDiMode = Qt::RightToLeft;
-}
-
 TQVUIDirection::TQVUIDirection(const QString &text)
 {
     const QString word = Durvan::TrimText(text);

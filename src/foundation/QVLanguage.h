@@ -62,10 +62,3 @@ struct TQVLanguage
     // Two languages are the same when their type is; the direction follows from it.
     bool operator==(const TQVLanguage &other) const { return LanguageType == other.LanguageType; }
 };
-
-namespace Durvan
-{
-// The direction of the loaded sheet: the sheet reader sets it and the main window's note,
-// summary and quick-goods panels follow it. Right-to-left until a sheet says otherwise.
-extern Qt::LayoutDirection CurrentBiDiMode;
-} // namespace Durvan

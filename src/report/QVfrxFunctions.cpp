@@ -96,9 +96,9 @@ QString QVfrxFunctions::call(const QString &name, const QStringList &params)
 {
     const QString s = param(params, 0);
     if (name == u"VDURVAN_AUTOFORMATCURR"_s)
-        return AutoFormatNumberText(s);
+        return AutoFormatNumberText(s, m_host.MoneyDecimals());
     if (name == u"VDURVAN_AUTOMONEY"_s)
-        return NumberOrDateToWords(s, PERSIAN) + u'(' + AutoFormatNumberText(s) + u')';
+        return NumberOrDateToWords(s, PERSIAN) + u'(' + AutoFormatNumberText(s, m_host.MoneyDecimals()) + u')';
     if (name == u"VDURVAN_STRFLOAT"_s)
         return NumberOrDateToWords(s, PERSIAN);
     if (name == u"VDURVAN_STRTOCURRDEF"_s)

@@ -24,6 +24,8 @@ public:
     virtual TQVGrideModel *Grid(int index) = 0;
     // The markup of a function's result turned into HTML (every mark).
     virtual QString Markup(const QString &text) = 0;
+    // The decimals the invoice's numbers show with.
+    virtual int MoneyDecimals() const = 0;
 };
 
 // The nineteen functions of category "QVFunc" every report script may call: number texts and

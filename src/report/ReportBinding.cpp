@@ -27,11 +27,17 @@ void ReportBinding::install(ReportEngine &engine, std::function<void()> beforeRu
     // Scripts read values as the memos show them in plain text; memos say whether they render HTML.
     engine.setGetValue([this](const QString &name) { return m_values.MainReportGetValue(name, false); });
     engine.setShownValue([this](const QString &name, bool html) { return m_values.MainReportGetValue(name, html); });
-    engine.setBeginDocument([this, beforeRun = std::move(beforeRun)] {
+    engine.setBeginDocument([this, &engine, beforeRun = std::move(beforeRun)] {
+        engine.setMoneyDecimals(MoneyDecimals());
         ResetCursors();
         if (beforeRun)
             beforeRun();
     });
+}
+
+int ReportBinding::MoneyDecimals() const
+{
+    return DecimalsOf(m_names ? m_names->Money() : nullptr);
 }
 
 void ReportBinding::ResetCursors()

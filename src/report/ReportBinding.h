@@ -39,6 +39,8 @@ public:
     bool WriteValue(const QString &name, const QString &value) override;
     TQVGrideModel *Grid(int index) override;
     QString Markup(const QString &text) override;
+    // The decimals of the invoice the names belong to.
+    int MoneyDecimals() const override;
 
 private:
     ValueResolver &m_resolver;

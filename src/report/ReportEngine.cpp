@@ -37,14 +37,14 @@ int numericFormatDecimals(const QString &format)
     return match.capturedView(1).isEmpty() ? 2 : match.capturedView(1).toInt();
 }
 
-QString formatValue(const ReportObject &memo, const QString &value)
+QString formatValue(const ReportObject &memo, const QString &value, int moneyDecimals)
 {
     switch (memo.displayFormat)
     {
     case DisplayFormat::Numeric:
     {
         const int decimals = numericFormatDecimals(memo.formatString);
-        return decimals < 0 ? AutoFormatNumberText(value) : FixedNumberText(value, decimals);
+        return decimals < 0 ? AutoFormatNumberText(value, moneyDecimals) : FixedNumberText(value, decimals);
     }
     case DisplayFormat::Boolean:
     {
@@ -106,8 +106,9 @@ class LayoutRun
 public:
     // totalPages: the page count of an earlier run, for scripts that ask for it (0: unknown).
     LayoutRun(const ReportLayout &layout, const QHash<QString, int> &counts, const ExpressionContext &base,
-              const ReportEngine::ShownValueHook &shownValue, const QDateTime &now, int totalPages)
-        : m_layout(layout), m_counts(counts), m_now(now), m_totalPages(totalPages)
+              const ReportEngine::ShownValueHook &shownValue, const QDateTime &now, int totalPages,
+              int moneyDecimals)
+        : m_layout(layout), m_counts(counts), m_now(now), m_totalPages(totalPages), m_moneyDecimals(moneyDecimals)
     {
         m_context = base;
         m_context.systemVariable = [this](const QString &name) { return systemVariable(name); };
@@ -332,8 +333,10 @@ private:
     {
         BandInstance instance;
         instance.height = band.height;
-        const auto format = [](const ReportObject *memo) {
-            return [memo](const QString &value) { return fillPageNumbers(formatValue(*memo, value)); };
+        const auto format = [this](const ReportObject *memo) {
+            return [memo, decimals = m_moneyDecimals](const QString &value) {
+                return fillPageNumbers(formatValue(*memo, value, decimals));
+            };
         };
         for (const ReportObject &object : band.objects)
         {
@@ -425,6 +428,7 @@ private:
     bool m_bodyStarted = false;
     int m_pageNumber = 0;
     int m_totalPages = 0;
+    int m_moneyDecimals = DEFAULT_MONEY_DECIMALS;
     bool m_askedPage = false;
     bool m_askedTotal = false;
     int m_line = 0;
@@ -517,7 +521,7 @@ Result<PreparedReport> ReportEngine::prepare()
         int total = 0;
         for (int attempt = 0;; ++attempt)
         {
-            LayoutRun run(m_layout, m_recordCounts, context, m_shownValue, now, total);
+            LayoutRun run(m_layout, m_recordCounts, context, m_shownValue, now, total, m_moneyDecimals);
             PreparedReport report = run.run();
             const int made = int(report.pages.size());
             if (!run.askedTotalPages() || made == total || attempt == 3)

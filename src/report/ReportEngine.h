@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include "foundation/CurrencyFunctions.h"
 #include "foundation/Result.h"
 #include "report/PreparedReport.h"
 #include "report/ReportExpression.h"
@@ -41,6 +42,9 @@ public:
     FunctionRegistry &functions() { return m_functions; }
     // The moment [Date] and [Time] show; the clock unless set.
     void setNow(const QDateTime &now) { m_now = now; }
+    // The decimals numeric memos without their own show with: the invoice's. The begin-document
+    // hook may set them, so a run shows those of the invoice as it is then.
+    void setMoneyDecimals(int decimals) { m_moneyDecimals = decimals; }
 
     // Object changes the program makes before a run; false when no object has the name.
     // Visibility also reaches a band of that name.
@@ -61,5 +65,6 @@ private:
     BeginDocumentHook m_beginDocument;
     FunctionRegistry m_functions;
     QDateTime m_now;
+    int m_moneyDecimals = DEFAULT_MONEY_DECIMALS;
 };
 } // namespace Durvan::Report

@@ -109,7 +109,8 @@ void CalculationDriver::run()
 {
     TQVDurvan &sheet = m_invoice.Sheet();
     const TConfigDataSettings &settings = sheet.ConfigDataSettings;
-    Durvan::MoneyDecimals = static_cast<unsigned char>(std::clamp(m_options.decimals, 0, 255));
+    // This invoice's texts show the decimals of its own options; another invoice keeps its own.
+    m_invoice.SetMoneyDecimals(std::clamp(m_options.decimals, 0, 255));
     m_total = 0;
     m_outOfRange = false;
     m_opr = TOpratorType::otPlus;
@@ -147,8 +148,11 @@ void CalculationDriver::finishTotal()
         return;
     }
     const double total = Durvan::RoundToUnit(m_total, m_options.roundUnit);
-    const QString text = m_options.roundSums ? Durvan::FloatToMoneyText(static_cast<double>(Durvan::RoundHalfAwayFromZero(total)))
-                                             : Durvan::FloatToMoneyText(total);
+    const int decimals = m_invoice.Money().decimals;
+    const QString text =
+        m_options.roundSums
+            ? Durvan::FloatToMoneyText(static_cast<double>(Durvan::RoundHalfAwayFromZero(total)), decimals)
+            : Durvan::FloatToMoneyText(total, decimals);
     const TPaymentInfo &payment = m_invoice.PaymentInfo();
     if (payment.RefrenceCode.size() >= 3)
     {
@@ -280,7 +284,8 @@ QString CalculationDriver::sumText(double sum) const
 {
     if (!Durvan::FitsAmount(sum))
         return Durvan::SheetTexts::AmountOutOfRange;
-    return m_options.roundSums ? QString::number(Durvan::RoundHalfAwayFromZero(sum)) : Durvan::FloatToMoneyText(sum);
+    return m_options.roundSums ? QString::number(Durvan::RoundHalfAwayFromZero(sum))
+                               : Durvan::FloatToMoneyText(sum, m_invoice.Money().decimals);
 }
 
 double CalculationDriver::columnSum(const TQVGrideModel &grid, int col, int rows) const

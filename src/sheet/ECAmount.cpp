@@ -28,9 +28,9 @@ ECAmount ECAmount::fromScaledRounded(long double scaled)
     return ECAmount(static_cast<qint64>(rounded));
 }
 
-QString ECAmountText(ECAmount amount)
+QString ECAmountText(ECAmount amount, int decimals)
 {
-    return amount.outOfRange() ? SheetTexts::AmountOutOfRange : FloatToMoneyText(amount.toDouble());
+    return amount.outOfRange() ? SheetTexts::AmountOutOfRange : FloatToMoneyText(amount.toDouble(), decimals);
 }
 
 bool FitsAmount(double value)

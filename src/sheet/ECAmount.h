@@ -53,8 +53,9 @@ struct ECFold
     bool percentMode = false;
 };
 
-// The amount grouped as every amount is shown, or the out-of-range text instead of a figure.
-QString ECAmountText(ECAmount amount);
+// The amount grouped as every amount is shown, with the invoice's decimals, or the out-of-range
+// text instead of a figure.
+QString ECAmountText(ECAmount amount, int decimals);
 // Whether a value read from a cell fits an amount; a cell beyond shows the out-of-range text.
 bool FitsAmount(double value);
 // Whether a cell or field holds the out-of-range text that a calculation writes instead of a

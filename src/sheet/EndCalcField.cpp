@@ -296,7 +296,7 @@ void EndCalcField::setListItems(const QString &value)
             m_editText = m_itemIndex >= 0 ? t : QString();
         }
         else
-            setComboText(IsNumberKind() ? Durvan::AutoFormatNumberText(t) : t);
+            setComboText(IsNumberKind() ? Durvan::AutoFormatNumberText(t, Durvan::DecimalsOf(m_money)) : t);
     }
     if (HasEditor() && t.isEmpty() && m_info.type != TECType::etCheckBoxGroup)
         setComboText(QString());
@@ -438,12 +438,14 @@ ECAmount EndCalcField::Calculate(ECAmount iNum, ECAmount)
                                                       : Durvan::StrToFloatLoose(Text(), 0);
     const Durvan::ECFold fold = Durvan::FoldECAmount(iNum, x, m_percent, m_opr);
     m_valuePercent = fold.valuePercent;
-    m_valuePercentStr = m_percent ? u"("_s + Durvan::FloatToMoneyText(m_valuePercent) + u"%) "_s : QString();
+    m_valuePercentStr = m_percent
+                            ? u"("_s + Durvan::FloatToMoneyText(m_valuePercent, Durvan::DecimalsOf(m_money)) + u"%) "_s
+                            : QString();
     m_value = fold.amount.toDouble();
     if (m_opr == TOpratorType::otEqual)
     {
         m_value = iNum.toDouble();
-        setText(Durvan::ECAmountText(iNum));
+        setText(Durvan::ECAmountText(iNum, Durvan::DecimalsOf(m_money)));
     }
     return fold.total;
 }

@@ -10,6 +10,7 @@
 #include "foundation/ColorUtils.h"
 #include "foundation/QVTheme.h"
 #include "sheet/ECAmount.h"
+#include "sheet/MoneyFormat.h"
 #include "sheet/QVECTypes.h"
 #include "sheet/UnitCalculations.h"
 
@@ -123,6 +124,8 @@ public:
     void userClear();
     // Where the field reads the invoice's calendar ("@MiladiDate"); not owned.
     void setNameResolver(ValueResolver *resolver) { m_resolver = resolver; }
+    // The number format of the invoice the field belongs to; not owned, none: the default.
+    void setMoneyFormat(const MoneyFormat *format) { m_money = format; }
 
     // --- calculation
     ECAmount Calculate(ECAmount iNum, ECAmount iBaseNum);
@@ -183,6 +186,7 @@ private:
     TColor m_editorColorInEdit = 0;
     bool m_inOnEdit = false;
     ValueResolver *m_resolver = nullptr;
+    const MoneyFormat *m_money = nullptr;
 };
 
 namespace Durvan
@@ -195,5 +199,5 @@ bool DarkGreyOf(TColor color, TColor &out);
 // A time field keeps hours and minutes only.
 QTime WholeMinute(const QTime &time);
 // Reformats a typed number with thousands separators and keeps the caret beside the same digit.
-QString ReformatTypedNumber(const QString &text, int caret, int &newCaret);
+QString ReformatTypedNumber(const QString &text, int caret, int &newCaret, int decimals);
 } // namespace Durvan

@@ -32,7 +32,7 @@ void EndCalcField::runChangeHandler()
 void EndCalcField::userEditText(const QString &text, int caret, int *newCaret)
 {
     int placed = caret;
-    m_editText = IsNumberKind() ? Durvan::ReformatTypedNumber(text, caret, placed) : text;
+    m_editText = IsNumberKind() ? Durvan::ReformatTypedNumber(text, caret, placed, Durvan::DecimalsOf(m_money)) : text;
     m_itemIndex = static_cast<int>(m_entries.indexOf(m_editText));
     if (newCaret)
         *newCaret = placed;
@@ -143,9 +143,9 @@ void EndCalcField::userClear()
 
 namespace Durvan
 {
-QString ReformatTypedNumber(const QString &text, int caret, int &newCaret)
+QString ReformatTypedNumber(const QString &text, int caret, int &newCaret, int decimals)
 {
-    const QString formatted = AutoFormatNumberText(text);
+    const QString formatted = AutoFormatNumberText(text, decimals);
     newCaret = caret;
     if (formatted == text)
         return text;

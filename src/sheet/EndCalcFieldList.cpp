@@ -73,6 +73,7 @@ EndCalcField &EndCalcFieldList::AddItem(const QString &iFieldName, const QString
     field.DefCaption = iCaption;
     field.DefText = iDefVaue;
     field.setNameResolver(&Context().resolver);
+    field.setMoneyFormat(Context().money);
     connect(&field, &EndCalcField::OnChange, this, [this, &field] { fieldChanged(&field); });
     m_items.push_back(std::move(owned));
     m_rowOf.push_back(row);
@@ -115,7 +116,7 @@ Durvan::Result<ECAmount> EndCalcFieldList::CalculateAll(ECAmount iNum, ECAmount 
     for (const auto &field : m_items)
         total = field->Calculate(total, iBaseNum);
     if (FIS >= 0 && FIS < Count())
-        Item(FIS).setText(Durvan::ECAmountText(total));
+        Item(FIS).setText(Durvan::ECAmountText(total, Context().moneyDecimals()));
 
     const FormulaContext &context = Context();
     Durvan::Result<void> step = m_calculation.CalculateECList(context, *this);
@@ -181,9 +182,9 @@ bool EndCalcFieldList::GetSetValues(const QString &iName, QString &ioRetValue, b
         else if (GetSet && hasKey && field.ECType() == TECType::etOpr && readsInteger(key, number))
         {
             if (number == 0)
-                ioRetValue = Durvan::FloatToMoneyText(field.Value());
+                ioRetValue = Durvan::FloatToMoneyText(field.Value(), Context().moneyDecimals());
             else if (number == 1)
-                ioRetValue = Durvan::FloatToMoneyText(field.ValuePercent());
+                ioRetValue = Durvan::FloatToMoneyText(field.ValuePercent(), Context().moneyDecimals());
             else if (number == 2)
                 ioRetValue = field.ValuePercentStr();
             else
@@ -267,7 +268,7 @@ QString EndCalcFieldList::GetValueByCaption(const QString &iCaption) const
             continue;
         const TECType type = field->ECType();
         if (type == TECType::etOpr || type == TECType::etFloatOnly)
-            return Durvan::AutoFormatNumberText(field->Text());
+            return Durvan::AutoFormatNumberText(field->Text(), Context().moneyDecimals());
         return field->Text();
     }
     return QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/MoneyFormat.h"
 #include "sheet/UnitCalculations.h"
 #include "sheet/ValueResolver.h"
 
@@ -14,6 +15,10 @@ struct FormulaContext
     ValueResolver &resolver;
     Durvan::TCalcValues &values;
     FormulaSheetHost *host = nullptr;
+    // The invoice's number format; none: the default decimals.
+    const MoneyFormat *money = nullptr;
+
+    int moneyDecimals() const { return Durvan::DecimalsOf(money); }
 };
 
 // A context of its own: a buffer, the given sheet (or none) and a resolver that knows only the

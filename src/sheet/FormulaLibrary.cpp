@@ -211,7 +211,10 @@ FormulaValue fnStrCount(const Call &c)
     return integer(count);
 }
 
-FormulaValue fnAutoFormat(const Call &c) { return text(AutoFormatNumberText(c.a1)); }
+FormulaValue fnAutoFormat(const Call &c)
+{
+    return text(AutoFormatNumberText(c.a1, c.ctx ? c.ctx->moneyDecimals() : DEFAULT_MONEY_DECIMALS));
+}
 FormulaValue fnWords(const Call &c) { return text(FormulaCalendar::ToWords(*c.ctx, c.a1)); }
 
 // --- times and dates
@@ -237,7 +240,7 @@ qint64 percentPart(const Call &c, qint64 &base)
     qint64 part = CurrencyUnitsOf(num(CleanNumberText(c.a1, true, false)));
     if (c.a1.contains(u'%'))
         part = CurrencyUnitsOf(static_cast<long double>(base) * part / 100.0L / 1e8L);
-    c.ctx->values.Set(-31, FloatToMoneyText(static_cast<double>(part / 10000.0L)));
+    c.ctx->values.Set(-31, FloatToMoneyText(static_cast<double>(part / 10000.0L), c.ctx->moneyDecimals()));
     return part;
 }
 

@@ -22,8 +22,9 @@ bool isCustomerField(const QString &name)
 } // namespace
 
 Invoice::Invoice(const SheetEnvironment &environment, QObject *parent)
-    : QObject(parent), m_environment(&environment), m_sheet(std::make_unique<TQVDurvan>(environment)), m_fields(std::make_unique<EndCalcFieldList>()),
-      m_names(std::make_unique<InvoiceNames>(*this)), m_context{m_names->resolver(), m_values, this}
+    : QObject(parent), m_environment(&environment), m_sheet(std::make_unique<TQVDurvan>(environment)),
+      m_fields(std::make_unique<EndCalcFieldList>()),
+      m_names(std::make_unique<InvoiceNames>(*this)), m_context{m_names->resolver(), m_values, this, &m_money}
 {
     m_fields->SetFormulaContext(&m_context);
     for (const QString &name : HeaderNames())
@@ -95,6 +96,7 @@ void Invoice::clearTables()
 void Invoice::addTable(std::unique_ptr<TQVGrideModel> model)
 {
     TQVGrideModel *table = model.get();
+    table->SetMoneyFormat(&m_money);
     connect(table, &TQVGrideModel::CellsChanged, this, [this, table] { handleTableCellsChanged(table); });
     m_tables.push_back(std::move(model));
 }

@@ -131,10 +131,14 @@ public:
     void SetOptions(const CalculationOptions &options) { m_options = options; }
     // Where the calculation reports; nullptr logs. Not owned.
     void SetMessages(ICalculationMessages *messages) { m_messages = messages; }
+    // The decimals this invoice's numbers show with: those of its last calculation (the
+    // options' at the start of the run), the default ones before any.
+    const MoneyFormat &Money() const { return m_money; }
+    void SetMoneyDecimals(int decimals) { m_money.decimals = decimals; }
 
     // ---- names and formulas
-    // The context every formula of this invoice runs in: its resolver, its value buffer and
-    // the invoice itself as the sheet the functions act on.
+    // The context every formula of this invoice runs in: its resolver, its value buffer, the
+    // invoice itself as the sheet the functions act on, and its number format.
     const FormulaContext &Context() const { return m_context; }
     ValueResolver &Resolver() const { return m_context.resolver; }
     Durvan::TCalcValues &Values() { return m_values; }
@@ -195,6 +199,7 @@ private:
     std::vector<std::unique_ptr<TQVGrideModel>> m_tables;
     std::unique_ptr<EndCalcFieldList> m_fields;
     Durvan::TCalcValues m_values;
+    MoneyFormat m_money;
     std::unique_ptr<InvoiceNames> m_names;
     FormulaContext m_context;
     QHash<QString, QString> m_header; // by the name as HeaderNames() spells it

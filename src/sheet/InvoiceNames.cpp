@@ -193,6 +193,11 @@ EndCalcFieldList *InvoiceNames::FieldList()
     return &m_invoice.Fields();
 }
 
+const MoneyFormat *InvoiceNames::Money() const
+{
+    return &m_invoice.Money();
+}
+
 QStringList InvoiceNames::ColumnNames(int table) const
 {
     const TQVDurvan &sheet = m_invoice.Sheet();

@@ -31,6 +31,7 @@ public:
     QStringList ColumnNames(int table) const override;
     NamedControls *MainControls() override;
     NamedControls *OptionsControls() override { return m_optionsControls; }
+    const MoneyFormat *Money() const override;
     void ColumnCaptionChanged(int table, int col, const QString &caption) override;
     const TemplateHost *Templates() const override;
 

@@ -9,6 +9,7 @@
 #include "sheet/ValueResolver.h"
 
 class EndCalcFieldList;
+struct MoneyFormat;
 class TQVGrideModel;
 
 // The controls of one window that sheets reach by field name ("@Number" finds edtNumber).
@@ -56,6 +57,8 @@ public:
     virtual void ColumnCaptionChanged(int /*table*/, int /*col*/, const QString & /*caption*/) {}
     // The window's part of the template variables; none: every answer keeps its default.
     virtual const TemplateHost *Templates() const { return nullptr; }
+    // The number format of the invoice the names belong to; none: the default decimals.
+    virtual const MoneyFormat *Money() const { return nullptr; }
 };
 
 // Every name a sheet, formula or report may use, over what the host gives; memory slots and

@@ -220,14 +220,14 @@ QString TQVGrideModel::DisplayText(int col, int row) const
         const double value = StrToFloatLoose(text, 0);
         if (!Durvan::FitsAmount(value))
             return Durvan::SheetTexts::AmountOutOfRange;
-        return AutoFormatNumberText(text);
+        return AutoFormatNumberText(text, MoneyDecimals());
     }
     // Typed with Persian or Arabic digits: shown as a computed number is.
     if (IsFloatOnlyColumn(col))
     {
         const QString latin = LatinNumberText(text);
         if (latin != text && IsValidNumber(latin))
-            return AutoFormatNumberText(latin);
+            return AutoFormatNumberText(latin, MoneyDecimals());
     }
     return text;
 }

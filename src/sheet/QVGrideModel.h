@@ -12,12 +12,13 @@
 #include "sheet/FormulaHost.h"
 #include "sheet/GridCells.h"
 #include "sheet/GrideTypes.h"
+#include "sheet/MoneyFormat.h"
 #include "sheet/ValueResolver.h"
 
 namespace Durvan
 {
-// The text of a cell written with a floating value.
-QString FloatCellText(double value);
+// The text of a cell written with a floating value, with the invoice's decimals.
+QString FloatCellText(double value, int decimals);
 // The calendar two pasted dates are counted on.
 enum class TSeriesCalendar { Solar, Gregorian };
 } // namespace Durvan
@@ -87,13 +88,24 @@ public:
     void AddBufferToRow(const QStringList &cells, bool merge, bool allowExchange, int countCol) override;
 
     // Writes a floating value as its general text with thousands separators.
-    void SetFloatCell(int col, int row, double value) { SetCell(col, row, Durvan::FloatCellText(value)); }
+    void SetFloatCell(int col, int row, double value)
+    {
+        SetCell(col, row, Durvan::FloatCellText(value, MoneyDecimals()));
+    }
 
     // Rows counted over all rows, hidden ones included; row 0 is the header here too.
     int AllRowCount() const { return static_cast<int>(m_cells.size()); }
     QString AllCell(int col, int row) const;
     void SetAllCell(int col, int row, const QString &text);
-    void SetAllFloatCell(int col, int row, double value) { SetAllCell(col, row, Durvan::FloatCellText(value)); }
+    void SetAllFloatCell(int col, int row, double value)
+    {
+        SetAllCell(col, row, Durvan::FloatCellText(value, MoneyDecimals()));
+    }
+
+    // The number format of the invoice the table belongs to; not owned. None: the default
+    // decimals, as for a grid outside any invoice.
+    void SetMoneyFormat(const MoneyFormat *format) { m_money = format; }
+    int MoneyDecimals() const { return Durvan::DecimalsOf(m_money); }
 
     // Cell colour set by formulas; -1 for none.
     TColor CellColor(int col, int row) const;
@@ -259,6 +271,7 @@ private:
 
     // Every row: the header, all data rows, the footer.
     GridCells m_cells;
+    const MoneyFormat *m_money = nullptr;
     // Column -> the texts its filter accepts.
     QMap<int, QStringList> m_filters;
     // While a filter is set: the m_cells indexes of the data rows it shows, in order.
@@ -291,7 +304,7 @@ bool CalculateAutoDistinct(const TQVGrideModel &src, TQVGrideModel &dst, const T
 bool ReadsAsNumber(const QString &text);
 // A series filled from two pasted values over `count` cells; empty when the platform's own
 // series applies (no decimal point in either value).
-QStringList DecimalSeries(const QString &first, const QString &second, int count);
+QStringList DecimalSeries(const QString &first, const QString &second, int count, int decimals);
 // Two dates written year/month/day (or with "-") counted on by their difference in days, in the
 // text form of the first; empty when either is no date of the calendar.
 QStringList DateSeries(const QString &first, const QString &second, int count, TSeriesCalendar calendar);
@@ -300,7 +313,7 @@ QStringList DateSeries(const QString &first, const QString &second, int count, T
 QStringList TimeSeries(const QString &first, const QString &second, int count);
 // Any series filled from two pasted values: the decimal one above, dates and times counted on
 // by their difference, whole numbers by theirs without separators, other texts repeated in turn.
-QStringList PastedSeries(const QString &first, const QString &second, int count,
+QStringList PastedSeries(const QString &first, const QString &second, int count, int decimals,
                          TSeriesCalendar calendar = TSeriesCalendar::Solar);
 // A typed number reformatted, and where the caret goes so it stays by the same digit.
 struct TypedNumber
@@ -308,5 +321,5 @@ struct TypedNumber
     QString text;
     int caret = 0;
 };
-TypedNumber ReformatTypedNumber(const QString &text, int caret);
+TypedNumber ReformatTypedNumber(const QString &text, int caret, int decimals);
 } // namespace Durvan

@@ -41,16 +41,16 @@ void TQVGrideModel::PasteText(const QString &text, const QRect &cells,
     {
         for (int c = cells.left(); c <= cells.right(); ++c)
         {
-            const QStringList series =
-                PastedSeries(values.at(0).at(0), values.at(1).at(0), cells.height(), SeriesCalendar(c));
+            const QStringList series = PastedSeries(values.at(0).at(0), values.at(1).at(0), cells.height(),
+                                                    MoneyDecimals(), SeriesCalendar(c));
             for (int i = 0; i < cells.height(); ++i)
                 writes.insert({c, cells.top() + i}, series.at(i));
         }
     }
     else if (lines == 1 && width == 2 && cells.width() > 2)
     {
-        const QStringList series =
-            PastedSeries(values.at(0).at(0), values.at(0).at(1), cells.width(), SeriesCalendar(cells.left()));
+        const QStringList series = PastedSeries(values.at(0).at(0), values.at(0).at(1), cells.width(), MoneyDecimals(),
+                                                SeriesCalendar(cells.left()));
         for (int r = cells.top(); r <= cells.bottom(); ++r)
             for (int i = 0; i < cells.width(); ++i)
                 writes.insert({cells.left() + i, r}, series.at(i));
@@ -83,7 +83,7 @@ void TQVGrideModel::FillSeries(const QRect &source, const QRect &target,
         {
             const QString first = Cell(c, source.top());
             const QString second = source.height() >= 2 ? Cell(c, source.top() + 1) : first;
-            const QStringList series = PastedSeries(first, second, target.height(), SeriesCalendar(c));
+            const QStringList series = PastedSeries(first, second, target.height(), MoneyDecimals(), SeriesCalendar(c));
             for (int r = source.bottom() + 1; r <= target.bottom(); ++r)
                 writes.insert({c, r}, series.at(r - target.top()));
         }
@@ -94,7 +94,8 @@ void TQVGrideModel::FillSeries(const QRect &source, const QRect &target,
         {
             const QString first = Cell(source.left(), r);
             const QString second = source.width() >= 2 ? Cell(source.left() + 1, r) : first;
-            const QStringList series = PastedSeries(first, second, target.width(), SeriesCalendar(source.left()));
+            const QStringList series =
+                PastedSeries(first, second, target.width(), MoneyDecimals(), SeriesCalendar(source.left()));
             for (int c = source.right() + 1; c <= target.right(); ++c)
                 writes.insert({c, r}, series.at(c - target.left()));
         }

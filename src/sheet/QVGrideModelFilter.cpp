@@ -20,7 +20,7 @@ QStringList TQVGrideModel::FilterItems(int col) const
     for (int r = 1; r <= AllDataRowCount(); ++r)
     {
         const QString text = IsFloatOnlyColumn(col) && ReadsAsNumber(m_cells.at(r).at(col))
-                                 ? AutoFormatNumberText(m_cells.at(r).at(col))
+                                 ? AutoFormatNumberText(m_cells.at(r).at(col), MoneyDecimals())
                                  : m_cells.at(r).at(col);
         if (text.trimmed().isEmpty() || seen.contains(text))
             continue;
@@ -92,7 +92,8 @@ void TQVGrideModel::applyFilter()
                 if (answer == test.answers.cend())
                 {
                     const bool number = IsFloatOnlyColumn(test.col) && ReadsAsNumber(cell);
-                    answer = test.answers.insert(cell, test.accepted.contains(number ? AutoFormatNumberText(cell) : cell));
+                    answer = test.answers.insert(
+                        cell, test.accepted.contains(number ? AutoFormatNumberText(cell, MoneyDecimals()) : cell));
                 }
                 shown = *answer;
                 if (!shown)

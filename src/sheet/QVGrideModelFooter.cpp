@@ -109,7 +109,7 @@ void TQVGrideModel::updateFooterColumns(int fromCol, int toCol)
             continue;
         try
         {
-            m_cells.setText(sum.col, footer, FloatToMoneyText(sum.value));
+            m_cells.setText(sum.col, footer, FloatToMoneyText(sum.value, MoneyDecimals()));
         }
         catch (const DurvanException &e)
         {
@@ -175,7 +175,7 @@ QString TQVGrideModel::GetAsText(const QString &iDelimiter, const QStringList &i
     {
         QStringList values;
         for (const int c : cols)
-            values.append(IsFloatOnlyColumn(c) ? AutoFormatNumberText(Cell(c, r)) : Cell(c, r));
+            values.append(IsFloatOnlyColumn(c) ? AutoFormatNumberText(Cell(c, r), MoneyDecimals()) : Cell(c, r));
         text += values.join(delimiter) + u'\n';
     }
     qsizetype end = text.size();

@@ -22,14 +22,14 @@ bool ReadsAsNumber(const QString &text)
     return number.match(text).hasMatch();
 }
 
-QString FloatCellText(double value)
+QString FloatCellText(double value, int decimals)
 {
     if (!FitsAmount(value))
         return SheetTexts::AmountOutOfRange;
-    return AutoFormatNumberText(FloatToGeneralText(value));
+    return AutoFormatNumberText(FloatToGeneralText(value), decimals);
 }
 
-QStringList DecimalSeries(const QString &first, const QString &second, int count)
+QStringList DecimalSeries(const QString &first, const QString &second, int count, int decimals)
 {
     if (!first.contains(u'.') && !second.contains(u'.'))
         return {};
@@ -39,7 +39,7 @@ QStringList DecimalSeries(const QString &first, const QString &second, int count
     double v = a;
     for (int i = 0; i < count; ++i)
     {
-        series.append(FloatCellText(v));
+        series.append(FloatCellText(v, decimals));
         v += step;
     }
     return series;
@@ -146,9 +146,9 @@ QStringList TimeSeries(const QString &first, const QString &second, int count)
     return series;
 }
 
-QStringList PastedSeries(const QString &first, const QString &second, int count, TSeriesCalendar calendar)
+QStringList PastedSeries(const QString &first, const QString &second, int count, int decimals, TSeriesCalendar calendar)
 {
-    QStringList series = DecimalSeries(first, second, count);
+    QStringList series = DecimalSeries(first, second, count, decimals);
     if (!series.isEmpty() || count <= 0)
         return series;
     series = DateSeries(first, second, count, calendar);
@@ -170,9 +170,9 @@ QStringList PastedSeries(const QString &first, const QString &second, int count,
     return series;
 }
 
-TypedNumber ReformatTypedNumber(const QString &text, int caret)
+TypedNumber ReformatTypedNumber(const QString &text, int caret, int decimals)
 {
-    const QString formatted = AutoFormatNumberText(text);
+    const QString formatted = AutoFormatNumberText(text, decimals);
     if (formatted == text)
         return {text, caret};
     int p = caret;

@@ -114,7 +114,6 @@ bool TQVDurvan::ParseConfig(bool iOnlyHeader)
     s.Dir = TQVUIDirection(ConfigText(ini, S, u"Dir"_s, u"rtl"_s));
     if (s.AppBuild < 400)
         s.Dir = TQVLanguage::GetDirectionByLanguage(static_cast<TQVLanguageType>(s.Language));
-    CurrentBiDiMode = s.Dir.UIDirectionType == TQVUIDirectionType::udLTR ? Qt::LeftToRight : Qt::RightToLeft;
 
     if (iOnlyHeader)
         return true;

@@ -265,10 +265,11 @@ QString TemplateVariables::FormatValueByKind(const QString &Text)
     const QString ref = dot < 0 ? Text : Text.mid(dot + 1).trimmed();
     const QString caption = Text.mid(Text.lastIndexOf(u'.') + 1).trimmed();
     const QString value = ref.contains(u'.') ? FormatValueByKind(ref) : ResolveDynamicTextEqual(ref);
+    const int decimals = Durvan::DecimalsOf(m_names ? m_names->Money() : nullptr);
     if (kind == u"Number"_s || kind == T::FA_KIND_NUMBER)
-        return Durvan::AutoFormatNumberText(value);
+        return Durvan::AutoFormatNumberText(value, decimals);
     if (kind == u"Money"_s || kind == T::FA_KIND_MONEY)
-        return Durvan::AutoFormatNumberText(value) + u' ' + m_host.PriceUnit();
+        return Durvan::AutoFormatNumberText(value, decimals) + u' ' + m_host.PriceUnit();
     if (kind == u"Text"_s || kind == T::FA_KIND_TEXT)
         return Durvan::NumberOrDateToWords(value, PERSIAN);
     if (kind == u"Field"_s || kind == T::FA_KIND_FIELD)

@@ -317,7 +317,7 @@ void QuickGoodsCountMinus(IQuickGoodsDropDown &dropDown, const IGoodsTarget &tar
     {
         const double count = StrToFloatLoose(dropDown.Cell(countCol, row), 0);
         if (count > 0)
-            dropDown.SetCell(countCol, row, FloatToMoneyText(count - 1));
+            dropDown.SetCell(countCol, row, FloatToMoneyText(count - 1, target.MoneyDecimals()));
     }
     dropDown.SetInQBankSelect();
 }
@@ -334,9 +334,10 @@ void QuickGoodsCountPlus(IQuickGoodsDropDown &dropDown, const IGoodsTarget &targ
         const double count = StrToFloatLoose(dropDown.Cell(countCol, row), 0);
         const double stock = warehouse.Stock(item);
         if (warehouse.Unlimited(item) || fixedPoint(stock) >= fixedPoint(count + 1))
-            dropDown.SetCell(countCol, row, FloatToMoneyText(count + 1));
+            dropDown.SetCell(countCol, row, FloatToMoneyText(count + 1, target.MoneyDecimals()));
         else if (warn)
-            warn(u"تعداد بیش از موجودی!"_s, u"موجودی کالا "_s + FloatToMoneyText(stock) + u" میباشد و امکان وارد کردن بیش از موجودی وجود ندارد."_s);
+            warn(u"تعداد بیش از موجودی!"_s, u"موجودی کالا "_s + FloatToMoneyText(stock, target.MoneyDecimals())
+                                                + u" میباشد و امکان وارد کردن بیش از موجودی وجود ندارد."_s);
     }
     dropDown.SetInQBankSelect();
 }

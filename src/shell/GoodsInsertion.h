@@ -50,6 +50,9 @@ public:
     // changed when anything changed, and renumbers the rows.
     virtual void BeginChanges() = 0;
     virtual void EndChanges(bool changed) = 0;
+
+    // The decimals the invoice's numbers show with, counts written into it included.
+    virtual int MoneyDecimals() const = 0;
 };
 
 // The rows goods go into, one item after another. Where rows can be added: the first empty data

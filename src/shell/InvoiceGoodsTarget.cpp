@@ -131,4 +131,9 @@ const TConfigDataTable *InvoiceGoodsTarget::config() const
     return index >= 0 && index < sheet.TableCount() ? &sheet.ConfigDataTable.at(static_cast<std::size_t>(index))
                                                     : nullptr;
 }
+
+int InvoiceGoodsTarget::MoneyDecimals() const
+{
+    return m_invoice.Money().decimals;
+}
 } // namespace Durvan

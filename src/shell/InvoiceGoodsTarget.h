@@ -37,6 +37,7 @@ public:
     bool EndFieldShown(int index) const override;
     QString EndFieldCaption(int index) const override;
     void SetEndField(int index, const QString &text) override;
+    int MoneyDecimals() const override;
 
     void BeginChanges() override;
     void EndChanges(bool changed) override;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/CurrencyFunctions.h"
 #include "tax/LevycoreSendPack.h"
 #include "tax/TaxMapTransfer.h"
 #include "tax/TaxQueueHost.h"
@@ -21,6 +22,8 @@ struct TaxEditorFill
     TaxEditorHeader header;
     // Url, ClientId, ClientType, PrivateKey (the secret store's reference) and FileName set.
     TLCSendPack pack;
+    // The decimals the invoice's numbers show with; the editor's amounts show with them too.
+    int moneyDecimals = Durvan::DEFAULT_MONEY_DECIMALS;
 };
 
 // The tax invoice editor as the column map drives it.
@@ -59,6 +62,8 @@ public:
     virtual QString DocumentFileName() const = 0;
     // Keeps the map as the sheet's "actTaxCurrentMap2" and saves the sheet's settings.
     virtual void StoreMap(const QString &map) = 0;
+    // The decimals the invoice's numbers show with.
+    virtual int MoneyDecimals() const { return Durvan::DEFAULT_MONEY_DECIMALS; }
 };
 
 // The editor's content for the invoice under the map; rateNotice is the message to show when

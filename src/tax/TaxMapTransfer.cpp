@@ -163,6 +163,7 @@ TaxEditorFill BuildTaxEditorFill(const TaxColumnMap &map, const ITaxSendSource &
     rateNotice = TaxRateNotice(transfer);
     TaxEditorFill fill;
     fill.bodyRows = transfer.bodyRows;
+    fill.moneyDecimals = source.MoneyDecimals();
     fill.header = ReadTaxEditorHeader([&source](const QString &name) { return source.ReportValue(name); },
                                       [&source] { return source.PendingNumber(); });
     const TaxSellerProfile seller = source.CurrentSeller();

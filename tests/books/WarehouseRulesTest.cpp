@@ -65,13 +65,13 @@ TEST(WarehouseRules, OrderCountStepsStopAtTheStockUnlessUnlimited)
         SCOPED_TRACE(c.what);
         TDataMem item = c.item;
         for (int i = 0; i < c.ups; ++i)
-            item.Count = SteppedOrderCount(item, true);
+            item.Count = SteppedOrderCount(item, true, 2);
         EXPECT_EQ(item.Count, c.expected);
     }
     TDataMem item = goods(u"1"_s, 5);
-    EXPECT_EQ(SteppedOrderCount(item, false), 0.0f);
+    EXPECT_EQ(SteppedOrderCount(item, false, 2), 0.0f);
     item.Count = 2;
-    EXPECT_EQ(SteppedOrderCount(item, false), 1.0f);
+    EXPECT_EQ(SteppedOrderCount(item, false, 2), 1.0f);
 }
 
 TEST(WarehouseRules, PriceChangeOperators)
@@ -106,7 +106,7 @@ TEST(WarehouseRules, PriceChangeOperators)
     EXPECT_EQ(items[0].Fe.toDouble(), 1000);
     ASSERT_TRUE(ChangePrices(items, {0}, 6, PriceOperator::Add, 5));
     EXPECT_EQ(items[0].Price0.toDouble(), 5);
-    EXPECT_EQ(PriceFromPurchase(u"1,000"_s, u"10"_s), u"1,100"_s);
+    EXPECT_EQ(PriceFromPurchase(u"1,000"_s, u"10"_s, 2), u"1,100"_s);
 }
 
 TEST(WarehouseRules, SortsKeepEqualItemsInPlace)

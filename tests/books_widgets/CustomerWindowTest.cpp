@@ -26,7 +26,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-// The invoice window's customer name with its caption label, which follows ours.
+// The invoice window's customer name with its caption label, which follows our captions.
 class FakeMainWindow final : public QWidget
 {
 public:
@@ -62,11 +62,11 @@ protected:
     {
         WidgetTest::useProgramFont();
         TCustWindowHost host;
-        host.mainWindow = &mainWindow;
         host.takeCustomer = [this](const QHash<QString, QString> &fields) { handed = fields; };
         host.orderIndex = [this] { return orderTag; };
         host.setOrderIndex = [this](int tag) { orderTag = tag; };
         window = std::make_unique<TfrmCust>(host, home.filePath(u"qdata.db3"_s));
+        FollowFieldCaptions(window->fieldCaptions(), {mainWindow.label()});
     }
     void TearDown() override { TfrmCust::setModalAnswerer({}); }
 
@@ -290,6 +290,35 @@ TEST_F(CustomerWindow, SheetCaptionsHideFieldsUntilTheNextSheetAndRenamesAreKept
 
     window->LoadFields({{u"CustCode"_s, u"اشتراک"_s}}, sheetA);
     EXPECT_EQ(child<TCaptionLabel>(u"lblCustCode"_s)->Caption(), u"کد مشتری"_s);
+}
+
+TEST_F(CustomerWindow, SheetCaptionWritesGoThroughTheCaptionsTheLabelsFollow)
+{
+    // A second window with a book of its own, and no invoice window at all.
+    TfrmCust alone(TCustWindowHost{}, home.filePath(u"alone.db3"_s));
+    alone.show();
+    auto *code = alone.findChild<TCaptionLabel *>(u"lblCustCode"_s);
+    QString value = u"<Hide>"_s;
+    ASSERT_TRUE(alone.GetSetCapByName(u"CustCode"_s, false, value));
+    EXPECT_TRUE(code->isHidden());
+    EXPECT_TRUE(code->buddy()->isHidden());
+    EXPECT_FALSE(alone.fieldCaptions().isShown(u"lblCustCode"_s));
+
+    value = u"اشتراک"_s;
+    ASSERT_TRUE(alone.GetSetCapByName(u"CustCode"_s, false, value));
+    EXPECT_FALSE(code->isHidden());
+    EXPECT_EQ(code->Caption(), u"اشتراک"_s);
+
+    // The seller captions are kept here too, though no seller page shows them.
+    value = u"تلفن دفتر"_s;
+    ASSERT_TRUE(alone.GetSetCapByName(u"ComTell"_s, false, value));
+    QString read;
+    ASSERT_TRUE(alone.GetSetCapByName(u"ComTell"_s, true, read));
+    EXPECT_EQ(read, u"تلفن دفتر"_s);
+    EXPECT_EQ(alone.fieldCaptions().caption(u"lblComTell"_s), u"تلفن دفتر"_s);
+    // The window of the fixture keeps its own.
+    ASSERT_TRUE(window->GetSetCapByName(u"CustCode"_s, true, read));
+    EXPECT_EQ(read, CustomerDefaultCaption(u"CustCode"_s));
 }
 
 TEST_F(CustomerWindow, PicturesInBothThemes)

@@ -16,17 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-// Sets MoneyDecimals for one test and puts it back.
-class MoneyDecimalsScope
-{
-public:
-    explicit MoneyDecimalsScope(unsigned char decimals) : m_old(MoneyDecimals) { MoneyDecimals = decimals; }
-    ~MoneyDecimalsScope() { MoneyDecimals = m_old; }
-
-private:
-    unsigned char m_old;
-};
-
 struct TextCase
 {
     QString input;
@@ -36,7 +25,6 @@ struct TextCase
 
 TEST(AutoFormatNumberText, KeepsWhatTheUserIsTyping)
 {
-    MoneyDecimalsScope scope(2);
     const TextCase cases[] = {
         {u""_s, u""_s},           {u"-"_s, u"-"_s},           {u"-0"_s, u"-0"_s},
         {u"-0.5"_s, u"-0.5"_s},   {u"-5000"_s, u"-5,000"_s},  {u"12,34"_s, u"1,234"_s},
@@ -48,14 +36,13 @@ TEST(AutoFormatNumberText, KeepsWhatTheUserIsTyping)
         {u"1234567.891"_s, u"1,234,567.89"_s}, {u"999.999"_s, u"1,000."_s},
     };
     for (const TextCase &c : cases)
-        EXPECT_EQ(AutoFormatNumberText(c.input), c.expected) << c.input.toStdString();
+        EXPECT_EQ(AutoFormatNumberText(c.input, 2), c.expected) << c.input.toStdString();
 }
 
 TEST(AutoFormatNumberText, WithoutDecimalsRoundsToWholeNumbers)
 {
-    MoneyDecimalsScope scope(0);
-    EXPECT_EQ(AutoFormatNumberText(u"5."_s), u"5"_s);
-    EXPECT_EQ(AutoFormatNumberText(u"1234.56"_s), u"1,235"_s);
+    EXPECT_EQ(AutoFormatNumberText(u"5."_s, 0), u"5"_s);
+    EXPECT_EQ(AutoFormatNumberText(u"1234.56"_s, 0), u"1,235"_s);
 }
 
 TEST(FormatNumberMask, RoundsTheDecimalTextHalfAwayFromZero)
@@ -97,10 +84,9 @@ TEST(FixedNumberText, KeepsExactlyTheDecimalsAskedFor)
 
 TEST(FloatToMoneyText, UsesTheGeneralTextOfTheValue)
 {
-    MoneyDecimalsScope scope(2);
-    EXPECT_EQ(FloatToMoneyText(1234567.5), u"1,234,567.5"_s);
-    EXPECT_EQ(FloatToMoneyText(0.1 + 0.2), u"0.3"_s);
-    EXPECT_EQ(FloatToMoneyText(1e20), u"1E20"_s); // exponent form is not number text
+    EXPECT_EQ(FloatToMoneyText(1234567.5, 2), u"1,234,567.5"_s);
+    EXPECT_EQ(FloatToMoneyText(0.1 + 0.2, 2), u"0.3"_s);
+    EXPECT_EQ(FloatToMoneyText(1e20, 2), u"1E20"_s); // exponent form is not number text
     EXPECT_EQ(FloatToGeneralText(1e-7), u"1E-7"_s);
     EXPECT_EQ(FloatToGeneralText(-0.5), u"-0.5"_s);
     EXPECT_EQ(FloatToGeneralText(123456789012345.0), u"123456789012345"_s);
@@ -226,7 +212,7 @@ TEST(NumberReader, ReadsPersianArabicAndLatinFormsAlike)
         EXPECT_DOUBLE_EQ(StrToFloatLoose(c.text, -1), c.expected) << c.text.toStdString();
     EXPECT_EQ(StrToFloatLoose(u"۱۲۳٬۰۰۰"_s, 0) * 2, 246000);
     EXPECT_TRUE(IsValidNumber(u"۱۲۳٬۰۰۰"_s));
-    EXPECT_EQ(AutoFormatNumberText(u"۱۲۳۴۵"_s), u"12,345"_s);
+    EXPECT_EQ(AutoFormatNumberText(u"۱۲۳۴۵"_s, 2), u"12,345"_s);
     EXPECT_EQ(DigitsToInt64(u"۰۹۱۲"_s, -1), 912);
     QChar key(0x06F5);
     FilterNumberKey(key);
@@ -235,14 +221,13 @@ TEST(NumberReader, ReadsPersianArabicAndLatinFormsAlike)
 
 TEST(NumberReader, AmountsAnInvoiceHoldsAreWrittenInPlainDigits)
 {
-    MoneyDecimalsScope scope(2);
     const TextCase cases[] = {
-        {FloatToMoneyText(10 * 12345678901234.0), u"123,456,789,012,340"_s},
-        {FloatToMoneyText(922337203685477.0), u"922,337,203,685,477"_s},
-        {FloatToMoneyText(999999999999999.0), u"999,999,999,999,999"_s},
+        {FloatToMoneyText(10 * 12345678901234.0, 2), u"123,456,789,012,340"_s},
+        {FloatToMoneyText(922337203685477.0, 2), u"922,337,203,685,477"_s},
+        {FloatToMoneyText(999999999999999.0, 2), u"999,999,999,999,999"_s},
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(c.input, c.expected);
     // Written and read back exactly.
-    EXPECT_EQ(StrToFloatLoose(FloatToMoneyText(123456789012340.0), 0), 123456789012340.0);
+    EXPECT_EQ(StrToFloatLoose(FloatToMoneyText(123456789012340.0, 2), 0), 123456789012340.0);
 }

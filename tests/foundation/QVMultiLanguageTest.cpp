@@ -49,7 +49,7 @@ TEST(TQVLanguage, ReadsCodesAndDirections)
     EXPECT_EQ(TQVUIDirection(u" ltr "_s).BiDiMode(), Qt::LeftToRight);
     EXPECT_EQ(TQVUIDirection(u"sideways"_s).UIDirectionType, TQVUIDirectionType::udRTL);
     EXPECT_EQ(TQVUIDirection(u"rtl"_s).BiDiMode(), Qt::RightToLeft);
-    EXPECT_EQ(Durvan::CurrentBiDiMode, Qt::RightToLeft);
+    EXPECT_EQ(TQVUIDirection().BiDiMode(), Qt::RightToLeft);
 }
 
 TEST(TQVMultiLanguage, ListsLanguageFilesWithTheirHeaders)

@@ -41,6 +41,7 @@ public:
                                                                      : nullptr;
     }
     QString Markup(const QString &text) override { return Durvan::AdvTextToHTML(text, false, nullptr); }
+    int MoneyDecimals() const override { return 2; }
 
     std::map<QString, QString> values;
     std::vector<std::unique_ptr<TQVGrideModel>> grids;

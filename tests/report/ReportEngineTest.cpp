@@ -74,6 +74,28 @@ TEST_F(ReportEngineTest, NumericBooleanAndDateDisplayFormats)
                                                 u"Total: 1,500 Rial"_s}));
 }
 
+TEST_F(ReportEngineTest, NumericMemosWithoutDecimalsOfTheirOwnShowTheInvoicesSetAtTheStart)
+{
+    engine.setGetValue([](const QString &) { return u"1234.5678"_s; });
+    const QString layout = uR"(<band type="reportTitle" name="T" height="20">
+              <memo name="n" text="[#Price]" format="numeric"/>
+              <memo name="f" text="[#Price]" format="numeric" formatString="%2.2n"/>
+            </band>)"_s;
+    const std::pair<int, QStringList> cases[] = {
+        {0, {u"1,235"_s, u"1,234.57"_s}},
+        {3, {u"1,234.568"_s, u"1,234.57"_s}},
+    };
+    for (const auto &[decimals, texts] : cases)
+    {
+        // Set when the run begins, as the binding does from the invoice as it is then.
+        engine.setMoneyDecimals(9);
+        engine.setBeginDocument([this, decimals = decimals] { engine.setMoneyDecimals(decimals); });
+        const PreparedReport report = prepare(layout);
+        ASSERT_EQ(report.pages.size(), 1u);
+        EXPECT_EQ(report.pageTexts(0), texts) << decimals;
+    }
+}
+
 TEST_F(ReportEngineTest, OverflowRepeatsPageHeaderFooterAndTableHeaderAndFillsPageTotals)
 {
     engine.setGetValue([](const QString &name) { return name; });

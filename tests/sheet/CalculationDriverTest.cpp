@@ -8,9 +8,11 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "sheet/CalculationDriver.h"
+#include "sheet/FormulaFunctions.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/SheetTexts.h"
+#include "sheet/TemplateVariables.h"
 #include "SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -183,6 +185,60 @@ TEST_F(CalculationDriverTest, FootersSumsAndRowCount)
     invoice.Recalculate();
     EXPECT_EQ(footer(0, 4), u"2011"_s);
     EXPECT_EQ(invoice.TotalText(), u"4,052"_s);
+}
+
+TEST_F(CalculationDriverTest, TwoInvoicesCalculatedInTurnShowNumbersEachWithItsOwnDecimals)
+{
+    load(u"+0,e"_s);
+    Invoice other;
+    ASSERT_EQ(other.LoadSheet(dir.path() + u"/calc.qvd"_s), TSheetReadOutcome::Read);
+    other.SetMessages(&messages);
+    CalculationOptions whole;
+    whole.decimals = 0;
+    CalculationOptions three;
+    three.decimals = 3;
+    invoice.SetOptions(whole);
+    other.SetOptions(three);
+    for (Invoice *each : {&invoice, &other})
+    {
+        InvoiceBatch batch(*each);
+        each->SetCell(0, 1, 1, u"pen"_s);
+        each->SetCell(0, 2, 1, u"1"_s);
+        each->SetCell(0, 3, 1, u"1234.5678"_s);
+        // Read by its caption from the report texts ("Number.Running").
+        each->Fields().Item(0).setCaption(u"Running"_s);
+    }
+    struct Shown
+    {
+        Invoice *invoice;
+        QString cell;
+        QString footer;
+        QString total;
+        QString formula;
+        QString money;
+    };
+    const Shown shown[] = {
+        {&invoice, u"1,235"_s, u"1,235"_s, u"2,470"_s, u"1,235"_s, u"1,235"_s},
+        {&other, u"1,234.568"_s, u"1,234.568"_s, u"2,469.136"_s, u"1,234.568"_s, u"1,234.568"_s},
+    };
+    // Whichever ran last, each shows its own, and goes on doing so as the other runs again.
+    for (Invoice *last : {&other, &invoice, &other})
+    {
+        last->Recalculate();
+        for (const Shown &s : shown)
+        {
+            SCOPED_TRACE(s.invoice == &invoice ? "no decimals" : "three decimals");
+            const TQVGrideModel &table = *s.invoice->Table(0);
+            EXPECT_EQ(table.data(table.index(0, 4), Qt::DisplayRole).toString(), s.cell);
+            EXPECT_EQ(table.FooterText(4), s.footer);
+            EXPECT_EQ(s.invoice->TotalText(), s.total);
+            EXPECT_EQ(Durvan::EvaluateFormulaFunction(s.invoice->Context(), u"__AUTOFORMAT.`1234.5678`"_s, {},
+                                                      QString(), 0)
+                          .toText(),
+                      s.formula);
+            EXPECT_EQ(s.invoice->Templates().FormatValueByKind(u"Number.Running"_s), s.money);
+        }
+    }
 }
 
 TEST_F(CalculationDriverTest, AHiddenFooterStillGivesTheTrueEndSum)

@@ -103,8 +103,9 @@ TEST(EndCalcArithmetic, TotalsPastTheRangeShowAsOutOfRange)
         {-900000000000000.0, 900000000000000.0, TOpratorType::otMinus, Durvan::SheetTexts::AmountOutOfRange},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Durvan::ECAmountText(FoldECAmount(value(c.total), c.x, false, c.opr).total), c.expected) << c.total;
+        EXPECT_EQ(Durvan::ECAmountText(FoldECAmount(value(c.total), c.x, false, c.opr).total, 2), c.expected)
+            << c.total;
     EXPECT_TRUE(Durvan::FitsAmount(922337203685477.0));
     EXPECT_FALSE(Durvan::FitsAmount(1e15));
-    EXPECT_EQ(Durvan::FloatCellText(1e18), Durvan::SheetTexts::AmountOutOfRange);
+    EXPECT_EQ(Durvan::FloatCellText(1e18, 2), Durvan::SheetTexts::AmountOutOfRange);
 }

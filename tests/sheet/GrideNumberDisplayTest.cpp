@@ -42,27 +42,27 @@ TEST(GrideNumberDisplay, NumberFormsThatReadAsNumbers)
 
 TEST(GrideNumberDisplay, FloatValuesWrittenIntoCells)
 {
-    EXPECT_EQ(Durvan::FloatCellText(1234.5), u"1,234.5"_s);
-    EXPECT_EQ(Durvan::FloatCellText(1e21), Durvan::SheetTexts::AmountOutOfRange);
-    EXPECT_EQ(Durvan::FloatCellText(-1000), u"-1,000"_s);
+    EXPECT_EQ(Durvan::FloatCellText(1234.5, 2), u"1,234.5"_s);
+    EXPECT_EQ(Durvan::FloatCellText(1e21, 2), Durvan::SheetTexts::AmountOutOfRange);
+    EXPECT_EQ(Durvan::FloatCellText(-1000, 2), u"-1,000"_s);
 }
 
 TEST(GrideNumberDisplay, SeriesWithADecimalPointGetSeparators)
 {
-    EXPECT_EQ(Durvan::DecimalSeries(u"1000.5"_s, u"2000.5"_s, 5),
+    EXPECT_EQ(Durvan::DecimalSeries(u"1000.5"_s, u"2000.5"_s, 5, 2),
               (QStringList{u"1,000.5"_s, u"2,000.5"_s, u"3,000.5"_s, u"4,000.5"_s, u"5,000.5"_s}));
-    EXPECT_EQ(Durvan::DecimalSeries(u"1"_s, u"1.5"_s, 3), (QStringList{u"1"_s, u"1.5"_s, u"2"_s}));
-    EXPECT_TRUE(Durvan::DecimalSeries(u"1000"_s, u"2000"_s, 5).isEmpty());
+    EXPECT_EQ(Durvan::DecimalSeries(u"1"_s, u"1.5"_s, 3, 2), (QStringList{u"1"_s, u"1.5"_s, u"2"_s}));
+    EXPECT_TRUE(Durvan::DecimalSeries(u"1000"_s, u"2000"_s, 5, 2).isEmpty());
 }
 
 TEST(GrideNumberDisplay, PastedSeriesOfWholeNumbersAndTexts)
 {
-    EXPECT_EQ(Durvan::PastedSeries(u"1000.5"_s, u"2000.5"_s, 3),
+    EXPECT_EQ(Durvan::PastedSeries(u"1000.5"_s, u"2000.5"_s, 3, 2),
               (QStringList{u"1,000.5"_s, u"2,000.5"_s, u"3,000.5"_s}));
-    EXPECT_EQ(Durvan::PastedSeries(u"1000"_s, u"2000"_s, 4),
+    EXPECT_EQ(Durvan::PastedSeries(u"1000"_s, u"2000"_s, 4, 2),
               (QStringList{u"1000"_s, u"2000"_s, u"3000"_s, u"4000"_s}));
-    EXPECT_EQ(Durvan::PastedSeries(u"10"_s, u"7"_s, 4), (QStringList{u"10"_s, u"7"_s, u"4"_s, u"1"_s}));
-    EXPECT_EQ(Durvan::PastedSeries(u"Kg"_s, u"5"_s, 3), (QStringList{u"Kg"_s, u"5"_s, u"Kg"_s}));
+    EXPECT_EQ(Durvan::PastedSeries(u"10"_s, u"7"_s, 4, 2), (QStringList{u"10"_s, u"7"_s, u"4"_s, u"1"_s}));
+    EXPECT_EQ(Durvan::PastedSeries(u"Kg"_s, u"5"_s, 3, 2), (QStringList{u"Kg"_s, u"5"_s, u"Kg"_s}));
 }
 
 TEST(GrideNumberDisplay, DateAndTimeSeriesCountOnByTheirDifference)
@@ -97,7 +97,7 @@ TEST(GrideNumberDisplay, DateAndTimeSeriesCountOnByTheirDifference)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(QString(c.first + u' ' + c.second).toStdString());
-        EXPECT_EQ(Durvan::PastedSeries(c.first, c.second, 4, c.calendar), c.series);
+        EXPECT_EQ(Durvan::PastedSeries(c.first, c.second, 4, 2, c.calendar), c.series);
     }
 
     // No date of the calendar, or no time: the texts are repeated in turn.
@@ -114,7 +114,7 @@ TEST(GrideNumberDisplay, DateAndTimeSeriesCountOnByTheirDifference)
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(Durvan::DateSeries(text, text, 3, calendar).isEmpty());
         EXPECT_TRUE(Durvan::TimeSeries(text, text, 3).isEmpty());
-        EXPECT_EQ(Durvan::PastedSeries(text, u"1403/01/01"_s, 3, calendar),
+        EXPECT_EQ(Durvan::PastedSeries(text, u"1403/01/01"_s, 3, 2, calendar),
                   (QStringList{text, u"1403/01/01"_s, text}));
     }
 }
@@ -139,7 +139,7 @@ TEST(GrideNumberDisplay, TypedNumbersKeepTheCaretByTheSameDigit)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.typed.toStdString());
-        const Durvan::TypedNumber result = Durvan::ReformatTypedNumber(c.typed, c.caret);
+        const Durvan::TypedNumber result = Durvan::ReformatTypedNumber(c.typed, c.caret, 2);
         EXPECT_EQ(result.text, c.text);
         EXPECT_EQ(result.caret, c.newCaret);
     }

@@ -293,7 +293,7 @@ width1=40
 Attrib=fd,:,x
 )"_s));
     EXPECT_EQ(sheet.ConfigDataSettings.Dir.UIDirectionType, TQVUIDirectionType::udLTR);
-    EXPECT_EQ(CurrentBiDiMode, Qt::LeftToRight);
+    EXPECT_EQ(sheet.ConfigDataSettings.Dir.BiDiMode(), Qt::LeftToRight);
     EXPECT_EQ(sheet.ConfigDataTable.at(0).Calcs, u"a:1,b:2"_s);
     EXPECT_EQ(sheet.ConfigDataTable.at(0).preCalcs, u"x:1"_s);
     const TConfigDataEndCalcs &ec = sheet.ConfigDataEndCalcs;
@@ -307,7 +307,7 @@ Attrib=fd,:,x
 
     ASSERT_TRUE(Read(u"[Settings]\nLanguage=en\nDir=rtl\nAppBuild=400\n"_s));
     EXPECT_EQ(sheet.ConfigDataSettings.Dir.UIDirectionType, TQVUIDirectionType::udRTL);
-    EXPECT_EQ(CurrentBiDiMode, Qt::RightToLeft);
+    EXPECT_EQ(sheet.ConfigDataSettings.Dir.BiDiMode(), Qt::RightToLeft);
 }
 
 TEST_F(SheetPack, RefusedConfigurations)

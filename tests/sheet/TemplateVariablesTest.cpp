@@ -192,10 +192,10 @@ TEST_F(TemplateVariablesTest, FormattedValuesAndDynamicTexts)
     };
     const QString sum = grids.fields.GetValueByCaption(u"Sum"_s);
     const std::vector<Case> cases = {
-        {u"Number.Sum"_s, Durvan::AutoFormatNumberText(sum)},
-        {T::FA_KIND_MONEY + u".Sum"_s, Durvan::AutoFormatNumberText(sum) + u" Rial"_s},
+        {u"Number.Sum"_s, Durvan::AutoFormatNumberText(sum, 2)},
+        {T::FA_KIND_MONEY + u".Sum"_s, Durvan::AutoFormatNumberText(sum, 2) + u" Rial"_s},
         {u"Field.Sum"_s, u"Sum : "_s + sum},
-        {u"Field.Number.Sum"_s, u"Sum : "_s + Durvan::AutoFormatNumberText(sum)},
+        {u"Field.Number.Sum"_s, u"Sum : "_s + Durvan::AutoFormatNumberText(sum, 2)},
         {u"Sum"_s, sum},
         {u"Other.Sum"_s, QString()},
     };
@@ -207,7 +207,7 @@ TEST_F(TemplateVariablesTest, FormattedValuesAndDynamicTexts)
         {T::DYNAMIC_CUSTOMER + u"Tel"_s, u"lblCust:Tel"_s},
         {T::DYNAMIC_INVOICE + u"Number"_s, u"1403-27"_s},
         {T::DYNAMIC_TAX + u"Taxid"_s, u"A1B2"_s},
-        {T::DYNAMIC_FORMAT + u"Number.Sum"_s, Durvan::AutoFormatNumberText(sum)},
+        {T::DYNAMIC_FORMAT + u"Number.Sum"_s, Durvan::AutoFormatNumberText(sum, 2)},
         {u"Sum"_s, sum},
         {u"Unknown"_s, QString()},
     };

@@ -67,7 +67,7 @@ protected:
             {
                 const double amount = Durvan::StrToFloatLoose(model->Cell(Quantity, r), 0) *
                                       Durvan::StrToFloatLoose(model->Cell(Price, r), 0);
-                model->SetCell(Amount, r, amount == 0 ? QString() : Durvan::FloatToMoneyText(amount));
+                model->SetCell(Amount, r, amount == 0 ? QString() : Durvan::FloatToMoneyText(amount, 2));
             }
             model->EndUpdate();
             m_calculating = false;

@@ -23,6 +23,7 @@ public:
     }
 
     bool HasTables() const override { return true; }
+    int MoneyDecimals() const override { return 2; }
     bool BankForEC() const override { return bankForEC; }
     bool HasEndFields() const override { return !endFields.isEmpty(); }
     int ColumnOfField(int field) const override { return static_cast<int>(m_fields.indexOf(field)); }

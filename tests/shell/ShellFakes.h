@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "books/FieldCaptions.h"
 #include "books/IBooksServices.h"
 #include "cardpay/ICardPayEngine.h"
 #include "shell/FileDispatcher.h"
@@ -232,6 +233,7 @@ public:
     void LoadFieldsFromSettings() override {}
     void SyncCaptionAndVisibleFromLabels() override {}
     bool GetSetCapByName(const QString &name, bool read, QString &value) override;
+    FieldCaptions &fieldCaptions() override { return labelCaptions; }
     bool AutoSreach(const QString &text) override { return customers.contains(text); }
     int ShowModalWithMode(TCustFormMode) override { return 0; }
     void GetFieldsData() override {}
@@ -240,6 +242,7 @@ public:
 
     QStringList customers;
     QHash<QString, QString> captions;
+    FieldCaptions labelCaptions;
 
 private:
     QStringList *m_log;

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVariant>
 
+#include "books/FieldCaptions.h"
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/QVColorButton.h"
 
@@ -88,5 +89,32 @@ void SetLabelCaption(QLabel *label, const QString &caption)
         label->setProperty("Caption", caption);
     else
         label->setText(caption);
+}
+
+void ShowFieldCaption(const FieldCaptions &captions, QLabel *label)
+{
+    const FieldCaption *caption = captions.find(label->objectName());
+    if (!caption)
+        return;
+    const bool shown = caption->isShown();
+    SetLabelCaption(label, caption->Caption());
+    label->setVisible(shown);
+    if (QWidget *control = label->buddy())
+        control->setVisible(shown);
+}
+
+void FollowFieldCaptions(const FieldCaptions &captions, const QList<QLabel *> &labels)
+{
+    for (QLabel *label : labels)
+    {
+        if (!captions.find(label->objectName()))
+            continue;
+        const QString name = label->objectName();
+        QObject::connect(&captions, &FieldCaptions::captionChanged, label,
+                         [&captions, label, name](const QString &changed) {
+                             if (changed == name)
+                                 ShowFieldCaption(captions, label);
+                         });
+    }
 }
 } // namespace Durvan

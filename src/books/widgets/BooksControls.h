@@ -9,6 +9,7 @@
 
 #include "foundation/QVDialogRules.h"
 
+class FieldCaptions;
 class QToolButton;
 class TQVColorButton;
 
@@ -51,6 +52,12 @@ QLabel *MakeLabel(const QString &name, const QString &text, QWidget *parent);
 // a label without a "Caption" property takes its text.
 QString LabelCaption(const QLabel *label);
 void SetLabelCaption(QLabel *label, const QString &caption);
+// The labels of the given names in captions show its caption and shown state from its next
+// change on, and so do the controls they are buddies of. Labels are found in the list handed in,
+// never by searching a window.
+void FollowFieldCaptions(const FieldCaptions &captions, const QList<QLabel *> &labels);
+// Shows one label as captions holds it now.
+void ShowFieldCaption(const FieldCaptions &captions, QLabel *label);
 // The small tool buttons beside the edits take the theme's text colour, which the form's own
 // theming leaves to the style.
 void ThemeToolButtons(QWidget *root);

@@ -71,6 +71,7 @@ TfrmBank::TfrmBank(TBankWindowHost host, QWidget *parent)
     : TQVDForm(parent), m_host(std::move(host)), m_warehouse(*m_host.warehouse),
       m_list(std::make_unique<WarehouseListModel>(m_warehouse))
 {
+    m_list->setMoneyDecimals(m_host.moneyDecimals);
     setObjectName(u"frmBank"_s);
     setCaption(u"انبار"_s);
     setLayoutDirection(Qt::RightToLeft);

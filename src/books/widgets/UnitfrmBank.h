@@ -62,6 +62,8 @@ struct TBankWindowHost
         exportItems;
     // Without an invoice (the warehouse-only mode) nothing can be added to one.
     bool invoiceCommands = true;
+    // The decimals of the invoice the goods go to.
+    int moneyDecimals = Durvan::DEFAULT_MONEY_DECIMALS;
 };
 
 // The goods warehouse window, made for each showing. It browses, edits and searches the items,

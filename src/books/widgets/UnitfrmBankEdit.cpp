@@ -169,7 +169,7 @@ void TfrmBank::FormatMoneyEdit(QLineEdit *edit)
         return;
     FInOnMoneyEdit = true;
     const QString text = edit->text();
-    QString formatted = Durvan::AutoFormatNumberText(text);
+    QString formatted = Durvan::AutoFormatNumberText(text, m_host.moneyDecimals);
     if (edit == edtCountEx && Durvan::StrToFloatLoose(formatted, 1) > MAX_STOCK)
         formatted = u"32767"_s;
     if (formatted != text)
@@ -200,7 +200,7 @@ void TfrmBank::ApplyCountExAdd()
         return;
     const double stock = Durvan::StrToFloatLoose(edtCountEx->text(), 0) + Durvan::StrToFloatLoose(edtCountExAdd->text(), 0);
     pnlCountExAdd->setVisible(false);
-    edtCountEx->setText(Durvan::FloatToMoneyText(stock));
+    edtCountEx->setText(Durvan::FloatToMoneyText(stock, m_host.moneyDecimals));
     edtCountEx->setFocus();
 }
 
@@ -217,7 +217,7 @@ void TfrmBank::UpdateUnlimitedState()
 void TfrmBank::PriceFromPurchase(QLineEdit *target, QLineEdit *percent)
 {
     const QString purchase = textOf(m_inputs.at(static_cast<std::size_t>(bankFieldNumber(BankField::Price0))));
-    target->setText(Durvan::PriceFromPurchase(purchase, percent->text()));
+    target->setText(Durvan::PriceFromPurchase(purchase, percent->text(), m_host.moneyDecimals));
 }
 
 void TfrmBank::LoadPicture()
@@ -351,7 +351,7 @@ void TfrmBank::setOrderCount(int item, float count)
 {
     m_warehouse.setOrderCount(item, count);
     if (item == selectedItem())
-        edtCount->setText(Durvan::FloatToMoneyText(count));
+        edtCount->setText(Durvan::FloatToMoneyText(count, m_host.moneyDecimals));
 }
 
 void TfrmBank::StepOrderCount(bool up)
@@ -362,7 +362,7 @@ void TfrmBank::StepOrderCount(bool up)
     // Only the chosen item may carry a count, and at most 1.
     if (m_singleSelect)
         m_warehouse.ClearBankOrderCounts();
-    const float count = Durvan::SteppedOrderCount(m_warehouse.items().at(position), up);
+    const float count = Durvan::SteppedOrderCount(m_warehouse.items().at(position), up, m_host.moneyDecimals);
     setOrderCount(position, count);
     if (count <= 0)
         tmrSUM->stop();

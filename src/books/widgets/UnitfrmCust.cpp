@@ -54,14 +54,7 @@ TfrmCust::TfrmCust(TCustWindowHost host, const QString &databasePath, QWidget *p
     connect(m_model.get(), &CustomerListModel::writeFailed, this, &TfrmCust::showWriteError);
     connect(m_model.get(), &CustomerListModel::pendingChanged, this, &TfrmCust::updateCommandStates);
 
-    psCustCaptions = PropertyStore(QString(), u"FormCustCap"_s);
-    for (TCaptionLabel *label : std::as_const(m_captionLabels))
-        psCustCaptions.addItem(label, "Caption");
-    if (m_host.mainWindow)
-    {
-        psComCaptions = PropertyStore(QString(), Durvan::SellerCaptionSection());
-        psComCaptions.addItems(m_host.mainWindow, Durvan::SellerCaptionKeys());
-    }
+    declareCaptions();
     SetCustFormMode(TCustFormMode::cmManage);
     FormCreate();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "books/CustomerBook.h"
+#include "books/FieldCaptions.h"
 #include "books/IBooksServices.h"
 #include "foundation/PropertyStore.h"
 #include "foundation/widgets/QVDForm.h"
@@ -31,9 +32,6 @@ class CustomerListModel;
 // What the customer window uses of the program around it. Every part may be left out.
 struct TCustWindowHost
 {
-    // The main window: its caption labels of the same names follow ours; its seller caption
-    // labels share our captions store.
-    QPointer<QWidget> mainWindow;
     // The invoice takes a chosen customer's fields (see CustomerHandover).
     std::function<void(const QHash<QString, QString> &fields)> takeCustomer;
     // The list's order (0..3), kept with the main settings; storing it saves them.
@@ -77,6 +75,7 @@ public:
     void LoadFieldsFromSettings() override;
     void SyncCaptionAndVisibleFromLabels() override;
     bool GetSetCapByName(const QString &name, bool read, QString &value) override;
+    FieldCaptions &fieldCaptions() override { return m_captions; }
     bool AutoSreach(const QString &text) override;
     int ShowModalWithMode(TCustFormMode mode) override;
     void GetFieldsData() override;
@@ -130,9 +129,8 @@ private:
     void onPhoneTyped(TQVEdit *shown, TQVEdit *bound, const QString &text);
     void checkSortEntry();
     // The captions: defaults, the sheet's, the stored ones, and what follows from them.
-    void restoreDefaultCaptions();
+    void declareCaptions();
     void LoadFieldsFromConfig();
-    QList<QLabel *> sellerCaptionLabels() const;
     void saveCaptions();
 
     TCustWindowHost m_host;
@@ -144,6 +142,8 @@ private:
     QList<TFieldInfo> FFieldsInfo;
     // Customer caption labels, by name.
     QList<TCaptionLabel *> m_captionLabels;
+    // The customer and seller captions; every label showing one follows it.
+    FieldCaptions m_captions;
     QHash<QString, QString> m_fieldsCaption;
     QString m_sheetSettingsPath;
     PropertyStore psCustCaptions;

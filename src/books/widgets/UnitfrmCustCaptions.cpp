@@ -1,5 +1,5 @@
-// The captions of the customer fields: defaults, the sheet's own, those the user gave, and the
-// main window's labels that follow them.
+// The captions of the customer fields: defaults, the sheet's own, those the user gave. They live
+// in the window's caption model; the labels here and the invoice window's follow it.
 #include "books/widgets/UnitfrmCust.h"
 
 #include <QLabel>
@@ -14,26 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-const QString HIDE = u"<Hide>"_s;
 const QString CAPTION_SUFFIX = u".Caption"_s;
-
-// The seller labels' names and default captions, as the main window's captions store keeps them.
-QHash<QString, QString> sellerDefaults()
-{
-    QHash<QString, QString> defaults;
-    for (const Durvan::PropertyStoreKey &key : Durvan::SellerCaptionKeys())
-    {
-        if (key.key.endsWith(CAPTION_SUFFIX))
-            defaults.insert(key.key.chopped(CAPTION_SUFFIX.size()), key.defaultValue.toString());
-    }
-    return defaults;
-}
-
-void showControlOf(QLabel *label, bool shown)
-{
-    if (QWidget *control = label->buddy())
-        control->setVisible(shown);
-}
 
 void logFailure(const char *what, const Durvan::Result<void> &result)
 {
@@ -42,43 +23,37 @@ void logFailure(const char *what, const Durvan::Result<void> &result)
 }
 } // namespace
 
-QList<QLabel *> TfrmCust::sellerCaptionLabels() const
+void TfrmCust::declareCaptions()
 {
     QList<QLabel *> labels;
-    if (!m_host.mainWindow)
-        return labels;
-    const QHash<QString, QString> defaults = sellerDefaults();
-    for (QLabel *label : m_host.mainWindow->findChildren<QLabel *>())
+    for (TCaptionLabel *label : std::as_const(m_captionLabels))
     {
-        if (defaults.contains(label->objectName()) && !isAncestorOf(label))
-            labels.append(label);
+        m_captions.declare(label->objectName(), label->DefaultCaption());
+        labels.append(label);
     }
-    return labels;
+    // The seller page's captions share the sheet's captions file with ours.
+    for (const Durvan::PropertyStoreKey &key : Durvan::SellerCaptionKeys())
+    {
+        if (key.key.endsWith(CAPTION_SUFFIX))
+            m_captions.declare(key.key.chopped(CAPTION_SUFFIX.size()), key.defaultValue.toString());
+    }
+    Durvan::FollowFieldCaptions(m_captions, labels);
+
+    psCustCaptions = PropertyStore(QString(), u"FormCustCap"_s);
+    for (TCaptionLabel *label : std::as_const(m_captionLabels))
+        psCustCaptions.addItem(m_captions.find(label->objectName()), "Caption");
+    psComCaptions = PropertyStore(QString(), Durvan::SellerCaptionSection());
+    psComCaptions.addItems(&m_captions, Durvan::SellerCaptionKeys());
 }
 
 void TfrmCust::LoadFields(const QHash<QString, QString> &fieldsCaption, const QString &sheetSettingsPath)
 {
     m_fieldsCaption = fieldsCaption;
     m_sheetSettingsPath = sheetSettingsPath;
-    restoreDefaultCaptions();
+    m_captions.restoreDefaults();
     LoadFieldsFromConfig();
     LoadFieldsFromSettings();
     SyncCaptionAndVisibleFromLabels();
-}
-
-void TfrmCust::restoreDefaultCaptions()
-{
-    for (TCaptionLabel *label : std::as_const(m_captionLabels))
-    {
-        label->setCaption(label->DefaultCaption());
-        label->setVisible(true);
-    }
-    const QHash<QString, QString> defaults = sellerDefaults();
-    for (QLabel *label : sellerCaptionLabels())
-    {
-        Durvan::SetLabelCaption(label, defaults.value(label->objectName()));
-        label->setVisible(true);
-    }
 }
 
 void TfrmCust::LoadFieldsFromConfig()
@@ -96,11 +71,8 @@ void TfrmCust::LoadFieldsFromSettings()
         return;
     psCustCaptions.setFileName(m_sheetSettingsPath);
     logFailure("reading the customer captions failed:", psCustCaptions.Load());
-    if (m_host.mainWindow)
-    {
-        psComCaptions.setFileName(m_sheetSettingsPath);
-        logFailure("reading the seller captions failed:", psComCaptions.Load());
-    }
+    psComCaptions.setFileName(m_sheetSettingsPath);
+    logFailure("reading the seller captions failed:", psComCaptions.Load());
 }
 
 void TfrmCust::saveCaptions()
@@ -113,54 +85,12 @@ void TfrmCust::saveCaptions()
 
 void TfrmCust::SyncCaptionAndVisibleFromLabels()
 {
-    for (TCaptionLabel *label : std::as_const(m_captionLabels))
-    {
-        const bool shown = !label->isHidden();
-        showControlOf(label, shown);
-        if (!m_host.mainWindow)
-            continue;
-        for (QLabel *mirror : m_host.mainWindow->findChildren<QLabel *>(label->objectName()))
-        {
-            if (mirror == label || isAncestorOf(mirror))
-                continue;
-            Durvan::SetLabelCaption(mirror, label->Caption());
-            mirror->setVisible(shown);
-            showControlOf(mirror, shown);
-        }
-    }
-    for (QLabel *label : sellerCaptionLabels())
-        showControlOf(label, !label->isHidden());
+    m_captions.announceAll();
 }
 
 bool TfrmCust::GetSetCapByName(const QString &name, bool read, QString &value)
 {
-    QList<QLabel *> labels;
-    for (TCaptionLabel *label : std::as_const(m_captionLabels))
-        labels.append(label);
-    labels.append(sellerCaptionLabels());
-    bool matched = false;
-    for (QLabel *label : std::as_const(labels))
-    {
-        if (label->objectName().mid(3) != name)
-            continue;
-        matched = true;
-        if (read)
-        {
-            value = Durvan::LabelCaption(label);
-            continue;
-        }
-        if (value == HIDE)
-        {
-            label->setVisible(false);
-        }
-        else
-        {
-            Durvan::SetLabelCaption(label, value);
-            label->setVisible(true);
-        }
-        SyncCaptionAndVisibleFromLabels();
-    }
-    return matched;
+    return m_captions.GetSetCapByName(name, read, value);
 }
 
 void TfrmCust::RenameCaption(TCaptionLabel *label)
@@ -169,7 +99,8 @@ void TfrmCust::RenameCaption(TCaptionLabel *label)
     QString caption = label->Caption();
     if (Durvan::ShowInputDialog(u"عنوان جدید را وارد نمایید :"_s, caption, u"تغییر عنوان فیلد "_s + label->Caption()) != Durvan::mrOk)
         return;
-    label->setCaption(caption);
+    if (FieldCaption *held = m_captions.find(label->objectName()))
+        held->setCaption(caption);
     saveCaptions();
     LoadFieldsFromSettings();
     SyncCaptionAndVisibleFromLabels();
@@ -179,7 +110,7 @@ void TfrmCust::mnuResetCaptionsClick()
 {
     if (Durvan::ShowMessageDialog(u"آیا از حذف تغییرات موجود در عنوان فیلدها و بازگردانی به عنوان های پیشفرض مطمئنید؟"_s, QString(), 3) != Durvan::mrYes)
         return;
-    restoreDefaultCaptions();
+    m_captions.restoreDefaults();
     LoadFieldsFromConfig();
     saveCaptions();
     SyncCaptionAndVisibleFromLabels();

@@ -116,6 +116,7 @@ std::unique_ptr<IBankWindow> TWarehouseService::CreateBankWindow(const BankWindo
     host.sheetId = setup.sheetId;
     host.settingsPath = setup.sheetSettingsPath;
     host.invoiceCommands = setup.invoiceCommands;
+    host.moneyDecimals = setup.moneyDecimals;
     auto window = std::make_unique<TfrmBank>(std::move(host), parent);
     window->setBankMode(setup.mode);
     window->setSingleSelect(setup.singleSelect);

@@ -387,7 +387,8 @@ void TQVGride::editorTextEdited(QLineEdit *editor, int col, int row)
     if (m_model->IsFloatOnlyColumn(col) && !m_inOnEdit)
     {
         m_inOnEdit = true;
-        const Durvan::TypedNumber typed = Durvan::ReformatTypedNumber(editor->text(), editor->cursorPosition());
+        const Durvan::TypedNumber typed =
+            Durvan::ReformatTypedNumber(editor->text(), editor->cursorPosition(), m_model->MoneyDecimals());
         if (typed.text != editor->text())
         {
             editor->setText(typed.text);

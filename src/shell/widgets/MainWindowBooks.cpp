@@ -64,6 +64,7 @@ TMainWindowBooks::TMainWindowBooks(IMainWindow &window, const TShellServices &se
         BankWindowSetup setup;
         setup.sheetId = m_window.currentSheet().ConfigDataInfo.GID;
         setup.sheetSettingsPath = m_window.SheetSettingsPath();
+        setup.moneyDecimals = m_window.invoice().Money().decimals;
         return setup;
     };
     host.tell = [](const QString &message) { Durvan::ShowMessageDialog(message, QString(), 0); };
@@ -164,7 +165,6 @@ std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainW
 {
     auto *window = dynamic_cast<IMainWindow *>(mainWindow);
     TCustWindowHost host;
-    host.mainWindow = mainWindow;
     host.spreadsheetImport = m_import.get();
     host.exportCustomers = [this](QWidget *parent, const QString &databasePath, int orderTag) {
         m_customerExport->ExportCustomers(parent, databasePath, orderTag);
@@ -234,6 +234,7 @@ int RunWarehouseOnly(IMainWindow &window, IWarehouse &warehouse, bool closeAtOnc
         warehouse.LoadBankFile();
     BankWindowSetup setup;
     setup.invoiceCommands = false;
+    setup.moneyDecimals = window.invoice().Money().decimals;
     if (window.IsSheetLoaded())
     {
         setup.sheetId = window.currentSheet().ConfigDataInfo.GID;

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include "books/FieldCaptions.h"
 #include "books/IBooksServices.h"
+#include "books/widgets/BooksControls.h"
 #include "foundation/ColorUtils.h"
 #include "foundation/Logging.h"
 #include "foundation/QVTheme.h"
@@ -112,6 +114,12 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &
             if (name.startsWith(u"Cust"_s))
                 updateStrip();
         });
+    }
+    if (ICustomerWindow *customers = m_host.customers ? m_host.customers() : nullptr)
+    {
+        QList<QLabel *> labels(m_customer.labels().cbegin(), m_customer.labels().cend());
+        labels.append(QList<QLabel *>(m_seller.labels().cbegin(), m_seller.labels().cend()));
+        Durvan::FollowFieldCaptions(customers->fieldCaptions(), labels);
     }
     updateStrip();
     applyTheme();
@@ -287,9 +295,13 @@ void PartyPages::mnuChangeNameClick(QLabel *label)
 {
     namespace T = Durvan::PartyTexts;
     QString caption = label->text();
+    ICustomerWindow *customers = m_host.customers ? m_host.customers() : nullptr;
     if (Durvan::ShowInputDialog(T::RenamePrompt(), caption, T::RenameTitle() + label->text()) == Durvan::mrOk)
     {
-        label->setText(caption);
+        if (FieldCaption *held = customers ? customers->fieldCaptions().find(label->objectName()) : nullptr)
+            held->setCaption(caption);
+        else
+            label->setText(caption);
         const QString path = m_host.sheetSettingsPath ? m_host.sheetSettingsPath() : QString();
         if (!path.isEmpty())
         {
@@ -305,7 +317,7 @@ void PartyPages::mnuChangeNameClick(QLabel *label)
                 qCWarning(lcShell) << "saving the seller captions failed:" << saved.error().message;
         }
     }
-    if (ICustomerWindow *customers = m_host.customers ? m_host.customers() : nullptr)
+    if (customers)
     {
         customers->LoadFieldsFromSettings();
         customers->SyncCaptionAndVisibleFromLabels();

@@ -129,6 +129,12 @@ TaxEditorGrids::~TaxEditorGrids()
     delete m_paymentPage;
 }
 
+void TaxEditorGrids::SetMoneyFormat(const MoneyFormat *format)
+{
+    m_body->Model()->SetMoneyFormat(format);
+    m_payments->Model()->SetMoneyFormat(format);
+}
+
 TQVGrideModel &TaxEditorGrids::BodyModel() const
 {
     return *m_body->Model();

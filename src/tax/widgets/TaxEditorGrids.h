@@ -32,6 +32,8 @@ public:
 
     explicit TaxEditorGrids(QWidget *parent);
     ~TaxEditorGrids() override;
+    // The number format both grids show with; not owned.
+    void SetMoneyFormat(const MoneyFormat *format);
 
     QWidget *BodyPage() const { return m_bodyPage; }
     QWidget *PaymentPage() const { return m_paymentPage; }

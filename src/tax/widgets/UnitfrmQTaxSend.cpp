@@ -93,6 +93,7 @@ void TfrmQTaxSend::FormCreate()
     connect(tmrVerify, &QTimer::timeout, this, &TfrmQTaxSend::tmrVerifyTimer);
 
     m_grids = new TaxEditorGrids(this);
+    m_grids->SetMoneyFormat(&m_money);
     connect(m_grids, &TaxEditorGrids::dataChanged, this, [this] { DataChanged(); });
     connect(m_grids, &TaxEditorGrids::headerTotals, this, [this](const QList<QPair<QString, QString>> &totals) {
         for (const auto &[field, text] : totals)
@@ -358,7 +359,7 @@ void TfrmQTaxSend::reformatDecimal(QLineEdit *edit)
         return;
     FInOnEdit = true;
     const QString text = edit->text();
-    const QString formatted = Durvan::AutoFormatNumberText(text);
+    const QString formatted = Durvan::AutoFormatNumberText(text, m_money.decimals);
     if (formatted != text)
     {
         int caret = edit->cursorPosition();

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "foundation/widgets/QVUI.h"
+#include "sheet/MoneyFormat.h"
 #include "tax/LevycoreSendPack.h"
 #include "tax/LevycoreValidation.h"
 #include "tax/ITaxEditorWindow.h"
@@ -157,4 +158,6 @@ private:
     QTimeEdit *edtIndati2mTime = nullptr;
     class QFormLayout *m_totalsForm = nullptr;
     TaxEditorGrids *m_grids = nullptr;
+    // The decimals of the invoice the editor was filled from.
+    MoneyFormat m_money;
 };

@@ -360,6 +360,7 @@ void TfrmQTaxSend::LoadBaseDataFromMainForm()
 
 void TfrmQTaxSend::FillFromInvoice(const TaxEditorFill &fill)
 {
+    m_money.decimals = fill.moneyDecimals;
     m_grids->SetBodyRows(fill.bodyRows);
     applyHeader(fill.header);
     m_pack.Url = fill.pack.Url;
