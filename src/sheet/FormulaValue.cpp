@@ -210,16 +210,34 @@ QString FloatText(double value)
     return length < 0 ? FloatToGeneralText(value) : QString::fromLatin1(buffer, length);
 }
 
-void AssignFloatText(QString &target, double value, int form, QString *spare)
+bool IsFloatText(const QString &text, double value)
+{
+    char buffer[64];
+    const qsizetype length = floatChars(value, buffer, -2);
+    if (length < 0)
+        return FloatToGeneralText(value) == text;
+    if (text.size() != length)
+        return false;
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < length; ++i)
+    {
+        if (chars[i] != static_cast<unsigned char>(buffer[i]))
+            return false;
+    }
+    return true;
+}
+
+bool AssignFloatText(QString &target, double value, int form, QString *spare)
 {
     char buffer[64];
     const qsizetype length = floatChars(value, buffer, form);
     if (length < 0)
     {
         QString text = FloatToGeneralText(value);
-        if (target != text)
-            target = std::move(text);
-        return;
+        if (target == text)
+            return false;
+        target = std::move(text);
+        return true;
     }
     if (target.size() == length)
     {
@@ -228,12 +246,13 @@ void AssignFloatText(QString &target, double value, int form, QString *spare)
         while (same < length && current[same] == static_cast<unsigned char>(buffer[same]))
             ++same;
         if (same == length)
-            return;
+            return false;
     }
     // The shared text is let go here, so whoever shares it holds it alone again.
     if (!target.isDetached() && spare && spare->isDetached())
         target = std::exchange(*spare, QString());
     assignLatin1(target, buffer, length);
+    return true;
 }
 
 FormulaValue FormulaValue::fromText(QString text)
