@@ -129,6 +129,8 @@ bool ReadBackFloat(double &value);
 // A plain ASCII decimal ("-12", "3.25", at most 15 digits) read directly; false for anything
 // else. LooseNumber reads such texts that way and any other as StrToFloatLoose(text, 0).
 bool ReadPlainDecimal(const QString &text, double &out);
+// True when ReadPlainDecimal reads the text, without reading it.
+bool IsPlainDecimal(const QString &text);
 double LooseNumber(const QString &text);
 // A text as the arithmetic of formulas reads it: a calculation number, or blank as 0; false
 // for any other text.

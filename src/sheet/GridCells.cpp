@@ -37,10 +37,20 @@ bool GridCells::setNumber(int col, int row, double number, int form)
     forget(col, row);
     ++m_changes;
     // Kept as reading the text would keep it; only the check that the text is the number's
-    // general text is left out, it was just made so. A text that is no plain decimal, or
-    // reads as another number, is read when asked.
+    // general text is left out, it was just made so. A number with a known form reads back
+    // from its text as itself (what the form says), so only the text's shape is looked at;
+    // "0" reads as +0. A text that is no plain decimal, or reads as another number, is read
+    // when asked.
     double value = 0;
-    if (Durvan::ReadPlainDecimal(text, value) && std::bit_cast<quint64>(value) == std::bit_cast<quint64>(number))
+    bool plain = false;
+    if (form >= -1)
+    {
+        plain = Durvan::IsPlainDecimal(text);
+        value = number == 0 ? 0.0 : number;
+    }
+    else
+        plain = Durvan::ReadPlainDecimal(text, value) && std::bit_cast<quint64>(value) == std::bit_cast<quint64>(number);
+    if (plain)
     {
         Number &n = entry(col, row);
         n.value = value;
