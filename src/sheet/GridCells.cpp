@@ -111,6 +111,9 @@ void GridCells::resizeColumns(int count)
 
 double GridCells::textNumber(const QString &text)
 {
+    // Most cells of a fresh table are empty, and an empty text reads as 0 every way.
+    if (text.isEmpty())
+        return 0;
     double value = 0;
     if (!Durvan::ReadPlainDecimal(text, value))
         value = Durvan::StrToFloatLoose(Durvan::EvaluateSimpleExpression(text), 0);
