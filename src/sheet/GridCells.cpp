@@ -45,7 +45,8 @@ bool GridCells::setNumber(int col, int row, double number, int form)
     bool plain = false;
     if (form >= -1)
     {
-        plain = Durvan::IsPlainDecimal(text);
+        // A whole number of that form has at most 15 digits: always plain.
+        plain = form == -1 || Durvan::IsPlainDecimal(text);
         value = number == 0 ? 0.0 : number;
     }
     else
