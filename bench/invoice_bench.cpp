@@ -1,5 +1,5 @@
-// The calculation driver over a whole invoice: one run as an edit starts it, over 1,000 and
-// 10,000 rows of goods (price = count × fee, a 5 % discount, net, 10 % tax, total and a flag
+// The calculation driver over a whole invoice: one run as an edit starts it, and one over rows
+// just imported, over 1,000 and 10,000 rows of goods (price = count × fee, a 5 % discount, net, 10 % tax, total and a flag
 // for totals above 1,000,000), the footer sums and the end-calculation fields.
 // Beside it runs the floor: the same formulas as straight loops over the same rows held as
 // numbers, without texts or the formula language; the ratio of the medians is printed at the end.
@@ -81,6 +81,14 @@ QString writeSheet(const QTemporaryDir &dir)
     return path;
 }
 
+QList<QStringList> goodsRows(int rows)
+{
+    QList<QStringList> data;
+    for (int r = 1; r <= rows; ++r)
+        data.append({u"Item "_s + QString::number(r), QString::number(r % 7 + 1), QString::number(12500 + r * 250)});
+    return data;
+}
+
 void runDriver(benchmark::State &state)
 {
     const int rows = static_cast<int>(state.range(0));
@@ -91,15 +99,39 @@ void runDriver(benchmark::State &state)
         state.SkipWithError("the sheet did not load");
         return;
     }
-    QList<QStringList> data;
-    for (int r = 1; r <= rows; ++r)
-        data.append({u"Item "_s + QString::number(r), QString::number(r % 7 + 1), QString::number(12500 + r * 250)});
-    invoice.Table(0)->SetDataRows(data);
+    invoice.Table(0)->SetDataRows(goodsRows(rows));
     invoice.Recalculate();
     if (invoice.Cell(0, 8, 1).isEmpty() || invoice.Total() <= 0)
         state.SkipWithError("the driver calculated nothing");
     for (auto _ : state)
         invoice.Recalculate();
+    state.counters["rows"] = rows;
+}
+
+// The same run over rows just put in, as an import leaves them: every result cell is empty and
+// gets its text, and every input is read for the first time.
+void runDriverOnNewRows(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    Invoice invoice;
+    if (invoice.LoadSheet(writeSheet(dir)) != TSheetReadOutcome::Read)
+    {
+        state.SkipWithError("the sheet did not load");
+        return;
+    }
+    const QList<QStringList> data = goodsRows(rows);
+    for (auto _ : state)
+    {
+        // Inside a batch the new rows start no run of their own; its end runs the one timed.
+        state.PauseTiming();
+        invoice.beginBatch();
+        invoice.Table(0)->SetDataRows(data);
+        state.ResumeTiming();
+        invoice.endBatch();
+    }
+    if (invoice.Cell(0, 8, 1).isEmpty() || invoice.Total() <= 0)
+        state.SkipWithError("the driver calculated nothing");
     state.counters["rows"] = rows;
 }
 
@@ -158,6 +190,7 @@ public:
 } // namespace
 
 BENCHMARK(runDriver)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(runDriverOnNewRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(10);
 BENCHMARK(runStraightLoops)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
 int main(int argc, char **argv)
@@ -173,6 +206,10 @@ int main(int argc, char **argv)
             continue;
         std::printf("%s rows: driver %.3f ms, straight loops %.3f ms, driver/loops %.2f\n", rows, driver->second,
                     floor->second, driver->second / floor->second);
+        const auto fresh = reporter.medians.find(std::string("runDriverOnNewRows/") + rows + "/repeats:10");
+        if (fresh != reporter.medians.end())
+            std::printf("%s rows: driver over new rows %.3f ms, new rows/driver %.2f\n", rows, fresh->second,
+                        fresh->second / driver->second);
     }
     benchmark::Shutdown();
     return 0;

@@ -36,8 +36,9 @@ const QString &goodsWorkbook()
     return path;
 }
 
-// The worksheet columns into the sample sheet's description, count, unit and fee.
-const QList<int> CHOICES = {3, 4, 5, 6, 0};
+// The worksheet columns into the sample sheet's description, count, unit and fee (a choice is
+// the table column plus one; 0 leaves the note out).
+const QList<int> CHOICES = {2, 3, 4, 5, 0};
 
 void BM_ReadWorkbook10k(benchmark::State &state)
 {
@@ -69,6 +70,9 @@ void BM_ReadImportRecalculate10k(benchmark::State &state)
         const int imported = Durvan::ImportRowsIntoInvoice(invoice, sheet.value(), 2, ROWS + 1, CHOICES);
         if (imported != ROWS || sheetInvoice.Table(0)->DataRowCount() < ROWS)
             state.SkipWithError("the rows did not come in");
+        // Counts times fees: a total that is no number means the columns landed wrong.
+        if (sheetInvoice.TotalOutOfRange() || sheetInvoice.Total() <= 0)
+            state.SkipWithError("the rows were not calculated as goods");
     }
 }
 BENCHMARK(BM_ReadImportRecalculate10k)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "sheet/FormulaHost.h"
 
+#include "sheet/FormulaValue.h"
+
 const QStringList *FormulaGrid::RowCells(int) const
 {
     return nullptr;
@@ -18,6 +20,13 @@ bool FormulaGrid::RowNumbers(int, int, bool *, double *) const
 bool FormulaGrid::CellChanges(quint64 &) const
 {
     return false;
+}
+
+void FormulaGrid::SetNumberCell(int col, int row, double number, int form)
+{
+    QString text;
+    Durvan::AssignFloatText(text, number, form);
+    SetCell(col, row, text);
 }
 
 MemoryFormulaGrid::MemoryFormulaGrid(int colCount, int rowCount)

@@ -35,6 +35,10 @@ public:
     virtual bool CellChanges(quint64 &count) const;
     // A cell outside the grid is ignored.
     virtual void SetCell(int col, int row, const QString &text) = 0;
+    // SetCell with the general text of `number` (AssignFloatText's, `form` as there), as a
+    // formula writes a number it kept: a grid may write the text straight into the cell, and
+    // keep the number rather than read it back from the text.
+    virtual void SetNumberCell(int col, int row, double number, int form);
     virtual bool IsFloatOnlyColumn(int col) const = 0;
     virtual void SetCellColor(int col, int row, TColor color) = 0;
     // Cells are the new row's columns from 0; countCol is the count column (-1 for none).

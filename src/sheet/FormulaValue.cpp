@@ -166,27 +166,27 @@ qsizetype floatChars(double value, char *buffer, int form)
     if (d >= 0)
     {
         const qint64 units = static_cast<qint64>(nearbyWhole(value * SCALES[d]));
-        const quint64 unsignedUnits = units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
-        char digits[32];
-        const auto end = std::to_chars(digits, digits + sizeof digits, unsignedUnits).ptr;
-        const int count = static_cast<int>(end - digits);
-        const int decimals = d + 1;
-        // At least one whole digit: 5 units of 3 decimals are "0.005".
-        char padded[48];
-        int n = 0;
-        for (int i = count; i <= decimals; ++i)
-            padded[n++] = '0';
-        std::memcpy(padded + n, digits, static_cast<std::size_t>(count));
-        n += count;
-        char *out = buffer;
+        quint64 rest = units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
+        // Written from the right: the decimals (zeros included), the point, then at least one
+        // whole digit, so 5 units of 3 decimals are "0.005".
+        char digits[48];
+        char *start = digits + sizeof digits;
+        for (int i = 0; i <= d; ++i)
+        {
+            *--start = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        *--start = '.';
+        do
+        {
+            *--start = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
         if (units < 0)
-            *out++ = '-';
-        std::memcpy(out, padded, static_cast<std::size_t>(n - decimals));
-        out += n - decimals;
-        *out++ = '.';
-        std::memcpy(out, padded + n - decimals, static_cast<std::size_t>(decimals));
-        out += decimals;
-        return out - buffer;
+            *--start = '-';
+        const auto length = static_cast<qsizetype>(digits + sizeof digits - start);
+        std::memcpy(buffer, start, static_cast<std::size_t>(length));
+        return length;
     }
     return roundedTo15Digits(value, buffer);
 }
@@ -194,9 +194,12 @@ qsizetype floatChars(double value, char *buffer, int form)
 void assignLatin1(QString &target, const char *text, qsizetype length)
 {
     // A text shared with a cell gets storage of its own; an unshared one keeps its storage.
-    if (!target.isDetached())
-        target.clear();
-    target.resize(length);
+    // New storage is made at once, of the size asked: most are the texts of freshly calculated
+    // cells, made once each.
+    if (!target.isDetached() || target.capacity() < length)
+        target = QString(length, Qt::Uninitialized);
+    else
+        target.resize(length);
     char16_t *out = reinterpret_cast<char16_t *>(target.data());
     for (qsizetype i = 0; i < length; ++i)
         out[i] = static_cast<unsigned char>(text[i]);
@@ -210,16 +213,34 @@ QString FloatText(double value)
     return length < 0 ? FloatToGeneralText(value) : QString::fromLatin1(buffer, length);
 }
 
-void AssignFloatText(QString &target, double value, int form, QString *spare)
+bool IsFloatText(const QString &text, double value)
+{
+    char buffer[64];
+    const qsizetype length = floatChars(value, buffer, -2);
+    if (length < 0)
+        return FloatToGeneralText(value) == text;
+    if (text.size() != length)
+        return false;
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < length; ++i)
+    {
+        if (chars[i] != static_cast<unsigned char>(buffer[i]))
+            return false;
+    }
+    return true;
+}
+
+bool AssignFloatText(QString &target, double value, int form, QString *spare)
 {
     char buffer[64];
     const qsizetype length = floatChars(value, buffer, form);
     if (length < 0)
     {
         QString text = FloatToGeneralText(value);
-        if (target != text)
-            target = std::move(text);
-        return;
+        if (target == text)
+            return false;
+        target = std::move(text);
+        return true;
     }
     if (target.size() == length)
     {
@@ -228,12 +249,13 @@ void AssignFloatText(QString &target, double value, int form, QString *spare)
         while (same < length && current[same] == static_cast<unsigned char>(buffer[same]))
             ++same;
         if (same == length)
-            return;
+            return false;
     }
     // The shared text is let go here, so whoever shares it holds it alone again.
     if (!target.isDetached() && spare && spare->isDetached())
         target = std::exchange(*spare, QString());
     assignLatin1(target, buffer, length);
+    return true;
 }
 
 FormulaValue FormulaValue::fromText(QString text)
@@ -478,6 +500,27 @@ bool ReadPlainDecimal(const QString &text, double &out)
     double value = static_cast<double>(mantissa) / POWERS[decimals];
     out = negative ? -value : value;
     return true;
+}
+
+bool IsPlainDecimal(const QString &text)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 16)
+        return false;
+    const QChar *p = text.constData();
+    bool point = false;
+    int digits = 0;
+    for (qsizetype i = p[0] == u'-' ? 1 : 0; i < n; ++i)
+    {
+        const char16_t c = p[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0 && digits <= 15;
 }
 
 double LooseNumber(const QString &text)

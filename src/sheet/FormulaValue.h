@@ -104,10 +104,12 @@ QString CurrencyUnitsToText(qint64 tenThousandths);
 // The general text of a double (15 significant digits), as FloatToGeneralText writes it, made
 // without its slow path where the value allows.
 QString FloatText(double value);
+// FloatText(value) == text, without making the text where the value allows.
+bool IsFloatText(const QString &text, double value);
 // The same text written into `target`: left alone when it already holds it, else written into
 // its own storage, or into `spare`'s when target's is shared. `form` is the value's textForm
-// when known.
-void AssignFloatText(QString &target, double value, int form = -2, QString *spare = nullptr);
+// when known. False when target already held the text.
+bool AssignFloatText(QString &target, double value, int form = -2, QString *spare = nullptr);
 // Whole doubles below this magnitude have an exact plain decimal text of at most 15 digits.
 constexpr double PLAIN_WHOLE_LIMIT = 1e15;
 
@@ -127,6 +129,8 @@ bool ReadBackFloat(double &value);
 // A plain ASCII decimal ("-12", "3.25", at most 15 digits) read directly; false for anything
 // else. LooseNumber reads such texts that way and any other as StrToFloatLoose(text, 0).
 bool ReadPlainDecimal(const QString &text, double &out);
+// True when ReadPlainDecimal reads the text, without reading it.
+bool IsPlainDecimal(const QString &text);
 double LooseNumber(const QString &text);
 // A text as the arithmetic of formulas reads it: a calculation number, or blank as 0; false
 // for any other text.

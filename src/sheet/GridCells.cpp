@@ -1,6 +1,7 @@
 #include "sheet/GridCells.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanException.h"
@@ -23,6 +24,39 @@ bool GridCells::setText(int col, int row, const QString &text)
         cell = text;
     forget(col, row);
     ++m_changes;
+    return true;
+}
+
+bool GridCells::setNumber(int col, int row, double number, int form)
+{
+    // Written in place, as setText writes: a cell's own storage is reused, shared storage
+    // never written into.
+    QString &text = m_rows[row][col];
+    if (!Durvan::AssignFloatText(text, number, form))
+        return false;
+    forget(col, row);
+    ++m_changes;
+    // Kept as reading the text would keep it; only the check that the text is the number's
+    // general text is left out, it was just made so. A number with a known form reads back
+    // from its text as itself (what the form says), so only the text's shape is looked at;
+    // "0" reads as +0. A text that is no plain decimal, or reads as another number, is read
+    // when asked.
+    double value = 0;
+    bool plain = false;
+    if (form >= -1)
+    {
+        // A whole number of that form has at most 15 digits: always plain.
+        plain = form == -1 || Durvan::IsPlainDecimal(text);
+        value = number == 0 ? 0.0 : number;
+    }
+    else
+        plain = Durvan::ReadPlainDecimal(text, value) && std::bit_cast<quint64>(value) == std::bit_cast<quint64>(number);
+    if (plain)
+    {
+        Number &n = entry(col, row);
+        n.value = value;
+        n.reading = text.startsWith(u'-') ? Reading::Plain : Reading::Exact;
+    }
     return true;
 }
 
@@ -78,6 +112,9 @@ void GridCells::resizeColumns(int count)
 
 double GridCells::textNumber(const QString &text)
 {
+    // Most cells of a fresh table are empty, and an empty text reads as 0 every way.
+    if (text.isEmpty())
+        return 0;
     double value = 0;
     if (!Durvan::ReadPlainDecimal(text, value))
         value = Durvan::StrToFloatLoose(Durvan::EvaluateSimpleExpression(text), 0);
@@ -129,7 +166,7 @@ double GridCells::addColumn(int col, int from, int to, double sum) const
             if (column.size() == rows)
             {
                 const Number &n = column[static_cast<std::size_t>(row)];
-                if (n.reading != Reading::NotRead && n.reading != Reading::Fails)
+                if (n.reading == Reading::Exact || n.reading == Reading::Plain)
                 {
                     sum += n.value;
                     continue;
@@ -143,12 +180,29 @@ double GridCells::addColumn(int col, int from, int to, double sum) const
 
 bool GridCells::readExactNumber(int col, int row, double &value) const
 {
-    const Number &n = number(col, row);
+    Number &n = entry(col, row);
+    if (n.reading == Reading::NotRead)
+        readPlain(n, m_rows.at(row).at(col));
     value = n.value;
     return n.reading == Reading::Exact;
 }
 
-const GridCells::Number &GridCells::number(int col, int row) const
+bool GridCells::readPlain(Number &n, const QString &text)
+{
+    if (!Durvan::ReadPlainDecimal(text, n.value))
+    {
+        n.value = 0;
+        n.reading = Reading::Other;
+        return false;
+    }
+    // Only unsigned texts stand for their number: a sign counts as an operator where a row's
+    // cells are handed to its formulas.
+    const bool exact = !text.startsWith(u'-') && Durvan::IsFloatText(text, n.value);
+    n.reading = exact ? Reading::Exact : Reading::Plain;
+    return true;
+}
+
+GridCells::Number &GridCells::entry(int col, int row) const
 {
     if (m_numbers.size() <= static_cast<std::size_t>(col))
         m_numbers.resize(static_cast<std::size_t>(col) + 1);
@@ -156,18 +210,17 @@ const GridCells::Number &GridCells::number(int col, int row) const
     const auto rows = static_cast<std::size_t>(m_rows.size());
     if (column.size() != rows)
         column.assign(rows, Number());
-    Number &n = column[static_cast<std::size_t>(row)];
-    if (n.reading != Reading::NotRead)
+    return column[static_cast<std::size_t>(row)];
+}
+
+const GridCells::Number &GridCells::number(int col, int row) const
+{
+    Number &n = entry(col, row);
+    if (n.reading != Reading::NotRead && n.reading != Reading::Other)
         return n;
     const QString &text = m_rows.at(row).at(col);
-    if (Durvan::ReadPlainDecimal(text, n.value))
-    {
-        // Only unsigned texts stand for their number: a sign counts as an operator where a
-        // row's cells are handed to its formulas.
-        const bool exact = !text.startsWith(u'-') && Durvan::FloatText(n.value) == text;
-        n.reading = exact ? Reading::Exact : Reading::Plain;
+    if (n.reading == Reading::NotRead && readPlain(n, text))
         return n;
-    }
     try
     {
         n.value = textNumber(text);

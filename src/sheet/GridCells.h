@@ -22,6 +22,9 @@ public:
 
     // False when the cell already held the text.
     bool setText(int col, int row, const QString &text);
+    // setText with the general text of `number`, written as AssignFloatText writes it (`form`
+    // as there): the cell keeps the number it was handed, so its text is not read back.
+    bool setNumber(int col, int row, double number, int form);
     void append(const QStringList &row);
     void insert(int at, const QStringList &row);
     void removeLast();
@@ -69,14 +72,20 @@ public:
     quint64 changes() const { return m_changes; }
 
 private:
-    enum class Reading : qint8 { NotRead, Exact, Plain, Fails };
+    // Other: no plain decimal, so the number stands for no text; what it adds to a sum is read
+    // when a sum asks, since most such cells (names, units, empty results) are never summed.
+    enum class Reading : qint8 { NotRead, Other, Exact, Plain, Fails };
     struct Number
     {
         double value = 0;
         Reading reading = Reading::NotRead;
     };
     const Number &number(int col, int row) const;
+    // The cell's entry, the column's list made or matched to the rows first.
+    Number &entry(int col, int row) const;
     bool readExactNumber(int col, int row, double &value) const;
+    // Exact or Plain when the text is a plain decimal (true), else Other.
+    static bool readPlain(Number &n, const QString &text);
     void forget(int col, int row);
 
     QList<QStringList> m_rows;

@@ -140,6 +140,15 @@ void TQVGrideModel::SetCell(int col, int row, const QString &text)
     writeCell(col, allRow(row), text);
 }
 
+void TQVGrideModel::SetNumberCell(int col, int row, double number, int form)
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
+        return;
+    const int all = allRow(row);
+    if (m_cells.setNumber(col, all, number, form))
+        cellWritten(col, all);
+}
+
 QString TQVGrideModel::AllCell(int col, int row) const
 {
     if (row < 0 || row >= AllRowCount() || col < 0 || col >= ColCount())
@@ -156,8 +165,12 @@ void TQVGrideModel::SetAllCell(int col, int row, const QString &text)
 
 void TQVGrideModel::writeCell(int col, int all, const QString &text)
 {
-    if (!m_cells.setText(col, all, text))
-        return;
+    if (m_cells.setText(col, all, text))
+        cellWritten(col, all);
+}
+
+void TQVGrideModel::cellWritten(int col, int all)
+{
     if (all == 0)
     {
         emit headerDataChanged(Qt::Horizontal, col, col);

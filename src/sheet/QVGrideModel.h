@@ -83,6 +83,7 @@ public:
         return true;
     }
     void SetCell(int col, int row, const QString &text) override;
+    void SetNumberCell(int col, int row, double number, int form) override;
     bool IsFloatOnlyColumn(int col) const override;
     void SetCellColor(int col, int row, TColor color) override;
     void AddBufferToRow(const QStringList &cells, bool merge, bool allowExchange, int countCol) override;
@@ -250,6 +251,8 @@ private:
     // The grid address of a data row counted over all rows; -1 while the filter hides it.
     int shownRow(int all) const;
     void writeCell(int col, int all, const QString &text);
+    // What follows a write that changed a cell.
+    void cellWritten(int col, int all);
     void applyFilter();
     // A filter says nothing about rows that replace the table's contents.
     void dropFilter();

@@ -171,6 +171,8 @@ public:
         value = slotAt(slot).number;
         return slotAt(slot).hasNumber;
     }
+    // For a kept number, how its text is written (FormulaValue::textForm); -2 when not known.
+    int NumberForm(int slot) const { return InRange(slot) && slotAt(slot).hasNumber ? slotAt(slot).textForm : -2; }
     // Set by ROUNDON and ROUNDOFF; nothing reads it.
     bool RoundingSwitch() const { return m_roundingSwitch; }
     void setRoundingSwitch(bool on) { m_roundingSwitch = on; }

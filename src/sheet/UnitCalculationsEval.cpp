@@ -321,6 +321,8 @@ void TRowCalculations::PopRow(const Durvan::TCalcValues &buffer, FormulaGrid &iG
                 held = iGride.CellNumber(d, iRow, number);
             if (held && std::bit_cast<quint64>(result) == std::bit_cast<quint64>(number))
                 continue;
+            iGride.SetNumberCell(d, iRow, result, buffer.NumberForm(d));
+            continue;
         }
         iGride.SetCell(d, iRow, buffer.At(d));
     }

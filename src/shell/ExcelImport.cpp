@@ -211,9 +211,13 @@ int ImportRowsIntoInvoice(IInvoiceExchange &invoice, const Worksheet &sheet, int
     const TConfigDataTable *config = invoice.ActiveTableConfig();
     if (!table || !config)
         return 0;
+    // The table announces its new rows, and the invoice would calculate them then and once more
+    // when asked: one run is enough.
+    invoice.BeginChanges();
     const int written = ImportRowsIntoTable(*table, *config, sheet, from, to, choices);
     if (written > 0)
         invoice.Recalculate();
+    invoice.EndChanges();
     if (invoice.NewNumberOnExport())
         invoice.NewNumber();
     return written;

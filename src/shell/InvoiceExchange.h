@@ -47,6 +47,10 @@ public:
     virtual bool ShowsNote() const = 0;
     // One full recalculation, after rows came in.
     virtual void Recalculate() = 0;
+    // Changes between the two count as one: the tables' own change announcements start no
+    // calculation, and a Recalculate asked for in between runs once, at the end.
+    virtual void BeginChanges() {}
+    virtual void EndChanges() {}
     // Whether an import or export takes a new invoice number, and taking one.
     virtual bool NewNumberOnExport() const { return false; }
     virtual void NewNumber() {}

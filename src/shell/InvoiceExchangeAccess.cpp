@@ -76,6 +76,16 @@ void InvoiceExchangeAccess::Recalculate()
     m_invoice.Recalculate();
 }
 
+void InvoiceExchangeAccess::BeginChanges()
+{
+    m_invoice.beginBatch();
+}
+
+void InvoiceExchangeAccess::EndChanges()
+{
+    m_invoice.endBatch();
+}
+
 bool InvoiceExchangeAccess::NewNumberOnExport() const
 {
     return m_hooks.newNumberOnExport && m_hooks.newNumberOnExport();

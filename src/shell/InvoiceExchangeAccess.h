@@ -35,6 +35,8 @@ public:
     bool ShowsSummaryPanel() const override;
     bool ShowsNote() const override;
     void Recalculate() override;
+    void BeginChanges() override;
+    void EndChanges() override;
     bool NewNumberOnExport() const override;
     void NewNumber() override;
 

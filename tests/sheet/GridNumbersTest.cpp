@@ -1,4 +1,7 @@
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -177,3 +180,45 @@ TEST_F(GridNumbersTest, OnlyTheGeneralTextOfANumberStandsForIt)
     }
 }
 } // namespace
+
+// A formula hands the table each number it writes with its text, so the text is not read back.
+// The table must then hold what reading the text gives: the same number standing for the text,
+// a signed or exponent text standing for none, a number whose text rounds it held as the text's.
+TEST_F(GridNumbersTest, ANumberWrittenWithItsTextIsTheNumberTheTextReads)
+{
+    const double values[] = {5, 0.5, 12750.25, 0, -0.0, -4, -2.25, 0.1 + 0.2, 123456789012345.0,
+                             1234567890123456.0, 1e-7, 987654321.123, 0.000123456789012, -98765432109.125};
+    // With the form a formula knows for a number whose text reads back as itself, and without.
+    std::vector<std::pair<double, int>> handedNumbers;
+    for (const double value : values)
+    {
+        handedNumbers.emplace_back(value, -2);
+        const Durvan::FormulaValue kept = Durvan::FormulaValue::fromFloat(value);
+        if (kept.readsBackExactly())
+            handedNumbers.emplace_back(value, kept.textForm());
+    }
+    for (const auto &[value, form] : handedNumbers)
+    {
+        const QString text = Durvan::FloatText(value);
+        SCOPED_TRACE(text.toStdString() + " form " + std::to_string(form));
+        TQVGrideModel handed;
+        TQVGrideModel read;
+        fill(handed, {{u"1"_s}, {}});
+        fill(read, {{u"1"_s}, {}});
+        handed.SetNumberCell(1, 2, value, form);
+        read.SetCell(1, 2, text);
+        EXPECT_EQ(handed.Cell(1, 2), text);
+        double held = 0;
+        double expected = 0;
+        const bool exact = read.CellNumber(1, 2, expected);
+        EXPECT_EQ(handed.CellNumber(1, 2, held), exact);
+        if (exact)
+        {
+            EXPECT_EQ(held, expected);
+        }
+        EXPECT_EQ(handed.ColumnSum(1, 1, 2), read.ColumnSum(1, 1, 2));
+        handed.UpdateFooter();
+        read.UpdateFooter();
+        EXPECT_EQ(handed.FooterText(1), read.FooterText(1));
+    }
+}

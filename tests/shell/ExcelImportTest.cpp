@@ -9,6 +9,8 @@
 #include "exchange/WorkbookLoader.h"
 #include "shell/ExcelImport.h"
 #include "shell/ImportPreviewModel.h"
+#include "shell/InvoiceExchangeAccess.h"
+#include "sheet/Invoice.h"
 #include "ExchangeFakes.h"
 #include "ShellFakes.h"
 
@@ -126,6 +128,21 @@ TEST(ExcelImport, TheInvoiceIsRecalculatedOnceAndNumberedWhenAsked)
     EXPECT_EQ(invoice.newNumbers, 1);
     EXPECT_EQ(invoice.table.DataRows(),
               (QList<QStringList>{{u"پیچ"_s, QString(), u"30000"_s}, {u"مهره"_s, QString(), u"5000"_s}}));
+}
+
+// On the sheet the program ships: the rows come in calculated, and the invoice announces one
+// change and one calculation, not one for the table's new rows and another when asked.
+TEST(ExcelImport, TheShippedSheetCalculatesImportedRowsInOneRun)
+{
+    Invoice sales;
+    ASSERT_EQ(sales.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)), TSheetReadOutcome::Read);
+    Durvan::InvoiceExchangeAccess invoice(sales);
+    QSignalSpy runs(&sales, &Invoice::recalculated);
+    QSignalSpy changes(&sales, &Invoice::changed);
+    EXPECT_EQ(Durvan::ImportRowsIntoInvoice(invoice, GOODS, 2, 4, {2, 3, 5}), 3);
+    EXPECT_EQ(runs.count(), 1);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(sales.TotalText(), u"397,980"_s);
 }
 
 TEST(ExcelImport, OnlyEditableCellsMakeARowNonEmpty)
