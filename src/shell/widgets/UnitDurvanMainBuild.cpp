@@ -87,6 +87,8 @@ using SP = QStyle::StandardPixmap;
 // The member and its name side by side, so the two cannot drift apart.
 #define ACTION(name) &MainWindowActions::name, QStringLiteral(#name)
 
+// One row an action, as the ribbon shows it; kept in columns by hand.
+// clang-format off
 const QList<ActionDef> &actionDefs()
 {
     static const QList<ActionDef> defs{
@@ -211,6 +213,7 @@ const QList<ActionDef> &actionDefs()
     return defs;
 }
 #undef ACTION
+// clang-format on
 
 // The window's pages, sized by the page they show. A plain stack asks every page for its size
 // whenever the window is laid out, which measures each caption of the customer, seller and
