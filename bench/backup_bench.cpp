@@ -64,8 +64,12 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString data = dir.filePath(u"data/"_s);
-    Durvan::BackupPaths paths{data, data + u"Settings/"_s, data + u"Templates/"_s, data + u"Data.qkdf"_s,
-                              data + u"qdata.db3"_s, data + u"qtax.db3"_s};
+    Durvan::BackupPaths paths{data,
+                              data + u"Settings/"_s,
+                              data + u"Templates/"_s,
+                              data + u"Data.qkdf"_s,
+                              data + u"qdata.db3"_s,
+                              data + u"qtax.db3"_s};
     QByteArray options = "[Settings]\n";
     for (int i = 0; i < 200; ++i)
         options += "lstVahed.Items[" + QByteArray::number(i) + "]=unit " + QByteArray::number(i) + "\n";
@@ -74,11 +78,12 @@ int main(int argc, char *argv[])
     writeFile(paths.settingsFolder + u"QVSALES0001.ini"_s, "[FormMain]\nactMute.Checked=True\n");
     writeFile(paths.warehouseFile, QByteArray(200 * 2840, 'w'));
     // A customer: about twenty short fields. A sent invoice: its packet and the answer.
-    fillDatabase(paths.customerDb,
-                 u"CREATE TABLE cust (id INTEGER PRIMARY KEY, a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT, g TEXT,"
-                 " h TEXT, i TEXT, j TEXT, k TEXT, l TEXT, m TEXT, n TEXT, o TEXT, p TEXT, q TEXT, r TEXT, s TEXT)"_s,
-                 u"INSERT INTO cust (a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
-                 19, 24);
+    fillDatabase(
+        paths.customerDb,
+        u"CREATE TABLE cust (id INTEGER PRIMARY KEY, a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT, g TEXT,"
+        " h TEXT, i TEXT, j TEXT, k TEXT, l TEXT, m TEXT, n TEXT, o TEXT, p TEXT, q TEXT, r TEXT, s TEXT)"_s,
+        u"INSERT INTO cust (a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
+        19, 24);
     fillDatabase(paths.taxDb, u"CREATE TABLE sends (id INTEGER PRIMARY KEY, packet TEXT, answer TEXT, state TEXT)"_s,
                  u"INSERT INTO sends (packet, answer, state) VALUES (?,?,?)"_s, 3, 1500);
 
@@ -115,10 +120,11 @@ int main(int argc, char *argv[])
     }
     const double ours = median(durvan);
     const double theirs = median(zip);
-    std::printf("profile: %lld KB, pack: %lld KB, zip: %lld KB\n",
-                static_cast<long long>((QFile(paths.customerDb).size() + QFile(paths.taxDb).size() +
-                                        QFile(paths.warehouseFile).size()) / 1024),
-                static_cast<long long>(QFile(pack).size() / 1024), static_cast<long long>(QFile(zipFile).size() / 1024));
+    std::printf(
+        "profile: %lld KB, pack: %lld KB, zip: %lld KB\n",
+        static_cast<long long>(
+            (QFile(paths.customerDb).size() + QFile(paths.taxDb).size() + QFile(paths.warehouseFile).size()) / 1024),
+        static_cast<long long>(QFile(pack).size() / 1024), static_cast<long long>(QFile(zipFile).size() / 1024));
     std::printf("backup median %.2f ms, zip -r median %.2f ms, ratio zip/backup %.2f (goal >= 1)\n", ours, theirs,
                 theirs / ours);
     return 0;

@@ -17,8 +17,8 @@ namespace
 const QString ROW_SCRIPT = u"amount:qty*price, 7:amount*disc/0100, net:amount-7, tax:net*09/0100, "
                            u"total:net+tax, 11:__IFM.total.`1000000`.`big`.`small`, _MEM1:_MEM1+total, "
                            u"12:__ROUND.total"_s;
-const QStringList COLUMNS = {u"row"_s, u"code"_s, u"name"_s, u"qty"_s, u"price"_s, u"amount"_s, u"disc"_s,
-                             u"discount"_s, u"net"_s, u"tax"_s, u"total"_s, u"size"_s, u"rounded"_s};
+const QStringList COLUMNS = {u"row"_s,      u"code"_s, u"name"_s, u"qty"_s,   u"price"_s, u"amount"_s, u"disc"_s,
+                             u"discount"_s, u"net"_s,  u"tax"_s,  u"total"_s, u"size"_s,  u"rounded"_s};
 
 void recalculateTable(benchmark::State &state)
 {

@@ -25,9 +25,9 @@ double millisecondsSinceExec()
 {
     const char *stamp = std::getenv("DURVAN_STARTUP_TRACE");
     const long long origin = stamp ? std::atoll(stamp) : 0;
-    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     return static_cast<double>(now - origin) / 1e6;
 }
 
@@ -77,8 +77,8 @@ int main(int argc, char *argv[])
         for (int column = 0; column < table->columnCount(); ++column)
         {
             table->setItem(row, column,
-                           new QTableWidgetItem(words.at((row + column) % words.size()) + QLatin1Char(' ') +
-                                                QString::number(row * 100 + column)));
+                           new QTableWidgetItem(words.at((row + column) % words.size()) + QLatin1Char(' ')
+                                                + QString::number(row * 100 + column)));
         }
     }
     window.setCentralWidget(table);

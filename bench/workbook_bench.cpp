@@ -5,9 +5,9 @@
 
 #include "exchange/Workbook.h"
 #include "exchange/WorkbookWriter.h"
+#include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "shell/ExcelImport.h"
-#include "sheet/Invoice.h"
 #include "shell/InvoiceExchangeAccess.h"
 #include "shell/UnitExport.h"
 
@@ -27,8 +27,9 @@ const QString &goodsWorkbook()
         Durvan::WorkbookWriter book(u"کالاها"_s);
         book.writeRow(0, 0, {u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"واحد"_s, u"قیمت واحد"_s, u"توضیح"_s});
         for (int r = 1; r <= ROWS; ++r)
-            book.writeRow(r, 0, {u"کالای شماره %1 با شرح بلند"_s.arg(r), QString::number(r % 50 + 1), u"عدد"_s,
-                                 QString::number(1000 + r * 7), u"تحویل از انبار مرکزی"_s});
+            book.writeRow(r, 0,
+                          {u"کالای شماره %1 با شرح بلند"_s.arg(r), QString::number(r % 50 + 1), u"عدد"_s,
+                           QString::number(1000 + r * 7), u"تحویل از انبار مرکزی"_s});
         if (!book.save(file))
             qFatal("could not write the bench workbook");
         return file;

@@ -112,11 +112,11 @@ int report(QStringList args, ToolIo &io)
     const Durvan::StockReport built = Durvan::BuildStockReport(data->WarehouseItems, options);
     for (const Durvan::StockReportRow &row : built.rows)
     {
-        io.out << row.radif << '\t' << row.code << '\t' << row.sharh << '\t' << row.count.toText() << '\t'
-               << row.vahed << '\t' << row.price0.toText() << '\t' << row.fe.toText() << '\n';
+        io.out << row.radif << '\t' << row.code << '\t' << row.sharh << '\t' << row.count.toText() << '\t' << row.vahed
+               << '\t' << row.price0.toText() << '\t' << row.fe.toText() << '\n';
     }
-    io.out << "sum\t" << built.sumCount.toText() << '\t' << built.sumPrice0.toText() << '\t'
-           << built.sumFe.toText() << '\n';
+    io.out << "sum\t" << built.sumCount.toText() << '\t' << built.sumPrice0.toText() << '\t' << built.sumFe.toText()
+           << '\n';
     return 0;
 }
 
@@ -147,8 +147,9 @@ int exportCsv(QStringList args, ToolIo &io)
     QList<int> fields;
     for (int field = 0; field < Durvan::bankFieldNumber(Durvan::BankField::Count); ++field)
         fields.append(field);
-    const Durvan::Result<void> written = Durvan::WriteWarehouseCsv(
-        args.at(1), Durvan::WarehouseExportRows(data->WarehouseItems, positions, fields), config);
+    const Durvan::Result<void> written =
+        Durvan::WriteWarehouseCsv(args.at(1), Durvan::WarehouseExportRows(data->WarehouseItems, positions, fields),
+                                  config);
     if (!written)
     {
         io.err << "bank: " << written.error().message << '\n';

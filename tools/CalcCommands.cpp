@@ -29,9 +29,15 @@ int runCalcCommand(const QStringList &args, ToolIo &io)
         return 2;
     }
     static const QRegularExpression typed(u"^[0-9.]+$"_s);
-    static const QStringList commands{u"+"_s, u"-"_s, u"×"_s, u"÷"_s, CalculatorModel::KeyPercent.toString(),
-                                      CalculatorModel::KeyClearAll.toString(), CalculatorModel::KeyClearEntry.toString(),
-                                      CalculatorModel::KeyBackspace.toString(), CalculatorModel::KeyGroup.toString(),
+    static const QStringList commands{u"+"_s,
+                                      u"-"_s,
+                                      u"×"_s,
+                                      u"÷"_s,
+                                      CalculatorModel::KeyPercent.toString(),
+                                      CalculatorModel::KeyClearAll.toString(),
+                                      CalculatorModel::KeyClearEntry.toString(),
+                                      CalculatorModel::KeyBackspace.toString(),
+                                      CalculatorModel::KeyGroup.toString(),
                                       CalculatorModel::KeyEquals.toString()};
     CalculatorModel calculator;
     for (const QString &word : args)

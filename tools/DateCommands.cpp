@@ -13,7 +13,8 @@ namespace
 // The empty text for anything that is not a date of its calendar.
 QString convert(const QString &text, bool toGregorian)
 {
-    return toGregorian ? TPublicUtils::SolarToGregorian(text.trimmed()) : TPublicUtils::GregorianToSolar(text.trimmed());
+    return toGregorian ? TPublicUtils::SolarToGregorian(text.trimmed())
+                       : TPublicUtils::GregorianToSolar(text.trimmed());
 }
 } // namespace
 

@@ -1,12 +1,12 @@
 #include <QFileInfo>
 
 #include "ToolCommand.h"
+#include "app/ProgramEnvironment.h"
 #include "books/CustomerBook.h"
 #include "exchange/Workbook.h"
-#include "shell/CustomerExport.h"
-#include "app/ProgramEnvironment.h"
 #include "sheet/Invoice.h"
 #include "sheet/StandaloneDocument.h"
+#include "shell/CustomerExport.h"
 #include "shell/InvoiceExchangeAccess.h"
 #include "shell/UnitExport.h"
 
@@ -58,13 +58,17 @@ int dumpWorkbook(const QString &path, int sheetNumber, ToolIo &io)
         return 1;
     }
     const Durvan::Worksheet &s = sheet.value();
-    io.out << "sheet " << sheetNumber << " of " << names.value().size() << ": " << s.name << " (" << s.rowCount
-           << " x " << s.colCount << ")\n";
+    io.out << "sheet " << sheetNumber << " of " << names.value().size() << ": " << s.name << " (" << s.rowCount << " x "
+           << s.colCount << ")\n";
     for (const QStringList &row : s.rows)
     {
         QStringList cells;
         for (const QString &cell : row)
-            cells.append(QString(cell).replace(u'\\', u"\\\\"_s).replace(u'\t', u"\\t"_s).replace(u'\n', u"\\n"_s).replace(u'\r', u"\\r"_s));
+            cells.append(QString(cell)
+                             .replace(u'\\', u"\\\\"_s)
+                             .replace(u'\t', u"\\t"_s)
+                             .replace(u'\n', u"\\n"_s)
+                             .replace(u'\r', u"\\r"_s));
         io.out << cells.join(u'\t') << '\n';
     }
     return 0;
@@ -93,7 +97,8 @@ int exportInvoice(const QString &sheetFile, const QString &document, const QStri
     else if (!opened.Open(document))
     {
         io.err << "invoice: " << document << ": "
-               << (ui.messages.isEmpty() ? u"the document does not open on this sheet"_s : ui.messages.join(u' ')) << '\n';
+               << (ui.messages.isEmpty() ? u"the document does not open on this sheet"_s : ui.messages.join(u' '))
+               << '\n';
         return 1;
     }
     Durvan::InvoiceExchangeAccess invoice(sheetInvoice);

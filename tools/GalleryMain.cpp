@@ -6,8 +6,8 @@
 #include <QTextStream>
 
 #include "foundation/widgets/QVGallery.h"
-#include "sheet/widgets/QVECGallery.h"
 #include "sheet/widgets/GrideGallery.h"
+#include "sheet/widgets/QVECGallery.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,5 +1,5 @@
-#include "ToolCommand.h"
 #include "ToolCalculationMessages.h"
+#include "ToolCommand.h"
 
 #include <QFile>
 
@@ -7,8 +7,8 @@
 #include "foundation/QVStringTools.h"
 #include "sheet/CalculationDriver.h"
 #include "sheet/Invoice.h"
-#include "sheet/StandaloneDocument.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/StandaloneDocument.h"
 
 using namespace Qt::Literals::StringLiterals;
 

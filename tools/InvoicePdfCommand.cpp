@@ -1,7 +1,7 @@
 // "invoice pdf": an invoice printed to PDF the way the window prints it, with the settings a
 // window on this profile would use.
-#include "ToolCommand.h"
 #include "ToolCalculationMessages.h"
+#include "ToolCommand.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

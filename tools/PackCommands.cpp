@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/ProgramEnvironment.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SafeName.h"
-#include "app/ProgramEnvironment.h"
 #include "sheet/QVDurvan.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -144,8 +144,8 @@ int dump(const QString &path, ToolIo &io)
     for (int t = 0; t < sheet.TableCount(); ++t)
     {
         const TConfigDataTable &table = sheet.ConfigDataTable.at(static_cast<std::size_t>(t));
-        io.out << "table " << t << ": " << table.Caption << " (" << tableTypeName(table.TableType) << ", "
-               << table.Cols << " columns)\n"
+        io.out << "table " << t << ": " << table.Caption << " (" << tableTypeName(table.TableType) << ", " << table.Cols
+               << " columns)\n"
                << "  columns: " << table.ColsName.Text() << '\n'
                << "  attrib: " << table.Attrib << '\n'
                << "  summed: " << table.CS.Text() << "  end sum: " << table.ES << "  row number: " << table.radif

@@ -155,8 +155,8 @@ int render(const QStringList &args, ToolIo &io)
     }
     if (suffix == u"html"_s || suffix == u"rtf"_s)
     {
-        const auto written = suffix == u"html"_s ? exportHtml(prepared.value(), outPath)
-                                                 : exportRtf(prepared.value(), outPath);
+        const auto written =
+            suffix == u"html"_s ? exportHtml(prepared.value(), outPath) : exportRtf(prepared.value(), outPath);
         if (!written)
         {
             io.err << "report render: " << written.error().message << '\n';

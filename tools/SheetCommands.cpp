@@ -16,8 +16,8 @@ int runSheetCommand(const QStringList &args, ToolIo &io)
     if (args.size() == 1 && args.at(0) == u"list"_s)
     {
         for (const TInstalledSheetEntry &sheet : Durvan::ListInstalledSheets(reader))
-            io.out << sheet.Info.GID << '\t' << sheet.Info.Name << '\t' << sheet.Info.PageSize << '\t'
-                   << sheet.FileName << '\n';
+            io.out << sheet.Info.GID << '\t' << sheet.Info.Name << '\t' << sheet.Info.PageSize << '\t' << sheet.FileName
+                   << '\n';
         return 0;
     }
     if (args.size() == 2 && args.at(0) == u"find"_s)

@@ -15,9 +15,12 @@ QString kindName(TLCLogTypes kind)
 {
     switch (kind)
     {
-    case TLCLogTypes::ltError: return u"error"_s;
-    case TLCLogTypes::ltWarning: return u"warning"_s;
-    case TLCLogTypes::ltInfo: return u"info"_s;
+    case TLCLogTypes::ltError:
+        return u"error"_s;
+    case TLCLogTypes::ltWarning:
+        return u"warning"_s;
+    case TLCLogTypes::ltInfo:
+        return u"info"_s;
     }
     return QString();
 }
@@ -47,8 +50,8 @@ int validate(const QString &path, ToolIo &io)
     for (const TLCLog &log : logs.Items())
         io.out << kindName(log.LogType) << '\t' << log.FieldName << '\t' << log.Msg << '\t' << log.Index << '\n';
     const auto &h = invoice.header;
-    io.out << "tprdis " << amount(h.tprdis) << "\ntdis " << amount(h.tdis) << "\ntadis " << amount(h.tadis)
-           << "\ntvam " << amount(h.tvam) << "\ntodam " << amount(h.todam) << "\ntbill " << amount(h.tbill) << '\n';
+    io.out << "tprdis " << amount(h.tprdis) << "\ntdis " << amount(h.tdis) << "\ntadis " << amount(h.tadis) << "\ntvam "
+           << amount(h.tvam) << "\ntodam " << amount(h.todam) << "\ntbill " << amount(h.tbill) << '\n';
     return logs.HaveError() ? 3 : 0;
 }
 int normalize(const QString &path, ToolIo &io)

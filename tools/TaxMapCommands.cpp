@@ -103,10 +103,10 @@ int calc(const QString &path, ToolIo &io)
         return 1;
     }
     const QJsonObject object = document.object();
-    const QStringList unknown = unknownKeys(object,
-                                            {u"type"_s, u"pattern"_s, u"settlement"_s, u"credit"_s, u"autoCalcs"_s,
-                                             u"body"_s, u"payments"_s},
-                                            QString())
+    const QStringList unknown =
+        unknownKeys(object,
+                    {u"type"_s, u"pattern"_s, u"settlement"_s, u"credit"_s, u"autoCalcs"_s, u"body"_s, u"payments"_s},
+                    QString())
         + unknownRowKeys(object.value(u"body"_s), BodyFieldAttribs(), u"body"_s)
         + unknownRowKeys(object.value(u"payments"_s), PaymentFieldAttribs(), u"payments"_s);
     if (!unknown.isEmpty())

@@ -113,9 +113,8 @@ int run(const QStringList &args, ToolIo &io)
         io.err << "tax queue run: another program works " << args.at(1) << '\n';
         return 1;
     }
-    QObject::connect(&queue, &TaxSendQueue::statusWritten, &queue, [&io](qint64 id, TLCSendStatus status) {
-        io.out << id << ' ' << statusName(status) << Qt::endl;
-    });
+    QObject::connect(&queue, &TaxSendQueue::statusWritten, &queue,
+                     [&io](qint64 id, TLCSendStatus status) { io.out << id << ' ' << statusName(status) << Qt::endl; });
     QObject::connect(&queue, &TaxSendQueue::logged, &queue, [&io](const QString &line) { io.err << line << Qt::endl; });
     QObject::connect(&queue, &TaxSendQueue::messageRaised, &queue,
                      [&io](const QString &text) { io.err << text << Qt::endl; });

@@ -21,14 +21,16 @@ const ToolCommand COMMANDS[] = {
      &runTaxCommand},
     {"date", "date to-gregorian [Y/M/D] | date to-solar [YYYY/MM/DD] | date today", &runDateCommand},
     {"words", "words TEXT [--lang fa|en|ar]", &runWordsCommand},
-    {"pack", "pack create OUT FILE... | pack list PACK | pack extract PACK DIR | pack build CONFIG.ini OUT.qvd"
-             " | pack dump PACK",
+    {"pack",
+     "pack create OUT FILE... | pack list PACK | pack extract PACK DIR | pack build CONFIG.ini OUT.qvd"
+     " | pack dump PACK",
      &runPackCommand},
     {"backup", "backup create HOME OUT.qvdb [--passphrase P] | backup restore PACK.qvdb HOME [--passphrase P]",
      &runBackupCommand},
     {"doc", "doc dump FILE.qkf [--password P]", &runDocCommand},
-    {"explorer", "explorer list FOLDER [--sort name|type|size|modified] [--desc] [--filter 0-6] [--search TEXT]"
-                 " | explorer thumb FILE [--box N] -o OUT.png",
+    {"explorer",
+     "explorer list FOLDER [--sort name|type|size|modified] [--desc] [--filter 0-6] [--search TEXT]"
+     " | explorer thumb FILE [--box N] -o OUT.png",
      &runExplorerCommand},
     {"calc", "calc KEY... (captions, or * / ( for their keys)", &runCalcCommand},
     {"sheet", "sheet list | sheet find ID", &runSheetCommand},
@@ -67,8 +69,9 @@ void printUsage(QTextStream &err)
 int main(int argc, char *argv[])
 {
     // Painting reports needs fonts and so a GUI application; it never needs a screen.
-    const bool paints = argc > 2 && ((qstrcmp(argv[1], "report") == 0 && qstrcmp(argv[2], "render") == 0) ||
-                                     (qstrcmp(argv[1], "invoice") == 0 && qstrcmp(argv[2], "pdf") == 0));
+    const bool paints = argc > 2
+                        && ((qstrcmp(argv[1], "report") == 0 && qstrcmp(argv[2], "render") == 0)
+                            || (qstrcmp(argv[1], "invoice") == 0 && qstrcmp(argv[2], "pdf") == 0));
     if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;

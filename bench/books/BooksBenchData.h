@@ -36,8 +36,8 @@ inline QList<TDataMem> goods()
     return list;
 }
 
-inline const QStringList CUSTOMER_COLUMNS = {u"CustCode"_s, u"CustName"_s, u"CustMobile"_s, u"CustTell"_s,
-                                             u"CustAdr"_s, u"CustAdrCity"_s};
+inline const QStringList CUSTOMER_COLUMNS = {u"CustCode"_s, u"CustName"_s, u"CustMobile"_s,
+                                             u"CustTell"_s, u"CustAdr"_s,  u"CustAdrCity"_s};
 
 // Six first names, so that a name matches a sixth of the book; rows in CUSTOMER_COLUMNS.
 inline QList<QStringList> customerRows()

@@ -51,8 +51,8 @@ public:
         QElapsedTimer step;
         step.start();
         const qint64 cpuStart = threadCpuNs();
-        const QString what = QString::fromLatin1(receiver->metaObject()->className()) + u'/' +
-                             QString::number(static_cast<int>(event->type()));
+        const QString what = QString::fromLatin1(receiver->metaObject()->className()) + u'/'
+                             + QString::number(static_cast<int>(event->type()));
         const bool handled = QApplication::notify(receiver, event);
         if (step.nsecsElapsed() > longestStepNs)
         {

@@ -62,7 +62,8 @@ TLCInvoiceDto sampleInvoice()
     invoice.header.setm = 1;
     invoice.SetNO(1001);
     invoice.SetDateAndTaxid(u"A1B2C3"_s, u"1403/05/12"_s, 10, 30);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
+    {
         TLCInvoiceBodyDto &line = invoice.AddBody();
         line.sstid = u"2710000138624"_s;
         line.sstt = u"کالای نمونه "_s + QString::number(i);
@@ -97,8 +98,10 @@ static void BM_InvoicePacket(benchmark::State &state)
     const TLCInvoiceDto invoice = sampleInvoice();
     const TLCPacket packet = client->PacketDtoBuilder(QJsonValue(), u"INVOICE.V01"_s, QString(), QString());
     for (auto _ : state)
-        benchmark::DoNotOptimize(client->BuildAsyncRequest(packet, &invoice, u"self-tsp/async/normal-enqueue"_s, true, true));
-    state.counters["packets/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::DoNotOptimize(client->BuildAsyncRequest(packet, &invoice, u"self-tsp/async/normal-enqueue"_s, true,
+                                                           true));
+    state.counters["packets/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_InvoicePacket)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
@@ -116,7 +119,7 @@ static void BM_OpensslSpeedRsa2048(benchmark::State &state)
         // "+F2:<index>:2048:<signs a second>:<verifies a second>" (older releases gave seconds a
         // signature instead, always below 1)
         const QRegularExpressionMatch line = QRegularExpression(u"\\+F2:\\d+:2048:([0-9.e+-]+):"_s)
-                                                  .match(QString::fromLatin1(openssl.readAllStandardOutput()));
+                                                 .match(QString::fromLatin1(openssl.readAllStandardOutput()));
         const double value = line.hasMatch() ? line.captured(1).toDouble() : 0;
         signs = value >= 1 ? value : value > 0 ? 1.0 / value : 0;
     }
@@ -152,15 +155,17 @@ static void BM_PacketsAgainstBareSigns(benchmark::State &state)
     double signTime = 0;
     int packets = 0;
     int signs = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         double start = cpuSeconds();
         for (int i = 0; i < 25; ++i)
-            benchmark::DoNotOptimize(
-                client->BuildAsyncRequest(packet, &invoice, u"self-tsp/async/normal-enqueue"_s, true, true));
+            benchmark::DoNotOptimize(client->BuildAsyncRequest(packet, &invoice, u"self-tsp/async/normal-enqueue"_s,
+                                                               true, true));
         packetTime += cpuSeconds() - start;
         packets += 25;
         start = cpuSeconds();
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < 50; ++i)
+        {
             size_t length = sizeof signature;
             EVP_PKEY_sign(ctx, signature, &length, digest, sizeof digest);
         }
@@ -184,7 +189,8 @@ static void BM_RsaWorkOfOnePacket(benchmark::State &state)
     const QByteArray text(900, 'x');
     const TLCRsaKey seller = TLCRsaKey::PrivateFromText(sellerKeys().first);
     const TLCRsaKey server = TLCRsaKey::PublicFromText(serverKeys().second);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         benchmark::DoNotOptimize(seller.Sign(text, TRSAAlgorithm::RS256));
         benchmark::DoNotOptimize(seller.Sign(text, TRSAAlgorithm::RS256));
         benchmark::DoNotOptimize(TLCPacketCrypto::EncryptSymmetricKey(QByteArray(64, 'a'), server));
@@ -197,7 +203,8 @@ static void BM_PacketWithoutRsa(benchmark::State &state)
 {
     const auto client = makeClient();
     const TLCInvoiceDto invoice = sampleInvoice();
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         benchmark::DoNotOptimize(NormalDto(invoice, std::nullopt));
         benchmark::DoNotOptimize(client->EncryptPacketData(invoice.AsJson()));
     }

@@ -116,7 +116,9 @@ struct ProgramSession::Parts
     }
 };
 
-ProgramSession::ProgramSession(ProgramRunOptions options) : m_options(std::move(options)) {}
+ProgramSession::ProgramSession(ProgramRunOptions options) : m_options(std::move(options))
+{
+}
 
 namespace
 {

@@ -103,7 +103,8 @@ TaxSendWiring::TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQue
                      [this] { m_parts->actions.actTaxSendExecute(); });
     QObject::connect(window.actions().actQTaxStatus, &QAction::triggered, &window.widget(),
                      [this] { m_parts->actions.actQTaxStatusExecute(); });
-    QObject::connect(&window.events(), &MainWindowEvents::taxStatusDue, &window.widget(), [this] { UpdateQTaxStatus(); });
+    QObject::connect(&window.events(), &MainWindowEvents::taxStatusDue, &window.widget(),
+                     [this] { UpdateQTaxStatus(); });
     UpdateQTaxStatus();
 }
 
@@ -123,6 +124,6 @@ bool TaxSendWiring::UpdateQTaxStatus()
     action->setVisible(image >= 0);
     if (image >= 0)
         action->setIcon(window.widget().style()->standardIcon(image == 4 ? QStyle::SP_MessageBoxWarning
-                                                                : QStyle::SP_DialogApplyButton));
+                                                                         : QStyle::SP_DialogApplyButton));
     return image >= 0;
 }

@@ -5,24 +5,24 @@
 #include <QLineEdit>
 #include <QObject>
 
+#include "exchange/Workbook.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVHttpClient.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
-#include "exchange/Workbook.h"
 #include "sheet/Invoice.h"
-#include "tax/TaxQueueProgram.h"
-#include "tax/widgets/TaxEditorKeeper.h"
-#include "tax/widgets/TaxServices.h"
 #include "shell/InvoiceReport.h"
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
+#include "shell/SellerProfiles.h"
 #include "shell/TaxQueueShellHost.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
-#include "shell/SellerProfiles.h"
+#include "tax/TaxQueueProgram.h"
+#include "tax/widgets/TaxEditorKeeper.h"
+#include "tax/widgets/TaxServices.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -175,7 +175,8 @@ void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts)
         MainWindowDocument *document = window.documentCommands();
         if (!document)
             return QString();
-        const Durvan::Result<QString> number = document->numbering().GetNumbering(true, Durvan::InvoiceSellerProfile(window.invoice()));
+        const Durvan::Result<QString> number =
+            document->numbering().GetNumbering(true, Durvan::InvoiceSellerProfile(window.invoice()));
         return number.ok() ? number.value() : QString();
     };
     m_parts->editors = std::make_unique<TaxEditorKeeper>(editorLinks);

@@ -41,7 +41,9 @@ void TWebServiceWiring::Install(TShellServices &services)
     TQVApiSession *session = m_session.get();
     // The maker's pages open where the shell opens web pages.
     if (services.OpenWebPage)
-        session->setPageOpener([open = services.OpenWebPage](const QUrl &url) { open(url.toString(QUrl::FullyEncoded)); });
+        session->setPageOpener([open = services.OpenWebPage](const QUrl &url) {
+            open(url.toString(QUrl::FullyEncoded));
+        });
     services.CreateWebServicePanel = [session](QWidget *parent) { return new TQVApiService(*session, parent); };
     services.CreateSendSmsForm = [session](QWidget *parent, const ISmsInvoiceValues &values) {
         TSendSmsContext context{session, &values, &customerMobiles, Durvan::ServiceSmsIniPath()};

@@ -26,8 +26,8 @@ class FirstPaintQuit final : public QObject
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_seen && watched->parent() &&
-            watched->parent()->objectName() == u"grideView"_s)
+        if (event->type() == QEvent::Paint && !m_seen && watched->parent()
+            && watched->parent()->objectName() == u"grideView"_s)
         {
             m_seen = true;
             QMetaObject::invokeMethod(

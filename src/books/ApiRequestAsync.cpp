@@ -43,9 +43,9 @@ void TApiRequestAsync::Start()
     const QUrl url(m_request.Url);
     QNetworkRequest request = TQVHttpClient::PrepareRequest(url, CONTENT_TYPE, CONTENT_TYPE);
     // A token never follows a redirect to another origin.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         m_token.isEmpty() ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                           : QNetworkRequest::SameOriginRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, m_token.isEmpty()
+                                                                       ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                                       : QNetworkRequest::SameOriginRedirectPolicy);
     request.setMaximumRedirectsAllowed(MAX_REDIRECTS);
     if (!m_token.isEmpty())
         request.setRawHeader("Authorization", (u"Bearer "_s + m_token).toUtf8());
@@ -101,8 +101,7 @@ void TApiRequestAsync::handleFinished()
         response.ResponseCode = status.toInt();
         response.Content = QString::fromUtf8(reply->readAll());
         if (response.ResponseCode != 200)
-            response.Message = u"HttpProtocolError: HTTP/1.1 %1 %2"_s
-                                   .arg(response.ResponseCode)
+            response.Message = u"HttpProtocolError: HTTP/1.1 %1 %2"_s.arg(response.ResponseCode)
                                    .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
                                    .trimmed();
     }

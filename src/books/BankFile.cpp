@@ -130,7 +130,8 @@ TDataMem readV2Item(const QByteArray &record)
     item.Vahed = readUtf8(record, V2_VAHED, LONG_STRING);
     item.Price0 = Currency::fromRaw(readLE<qint64>(record, V2_PRICE0));
     item.Fe = Currency::fromRaw(readLE<qint64>(record, V2_FE));
-    item.CountEx = static_cast<float>(readLE<qint16>(record, V2_COUNTEX_WHOLE)) + readFloat(record, V2_COUNTEX_FRACTION);
+    item.CountEx =
+        static_cast<float>(readLE<qint16>(record, V2_COUNTEX_WHOLE)) + readFloat(record, V2_COUNTEX_FRACTION);
     item.CountMin = readLE<qint16>(record, V2_COUNTMIN);
     item.PID = readUtf8(record, V2_PID, PID_BYTE_CAPACITY);
     item.Price1 = Currency::fromRaw(readLE<qint64>(record, V2_PRICE1));
@@ -306,14 +307,15 @@ QByteArray itemRecord(const TDataMem &item, float stock)
     writeLE<quint64>(record, V2_TAXCODE, item.TaxCode);
     record[V2_TAX] = static_cast<char>(item.Tax);
     for (int slot = 1; slot <= 9; ++slot)
-        writeShortString(record, V2_DESCRIPTION_SLOTS + (slot - 1) * V2_SLOT_STRIDE, item.DescriptionSlot(slot), SLOT_STRING);
+        writeShortString(record, V2_DESCRIPTION_SLOTS + (slot - 1) * V2_SLOT_STRIDE, item.DescriptionSlot(slot),
+                         SLOT_STRING);
     return record;
 }
 
 Error writeFailed(const QString &path, const QString &reason)
 {
-    return makeError(beFileWrite, u"ذخیره فایل انبار ممکن نشد و فایل قبلی دست نخورده ماند:\n"_s + path
-                                      + u"\n"_s + reason);
+    return makeError(beFileWrite,
+                     u"ذخیره فایل انبار ممکن نشد و فایل قبلی دست نخورده ماند:\n"_s + path + u"\n"_s + reason);
 }
 
 // Replaces the backup with a copy of the file that is about to be replaced.
@@ -444,7 +446,9 @@ Result<int> ReadBankFileVersion(const QString &path)
 
 qint64 BankFileSizeLimit(int version)
 {
-    const qint64 recordSize = version == 2 ? BANK_V2_RECORD_SIZE : version == 1 ? BANK_V1_RECORD_SIZE : BANK_V0_RECORD_SIZE;
+    const qint64 recordSize = version == 2   ? BANK_V2_RECORD_SIZE
+                              : version == 1 ? BANK_V1_RECORD_SIZE
+                                             : BANK_V0_RECORD_SIZE;
     // version 2 begins with its name records, version 1 with one header record, version 0 with none
     const qint64 headRecords = version == 2 ? MAX_WAREHOUSE_NAMES / 11 + 1 : version == 1 ? 1 : 0;
     return (headRecords + MAX_WAREHOUSE_ITEMS) * recordSize;
@@ -462,15 +466,19 @@ Result<WarehouseData> LoadBankFile(const QString &path)
     // A newer header is no file of ours to guess at: read as items it would be garbage, and the
     // next save would overwrite it.
     if (version.value() > 2)
-        return makeError(beUnknownFileVersion,
-                         u"فایل انبار با نسخه جدیدتری از برنامه ساخته شده است و خوانده نمی‌شود:\n"_s + path);
+        return makeError(
+            beUnknownFileVersion,
+            u"فایل انبار با نسخه جدیدتری از برنامه ساخته شده است و خوانده نمی‌شود:\n"_s
+                + path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return makeError(beFileRead, u"فایل انبار خوانده نشد:\n"_s + path + u"\n"_s + file.errorString());
     const qint64 limit = BankFileSizeLimit(version.value());
     if (file.size() > limit)
         return makeError(beFileTooLarge, FileTooLargeMessage(path, limit));
-    Result<WarehouseData> data = version.value() == 2 ? readV2(file) : version.value() == 1 ? readV1(file) : readV0(file);
+    Result<WarehouseData> data = version.value() == 2   ? readV2(file)
+                                 : version.value() == 1 ? readV1(file)
+                                                        : readV0(file);
     if (data && data.value().WarehouseItems.size() > MAX_WAREHOUSE_ITEMS)
         return makeError(beFileTooLarge, FileTooLargeMessage(path, limit));
     return data;
@@ -488,8 +496,9 @@ Result<QStringList> SaveBankFile(const QString &path, const WarehouseData &data,
         // for; the names without a slot read back as default names and are written the same way.
         // Only a real name that would have no slot is refused.
         if (!slotlessNamesAreDefaults(data.WarehouseNames))
-            return makeError(beTooManyWarehouses, u"فایل انبار بیش از "_s + QString::number(MAX_WAREHOUSE_NAMES)
-                                                      + u" انبار را نگه نمی‌دارد؛ چیزی ذخیره نشد."_s);
+            return makeError(beTooManyWarehouses,
+                             u"فایل انبار بیش از "_s + QString::number(MAX_WAREHOUSE_NAMES)
+                                 + u" انبار را نگه نمی‌دارد؛ چیزی ذخیره نشد."_s);
         storedCount = nameCount;
     }
     QStringList names = data.WarehouseNames;
@@ -564,11 +573,11 @@ Result<void> CheckBankFile(const QString &path)
         const QByteArray record = file.read(recordSize);
         if (record.size() < recordSize)
             break;
-        const bool plausible = version.value() == 2 ? (index < nameRecords ? plausibleNameRecord(record)
-                                                                           : plausibleV2Item(record))
-                               : version.value() == 1 ? index == 0 || (plausibleUtf8(record, V1_SHARH1, LONG_STRING)
-                                                                   && plausiblePrice(record, V1_FE))
-                                                      : plausibleV0Item(record);
+        const bool plausible =
+            version.value() == 2 ? (index < nameRecords ? plausibleNameRecord(record) : plausibleV2Item(record))
+            : version.value() == 1
+                ? index == 0 || (plausibleUtf8(record, V1_SHARH1, LONG_STRING) && plausiblePrice(record, V1_FE))
+                : plausibleV0Item(record);
         if (!plausible)
             return damaged(index);
     }

@@ -141,7 +141,9 @@ std::optional<bool> BankSearchIndex::holds(int position, QStringView folded, con
         return std::nullopt;
     const char16_t *const text = m_text.data() + entry.start;
     const auto &ends = entry.ends;
-    const auto begin = [&ends](int field) -> qsizetype { return field == 0 ? 0 : ends[static_cast<std::size_t>(field) - 1]; };
+    const auto begin = [&ends](int field) -> qsizetype {
+        return field == 0 ? 0 : ends[static_cast<std::size_t>(field) - 1];
+    };
     const qsizetype length = folded.size();
     const char16_t *const wanted = folded.utf16();
     if (startWith)
@@ -160,7 +162,7 @@ std::optional<bool> BankSearchIndex::holds(int position, QStringView folded, con
     const QStringView scanned(text, end);
     const QChar first(wanted[0]);
     int field = fields.first;
-    for (qsizetype from = begin(fields.first); from + length <= end; )
+    for (qsizetype from = begin(fields.first); from + length <= end;)
     {
         const qsizetype hit = scanned.indexOf(first, from);
         if (hit < 0 || hit + length > end)

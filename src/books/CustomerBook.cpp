@@ -5,15 +5,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QVariant>
+#include <QtEndian>
 
+#include "books/CustomerBookSql.h"
 #include "books/CustomerIndex.h"
 #include "foundation/Logging.h"
 #include "foundation/ProfilePermissions.h"
-#include "books/CustomerBookSql.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::CustomerBookSql;
@@ -78,10 +78,14 @@ QString sortSuffix(CustomerSort sort)
 {
     switch (sort)
     {
-    case CustomerSort::CodeDescending: return u" ORDER BY CustCode DESC"_s;
-    case CustomerSort::NameAscending: return u" ORDER BY CustName ASC"_s;
-    case CustomerSort::NameDescending: return u" ORDER BY CustName DESC"_s;
-    case CustomerSort::CodeAscending: break;
+    case CustomerSort::CodeDescending:
+        return u" ORDER BY CustCode DESC"_s;
+    case CustomerSort::NameAscending:
+        return u" ORDER BY CustName ASC"_s;
+    case CustomerSort::NameDescending:
+        return u" ORDER BY CustName DESC"_s;
+    case CustomerSort::CodeAscending:
+        break;
     }
     return u" ORDER BY CustCode ASC"_s;
 }
@@ -164,7 +168,9 @@ void CustomerRecord::setValue(const QString &column, const QString &text)
         this->*member = text;
 }
 
-CustomerBook::CustomerBook(QString path) : m_path(std::move(path)), m_connectionName(connectionName()) {}
+CustomerBook::CustomerBook(QString path) : m_path(std::move(path)), m_connectionName(connectionName())
+{
+}
 
 CustomerBook::~CustomerBook()
 {
@@ -289,7 +295,9 @@ Result<void> CustomerBook::upgrade()
     const Result<QStringList> before = tableColumns(TABLE);
     if (!before)
         return before.error();
-    auto has = [](const QStringList &columns, const QString &name) { return columns.contains(name, Qt::CaseInsensitive); };
+    auto has = [](const QStringList &columns, const QString &name) {
+        return columns.contains(name, Qt::CaseInsensitive);
+    };
     QStringList missing;
     for (const QString &column : ADDED_COLUMNS)
     {

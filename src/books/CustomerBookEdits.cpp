@@ -7,14 +7,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QVariant>
+#include <QtEndian>
 
+#include "books/CustomerBookSql.h"
 #include "books/CustomerIndex.h"
 #include "foundation/Logging.h"
-#include "books/CustomerBookSql.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::CustomerBookSql;
@@ -42,9 +42,9 @@ Result<qint64> CustomerBook::insert(const CustomerRecord &record)
         values.append(record.value(column));
     const QString marks = QStringList(CustomerColumnNames().size(), u"?"_s).join(u", "_s);
     const bool wasCurrent = indexIsCurrent();
-    const auto inserted = run(u"INSERT INTO "_s + TABLE + u" ("_s + CustomerColumnNames().join(u", "_s)
-                                  + u") VALUES ("_s + marks + u')',
-                              values);
+    const auto inserted =
+        run(u"INSERT INTO "_s + TABLE + u" ("_s + CustomerColumnNames().join(u", "_s) + u") VALUES ("_s + marks + u')',
+            values);
     if (!inserted)
     {
         dropIndex();
@@ -66,7 +66,8 @@ Result<void> CustomerBook::update(const CustomerRecord &record)
     }
     values.append(record.id);
     const bool wasCurrent = indexIsCurrent();
-    const auto updated = run(u"UPDATE "_s + TABLE + u" SET "_s + assignments.join(u", "_s) + u" WHERE id = ?"_s, values);
+    const auto updated =
+        run(u"UPDATE "_s + TABLE + u" SET "_s + assignments.join(u", "_s) + u" WHERE id = ?"_s, values);
     afterOwnWrite(wasCurrent, updated.ok(), record.id);
     if (!updated)
         return updated.error();

@@ -8,14 +8,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QVariant>
+#include <QtEndian>
 
+#include "books/CustomerBookSql.h"
 #include "books/CustomerIndex.h"
 #include "foundation/Logging.h"
-#include "books/CustomerBookSql.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::CustomerBookSql;

@@ -11,8 +11,8 @@ namespace Durvan::CustomerBookSql
 {
 inline const QString TABLE = QStringLiteral("cust");
 inline const QStringList SEARCHED_COLUMNS = {
-    QStringLiteral("CustCode"),   QStringLiteral("CustName"),    QStringLiteral("CustTell"),
-    QStringLiteral("CustMobile"), QStringLiteral("CustAdr"),     QStringLiteral("CustAdrCity"),
+    QStringLiteral("CustCode"),    QStringLiteral("CustName"), QStringLiteral("CustTell"),
+    QStringLiteral("CustMobile"),  QStringLiteral("CustAdr"),  QStringLiteral("CustAdrCity"),
     QStringLiteral("CustCompany"),
 };
 

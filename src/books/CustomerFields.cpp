@@ -15,11 +15,10 @@ const QString MOBILE = u"CustMobile"_s;
 const QStringList &CustomerColumnNames()
 {
     static const QStringList names = {
-        u"CustCode"_s,     u"CustName"_s,    u"CustPName"_s,    u"CustBCode"_s,   u"CustPCode"_s,
-        TELL,              MOBILE,           u"CustWeb"_s,      u"CustAdr"_s,     u"CustAdrOstan"_s,
-        u"CustAdrMCity"_s, u"CustAdrCity"_s, u"CustSMCode"_s,   u"CustSSCode"_s,  u"CustEmail"_s,
-        u"CustFax"_s,      u"CustAcc"_s,     u"CustBDate"_s,    u"SocialAdr"_s,   u"CustType"_s,
-        u"CustCompany"_s,
+        u"CustCode"_s,   u"CustName"_s,   u"CustPName"_s,   u"CustBCode"_s,    u"CustPCode"_s,    TELL,
+        MOBILE,          u"CustWeb"_s,    u"CustAdr"_s,     u"CustAdrOstan"_s, u"CustAdrMCity"_s, u"CustAdrCity"_s,
+        u"CustSMCode"_s, u"CustSSCode"_s, u"CustEmail"_s,   u"CustFax"_s,      u"CustAcc"_s,      u"CustBDate"_s,
+        u"SocialAdr"_s,  u"CustType"_s,   u"CustCompany"_s,
     };
     return names;
 }
@@ -88,8 +87,7 @@ QString CustomerDefaultCaption(const QString &column)
 const QStringList &CustomerKinds()
 {
     static const QStringList kinds = {
-        u"حقیقی"_s, u"حقوقی"_s, u"مشارکت مدنی"_s,
-        u"اتباع غیر ایرانی"_s, u"مصرف کننده نهایی"_s,
+        u"حقیقی"_s, u"حقوقی"_s, u"مشارکت مدنی"_s, u"اتباع غیر ایرانی"_s, u"مصرف کننده نهایی"_s,
     };
     return kinds;
 }
@@ -138,10 +136,14 @@ CustomerSort CustomerSortFromTag(int tag)
 {
     switch (tag)
     {
-    case 1: return CustomerSort::CodeDescending;
-    case 2: return CustomerSort::NameAscending;
-    case 3: return CustomerSort::NameDescending;
-    default: return CustomerSort::CodeAscending;
+    case 1:
+        return CustomerSort::CodeDescending;
+    case 2:
+        return CustomerSort::NameAscending;
+    case 3:
+        return CustomerSort::NameDescending;
+    default:
+        return CustomerSort::CodeAscending;
     }
 }
 

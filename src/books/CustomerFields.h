@@ -43,7 +43,13 @@ QString ShownPhone(const QString &stored);
 QString MobileDigits(const QString &stored);
 
 // The order of the customer list, stored as 0..3 in the main settings.
-enum class CustomerSort { CodeAscending, CodeDescending, NameAscending, NameDescending };
+enum class CustomerSort
+{
+    CodeAscending,
+    CodeDescending,
+    NameAscending,
+    NameDescending
+};
 // 1, 2 and 3 select the other orders; anything else is by code, ascending.
 CustomerSort CustomerSortFromTag(int tag);
 int CustomerSortTag(CustomerSort sort);

@@ -65,8 +65,8 @@ qsizetype indexOfText(QStringView haystack, QStringView needle, qsizetype from)
         {
             const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
             const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at + length - 1));
-            auto candidates = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(starts, first), _mm_cmpeq_epi16(ends, last))));
+            auto candidates = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(starts, first),
+                                                                                    _mm_cmpeq_epi16(ends, last))));
             while (candidates != 0)
             {
                 const int byte = std::countr_zero(candidates);
@@ -82,27 +82,28 @@ qsizetype indexOfText(QStringView haystack, QStringView needle, qsizetype from)
     return haystack.indexOf(needle, from);
 }
 
-template<typename T>
+template <typename T>
 int threeWay(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int compareKeys(const CustomerIndex::SortKey &a, QStringView aText, const CustomerIndex::SortKey &b,
-                QStringView bText)
+int compareKeys(const CustomerIndex::SortKey &a, QStringView aText, const CustomerIndex::SortKey &b, QStringView bText)
 {
     if (a.kind != b.kind)
         return a.kind < b.kind ? -1 : 1;
     switch (a.kind)
     {
-    case CustomerIndex::SortKey::Null: return 0;
+    case CustomerIndex::SortKey::Null:
+        return 0;
     case CustomerIndex::SortKey::Number:
         if (a.integral && b.integral)
             return threeWay(a.integer, b.integer);
         return threeWay(a.integral ? double(a.integer) : a.real, b.integral ? double(b.integer) : b.real);
     // A blob's bytes are compared as the text read from them, alike for any valid UTF-8.
     case CustomerIndex::SortKey::Text:
-    case CustomerIndex::SortKey::Blob: return compareCodePoints(aText, bText);
+    case CustomerIndex::SortKey::Blob:
+        return compareCodePoints(aText, bText);
     }
     return 0;
 }
@@ -137,8 +138,12 @@ CustomerIndex::SortKey CustomerIndex::SortKey::from(const QVariant &stored)
         key.integral = false;
         key.real = stored.toDouble();
         break;
-    case QMetaType::QByteArray: key.kind = Blob; break;
-    default: key.kind = Text; break;
+    case QMetaType::QByteArray:
+        key.kind = Blob;
+        break;
+    default:
+        key.kind = Text;
+        break;
     }
     return key;
 }
@@ -226,9 +231,8 @@ void CustomerIndex::put(const Row &row)
         if (replaced)
             std::erase(ordered, slot);
         const CustomerSort by = CustomerSortFromTag(int(sort));
-        ordered.insert(std::lower_bound(ordered.begin(), ordered.end(), slot,
-                                        [&](int a, int b) { return less(a, b, by); }),
-                       slot);
+        ordered.insert(
+            std::lower_bound(ordered.begin(), ordered.end(), slot, [&](int a, int b) { return less(a, b, by); }), slot);
     }
     compactIfWasteful();
 }
@@ -319,7 +323,8 @@ bool CustomerIndex::less(int left, int right, CustomerSort sort) const
     const Slot &b = m_slots[size_t(right)];
     const bool name = byName(sort);
     const int column = name ? 1 : 0;
-    int compared = compareKeys(name ? a.name : a.code, field(left, column), name ? b.name : b.code, field(right, column));
+    int compared =
+        compareKeys(name ? a.name : a.code, field(left, column), name ? b.name : b.code, field(right, column));
     if (isDescending(sort))
         compared = -compared;
     // Rows of equal value come in the order they were stored, as SQLite's sort leaves them.

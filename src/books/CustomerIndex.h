@@ -28,7 +28,13 @@ public:
     // their bytes.
     struct SortKey
     {
-        enum Kind : quint8 { Null, Number, Text, Blob };
+        enum Kind : quint8
+        {
+            Null,
+            Number,
+            Text,
+            Blob
+        };
         Kind kind = Null;
         bool integral = true;
         qint64 integer = 0;

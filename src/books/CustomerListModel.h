@@ -27,9 +27,27 @@ public:
     // Every column of the table, in table order.
     enum Column
     {
-        CustCode, CustName, CustPName, CustBCode, CustPCode, CustTell, CustMobile, CustWeb, CustAdr,
-        CustAdrOstan, CustAdrMCity, CustAdrCity, CustSMCode, CustSSCode, CustEmail, CustFax, CustAcc,
-        CustBDate, SocialAdr, CustType, CustCompany,
+        CustCode,
+        CustName,
+        CustPName,
+        CustBCode,
+        CustPCode,
+        CustTell,
+        CustMobile,
+        CustWeb,
+        CustAdr,
+        CustAdrOstan,
+        CustAdrMCity,
+        CustAdrCity,
+        CustSMCode,
+        CustSSCode,
+        CustEmail,
+        CustFax,
+        CustAcc,
+        CustBDate,
+        SocialAdr,
+        CustType,
+        CustCompany,
         ColumnCount
     };
     // The column's text as stored: telephone and mobile with their "|". The display role gives

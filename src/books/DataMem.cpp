@@ -16,11 +16,10 @@ using Durvan::Currency;
 namespace
 {
 const std::array<QString, Durvan::BANK_FIELD_COUNT> FIELD_NAMES = {
-    u"code"_s,    u"sharh"_s,   u"sharh2"_s,  u"note"_s,    u"image"_s,   u"vahed"_s,
-    u"price0"_s,  u"price1"_s,  u"price2"_s,  u"fe"_s,      u"countmin"_s, u"countex"_s,
-    u"unlimited"_s, u"taxcode"_s, u"tax"_s,   u"sharh3"_s,  u"sharh4"_s,  u"sharh5"_s,
-    u"sharh6"_s,  u"sharh7"_s,  u"sharh8"_s,  u"sharh9"_s,  u"sharh10"_s, u"sharh11"_s,
-    u"count"_s,
+    u"code"_s,   u"sharh"_s,   u"sharh2"_s,  u"note"_s,     u"image"_s,   u"vahed"_s,     u"price0"_s,
+    u"price1"_s, u"price2"_s,  u"fe"_s,      u"countmin"_s, u"countex"_s, u"unlimited"_s, u"taxcode"_s,
+    u"tax"_s,    u"sharh3"_s,  u"sharh4"_s,  u"sharh5"_s,   u"sharh6"_s,  u"sharh7"_s,    u"sharh8"_s,
+    u"sharh9"_s, u"sharh10"_s, u"sharh11"_s, u"count"_s,
 };
 
 constexpr int FIRST_DESCRIPTION_SLOT_FIELD = Durvan::bankFieldNumber(BankField::Sharh3);
@@ -34,8 +33,7 @@ QString TDataMem::*const DESCRIPTION_SLOTS[9] = {
 
 // The first six fields are plain strings, in this order.
 QString TDataMem::*const LEADING_TEXTS[6] = {
-    &TDataMem::Code, &TDataMem::Sharh1, &TDataMem::Sharh2,
-    &TDataMem::Note, &TDataMem::Image,  &TDataMem::Vahed,
+    &TDataMem::Code, &TDataMem::Sharh1, &TDataMem::Sharh2, &TDataMem::Note, &TDataMem::Image, &TDataMem::Vahed,
 };
 
 bool isDescriptionSlotField(int index)
@@ -47,7 +45,7 @@ bool isNumberField(int index)
 {
     return (index >= Durvan::bankFieldNumber(BankField::Price0) && index <= Durvan::bankFieldNumber(BankField::Tax)
             && index != Durvan::bankFieldNumber(BankField::Unlimited))
-        || index == Durvan::bankFieldNumber(BankField::Count);
+           || index == Durvan::bankFieldNumber(BankField::Count);
 }
 
 constexpr int NUMBER_TEXT_CAPACITY = Durvan::BANK_NUMBER_TEXT_CAPACITY;
@@ -72,7 +70,8 @@ int writeUnsigned(quint64 value, bool negative, char16_t *out)
 int writeSigned(qint64 value, char16_t *out)
 {
     const bool negative = value < 0;
-    return writeUnsigned(negative ? quint64(0) - static_cast<quint64>(value) : static_cast<quint64>(value), negative, out);
+    return writeUnsigned(negative ? quint64(0) - static_cast<quint64>(value) : static_cast<quint64>(value), negative,
+                         out);
 }
 
 // Rounded to four decimals on the way; a float that has no currency value shows as 0.
@@ -88,16 +87,35 @@ QStringView numberFieldText(const TDataMem &item, int field, char16_t *out)
     int length = 0;
     switch (static_cast<BankField>(field))
     {
-    case BankField::Price0: length = item.Price0.writeText(out); break;
-    case BankField::Price1: length = item.Price1.writeText(out); break;
-    case BankField::Price2: length = item.Price2.writeText(out); break;
-    case BankField::Fe: length = item.Fe.writeText(out); break;
-    case BankField::CountMin: length = writeSigned(item.CountMin, out); break;
-    case BankField::CountEx: length = writeFloat(item.CountEx, out); break;
-    case BankField::TaxCode: length = writeUnsigned(item.TaxCode, false, out); break;
-    case BankField::Tax: length = writeSigned(item.Tax, out); break;
-    case BankField::Count: length = writeFloat(item.Count, out); break;
-    default: break;
+    case BankField::Price0:
+        length = item.Price0.writeText(out);
+        break;
+    case BankField::Price1:
+        length = item.Price1.writeText(out);
+        break;
+    case BankField::Price2:
+        length = item.Price2.writeText(out);
+        break;
+    case BankField::Fe:
+        length = item.Fe.writeText(out);
+        break;
+    case BankField::CountMin:
+        length = writeSigned(item.CountMin, out);
+        break;
+    case BankField::CountEx:
+        length = writeFloat(item.CountEx, out);
+        break;
+    case BankField::TaxCode:
+        length = writeUnsigned(item.TaxCode, false, out);
+        break;
+    case BankField::Tax:
+        length = writeSigned(item.Tax, out);
+        break;
+    case BankField::Count:
+        length = writeFloat(item.Count, out);
+        break;
+    default:
+        break;
     }
     return QStringView(out, length);
 }
@@ -134,11 +152,16 @@ Currency priceOf(const TDataMem &item, int priceSel)
 {
     switch (priceSel)
     {
-    case 0: return item.Price0;
-    case 1: return item.Price1;
-    case 2: return item.Price2;
-    case 3: return item.Fe;
-    default: return Currency();
+    case 0:
+        return item.Price0;
+    case 1:
+        return item.Price1;
+    case 2:
+        return item.Price2;
+    case 3:
+        return item.Fe;
+    default:
+        return Currency();
     }
 }
 
@@ -263,7 +286,8 @@ Durvan::Result<void> TDataMem::SetByIndex(int iIndex, const QString &iValue)
     }
     if (isDescriptionSlotField(iIndex))
     {
-        DescriptionSlot(iIndex - FIRST_DESCRIPTION_SLOT_FIELD + 1) = Durvan::CutToUtf8Bytes(iValue, DESCRIPTION_SLOT_BYTES);
+        DescriptionSlot(iIndex - FIRST_DESCRIPTION_SLOT_FIELD + 1) =
+            Durvan::CutToUtf8Bytes(iValue, DESCRIPTION_SLOT_BYTES);
         return {};
     }
     switch (static_cast<BankField>(iIndex))
@@ -304,8 +328,8 @@ Durvan::Result<void> TDataMem::SetByIndex(int iIndex, const QString &iValue)
         const qint64 value = Durvan::DigitsToInt64(iValue, -1);
         if (value < 0)
         {
-            const bool hasDigits = std::any_of(iValue.cbegin(), iValue.cend(),
-                                               [](QChar c) { return c >= u'0' && c <= u'9'; });
+            const bool hasDigits =
+                std::any_of(iValue.cbegin(), iValue.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
             if (hasDigits)
                 return outOfRange(u"شناسه کالا/خدمت «"_s + iValue + u"» بیش از حد طولانی است."_s);
             TaxCode = 0;
@@ -351,22 +375,20 @@ bool TDataMem::MatchBankFilter(const QString &iStr, int iField, bool iStartWith)
 }
 
 bool TDataMem::Search(const QString &iStr, bool iAdvSearch, const QString &iPrice, int iPriceSel,
-                      TAdvSearchLogic iPriceLogic, bool iStartWith, int iInItem, int iLastItem,
-                      bool iSkipVahed) const
+                      TAdvSearchLogic iPriceLogic, bool iStartWith, int iInItem, int iLastItem, bool iSkipVahed) const
 {
-    return Durvan::BankSearch({iStr, iAdvSearch, iPrice, iPriceSel, iPriceLogic, iStartWith, iInItem,
-                               iLastItem, iSkipVahed})
+    return Durvan::BankSearch({iStr, iAdvSearch, iPrice, iPriceSel, iPriceLogic, iStartWith, iInItem, iLastItem,
+                               iSkipVahed})
         .matches(*this);
 }
 
 namespace Durvan
 {
 BankSearch::BankSearch(Options options)
-    : m_options(std::move(options))
-    , m_textPassesAll(m_options.text.trimmed().isEmpty())
-    , m_textCouldBeNumber(onlyNumberCharacters(m_options.text))
-    , m_folded(!m_textPassesAll && !hasSurrogates(m_options.text) ? m_options.text.toCaseFolded() : QString())
-    , m_priceActive(m_options.advSearch && !m_options.price.trimmed().isEmpty())
+    : m_options(std::move(options)), m_textPassesAll(m_options.text.trimmed().isEmpty()),
+      m_textCouldBeNumber(onlyNumberCharacters(m_options.text)),
+      m_folded(!m_textPassesAll && !hasSurrogates(m_options.text) ? m_options.text.toCaseFolded() : QString()),
+      m_priceActive(m_options.advSearch && !m_options.price.trimmed().isEmpty())
 {
     if (m_priceActive)
     {
@@ -382,8 +404,8 @@ BankSearch::BankSearch(Options options)
                     m_options.skipVahed ? bankFieldNumber(BankField::Vahed) : -1};
     // The kept texts hold the number fields' texts too: a text that folds into a number's
     // characters but was none before would find them there and not here.
-    m_indexed = !m_folded.isEmpty() && (m_textCouldBeNumber || !onlyNumberCharacters(m_folded))
-        && m_fields.first >= 0 && m_fields.first <= m_fields.last && m_fields.last < BANK_FIELD_COUNT;
+    m_indexed = !m_folded.isEmpty() && (m_textCouldBeNumber || !onlyNumberCharacters(m_folded)) && m_fields.first >= 0
+                && m_fields.first <= m_fields.last && m_fields.last < BANK_FIELD_COUNT;
 }
 
 bool BankSearch::priceHolds(const TDataMem &item) const
@@ -393,12 +415,18 @@ bool BankSearch::priceHolds(const TDataMem &item) const
     const Currency price = priceOf(item, m_options.priceSel);
     switch (m_options.priceLogic)
     {
-    case TAdvSearchLogic::alEqual: return price == m_price;
-    case TAdvSearchLogic::alMore: return price > m_price;
-    case TAdvSearchLogic::alLess: return price < m_price;
-    case TAdvSearchLogic::alMoreEqual: return price >= m_price;
-    case TAdvSearchLogic::alLessEqual: return price <= m_price;
-    case TAdvSearchLogic::alNotEqual: return price != m_price;
+    case TAdvSearchLogic::alEqual:
+        return price == m_price;
+    case TAdvSearchLogic::alMore:
+        return price > m_price;
+    case TAdvSearchLogic::alLess:
+        return price < m_price;
+    case TAdvSearchLogic::alMoreEqual:
+        return price >= m_price;
+    case TAdvSearchLogic::alLessEqual:
+        return price <= m_price;
+    case TAdvSearchLogic::alNotEqual:
+        return price != m_price;
     }
     return false;
 }

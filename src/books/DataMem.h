@@ -12,7 +12,15 @@ namespace DurvanBooks
 Q_NAMESPACE
 
 // How an item's chosen price must stand to the price the user typed into the search.
-enum class TAdvSearchLogic { alEqual, alMore, alLess, alMoreEqual, alLessEqual, alNotEqual };
+enum class TAdvSearchLogic
+{
+    alEqual,
+    alMore,
+    alLess,
+    alMoreEqual,
+    alLessEqual,
+    alNotEqual
+};
 Q_ENUM_NS(TAdvSearchLogic)
 } // namespace DurvanBooks
 
@@ -24,12 +32,37 @@ namespace Durvan
 // by these positions, so the order is fixed.
 enum class BankField : int
 {
-    Code, Sharh, Sharh2, Note, Image, Vahed, Price0, Price1, Price2, Fe, CountMin, CountEx,
-    Unlimited, TaxCode, Tax, Sharh3, Sharh4, Sharh5, Sharh6, Sharh7, Sharh8, Sharh9, Sharh10,
-    Sharh11, Count
+    Code,
+    Sharh,
+    Sharh2,
+    Note,
+    Image,
+    Vahed,
+    Price0,
+    Price1,
+    Price2,
+    Fe,
+    CountMin,
+    CountEx,
+    Unlimited,
+    TaxCode,
+    Tax,
+    Sharh3,
+    Sharh4,
+    Sharh5,
+    Sharh6,
+    Sharh7,
+    Sharh8,
+    Sharh9,
+    Sharh10,
+    Sharh11,
+    Count
 };
 constexpr int BANK_FIELD_COUNT = 25;
-constexpr int bankFieldNumber(BankField field) { return static_cast<int>(field); }
+constexpr int bankFieldNumber(BankField field)
+{
+    return static_cast<int>(field);
+}
 
 // The name of field `index` ("code", "sharh", ..., "count"); empty outside 0..24.
 QString BankFieldName(int index);
@@ -104,9 +137,8 @@ struct TDataMem
     // file keeps of it.
     Durvan::Result<void> SetByIndex(int iIndex, const QString &iValue);
 
-    bool Search(const QString &iStr, bool iAdvSearch, const QString &iPrice, int iPriceSel,
-                TAdvSearchLogic iPriceLogic, bool iStartWith, int iInItem, int iLastItem,
-                bool iSkipVahed = false) const;
+    bool Search(const QString &iStr, bool iAdvSearch, const QString &iPrice, int iPriceSel, TAdvSearchLogic iPriceLogic,
+                bool iStartWith, int iInItem, int iLastItem, bool iSkipVahed = false) const;
     bool MatchBankFilter(const QString &iStr, int iField, bool iStartWith) const;
 
     // The description slot c1..c9 by its number 1..9 (description 3 is c1).

@@ -14,11 +14,10 @@ namespace
 const QString TOKEN_SECRET = u"web-account-token"_s;
 } // namespace
 
-TQVApiSession::TQVApiSession(const TQVApiSiteSettings &site, ISecretStore *secrets,
-                             const ISmsGatewaySettings *gateway, QObject *parent)
+TQVApiSession::TQVApiSession(const TQVApiSiteSettings &site, ISecretStore *secrets, const ISmsGatewaySettings *gateway,
+                             QObject *parent)
     : QObject(parent), m_addresses(site), m_secrets(secrets), m_gateway(gateway),
-      m_network(std::make_unique<QNetworkAccessManager>()),
-      m_opener([](const QUrl &url) { Durvan::openUrl(url); }),
+      m_network(std::make_unique<QNetworkAccessManager>()), m_opener([](const QUrl &url) { Durvan::openUrl(url); }),
       m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
 }
@@ -108,8 +107,7 @@ TRemoteSmsSettings TQVApiSession::GatewaySettings() const
 std::unique_ptr<TApiRequestAsync> TQVApiSession::NewRequest(const TQVApiRquest &request, bool withToken,
                                                             std::shared_ptr<const IQVSmsAnswerCheck> check)
 {
-    return std::make_unique<TApiRequestAsync>(*m_network, request, withToken ? m_token : QString(),
-                                              std::move(check));
+    return std::make_unique<TApiRequestAsync>(*m_network, request, withToken ? m_token : QString(), std::move(check));
 }
 
 void TQVApiSession::SelectDomain()
@@ -117,8 +115,8 @@ void TQVApiSession::SelectDomain()
     if (m_probe || m_domainSelected)
         return;
     qCDebug(lcBooks) << "Start Selecting Donain.";
-    m_probe = NewRequest(TQVApiRquest(m_addresses.EndpointUrl(u"sms/msinfo"_s), QString(), TQVApiRquestMethod::armGet),
-                         true);
+    m_probe =
+        NewRequest(TQVApiRquest(m_addresses.EndpointUrl(u"sms/msinfo"_s), QString(), TQVApiRquestMethod::armGet), true);
     connect(m_probe.get(), &TApiRequestAsync::OnResult, this, [this] { probeAnswered(true); });
     connect(m_probe.get(), &TApiRequestAsync::OnNotResult, this, [this](const TQVHttpResponse &response) {
         probeAnswered(response.ResponseCode == 200 || response.ResponseCode == 401);

@@ -25,7 +25,9 @@ bool startable(Status status)
 }
 } // namespace
 
-TQVApiStackItem::TQVApiStackItem(TQVApiRquest iData) : Data(std::move(iData)) {}
+TQVApiStackItem::TQVApiStackItem(TQVApiRquest iData) : Data(std::move(iData))
+{
+}
 
 TQVApiStackItem::~TQVApiStackItem() = default;
 
@@ -62,8 +64,8 @@ bool TQVApiStack::SendPatternSMS(const QString &phone, quint32 patternId, const 
     body.Phone = phone;
     body.PatternId = patternId;
     body.Parameters = parameters;
-    auto item = std::make_unique<TQVApiStackItem>(TQVApiRquest(
-        m_session.Addresses().EndpointUrl(u"sms/send"_s), body.AsJson(), TQVApiRquestMethod::armPost));
+    auto item = std::make_unique<TQVApiStackItem>(TQVApiRquest(m_session.Addresses().EndpointUrl(u"sms/send"_s),
+                                                               body.AsJson(), TQVApiRquestMethod::armPost));
     item->Caption = WebServiceTexts::SendSmsTo + u" \""_s + phone + u'"';
     for (const QString &parameter : parameters)
         item->Detail += u' ' + parameter;
@@ -75,11 +77,12 @@ bool TQVApiStack::SendPatternSMS(const QString &phone, quint32 patternId, const 
 Durvan::Result<void> TQVApiStack::SendSMSAd(const QString &phones, const QString &text, TSendSMSMode mode)
 {
     const TRemoteSmsSettings settings = m_session.GatewaySettings();
-    const Durvan::Result<TSmsUrlData> data = RemoteSms::GetSMSUrlData(
-        settings, phones, text, mode, m_session.Addresses().EndpointUrl(u"sms/sendAd"_s));
+    const Durvan::Result<TSmsUrlData> data =
+        RemoteSms::GetSMSUrlData(settings, phones, text, mode, m_session.Addresses().EndpointUrl(u"sms/sendAd"_s));
     if (!data)
         return data.error();
-    auto item = std::make_unique<TQVApiStackItem>(TQVApiRquest(data.value().Url, data.value().Body, data.value().Method));
+    auto item =
+        std::make_unique<TQVApiStackItem>(TQVApiRquest(data.value().Url, data.value().Body, data.value().Method));
     item->Caption = data.value().Caption;
     item->Detail = text;
     item->Mode = mode;
@@ -219,9 +222,9 @@ void TQVApiStack::start(TQVApiStackItem &item)
     item.Request.reset();
     item.Status = Status::asDoing;
     item.StartedAt = m_session.Now();
-    const TQVApiRquest request = item.IsPoll()
-        ? TQVApiRquest(m_session.Addresses().StatusUrl(item.Ref), QString(), item.Data.Method)
-        : item.Data;
+    const TQVApiRquest request =
+        item.IsPoll() ? TQVApiRquest(m_session.Addresses().StatusUrl(item.Ref), QString(), item.Data.Method)
+                      : item.Data;
     item.Request = m_session.NewRequest(request, !item.ViaOwnGateway, item.AnswerCheck);
     TQVApiStackItem *target = &item;
     connect(item.Request.get(), &TApiRequestAsync::OnResult, this,
@@ -233,7 +236,8 @@ void TQVApiStack::start(TQVApiStackItem &item)
 
 int TQVApiStack::indexOf(const TQVApiStackItem *item) const
 {
-    const auto at = std::find_if(m_items.begin(), m_items.end(), [item](const auto &held) { return held.get() == item; });
+    const auto at =
+        std::find_if(m_items.begin(), m_items.end(), [item](const auto &held) { return held.get() == item; });
     return at == m_items.end() ? -1 : static_cast<int>(at - m_items.begin());
 }
 
@@ -319,7 +323,7 @@ QString TQVApiStack::Details(int index) const
         return QString();
     const TQVApiStackItem &item = Item(index);
     return item.Caption + u"\n\n"_s + WebServiceTexts::DetailsLine + u'\n' + item.Detail + u"\n\n"_s
-        + WebServiceTexts::MessageLine + u'\n' + item.Msg;
+           + WebServiceTexts::MessageLine + u'\n' + item.Msg;
 }
 
 namespace Durvan
@@ -328,15 +332,24 @@ QString ApiStatusText(TQVApiStackItemStatus status)
 {
     switch (status)
     {
-    case Status::asQueue: return WebServiceTexts::StatusQueue;
-    case Status::asDoing: return WebServiceTexts::StatusDoing;
-    case Status::asRequested: return WebServiceTexts::StatusRequested;
-    case Status::asDone: return WebServiceTexts::StatusDone;
-    case Status::asError: return WebServiceTexts::StatusError;
-    case Status::asErrorAutoRetry: return WebServiceTexts::StatusErrorAutoRetry;
-    case Status::asErrorCanRetry: return WebServiceTexts::StatusErrorCanRetry;
-    case Status::asErrorUnAuth: return WebServiceTexts::StatusErrorUnAuth;
-    case Status::asErrorUnAuthHappened: return WebServiceTexts::StatusErrorUnAuthHappened;
+    case Status::asQueue:
+        return WebServiceTexts::StatusQueue;
+    case Status::asDoing:
+        return WebServiceTexts::StatusDoing;
+    case Status::asRequested:
+        return WebServiceTexts::StatusRequested;
+    case Status::asDone:
+        return WebServiceTexts::StatusDone;
+    case Status::asError:
+        return WebServiceTexts::StatusError;
+    case Status::asErrorAutoRetry:
+        return WebServiceTexts::StatusErrorAutoRetry;
+    case Status::asErrorCanRetry:
+        return WebServiceTexts::StatusErrorCanRetry;
+    case Status::asErrorUnAuth:
+        return WebServiceTexts::StatusErrorUnAuth;
+    case Status::asErrorUnAuthHappened:
+        return WebServiceTexts::StatusErrorUnAuthHappened;
     }
     return QString();
 }
@@ -345,15 +358,23 @@ TColor ApiStatusColor(TQVApiStackItemStatus status)
 {
     switch (status)
     {
-    case Status::asQueue: return makeTColor(0xFF, 0x22, 0x22);
-    case Status::asDoing: return makeTColor(0xFF, 0x22, 0xFF);
-    case Status::asRequested: return makeTColor(0x44, 0xCC, 0xCC);
-    case Status::asDone: return makeTColor(0x44, 0xAA, 0x44);
-    case Status::asError: return makeTColor(0xFF, 0x22, 0x22);
-    case Status::asErrorAutoRetry: return makeTColor(0xFF, 0x77, 0x77);
-    case Status::asErrorCanRetry: return makeTColor(0xDD, 0x55, 0x88);
+    case Status::asQueue:
+        return makeTColor(0xFF, 0x22, 0x22);
+    case Status::asDoing:
+        return makeTColor(0xFF, 0x22, 0xFF);
+    case Status::asRequested:
+        return makeTColor(0x44, 0xCC, 0xCC);
+    case Status::asDone:
+        return makeTColor(0x44, 0xAA, 0x44);
+    case Status::asError:
+        return makeTColor(0xFF, 0x22, 0x22);
+    case Status::asErrorAutoRetry:
+        return makeTColor(0xFF, 0x77, 0x77);
+    case Status::asErrorCanRetry:
+        return makeTColor(0xDD, 0x55, 0x88);
     case Status::asErrorUnAuth:
-    case Status::asErrorUnAuthHappened: return makeTColor(0xFF, 0xAA, 0x22);
+    case Status::asErrorUnAuthHappened:
+        return makeTColor(0xFF, 0xAA, 0x22);
     }
     return clBlack;
 }

@@ -20,13 +20,27 @@ QString jsonString(const QString &text)
     {
         switch (c.unicode())
         {
-        case u'"': out += u"\\\""_s; break;
-        case u'\\': out += u"\\\\"_s; break;
-        case u'\b': out += u"\\b"_s; break;
-        case u'\f': out += u"\\f"_s; break;
-        case u'\n': out += u"\\n"_s; break;
-        case u'\r': out += u"\\r"_s; break;
-        case u'\t': out += u"\\t"_s; break;
+        case u'"':
+            out += u"\\\""_s;
+            break;
+        case u'\\':
+            out += u"\\\\"_s;
+            break;
+        case u'\b':
+            out += u"\\b"_s;
+            break;
+        case u'\f':
+            out += u"\\f"_s;
+            break;
+        case u'\n':
+            out += u"\\n"_s;
+            break;
+        case u'\r':
+            out += u"\\r"_s;
+            break;
+        case u'\t':
+            out += u"\\t"_s;
+            break;
         default:
             if (c.unicode() < 0x20)
                 out += u"\\u"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');
@@ -81,8 +95,8 @@ void QuickAccessList::LoadQSBankMem(const QStringList &lines, const QList<TDataM
         const std::optional<TQSBankItem> stored = TQSBankItem::fromJson(line);
         if (!stored)
             continue;
-        const auto found = std::find_if(items.cbegin(), items.cend(),
-                                        [&](const TDataMem &item) { return item.Code == stored->Code; });
+        const auto found =
+            std::find_if(items.cbegin(), items.cend(), [&](const TDataMem &item) { return item.Code == stored->Code; });
         if (found == items.cend())
             continue;
         m_entries.append({stored->ActionField, stored->ActionCaptions, stored->PriceIndex, *found});

@@ -99,8 +99,7 @@ TRemoteSmsSettings readSettings(const TQVIniFiles &ini)
 // The pairs of a gateway request in their fixed order; the receiver's value is given apart
 // because the JSON body may make it an array.
 constexpr qsizetype RECEIVER_PAIR = 3;
-QList<Pair> gatewayPairs(const TRemoteSmsSettings &s, const QString &text, const QString &receiver,
-                         TSendSMSMode mode)
+QList<Pair> gatewayPairs(const TRemoteSmsSettings &s, const QString &text, const QString &receiver, TSendSMSMode mode)
 {
     return {{s.UsernameKey, s.Username},
             {s.PasswordKey, s.Password},
@@ -186,13 +185,20 @@ bool CheckRemoteSMSResult(const TRemoteSmsSettings &settings, const QString &ans
     const qint64 wanted = settings.ConditionNumber;
     switch (settings.Condition)
     {
-    case 1: return length == wanted;
-    case 2: return length < wanted;
-    case 3: return length > wanted;
-    case 4: return number == wanted;
-    case 5: return number < wanted;
-    case 6: return number > wanted;
-    default: return false;
+    case 1:
+        return length == wanted;
+    case 2:
+        return length < wanted;
+    case 3:
+        return length > wanted;
+    case 4:
+        return number == wanted;
+    case 5:
+        return number < wanted;
+    case 6:
+        return number > wanted;
+    default:
+        return false;
     }
 }
 
@@ -292,8 +298,8 @@ Durvan::Result<TSmsUrlData> GetSMSUrlData(const TRemoteSmsSettings &settings, co
         data.Method = TQVApiRquestMethod::armGet;
     }
     const bool serviceMessage = !settings.UseApi && mode == TSendSMSMode::ssmRemoteSMS;
-    data.Caption = (serviceMessage ? WebServiceTexts::GatewayServiceCaption : WebServiceTexts::GatewayAdCaption)
-        + u'"' + phones.left(40) + (phones.size() > 40 ? u"..."_s : QString()) + u'"';
+    data.Caption = (serviceMessage ? WebServiceTexts::GatewayServiceCaption : WebServiceTexts::GatewayAdCaption) + u'"'
+                   + phones.left(40) + (phones.size() > 40 ? u"..."_s : QString()) + u'"';
     return data;
 }
 
@@ -305,7 +311,7 @@ QString TestSMSText(QTime time)
 QString TestSMSAnswerMessage(bool passed, const QString &answer)
 {
     return WebServiceTexts::TestAnswerHead + (passed ? WebServiceTexts::TestTrue : WebServiceTexts::TestFalse)
-        + u"\r\n\r\n"_s + WebServiceTexts::TestAnswerTail + u"\r\n"_s + answer;
+           + u"\r\n\r\n"_s + WebServiceTexts::TestAnswerTail + u"\r\n"_s + answer;
 }
 
 QString TestSMSFailureMessage(const TQVHttpResponse &response)
@@ -317,7 +323,7 @@ QString TestSMSFailureMessage(const TQVHttpResponse &response)
         reason = WebServiceTexts::NoProperAnswer;
     else
         reason = WebServiceTexts::ErrorPrefix + QString::number(response.ResponseCode) + WebServiceTexts::HappenedSuffix
-            + u"\r\n"_s + response.Message;
+                 + u"\r\n"_s + response.Message;
     return WebServiceTexts::TestFailureHead + reason;
 }
 } // namespace RemoteSms

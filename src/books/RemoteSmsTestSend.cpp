@@ -17,9 +17,10 @@ Durvan::Result<void> TRemoteSmsTestSend::Start(const TRemoteSmsSettings &setting
         RemoteSms::GetSMSUrlData(own, number, RemoteSms::TestSMSText(time), TSendSMSMode::ssmRemoteSMSAd, QString());
     if (!data)
         return data.error();
-    m_request = std::make_unique<TApiRequestAsync>(
-        m_network, TQVApiRquest(data.value().Url, data.value().Body, data.value().Method), QString(),
-        std::make_shared<TRemoteSmsAnswerCheck>(own));
+    m_request =
+        std::make_unique<TApiRequestAsync>(m_network,
+                                           TQVApiRquest(data.value().Url, data.value().Body, data.value().Method),
+                                           QString(), std::make_shared<TRemoteSmsAnswerCheck>(own));
     connect(m_request.get(), &TApiRequestAsync::OnResult, this, [this](const TQVHttpResultDto &result) {
         m_request.release()->deleteLater();
         emit answered(RemoteSms::TestSMSAnswerMessage(result.IsOk, result.Msg), result.Msg);

@@ -182,10 +182,14 @@ QString TemplateSection(TSendSMSMode mode)
 {
     switch (mode)
     {
-    case TSendSMSMode::ssmSMS: return u"SMSTemplates"_s;
-    case TSendSMSMode::ssmSMSAd: return u"SMSAdTemplates"_s;
-    case TSendSMSMode::ssmRemoteSMS: return u"RemoteSMSTemplates"_s;
-    case TSendSMSMode::ssmRemoteSMSAd: return u"RemoteSMSAdTemplates"_s;
+    case TSendSMSMode::ssmSMS:
+        return u"SMSTemplates"_s;
+    case TSendSMSMode::ssmSMSAd:
+        return u"SMSAdTemplates"_s;
+    case TSendSMSMode::ssmRemoteSMS:
+        return u"RemoteSMSTemplates"_s;
+    case TSendSMSMode::ssmRemoteSMSAd:
+        return u"RemoteSMSAdTemplates"_s;
     }
     return QString();
 }
@@ -228,8 +232,8 @@ Durvan::Result<void> SaveTemplates(const QString &iniPath, TSendSMSMode mode, co
 QStringList SampleGroups()
 {
     return {
-        sampleGroup(u"مشتریان ویژه"_s, {u"09120000001|مشتری نمونه یک"_s, u"09120000002|مشتری نمونه دو"_s,
-                                          u"09120000003"_s}),
+        sampleGroup(u"مشتریان ویژه"_s,
+                    {u"09120000001|مشتری نمونه یک"_s, u"09120000002|مشتری نمونه دو"_s, u"09120000003"_s}),
         sampleGroup(u"همکاران"_s, {u"09350000001|همکار نمونه"_s, u"09350000002"_s}),
         sampleGroup(u"مشتریان جدید"_s, {}),
         sampleGroup(u"مشتریان عمده"_s, {}),

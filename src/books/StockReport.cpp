@@ -12,11 +12,16 @@ Currency priceOf(const TDataMem &item, int field)
 {
     switch (field)
     {
-    case 6: return item.Price0;
-    case 7: return item.Price1;
-    case 8: return item.Price2;
-    case 9: return item.Fe;
-    default: return Currency();
+    case 6:
+        return item.Price0;
+    case 7:
+        return item.Price1;
+    case 8:
+        return item.Price2;
+    case 9:
+        return item.Fe;
+    default:
+        return Currency();
     }
 }
 
@@ -66,9 +71,12 @@ QString StockReportTitle(TReportType type)
 {
     switch (type)
     {
-    case TReportType::rtAll: return u"گزارش کل انبار"_s;
-    case TReportType::rtIsCountMin: return u"گزارش کمبود موجودی انبار"_s;
-    case TReportType::rtIsCountMinSupply: return u"گزارش تامین کمبود موجودی"_s;
+    case TReportType::rtAll:
+        return u"گزارش کل انبار"_s;
+    case TReportType::rtIsCountMin:
+        return u"گزارش کمبود موجودی انبار"_s;
+    case TReportType::rtIsCountMinSupply:
+        return u"گزارش تامین کمبود موجودی"_s;
     }
     return QString();
 }

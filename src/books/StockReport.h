@@ -9,7 +9,12 @@
 // their sums, without the layout that prints them.
 namespace Durvan
 {
-enum class TReportType { rtAll, rtIsCountMin, rtIsCountMinSupply };
+enum class TReportType
+{
+    rtAll,
+    rtIsCountMin,
+    rtIsCountMinSupply
+};
 
 struct StockReportOptions
 {

@@ -9,9 +9,21 @@ namespace Durvan
 QString BankFieldDefaultCaption(int field)
 {
     static const QString captions[] = {
-        u"کد"_s,  u"شرح 1"_s,  u"شرح 2"_s,  u"توضیحات"_s, u"تصویر"_s,
-        u"واحد"_s, u"قیمت خرید"_s, u"قیمت همکار"_s, u"قیمت عمده"_s, u"قیمت فروش"_s,
-        u"حداقل موجودی"_s, u"موجودی"_s, u"موجودی نامحدود"_s, u"شناسه کالا/خدمت مودیان"_s, u"درصد مالیات"_s,
+        u"کد"_s,
+        u"شرح 1"_s,
+        u"شرح 2"_s,
+        u"توضیحات"_s,
+        u"تصویر"_s,
+        u"واحد"_s,
+        u"قیمت خرید"_s,
+        u"قیمت همکار"_s,
+        u"قیمت عمده"_s,
+        u"قیمت فروش"_s,
+        u"حداقل موجودی"_s,
+        u"موجودی"_s,
+        u"موجودی نامحدود"_s,
+        u"شناسه کالا/خدمت مودیان"_s,
+        u"درصد مالیات"_s,
     };
     if (field >= 0 && field < static_cast<int>(std::size(captions)))
         return captions[field];
@@ -30,8 +42,9 @@ WarehouseExportTable WarehouseExportRows(const QList<TDataMem> &items, const QLi
     WarehouseExportTable table;
     table.fields = fields;
     for (const int field : fields)
-        table.captions.append(field < captions.size() && !captions.at(field).isEmpty() ? captions.at(field)
-                                                                                       : BankFieldDefaultCaption(field));
+        table.captions.append(field < captions.size() && !captions.at(field).isEmpty()
+                                  ? captions.at(field)
+                                  : BankFieldDefaultCaption(field));
     table.rows.reserve(positions.size());
     for (const int position : positions)
     {

@@ -95,15 +95,24 @@ QVariant WarehouseListModel::data(const QModelIndex &index, int role) const
     const TDataMem &item = m_warehouse.items().at(position);
     switch (index.column())
     {
-    case ItemId: return QString::number(position);
-    case OrderCount: return FloatToMoneyText(item.Count, m_moneyDecimals);
-    case Stock: return item.Unlimited ? QString() : ListNumberText(item.CountEx, m_moneyDecimals);
-    case SalePrice: return ListNumberText(item.Fe.toDouble(), m_moneyDecimals);
-    case Goods: return item.Sharh1;
-    case Code: return item.Code;
-    case FilterField: return m_filterField >= 0 ? item.GetByIndex(m_filterField) : QString();
-    case ComparedPrice: return m_comparedPriceField >= 0 ? item.GetByIndex(m_comparedPriceField) : QString();
-    default: return {};
+    case ItemId:
+        return QString::number(position);
+    case OrderCount:
+        return FloatToMoneyText(item.Count, m_moneyDecimals);
+    case Stock:
+        return item.Unlimited ? QString() : ListNumberText(item.CountEx, m_moneyDecimals);
+    case SalePrice:
+        return ListNumberText(item.Fe.toDouble(), m_moneyDecimals);
+    case Goods:
+        return item.Sharh1;
+    case Code:
+        return item.Code;
+    case FilterField:
+        return m_filterField >= 0 ? item.GetByIndex(m_filterField) : QString();
+    case ComparedPrice:
+        return m_comparedPriceField >= 0 ? item.GetByIndex(m_comparedPriceField) : QString();
+    default:
+        return {};
     }
 }
 

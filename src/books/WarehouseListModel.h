@@ -22,11 +22,11 @@ class WarehouseListModel final : public QAbstractTableModel
 public:
     enum Column
     {
-        ItemId,        // the item's position in the warehouse
+        ItemId, // the item's position in the warehouse
         OrderCount,
-        Stock,         // empty for unlimited goods
+        Stock, // empty for unlimited goods
         SalePrice,
-        Goods,         // first description
+        Goods, // first description
         Code,
         FilterField,   // on the search tab: the field searched in
         ComparedPrice, // on the search tab: the price the condition compares

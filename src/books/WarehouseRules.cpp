@@ -94,14 +94,12 @@ QList<int> ListedItems(const QList<TDataMem> &items, const BankListFilter &filte
     return rows;
 }
 
-QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &filter, bool allWarehouses,
-                         bool barcode, const BankSearch::Options &search, const BankSearchIndex *index,
-                         const QList<int> *among)
+QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &filter, bool allWarehouses, bool barcode,
+                         const BankSearch::Options &search, const BankSearchIndex *index, const QList<int> *among)
 {
     QList<int> rows;
     const BankSearch test(search);
-    const auto look = [&](int position)
-    {
+    const auto look = [&](int position) {
         const TDataMem &item = items.at(position);
         if (!passesFilter(item, filter, !allWarehouses))
             return;
@@ -166,12 +164,18 @@ std::optional<Currency> ChangedPrice(Currency old, PriceOperator op, double valu
     const long double v = std::round(static_cast<long double>(value) * Currency::SCALE);
     switch (op)
     {
-    case PriceOperator::Set: return currencyOf(v);
-    case PriceOperator::Add: return currencyOf(o + v);
-    case PriceOperator::Subtract: return currencyOf(o - v);
-    case PriceOperator::Multiply: return currencyOf(o * v / Currency::SCALE);
-    case PriceOperator::RaisePercent: return currencyOf((o * Currency::SCALE + o * v / 100) / Currency::SCALE);
-    case PriceOperator::LowerPercent: return currencyOf((o * Currency::SCALE - o * v / 100) / Currency::SCALE);
+    case PriceOperator::Set:
+        return currencyOf(v);
+    case PriceOperator::Add:
+        return currencyOf(o + v);
+    case PriceOperator::Subtract:
+        return currencyOf(o - v);
+    case PriceOperator::Multiply:
+        return currencyOf(o * v / Currency::SCALE);
+    case PriceOperator::RaisePercent:
+        return currencyOf((o * Currency::SCALE + o * v / 100) / Currency::SCALE);
+    case PriceOperator::LowerPercent:
+        return currencyOf((o * Currency::SCALE - o * v / 100) / Currency::SCALE);
     }
     return std::nullopt;
 }
@@ -190,7 +194,8 @@ Result<void> ChangePrices(QList<TDataMem> &items, const QList<int> &positions, i
         const TDataMem &item = items.at(position);
         const std::optional<Currency> result = ChangedPrice(item.*price, op, value);
         if (!result)
-            return makeError(beNumberOutOfRange, u"قیمت تازه کالای «"_s + item.Code + u"» بیش از حد بزرگ است؛ هیچ قیمتی تغییر نکرد."_s);
+            return makeError(beNumberOutOfRange,
+                             u"قیمت تازه کالای «"_s + item.Code + u"» بیش از حد بزرگ است؛ هیچ قیمتی تغییر نکرد."_s);
         changed.append({position, *result});
     }
     for (const auto &[position, result] : changed)
@@ -200,7 +205,8 @@ Result<void> ChangePrices(QList<TDataMem> &items, const QList<int> &positions, i
 
 QString PriceFromPurchase(const QString &purchaseText, const QString &percentText, int decimals)
 {
-    const long double purchase = std::round(static_cast<long double>(StrToFloatLoose(purchaseText, 0)) * Currency::SCALE);
+    const long double purchase =
+        std::round(static_cast<long double>(StrToFloatLoose(purchaseText, 0)) * Currency::SCALE);
     const long double percent = StrToFloatLoose(percentText, 0);
     return FloatToMoneyText(static_cast<double>((purchase + percent * purchase / 100) / Currency::SCALE), decimals);
 }
@@ -236,8 +242,9 @@ Result<TDataMem> ItemFromTexts(const BankItemTexts &texts, TDataMem item)
     }
     item.Unlimited = texts.unlimited;
     for (int slot = 1; slot <= 9; ++slot)
-        item.DescriptionSlot(slot) = CutToUtf8Bytes(texts.descriptions.at(static_cast<std::size_t>(slot - 1)).trimmed(),
-                                                   BankFieldByteCapacity(bankFieldNumber(BankField::Sharh3) + slot - 1));
+        item.DescriptionSlot(slot) =
+            CutToUtf8Bytes(texts.descriptions.at(static_cast<std::size_t>(slot - 1)).trimmed(),
+                           BankFieldByteCapacity(bankFieldNumber(BankField::Sharh3) + slot - 1));
     return item;
 }
 
@@ -255,8 +262,8 @@ Result<QList<TDataMem>> ImportedItems(const QList<QStringList> &rows, const QLis
         for (const int field : fields)
         {
             if (const Result<void> stored = item.SetByIndex(field, rows.at(r).value(field)); !stored)
-                return makeError(stored.error().code, u"ردیف "_s + QString::number(firstRow + r) + u": "_s
-                                                          + stored.error().message);
+                return makeError(stored.error().code,
+                                 u"ردیف "_s + QString::number(firstRow + r) + u": "_s + stored.error().message);
         }
         items.append(item);
     }
@@ -266,7 +273,8 @@ Result<QList<TDataMem>> ImportedItems(const QList<QStringList> &rows, const QLis
 QString TooManyWarehousesMessage()
 {
     // The program's words, with the count the file can really hold.
-    return u"بیشتر از 255 انبار امکان وارد کردن ندارید! موارد قبلی را در دسته بندی های کمتری تنظیم کنید."_s.replace(u"255"_s, QString::number(MAX_WAREHOUSE_NAMES));
+    return u"بیشتر از 255 انبار امکان وارد کردن ندارید! موارد قبلی را در دسته بندی های کمتری تنظیم کنید."_s.replace(
+        u"255"_s, QString::number(MAX_WAREHOUSE_NAMES));
 }
 
 Result<void> AddWarehouseName(QStringList &names, const QString &name)

@@ -37,8 +37,8 @@ QList<int> ListedItems(const QList<TDataMem> &items, const BankListFilter &filte
 // matches only when its code equals the text, letter case ignored; otherwise the search decides,
 // reading the texts `index` keeps when it is given (it must follow `items`). With `among`, only
 // the items at those positions (in order) are looked at.
-QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &filter, bool allWarehouses,
-                         bool barcode, const BankSearch::Options &search, const BankSearchIndex *index = nullptr,
+QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &filter, bool allWarehouses, bool barcode,
+                         const BankSearch::Options &search, const BankSearchIndex *index = nullptr,
                          const QList<int> *among = nullptr);
 
 // One step of an item's order count with the up-down control: down takes 1 off a count above 0;
@@ -47,13 +47,28 @@ QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &fil
 float SteppedOrderCount(const TDataMem &item, bool up, int decimals);
 
 // The orders of the sort menu.
-enum class BankSort { CodeAscending, CodeDescending, NumericCodeAscending, NumericCodeDescending,
-                      SharhAscending, SharhDescending };
+enum class BankSort
+{
+    CodeAscending,
+    CodeDescending,
+    NumericCodeAscending,
+    NumericCodeDescending,
+    SharhAscending,
+    SharhDescending
+};
 // Over the whole list; items that compare equal keep their order.
 void SortItems(QList<TDataMem> &items, BankSort sort);
 
 // The bulk price change's operators, in the order of its box: "=", "+", "-", "×", "+%", "-%".
-enum class PriceOperator { Set, Add, Subtract, Multiply, RaisePercent, LowerPercent };
+enum class PriceOperator
+{
+    Set,
+    Add,
+    Subtract,
+    Multiply,
+    RaisePercent,
+    LowerPercent
+};
 // The new price, rounded to the nearest ten-thousandth; no value when it does not fit.
 std::optional<Currency> ChangedPrice(Currency old, PriceOperator op, double value);
 // Applies the change to the price field (6..9) of each listed item. All or nothing: the first

@@ -8,9 +8,10 @@ QList<int> WarehouseSearch::run(const QList<TDataMem> &items, const BankListFilt
     const bool changed = m_index.update(items);
     // A scanned code is compared whole, so a longer one is no narrower.
     const bool narrower = !changed && !barcode && m_last && m_last->filter == filter
-        && m_last->allWarehouses == allWarehouses && BankSearch(search).narrows(BankSearch(m_last->search));
-    QList<int> rows = SearchedItems(items, filter, allWarehouses, barcode, search, &m_index,
-                                    narrower ? &m_last->rows : nullptr);
+                          && m_last->allWarehouses == allWarehouses
+                          && BankSearch(search).narrows(BankSearch(m_last->search));
+    QList<int> rows =
+        SearchedItems(items, filter, allWarehouses, barcode, search, &m_index, narrower ? &m_last->rows : nullptr);
     if (barcode)
         m_last.reset();
     else

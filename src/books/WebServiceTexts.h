@@ -25,13 +25,16 @@ inline const QString NeedsLogin = u"نیاز به ورود به سیستم دا�
 inline const QString ErrorPrefix = u"خطای "_s;
 inline const QString ServerErrorSuffix = u" در ارتباط با سرور"_s;
 inline const QString StatusButton = u"وضعیت/شارژ سرویس"_s;
-inline const QString OwnGatewayPanelNote = u"* شما در حالت ارسال از طریق خدمات دهنده اختصاصی خودتان هستید، برای شارژ و مشاهده پیامهای ارسال شده به سایت خدمات دهنده مراجعه نمایید و با در صورت تنظیم آدرس پنل در تنظیمات از گزینه زیر استفاده نمایید."_s;
+inline const QString OwnGatewayPanelNote =
+    u"* شما در حالت ارسال از طریق خدمات دهنده اختصاصی خودتان هستید، برای شارژ و مشاهده پیامهای ارسال شده به سایت خدمات دهنده مراجعه نمایید و با در صورت تنظیم آدرس پنل در تنظیمات از گزینه زیر استفاده نمایید."_s;
 inline const QString LoginButton = u"ورود به حساب کاربری"_s;
 inline const QString LogoutMenu = u"خروج از حساب کاربری"_s;
-inline const QString NoPanelAddress = u"درقسمت \"آدرس پنل مدیریت پیامک\" در بخش سرویس پیامک از پنجره تنظیمات آدرس پنل پیامک وارد نشده است. میتوانید با تنظیم این گزینه براحتی وارد پنل مدیریت پیامکتان شوید."_s;
+inline const QString NoPanelAddress =
+    u"درقسمت \"آدرس پنل مدیریت پیامک\" در بخش سرویس پیامک از پنجره تنظیمات آدرس پنل پیامک وارد نشده است. میتوانید با تنظیم این گزینه براحتی وارد پنل مدیریت پیامکتان شوید."_s;
 inline const QString CustomerSmsDetails = u"جزئیات پیامک مشتری"_s;
 inline const QString CustomerAdSmsDetails = u"جزئیات پیامک تبلیغاتی مشتری"_s;
-inline const QString NoCustomerMobile = u"شماره موبایل مشتری انتخابی وجود ندارد! در قسمت مشخصات مشتری/متقاضی/پروژه شماره موبایل را وارد نمایید."_s;
+inline const QString NoCustomerMobile =
+    u"شماره موبایل مشتری انتخابی وجود ندارد! در قسمت مشخصات مشتری/متقاضی/پروژه شماره موبایل را وارد نمایید."_s;
 inline const QString MenuSenders = u"افزودن/مدیریت صادر کننده ها"_s;
 inline const QString MenuPatterns = u"مشاهده/مدیریت الگوهای پیام"_s;
 inline const QString ShowDetails = u"نمایش جزئیات"_s;
@@ -62,8 +65,10 @@ inline const QString AdCaption = u"ارسال پیامک تبلیغاتی"_s;
 inline const QString NoteHead = u"توجه :"_s;
 inline const QString AdNote1 = u"* از این سرویس برای ارسال پیامک تبلیغاتی بصورت تکی و عمده استفاده میشود."_s;
 inline const QString AdNote2 = u"* ارسال هر گونه پیامک تهدید آمیز و تند و جریمه شدن ممنوع میباشد."_s;
-inline const QString AdNote3 = u"* پیامهای ارسالی طبق قانون پیامکهای تبلیغاتی به کاربرانی که این نمونه پیامها را محدود کرده اند ارسال نمیشود."_s;
-inline const QString OwnGatewayNote = u"* شما در حالت ارسال از طریق خدمات دهنده اختصاصی خودتان هستید و میبایست تمام شرایط و قوانین ارسال خدمات دهنده پیامک انتخابیتان را رعایت نمایید."_s;
+inline const QString AdNote3 =
+    u"* پیامهای ارسالی طبق قانون پیامکهای تبلیغاتی به کاربرانی که این نمونه پیامها را محدود کرده اند ارسال نمیشود."_s;
+inline const QString OwnGatewayNote =
+    u"* شما در حالت ارسال از طریق خدمات دهنده اختصاصی خودتان هستید و میبایست تمام شرایط و قوانین ارسال خدمات دهنده پیامک انتخابیتان را رعایت نمایید."_s;
 inline const QString UnreadableLine = u"محتوای گروه بهم ریخته است و قابل خواندن نیست."_s;
 inline const QString ErrorBelow = u"خطای زیر اتفاق افتاد:"_s;
 inline const QString RecipientTooShort = u"طول شماره تلفن گیرنده کم است"_s;
@@ -115,19 +120,33 @@ inline const QString GatewayTextTooShort = u"طول متن پیام کم است 
 inline const QString GatewayNoAddress = u"فیلد \"آدرس درخواست ارسال پیامک\" در پنجره تنظیمات خالیست!"_s;
 // The own gateway's address: it carries the user name and password, so it must keep them from
 // other eyes on the way.
-inline const QString GatewayAddressNoHost = u"نشانی درگاه پیامک (\"آدرس درخواست ارسال پیامک\") نام سرور ندارد؛ نشانی کامل درگاه را با نام سرور آن وارد کنید."_s;
-inline const QString GatewayAddressNotSecure = u"نشانی درگاه پیامک باید امن (https) باشد تا نام کاربری و رمز عبور رمزنگاری شده فرستاده شوند؛ نشانی ناامن (http) فقط برای سروری روی همین رایانه پذیرفته میشود."_s;
+inline const QString GatewayAddressNoHost =
+    u"نشانی درگاه پیامک (\"آدرس درخواست ارسال پیامک\") نام سرور ندارد؛ نشانی کامل درگاه را با نام سرور آن وارد کنید."_s;
+inline const QString GatewayAddressNotSecure =
+    u"نشانی درگاه پیامک باید امن (https) باشد تا نام کاربری و رمز عبور رمزنگاری شده فرستاده شوند؛ نشانی ناامن (http) فقط برای سروری روی همین رایانه پذیرفته میشود."_s;
 inline const QString GatewayServiceCaption = u"ارسال پیامک به "_s;
 inline const QString GatewayAdCaption = u"ارسال پیامک تبلیغاتی به "_s;
 inline const QString TestSendText = u"پیامک آزمایشی در ساعت "_s;
 inline const QString SendSmsCaption = u"ارسال پیامک"_s;
-inline const QString TestAnswerHead = u"پاسخ از سمت سرور دریافت شد و نتیجه آن به شرح زیر است :\r\n\r\nنتیجه بررسی شرط صحت :\r\n"_s;
+inline const QString TestAnswerHead =
+    u"پاسخ از سمت سرور دریافت شد و نتیجه آن به شرح زیر است :\r\n\r\nنتیجه بررسی شرط صحت :\r\n"_s;
 inline const QString TestTrue = u"صحیح"_s;
 inline const QString TestFalse = u"غلط"_s;
 inline const QString TestAnswerTail = u"پاسخ در یافتی از سرور : (به حافظه موقت نیز کپی شد)"_s;
 inline const QString TestFailureHead = u"ارسال در خواست موفقیت آمیز نبود. شرح خطا:\r\n"_s;
-inline const QString TestUnauthorised = u"خطای عدم دسترسی اتفاق افتاد، ممکن است رمز عبور یا پسورد  و یا توکن شما صحیح نباشد"_s;
-inline const QStringList InvoiceFields{u"واحد پول"_s, u"شماره"_s, u"تاریخ"_s, u"تاریخ متنی"_s, u"توضیحات"_s, u"جمع"_s, u"جمع متنی"_s, u"زمان"_s, u"تاریخ کنونی"_s, u"تاریخ کنونی متنی"_s, u"ساعت کنونی"_s, u"دقیقع کنونی"_s, u"ثانیه کنونی"_s, u"سطرها"_s};
-inline const QStringList CustomerFields{u"کد"_s, u"نام"_s, u"نام پدر"_s, u"شماره اقتصادی"_s, u"کدپستی"_s, u"تلفن"_s, u"همراه"_s, u"وب سایت"_s, u"تاریخ تولد"_s, u"نشانی"_s, u"استان"_s, u"شهرستان"_s, u"شهر"_s, u"شماره ثبت/شماره ملی"_s, u"شناسه ملی/شماره شناسنامه"_s, u"ایمیل"_s, u"فکس"_s, u"شماره حساب"_s};
-inline const QStringList SellerFields{u"نام"_s, u"فروشنده/متصدی"_s, u"شماره اقتصادی"_s, u"کد پستی"_s, u"تلفن"_s, u"همراه"_s, u"فکس"_s, u"وب سایت"_s, u"امضا کننده"_s, u"نشانی"_s, u"نشانی دوم"_s, u"استان"_s, u"شهرستان"_s, u"شهر"_s, u"شماره ثبت/شماره ملی"_s, u"شناسه ملی"_s, u"ایمیل"_s, u"شماره حساب"_s};
+inline const QString TestUnauthorised =
+    u"خطای عدم دسترسی اتفاق افتاد، ممکن است رمز عبور یا پسورد  و یا توکن شما صحیح نباشد"_s;
+inline const QStringList InvoiceFields{
+    u"واحد پول"_s,   u"شماره"_s,       u"تاریخ"_s,       u"تاریخ متنی"_s,  u"توضیحات"_s,
+    u"جمع"_s,        u"جمع متنی"_s,    u"زمان"_s,        u"تاریخ کنونی"_s, u"تاریخ کنونی متنی"_s,
+    u"ساعت کنونی"_s, u"دقیقع کنونی"_s, u"ثانیه کنونی"_s, u"سطرها"_s};
+inline const QStringList CustomerFields{
+    u"کد"_s,    u"نام"_s,     u"نام پدر"_s,   u"شماره اقتصادی"_s,       u"کدپستی"_s,
+    u"تلفن"_s,  u"همراه"_s,   u"وب سایت"_s,   u"تاریخ تولد"_s,          u"نشانی"_s,
+    u"استان"_s, u"شهرستان"_s, u"شهر"_s,       u"شماره ثبت/شماره ملی"_s, u"شناسه ملی/شماره شناسنامه"_s,
+    u"ایمیل"_s, u"فکس"_s,     u"شماره حساب"_s};
+inline const QStringList SellerFields{
+    u"نام"_s,     u"فروشنده/متصدی"_s, u"شماره اقتصادی"_s,       u"کد پستی"_s,   u"تلفن"_s,      u"همراه"_s,
+    u"فکس"_s,     u"وب سایت"_s,       u"امضا کننده"_s,          u"نشانی"_s,     u"نشانی دوم"_s, u"استان"_s,
+    u"شهرستان"_s, u"شهر"_s,           u"شماره ثبت/شماره ملی"_s, u"شناسه ملی"_s, u"ایمیل"_s,     u"شماره حساب"_s};
 } // namespace WebServiceTexts

@@ -14,8 +14,7 @@ class ICardPayEngine
 {
 public:
     using ChangeStatusHandler = std::function<void(TQVPCPOSStatus status, const QString &message)>;
-    using ResponseHandler =
-        std::function<void(bool payed, const QString &message, const TQVPCPOSResponseData &data)>;
+    using ResponseHandler = std::function<void(bool payed, const QString &message, const TQVPCPOSResponseData &data)>;
     using LogHandler = std::function<void(const QString &log)>;
 
     virtual ~ICardPayEngine() = default;

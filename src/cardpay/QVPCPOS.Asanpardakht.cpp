@@ -10,17 +10,17 @@ namespace
 const QList<Durvan::CardPay::CodeText> &resultRows()
 {
     static const QList<Durvan::CardPay::CodeText> rows = {
-    {0, u"تراکنش موفق"_s},
-    {3, u"پذیرنده فروشگاهی نا معتبر"_s},
-    {5, u"از انجام تراکنش صرف نظر شد"_s},
-    {6, u"بروز خطا"_s},
-    {12, u"تراکنش نا معتبر"_s},
-    {51, u"موجودي کافي نمي باشد"_s},
-    {55, u"رمز کارت نامعتبر است"_s},
-    {56, u"کارت نامعتبر است"_s},
-    {61, u"مبلغ تراکنش بيش از حد مجاز مي باشد"_s},
-    {84, u"بانک صادر کننده کارت پاسخ نميدهد"_s},
-    {777, u"زمان انتظار به اتمام رسید"_s},
+        {0, u"تراکنش موفق"_s},
+        {3, u"پذیرنده فروشگاهی نا معتبر"_s},
+        {5, u"از انجام تراکنش صرف نظر شد"_s},
+        {6, u"بروز خطا"_s},
+        {12, u"تراکنش نا معتبر"_s},
+        {51, u"موجودي کافي نمي باشد"_s},
+        {55, u"رمز کارت نامعتبر است"_s},
+        {56, u"کارت نامعتبر است"_s},
+        {61, u"مبلغ تراکنش بيش از حد مجاز مي باشد"_s},
+        {84, u"بانک صادر کننده کارت پاسخ نميدهد"_s},
+        {777, u"زمان انتظار به اتمام رسید"_s},
     };
     return rows;
 }
@@ -48,7 +48,9 @@ QString readerDateTime(const QDateTime &moment)
 
 QString checksumText(const QString &text)
 {
-    return u"%1"_s.arg(static_cast<uint>(TQVPCPOS_Asanpardakht::XorChecksum(Durvan::CardPay::toAsciiBytes(text))), 2, 16, QChar(u'0'))
+    return u"%1"_s
+        .arg(static_cast<uint>(TQVPCPOS_Asanpardakht::XorChecksum(Durvan::CardPay::toAsciiBytes(text))), 2, 16,
+             QChar(u'0'))
         .toUpper();
 }
 
@@ -85,8 +87,9 @@ QString TQVPCPOS_Asanpardakht::ResultCodeText(int code)
 QByteArray TQVPCPOS_Asanpardakht::MakeBody(const TQVPCPOSPayData &APayData) const
 {
     const QDateTime moment = APayData.DateTime.isValid() ? APayData.DateTime : QDateTime::currentDateTime();
-    const QString body = u"PCBUY,%1,%2,%3,%4,"_s.arg(QString::number(APayData.Amount),
-        sentenceField(APayData.InvoiceNo), readerDateTime(moment), sentenceField(APayData.Id));
+    const QString body =
+        u"PCBUY,%1,%2,%3,%4,"_s.arg(QString::number(APayData.Amount), sentenceField(APayData.InvoiceNo),
+                                    readerDateTime(moment), sentenceField(APayData.Id));
     return Durvan::CardPay::toAsciiBytes(u"$"_s + body + u"*"_s + checksumText(body) + u"\r\n"_s);
 }
 
@@ -99,7 +102,7 @@ IQVPCPOSTerminal::TAnswerState TQVPCPOS_Asanpardakht::AnswerState(const QByteArr
 }
 
 TQVPCPOSResponseData TQVPCPOS_Asanpardakht::ProceResponse(const QString &AData, const QByteArray &,
-    const TQVPCPOSPayData &APayData)
+                                                          const TQVPCPOSPayData &APayData)
 {
     if (AData.size() < 10)
         throw TQVPCPOSError(u"محتوای پاسخ دستگاه کارت خوان صحیح نیست"_s, 0);
@@ -108,7 +111,8 @@ TQVPCPOSResponseData TQVPCPOS_Asanpardakht::ProceResponse(const QString &AData, 
     if (!AData.endsWith(u"\r\n"_s))
         throw TQVPCPOSError(u"خطا در محتوای پیام دریافت شده"_s, -1);
     const qsizetype star = AData.indexOf(u'*');
-    if (star >= 0) {
+    if (star >= 0)
+    {
         const qsizetype lineEnd = AData.indexOf(u'\r', star);
         if (AData.mid(star + 1, lineEnd - star - 1) != checksumText(AData.mid(1, star - 1)))
             throw TQVPCPOSError(u"پيغام نا معتبر"_s, -1);

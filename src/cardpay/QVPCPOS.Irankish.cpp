@@ -8,7 +8,8 @@ namespace
 {
 constexpr char16_t STX = 0x02;
 constexpr char16_t EOT = 0x04;
-const QString FIXED_TAIL = u"000000000000000000|01|0|01|0|00|0|00|00000000000000000000|00000000000000000000|00||00||00||00||00"_s;
+const QString FIXED_TAIL =
+    u"000000000000000000|01|0|01|0|00|0|00|00000000000000000000|00000000000000000000|00||00||00||00||00"_s;
 
 void AppendPaddedField(QString &request, const QString &value, int width, bool separator)
 {
@@ -68,7 +69,7 @@ IQVPCPOSTerminal::TAnswerState TQVPCPOS_Irankish::AnswerState(const QByteArray &
 }
 
 TQVPCPOSResponseData TQVPCPOS_Irankish::ProceResponse(const QString &AData, const QByteArray &,
-    const TQVPCPOSPayData &APayData)
+                                                      const TQVPCPOSPayData &APayData)
 {
     using L = AnswerLayout;
     const qsizetype end = AData.indexOf(QChar(EOT));

@@ -18,23 +18,23 @@ constexpr int SERIAL_BYTES = 12;
 const QList<Durvan::CardPay::CodeText> &responseRows()
 {
     static const QList<Durvan::CardPay::CodeText> rows = {
-    {0, u"OK"_s},
-    {1, u"خطای اتصال"_s},
-    {2, u"خطای دریافت"_s},
-    {3, u"خطای ارسال"_s},
-    {4, u"دستگاه یک تراکنش معکوس دارد"_s},
-    {5, u"کاربر از انجام تراکنش صرفنظر کرد"_s},
-    {6, u"خط اشغال است"_s},
-    {7, u"پاسخی دریافت نشد"_s},
-    {8, u"عملیاتی وجود ندارد"_s},
-    {9, u"بوق وجود ندارد"_s},
-    {10, u"خطای داخلی"_s},
-    {11, u"زمان انتظار به پایان رسید"_s},
-    {12, u"خطای خواندن کارت"_s},
-    {50, u"شماره ترمینال صحیح نمیباشد"_s},
-    {51, u"دستگاه آماده نیست( تلفن، کاغذ ...)"_s},
-    {98, u"خطایی در سوئیچ وجود دارد"_s},
-    {99, u"خطای ناشناخته"_s},
+        {0, u"OK"_s},
+        {1, u"خطای اتصال"_s},
+        {2, u"خطای دریافت"_s},
+        {3, u"خطای ارسال"_s},
+        {4, u"دستگاه یک تراکنش معکوس دارد"_s},
+        {5, u"کاربر از انجام تراکنش صرفنظر کرد"_s},
+        {6, u"خط اشغال است"_s},
+        {7, u"پاسخی دریافت نشد"_s},
+        {8, u"عملیاتی وجود ندارد"_s},
+        {9, u"بوق وجود ندارد"_s},
+        {10, u"خطای داخلی"_s},
+        {11, u"زمان انتظار به پایان رسید"_s},
+        {12, u"خطای خواندن کارت"_s},
+        {50, u"شماره ترمینال صحیح نمیباشد"_s},
+        {51, u"دستگاه آماده نیست( تلفن، کاغذ ...)"_s},
+        {98, u"خطایی در سوئیچ وجود دارد"_s},
+        {99, u"خطای ناشناخته"_s},
     };
     return rows;
 }
@@ -59,7 +59,8 @@ std::optional<TQVPCPOS_Mabnacard::TMsgType> messageType(const QByteArray &text)
 std::optional<int> bcdCount(const QByteArray &bytes)
 {
     int value = 0;
-    for (const char byte : bytes) {
+    for (const char byte : bytes)
+    {
         const int high = static_cast<uchar>(byte) >> 4;
         const int low = static_cast<uchar>(byte) & 0x0F;
         if (high > 9 || low > 9)
@@ -75,11 +76,13 @@ std::optional<qsizetype> serialOffset(const QByteArray &frame, bool multiAcc, bo
 {
     needMore = false;
     const auto type = messageType(frame.mid(16, 4));
-    if (frame.size() < 20 || !type) {
+    if (frame.size() < 20 || !type)
+    {
         needMore = frame.size() < 20;
         return std::nullopt;
     }
-    if (frame.size() < EXTRA_LENGTH_AT + 2) {
+    if (frame.size() < EXTRA_LENGTH_AT + 2)
+    {
         needMore = true;
         return std::nullopt;
     }
@@ -87,8 +90,10 @@ std::optional<qsizetype> serialOffset(const QByteArray &frame, bool multiAcc, bo
     if (!n)
         return std::nullopt;
     using T = TQVPCPOS_Mabnacard::TMsgType;
-    if ((*type == T::mtBillPayment || *type == T::mtSpecialPayment) && *n != 0) {
-        if (frame.size() < 105) {
+    if ((*type == T::mtBillPayment || *type == T::mtSpecialPayment) && *n != 0)
+    {
+        if (frame.size() < 105)
+        {
             needMore = true;
             return std::nullopt;
         }
@@ -127,7 +132,8 @@ QString TQVPCPOS_Mabnacard::GetResponseMsg(int AResCode)
 QByteArray TQVPCPOS_Mabnacard::BuildMacKey(const QByteArray &frame)
 {
     QByteArray key;
-    for (const char digit : QByteArrayView(MAC_KEY_PATTERN)) {
+    for (const char digit : QByteArrayView(MAC_KEY_PATTERN))
+    {
         const int index = MAC_KEY_OFFSET + QByteArray(1, digit).toInt(nullptr, 16);
         key.append(frame.at(index));
     }
@@ -144,18 +150,19 @@ QByteArray TQVPCPOS_Mabnacard::ComputeMac(const QByteArray &data, const QByteArr
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     if (!context
         || EVP_EncryptInit_ex(context.get(), EVP_des_ede3_ecb(), nullptr,
-               reinterpret_cast<const unsigned char *>(tripleKey.constData()), nullptr)
-            != 1
+                              reinterpret_cast<const unsigned char *>(tripleKey.constData()), nullptr)
+               != 1
         || EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1)
         throw TQVPCPOSError(u"DES"_s, -1);
     QByteArray chain(8, '\0');
-    for (qsizetype at = 0; at < padded.size(); at += 8) {
+    for (qsizetype at = 0; at < padded.size(); at += 8)
+    {
         QByteArray block(8, '\0');
         for (int i = 0; i < 8; ++i)
             block[i] = static_cast<char>(chain.at(i) ^ padded.at(at + i));
         int written = 0;
         if (EVP_EncryptUpdate(context.get(), reinterpret_cast<unsigned char *>(chain.data()), &written,
-                reinterpret_cast<const unsigned char *>(block.constData()), 8)
+                              reinterpret_cast<const unsigned char *>(block.constData()), 8)
                 != 1
             || written != 8)
             throw TQVPCPOSError(u"DES"_s, -1);
@@ -202,7 +209,8 @@ int TQVPCPOS_Mabnacard::ParseMessage(const QByteArray &AData, const TQVPCPOSResp
     response.Datee = asciiField(AData, 75, 8);
     response.SystemTraceNumber = asciiField(AData, 83, 12);
     response.ApprovalCode = asciiField(AData, 95, 6);
-    if (*serialAt > 105) {
+    if (*serialAt > 105)
+    {
         const QString extra = asciiField(AData, 105, *serialAt - 105);
         if (response.msgTyp == TMsgType::mtBillPayment)
             response.BillPaidDate = extra;
@@ -217,12 +225,13 @@ int TQVPCPOS_Mabnacard::ParseMessage(const QByteArray &AData, const TQVPCPOSResp
 }
 
 TQVPCPOSResponseData TQVPCPOS_Mabnacard::ProceResponse(const QString &, const QByteArray &ASData,
-    const TQVPCPOSPayData &APayData)
+                                                       const TQVPCPOSPayData &APayData)
 {
     if (ParseMessage(ASData, TQVPCPOSResponseData()) != 0)
         throw TQVPCPOSError(u"پاسخی دریافت نشد."_s, -1);
     bool numeric = false;
-    const int code = Durvan::CardPay::isDigitText(Response.AppResponseCode) ? Response.AppResponseCode.toInt(&numeric) : 1000;
+    const int code =
+        Durvan::CardPay::isDigitText(Response.AppResponseCode) ? Response.AppResponseCode.toInt(&numeric) : 1000;
     if (!numeric || code != 0)
         throw TQVPCPOSError(GetResponseMsg(numeric ? code : 1000), -1);
     // Only a sale of the amount asked for is this invoice's payment.

@@ -9,7 +9,14 @@
 class TQVPCPOS_Mabnacard final : public IQVPCPOSTerminal
 {
 public:
-    enum class TMsgType { mtSale, mtBalanceInquiry, mtBillPayment, mtSpecialPayment, mtStanReq };
+    enum class TMsgType
+    {
+        mtSale,
+        mtBalanceInquiry,
+        mtBillPayment,
+        mtSpecialPayment,
+        mtStanReq
+    };
 
     struct TResponse
     {
@@ -44,7 +51,7 @@ public:
     QString DefKey() const override;
     bool ByteData() const override { return true; }
     TQVPCPOSResponseData ProceResponse(const QString &AData, const QByteArray &ASData,
-        const TQVPCPOSPayData &APayData) override;
+                                       const TQVPCPOSPayData &APayData) override;
     QByteArray MakeBody(const TQVPCPOSPayData &APayData) const override;
     TAnswerState AnswerState(const QByteArray &AReceived) const override;
 

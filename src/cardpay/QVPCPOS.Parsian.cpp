@@ -18,13 +18,14 @@ QString appendField(const QString &tag, const QString &value)
 bool isTag(const QString &text, qsizetype at)
 {
     return text.at(at).isLetter() && text.at(at + 1).isLetter() && text.at(at).unicode() < 0x80
-        && text.at(at + 1).unicode() < 0x80;
+           && text.at(at + 1).unicode() < 0x80;
 }
 
 bool readFlat(const QString &text, QList<std::pair<QString, QString>> &fields)
 {
     qsizetype at = 0;
-    while (at < text.size()) {
+    while (at < text.size())
+    {
         if (text.size() - at < FIELD_HEADER || !isTag(text, at))
             return false;
         const QString digits = text.mid(at + 2, FIELD_LENGTH_DIGITS);
@@ -69,13 +70,14 @@ bool TQVPCPOS_Parsian::ReadFields(const QString &text, QMap<QString, QString> &f
     QList<std::pair<QString, QString>> inner;
     const QString &single = outer.first().second;
     const bool envelope = outer.size() == 1 && single.size() >= FIELD_HEADER && isTag(single, 0)
-        && Durvan::CardPay::isDigitText(single.mid(2, FIELD_LENGTH_DIGITS));
+                          && Durvan::CardPay::isDigitText(single.mid(2, FIELD_LENGTH_DIGITS));
     if (envelope && !readFlat(single, inner))
         return false;
     const QList<std::pair<QString, QString>> &list = envelope ? inner : outer;
     fields.clear();
     // The first of a repeated tag counts, as the reader lists its fields once.
-    for (const auto &[tag, value] : list) {
+    for (const auto &[tag, value] : list)
+    {
         if (!fields.contains(tag))
             fields.insert(tag, value);
     }
@@ -85,15 +87,16 @@ bool TQVPCPOS_Parsian::ReadFields(const QString &text, QMap<QString, QString> &f
 QByteArray TQVPCPOS_Parsian::MakeBody(const TQVPCPOSPayData &APayData) const
 {
     const QString fields = appendField(u"PR"_s, u"000000"_s) + appendField(u"AM"_s, QString::number(APayData.Amount))
-        + appendField(u"CU"_s, u"364"_s) + appendField(u"PD"_s, u"1"_s);
+                           + appendField(u"CU"_s, u"364"_s) + appendField(u"PD"_s, u"1"_s);
     const QString envelope = u"RQ"_s + PadLeft(QString::number(fields.size()), u'0', FIELD_LENGTH_DIGITS) + fields;
-    return Durvan::CardPay::toAsciiBytes(
-        PadLeft(QString::number(envelope.size()), u'0', TOTAL_LENGTH_DIGITS) + envelope);
+    return Durvan::CardPay::toAsciiBytes(PadLeft(QString::number(envelope.size()), u'0', TOTAL_LENGTH_DIGITS)
+                                         + envelope);
 }
 
 IQVPCPOSTerminal::TAnswerState TQVPCPOS_Parsian::AnswerState(const QByteArray &AReceived) const
 {
-    for (qsizetype i = 0; i < qMin<qsizetype>(AReceived.size(), TOTAL_LENGTH_DIGITS); ++i) {
+    for (qsizetype i = 0; i < qMin<qsizetype>(AReceived.size(), TOTAL_LENGTH_DIGITS); ++i)
+    {
         if (AReceived.at(i) < '0' || AReceived.at(i) > '9')
             return TAnswerState::Complete; // no length prefix: refuse it now
     }
@@ -104,7 +107,7 @@ IQVPCPOSTerminal::TAnswerState TQVPCPOS_Parsian::AnswerState(const QByteArray &A
 }
 
 TQVPCPOSResponseData TQVPCPOS_Parsian::ProceResponse(const QString &AData, const QByteArray &,
-    const TQVPCPOSPayData &APayData)
+                                                     const TQVPCPOSPayData &APayData)
 {
     if (AData.size() <= LONGEST_REFUSAL)
         refuse();
@@ -113,8 +116,7 @@ TQVPCPOSResponseData TQVPCPOS_Parsian::ProceResponse(const QString &AData, const
         throw TQVPCPOSError(Durvan::CardPay::textUnreadableAnswer(), -1);
     const int length = lengthText.toInt();
     QMap<QString, QString> fields;
-    if (AData.size() < TOTAL_LENGTH_DIGITS + length
-        || !ReadFields(AData.mid(TOTAL_LENGTH_DIGITS, length), fields))
+    if (AData.size() < TOTAL_LENGTH_DIGITS + length || !ReadFields(AData.mid(TOTAL_LENGTH_DIGITS, length), fields))
         throw TQVPCPOSError(Durvan::CardPay::textUnreadableAnswer(), -1);
 
     // Without the amount and a reference number the answer is no proof of a payment.

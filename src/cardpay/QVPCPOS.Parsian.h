@@ -15,7 +15,7 @@ public:
     QString DefKey() const override;
     bool ByteData() const override { return false; }
     TQVPCPOSResponseData ProceResponse(const QString &AData, const QByteArray &ASData,
-        const TQVPCPOSPayData &APayData) override;
+                                       const TQVPCPOSPayData &APayData) override;
     QByteArray MakeBody(const TQVPCPOSPayData &APayData) const override;
     TAnswerState AnswerState(const QByteArray &AReceived) const override;
 

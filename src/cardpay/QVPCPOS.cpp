@@ -18,8 +18,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TQVPCPOS::TQVPCPOS(QObject *parent)
-    : QObject(parent), m_socket(new QTcpSocket(this)), m_timeout(new QTimer(this))
+TQVPCPOS::TQVPCPOS(QObject *parent) : QObject(parent), m_socket(new QTcpSocket(this)), m_timeout(new QTimer(this))
 {
     m_timeout->setSingleShot(true);
     connect(m_timeout, &QTimer::timeout, this, &TQVPCPOS::handleTimeout);
@@ -32,10 +31,8 @@ TQVPCPOS::TQVPCPOS(QObject *parent)
         TQVPCPosTerminalsItem(std::make_shared<TQVPCPOS_Mellat>()),
         TQVPCPosTerminalsItem(std::make_shared<TQVPCPOS_Asanpardakht>()),
         TQVPCPosTerminalsItem(std::make_shared<TQVPCPOS_Parsian>()),
-        TQVPCPosTerminalsItem(std::make_shared<TQVPCPOS_Pasargad_Mehr>(), u"pasargad"_s,
-            u"پاسارگاد"_s),
-        TQVPCPosTerminalsItem(std::make_shared<TQVPCPOS_Pasargad_Mehr>(), u"mehr"_s,
-            u"مهر"_s),
+        TQVPCPosTerminalsItem(std::make_shared<TQVPCPOS_Pasargad_Mehr>(), u"pasargad"_s, u"پاسارگاد"_s),
+        TQVPCPosTerminalsItem(std::make_shared<TQVPCPOS_Pasargad_Mehr>(), u"mehr"_s, u"مهر"_s),
         TQVPCPosTerminalsItem(std::make_shared<TQVPCPOS_Mabnacard>()),
         TQVPCPosTerminalsItem(std::make_shared<TQVPCPOS_Irankish>()),
     };
@@ -56,11 +53,13 @@ bool TQVPCPOS::Pay(const TQVPCPOSPayData &APayData)
     m_received.clear();
     m_answered = false;
 
-    if (!m_payTerminal.Terminal) {
+    if (!m_payTerminal.Terminal)
+    {
         changeStatus(TQVPCPOSStatus::pcpError, u"خطا : "_s + Durvan::CardPay::textNoTerminalSelected());
         return false;
     }
-    if (m_port <= 0 || m_port > 65535 || m_host.trimmed().isEmpty()) {
+    if (m_port <= 0 || m_port > 65535 || m_host.trimmed().isEmpty())
+    {
         failConnect(u"%1:%2"_s.arg(m_host).arg(m_port));
         return false;
     }
@@ -88,7 +87,8 @@ Durvan::Result<TQVPCPosTerminalsItem> TQVPCPOS::GetTerminal(const QString &Key) 
 {
     const QLocale locale;
     const QString wanted = locale.toLower(Key.trimmed());
-    for (const TQVPCPosTerminalsItem &item : PCPosTerminals) {
+    for (const TQVPCPosTerminalsItem &item : PCPosTerminals)
+    {
         if (locale.toLower(item.Key) == wanted)
             return item;
     }
@@ -108,15 +108,19 @@ void TQVPCPOS::handleConnected()
 void TQVPCPOS::SendRequest()
 {
     QByteArray body;
-    try {
+    try
+    {
         body = m_payTerminal.Terminal->MakeBody(m_payData);
-    } catch (const std::exception &e) {
+    }
+    catch (const std::exception &e)
+    {
         changeStatus(TQVPCPOSStatus::pcpError, u"خطا : "_s + QString::fromUtf8(e.what()));
         m_answered = true; // nothing was sent, so nothing can have been charged
         closeConnection();
         return;
     }
-    if (m_socket->write(body) != body.size()) {
+    if (m_socket->write(body) != body.size())
+    {
         changeStatus(TQVPCPOSStatus::pcpError, u"خطا : "_s + m_socket->errorString());
         m_answered = true;
         closeConnection();
@@ -133,8 +137,7 @@ void TQVPCPOS::handleReadyRead()
     m_received += piece;
     LogLine(u"Recived piece Len:"_s + QString::number(piece.size()));
     if (m_received.size() < MAX_ANSWER_BYTES
-        && m_payTerminal.Terminal->AnswerState(m_received)
-            == IQVPCPOSTerminal::TAnswerState::NeedMore)
+        && m_payTerminal.Terminal->AnswerState(m_received) == IQVPCPOSTerminal::TAnswerState::NeedMore)
         return;
     ProcessAnswer();
 }
@@ -143,32 +146,40 @@ void TQVPCPOS::ProcessAnswer()
 {
     IQVPCPOSTerminal &driver = *m_payTerminal.Terminal;
     const QByteArray logged = driver.MaskForLog(m_received);
-    if (driver.ByteData()) {
+    if (driver.ByteData())
+    {
         QString dump;
         for (const char byte : logged)
             dump += QString::number(static_cast<uchar>(byte), 16).rightJustified(2, u'0').toUpper() + u'x';
         LogLine(u"Recived Byte Len:"_s + QString::number(m_received.size()) + u" :"_s + dump);
-    } else {
-        LogLine(u"Recived Len:"_s + QString::number(m_received.size()) + u" :"_s
-            + QString::fromLatin1(logged));
+    }
+    else
+    {
+        LogLine(u"Recived Len:"_s + QString::number(m_received.size()) + u" :"_s + QString::fromLatin1(logged));
     }
 
     TQVPCPOSResponseData result;
     bool payed = false;
     QString message;
-    try {
+    try
+    {
         if (driver.ByteData())
             result = driver.ProceResponse(QString(), m_received, m_payData);
         else
             result = driver.ProceResponse(QString::fromLatin1(m_received), QByteArray(), m_payData);
         payed = true;
-    } catch (const TQVPCPOSError &e) {
+    }
+    catch (const TQVPCPOSError &e)
+    {
         message = e.message();
         LogLine(u"Refused, code "_s + QString::number(e.ErrorCode()));
-    } catch (const std::exception &e) {
+    }
+    catch (const std::exception &e)
+    {
         message = QString::fromUtf8(e.what());
     }
-    if (!payed) {
+    if (!payed)
+    {
         result = TQVPCPOSResponseData();
         if (message.isEmpty())
             message = Durvan::CardPay::textUnreadableAnswer();
@@ -192,12 +203,14 @@ void TQVPCPOS::handleSocketError()
 {
     if (!m_open)
         return;
-    if (m_status == TQVPCPOSStatus::pcpConnecting) {
+    if (m_status == TQVPCPOSStatus::pcpConnecting)
+    {
         failConnect(m_socket->errorString());
         return;
     }
     // The peer closing is reported through disconnected; any other error ends the payment.
-    if (m_socket->error() != QAbstractSocket::RemoteHostClosedError) {
+    if (m_socket->error() != QAbstractSocket::RemoteHostClosedError)
+    {
         LogLine(u"Error :"_s + m_socket->errorString());
         if (!m_answered)
             reportFailure(Durvan::CardPay::textClosedBeforeAnswer());
@@ -210,7 +223,8 @@ void TQVPCPOS::handleTimeout()
 {
     if (!m_open)
         return;
-    if (m_status == TQVPCPOSStatus::pcpConnecting) {
+    if (m_status == TQVPCPOSStatus::pcpConnecting)
+    {
         failConnect(Durvan::CardPay::textConnectTimeout());
         return;
     }
@@ -228,12 +242,14 @@ void TQVPCPOS::failConnect(const QString &reason)
     m_answered = true;
     m_socket->abort();
     LogLine(u"Error On Connect :"_s + reason);
-    changeStatus(TQVPCPOSStatus::pcpError, u"خطا، امکان اتصال وجود ندارد، مشخصات اتصال، ارتباط و دستگاه را کنترل کنید : "_s + reason);
+    changeStatus(TQVPCPOSStatus::pcpError,
+                 u"خطا، امکان اتصال وجود ندارد، مشخصات اتصال، ارتباط و دستگاه را کنترل کنید : "_s + reason);
 }
 
 void TQVPCPOS::reportFailure(const QString &message)
 {
-    if (!m_answered) {
+    if (!m_answered)
+    {
         m_answered = true;
         emit OnResponse(false, message, TQVPCPOSResponseData());
     }

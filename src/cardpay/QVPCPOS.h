@@ -24,7 +24,14 @@ class TQVPCPOS final : public QObject
     Q_PROPERTY(TQVPCPOSStatus Status READ Status)
 
 public:
-    enum class TQVPCPOSStatus { pcpReady, pcpConnecting, pcpConnected, pcpPaying, pcpError };
+    enum class TQVPCPOSStatus
+    {
+        pcpReady,
+        pcpConnecting,
+        pcpConnected,
+        pcpPaying,
+        pcpError
+    };
     Q_ENUM(TQVPCPOSStatus)
 
     // A customer typing a PIN takes longer than a few seconds; the answer may come late.

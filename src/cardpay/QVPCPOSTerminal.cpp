@@ -12,8 +12,8 @@ QByteArray IQVPCPOSTerminal::MaskForLog(const QByteArray &AReceived) const
     return Durvan::CardPay::maskDigitRunsForLog(AReceived);
 }
 
-TQVPCPosTerminalsItem::TQVPCPosTerminalsItem(std::shared_ptr<IQVPCPOSTerminal> ATerminal,
-    const QString &AKey, const QString &AName)
+TQVPCPosTerminalsItem::TQVPCPosTerminalsItem(std::shared_ptr<IQVPCPOSTerminal> ATerminal, const QString &AKey,
+                                             const QString &AName)
     : Terminal(std::move(ATerminal))
 {
     Key = AKey.trimmed().isEmpty() ? Terminal->DefKey() : AKey;

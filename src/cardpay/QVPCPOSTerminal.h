@@ -15,7 +15,11 @@ class IQVPCPOSTerminal
 public:
     // Whether the bytes received so far hold the whole answer. A reader may send its answer in
     // several TCP pieces; an answer read from its first piece alone can lose the result.
-    enum class TAnswerState { NeedMore, Complete };
+    enum class TAnswerState
+    {
+        NeedMore,
+        Complete
+    };
 
     virtual ~IQVPCPOSTerminal() = default;
 
@@ -30,7 +34,7 @@ public:
 
     // AData carries a text answer, ASData a byte answer; APayData is the payment asked for.
     virtual TQVPCPOSResponseData ProceResponse(const QString &AData, const QByteArray &ASData,
-        const TQVPCPOSPayData &APayData) = 0;
+                                               const TQVPCPOSPayData &APayData) = 0;
     virtual QByteArray MakeBody(const TQVPCPOSPayData &APayData) const = 0;
 
     // Complete also for bytes that can never become an answer, so that the driver refuses them at
@@ -54,5 +58,5 @@ struct TQVPCPosTerminalsItem
     TQVPCPosTerminalsItem() = default;
     // An empty (after trimming) key or name falls back to the driver's own.
     TQVPCPosTerminalsItem(std::shared_ptr<IQVPCPOSTerminal> ATerminal, const QString &AKey = {},
-        const QString &AName = {});
+                          const QString &AName = {});
 };

@@ -2,8 +2,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TQVPCPOSPayData TQVPCPOSPayData::Create(const QString &AAmount, const QDateTime &ADateTime,
-    const QString &AInvoiceNo, const QString &AId, const QString &AAppId, const QString &APayedId)
+TQVPCPOSPayData TQVPCPOSPayData::Create(const QString &AAmount, const QDateTime &ADateTime, const QString &AInvoiceNo,
+                                        const QString &AId, const QString &AAppId, const QString &APayedId)
 {
     TQVPCPOSPayData data;
     if (!Durvan::CardPay::parseAmount(AAmount.trimmed(), data.Amount))
@@ -25,7 +25,8 @@ namespace Durvan::CardPay
 {
 QString findCodeText(const QList<CodeText> &rows, int code)
 {
-    for (const CodeText &row : rows) {
+    for (const CodeText &row : rows)
+    {
         if (row.code == code)
             return row.text;
     }
@@ -84,15 +85,18 @@ QByteArray maskDigitRunsForLog(const QByteArray &data)
 {
     QByteArray out = data;
     qsizetype i = 0;
-    while (i < out.size()) {
-        if (out.at(i) < '0' || out.at(i) > '9') {
+    while (i < out.size())
+    {
+        if (out.at(i) < '0' || out.at(i) > '9')
+        {
             ++i;
             continue;
         }
         qsizetype end = i;
         while (end < out.size() && out.at(end) >= '0' && out.at(end) <= '9')
             ++end;
-        if (end - i >= 13) {
+        if (end - i >= 13)
+        {
             for (qsizetype k = i + 6; k < end - 4; ++k)
                 out[k] = '*';
         }
@@ -105,7 +109,8 @@ bool isDigitText(const QString &text)
 {
     if (text.isEmpty())
         return false;
-    for (const QChar c : text) {
+    for (const QChar c : text)
+    {
         if (c < u'0' || c > u'9')
             return false;
     }
@@ -135,7 +140,8 @@ bool isPositiveDigitText(const QString &text)
 {
     if (!isDigitText(text))
         return false;
-    for (const QChar c : text) {
+    for (const QChar c : text)
+    {
         if (c != u'0')
             return true;
     }

@@ -10,7 +10,7 @@
 // The payment asked for; the engine keeps its own copy while a payment is under way.
 struct TQVPCPOSPayData
 {
-    qint64 Amount = 0; // rial
+    qint64 Amount = 0;  // rial
     QDateTime DateTime; // an invalid value means "now" to the drivers that send a date
     QString InvoiceNo;
     QString Id;
@@ -22,9 +22,8 @@ struct TQVPCPOSPayData
 
     // Amount arrives as text from callers that read it off a form; text that is not a whole
     // number gives 0, which no reader will charge.
-    static TQVPCPOSPayData Create(const QString &AAmount, const QDateTime &ADateTime,
-        const QString &AInvoiceNo, const QString &AId, const QString &AAppId,
-        const QString &APayedId);
+    static TQVPCPOSPayData Create(const QString &AAmount, const QDateTime &ADateTime, const QString &AInvoiceNo,
+                                  const QString &AId, const QString &AAppId, const QString &APayedId);
 
     bool operator==(const TQVPCPOSPayData &) const = default;
 };

@@ -16,8 +16,8 @@ void WriteCSVField(const QString &text, const TCSVConfig &config, QString &out, 
         field.replace(config.TextIdent, QString(2, config.TextIdent));
         doubled = true;
     }
-    if (doubled || config.ForceText || field.contains(config.Delimiter) || field.contains(u'\n') ||
-        field.contains(u'\r'))
+    if (doubled || config.ForceText || field.contains(config.Delimiter) || field.contains(u'\n')
+        || field.contains(u'\r'))
         field = config.TextIdent + field + config.TextIdent;
     if (!first)
         out += config.Delimiter;
@@ -42,8 +42,9 @@ bool NeedsFormulaGuard(QStringView text)
 {
     // Spreadsheet programs skip blanks and control characters (tab, CR) before a formula's
     // sign, so the check looks past them too.
-    while (!text.isEmpty() && (text.front().isSpace() || text.front().category() == QChar::Other_Control ||
-                               text.front().category() == QChar::Other_Format))
+    while (!text.isEmpty()
+           && (text.front().isSpace() || text.front().category() == QChar::Other_Control
+               || text.front().category() == QChar::Other_Format))
         text = text.mid(1);
     if (text.isEmpty())
         return false;

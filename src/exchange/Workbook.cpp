@@ -33,7 +33,8 @@ bool SheetBuilder::add(qint64 row, qint64 col, QString text)
     }
     if (col >= m_limits.maxColumns || row > std::numeric_limits<int>::max() - 1)
     {
-        m_error = error(ExchangeError::TooLarge, u"a cell lies past column %1 or the last row"_s.arg(m_limits.maxColumns));
+        m_error =
+            error(ExchangeError::TooLarge, u"a cell lies past column %1 or the last row"_s.arg(m_limits.maxColumns));
         return false;
     }
     const int r = static_cast<int>(row);
@@ -50,7 +51,8 @@ bool SheetBuilder::add(qint64 row, qint64 col, QString text)
         m_minCol = std::min(m_minCol, c);
         m_maxCol = std::max(m_maxCol, c);
     }
-    const qint64 cells = (static_cast<qint64>(m_maxRow) - m_minRow + 1) * (static_cast<qint64>(m_maxCol) - m_minCol + 1);
+    const qint64 cells =
+        (static_cast<qint64>(m_maxRow) - m_minRow + 1) * (static_cast<qint64>(m_maxCol) - m_minCol + 1);
     if (cells > m_limits.maxCells)
     {
         m_error = error(ExchangeError::TooLarge, u"the used range passes %1 cells"_s.arg(m_limits.maxCells));
@@ -149,7 +151,8 @@ Result<QStringList> ReadSheetNames(const QString &path, const WorkbookLimits &li
     switch (WorkbookKindOf(path))
     {
     case WorkbookKind::Xlsx:
-        return fromBytes<QStringList>(path, limits, [&](const QByteArray &bytes) { return xlsxSheetNames(bytes, limits); });
+        return fromBytes<QStringList>(path, limits,
+                                      [&](const QByteArray &bytes) { return xlsxSheetNames(bytes, limits); });
     case WorkbookKind::Xls:
         return xlsSheetNames(path, limits);
     case WorkbookKind::Csv:

@@ -56,7 +56,13 @@ struct Worksheet
 // then fails with ExchangeError::Cancelled. Called on the reading thread.
 using ReadProgress = std::function<bool(int percent)>;
 
-enum class WorkbookKind { Xlsx, Xls, Csv, Unknown };
+enum class WorkbookKind
+{
+    Xlsx,
+    Xls,
+    Csv,
+    Unknown
+};
 // By the file name's extension, without regard to case.
 WorkbookKind WorkbookKindOf(const QString &path);
 

@@ -23,18 +23,22 @@ bool WorkbookLoader::load(const QString &path, int sheetIndex, const Durvan::Wor
     m_cancel = false;
     m_pool.start([this, path, sheetIndex, limits] {
         const Durvan::Result<QStringList> names = Durvan::ReadSheetNames(path, limits);
-        Durvan::Result<Durvan::Worksheet> sheet = names ? Durvan::ReadWorksheet(path, sheetIndex, limits, [this](int percent) {
-            emit progressChanged(percent);
-            return !m_cancel.load();
-        })
+        Durvan::Result<Durvan::Worksheet> sheet = names ? Durvan::ReadWorksheet(path, sheetIndex, limits,
+                                                                                [this](int percent) {
+                                                                                    emit progressChanged(percent);
+                                                                                    return !m_cancel.load();
+                                                                                })
                                                         : Durvan::Result<Durvan::Worksheet>(names.error());
-        QMetaObject::invokeMethod(this, [this, names, sheet = std::move(sheet)] {
-            m_loading = false;
-            if (sheet)
-                emit loaded(names.value(), sheet.value());
-            else
-                emit failed(sheet.error().code, sheet.error().message);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, names, sheet = std::move(sheet)] {
+                m_loading = false;
+                if (sheet)
+                    emit loaded(names.value(), sheet.value());
+                else
+                    emit failed(sheet.error().code, sheet.error().message);
+            },
+            Qt::QueuedConnection);
     });
     return true;
 }

@@ -74,17 +74,31 @@ public:
             format_set_font_size(format, style.fontSize);
         switch (style.hAlign)
         {
-        case CellStyle::HAlign::Left: format_set_align(format, LXW_ALIGN_LEFT); break;
-        case CellStyle::HAlign::Center: format_set_align(format, LXW_ALIGN_CENTER); break;
-        case CellStyle::HAlign::Right: format_set_align(format, LXW_ALIGN_RIGHT); break;
-        case CellStyle::HAlign::General: break;
+        case CellStyle::HAlign::Left:
+            format_set_align(format, LXW_ALIGN_LEFT);
+            break;
+        case CellStyle::HAlign::Center:
+            format_set_align(format, LXW_ALIGN_CENTER);
+            break;
+        case CellStyle::HAlign::Right:
+            format_set_align(format, LXW_ALIGN_RIGHT);
+            break;
+        case CellStyle::HAlign::General:
+            break;
         }
         switch (style.vAlign)
         {
-        case CellStyle::VAlign::Top: format_set_align(format, LXW_ALIGN_VERTICAL_TOP); break;
-        case CellStyle::VAlign::Center: format_set_align(format, LXW_ALIGN_VERTICAL_CENTER); break;
-        case CellStyle::VAlign::Bottom: format_set_align(format, LXW_ALIGN_VERTICAL_BOTTOM); break;
-        case CellStyle::VAlign::Default: break;
+        case CellStyle::VAlign::Top:
+            format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+            break;
+        case CellStyle::VAlign::Center:
+            format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+            break;
+        case CellStyle::VAlign::Bottom:
+            format_set_align(format, LXW_ALIGN_VERTICAL_BOTTOM);
+            break;
+        case CellStyle::VAlign::Default:
+            break;
         }
         using SetBorder = void (*)(lxw_format *, uint8_t);
         using SetColor = void (*)(lxw_format *, lxw_color_t);
@@ -191,8 +205,8 @@ Result<void> WorkbookWriter::save(const QString &path) const
         {
             for (int c = b.firstCol; c <= b.lastCol; ++c)
             {
-                const unsigned e = (r == b.firstRow ? unsigned(Top) : 0u) | (r == b.lastRow ? unsigned(Bottom) : 0u) |
-                                   (c == b.firstCol ? unsigned(Left) : 0u) | (c == b.lastCol ? unsigned(Right) : 0u);
+                const unsigned e = (r == b.firstRow ? unsigned(Top) : 0u) | (r == b.lastRow ? unsigned(Bottom) : 0u)
+                                   | (c == b.firstCol ? unsigned(Left) : 0u) | (c == b.lastCol ? unsigned(Right) : 0u);
                 if (e != 0)
                     edges[key(r, c)] |= e;
             }
@@ -219,8 +233,8 @@ Result<void> WorkbookWriter::save(const QString &path) const
     std::stable_sort(items.begin(), items.end(), [](const Item &x, const Item &y) { return x.key < y.key; });
 
     const QFileInfo target(path);
-    const QString temp = target.absolutePath() + u"/."_s + target.fileName() + u".tmp"_s +
-                         QString::number(QRandomGenerator::global()->generate(), 16);
+    const QString temp = target.absolutePath() + u"/."_s + target.fileName() + u".tmp"_s
+                         + QString::number(QRandomGenerator::global()->generate(), 16);
     const QByteArray tempName = QFile::encodeName(temp);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;

@@ -13,12 +13,24 @@ namespace Durvan
 // edges they need.
 struct CellStyle
 {
-    enum class HAlign { General, Left, Center, Right };
-    enum class VAlign { Default, Top, Center, Bottom };
+    enum class HAlign
+    {
+        General,
+        Left,
+        Center,
+        Right
+    };
+    enum class VAlign
+    {
+        Default,
+        Top,
+        Center,
+        Bottom
+    };
 
     bool bold = false;
     bool italic = false;
-    QString fontName; // empty: the workbook's default
+    QString fontName;    // empty: the workbook's default
     double fontSize = 0; // 0: the default
     HAlign hAlign = HAlign::General;
     VAlign vAlign = VAlign::Default;

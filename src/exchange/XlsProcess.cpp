@@ -48,8 +48,7 @@ Result<QByteArray> runReader(const QStringList &arguments, Protocol::Frame expec
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(START_MS))
         return stopped(u"the .xls reader does not start: %1"_s.arg(process.errorString()));
-    const auto end = [&process](Error why) -> Result<QByteArray>
-    {
+    const auto end = [&process](Error why) -> Result<QByteArray> {
         process.kill();
         process.waitForFinished(START_MS);
         return why;

@@ -78,8 +78,8 @@ Result<void> checkDimensions(const QString &path, const WorkbookLimits &limits)
     {
         unsigned int rows = 0;
         unsigned short cols = 0;
-        if (freexl_select_active_worksheet(info.handle(), static_cast<unsigned short>(i)) != FREEXL_OK ||
-            freexl_worksheet_dimensions(info.handle(), &rows, &cols) != FREEXL_OK)
+        if (freexl_select_active_worksheet(info.handle(), static_cast<unsigned short>(i)) != FREEXL_OK
+            || freexl_worksheet_dimensions(info.handle(), &rows, &cols) != FREEXL_OK)
             continue;
         if (cols > limits.maxColumns || static_cast<qint64>(rows) * cols > limits.maxCells)
             return error(ExchangeError::TooLarge, u"sheet %1 is %2 x %3 cells"_s.arg(i).arg(rows).arg(cols));
@@ -142,8 +142,8 @@ Result<Worksheet> worksheet(const QString &path, int sheetIndex, const WorkbookL
         return error(ExchangeError::Unreadable, u"the workbook has no sheet %1"_s.arg(sheetIndex));
     unsigned int rows = 0;
     unsigned short cols = 0;
-    if (freexl_select_active_worksheet(book.handle(), static_cast<unsigned short>(sheetIndex)) != FREEXL_OK ||
-        freexl_worksheet_dimensions(book.handle(), &rows, &cols) != FREEXL_OK)
+    if (freexl_select_active_worksheet(book.handle(), static_cast<unsigned short>(sheetIndex)) != FREEXL_OK
+        || freexl_worksheet_dimensions(book.handle(), &rows, &cols) != FREEXL_OK)
         return error(ExchangeError::Unreadable, u"cannot open sheet %1"_s.arg(sheetIndex));
 
     SheetBuilder builder(limits);

@@ -85,7 +85,8 @@ Result<void> walkPart(ZipBook &zip, const QString &part, bool required,
     {
         xml.readNext();
         if (xml.isStartElement() && ++elements > zip.limits().maxCells)
-            return error(ExchangeError::TooLarge, u"%1 holds more than %2 elements"_s.arg(part).arg(zip.limits().maxCells));
+            return error(ExchangeError::TooLarge,
+                         u"%1 holds more than %2 elements"_s.arg(part).arg(zip.limits().maxCells));
         if (xml.isStartElement() || xml.isEndElement())
             visit(xml);
     }
@@ -342,8 +343,8 @@ QString cellText(QStringView type, QStringView style, const QString &value, cons
         return value;
     bool styleOk = false;
     const qsizetype s = style.toInt(&styleOk);
-    if (styleOk && s >= 0 && s < static_cast<qsizetype>(context.dateStyles.size()) &&
-        context.dateStyles.at(static_cast<std::size_t>(s)))
+    if (styleOk && s >= 0 && s < static_cast<qsizetype>(context.dateStyles.size())
+        && context.dateStyles.at(static_cast<std::size_t>(s)))
         return SerialDateText(number, context.date1904);
     return NumberCellText(number);
 }
@@ -377,8 +378,9 @@ Result<void> readSheetCells(EntryDevice &device, qint64 declaredSize, const QStr
                 return tooMany();
             // How far by the size the zip's directory declares (a lie is caught at the end by the
             // checksum).
-            if (progress && rowsSeen % PROGRESS_EVERY_ROWS == 0 &&
-                !progress(static_cast<int>(std::min<qint64>(99, device.unpackedHere() * 100 / std::max<qint64>(1, declaredSize)))))
+            if (progress && rowsSeen % PROGRESS_EVERY_ROWS == 0
+                && !progress(static_cast<int>(std::min<qint64>(99, device.unpackedHere() * 100
+                                                                       / std::max<qint64>(1, declaredSize)))))
                 return error(ExchangeError::Cancelled, u"cancelled"_s);
         }
         else if (xml.name() == u"c")
@@ -392,7 +394,8 @@ Result<void> readSheetCells(EntryDevice &device, qint64 declaredSize, const QStr
             {
                 qint64 refRow = 0;
                 if (!parseCellRef(a.value(u"r"_s), refRow, col))
-                    return error(ExchangeError::Unreadable, u"%1: bad cell reference %2"_s.arg(path, a.value(u"r"_s).toString()));
+                    return error(ExchangeError::Unreadable,
+                                 u"%1: bad cell reference %2"_s.arg(path, a.value(u"r"_s).toString()));
                 row = refRow;
             }
             else
@@ -454,8 +457,8 @@ Result<Worksheet> xlsxWorksheet(const QByteArray &bytes, int sheetIndex, const W
         return sheetEntry.error();
     SheetBuilder builder(limits);
     const CellContext context{strings.value(), dates.value(), parts.date1904};
-    if (const Result<void> read = readSheetCells(*sheetEntry.value(), zip.declaredSize(path), path, context, builder,
-                                                 limits, progress);
+    if (const Result<void> read =
+            readSheetCells(*sheetEntry.value(), zip.declaredSize(path), path, context, builder, limits, progress);
         !read)
         return read.error();
     if (progress && !progress(100))

@@ -59,7 +59,7 @@ Durvan::Result<void> TFolderMon::setFolder(const QString &folder)
         return {};
     if (IsActive())
         return Durvan::makeError(1, u"Currently still actively monitoring a folder. Please deactivate before "
-                                     u"changing monitored folder."_s);
+                                    u"changing monitored folder."_s);
     FFolder = folder;
     return {};
 }
@@ -168,8 +168,9 @@ TFolderMon::Listing TFolderMon::takeListing() const
 {
     Listing listing;
     ListingWants wants;
-    wants.files = FMonitoredChanges & (TChangeType::ctFileName | TChangeType::ctSize | TChangeType::ctLastWriteTime |
-                                       TChangeType::ctAttr);
+    wants.files =
+        FMonitoredChanges
+        & (TChangeType::ctFileName | TChangeType::ctSize | TChangeType::ctLastWriteTime | TChangeType::ctAttr);
     wants.folders = FMonitoredChanges & TChangeType::ctDirName;
     wants.stat = FMonitoredChanges & (TChangeType::ctSize | TChangeType::ctLastWriteTime);
     wants.recurse = FMonitorSubFolders;
@@ -183,8 +184,8 @@ TFolderMon::Listing TFolderMon::takeListing() const
 void TFolderMon::watchListing(const Listing &listing)
 {
     QSet<QString> wanted{FFolder};
-    const bool watchFiles = FMonitoredChanges & (TChangeType::ctSize | TChangeType::ctLastWriteTime |
-                                                 TChangeType::ctAttr);
+    const bool watchFiles =
+        FMonitoredChanges & (TChangeType::ctSize | TChangeType::ctLastWriteTime | TChangeType::ctAttr);
     int files = 0;
     const QDir root(FFolder);
     if (FMonitorSubFolders)

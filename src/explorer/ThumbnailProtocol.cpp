@@ -18,8 +18,8 @@ bool sideOk(int side)
 
 QByteArray EncodeRequest(const QString &path, QSize box)
 {
-    return QByteArray::number(box.width()) + ' ' + QByteArray::number(box.height()) + ' ' + path.toUtf8().toHex() +
-           '\n';
+    return QByteArray::number(box.width()) + ' ' + QByteArray::number(box.height()) + ' ' + path.toUtf8().toHex()
+           + '\n';
 }
 
 bool DecodeRequest(const QByteArray &line, QString &path, QSize &box)

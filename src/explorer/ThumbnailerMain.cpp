@@ -67,9 +67,9 @@ int main(int argc, char *argv[])
     const QString stallOn = qEnvironmentVariable("DURVAN_THUMBNAILER_TEST_STALL");
 
     const QByteArray ready = Protocol::Ready();
-    if (std::fwrite(ready.constData(), 1, static_cast<size_t>(ready.size()), stdout) !=
-            static_cast<size_t>(ready.size()) ||
-        std::fflush(stdout) != 0)
+    if (std::fwrite(ready.constData(), 1, static_cast<size_t>(ready.size()), stdout)
+            != static_cast<size_t>(ready.size())
+        || std::fflush(stdout) != 0)
         return 1;
 
     std::string line;
@@ -88,9 +88,9 @@ int main(int argc, char *argv[])
             thumbnail = RenderThumbnail(path, box);
         }
         const QByteArray answer = Protocol::EncodeAnswer(thumbnail);
-        if (std::fwrite(answer.constData(), 1, static_cast<size_t>(answer.size()), stdout) !=
-                static_cast<size_t>(answer.size()) ||
-            std::fflush(stdout) != 0)
+        if (std::fwrite(answer.constData(), 1, static_cast<size_t>(answer.size()), stdout)
+                != static_cast<size_t>(answer.size())
+            || std::fflush(stdout) != 0)
             return 1;
     }
     return 0;

@@ -187,8 +187,8 @@ private:
 
     void add(QPointF a, QPointF b)
     {
-        if (m_inBlock || segments.size() >= MaxSegments || !std::isfinite(a.x()) || !std::isfinite(a.y()) ||
-            !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        if (m_inBlock || segments.size() >= MaxSegments || !std::isfinite(a.x()) || !std::isfinite(a.y())
+            || !std::isfinite(b.x()) || !std::isfinite(b.y()))
             return;
         segments.emplace_back(a, b);
     }

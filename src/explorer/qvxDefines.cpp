@@ -80,41 +80,28 @@ const QList<TQVXFileTypeFilter> &FileTypeFilters()
         const QList<QStringList> extensions{
             {},
             {u"qkf"_s},
-            {
-                u"doc"_s, u"docx"_s, u"pdf"_s, u"xls"_s, u"xla"_s, u"xlsx"_s, u"ppt"_s, u"ppx"_s, u"ppm"_s,
-                u"txt"_s, u"rtf"_s, u"htm"_s, u"html"_s, u"xps"_s, u"mht"_s, u"odt"_s, u"xml"_s, u"csv"_s,
-                u"ods"_s
-            },
-            {
-                u"png"_s, u"bmp"_s, u"tif"_s, u"tiff"_s, u"fax"_s, u"g3n"_s, u"g3f"_s, u"xif"_s, u"gif"_s,
-                u"jpg"_s, u"jpeg"_s, u"jpe"_s, u"jif"_s, u"pcx"_s, u"dib"_s, u"rle"_s, u"ico"_s, u"cur"_s,
-                u"dcm"_s, u"dic"_s, u"dicom"_s, u"v2"_s, u"wmf"_s, u"emf"_s, u"tga"_s, u"targa"_s, u"vda"_s,
-                u"icb"_s, u"vst"_s, u"pix"_s, u"pxm"_s, u"ppm"_s, u"pgm"_s, u"pbm"_s, u"wbmp"_s, u"jp2"_s,
-                u"j2k"_s, u"jpc"_s, u"j2c"_s, u"dcx"_s, u"crw"_s, u"cr2"_s, u"dng"_s, u"nef"_s, u"raw"_s,
-                u"raf"_s, u"x3f"_s, u"orf"_s, u"srf"_s, u"mrw"_s, u"dcr"_s, u"bay"_s, u"pef"_s, u"sr2"_s,
-                u"arw"_s, u"kdc"_s, u"mef"_s, u"3fr"_s, u"k25"_s, u"erf"_s, u"cam"_s, u"cs1"_s, u"dc2"_s,
-                u"dcs"_s, u"fff"_s, u"mdc"_s, u"mos"_s, u"nrw"_s, u"ptx"_s, u"pxn"_s, u"rdc"_s, u"rw2"_s,
-                u"rwl"_s, u"iiq"_s, u"srw"_s, u"psd"_s, u"psb"_s, u"iev"_s, u"all"_s, u"ien"_s, u"imageen"_s,
-                u"lyr"_s, u"wdp"_s, u"hdp"_s, u"jxr"_s, u"dds"_s, u"heic"_s, u"heif"_s, u"heics"_s,
-                u"avcs"_s, u"heifs"_s, u"webp"_s, u"avi"_s, u"mpeg"_s, u"mpg"_s, u"wmv"_s
-            },
-            {
-                u"mp3"_s, u"mp2"_s, u"wav"_s, u"aa"_s, u"aac"_s, u"aax"_s, u"m4a"_s, u"m4b"_s, u"ogg"_s,
-                u"oga"_s, u"mogg"_s, u"opus"_s, u"ra"_s, u"rm"_s, u"voc"_s, u"vox"_s, u"wma"_s, u"wv"_s,
-                u"cda"_s
-            },
-            {
-                u"mp4"_s, u"avi"_s, u"wmv"_s, u"3gp"_s, u"mkv"_s, u"mov"_s, u"dat"_s, u"mpg"_s, u"mpeg"_s,
-                u"vob"_s, u"webm"_s, u"flv"_s, u"ogv"_s, u"mts"_s, u"m2ts"_s, u"ts"_s, u"qt"_s, u"yum"_s,
-                u"rm"_s, u"rmvb"_s, u"asf"_s, u"amv"_s, u"m4p"_s, u"m4v"_s, u"mpv"_s, u"svi"_s, u"3g2"_s,
-                u"mxf"_s, u"f4v"_s, u"f4p"_s, u"f4a"_s, u"f4b"_s
-            },
-            {
-                u"stl"_s, u"dwfx"_s, u"dwf"_s, u"w2d"_s, u"svgz"_s, u"svg"_s, u"cgm"_s, u"rtl"_s, u"spl"_s,
-                u"prn"_s, u"gl2"_s, u"gl"_s, u"hpgl2"_s, u"hpgl"_s, u"hp3"_s, u"hp2"_s, u"hp1"_s, u"hpp"_s,
-                u"hp"_s, u"plo"_s, u"hpg"_s, u"hg"_s, u"hgl"_s, u"plt"_s, u"pcl"_s, u"gp2"_s, u"dwt"_s,
-                u"dwg"_s, u"dxf"_s
-            },
+            {u"doc"_s, u"docx"_s, u"pdf"_s, u"xls"_s, u"xla"_s, u"xlsx"_s, u"ppt"_s, u"ppx"_s, u"ppm"_s, u"txt"_s,
+             u"rtf"_s, u"htm"_s, u"html"_s, u"xps"_s, u"mht"_s, u"odt"_s, u"xml"_s, u"csv"_s, u"ods"_s},
+            {u"png"_s,   u"bmp"_s,  u"tif"_s,   u"tiff"_s, u"fax"_s, u"g3n"_s,  u"g3f"_s,  u"xif"_s,   u"gif"_s,
+             u"jpg"_s,   u"jpeg"_s, u"jpe"_s,   u"jif"_s,  u"pcx"_s, u"dib"_s,  u"rle"_s,  u"ico"_s,   u"cur"_s,
+             u"dcm"_s,   u"dic"_s,  u"dicom"_s, u"v2"_s,   u"wmf"_s, u"emf"_s,  u"tga"_s,  u"targa"_s, u"vda"_s,
+             u"icb"_s,   u"vst"_s,  u"pix"_s,   u"pxm"_s,  u"ppm"_s, u"pgm"_s,  u"pbm"_s,  u"wbmp"_s,  u"jp2"_s,
+             u"j2k"_s,   u"jpc"_s,  u"j2c"_s,   u"dcx"_s,  u"crw"_s, u"cr2"_s,  u"dng"_s,  u"nef"_s,   u"raw"_s,
+             u"raf"_s,   u"x3f"_s,  u"orf"_s,   u"srf"_s,  u"mrw"_s, u"dcr"_s,  u"bay"_s,  u"pef"_s,   u"sr2"_s,
+             u"arw"_s,   u"kdc"_s,  u"mef"_s,   u"3fr"_s,  u"k25"_s, u"erf"_s,  u"cam"_s,  u"cs1"_s,   u"dc2"_s,
+             u"dcs"_s,   u"fff"_s,  u"mdc"_s,   u"mos"_s,  u"nrw"_s, u"ptx"_s,  u"pxn"_s,  u"rdc"_s,   u"rw2"_s,
+             u"rwl"_s,   u"iiq"_s,  u"srw"_s,   u"psd"_s,  u"psb"_s, u"iev"_s,  u"all"_s,  u"ien"_s,   u"imageen"_s,
+             u"lyr"_s,   u"wdp"_s,  u"hdp"_s,   u"jxr"_s,  u"dds"_s, u"heic"_s, u"heif"_s, u"heics"_s, u"avcs"_s,
+             u"heifs"_s, u"webp"_s, u"avi"_s,   u"mpeg"_s, u"mpg"_s, u"wmv"_s},
+            {u"mp3"_s, u"mp2"_s, u"wav"_s, u"aa"_s, u"aac"_s, u"aax"_s, u"m4a"_s, u"m4b"_s, u"ogg"_s, u"oga"_s,
+             u"mogg"_s, u"opus"_s, u"ra"_s, u"rm"_s, u"voc"_s, u"vox"_s, u"wma"_s, u"wv"_s, u"cda"_s},
+            {u"mp4"_s,  u"avi"_s, u"wmv"_s,  u"3gp"_s,  u"mkv"_s, u"mov"_s, u"dat"_s,  u"mpg"_s,
+             u"mpeg"_s, u"vob"_s, u"webm"_s, u"flv"_s,  u"ogv"_s, u"mts"_s, u"m2ts"_s, u"ts"_s,
+             u"qt"_s,   u"yum"_s, u"rm"_s,   u"rmvb"_s, u"asf"_s, u"amv"_s, u"m4p"_s,  u"m4v"_s,
+             u"mpv"_s,  u"svi"_s, u"3g2"_s,  u"mxf"_s,  u"f4v"_s, u"f4p"_s, u"f4a"_s,  u"f4b"_s},
+            {u"stl"_s, u"dwfx"_s, u"dwf"_s,   u"w2d"_s,  u"svgz"_s, u"svg"_s, u"cgm"_s, u"rtl"_s, u"spl"_s, u"prn"_s,
+             u"gl2"_s, u"gl"_s,   u"hpgl2"_s, u"hpgl"_s, u"hp3"_s,  u"hp2"_s, u"hp1"_s, u"hpp"_s, u"hp"_s,  u"plo"_s,
+             u"hpg"_s, u"hg"_s,   u"hgl"_s,   u"plt"_s,  u"pcl"_s,  u"gp2"_s, u"dwt"_s, u"dwg"_s, u"dxf"_s},
         };
         QList<TQVXFileTypeFilter> rows;
         for (qsizetype i = 0; i < extensions.size(); ++i)
@@ -167,7 +154,8 @@ void TQVXFileInfo::GetFileInfo(const QFileInfo &info)
         {
         };
         if (::statx(AT_FDCWD, QFile::encodeName(info.absoluteFilePath()).constData(), 0,
-                    STATX_ATIME | STATX_MTIME | STATX_BTIME, &times) == 0)
+                    STATX_ATIME | STATX_MTIME | STATX_BTIME, &times)
+            == 0)
         {
             auto utc = [](const struct statx_timestamp &t) {
                 return QDateTime::fromMSecsSinceEpoch(t.tv_sec * 1000 + t.tv_nsec / 1000000, Qt::UTC);

@@ -37,8 +37,8 @@ QImage readPicture(const QString &path, QSize box, QString &error)
         return {};
     }
     const QSize limit = box * 2;
-    if (size.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize) &&
-        (size.width() > limit.width() || size.height() > limit.height()))
+    if (size.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)
+        && (size.width() > limit.width() || size.height() > limit.height()))
         reader.setScaledSize(size.scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     QImage image = reader.read();
     if (image.isNull())
@@ -140,8 +140,8 @@ bool TQVXExtentionImagesEn::Execute(const QString &iFilePath)
     const QString ext = QFileInfo(iFilePath).suffix().toLower();
     QString error;
     const QSize box(FThumbWidth, FThumbHeight);
-    const QImage image = IsJpeg2000Extension(ext) ? DecodeJpeg2000(iFilePath, box * 2, error)
-                                                  : readPicture(iFilePath, box, error);
+    const QImage image =
+        IsJpeg2000Extension(ext) ? DecodeJpeg2000(iFilePath, box * 2, error) : readPicture(iFilePath, box, error);
     if (image.isNull())
         return false;
     ScaleToThumb(image);
@@ -172,7 +172,7 @@ bool TQVXExtentionPDF::Execute(const QString &iFilePath)
     }
     // 96 dots per inch, but never more than twice the box.
     const double dpi = std::max(1.0, std::min({96.0, 2.0 * FThumbWidth * 72.0 / points.width(),
-                                                2.0 * FThumbHeight * 72.0 / points.height()}));
+                                               2.0 * FThumbHeight * 72.0 / points.height()}));
     document->setRenderHint(Poppler::Document::Antialiasing);
     document->setRenderHint(Poppler::Document::TextAntialiasing);
     const QImage image = page->renderToImage(dpi, dpi);

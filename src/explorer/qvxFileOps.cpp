@@ -128,8 +128,8 @@ void PasteFiles(const QStringList &sources, const QString &target, IExplorerProm
         const QString copy = targetFolder + u'/' + name;
         if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
         {
-            const IExplorerPrompts::Answer answer = prompts.AskYesNoCancel(
-                Texts::OverwriteFileLabel() + u'\n' + name + u'\n' + Texts::OverwriteQuestion());
+            const IExplorerPrompts::Answer answer =
+                prompts.AskYesNoCancel(Texts::OverwriteFileLabel() + u'\n' + name + u'\n' + Texts::OverwriteQuestion());
             if (answer == IExplorerPrompts::Answer::Cancel)
                 return;
             if (answer == IExplorerPrompts::Answer::No)
@@ -158,8 +158,8 @@ void DeleteToTrash(const QStringList &paths, IExplorerPrompts &prompts, const Tr
         const bool removed = info.isDir() && !info.isSymLink() ? QDir(bare).removeRecursively() : QFile::remove(bare);
         if (removed)
             continue;
-        const QString question = Texts::DeleteProblemStart() + u" \""_s + info.fileName() + u"\" "_s +
-                                 Texts::DeleteProblemEnd() + u'\n' + Texts::DeleteGoOn();
+        const QString question = Texts::DeleteProblemStart() + u" \""_s + info.fileName() + u"\" "_s
+                                 + Texts::DeleteProblemEnd() + u'\n' + Texts::DeleteGoOn();
         if (!prompts.AskYesNo(question, Texts::DeleteCaption()))
             return;
     }
@@ -180,12 +180,24 @@ TQVXOpenKind OpenKindOf(const QString &path)
         return TQVXOpenKind::okDurvan;
     // Whatever would run rather than open: programs, scripts, launchers, installers.
     static const QStringList RUNNABLE{
-        u"application/x-executable"_s,   u"application/x-sharedlib"_s,       u"application/x-pie-executable"_s,
-        u"application/x-shellscript"_s,  u"application/x-desktop"_s,         u"application/x-ms-dos-executable"_s,
-        u"application/x-msdownload"_s,   u"application/x-msi"_s,             u"application/x-ms-shortcut"_s,
-        u"application/x-java-archive"_s, u"application/vnd.appimage"_s,      u"application/x-perl"_s,
-        u"text/x-python"_s,              u"text/x-python3"_s,                u"application/x-ruby"_s,
-        u"application/x-csh"_s,         u"application/x-executable-script"_s, u"application/x-bat"_s,
+        u"application/x-executable"_s,
+        u"application/x-sharedlib"_s,
+        u"application/x-pie-executable"_s,
+        u"application/x-shellscript"_s,
+        u"application/x-desktop"_s,
+        u"application/x-ms-dos-executable"_s,
+        u"application/x-msdownload"_s,
+        u"application/x-msi"_s,
+        u"application/x-ms-shortcut"_s,
+        u"application/x-java-archive"_s,
+        u"application/vnd.appimage"_s,
+        u"application/x-perl"_s,
+        u"text/x-python"_s,
+        u"text/x-python3"_s,
+        u"application/x-ruby"_s,
+        u"application/x-csh"_s,
+        u"application/x-executable-script"_s,
+        u"application/x-bat"_s,
     };
     static const QMimeDatabase mimes;
     const QMimeType byName = mimes.mimeTypeForFile(info, QMimeDatabase::MatchExtension);

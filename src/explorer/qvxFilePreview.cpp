@@ -101,8 +101,8 @@ void TQVXFilePreview::Paint(QPainter &painter, TQVXShellDatas &shellDatas, bool 
     const PaintKey key = paintKey(rightToLeft, ratio);
     PaintKey withOldThumb = key;
     withOldThumb.thumb = m_paintedKey.thumb;
-    const bool onlyThePicture = !m_painted.isNull() && withOldThumb == m_paintedKey &&
-                                IsThumbnailMode(FViewMode) && !IsGalleryMode(FViewMode);
+    const bool onlyThePicture =
+        !m_painted.isNull() && withOldThumb == m_paintedKey && IsThumbnailMode(FViewMode) && !IsGalleryMode(FViewMode);
     if (onlyThePicture && key.thumb != m_paintedKey.thumb)
     {
         // A thumbnail that came in changes the picture's box only: the caption stays as drawn.
@@ -200,8 +200,8 @@ void TQVXFilePreview::draw(QPainter &painter, TQVXShellDatas &shellDatas, bool r
     {
     case TQVXViewMode::mvmList:
     {
-        const QRect box = mirrored(QRect(t + 9, (h - lineHeight) / 2, w - t - 9, h - (h - lineHeight) / 2), w,
-                                   rightToLeft);
+        const QRect box =
+            mirrored(QRect(t + 9, (h - lineHeight) / 2, w - t - 9, h - (h - lineHeight) / 2), w, rightToLeft);
         drawLine(painter, box, FFileName, rightToLeft);
         break;
     }

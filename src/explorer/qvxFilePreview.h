@@ -61,10 +61,10 @@ public:
     TQVXViewMode FViewMode;
     bool FVisibleTemp = true; // passes the view's filter
     int FItemIndex = 0;
-    QImage FThumb;            // empty until the thumbnail comes
+    QImage FThumb; // empty until the thumbnail comes
     QFont Font;
-    QRect Geometry;           // in the view's content, left to right
-    bool Visible = false;     // shown: placed and passing the filter once moves have ended
+    QRect Geometry;       // in the view's content, left to right
+    bool Visible = false; // shown: placed and passing the filter once moves have ended
 
 private:
     // Everything the drawing depends on.

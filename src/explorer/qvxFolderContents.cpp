@@ -56,8 +56,8 @@ QRegularExpression SearchPattern(const QString &searchText)
         else
             pattern += QRegularExpression::escape(QString(c));
     }
-    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption |
-                                           QRegularExpression::UseUnicodePropertiesOption);
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::UseUnicodePropertiesOption);
 }
 
 bool PassesFilter(const QString &ext, const QString &displayName, const QStringList &extensions,
@@ -67,8 +67,9 @@ bool PassesFilter(const QString &ext, const QString &displayName, const QStringL
     {
         // Folders have no extension, so any extension list hides them.
         const QString lower = ext.toLower();
-        if (lower.isEmpty() || !std::any_of(extensions.cbegin(), extensions.cend(),
-                                            [&lower](const QString &e) { return e.toLower() == lower; }))
+        if (lower.isEmpty() || !std::any_of(extensions.cbegin(), extensions.cend(), [&lower](const QString &e) {
+                return e.toLower() == lower;
+            }))
             return false;
     }
     return searchText.isEmpty() || pattern.match(displayName).hasMatch();

@@ -58,7 +58,9 @@ void SortByColumn(QList<T> &items, InfoOf infoOf, TQVXColumn column, bool ascend
     }
     const bool bySize = column == TQVXColumn::mecSize;
     std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
-        const int order = bySize ? (a.number < b.number ? -1 : a.number > b.number ? 1 : 0)
+        const int order = bySize ? (a.number < b.number   ? -1
+                                    : a.number > b.number ? 1
+                                                          : 0)
                                  : CompareSortTexts(a.text, b.text);
         return ascending ? order < 0 : order > 0;
     });

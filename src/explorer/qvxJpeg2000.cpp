@@ -113,8 +113,8 @@ QImage DecodeJpeg2000(const QString &path, QSize atLeast, QString &error)
     }
     // The lowest resolution level that still covers the size asked for.
     int reduce = 0;
-    while (reduce < MAX_REDUCE && (width >> (reduce + 1)) >= atLeast.width() &&
-           (height >> (reduce + 1)) >= atLeast.height())
+    while (reduce < MAX_REDUCE && (width >> (reduce + 1)) >= atLeast.width()
+           && (height >> (reduce + 1)) >= atLeast.height())
         ++reduce;
     while (reduce > 0 && !opj_set_decoded_resolution_factor(codec.get(), static_cast<OPJ_UINT32>(reduce)))
         --reduce;

@@ -10,7 +10,8 @@ QString FileTooLargeMessage(const QString &path, qint64 limit)
 {
     const QString size = limit % (1024 * MEGABYTE) == 0 ? u"%1 گیگابایت"_s.arg(limit / (1024 * MEGABYTE))
                                                         : u"%1 مگابایت"_s.arg(limit / MEGABYTE);
-    return u"فایل «%1» بزرگ‌تر از %2 است و خوانده نمی‌شود؛ شاید فایل آسیب دیده باشد."_s.arg(path, size);
+    return u"فایل «%1» بزرگ‌تر از %2 است و خوانده نمی‌شود؛ شاید فایل آسیب دیده باشد."_s
+        .arg(path, size);
 }
 
 Result<QByteArray> ReadFileCapped(const QString &path, qint64 limit)

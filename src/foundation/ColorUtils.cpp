@@ -13,15 +13,24 @@ QPalette::ColorRole roleOfSystemIndex(int index)
 {
     switch (index)
     {
-    case 5: return QPalette::Base;                // window
-    case 8: return QPalette::Text;                // window text
-    case 13: return QPalette::Highlight;
-    case 14: return QPalette::HighlightedText;
-    case 15: return QPalette::Button;             // button face
-    case 17: return QPalette::PlaceholderText;    // grey text
-    case 18: return QPalette::ButtonText;
-    case 24: return QPalette::ToolTipBase;        // info background
-    default: return QPalette::Window;
+    case 5:
+        return QPalette::Base; // window
+    case 8:
+        return QPalette::Text; // window text
+    case 13:
+        return QPalette::Highlight;
+    case 14:
+        return QPalette::HighlightedText;
+    case 15:
+        return QPalette::Button; // button face
+    case 17:
+        return QPalette::PlaceholderText; // grey text
+    case 18:
+        return QPalette::ButtonText;
+    case 24:
+        return QPalette::ToolTipBase; // info background
+    default:
+        return QPalette::Window;
     }
 }
 } // namespace

@@ -123,7 +123,8 @@ bool readExponentForm(const QString &text, double &out)
     if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
         return false;
     if (error == std::errc::result_out_of_range)
-        value = trimmed.contains(QStringView(u"E-"), Qt::CaseInsensitive) ? 0.0 : (*begin == '-' ? -HUGE_VAL : HUGE_VAL);
+        value =
+            trimmed.contains(QStringView(u"E-"), Qt::CaseInsensitive) ? 0.0 : (*begin == '-' ? -HUGE_VAL : HUGE_VAL);
     out = value;
     return true;
 }
@@ -201,8 +202,7 @@ void FilterNumberKey(QChar &key)
     // A Persian digit or point typed into a number field is taken as its Latin form.
     key = LatinNumberChar(key);
     const char16_t code = key.unicode();
-    const bool allowed = code == 8 || (code >= 37 && code <= 40) || code == u'-' || code == u'.'
-        || isAsciiDigit(key);
+    const bool allowed = code == 8 || (code >= 37 && code <= 40) || code == u'-' || code == u'.' || isAsciiDigit(key);
     if (!allowed)
         key = QChar(0);
 }

@@ -53,23 +53,53 @@ struct TextEscape
 };
 
 const TextEscape TEXT_ESCAPES[] = {
-    {u"\\s"_s, u" "_s},    {u"\\d"_s, u"."_s}, {u"\\c"_s, u","_s}, {u"\\n"_s, u"\r\n"_s},
-    {u"\\e"_s, u"="_s},    {u"\\m"_s, u"-"_s}, {u"\\p"_s, u"+"_s}, {u"\\z"_s, u"*"_s},
-    {u"\\t"_s, u"\t"_s},   {u"\\b"_s, u"["_s}, {u"\\a"_s, u"]"_s},
+    {u"\\s"_s, u" "_s},  {u"\\d"_s, u"."_s}, {u"\\c"_s, u","_s}, {u"\\n"_s, u"\r\n"_s},
+    {u"\\e"_s, u"="_s},  {u"\\m"_s, u"-"_s}, {u"\\p"_s, u"+"_s}, {u"\\z"_s, u"*"_s},
+    {u"\\t"_s, u"\t"_s}, {u"\\b"_s, u"["_s}, {u"\\a"_s, u"]"_s},
 };
 } // namespace
 
-QString GetAppDataFolder() { return GetLocalAppDataPath() + APP_FOLDER; }
-QString GetSheetsFolder() { return GetAppDataFolder() + u"Durvans/"_s; }
-QString GetTemplatesFolder() { return GetAppDataFolder() + u"Templates/"_s; }
-QString GetSettingsFolder() { return GetAppDataFolder() + u"Settings/"_s; }
-QString GetTempDataFolder() { return GetLocalAppDataPath() + APP_FOLDER + u"tmp/"_s; }
-QString GetBackupFolder() { return GetDocumentsPath() + APP_FOLDER + u"Backup/"_s; }
-QString GetLanguageFolder() { return ProgramFolder() + u"Lan/"_s; }
-QString GetHelpFolder() { return ProgramFolder() + u"help_files/"_s; }
+QString GetAppDataFolder()
+{
+    return GetLocalAppDataPath() + APP_FOLDER;
+}
+QString GetSheetsFolder()
+{
+    return GetAppDataFolder() + u"Durvans/"_s;
+}
+QString GetTemplatesFolder()
+{
+    return GetAppDataFolder() + u"Templates/"_s;
+}
+QString GetSettingsFolder()
+{
+    return GetAppDataFolder() + u"Settings/"_s;
+}
+QString GetTempDataFolder()
+{
+    return GetLocalAppDataPath() + APP_FOLDER + u"tmp/"_s;
+}
+QString GetBackupFolder()
+{
+    return GetDocumentsPath() + APP_FOLDER + u"Backup/"_s;
+}
+QString GetLanguageFolder()
+{
+    return ProgramFolder() + u"Lan/"_s;
+}
+QString GetHelpFolder()
+{
+    return ProgramFolder() + u"help_files/"_s;
+}
 
-QString ProgramFolder() { return paths().programFolder; }
-void setProgramFolder(const QString &folder) { paths().programFolder = SetPathDelimiter(folder, true); }
+QString ProgramFolder()
+{
+    return paths().programFolder;
+}
+void setProgramFolder(const QString &folder)
+{
+    paths().programFolder = SetPathDelimiter(folder, true);
+}
 namespace
 {
 const QString CUSTOMER_DB = u"qdata.db3"_s;
@@ -92,14 +122,26 @@ QString CustomerDbPath()
 {
     return paths().customerDbPath.isEmpty() ? GetAppDataFolder() + CUSTOMER_DB : paths().customerDbPath;
 }
-bool setCustomerDbPath(const QString &path) { return setDataPath(paths().customerDbPath, path, "customer book"); }
-QString TaxDbPath() { return paths().taxDbPath.isEmpty() ? GetAppDataFolder() + TAX_DB : paths().taxDbPath; }
-bool setTaxDbPath(const QString &path) { return setDataPath(paths().taxDbPath, path, "tax send queue"); }
+bool setCustomerDbPath(const QString &path)
+{
+    return setDataPath(paths().customerDbPath, path, "customer book");
+}
+QString TaxDbPath()
+{
+    return paths().taxDbPath.isEmpty() ? GetAppDataFolder() + TAX_DB : paths().taxDbPath;
+}
+bool setTaxDbPath(const QString &path)
+{
+    return setDataPath(paths().taxDbPath, path, "tax send queue");
+}
 QString WarehouseFilePath()
 {
     return paths().warehouseFilePath.isEmpty() ? GetAppDataFolder() + WAREHOUSE_FILE : paths().warehouseFilePath;
 }
-bool setWarehouseFilePath(const QString &path) { return setDataPath(paths().warehouseFilePath, path, "warehouse"); }
+bool setWarehouseFilePath(const QString &path)
+{
+    return setDataPath(paths().warehouseFilePath, path, "warehouse");
+}
 
 void SettleDataPaths(const QString &databaseFolder)
 {
@@ -109,8 +151,14 @@ void SettleDataPaths(const QString &databaseFolder)
     setTaxDbPath(folder + TAX_DB);
     setWarehouseFilePath(folder + WAREHOUSE_FILE);
 }
-bool IsOnline() { return paths().isOnline; }
-void setIsOnline(bool online) { paths().isOnline = online; }
+bool IsOnline()
+{
+    return paths().isOnline;
+}
+void setIsOnline(bool online)
+{
+    paths().isOnline = online;
+}
 
 std::optional<qint64> RoundedToInt64(long double value)
 {
@@ -146,12 +194,30 @@ QVariant IfThenVariant(bool condition, const QVariant &trueValue, const QVariant
     return condition ? trueValue : falseValue;
 }
 
-QString BoolToText(bool value) { return value ? u"true"_s : u"false"_s; }
-QString BoolToYesNo(bool value) { return value ? u"بله"_s : u"خیر"_s; }
-int BoolToInt(bool value) { return value ? 1 : 0; }
-bool IntToBool(int value) { return value != 0; }
-bool TextToBool(const QString &text) { return text.toLower() == u"true"_s; }
-bool YesNoToBool(const QString &text) { return text == u"بله"_s; }
+QString BoolToText(bool value)
+{
+    return value ? u"true"_s : u"false"_s;
+}
+QString BoolToYesNo(bool value)
+{
+    return value ? u"بله"_s : u"خیر"_s;
+}
+int BoolToInt(bool value)
+{
+    return value ? 1 : 0;
+}
+bool IntToBool(int value)
+{
+    return value != 0;
+}
+bool TextToBool(const QString &text)
+{
+    return text.toLower() == u"true"_s;
+}
+bool YesNoToBool(const QString &text)
+{
+    return text == u"بله"_s;
+}
 
 quint8 ClampAddByte(quint8 channel, int delta)
 {
@@ -307,8 +373,8 @@ Result<QString> WriteHtmlRedirectFile(const QString &localFile, const QString &a
     QByteArray encoded = target.toEncoded();
     encoded.replace('\'', "%27");
     const QString address = QString::fromUtf8(encoded).toHtmlEscaped();
-    const QByteArray page = "\xEF\xBB\xBF<html><head><meta http-equiv=\"refresh\" content=\"0;URL='"
-        + address.toUtf8() + "'\">";
+    const QByteArray page =
+        "\xEF\xBB\xBF<html><head><meta http-equiv=\"refresh\" content=\"0;URL='" + address.toUtf8() + "'\">";
     if (file.write(page) != page.size() || !file.flush())
         return makeError(1, file.errorString());
     return file.fileName();

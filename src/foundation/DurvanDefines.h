@@ -18,12 +18,21 @@ namespace Durvan
 Q_NAMESPACE
 
 // How the goods warehouse window works: normally, or picking goods for the quick-access slider.
-enum class TBankMode { bmNormal, bmSelectQSBankSlider };
+enum class TBankMode
+{
+    bmNormal,
+    bmSelectQSBankSlider
+};
 Q_ENUM_NS(TBankMode)
 
 // How a document is saved: the ordinary save, the automatic save into the default location,
 // or the save into the current customer's folder.
-enum class TDurvanSaveMode { smNormal, smAuto, smCustFolder };
+enum class TDurvanSaveMode
+{
+    smNormal,
+    smAuto,
+    smCustFolder
+};
 Q_ENUM_NS(TDurvanSaveMode)
 
 QString GetAppDataFolder();

@@ -232,8 +232,8 @@ bool PropertyStore::saveItem(const Item &item, TQVIniFiles &ini) const
     {
         const QMetaEnum enumerator = meta.enumerator();
         const int number = value.toInt();
-        const QByteArray name = meta.isFlagType() ? enumerator.valueToKeys(number)
-                                                  : QByteArray(enumerator.valueToKey(number));
+        const QByteArray name =
+            meta.isFlagType() ? enumerator.valueToKeys(number) : QByteArray(enumerator.valueToKey(number));
         return ini.WriteString(m_section, item.key,
                                name.isEmpty() ? QString::number(number) : QString::fromLatin1(name));
     }

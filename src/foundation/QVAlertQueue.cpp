@@ -10,10 +10,14 @@ TColor AlertPanelColor(TQVAlertType type)
 {
     switch (type)
     {
-    case TQVAlertType::atSuccess: return 0xF6FFF6;
-    case TQVAlertType::atWarning: return 0xF6FFFF;
-    case TQVAlertType::atError: return 0xF6F6FF;
-    case TQVAlertType::atNormal: break;
+    case TQVAlertType::atSuccess:
+        return 0xF6FFF6;
+    case TQVAlertType::atWarning:
+        return 0xF6FFFF;
+    case TQVAlertType::atError:
+        return 0xF6F6FF;
+    case TQVAlertType::atNormal:
+        break;
     }
     return 0xFEFEFE;
 }

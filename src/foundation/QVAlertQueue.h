@@ -12,11 +12,27 @@ class QVAlertTypes
 {
     Q_GADGET
 public:
-    enum class TQVAlertType { atNormal, atSuccess, atWarning, atError };
+    enum class TQVAlertType
+    {
+        atNormal,
+        atSuccess,
+        atWarning,
+        atError
+    };
     Q_ENUM(TQVAlertType)
-    enum class TQVAlertStayType { asNormal, asClosableForNewAlert };
+    enum class TQVAlertStayType
+    {
+        asNormal,
+        asClosableForNewAlert
+    };
     Q_ENUM(TQVAlertStayType)
-    enum class TQVAlertState { asClosed, asShowing, asShow, asClosing };
+    enum class TQVAlertState
+    {
+        asClosed,
+        asShowing,
+        asShow,
+        asClosing
+    };
     Q_ENUM(TQVAlertState)
 };
 using TQVAlertType = QVAlertTypes::TQVAlertType;
@@ -39,7 +55,7 @@ namespace Durvan
 TColor AlertPanelColor(TQVAlertType type);
 // The bottom bar: the panel colour with each channel 16 darker.
 TColor AlertBarColor(TQVAlertType type);
-}
+} // namespace Durvan
 
 // The queue and the slide of the alert panel, without the panel: the widget mirrors `top`,
 // the two timers and the shown message, and feeds the timers' ticks back in. Tests drive the

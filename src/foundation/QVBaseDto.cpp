@@ -69,7 +69,8 @@ char16_t *grow(QString &out, qsizetype n)
 char16_t *copyRun(char16_t *out, const char16_t *from, const char16_t *to)
 {
     // Names and numbers are a few characters: copied in place rather than through a call.
-    if (to - from <= 16) {
+    if (to - from <= 16)
+    {
         while (from != to)
             *out++ = *from++;
         return out;
@@ -86,21 +87,26 @@ void appendEscaped(QString &out, QStringView text)
     // packets carry long Base64 texts), so that the text grows once and the runs go in whole.
     QVarLengthArray<const char16_t *, 64> escapes;
     qsizetype length = text.size() + 2;
-    for (const char16_t *p = nextEscape(begin, end); p != end; p = nextEscape(p + 1, end)) {
+    for (const char16_t *p = nextEscape(begin, end); p != end; p = nextEscape(p + 1, end))
+    {
         escapes.append(p);
         length += isQuoted(*p) ? 1 : 5;
     }
     char16_t *o = grow(out, length);
     *o++ = u'"';
     const char16_t *run = begin;
-    for (const char16_t *p : escapes) {
+    for (const char16_t *p : escapes)
+    {
         o = copyRun(o, run, p);
         run = p + 1;
         const char16_t c = *p;
         *o++ = u'\\';
-        if (isQuoted(c)) {
+        if (isQuoted(c))
+        {
             *o++ = c;
-        } else {
+        }
+        else
+        {
             *o++ = u'u';
             *o++ = HEX[(c >> 12) & 0xF];
             *o++ = HEX[(c >> 8) & 0xF];
@@ -131,11 +137,13 @@ QString doubleText(double value)
 
 void appendJsonValue(QString &out, const QJsonValue &value)
 {
-    switch (value.type()) {
+    switch (value.type())
+    {
     case QJsonValue::Bool:
         out += value.toBool() ? u"true"_s : u"false"_s;
         break;
-    case QJsonValue::Double: {
+    case QJsonValue::Double:
+    {
         const QVariant number = value.toVariant();
         if (number.typeId() == QMetaType::LongLong)
             out += QString::number(number.toLongLong());
@@ -146,10 +154,12 @@ void appendJsonValue(QString &out, const QJsonValue &value)
     case QJsonValue::String:
         appendEscaped(out, value.toString());
         break;
-    case QJsonValue::Array: {
+    case QJsonValue::Array:
+    {
         out += u'[';
         bool first = true;
-        for (const QJsonValue item : value.toArray()) {
+        for (const QJsonValue item : value.toArray())
+        {
             if (!first)
                 out += u',';
             first = false;
@@ -158,11 +168,13 @@ void appendJsonValue(QString &out, const QJsonValue &value)
         out += u']';
         break;
     }
-    case QJsonValue::Object: {
+    case QJsonValue::Object:
+    {
         out += u'{';
         const QJsonObject object = value.toObject();
         bool first = true;
-        for (auto it = object.begin(); it != object.end(); ++it) {
+        for (auto it = object.begin(); it != object.end(); ++it)
+        {
             if (!first)
                 out += u',';
             first = false;
@@ -208,7 +220,8 @@ protected:
     void stringField(QStringView name, QString *plain, std::optional<QString> *optional) override
     {
         const QString *value = plain ? plain : optional->has_value() ? &**optional : nullptr;
-        if (!value) {
+        if (!value)
+        {
             beginMember(name, NULL_TEXT);
             return;
         }
@@ -238,7 +251,8 @@ protected:
     }
     void objectField(QStringView name, TQVBaseDto &object, bool *isPresent) override
     {
-        if (isPresent && !*isPresent) {
+        if (isPresent && !*isPresent)
+        {
             beginMember(name, NULL_TEXT);
             return;
         }
@@ -250,10 +264,7 @@ protected:
         beginMember(name);
         appendJsonValue(text, value);
     }
-    void anyField(QStringView name, TQVAnyJson &value) override
-    {
-        beginMember(name, value.text());
-    }
+    void anyField(QStringView name, TQVAnyJson &value) override { beginMember(name, value.text()); }
     void enumField(QStringView name, const QMetaEnum &meta, int &value) override
     {
         beginMember(name);
@@ -289,7 +300,8 @@ private:
         const char16_t *const begin = name.utf16();
         const char16_t *const end = begin + name.size();
         const bool named = !m_inArray;
-        if (named && nextEscape(begin, end) != end) {
+        if (named && nextEscape(begin, end) != end)
+        {
             if (comma)
                 text += u',';
             appendEscaped(text, name);
@@ -300,7 +312,8 @@ private:
         char16_t *o = grow(text, (comma ? 1 : 0) + (named ? name.size() + 3 : 0) + value.size());
         if (comma)
             *o++ = u',';
-        if (named) {
+        if (named)
+        {
             *o++ = u'"';
             o = copyRun(o, begin, end);
             *o++ = u'"';
@@ -352,21 +365,22 @@ protected:
     }
     void boolField(QStringView name, bool *plain, std::optional<bool> *optional) override
     {
-        readScalar(name, plain, optional, [](const QJsonValue &v) {
-            return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt;
-        });
+        readScalar(name, plain, optional,
+                   [](const QJsonValue &v) { return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt; });
     }
     void objectField(QStringView name, TQVBaseDto &object, bool *isPresent) override
     {
         const std::optional<QJsonValue> value = lookup(name);
         if (!value)
             return;
-        if (value->isNull()) {
+        if (value->isNull())
+        {
             if (isPresent)
                 *isPresent = false;
             return;
         }
-        if (!value->isObject()) {
+        if (!value->isObject())
+        {
             ok = false;
             return;
         }
@@ -384,13 +398,18 @@ protected:
         const std::optional<QJsonValue> value = lookup(name);
         if (!value || value->isNull())
             return;
-        if (value->isString()) {
+        if (value->isString())
+        {
             bool found = false;
             const int number = meta.keyToValue(value->toString().toLatin1().constData(), &found);
             found ? void(target = number) : void(ok = false);
-        } else if (const std::optional<qint64> number = wholeNumber(*value)) {
+        }
+        else if (const std::optional<qint64> number = wholeNumber(*value))
+        {
             target = static_cast<int>(*number);
-        } else {
+        }
+        else
+        {
             ok = false;
         }
     }
@@ -402,13 +421,15 @@ protected:
         access.clear();
         if (value->isNull())
             return;
-        if (!value->isArray()) {
+        if (!value->isArray())
+        {
             ok = false;
             return;
         }
         const std::optional<QJsonValue> outerItem = m_item;
         const QJsonArray array = value->toArray();
-        for (qsizetype i = 0; i < array.size(); ++i) {
+        for (qsizetype i = 0; i < array.size(); ++i)
+        {
             m_item = array.at(i);
             access.visitItem(i, {});
         }
@@ -423,7 +444,8 @@ private:
         const std::optional<QJsonValue> value = lookup(name);
         if (!value)
             return;
-        if (value->isNull()) {
+        if (value->isNull())
+        {
             plain ? void(*plain = V{}) : optional->reset();
             return;
         }
@@ -526,7 +548,8 @@ TQVAnyJson TQVAnyJson::listOf(const QList<const TQVBaseDto *> &objects)
     TQVAnyJson any;
     QJsonArray array;
     any.m_text = u"["_s;
-    for (const TQVBaseDto *object : objects) {
+    for (const TQVBaseDto *object : objects)
+    {
         const QString text = object->AsJson();
         if (any.m_text.size() > 1)
             any.m_text += u',';

@@ -2,8 +2,8 @@
 
 #include <concepts>
 #include <functional>
-#include <type_traits>
 #include <optional>
+#include <type_traits>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -154,8 +154,7 @@ public:
     void field(QStringView name, TQVBaseDto &value) { objectField(name, value, nullptr); }
     // A nested object that may be missing: null in the text.
     template <typename T>
-    void field(QStringView name, std::optional<T> &value)
-        requires std::derived_from<T, TQVBaseDto>
+    void field(QStringView name, std::optional<T> &value) requires std::derived_from<T, TQVBaseDto>
     {
         T scratch;
         TQVBaseDto *present = value ? &*value : &scratch;
@@ -170,8 +169,7 @@ public:
     void field(QStringView name, TQVAnyJson &value) { anyField(name, value); }
 
     template <typename E>
-    void field(QStringView name, E &value)
-        requires std::is_enum_v<E>
+    void field(QStringView name, E &value) requires std::is_enum_v<E>
     {
         int number = static_cast<int>(value);
         enumField(name, QMetaEnum::fromType<E>(), number);

@@ -341,8 +341,8 @@ QString DateTimeToHexStamp(const QDateTime &dateTime)
     const QDate d = dateTime.date();
     const QTime t = dateTime.time();
     auto hex = [](int value, int width) { return QStringLiteral("%1").arg(value, width, 16, QChar(u'0')).toUpper(); };
-    return hex(d.year(), 4) + hex(d.month(), 1) + hex(d.day(), 2) + hex(t.hour(), 2) + hex(t.minute(), 2) +
-           hex(t.second(), 2) + hex(t.msec(), 4);
+    return hex(d.year(), 4) + hex(d.month(), 1) + hex(d.day(), 2) + hex(t.hour(), 2) + hex(t.minute(), 2)
+           + hex(t.second(), 2) + hex(t.msec(), 4);
 }
 
 QString MakeTimestampName(const QString &prefix)

@@ -24,13 +24,20 @@ QList<DialogButton> MessageDialogButtons(int buttons)
 {
     switch (buttons)
     {
-    case 0: return {{OK_TEXT, mrOk}};
-    case 1: return {{OK_TEXT, mrOk}, {CANCEL_TEXT, mrCancel}};
-    case 2: return {{ABORT_TEXT, mrAbort}, {RETRY_TEXT, mrRetry}, {IGNORE_TEXT, mrIgnore}};
-    case 3: return {{YES_TEXT, mrYes}, {NO_TEXT, mrNo}, {CANCEL_TEXT, mrCancel}};
-    case 4: return {{YES_TEXT, mrYes}, {NO_TEXT, mrNo}};
-    case 5: return {{RETRY_TEXT, mrRetry}, {CANCEL_TEXT, mrCancel}};
-    default: return {};
+    case 0:
+        return {{OK_TEXT, mrOk}};
+    case 1:
+        return {{OK_TEXT, mrOk}, {CANCEL_TEXT, mrCancel}};
+    case 2:
+        return {{ABORT_TEXT, mrAbort}, {RETRY_TEXT, mrRetry}, {IGNORE_TEXT, mrIgnore}};
+    case 3:
+        return {{YES_TEXT, mrYes}, {NO_TEXT, mrNo}, {CANCEL_TEXT, mrCancel}};
+    case 4:
+        return {{YES_TEXT, mrYes}, {NO_TEXT, mrNo}};
+    case 5:
+        return {{RETRY_TEXT, mrRetry}, {CANCEL_TEXT, mrCancel}};
+    default:
+        return {};
     }
 }
 
@@ -81,17 +88,14 @@ DialogGeometry LayoutDialog(int labelWidth, int labelHeight, int controlHeight, 
     return g;
 }
 
-bool ColorButtonReleaseClicks(QPoint release, QSize size, bool pressed, bool dropDownOpened,
-                              ColorButtonStyle style)
+bool ColorButtonReleaseClicks(QPoint release, QSize size, bool pressed, bool dropDownOpened, ColorButtonStyle style)
 {
-    const bool inside = release.x() > 0 && release.x() < size.width() && release.y() > 0
-        && release.y() < size.height();
+    const bool inside = release.x() > 0 && release.x() < size.width() && release.y() > 0 && release.y() < size.height();
     if (!inside || !pressed || dropDownOpened)
         return false;
     if (style == ColorButtonStyle::bsPushButton)
         return true;
-    return style == ColorButtonStyle::bsSplitButton
-        && release.x() < size.width() - SplitButtonPartWidth;
+    return style == ColorButtonStyle::bsSplitButton && release.x() < size.width() - SplitButtonPartWidth;
 }
 
 bool ColorButtonPressOpensDropDown(QPoint press, int width, ColorButtonStyle style)
@@ -99,8 +103,7 @@ bool ColorButtonPressOpensDropDown(QPoint press, int width, ColorButtonStyle sty
     return style == ColorButtonStyle::bsSplitButton && press.x() > width - SplitButtonPartWidth;
 }
 
-ImagePlacement PlaceButtonImage(const QRect &content, QSize image, ImageAlignment alignment,
-                                const QMargins &margins)
+ImagePlacement PlaceButtonImage(const QRect &content, QSize image, ImageAlignment alignment, const QMargins &margins)
 {
     const int w = image.width();
     const int h = image.height();

@@ -57,22 +57,32 @@ DialogGeometry LayoutDialog(int labelWidth, int labelHeight, int controlHeight, 
 
 // A release of the colour button counts as a click only strictly inside it, after a press on
 // the face, and not on the drop-down part of a split button.
-enum class ColorButtonStyle { bsPushButton, bsCommandLink, bsSplitButton };
+enum class ColorButtonStyle
+{
+    bsPushButton,
+    bsCommandLink,
+    bsSplitButton
+};
 constexpr int SplitButtonPartWidth = 15;
-bool ColorButtonReleaseClicks(QPoint release, QSize size, bool pressed, bool dropDownOpened,
-                              ColorButtonStyle style);
+bool ColorButtonReleaseClicks(QPoint release, QSize size, bool pressed, bool dropDownOpened, ColorButtonStyle style);
 bool ColorButtonPressOpensDropDown(QPoint press, int width, ColorButtonStyle style);
 
 // Where a button's picture goes inside its content area, and what is left for the caption.
-enum class ImageAlignment { iaLeft, iaRight, iaTop, iaBottom, iaCenter };
+enum class ImageAlignment
+{
+    iaLeft,
+    iaRight,
+    iaTop,
+    iaBottom,
+    iaCenter
+};
 struct ImagePlacement
 {
     QPoint image;
     QRect content;
 };
 // Margins as left, top, right, bottom.
-ImagePlacement PlaceButtonImage(const QRect &content, QSize image, ImageAlignment alignment,
-                                const QMargins &margins);
+ImagePlacement PlaceButtonImage(const QRect &content, QSize image, ImageAlignment alignment, const QMargins &margins);
 
 // Bit i stands for item i; only the first 16 items fit in the mask.
 quint16 CheckedItemsMask(const QList<bool> &checked);

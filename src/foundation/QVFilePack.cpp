@@ -285,7 +285,8 @@ Durvan::Result<void> TQVFilePack::WriteTo(QIODevice &device) const
         char entryHead[ENTRY_HEAD_SIZE];
         putInt32(entryHead, static_cast<qint32>(item.Stream.size()));
         putText(entryHead + 4, item.Name, NAME_SIZE, ' ');
-        ok = ok && writer.write(entryHead, ENTRY_HEAD_SIZE) && writer.write(item.Stream.constData(), item.Stream.size());
+        ok =
+            ok && writer.write(entryHead, ENTRY_HEAD_SIZE) && writer.write(item.Stream.constData(), item.Stream.size());
     }
     ok = ok && writer.flush();
     if (!ok)
@@ -311,8 +312,7 @@ Durvan::Result<void> TQVFilePack::SaveToFile(const QString &iFileName) const
     return {};
 }
 
-Durvan::Result<void> TQVFilePack::LoadFromFile(const QString &iFilename, qint64 sizeLimit,
-                                               const EntryLimit &entryLimit)
+Durvan::Result<void> TQVFilePack::LoadFromFile(const QString &iFilename, qint64 sizeLimit, const EntryLimit &entryLimit)
 {
     Clear();
     if (!QFileInfo::exists(iFilename))

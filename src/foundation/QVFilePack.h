@@ -67,8 +67,7 @@ public:
     // A missing, damaged or hostile file leaves the pack empty and says why; a file larger than
     // the limit, or an entry larger than its own, is refused before it is read. The file is read
     // once, front to back, without a second copy of it in memory.
-    Durvan::Result<void> LoadFromFile(const QString &iFilename,
-                                      qint64 sizeLimit = Durvan::BACKUP_PACK_SIZE_LIMIT,
+    Durvan::Result<void> LoadFromFile(const QString &iFilename, qint64 sizeLimit = Durvan::BACKUP_PACK_SIZE_LIMIT,
                                       const EntryLimit &entryLimit = {});
     // Takes the bytes by value and unscrambles them in place, so a pack costs its own size once
     // more for the entries, not twice.

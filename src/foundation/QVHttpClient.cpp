@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <QEventLoop>
@@ -30,7 +30,8 @@ const QString TIME_OUT_TEXT = u"زمان ارتباط به پایان رسید"_
 const QString ACCESS_DENIED_TEXT = u"دسترسی وجود ندارد"_s;
 const QString ERROR_LINE_PREFIX = u"خطای "_s;
 const QString WARNING_LINE_PREFIX = u"هشدار "_s;
-const QString USER_AGENT = u"Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/114.0.0.0 Safari/537.36 Edg/114.0.1823.41"_s;
+const QString USER_AGENT =
+    u"Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/114.0.0.0 Safari/537.36 Edg/114.0.1823.41"_s;
 // Enough for any honest chain of redirects, few enough to stop a loop.
 constexpr int MAX_REDIRECTS = 15;
 
@@ -110,7 +111,8 @@ QString networkErrorName(QNetworkReply::NetworkError error)
 // The Linux socket error behind a transport failure, where Qt's error names one.
 std::optional<int> socketErrorNumber(QNetworkReply::NetworkError error)
 {
-    switch (error) {
+    switch (error)
+    {
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::ProxyConnectionRefusedError:
         return ECONNREFUSED;
@@ -135,9 +137,11 @@ std::optional<int> socketErrorNumber(QNetworkReply::NetworkError error)
 
 QString decodeBody(const QByteArray &bytes, const QString &contentType, bool declaredCharset)
 {
-    if (declaredCharset) {
+    if (declaredCharset)
+    {
         const qsizetype at = contentType.indexOf(u"charset=", 0, Qt::CaseInsensitive);
-        if (at >= 0) {
+        if (at >= 0)
+        {
             QString charset = contentType.mid(at + 8).section(u';', 0, 0).trimmed();
             charset.remove(u'"');
             QStringDecoder decoder(charset.toLatin1().constData());
@@ -152,7 +156,7 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
 {
     const auto defaultPort = [](const QUrl &url) { return url.scheme() == u"https" ? 443 : 80; };
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-        && a.port(defaultPort(a)) == b.port(defaultPort(b));
+           && a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
 // Only the address without its query: a query may carry a gateway password.
@@ -176,7 +180,8 @@ std::optional<QJsonObject> TQVHttpResponse::GetAsJson() const
 std::optional<TQVHttpResultDto> TQVHttpResponse::GetAsResultDto(const IQVSmsAnswerCheck &smsCheck) const
 {
     TQVHttpResultDto result;
-    if (smsCheck.UsesOwnGateway()) {
+    if (smsCheck.UsesOwnGateway())
+    {
         result.IsOk = smsCheck.CheckRemoteSMSResult(Content);
         result.Msg = Content;
         return result;
@@ -198,7 +203,8 @@ std::optional<TQVHttpResultDto> TQVHttpResponse::GetAsResultDto(const IQVSmsAnsw
             return true;
         const QJsonValue value = json->value(key);
         bool ok = false;
-        if (value.isString()) {
+        if (value.isString())
+        {
             const int parsed = value.toString().trimmed().toInt(&ok);
             if (ok)
                 target = parsed;
@@ -206,7 +212,7 @@ std::optional<TQVHttpResultDto> TQVHttpResponse::GetAsResultDto(const IQVSmsAnsw
         }
         const double d = value.toDouble();
         ok = value.isDouble() && std::trunc(d) == d && d >= std::numeric_limits<qint32>::min()
-            && d <= std::numeric_limits<qint32>::max();
+             && d <= std::numeric_limits<qint32>::max();
         if (ok)
             target = static_cast<qint32>(d);
         return ok;
@@ -232,7 +238,8 @@ bool TQVHttpExceptionList::HaveError(TQVHttpErrorTypes types, const QString &AAp
 {
     bool found = false;
     const bool prefix = !AAppendMsg.trimmed().isEmpty();
-    for (TQVHttpErrorItem &item : Errors) {
+    for (TQVHttpErrorItem &item : Errors)
+    {
         if (!types.contains(item.ErrorType))
             continue;
         found = true;
@@ -303,13 +310,18 @@ QString TQVHttpClient::TimeOutMessage()
 TQVHttpResponse TQVHttpClient::SocketFailureResponse(int errorNumber, const QString &errorText)
 {
     TQVHttpResponse response;
-    if (errorNumber == EACCES) {
+    if (errorNumber == EACCES)
+    {
         response.ResponseCode = 403;
         response.Message = ACCESS_DENIED_TEXT;
-    } else if (errorNumber == ETIMEDOUT) {
+    }
+    else if (errorNumber == ETIMEDOUT)
+    {
         response.ResponseCode = 408;
         response.Message = TIME_OUT_TEXT;
-    } else {
+    }
+    else
+    {
         response.ResponseCode = errorNumber;
         response.Message = errorText;
     }
@@ -363,7 +375,8 @@ TQVHttpResponse TQVHttpClient::TransportFailureResponse(const QNetworkReply &rep
 QNetworkRequest TQVHttpClient::makeRequest(const QUrl &url, bool withAuthorization) const
 {
     QNetworkRequest request = PrepareRequest(url, m_contentType, m_accept);
-    for (auto it = m_headers.begin(); it != m_headers.end(); ++it) {
+    for (auto it = m_headers.begin(); it != m_headers.end(); ++it)
+    {
         if (!withAuthorization && it.key().compare(u"Authorization", Qt::CaseInsensitive) == 0)
             continue;
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
@@ -407,14 +420,18 @@ TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlTex
         return response;
     };
 
-    for (int hop = 0;; ++hop) {
+    for (int hop = 0;; ++hop)
+    {
         qCDebug(lcHttpTraffic) << "request:" << verb << addressForLog(url) << payload.size() << "bytes";
         QNetworkRequest request = makeRequest(url, sameOrigin(url, origin));
         std::unique_ptr<OneShotBody> upload;
         std::unique_ptr<QNetworkReply> reply;
-        if (verb == "GET") {
+        if (verb == "GET")
+        {
             reply.reset(m_manager->get(request));
-        } else {
+        }
+        else
+        {
             upload = std::make_unique<OneShotBody>(payload);
             request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
             request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
@@ -444,17 +461,20 @@ TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlTex
         timer.stop();
 
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (timedOut) {
+        if (timedOut)
+        {
             if (!requestSent)
                 return SocketFailureResponse(ETIMEDOUT, {});
-            if (readTimeoutIsFailureRow) {
+            if (readTimeoutIsFailureRow)
+            {
                 response.ResponseCode = 408;
                 response.Message = TIME_OUT_TEXT;
                 return response;
             }
             return failure(u"ReadTimeout"_s, reply->errorString());
         }
-        if (!statusAttribute.isValid()) {
+        if (!statusAttribute.isValid())
+        {
             if (socketErrorNumber(reply->error()))
                 return TransportFailureResponse(*reply);
             return failure(networkErrorName(reply->error()), reply->errorString());
@@ -466,7 +486,8 @@ TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlTex
         const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
         const bool isRedirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
         const QVariant location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-        if (isRedirect && m_handleRedirects && location.isValid()) {
+        if (isRedirect && m_handleRedirects && location.isValid())
+        {
             const QUrl target = url.resolved(location.toUrl());
             if (hop >= MAX_REDIRECTS)
                 return failure(u"TooManyRedirects"_s, u"more than %1 redirects"_s.arg(MAX_REDIRECTS));
@@ -475,8 +496,9 @@ TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlTex
             if (url.scheme() == u"https" && target.scheme() == u"http")
                 return failure(u"InsecureRedirectError"_s, u"redirect from https to http refused"_s);
             const bool toGet = status == 303 || (status == 302 && (m_options & int(THttpOption::hoTreat302Like303)))
-                || (status == 301 && verb == "POST");
-            if (toGet) {
+                               || (status == 301 && verb == "POST");
+            if (toGet)
+            {
                 verb = "GET";
                 payload.clear();
             }
@@ -485,7 +507,8 @@ TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlTex
         }
 
         response.Content = decodeBody(bytes, contentType, decoding == BodyDecoding::declaredCharset);
-        if (status >= 200 && status < 300) {
+        if (status >= 200 && status < 300)
+        {
             response.ResponseCode = status;
             response.Message.clear();
             qCDebug(lcHttpTraffic) << "answer:" << status << addressForLog(url) << bytes.size() << "bytes";

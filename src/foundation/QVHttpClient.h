@@ -17,7 +17,11 @@ class QNetworkReply;
 class QNetworkRequest;
 class QUrl;
 
-enum class TQVApiRquestMethod { armPost, armGet };
+enum class TQVApiRquestMethod
+{
+    armPost,
+    armGet
+};
 
 // One request to be sent. Plain value: whoever builds it keeps it.
 struct TQVApiRquest
@@ -64,7 +68,13 @@ struct TQVHttpResponse
     std::optional<TQVHttpResultDto> GetAsResultDto(const IQVSmsAnswerCheck &smsCheck) const;
 };
 
-enum class TQVHttpErrorType { etNetworkError, etServerError, etRequestError, etBadResponse };
+enum class TQVHttpErrorType
+{
+    etNetworkError,
+    etServerError,
+    etRequestError,
+    etBadResponse
+};
 
 class TQVHttpErrorTypes
 {
@@ -146,7 +156,12 @@ public:
 class TQVHttpClient final
 {
 public:
-    enum class THttpOption { hoKeepOrigProtocol = 1, hoForceEncodeParams = 2, hoTreat302Like303 = 4 };
+    enum class THttpOption
+    {
+        hoKeepOrigProtocol = 1,
+        hoForceEncodeParams = 2,
+        hoTreat302Like303 = 4
+    };
 
     explicit TQVHttpClient(const QString &AppVer, const QString &AContentType);
     ~TQVHttpClient();
@@ -196,10 +211,14 @@ public:
     static QNetworkRequest PrepareRequest(const QUrl &url, const QString &contentType, const QString &accept);
 
 private:
-    enum class BodyDecoding { declaredCharset, utf8 };
+    enum class BodyDecoding
+    {
+        declaredCharset,
+        utf8
+    };
 
-    TQVHttpResponse send(const QString &method, const QString &url, const QByteArray &body,
-                         BodyDecoding decoding, bool readTimeoutIsFailureRow);
+    TQVHttpResponse send(const QString &method, const QString &url, const QByteArray &body, BodyDecoding decoding,
+                         bool readTimeoutIsFailureRow);
     QNetworkRequest makeRequest(const QUrl &url, bool withAuthorization) const;
 
     std::unique_ptr<QNetworkAccessManager> m_manager;

@@ -27,7 +27,8 @@ TQVHttpExceptionList statusFailure(const TQVHttpResponse &response)
     TQVHttpExceptionList list(response.Message);
     // Never an empty message: callers show it as it is.
     const QString text = response.Message.isEmpty() ? u"HTTP %1"_s.arg(response.ResponseCode) : response.Message;
-    list.Errors.append(TQVHttpErrorItem(QString::number(response.ResponseCode), text, TQVHttpErrorType::etNetworkError));
+    list.Errors.append(TQVHttpErrorItem(QString::number(response.ResponseCode), text,
+                                        TQVHttpErrorType::etNetworkError));
     return list;
 }
 
@@ -64,8 +65,10 @@ bool TQVHttpClientAsyncBase::requestWith(const TQVApiRquest &ARequest, TQVHttpRe
 
     AResponse = ARequest.Method == TQVApiRquestMethod::armGet ? client.Get(ARequest.Url)
                                                               : client.PostStream(ARequest.Data, ARequest.Url);
-    if (AResponse.ResponseCode == 200) {
-        switch (convert(AResponse.Content)) {
+    if (AResponse.ResponseCode == 200)
+    {
+        switch (convert(AResponse.Content))
+        {
         case TConversion::converted:
             return true;
         case TConversion::noObject:
@@ -87,24 +90,32 @@ bool TQVHttpClientAsyncBase::requestWith(const TQVApiRquest &ARequest, TQVHttpRe
     return false;
 }
 
-TQVHttpClientAsyncBase::TOutcome TQVHttpClientAsyncBase::execute(const TQVApiRquest &ARequest, const TConverter &convert,
+TQVHttpClientAsyncBase::TOutcome TQVHttpClientAsyncBase::execute(const TQVApiRquest &ARequest,
+                                                                 const TConverter &convert,
                                                                  IResultErrorHandler *handler) const
 {
     TOutcome outcome;
-    try {
+    try
+    {
         TQVHttpResponse response;
         outcome.ok = requestWith(ARequest, response, convert, handler);
         qCDebug(lcHttpTraffic) << "typed request done:" << Id << response.ResponseCode;
         // Without a handler a failed status raises nothing; the callback still gets what failed.
         if (!outcome.ok && response.ResponseCode != 200)
             outcome.errors = statusFailure(response);
-    } catch (const TQVHttpExceptionList &list) {
+    }
+    catch (const TQVHttpExceptionList &list)
+    {
         outcome.errors = list;
         qCDebug(lcHttpTraffic) << "typed request error list:" << Id << list.message().left(100);
-    } catch (const std::exception &e) {
+    }
+    catch (const std::exception &e)
+    {
         outcome.errors = unexpectedFailure(QString::fromUtf8(e.what()));
         qCDebug(lcHttpTraffic) << "typed request error:" << Id << QString::fromUtf8(e.what()).left(100);
-    } catch (...) {
+    }
+    catch (...)
+    {
         outcome.errors = unexpectedFailure(u"unknown failure"_s);
     }
     return outcome;
@@ -127,19 +138,29 @@ void TQVHttpClientAsyncBase::handOver(const QPointer<QObject> &receiver, bool ha
          onResultError = std::move(onResultError), onError = std::move(onError)] {
             if (hadReceiver && !receiver)
                 return;
-            try {
-                if (outcome.ok) {
+            try
+            {
+                if (outcome.ok)
+                {
                     onResult();
-                } else if (outcome.errors.HaveErrorOrWarning(TQVHttpErrorType::etBadResponse)) {
+                }
+                else if (outcome.errors.HaveErrorOrWarning(TQVHttpErrorType::etBadResponse))
+                {
                     if (onResultError)
                         onResultError(id, outcome.errors);
-                } else if (onError) {
+                }
+                else if (onError)
+                {
                     onError(id, outcome.errors);
                 }
-            } catch (const std::exception &e) {
+            }
+            catch (const std::exception &e)
+            {
                 if (onError && (!hadReceiver || receiver))
                     onError(id, unexpectedFailure(QString::fromUtf8(e.what())));
-            } catch (...) {
+            }
+            catch (...)
+            {
                 if (onError && (!hadReceiver || receiver))
                     onError(id, unexpectedFailure(u"unknown failure"_s));
             }

@@ -35,7 +35,12 @@ public:
     bool HandleRedirects = true;
 
 protected:
-    enum class TConversion { converted, noObject, failed };
+    enum class TConversion
+    {
+        converted,
+        noObject,
+        failed
+    };
     using TConverter = std::function<TConversion(const QString &content)>;
 
     struct TOutcome
@@ -67,7 +72,7 @@ protected:
 //   a failed transfer, another status, an unexpected failure ("701")   -> OnError
 // A receiver that is destroyed before the hand-over gets no call.
 template <typename T>
-    requires std::derived_from<T, TQVBaseDto>
+requires std::derived_from<T, TQVBaseDto>
 class TQVHttpClientAsync final : public TQVHttpClientAsyncBase
 {
 public:
@@ -87,8 +92,8 @@ public:
 
     // receiver: the object the callbacks belong to, living on the user-interface thread; nullptr
     // when they belong to nothing that can go away.
-    void RequestAsync(const TQVApiRquest &ARequest, QObject *receiver, TOnResult AOnResult,
-                      TOnErrorList AOnResultError, TOnErrorList AOnError) const
+    void RequestAsync(const TQVApiRquest &ARequest, QObject *receiver, TOnResult AOnResult, TOnErrorList AOnResultError,
+                      TOnErrorList AOnError) const
     {
         const TQVHttpClientAsync self = *this;
         const std::shared_ptr<IResultErrorHandler> handler = ResultErrorHandler();
@@ -97,12 +102,13 @@ public:
         startThread([self, ARequest, handler, guard, hadReceiver, AOnResult, AOnResultError, AOnError] {
             auto result = std::make_shared<T>();
             TOutcome outcome = self.execute(ARequest, converter(*result), handler.get());
-            handOver(guard, hadReceiver, self.Id, std::move(outcome),
-                     [AOnResult, result, id = self.Id] {
-                         if (AOnResult)
-                             AOnResult(id, *result);
-                     },
-                     AOnResultError, AOnError);
+            handOver(
+                guard, hadReceiver, self.Id, std::move(outcome),
+                [AOnResult, result, id = self.Id] {
+                    if (AOnResult)
+                        AOnResult(id, *result);
+                },
+                AOnResultError, AOnError);
         });
     }
 

@@ -174,8 +174,7 @@ QStringList TQVIniFiles::Sections() const
     return names;
 }
 
-bool TQVIniFiles::ReadString(const QString &Section, const QString &Key, const QString &DefValue,
-                             QString &Value) const
+bool TQVIniFiles::ReadString(const QString &Section, const QString &Key, const QString &DefValue, QString &Value) const
 {
     const Line *line = findLine(Section, Key);
     Value = line ? line->value : DefValue;

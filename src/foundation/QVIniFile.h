@@ -87,7 +87,7 @@ QString IniDoubleToText(double value);
 
 // One value straight from a file; a missing file reads as empty. False (Value unchanged) only
 // when the file exists but cannot be read.
-bool ReadIniValue(const QString &FileName, const QString &Section, const QString &Key,
-                  const QString &Default, QString &Value);
+bool ReadIniValue(const QString &FileName, const QString &Section, const QString &Key, const QString &Default,
+                  QString &Value);
 bool IniValueExists(const QString &FileName, const QString &Section, const QString &Key);
 } // namespace Durvan

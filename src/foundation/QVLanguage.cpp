@@ -7,8 +7,8 @@ using namespace Qt::Literals::StringLiterals;
 TQVUIDirection::TQVUIDirection(const QString &text)
 {
     const QString word = Durvan::TrimText(text);
-    UIDirectionType = word.compare(u"ltr"_s, Qt::CaseInsensitive) == 0 ? TQVUIDirectionType::udLTR
-                                                                      : TQVUIDirectionType::udRTL;
+    UIDirectionType =
+        word.compare(u"ltr"_s, Qt::CaseInsensitive) == 0 ? TQVUIDirectionType::udLTR : TQVUIDirectionType::udRTL;
 }
 
 Qt::LayoutDirection TQVUIDirection::BiDiMode() const

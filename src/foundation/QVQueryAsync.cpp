@@ -37,7 +37,8 @@ TOutcome runStatement(QSqlDatabase &db, const QString &sql, const QVariantList &
                       bool datasetResult)
 {
     TOutcome outcome;
-    if (!db.open()) {
+    if (!db.open())
+    {
         outcome.error = sqlError(db.lastError());
         return outcome;
     }
@@ -46,45 +47,55 @@ TOutcome runStatement(QSqlDatabase &db, const QString &sql, const QVariantList &
 
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
+    if (!query.prepare(sql))
+    {
         outcome.error = sqlError(query.lastError());
         return outcome;
     }
-    for (qsizetype i = 0; i < params.size(); ++i) {
+    for (qsizetype i = 0; i < params.size(); ++i)
+    {
         QVariant value = params.at(i);
-        if (i < types.size() && types.at(i).isValid()) {
+        if (i < types.size() && types.at(i).isValid())
+        {
             const QMetaType type = types.at(i);
             if (value.isNull())
                 value = QVariant(type);
-            else if (!value.convert(type)) {
-                outcome.error = Durvan::makeError(-1, u"parameter %1 cannot be bound as %2"_s.arg(i + 1).arg(
-                                                          QString::fromLatin1(type.name())));
+            else if (!value.convert(type))
+            {
+                outcome.error = Durvan::makeError(
+                    -1, u"parameter %1 cannot be bound as %2"_s.arg(i + 1).arg(QString::fromLatin1(type.name())));
                 return outcome;
             }
         }
         query.addBindValue(value);
     }
-    if (!query.exec()) {
+    if (!query.exec())
+    {
         outcome.error = sqlError(query.lastError());
         return outcome;
     }
-    if (datasetResult) {
+    if (datasetResult)
+    {
         const QSqlRecord record = query.record();
         for (int c = 0; c < record.count(); ++c)
             outcome.dataset.Columns << record.fieldName(c);
-        while (query.next()) {
+        while (query.next())
+        {
             QVariantList row;
             row.reserve(record.count());
             for (int c = 0; c < record.count(); ++c)
                 row << query.value(c);
             outcome.dataset.Rows << row;
         }
-        if (query.lastError().isValid()) {
+        if (query.lastError().isValid())
+        {
             outcome.error = sqlError(query.lastError());
             return outcome;
         }
         outcome.rows = int(outcome.dataset.Rows.size());
-    } else {
+    }
+    else
+    {
         outcome.rows = query.numRowsAffected();
     }
     outcome.ok = true;
@@ -138,7 +149,8 @@ TQVQueryAsync *TQVQueryAsync::Create(QObject *receiver, const QString &ADatabase
                                      const QString &ASQL, const TQVQueryAsyncParams &AParams,
                                      const TQVQueryAsyncTypes &ATypes, TOnResult AResult)
 {
-    return BaseCreate(receiver, {ADatabase, ASQL, AParams, ATypes, false, 0}, std::move(AOnError), std::move(AResult), {});
+    return BaseCreate(receiver, {ADatabase, ASQL, AParams, ATypes, false, 0}, std::move(AOnError), std::move(AResult),
+                      {});
 }
 
 TQVQueryAsync *TQVQueryAsync::Create(QObject *receiver, const QString &ADatabase, TQVQueryAsyncError AOnError,
@@ -191,7 +203,8 @@ void TQVQueryAsync::run()
          onResult = m_onResult, onDatasetResult = m_onDatasetResult, sql = m_statement.sql] {
             if (hadReceiver && !receiver)
                 return;
-            if (!outcome.ok) {
+            if (!outcome.ok)
+            {
                 if (onError)
                     onError(outcome.error);
                 else

@@ -207,8 +207,7 @@ int TQKStrings::Contains(const QString &iItem, bool iMatchCase) const
     const QStringList items = GetArray();
     for (int i = 0; i < items.size(); ++i)
     {
-        const bool equal = iMatchCase ? items.at(i) == wanted
-                                      : items.at(i).toLower() == wanted.toLower();
+        const bool equal = iMatchCase ? items.at(i) == wanted : items.at(i).toLower() == wanted.toLower();
         if (equal)
             return i;
     }
@@ -233,12 +232,7 @@ namespace
 class TagDepths
 {
 public:
-    TagDepths(const QStringList &tags, bool priority)
-        : m_tags(tags)
-        , m_depth(tags.size(), 0)
-        , m_priority(priority)
-    {
-    }
+    TagDepths(const QStringList &tags, bool priority) : m_tags(tags), m_depth(tags.size(), 0), m_priority(priority) {}
 
     void step(QChar c)
     {
@@ -279,9 +273,8 @@ private:
 };
 } // namespace
 
-QString TQKStrings::splitSkippingTags(int wantedIndex, const QList<QChar> &delimiters,
-                                      const QStringList &tags, bool priority, const QString &defValue,
-                                      int *count, QStringList *all)
+QString TQKStrings::splitSkippingTags(int wantedIndex, const QList<QChar> &delimiters, const QStringList &tags,
+                                      bool priority, const QString &defValue, int *count, QStringList *all)
 {
     LastDelimiterPos = 0;
     if (FText.isEmpty())
@@ -343,8 +336,8 @@ QString TQKStrings::GetItemSkipBetwenTagsByDelimiters(int iIndex, const QList<QC
     return splitSkippingTags(iIndex, iDelimiters, iTags, iPriority, iDefValue, nullptr);
 }
 
-int TQKStrings::GetCountSkipBetwenTagsByDelimiters(const QList<QChar> &iDelimiters,
-                                                   const QStringList &iTags, bool iPriority)
+int TQKStrings::GetCountSkipBetwenTagsByDelimiters(const QList<QChar> &iDelimiters, const QStringList &iTags,
+                                                   bool iPriority)
 {
     int count = 0;
     splitSkippingTags(-1, iDelimiters, iTags, iPriority, QString(), &count);
@@ -358,8 +351,7 @@ QStringList TQKStrings::GetItemsSkipBetwenTags(const QStringList &iTags, bool iP
     return items;
 }
 
-int TQKStrings::PosSkipBetwenTagsByDelimiters(const QList<QChar> &iSymbols, const QStringList &iTags,
-                                              bool iPriority)
+int TQKStrings::PosSkipBetwenTagsByDelimiters(const QList<QChar> &iSymbols, const QStringList &iTags, bool iPriority)
 {
     LastDelimiterPos = 0;
     TagDepths depths(iTags, iPriority);
@@ -378,9 +370,7 @@ int TQKStrings::PosSkipBetwenTagsByDelimiters(const QList<QChar> &iSymbols, cons
 
 // ---- TQVStrings -------------------------------------------------------------------------
 
-TQVStrings::TQVStrings(const QString &iText, QChar iDeleimiter)
-    : FText(iText)
-    , FDelimiter(iDeleimiter)
+TQVStrings::TQVStrings(const QString &iText, QChar iDeleimiter) : FText(iText), FDelimiter(iDeleimiter)
 {
     Split();
 }

@@ -48,24 +48,20 @@ struct TQKStrings
     QStringList GetArray() const;
 
     // The tag-aware split: delimiters inside open tags (quotes, brackets) do not split.
-    QString GetItemSkipBetwenTags(int iIndex, const QStringList &iTags, bool iPriority,
-                                  const QString &iDefValue, QChar iDelimiter);
-    QString GetItemSkipBetwenTagsByDelimiters(int iIndex, const QList<QChar> &iDelimiters,
-                                              const QStringList &iTags, bool iPriority,
-                                              const QString &iDefValue);
-    int GetCountSkipBetwenTagsByDelimiters(const QList<QChar> &iDelimiters, const QStringList &iTags,
-                                           bool iPriority);
+    QString GetItemSkipBetwenTags(int iIndex, const QStringList &iTags, bool iPriority, const QString &iDefValue,
+                                  QChar iDelimiter);
+    QString GetItemSkipBetwenTagsByDelimiters(int iIndex, const QList<QChar> &iDelimiters, const QStringList &iTags,
+                                              bool iPriority, const QString &iDefValue);
+    int GetCountSkipBetwenTagsByDelimiters(const QList<QChar> &iDelimiters, const QStringList &iTags, bool iPriority);
     // Every item of the tag-aware split in one pass (asking for each by index walks the text
     // from its start every time).
     QStringList GetItemsSkipBetwenTags(const QStringList &iTags, bool iPriority, QChar iDelimiter);
-    int PosSkipBetwenTagsByDelimiters(const QList<QChar> &iSymbols, const QStringList &iTags,
-                                      bool iPriority);
+    int PosSkipBetwenTagsByDelimiters(const QList<QChar> &iSymbols, const QStringList &iTags, bool iPriority);
 
 private:
     void settleDelimiter();
-    QString splitSkippingTags(int wantedIndex, const QList<QChar> &delimiters, const QStringList &tags,
-                              bool priority, const QString &defValue, int *count,
-                              QStringList *all = nullptr);
+    QString splitSkippingTags(int wantedIndex, const QList<QChar> &delimiters, const QStringList &tags, bool priority,
+                              const QString &defValue, int *count, QStringList *all = nullptr);
 };
 
 // A simple list that splits its text once into items.

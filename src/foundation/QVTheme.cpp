@@ -58,10 +58,14 @@ std::optional<TColor> StateStatusColor(TQVStateStatus status)
 {
     switch (status)
     {
-    case TQVStateStatus::ssError: return TColor(0xA1AAED);
-    case TQVStateStatus::ssWarning: return TColor(0x99D2ED);
-    case TQVStateStatus::ssInfo: return TColor(0xEDE6D3);
-    case TQVStateStatus::ssNone: break;
+    case TQVStateStatus::ssError:
+        return TColor(0xA1AAED);
+    case TQVStateStatus::ssWarning:
+        return TColor(0x99D2ED);
+    case TQVStateStatus::ssInfo:
+        return TColor(0xEDE6D3);
+    case TQVStateStatus::ssNone:
+        break;
     }
     return std::nullopt;
 }

@@ -11,11 +11,21 @@ class QVThemeTypes
 {
     Q_GADGET
 public:
-    enum class TQVTheme { mtWhite, mtDark };
+    enum class TQVTheme
+    {
+        mtWhite,
+        mtDark
+    };
     Q_ENUM(TQVTheme)
 
     // The bar at the bottom of the bordered input controls.
-    enum class TQVStateStatus { ssNone, ssError, ssWarning, ssInfo };
+    enum class TQVStateStatus
+    {
+        ssNone,
+        ssError,
+        ssWarning,
+        ssInfo
+    };
     Q_ENUM(TQVStateStatus)
 };
 using TQVTheme = QVThemeTypes::TQVTheme;

@@ -115,8 +115,8 @@ void SecretStore::setFallbackNotice(std::function<void(const QString &)> notice)
 QString SecretStore::FallbackNoticeText(const QString &folder)
 {
     return u"انبار رمزهای میزکار در دسترس نیست یا رمز را نگه نمیدارد؛ کلیدها و رمزهای ذخیره شده در پوشه زیر "
-           u"نگه داشته میشوند که فقط کاربر فعلی به آن دسترسی دارد:\n"_s +
-           QDir::toNativeSeparators(folder);
+           u"نگه داشته میشوند که فقط کاربر فعلی به آن دسترسی دارد:\n"_s
+           + QDir::toNativeSeparators(folder);
 }
 
 SecretStore::Backend SecretStore::backend() const
@@ -125,8 +125,8 @@ SecretStore::Backend SecretStore::backend() const
     {
         m_backend = chooseBackend();
         qCInfo(lcFoundation) << "secrets are kept in" << backendName();
-        if (*m_backend == Backend::OwnerOnlyFiles && m_requested == Backend::Automatic &&
-            qEnvironmentVariableIsEmpty("DURVAN_SECRET_STORE"))
+        if (*m_backend == Backend::OwnerOnlyFiles && m_requested == Backend::Automatic
+            && qEnvironmentVariableIsEmpty("DURVAN_SECRET_STORE"))
             tellFallbackOnce();
     }
     return *m_backend;
@@ -161,8 +161,8 @@ bool SecretStore::secretServiceKeeps()
     }
     QKeychain::ReadPasswordJob read(KEYCHAIN_SERVICE);
     read.setKey(PROBE_KEY);
-    const bool readBack = runJob(read, PROBE_TIMEOUT_MS) && read.error() == QKeychain::NoError &&
-                          read.binaryData() == probe;
+    const bool readBack =
+        runJob(read, PROBE_TIMEOUT_MS) && read.error() == QKeychain::NoError && read.binaryData() == probe;
     QKeychain::DeletePasswordJob remove(KEYCHAIN_SERVICE);
     remove.setKey(PROBE_KEY);
     const bool removed = runJob(remove, PROBE_TIMEOUT_MS) && remove.error() == QKeychain::NoError;

@@ -19,10 +19,10 @@ struct PropertyStoreKey
 };
 
 // Files and folders, all under the user's local application-data folder.
-QString SettingsFolder();                 // ".../Quarvelton/Durvan/"
-QString OptionsIniPath();                 // the main settings file
-QString ServiceSmsIniPath();              // the second settings file (SMS service)
-QString SheetSettingsFolder();            // ".../Quarvelton/Durvan/Settings/"
+QString SettingsFolder();      // ".../Quarvelton/Durvan/"
+QString OptionsIniPath();      // the main settings file
+QString ServiceSmsIniPath();   // the second settings file (SMS service)
+QString SheetSettingsFolder(); // ".../Quarvelton/Durvan/Settings/"
 // The per-sheet settings file; a sheet id that is not a plain name is refused.
 Result<QString> SheetSettingsPath(const QString &sheetId);
 

@@ -43,7 +43,9 @@ Durvan::CalendarDate toDate(Word y, Word m, Word d)
 
 QString gregorianText(const Durvan::CalendarDate &date)
 {
-    return QStringLiteral("%1/%2/%3").arg(date.year, 4, 10, QChar(u'0')).arg(twoDigits(date.month), twoDigits(date.day));
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.year, 4, 10, QChar(u'0'))
+        .arg(twoDigits(date.month), twoDigits(date.day));
 }
 
 QString solarText(const Durvan::CalendarDate &date)
@@ -500,7 +502,7 @@ qint32 TPublicUtils::IntDayOfWeek(const QString &Date, TDateKind DateKind)
     const std::optional<qint64> dayNumber = dayNumberOfText(Date, DateKind);
     if (!dayNumber)
         return 0;
-    const int gregorian = Durvan::dayOfWeekOfDayNumber(*dayNumber) % 7 + 1; // Sunday 1
+    const int gregorian = Durvan::dayOfWeekOfDayNumber(*dayNumber) % 7 + 1;          // Sunday 1
     return DateKind == TDateKind::dkGregorian ? gregorian : (gregorian + 1) % 7 + 1; // Friday 1
 }
 

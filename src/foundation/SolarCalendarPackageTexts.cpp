@@ -106,7 +106,8 @@ QString TPublicUtils::WeekDayName(TDateKind DateKind, int Index)
     using namespace Durvan::WordTexts;
     if (Index < 0 || Index > 6)
         return {};
-    return QString::fromUtf16(DateKind == TDateKind::dkSolar ? WEEKDAY_NAMES_SOLAR[Index] : WEEKDAY_NAMES_GREGORIAN[Index]);
+    return QString::fromUtf16(DateKind == TDateKind::dkSolar ? WEEKDAY_NAMES_SOLAR[Index]
+                                                             : WEEKDAY_NAMES_GREGORIAN[Index]);
 }
 
 QString TPublicUtils::ShortWeekDayName(TDateKind DateKind, int Index)

@@ -419,16 +419,17 @@ QString DayScriptOf(int shownDay, int day)
 
 QString YMDScriptOf(TDateKind kind, int year, int month, int day, TMonthType monthType, const QString &divider)
 {
-    const QString monthText = monthType == TMonthType::mtAlphabet ? TPublicUtils::MonthName(kind, month)
-                                                                  : MonthScriptOf(month, 0);
+    const QString monthText =
+        monthType == TMonthType::mtAlphabet ? TPublicUtils::MonthName(kind, month) : MonthScriptOf(month, 0);
     return TPublicUtils::FullDigitConvert(DayScriptOf(day, 0)) + divider + monthText + divider
-         + YearScriptOf(year, 0, TFormat::fLong);
+           + YearScriptOf(year, 0, TFormat::fLong);
 }
 
 QString InvalidDateMessage(TDateKind kind, const QString &persianMessage, const QString &englishMessage)
 {
     if (kind == TDateKind::dkSolar)
-        return persianMessage.trimmed().isEmpty() ? QString::fromUtf16(CalendarTexts::INVALID_DATE_SOLAR) : persianMessage;
+        return persianMessage.trimmed().isEmpty() ? QString::fromUtf16(CalendarTexts::INVALID_DATE_SOLAR)
+                                                  : persianMessage;
     return englishMessage.trimmed().isEmpty() ? QString::fromUtf16(CalendarTexts::INVALID_DATE_GREGORIAN)
                                               : englishMessage;
 }

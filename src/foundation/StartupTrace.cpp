@@ -25,9 +25,10 @@ Trace &trace()
         bool isStamp = false;
         const qint64 stamp = value.toLongLong(&isStamp);
         // Anything smaller than a stamp from this century ("1") only switches tracing on.
-        made.origin = isStamp && stamp > 1'000'000'000'000'000'000LL ? Clock::time_point(std::chrono::duration_cast<Clock::duration>(
-                                                  std::chrono::nanoseconds(stamp)))
-                                            : Clock::now();
+        made.origin =
+            isStamp && stamp > 1'000'000'000'000'000'000LL
+                ? Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(stamp)))
+                : Clock::now();
         return made;
     }();
     return state;

@@ -130,8 +130,8 @@ bool IsZeroDateText(const QString &Text, bool Gregorian)
     if (Gregorian || Text.size() != 10)
         return false;
     const Parts p = readParts(Text);
-    return (p.day == 0 && p.month >= 0 && p.month <= 12) || (p.month == 0 && p.day >= 0 && p.day <= 31) ||
-           (p.year == 0 && p.day >= 0 && p.day <= 31 && p.month >= 0 && p.month <= 12);
+    return (p.day == 0 && p.month >= 0 && p.month <= 12) || (p.month == 0 && p.day >= 0 && p.day <= 31)
+           || (p.year == 0 && p.day >= 0 && p.day <= 31 && p.month >= 0 && p.month <= 12);
 }
 
 int DayOfYearOfDateText(const QString &Text, bool Gregorian)
@@ -227,8 +227,8 @@ QString SystemDateToText(const QDateTime &SystemTime, bool AsGregorian)
 QString SystemTimeToText(const QDateTime &SystemTime, bool AsGregorian)
 {
     const QTime t = SystemTime.time();
-    return SystemDateToText(SystemTime, AsGregorian) + u"  "_s +
-           QStringLiteral("%1:%2").arg(t.hour(), 2, 10, QChar(u'0')).arg(t.minute(), 2, 10, QChar(u'0'));
+    return SystemDateToText(SystemTime, AsGregorian) + u"  "_s
+           + QStringLiteral("%1:%2").arg(t.hour(), 2, 10, QChar(u'0')).arg(t.minute(), 2, 10, QChar(u'0'));
 }
 
 QString DateDigits(int Year, int Month, int Day)
@@ -241,7 +241,7 @@ QString DateDigits(int Year, int Month, int Day)
 
 QString DateTimeDigits(int Year, int Month, int Day, int Hour, int Minute)
 {
-    return DateDigits(Year, Month, Day) +
-           QStringLiteral("%1%2").arg(Hour, 2, 10, QChar(u'0')).arg(Minute, 2, 10, QChar(u'0'));
+    return DateDigits(Year, Month, Day)
+           + QStringLiteral("%1%2").arg(Hour, 2, 10, QChar(u'0')).arg(Minute, 2, 10, QChar(u'0'));
 }
 } // namespace Durvan

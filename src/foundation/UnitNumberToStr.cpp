@@ -15,9 +15,12 @@ int WordsLanguage(TQVLanguageType language)
 {
     switch (language)
     {
-    case TQVLanguageType::lnEnglish: return 1;
-    case TQVLanguageType::lnArabic: return 2;
-    case TQVLanguageType::lnFarsi: break;
+    case TQVLanguageType::lnEnglish:
+        return 1;
+    case TQVLanguageType::lnArabic:
+        return 2;
+    case TQVLanguageType::lnFarsi:
+        break;
     }
     return 0;
 }
@@ -164,8 +167,8 @@ QString DateToWords(const QString &Text)
     const int day = StrToIntDef(items.value(2), 0);
     if (year < 1 || year > 2050 || month < 1 || month > 12 || day < 1 || day > 31)
         return w(FA_WRONG_DATE);
-    return PersianNumberToWords(QString::number(day), true) + w(FA_MONTHS[month - 1]) + u' ' +
-           NumberToWords(QString::number(year), 0);
+    return PersianNumberToWords(QString::number(day), true) + w(FA_MONTHS[month - 1]) + u' '
+           + NumberToWords(QString::number(year), 0);
 }
 
 QString PersianNumberToWords(const QString &Text, bool Ordinal)
@@ -214,8 +217,8 @@ QString PersianNumberToWords(const QString &Text, bool Ordinal)
     if (!fraction.isEmpty() && StrToIntDef(CleanNumberText(fraction, false, false), 0) != 0)
     {
         const qsizetype digits = fraction.size();
-        result += w(FA_POINT) + PersianNumberToWords(fraction, false) +
-                  (digits >= 1 && digits <= 7 ? w(FA_FRACTIONS[digits - 1]) : QString());
+        result += w(FA_POINT) + PersianNumberToWords(fraction, false)
+                  + (digits >= 1 && digits <= 7 ? w(FA_FRACTIONS[digits - 1]) : QString());
     }
     return result;
 }
@@ -233,8 +236,8 @@ QString EnglishNumberToWords(const QString &Text)
         if (!fraction.isEmpty() && c != 0)
         {
             const qsizetype digits = fraction.size();
-            result += u" point "_s + EnglishIntegerToWords(c) + u' ' +
-                      (digits >= 1 && digits <= 7 ? w(EN_SCALES[digits - 1]) + u"th"_s : QString());
+            result += u" point "_s + EnglishIntegerToWords(c) + u' '
+                      + (digits >= 1 && digits <= 7 ? w(EN_SCALES[digits - 1]) + u"th"_s : QString());
         }
     }
     return result;
@@ -253,10 +256,9 @@ QString EnglishIntegerToWords(qint32 N)
     if (N <= 999999)
         return EnglishIntegerToWords(N / 1000) + u' ' + w(EN_SCALES[2]) + u' ' + EnglishIntegerToWords(N % 1000);
     if (N <= 999999999)
-        return EnglishIntegerToWords(N / 1000000) + u' ' + w(EN_SCALES[3]) + u' ' +
-               EnglishIntegerToWords(N % 1000000);
-    return EnglishIntegerToWords(N / 1000000000) + u' ' + w(EN_SCALES[4]) + u' ' +
-           EnglishIntegerToWords(N % 1000000000);
+        return EnglishIntegerToWords(N / 1000000) + u' ' + w(EN_SCALES[3]) + u' ' + EnglishIntegerToWords(N % 1000000);
+    return EnglishIntegerToWords(N / 1000000000) + u' ' + w(EN_SCALES[4]) + u' '
+           + EnglishIntegerToWords(N % 1000000000);
 }
 
 QString ArabicNumberToWords(const QString &Text)
@@ -291,7 +293,7 @@ QString ArabicIntegerToWords(qint32 N)
         return w(AR_FURTHER[4]) + join + arabicThousands(r);
     if (m == 2)
         return w(AR_FURTHER[5]) + join + arabicThousands(r);
-    return ArabicIntegerToWords(m) + (m >= 3 && m <= 9 ? w(AR_FURTHER[6]) : w(AR_FURTHER[4])) + w(AR_FURTHER[7]) +
-           arabicThousands(r);
+    return ArabicIntegerToWords(m) + (m >= 3 && m <= 9 ? w(AR_FURTHER[6]) : w(AR_FURTHER[4])) + w(AR_FURTHER[7])
+           + arabicThousands(r);
 }
 } // namespace Durvan

@@ -48,8 +48,7 @@ Result<QByteArray> encodeGif(const QImage &image)
     QByteArray bytes;
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&bytes, appendToBuffer, &error));
-    const auto failed = [&](const char *step)
-    {
+    const auto failed = [&](const char *step) {
         GifFreeMapObject(palette);
         return makeError(1, u"GIF %1 failed: %2"_s.arg(QString::fromLatin1(step),
                                                        QString::fromLatin1(GifErrorString(gif ? gif->Error : error))));

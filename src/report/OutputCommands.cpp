@@ -89,9 +89,13 @@ Result<QStringList> OutputCommands::exportReport(ExportKind kind, const QString 
         if (const Result<void> done = Report::exportRtf(report.value(), path); !done)
             written = done.error();
         break;
-    case ExportKind::Jpg: written = Report::exportImages(report.value(), path, 200); break;
+    case ExportKind::Jpg:
+        written = Report::exportImages(report.value(), path, 200);
+        break;
     case ExportKind::Bmp:
-    case ExportKind::Gif: written = Report::exportImages(report.value(), path, 96); break;
+    case ExportKind::Gif:
+        written = Report::exportImages(report.value(), path, 96);
+        break;
     }
     if (!written)
     {
@@ -112,12 +116,18 @@ QString OutputCommands::extension(ExportKind kind)
 {
     switch (kind)
     {
-    case ExportKind::Pdf: return u"pdf"_s;
-    case ExportKind::Jpg: return u"jpg"_s;
-    case ExportKind::Bmp: return u"bmp"_s;
-    case ExportKind::Gif: return u"gif"_s;
-    case ExportKind::Html: return u"html"_s;
-    case ExportKind::Rtf: return u"rtf"_s;
+    case ExportKind::Pdf:
+        return u"pdf"_s;
+    case ExportKind::Jpg:
+        return u"jpg"_s;
+    case ExportKind::Bmp:
+        return u"bmp"_s;
+    case ExportKind::Gif:
+        return u"gif"_s;
+    case ExportKind::Html:
+        return u"html"_s;
+    case ExportKind::Rtf:
+        return u"rtf"_s;
     }
     return QString();
 }

@@ -76,18 +76,27 @@ int TextRunRecorder::metric(PaintDeviceMetric metric) const
 {
     switch (metric)
     {
-    case PdmWidth: return qRound(m_sizeMm.width() / 25.4 * m_dpi);
-    case PdmHeight: return qRound(m_sizeMm.height() / 25.4 * m_dpi);
-    case PdmWidthMM: return qRound(m_sizeMm.width());
-    case PdmHeightMM: return qRound(m_sizeMm.height());
-    case PdmNumColors: return INT_MAX;
-    case PdmDepth: return 32;
+    case PdmWidth:
+        return qRound(m_sizeMm.width() / 25.4 * m_dpi);
+    case PdmHeight:
+        return qRound(m_sizeMm.height() / 25.4 * m_dpi);
+    case PdmWidthMM:
+        return qRound(m_sizeMm.width());
+    case PdmHeightMM:
+        return qRound(m_sizeMm.height());
+    case PdmNumColors:
+        return INT_MAX;
+    case PdmDepth:
+        return 32;
     case PdmDpiX:
     case PdmDpiY:
     case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY: return m_dpi;
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+    case PdmPhysicalDpiY:
+        return m_dpi;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
     }
     return 0;
 }
@@ -243,8 +252,8 @@ int referencedObject(const QByteArray &dictionary, const QByteArray &key)
         if (digits < 0 || !pass(at, digit))
             continue;
         const qsizetype digitsEnd = at;
-        if (pass(at, space) && at < size && dictionary.at(at) == '0' && pass(++at, space) && at < size &&
-            dictionary.at(at) == 'R')
+        if (pass(at, space) && at < size && dictionary.at(at) == '0' && pass(++at, space) && at < size
+            && dictionary.at(at) == 'R')
             return dictionary.mid(digits, digitsEnd - digits).toInt();
     }
     return -1;
@@ -563,8 +572,7 @@ QByteArray withBaseLetters(const QByteArray &pdf, const std::vector<QStringList>
     const QList<int> pages = objects.pageObjects();
     std::map<int, CharacterMap> known; // by font object
     std::map<int, GlyphTexts> learnt;
-    const auto mapOf = [&](int font) -> CharacterMap &
-    {
+    const auto mapOf = [&](int font) -> CharacterMap & {
         auto it = known.find(font);
         if (it != known.end())
             return it->second;

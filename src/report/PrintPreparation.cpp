@@ -12,7 +12,8 @@ namespace Durvan::Report
 namespace
 {
 // The name itself, then the name followed by 1, 2, ... up to the first number the layout lacks.
-template <typename Apply> void forNumberedNames(const QString &name, Apply apply)
+template <typename Apply>
+void forNumberedNames(const QString &name, Apply apply)
 {
     apply(name);
     for (int i = 1; i <= MAX_NUMBERED_OBJECTS; ++i)

@@ -85,7 +85,8 @@ QString fillPageNumbers(const QString &value)
 bool isOneAmount(const QString &text, bool html)
 {
     static const QRegularExpression markup(u"<[^>]*>"_s);
-    static const QRegularExpression amount(u"^[-+]?[0-9\u06F0-\u06F9\u0660-\u0669][0-9\u06F0-\u06F9\u0660-\u0669,.\u066B\u066C]*$"_s);
+    static const QRegularExpression amount(
+        u"^[-+]?[0-9\u06F0-\u06F9\u0660-\u0669][0-9\u06F0-\u06F9\u0660-\u0669,.\u066B\u066C]*$"_s);
     QString plain = text;
     if (html)
         plain.remove(markup);
@@ -106,8 +107,7 @@ class LayoutRun
 public:
     // totalPages: the page count of an earlier run, for scripts that ask for it (0: unknown).
     LayoutRun(const ReportLayout &layout, const QHash<QString, int> &counts, const ExpressionContext &base,
-              const ReportEngine::ShownValueHook &shownValue, const QDateTime &now, int totalPages,
-              int moneyDecimals)
+              const ReportEngine::ShownValueHook &shownValue, const QDateTime &now, int totalPages, int moneyDecimals)
         : m_layout(layout), m_counts(counts), m_now(now), m_totalPages(totalPages), m_moneyDecimals(moneyDecimals)
     {
         m_context = base;

@@ -47,21 +47,20 @@ QString xmlEscaped(const QString &text)
 // The XMP metadata repeats the document information for readers that prefer it.
 QByteArray xmpMetadata(const PdfInfo &info)
 {
-    const QString xmp =
-        u"<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
-        "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
-        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
-        "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
-        " xmlns:xmp='http://ns.adobe.com/xap/1.0/'"
-        " xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>\n"
-        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n"
-        "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
-        "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%3</rdf:li></rdf:Alt></dc:description>\n"
-        "<xmp:CreatorTool>%4</xmp:CreatorTool>\n"
-        "<pdf:Producer>%5</pdf:Producer>\n"
-        "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>"_s
-            .arg(xmlEscaped(info.title), xmlEscaped(info.author), xmlEscaped(info.subject),
-                 xmlEscaped(info.creator), xmlEscaped(info.producer));
+    const QString xmp = u"<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+                        "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+                        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+                        "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+                        " xmlns:xmp='http://ns.adobe.com/xap/1.0/'"
+                        " xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>\n"
+                        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n"
+                        "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+                        "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%3</rdf:li></rdf:Alt></dc:description>\n"
+                        "<xmp:CreatorTool>%4</xmp:CreatorTool>\n"
+                        "<pdf:Producer>%5</pdf:Producer>\n"
+                        "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>"_s.arg(
+                            xmlEscaped(info.title), xmlEscaped(info.author), xmlEscaped(info.subject),
+                            xmlEscaped(info.creator), xmlEscaped(info.producer));
     return xmp.toUtf8();
 }
 
@@ -245,8 +244,8 @@ Result<QStringList> exportImages(const PreparedReport &report, const QString &pa
     for (std::size_t i = 0; i < report.pages.size(); ++i)
     {
         const QString name = i == 0 ? path
-                                    : target.path() + u'/' + target.completeBaseName() + u'_' +
-                                          QString::number(i + 1) + u'.' + target.suffix();
+                                    : target.path() + u'/' + target.completeBaseName() + u'_' + QString::number(i + 1)
+                                          + u'.' + target.suffix();
         QSaveFile file(name);
         if (!file.open(QIODevice::WriteOnly))
             return makeError(1, u"cannot write %1: %2"_s.arg(name, file.errorString()));

@@ -33,6 +33,5 @@ QImage renderPageImage(const PreparedReport &report, std::size_t page, double dp
 // Writes one picture file per page: the first under the path, page n under the path with "_n"
 // before its extension. The format follows the extension (png, jpg/jpeg, bmp, gif of 256
 // colours). The result lists the files written.
-Result<QStringList> exportImages(const PreparedReport &report, const QString &path, double dpi,
-                                 int quality = -1);
+Result<QStringList> exportImages(const PreparedReport &report, const QString &path, double dpi, int quality = -1);
 } // namespace Durvan::Report

@@ -53,10 +53,7 @@ struct Value
         }
         return StrToFloatLoose(text, 0);
     }
-    bool isNumeric() const
-    {
-        return type == Type::Number || (type == Type::Text && IsNumberText(text.trimmed()));
-    }
+    bool isNumeric() const { return type == Type::Number || (type == Type::Text && IsNumberText(text.trimmed())); }
     bool toBool() const
     {
         switch (type)

@@ -58,8 +58,7 @@ class FunctionRegistry
 public:
     // The declaration reads "function Name(a :string; b :integer=7; c :string='%s'):string";
     // parameters with a default may be left out of a call.
-    Result<void> registerFunction(const QString &declaration, ReportFunction call,
-                                  const QString &category = QString(),
+    Result<void> registerFunction(const QString &declaration, ReportFunction call, const QString &category = QString(),
                                   const QString &description = QString());
     const RegisteredFunction *find(const QString &name) const;
     std::vector<const RegisteredFunction *> functions() const;

@@ -11,8 +11,8 @@ namespace
 QString unquote(QString text)
 {
     text = text.trimmed();
-    if (text.size() >= 2 && ((text.startsWith(u'\'') && text.endsWith(u'\'')) ||
-                             (text.startsWith(u'"') && text.endsWith(u'"'))))
+    if (text.size() >= 2
+        && ((text.startsWith(u'\'') && text.endsWith(u'\'')) || (text.startsWith(u'"') && text.endsWith(u'"'))))
         return text.mid(1, text.size() - 2);
     return text;
 }

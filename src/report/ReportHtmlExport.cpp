@@ -87,16 +87,29 @@ QString memoHtml(const ReportObject &memo)
         css += u"text-decoration:underline;"_s;
     switch (memo.hAlign)
     {
-    case HAlign::Left: css += u"text-align:left;"_s; break;
-    case HAlign::Right: css += u"text-align:right;"_s; break;
-    case HAlign::Center: css += u"text-align:center;"_s; break;
-    case HAlign::Justify: css += u"text-align:justify;"_s; break;
+    case HAlign::Left:
+        css += u"text-align:left;"_s;
+        break;
+    case HAlign::Right:
+        css += u"text-align:right;"_s;
+        break;
+    case HAlign::Center:
+        css += u"text-align:center;"_s;
+        break;
+    case HAlign::Justify:
+        css += u"text-align:justify;"_s;
+        break;
     }
     switch (memo.vAlign)
     {
-    case VAlign::Top: break;
-    case VAlign::Center: css += u"display:flex;flex-direction:column;justify-content:center;"_s; break;
-    case VAlign::Bottom: css += u"display:flex;flex-direction:column;justify-content:flex-end;"_s; break;
+    case VAlign::Top:
+        break;
+    case VAlign::Center:
+        css += u"display:flex;flex-direction:column;justify-content:center;"_s;
+        break;
+    case VAlign::Bottom:
+        css += u"display:flex;flex-direction:column;justify-content:flex-end;"_s;
+        break;
     }
     if (!memo.wordWrap)
         css += u"white-space:pre;"_s;
@@ -167,10 +180,18 @@ Result<void> exportHtml(const PreparedReport &report, const QString &path)
         {
             switch (object.kind)
             {
-            case ObjectKind::Memo: html += memoHtml(object); break;
-            case ObjectKind::Picture: html += pictureHtml(object); break;
-            case ObjectKind::Line: html += lineHtml(object); break;
-            case ObjectKind::Shape: html += shapeHtml(object); break;
+            case ObjectKind::Memo:
+                html += memoHtml(object);
+                break;
+            case ObjectKind::Picture:
+                html += pictureHtml(object);
+                break;
+            case ObjectKind::Line:
+                html += lineHtml(object);
+                break;
+            case ObjectKind::Shape:
+                html += shapeHtml(object);
+                break;
             }
         }
         html += u"</div>\n"_s;

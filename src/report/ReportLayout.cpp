@@ -160,8 +160,7 @@ private:
 
     QRectF bounds() const
     {
-        return QRectF(number(u"left"_s, 0), number(u"top"_s, 0), number(u"width"_s, 0),
-                      number(u"height"_s, 0));
+        return QRectF(number(u"left"_s, 0), number(u"top"_s, 0), number(u"width"_s, 0), number(u"height"_s, 0));
     }
 
     ReportPage readPage()

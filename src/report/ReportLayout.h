@@ -128,7 +128,7 @@ struct ReportObject
     QColor fill; // invalid: transparent
 
     // picture
-    QImage picture;     // embedded PNG
+    QImage picture;      // embedded PNG
     QString pictureLink; // a file read at run time; wins over the embedded picture
     bool keepAspect = true;
     bool center = true;

@@ -12,10 +12,10 @@ namespace
 // one of their kind begins: neither makes the markup deeper.
 bool addsNoDepth(const QString &name)
 {
-    static const QSet<QString> names{u"br"_s, u"hr"_s, u"img"_s, u"meta"_s, u"link"_s, u"input"_s,
-                                     u"col"_s, u"area"_s, u"base"_s, u"param"_s, u"source"_s, u"wbr"_s,
-                                     u"p"_s, u"li"_s, u"dt"_s, u"dd"_s, u"tr"_s, u"td"_s, u"th"_s,
-                                     u"option"_s, u"thead"_s, u"tbody"_s, u"tfoot"_s};
+    static const QSet<QString> names{u"br"_s,  u"hr"_s,     u"img"_s,   u"meta"_s,  u"link"_s,   u"input"_s,
+                                     u"col"_s, u"area"_s,   u"base"_s,  u"param"_s, u"source"_s, u"wbr"_s,
+                                     u"p"_s,   u"li"_s,     u"dt"_s,    u"dd"_s,    u"tr"_s,     u"td"_s,
+                                     u"th"_s,  u"option"_s, u"thead"_s, u"tbody"_s, u"tfoot"_s};
     return names.contains(name);
 }
 } // namespace

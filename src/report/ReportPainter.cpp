@@ -271,8 +271,8 @@ QString textKey(const ReportObject &memo, const FontSpec &font, const QString &t
     key += QChar(0x1F);
     appendBits(key, std::bit_cast<quint64>(font.size));
     appendBits(key, quint64(qRound64(widthPx * 100)));
-    key += QChar(u'0' + int(font.bold) + 2 * int(font.italic) + 4 * int(font.underline) + 8 * int(memo.rightToLeft) +
-                 16 * int(memo.wordWrap) + 32 * int(memo.html));
+    key += QChar(u'0' + int(font.bold) + 2 * int(font.italic) + 4 * int(font.underline) + 8 * int(memo.rightToLeft)
+                 + 16 * int(memo.wordWrap) + 32 * int(memo.html));
     key += QChar(u'0' + int(memo.hAlign));
     return key;
 }
@@ -312,8 +312,8 @@ void paintMemoText(QPainter &painter, const ReportObject &memo, const PaintOptio
         else if (memo.vAlign == VAlign::Bottom)
             y += inner.height() - laidOut.height();
         // Clipping costs every output a state change per memo; text that fits the memo needs none.
-        const bool fits = laidOut.height() <= rect.height() && y >= rect.top() &&
-                          laidOut.naturalWidth() <= inner.width() + px(GAP_X_MM);
+        const bool fits = laidOut.height() <= rect.height() && y >= rect.top()
+                          && laidOut.naturalWidth() <= inner.width() + px(GAP_X_MM);
         if (fits)
             laidOut.draw(painter, QPointF(inner.left(), y), memo.font.color);
         else
@@ -466,8 +466,8 @@ double oneLineFontSize(const ReportObject &memo, const QString &text, MemoTextCa
 
 QString normaliseHtmlColours(const QString &html)
 {
-    static const QRegularExpression eightDigits(
-        u"(color\\s*=\\s*[\"']?#)[0-9A-Fa-f]{2}([0-9A-Fa-f]{6})"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression eightDigits(u"(color\\s*=\\s*[\"']?#)[0-9A-Fa-f]{2}([0-9A-Fa-f]{6})"_s,
+                                                QRegularExpression::CaseInsensitiveOption);
     QString result = html;
     result.replace(eightDigits, u"\\1\\2"_s);
     return result;
@@ -509,8 +509,7 @@ void paintPage(QPainter &painter, const PreparedPage &page, const PaintOptions &
     frames.draw(painter);
 }
 
-void paintPageOnDevice(QPainter &painter, const PreparedPage &page, double deviceDpi,
-                       const PaintOptions &options)
+void paintPageOnDevice(QPainter &painter, const PreparedPage &page, double deviceDpi, const PaintOptions &options)
 {
     painter.save();
     painter.scale(deviceDpi / LAYOUT_DPI, deviceDpi / LAYOUT_DPI);

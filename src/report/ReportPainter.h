@@ -67,8 +67,7 @@ double oneLineFontSize(const ReportObject &memo, const QString &text, MemoTextCa
 // Draws a page; the painter's unit must be one layout pixel (LAYOUT_PX_PER_MM per millimetre).
 void paintPage(QPainter &painter, const PreparedPage &page, const PaintOptions &options);
 // Scales and draws a page onto a painter whose device has the given resolution.
-void paintPageOnDevice(QPainter &painter, const PreparedPage &page, double deviceDpi,
-                       const PaintOptions &options);
+void paintPageOnDevice(QPainter &painter, const PreparedPage &page, double deviceDpi, const PaintOptions &options);
 
 // The colour form "#AARRGGBB" used in memo markup ignores its first byte: "#00FF0000" is red.
 QString normaliseHtmlColours(const QString &html);

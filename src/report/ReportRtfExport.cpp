@@ -220,18 +220,26 @@ QByteArray memoRtf(const ReportObject &memo, RtfFonts &fonts, RtfColours &colour
     out += memo.rightToLeft ? "\\rtlpar" : "\\ltrpar";
     switch (memo.hAlign)
     {
-    case HAlign::Left: out += "\\ql"; break;
-    case HAlign::Right: out += "\\qr"; break;
-    case HAlign::Center: out += "\\qc"; break;
-    case HAlign::Justify: out += "\\qj"; break;
+    case HAlign::Left:
+        out += "\\ql";
+        break;
+    case HAlign::Right:
+        out += "\\qr";
+        break;
+    case HAlign::Center:
+        out += "\\qc";
+        break;
+    case HAlign::Justify:
+        out += "\\qj";
+        break;
     }
     const QByteArray font = "\\f" + QByteArray::number(fonts.index(memo.font.family)) + "\\fs"
                             + QByteArray::number(qRound(memo.font.size * 2));
     for (const TextRun &run : textRuns(memo))
     {
         const QByteArray format = font + "\\cf" + QByteArray::number(colours.index(run.colour))
-                                  + (run.bold ? "\\b" : "") + (run.italic ? "\\i" : "")
-                                  + (run.underline ? "\\ul" : "") + ' ';
+                                  + (run.bold ? "\\b" : "") + (run.italic ? "\\i" : "") + (run.underline ? "\\ul" : "")
+                                  + ' ';
         for (const auto &[text, rtl] : directionRuns(run.text, memo.rightToLeft))
             out += QByteArray(rtl ? "{\\rtlch" : "{\\ltrch") + format + rtfText(text) + '}';
     }

@@ -97,9 +97,9 @@ void CalculationDriver::CalcAll()
     catch (const std::exception &error)
     {
         // Cells and labels already written keep their new values; the others their old ones.
-        m_messages->ShowCodeError(Durvan::SheetTexts::CalcErrorCaption,
-                                  Durvan::SheetTexts::CalcErrorStart + u"\n\n"_s + Durvan::SheetTexts::CalcErrorDetails +
-                                      u'\n' + QString::fromUtf8(error.what()));
+        m_messages->ShowCodeError(Durvan::SheetTexts::CalcErrorCaption, Durvan::SheetTexts::CalcErrorStart + u"\n\n"_s
+                                                                            + Durvan::SheetTexts::CalcErrorDetails
+                                                                            + u'\n' + QString::fromUtf8(error.what()));
     }
     for (int t = 0; t < m_invoice.TableCount(); ++t)
         m_invoice.Table(t)->EndUpdate();
@@ -185,8 +185,8 @@ void CalculationDriver::CalcTable(int index)
 {
     if (index < 0 || index >= m_invoice.TableCount() || index >= m_invoice.Sheet().TableCount())
     {
-        showPlain(Durvan::SheetTexts::CalcIndexErrorStart + u'"' + QString::number(index) + u'"' +
-                  Durvan::SheetTexts::CalcIndexErrorEnd);
+        showPlain(Durvan::SheetTexts::CalcIndexErrorStart + u'"' + QString::number(index) + u'"'
+                  + Durvan::SheetTexts::CalcIndexErrorEnd);
         return;
     }
     TQVGrideModel &grid = *m_invoice.Table(index);
@@ -214,8 +214,8 @@ void CalculationDriver::CalcTable(int index)
     // copy the row into the buffer. Before IF-calcs that copy is what their conditions read, so
     // it is made; after them, only the copy of the last row is left for the steps after this
     // table, so it is made once, for that row.
-    const bool calculation = table.Calculation->Evaluates() ||
-                             (ifCalcs.Count() > 0 && table.Calculation->FormulsCount() > 0);
+    const bool calculation =
+        table.Calculation->Evaluates() || (ifCalcs.Count() > 0 && table.Calculation->FormulsCount() > 0);
     const bool afterIf = table.CalculationAfterIf->Evaluates();
     TRowCalculations *lastCopy = nullptr;
     if (table.CalculationAfterIf->FormulsCount() > 0)
@@ -261,8 +261,8 @@ void CalculationDriver::rebuildAutoTable(int index)
         TQVGrideModel *source = m_invoice.Table(sourceIndex);
         // Only rows the user wrote are gathered, each once: not the table itself, not a table the
         // sheet builds too (its rows came from another table already), not a source named twice.
-        if (!source || sourceIndex == index || source->TableType() != TTableType::ttNormal ||
-            gathered.contains(sourceIndex) || k >= static_cast<qsizetype>(table.AutoCalcs.size()))
+        if (!source || sourceIndex == index || source->TableType() != TTableType::ttNormal
+            || gathered.contains(sourceIndex) || k >= static_cast<qsizetype>(table.AutoCalcs.size()))
             continue;
         gathered.insert(sourceIndex);
         TRowCalculations &calc = *table.AutoCalcs.at(static_cast<std::size_t>(k));

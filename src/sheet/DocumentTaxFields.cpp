@@ -48,8 +48,8 @@ QString DocumentTaxValue(const TDurvanFileOptions *options, const QString &name,
                          const std::function<QString(int code)> &subjectText)
 {
     const QString trimmed = name.trimmed();
-    if (!options || options->qtax.isEmpty() || trimmed.size() < 3 || !trimmed.startsWith(u'<') ||
-        !trimmed.endsWith(u'>'))
+    if (!options || options->qtax.isEmpty() || trimmed.size() < 3 || !trimmed.startsWith(u'<')
+        || !trimmed.endsWith(u'>'))
         return {};
     const TaxFieldName *entry = fieldOf(trimmed.mid(1, trimmed.size() - 2));
     if (!entry)

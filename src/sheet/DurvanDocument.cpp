@@ -11,8 +11,8 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/SafeName.h"
-#include "sheet/QVDurvan.h"
 #include "sheet/DurvanDocumentDisk.h"
+#include "sheet/QVDurvan.h"
 #include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -385,8 +385,9 @@ bool TDurvanDocument::ApplyContent(const TDurvanDocumentContent &content, bool i
             FScreen->SetCell(t, target, r, field.Value);
             continue;
         }
-        if (templateReading && (field.Key.compare(u"@date"_s, Qt::CaseInsensitive) == 0
-                                || field.Key.compare(u"@number"_s, Qt::CaseInsensitive) == 0))
+        if (templateReading
+            && (field.Key.compare(u"@date"_s, Qt::CaseInsensitive) == 0
+                || field.Key.compare(u"@number"_s, Qt::CaseInsensitive) == 0))
             continue;
         // A file from outside sets only what a document owns; every other key is dropped.
         if (!IsOwnedKey(field.Key, ecNames))
@@ -460,8 +461,8 @@ bool TDurvanDocument::OpenGuarded(bool iWithInterface, const QString &iFileName,
             FUi->ShowMessage(SheetTexts::OldTemplateRefused, false);
             return false;
         }
-        const Result<QByteArray> reread = ConvertOldFormat(fileName) ? ReadWholeFile(fileName)
-                                                                     : Result<QByteArray>(makeError(DocUnreadable, {}));
+        const Result<QByteArray> reread =
+            ConvertOldFormat(fileName) ? ReadWholeFile(fileName) : Result<QByteArray>(makeError(DocUnreadable, {}));
         if (!reread || IsOldDurvanFormat(reread.value()))
         {
             FUi->ShowMessage(SheetTexts::OldConvertFailed, false);

@@ -60,7 +60,12 @@ public:
 class IDurvanDocumentUi
 {
 public:
-    enum class Answer { Yes, No, Cancel };
+    enum class Answer
+    {
+        Yes,
+        No,
+        Cancel
+    };
     using PasswordMode = Durvan::TfrmPassMode;
 
     virtual ~IDurvanDocumentUi() = default;
@@ -81,7 +86,7 @@ public:
 struct TDurvanDocumentContent
 {
     TDurvanFileHeader Header;
-    QList<TDurvanField> Fields; // every field after the nine leading ones
+    QList<TDurvanField> Fields;             // every field after the nine leading ones
     std::optional<Durvan::DocumentKey> Key; // set for a protected file
 };
 
@@ -149,9 +154,8 @@ public:
     // Records one tax result in a document file that is not open (the open document takes it
     // through the main window, which adds it to Options and saves).
     static bool OptionsAddQTax(const QString &AFileName, const QString &ATaxid, const QString &AIrTaxid,
-                               const QString &AInno, const QString &AUid, const QString &AIndatim,
-                               const QString &AMsg, const QString &ADateSent, qint32 AInts, bool ASuccess,
-                               IDurvanDocumentUi &ui);
+                               const QString &AInno, const QString &AUid, const QString &AIndatim, const QString &AMsg,
+                               const QString &ADateSent, qint32 AInts, bool ASuccess, IDurvanDocumentUi &ui);
 
     // The document as file bytes, as Save would write them (no dialog, no disk).
     Durvan::Result<QByteArray> BuildBytes(bool iTemplate, bool iOnlyFilters);

@@ -145,8 +145,8 @@ bool TDurvanDocument::SaveOptions(const QString &AFileName, const TDurvanFileOpt
     TDurvanFileOptions options = AOptions;
     options.Cap();
     content.value().Header.Atr3 = options.AsJson();
-    const Result<QByteArray> rewritten = WriteDurvanDocument(content.value().Header, content.value().Fields,
-                                                             content.value().Key);
+    const Result<QByteArray> rewritten =
+        WriteDurvanDocument(content.value().Header, content.value().Fields, content.value().Key);
     if (!rewritten || !WriteFileAtomically(AFileName, rewritten.value()))
         return false;
     FChanged = false;

@@ -24,9 +24,9 @@ const QStringList HEADER_KEYS = {u"Version"_s, u"FGID"_s, u"ColsName"_s, u"Rows"
 TDurvanDocumentContent SplitFields(const QList<TDurvanField> &fields)
 {
     TDurvanDocumentContent content;
-    QString *targets[] = {&content.Header.Version, &content.Header.FGID, &content.Header.ColsName,
-                        &content.Header.Rows,    &content.Header.ECsName, &content.Header.Atr0,
-                        &content.Header.Atr1,    &content.Header.Atr2, &content.Header.Atr3};
+    QString *targets[] = {&content.Header.Version, &content.Header.FGID,    &content.Header.ColsName,
+                          &content.Header.Rows,    &content.Header.ECsName, &content.Header.Atr0,
+                          &content.Header.Atr1,    &content.Header.Atr2,    &content.Header.Atr3};
     // The leading fields are taken by position, not by key.
     for (int i = 0; i < fields.size(); ++i)
     {

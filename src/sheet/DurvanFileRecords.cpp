@@ -106,9 +106,8 @@ int DocumentVersionOf(const QString &versionValue)
 QString DocumentProtection::ToVersionText() const
 {
     const QString number = u"2"_s.leftJustified(VERSION_NUMBER_WIDTH, u' ');
-    return number + PROTECTION_MARK + u' ' + QString::number(Iterations) + u' '
-           + QString::fromLatin1(Salt.toBase64()) + u' ' + QString::fromLatin1(Nonce.toBase64()) + u' '
-           + QString::fromLatin1(Tag.toBase64());
+    return number + PROTECTION_MARK + u' ' + QString::number(Iterations) + u' ' + QString::fromLatin1(Salt.toBase64())
+           + u' ' + QString::fromLatin1(Nonce.toBase64()) + u' ' + QString::fromLatin1(Tag.toBase64());
 }
 
 std::optional<DocumentProtection> DocumentProtection::FromVersionText(const QString &text)

@@ -66,10 +66,10 @@ bool IsOldDurvanFormat(const QByteArray &bytes);
 // value carries "2", padding and the salt, iteration count, nonce and tag; never the password.
 struct DocumentProtection
 {
-    QByteArray Salt;   // 16 bytes
+    QByteArray Salt; // 16 bytes
     int Iterations = 0;
-    QByteArray Nonce;  // 12 bytes
-    QByteArray Tag;    // 16 bytes
+    QByteArray Nonce; // 12 bytes
+    QByteArray Tag;   // 16 bytes
 
     QString ToVersionText() const;
     static std::optional<DocumentProtection> FromVersionText(const QString &text);

@@ -66,9 +66,8 @@ ECFold FoldECAmount(ECAmount total, double x, bool percent, TOpratorType opr)
     {
         fold.amount = ECAmount::fromFloatRounded(x);
         // With nothing to take a share of, the share is none rather than a division by zero.
-        fold.valuePercent = total.raw() == 0
-            ? 0
-            : static_cast<double>(static_cast<long double>(fold.amount.raw()) * 100 / t);
+        fold.valuePercent =
+            total.raw() == 0 ? 0 : static_cast<double>(static_cast<long double>(fold.amount.raw()) * 100 / t);
     }
     const long double a = static_cast<long double>(fold.amount.raw());
     switch (opr)
@@ -95,8 +94,8 @@ ECFold FoldECAmount(ECAmount total, double x, bool percent, TOpratorType opr)
     }
     // Once beyond the range, always beyond: the held end of the range is no figure to go on with,
     // and taking one away from it would show a real-looking, smaller amount.
-    const bool folded = opr == TOpratorType::otPlus || opr == TOpratorType::otMinus || opr == TOpratorType::otMul ||
-                        opr == TOpratorType::otDiv;
+    const bool folded = opr == TOpratorType::otPlus || opr == TOpratorType::otMinus || opr == TOpratorType::otMul
+                        || opr == TOpratorType::otDiv;
     if (total.outOfRange() || (folded && fold.amount.outOfRange()))
         fold.total = ECAmount::OutOfRange();
     return fold;

@@ -47,8 +47,8 @@ private:
 // What one operator field does to the running total.
 struct ECFold
 {
-    ECAmount total;       // the new running total
-    ECAmount amount;      // the field's own amount (A)
+    ECAmount total;  // the new running total
+    ECAmount amount; // the field's own amount (A)
     double valuePercent = 0;
     bool percentMode = false;
 };

@@ -29,8 +29,7 @@ QTime parseTime(const QString &text)
 }
 } // namespace
 
-EndCalcField::EndCalcField(QObject *parent)
-    : QObject(parent), m_visibleExp(std::make_unique<TLogicExps>())
+EndCalcField::EndCalcField(QObject *parent) : QObject(parent), m_visibleExp(std::make_unique<TLogicExps>())
 {
 }
 
@@ -261,8 +260,9 @@ void EndCalcField::setListItems(const QString &value)
                     if (marked)
                         mask |= 1u << (i % 32);
                 }
-                const QList<bool> states = Durvan::CheckedItemsFromMask(
-                    mask == 0 ? quint16(1) : static_cast<quint16>(mask & 0xFFFF), static_cast<int>(items.size()));
+                const QList<bool> states =
+                    Durvan::CheckedItemsFromMask(mask == 0 ? quint16(1) : static_cast<quint16>(mask & 0xFFFF),
+                                                 static_cast<int>(items.size()));
                 m_groupChecked = states;
             }
             else
@@ -434,8 +434,8 @@ ECAmount EndCalcField::Calculate(ECAmount iNum, ECAmount)
     if (!HasSelector())
         return iNum;
     // A field a formula gave the out-of-range text counts as beyond the range, not as 0.
-    const double x = Durvan::IsOutOfRangeText(Text()) ? std::numeric_limits<double>::infinity()
-                                                      : Durvan::StrToFloatLoose(Text(), 0);
+    const double x =
+        Durvan::IsOutOfRangeText(Text()) ? std::numeric_limits<double>::infinity() : Durvan::StrToFloatLoose(Text(), 0);
     const Durvan::ECFold fold = Durvan::FoldECAmount(iNum, x, m_percent, m_opr);
     m_valuePercent = fold.valuePercent;
     m_valuePercentStr = m_percent
@@ -477,8 +477,8 @@ TColor EndCalcField::MakeFontColor(TQVTheme theme) const
 {
     if (theme == TQVTheme::mtWhite)
         return 0;
-    const int mean = (Durvan::redOf(m_rememberedColor) + Durvan::greenOf(m_rememberedColor)
-                      + Durvan::blueOf(m_rememberedColor)) / 3;
+    const int mean =
+        (Durvan::redOf(m_rememberedColor) + Durvan::greenOf(m_rememberedColor) + Durvan::blueOf(m_rememberedColor)) / 3;
     return mean >= 128 ? 0 : 0xEFEFEF;
 }
 

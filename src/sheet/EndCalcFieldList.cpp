@@ -22,7 +22,9 @@ bool readsInteger(const QString &text, int &value)
 }
 } // namespace
 
-EndCalcFieldList::EndCalcFieldList(QObject *parent) : QObject(parent) {}
+EndCalcFieldList::EndCalcFieldList(QObject *parent) : QObject(parent)
+{
+}
 
 EndCalcFieldList::~EndCalcFieldList() = default;
 

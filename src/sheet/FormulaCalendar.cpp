@@ -84,7 +84,8 @@ QString ApplyDateOperator(const QString &left, const QString &right, TOpratorTyp
 
 QString ToWords(const FormulaContext &context, const QString &text)
 {
-    return NumberOrDateToWords(text, WordsLanguage(context.host ? context.host->SheetLanguage() : TQVLanguageType::lnFarsi));
+    return NumberOrDateToWords(text,
+                               WordsLanguage(context.host ? context.host->SheetLanguage() : TQVLanguageType::lnFarsi));
 }
 
 bool IsTime(const QString &text)

@@ -36,7 +36,13 @@ namespace Durvan
 // One argument as the call was written: a buffer slot, a literal, or a name for the resolver.
 struct FormulaCallArgument
 {
-    enum class Kind { NotGiven, Slot, Literal, Name };
+    enum class Kind
+    {
+        NotGiven,
+        Slot,
+        Literal,
+        Name
+    };
     Kind kind = Kind::NotGiven;
     int slot = 0;
     QString text;
@@ -166,8 +172,8 @@ FormulaValue evaluateCall(const ParsedFormulaCall &Parsed, Call &call)
     // argument, so it is not stored.
     double left = 0;
     double right = 0;
-    if (Parsed.comparison != 0 && plainArgument(call.ctx->values, Parsed.arguments[0], left) &&
-        plainArgument(call.ctx->values, Parsed.arguments[1], right))
+    if (Parsed.comparison != 0 && plainArgument(call.ctx->values, Parsed.arguments[0], left)
+        && plainArgument(call.ctx->values, Parsed.arguments[1], right))
     {
         storeArguments(Parsed, call, 1);
         return FormulaLibrary::choose(FormulaLibrary::ComparisonChooses(Parsed.comparison, left, right), call);

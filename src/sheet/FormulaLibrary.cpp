@@ -74,8 +74,14 @@ FormulaValue fnInt(const Call &c)
     return integer(toInt(c.a1, 0));
 }
 
-FormulaValue fnFloat(const Call &c) { return real(num(c.a1)); }
-FormulaValue fnTrunc(const Call &c) { return integer(wholeOf(std::trunc(num(c.a1)))); }
+FormulaValue fnFloat(const Call &c)
+{
+    return real(num(c.a1));
+}
+FormulaValue fnTrunc(const Call &c)
+{
+    return integer(wholeOf(std::trunc(num(c.a1))));
+}
 
 FormulaValue fnFrac(const Call &c)
 {
@@ -100,11 +106,26 @@ FormulaValue fnSqr(const Call &c)
     return real(x * x);
 }
 
-FormulaValue fnSqrt(const Call &c) { return real(std::sqrt(static_cast<long double>(num(c.a1)))); }
-FormulaValue fnPi(const Call &) { return real(std::numbers::pi_v<long double>); }
-FormulaValue fnSin(const Call &c) { return real(std::sin(static_cast<long double>(num(c.a1)))); }
-FormulaValue fnCos(const Call &c) { return real(std::cos(static_cast<long double>(num(c.a1)))); }
-FormulaValue fnTan(const Call &c) { return real(std::tan(static_cast<long double>(num(c.a1)))); }
+FormulaValue fnSqrt(const Call &c)
+{
+    return real(std::sqrt(static_cast<long double>(num(c.a1))));
+}
+FormulaValue fnPi(const Call &)
+{
+    return real(std::numbers::pi_v<long double>);
+}
+FormulaValue fnSin(const Call &c)
+{
+    return real(std::sin(static_cast<long double>(num(c.a1))));
+}
+FormulaValue fnCos(const Call &c)
+{
+    return real(std::cos(static_cast<long double>(num(c.a1))));
+}
+FormulaValue fnTan(const Call &c)
+{
+    return real(std::tan(static_cast<long double>(num(c.a1))));
+}
 
 // 1/x raises for 0 instead of giving infinity.
 long double reciprocal(long double x)
@@ -114,23 +135,65 @@ long double reciprocal(long double x)
     return 1.0L / x;
 }
 
-FormulaValue fnCot(const Call &c) { return real(reciprocal(std::tan(static_cast<long double>(num(c.a1))))); }
-FormulaValue fnAsin(const Call &c) { return real(std::asin(static_cast<long double>(num(c.a1)))); }
-FormulaValue fnAcos(const Call &c) { return real(std::acos(static_cast<long double>(num(c.a1)))); }
-FormulaValue fnAtan(const Call &c) { return real(std::atan(static_cast<long double>(num(c.a1)))); }
-FormulaValue fnAcot(const Call &c) { return real(std::atan(reciprocal(num(c.a1)))); }
-FormulaValue fnSinh(const Call &c) { return real(std::sinh(static_cast<long double>(num(c.a1)))); }
-FormulaValue fnCosh(const Call &c) { return real(std::cosh(static_cast<long double>(num(c.a1)))); }
-FormulaValue fnTanh(const Call &c) { return real(std::tanh(static_cast<long double>(num(c.a1)))); }
-FormulaValue fnCoth(const Call &c) { return real(reciprocal(std::tanh(static_cast<long double>(num(c.a1))))); }
+FormulaValue fnCot(const Call &c)
+{
+    return real(reciprocal(std::tan(static_cast<long double>(num(c.a1)))));
+}
+FormulaValue fnAsin(const Call &c)
+{
+    return real(std::asin(static_cast<long double>(num(c.a1))));
+}
+FormulaValue fnAcos(const Call &c)
+{
+    return real(std::acos(static_cast<long double>(num(c.a1))));
+}
+FormulaValue fnAtan(const Call &c)
+{
+    return real(std::atan(static_cast<long double>(num(c.a1))));
+}
+FormulaValue fnAcot(const Call &c)
+{
+    return real(std::atan(reciprocal(num(c.a1))));
+}
+FormulaValue fnSinh(const Call &c)
+{
+    return real(std::sinh(static_cast<long double>(num(c.a1))));
+}
+FormulaValue fnCosh(const Call &c)
+{
+    return real(std::cosh(static_cast<long double>(num(c.a1))));
+}
+FormulaValue fnTanh(const Call &c)
+{
+    return real(std::tanh(static_cast<long double>(num(c.a1))));
+}
+FormulaValue fnCoth(const Call &c)
+{
+    return real(reciprocal(std::tanh(static_cast<long double>(num(c.a1)))));
+}
 
 // --- texts
 
-FormulaValue fnLen(const Call &c) { return integer(c.a1.size()); }
-FormulaValue fnTLen(const Call &c) { return integer(TrimText(c.a1).size()); }
-FormulaValue fnTrim(const Call &c) { return text(TrimText(c.a1)); }
-FormulaValue fnNumber(const Call &c) { return text(CleanNumberText(c.a1, false, false)); }
-FormulaValue fnNumbers(const Call &c) { return real(num(CleanNumberText(c.a1, true, false))); }
+FormulaValue fnLen(const Call &c)
+{
+    return integer(c.a1.size());
+}
+FormulaValue fnTLen(const Call &c)
+{
+    return integer(TrimText(c.a1).size());
+}
+FormulaValue fnTrim(const Call &c)
+{
+    return text(TrimText(c.a1));
+}
+FormulaValue fnNumber(const Call &c)
+{
+    return text(CleanNumberText(c.a1, false, false));
+}
+FormulaValue fnNumbers(const Call &c)
+{
+    return real(num(CleanNumberText(c.a1, true, false)));
+}
 
 FormulaValue fnCopy(const Call &c)
 {
@@ -153,7 +216,10 @@ FormulaValue fnStrRep(const Call &c)
     return text(c.a1.repeated(times));
 }
 
-FormulaValue fnPos(const Call &c) { return integer(positionOf(c.a1, c.a2())); }
+FormulaValue fnPos(const Call &c)
+{
+    return integer(positionOf(c.a1, c.a2()));
+}
 
 FormulaValue fnGetCh(const Call &c)
 {
@@ -215,16 +281,37 @@ FormulaValue fnAutoFormat(const Call &c)
 {
     return text(AutoFormatNumberText(c.a1, c.ctx ? c.ctx->moneyDecimals() : DEFAULT_MONEY_DECIMALS));
 }
-FormulaValue fnWords(const Call &c) { return text(FormulaCalendar::ToWords(*c.ctx, c.a1)); }
+FormulaValue fnWords(const Call &c)
+{
+    return text(FormulaCalendar::ToWords(*c.ctx, c.a1));
+}
 
 // --- times and dates
 
-FormulaValue fnHmTime(const Call &c) { return text(FormulaCalendar::TimeText(c.a1)); }
-FormulaValue fnHmTimeH(const Call &c) { return integer(FormulaCalendar::TimeHours(c.a1)); }
-FormulaValue fnHmTimeM(const Call &c) { return integer(FormulaCalendar::TimeMinutesPart(c.a1)); }
-FormulaValue fnToSolar(const Call &c) { return text(FormulaCalendar::GregorianToSolar(c.a1)); }
-FormulaValue fnToGregorian(const Call &c) { return text(FormulaCalendar::SolarToGregorian(c.a1)); }
-FormulaValue fnSolarDays(const Call &c) { return text(FormulaCalendar::SolarDaysBetween(c.a1, c.a2())); }
+FormulaValue fnHmTime(const Call &c)
+{
+    return text(FormulaCalendar::TimeText(c.a1));
+}
+FormulaValue fnHmTimeH(const Call &c)
+{
+    return integer(FormulaCalendar::TimeHours(c.a1));
+}
+FormulaValue fnHmTimeM(const Call &c)
+{
+    return integer(FormulaCalendar::TimeMinutesPart(c.a1));
+}
+FormulaValue fnToSolar(const Call &c)
+{
+    return text(FormulaCalendar::GregorianToSolar(c.a1));
+}
+FormulaValue fnToGregorian(const Call &c)
+{
+    return text(FormulaCalendar::SolarToGregorian(c.a1));
+}
+FormulaValue fnSolarDays(const Call &c)
+{
+    return text(FormulaCalendar::SolarDaysBetween(c.a1, c.a2()));
+}
 FormulaValue fnGregorianDays(const Call &c)
 {
     return text(FormulaCalendar::GregorianDaysBetween(c.a1, c.a2()));

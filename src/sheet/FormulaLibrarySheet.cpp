@@ -59,11 +59,26 @@ FormulaValue compareAndChoose(const Call &c)
 }
 } // namespace
 
-FormulaValue fnIfE(const Call &c) { return compareAndChoose<COMPARED_EQUAL>(c); }
-FormulaValue fnIfM(const Call &c) { return compareAndChoose<COMPARED_MORE>(c); }
-FormulaValue fnIfME(const Call &c) { return compareAndChoose<COMPARED_MORE | COMPARED_EQUAL>(c); }
-FormulaValue fnIfL(const Call &c) { return compareAndChoose<COMPARED_LESS>(c); }
-FormulaValue fnIfLE(const Call &c) { return compareAndChoose<COMPARED_LESS | COMPARED_EQUAL>(c); }
+FormulaValue fnIfE(const Call &c)
+{
+    return compareAndChoose<COMPARED_EQUAL>(c);
+}
+FormulaValue fnIfM(const Call &c)
+{
+    return compareAndChoose<COMPARED_MORE>(c);
+}
+FormulaValue fnIfME(const Call &c)
+{
+    return compareAndChoose<COMPARED_MORE | COMPARED_EQUAL>(c);
+}
+FormulaValue fnIfL(const Call &c)
+{
+    return compareAndChoose<COMPARED_LESS>(c);
+}
+FormulaValue fnIfLE(const Call &c)
+{
+    return compareAndChoose<COMPARED_LESS | COMPARED_EQUAL>(c);
+}
 
 int ComparisonChoice(Handler handler)
 {
@@ -91,19 +106,58 @@ qint64 lengthDiff(const Call &c, bool trimmed)
     return length - toInt(c.a2(), -1);
 }
 
-FormulaValue fnIfLenE(const Call &c) { return choose(lengthDiff(c, false) == 0, c); }
-FormulaValue fnIfLenM(const Call &c) { return choose(lengthDiff(c, false) > 0, c); }
-FormulaValue fnIfLenL(const Call &c) { return choose(lengthDiff(c, false) < 0, c); }
-FormulaValue fnIfLenME(const Call &c) { return choose(lengthDiff(c, false) >= 0, c); }
-FormulaValue fnIfLenLE(const Call &c) { return choose(lengthDiff(c, false) <= 0, c); }
-FormulaValue fnIfTLenE(const Call &c) { return choose(lengthDiff(c, true) == 0, c); }
-FormulaValue fnIfTLenM(const Call &c) { return choose(lengthDiff(c, true) > 0, c); }
-FormulaValue fnIfTLenL(const Call &c) { return choose(lengthDiff(c, true) < 0, c); }
-FormulaValue fnIfTLenME(const Call &c) { return choose(lengthDiff(c, true) >= 0, c); }
-FormulaValue fnIfTLenLE(const Call &c) { return choose(lengthDiff(c, true) <= 0, c); }
-FormulaValue fnIfCon(const Call &c) { return choose(positionOf(c.a2(), c.a1) > 0, c); }
-FormulaValue fnIfNCon(const Call &c) { return choose(positionOf(c.a2(), c.a1) == 0, c); }
-FormulaValue fnIfHmTime(const Call &c) { return choose(FormulaCalendar::IsTime(c.a1), c); }
+FormulaValue fnIfLenE(const Call &c)
+{
+    return choose(lengthDiff(c, false) == 0, c);
+}
+FormulaValue fnIfLenM(const Call &c)
+{
+    return choose(lengthDiff(c, false) > 0, c);
+}
+FormulaValue fnIfLenL(const Call &c)
+{
+    return choose(lengthDiff(c, false) < 0, c);
+}
+FormulaValue fnIfLenME(const Call &c)
+{
+    return choose(lengthDiff(c, false) >= 0, c);
+}
+FormulaValue fnIfLenLE(const Call &c)
+{
+    return choose(lengthDiff(c, false) <= 0, c);
+}
+FormulaValue fnIfTLenE(const Call &c)
+{
+    return choose(lengthDiff(c, true) == 0, c);
+}
+FormulaValue fnIfTLenM(const Call &c)
+{
+    return choose(lengthDiff(c, true) > 0, c);
+}
+FormulaValue fnIfTLenL(const Call &c)
+{
+    return choose(lengthDiff(c, true) < 0, c);
+}
+FormulaValue fnIfTLenME(const Call &c)
+{
+    return choose(lengthDiff(c, true) >= 0, c);
+}
+FormulaValue fnIfTLenLE(const Call &c)
+{
+    return choose(lengthDiff(c, true) <= 0, c);
+}
+FormulaValue fnIfCon(const Call &c)
+{
+    return choose(positionOf(c.a2(), c.a1) > 0, c);
+}
+FormulaValue fnIfNCon(const Call &c)
+{
+    return choose(positionOf(c.a2(), c.a1) == 0, c);
+}
+FormulaValue fnIfHmTime(const Call &c)
+{
+    return choose(FormulaCalendar::IsTime(c.a1), c);
+}
 
 FormulaValue fnSwitch(const Call &c)
 {
@@ -135,7 +189,10 @@ FormulaValue fnSwitchE(const Call &c)
 
 // --- named values and the sheet
 
-FormulaValue fnGet(const Call &c) { return text(c.ctx->resolver.Read(c.a1)); }
+FormulaValue fnGet(const Call &c)
+{
+    return text(c.ctx->resolver.Read(c.a1));
+}
 
 FormulaValue fnSet(const Call &c)
 {

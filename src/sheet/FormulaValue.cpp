@@ -1,8 +1,8 @@
 #include "sheet/FormulaValue.h"
 
 #include <bit>
-#include <charconv>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -76,10 +76,27 @@ __extension__ typedef unsigned __int128 Wide;
 // tie otherwise.
 qsizetype roundedTo15Digits(double value, char *buffer)
 {
-    static constexpr quint64 POW5[] = {1ULL, 5ULL, 25ULL, 125ULL, 625ULL, 3125ULL, 15625ULL, 78125ULL,
-                                       390625ULL, 1953125ULL, 9765625ULL, 48828125ULL, 244140625ULL,
-                                       1220703125ULL, 6103515625ULL, 30517578125ULL, 152587890625ULL,
-                                       762939453125ULL, 3814697265625ULL, 19073486328125ULL, 95367431640625ULL};
+    static constexpr quint64 POW5[] = {1ULL,
+                                       5ULL,
+                                       25ULL,
+                                       125ULL,
+                                       625ULL,
+                                       3125ULL,
+                                       15625ULL,
+                                       78125ULL,
+                                       390625ULL,
+                                       1953125ULL,
+                                       9765625ULL,
+                                       48828125ULL,
+                                       244140625ULL,
+                                       1220703125ULL,
+                                       6103515625ULL,
+                                       30517578125ULL,
+                                       152587890625ULL,
+                                       762939453125ULL,
+                                       3814697265625ULL,
+                                       19073486328125ULL,
+                                       95367431640625ULL};
     constexpr quint64 LOW = 100000000000000ULL; // 10^14: fifteen digits
     constexpr quint64 HIGH = 1000000000000000ULL;
     // A normal double in this range: 52 stored bits below an implicit one, a biased exponent.
@@ -448,8 +465,8 @@ QString CurrencyUnitsToText(qint64 tenThousandths)
 {
     const bool negative = tenThousandths < 0;
     // The magnitude as unsigned, so the most negative count does not overflow.
-    const quint64 magnitude = negative ? 0 - static_cast<quint64>(tenThousandths)
-                                       : static_cast<quint64>(tenThousandths);
+    const quint64 magnitude =
+        negative ? 0 - static_cast<quint64>(tenThousandths) : static_cast<quint64>(tenThousandths);
     QString text = QString::number(magnitude / 10000);
     quint64 fraction = magnitude % 10000;
     if (fraction != 0)
@@ -494,8 +511,8 @@ bool ReadPlainDecimal(const QString &text, double &out)
     // Up to 15 digits the mantissa is an exact double.
     if (digits == 0 || digits > 15)
         return false;
-    static constexpr double POWERS[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double POWERS[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     // Both parts are exact doubles, so one division rounds correctly, as the full parser does.
     double value = static_cast<double>(mantissa) / POWERS[decimals];
     out = negative ? -value : value;

@@ -50,7 +50,13 @@ inline bool FitsAmountValue(double value)
 class FormulaValue
 {
 public:
-    enum class Kind { Text, Float, Integer, Currency };
+    enum class Kind
+    {
+        Text,
+        Float,
+        Integer,
+        Currency
+    };
 
     FormulaValue() = default; // the integer 0
 
@@ -90,9 +96,9 @@ private:
     Kind m_kind = Kind::Integer;
     QString m_text;
     double m_float = 0;
-    mutable qint8 m_exact = -1; // readsBackExactly, worked out once: -1 not yet
+    mutable qint8 m_exact = -1;    // readsBackExactly, worked out once: -1 not yet
     mutable qint8 m_decimals = -2; // with m_exact 1, textForm
-    mutable qint8 m_reading = -1; // ReadCalcNumber of the text, once: -1 not yet, 0 none, 1 m_number
+    mutable qint8 m_reading = -1;  // ReadCalcNumber of the text, once: -1 not yet, 0 none, 1 m_number
     mutable double m_number = 0;
     qint64 m_int = 0;
 };

@@ -50,7 +50,8 @@ bool GridCells::setNumber(int col, int row, double number, int form)
         value = number == 0 ? 0.0 : number;
     }
     else
-        plain = Durvan::ReadPlainDecimal(text, value) && std::bit_cast<quint64>(value) == std::bit_cast<quint64>(number);
+        plain =
+            Durvan::ReadPlainDecimal(text, value) && std::bit_cast<quint64>(value) == std::bit_cast<quint64>(number);
     if (plain)
     {
         Number &n = entry(col, row);

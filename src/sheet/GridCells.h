@@ -74,7 +74,14 @@ public:
 private:
     // Other: no plain decimal, so the number stands for no text; what it adds to a sum is read
     // when a sum asks, since most such cells (names, units, empty results) are never summed.
-    enum class Reading : qint8 { NotRead, Other, Exact, Plain, Fails };
+    enum class Reading : qint8
+    {
+        NotRead,
+        Other,
+        Exact,
+        Plain,
+        Fails
+    };
     struct Number
     {
         double value = 0;

@@ -154,7 +154,7 @@ void GridSort::Toggle(TQVGrideModel &model, int col, bool ascending)
         const bool numbers = Durvan::IsNumberText(x) && Durvan::IsNumberText(y);
         const int compared = numbers ? (Durvan::StrToFloatLoose(x, 0) < Durvan::StrToFloatLoose(y, 0)   ? -1
                                         : Durvan::StrToFloatLoose(x, 0) > Durvan::StrToFloatLoose(y, 0) ? 1
-                                                                                                          : 0)
+                                                                                                        : 0)
                                      : collator.compare(x, y);
         return ascending ? compared < 0 : compared > 0;
     };

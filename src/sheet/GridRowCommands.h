@@ -21,7 +21,13 @@ bool DeleteGridRow(TQVGrideModel &model, int row);
 // (header, footer and at least two data rows).
 bool DeleteGridRows(TQVGrideModel &model, const QList<int> &rows);
 
-enum class RowMove { First, Up, Down, Last };
+enum class RowMove
+{
+    First,
+    Up,
+    Down,
+    Last
+};
 // Moves a data row and gives the row it went to, or -1 when it cannot move that way.
 int MoveGridRow(TQVGrideModel &model, int row, RowMove move);
 
@@ -35,7 +41,12 @@ QString LookUpCompletion(const TQVGrideModel &model, int col, int row, const QSt
 class GridSort
 {
 public:
-    enum class State { None, Ascending, Descending };
+    enum class State
+    {
+        None,
+        Ascending,
+        Descending
+    };
 
     // The sort items act as switches: choosing the applied one removes the sort; choosing the
     // other sorts the other way.

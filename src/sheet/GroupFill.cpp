@@ -30,9 +30,8 @@ QStringList splitLines(const QString &text)
 
 QList<QPoint> VisitingOrder(QList<QPoint> cells)
 {
-    std::sort(cells.begin(), cells.end(), [](const QPoint &a, const QPoint &b) {
-        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
-    });
+    std::sort(cells.begin(), cells.end(),
+              [](const QPoint &a, const QPoint &b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
     return cells;
 }
 
@@ -63,13 +62,15 @@ GroupFillOutcome GroupFillCells(FormulaGrid &grid, const QList<QPoint> &cells, c
     const QList<QPoint> order = VisitingOrder(cells);
     switch (params.mode)
     {
-    case GroupFillMode::Text: {
+    case GroupFillMode::Text:
+    {
         const QString text = params.text.trimmed();
         for (const QPoint &cell : order)
             grid.SetCell(cell.x(), cell.y(), text);
         return GroupFillOutcome::Filled;
     }
-    case GroupFillMode::Number: {
+    case GroupFillMode::Number:
+    {
         qint64 v = params.firstNumber;
         for (const QPoint &cell : order)
         {

@@ -12,7 +12,12 @@ class FormulaGrid;
 // Filling many selected cells of an invoice grid at once.
 namespace Durvan
 {
-enum class GroupFillMode { Text, Number, FileLines };
+enum class GroupFillMode
+{
+    Text,
+    Number,
+    FileLines
+};
 
 struct GroupFillParams
 {

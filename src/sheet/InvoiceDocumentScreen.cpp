@@ -125,7 +125,8 @@ QString InvoiceDocumentScreen::DefaultValue(const QString &name)
 
 bool InvoiceDocumentScreen::HasOperatorSelector(int fieldIndex)
 {
-    return fieldIndex >= 0 && fieldIndex < m_invoice.Fields().Count() && m_invoice.Fields().Item(fieldIndex).HasSelector();
+    return fieldIndex >= 0 && fieldIndex < m_invoice.Fields().Count()
+           && m_invoice.Fields().Item(fieldIndex).HasSelector();
 }
 
 int InvoiceDocumentScreen::RowCount(int table)

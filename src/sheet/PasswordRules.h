@@ -6,7 +6,12 @@
 // The rules of the document password dialog, apart from its widgets.
 namespace Durvan
 {
-enum class TfrmPassMode { pmLogin, pmSetNewPass, pmChangePass };
+enum class TfrmPassMode
+{
+    pmLogin,
+    pmSetNewPass,
+    pmChangePass
+};
 
 inline constexpr int PASSWORD_MIN_LENGTH = 4;
 inline constexpr int PASSWORD_MAX_LENGTH = 16;

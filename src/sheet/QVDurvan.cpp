@@ -56,7 +56,8 @@ void TQVDurvan::ShowSheetMessage(const QString &message) const
 
 TQVDurvan::TQVDurvan(const SheetEnvironment &environment)
     : FEnvironment(&environment),
-      FReport(environment.reportFactory ? environment.reportFactory() : std::unique_ptr<ISheetReport>(new BytesOnlyReport))
+      FReport(environment.reportFactory ? environment.reportFactory()
+                                        : std::unique_ptr<ISheetReport>(new BytesOnlyReport))
 {
     FInstalledFont.Init(u',', false);
 }

@@ -22,7 +22,12 @@
 class ISheetReport
 {
 public:
-    enum class MemoFormat { None, Numeric, Other };
+    enum class MemoFormat
+    {
+        None,
+        Numeric,
+        Other
+    };
 
     virtual ~ISheetReport() = default;
     // A layout that cannot be read, or could never be printed, is refused with the reason.

@@ -8,20 +8,18 @@ using namespace Qt::Literals::StringLiterals;
 namespace Durvan
 {
 const std::array<QChar, ECTypeCount> EC_TYPE_LETTERS = {u'n', QChar(), u'x', u'i', u'p', u'f', u't',
-                                                        u's', u'r', u'k', u'm', u'v', u'w', u'c'};
+                                                        u's', u'r',    u'k', u'm', u'v', u'w', u'c'};
 const std::array<QChar, ECAttribCount> EC_ATTRIB_LETTERS = {u'h', u'e', u'd', u'+', u'-', u'*',
                                                             u'/', u':', u'l', u'g', u'$'};
-const std::array<QChar, ECOperatorCount> EC_OPERATOR_ATTRIB_CHARS = {u' ', u'+', u'-', u'*',
-                                                                     u'/', u':', u'|', u'\\'};
-const std::array<QChar, ECOperatorCount> EC_OPERATOR_SYMBOLS = {
-    QChar(0x0020), QChar(0x002B), QChar(0x002D), QChar(0x0078),
-    QChar(0x00F7), QChar(0x003D), QChar(0x01A6), QChar(0x0609)};
+const std::array<QChar, ECOperatorCount> EC_OPERATOR_ATTRIB_CHARS = {u' ', u'+', u'-', u'*', u'/', u':', u'|', u'\\'};
+const std::array<QChar, ECOperatorCount> EC_OPERATOR_SYMBOLS = {QChar(0x0020), QChar(0x002B), QChar(0x002D),
+                                                                QChar(0x0078), QChar(0x00F7), QChar(0x003D),
+                                                                QChar(0x01A6), QChar(0x0609)};
 
 const QString &ECOperatorMenuName(TOpratorType opr)
 {
-    static const std::array<QString, ECOperatorCount> names = {
-        u"هیچ"_s, u"جمع"_s, u"تفریق"_s, u"ضرب"_s,
-        u"تقسیم"_s, u"مساوی"_s, u"باقیمانده"_s, u"تقسیم صحیح"_s};
+    static const std::array<QString, ECOperatorCount> names = {u"هیچ"_s,   u"جمع"_s,   u"تفریق"_s,     u"ضرب"_s,
+                                                               u"تقسیم"_s, u"مساوی"_s, u"باقیمانده"_s, u"تقسیم صحیح"_s};
     return names.at(static_cast<std::size_t>(opr));
 }
 

@@ -50,7 +50,11 @@ enum class TECATTRIBS
 };
 Q_ENUM_NS(TECATTRIBS)
 
-enum class TECCalculation { ecRowByRow, ecByFormul };
+enum class TECCalculation
+{
+    ecRowByRow,
+    ecByFormul
+};
 Q_ENUM_NS(TECCalculation)
 } // namespace QVEC
 

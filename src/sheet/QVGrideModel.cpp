@@ -23,8 +23,7 @@ quint64 cellKey(int col, int row)
 }
 } // namespace
 
-TQVGrideModel::TQVGrideModel(int iIndex, QObject *parent)
-    : QAbstractTableModel(parent), m_index(iIndex)
+TQVGrideModel::TQVGrideModel(int iIndex, QObject *parent) : QAbstractTableModel(parent), m_index(iIndex)
 {
     setColCount(4);
     setRowCount(3);
@@ -62,7 +61,8 @@ QVariant TQVGrideModel::data(const QModelIndex &index, int role) const
         if (col == 0)
             return QVariant::fromValue(Qt::AlignCenter);
         return {};
-    case Qt::BackgroundRole: {
+    case Qt::BackgroundRole:
+    {
         const TColor color = CellColor(col, row);
         if (color >= 0)
             return colorFromTColor(color);
@@ -75,8 +75,7 @@ QVariant TQVGrideModel::data(const QModelIndex &index, int role) const
 
 bool TQVGrideModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
     SetCell(index.column(), index.row() + 1, value.toString());
     return true;
@@ -95,8 +94,9 @@ Qt::ItemFlags TQVGrideModel::flags(const QModelIndex &index) const
 QVariant TQVGrideModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::TextAlignmentRole)
-        return orientation == Qt::Horizontal ? QVariant(static_cast<int>(Qt::AlignCenter) | static_cast<int>(Qt::TextWordWrap))
-                                             : QVariant::fromValue(Qt::AlignCenter);
+        return orientation == Qt::Horizontal
+                   ? QVariant(static_cast<int>(Qt::AlignCenter) | static_cast<int>(Qt::TextWordWrap))
+                   : QVariant::fromValue(Qt::AlignCenter);
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)

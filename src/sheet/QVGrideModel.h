@@ -20,7 +20,11 @@ namespace Durvan
 // The text of a cell written with a floating value, with the invoice's decimals.
 QString FloatCellText(double value, int decimals);
 // The calendar two pasted dates are counted on.
-enum class TSeriesCalendar { Solar, Gregorian };
+enum class TSeriesCalendar
+{
+    Solar,
+    Gregorian
+};
 } // namespace Durvan
 
 // The cells of one invoice table and everything the grid does with them that needs no window.
@@ -50,7 +54,15 @@ class TQVGrideModel : public QAbstractTableModel, public FormulaGrid
 
 public:
     // How a column's cells are edited.
-    enum class EditorKind { Plain, List, FixedList, SolarDate, GregorianDate, PicturePath };
+    enum class EditorKind
+    {
+        Plain,
+        List,
+        FixedList,
+        SolarDate,
+        GregorianDate,
+        PicturePath
+    };
     Q_ENUM(EditorKind)
 
     // Role of data(): true for cells shown with thousands separators.
@@ -156,8 +168,7 @@ public:
     // for one value, into every cell of the rectangle. Two values pasted one above the other
     // into a taller rectangle, or side by side into a wider one, fill it with a series. Cells
     // `canWrite` refuses, the row numbers, the header and the footer keep their text.
-    void PasteText(const QString &text, const QRect &cells,
-                   const std::function<bool(int col, int row)> &canWrite = {});
+    void PasteText(const QString &text, const QRect &cells, const std::function<bool(int col, int row)> &canWrite = {});
     // Extends the cells of `source` down or across to fill `target`, which starts with them:
     // the first two cells of each column (or row) start a series, a single cell is repeated.
     void FillSeries(const QRect &source, const QRect &target,
@@ -260,7 +271,8 @@ private:
     int appendRow();
     // Writes cells given as (column, row) in grid addresses, and reports them as one change;
     // the row numbers, header, footer and cells `canWrite` refuses are left alone.
-    void writeMany(const QMap<std::pair<int, int>, QString> &writes, const std::function<bool(int col, int row)> &canWrite);
+    void writeMany(const QMap<std::pair<int, int>, QString> &writes,
+                   const std::function<bool(int col, int row)> &canWrite);
     int firstMatchingRow(const QStringList &buff, bool canExchange) const;
     void mergeInto(int row, const QStringList &buff);
     // A model reset; inside BeginUpdate it opens once and closes with the outermost EndUpdate.

@@ -134,7 +134,8 @@ double TQVGrideModel::ColumnSum(int iCol, int iFromRow, int iToRow) const
             r = last;
             continue;
         }
-        sum += column && r >= 0 && r < RowCount() ? m_cells.sumNumber(iCol, allRow(r)) : GridCells::textNumber(QString());
+        sum +=
+            column && r >= 0 && r < RowCount() ? m_cells.sumNumber(iCol, allRow(r)) : GridCells::textNumber(QString());
     }
     return sum;
 }

@@ -152,6 +152,5 @@ bool TQVGrideModel::EditsOnClick(int col) const
     const TQVGrideCol &column = ColsAttrib.at(col);
     TECATTRIB listOnly;
     listOnly.include(TECATTRIBS::eaList);
-    return column.ECType == TECType::etImageAdr || column.ECType == TECType::etDate
-           || column.ECAttrib == listOnly;
+    return column.ECType == TECType::etImageAdr || column.ECType == TECType::etDate || column.ECAttrib == listOnly;
 }

@@ -113,8 +113,9 @@ QStringList DateSeries(const QString &first, const QString &second, int count, T
     for (int i = 0; i < count; ++i)
     {
         const qint64 day = a->day + static_cast<qint64>(i) * step;
-        const std::optional<CalendarDate> date =
-            calendar == TSeriesCalendar::Gregorian ? std::optional(gregorianFromDayNumber(day)) : solarFromDayNumber(day);
+        const std::optional<CalendarDate> date = calendar == TSeriesCalendar::Gregorian
+                                                     ? std::optional(gregorianFromDayNumber(day))
+                                                     : solarFromDayNumber(day);
         // A series running out of the calendar is no date series.
         if (!date || date->year < 1 || date->year > 9999)
             return {};
@@ -138,7 +139,8 @@ QStringList TimeSeries(const QString &first, const QString &second, int count)
     {
         // A time of day: past midnight the clock starts again.
         const qint64 t = ((a->seconds + static_cast<qint64>(i) * step) % Day + Day) % Day;
-        QString text = twoDigits(static_cast<int>(t / 3600), a->paddedHour) + u':' + twoDigits(static_cast<int>(t / 60 % 60), true);
+        QString text = twoDigits(static_cast<int>(t / 3600), a->paddedHour) + u':'
+                       + twoDigits(static_cast<int>(t / 60 % 60), true);
         if (a->withSeconds)
             text += u':' + twoDigits(static_cast<int>(t % 60), true);
         series.append(text);

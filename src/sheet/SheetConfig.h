@@ -18,10 +18,34 @@ class TQVIniFiles;
 // The records a sheet's config.ini is read into. The grid, the field list and the calculation
 // driver read these; nobody reads the file again except the few on-demand getters of TQVDurvan.
 
-enum class TTableType { ttNormal, ttAutoDistinct, ttAutoFromTables };
-enum class TColumnType { ctNormal, ctCS, ctES, ctCalc, ctConst };
-enum class TSumPosition { spNormal, spNext, spPrv };
-enum class TColumnEditorType { etNormal, etComboList, etComboEdit, etDate, etVahed };
+enum class TTableType
+{
+    ttNormal,
+    ttAutoDistinct,
+    ttAutoFromTables
+};
+enum class TColumnType
+{
+    ctNormal,
+    ctCS,
+    ctES,
+    ctCalc,
+    ctConst
+};
+enum class TSumPosition
+{
+    spNormal,
+    spNext,
+    spPrv
+};
+enum class TColumnEditorType
+{
+    etNormal,
+    etComboList,
+    etComboEdit,
+    etDate,
+    etVahed
+};
 
 using TDurvanPagesGroups = QList<quint8>;
 using TDistinctSrcDstArray = QList<std::pair<int, int>>;
@@ -142,10 +166,9 @@ int RefrenceIndexOf(const TQKStrings &refrences, const QString &fieldName);
 
 // A key's value by the config rules: trimmed text, the multi-line form (key, key_1 .. key_100,
 // stopping at the first missing or blank piece), integers and Booleans with their default.
-QString ConfigText(const TQVIniFiles &ini, const QString &section, const QString &key,
-                   const QString &def = QString());
-bool ConfigTextExists(const TQVIniFiles &ini, const QString &section, const QString &key,
-                      QString &value, const QString &def = QString());
+QString ConfigText(const TQVIniFiles &ini, const QString &section, const QString &key, const QString &def = QString());
+bool ConfigTextExists(const TQVIniFiles &ini, const QString &section, const QString &key, QString &value,
+                      const QString &def = QString());
 QString ConfigMulti(const TQVIniFiles &ini, const QString &section, const QString &key,
                     const QString &delimiter = QStringLiteral(","));
 qint32 ConfigInt(const TQVIniFiles &ini, const QString &section, const QString &key, qint32 def);

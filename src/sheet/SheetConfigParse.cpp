@@ -16,11 +16,11 @@ namespace
 // this library only needs the positions for column references.
 int WarehouseFieldIndex(const QString &name)
 {
-    static const QStringList fields = {
-        u"code"_s,    u"sharh"_s,    u"sharh2"_s,   u"note"_s,     u"image"_s,    u"vahed"_s,   u"price0"_s,
-        u"price1"_s,  u"price2"_s,   u"fe"_s,       u"countmin"_s, u"countex"_s,  u"unlimited"_s, u"taxcode"_s,
-        u"tax"_s,     u"sharh3"_s,   u"sharh4"_s,   u"sharh5"_s,   u"sharh6"_s,   u"sharh7"_s,  u"sharh8"_s,
-        u"sharh9"_s,  u"sharh10"_s,  u"sharh11"_s,  u"count"_s};
+    static const QStringList fields = {u"code"_s,     u"sharh"_s,   u"sharh2"_s,    u"note"_s,    u"image"_s,
+                                       u"vahed"_s,    u"price0"_s,  u"price1"_s,    u"price2"_s,  u"fe"_s,
+                                       u"countmin"_s, u"countex"_s, u"unlimited"_s, u"taxcode"_s, u"tax"_s,
+                                       u"sharh3"_s,   u"sharh4"_s,  u"sharh5"_s,    u"sharh6"_s,  u"sharh7"_s,
+                                       u"sharh8"_s,   u"sharh9"_s,  u"sharh10"_s,   u"sharh11"_s, u"count"_s};
     return static_cast<int>(fields.indexOf(name.toLower()));
 }
 

@@ -93,7 +93,8 @@ Result<void> TQVDurvan::MakeDurvanPack(const QString &iConfigFileName, const QSt
         const QString key = u"file"_s + QString::number(n);
         if (!ini.KeyExist(u"Includes"_s, key))
             break;
-        const Result<QString> path = IncludedFile(base, ConfigText(ini, u"Includes"_s, key), u"This file not fount :"_s);
+        const Result<QString> path =
+            IncludedFile(base, ConfigText(ini, u"Includes"_s, key), u"This file not fount :"_s);
         if (!path)
             return path.error();
         const QString entry = QFileInfo(path.value()).fileName().left(TQVFilePack::NAME_SIZE);

@@ -18,7 +18,8 @@ inline const QString DefaultCustomerCaption = u"خریدار"_s;
 inline const QString DefaultTableCaption = u"فاکتور"_s;
 inline const QString TaxCodeColumnCaption = u"شناسه کالا/خدماتی سامانه مودیان"_s;
 inline const QString PackVersionReadError = u"خطای خواندن ویرایش برگ :"_s;
-inline const QString PackNewerVersion = u"برگه انتخابی قابل خواندن با این ویرایش نیست . لطفا ویرایش جدیدتر نرم افزار را نصب نمایید"_s;
+inline const QString PackNewerVersion =
+    u"برگه انتخابی قابل خواندن با این ویرایش نیست . لطفا ویرایش جدیدتر نرم افزار را نصب نمایید"_s;
 inline const QString DocumentFilter = u"فايل فاكتور |*.qkf"_s;
 inline const QString SaveDialogTitle = u"دخیره"_s;
 inline const QString OpenDialogTitle = u"فراخوانی"_s;
@@ -26,20 +27,27 @@ inline const QString NewNumberWithNewDocument = u"شماره جدید با پر�
 inline const QString FieldTooLargeStart = u"محتوای فیلد "_s;
 inline const QString FieldTooLargeEnd = u" بیش از اندازه بزرگ است و امکان ذخیره آن نیست."_s;
 inline const QString TemplateFilter = u"فايل الگوی فاكتور |*.qvdt"_s;
-inline const QString AutoSaveNameExists = u"فایلی با همین نام قبلا وجود داشته است ، لطفا نام دیگری برگزینید و یا روی فایل قبلی بازنویسی نمایید"_s;
+inline const QString AutoSaveNameExists =
+    u"فایلی با همین نام قبلا وجود داشته است ، لطفا نام دیگری برگزینید و یا روی فایل قبلی بازنویسی نمایید"_s;
 inline const QString BackupCopyFailed = u"خطایی برای ساخت فایل پشتیبان بوجود آمد:"_s;
-inline const QString SaveCreateFailed = u"هنگام ذخیره فایل خطایی رخ داد. لطفا توانایی دسترسی به محل فایل مورد نظر را بررسی نمایید"_s;
+inline const QString SaveCreateFailed =
+    u"هنگام ذخیره فایل خطایی رخ داد. لطفا توانایی دسترسی به محل فایل مورد نظر را بررسی نمایید"_s;
 inline const QString SaveContentFailed = u"خطایی در هنگام ذخیره محتوای فایل بوجود آمد:"_s;
-inline const QString ScrambleLoadFailed = u"هنگام فراخوانی فایل خطایی رخ داد. لطفا توانایی دسترسی به محل فایل مورد نظر را بررسی نمایید"_s;
-inline const QString OldFileLocked = u"فایل قبلی را نمیتوانم ویرایش کنم . لطفا بررسی کنید که فایل توسط برنامه ای دیگر باز نباشد و یا در محلی قابل ویرایش باشد"_s;
+inline const QString ScrambleLoadFailed =
+    u"هنگام فراخوانی فایل خطایی رخ داد. لطفا توانایی دسترسی به محل فایل مورد نظر را بررسی نمایید"_s;
+inline const QString OldFileLocked =
+    u"فایل قبلی را نمیتوانم ویرایش کنم . لطفا بررسی کنید که فایل توسط برنامه ای دیگر باز نباشد و یا در محلی قابل ویرایش باشد"_s;
 inline const QString SaveMoveFailed = u"خطا در ذخیره فایل"_s;
 inline const QString OpenFileMissing = u"فایل انتخابی وجود ندارد"_s;
 inline const QString OpenLoadFailed = u"خطایی در فراخوانی فایل رخ داده است :"_s;
-inline const QString OldTemplateRefused = u"الگوی موجود در این فایل یک الگو با فرمت قدیمی است و نمیتوان آن را به فرمت جدید تبدیل کرد، لطفا برای گرفتن آپدیت جدید برگه با قسمت پشتیبانی تماس بگیرید."_s;
-inline const QString OldConvertFailed = u"نمی توانم فایل این فایل را که از نوع ویرایش های قدیمی تشخیص داده شد به ویرایش جدید تبدیل کنم"_s;
+inline const QString OldTemplateRefused =
+    u"الگوی موجود در این فایل یک الگو با فرمت قدیمی است و نمیتوان آن را به فرمت جدید تبدیل کرد، لطفا برای گرفتن آپدیت جدید برگه با قسمت پشتیبانی تماس بگیرید."_s;
+inline const QString OldConvertFailed =
+    u"نمی توانم فایل این فایل را که از نوع ویرایش های قدیمی تشخیص داده شد به ویرایش جدید تبدیل کنم"_s;
 inline const QString ProtectedOpenFailed = u"خطا در بازگشایی فایل دارای پسورد"_s;
 inline const QString LoadIntoMemoryFailed = u"خطا در بارگذاری فایل در حافظه"_s;
-inline const QString DocumentNewerVersion = u"پرونده انتخابی  قابل خواندن با این ویرایش نیست . لطفا ویرایش جدیدتر نرم افزار دوروان را نصب نمایید"_s;
+inline const QString DocumentNewerVersion =
+    u"پرونده انتخابی  قابل خواندن با این ویرایش نیست . لطفا ویرایش جدیدتر نرم افزار دوروان را نصب نمایید"_s;
 inline const QString SheetNotFoundStart = u"برگه مورد نظر یافت نشد .\r\nکد برگه :\r\n"_s;
 inline const QString SheetNotFoundAsk = u"آیا میخواهید آن را دانلود کنید؟"_s;
 inline const QString NoSheetSelected = u"هیچ برگه ای انتخاب نشده . لطفا ابتدا یک برگه انتخاب کنید"_s;
@@ -52,7 +60,8 @@ inline const QString ShowPasswordLabel = u"نمایش رمز"_s;
 inline const QString AllowedCharsNote = u"کاراکتر های مجاز شامل حروف لاتین، اعداد و کاراکتر های . @ ! $ - _ میباشند."_s;
 inline const QString RepeatPasswordLabel = u"تکرار رمز :"_s;
 inline const QString RecoveryLabel = u"ایمیل بازیابی رمز :"_s;
-inline const QString RecoveryNote = u"در صورت فراموشی رمز عبور فقط و فقط از طریق این ایمیل رمز وارد شده قابل بازیابی خواهد بود، لطفا در وارد کردن آن دقت نمایید."_s;
+inline const QString RecoveryNote =
+    u"در صورت فراموشی رمز عبور فقط و فقط از طریق این ایمیل رمز وارد شده قابل بازیابی خواهد بود، لطفا در وارد کردن آن دقت نمایید."_s;
 inline const QString CaptchaHint = u"کلیلک برای تغییر عبارت"_s;
 inline const QString CaptchaLabel = u": پاسخ عبارت امنیتی"_s;
 inline const QString ConfirmButton = u"تایید"_s;
@@ -72,7 +81,8 @@ inline const QString OldAvarezCaption = u"عوارض"_s;
 inline const QString OldConvertError = u"خطا در ذخيره"_s;
 
 // The total in words after a card payment: amount, time, reference code.
-inline const QString CardPaymentSentence = u"پرداختی با کارت خوان  به مبلغ %2.0f ریال در تاریخ %s با کد پیگیری %s انجام گرفته است"_s;
+inline const QString CardPaymentSentence =
+    u"پرداختی با کارت خوان  به مبلغ %2.0f ریال در تاریخ %s با کد پیگیری %s انجام گرفته است"_s;
 // The calculation's own messages, in English as the formula engine reports.
 inline const QString CalcIndexErrorStart = u"Error in index "_s;
 inline const QString CalcIndexErrorEnd = u" in CalcsOrder"_s;

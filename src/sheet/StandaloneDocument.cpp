@@ -10,8 +10,8 @@ InvoiceDocumentScreen::Hooks sheetHooks(Invoice &invoice, const QString &sheetFi
     // Only the sheet already there is found; it is read afresh for the document.
     hooks.loadSheet = [&invoice, sheetFile](const QString &gid, bool &newerProgramNeeded) {
         newerProgramNeeded = false;
-        return gid.compare(invoice.Sheet().ConfigDataInfo.GID, Qt::CaseInsensitive) == 0 &&
-               invoice.LoadSheet(sheetFile) == TSheetReadOutcome::Read;
+        return gid.compare(invoice.Sheet().ConfigDataInfo.GID, Qt::CaseInsensitive) == 0
+               && invoice.LoadSheet(sheetFile) == TSheetReadOutcome::Read;
     };
     return hooks;
 }

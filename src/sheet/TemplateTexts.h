@@ -27,7 +27,8 @@ inline const QString FA_NUMBER = u"شماره"_s;
 inline const QString FA_NOTE = u"توضیحات"_s;
 inline const QString FA_TOTAL = u"جمع"_s;
 inline const QString FA_TOTALSTR = u"جمع متنی"_s;
-inline const QString BANKS_LIST = u"# ,ملت,ملی,صادرات,کشاورزی,رفاه,مسکن,سپه,سامان,پارسیان,سینا,پست بانک,انصار,توسعه تعاون,پاسارگاد,تجارت,اقتصاد نوین,صنعت و معدن,توسعه صادرات,شهر,دی,آینده,مهر,کارآفرین,تات,سرمایه"_s;
+inline const QString BANKS_LIST =
+    u"# ,ملت,ملی,صادرات,کشاورزی,رفاه,مسکن,سپه,سامان,پارسیان,سینا,پست بانک,انصار,توسعه تعاون,پاسارگاد,تجارت,اقتصاد نوین,صنعت و معدن,توسعه صادرات,شهر,دی,آینده,مهر,کارآفرین,تات,سرمایه"_s;
 inline const QString MONTHS_LIST = u"^فروردین,اردیبهشت,خرداد,تیر,مرداد,شهریور,مهر,آبان,آذر,دی,بهمن,اسفند"_s;
 inline const QString WEEKDAYS_LIST = u"^شنبه,یکشنبه,دوشنبه,سه شنبه,چهارشنبه,پنج شنبه,جمعه"_s;
 inline const QString FA_TOTALCOL = u"جمع ستون."_s;

@@ -51,28 +51,50 @@ enum class Variable
 const QHash<QString, Variable> &fixedNames()
 {
     static const QHash<QString, Variable> names{
-        {u"Date"_s, Variable::Date},           {T::FA_DATE, Variable::Date},
-        {u"DateStr"_s, Variable::DateStr},     {T::FA_DATESTR, Variable::DateStr},
-        {u"NowDate"_s, Variable::NowDate},     {T::FA_NOWDATE, Variable::NowDate},
-        {u"NowDateStr"_s, Variable::NowDateStr}, {T::FA_NOWDATESTR, Variable::NowDateStr},
-        {u"NowHour"_s, Variable::NowHour},     {T::FA_NOWHOUR, Variable::NowHour},
-        {u"NowMinute"_s, Variable::NowMinute}, {T::FA_NOWMINUTE, Variable::NowMinute},
-        {u"NowSecond"_s, Variable::NowSecond}, {T::FA_NOWSECOND, Variable::NowSecond},
-        {u"NowTime"_s, Variable::NowTime},     {T::FA_NOWTIME, Variable::NowTime},
-        {u"NowTimeFull"_s, Variable::NowTimeFull}, {T::FA_NOWTIMEFULL, Variable::NowTimeFull},
-        {u"Space"_s, Variable::Space},         {T::FA_SPACE, Variable::Space},
-        {u"Banks"_s, Variable::Banks},         {T::FA_BANKS, Variable::Banks},
-        {u"Months"_s, Variable::Months},       {T::FA_MONTHS, Variable::Months},
-        {u"WeekDays"_s, Variable::WeekDays},   {T::FA_WEEKDAYS, Variable::WeekDays},
-        {u"CRLF"_s, Variable::CRLF},           {T::FA_CRLF, Variable::CRLF},
-        {u"PriceUnit"_s, Variable::PriceUnit}, {T::FA_PRICEUNIT, Variable::PriceUnit},
-        {u"Number"_s, Variable::Number},       {T::FA_NUMBER, Variable::Number},
-        {u"Note"_s, Variable::Note},           {T::FA_NOTE, Variable::Note},
-        {u"Total"_s, Variable::Total},         {T::FA_TOTAL, Variable::Total},
-        {u"TotalStr"_s, Variable::TotalStr},   {T::FA_TOTALSTR, Variable::TotalStr},
-        {u"Vahed"_s, Variable::Vahed},         {T::FA_VAHED, Variable::Vahed},
-        {u"Page"_s, Variable::Page},           {T::FA_PAGE, Variable::Page},
-        {u"TotalPages"_s, Variable::TotalPages}, {T::FA_TOTALPAGES, Variable::TotalPages},
+        {u"Date"_s, Variable::Date},
+        {T::FA_DATE, Variable::Date},
+        {u"DateStr"_s, Variable::DateStr},
+        {T::FA_DATESTR, Variable::DateStr},
+        {u"NowDate"_s, Variable::NowDate},
+        {T::FA_NOWDATE, Variable::NowDate},
+        {u"NowDateStr"_s, Variable::NowDateStr},
+        {T::FA_NOWDATESTR, Variable::NowDateStr},
+        {u"NowHour"_s, Variable::NowHour},
+        {T::FA_NOWHOUR, Variable::NowHour},
+        {u"NowMinute"_s, Variable::NowMinute},
+        {T::FA_NOWMINUTE, Variable::NowMinute},
+        {u"NowSecond"_s, Variable::NowSecond},
+        {T::FA_NOWSECOND, Variable::NowSecond},
+        {u"NowTime"_s, Variable::NowTime},
+        {T::FA_NOWTIME, Variable::NowTime},
+        {u"NowTimeFull"_s, Variable::NowTimeFull},
+        {T::FA_NOWTIMEFULL, Variable::NowTimeFull},
+        {u"Space"_s, Variable::Space},
+        {T::FA_SPACE, Variable::Space},
+        {u"Banks"_s, Variable::Banks},
+        {T::FA_BANKS, Variable::Banks},
+        {u"Months"_s, Variable::Months},
+        {T::FA_MONTHS, Variable::Months},
+        {u"WeekDays"_s, Variable::WeekDays},
+        {T::FA_WEEKDAYS, Variable::WeekDays},
+        {u"CRLF"_s, Variable::CRLF},
+        {T::FA_CRLF, Variable::CRLF},
+        {u"PriceUnit"_s, Variable::PriceUnit},
+        {T::FA_PRICEUNIT, Variable::PriceUnit},
+        {u"Number"_s, Variable::Number},
+        {T::FA_NUMBER, Variable::Number},
+        {u"Note"_s, Variable::Note},
+        {T::FA_NOTE, Variable::Note},
+        {u"Total"_s, Variable::Total},
+        {T::FA_TOTAL, Variable::Total},
+        {u"TotalStr"_s, Variable::TotalStr},
+        {T::FA_TOTALSTR, Variable::TotalStr},
+        {u"Vahed"_s, Variable::Vahed},
+        {T::FA_VAHED, Variable::Vahed},
+        {u"Page"_s, Variable::Page},
+        {T::FA_PAGE, Variable::Page},
+        {u"TotalPages"_s, Variable::TotalPages},
+        {T::FA_TOTALPAGES, Variable::TotalPages},
     };
     return names;
 }
@@ -97,14 +119,14 @@ bool isColumnTotal(const QString &v)
 
 bool isRowCount(const QString &v)
 {
-    return (v.startsWith(u"Rows "_s) && v.size() > 5) || (v.startsWith(T::FA_ROWS_SPACE) && v.size() > 7) ||
-           v == u"Rows"_s || v == T::FA_ROWS;
+    return (v.startsWith(u"Rows "_s) && v.size() > 5) || (v.startsWith(T::FA_ROWS_SPACE) && v.size() > 7)
+           || v == u"Rows"_s || v == T::FA_ROWS;
 }
 
 bool isTableText(const QString &v)
 {
-    return ((v.startsWith(u"Grid "_s) || v.startsWith(T::FA_GRID_SPACE)) && v.size() > 5) ||
-           v.startsWith(u"gride."_s) || v.startsWith(T::FA_GRID_DOT);
+    return ((v.startsWith(u"Grid "_s) || v.startsWith(T::FA_GRID_SPACE)) && v.size() > 5) || v.startsWith(u"gride."_s)
+           || v.startsWith(T::FA_GRID_DOT);
 }
 
 // Counts one level of the calls that may come round again; see m_depth.
@@ -160,8 +182,8 @@ QString TemplateVariables::variable(const QString &v)
         case Variable::NowTime:
             return twoDigits(now.time().hour()) + u':' + twoDigits(now.time().minute());
         case Variable::NowTimeFull:
-            return twoDigits(now.time().hour()) + u':' + twoDigits(now.time().minute()) + u':' +
-                   twoDigits(now.time().second());
+            return twoDigits(now.time().hour()) + u':' + twoDigits(now.time().minute()) + u':'
+                   + twoDigits(now.time().second());
         case Variable::Space:
             return u" "_s;
         case Variable::Banks:

@@ -69,8 +69,8 @@ QString ReplaceHTMLItalic(const QRegularExpressionMatch &match)
 
 QString ReplaceHTMLFontColor(const QRegularExpressionMatch &match)
 {
-    const int rgb = (colourPart(match.captured(1)) << 16) | (colourPart(match.captured(2)) << 8) |
-                    colourPart(match.captured(3));
+    const int rgb =
+        (colourPart(match.captured(1)) << 16) | (colourPart(match.captured(2)) << 8) | colourPart(match.captured(3));
     const QString hex = u"%1"_s.arg(rgb, 8, 16, QChar(u'0')).toUpper();
     QString result;
     FormatStrings(MarkupTexts::FORMAT_FONT_COLOR, {hex, match.captured(4)}, result);
@@ -90,8 +90,8 @@ QString AdvTextToHTML(const QString &text, bool onlyPlainText, const CaptionLook
     static const QRegularExpression bold(MarkupTexts::PATTERN_BOLD);
     static const QRegularExpression italic(MarkupTexts::PATTERN_ITALIC);
     static const QRegularExpression colour(MarkupTexts::PATTERN_FONT_COLOR);
-    QString result = replaceAll(text, caption,
-                                [&](const QRegularExpressionMatch &m) { return ReplaceCapValue(m, captionValue); });
+    QString result =
+        replaceAll(text, caption, [&](const QRegularExpressionMatch &m) { return ReplaceCapValue(m, captionValue); });
     if (onlyPlainText)
         return result;
     result = replaceAll(result, bold, ReplaceHTMLBold);

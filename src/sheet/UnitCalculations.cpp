@@ -59,8 +59,7 @@ int floorSlot(const QString &text)
 
 QString addressingMessage(int slot)
 {
-    return u"Error in Addressing, Index \""_s + QString::number(slot)
-        + u"\" is not valid address in table."_s;
+    return u"Error in Addressing, Index \""_s + QString::number(slot) + u"\" is not valid address in table."_s;
 }
 
 TDataValue parseFormulaToken(const QStringList &names, const QString &token, TOpratorType opr)
@@ -167,8 +166,8 @@ void TFormul::SetFormul(const QString &iFormul)
     if (badDestination && Durvan::FormulaDebugMode())
     {
         const QString destText = text.left(colons.first());
-        throw Durvan::FormulaParseError(addressingMessage(Durvan::StrToIntDef(
-            Durvan::ResolveFormulaName(FMapKeys, Durvan::TrimText(destText)), -1)));
+        throw Durvan::FormulaParseError(addressingMessage(
+            Durvan::StrToIntDef(Durvan::ResolveFormulaName(FMapKeys, Durvan::TrimText(destText)), -1)));
     }
 }
 
@@ -194,8 +193,8 @@ void TRowCalculations::AddFormul(const QString &iFormul)
     }
     catch (const Durvan::FormulaParseError &error)
     {
-        errorReporter(u"Code Error"_s, u"Error in Code :"_s + u'\n' + iFormul + u"\n\n"_s
-                          + u"Details :"_s + u'\n' + error.message());
+        errorReporter(u"Code Error"_s,
+                      u"Error in Code :"_s + u'\n' + iFormul + u"\n\n"_s + u"Details :"_s + u'\n' + error.message());
         // SetFormul left the units it read before the failure in the formula.
     }
     FFormuls.append(formula);
@@ -352,8 +351,8 @@ void TCalcValues::Set(int slot, const QString &text)
     Slot &s = slotAt(slot);
     // A row's text cells come in again for each formula set of the row. A slot that holds the
     // very same text (shared storage is never written in place) keeps it, and what it reads as.
-    if (!s.hasNumber && s.text.isSharedWith(text) && s.text.constData() == text.constData() &&
-        s.text.size() == text.size())
+    if (!s.hasNumber && s.text.isSharedWith(text) && s.text.constData() == text.constData()
+        && s.text.size() == text.size())
         return;
     if (&text != &s.text && s.text.isDetached() && s.spare.isNull())
         s.spare = std::move(s.text);

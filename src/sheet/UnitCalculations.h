@@ -27,11 +27,39 @@ namespace UnitCalculations
 {
 Q_NAMESPACE
 
-enum class TOpratorType { otNone, otPlus, otMinus, otMul, otDiv, otEqual, otMod, otIntDiv };
+enum class TOpratorType
+{
+    otNone,
+    otPlus,
+    otMinus,
+    otMul,
+    otDiv,
+    otEqual,
+    otMod,
+    otIntDiv
+};
 Q_ENUM_NS(TOpratorType)
-enum class TDataValueType { dtInTable, dtInTableStr, dtNumber, dtControlValue, dtFunction, dtText };
+enum class TDataValueType
+{
+    dtInTable,
+    dtInTableStr,
+    dtNumber,
+    dtControlValue,
+    dtFunction,
+    dtText
+};
 Q_ENUM_NS(TDataValueType)
-enum class TLogicType { leNone, leEqual, leNotEqual, leLess, leMore, leAND, leOR, leXOR };
+enum class TLogicType
+{
+    leNone,
+    leEqual,
+    leNotEqual,
+    leLess,
+    leMore,
+    leAND,
+    leOR,
+    leXOR
+};
 Q_ENUM_NS(TLogicType)
 } // namespace UnitCalculations
 

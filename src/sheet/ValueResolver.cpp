@@ -47,8 +47,7 @@ void EngineValueResolver::GetSetValueByName(const QString &Name, bool Get, const
     answerEngineName(Durvan::TrimText(Name), Get, Result, Result);
 }
 
-void MemoryValueResolver::GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result,
-                                            int)
+void MemoryValueResolver::GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result, int)
 {
     const QString name = Durvan::TrimText(Name);
     const QString value = Durvan::TrimText(Value);
@@ -81,8 +80,7 @@ QString MemoryValueResolver::value(const QString &name) const
     return m_values.value(name.toLower());
 }
 
-FormulaScope::FormulaScope(FormulaSheetHost *host)
-    : m_engine(m_values, host), m_context{m_engine, m_values, host}
+FormulaScope::FormulaScope(FormulaSheetHost *host) : m_engine(m_values, host), m_context{m_engine, m_values, host}
 {
 }
 

@@ -21,8 +21,7 @@ public:
     // Get true reads the named value into Result; Get false writes Value to it. Result starts
     // as Value, so a name that no source knows reads back as the value passed in. Flag is 1
     // when the formula evaluator reads a name unit, 0 otherwise.
-    virtual void GetSetValueByName(const QString &Name, bool Get, const QString &Value,
-                                   QString &Result, int Flag) = 0;
+    virtual void GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result, int Flag) = 0;
 
     QString Read(const QString &name, const QString &value = QString(), int flag = 0);
     void Write(const QString &name, const QString &value);
@@ -59,8 +58,7 @@ class MemoryValueResolver : public EngineValueResolver
 public:
     using EngineValueResolver::EngineValueResolver;
 
-    void GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result,
-                           int Flag) override;
+    void GetSetValueByName(const QString &Name, bool Get, const QString &Value, QString &Result, int Flag) override;
 
     void setValue(const QString &name, const QString &value);
     bool contains(const QString &name) const;

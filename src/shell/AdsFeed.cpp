@@ -70,7 +70,7 @@ QString AdsFeed::makeRkey() const
 QString AdsFeed::BuildQuery(int index, bool dark, const QString &rkey, const QString &sheetId)
 {
     QString query = u"build="_s + Durvan::IntroBuild() + u"&index="_s + QString::number(index) + u"&ui="_s
-        + (dark ? u"dark"_s : u"white"_s) + u"&rkey="_s + rkey;
+                    + (dark ? u"dark"_s : u"white"_s) + u"&rkey="_s + rkey;
     if (!sheetId.isEmpty())
         query += u"&pgid="_s + QString::fromLatin1(QUrl::toPercentEncoding(sheetId));
     return query;

@@ -81,8 +81,8 @@ QList<NamedEntry> NamedEntries(const BackupPaths &paths)
          T::CustomersNotRestored, T::CustomersMissing},
         {u"qtax.db3"_s, paths.taxDb, Group::WarehouseAndCustomers, true, T::TaxRestored, T::TaxNotRestored,
          T::TaxMissing},
-        {u"Templates.ini"_s, paths.templatesFolder + u"Templates.ini"_s, Group::Templates, false,
-         T::TemplatesRestoring, T::TemplatesNotRestored, T::TemplatesMissing},
+        {u"Templates.ini"_s, paths.templatesFolder + u"Templates.ini"_s, Group::Templates, false, T::TemplatesRestoring,
+         T::TemplatesNotRestored, T::TemplatesMissing},
     };
 }
 
@@ -90,10 +90,14 @@ bool Chosen(Group group, const RestoreChoice &choice)
 {
     switch (group)
     {
-    case Group::Settings: return choice.settings;
-    case Group::WarehouseAndCustomers: return choice.warehouseAndCustomers;
-    case Group::Templates: return choice.templates;
-    case Group::SheetSettings: return choice.sheetSettings;
+    case Group::Settings:
+        return choice.settings;
+    case Group::WarehouseAndCustomers:
+        return choice.warehouseAndCustomers;
+    case Group::Templates:
+        return choice.templates;
+    case Group::SheetSettings:
+        return choice.sheetSettings;
     }
     return false;
 }
@@ -122,8 +126,8 @@ QString SheetSettingsFileOf(const QString &entryName, const QHash<QString, QStri
     const QString id = idOf(entryName, SHEET_SETTINGS_ENDING);
     const QString name = manifest.contains(entryName) ? manifest.value(entryName) : id + SETTINGS_EXTENSION;
     // A hidden name never comes from a backup, which passes such files over.
-    if (id.isEmpty() || !name.endsWith(SETTINGS_EXTENSION) || name.size() <= SETTINGS_EXTENSION.size() ||
-        name.startsWith(u'.') || !SafeName::isValid(name))
+    if (id.isEmpty() || !name.endsWith(SETTINGS_EXTENSION) || name.size() <= SETTINGS_EXTENSION.size()
+        || name.startsWith(u'.') || !SafeName::isValid(name))
         return {};
     return name;
 }
@@ -131,10 +135,10 @@ QString SheetSettingsFileOf(const QString &entryName, const QHash<QString, QStri
 QString TemplateFileOf(const QString &entryName, const QHash<QString, QString> &manifest)
 {
     const QString id = idOf(entryName, TEMPLATE_ENDING);
-    const QString name = manifest.contains(entryName) ? manifest.value(entryName)
-                                                      : TEMPLATE_PREFIX + id + TEMPLATE_EXTENSION;
-    if (id.isEmpty() || !name.startsWith(TEMPLATE_PREFIX) || !name.endsWith(TEMPLATE_EXTENSION) ||
-        !SafeName::isValid(name))
+    const QString name =
+        manifest.contains(entryName) ? manifest.value(entryName) : TEMPLATE_PREFIX + id + TEMPLATE_EXTENSION;
+    if (id.isEmpty() || !name.startsWith(TEMPLATE_PREFIX) || !name.endsWith(TEMPLATE_EXTENSION)
+        || !SafeName::isValid(name))
         return {};
     return name;
 }
@@ -216,6 +220,7 @@ QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes)
 bool LiesIn(const QString &path, const QString &folder)
 {
     const QFileInfo info(path);
-    return !info.fileName().isEmpty() && QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QDir(folder).absolutePath());
+    return !info.fileName().isEmpty()
+           && QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QDir(folder).absolutePath());
 }
 } // namespace Durvan::BackupEntries

@@ -12,7 +12,13 @@
 // The entries of a backup pack and the files they stand for, shared by backup and restore.
 namespace Durvan::BackupEntries
 {
-enum class Group { Settings, WarehouseAndCustomers, Templates, SheetSettings };
+enum class Group
+{
+    Settings,
+    WarehouseAndCustomers,
+    Templates,
+    SheetSettings
+};
 
 // The entries named after their file, in pack order, with the lines a restore logs for them.
 struct NamedEntry

@@ -43,7 +43,8 @@ bool BackupJob::startRestore(const QString &fileName, const Durvan::RestoreChoic
         {
             qCWarning(lcShell) << "restore stopped:" << error.what();
         }
-        QMetaObject::invokeMethod(this, [this, prepared] { finishRestore(prepared); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, prepared] { finishRestore(prepared); }, Qt::QueuedConnection);
     });
     return true;
 }
@@ -82,10 +83,13 @@ bool BackupJob::start(std::function<bool(QString &log)> work)
         {
             log += u'\n' + QString::fromLocal8Bit(error.what());
         }
-        QMetaObject::invokeMethod(this, [this, ok, log] {
-            m_running = false;
-            emit finished(ok, log);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, ok, log] {
+                m_running = false;
+                emit finished(ok, log);
+            },
+            Qt::QueuedConnection);
     });
     return true;
 }

@@ -67,8 +67,8 @@ unsigned char *bytesOf(QByteArray &bytes)
 // derivation fails the tag check instead of weakening the seal.
 QByteArray associatedData(quint64 n, quint64 r, quint64 p)
 {
-    return "durvan-backup-secrets/" + QByteArray::number(FORMAT_VERSION) + "/scrypt/" + QByteArray::number(n) + '/' +
-           QByteArray::number(r) + '/' + QByteArray::number(p);
+    return "durvan-backup-secrets/" + QByteArray::number(FORMAT_VERSION) + "/scrypt/" + QByteArray::number(n) + '/'
+           + QByteArray::number(r) + '/' + QByteArray::number(p);
 }
 
 Result<QByteArray> deriveKey(const QString &passphrase, const QByteArray &salt, quint64 n, quint64 r, quint64 p)
@@ -77,7 +77,8 @@ Result<QByteArray> deriveKey(const QString &passphrase, const QByteArray &salt, 
     QByteArray key(KEY_SIZE, '\0');
     if (EVP_PBE_scrypt(secret.constData(), static_cast<size_t>(secret.size()), bytesOf(salt),
                        static_cast<size_t>(salt.size()), n, r, p, MAX_SCRYPT_MEMORY + 1024 * 1024, bytesOf(key),
-                       KEY_SIZE) != 1)
+                       KEY_SIZE)
+        != 1)
         return cipherFailed();
     return key;
 }
@@ -90,8 +91,8 @@ bool randomBytes(QByteArray &bytes)
 bool acceptableCost(quint64 n, quint64 r, quint64 p)
 {
     const bool powerOfTwo = n > 1 && (n & (n - 1)) == 0;
-    return powerOfTwo && n <= MAX_SCRYPT_N && r >= 1 && r <= MAX_SCRYPT_R && p >= 1 && p <= MAX_SCRYPT_P &&
-           128 * r * n <= MAX_SCRYPT_MEMORY;
+    return powerOfTwo && n <= MAX_SCRYPT_N && r >= 1 && r <= MAX_SCRYPT_R && p >= 1 && p <= MAX_SCRYPT_P
+           && 128 * r * n <= MAX_SCRYPT_MEMORY;
 }
 
 QByteArray fromBase64(const QJsonValue &value, bool &ok)
@@ -118,13 +119,13 @@ Result<QByteArray> Seal(const QHash<QString, QByteArray> &secrets, const QString
     CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     int length = 0;
     int finalLength = 0;
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, NONCE_SIZE, nullptr) != 1 ||
-        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytesOf(key.value()), bytesOf(nonce)) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), nullptr, &length, bytesOf(aad), static_cast<int>(aad.size())) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), bytesOf(sealed), &length, bytesOf(plain), static_cast<int>(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), bytesOf(sealed) + length, &finalLength) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TAG_SIZE, bytesOf(sealed) + plain.size()) != 1)
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
+        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, NONCE_SIZE, nullptr) != 1
+        || EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytesOf(key.value()), bytesOf(nonce)) != 1
+        || EVP_EncryptUpdate(ctx.get(), nullptr, &length, bytesOf(aad), static_cast<int>(aad.size())) != 1
+        || EVP_EncryptUpdate(ctx.get(), bytesOf(sealed), &length, bytesOf(plain), static_cast<int>(plain.size())) != 1
+        || EVP_EncryptFinal_ex(ctx.get(), bytesOf(sealed) + length, &finalLength) != 1
+        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TAG_SIZE, bytesOf(sealed) + plain.size()) != 1)
         return cipherFailed();
     QJsonObject object{
         {u"v"_s, FORMAT_VERSION},
@@ -170,12 +171,12 @@ Result<QHash<QString, QByteArray>> Open(const QByteArray &sealedEntry, const QSt
     CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     int length = 0;
     int finalLength = 0;
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, NONCE_SIZE, nullptr) != 1 ||
-        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytesOf(key.value()), bytesOf(nonce)) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), nullptr, &length, bytesOf(aad), static_cast<int>(aad.size())) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), bytesOf(plain), &length, bytesOf(sealed), static_cast<int>(cipherSize)) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TAG_SIZE, bytesOf(tag)) != 1)
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
+        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, NONCE_SIZE, nullptr) != 1
+        || EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytesOf(key.value()), bytesOf(nonce)) != 1
+        || EVP_DecryptUpdate(ctx.get(), nullptr, &length, bytesOf(aad), static_cast<int>(aad.size())) != 1
+        || EVP_DecryptUpdate(ctx.get(), bytesOf(plain), &length, bytesOf(sealed), static_cast<int>(cipherSize)) != 1
+        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TAG_SIZE, bytesOf(tag)) != 1)
         return cipherFailed();
     if (EVP_DecryptFinal_ex(ctx.get(), bytesOf(plain) + length, &finalLength) != 1)
         return wrongPassphrase();

@@ -6,9 +6,11 @@
 namespace Durvan::BackupTexts
 {
 inline const QString Caption = QStringLiteral("پشتیبان گیری");
-inline const QString IntroLine1 = QStringLiteral("با این ابزار می توانید از قسمتهای مختلف نرم افزار فایل پشتیبان تهیه کرده و در مواقع لزوم آن را برگردانید .");
+inline const QString IntroLine1 = QStringLiteral(
+    "با این ابزار می توانید از قسمتهای مختلف نرم افزار فایل پشتیبان تهیه کرده و در مواقع لزوم آن را برگردانید .");
 inline const QString IntroLine2 = QStringLiteral("برای شروع عملیات مورد نظر خود را انتخاب کرده و به مرحله بعد بروید .");
-inline const QString IntroNote = QStringLiteral("تذکر : در صورت بازگرداندن ، اطلاعات فعلی انتخابی جایگزین موارد جدید میشوند . همچنین برنامه در پایان انجام مراحل بسته خواهد شد");
+inline const QString IntroNote = QStringLiteral(
+    "تذکر : در صورت بازگرداندن ، اطلاعات فعلی انتخابی جایگزین موارد جدید میشوند . همچنین برنامه در پایان انجام مراحل بسته خواهد شد");
 inline const QString ChooseBackup = QStringLiteral("پشتیبان گیری از اطلاعات");
 inline const QString ChooseRestore = QStringLiteral("بازگرداندن فایل پشتیبان");
 inline const QString GroupSettings = QStringLiteral("تنظیمات");
@@ -19,7 +21,8 @@ inline const QString LocationPrompt = QStringLiteral("در این مرحله م�
 inline const QString Cancel = QStringLiteral("بازگشت");
 inline const QString Back = QStringLiteral("قبلی");
 inline const QString Next = QStringLiteral("بعدی");
-inline const QString NoAccess = QStringLiteral("عدم دسترسی به فایل، از طریق منوی اصلی نرم افزار این کار را امتحان نمایید :");
+inline const QString NoAccess =
+    QStringLiteral("عدم دسترسی به فایل، از طریق منوی اصلی نرم افزار این کار را امتحان نمایید :");
 inline const QString BackupDone = QStringLiteral("پشتیانگیری با موفقیت انجام شد");
 inline const QString CannotWriteTarget = QStringLiteral("نمیتوان فایل مقصد را نوشت");
 inline const QString BackupFailed = QStringLiteral("پشتیبان گیری با شکست مواجه شد");
@@ -62,9 +65,9 @@ inline const QString SecretsRestored = QStringLiteral("کلیدها و رمزه�
 inline const QString SecretsNotRestored = QStringLiteral("کلیدها و رمزهای ذخیره شده برگردانده نشد");
 inline const QString SecretsNoAccess = QStringLiteral("عدم دسترسی به کلیدها و رمزهای ذخیره شده : ");
 // What a pack holds, said before the user picks where it goes.
-inline const QString PackHoldsSecrets = QStringLiteral(
-    "فایل پشتیبان شامل تنظیمات، انبار و دیتابیس مشتریان و سامانه مودیان است.\n"
-    "این فایل فقط برای کاربر فعلی قابل خواندن ذخیره میشود؛ آن را در جای امن نگه دارید.");
+inline const QString PackHoldsSecrets =
+    QStringLiteral("فایل پشتیبان شامل تنظیمات، انبار و دیتابیس مشتریان و سامانه مودیان است.\n"
+                   "این فایل فقط برای کاربر فعلی قابل خواندن ذخیره میشود؛ آن را در جای امن نگه دارید.");
 // The secrets go in only on request, sealed with a passphrase.
 inline const QString IncludeSecrets = QStringLiteral("کلید خصوصی فروشندگان و رمزهای ذخیره شده هم در فایل پشتیبان باشد");
 inline const QString PassphrasePrompt = QStringLiteral("رمز عبور برای قفل کردن کلیدها و رمزها:");
@@ -73,23 +76,23 @@ inline const QString PassphraseNote = QStringLiteral(
     "بدون این رمز عبور، کلیدها و رمزها از فایل پشتیبان برنمیگردند. آن را جدا از فایل پشتیبان نگه دارید.");
 inline const QString PassphraseTooShort = QStringLiteral("رمز عبور باید دست کم ۸ نویسه باشد");
 inline const QString PassphraseMismatch = QStringLiteral("رمز عبور و تکرار آن یکسان نیستند");
-inline const QString RestorePassphrasePrompt = QStringLiteral(
-    "اگر کلیدها و رمزها با رمز عبور در فایل پشتیبان گذاشته شده اند، رمز عبور آن را وارد کنید "
-    "(بدون آن، بقیه موارد برگردانده میشوند):");
+inline const QString RestorePassphrasePrompt =
+    QStringLiteral("اگر کلیدها و رمزها با رمز عبور در فایل پشتیبان گذاشته شده اند، رمز عبور آن را وارد کنید "
+                   "(بدون آن، بقیه موارد برگردانده میشوند):");
 inline const QString SecretsUnavailable = QStringLiteral("کلیدها و رمزهای ذخیره شده خوانده نشدند : ");
 // Lines of the log.
-inline const QString SecretsLeftOut = QStringLiteral(
-    "کلیدها و رمزهای ذخیره شده در این فایل پشتیبان نیستند و پس از بازگرداندن باید دوباره وارد شوند");
+inline const QString SecretsLeftOut =
+    QStringLiteral("کلیدها و رمزهای ذخیره شده در این فایل پشتیبان نیستند و پس از بازگرداندن باید دوباره وارد شوند");
 inline const QString SecretsSealed = QStringLiteral("کلیدها و رمزهای ذخیره شده با رمز عبور در فایل پشتیبان قفل شدند");
 inline const QString SecretsToEnterAgain = QStringLiteral("این موارد برگردانده نشدند و باید دوباره وارد شوند : ");
 inline const QString WrongPassphrase = QStringLiteral("رمز عبور کلیدها و رمزها نادرست است؛ چیزی برگردانده نشد");
 inline const QString EntryTooLarge = QStringLiteral("فایل پشتیبان پذیرفته نشد : ");
 inline const QString NotAFile = QStringLiteral("Not a file");
 // Said at start when a restore stopped between its renames.
-inline const QString InterruptedRestoreFinished = QStringLiteral(
-    "بازگرداندن فایل پشتیبان که نیمه کاره مانده بود کامل شد");
-inline const QString InterruptedRestoreUndone = QStringLiteral(
-    "بازگرداندن فایل پشتیبان که نیمه کاره مانده بود برگشت داده شد و فایلهای پیشین سر جای خود هستند");
+inline const QString InterruptedRestoreFinished =
+    QStringLiteral("بازگرداندن فایل پشتیبان که نیمه کاره مانده بود کامل شد");
+inline const QString InterruptedRestoreUndone =
+    QStringLiteral("بازگرداندن فایل پشتیبان که نیمه کاره مانده بود برگشت داده شد و فایلهای پیشین سر جای خود هستند");
 // The error text of a file that is not there.
 inline const QString FileNotFound = QStringLiteral("File not found");
 } // namespace Durvan::BackupTexts

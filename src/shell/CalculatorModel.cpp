@@ -52,7 +52,8 @@ QString CalculatorModel::OperatorChar(TCalcOprator opr)
 
 std::optional<TCalcOprator> CalculatorModel::operatorOf(const QString &caption)
 {
-    for (TCalcOprator opr : {TCalcOprator::coPlus, TCalcOprator::coMinus, TCalcOprator::coMultiple, TCalcOprator::coDiv})
+    for (TCalcOprator opr :
+         {TCalcOprator::coPlus, TCalcOprator::coMinus, TCalcOprator::coMultiple, TCalcOprator::coDiv})
     {
         if (caption == OperatorChar(opr))
             return opr;
@@ -125,7 +126,7 @@ void CalculatorModel::TakeText(const QString &text)
 CalculatorModel::KeyResult CalculatorModel::PressButtonByCaption(const QString &caption)
 {
     const bool typed = caption == KeyThousand || caption == KeyPoint
-        || (caption.size() == 1 && caption.at(0) >= u'0' && caption.at(0) <= u'9');
+                       || (caption.size() == 1 && caption.at(0) >= u'0' && caption.at(0) <= u'9');
     if (!typed)
         return ExecuteCommand(caption);
     EnterDigit(caption);

@@ -15,9 +15,20 @@ class CalculatorTypes
 {
     Q_GADGET
 public:
-    enum class TCalcOprator { coNotSet, coPlus, coMinus, coMultiple, coDiv };
+    enum class TCalcOprator
+    {
+        coNotSet,
+        coPlus,
+        coMinus,
+        coMultiple,
+        coDiv
+    };
     Q_ENUM(TCalcOprator)
-    enum class TCalculatorMode { cmStandAlone, cmReturnValue };
+    enum class TCalculatorMode
+    {
+        cmStandAlone,
+        cmReturnValue
+    };
     Q_ENUM(TCalculatorMode)
 };
 using TCalcOprator = CalculatorTypes::TCalcOprator;
@@ -49,7 +60,12 @@ public:
     };
 
     // What a key asks of the window besides repainting.
-    enum class KeyResult { Done, Beep, Accept };
+    enum class KeyResult
+    {
+        Done,
+        Beep,
+        Accept
+    };
 
     // The captions of the key pad's buttons.
     static constexpr QStringView KeyClearAll = u"C";

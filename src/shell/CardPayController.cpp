@@ -28,14 +28,15 @@ const IQVPCPOSTerminal *driverOf(const TQVPCPosTerminalsItem &terminal)
 }
 } // namespace
 
-CardPayController::CardPayController(ICardPayEngine &engine, CardPayDeviceSettings &devices,
-                                     ICardPayInvoice &invoice, ICardPaySheetSettings &settings, ICardPayView &view,
-                                     IShellPrompts &prompts, WebPageOpener openWebPage)
-    : m_engine(engine), m_devices(devices), m_invoice(invoice), m_settings(settings), m_view(view),
-      m_prompts(prompts), m_openWebPage(std::move(openWebPage))
+CardPayController::CardPayController(ICardPayEngine &engine, CardPayDeviceSettings &devices, ICardPayInvoice &invoice,
+                                     ICardPaySheetSettings &settings, ICardPayView &view, IShellPrompts &prompts,
+                                     WebPageOpener openWebPage)
+    : m_engine(engine), m_devices(devices), m_invoice(invoice), m_settings(settings), m_view(view), m_prompts(prompts),
+      m_openWebPage(std::move(openWebPage))
 {
-    m_engine.setOnChangeStatus(
-        [this](TQVPCPOSStatus status, const QString &message) { handleStatus(status, message); });
+    m_engine.setOnChangeStatus([this](TQVPCPOSStatus status, const QString &message) {
+        handleStatus(status, message);
+    });
     m_engine.setOnResponse([this](bool payed, const QString &message, const TQVPCPOSResponseData &data) {
         handleResponse(payed, message, data);
     });

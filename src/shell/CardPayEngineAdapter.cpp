@@ -1,7 +1,6 @@
 #include "shell/CardPayEngineAdapter.h"
 
-TCardPayEngineAdapter::TCardPayEngineAdapter()
-    : m_engine(std::make_unique<TQVPCPOS>())
+TCardPayEngineAdapter::TCardPayEngineAdapter() : m_engine(std::make_unique<TQVPCPOS>())
 {
     // The handlers are read when the engine reports, so they may be set at any time.
     QObject::connect(m_engine.get(), &TQVPCPOS::OnChangeStatus, m_engine.get(),

@@ -22,8 +22,11 @@ QString CustomerCheckMessage(const CustomerCheck &check)
     QString text = NONE_CHOSEN;
     if (check.requireName || check.requireCode)
     {
-        text += AT_LEAST + (check.requireName && check.requireCode ? NAME_AND_CODE : check.requireName ? NAME : CODE) +
-                ENTER;
+        text += AT_LEAST
+                + (check.requireName && check.requireCode ? NAME_AND_CODE
+                   : check.requireName                    ? NAME
+                                                          : CODE)
+                + ENTER;
     }
     text += END;
     if (check.askToIgnore)
@@ -33,8 +36,8 @@ QString CustomerCheckMessage(const CustomerCheck &check)
 
 bool CustEntered(const QString &name, const QString &code, const CustomerCheck &check, IShellPrompts &prompts)
 {
-    const bool entered = (!check.requireName || !name.trimmed().isEmpty()) &&
-                         (!check.requireCode || !code.trimmed().isEmpty());
+    const bool entered =
+        (!check.requireName || !name.trimmed().isEmpty()) && (!check.requireCode || !code.trimmed().isEmpty());
     if (!entered && check.showMessage)
     {
         if (!check.askToIgnore)

@@ -100,7 +100,6 @@ NewFolderName CheckNewFolderName(const QString &name)
 
 bool IsAcceptableRename(const QString &name)
 {
-    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') &&
-           !hasControlCharacter(name);
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') && !hasControlCharacter(name);
 }
 } // namespace Durvan

@@ -20,8 +20,8 @@ const QString EXT_TEMPLATE = u".qvdt"_s;
 constexpr qsizetype MIN_FILE_NAME = 5;
 } // namespace
 
-DocumentCommands::DocumentCommands(TDurvanDocument &document, IDocumentCommandsHost &host,
-                                   Durvan::Numbering &numbering, IShellPrompts &prompts, IDurvanDocumentUi &ui)
+DocumentCommands::DocumentCommands(TDurvanDocument &document, IDocumentCommandsHost &host, Durvan::Numbering &numbering,
+                                   IShellPrompts &prompts, IDurvanDocumentUi &ui)
     : m_document(document), m_host(host), m_numbering(numbering), m_prompts(prompts), m_ui(ui)
 {
 }

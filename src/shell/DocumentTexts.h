@@ -13,20 +13,21 @@ inline const QString NewNumberButton = QStringLiteral("شماره جدید");
 inline const QString DefaultFolderInaccessible = QStringLiteral("فولدر پیشفرض قابل دسترسی نمی باشد\r\n");
 inline const QString FolderPrefix = QStringLiteral("فولدر ");
 inline const QString FolderInaccessibleSuffix = QStringLiteral(" قابل دسترسی نمی باشد");
-inline const QString CustomerFolderFailed = QStringLiteral("خطایی در ایجاد پوشه پیشفرض فاکتور ها بوجود آمد، دسترسی برنامه به پوشه اصلی را بررسی کنید.");
+inline const QString CustomerFolderFailed =
+    QStringLiteral("خطایی در ایجاد پوشه پیشفرض فاکتور ها بوجود آمد، دسترسی برنامه به پوشه اصلی را بررسی کنید.");
 
 inline const QString NewNumberCaption = QStringLiteral("ایجاد شماره جدید؟");
 inline const QString NewNumberQuestion = QStringLiteral("آیا با ایجاد شماره جدید موافقید؟");
-inline const QString CounterCannotGrow =
-    QStringLiteral("شمارنده شماره فاکتور به بیشترین مقدار خود رسیده است و شماره جدید ساخته نمی شود. لطفا شمارنده را در تنظیمات شماره گذاری کوچکتر کنید.");
+inline const QString CounterCannotGrow = QStringLiteral(
+    "شمارنده شماره فاکتور به بیشترین مقدار خود رسیده است و شماره جدید ساخته نمی شود. لطفا شمارنده را در تنظیمات شماره گذاری کوچکتر کنید.");
 // The kinds of the six number parts, in the order of their values.
 inline const QStringList NumberingKindNames = {
-    QStringLiteral("هیچ"), QStringLiteral("عدد افزایشی"), QStringLiteral("روز"),
-    QStringLiteral("ماه"), QStringLiteral("سال"), QStringLiteral("تاریخ"),
-    QStringLiteral("روز میلادی"), QStringLiteral("ماه میلادی"), QStringLiteral("سال میلادی"),
-    QStringLiteral("تاریخ میلادی"), QStringLiteral("ساعت"), QStringLiteral("دقیقه"),
-    QStringLiteral("ثانیه"), QStringLiteral("میلی ثانیه"), QStringLiteral("خط تیره"),
-    QStringLiteral("نقطه"), QStringLiteral("اسلش"), QStringLiteral("بک اسلش"),
+    QStringLiteral("هیچ"),          QStringLiteral("عدد افزایشی"), QStringLiteral("روز"),
+    QStringLiteral("ماه"),          QStringLiteral("سال"),         QStringLiteral("تاریخ"),
+    QStringLiteral("روز میلادی"),   QStringLiteral("ماه میلادی"),  QStringLiteral("سال میلادی"),
+    QStringLiteral("تاریخ میلادی"), QStringLiteral("ساعت"),        QStringLiteral("دقیقه"),
+    QStringLiteral("ثانیه"),        QStringLiteral("میلی ثانیه"),  QStringLiteral("خط تیره"),
+    QStringLiteral("نقطه"),         QStringLiteral("اسلش"),        QStringLiteral("بک اسلش"),
     QStringLiteral("متن")};
 
 inline const QString TemplateAction = QStringLiteral("الگو");
@@ -40,13 +41,15 @@ inline const QString NothingFound = QStringLiteral("هیچ موردی یافت �
 inline const QString TemplateNameLength = QStringLiteral("نام انتخابی دارای طول غیر مجاز می باشد");
 inline const QString TemplateNameCharacters = QStringLiteral("این نام شامل حروف غیر مجاز است");
 inline const QString TemplateNameTaken = QStringLiteral("الگو ای با این نام وجود دارد .");
-inline const QString TemplateNotSaved = QStringLiteral("نتوانستم فایل الگو را ذخیره کنم ! لطفا بررسی کنید برنامه دسترسی کامل را داشته باشد");
+inline const QString TemplateNotSaved =
+    QStringLiteral("نتوانستم فایل الگو را ذخیره کنم ! لطفا بررسی کنید برنامه دسترسی کامل را داشته باشد");
 inline const QString TemplateFileMissing = QStringLiteral("فایل این الگو یافت نشد!");
 inline const QString TemplateDeleteQuestion = QStringLiteral("آیا از حذف این الگو مطمئنید؟");
 
 // The grid's search panel.
 inline const QString SearchCaption = QStringLiteral("جستجو");
-inline const QString SearchRestart = QStringLiteral("جستجو به پایان رسید، آیا قصد دارید مجددا از ابتدا جستجو انجام گردد؟");
+inline const QString SearchRestart =
+    QStringLiteral("جستجو به پایان رسید، آیا قصد دارید مجددا از ابتدا جستجو انجام گردد؟");
 
 // The grid's context menus.
 inline const QString MenuCopy = QStringLiteral("کپی");

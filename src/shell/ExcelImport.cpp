@@ -48,8 +48,8 @@ bool countsForEmptiness(const TQVGrideModel &table, const TConfigDataTable &conf
     if (config.TableType != TTableType::ttNormal || col < 1)
         return false;
     const bool calculated = col < config.ColumnsType.size() && config.ColumnsType.at(col) == TColumnType::ctCalc;
-    const bool constant = config.ConstCols.Contains(QString::number(col), true) >= 0 &&
-                          config.ConstRows.Contains(QString::number(row - 1), true) >= 0;
+    const bool constant = config.ConstCols.Contains(QString::number(col), true) >= 0
+                          && config.ConstRows.Contains(QString::number(row - 1), true) >= 0;
     const bool shown = col < table.ColsAttrib.size() && StrToIntLoose(table.ColsAttrib.at(col).Width, 0) > 0;
     return !calculated && !constant && shown;
 }
@@ -163,8 +163,8 @@ bool RowIsEmpty(const TQVGrideModel &table, const TConfigDataTable &config, int 
     return true;
 }
 
-int ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, const Worksheet &sheet, int from,
-                        int to, const QList<int> &choices)
+int ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, const Worksheet &sheet, int from, int to,
+                        const QList<int> &choices)
 {
     if (!config.CanAddRow)
         return 0;

@@ -33,7 +33,14 @@ QList<int> OrderChoices(const QString &order, int lists);
 // follows the first ":".
 struct ExcelSwitch
 {
-    enum class Kind { None, File, From, To, Order };
+    enum class Kind
+    {
+        None,
+        File,
+        From,
+        To,
+        Order
+    };
     Kind kind = Kind::None;
     QString value;
 };
@@ -54,8 +61,8 @@ bool RowIsEmpty(const TQVGrideModel &table, const TConfigDataTable &config, int 
 // Writes the rows from..to into the table's last data row, adding a row before each unless the
 // last one is empty, all as one change. Nothing when to < from or the table takes no new rows.
 // The number of worksheet rows written.
-int ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, const Worksheet &sheet, int from,
-                        int to, const QList<int> &choices);
+int ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, const Worksheet &sheet, int from, int to,
+                        const QList<int> &choices);
 // The same into the invoice's active table, then one recalculation and, when the options ask
 // for it, a new number.
 int ImportRowsIntoInvoice(IInvoiceExchange &invoice, const Worksheet &sheet, int from, int to,

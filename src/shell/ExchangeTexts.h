@@ -18,10 +18,12 @@ inline const QString Filter = QStringLiteral("اکسل فایل|*.xlsx;*.xls;*.c
 inline const QString FileAccessError = QStringLiteral("خطا در دسترسی به فایل");
 inline const QString FileReadError = QStringLiteral("خطا در خواندن فایل");
 // Our own second lines under the read error: why the file was not read.
-inline const QString TooLargeDetail = QStringLiteral("این فایل بزرگ‌تر از اندازه‌ای است که برنامه می‌خواند.");
-inline const QString ReaderStoppedDetail =
-    QStringLiteral("خواندن این فایل نیمه‌کاره ماند؛ شاید فایل آسیب دیده باشد. برنامه آسیبی ندیده است.");
-inline const QString NoSheetLoaded = QStringLiteral("هیچ برگه ای انتخاب نشده است . لطفا ابتدا یک برگه را انتخاب نمایید.");
+inline const QString TooLargeDetail = QStringLiteral(
+    "این فایل بزرگ‌تر از اندازه‌ای است که برنامه می‌خواند.");
+inline const QString ReaderStoppedDetail = QStringLiteral(
+    "خواندن این فایل نیمه‌کاره ماند؛ شاید فایل آسیب دیده باشد. برنامه آسیبی ندیده است.");
+inline const QString NoSheetLoaded =
+    QStringLiteral("هیچ برگه ای انتخاب نشده است . لطفا ابتدا یک برگه را انتخاب نمایید.");
 } // namespace Durvan::ImportTexts
 
 namespace Durvan::ExportTexts

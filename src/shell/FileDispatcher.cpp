@@ -28,8 +28,8 @@ TStartupFileKind StartupFileKind(const QString &path)
 }
 } // namespace Durvan
 
-bool OpenFileByExtension(const QString &path, bool &startWindow, QString &startupFile,
-                         IFileTypeHandlers &handlers, IShellPrompts &prompts)
+bool OpenFileByExtension(const QString &path, bool &startWindow, QString &startupFile, IFileTypeHandlers &handlers,
+                         IShellPrompts &prompts)
 {
     using Durvan::TStartupFileKind;
     startWindow = false;

@@ -11,9 +11,9 @@ namespace Durvan
 {
 enum class TStartupFileKind
 {
-    sfDocument, // ".qkf", ".qvdt" or no extension
+    sfDocument,  // ".qkf", ".qvdt" or no extension
     sfSheetPack, // ".qvdi" or ".qvd", to install
-    sfBackup,   // ".qvdb", to restore
+    sfBackup,    // ".qvdb", to restore
     sfWarehouse, // ".qkdf", replaces the warehouse file
     sfUnknown,
 };
@@ -33,5 +33,5 @@ public:
 
 // Clears startWindow for every type it handles or refuses; gives true and sets startupFile when
 // the path is a document or template to open.
-bool OpenFileByExtension(const QString &path, bool &startWindow, QString &startupFile,
-                         IFileTypeHandlers &handlers, IShellPrompts &prompts);
+bool OpenFileByExtension(const QString &path, bool &startWindow, QString &startupFile, IFileTypeHandlers &handlers,
+                         IShellPrompts &prompts);

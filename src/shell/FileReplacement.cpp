@@ -130,9 +130,8 @@ bool rollBackward(const QList<JournalStep> &steps)
 } // namespace
 
 FileReplacement::FileReplacement(Rename rename, QString journalPath, AfterRename afterRename)
-    : m_rename(rename ? std::move(rename) : Rename(plainRename))
-    , m_journalPath(std::move(journalPath))
-    , m_afterRename(std::move(afterRename))
+    : m_rename(rename ? std::move(rename) : Rename(plainRename)), m_journalPath(std::move(journalPath)),
+      m_afterRename(std::move(afterRename))
 {
 }
 
@@ -206,8 +205,8 @@ bool FileReplacement::writeJournal(const QString &state) const
     const QByteArray bytes = QJsonDocument(QJsonObject{{u"state"_s, state}, {u"steps"_s, steps}}).toJson();
     QDir().mkpath(QFileInfo(m_journalPath).absolutePath());
     QSaveFile file(m_journalPath);
-    return file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
-           file.write(bytes) == bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+           && file.write(bytes) == bytes.size() && file.commit();
 }
 
 Result<void> FileReplacement::commit()
@@ -295,8 +294,8 @@ Result<FileReplacement::Recovery> FileReplacement::Recover(const QString &journa
     if (!QFileInfo::exists(journalPath))
         return Recovery::Nothing;
     QFile file(journalPath);
-    const Error unreadable =
-        makeError(RenameFailed, u"فایل شرح بازگرداندن نیمه کاره خوانده نشد: "_s + QDir::toNativeSeparators(journalPath));
+    const Error unreadable = makeError(RenameFailed, u"فایل شرح بازگرداندن نیمه کاره خوانده نشد: "_s
+                                                         + QDir::toNativeSeparators(journalPath));
     if (!file.open(QIODevice::ReadOnly) || file.size() > MAX_JOURNAL_SIZE)
         return unreadable;
     const QJsonObject journal = QJsonDocument::fromJson(file.readAll()).object();
@@ -307,8 +306,8 @@ Result<FileReplacement::Recovery> FileReplacement::Recover(const QString &journa
         return unreadable;
     const bool forward = state == STATE_COMMIT;
     if (!(forward ? rollForward(*steps) : rollBackward(*steps)))
-        return makeError(RenameFailed, u"بازگرداندن نیمه کاره کامل نشد؛ فایلهای پروفایل را بررسی کنید: "_s +
-                                           QDir::toNativeSeparators(journalPath));
+        return makeError(RenameFailed, u"بازگرداندن نیمه کاره کامل نشد؛ فایلهای پروفایل را بررسی کنید: "_s
+                                           + QDir::toNativeSeparators(journalPath));
     QFile::remove(journalPath);
     return forward ? Recovery::Finished : Recovery::Undone;
 }

@@ -79,8 +79,8 @@ std::optional<TSheetPackInfo> TSheetPackFileReader::ReadSheetPack(const QString 
     }
     const qint64 size = file.size();
     const QDateTime changed = file.lastModified();
-    if (const auto known = m_read.constFind(path); known != m_read.cend() && known->size == size &&
-                                                   known->changed == changed)
+    if (const auto known = m_read.constFind(path);
+        known != m_read.cend() && known->size == size && known->changed == changed)
         return known->info;
     ReadPack &read = m_read[path];
     read = ReadPack{size, changed, std::nullopt};
@@ -88,9 +88,9 @@ std::optional<TSheetPackInfo> TSheetPackFileReader::ReadSheetPack(const QString 
     if (!sheet.ReadFromFile(path, true))
         return std::nullopt;
     const TConfigDataInfo &info = sheet.ConfigDataInfo;
-    read.info = TSheetPackInfo{info.GID,     sheet.PageVersion, info.Name,  info.Aouther, info.PageSize,
-                               info.Disc,    info.Version,      info.Website, info.Email,  info.Groups,
-                               sheet.LogoPng(), sheet.PreviewPng()};
+    read.info =
+        TSheetPackInfo{info.GID,     sheet.PageVersion, info.Name,  info.Aouther, info.PageSize,   info.Disc,
+                       info.Version, info.Website,      info.Email, info.Groups,  sheet.LogoPng(), sheet.PreviewPng()};
     return read.info;
 }
 
@@ -137,9 +137,9 @@ std::optional<TInstalledSheet> FindInstalledSheet(ISheetPackReader &reader, cons
 
 QString SheetPackDescription(const TSheetPackInfo &info)
 {
-    return info.Name + u'\n' + ShellTexts::SheetVersionLabel() + QString::number(info.PageVersion) + u'\n' +
-           ShellTexts::SheetMakerLabel() + info.Aouther + u'\n' + ShellTexts::SheetPageSizeLabel() + info.PageSize +
-           u'\n' + ShellTexts::SheetDescriptionLabel() + info.Disc;
+    return info.Name + u'\n' + ShellTexts::SheetVersionLabel() + QString::number(info.PageVersion) + u'\n'
+           + ShellTexts::SheetMakerLabel() + info.Aouther + u'\n' + ShellTexts::SheetPageSizeLabel() + info.PageSize
+           + u'\n' + ShellTexts::SheetDescriptionLabel() + info.Disc;
 }
 
 QString ConfiguredWarehouseFile()
@@ -194,16 +194,16 @@ bool TFileTypeHandlers::InstallSheetFile(const QString &path, bool silent)
     const QString description = Durvan::SheetPackDescription(*info);
 
     const std::optional<Durvan::TInstalledSheet> installed = Durvan::FindInstalledSheet(m_reader, info->GID);
-    if (installed && installed->PageVersion > info->PageVersion && !silent &&
-        !m_prompts.AskYesNo(Texts::NewerSheetInstalledQuestion()))
+    if (installed && installed->PageVersion > info->PageVersion && !silent
+        && !m_prompts.AskYesNo(Texts::NewerSheetInstalledQuestion()))
         return false;
 
     // An installed sheet is replaced in place; a new one gets a name that means nothing.
-    const QString target =
-        installed && installed->FileName.size() >= MIN_SHEET_PATH_LENGTH
-            ? installed->FileName
-            : Durvan::GetSheetsFolder() + Durvan::DateTimeToHexStamp(QDateTime::currentDateTime()).toLower() +
-                  SHEET_EXTENSION;
+    const QString target = installed && installed->FileName.size() >= MIN_SHEET_PATH_LENGTH
+                               ? installed->FileName
+                               : Durvan::GetSheetsFolder()
+                                     + Durvan::DateTimeToHexStamp(QDateTime::currentDateTime()).toLower()
+                                     + SHEET_EXTENSION;
     // The installed copy itself, opened from the sheets folder: it is in place already, and its
     // settings stay the user's.
     const bool alreadyInPlace = QFileInfo(path).canonicalFilePath() == QFileInfo(target).canonicalFilePath();
@@ -213,8 +213,8 @@ bool TFileTypeHandlers::InstallSheetFile(const QString &path, bool silent)
         if (!copied.ok())
         {
             qCWarning(lcShell) << "installing a sheet failed:" << copied.error().message;
-            m_prompts.ShowMessage(Texts::SheetInstallErrorHeader() + Texts::SheetCopyFailed() + u'\n' +
-                                      Texts::LeftToRight(copied.error().message),
+            m_prompts.ShowMessage(Texts::SheetInstallErrorHeader() + Texts::SheetCopyFailed() + u'\n'
+                                      + Texts::LeftToRight(copied.error().message),
                                   Texts::ErrorCaption());
             return false;
         }

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>

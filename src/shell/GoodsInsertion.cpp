@@ -18,9 +18,9 @@ const int COUNT = bankFieldNumber(BankField::Count);
 // Fields the window keeps showing even when the sheet has no place for them.
 bool alwaysInWindow(int field)
 {
-    static const QList<BankField> kept = {BankField::Fe,       BankField::Price0,  BankField::Price1, BankField::Price2,
-                                          BankField::CountEx,  BankField::CountMin, BankField::Note,  BankField::Image,
-                                          BankField::Code,     BankField::TaxCode, BankField::Tax};
+    static const QList<BankField> kept = {BankField::Fe,      BankField::Price0,   BankField::Price1, BankField::Price2,
+                                          BankField::CountEx, BankField::CountMin, BankField::Note,   BankField::Image,
+                                          BankField::Code,    BankField::TaxCode,  BankField::Tax};
     return std::any_of(kept.cbegin(), kept.cend(), [field](BankField k) { return bankFieldNumber(k) == field; });
 }
 
@@ -138,8 +138,7 @@ bool InsertGoods(IGoodsTarget &target, TargetRows &rows, const QStringList &fiel
     return true;
 }
 
-QList<int> InsertOrderedGoods(IGoodsTarget &target, const QList<OrderedGoods> &goods, int result,
-                              int defaultPriceField)
+QList<int> InsertOrderedGoods(IGoodsTarget &target, const QList<OrderedGoods> &goods, int result, int defaultPriceField)
 {
     QList<int> inserted;
     if (goods.isEmpty())
@@ -207,7 +206,8 @@ void SetUpBankWindow(IBankWindow &window, const IGoodsTarget &target)
             const bool shown = toFields ? target.EndFieldShown(index) : target.ColumnShown(index);
             if (!shown)
                 continue;
-            window.GetSetFieldsCaption(name, false, toFields ? target.EndFieldCaption(index) : target.ColumnCaption(index));
+            window.GetSetFieldsCaption(name, false,
+                                       toFields ? target.EndFieldCaption(index) : target.ColumnCaption(index));
             if (name.contains(u"sharh"_s))
                 highestDescription = std::max(highestDescription, descriptionNumber(name));
         }

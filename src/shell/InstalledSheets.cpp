@@ -9,8 +9,8 @@
 #include "foundation/Logging.h"
 #include "shell/SheetChooserTexts.h"
 #include "shell/SheetLoading.h"
-#include "shell/ShellTexts.h"
 #include "shell/ShellPrompts.h"
+#include "shell/ShellTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -86,8 +86,8 @@ bool UninstallSheet(const QString &sheetId, ISheetPackReader &reader, IShellProm
     if (!file.remove())
     {
         qCWarning(lcShell) << "could not remove the sheet" << installed->FileName << file.errorString();
-        prompts.ShowMessage(Texts::UninstallFailed() +
-                            ShellTexts::LeftToRight(installed->FileName + u'\n' + file.errorString()));
+        prompts.ShowMessage(Texts::UninstallFailed()
+                            + ShellTexts::LeftToRight(installed->FileName + u'\n' + file.errorString()));
         return false;
     }
     prompts.ShowMessage(Texts::UninstallDone());

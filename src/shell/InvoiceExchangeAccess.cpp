@@ -7,7 +7,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
 {
-InvoiceExchangeAccess::InvoiceExchangeAccess(Invoice &invoice, Hooks hooks) : m_invoice(invoice), m_hooks(std::move(hooks))
+InvoiceExchangeAccess::InvoiceExchangeAccess(Invoice &invoice, Hooks hooks)
+    : m_invoice(invoice), m_hooks(std::move(hooks))
 {
 }
 
@@ -32,14 +33,11 @@ const TConfigDataTable *InvoiceExchangeAccess::ActiveTableConfig() const
 InvoiceHeading InvoiceExchangeAccess::Heading() const
 {
     const auto header = [this](const QString &name) { return m_invoice.HeaderValue(name); };
-    return InvoiceHeading{header(u"Tittle"_s),
-                          header(u"Number"_s),
-                          header(u"Date"_s),
-                          header(u"ComCaption"_s),
-                          header(u"CustCaption"_s),
-                          m_hooks.sellerName ? m_hooks.sellerName().section(u'\n', 0, 0) : QString(),
-                          header(u"CustName"_s),
-                          header(u"Note"_s)};
+    return InvoiceHeading{
+        header(u"Tittle"_s),      header(u"Number"_s),
+        header(u"Date"_s),        header(u"ComCaption"_s),
+        header(u"CustCaption"_s), m_hooks.sellerName ? m_hooks.sellerName().section(u'\n', 0, 0) : QString(),
+        header(u"CustName"_s),    header(u"Note"_s)};
 }
 
 QList<InvoiceEndField> InvoiceExchangeAccess::EndFields() const

@@ -66,8 +66,7 @@ QString controlText(Invoice &invoice, const QString &name)
 
 const QStringList &FontSizeItems()
 {
-    static const QStringList items = []
-    {
+    static const QStringList items = [] {
         QStringList list;
         for (int step = 10; step >= 1; --step)
             list.append(u"+"_s + QString::number(step));

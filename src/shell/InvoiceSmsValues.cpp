@@ -10,17 +10,16 @@ namespace
 {
 // The customer's header values in the order of their captions (WebServiceTexts::CustomerFields).
 const QStringList CUSTOMER_FIELDS{
-    u"CustCode"_s,     u"CustName"_s,     u"CustPName"_s,   u"CustBCode"_s,  u"CustPCode"_s,  u"CustTell"_s,
-    u"CustMobile"_s,   u"CustWeb"_s,      u"CustBDate"_s,   u"CustAdr"_s,    u"CustAdrOstan"_s, u"CustAdrMCity"_s,
-    u"CustAdrCity"_s,  u"CustSMCode"_s,   u"CustSSCode"_s,  u"CustEmail"_s,  u"CustFax"_s,     u"CustAcc"_s,
+    u"CustCode"_s,    u"CustName"_s,   u"CustPName"_s,  u"CustBCode"_s, u"CustPCode"_s,    u"CustTell"_s,
+    u"CustMobile"_s,  u"CustWeb"_s,    u"CustBDate"_s,  u"CustAdr"_s,   u"CustAdrOstan"_s, u"CustAdrMCity"_s,
+    u"CustAdrCity"_s, u"CustSMCode"_s, u"CustSSCode"_s, u"CustEmail"_s, u"CustFax"_s,      u"CustAcc"_s,
 };
 // The seller's fields, named without their "edt" or "lbl" beginning; a label "lbl" + X names the
 // control "edt" + X.
 const QStringList SELLER_FIELDS{
-    u"ComShoper"_s,  u"ComBCode"_s,   u"ComPCode"_s,    u"ComTell"_s,     u"ComMobile"_s,
-    u"ComFax"_s,     u"ComWeb"_s,     u"ComEmzaName"_s, u"ComAdr"_s,      u"ComAdr2"_s,
-    u"ComAdrOstan"_s, u"ComAdrMCity"_s, u"ComAdrCity"_s, u"ComSMCode"_s,   u"ComSSCode"_s,
-    u"ComEMail"_s,   u"ComAcc"_s,
+    u"ComShoper"_s,  u"ComBCode"_s,    u"ComPCode"_s,  u"ComTell"_s,  u"ComMobile"_s,   u"ComFax"_s,
+    u"ComWeb"_s,     u"ComEmzaName"_s, u"ComAdr"_s,    u"ComAdr2"_s,  u"ComAdrOstan"_s, u"ComAdrMCity"_s,
+    u"ComAdrCity"_s, u"ComSMCode"_s,   u"ComSSCode"_s, u"ComEMail"_s, u"ComAcc"_s,
 };
 // The seller's name and description are the two lines of one memo.
 const QString SELLER_NAME = u"نام"_s;

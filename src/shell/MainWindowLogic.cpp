@@ -54,8 +54,7 @@ QString SolarDayName(const QDate &date)
 
 QString StatusClockText(const QDateTime &now)
 {
-    return now.time().toString(u"HH:mm"_s) + u"    "_s + SolarDayName(now.date()) + u"  "_s +
-           SolarDateText(now.date());
+    return now.time().toString(u"HH:mm"_s) + u"    "_s + SolarDayName(now.date()) + u"  "_s + SolarDateText(now.date());
 }
 
 TTitleTexts MakeTitleTexts(const QString &sheetName, const QString &documentPath)

@@ -209,8 +209,8 @@ Result<Numbering::Draft> Numbering::DrawNumber(bool increment, int profile)
         return makeError(1, u"seller profile %1 does not exist"_s.arg(profile));
     if (profile != m_profile)
         LoadProfile(profile);
-    if (increment && m_confirm && m_prompts &&
-        !m_prompts->AskYesNo(DocumentTexts::NewNumberQuestion, DocumentTexts::NewNumberCaption))
+    if (increment && m_confirm && m_prompts
+        && !m_prompts->AskYesNo(DocumentTexts::NewNumberQuestion, DocumentTexts::NewNumberCaption))
         increment = false;
     if (increment)
     {

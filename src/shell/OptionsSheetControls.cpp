@@ -58,7 +58,9 @@ QString OptionsSheetControls::GetSetLabelCaption(const QString &, bool, const QS
     return {};
 }
 
-void OptionsSheetControls::HideLabel(const QString &) {}
+void OptionsSheetControls::HideLabel(const QString &)
+{
+}
 
 bool OptionsSheetControls::CanWrite(const QString &) const
 {

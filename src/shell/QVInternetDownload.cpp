@@ -32,9 +32,9 @@ QNetworkReply *GuardedFetcher::start(const QUrl &url, int timeoutMs, bool headOn
     request.setHeader(QNetworkRequest::UserAgentHeader, QString(u"Durvan/"_s + Durvan::GetAppVersion()));
     request.setTransferTimeout(timeoutMs);
     request.setMaximumRedirectsAllowed(MAX_REDIRECTS);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         headOnly ? QNetworkRequest::ManualRedirectPolicy
-                                  : QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, headOnly
+                                                                       ? QNetworkRequest::ManualRedirectPolicy
+                                                                       : QNetworkRequest::UserVerifiedRedirectPolicy);
     QSslConfiguration tls = request.sslConfiguration();
     tls.setProtocol(QSsl::TlsV1_2OrLater);
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -66,7 +66,8 @@ void GuardedFetcher::get(const QUrl &url, qint64 maxBytes, int timeoutMs, Origin
     auto tooLarge = std::make_shared<bool>(false);
     connect(reply, &QNetworkReply::redirected, this, [reply, url, origin](const QUrl &target) {
         const QUrl next = reply->url().resolved(target);
-        const bool allowed = Durvan::IsAllowedServiceUrl(next) && (origin == Origin::Any || Durvan::IsSameOrigin(url, next));
+        const bool allowed =
+            Durvan::IsAllowedServiceUrl(next) && (origin == Origin::Any || Durvan::IsSameOrigin(url, next));
         if (allowed)
             emit reply->redirectAllowed();
         else

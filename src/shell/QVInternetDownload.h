@@ -35,7 +35,11 @@ public:
     explicit GuardedFetcher(QObject *parent = nullptr);
     ~GuardedFetcher() override;
 
-    enum class Origin { Any, Locked };
+    enum class Origin
+    {
+        Any,
+        Locked
+    };
     void get(const QUrl &url, qint64 maxBytes, int timeoutMs, Origin origin, Done done);
     // A HEAD request: true when any server answered over an accepted connection in time.
     void head(const QUrl &url, int timeoutMs, std::function<void(bool answered)> done);

@@ -27,8 +27,8 @@ QList<QuickGoodsMatch> SearchQuickGoods(IWarehouse &warehouse, const QList<qint8
                                         int col, const QString &text)
 {
     const int field = refrenceMap.value(col, -1);
-    if (text.isEmpty() || field < 0 || field == FIELD_COUNT_MIN || field == FIELD_COUNT_EX || field == FIELD_TAX ||
-        field == FIELD_C9)
+    if (text.isEmpty() || field < 0 || field == FIELD_COUNT_MIN || field == FIELD_COUNT_EX || field == FIELD_TAX
+        || field == FIELD_C9)
         return {};
     const QString lowered = text.toLower();
     QList<QuickGoodsMatch> matches;

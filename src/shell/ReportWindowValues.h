@@ -17,8 +17,8 @@ public:
     // What only the window's controls know.
     struct Controls
     {
-        std::function<bool()> gregorianDates;   // actMiladiDate
-        std::function<bool()> printRemark;      // actPrintRemark
+        std::function<bool()> gregorianDates; // actMiladiDate
+        std::function<bool()> printRemark;    // actPrintRemark
         // The field whose label, among those named prefix + field, carries the caption.
         std::function<QString(const QString &prefix, const QString &caption)> valueByCaption;
         // The options as they stand (the window changes them once the options window exists).

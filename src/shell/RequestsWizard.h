@@ -12,7 +12,11 @@ class RequestsTypes
 {
     Q_GADGET
 public:
-    enum class TRequestPages { rpDarkMode, rpUserRootFolder };
+    enum class TRequestPages
+    {
+        rpDarkMode,
+        rpUserRootFolder
+    };
     Q_ENUM(TRequestPages)
 };
 using TRequestPages = RequestsTypes::TRequestPages;

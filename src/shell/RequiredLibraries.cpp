@@ -15,10 +15,8 @@ QList<TLibraryProbe> ProbeRequiredLibraries()
     // The version the running library reports, not the one we were built against: a system
     // that swapped in an older libcrypto must be caught here.
     const bool openSsl3 = OpenSSL_version_num() >= 0x30000000UL;
-    const bool tls = QSslSocket::availableBackends().contains(u"openssl"_s) &&
-                     QSslSocket::supportsSsl();
-    return {{u"libcrypto.so.3 (OpenSSL 3)"_s, openSsl3},
-            {u"Qt TLS backend (openssl)"_s, tls}};
+    const bool tls = QSslSocket::availableBackends().contains(u"openssl"_s) && QSslSocket::supportsSsl();
+    return {{u"libcrypto.so.3 (OpenSSL 3)"_s, openSsl3}, {u"Qt TLS backend (openssl)"_s, tls}};
 }
 
 QStringList MissingLibraries(const QList<TLibraryProbe> &probes)

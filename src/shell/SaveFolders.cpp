@@ -73,8 +73,8 @@ bool GetCurFolderSaveAuto(const QString &configured, const QString &sheetId, QSt
         errorText = name.error().message;
     if (!name.ok() || !MakeFolder(target, errorText))
     {
-        prompts.ShowMessage(DocumentTexts::FolderPrefix + target + DocumentTexts::FolderInaccessibleSuffix +
-                            u'\n' + errorText);
+        prompts.ShowMessage(DocumentTexts::FolderPrefix + target + DocumentTexts::FolderInaccessibleSuffix + u'\n'
+                            + errorText);
         return false;
     }
     folder = target;

@@ -54,7 +54,8 @@ QStringList SellerProfiles::ProfileNames() const
 {
     QStringList names;
     for (int profile = 1; profile <= ProfileCount; ++profile)
-        names.append(QString::number(profile) + u". "_s + (m_host.profileName ? m_host.profileName(profile) : QString()));
+        names.append(QString::number(profile) + u". "_s
+                     + (m_host.profileName ? m_host.profileName(profile) : QString()));
     return names;
 }
 
@@ -161,8 +162,9 @@ bool SellerProfiles::LoadKeyText(const QString &text)
         // Text that passed the file checks but is no RSA key is still no key file.
         const bool notAKey = reference.error().code == static_cast<int>(TaxKeyError::NotAKey);
         if (m_host.prompts)
-            m_host.prompts->ShowMessage(notAKey ? QString(Durvan::PartyTexts::NotAKeyFile() + u'\n' + reference.error().message)
-                                                : QString(Durvan::PartyTexts::KeyError() + u"\r\r"_s + reference.error().message));
+            m_host.prompts->ShowMessage(
+                notAKey ? QString(Durvan::PartyTexts::NotAKeyFile() + u'\n' + reference.error().message)
+                        : QString(Durvan::PartyTexts::KeyError() + u"\r\r"_s + reference.error().message));
         return false;
     }
     m_keyReference = reference.value();
@@ -195,13 +197,14 @@ void SellerProfiles::MoveClearKeysIntoStore(ISecretStore &secrets)
         const Durvan::Result<QString> reference = EncodePrivateKeyText(secrets, text);
         if (!reference)
         {
-            qCWarning(lcShell) << "seller profile" << profile << "holds text that is no private key; it is left as it is";
+            qCWarning(lcShell) << "seller profile" << profile
+                               << "holds text that is no private key; it is left as it is";
             continue;
         }
         // Only once the store holds the key does the section lose its text.
         if (const Durvan::Result<void> saved = MainSettings::SetPrivateKeyReference(profile, reference.value()); !saved)
-            qCWarning(lcShell) << "the key of seller profile" << profile << "was kept but its reference not saved:"
-                               << saved.error().message;
+            qCWarning(lcShell) << "the key of seller profile" << profile
+                               << "was kept but its reference not saved:" << saved.error().message;
         else
             qCInfo(lcShell) << "the private key of seller profile" << profile << "moved into the secret store";
     }

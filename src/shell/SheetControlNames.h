@@ -10,8 +10,8 @@ namespace Durvan
 {
 enum class SheetAccess
 {
-    Read,      // the control's text or state is read; writes are ignored
-    Caption,   // a label: its caption is read and written (".cap"), and it can be hidden
+    Read,    // the control's text or state is read; writes are ignored
+    Caption, // a label: its caption is read and written (".cap"), and it can be hidden
 };
 
 struct SheetControlName

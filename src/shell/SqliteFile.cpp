@@ -92,8 +92,8 @@ Result<QByteArray> ConsistentDatabaseCopy(const QString &path)
         sqlite3_close(copy);
         sqlite3_close(source);
     };
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-        sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
     {
         const QString why = QString::fromUtf8(sqlite3_errmsg(source ? source : copy));
         closeBoth();

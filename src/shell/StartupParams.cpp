@@ -14,13 +14,8 @@ const QStringList &switchNames()
 {
     // "/iexcel_from:" and its kin are listed although "/iexcel" alone would not catch them:
     // "/iexcel:" carries its colon.
-    static const QStringList names{DEBUG_SWITCH,
-                                   BANK_MODE_SWITCH,
-                                   FGID_SWITCH,
-                                   IEXCEL_SWITCH,
-                                   u"/iexcel_from:"_s,
-                                   u"/iexcel_to:"_s,
-                                   u"/iexcel_order:"_s};
+    static const QStringList names{DEBUG_SWITCH,       BANK_MODE_SWITCH, FGID_SWITCH,        IEXCEL_SWITCH,
+                                   u"/iexcel_from:"_s, u"/iexcel_to:"_s, u"/iexcel_order:"_s};
     return names;
 }
 } // namespace

@@ -11,7 +11,7 @@ namespace Durvan
 {
 struct TStartupState;
 struct TLibraryProbe;
-}
+} // namespace Durvan
 
 // What the first view needs from the main window once every long-lived form exists.
 class IStartupTarget

@@ -30,9 +30,8 @@ QStringList splitList(const QString &text)
 
 bool hasForbiddenCharacter(const QString &name)
 {
-    return std::any_of(name.cbegin(), name.cend(), [](QChar c) {
-        return c == u',' || c == u'=' || c.unicode() < 32 || c.unicode() == 127;
-    });
+    return std::any_of(name.cbegin(), name.cend(),
+                       [](QChar c) { return c == u',' || c == u'=' || c.unicode() < 32 || c.unicode() == 127; });
 }
 
 Durvan::Result<void> loadList(const QString &path, TQVIniFiles &ini)

@@ -160,8 +160,8 @@ QByteArray readQuietly(const QString &path)
 
 BackupPaths BackupPaths::current()
 {
-    return BackupPaths{GetAppDataFolder(), GetSettingsFolder(), GetTemplatesFolder(), WarehouseFilePath(),
-                       CustomerDbPath(), TaxDbPath()};
+    return BackupPaths{GetAppDataFolder(),  GetSettingsFolder(), GetTemplatesFolder(),
+                       WarehouseFilePath(), CustomerDbPath(),    TaxDbPath()};
 }
 
 QSet<QString> ProfileSecretNames(const BackupPaths &paths)

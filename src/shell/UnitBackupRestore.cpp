@@ -86,9 +86,8 @@ class RestorePlan
 {
 public:
     RestorePlan(const RestoreChoice &choice, BackupContext context)
-        : m_choice(choice)
-        , m_context(std::move(context))
-        , m_files(m_context.renameFile, journalPathOf(m_context.paths), m_context.afterRename)
+        : m_choice(choice), m_context(std::move(context)),
+          m_files(m_context.renameFile, journalPathOf(m_context.paths), m_context.afterRename)
     {
     }
 
@@ -400,9 +399,12 @@ QStringList FinishInterruptedRestore(const BackupPaths &paths)
         return {recovered.error().message};
     switch (recovered.value())
     {
-    case FileReplacement::Recovery::Nothing: return {};
-    case FileReplacement::Recovery::Finished: return {T::InterruptedRestoreFinished};
-    case FileReplacement::Recovery::Undone: return {T::InterruptedRestoreUndone};
+    case FileReplacement::Recovery::Nothing:
+        return {};
+    case FileReplacement::Recovery::Finished:
+        return {T::InterruptedRestoreFinished};
+    case FileReplacement::Recovery::Undone:
+        return {T::InterruptedRestoreUndone};
     }
     return {};
 }

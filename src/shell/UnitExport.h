@@ -22,7 +22,11 @@ class IInvoiceExchange;
 // caption.
 using TFieldCap = QList<QStringList>;
 
-enum class ExportKind { Workbook = 1, Csv = 2 };
+enum class ExportKind
+{
+    Workbook = 1,
+    Csv = 2
+};
 
 // The name with the kind's extension (".xlsx", ".csv"), added unless it already ends so in any
 // case.

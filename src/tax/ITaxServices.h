@@ -66,6 +66,6 @@ public:
     virtual ITaxColumnMap &TaxMap() = 0;
     // Shows the send queue window without blocking; created on first use and kept.
     virtual void ShowTaxQueue() = 0;
-    virtual void ShowStatusList(const QString &message, const QStringList &captions,
-                                const TStatusListData &data, const QString &helpKeyword) = 0;
+    virtual void ShowStatusList(const QString &message, const QStringList &captions, const TStatusListData &data,
+                                const QString &helpKeyword) = 0;
 };

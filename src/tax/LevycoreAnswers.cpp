@@ -16,7 +16,7 @@ void TLCAsyncResponseModel::DeclareFields(TQVDtoFields &fields)
 bool IsErrorPacket(const QJsonObject &AAnswer)
 {
     return AAnswer.value(u"result").toObject().value(u"packetType").toString().compare(u"ERROR"_s, Qt::CaseInsensitive)
-        == 0;
+           == 0;
 }
 
 TLCSendStatus InquiryStatusToSendStatus(const QString &AStatus, TLCSendStatus ADefault)
@@ -39,10 +39,13 @@ QString scalarText(const QJsonValue &value)
 
 QString detailText(const QJsonValue &detail)
 {
-    if (detail.isArray()) {
+    if (detail.isArray())
+    {
         QStringList parts;
-        for (const QJsonValue &part : detail.toArray()) {
-            const QString text = part.isObject() || part.isArray() ? TQVBaseDto::JsonValueToText(part) : scalarText(part);
+        for (const QJsonValue &part : detail.toArray())
+        {
+            const QString text =
+                part.isObject() || part.isArray() ? TQVBaseDto::JsonValueToText(part) : scalarText(part);
             if (!text.isEmpty())
                 parts.append(text);
         }
@@ -56,7 +59,8 @@ QString detailText(const QJsonValue &detail)
 // Each item of an error array as an error of the given kind, its text also as a message line.
 void addItems(const QJsonValue &items, TQVHttpErrorType kind, QList<TQVHttpErrorItem> &target, QStringList *lines)
 {
-    for (const QJsonValue &value : items.toArray()) {
+    for (const QJsonValue &value : items.toArray())
+    {
         const QJsonObject item = value.toObject();
         const QString message = TLCResultErrorHandler::ErrorItemMessage(item);
         target.append(TQVHttpErrorItem(scalarText(item.value(u"code")), message, kind));
@@ -76,7 +80,8 @@ QString linesMessage(const QStringList &lines)
 
 QString TLCResultErrorHandler::ErrorItemMessage(const QJsonObject &AItem)
 {
-    for (const QString &name : {u"msg"_s, u"message"_s}) {
+    for (const QString &name : {u"msg"_s, u"message"_s})
+    {
         const QString text = scalarText(AItem.value(name));
         if (!text.isEmpty())
             return text;
@@ -84,12 +89,16 @@ QString TLCResultErrorHandler::ErrorItemMessage(const QJsonObject &AItem)
     return detailText(AItem.value(u"detail"));
 }
 
-void TLCResultErrorHandler::HandleInquiryItem(const QJsonObject &AItem, TQVHttpExceptionList &AList, QStringList &ALines)
+void TLCResultErrorHandler::HandleInquiryItem(const QJsonObject &AItem, TQVHttpExceptionList &AList,
+                                              QStringList &ALines)
 {
     const QString packetType = AItem.value(u"packetType").toString();
-    if (packetType.compare(u"ERROR"_s, Qt::CaseInsensitive) == 0) {
+    if (packetType.compare(u"ERROR"_s, Qt::CaseInsensitive) == 0)
+    {
         addItems(AItem.value(u"data"), TQVHttpErrorType::etRequestError, AList.Errors, &ALines);
-    } else if (packetType.compare(u"RECEIVE_INVOICE_CONFIRM"_s, Qt::CaseInsensitive) == 0) {
+    }
+    else if (packetType.compare(u"RECEIVE_INVOICE_CONFIRM"_s, Qt::CaseInsensitive) == 0)
+    {
         const QJsonObject data = AItem.value(u"data").toObject();
         addItems(data.value(u"error"), TQVHttpErrorType::etRequestError, AList.Errors, &ALines);
         addItems(data.value(u"warning"), TQVHttpErrorType::etRequestError, AList.Warnings, nullptr);
@@ -103,13 +112,17 @@ std::optional<TQVHttpExceptionList> TLCResultErrorHandler::HandleResultError(con
     const std::optional<QJsonObject> answer = TQVBaseDto::JsonObjectFromJson(AContent);
     const QJsonObject result = answer ? answer->value(u"result").toObject() : QJsonObject();
     const QString packetType = result.value(u"packetType").toString();
-    if (packetType.compare(u"ERROR"_s, Qt::CaseInsensitive) == 0) {
+    if (packetType.compare(u"ERROR"_s, Qt::CaseInsensitive) == 0)
+    {
         addItems(result.value(u"data"), TQVHttpErrorType::etServerError, list.Errors, &lines);
-    } else if (packetType.compare(u"INQUIRY_RESULT"_s, Qt::CaseInsensitive) == 0) {
+    }
+    else if (packetType.compare(u"INQUIRY_RESULT"_s, Qt::CaseInsensitive) == 0)
+    {
         for (const QJsonValue &item : result.value(u"data").toArray())
             HandleInquiryItem(item.toObject(), list, lines);
     }
-    if (!lines.isEmpty()) {
+    if (!lines.isEmpty())
+    {
         TQVHttpExceptionList named(linesMessage(lines));
         named.Errors = list.Errors;
         named.Warnings = list.Warnings;

@@ -33,8 +33,7 @@ std::optional<T> firstOf(const QList<T> &list)
 } // namespace
 
 TLCTaxApiClient::TLCTaxApiClient(QObject *parent)
-    : QObject(parent),
-      FProperties(std::make_unique<TLCNormalProperties>(FClientType, QString())),
+    : QObject(parent), FProperties(std::make_unique<TLCNormalProperties>(FClientType, QString())),
       FResultErrorHandler(std::make_shared<TLCResultErrorHandler>())
 {
 }
@@ -74,8 +73,7 @@ bool TLCTaxApiClient::HasUsableToken() const
 
 bool TLCTaxApiClient::IsAuthFailure(const TQVHttpExceptionList &AList)
 {
-    static const QStringList TOKEN_WORDS{u"token"_s, u"unauthorized"_s, u"unauthorised"_s, u"authenticat"_s,
-                                         u"توکن"_s};
+    static const QStringList TOKEN_WORDS{u"token"_s, u"unauthorized"_s, u"unauthorised"_s, u"authenticat"_s, u"توکن"_s};
     return std::any_of(AList.Errors.begin(), AList.Errors.end(), [](const TQVHttpErrorItem &item) {
         if (item.code == u"401" || item.code == u"403")
             return true;
@@ -118,11 +116,12 @@ void TLCTaxApiClient::acceptToken(const TLCTokenResponse &AAnswer)
     FTokenBearer = u"Bearer "_s + token.token;
     updateTimeStamp(AAnswer.timestamp);
     m_tokenRenewAt.reset();
-    if (token.expiresIn > 0) {
+    if (token.expiresIn > 0)
+    {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QDateTime expiry = token.expiresIn >= ABSOLUTE_EXPIRY_FLOOR
-            ? QDateTime::fromMSecsSinceEpoch(token.expiresIn, QTimeZone::utc())
-            : now.addSecs(token.expiresIn);
+                                     ? QDateTime::fromMSecsSinceEpoch(token.expiresIn, QTimeZone::utc())
+                                     : now.addSecs(token.expiresIn);
         const qint64 life = std::max<qint64>(0, now.msecsTo(expiry));
         m_tokenRenewAt = expiry.addMSecs(-std::min(RENEW_MARGIN_MS, life / 2));
     }
@@ -174,9 +173,12 @@ R TLCTaxApiClient::authorizedBlocking(const std::function<R()> &ACall)
 {
     NeedServerInformation();
     NeedToken();
-    try {
+    try
+    {
         return ACall();
-    } catch (const TQVHttpExceptionList &list) {
+    }
+    catch (const TQVHttpExceptionList &list)
+    {
         if (!IsAuthFailure(list))
             throw;
     }
@@ -194,16 +196,22 @@ void TLCTaxApiClient::authorizedAsync(const QString &AId, TSender ASend, TOnErro
                 [this, AId, ASend, AOnError, ARetried] {
                     TOnError failed = [this, AId, ASend, AOnError, ARetried](const QString &id,
                                                                              const TQVHttpExceptionList &list) {
-                        if (!ARetried && IsAuthFailure(list)) {
+                        if (!ARetried && IsAuthFailure(list))
+                        {
                             dropToken();
                             authorizedAsync(AId, ASend, AOnError, true);
-                        } else if (AOnError) {
+                        }
+                        else if (AOnError)
+                        {
                             AOnError(id, list);
                         }
                     };
-                    try {
+                    try
+                    {
                         ASend(failed);
-                    } catch (const std::exception &e) {
+                    }
+                    catch (const std::exception &e)
+                    {
                         if (AOnError)
                             AOnError(AId, UnexpectedFailure(QString::fromUtf8(e.what())));
                     }
@@ -226,17 +234,16 @@ TData TLCTaxApiClient::authorizedSyncBlocking(const std::function<TLCPacket()> &
 
 TLCServerInformationModel TLCTaxApiClient::GetServerInformation()
 {
-    const TPreparedRequest request = BuildSyncRequest(
-        PacketDtoBuilder(QJsonValue(), u"GET_SERVER_INFORMATION"_s, QString(), QString()),
-        FProperties->GetServerInformationApiAddress(), false, false);
+    const TPreparedRequest request =
+        BuildSyncRequest(PacketDtoBuilder(QJsonValue(), u"GET_SERVER_INFORMATION"_s, QString(), QString()),
+                         FProperties->GetServerInformationApiAddress(), false, false);
     acceptServerInformation(postBlocking<TLCServerInformationResponse>(request));
     return *FServerInformation;
 }
 
 TLCTokenModel TLCTaxApiClient::RequestToken()
 {
-    const TPreparedRequest request =
-        BuildSyncRequest(tokenPacket(), FProperties->GetTokenApiAddress(), true, true);
+    const TPreparedRequest request = BuildSyncRequest(tokenPacket(), FProperties->GetTokenApiAddress(), true, true);
     acceptToken(postBlocking<TLCTokenResponse>(request));
     return *FToken;
 }
@@ -261,8 +268,8 @@ QList<TLCPacketResponse> TLCTaxApiClient::SendInvoice(const TLCInvoiceDto &AInvo
 {
     return authorizedBlocking<QList<TLCPacketResponse>>([&] {
         const TLCPacket packet = PacketDtoBuilder(QJsonValue(), u"INVOICE.V01"_s, AUid, QString());
-        return postBlocking<TLCAsyncResponseModel>(
-                   BuildAsyncRequest(packet, &AInvoice, FProperties->SendInvoiceApiAddress(), true, true))
+        return postBlocking<TLCAsyncResponseModel>(BuildAsyncRequest(packet, &AInvoice,
+                                                                     FProperties->SendInvoiceApiAddress(), true, true))
             .result;
     });
 }
@@ -309,10 +316,13 @@ TLCTaxApiClient::TInquiryOne TLCTaxApiClient::InquiryByUidAndFiscalId(const QStr
 void TLCTaxApiClient::GetServerInformationAsync(TOnOk AOnResult, TOnError AOnError, const QString &AId)
 {
     TPreparedRequest request;
-    try {
+    try
+    {
         request = BuildSyncRequest(PacketDtoBuilder(QJsonValue(), u"GET_SERVER_INFORMATION"_s, QString(), QString()),
                                    FProperties->GetServerInformationApiAddress(), false, false);
-    } catch (const std::exception &e) {
+    }
+    catch (const std::exception &e)
+    {
         if (AOnError)
             AOnError(AId, UnexpectedFailure(QString::fromUtf8(e.what())));
         return;
@@ -334,18 +344,24 @@ void TLCTaxApiClient::RequestTokenAsync(TOnOk AOnResult, TOnError AOnError, cons
         return;
     FOnRequetingToken = true;
     TPreparedRequest request;
-    try {
+    try
+    {
         request = BuildSyncRequest(tokenPacket(), FProperties->GetTokenApiAddress(), true, true);
-    } catch (const std::exception &e) {
+    }
+    catch (const std::exception &e)
+    {
         finishTokenRequest(UnexpectedFailure(QString::fromUtf8(e.what())));
         return;
     }
     postThreaded<TLCTokenResponse>(
         request, AId,
         [this](const TLCTokenResponse &answer) {
-            try {
+            try
+            {
                 acceptToken(answer);
-            } catch (const std::exception &e) {
+            }
+            catch (const std::exception &e)
+            {
                 finishTokenRequest(UnexpectedFailure(QString::fromUtf8(e.what())));
                 return;
             }
@@ -363,11 +379,15 @@ void TLCTaxApiClient::finishTokenRequest(const std::optional<TQVHttpExceptionLis
 {
     FOnRequetingToken = false;
     const QList<TTokenWaiter> waiters = std::exchange(m_tokenWaiters, {});
-    for (const TTokenWaiter &waiter : waiters) {
-        if (AFailure) {
+    for (const TTokenWaiter &waiter : waiters)
+    {
+        if (AFailure)
+        {
             if (waiter.onError)
                 waiter.onError(waiter.id, *AFailure);
-        } else if (waiter.onOk) {
+        }
+        else if (waiter.onOk)
+        {
             waiter.onOk();
         }
     }
@@ -380,7 +400,8 @@ void TLCTaxApiClient::NeedServerInformationAsync(TOnOk AOnOk, TOnError AOnError,
 
 void TLCTaxApiClient::NeedTokenAsync(TOnOk AOnOk, TOnError AOnError, const QString &AId)
 {
-    if (HasUsableToken()) {
+    if (HasUsableToken())
+    {
         if (AOnOk)
             AOnOk();
         return;
@@ -418,10 +439,13 @@ void TLCTaxApiClient::GetEconomicCodeInformationAsync(const QString &economicCod
                                                       TOnError AOnError)
 {
     TPreparedRequest request;
-    try {
+    try
+    {
         request = BuildSyncRequest(economicPacket(economicCode), FProperties->GetEconomicCodeInformationApiAddress(),
                                    false, true);
-    } catch (const std::exception &e) {
+    }
+    catch (const std::exception &e)
+    {
         if (AOnError)
             AOnError(AId, UnexpectedFailure(QString::fromUtf8(e.what())));
         return;
@@ -457,8 +481,8 @@ void TLCTaxApiClient::authorizedSyncAsync(std::function<TLCPacket()> APacket, TA
 }
 
 void TLCTaxApiClient::GetFiscalInformationAsync(const QString &fiscalId, const QString &AId,
-                                                TOnResult<TLCFiscalInformationModel> AOnResult,
-                                                TOnError AOnResultError, TOnError AOnError)
+                                                TOnResult<TLCFiscalInformationModel> AOnResult, TOnError AOnResultError,
+                                                TOnError AOnError)
 {
     authorizedSyncAsync<TLCFiscalInformationModel>([this, fiscalId] { return fiscalPacket(fiscalId); },
                                                    &ILCProperties::GetFiscalInformationApiAddress, AId,

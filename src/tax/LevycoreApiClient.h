@@ -96,8 +96,8 @@ public:
     TPreparedRequest BuildSyncRequest(const TLCPacket &APacket, const QString &AAddress, bool ASign,
                                       bool AHeaders) const;
     // With AInvoice the invoice is signed, encrypted and put into the packet's data.
-    TPreparedRequest BuildAsyncRequest(const TLCPacket &APacket, const TLCInvoiceDto *AInvoice,
-                                       const QString &AAddress, bool ASign, bool AHeaders);
+    TPreparedRequest BuildAsyncRequest(const TLCPacket &APacket, const TLCInvoiceDto *AInvoice, const QString &AAddress,
+                                       bool ASign, bool AHeaders);
     // Draws a new secret key and IV and encrypts the invoice text with them.
     QString EncryptPacketData(const QString &APlainJson);
     // The packets of the calls that carry a data object.
@@ -165,8 +165,8 @@ private:
     template <typename TModel>
     TModel postBlocking(const TPreparedRequest &ARequest) const;
     template <typename TModel>
-    void postThreaded(const TPreparedRequest &ARequest, const QString &AId, std::function<void(const TModel &)> AOnModel,
-                      TOnError AOnResultError, TOnError AOnError);
+    void postThreaded(const TPreparedRequest &ARequest, const QString &AId,
+                      std::function<void(const TModel &)> AOnModel, TOnError AOnResultError, TOnError AOnError);
     template <typename R>
     R authorizedBlocking(const std::function<R()> &ACall);
     // Server information, token, then ASend; a refused token is renewed and ASend runs once more.

@@ -75,11 +75,15 @@ QByteArray derFromBase64(const QByteArray &text)
 PKey readPrivateKey(const QByteArray &text)
 {
     PKey key;
-    if (text.contains("-----BEGIN")) {
+    if (text.contains("-----BEGIN"))
+    {
         const Bio bio = memoryBio(text);
         // A key behind a pass phrase is refused instead of prompting on the terminal.
-        key.reset(PEM_read_bio_PrivateKey(bio.get(), nullptr, [](char *, int, int, void *) { return 0; }, nullptr));
-    } else if (const QByteArray der = derFromBase64(text); !der.isEmpty()) {
+        key.reset(PEM_read_bio_PrivateKey(
+            bio.get(), nullptr, [](char *, int, int, void *) { return 0; }, nullptr));
+    }
+    else if (const QByteArray der = derFromBase64(text); !der.isEmpty())
+    {
         const auto *p = reinterpret_cast<const unsigned char *>(der.constData());
         key.reset(d2i_AutoPrivateKey(nullptr, &p, static_cast<long>(der.size())));
     }
@@ -91,17 +95,20 @@ PKey readPrivateKey(const QByteArray &text)
 PKey readPublicKey(const QByteArray &text)
 {
     QByteArray base64 = text;
-    if (const qsizetype begin = text.indexOf("-----BEGIN"); begin >= 0) {
+    if (const qsizetype begin = text.indexOf("-----BEGIN"); begin >= 0)
+    {
         const qsizetype bodyStart = text.indexOf('\n', begin);
         const qsizetype end = text.indexOf("-----END", begin);
         base64 = bodyStart >= 0 && end > bodyStart ? text.mid(bodyStart + 1, end - bodyStart - 1) : QByteArray();
     }
     const QByteArray der = derFromBase64(base64);
     PKey key;
-    if (!der.isEmpty()) {
+    if (!der.isEmpty())
+    {
         const auto *p = reinterpret_cast<const unsigned char *>(der.constData());
         key.reset(d2i_PUBKEY(nullptr, &p, static_cast<long>(der.size())));
-        if (!key) {
+        if (!key)
+        {
             p = reinterpret_cast<const unsigned char *>(der.constData());
             key.reset(d2i_PublicKey(EVP_PKEY_RSA, nullptr, &p, static_cast<long>(der.size())));
         }
@@ -118,7 +125,8 @@ QString base64Line(const unsigned char *data, size_t size)
     QString encoded(static_cast<qsizetype>(4 * ((size + 2) / 3)), Qt::Uninitialized);
     auto *o = reinterpret_cast<char16_t *>(encoded.data());
     size_t i = 0;
-    for (; i + 3 <= size; i += 3) {
+    for (; i + 3 <= size; i += 3)
+    {
         const quint32 group = quint32(data[i]) << 16 | quint32(data[i + 1]) << 8 | data[i + 2];
         o[0] = ALPHABET[group >> 18];
         o[1] = ALPHABET[(group >> 12) & 63];
@@ -126,7 +134,8 @@ QString base64Line(const unsigned char *data, size_t size)
         o[3] = ALPHABET[group & 63];
         o += 4;
     }
-    if (i < size) {
+    if (i < size)
+    {
         const bool two = i + 2 == size;
         const quint32 group = quint32(data[i]) << 16 | (two ? quint32(data[i + 1]) << 8 : 0);
         o[0] = ALPHABET[group >> 18];
@@ -233,8 +242,8 @@ TLCRsaKey::Signer &TLCRsaKey::signer(TRSAAlgorithm algorithm) const
     made->digest.reset(EVP_MD_fetch(nullptr, name, nullptr));
     made->context.reset(EVP_PKEY_CTX_new_from_pkey(nullptr, m_key.get(), nullptr));
     const bool ready = made->digest && made->context && EVP_PKEY_sign_init(made->context.get()) == 1
-        && EVP_PKEY_CTX_set_rsa_padding(made->context.get(), RSA_PKCS1_PADDING) == 1
-        && EVP_PKEY_CTX_set_signature_md(made->context.get(), made->digest.get()) == 1;
+                       && EVP_PKEY_CTX_set_rsa_padding(made->context.get(), RSA_PKCS1_PADDING) == 1
+                       && EVP_PKEY_CTX_set_signature_md(made->context.get(), made->digest.get()) == 1;
     ERR_clear_error();
     if (!ready)
         throw TLCException(UNABLE_TO_SIGN);
@@ -251,15 +260,16 @@ QByteArray TLCRsaKey::Sign(const QByteArray &input, TRSAAlgorithm algorithm) con
     unsigned int hashLength = 0;
     size_t length = 0;
     QByteArray signature;
-    bool ok = EVP_Digest(input.constData(), static_cast<size_t>(input.size()), hash, &hashLength,
-                         prepared.digest.get(), nullptr)
-            == 1
-        && EVP_PKEY_sign(prepared.context.get(), nullptr, &length, hash, hashLength) == 1;
-    if (ok) {
+    bool ok = EVP_Digest(input.constData(), static_cast<size_t>(input.size()), hash, &hashLength, prepared.digest.get(),
+                         nullptr)
+                  == 1
+              && EVP_PKEY_sign(prepared.context.get(), nullptr, &length, hash, hashLength) == 1;
+    if (ok)
+    {
         signature.resize(static_cast<qsizetype>(length));
-        ok = EVP_PKEY_sign(prepared.context.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
-                           hash, hashLength)
-            == 1;
+        ok = EVP_PKEY_sign(prepared.context.get(), reinterpret_cast<unsigned char *>(signature.data()), &length, hash,
+                           hashLength)
+             == 1;
     }
     ERR_clear_error();
     if (!ok)
@@ -272,13 +282,14 @@ QByteArray TLCRsaKey::EncryptOaep(const QByteArray &plain) const
 {
     if (!m_key)
         throw TLCException(u"the server's public key is not an RSA key"_s);
-    if (!m_encryptor) {
+    if (!m_encryptor)
+    {
         auto made = std::make_unique<Encryptor>();
         made->context.reset(EVP_PKEY_CTX_new(m_key.get(), nullptr));
         const bool ready = made->context && EVP_PKEY_encrypt_init(made->context.get()) == 1
-            && EVP_PKEY_CTX_set_rsa_padding(made->context.get(), RSA_PKCS1_OAEP_PADDING) == 1
-            && EVP_PKEY_CTX_set_rsa_oaep_md(made->context.get(), EVP_sha256()) == 1
-            && EVP_PKEY_CTX_set_rsa_mgf1_md(made->context.get(), EVP_sha256()) == 1;
+                           && EVP_PKEY_CTX_set_rsa_padding(made->context.get(), RSA_PKCS1_OAEP_PADDING) == 1
+                           && EVP_PKEY_CTX_set_rsa_oaep_md(made->context.get(), EVP_sha256()) == 1
+                           && EVP_PKEY_CTX_set_rsa_mgf1_md(made->context.get(), EVP_sha256()) == 1;
         if (!ready)
             throw TLCException(opensslError(u"RSA-OAEP encryption failed"_s));
         m_encryptor = std::move(made);
@@ -288,11 +299,12 @@ QByteArray TLCRsaKey::EncryptOaep(const QByteArray &plain) const
     size_t length = 0;
     bool ok = EVP_PKEY_encrypt(ctx, nullptr, &length, in, static_cast<size_t>(plain.size())) == 1;
     QByteArray out;
-    if (ok) {
+    if (ok)
+    {
         out.resize(static_cast<qsizetype>(length));
         ok = EVP_PKEY_encrypt(ctx, reinterpret_cast<unsigned char *>(out.data()), &length, in,
                               static_cast<size_t>(plain.size()))
-            == 1;
+             == 1;
     }
     if (!ok)
         throw TLCException(opensslError(u"RSA-OAEP encryption failed"_s));
@@ -340,7 +352,8 @@ QByteArray TBase64::Encode(const QByteArray &ASource)
     const QByteArray flat = ASource.toBase64();
     QByteArray result;
     result.reserve(flat.size() + flat.size() / 76 * 2);
-    for (qsizetype i = 0; i < flat.size(); i += 76) {
+    for (qsizetype i = 0; i < flat.size(); i += 76)
+    {
         if (i > 0)
             result += "\r\n";
         result += flat.mid(i, 76);
@@ -389,12 +402,13 @@ QString TLCPacketCrypto::EncryptAesGcm(const QByteArray &AData, const QByteArray
     int last = 0;
     // Fetched once: looking the cipher up by name costs about as much as encrypting a packet.
     static EVP_CIPHER *const cipher = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
-    const bool ok = ctx && cipher && EVP_EncryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr) == 1
+    const bool ok =
+        ctx && cipher && EVP_EncryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr) == 1
         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, 16, nullptr) == 1
         && EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key, iv) == 1
         && EVP_EncryptUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char *>(AData.constData()),
                              static_cast<int>(AData.size()))
-            == 1
+               == 1
         && EVP_EncryptFinal_ex(ctx.get(), o + written, &last) == 1
         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, 16, o + written + last) == 1;
     if (!ok)

@@ -14,7 +14,12 @@
 // Keys are accepted as PEM (PKCS #1 or PKCS #8 / SubjectPublicKeyInfo) and as bare Base64 of the
 // DER bytes, the form in which the tax server hands out its keys. Failures throw TLCException.
 
-enum class TRSAAlgorithm { RS256, RS384, RS512 };
+enum class TRSAAlgorithm
+{
+    RS256,
+    RS384,
+    RS512
+};
 
 // An RSA key read once from its text and kept, so that signing and encrypting do not read the
 // text again each time (reading costs more than the signature). Copies share the key; each copy

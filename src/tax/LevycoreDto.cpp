@@ -35,18 +35,15 @@ const QList<TaxMember<TLCInvoiceHeaderDto>> &TLCInvoiceHeaderDto::Members()
 {
     using H = TLCInvoiceHeaderDto;
     static const ::Members<H> members = {
-        {u"taxid"_s, &H::taxid},   {u"indatim"_s, &H::indatim}, {u"indati2m"_s, &H::indati2m},
-        {u"inty"_s, &H::inty},     {u"inno"_s, &H::inno},       {u"irtaxid"_s, &H::irtaxid},
-        {u"inp"_s, &H::inp},       {u"ins"_s, &H::ins},         {u"tins"_s, &H::tins},
-        {u"tob"_s, &H::tob},       {u"bid"_s, &H::bid},         {u"tinb"_s, &H::tinb},
-        {u"sbc"_s, &H::sbc},       {u"bpc"_s, &H::bpc},         {u"bbc"_s, &H::bbc},
-        {u"ft"_s, &H::ft},         {u"bpn"_s, &H::bpn},         {u"scln"_s, &H::scln},
-        {u"scc"_s, &H::scc},       {u"crn"_s, &H::crn},         {u"billid"_s, &H::billid},
-        {u"tprdis"_s, &H::tprdis}, {u"tdis"_s, &H::tdis},       {u"tadis"_s, &H::tadis},
-        {u"tvam"_s, &H::tvam},     {u"todam"_s, &H::todam},     {u"tbill"_s, &H::tbill},
-        {u"setm"_s, &H::setm},     {u"cap"_s, &H::cap},         {u"insp"_s, &H::insp},
-        {u"tvop"_s, &H::tvop},     {u"tax17"_s, &H::tax17},     {u"cdcn"_s, &H::cdcn},
-        {u"cdcd"_s, &H::cdcd},     {u"tonw"_s, &H::tonw},       {u"torv"_s, &H::torv},
+        {u"taxid"_s, &H::taxid},   {u"indatim"_s, &H::indatim}, {u"indati2m"_s, &H::indati2m}, {u"inty"_s, &H::inty},
+        {u"inno"_s, &H::inno},     {u"irtaxid"_s, &H::irtaxid}, {u"inp"_s, &H::inp},           {u"ins"_s, &H::ins},
+        {u"tins"_s, &H::tins},     {u"tob"_s, &H::tob},         {u"bid"_s, &H::bid},           {u"tinb"_s, &H::tinb},
+        {u"sbc"_s, &H::sbc},       {u"bpc"_s, &H::bpc},         {u"bbc"_s, &H::bbc},           {u"ft"_s, &H::ft},
+        {u"bpn"_s, &H::bpn},       {u"scln"_s, &H::scln},       {u"scc"_s, &H::scc},           {u"crn"_s, &H::crn},
+        {u"billid"_s, &H::billid}, {u"tprdis"_s, &H::tprdis},   {u"tdis"_s, &H::tdis},         {u"tadis"_s, &H::tadis},
+        {u"tvam"_s, &H::tvam},     {u"todam"_s, &H::todam},     {u"tbill"_s, &H::tbill},       {u"setm"_s, &H::setm},
+        {u"cap"_s, &H::cap},       {u"insp"_s, &H::insp},       {u"tvop"_s, &H::tvop},         {u"tax17"_s, &H::tax17},
+        {u"cdcn"_s, &H::cdcn},     {u"cdcd"_s, &H::cdcd},       {u"tonw"_s, &H::tonw},         {u"torv"_s, &H::torv},
         {u"tocv"_s, &H::tocv},
     };
     return members;
@@ -69,15 +66,13 @@ const QList<TaxMember<TLCInvoiceBodyDto>> &TLCInvoiceBodyDto::Members()
     using B = TLCInvoiceBodyDto;
     // This order is also the column order of a line filled from texts.
     static const ::Members<B> members = {
-        {u"sstid"_s, &B::sstid}, {u"sstt"_s, &B::sstt},       {u"mu"_s, &B::mu},
-        {u"am"_s, &B::am},       {u"fee"_s, &B::fee},         {u"cfee"_s, &B::cfee},
-        {u"cut"_s, &B::cut},     {u"exr"_s, &B::exr},         {u"prdis"_s, &B::prdis},
-        {u"dis"_s, &B::dis},     {u"adis"_s, &B::adis},       {u"vra"_s, &B::vra},
-        {u"vam"_s, &B::vam},     {u"odt"_s, &B::odt},         {u"odr"_s, &B::odr},
-        {u"odam"_s, &B::odam},   {u"olt"_s, &B::olt},         {u"olr"_s, &B::olr},
-        {u"olam"_s, &B::olam},   {u"consfee"_s, &B::consfee}, {u"spro"_s, &B::spro},
-        {u"bros"_s, &B::bros},   {u"tcpbs"_s, &B::tcpbs},     {u"cop"_s, &B::cop},
-        {u"vop"_s, &B::vop},     {u"bsrn"_s, &B::bsrn},       {u"tsstam"_s, &B::tsstam},
+        {u"sstid"_s, &B::sstid}, {u"sstt"_s, &B::sstt}, {u"mu"_s, &B::mu},         {u"am"_s, &B::am},
+        {u"fee"_s, &B::fee},     {u"cfee"_s, &B::cfee}, {u"cut"_s, &B::cut},       {u"exr"_s, &B::exr},
+        {u"prdis"_s, &B::prdis}, {u"dis"_s, &B::dis},   {u"adis"_s, &B::adis},     {u"vra"_s, &B::vra},
+        {u"vam"_s, &B::vam},     {u"odt"_s, &B::odt},   {u"odr"_s, &B::odr},       {u"odam"_s, &B::odam},
+        {u"olt"_s, &B::olt},     {u"olr"_s, &B::olr},   {u"olam"_s, &B::olam},     {u"consfee"_s, &B::consfee},
+        {u"spro"_s, &B::spro},   {u"bros"_s, &B::bros}, {u"tcpbs"_s, &B::tcpbs},   {u"cop"_s, &B::cop},
+        {u"vop"_s, &B::vop},     {u"bsrn"_s, &B::bsrn}, {u"tsstam"_s, &B::tsstam},
     };
     return members;
 }
@@ -101,9 +96,8 @@ const QList<TaxMember<TLCInvoicePaymentDto>> &TLCInvoicePaymentDto::Members()
 {
     using P = TLCInvoicePaymentDto;
     static const ::Members<P> members = {
-        {u"iinn"_s, &P::iinn}, {u"acn"_s, &P::acn}, {u"trmn"_s, &P::trmn},
-        {u"trn"_s, &P::trn},   {u"pcn"_s, &P::pcn}, {u"pid"_s, &P::pid},
-        {u"pdt"_s, &P::pdt},   {u"pmt"_s, &P::pmt}, {u"pv"_s, &P::pv},
+        {u"iinn"_s, &P::iinn}, {u"acn"_s, &P::acn}, {u"trmn"_s, &P::trmn}, {u"trn"_s, &P::trn}, {u"pcn"_s, &P::pcn},
+        {u"pid"_s, &P::pid},   {u"pdt"_s, &P::pdt}, {u"pmt"_s, &P::pmt},   {u"pv"_s, &P::pv},
     };
     return members;
 }
@@ -161,9 +155,9 @@ TLCInvoiceBodyDto &TLCInvoiceDto::AddBody(const QStringList &iStrs, int iStartIn
     // The editor's columns put the quantity before the unit; the member table has them the
     // other way round.
     static const QStringList ORDER = {
-        u"sstid"_s, u"sstt"_s, u"am"_s,   u"mu"_s,    u"fee"_s,  u"cfee"_s, u"cut"_s,  u"exr"_s,   u"prdis"_s,
-        u"dis"_s,   u"adis"_s, u"vra"_s,  u"vam"_s,   u"odt"_s,  u"odr"_s,  u"odam"_s, u"olt"_s,   u"olr"_s,
-        u"olam"_s,  u"consfee"_s, u"spro"_s, u"bros"_s, u"tcpbs"_s, u"cop"_s, u"vop"_s, u"bsrn"_s, u"tsstam"_s,
+        u"sstid"_s, u"sstt"_s,    u"am"_s,   u"mu"_s,   u"fee"_s,   u"cfee"_s, u"cut"_s,  u"exr"_s,  u"prdis"_s,
+        u"dis"_s,   u"adis"_s,    u"vra"_s,  u"vam"_s,  u"odt"_s,   u"odr"_s,  u"odam"_s, u"olt"_s,  u"olr"_s,
+        u"olam"_s,  u"consfee"_s, u"spro"_s, u"bros"_s, u"tcpbs"_s, u"cop"_s,  u"vop"_s,  u"bsrn"_s, u"tsstam"_s,
     };
     TLCInvoiceBodyDto &line = AddBody();
     for (qsizetype i = 0; i < ORDER.size(); ++i)
@@ -215,9 +209,9 @@ bool TLCInvoiceDto::SetDateAndTaxid(const QString &AClientId, const QString &AFD
                                     std::optional<int> AMinute)
 {
     const QTime clock = QDateTime::currentDateTime().toTimeZone(TLCUtils::TaxTimeZone()).time();
-    const qint64 moment = TLCUtils::UnixUTCDateTime(AFDate, AHour.value_or(clock.hour()),
-                                                    AMinute.value_or(clock.minute()), clock.second(),
-                                                    TUnixDateTimeMode::dtmMilisecond);
+    const qint64 moment =
+        TLCUtils::UnixUTCDateTime(AFDate, AHour.value_or(clock.hour()), AMinute.value_or(clock.minute()),
+                                  clock.second(), TUnixDateTimeMode::dtmMilisecond);
     std::optional<QString> taxid = header.taxid;
     if (header.inno)
     {
@@ -273,15 +267,9 @@ bool TLCInvoiceDto::TrySetValue(const QString &AName, const QString &AValue, TLC
 TLCPacket::TLCPacket(std::optional<QString> AUid, QString ApacketType, bool Aretry, TQVAnyJson Adata,
                      QString AencryptionKeyId, QString AsymmetricKey, QString Aiv, QString AfiscalId,
                      QString AdataSignature)
-    : uid(std::move(AUid))
-    , packetType(std::move(ApacketType))
-    , retry(Aretry)
-    , data(std::move(Adata))
-    , encryptionKeyId(std::move(AencryptionKeyId))
-    , symmetricKey(std::move(AsymmetricKey))
-    , iv(std::move(Aiv))
-    , fiscalId(std::move(AfiscalId))
-    , dataSignature(std::move(AdataSignature))
+    : uid(std::move(AUid)), packetType(std::move(ApacketType)), retry(Aretry), data(std::move(Adata)),
+      encryptionKeyId(std::move(AencryptionKeyId)), symmetricKey(std::move(AsymmetricKey)), iv(std::move(Aiv)),
+      fiscalId(std::move(AfiscalId)), dataSignature(std::move(AdataSignature))
 {
 }
 
@@ -315,9 +303,7 @@ void TLCSignedRequest::declareSignature(TQVDtoFields &fields)
     fields.field(u"signature", signature);
 }
 
-TLCSyncRequestDto::TLCSyncRequestDto(TQVAnyJson Apacket, qint32 Atime)
-    : time(Atime)
-    , packet(std::move(Apacket))
+TLCSyncRequestDto::TLCSyncRequestDto(TQVAnyJson Apacket, qint32 Atime) : time(Atime), packet(std::move(Apacket))
 {
 }
 
@@ -329,8 +315,7 @@ void TLCSyncRequestDto::DeclareFields(TQVDtoFields &fields)
     declareSignature(fields);
 }
 
-TLCASyncRequestDto::TLCASyncRequestDto(QList<TLCPacket> Apackets)
-    : packets(std::move(Apackets))
+TLCASyncRequestDto::TLCASyncRequestDto(QList<TLCPacket> Apackets) : packets(std::move(Apackets))
 {
 }
 

@@ -130,7 +130,13 @@ class TaxInvoiceEnums
 
 public:
     // Which part of the invoice an access by name addresses.
-    enum class TLCInvoicePart { ipAll, ipHeader, ipBody, ipPayment };
+    enum class TLCInvoicePart
+    {
+        ipAll,
+        ipHeader,
+        ipBody,
+        ipPayment
+    };
     Q_ENUM(TLCInvoicePart)
 };
 using TLCInvoicePart = TaxInvoiceEnums::TLCInvoicePart;
@@ -170,8 +176,8 @@ public:
     bool Verify(TLCLogs &ALog, const QString &APreMsg);
     bool VerifyField(const TLCFieldAttrib &AAttrib, TLCLogs &ALog, TLCInvoicePart APart, int AIndex,
                      const QString &APreMsg) const;
-    static void CheckField(const QString &AStrValue, const TLCFieldAttrib &AAttrib, TLCFieldRequireType AReq, TLCLogs &ALog,
-                           int AIndex, const QString &APreMsg);
+    static void CheckField(const QString &AStrValue, const TLCFieldAttrib &AAttrib, TLCFieldRequireType AReq,
+                           TLCLogs &ALog, int AIndex, const QString &APreMsg);
     bool Calculate(bool AAutoCalc);
 };
 
@@ -181,9 +187,8 @@ class TLCPacket : public TQVBaseDto
 {
 public:
     TLCPacket() = default;
-    TLCPacket(std::optional<QString> AUid, QString ApacketType, bool Aretry, TQVAnyJson Adata,
-              QString AencryptionKeyId, QString AsymmetricKey, QString Aiv, QString AfiscalId,
-              QString AdataSignature);
+    TLCPacket(std::optional<QString> AUid, QString ApacketType, bool Aretry, TQVAnyJson Adata, QString AencryptionKeyId,
+              QString AsymmetricKey, QString Aiv, QString AfiscalId, QString AdataSignature);
 
     std::optional<QString> uid;
     QString packetType;
@@ -261,7 +266,9 @@ class TLCPacketData_UidAndFiscalId : public TQVBaseDto
 public:
     TLCPacketData_UidAndFiscalId() = default;
     TLCPacketData_UidAndFiscalId(std::optional<QString> AUid, std::optional<QString> AFiscalId)
-        : uid(std::move(AUid)), fiscalId(std::move(AFiscalId)) {}
+        : uid(std::move(AUid)), fiscalId(std::move(AFiscalId))
+    {
+    }
     std::optional<QString> uid;
     std::optional<QString> fiscalId;
     void DeclareFields(TQVDtoFields &fields) override;
@@ -274,7 +281,9 @@ class TLCPacketData_ReferenceNumber : public TQVBaseDto
 public:
     TLCPacketData_ReferenceNumber() = default;
     explicit TLCPacketData_ReferenceNumber(TLCReferenceNumbers AReferenceNumber)
-        : referenceNumber(std::move(AReferenceNumber)) {}
+        : referenceNumber(std::move(AReferenceNumber))
+    {
+    }
     TLCReferenceNumbers referenceNumber;
     void DeclareFields(TQVDtoFields &fields) override;
 };
@@ -362,7 +371,11 @@ class TaxAnswerEnums
     Q_GADGET
 
 public:
-    enum class TLCFiscalStatus { ACTIVE, INACTIVE };
+    enum class TLCFiscalStatus
+    {
+        ACTIVE,
+        INACTIVE
+    };
     Q_ENUM(TLCFiscalStatus)
 };
 using TLCFiscalStatus = TaxAnswerEnums::TLCFiscalStatus;

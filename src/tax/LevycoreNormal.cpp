@@ -1,9 +1,9 @@
 #include "tax/LevycoreNormal.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -46,15 +46,20 @@ QString childKey(const QString &parent, const QString &name)
 
 void flatten(const QString &key, const QJsonValue &value, std::vector<Leaf> &leaves)
 {
-    if (value.isObject()) {
+    if (value.isObject())
+    {
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
             flatten(childKey(key, it.key()), it.value(), leaves);
-    } else if (value.isArray()) {
+    }
+    else if (value.isArray())
+    {
         const QJsonArray array = value.toArray();
         for (qsizetype i = 0; i < array.size(); ++i)
             flatten(childKey(key, u'E' + QString::number(i)), array.at(i), leaves);
-    } else {
+    }
+    else
+    {
         leaves.push_back({key, foldKey(key), value});
     }
 }
@@ -63,7 +68,8 @@ void flatten(const QString &key, const QJsonValue &value, std::vector<Leaf> &lea
 // as itself, a number as its JSON digits.
 QString leafText(const QJsonValue &value)
 {
-    switch (value.type()) {
+    switch (value.type())
+    {
     case QJsonValue::Bool:
         return value.toBool() ? u"true"_s : u"false"_s;
     case QJsonValue::String:
@@ -98,7 +104,8 @@ QString joinLeaves(std::vector<std::pair<Leaf, QString>> &leaves)
     });
     QString result;
     result.reserve(static_cast<qsizetype>(leaves.size()) * 12);
-    for (size_t i = 0; i < leaves.size(); ++i) {
+    for (size_t i = 0; i < leaves.size(); ++i)
+    {
         if (i + 1 < leaves.size() && leaves[i + 1].first.key == leaves[i].first.key)
             continue;
         appendValueText(result, leaves[i].second);
@@ -170,7 +177,8 @@ protected:
     }
     void rawField(QStringView name, QJsonValue &value) override
     {
-        if (value.isArray() || value.isObject()) {
+        if (value.isArray() || value.isObject())
+        {
             freeForm = true;
             std::vector<Leaf> flat;
             flatten(key(name), value, flat);
@@ -198,7 +206,8 @@ protected:
         const QString outer = m_prefix;
         const qsizetype count = access.count();
         shape += u'[' + QString::number(count) + u']';
-        for (qsizetype i = 0; i < count; ++i) {
+        for (qsizetype i = 0; i < count; ++i)
+        {
             if (m_withKeys)
                 m_item = childKey(listKey, u'E' + QString::number(i));
             else
@@ -212,7 +221,8 @@ protected:
 private:
     QString key(QStringView name)
     {
-        if (name.isEmpty() && m_item) {
+        if (name.isEmpty() && m_item)
+        {
             QString item = std::move(*m_item);
             m_item.reset();
             return item;
@@ -238,11 +248,15 @@ std::vector<Header> headerLeaves(const std::optional<QHash<QString, QString>> &A
     std::vector<Header> headers;
     if (!AHeaders)
         return headers;
-    for (auto it = AHeaders->begin(); it != AHeaders->end(); ++it) {
-        if (it.key() == u"Authorization") {
+    for (auto it = AHeaders->begin(); it != AHeaders->end(); ++it)
+    {
+        if (it.key() == u"Authorization")
+        {
             if (it.value().size() >= 8)
                 headers.push_back({it.key(), it.value().mid(7)});
-        } else {
+        }
+        else
+        {
             headers.push_back({it.key(), it.value()});
         }
     }
@@ -259,7 +273,8 @@ std::vector<int> leafOrder(const std::vector<QString> &keys, qsizetype objectLea
         members.insert(keys[static_cast<size_t>(i)].section(u'.', 0, 0));
     std::vector<std::pair<QString, int>> folded;
     folded.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
         if (static_cast<qsizetype>(i) >= objectLeaves && members.contains(keys[i]))
             continue;
         folded.push_back({foldKey(keys[i]), static_cast<int>(i)});
@@ -271,8 +286,10 @@ std::vector<int> leafOrder(const std::vector<QString> &keys, qsizetype objectLea
     });
     std::vector<int> order;
     order.reserve(folded.size());
-    for (size_t i = 0; i < folded.size(); ++i) {
-        const bool overwritten = i + 1 < folded.size()
+    for (size_t i = 0; i < folded.size(); ++i)
+    {
+        const bool overwritten =
+            i + 1 < folded.size()
             && keys[static_cast<size_t>(folded[i + 1].second)] == keys[static_cast<size_t>(folded[i].second)];
         if (!overwritten)
             order.push_back(folded[i].second);
@@ -305,21 +322,29 @@ QString joinTexts(const std::vector<QString> &texts, const std::vector<int> &ord
         return {};
     // The length first, so the text is made in one piece: an invoice has hundreds of values.
     qsizetype length = 0;
-    for (const int index : order) {
+    for (const int index : order)
+    {
         const QString &text = texts[static_cast<size_t>(index)];
         length += standsForEmpty(text) ? 2 : text.size() + hashCount(text) + 1;
     }
     QString result(length - 1, Qt::Uninitialized);
     char16_t *o = reinterpret_cast<char16_t *>(result.data());
-    for (const int index : order) {
+    for (const int index : order)
+    {
         const QString &text = texts[static_cast<size_t>(index)];
-        if (standsForEmpty(text)) {
+        if (standsForEmpty(text))
+        {
             *o++ = u'#';
-        } else if (!text.contains(u'#')) {
+        }
+        else if (!text.contains(u'#'))
+        {
             std::memcpy(o, text.constData(), static_cast<size_t>(text.size()) * sizeof(char16_t));
             o += text.size();
-        } else {
-            for (const QChar c : text) {
+        }
+        else
+        {
+            for (const QChar c : text)
+            {
                 *o++ = c.unicode();
                 if (c == u'#')
                     *o++ = u'#';
@@ -335,7 +360,8 @@ QString joinTexts(const std::vector<QString> &texts, const std::vector<int> &ord
 bool NormalKeyLess(const QString &ALeft, const QString &ARight)
 {
     const qsizetype n = std::min(ALeft.size(), ARight.size());
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < n; ++i)
+    {
         const char16_t a = foldAscii(ALeft.at(i).unicode());
         const char16_t b = foldAscii(ARight.at(i).unicode());
         if (a != b)
@@ -349,17 +375,23 @@ QString NormalJson(const std::optional<QJsonObject> &AObject, const std::optiona
     if (!AObject && !AHeaders)
         throw TLCException(u"Error: obj and header cannot both be nil."_s);
     QJsonObject merged;
-    if (AHeaders) {
-        for (auto it = AHeaders->begin(); it != AHeaders->end(); ++it) {
-            if (it.key() == u"Authorization") {
+    if (AHeaders)
+    {
+        for (auto it = AHeaders->begin(); it != AHeaders->end(); ++it)
+        {
+            if (it.key() == u"Authorization")
+            {
                 if (it.value().size() >= 8)
                     merged.insert(it.key(), it.value().mid(7));
-            } else {
+            }
+            else
+            {
                 merged.insert(it.key(), it.value());
             }
         }
     }
-    if (AObject) {
+    if (AObject)
+    {
         for (auto it = AObject->begin(); it != AObject->end(); ++it)
             merged.insert(it.key(), it.value());
     }
@@ -393,7 +425,8 @@ QString NormalDto(const TQVBaseDto &AObject, const std::optional<QHash<QString, 
     for (const Header &header : headers)
         fast.texts.push_back(header.text);
 
-    if (!fast.freeForm) {
+    if (!fast.freeForm)
+    {
         const auto known = orders.constFind(shape);
         if (known != orders.constEnd())
             return joinTexts(fast.texts, *known);
@@ -404,7 +437,8 @@ QString NormalDto(const TQVBaseDto &AObject, const std::optional<QHash<QString, 
     for (const Header &header : headers)
         slow.keys.push_back(header.name);
     const std::vector<int> order = leafOrder(slow.keys, objectLeaves);
-    if (!fast.freeForm) {
+    if (!fast.freeForm)
+    {
         if (orders.size() >= MAX_ORDERS)
             orders.clear();
         orders.insert(shape, order);

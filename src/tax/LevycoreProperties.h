@@ -15,7 +15,11 @@ class TaxClientEnums
 
 public:
     // The taxpayer sends for itself, or a trusted company sends for it.
-    enum class TLCClientType { ctSELF_TSP, ctTSP };
+    enum class TLCClientType
+    {
+        ctSELF_TSP,
+        ctTSP
+    };
     Q_ENUM(TLCClientType)
 };
 using TLCClientType = TaxClientEnums::TLCClientType;

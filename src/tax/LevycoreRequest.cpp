@@ -57,7 +57,8 @@ TLCPacket TLCTaxApiClient::PacketDtoBuilder(const TQVAnyJson &AData, const QStri
 QHash<QString, QString> TLCTaxApiClient::RequestHeaders() const
 {
     QHash<QString, QString> headers;
-    if (FServerTimeStamp >= 2) {
+    if (FServerTimeStamp >= 2)
+    {
         const QString stamp = QString::number(FServerTimeStamp);
         headers.insert(u"requestTraceId"_s, stamp);
         headers.insert(u"timestamp"_s, stamp);
@@ -83,13 +84,13 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildSyncRequest(const TLCPac
 
 TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildAsyncRequest(const TLCPacket &APacket,
                                                                      const TLCInvoiceDto *AInvoice,
-                                                                     const QString &AAddress, bool ASign,
-                                                                     bool AHeaders)
+                                                                     const QString &AAddress, bool ASign, bool AHeaders)
 {
     TPreparedRequest request;
     request.Url = GetUrl(AAddress);
     TLCPacket packet = APacket;
-    if (AInvoice) {
+    if (AInvoice)
+    {
         if (!FServerInformation || FServerInformation->publicKeys.isEmpty())
             throw TLCException(u"the tax server gave no public key to encrypt the invoice with"_s);
         const TLCKeyDto serverKey = FServerInformation->publicKeys.first();
@@ -102,7 +103,8 @@ TLCTaxApiClient::TPreparedRequest TLCTaxApiClient::BuildAsyncRequest(const TLCPa
         packet.encryptionKeyId = serverKey.id;
     }
     QHash<QString, QString> signingHeaders;
-    if (AHeaders) {
+    if (AHeaders)
+    {
         request.Headers = RequestHeaders();
         for (auto it = request.Headers.cbegin(); it != request.Headers.cend(); ++it)
             signingHeaders.insert(it.key() == u"Authorization" ? it.key() : u'z' + it.key(), it.value());
@@ -121,7 +123,8 @@ QString TLCTaxApiClient::signText(const QString &normalised) const
 
 const TLCRsaKey &TLCTaxApiClient::serverKey(const QString &text)
 {
-    if (text != m_serverKeyText || m_serverKey.isNull()) {
+    if (text != m_serverKeyText || m_serverKey.isNull())
+    {
         m_serverKeyText = text;
         m_serverKey = TLCRsaKey::PublicFromText(text.toUtf8());
     }

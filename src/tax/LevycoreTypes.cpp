@@ -32,15 +32,15 @@ struct CorrectValueRule
 #include "tax/LevycoreTables.inc"
 
 // The dihedral group D5 of the Verhoeff scheme: multiplication, permutation and inverse tables.
-constexpr int VERHOEFF_D[10][10] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 0, 6, 7, 8, 9, 5}, {2, 3, 4, 0, 1, 7, 8, 9, 5, 6},
-    {3, 4, 0, 1, 2, 8, 9, 5, 6, 7}, {4, 0, 1, 2, 3, 9, 5, 6, 7, 8}, {5, 9, 8, 7, 6, 0, 4, 3, 2, 1},
-    {6, 5, 9, 8, 7, 1, 0, 4, 3, 2}, {7, 6, 5, 9, 8, 2, 1, 0, 4, 3}, {8, 7, 6, 5, 9, 3, 2, 1, 0, 4},
-    {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}};
-constexpr int VERHOEFF_P[8][10] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 5, 7, 6, 2, 8, 3, 0, 9, 4}, {5, 8, 0, 3, 7, 9, 6, 1, 4, 2},
-    {8, 9, 1, 6, 0, 4, 3, 5, 2, 7}, {9, 4, 5, 3, 1, 2, 6, 8, 7, 0}, {4, 2, 8, 6, 5, 7, 3, 9, 0, 1},
-    {2, 7, 9, 3, 8, 0, 6, 4, 1, 5}, {7, 0, 4, 6, 9, 1, 3, 2, 5, 8}};
+constexpr int VERHOEFF_D[10][10] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 0, 6, 7, 8, 9, 5},
+                                    {2, 3, 4, 0, 1, 7, 8, 9, 5, 6}, {3, 4, 0, 1, 2, 8, 9, 5, 6, 7},
+                                    {4, 0, 1, 2, 3, 9, 5, 6, 7, 8}, {5, 9, 8, 7, 6, 0, 4, 3, 2, 1},
+                                    {6, 5, 9, 8, 7, 1, 0, 4, 3, 2}, {7, 6, 5, 9, 8, 2, 1, 0, 4, 3},
+                                    {8, 7, 6, 5, 9, 3, 2, 1, 0, 4}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}};
+constexpr int VERHOEFF_P[8][10] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 5, 7, 6, 2, 8, 3, 0, 9, 4},
+                                   {5, 8, 0, 3, 7, 9, 6, 1, 4, 2}, {8, 9, 1, 6, 0, 4, 3, 5, 2, 7},
+                                   {9, 4, 5, 3, 1, 2, 6, 8, 7, 0}, {4, 2, 8, 6, 5, 7, 3, 9, 0, 1},
+                                   {2, 7, 9, 3, 8, 0, 6, 4, 1, 5}, {7, 0, 4, 6, 9, 1, 3, 2, 5, 8}};
 constexpr int VERHOEFF_INV[10] = {0, 4, 3, 2, 1, 5, 6, 7, 8, 9};
 
 // Runs the Verhoeff loop over the digits from the right; non-digits count as 0.
@@ -155,10 +155,10 @@ QString TLCUtils::GenerateUID()
         throw TLCException(u"random generator failed"_s);
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
-    const QString hex = QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char *>(bytes.data()), bytes.size()).toHex());
+    const QString hex =
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes.data()), bytes.size()).toHex());
     return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) + u'-'
-        + hex.mid(20, 12);
+           + hex.mid(20, 12);
 }
 
 QTimeZone TLCUtils::TaxTimeZone()
@@ -168,8 +168,7 @@ QTimeZone TLCUtils::TaxTimeZone()
 }
 
 qint64 TLCUtils::UnixUTCDateTime(const std::optional<QString> &AFDate, std::optional<int> Hour,
-                                 std::optional<int> Minute, std::optional<int> Second,
-                                 TUnixDateTimeMode AResulMode)
+                                 std::optional<int> Minute, std::optional<int> Second, TUnixDateTimeMode AResulMode)
 {
     const QDateTime now = QDateTime::currentDateTime().toTimeZone(TaxTimeZone());
     QDateTime moment = now;
@@ -186,9 +185,12 @@ qint64 TLCUtils::UnixUTCDateTime(const std::optional<QString> &AFDate, std::opti
     const qint64 seconds = moment.toSecsSinceEpoch();
     switch (AResulMode)
     {
-    case TUnixDateTimeMode::dtmDateTime: return seconds;
-    case TUnixDateTimeMode::dtmDate: return seconds / 86400;
-    case TUnixDateTimeMode::dtmMilisecond: return seconds * 1000;
+    case TUnixDateTimeMode::dtmDateTime:
+        return seconds;
+    case TUnixDateTimeMode::dtmDate:
+        return seconds / 86400;
+    case TUnixDateTimeMode::dtmMilisecond:
+        return seconds * 1000;
     }
     return seconds;
 }
@@ -207,9 +209,12 @@ qint64 TLCUtils::GetUnixDateTimeModeFromUnixMilisecond(qint64 AUnixTimeMil, TUni
 {
     switch (AResulMode)
     {
-    case TUnixDateTimeMode::dtmDateTime: return AUnixTimeMil / 1000;
-    case TUnixDateTimeMode::dtmDate: return AUnixTimeMil / 86400000;
-    case TUnixDateTimeMode::dtmMilisecond: return AUnixTimeMil;
+    case TUnixDateTimeMode::dtmDateTime:
+        return AUnixTimeMil / 1000;
+    case TUnixDateTimeMode::dtmDate:
+        return AUnixTimeMil / 86400000;
+    case TUnixDateTimeMode::dtmMilisecond:
+        return AUnixTimeMil;
     }
     return AUnixTimeMil;
 }
@@ -243,8 +248,7 @@ QString TLCUtils::GetTaxId(const QString &ACientId, qint64 AUnixDate, qint64 ANO
 QString TLCUtils::GetTaxId(const QString &ACientId, const QString &AFDate, qint64 ANO)
 {
     return GetTaxId(ACientId,
-                    UnixUTCDateTime(AFDate, std::nullopt, std::nullopt, std::nullopt, TUnixDateTimeMode::dtmDate),
-                    ANO);
+                    UnixUTCDateTime(AFDate, std::nullopt, std::nullopt, std::nullopt, TUnixDateTimeMode::dtmDate), ANO);
 }
 
 QChar TLCUtils::VerhoeffCheckDigit(const QString &s)
@@ -354,10 +358,22 @@ bool TLCUtils::TryGetPmtByName(const QString &AName, quint16 &ACode)
     return false;
 }
 
-QString GetSendStatusText(TLCSendStatus status) { return infoOf(status).text; }
-QColor GetSendStatusColor(TLCSendStatus status) { return infoOf(status).color; }
-int GetSendStatusPollDelay(TLCSendStatus status) { return infoOf(status).pollDelay; }
-QString SendStatusName(TLCSendStatus status) { return infoOf(status).name; }
+QString GetSendStatusText(TLCSendStatus status)
+{
+    return infoOf(status).text;
+}
+QColor GetSendStatusColor(TLCSendStatus status)
+{
+    return infoOf(status).color;
+}
+int GetSendStatusPollDelay(TLCSendStatus status)
+{
+    return infoOf(status).pollDelay;
+}
+QString SendStatusName(TLCSendStatus status)
+{
+    return infoOf(status).name;
+}
 
 TLCSendStatus SendStatusFromName(const QString &AName, TLCSendStatus ADefault)
 {

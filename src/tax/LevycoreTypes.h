@@ -6,8 +6,8 @@
 #include <QColor>
 #include <QDateTime>
 #include <QObject>
-#include <QTimeZone>
 #include <QString>
+#include <QTimeZone>
 
 #include "foundation/DurvanException.h"
 
@@ -21,11 +21,17 @@ class TaxEnums
 
 public:
     // The unit of a unix time value.
-    enum class TUnixDateTimeMode { dtmDateTime, dtmDate, dtmMilisecond };
+    enum class TUnixDateTimeMode
+    {
+        dtmDateTime,
+        dtmDate,
+        dtmMilisecond
+    };
     Q_ENUM(TUnixDateTimeMode)
 
     // The state of one queued send.
-    enum class TLCSendStatus {
+    enum class TLCSendStatus
+    {
         ssQueue,
         ssSending,
         ssSended,
@@ -77,8 +83,7 @@ public:
     static QTimeZone TaxTimeZone();
     // Throws TLCException when AFDate has a value that is not a valid solar date.
     static qint64 UnixUTCDateTime(const std::optional<QString> &AFDate, std::optional<int> Hour,
-                                  std::optional<int> Minute, std::optional<int> Second,
-                                  TUnixDateTimeMode AResulMode);
+                                  std::optional<int> Minute, std::optional<int> Second, TUnixDateTimeMode AResulMode);
     static qint64 UnixTimeInDateTime();
     static qint64 UnixTimeInMilliseconds();
     static qint64 GetUnixDateTimeModeFromUnixMilisecond(qint64 AUnixTimeMil, TUnixDateTimeMode AResulMode);

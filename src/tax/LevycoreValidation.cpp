@@ -40,9 +40,12 @@ QColor GetLogTypeColor(TLCLogTypes type)
 {
     switch (type)
     {
-    case TLCLogTypes::ltError: return QColor(0xED, 0xAA, 0xA1);
-    case TLCLogTypes::ltWarning: return QColor(0xED, 0xD2, 0x99);
-    case TLCLogTypes::ltInfo: return QColor(0xD3, 0xE6, 0xED);
+    case TLCLogTypes::ltError:
+        return QColor(0xED, 0xAA, 0xA1);
+    case TLCLogTypes::ltWarning:
+        return QColor(0xED, 0xD2, 0x99);
+    case TLCLogTypes::ltInfo:
+        return QColor(0xD3, 0xE6, 0xED);
     }
     return QColor();
 }

@@ -17,14 +17,33 @@ class TaxValidationEnums
     Q_GADGET
 
 public:
-    enum class TLCLogTypes { ltError, ltWarning, ltInfo };
+    enum class TLCLogTypes
+    {
+        ltError,
+        ltWarning,
+        ltInfo
+    };
     Q_ENUM(TLCLogTypes)
 
     // The value type of a tax field.
-    enum class TLCDataTypes { tmtString, tmtInt, tmtDouble, tmtNumber, tmtEnum, tmtUnixDT };
+    enum class TLCDataTypes
+    {
+        tmtString,
+        tmtInt,
+        tmtDouble,
+        tmtNumber,
+        tmtEnum,
+        tmtUnixDT
+    };
     Q_ENUM(TLCDataTypes)
 
-    enum class TLCFieldRequireType { rtReq, rtOpt, rtSeq, rtIgn };
+    enum class TLCFieldRequireType
+    {
+        rtReq,
+        rtOpt,
+        rtSeq,
+        rtIgn
+    };
     Q_ENUM(TLCFieldRequireType)
 };
 

@@ -189,8 +189,7 @@ TaxCalcResult CalculateTaxInvoice(const TaxCalcInput &input)
     }
     using namespace TaxBodyField;
     result.bodyTotals = QStringList(TaxBodyField::Count);
-    writeTotals(result.body, {am, nw, ssrv, sscv, prdis, dis, adis, vam, odam, olam, tcpbs, tsstam},
-                result.bodyTotals);
+    writeTotals(result.body, {am, nw, ssrv, sscv, prdis, dis, adis, vam, odam, olam, tcpbs, tsstam}, result.bodyTotals);
     result.paymentTotals = QStringList(TaxPaymentField::Count);
     writeTotals(input.payments, {TaxPaymentField::pv}, result.paymentTotals);
     if (input.autoCalcs && (input.inty == 0 || input.inty == 1 || input.inty == 2))

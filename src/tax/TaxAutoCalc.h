@@ -12,7 +12,7 @@
 struct TaxCalcInput
 {
     int inty = 0; // 1 to 3; 0 unset
-    int inp = 0; // 1 to 7; 0: no pattern, nothing is calculated
+    int inp = 0;  // 1 to 7; 0: no pattern, nothing is calculated
     int setm = 0; // 1 to 3; 0 unset
     bool autoCalcs = true;
     QString creditEntry;
@@ -40,14 +40,55 @@ namespace TaxBodyField
 {
 enum : int
 {
-    sstid = 0, sstt, am, mu, nw, fee, cfee, cut, exr, ssrv, sscv, prdis, dis, adis, vra, vam,
-    odt, odr, odam, olt, olr, olam, consfee, spro, bros, tcpbs, cop, vop, bsrn, tsstam, Count
+    sstid = 0,
+    sstt,
+    am,
+    mu,
+    nw,
+    fee,
+    cfee,
+    cut,
+    exr,
+    ssrv,
+    sscv,
+    prdis,
+    dis,
+    adis,
+    vra,
+    vam,
+    odt,
+    odr,
+    odam,
+    olt,
+    olr,
+    olam,
+    consfee,
+    spro,
+    bros,
+    tcpbs,
+    cop,
+    vop,
+    bsrn,
+    tsstam,
+    Count
 };
-}
+} // namespace TaxBodyField
 namespace TaxPaymentField
 {
-enum : int { iinn = 0, acn, trmn, pmt, trn, pcn, pid, pdt, pv, Count };
-}
+enum : int
+{
+    iinn = 0,
+    acn,
+    trmn,
+    pmt,
+    trn,
+    pcn,
+    pid,
+    pdt,
+    pv,
+    Count
+};
+} // namespace TaxPaymentField
 
 // An amount of ten-thousandths as the grids show it: thousands separators, at most 2 decimals
 // (rounded half away from zero).

@@ -56,8 +56,7 @@ Durvan::Result<void> TaxDocumentRecorder::Record(const QString &fileName, const 
     CollectingUi ui;
     TDurvanDocument worker(nullptr, &ui);
     if (!worker.SaveOptions(fileName, options))
-        return Durvan::makeError(RECORD_FAILED,
-                                 ui.message.isEmpty() ? fileName : ui.message + u"\r\n"_s + fileName);
+        return Durvan::makeError(RECORD_FAILED, ui.message.isEmpty() ? fileName : ui.message + u"\r\n"_s + fileName);
     if (m_openDocument)
         m_openDocument->TakeTaxResult(fileName, item);
     return {};

@@ -8,8 +8,20 @@
 // control through it, never by composing widget names.
 struct TaxEditorField
 {
-    enum class Kind { Text, Identifier, Decimal, List, Date };
-    enum class Party { None, Seller, Buyer };
+    enum class Kind
+    {
+        Text,
+        Identifier,
+        Decimal,
+        List,
+        Date
+    };
+    enum class Party
+    {
+        None,
+        Seller,
+        Buyer
+    };
 
     // The tax field's name; "NO" for the invoice number, empty for the credit entry.
     QString field;

@@ -22,7 +22,8 @@ namespace Texts
 const QString NumberCaption = u"شماره فاکتور"_s;
 const QString NumberEmpty = u"مقداری وارد نشده است."_s;
 const QString NumberRange = u"رنج شماره وارد شده مجاز نیست"_s;
-const QString TaxIdTooLong = u"مقدار وارد شده شناسه یکتای مالیاتی اشتباه است یا شماره فاکتور از یک عدد 13 رقمی بیشتر است"_s;
+const QString TaxIdTooLong =
+    u"مقدار وارد شده شناسه یکتای مالیاتی اشتباه است یا شماره فاکتور از یک عدد 13 رقمی بیشتر است"_s;
 const QString ReferenceRequired = u"در این موضوع صورتحساب الزامی است"_s;
 const QString NotInTable = u"مقدار وارد شده جزو موارد معتبر سامانه نیست"_s;
 // Ours: the issue date is checked here rather than left to throw out of the cycle.
@@ -185,8 +186,7 @@ QStringList ApplyTaxVisibilityRules(TaxEditorVisibility &state, const TaxEditorC
         {
             if (field.Name == u"irtaxid"_s || field.Name == u"inty"_s || field.Name == u"inp"_s)
                 continue;
-            const bool ignored =
-                field.GetRequireType(choice.inty + 1, choice.inp + 1) == TLCFieldRequireType::rtIgn;
+            const bool ignored = field.GetRequireType(choice.inty + 1, choice.inp + 1) == TLCFieldRequireType::rtIgn;
             show(state, field.Name, !ignored, cleared);
         }
     }

@@ -53,7 +53,7 @@ struct TaxEditorValues
 {
     // Header field name -> control value (an edit's text; a list's index + 1 or empty).
     QHash<QString, QString> header;
-    QString number; // the text of edtNO
+    QString number;    // the text of edtNO
     QString issueDate; // solar date
     std::optional<int> issueHour;
     std::optional<int> issueMinute;
@@ -63,7 +63,7 @@ struct TaxEditorValues
     QString clientId;
     bool autoCalcs = true;
     QString creditEntry;
-    QList<QStringList> body; // 30 texts per data row
+    QList<QStringList> body;     // 30 texts per data row
     QList<QStringList> payments; // 9 texts per data row
 };
 

@@ -13,11 +13,13 @@ const QString MapInstruction = u"در جدول زیر ستون متناظر در
 const QString MapReset = u"بازگرداندن به تنظیمات اولیه"_s;
 const QString ShowMapMenu = u"تنظیم ارتباط بین ستونها ..."_s;
 // A tax-rate cell that held no valid rate: the start of the notice, then what was taken instead.
-const QString RateNoticeHead = u"در انتقال اطلاعات برای ستون نرخ مالیات، ستون مبدا مشخص شده دارای مقداری بود که غیر صحیح تشخیص داده شد"_s;
+const QString RateNoticeHead =
+    u"در انتقال اطلاعات برای ستون نرخ مالیات، ستون مبدا مشخص شده دارای مقداری بود که غیر صحیح تشخیص داده شد"_s;
 const QString RateNoticeTakenCommon = u" و نرخ مالیات خود فاکتور، %1 درصد، بجای آن گذاشته شد."_s;
 const QString RateNoticeTakenRows = u" و نرخی که مبلغ مالیات همان سطر نشان میدهد بجای آن گذاشته شد: %1."_s;
 const QString RateNoticeRowsRate = u"%1 درصد برای سطر %2"_s;
 const QString RateNoticeNotFound = u" و نرخی بجای آن پیدا نشد."_s;
 const QString RateNoticeEnterRates = u"نرخ مالیات این سطرها را در ویرایشگر وارد کنید: سطر %1."_s;
-const QString RateNoticeHint = u"توجه کنید که میتوانید بجای مقدار مالیات درصد آن را بصورت \"9%\" در ستون مالیات وارد کنید تا نرم افزار بصورت خودکار محاسبه نماید."_s;
+const QString RateNoticeHint =
+    u"توجه کنید که میتوانید بجای مقدار مالیات درصد آن را بصورت \"9%\" در ستون مالیات وارد کنید تا نرم افزار بصورت خودکار محاسبه نماید."_s;
 } // namespace TaxMapTexts

@@ -141,7 +141,8 @@ TaxEditorHeader ReadTaxEditorHeader(const std::function<QString(const QString &)
 {
     TaxEditorHeader header;
     header.number = Durvan::CleanNumberText(reportValue(u"@number_"_s), false, false);
-    if (const std::optional<QString> pending = pendingNumber && header.number.isEmpty() ? pendingNumber() : std::nullopt)
+    if (const std::optional<QString> pending =
+            pendingNumber && header.number.isEmpty() ? pendingNumber() : std::nullopt)
     {
         header.numberOnSave = true;
         header.number = Durvan::CleanNumberText(*pending, false, false);
@@ -158,8 +159,7 @@ TaxEditorHeader ReadTaxEditorHeader(const std::function<QString(const QString &)
 TaxEditorFill BuildTaxEditorFill(const TaxColumnMap &map, const ITaxSendSource &source, QString &rateNotice)
 {
     const TaxSourceTable table = source.ActiveTable();
-    const TaxTransfer transfer =
-        TransferInvoiceRows(map, table, CommonTaxPercent(source.ReportValue(u"%PMaliyat"_s)));
+    const TaxTransfer transfer = TransferInvoiceRows(map, table, CommonTaxPercent(source.ReportValue(u"%PMaliyat"_s)));
     rateNotice = TaxRateNotice(transfer);
     TaxEditorFill fill;
     fill.bodyRows = transfer.bodyRows;

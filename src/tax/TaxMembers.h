@@ -42,8 +42,7 @@ const TaxMember<Owner> *findTaxMember(const QList<TaxMember<Owner>> &members, co
 
 // The value as a variant: its text, integer, 64-bit integer or double; null without value.
 template <typename Owner>
-bool tryGetTaxMember(const Owner &owner, const QList<TaxMember<Owner>> &members, const QString &name,
-                     QVariant &value)
+bool tryGetTaxMember(const Owner &owner, const QList<TaxMember<Owner>> &members, const QString &name, QVariant &value)
 {
     const TaxMember<Owner> *member = findTaxMember(members, name);
     if (!member)
@@ -59,8 +58,7 @@ bool tryGetTaxMember(const Owner &owner, const QList<TaxMember<Owner>> &members,
 
 // Sets a member from text, converted by its type; an empty text clears it.
 template <typename Owner>
-bool trySetTaxMember(Owner &owner, const QList<TaxMember<Owner>> &members, const QString &name,
-                     const QString &text)
+bool trySetTaxMember(Owner &owner, const QList<TaxMember<Owner>> &members, const QString &name, const QString &text)
 {
     const TaxMember<Owner> *member = findTaxMember(members, name);
     if (!member)

@@ -25,7 +25,8 @@ Durvan::Result<QString> EncodePrivateKeyText(ISecretStore &store, const QString 
     const QByteArray pem = key.PrivatePem();
     if (key.isNull() || pem.isEmpty())
         return Durvan::makeError(code(TaxKeyError::NotAKey), NOT_A_KEY_TEXT);
-    const Durvan::Result<QString> stored = store.store(SECRET_PREFIX + key.PublicFingerprint().left(FINGERPRINT_CHARS), pem);
+    const Durvan::Result<QString> stored =
+        store.store(SECRET_PREFIX + key.PublicFingerprint().left(FINGERPRINT_CHARS), pem);
     if (!stored)
         return Durvan::makeError(code(TaxKeyError::StoreFailed), stored.error().message);
     return stored.value();

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSemaphore>
 #include <QSqlRecord>
 #include <QVariant>
 

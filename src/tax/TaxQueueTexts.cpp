@@ -4,29 +4,101 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace TaxQueueTexts
 {
-QString SwitchOn() { return u"فعال"_s; }
-QString SwitchOff() { return u"متوقف"_s; }
-QString NoSellerId() { return u"در فیلد کداقتصادی فروشنده مقداری وارد نکرده اید"_s; }
-QString ManualSend() { return u"ارسال دستی "_s; }
-QString ManualSendJoin() { return u"_"_s; }
-QString InsertFailed() { return u"خطای زیر در اضافه کردن به دیتا بیس اتفاق افتاد"_s; }
-QString BackgroundDbError() { return u"خطای زیر در کار با دیتابیس رخ داد :"_s; }
-QString ForegroundDbError() { return u"خطای زیر در کار با دیتا بیس اتفاق افتاد"_s; }
-QString Sending() { return u"در حال ارسال صورتحساب ..."_s; }
-QString Inquiring() { return u"در حال استعلام وضعیت ..."_s; }
-QString Sent() { return u"صورتحساب ارسال شد"_s; }
-QString SendFailed() { return u"ارسال صورتحساب با شکست مواجه شد :"_s; }
-QString NotFoundResend() { return u"ارسال قبلی موفقیت آمیز نبوده است، مجدد ارسال خواهد شد."_s; }
-QString Inquired() { return u"استعلام وضعیت صورتحساب انجام شد."_s; }
-QString InquiryFailed() { return u"استعلام وضعیت صورتحساب با شکست مواجه شد. :"_s; }
-QString DocumentFailed() { return u"خطایی در فراخوانی فایل رخ داده است :"_s; }
-QString LogJoin() { return u" . "_s; }
+QString SwitchOn()
+{
+    return u"فعال"_s;
+}
+QString SwitchOff()
+{
+    return u"متوقف"_s;
+}
+QString NoSellerId()
+{
+    return u"در فیلد کداقتصادی فروشنده مقداری وارد نکرده اید"_s;
+}
+QString ManualSend()
+{
+    return u"ارسال دستی "_s;
+}
+QString ManualSendJoin()
+{
+    return u"_"_s;
+}
+QString InsertFailed()
+{
+    return u"خطای زیر در اضافه کردن به دیتا بیس اتفاق افتاد"_s;
+}
+QString BackgroundDbError()
+{
+    return u"خطای زیر در کار با دیتابیس رخ داد :"_s;
+}
+QString ForegroundDbError()
+{
+    return u"خطای زیر در کار با دیتا بیس اتفاق افتاد"_s;
+}
+QString Sending()
+{
+    return u"در حال ارسال صورتحساب ..."_s;
+}
+QString Inquiring()
+{
+    return u"در حال استعلام وضعیت ..."_s;
+}
+QString Sent()
+{
+    return u"صورتحساب ارسال شد"_s;
+}
+QString SendFailed()
+{
+    return u"ارسال صورتحساب با شکست مواجه شد :"_s;
+}
+QString NotFoundResend()
+{
+    return u"ارسال قبلی موفقیت آمیز نبوده است، مجدد ارسال خواهد شد."_s;
+}
+QString Inquired()
+{
+    return u"استعلام وضعیت صورتحساب انجام شد."_s;
+}
+QString InquiryFailed()
+{
+    return u"استعلام وضعیت صورتحساب با شکست مواجه شد. :"_s;
+}
+QString DocumentFailed()
+{
+    return u"خطایی در فراخوانی فایل رخ داده است :"_s;
+}
+QString LogJoin()
+{
+    return u" . "_s;
+}
 
-QString LockedByAnother() { return u"برنامه دیگری از همین صف ارسال میکند؛ ارسال در این برنامه متوقف ماند."_s; }
-QString UnreadablePack() { return u"اطلاعات ذخیره شده این سطر خوانا نیست و ارسال نمیشود."_s; }
-QString NoUid() { return u"این سطر شناسه یکتا (UID) ندارد و ارسال نمیشود."_s; }
-QString KeyNotKept() { return u"کلید خصوصی فروشنده در انبار رمزها نگهداری نشد."_s; }
-QString RowInFlight() { return u"این سطر هم اکنون در حال ارسال است و حذف نمیشود."_s; }
-QString AnswerWithoutUid() { return u"پاسخ سامانه شناسه صورتحساب را نداشت؛ وضعیت آن استعلام خواهد شد."_s; }
-QString UnknownInquiryStatus() { return u"وضعیت ناشناخته از سامانه: "_s; }
+QString LockedByAnother()
+{
+    return u"برنامه دیگری از همین صف ارسال میکند؛ ارسال در این برنامه متوقف ماند."_s;
+}
+QString UnreadablePack()
+{
+    return u"اطلاعات ذخیره شده این سطر خوانا نیست و ارسال نمیشود."_s;
+}
+QString NoUid()
+{
+    return u"این سطر شناسه یکتا (UID) ندارد و ارسال نمیشود."_s;
+}
+QString KeyNotKept()
+{
+    return u"کلید خصوصی فروشنده در انبار رمزها نگهداری نشد."_s;
+}
+QString RowInFlight()
+{
+    return u"این سطر هم اکنون در حال ارسال است و حذف نمیشود."_s;
+}
+QString AnswerWithoutUid()
+{
+    return u"پاسخ سامانه شناسه صورتحساب را نداشت؛ وضعیت آن استعلام خواهد شد."_s;
+}
+QString UnknownInquiryStatus()
+{
+    return u"وضعیت ناشناخته از سامانه: "_s;
+}
 } // namespace TaxQueueTexts

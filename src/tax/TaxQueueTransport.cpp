@@ -9,7 +9,7 @@ QString TaxSenderIdentity::name() const
     // The key goes in only as a digest: the name may end up in a debugger, never the key.
     const QByteArray keyDigest = QCryptographicHash::hash(privateKey, QCryptographicHash::Sha256).toHex();
     return clientId + u'\n' + QString::number(static_cast<int>(clientType)) + u'\n' + baseUrl + u'\n'
-        + QString::fromLatin1(keyDigest);
+           + QString::fromLatin1(keyDigest);
 }
 
 TaxApiTransport::TaxApiTransport(QObject *parent) : QObject(parent)

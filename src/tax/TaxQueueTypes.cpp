@@ -58,10 +58,14 @@ int TaxQueueTiming::delayMs(TDelayDuration delay) const
 {
     switch (delay)
     {
-    case TDelayDuration::ddNotWait: return scaled(NOT_WAIT_MS);
-    case TDelayDuration::ddShort: return scaled(SHORT_MS);
-    case TDelayDuration::ddLong: return scaled(LONG_MS);
-    case TDelayDuration::ddVeryLong: return scaled(VERY_LONG_MS);
+    case TDelayDuration::ddNotWait:
+        return scaled(NOT_WAIT_MS);
+    case TDelayDuration::ddShort:
+        return scaled(SHORT_MS);
+    case TDelayDuration::ddLong:
+        return scaled(LONG_MS);
+    case TDelayDuration::ddVeryLong:
+        return scaled(VERY_LONG_MS);
     }
     return scaled(SHORT_MS);
 }
@@ -93,8 +97,8 @@ qint64 TaxQueueTiming::pollDelaySeconds(TLCSendStatus status) const
 
 const QList<TLCSendStatus> &DueStatuses()
 {
-    static const QList<TLCSendStatus> statuses{TLCSendStatus::ssQueue,   TLCSendStatus::ssSending,
-                                               TLCSendStatus::ssSended,  TLCSendStatus::ssPending,
+    static const QList<TLCSendStatus> statuses{TLCSendStatus::ssQueue,     TLCSendStatus::ssSending,
+                                               TLCSendStatus::ssSended,    TLCSendStatus::ssPending,
                                                TLCSendStatus::ssSendError, TLCSendStatus::ssQueryError};
     return statuses;
 }

@@ -19,11 +19,18 @@ class TaxQueueEnums
 
 public:
     // The waits before the sender's next tick.
-    enum class TDelayDuration { ddNotWait, ddShort, ddLong, ddVeryLong };
+    enum class TDelayDuration
+    {
+        ddNotWait,
+        ddShort,
+        ddLong,
+        ddVeryLong
+    };
     Q_ENUM(TDelayDuration)
 
     // The list's columns and the table columns behind them.
-    enum class TSendColumns {
+    enum class TSendColumns
+    {
         scDate,
         scNO,
         scStatus,

@@ -15,12 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 using Durvan::Result;
 
 TaxSendQueue::TaxSendQueue(QString databasePath, Services services, TaxQueueTiming timing, QObject *parent)
-    : QObject(parent),
-      m_services(std::move(services)),
-      m_timing(timing),
-      m_db(std::make_unique<TaxQueueDatabase>(databasePath)),
-      m_lock(databasePath),
-      tmrMain(new QTimer(this))
+    : QObject(parent), m_services(std::move(services)), m_timing(timing),
+      m_db(std::make_unique<TaxQueueDatabase>(databasePath)), m_lock(databasePath), tmrMain(new QTimer(this))
 {
     setObjectName(u"durvan-tax-send-queue"_s);
     tmrMain->setObjectName(u"tmrMain"_s);
@@ -64,7 +60,7 @@ QString TaxSendQueue::ManualSendName(const TLCSendPack &pack, const QString &sol
         return parts.value(index).trimmed().rightJustified(width, u'0');
     };
     return TaxQueueTexts::ManualSend() + pack.Invoice.header.tinb.value_or(QString()) + TaxQueueTexts::ManualSendJoin()
-        + parts.value(0).trimmed() + part(1, 2) + part(2, 2);
+           + parts.value(0).trimmed() + part(1, 2) + part(2, 2);
 }
 
 Result<TLCSendPack> TaxSendQueue::prepare(const TLCSendPack &source)
@@ -156,7 +152,7 @@ void TaxSendQueue::noteWritten(qint64 id, TLCSendStatus status)
 {
     emit statusWritten(id, status);
     const bool sent = status == TLCSendStatus::ssSended || status == TLCSendStatus::ssPending
-        || status == TLCSendStatus::ssSuccess || status == TLCSendStatus::ssFailed;
+                      || status == TLCSendStatus::ssSuccess || status == TLCSendStatus::ssFailed;
     if (sent && m_batch.contains(id) && !m_batchSent.contains(id))
     {
         m_batchSent.insert(id);
@@ -303,15 +299,17 @@ void TaxSendQueue::ReadAll(Done<QList<TaxQueueRow>> done)
 
 void TaxSendQueue::DeleteRow(qint64 id, Done<int> done)
 {
-    deleteRows(m_inFlightId == id, [this, id](TaxQueueDatabase::Done<int> deleted) { m_db->DeleteRow(id, deleted); },
-               std::move(done));
+    deleteRows(
+        m_inFlightId == id, [this, id](TaxQueueDatabase::Done<int> deleted) { m_db->DeleteRow(id, deleted); },
+        std::move(done));
 }
 
 void TaxSendQueue::DeleteFile(const QString &file, Done<int> done)
 {
     const bool inFlight = m_inFlightId && m_request && m_request->row.file == file;
-    deleteRows(inFlight, [this, file](TaxQueueDatabase::Done<int> deleted) { m_db->DeleteFile(file, deleted); },
-               std::move(done));
+    deleteRows(
+        inFlight, [this, file](TaxQueueDatabase::Done<int> deleted) { m_db->DeleteFile(file, deleted); },
+        std::move(done));
 }
 
 void TaxSendQueue::deleteRows(bool inFlight, const std::function<void(TaxQueueDatabase::Done<int>)> &remove,

@@ -224,7 +224,8 @@ void TaxSendQueue::handleInquiryAnswer(const std::optional<TLCInquiryResult> &an
     const TLCSendStatus status = InquiryStatusToSendStatus(*answer->status, TLCSendStatus::ssQueue);
     switch (status)
     {
-    case TLCSendStatus::ssSuccess: {
+    case TLCSendStatus::ssSuccess:
+    {
         QString failure;
         if (!recordSuccess(failure))
         {
@@ -237,7 +238,8 @@ void TaxSendQueue::handleInquiryAnswer(const std::optional<TLCInquiryResult> &an
         writeOutcome(TLCSendStatus::ssSuccess, QString(), TaxQueueTexts::Inquired());
         return;
     }
-    case TLCSendStatus::ssNot_Found: {
+    case TLCSendStatus::ssNot_Found:
+    {
         // Sent again with the same unique id; what the row said before stays below.
         QString message = TaxQueueTexts::NotFoundResend();
         QString before = m_request->row.statusMsg;
@@ -295,8 +297,7 @@ bool TaxSendQueue::recordSuccess(QString &failure)
     return true;
 }
 
-void TaxSendQueue::writeOutcome(std::optional<TLCSendStatus> status, std::optional<QString> message,
-                                const QString &log)
+void TaxSendQueue::writeOutcome(std::optional<TLCSendStatus> status, std::optional<QString> message, const QString &log)
 {
     if (!log.isEmpty())
         Log(log);

@@ -37,8 +37,7 @@ int main(int argc, char *argv[])
     Durvan::WarehouseData data;
     data.WarehouseNames = Durvan::DefaultWarehouseNames();
     data.WarehouseItems = {goods(u"A1"_s, u"پیچ, کوچک"_s, 4, 10, 1000, 1500),
-                           goods(u"U1"_s, u"خدمات"_s, 0, 10, 500, 700),
-                           goods(u"C1"_s, u"مهره"_s, 20, 5, 200, 300),
+                           goods(u"U1"_s, u"خدمات"_s, 0, 10, 500, 700), goods(u"C1"_s, u"مهره"_s, 20, 5, 200, 300),
                            goods(u"=D1"_s, u"واشر"_s, 1, 3, 50, 80)};
     data.WarehouseItems[0].TaxCode = 2710000012345ull;
     data.WarehouseItems[1].Unlimited = true;

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../sheet/SheetPackTestSupport.h"
 #include "app/ProgramEnvironment.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
-#include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,8 +27,9 @@ QString alikeSheet()
     const QString sales = QStringLiteral(DURVAN_SOURCE_DIR) + u"/resources/sheets/sales/"_s;
     static QTemporaryDir dir;
     const QString path = dir.filePath(u"alike.qvd"_s);
-    SheetPackTest::WriteFile(path, SheetPackTest::PackWithEntries(QString::fromUtf8(fileBytes(folder + u"config.ini"_s)),
-                                                                   {{u"report"_s, fileBytes(sales + u"report.xml"_s)}}));
+    SheetPackTest::WriteFile(path,
+                             SheetPackTest::PackWithEntries(QString::fromUtf8(fileBytes(folder + u"config.ini"_s)),
+                                                            {{u"report"_s, fileBytes(sales + u"report.xml"_s)}}));
     return path;
 }
 

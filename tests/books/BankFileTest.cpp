@@ -207,7 +207,7 @@ TEST_F(BankFileTest, NameCountsKeepEveryName)
         int storedCount;
         int nameRecords;
     };
-    const Case cases[] = {{9, 9, 1}, {10, 10, 1}, {11, 11, 2}, {20, 20, 2}, {21, 22, 3},
+    const Case cases[] = {{9, 9, 1},   {10, 10, 1}, {11, 11, 2}, {20, 20, 2},    {21, 22, 3},
                           {22, 22, 3}, {30, 30, 3}, {31, 33, 4}, {110, 110, 11}, {0, 0, 1}};
     for (const Case &c : cases)
     {
@@ -306,12 +306,13 @@ TEST_F(BankFileTest, BlankOrZeroStoredNamesBecomeDefaults)
 TEST_F(BankFileTest, PersianTextsAtTheByteLimitAreCutBetweenCharacters)
 {
     TDataMem item;
-    item.Code = u"ک"_s.repeated(200);            // 400 bytes into 255
-    item.c1 = u"ب"_s.repeated(63) + u"x"_s;      // exactly 127 bytes
-    item.c2 = u"ب"_s.repeated(64);               // 128 bytes into 127
+    item.Code = u"ک"_s.repeated(200);       // 400 bytes into 255
+    item.c1 = u"ب"_s.repeated(63) + u"x"_s; // exactly 127 bytes
+    item.c2 = u"ب"_s.repeated(64);          // 128 bytes into 127
     item.PID = u"شناسه-برگه-طولانی"_s;
-    WarehouseData data{{item}, {u"ن"_s.repeated(64), u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s,
-                                u"h"_s, u"ن"_s.repeated(200)}};
+    WarehouseData data{
+        {item},
+        {u"ن"_s.repeated(64), u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s, u"h"_s, u"ن"_s.repeated(200)}};
     ASSERT_TRUE(save(data).ok());
     const QByteArray bytes = readWhole(path());
     EXPECT_EQ(static_cast<unsigned char>(bytes.at(2840)), 254);
@@ -345,8 +346,7 @@ TEST_F(BankFileTest, TextTornByAnOlderWriterLosesOnlyTheTornCharacter)
 TEST_F(BankFileTest, VersionZeroFileReadsAnsiItemsAndIsSavedAsVersionTwo)
 {
     QByteArray bytes = v0Record(1001, QByteArray::fromHex("d3e1c7e3"), 50000, 7)
-                       + v0Record(7, QByteArray::fromHex("98cac7c8"), -10000, -3)
-                       + v0Record(4000000000u, "pen", 0, 0);
+                       + v0Record(7, QByteArray::fromHex("98cac7c8"), -10000, -3) + v0Record(4000000000u, "pen", 0, 0);
     ASSERT_TRUE(writeWhole(path(), bytes));
     EXPECT_EQ(ReadBankFileVersion(path()).value(), 0);
 
@@ -478,12 +478,16 @@ TEST_F(BankFileTest, ACheckedFileHasNoRecordThatIsNotGoods)
         std::function<void(QByteArray &)> damage;
     };
     const Case cases[] = {
-        {"a stock fraction that is no number",
-         [](QByteArray &b) { writeAt<quint32>(b, ITEM + 1556, 0x7FC00000u); }},
+        {"a stock fraction that is no number", [](QByteArray &b) { writeAt<quint32>(b, ITEM + 1556, 0x7FC00000u); }},
         {"a stock fraction of a whole unit", [](QByteArray &b) { writeAt<float>(b, ITEM + 1556, 1.5f); }},
         {"an unlimited flag that is no flag", [](QByteArray &b) { b[ITEM + 1609] = 7; }},
         {"a price past any real one", [](QByteArray &b) { writeAt<qint64>(b, ITEM + 1544, -(1LL << 62)); }},
-        {"a description that is no UTF-8", [](QByteArray &b) { putShortString(b, ITEM + 256, "\xC3" "(ab"); }},
+        {"a description that is no UTF-8",
+         [](QByteArray &b) {
+             putShortString(b, ITEM + 256,
+                            "\xC3"
+                            "(ab");
+         }},
         {"a name longer than its slot", [](QByteArray &b) { b[1684] = static_cast<char>(200); }},
         {"a half record at the end", [](QByteArray &b) { b.append(100, '\0'); }},
     };

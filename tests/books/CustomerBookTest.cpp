@@ -123,8 +123,9 @@ TEST_F(CustomerBookTest, OldLayoutIsUpgradedKeepingEveryRow)
                  "CustWeb STRING, CustAdr STRING, CustAdrOstan STRING, CustAdrMCity STRING, CustAdrCity STRING, "
                  "CustSMCode STRING, CustSSCode STRING, CustEmail STRING, CustFax STRING, CustAcc STRING, "
                  "CustType STRING, CustCompany STRING)"_s);
-        raw.exec(u"INSERT INTO cust (id, CustCode, CustName, CustMobile, CustType, CustCompany) VALUES (?, ?, ?, ?, ?, ?)"_s,
-                 {5, u"A1"_s, u"Ali"_s, u"|09351112233"_s, u"حقوقی"_s, u"Acme"_s});
+        raw.exec(
+            u"INSERT INTO cust (id, CustCode, CustName, CustMobile, CustType, CustCompany) VALUES (?, ?, ?, ?, ?, ?)"_s,
+            {5, u"A1"_s, u"Ali"_s, u"|09351112233"_s, u"حقوقی"_s, u"Acme"_s});
         raw.exec(u"INSERT INTO cust (id, CustCode, CustName, CustType) VALUES (?, ?, ?, ?)"_s,
                  {9, u"B2"_s, u"Bita"_s, u"مشاکرت مدنی"_s});
     }
@@ -215,8 +216,8 @@ TEST_F(CustomerBookTest, SearchMatchesQuotePercentAndUnderscoreLiterally)
 {
     CustomerBook book(path());
     ASSERT_TRUE(book.open().ok());
-    const QStringList names = {u"O'Brien"_s, u"100% cotton"_s, u"a_b"_s, u"axb"_s, u"back\\slash"_s, u"plain"_s,
-                               u"مریم's"_s, u"۵۰%"_s};
+    const QStringList names = {u"O'Brien"_s,     u"100% cotton"_s, u"a_b"_s,    u"axb"_s,
+                               u"back\\slash"_s, u"plain"_s,       u"مریم's"_s, u"۵۰%"_s};
     for (const QString &name : names)
         ASSERT_TRUE(book.insert(customer(name, name)).ok());
 
@@ -246,8 +247,8 @@ TEST_F(CustomerBookTest, SearchLooksInItsSevenColumnsOnly)
 {
     CustomerBook book(path());
     ASSERT_TRUE(book.open().ok());
-    const QStringList searched = {u"CustCode"_s, u"CustName"_s, u"CustTell"_s, u"CustMobile"_s,
-                                  u"CustAdr"_s, u"CustAdrCity"_s, u"CustCompany"_s};
+    const QStringList searched = {u"CustCode"_s, u"CustName"_s,    u"CustTell"_s,   u"CustMobile"_s,
+                                  u"CustAdr"_s,  u"CustAdrCity"_s, u"CustCompany"_s};
     for (const QString &column : CustomerColumnNames())
     {
         CustomerRecord record;
@@ -270,11 +271,9 @@ TEST_F(CustomerBookTest, SortOrders)
     ASSERT_TRUE(book.insert(customer(u"10"_s, u"Cyrus"_s)).ok());
     ASSERT_TRUE(book.insert(customer(u"1"_s, u"Arash"_s)).ok());
     const std::pair<int, QStringList> cases[] = {
-        {0, {u"1"_s, u"10"_s, u"2"_s}}, // codes are texts
-        {1, {u"2"_s, u"10"_s, u"1"_s}},
-        {2, {u"1"_s, u"2"_s, u"10"_s}}, // by name: Arash, Bahram, Cyrus
-        {3, {u"10"_s, u"2"_s, u"1"_s}},
-        {7, {u"1"_s, u"10"_s, u"2"_s}}, // any other tag sorts by code
+        {0, {u"1"_s, u"10"_s, u"2"_s}},                                 // codes are texts
+        {1, {u"2"_s, u"10"_s, u"1"_s}}, {2, {u"1"_s, u"2"_s, u"10"_s}}, // by name: Arash, Bahram, Cyrus
+        {3, {u"10"_s, u"2"_s, u"1"_s}}, {7, {u"1"_s, u"10"_s, u"2"_s}}, // any other tag sorts by code
     };
     for (const auto &[tag, codes] : cases)
         EXPECT_EQ(codesOf(book.search(QString(), CustomerSortFromTag(tag)).value()), codes) << tag;
@@ -293,8 +292,7 @@ TEST_F(CustomerBookTest, MobileListHoldsLongNumbersWithoutBars)
 
     EXPECT_EQ(book.mobileList(QString(), CustomerSort::CodeAscending).value(),
               (QStringList{u"09351112233|Ali"_s, u"09120000000|Cyrus"_s}));
-    EXPECT_EQ(book.mobileList(u"Cyrus"_s, CustomerSort::CodeAscending).value(),
-              QStringList{u"09120000000|Cyrus"_s});
+    EXPECT_EQ(book.mobileList(u"Cyrus"_s, CustomerSort::CodeAscending).value(), QStringList{u"09120000000|Cyrus"_s});
     EXPECT_EQ(ShownPhone(u"|09351112233"_s), u"09351112233"_s);
     EXPECT_EQ(ShownPhone(u"09351112233"_s), u"09351112233"_s);
 }
@@ -459,12 +457,49 @@ const CustomerSort ALL_SORTS[] = {CustomerSort::CodeAscending, CustomerSort::Cod
 // stored value, characters beyond U+FFFF, and texts only SQLite can search (a NUL, half a
 // surrogate pair, a very long text).
 const QStringList NEEDLES = {
-    QString(), u"a"_s, u"A"_s, u"sara"_s, u"SARA"_s, u"sArA"_s, u"\u00e4"_s, u"\u00c4rger"_s, u"\u00e4rger"_s,
-    u"\u0645\u0631\u06cc\u0645"_s, u"\u0639\u0644\u064a"_s, u"\u0639\u0644\u06cc"_s, u"\u0643"_s, u"\u06a9"_s,
-    u"%"_s, u"_"_s, u"\\"_s, u"'"_s, u"\""_s, u"50%"_s, u"5_%"_s, u"a_b"_s, u"c\\d"_s, u"O'B"_s, u"007"_s,
-    u"07"_s, u"0"_s, u"\u06f0\u06f9"_s, u"ab"_s, u"cd"_s, u"\U0001F600"_s, u"\uFB8A"_s, u"1.0"_s, u"e+20"_s,
-    u"9.5"_s, u"10"_s, u" "_s, u"tehran"_s, u"ali teh"_s, u"ab\0cd"_s, QString(QChar(0xD83D)),
-    QString(2000, u'a'), u"zzz-nowhere"_s,
+    QString(),
+    u"a"_s,
+    u"A"_s,
+    u"sara"_s,
+    u"SARA"_s,
+    u"sArA"_s,
+    u"\u00e4"_s,
+    u"\u00c4rger"_s,
+    u"\u00e4rger"_s,
+    u"\u0645\u0631\u06cc\u0645"_s,
+    u"\u0639\u0644\u064a"_s,
+    u"\u0639\u0644\u06cc"_s,
+    u"\u0643"_s,
+    u"\u06a9"_s,
+    u"%"_s,
+    u"_"_s,
+    u"\\"_s,
+    u"'"_s,
+    u"\""_s,
+    u"50%"_s,
+    u"5_%"_s,
+    u"a_b"_s,
+    u"c\\d"_s,
+    u"O'B"_s,
+    u"007"_s,
+    u"07"_s,
+    u"0"_s,
+    u"\u06f0\u06f9"_s,
+    u"ab"_s,
+    u"cd"_s,
+    u"\U0001F600"_s,
+    u"\uFB8A"_s,
+    u"1.0"_s,
+    u"e+20"_s,
+    u"9.5"_s,
+    u"10"_s,
+    u" "_s,
+    u"tehran"_s,
+    u"ali teh"_s,
+    u"ab\0cd"_s,
+    QString(QChar(0xD83D)),
+    QString(2000, u'a'),
+    u"zzz-nowhere"_s,
 };
 
 void expectSameAsDatabase(const CustomerBook &book, const char *when)
@@ -647,9 +682,7 @@ TEST_F(CustomerBookTest, SearchAfterReadingAheadSeesWhatHappenedMeanwhile)
              raw.exec(u"DELETE FROM cust WHERE CustCode = ?"_s, {u"3"_s});
          }},
         {"the book wrote",
-         [](CustomerBook &book) {
-             ASSERT_TRUE(book.insert(fullCustomer(u"B1"_s, u"sara of the book"_s)).ok());
-         }},
+         [](CustomerBook &book) { ASSERT_TRUE(book.insert(fullCustomer(u"B1"_s, u"sara of the book"_s)).ok()); }},
         {"the book was closed while another connection wrote",
          [this](CustomerBook &book) {
              book.close();

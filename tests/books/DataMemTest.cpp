@@ -22,8 +22,13 @@ TDataMem itemWithFe(const QString &code, qint64 feRaw)
 TEST(Currency, TextHasNoSeparatorsAndNoTrailingZeros)
 {
     const std::pair<qint64, QString> cases[] = {
-        {125000000, u"12500"_s}, {5000, u"0.5"_s},     {-32500, u"-3.25"_s}, {1, u"0.0001"_s},
-        {0, u"0"_s},             {-1, u"-0.0001"_s},   {10005000, u"1000.5"_s},
+        {125000000, u"12500"_s},
+        {5000, u"0.5"_s},
+        {-32500, u"-3.25"_s},
+        {1, u"0.0001"_s},
+        {0, u"0"_s},
+        {-1, u"-0.0001"_s},
+        {10005000, u"1000.5"_s},
         {std::numeric_limits<qint64>::min(), u"-922337203685477.5808"_s},
     };
     for (const auto &[raw, text] : cases)
@@ -153,9 +158,14 @@ TEST(GetSetByIndex, NumbersBeyondTheStoredWidthAreRefusedNotWrapped)
         QString text;
     };
     const Case cases[] = {
-        {u"countmin"_s, u"40000"_s},  {u"countmin"_s, u"-32769"_s}, {u"countex"_s, u"40000"_s},
-        {u"countex"_s, u"-32769"_s},  {u"tax"_s, u"256"_s},         {u"tax"_s, u"-1"_s},
-        {u"taxcode"_s, u"99999999999999999999"_s},                  {u"fe"_s, u"1"_s + QString(400, u'0')},
+        {u"countmin"_s, u"40000"_s},
+        {u"countmin"_s, u"-32769"_s},
+        {u"countex"_s, u"40000"_s},
+        {u"countex"_s, u"-32769"_s},
+        {u"tax"_s, u"256"_s},
+        {u"tax"_s, u"-1"_s},
+        {u"taxcode"_s, u"99999999999999999999"_s},
+        {u"fe"_s, u"1"_s + QString(400, u'0')},
         {u"price0"_s, u"99999999999999999999"_s},
     };
     for (const Case &c : cases)
@@ -192,7 +202,7 @@ TEST(CutToUtf8Bytes, PersianTextsStopBetweenCharactersAtTheByteLimit)
         {beh.repeated(64), 127, 126},          // the 64th letter would be torn
         {beh.repeated(200), 255, 254},
         {u"a"_s + beh.repeated(127), 255, 255},
-        {u"😀😀"_s, 7, 4},                     // four-byte characters
+        {u"😀😀"_s, 7, 4}, // four-byte characters
         {u"ab"_s, 0, 0},
     };
     for (const Case &c : cases)
@@ -283,17 +293,17 @@ TEST(Search, MatchesTextInTheTestedFieldsOnly)
         bool expected;
     };
     const Case cases[] = {
-        {u"paint"_s, false, -1, 24, false, true},  // case ignored
-        {u"paint"_s, true, -1, 24, false, false},  // does not start a field
+        {u"paint"_s, false, -1, 24, false, true}, // case ignored
+        {u"paint"_s, true, -1, 24, false, false}, // does not start a field
         {u"blue"_s, true, -1, 24, false, true},
-        {u"ab-"_s, true, 0, 24, false, true},      // one field only
+        {u"ab-"_s, true, 0, 24, false, true}, // one field only
         {u"blue"_s, false, 0, 24, false, false},
-        {u"12500"_s, false, -1, 24, false, true},  // the sale price's text
+        {u"12500"_s, false, -1, 24, false, true}, // the sale price's text
         {u"125"_s, true, 9, 24, false, true},
         {u"hidden"_s, false, -1, 24, false, true},
         {u"hidden"_s, false, -1, 14, false, false}, // beyond the last tested field
         {u"litre"_s, false, -1, 24, false, true},
-        {u"litre"_s, false, -1, 24, true, false},   // the unit field is hidden
+        {u"litre"_s, false, -1, 24, true, false}, // the unit field is hidden
         {u"zzz"_s, false, -1, 24, false, false},
         {u"x"_s, false, 30, 24, false, false},
         {u"12blue"_s, false, -1, 24, false, false}, // across two fields
@@ -309,8 +319,8 @@ TEST(Search, MatchesTextInTheTestedFieldsOnly)
     index.update(items);
     for (const Case &c : cases)
     {
-        EXPECT_EQ(item.Search(c.text, false, QString(), 3, TAdvSearchLogic::alEqual, c.startWith, c.inItem,
-                              c.lastItem, c.skipVahed),
+        EXPECT_EQ(item.Search(c.text, false, QString(), 3, TAdvSearchLogic::alEqual, c.startWith, c.inItem, c.lastItem,
+                              c.skipVahed),
                   c.expected)
             << c.text.toStdString() << " in " << c.inItem;
         BankSearch::Options options;
@@ -349,13 +359,14 @@ TEST(Search, UnlimitedFieldMatchesItsYesNoText)
 TEST(BankSearch, AgreesWithTheCaseBlindComparisonOfEveryField)
 {
     const QStringList fieldTexts = {
-        u"Blue PAINT"_s, u"ΣΊΣΥΦΟΣ"_s, u"straße"_s, u"KELVIN \u212A"_s, u"İstanbul"_s, u"پیچ و مهره"_s,
-        u"𐐀𐐨 deseret"_s, u"x😀y"_s, u"12500.75"_s, u""_s, u"ǅungla"_s,
+        u"Blue PAINT"_s, u"ΣΊΣΥΦΟΣ"_s,    u"straße"_s,     u"KELVIN \u212A"_s,
+        u"İstanbul"_s,   u"پیچ و مهره"_s, u"𐐀𐐨 deseret"_s, u"x😀y"_s,
+        u"12500.75"_s,   u""_s,           u"ǅungla"_s,
     };
     const QStringList texts = {
-        u"paint"_s, u"PAINT"_s, u"σίσυφος"_s, u"ς"_s, u"STRASSE"_s, u"STRAßE"_s, u"k"_s, u"kelvin k"_s,
-        u"istanbul"_s, u"i̇stanbul"_s, u"مهره"_s, u"𐐨𐐨"_s, u"😀"_s, u"500.7"_s, u"-"_s, u"ǆ"_s, u"Ǆungla"_s,
-        u"x"_s, u"a"_s,
+        u"paint"_s,    u"PAINT"_s,    u"σίσυφος"_s,  u"ς"_s,    u"STRASSE"_s, u"STRAßE"_s, u"k"_s,
+        u"kelvin k"_s, u"istanbul"_s, u"i̇stanbul"_s, u"مهره"_s, u"𐐨𐐨"_s,      u"😀"_s,      u"500.7"_s,
+        u"-"_s,        u"ǆ"_s,        u"Ǆungla"_s,   u"x"_s,    u"a"_s,
     };
     for (const QString &fieldText : fieldTexts)
     {

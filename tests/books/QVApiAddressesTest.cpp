@@ -27,20 +27,22 @@ TEST(QVApiAddresses, DomainsBecomeTheApiAndLogInAddresses)
     EXPECT_FALSE(addresses.NextDomain());
     EXPECT_EQ(addresses.DomainIndex(), 0);
 
-    EXPECT_EQ(addresses.WebPageUrl(u"account/service/sms"_s, {{u"filter_phone"_s, u"0912 &x=1"_s}}).toString(QUrl::FullyEncoded),
+    EXPECT_EQ(addresses.WebPageUrl(u"account/service/sms"_s, {{u"filter_phone"_s, u"0912 &x=1"_s}})
+                  .toString(QUrl::FullyEncoded),
               u"https://www.example.ir/durvan/account/service/sms?filter_phone=0912%20%26x%3D1"_s);
 }
 
 TEST(QVApiAddresses, OnlySafeOriginsAreTaken)
 {
     const TQVApiSiteSettings defaults = TQVApiAddresses::DefaultSite();
-    for (const QString &refused : {u"http://example.ir"_s, u"ftp://example.ir"_s, u"javascript:alert(1)"_s,
-                                   u"https://user:pw@example.ir"_s, u"ex ample.ir"_s,
-                                   u"http://192.168.1.5:80"_s, u"http://localhost:8080"_s})
+    for (const QString &refused :
+         {u"http://example.ir"_s, u"ftp://example.ir"_s, u"javascript:alert(1)"_s, u"https://user:pw@example.ir"_s,
+          u"ex ample.ir"_s, u"http://192.168.1.5:80"_s, u"http://localhost:8080"_s})
     {
         TQVApiAddresses addresses({refused, refused, refused});
         EXPECT_EQ(addresses.CurrentDomain(), defaults.Domain1) << refused.toStdString();
-        EXPECT_EQ(addresses.WebPageUrl(u"account"_s).toString(), defaults.WebSite + u"account"_s) << refused.toStdString();
+        EXPECT_EQ(addresses.WebPageUrl(u"account"_s).toString(), defaults.WebSite + u"account"_s)
+            << refused.toStdString();
     }
     // A domain is an origin; the web site may add a path.
     EXPECT_FALSE(TQVApiAddresses::DomainOrigin(u"https://example.ir/path"_s, true));
@@ -70,8 +72,9 @@ TEST(QVApiRequestDto, BodiesNameTheirMembersInLowerCamelCase)
     pattern.Phone = u"09121234567"_s;
     pattern.PatternId = 4000000000u;
     pattern.Parameters = {u"علی"_s, u"1,200"_s};
-    EXPECT_EQ(pattern.AsJson(),
-              u"{\"phone\":\"09121234567\",\"patternId\":4000000000,\"parameters\":[\"\\u0639\\u0644\\u06CC\",\"1,200\"]}"_s);
+    EXPECT_EQ(
+        pattern.AsJson(),
+        u"{\"phone\":\"09121234567\",\"patternId\":4000000000,\"parameters\":[\"\\u0639\\u0644\\u06CC\",\"1,200\"]}"_s);
     TQVApiLoginRequestDto login;
     login.Username = u"989351112233"_s;
     login.Password = u"p\"w"_s;

@@ -2,8 +2,8 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QTcpServer>
 
@@ -197,12 +197,15 @@ TEST_F(ApiSessionTest, TheOptionsTestSendReportsTheGatewaysAnswer)
     });
     QObject::connect(&test, &TRemoteSmsTestSend::failed, &test, [&](const QString &message) { shown << message; });
 
-    EXPECT_EQ(test.Start(gateway.settings, u"0912"_s, QTime(9, 5)).error().message, WebServiceTexts::GatewayPhonesTooShort);
+    EXPECT_EQ(test.Start(gateway.settings, u"0912"_s, QTime(9, 5)).error().message,
+              WebServiceTexts::GatewayPhonesTooShort);
     ASSERT_TRUE(test.Start(gateway.settings, u"09121234567"_s, QTime(9, 5)));
     ASSERT_TRUE(FakeWeb::waitUntil([&] { return shown.size() == 1; }));
     EXPECT_EQ(shown.at(0), RemoteSms::TestSMSAnswerMessage(true, u"{\"code\":200,\"id\":7}"_s));
     EXPECT_EQ(copied, u"{\"code\":200,\"id\":7}"_s);
-    const QJsonObject sent = QJsonDocument::fromJson(fake->requestsTo(u"gateway/send"_s).at(0).value(u"body"_s).toString().toUtf8()).object();
+    const QJsonObject sent =
+        QJsonDocument::fromJson(fake->requestsTo(u"gateway/send"_s).at(0).value(u"body"_s).toString().toUtf8())
+            .object();
     EXPECT_EQ(sent.value(u"text"_s).toString(), RemoteSms::TestSMSText(QTime(9, 5)));
     EXPECT_EQ(sent.value(u"from"_s).toString(), u"90001000"_s) << "sent as an advertising message";
 

@@ -82,7 +82,9 @@ TEST_F(ApiStackTest, TwoPatternMessagesStartOnSuccessiveTicks)
 
     const QList<QJsonObject> sends = fake->requestsTo(u"sms/send"_s);
     ASSERT_EQ(sends.size(), 2);
-    EXPECT_EQ(bodyOf(sends.at(0)), QJsonDocument::fromJson(R"({"phone":"09121234567","patternId":12,"parameters":["علی","1,200"]})").object());
+    EXPECT_EQ(
+        bodyOf(sends.at(0)),
+        QJsonDocument::fromJson(R"({"phone":"09121234567","patternId":12,"parameters":["علی","1,200"]})").object());
     for (const QJsonObject &entry : sends)
     {
         EXPECT_EQ(entry.value(u"problems").toArray(), QJsonArray());
@@ -245,7 +247,8 @@ TEST_F(ApiStackTest, FailedAnswersEndInTheirStates)
     const QList<Case> cases{
         {u"NONJSON"_s, Status::asErrorCanRetry, T::NoProperAnswer},
         {u"HTTP500"_s, Status::asErrorCanRetry,
-         T::ErrorPrefix + u"500"_s + T::ServerErrorSuffix + u" (HttpProtocolError: HTTP/1.1 500 Internal Server Error)"_s},
+         T::ErrorPrefix + u"500"_s + T::ServerErrorSuffix
+             + u" (HttpProtocolError: HTTP/1.1 500 Internal Server Error)"_s},
         {QJsonObject{{u"fail"_s, u"اعتبار کافی نیست"_s}}, Status::asError, u"اعتبار کافی نیست"_s},
         {QJsonObject{{u"fail"_s, u"بعدا"_s}, {u"canRetry"_s, true}}, Status::asErrorCanRetry, u"بعدا"_s},
     };

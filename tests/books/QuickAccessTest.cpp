@@ -32,11 +32,14 @@ TEST(QuickAccess, AnEntryIsStoredAsOneCompactJsonLine)
               QByteArray(R"({"ActionField":"count","ActionCaptions":"2\r\n5\r\n10","PriceIndex":9,"Code":"12"})"));
     // Quotes, backslashes and Persian letters in a code survive the round trip.
     const TQSBankItem odd{u"count"_s, u"1"_s, 7, u"ک\"\\/\t"_s};
-    EXPECT_EQ(odd.toJson(), u"{\"ActionField\":\"count\",\"ActionCaptions\":\"1\",\"PriceIndex\":7,\"Code\":\"ک\\\"\\\\/\\t\"}"_s);
+    EXPECT_EQ(odd.toJson(),
+              u"{\"ActionField\":\"count\",\"ActionCaptions\":\"1\",\"PriceIndex\":7,\"Code\":\"ک\\\"\\\\/\\t\"}"_s);
     EXPECT_EQ(TQSBankItem::fromJson(odd.toJson()), odd);
     // Keys in another order read the same.
-    EXPECT_EQ(TQSBankItem::fromJson(u"{\"Code\":\"12\",\"PriceIndex\":9,\"ActionCaptions\":\"2\\r\\n5\\r\\n10\",\"ActionField\":\"count\"}"_s),
-              entry);
+    EXPECT_EQ(
+        TQSBankItem::fromJson(
+            u"{\"Code\":\"12\",\"PriceIndex\":9,\"ActionCaptions\":\"2\\r\\n5\\r\\n10\",\"ActionField\":\"count\"}"_s),
+        entry);
 }
 
 TEST(QuickAccess, LoadingDropsBadLinesAndGoneGoodsAndAddingSkipsDuplicates)

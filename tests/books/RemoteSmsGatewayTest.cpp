@@ -11,8 +11,8 @@
 #include "books/WebServiceTexts.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
-#include "support/TempHome.h"
 #include "support/QtPrinters.h"
+#include "support/TempHome.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = WebServiceTexts;
@@ -55,8 +55,11 @@ TEST(RemoteSmsGateway, EveryGetValueStaysOneParameter)
     quoted.QuoteTo = true;
     quoted.QuoteText = true;
     quoted.UsernameKey = u" "_s;
-    const QString adUrl = RemoteSms::GetRemoteSMSQueryString(quoted, u"hi"_s, u"0912,0935"_s, TSendSMSMode::ssmRemoteSMSAd);
-    EXPECT_EQ(adUrl, u"https://sms.example.ir/send?api=1&password=p%26ss%3D1&from=90001000&to=%220912%2C0935%22&text=%22hi%22"_s);
+    const QString adUrl =
+        RemoteSms::GetRemoteSMSQueryString(quoted, u"hi"_s, u"0912,0935"_s, TSendSMSMode::ssmRemoteSMSAd);
+    EXPECT_EQ(
+        adUrl,
+        u"https://sms.example.ir/send?api=1&password=p%26ss%3D1&from=90001000&to=%220912%2C0935%22&text=%22hi%22"_s);
 }
 
 TEST(RemoteSmsGateway, JsonBodyKeepsThePairsInOrder)
@@ -101,7 +104,8 @@ TEST(RemoteSmsGateway, SuccessRules)
         s.Condition = c.condition;
         s.ConditionText = c.text;
         s.ConditionNumber = c.number;
-        EXPECT_EQ(RemoteSms::CheckRemoteSMSResult(s, c.answer), c.passes) << c.condition << ' ' << c.answer.toStdString();
+        EXPECT_EQ(RemoteSms::CheckRemoteSMSResult(s, c.answer), c.passes)
+            << c.condition << ' ' << c.answer.toStdString();
     }
 }
 
@@ -218,7 +222,8 @@ TEST(RemoteSmsGateway, APasswordInTheClearMovesToTheSecretStore)
     {
         QFile file(ini);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Settings]\r\nedtSMSParamPass.Text=CLEAR-PW-77\r\nrbSMSAPI.Checked=False\r\nedtSMSURL.Text=https://g.ir/x\r\n");
+        file.write(
+            "[Settings]\r\nedtSMSParamPass.Text=CLEAR-PW-77\r\nrbSMSAPI.Checked=False\r\nedtSMSURL.Text=https://g.ir/x\r\n");
     }
     SecretStore secrets(home.filePath(u"secrets"_s), SecretStore::Backend::OwnerOnlyFiles);
     const TStoredSmsGatewaySettings stored(ini, &secrets);

@@ -144,8 +144,8 @@ TEST(SmsNumbers, PastedTextSplitsAtAnyLineBreakOrComma)
 TEST(SmsNumbers, CustomerBookLinesFillNamesAndReportDuplicates)
 {
     QStringList group{u"09351112233|"_s, u"09121111111|Reza"_s};
-    const SmsNumbers::TCustomerAdd result = SmsNumbers::AddCustomerLines(
-        group, {u"09351112233|Ali"_s, u"09121111111|Other"_s, u"09190000000|New"_s});
+    const SmsNumbers::TCustomerAdd result =
+        SmsNumbers::AddCustomerLines(group, {u"09351112233|Ali"_s, u"09121111111|Other"_s, u"09190000000|New"_s});
     EXPECT_EQ(result.added, 1);
     EXPECT_TRUE(result.changed);
     EXPECT_EQ(result.duplicates, (QStringList{u"09351112233"_s, u"09121111111"_s}));

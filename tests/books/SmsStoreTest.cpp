@@ -57,7 +57,8 @@ TEST(SmsStore, TheSettingsFileKeepsItsKeysAndAsciiJsonLines)
     EXPECT_EQ(readAll(ini), expected);
 
     EXPECT_EQ(SmsStore::LoadGroups(ini), QStringList{group.AsJson()});
-    const std::optional<TSMSTemplate> back = TSMSTemplate::FromJson(SmsStore::LoadTemplates(ini, TSendSMSMode::ssmRemoteSMSAd).value(0));
+    const std::optional<TSMSTemplate> back =
+        TSMSTemplate::FromJson(SmsStore::LoadTemplates(ini, TSendSMSMode::ssmRemoteSMSAd).value(0));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Id(), 7u);
     EXPECT_EQ(back->Data(), sms.Data());
@@ -94,11 +95,11 @@ TEST(SmsStore, AMissingOrEmptyListReadsAsTheSamples)
 
 TEST(SmsStore, LinesAreReadTolerantlyAndRefusedWhenUnreadable)
 {
-    const std::optional<TSMSTemplate> numericText = TSMSTemplate::FromJson(u"{\"id\":\"42\",\"name\":\"n\",\"data\":\"d\"}"_s);
+    const std::optional<TSMSTemplate> numericText =
+        TSMSTemplate::FromJson(u"{\"id\":\"42\",\"name\":\"n\",\"data\":\"d\"}"_s);
     ASSERT_TRUE(numericText);
     EXPECT_EQ(numericText->Id(), 42u);
-    for (const QString &bad : {u"not json at all"_s, u"{\"id\":\"x\",\"name\":\"n\"}"_s, u"[1,2]"_s,
-                               u"{\"name\":5}"_s})
+    for (const QString &bad : {u"not json at all"_s, u"{\"id\":\"x\",\"name\":\"n\"}"_s, u"[1,2]"_s, u"{\"name\":5}"_s})
         EXPECT_FALSE(TSMSTemplate::FromJson(bad)) << bad.toStdString();
     EXPECT_FALSE(TPairedNameDatas::FromJson(u"{\"name\":\"g\",\"datas\":[1]}"_s));
     EXPECT_FALSE(SmsStore::IsListLine(u"  {\"a\":1}  "_s));
@@ -116,8 +117,8 @@ TEST(SmsStore, TheMakersTemplateListBecomesAsciiLines)
     const Durvan::Result<QStringList> lines =
         SmsStore::TemplateLinesFromAnswer(u"[{\"id\":5,\"name\":\"الگو\",\"data\":\"x\"},{\"id\":6}]"_s);
     ASSERT_TRUE(lines);
-    EXPECT_EQ(lines.value(), (QStringList{u"{\"data\":\"x\",\"id\":5,\"name\":\"\\u0627\\u0644\\u06AF\\u0648\"}"_s,
-                                          u"{\"id\":6}"_s}));
+    EXPECT_EQ(lines.value(),
+              (QStringList{u"{\"data\":\"x\",\"id\":5,\"name\":\"\\u0627\\u0644\\u06AF\\u0648\"}"_s, u"{\"id\":6}"_s}));
     const Durvan::Result<QStringList> none = SmsStore::TemplateLinesFromAnswer(u"{\"a\":1}"_s);
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().message, WebServiceTexts::NothingFound);

@@ -53,7 +53,7 @@ TEST(WarehouseExport, CsvQuotesWhatNeedsItAndKeepsFormulasFromRunning)
     // A line break inside a field keeps the field in quotes; "+98…" stays a number, "-1,500" only
     // quoted for its comma.
     EXPECT_EQ(lines.at(1), u"'=SUM(A1),\"a,b\",\"say \"\"hi\"\"\",+98 912 000,\"-1,500\",12500,"_s + u"خیر"_s
-                            + u",\"line\nbreak\""_s);
+                               + u",\"line\nbreak\""_s);
     EXPECT_EQ(lines.at(2), u"K2,پیچ,,,,0,"_s + u"بله"_s + u","_s);
 
     // Without the header the first item is the first line.
@@ -101,8 +101,7 @@ TEST(WarehouseExport, AnImportIsAllOrNothingAndNamesTheRowThatDoesNotFit)
     EXPECT_TRUE(ImportedItems(rows, {}, 0, 2).value().isEmpty());
 
     rows[2][bankFieldNumber(BankField::CountMin)] = u"40000"_s;
-    const Result<QList<TDataMem>> refused =
-        ImportedItems(rows, {0, bankFieldNumber(BankField::CountMin)}, 0, 2);
+    const Result<QList<TDataMem>> refused = ImportedItems(rows, {0, bankFieldNumber(BankField::CountMin)}, 0, 2);
     ASSERT_FALSE(refused);
     EXPECT_TRUE(refused.error().message.contains(u"4"_s)); // worksheet row 4
 }

@@ -83,10 +83,14 @@ TEST(WarehouseRules, PriceChangeOperators)
         double expected;
     };
     const Case cases[] = {
-        {PriceOperator::Set, 10, 10},          {PriceOperator::Add, 10, 1010},
-        {PriceOperator::Subtract, 10, 990},    {PriceOperator::Multiply, 10, 10000},
-        {PriceOperator::RaisePercent, 10, 1100}, {PriceOperator::LowerPercent, 10, 900},
-        {PriceOperator::RaisePercent, 0.5, 1005}, {PriceOperator::Multiply, 0.3333, 333.3},
+        {PriceOperator::Set, 10, 10},
+        {PriceOperator::Add, 10, 1010},
+        {PriceOperator::Subtract, 10, 990},
+        {PriceOperator::Multiply, 10, 10000},
+        {PriceOperator::RaisePercent, 10, 1100},
+        {PriceOperator::LowerPercent, 10, 900},
+        {PriceOperator::RaisePercent, 0.5, 1005},
+        {PriceOperator::Multiply, 0.3333, 333.3},
     };
     for (const Case &c : cases)
     {
@@ -200,7 +204,8 @@ TEST(WarehouseRules, ItemEditsRefuseNumbersTheFieldsCannotHold)
     {
         texts.countMin = c.countMin;
         texts.tax = c.tax;
-        EXPECT_EQ(ItemFromTexts(texts, TDataMem()).ok(), c.accepted) << c.countMin.toStdString() << " " << c.tax.toStdString();
+        EXPECT_EQ(ItemFromTexts(texts, TDataMem()).ok(), c.accepted)
+            << c.countMin.toStdString() << " " << c.tax.toStdString();
     }
 }
 

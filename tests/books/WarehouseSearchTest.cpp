@@ -57,7 +57,7 @@ TEST(WarehouseSearch, FindsWhatAFreshSearchFindsAfterEveryChange)
         {"an item added", [](QList<TDataMem> &items) { items.append(goods(u"D-4"_s, 3.125f)); }, -2},
         {"all items replaced", [](QList<TDataMem> &items) { items = {goods(u"a-125"_s)}; }, -2},
     };
-    const QString texts[] = {u"12"_s, u"125"_s, u"-3"_s, u".5"_s, u"2710"_s, u"0"_s,
+    const QString texts[] = {u"12"_s, u"125"_s, u"-3"_s, u".5"_s,   u"2710"_s, u"0"_s,
                              u"a"_s,  u"a-1"_s, u"z"_s,  u"کالا"_s, u"بله"_s};
     for (const Change &change : changes)
     {
@@ -81,9 +81,11 @@ TEST(WarehouseSearch, FindsWhatAFreshSearchFindsAfterEveryChange)
                 options.startWith = startWith;
                 for (const QString &text : texts)
                 {
-                    SCOPED_TRACE(text.toStdString() + " in " + std::to_string(inItem) + (startWith ? " at the start" : ""));
+                    SCOPED_TRACE(text.toStdString() + " in " + std::to_string(inItem)
+                                 + (startWith ? " at the start" : ""));
                     options.text = text;
-                    EXPECT_EQ(search.run(items, {}, true, false, options), SearchedItems(items, {}, true, false, options));
+                    EXPECT_EQ(search.run(items, {}, true, false, options),
+                              SearchedItems(items, {}, true, false, options));
                 }
             }
         }
@@ -119,25 +121,64 @@ TEST(WarehouseSearch, NarrowingAgreesWithAFreshSearchKeyByKey)
         {"second key", u"K-"_s, {}},
         {"third key", u"k-1"_s, {}},
         // An item that did not hold "k-1" now holds a longer text: the next key must find it.
-        {"a description edited", u"k-12"_s, [&] { items[4].Sharh2 = u"جدید k-12"_s; search.itemChanged(4); }},
-        {"an item edited away", u"k-12"_s, [&] { items[4].Sharh2 = u"Bolt"_s; search.itemChanged(4); }},
+        {"a description edited", u"k-12"_s,
+         [&] {
+             items[4].Sharh2 = u"جدید k-12"_s;
+             search.itemChanged(4);
+         }},
+        {"an item edited away", u"k-12"_s,
+         [&] {
+             items[4].Sharh2 = u"Bolt"_s;
+             search.itemChanged(4);
+         }},
         {"back one key", u"k-1"_s, {}},
         {"starts with", u"k-12"_s, [&] { options.startWith = true; }},
         {"starts with, next key", u"k-12 "_s, {}},
         {"contains again", u"k-1"_s, [&] { options.startWith = false; }},
-        {"one warehouse", u"k-13"_s, [&] { filter.warehouse = 2; allWarehouses = false; }},
+        {"one warehouse", u"k-13"_s,
+         [&] {
+             filter.warehouse = 2;
+             allWarehouses = false;
+         }},
         {"every warehouse again", u"k-13"_s, [&] { allWarehouses = true; }},
-        {"a moved item", u"k-13 "_s, [&] { items[13].Index = 1; search.itemChanged(13); allWarehouses = false; }},
+        {"a moved item", u"k-13 "_s,
+         [&] {
+             items[13].Index = 1;
+             search.itemChanged(13);
+             allWarehouses = false;
+         }},
         {"a number", u"1"_s, {}},
-        {"a price edited", u"13"_s, [&] { items[40].Fe = Currency::fromRaw(130000); search.itemChanged(40); }},
-        {"an order count", u"132"_s, [&] { items[41].Count = 132; search.itemChanged(41); }},
+        {"a price edited", u"13"_s,
+         [&] {
+             items[40].Fe = Currency::fromRaw(130000);
+             search.itemChanged(40);
+         }},
+        {"an order count", u"132"_s,
+         [&] {
+             items[41].Count = 132;
+             search.itemChanged(41);
+         }},
         {"the last field", u"1325"_s, [&] { options.lastItem = 14; }},
-        {"a price condition", u"پ"_s, [&] { options.advSearch = true; options.price = u"20"_s; options.priceLogic = TAdvSearchLogic::alMore; }},
+        {"a price condition", u"پ"_s,
+         [&] {
+             options.advSearch = true;
+             options.price = u"20"_s;
+             options.priceLogic = TAdvSearchLogic::alMore;
+         }},
         {"the condition's price", u"پی"_s, [&] { options.price = u"30"_s; }},
-        {"a surrogate pair", u"😀"_s, [&] { items[7].Note = u"😀X"_s; search.itemChanged(7); options.advSearch = false; }},
+        {"a surrogate pair", u"😀"_s,
+         [&] {
+             items[7].Note = u"😀X"_s;
+             search.itemChanged(7);
+             options.advSearch = false;
+         }},
         {"after a surrogate pair", u"😀x"_s, {}},
         {"an item added", u"😀x"_s, [&] { items.append(goods(u"😀xy"_s)); }},
-        {"an item removed", u"k"_s, [&] { items.removeAt(5); search.itemsChanged(); }},
+        {"an item removed", u"k"_s,
+         [&] {
+             items.removeAt(5);
+             search.itemsChanged();
+         }},
     };
     for (const Step &step : steps)
     {
@@ -172,8 +213,7 @@ TEST(WarehouseSearch, FollowsTheWarehousesChanges)
     Warehouse warehouse(home.filePath(u"Data.qkdf"_s));
     warehouse.editItems() = threeGoods();
     BankSearch::Options options;
-    const auto run = [&](const QString &text)
-    {
+    const auto run = [&](const QString &text) {
         options.text = text;
         return warehouse.search().run(warehouse.items(), {}, true, false, options);
     };

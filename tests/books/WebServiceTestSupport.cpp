@@ -6,7 +6,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace WebTest
 {
-WebServiceFixture::WebServiceFixture() : secrets(home.filePath(u"secrets"_s), SecretStore::Backend::OwnerOnlyFiles) {}
+WebServiceFixture::WebServiceFixture() : secrets(home.filePath(u"secrets"_s), SecretStore::Backend::OwnerOnlyFiles)
+{
+}
 
 WebServiceFixture::~WebServiceFixture()
 {
@@ -15,7 +17,9 @@ WebServiceFixture::~WebServiceFixture()
 
 QJsonObject WebServiceFixture::account() const
 {
-    return QJsonObject{{u"username"_s, u"989351112233"_s}, {u"password"_s, PASSWORD}, {u"token"_s, TOKEN},
+    return QJsonObject{{u"username"_s, u"989351112233"_s},
+                       {u"password"_s, PASSWORD},
+                       {u"token"_s, TOKEN},
                        {u"title"_s, u"فروشگاه آزمون"_s}};
 }
 

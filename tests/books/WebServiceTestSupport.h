@@ -13,8 +13,8 @@
 #include "books/QVApiSession.h"
 #include "books/RemoteSmsGateway.h"
 #include "foundation/SecretStore.h"
-#include "support/TempHome.h"
 #include "support/QtPrinters.h"
+#include "support/TempHome.h"
 
 namespace WebTest
 {

@@ -126,7 +126,10 @@ TEST_F(AddSmsTemplateTest, APatternIsSentToTheMakerForRegistration)
     const QList<QJsonObject> requests = fake->requestsTo(u"sms/addTemplate"_s);
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.at(0).value(u"problems"_s).toArray(), QJsonArray());
-    EXPECT_EQ(QJsonDocument::fromJson(requests.at(0).value(u"body"_s).toString().toUtf8()).object().value(u"temp"_s).toString(),
+    EXPECT_EQ(QJsonDocument::fromJson(requests.at(0).value(u"body"_s).toString().toUtf8())
+                  .object()
+                  .value(u"temp"_s)
+                  .toString(),
               T::SellerNamePlaceholder + u" از خرید شما سپاسگزار است"_s);
 
     // Logged out, the server refuses and the dialog says so.

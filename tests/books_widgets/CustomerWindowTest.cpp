@@ -93,7 +93,7 @@ protected:
         return window->findChild<T *>(name);
     }
 
-        DurvanTest::TempHome home;
+    DurvanTest::TempHome home;
     FakeMainWindow mainWindow;
     // What the invoice was handed last.
     QHash<QString, QString> handed;

@@ -56,7 +56,8 @@ TEST_F(HttpLoginTest, ShortInputIsRefusedBeforeAnyRequest)
         QString password;
         QString message;
     };
-    for (const Case &c : {Case{u"0935111"_s, u"secret"_s, T::PhoneTooShort}, Case{u"09351112"_s, u"1234"_s, T::PasswordTooShort}})
+    for (const Case &c :
+         {Case{u"0935111"_s, u"secret"_s, T::PhoneTooShort}, Case{u"09351112"_s, u"1234"_s, T::PasswordTooShort}})
     {
         enter(c.phone, c.password);
         d.btnLoginClick();

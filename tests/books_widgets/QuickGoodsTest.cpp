@@ -36,7 +36,7 @@ protected:
     {
         WidgetTest::useProgramFont();
         warehouse.editItems() = {goods(u"11"_s, u"چای سبز"_s), goods(u"12"_s, u"قهوه"_s), goods(u"13"_s, u"شکر"_s),
-                             goods(u"14"_s, u"نبات"_s)};
+                                 goods(u"14"_s, u"نبات"_s)};
         panel = std::make_unique<TQuickGoodsPanel>(warehouse);
         panel->resize(221, 520);
         panel->setOnInsert([this](const QuickGoodsPick &pick) { picks.append(pick); });
@@ -61,7 +61,7 @@ protected:
         return panel->slider()->Items.at(tile)->layoutActionButtons().at(index).center();
     }
 
-        DurvanTest::TempHome home;
+    DurvanTest::TempHome home;
     Warehouse warehouse{home.filePath(u"Data.qkdf"_s)};
     std::unique_ptr<TQuickGoodsPanel> panel;
     QList<QuickGoodsPick> picks;

@@ -47,7 +47,8 @@ class SendSmsTest : public WebTest::WebServiceFixture
 protected:
     void SetUp() override
     {
-        startFake({{u"templates"_s, u"[{\"id\":31,\"name\":\"الگوی سرور\",\"data\":\"سلام ==مشخصات.نام==\"},{\"id\":32}]"_s}});
+        startFake({{u"templates"_s,
+                    u"[{\"id\":31,\"name\":\"الگوی سرور\",\"data\":\"سلام ==مشخصات.نام==\"},{\"id\":32}]"_s}});
         makeSession();
         session->SelectDomain();
         ASSERT_TRUE(FakeWeb::waitUntil([&] { return session->DomainSelected(); }));
@@ -120,9 +121,10 @@ TEST_F(SendSmsTest, EachModeShowsItsParts)
 
 TEST_F(SendSmsTest, ATemplateGivesTextPreviewAndParameters)
 {
-    ASSERT_TRUE(SmsStore::SaveTemplates(ini, TSendSMSMode::ssmSMS,
-                                        {templateLine(21, u"خرید"_s, u"سلام ==" + CUSTOMER_NAME + u"==\nخرید شما ثبت شد"_s),
-                                         u"this line is no template"_s, u"short"_s}));
+    ASSERT_TRUE(
+        SmsStore::SaveTemplates(ini, TSendSMSMode::ssmSMS,
+                                {templateLine(21, u"خرید"_s, u"سلام ==" + CUSTOMER_NAME + u"==\nخرید شما ثبت شد"_s),
+                                 u"this line is no template"_s, u"short"_s}));
     const WidgetTest::DialogRecorder dialogs;
     TfrmSendSMS &w = makeWindow(TSendSMSMode::ssmSMS);
     w.SetPhone(u"09121234567"_s);
@@ -143,7 +145,8 @@ TEST_F(SendSmsTest, ATemplateGivesTextPreviewAndParameters)
 TEST_F(SendSmsTest, SendingChecksTheRecipientsAndTheText)
 {
     const WidgetTest::DialogRecorder dialogs;
-    ASSERT_TRUE(SmsStore::SaveTemplates(ini, TSendSMSMode::ssmRemoteSMS, {templateLine(0, u"پیام"_s, u"پیام کوتاه ولی کافی"_s)}));
+    ASSERT_TRUE(SmsStore::SaveTemplates(ini, TSendSMSMode::ssmRemoteSMS,
+                                        {templateLine(0, u"پیام"_s, u"پیام کوتاه ولی کافی"_s)}));
     TfrmSendSMS &w = makeWindow(TSendSMSMode::ssmRemoteSMS);
     w.SetPhone(u"091212345"_s);
     w.btnSendClick();
@@ -177,12 +180,9 @@ TEST_F(SendSmsTest, GroupsAndTheirNumbersAreKept)
     EXPECT_EQ(dialogs.messages.last(), T::NumberWord + u" \"0935111\" "_s + T::NumberExists);
 
     w.PasteNumbers(u"09120000001\r\n09120000002\r\n09351112233\r\n"_s);
-    EXPECT_EQ(list(u"lstNumbers"_s)->Lines(),
-              (QStringList{u"09351112233|"_s, u"09120000001"_s, u"09120000002"_s}));
+    EXPECT_EQ(list(u"lstNumbers"_s)->Lines(), (QStringList{u"09351112233|"_s, u"09120000001"_s, u"09120000002"_s}));
     EXPECT_EQ(dialogs.messages.last(), T::NumberWord + u" \"09351112233\" "_s + T::NumberExists);
-    const auto storedLines = [&] {
-        return TPairedNameDatas::FromJson(SmsStore::LoadGroups(ini).at(5))->Datas();
-    };
+    const auto storedLines = [&] { return TPairedNameDatas::FromJson(SmsStore::LoadGroups(ini).at(5))->Datas(); };
     EXPECT_EQ(storedLines(), QStringList{u"09351112233|"_s}) << "pasted numbers wait for the group's next storing";
 
     // From the customer book: the known number gets its name, the new one is added.
@@ -193,7 +193,8 @@ TEST_F(SendSmsTest, GroupsAndTheirNumbersAreKept)
     EXPECT_EQ(customers->item(0)->checkState(), Qt::Unchecked);
     w.btnAddFromCustomersClick();
     EXPECT_EQ(dialogs.messages.last(), T::DuplicatesBelow + u"\n09351112233"_s);
-    EXPECT_EQ(storedLines(), (QStringList{u"09351112233|سارا"_s, u"09120000001"_s, u"09120000002"_s, u"09190000000|"_s}));
+    EXPECT_EQ(storedLines(),
+              (QStringList{u"09351112233|سارا"_s, u"09120000001"_s, u"09120000002"_s, u"09190000000|"_s}));
     EXPECT_EQ(w.GetPhone(false), u"09351112233,09120000001,09120000002,09190000000"_s);
     EXPECT_TRUE(w.GetPhone(true).startsWith(u"\"09351112233\",\"09120000001\""_s));
 
@@ -254,7 +255,12 @@ TEST_F(SendSmsTest, TheTemplateListReloadsFromTheServerAtMostOnceAMinute)
     ASSERT_EQ(list(u"lstTemplates"_s)->count(), 2);
     EXPECT_EQ(list(u"lstTemplates"_s)->item(0)->text(), u"الگوی سرور"_s);
     EXPECT_EQ(SmsStore::LoadTemplates(ini, TSendSMSMode::ssmSMS), list(u"lstTemplates"_s)->Lines());
-    EXPECT_EQ(fake->requestsTo(u"sms/templatesList"_s).at(0).value(u"headers"_s).toObject().value(u"Authorization"_s).toString(),
+    EXPECT_EQ(fake->requestsTo(u"sms/templatesList"_s)
+                  .at(0)
+                  .value(u"headers"_s)
+                  .toObject()
+                  .value(u"Authorization"_s)
+                  .toString(),
               u"Bearer "_s + WebTest::TOKEN);
 
     advance(59);

@@ -101,7 +101,7 @@ public:
         return shown;
     }
 
-        DurvanTest::TempHome home;
+    DurvanTest::TempHome home;
     Warehouse warehouse{home.filePath(u"Data.qkdf"_s)};
     QAction barcode;
     std::unique_ptr<TfrmBank> window;
@@ -208,7 +208,10 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
              WidgetTest::DialogRecorder script;
              script.answers = {{u"btnOk"_s, {}}};
              t.window->btnASSetPriceClick();
-             EXPECT_EQ(script.messages, QStringList({u"هیچ موردی برای تغییر وجود ندارد! توجه کنید که لیست مواردی که میتوانند با فیلتر اعمال شده تنظیم شوند در لیست جستجو می آیند."_s}));
+             EXPECT_EQ(
+                 script.messages,
+                 QStringList(
+                     {u"هیچ موردی برای تغییر وجود ندارد! توجه کنید که لیست مواردی که میتوانند با فیلتر اعمال شده تنظیم شوند در لیست جستجو می آیند."_s}));
          }},
         {"sorting reorders every item and writes the file",
          [](WarehouseWindow &t) {
@@ -351,7 +354,8 @@ namespace
 class ScriptedImport final : public ISpreadsheetImport
 {
 public:
-    std::optional<SpreadsheetImportRows> ImportRows(QWidget *, const QString &caption, const QStringList &targets) override
+    std::optional<SpreadsheetImportRows> ImportRows(QWidget *, const QString &caption,
+                                                    const QStringList &targets) override
     {
         captions.append(caption);
         lastTargets = targets;

@@ -83,7 +83,8 @@ TEST_P(WebServicePictures, ServicePanel)
         panel.stack().TimerTick();
         ASSERT_TRUE(FakeWeb::waitUntil([&] { return panel.stack().Item(i).Status != TQVApiStackItemStatus::asDoing; }));
     }
-    panel.findChild<QListView *>(u"lstRequests"_s)->setCurrentIndex(panel.findChild<QListView *>()->model()->index(1, 0));
+    panel.findChild<QListView *>(u"lstRequests"_s)
+        ->setCurrentIndex(panel.findChild<QListView *>()->model()->index(1, 0));
     expectDrawn(WidgetTest::picture(panel, name(u"service-panel"_s)));
     panel.SetMode(TQVApiServiceMode::asmRemote);
     expectDrawn(WidgetTest::picture(panel, name(u"service-panel-own-gateway"_s)));
@@ -105,7 +106,10 @@ TEST_P(WebServicePictures, SendWindowInEachMode)
     for (int mode = 0; mode < 4; ++mode)
     {
         TSendSmsContext context{session.get(), &values,
-                                [] { return Durvan::Result<QStringList>(QStringList{u"09121234567|رضا رضایی"_s, u"09351112233|سارا"_s, u"09190000000|"_s}); },
+                                [] {
+                                    return Durvan::Result<QStringList>(QStringList{
+                                        u"09121234567|رضا رضایی"_s, u"09351112233|سارا"_s, u"09190000000|"_s});
+                                },
                                 ini};
         TfrmSendSMS window(std::move(context));
         window.Prepare(static_cast<TSendSMSMode>(mode));

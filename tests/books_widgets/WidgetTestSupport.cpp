@@ -25,7 +25,8 @@ DialogRecorder::DialogRecorder()
             messages << label->text();
         captions << box.Caption();
         const Answer answer = answers.isEmpty() ? Answer{} : answers.takeFirst();
-        if (auto *edit = box.findChild<QLineEdit *>(QString::fromUtf16(Durvan::DialogEditName)); edit && !answer.value.isNull())
+        if (auto *edit = box.findChild<QLineEdit *>(QString::fromUtf16(Durvan::DialogEditName));
+            edit && !answer.value.isNull())
             edit->setText(answer.value);
         if (auto *choice = box.findChild<QComboBox *>(QString::fromUtf16(Durvan::DialogComboName));
             choice && !answer.value.isNull())

@@ -21,8 +21,9 @@ QString paidAnswer(const QString &fields)
 {
     const QString body = u"POSBUY,"_s + fields;
     return u"$"_s + body + u"*"_s
-        + u"%1"_s.arg(static_cast<uint>(TQVPCPOS_Asanpardakht::XorChecksum(body.toLatin1())), 2, 16, QChar(u'0')).toUpper()
-        + u"\r\n"_s;
+           + u"%1"_s.arg(static_cast<uint>(TQVPCPOS_Asanpardakht::XorChecksum(body.toLatin1())), 2, 16, QChar(u'0'))
+                 .toUpper()
+           + u"\r\n"_s;
 }
 
 TEST(AsanpardakhtDriver, RequestSentenceByteForByte)
@@ -69,8 +70,9 @@ TEST(AsanpardakhtDriver, SampleAnswerIsAPaymentOfItsAmount)
     EXPECT_TRUE(result.Card.isEmpty() && result.Id.isEmpty());
 
     // Long numbers are digit texts, not 32-bit integers; amounts are 64-bit.
-    const auto big = driver.ProceResponse(
-        paidAnswer(u"0,3000000000,98765432109876,12345678901,20240503140711,61,48,"_s), {}, asked(3'000'000'000LL));
+    const auto big =
+        driver.ProceResponse(paidAnswer(u"0,3000000000,98765432109876,12345678901,20240503140711,61,48,"_s), {},
+                             asked(3'000'000'000LL));
     EXPECT_EQ(big.Amount, 3'000'000'000LL);
     EXPECT_EQ(big.RefNum, u"98765432109876"_s);
     EXPECT_EQ(big.TrackNum, u"12345678901"_s);
@@ -102,7 +104,8 @@ TEST(AsanpardakhtDriver, RefusalsAndMalformedAnswers)
         {paidAnswer(u"0,,5821,7340,20240503140711,61,48,"_s), Durvan::CardPay::textUnreadableAnswer()},
     };
     TQVPCPOS_Asanpardakht driver;
-    for (const auto &[answer, message] : cases) {
+    for (const auto &[answer, message] : cases)
+    {
         SCOPED_TRACE(answer.toStdString());
         const auto refusal = refusalOf([&] { driver.ProceResponse(answer, {}, asked(900)); });
         ASSERT_TRUE(refusal) << "taken as paid";

@@ -109,11 +109,8 @@ TEST(CardPayMenu, SavedKeyChoosesItsTerminalInAnyCaseElseTheFirst)
         bool matched;
     };
     const QList<Case> cases = {
-        {u""_s, u"mellat"_s, false},
-        {u"PARSIAN"_s, u"parsian"_s, true},
-        {u"IranKish"_s, u"irankish"_s, true},
-        {u"mehr"_s, u"mehr"_s, true},
-        {u"nosuchbank"_s, u"mellat"_s, false},
+        {u""_s, u"mellat"_s, false},  {u"PARSIAN"_s, u"parsian"_s, true},    {u"IranKish"_s, u"irankish"_s, true},
+        {u"mehr"_s, u"mehr"_s, true}, {u"nosuchbank"_s, u"mellat"_s, false},
     };
     for (const Case &c : cases)
     {
@@ -123,8 +120,8 @@ TEST(CardPayMenu, SavedKeyChoosesItsTerminalInAnyCaseElseTheFirst)
         for (qsizetype i = 0; i < plan.Entries.size(); ++i)
         {
             const TQVPCPosTerminalsItem &terminal = engine.PCPosTerminals.at(i);
-            EXPECT_EQ(plan.Entries.at(i), (CardPay::CardPayMenuEntry{u"mnu_pcpos_"_s + terminal.Key, terminal.Name,
-                                                                      terminal.Key}));
+            EXPECT_EQ(plan.Entries.at(i),
+                      (CardPay::CardPayMenuEntry{u"mnu_pcpos_"_s + terminal.Key, terminal.Name, terminal.Key}));
         }
         ASSERT_GE(plan.Selected, 0);
         EXPECT_EQ(plan.Entries.at(plan.Selected).Key, c.selected);
@@ -144,18 +141,10 @@ TEST(CardPayAmount, TotalTextBecomesRialsOrIsRefused)
         qint64 amount; // 0: refused
     };
     const QList<Case> cases = {
-        {u"250.5"_s, false, 251},
-        {u"250.4"_s, false, 250},
-        {u"9"_s, true, 0},
-        {u"10"_s, true, 100},
-        {u"1,250"_s, true, 12500},
-        {u"12,345,678"_s, false, 12345678},
-        {u"99.4"_s, false, 0},
-        {u"99.5"_s, false, 100},
-        {u"-500"_s, false, 0},
-        {u"not a number"_s, false, 0},
-        {u""_s, true, 0},
-        {u"1"_s + QString(400, u'0'), false, 0},
+        {u"250.5"_s, false, 251},      {u"250.4"_s, false, 250},  {u"9"_s, true, 0},
+        {u"10"_s, true, 100},          {u"1,250"_s, true, 12500}, {u"12,345,678"_s, false, 12345678},
+        {u"99.4"_s, false, 0},         {u"99.5"_s, false, 100},   {u"-500"_s, false, 0},
+        {u"not a number"_s, false, 0}, {u""_s, true, 0},          {u"1"_s + QString(400, u'0'), false, 0},
     };
     for (const Case &c : cases)
     {
@@ -186,9 +175,8 @@ TEST(CardPayAmount, ConnectingConnectedAndPayingAllCountAsRunning)
 TEST(CardPayPort, OnlyPortsOneTo65535)
 {
     const QList<std::pair<QString, int>> cases = {
-        {u"0"_s, 0},          {u"1"_s, 1},     {u"1024"_s, 1024}, {u" 8080 "_s, 8080}, {u"65535"_s, 65535},
-        {u"65536"_s, 0},      {u"99999"_s, 0}, {u"-1"_s, 0},      {u"12a"_s, 0},       {u""_s, 0},
-        {u"0000001024"_s, 0},
+        {u"0"_s, 0},     {u"1"_s, 1},  {u"1024"_s, 1024}, {u" 8080 "_s, 8080}, {u"65535"_s, 65535},  {u"65536"_s, 0},
+        {u"99999"_s, 0}, {u"-1"_s, 0}, {u"12a"_s, 0},     {u""_s, 0},          {u"0000001024"_s, 0},
     };
     for (const auto &[text, port] : cases)
     {

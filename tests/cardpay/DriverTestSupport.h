@@ -16,9 +16,12 @@ inline TQVPCPOSPayData askedFor(qint64 amount)
 template <typename Read>
 std::optional<TQVPCPOSError> refusalOf(Read read)
 {
-    try {
+    try
+    {
         read();
-    } catch (const TQVPCPOSError &e) {
+    }
+    catch (const TQVPCPOSError &e)
+    {
         return e;
     }
     return std::nullopt;

@@ -8,10 +8,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 QByteArray answer(const QByteArray &type = "0200", const QByteArray &app = "00", const QByteArray &sw = "00",
-    const QByteArray &amount = "000000000900", const QByteArray &extra = QByteArray("\x00\x00", 2))
+                  const QByteArray &amount = "000000000900", const QByteArray &extra = QByteArray("\x00\x00", 2))
 {
     return QByteArray(16, '\0') + type + app + sw + "12345678" + amount + "000123" + "603799******1234   " + "101112"
-        + "14030102" + "000000567890" + "A1B2C3" + extra + "SN0000000001";
+           + "14030102" + "000000567890" + "A1B2C3" + extra + "SN0000000001";
 }
 
 TEST(MabnacardDriver, RequestFrameAndItsMacByteForByte)
@@ -19,7 +19,8 @@ TEST(MabnacardDriver, RequestFrameAndItsMacByteForByte)
     // The MAC values were computed apart from the driver, with Python's cryptography package.
     const TQVPCPOS_Mabnacard driver;
     const QByteArray request = driver.MakeBody(askedFor(900));
-    EXPECT_EQ(request.toHex(),
+    EXPECT_EQ(
+        request.toHex(),
         QByteArray("44555256414e5043504f53303030303030303030303030313030303030303030303930303030303030312020202020"
                    "202020202020202020202020202020202020200000208cb9ca70f81183"));
     EXPECT_EQ(request.size(), 76);
@@ -37,7 +38,7 @@ TEST(MabnacardDriver, MacFollowsTheStandardChaining)
     // "7654321 Now is the time for " (28 bytes, zero-filled to 32) gives F1D30F6849312CA4.
     const QByteArray key = QByteArray::fromHex("0123456789ABCDEF");
     EXPECT_EQ(TQVPCPOS_Mabnacard::ComputeMac("7654321 Now is the time for ", key).toHex().toUpper(),
-        QByteArray("F1D30F6849312CA4"));
+              QByteArray("F1D30F6849312CA4"));
 }
 
 TEST(MabnacardDriver, PaidAnswerFields)
@@ -53,7 +54,7 @@ TEST(MabnacardDriver, PaidAnswerFields)
     EXPECT_EQ(result.Id, u"000123"_s);
     EXPECT_EQ(result.MerchantId, u"SN0000000001"_s);
     EXPECT_EQ(driver.ProceResponse({}, answer("0200", "00", "00", "003000000000"), askedFor(3'000'000'000LL)).Amount,
-        3'000'000'000LL);
+              3'000'000'000LL);
 }
 
 TEST(MabnacardDriver, BillPaymentCountsMoveTheSerialNumber)
@@ -82,7 +83,8 @@ TEST(MabnacardDriver, RefusalsAndUnreadableAnswers)
         {"wrong amount", answer("0200", "00", "00", "000000000901"), Durvan::CardPay::textAmountMismatch(901, 900)},
     };
     TQVPCPOS_Mabnacard driver;
-    for (const auto &[name, frame, message] : cases) {
+    for (const auto &[name, frame, message] : cases)
+    {
         SCOPED_TRACE(name);
         const auto refusal = refusalOf([&] { driver.ProceResponse({}, frame, askedFor(900)); });
         ASSERT_TRUE(refusal) << "taken as paid";

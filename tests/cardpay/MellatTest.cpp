@@ -29,8 +29,7 @@ TEST(MellatDriver, QuoteInTheCallersIdCannotEndItsString)
     const TQVPCPOS_Mellat driver;
     TQVPCPOSPayData data = askedFor(900);
     data.Id = u"1\",\"Amount\":\"1"_s;
-    EXPECT_EQ(driver.MakeBody(data),
-        QByteArray(R"({"ServiceCode" :"1","Amount":"900","PcID":"1\",\"Amount\":\"1"})"));
+    EXPECT_EQ(driver.MakeBody(data), QByteArray(R"({"ServiceCode" :"1","Amount":"900","PcID":"1\",\"Amount\":\"1"})"));
 }
 
 TEST(MellatDriver, PaidAnswerGivesTheAskedAmountAndItsFields)
@@ -70,7 +69,8 @@ TEST(MellatDriver, RefusalsAndUnreadableAnswers)
         {u"{\"ReasonCode\":51,\"PAN\":\"1\"}"_s, general1 + u"0"_s + general2, 0},
     };
     TQVPCPOS_Mellat driver;
-    for (const Refusal &c : cases) {
+    for (const Refusal &c : cases)
+    {
         SCOPED_TRACE(c.answer.toStdString());
         const auto refusal = refusalOf([&] { driver.ProceResponse(c.answer, {}, askedFor(900)); });
         ASSERT_TRUE(refusal) << "taken as paid";

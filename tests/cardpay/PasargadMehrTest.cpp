@@ -17,7 +17,8 @@ QByteArray withDigest(const QByteArray &frame)
     return frame + QCryptographicHash::hash(frame, QCryptographicHash::Sha1);
 }
 
-QByteArray answer(const QByteArray &code, const QList<QByteArray> &fields, const QByteArray &message = QByteArray("\x02\xf9\x45\x71", 4))
+QByteArray answer(const QByteArray &code, const QList<QByteArray> &fields,
+                  const QByteArray &message = QByteArray("\x02\xf9\x45\x71", 4))
 {
     QByteArray body = "1245" + code + FS;
     for (qsizetype i = 0; i < fields.size(); ++i)
@@ -34,7 +35,7 @@ TEST(PasargadMehrDriver, RequestFrameByteForByte)
 {
     const TQVPCPOS_Pasargad_Mehr driver;
     const QByteArray expected = withDigest(QByteArray("\x00\x00\x00\x0C\x02\xF9\x45\x70", 8) + QByteArray(8, '\0')
-        + "1245" + FS + "900" + FS + FS + FS + FS);
+                                           + "1245" + FS + "900" + FS + FS + FS + FS);
     EXPECT_EQ(driver.MakeBody(askedFor(900)), expected);
     EXPECT_EQ(expected.size(), 48);
     EXPECT_EQ(driver.MakeBody(askedFor(3'000'000'000LL)).size(), 55);
@@ -91,9 +92,12 @@ TEST(PasargadMehrDriver, RefusalsComeBeforeTheDigest)
         {"code outside the table", answer("047", PAID), TQVPCPOS_Pasargad_Mehr::ResponseCodeText(1000), 1000},
         {"mac fail", answer("501", PAID), TQVPCPOS_Pasargad_Mehr::ResponseCodeText(501), 501},
         {"cancel with a bad digest", cancelled, TQVPCPOS_Pasargad_Mehr::ResponseCodeText(1), 1},
-        {"already reversed by message", answer("000", PAID, QByteArray("\x01\x77\x01\x55", 4)), TQVPCPOS_Pasargad_Mehr::ResponseCodeText(2), 2},
-        {"other refusal by message", answer("000", PAID, QByteArray("\x01\x77\x09\x09", 4)), TQVPCPOS_Pasargad_Mehr::ResponseCodeText(3), 3},
-        {"cancelled on the reader", answer("000", PAID, QByteArray("\x03\x63\x00\x00", 4)), TQVPCPOS_Pasargad_Mehr::ResponseCodeText(999), 999},
+        {"already reversed by message", answer("000", PAID, QByteArray("\x01\x77\x01\x55", 4)),
+         TQVPCPOS_Pasargad_Mehr::ResponseCodeText(2), 2},
+        {"other refusal by message", answer("000", PAID, QByteArray("\x01\x77\x09\x09", 4)),
+         TQVPCPOS_Pasargad_Mehr::ResponseCodeText(3), 3},
+        {"cancelled on the reader", answer("000", PAID, QByteArray("\x03\x63\x00\x00", 4)),
+         TQVPCPOS_Pasargad_Mehr::ResponseCodeText(999), 999},
         {"wrong digest", wrongDigest, bad, 0},
         // the response code then falls inside the digest
         {"frame without fields", emptyFrame, TQVPCPOS_Pasargad_Mehr::ResponseCodeText(1000), 1000},
@@ -104,7 +108,8 @@ TEST(PasargadMehrDriver, RefusalsComeBeforeTheDigest)
         {"wrong amount", answer("000", wrongAmount), Durvan::CardPay::textAmountMismatch(901, 900), -1},
     };
     TQVPCPOS_Pasargad_Mehr driver;
-    for (const Case &c : cases) {
+    for (const Case &c : cases)
+    {
         SCOPED_TRACE(c.name);
         const auto refusal = refusalOf([&] { driver.ProceResponse({}, c.frame, askedFor(900)); });
         ASSERT_TRUE(refusal) << "taken as paid";

@@ -11,10 +11,10 @@
 #include <QTest>
 
 #include "FakeCardReader.h"
-#include "cardpay/QVPCPOS.h"
 #include "cardpay/QVPCPOS.Asanpardakht.h"
 #include "cardpay/QVPCPOS.Mellat.h"
 #include "cardpay/QVPCPOS.Pasargad_Mehr.h"
+#include "cardpay/QVPCPOS.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,8 +44,8 @@ Fakes startFakes(const QStringList &keys, const QString &scenario)
     return fakes;
 }
 
-const QStringList ALL_KEYS = {u"mellat"_s, u"asanpardakht"_s, u"parsian"_s, u"pasargad"_s, u"mehr"_s,
-    u"mabnacard"_s, u"irankish"_s};
+const QStringList ALL_KEYS = {u"mellat"_s, u"asanpardakht"_s, u"parsian"_s, u"pasargad"_s,
+                              u"mehr"_s,   u"mabnacard"_s,    u"irankish"_s};
 
 class CardPayEngine : public ::testing::Test
 {
@@ -53,16 +53,16 @@ protected:
     void SetUp() override
     {
         QObject::connect(&engine, &TQVPCPOS::OnChangeStatus, &engine,
-            [this](TQVPCPOSStatus status, const QString &message) {
-                statuses.append(status);
-                statusTexts.append(message);
-                events.append(u"status"_s);
-            });
+                         [this](TQVPCPOSStatus status, const QString &message) {
+                             statuses.append(status);
+                             statusTexts.append(message);
+                             events.append(u"status"_s);
+                         });
         QObject::connect(&engine, &TQVPCPOS::OnResponse, &engine,
-            [this](bool payed, const QString &message, const TQVPCPOSResponseData &data) {
-                outcomes.append({payed, message, data});
-                events.append(u"response"_s);
-            });
+                         [this](bool payed, const QString &message, const TQVPCPOSResponseData &data) {
+                             outcomes.append({payed, message, data});
+                             events.append(u"response"_s);
+                         });
         QObject::connect(&engine, &TQVPCPOS::OnLog, &engine, [this](const QString &line) { logs.append(line); });
         engine.setHost(u"127.0.0.1"_s);
     }
@@ -93,7 +93,7 @@ protected:
         engine.setPort(fake.port());
         engine.Pay(payData(amount));
         return QTest::qWaitFor([this] { return !outcomes.isEmpty() && engine.Status() == TQVPCPOSStatus::pcpReady; },
-            waitMs);
+                               waitMs);
     }
 
     // Pays amount on a fake of each key, all started at once: one outcome per key.
@@ -101,7 +101,8 @@ protected:
     {
         Fakes fakes = startFakes(keys, scenario);
         std::map<QString, Outcome> result;
-        for (const QString &key : keys) {
+        for (const QString &key : keys)
+        {
             outcomes.clear();
             EXPECT_TRUE(payOn(*fakes[key], key, amount)) << key.toStdString();
             EXPECT_EQ(outcomes.size(), 1) << key.toStdString();
@@ -123,7 +124,8 @@ protected:
 TEST_F(CardPayEngine, EveryTerminalPaysTheAskedAmountAndSendsItsDriversBytes)
 {
     Fakes fakes = startFakes(ALL_KEYS, u"success"_s);
-    for (const QString &key : ALL_KEYS) {
+    for (const QString &key : ALL_KEYS)
+    {
         SCOPED_TRACE(key.toStdString());
         statuses.clear();
         events.clear();
@@ -136,14 +138,15 @@ TEST_F(CardPayEngine, EveryTerminalPaysTheAskedAmountAndSendsItsDriversBytes)
         EXPECT_EQ(fake.request(), engine.SelectedTerminal().Terminal->MakeBody(payData(900)))
             << fake.complaint().toStdString();
         EXPECT_EQ(statuses, (QList<TQVPCPOSStatus>{TQVPCPOSStatus::pcpConnecting, TQVPCPOSStatus::pcpConnected,
-                                TQVPCPOSStatus::pcpReady}));
+                                                   TQVPCPOSStatus::pcpReady}));
         EXPECT_EQ(events, (QStringList{u"status"_s, u"status"_s, u"response"_s, u"status"_s}));
     }
 }
 
 TEST_F(CardPayEngine, AnswerInSeveralPiecesIsReadWhole)
 {
-    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"split"_s)) {
+    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"split"_s))
+    {
         EXPECT_TRUE(outcome.payed) << key.toStdString() << outcome.message.toStdString();
         EXPECT_FALSE(outcome.data.RefNum.isEmpty()) << key.toStdString();
     }
@@ -152,7 +155,8 @@ TEST_F(CardPayEngine, AnswerInSeveralPiecesIsReadWhole)
 TEST_F(CardPayEngine, AmountAboveThirtyTwoBitsIsPaid)
 {
     const qint64 amount = 3'000'000'000LL;
-    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"success"_s, amount)) {
+    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"success"_s, amount))
+    {
         EXPECT_TRUE(outcome.payed) << key.toStdString() << outcome.message.toStdString();
         EXPECT_EQ(outcome.data.Amount, amount) << key.toStdString();
     }
@@ -165,10 +169,12 @@ TEST_F(CardPayEngine, RefusalIsAFailedPaymentWithTheReadersReason)
         {u"asanpardakht"_s, TQVPCPOS_Asanpardakht::ResultCodeText(51)},
         {u"pasargad"_s, TQVPCPOS_Pasargad_Mehr::ResponseCodeText(51)},
     };
-    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"refuse"_s)) {
+    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"refuse"_s))
+    {
         EXPECT_FALSE(outcome.payed) << key.toStdString();
         EXPECT_FALSE(outcome.message.isEmpty()) << key.toStdString();
-        if (texts.count(key) != 0) {
+        if (texts.count(key) != 0)
+        {
             EXPECT_EQ(outcome.message, texts.at(key)) << key.toStdString();
         }
     }
@@ -179,7 +185,8 @@ TEST_F(CardPayEngine, AnswerForAnotherAmountIsNeverAPayment)
 {
     QStringList keys = ALL_KEYS;
     keys.removeOne(u"mellat"_s); // its answer carries no amount
-    for (const auto &[key, outcome] : payEach(keys, u"wrongamount"_s)) {
+    for (const auto &[key, outcome] : payEach(keys, u"wrongamount"_s))
+    {
         EXPECT_FALSE(outcome.payed) << key.toStdString();
         EXPECT_EQ(outcome.message, Durvan::CardPay::textAmountMismatch(901, 900)) << key.toStdString();
     }
@@ -189,7 +196,8 @@ TEST_F(CardPayEngine, GarbageIsAFailedPaymentWithAMessage)
 {
     // Refused on arrival, long before this time-out.
     engine.setAnswerTimeout(20000);
-    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"garbage"_s)) {
+    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"garbage"_s))
+    {
         EXPECT_FALSE(outcome.payed) << key.toStdString();
         EXPECT_FALSE(outcome.message.isEmpty()) << key.toStdString();
         EXPECT_NE(outcome.message, Durvan::CardPay::textAnswerTimeout()) << key.toStdString();
@@ -235,7 +243,8 @@ TEST_F(CardPayEngine, ChoosingAnotherDeviceWhileWaitingLeavesThePaymentWithItsRe
 
 TEST_F(CardPayEngine, ConnectionClosedInsideTheAnswerIsAFailure)
 {
-    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"close"_s)) {
+    for (const auto &[key, outcome] : payEach(ALL_KEYS, u"close"_s))
+    {
         EXPECT_FALSE(outcome.payed) << key.toStdString();
         EXPECT_EQ(outcome.message, Durvan::CardPay::textClosedBeforeAnswer()) << key.toStdString();
     }
@@ -247,8 +256,10 @@ TEST_F(CardPayEngine, RefusedConnectionReportsTheConnectFailureAndStaysInError)
     engine.setPort(closedLocalPort());
     engine.Pay(payData(900));
     ASSERT_TRUE(QTest::qWaitFor([this] { return engine.Status() == TQVPCPOSStatus::pcpError; }, 5000));
-    EXPECT_TRUE(statusTexts.last().startsWith(u"خطا، امکان اتصال وجود ندارد، مشخصات اتصال، ارتباط و دستگاه را کنترل کنید : "_s));
-    EXPECT_GT(statusTexts.last().size(), QString(u"خطا، امکان اتصال وجود ندارد، مشخصات اتصال، ارتباط و دستگاه را کنترل کنید : "_s).size());
+    EXPECT_TRUE(statusTexts.last().startsWith(
+        u"خطا، امکان اتصال وجود ندارد، مشخصات اتصال، ارتباط و دستگاه را کنترل کنید : "_s));
+    EXPECT_GT(statusTexts.last().size(),
+              QString(u"خطا، امکان اتصال وجود ندارد، مشخصات اتصال، ارتباط و دستگاه را کنترل کنید : "_s).size());
     QTest::qWait(100);
     EXPECT_TRUE(outcomes.isEmpty());
     EXPECT_EQ(engine.Status(), TQVPCPOSStatus::pcpError);
@@ -330,14 +341,16 @@ private:
 
 TEST_F(CardPayEngine, ByteAnswerIsDumpedAndADriverRefusalIsReported)
 {
-    for (const bool refuse : {false, true}) {
+    for (const bool refuse : {false, true})
+    {
         outcomes.clear();
         logs.clear();
         QTcpServer server;
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
         QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
             QTcpSocket *peer = server.nextPendingConnection();
-            QObject::connect(peer, &QTcpSocket::readyRead, peer, [peer] { peer->write(QByteArray("\x01\x0A\xFF", 3)); });
+            QObject::connect(peer, &QTcpSocket::readyRead, peer,
+                             [peer] { peer->write(QByteArray("\x01\x0A\xFF", 3)); });
         });
         engine.setSelectedTerminal(TQVPCPosTerminalsItem(std::make_shared<RawDriver>(refuse)));
         engine.setPort(server.serverPort());

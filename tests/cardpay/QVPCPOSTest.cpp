@@ -28,7 +28,8 @@ TEST(CardPayTerminals, ListHoldsTheSevenReadersInOrder)
     };
     const TQVPCPOS engine;
     ASSERT_EQ(engine.PCPosTerminals.size(), rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    for (qsizetype i = 0; i < rows.size(); ++i)
+    {
         const TQVPCPosTerminalsItem &item = engine.PCPosTerminals.at(i);
         SCOPED_TRACE(rows[i].key.toStdString());
         EXPECT_EQ(item.Key, rows[i].key);
@@ -37,7 +38,7 @@ TEST(CardPayTerminals, ListHoldsTheSevenReadersInOrder)
         EXPECT_EQ(item.Terminal->ByteData(), rows[i].bytes);
         EXPECT_EQ(item.Terminal->DefPort(), 1024);
         EXPECT_EQ(item.Terminal->DefFullName(),
-            rows[i].direct ? item.Terminal->DefName() + u" (ارتباط مستقیم)"_s : item.Terminal->DefName());
+                  rows[i].direct ? item.Terminal->DefName() + u" (ارتباط مستقیم)"_s : item.Terminal->DefName());
     }
     // Pasargad and Mehr each have a driver of their own.
     EXPECT_NE(engine.PCPosTerminals[3].Terminal, engine.PCPosTerminals[4].Terminal);
@@ -87,7 +88,7 @@ TEST(CardPayHelpers, CardNumbersAreMaskedInLogs)
 {
     EXPECT_EQ(Durvan::CardPay::maskCardNumber(u"6037991234561234"_s), u"603799******1234"_s);
     EXPECT_EQ(Durvan::CardPay::maskDigitRunsForLog("AM003900PN0166037991234561234TI"),
-        QByteArray("AM003900PN016603*********1234TI"));
+              QByteArray("AM003900PN016603*********1234TI"));
     EXPECT_EQ(Durvan::CardPay::maskDigitRunsForLog("ref 123456789012 ok"), QByteArray("ref 123456789012 ok"));
 }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
-#include <zlib.h>
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <QFile>
 #include <QJsonArray>
@@ -87,7 +87,9 @@ QByteArray deflatePiece(const QByteArray &bytes)
 
 void writeEntry(zipFile zip, const char *name, const QByteArray &data)
 {
-    EXPECT_EQ(zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION), ZIP_OK);
+    EXPECT_EQ(zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION),
+              ZIP_OK);
     EXPECT_EQ(zipWriteInFileInZip(zip, data.constData(), static_cast<unsigned>(data.size())), ZIP_OK);
     EXPECT_EQ(zipCloseFileInZip(zip), ZIP_OK);
 }
@@ -135,8 +137,9 @@ QByteArray zipWorkbookRepeated(const QByteArray &head, const QByteArray &body, q
     }
     raw(deflatePiece(tail));
     raw(QByteArray("\x03\x00", 2)); // an empty last block
-    crc = crc32_combine(crc, crc32(0, reinterpret_cast<const Bytef *>(tail.constData()), static_cast<uInt>(tail.size())),
-                        tail.size());
+    crc =
+        crc32_combine(crc, crc32(0, reinterpret_cast<const Bytef *>(tail.constData()), static_cast<uInt>(tail.size())),
+                      tail.size());
     const auto size = static_cast<uLong>(head.size() + body.size() * count + tail.size());
     EXPECT_EQ(zipCloseFileInZipRaw(zip, size, crc), ZIP_OK);
     EXPECT_EQ(zipClose(zip, nullptr), ZIP_OK);
@@ -159,7 +162,8 @@ QByteArray zipWorkbook(const QByteArray &sheetXml)
 // Sets the uncompressed size that the zip's headers declare for every entry.
 void lieAboutSizes(QByteArray &zip, quint32 size)
 {
-    for (const auto &[signature, offset] : {std::pair{QByteArray("PK\x03\x04", 4), 22}, {QByteArray("PK\x01\x02", 4), 24}})
+    for (const auto &[signature, offset] :
+         {std::pair{QByteArray("PK\x03\x04", 4), 22}, {QByteArray("PK\x01\x02", 4), 24}})
     {
         for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 4))
             qToLittleEndian<quint32>(size, zip.data() + at + offset);

@@ -159,8 +159,8 @@ TEST_F(WorkbookReader, BothFormatsGiveOneTextPerValue)
     });
     const QString xls = path(u"values.xls"_s);
     runFixtureScript({u"xls-values"_s, xls});
-    const QStringList expected{u"1"_s, u"0"_s, u"0.0000001"_s, u"10000000000000000000000"_s, u"1234.5"_s,
-                               u"-0.25"_s, u"متن"_s};
+    const QStringList expected{u"1"_s,      u"0"_s,     u"0.0000001"_s, u"10000000000000000000000"_s,
+                               u"1234.5"_s, u"-0.25"_s, u"متن"_s};
     for (const QString &file : {xlsx, xls})
     {
         const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
@@ -191,7 +191,8 @@ TEST_F(WorkbookReader, XlsIsReadInAProcessOfItsOwnThatMayCrash)
     {
         QByteArray damaged = bytes;
         for (int i = 0; i < 16; ++i)
-            damaged[static_cast<qsizetype>(random() % static_cast<unsigned>(damaged.size()))] = static_cast<char>(random());
+            damaged[static_cast<qsizetype>(random() % static_cast<unsigned>(damaged.size()))] =
+                static_cast<char>(random());
         const QString file = path(u"damaged%1.xls"_s.arg(variant));
         writeBytes(file, damaged);
         const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
@@ -210,7 +211,9 @@ TEST_F(WorkbookReader, CsvTextsInEitherEncodingAndAnySeparator)
     };
     const QByteArray persian = u"شرح"_s.toUtf8();
     const QList<Case> cases = {
-        {"UTF-8 with its mark, tabs", "\xEF\xBB\xBF" + persian + "\t12\r\nb\t3\r\n", {{u"شرح"_s, u"12"_s}, {u"b"_s, u"3"_s}}},
+        {"UTF-8 with its mark, tabs",
+         "\xEF\xBB\xBF" + persian + "\t12\r\nb\t3\r\n",
+         {{u"شرح"_s, u"12"_s}, {u"b"_s, u"3"_s}}},
         {"UTF-8 without a mark", persian + ",1\n", {{u"شرح"_s, u"1"_s}}},
         // "شرح" in code page 1256.
         {"code page 1256", "\xD4\xD1\xCD;2\n", {{u"شرح"_s, u"2"_s}}},
@@ -219,7 +222,9 @@ TEST_F(WorkbookReader, CsvTextsInEitherEncodingAndAnySeparator)
          {{u"a"_s, u"two\nlines"_s, u"say \"hi\""_s}, {u"b"_s, u"c"_s, u"d"_s}}},
         {"lines ended by CR", "a|b\rc|d\r", {{u"a"_s, u"b"_s}, {u"c"_s, u"d"_s}}},
         {"our formula guard taken off", "'=1+2,'-1,500,'x\n", {{u"=1+2"_s, u"'-1"_s, u"500"_s, u"'x"_s}}},
-        {"last line without a break, empty cells", "a,,c\n,,\nd", {{u"a"_s, QString(), u"c"_s}, {QString(), QString(), QString()}, {u"d"_s, QString(), QString()}}},
+        {"last line without a break, empty cells",
+         "a,,c\n,,\nd",
+         {{u"a"_s, QString(), u"c"_s}, {QString(), QString(), QString()}, {u"d"_s, QString(), QString()}}},
     };
     for (const Case &c : cases)
     {
@@ -247,8 +252,14 @@ TEST_F(WorkbookReader, HostileAndDamagedFilesAreRefusedWithTheirReason)
     QByteArray lying = zipWorkbook(sheetXmlWithRows(60'000, 1));
     lieAboutSizes(lying, 100);
     writeBytes(path(u"lying.xlsx"_s), lying);
-    writeBytes(path(u"wide.xlsx"_s), zipWorkbook("<worksheet><sheetData><row r=\"1\"><c r=\"BA1\" t=\"inlineStr\"><is><t>x</t></is></c></row></sheetData></worksheet>"));
-    writeBytes(path(u"sparse.xlsx"_s), zipWorkbook("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"900000\"><c r=\"Z900000\"><v>2</v></c></row></sheetData></worksheet>"));
+    writeBytes(
+        path(u"wide.xlsx"_s),
+        zipWorkbook(
+            "<worksheet><sheetData><row r=\"1\"><c r=\"BA1\" t=\"inlineStr\"><is><t>x</t></is></c></row></sheetData></worksheet>"));
+    writeBytes(
+        path(u"sparse.xlsx"_s),
+        zipWorkbook(
+            "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"900000\"><c r=\"Z900000\"><v>2</v></c></row></sheetData></worksheet>"));
     const QByteArray good = zipWorkbook(sheetXmlWithRows(3, 3));
     writeBytes(path(u"cut.xlsx"_s), good.left(good.size() / 2));
     writeBytes(path(u"badxml.xlsx"_s), zipWorkbook("<worksheet><sheetData><row><c><v>1</v></row>"));
@@ -271,7 +282,8 @@ TEST_F(WorkbookReader, HostileAndDamagedFilesAreRefusedWithTheirReason)
                           Case{"wide.xls", ExchangeError::TooLarge}, Case{"notes.txt", ExchangeError::Unreadable},
                           Case{"missing.xlsx", ExchangeError::FileAccess}})
     {
-        const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(path(QString::fromLatin1(c.file)), 0, small);
+        const Durvan::Result<Durvan::Worksheet> read =
+            Durvan::ReadWorksheet(path(QString::fromLatin1(c.file)), 0, small);
         ASSERT_FALSE(read.ok()) << c.file;
         EXPECT_EQ(read.error().code, code(c.expected)) << c.file << ": " << qPrintable(read.error().message);
     }
@@ -315,7 +327,8 @@ TEST_F(WorkbookReader, SheetsOfBlanksAreRefusedWithoutUnpackingThemWhole)
         const qint64 before = peakMb();
         const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0, limits);
         ASSERT_FALSE(read.ok()) << c.what;
-        EXPECT_EQ(read.error().code, code(ExchangeError::TooLarge)) << c.what << ": " << qPrintable(read.error().message);
+        EXPECT_EQ(read.error().code, code(ExchangeError::TooLarge))
+            << c.what << ": " << qPrintable(read.error().message);
         // Unpacked whole, the sheet alone would take 390 MB, and its text twice that.
         if (measured && before >= 0)
             EXPECT_LT(peakMb() - before, 300) << c.what;
@@ -339,9 +352,15 @@ TEST_F(WorkbookReader, ACancelStopsTheReading)
 TEST(WorkbookCellTexts, NumbersAndSerialDays)
 {
     const QList<std::pair<double, QString>> numbers = {
-        {0, u"0"_s},          {-0.0, u"0"_s},         {12, u"12"_s},         {-1500.25, u"-1500.25"_s},
-        {1e20, u"100000000000000000000"_s},           {1e21, u"1000000000000000000000"_s},
-        {0.000001, u"0.000001"_s}, {1.5e-7, u"0.00000015"_s}, {1.0 / 3, u"0.3333333333333333"_s},
+        {0, u"0"_s},
+        {-0.0, u"0"_s},
+        {12, u"12"_s},
+        {-1500.25, u"-1500.25"_s},
+        {1e20, u"100000000000000000000"_s},
+        {1e21, u"1000000000000000000000"_s},
+        {0.000001, u"0.000001"_s},
+        {1.5e-7, u"0.00000015"_s},
+        {1.0 / 3, u"0.3333333333333333"_s},
     };
     for (const auto &[value, text] : numbers)
         EXPECT_EQ(Durvan::NumberCellText(value), text) << value;
@@ -352,10 +371,10 @@ TEST(WorkbookCellTexts, NumbersAndSerialDays)
         bool date1904;
         QString text;
     };
-    for (const DateCase &c : {DateCase{1, false, u"1900/01/01"_s}, DateCase{59, false, u"1900/02/28"_s},
-                              DateCase{60, false, u"1900/02/29"_s}, DateCase{61, false, u"1900/03/01"_s},
-                              DateCase{45371.9, false, u"2024/03/20"_s}, DateCase{0, true, u"1904/01/01"_s},
-                              DateCase{43909, true, u"2024/03/20"_s}, DateCase{-1, false, u"-1"_s},
-                              DateCase{3e6, false, u"3000000"_s}})
+    for (const DateCase &c :
+         {DateCase{1, false, u"1900/01/01"_s}, DateCase{59, false, u"1900/02/28"_s},
+          DateCase{60, false, u"1900/02/29"_s}, DateCase{61, false, u"1900/03/01"_s},
+          DateCase{45371.9, false, u"2024/03/20"_s}, DateCase{0, true, u"1904/01/01"_s},
+          DateCase{43909, true, u"2024/03/20"_s}, DateCase{-1, false, u"-1"_s}, DateCase{3e6, false, u"3000000"_s}})
         EXPECT_EQ(Durvan::SerialDateText(c.serial, c.date1904), c.text) << c.serial;
 }

@@ -51,14 +51,19 @@ TEST(CsvWriter, FieldRules)
         {"forced text", {u"a"_s, QString()}, config(u';', true), u"\"a\";\"\""_s},
         {"another mark", {u"it's"_s}, config(u'|', false, u'\''), u"'it''s'"_s},
         {"a line break goes in marks", {u"two\nlines"_s, u"cr\rtoo"_s}, config(u','), u"\"two\nlines\",\"cr\rtoo\""_s},
-        {"formulas guarded", {u"=1+2"_s, u"@SUM(A1)"_s, u"+cmd|' /C calc'!A0"_s, u"-2+3"_s}, config(u'\t'),
+        {"formulas guarded",
+         {u"=1+2"_s, u"@SUM(A1)"_s, u"+cmd|' /C calc'!A0"_s, u"-2+3"_s},
+         config(u'\t'),
          u"'=1+2\t'@SUM(A1)\t'+cmd|' /C calc'!A0\t'-2+3"_s},
-        {"numbers and phones stay", {u"+98 912 123 4567"_s, u"-1,500"_s, u"-"_s, u"+۹۸۹۱۲"_s}, config(u'\t'),
+        {"numbers and phones stay",
+         {u"+98 912 123 4567"_s, u"-1,500"_s, u"-"_s, u"+۹۸۹۱۲"_s},
+         config(u'\t'),
          u"+98 912 123 4567\t-1,500\t-\t+۹۸۹۱۲"_s},
         {"a guarded field in marks", {u"=A1,B1"_s}, config(u','), u"\"'=A1,B1\""_s},
         // A spreadsheet program skips what comes before the sign.
         {"formulas behind blanks and controls guarded",
-         {u"\t=1+2"_s, u" @SUM(A1)"_s, u"\u200F+cmd"_s, u"\x01-x"_s}, config(u';'),
+         {u"\t=1+2"_s, u" @SUM(A1)"_s, u"\u200F+cmd"_s, u"\x01-x"_s},
+         config(u';'),
          u"'\t=1+2;' @SUM(A1);'\u200F+cmd;'\x01-x"_s},
         {"behind a CR the field also goes in marks", {u"\r=1+2"_s}, config(u';'), u"\"'\r=1+2\""_s},
         {"a number behind blanks stays", {u" -1,500"_s, u"\t"_s}, config(u';'), u" -1,500;\t"_s},
@@ -93,7 +98,8 @@ TEST(CsvWriter, FileHasItsMarkReplacesTheOldOneAndReadsBackAsWritten)
     }
     ASSERT_TRUE(csv.save(file).ok());
     const QByteArray bytes = readBytes(file);
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "شرح کالا,"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "شرح کالا,"));
     EXPECT_TRUE(bytes.endsWith("\"say \"\"hi\"\"\",\r\n"));
 
     const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
@@ -110,14 +116,10 @@ TEST(WorkbookWriter, SheetNamesAreMadeValid)
     const QString longName = QString(40, u'ب');
     const QString emoji = QString(30, u'x') + u"😀"_s;
     const QList<std::pair<QString, QString>> cases = {
-        {QString(), u"Sheet1"_s},
-        {u"  "_s, u"Sheet1"_s},
-        {u"[]:*?/\\"_s, u"_______"_s},
-        {u"فاکتور 1/2"_s, u"فاکتور 1_2"_s},
-        {longName, longName.left(31)},
-        {u"'quoted'"_s, u"quoted"_s},
-        {u"history"_s, u"history_"_s},
-        {emoji, emoji}, // 31 characters, one of them two UTF-16 units
+        {QString(), u"Sheet1"_s},      {u"  "_s, u"Sheet1"_s},
+        {u"[]:*?/\\"_s, u"_______"_s}, {u"فاکتور 1/2"_s, u"فاکتور 1_2"_s},
+        {longName, longName.left(31)}, {u"'quoted'"_s, u"quoted"_s},
+        {u"history"_s, u"history_"_s}, {emoji, emoji}, // 31 characters, one of them two UTF-16 units
         {emoji + u"y"_s, emoji},
     };
     for (const auto &[name, valid] : cases)

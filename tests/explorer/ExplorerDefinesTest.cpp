@@ -32,7 +32,8 @@ QStringList namesOf(const QList<TQVXFileInfo> &infos)
 
 QStringList sorted(QList<TQVXFileInfo> infos, TQVXColumn column, bool ascending)
 {
-    SortByColumn(infos, [](const TQVXFileInfo &info) -> const TQVXFileInfo & { return info; }, column, ascending);
+    SortByColumn(
+        infos, [](const TQVXFileInfo &info) -> const TQVXFileInfo & { return info; }, column, ascending);
     return namesOf(infos);
 }
 } // namespace
@@ -40,9 +41,8 @@ QStringList sorted(QList<TQVXFileInfo> infos, TQVXColumn column, bool ascending)
 TEST(ExplorerDefines, FileSizeTextUsesTheLargestUnitWithTwoDecimalsAtMost)
 {
     const QList<std::pair<qint64, QString>> cases{
-        {0, u"0 Bytes"_s},          {1023, u"1023 Bytes"_s},   {1024, u"1 KB"_s},
-        {1536, u"1.5 KB"_s},        {1048576, u"1 MB"_s},      {1500000, u"1.43 MB"_s},
-        {5368709120LL, u"5 GB"_s},  {1073741823LL, u"1024 MB"_s},
+        {0, u"0 Bytes"_s},    {1023, u"1023 Bytes"_s}, {1024, u"1 KB"_s},         {1536, u"1.5 KB"_s},
+        {1048576, u"1 MB"_s}, {1500000, u"1.43 MB"_s}, {5368709120LL, u"5 GB"_s}, {1073741823LL, u"1024 MB"_s},
     };
     for (const auto &[size, text] : cases)
         EXPECT_EQ(FileSizeText(size), text) << size;
@@ -93,10 +93,10 @@ TEST(ExplorerDefines, SearchWildcardsAndExtensionFilters)
     };
     const QString persianQuestion = u"a"_s + QChar(0x061F) + u"c"_s;
     const QList<Case> cases{
-        {u"a*b"_s, u"ab"_s, true},   {u"a*b"_s, u"xaYb"_s, true}, {u"a?c"_s, u"abc"_s, true},
+        {u"a*b"_s, u"ab"_s, true},   {u"a*b"_s, u"xaYb"_s, true},       {u"a?c"_s, u"abc"_s, true},
         {u"a?c"_s, u"ac"_s, false},  {persianQuestion, u"abc"_s, true}, {persianQuestion, u"ac"_s, false},
-        {u"a#c"_s, u"abc"_s, true},  {u"a#c"_s, u"ac"_s, false}, {u"a.c"_s, u"abc"_s, false},
-        {u"a.c"_s, u"xa.c"_s, true}, {u"(x"_s, u"a(xb"_s, true}, {u""_s, u"anything"_s, true},
+        {u"a#c"_s, u"abc"_s, true},  {u"a#c"_s, u"ac"_s, false},        {u"a.c"_s, u"abc"_s, false},
+        {u"a.c"_s, u"xa.c"_s, true}, {u"(x"_s, u"a(xb"_s, true},        {u""_s, u"anything"_s, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PassesFilter(u"txt"_s, c.name, {}, c.search, SearchPattern(c.search)), c.passes)
@@ -123,8 +123,8 @@ TEST(ExplorerDefines, TablesHoldTheirRows)
         EXPECT_EQ(ViewModeInfos(static_cast<TQVXViewMode>(mode)).Thumb, boxes.at(mode));
     EXPECT_FALSE(ViewModeFromTag(7).has_value());
     EXPECT_EQ(ViewModeFromTag(3), TQVXViewMode::mvmLarge);
-    EXPECT_EQ(DefaultColumns().list(), (QList<TQVXColumn>{TQVXColumn::mecName, TQVXColumn::mecType,
-                                                          TQVXColumn::mecSize, TQVXColumn::mecDateModified}));
+    EXPECT_EQ(DefaultColumns().list(), (QList<TQVXColumn>{TQVXColumn::mecName, TQVXColumn::mecType, TQVXColumn::mecSize,
+                                                          TQVXColumn::mecDateModified}));
 }
 
 TEST(ExplorerDefines, LoadingListsPlainFilesAndFoldersButNoHiddenOnes)

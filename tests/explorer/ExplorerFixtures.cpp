@@ -153,8 +153,7 @@ bool writeSvg(const QString &path, QSize size)
 {
     return writeFile(path, u"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
                            u"<rect width=\"%1\" height=\"%2\" fill=\"teal\"/>"
-                           u"<circle cx=\"%3\" cy=\"%4\" r=\"%4\" fill=\"orange\"/></svg>"_s
-                               .arg(size.width())
+                           u"<circle cx=\"%3\" cy=\"%4\" r=\"%4\" fill=\"orange\"/></svg>"_s.arg(size.width())
                                .arg(size.height())
                                .arg(size.width() / 2)
                                .arg(size.height() / 2)
@@ -167,8 +166,8 @@ bool writeDxf(const QString &path, int lines)
     int written = 6; // the section's lines and its end
     auto line = [&dxf, &written](int x1, int y1, int x2, int y2) {
         written += 12;
-        dxf += "0\nLINE\n8\n0\n10\n" + QByteArray::number(x1) + "\n20\n" + QByteArray::number(y1) + "\n11\n" +
-               QByteArray::number(x2) + "\n21\n" + QByteArray::number(y2) + '\n';
+        dxf += "0\nLINE\n8\n0\n10\n" + QByteArray::number(x1) + "\n20\n" + QByteArray::number(y1) + "\n11\n"
+               + QByteArray::number(x2) + "\n21\n" + QByteArray::number(y2) + '\n';
     };
     line(0, 0, 100, 50);
     line(0, 50, 100, 0);
@@ -210,7 +209,7 @@ bool writeJpeg2000(const QString &path, QSize size)
         part.prec = 8;
     }
     std::unique_ptr<opj_image_t, void (*)(opj_image_t *)> image(opj_image_create(3, parts, OPJ_CLRSPC_SRGB),
-                                                                 opj_image_destroy);
+                                                                opj_image_destroy);
     if (!image)
         return false;
     image->x1 = static_cast<OPJ_UINT32>(size.width());
@@ -225,13 +224,12 @@ bool writeJpeg2000(const QString &path, QSize size)
     parameters.tcp_numlayers = 1;
     parameters.tcp_rates[0] = 0;
     parameters.cp_disto_alloc = 1;
-    std::unique_ptr<opj_codec_t, void (*)(opj_codec_t *)> codec(opj_create_compress(OPJ_CODEC_JP2),
-                                                                 opj_destroy_codec);
+    std::unique_ptr<opj_codec_t, void (*)(opj_codec_t *)> codec(opj_create_compress(OPJ_CODEC_JP2), opj_destroy_codec);
     std::unique_ptr<opj_stream_t, void (*)(opj_stream_t *)> stream(
         opj_stream_create_default_file_stream(QFile::encodeName(path).constData(), OPJ_FALSE), opj_stream_destroy);
-    return codec && stream && opj_setup_encoder(codec.get(), &parameters, image.get()) &&
-           opj_start_compress(codec.get(), image.get(), stream.get()) && opj_encode(codec.get(), stream.get()) &&
-           opj_end_compress(codec.get(), stream.get());
+    return codec && stream && opj_setup_encoder(codec.get(), &parameters, image.get())
+           && opj_start_compress(codec.get(), image.get(), stream.get()) && opj_encode(codec.get(), stream.get())
+           && opj_end_compress(codec.get(), stream.get());
 }
 
 bool writeSparse(const QString &path, qint64 size)

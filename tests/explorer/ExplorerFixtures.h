@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
-#include <QStringList>
 #include <QColor>
+#include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include "explorer/IExplorerPrompts.h"
 

@@ -89,8 +89,7 @@ TEST(ExplorerLayout, ThumbnailGridsCentreTheirColumns)
 
 TEST(ExplorerLayout, ListRunsDownThenStartsANewColumn)
 {
-    const TileArrangement list =
-        arrange(TQVXViewMode::mvmList, {300, 100}, {{60, 22}, {90, 22}, {70, 22}, {50, 22}});
+    const TileArrangement list = arrange(TQVXViewMode::mvmList, {300, 100}, {{60, 22}, {90, 22}, {70, 22}, {50, 22}});
     EXPECT_EQ(list.positions, (QList<QPoint>{{15, 15}, {15, 39}, {15, 63}, {107, 15}}));
 }
 

@@ -52,8 +52,7 @@ TEST(FileOps, PastingCopiesAndAsksBeforeOverwriting)
     EXPECT_EQ(contentOf(folders.to(u"one.txt"_s)), "one");
     EXPECT_EQ(contentOf(folders.to(u"two.txt"_s)), "old") << "No skips the file";
     ASSERT_EQ(prompts.said.size(), 1);
-    EXPECT_EQ(prompts.said.first(),
-              Texts::OverwriteFileLabel() + u"\ntwo.txt\n"_s + Texts::OverwriteQuestion());
+    EXPECT_EQ(prompts.said.first(), Texts::OverwriteFileLabel() + u"\ntwo.txt\n"_s + Texts::OverwriteQuestion());
 
     prompts.said.clear();
     prompts.answers = {IExplorerPrompts::Answer::Yes, IExplorerPrompts::Answer::Yes};
@@ -76,9 +75,13 @@ TEST(FileOps, PastingRefusesItsOwnFolderAMissingFolderAndFolders)
     QDir(folders.root.path()).mkpath(u"from/inner"_s);
     const QList<Case> cases{
         {"own folder", {folders.from(u"one.txt"_s)}, folders.root.filePath(u"from"_s), Texts::SourceIsTarget()},
-        {"own folder spelt with a slash", {folders.from(u"one.txt"_s)}, folders.root.filePath(u"from/"_s),
+        {"own folder spelt with a slash",
+         {folders.from(u"one.txt"_s)},
+         folders.root.filePath(u"from/"_s),
          Texts::SourceIsTarget()},
-        {"removed folder", {folders.from(u"one.txt"_s)}, folders.root.filePath(u"gone"_s),
+        {"removed folder",
+         {folders.from(u"one.txt"_s)},
+         folders.root.filePath(u"gone"_s),
          Texts::TargetFolderMissing()},
         {"a folder to copy", {folders.from(u"inner/"_s)}, folders.root.filePath(u"to"_s), Texts::CopyFailed()},
     };
@@ -139,9 +142,9 @@ TEST(FileOps, WhereTheTrashRefusesTheUserDecidesOnDeletingForGood)
     ScriptedPrompts prompts;
     prompts.yesNo = {false, true, true};
     DeleteToTrash(paths, prompts, [](const QString &) { return false; });
-    EXPECT_EQ(prompts.said, (QStringList{Texts::TrashRefusedQuestion(u"keep.txt"_s),
-                                         Texts::TrashRefusedQuestion(u"drop.txt"_s),
-                                         Texts::TrashRefusedQuestion(u"folder"_s)}));
+    EXPECT_EQ(prompts.said,
+              (QStringList{Texts::TrashRefusedQuestion(u"keep.txt"_s), Texts::TrashRefusedQuestion(u"drop.txt"_s),
+                           Texts::TrashRefusedQuestion(u"folder"_s)}));
     EXPECT_TRUE(QFile::exists(paths.at(0)));
     EXPECT_FALSE(QFile::exists(paths.at(1)));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"folder"_s)));
@@ -165,7 +168,10 @@ TEST(FileOps, OpeningRefusesWhatWouldRun)
         {u"launcher.desktop"_s, "[Desktop Entry]\nExec=rm -rf ~\n", false, TQVXOpenKind::okRefused},
         {u"install.sh"_s, "#!/bin/sh\necho hi\n", false, TQVXOpenKind::okRefused},
         {u"harmless.txt"_s, "#!/bin/sh\necho hi\n", false, TQVXOpenKind::okRefused},
-        {u"tool"_s, "\x7F" "ELF", true, TQVXOpenKind::okRefused},
+        {u"tool"_s,
+         "\x7F"
+         "ELF",
+         true, TQVXOpenKind::okRefused},
         {u"marked.dat"_s, "data", true, TQVXOpenKind::okRefused},
     };
     for (const Case &c : cases)

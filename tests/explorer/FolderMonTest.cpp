@@ -111,8 +111,8 @@ TEST(FolderMon, ReportsNewRenamedAndRemovedFilesOncePerBurstAfterHalfASecond)
     ASSERT_TRUE(QFile::remove(dir.filePath(u"b.txt"_s)));
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"sub"_s));
     ASSERT_TRUE(recorder.waitFor(2));
-    EXPECT_EQ(recorder.items, (QList<TFolderItemInfo>{{u"b.txt"_s, TFolderAction::faRemoved},
-                                                      {u"sub"_s, TFolderAction::faNew}}));
+    EXPECT_EQ(recorder.items,
+              (QList<TFolderItemInfo>{{u"b.txt"_s, TFolderAction::faRemoved}, {u"sub"_s, TFolderAction::faNew}}));
 }
 
 TEST(FolderMon, SubFoldersAreWatchedOnlyWhenAsked)

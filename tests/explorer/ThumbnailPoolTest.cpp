@@ -126,7 +126,11 @@ TEST(ThumbnailPool, DamagedAndHostileFilesNeverStallThePool)
              return Fixtures::writeDxfEntities(p, "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n1e300\n51\n10\n");
          },
          Picture},
-        {u"fine.png"_s, [](const QString &p) { return Fixtures::writePicture(p, {30, 30}); }, Picture},
+        {u"fine.png"_s,
+         [](const QString &p) {
+             return Fixtures::writePicture(p, {30, 30});
+         },
+         Picture},
     };
     ThumbnailWorkerPool pool;
     Answers answers(pool);
@@ -166,7 +170,9 @@ TEST(ThumbnailPool, AWorkerThatDiesOrHangsIsReplaced)
         manager.AddFile(dir.filePath(u"stall.png"_s), 1);
         manager.AddFile(dir.filePath(u"good.png"_s), 2);
         manager.StartAll();
-        ASSERT_TRUE(DurvanTest::waitFor([&pool] { return pool.BusyCount() == 1 && !pool.WorkerProcessIds().isEmpty(); }));
+        ASSERT_TRUE(DurvanTest::waitFor([&pool] {
+            return pool.BusyCount() == 1 && !pool.WorkerProcessIds().isEmpty();
+        }));
         const qint64 first = pool.WorkerProcessIds().first();
         if (killed)
         {

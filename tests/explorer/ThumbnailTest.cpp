@@ -28,11 +28,16 @@ QString classFor(const QString &ext)
 TEST(Thumbnails, TheRegistryPicksTheFirstClassThatListsTheExtension)
 {
     const QList<std::pair<QString, QString>> cases{
-        {u"BMP"_s, u"TQVXExtentionImages"_s},   {u"png"_s, u"TQVXExtentionImages"_s},
-        {u"txt"_s, u"TQVXExtentionText"_s},     {u"json"_s, u"TQVXExtentionText"_s},
-        {u"jpg"_s, u"TQVXExtentionImagesEn"_s}, {u"jp2"_s, u"TQVXExtentionImagesEn"_s},
-        {u"pdf"_s, u"TQVXExtentionPDF"_s},      {u"svg"_s, u"TQVXExtentionCAD"_s},
-        {u"dwg"_s, u"TQVXExtentionCAD"_s},      {u"qkf"_s, u"none"_s},
+        {u"BMP"_s, u"TQVXExtentionImages"_s},
+        {u"png"_s, u"TQVXExtentionImages"_s},
+        {u"txt"_s, u"TQVXExtentionText"_s},
+        {u"json"_s, u"TQVXExtentionText"_s},
+        {u"jpg"_s, u"TQVXExtentionImagesEn"_s},
+        {u"jp2"_s, u"TQVXExtentionImagesEn"_s},
+        {u"pdf"_s, u"TQVXExtentionPDF"_s},
+        {u"svg"_s, u"TQVXExtentionCAD"_s},
+        {u"dwg"_s, u"TQVXExtentionCAD"_s},
+        {u"qkf"_s, u"none"_s},
         {u""_s, u"none"_s},
     };
     for (const auto &[ext, name] : cases)
@@ -49,7 +54,7 @@ TEST(Thumbnails, TheRegistryPicksTheFirstClassThatListsTheExtension)
 TEST(Thumbnails, PicturesAreFittedIntoTheBoxButNeverEnlarged)
 {
     const QList<std::pair<QSize, QSize>> cases{
-        {{1000, 500}, {128, 64}}, {{100, 50}, {100, 50}}, {{500, 1000}, {64, 128}},
+        {{1000, 500}, {128, 64}}, {{100, 50}, {100, 50}},   {{500, 1000}, {64, 128}},
         {{2000, 3}, {128, 1}},    {{128, 128}, {128, 128}},
     };
     for (const auto &[source, fitted] : cases)
@@ -77,19 +82,44 @@ TEST(Thumbnails, EachKindOfFileGivesAPictureOfItsSize)
         QSize thumbnail;
     };
     const QList<Case> cases{
-        {u"Photo.BMP"_s, [](const QString &p) { return Fixtures::writePicture(p, {1000, 500}, Qt::red, "BMP"); },
+        {u"Photo.BMP"_s,
+         [](const QString &p) {
+             return Fixtures::writePicture(p, {1000, 500}, Qt::red, "BMP");
+         },
          {128, 64}},
-        {u"small.png"_s, [](const QString &p) { return Fixtures::writePicture(p, {100, 50}); }, {100, 50}},
-        {u"photo.jpg"_s, [](const QString &p) { return Fixtures::writePicture(p, {1600, 1200}, Qt::blue, "JPG"); },
+        {u"small.png"_s,
+         [](const QString &p) {
+             return Fixtures::writePicture(p, {100, 50});
+         },
+         {100, 50}},
+        {u"photo.jpg"_s,
+         [](const QString &p) {
+             return Fixtures::writePicture(p, {1600, 1200}, Qt::blue, "JPG");
+         },
          {128, 96}},
         {u"empty.txt"_s, [](const QString &p) { return Fixtures::writeFile(p, {}); }, {128, 128}},
         {u"page.pdf"_s, [](const QString &p) { return Fixtures::writePdf(p); }, {91, 128}},
-        {u"plan.svg"_s, [](const QString &p) { return Fixtures::writeSvg(p, {400, 100}); }, {128, 32}},
+        {u"plan.svg"_s,
+         [](const QString &p) {
+             return Fixtures::writeSvg(p, {400, 100});
+         },
+         {128, 32}},
         {u"cross.dxf"_s, [](const QString &p) { return Fixtures::writeDxf(p); }, {128, 65}},
-        {u"preview.dwg"_s, [](const QString &p) { return Fixtures::writeDwgWithPreview(p, {180, 90}, 6); },
+        {u"preview.dwg"_s,
+         [](const QString &p) {
+             return Fixtures::writeDwgWithPreview(p, {180, 90}, 6);
+         },
          {128, 64}},
-        {u"bitmap.dwg"_s, [](const QString &p) { return Fixtures::writeDwgWithPreview(p, {60, 40}, 2); }, {60, 40}},
-        {u"scan.jp2"_s, [](const QString &p) { return Fixtures::writeJpeg2000(p, {640, 320}); }, {128, 64}},
+        {u"bitmap.dwg"_s,
+         [](const QString &p) {
+             return Fixtures::writeDwgWithPreview(p, {60, 40}, 2);
+         },
+         {60, 40}},
+        {u"scan.jp2"_s,
+         [](const QString &p) {
+             return Fixtures::writeJpeg2000(p, {640, 320});
+         },
+         {128, 64}},
     };
     for (const Case &c : cases)
     {
@@ -187,10 +217,8 @@ TEST(Thumbnails, FarAnglesAreReducedAndGiantPicturesRefusedByTheirNumbers)
         {u"far-end.dxf"_s, "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n10\n51\n-1e300\n", true},
         {u"endless-start.dxf"_s, "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n1e400\n51\n10\n", true},
         {u"endless-end.dxf"_s, "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n10\n51\n-1e400\n", true},
-        {u"far-ellipse.dxf"_s,
-         "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\n1e300\n42\n1\n", true},
-        {u"endless-ellipse.dxf"_s,
-         "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\n1e400\n42\n1\n", true},
+        {u"far-ellipse.dxf"_s, "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\n1e300\n42\n1\n", true},
+        {u"endless-ellipse.dxf"_s, "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\n1e400\n42\n1\n", true},
         {u"sound-arc.dxf"_s, "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n350\n51\n10\n", true},
         {u"full-ellipse.dxf"_s,
          "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n", true},

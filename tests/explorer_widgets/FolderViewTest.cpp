@@ -279,8 +279,7 @@ TEST_F(FolderViewTest, DetailsWatchSizesAndTimesTheOtherModesOnlyNames)
     const TChangeTypes names = TChangeType::ctFileName | TChangeType::ctDirName;
     EXPECT_EQ(view.FolderMonitor().MonitoredChanges(), names);
     view.setViewMode(TQVXViewMode::mvmDetails);
-    EXPECT_EQ(view.FolderMonitor().MonitoredChanges(),
-              names | TChangeType::ctSize | TChangeType::ctLastWriteTime);
+    EXPECT_EQ(view.FolderMonitor().MonitoredChanges(), names | TChangeType::ctSize | TChangeType::ctLastWriteTime);
     // The watcher starts again once the new tiles are on screen.
     EXPECT_TRUE(DurvanTest::waitFor([this] { return view.FolderMonitor().IsActive(); }, 1000));
     view.setViewMode(TQVXViewMode::mvmLarge);

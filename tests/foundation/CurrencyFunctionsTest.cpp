@@ -26,14 +26,29 @@ struct TextCase
 TEST(AutoFormatNumberText, KeepsWhatTheUserIsTyping)
 {
     const TextCase cases[] = {
-        {u""_s, u""_s},           {u"-"_s, u"-"_s},           {u"-0"_s, u"-0"_s},
-        {u"-0.5"_s, u"-0.5"_s},   {u"-5000"_s, u"-5,000"_s},  {u"12,34"_s, u"1,234"_s},
-        {u"1,234.5"_s, u"1,234.5"_s}, {u"5."_s, u"5."_s},     {u"0.0"_s, u"0.0"_s},
-        {u"00"_s, u"0"_s},        {u"1234."_s, u"1,234."_s},  {u"1234.0"_s, u"1,234.0"_s},
-        {u"1234.50"_s, u"1,234.50"_s}, {u"100.500"_s, u"100.500"_s}, {u"1.000"_s, u"1.000"_s},
-        {u"1234"_s, u"1,234"_s},  {u"007"_s, u"7"_s},         {u"1.234"_s, u"1.23"_s},
-        {u"1.2.3"_s, u"1.2"_s},   {u"1E20"_s, u"1E20"_s},     {u"۱۲"_s, u"12"_s},
-        {u"1234567.891"_s, u"1,234,567.89"_s}, {u"999.999"_s, u"1,000."_s},
+        {u""_s, u""_s},
+        {u"-"_s, u"-"_s},
+        {u"-0"_s, u"-0"_s},
+        {u"-0.5"_s, u"-0.5"_s},
+        {u"-5000"_s, u"-5,000"_s},
+        {u"12,34"_s, u"1,234"_s},
+        {u"1,234.5"_s, u"1,234.5"_s},
+        {u"5."_s, u"5."_s},
+        {u"0.0"_s, u"0.0"_s},
+        {u"00"_s, u"0"_s},
+        {u"1234."_s, u"1,234."_s},
+        {u"1234.0"_s, u"1,234.0"_s},
+        {u"1234.50"_s, u"1,234.50"_s},
+        {u"100.500"_s, u"100.500"_s},
+        {u"1.000"_s, u"1.000"_s},
+        {u"1234"_s, u"1,234"_s},
+        {u"007"_s, u"7"_s},
+        {u"1.234"_s, u"1.23"_s},
+        {u"1.2.3"_s, u"1.2"_s},
+        {u"1E20"_s, u"1E20"_s},
+        {u"۱۲"_s, u"12"_s},
+        {u"1234567.891"_s, u"1,234,567.89"_s},
+        {u"999.999"_s, u"1,000."_s},
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(AutoFormatNumberText(c.input, 2), c.expected) << c.input.toStdString();
@@ -54,10 +69,18 @@ TEST(FormatNumberMask, RoundsTheDecimalTextHalfAwayFromZero)
         QString expected;
     };
     const Case cases[] = {
-        {2, 1234.5, u"1,234.5"_s}, {2, 1234, u"1,234"_s},     {2, 0.25, u"0.25"_s},
-        {2, -1234.567, u"-1,234.57"_s}, {2, 0.125, u"0.13"_s}, {2, -0.125, u"-0.13"_s},
-        {2, 1.005, u"1.01"_s},     {0, 2.5, u"3"_s},          {0, -2.5, u"-3"_s},
-        {2, -0.001, u"0"_s},       {0, 999999.5, u"1,000,000"_s}, {3, 0, u"0"_s},
+        {2, 1234.5, u"1,234.5"_s},
+        {2, 1234, u"1,234"_s},
+        {2, 0.25, u"0.25"_s},
+        {2, -1234.567, u"-1,234.57"_s},
+        {2, 0.125, u"0.13"_s},
+        {2, -0.125, u"-0.13"_s},
+        {2, 1.005, u"1.01"_s},
+        {0, 2.5, u"3"_s},
+        {0, -2.5, u"-3"_s},
+        {2, -0.001, u"0"_s},
+        {0, 999999.5, u"1,000,000"_s},
+        {3, 0, u"0"_s},
         {2, 1e20, u"100,000,000,000,000,000,000"_s},
     };
     for (const Case &c : cases)
@@ -73,9 +96,9 @@ TEST(FixedNumberText, KeepsExactlyTheDecimalsAskedFor)
         QString expected;
     };
     const Case cases[] = {
-        {u"1500"_s, 2, u"1,500.00"_s},     {u"1500.5"_s, 2, u"1,500.50"_s},  {u"1234.567"_s, 2, u"1,234.57"_s},
-        {u"-2.5"_s, 2, u"-2.50"_s},        {u"0"_s, 2, u"0.00"_s},           {u"1500"_s, 0, u"1,500"_s},
-        {u"۱۵۰۰"_s, 1, u"1,500.0"_s},      {u"abc"_s, 2, u"abc"_s},          {u""_s, 2, u""_s},
+        {u"1500"_s, 2, u"1,500.00"_s},   {u"1500.5"_s, 2, u"1,500.50"_s}, {u"1234.567"_s, 2, u"1,234.57"_s},
+        {u"-2.5"_s, 2, u"-2.50"_s},      {u"0"_s, 2, u"0.00"_s},          {u"1500"_s, 0, u"1,500"_s},
+        {u"۱۵۰۰"_s, 1, u"1,500.0"_s},    {u"abc"_s, 2, u"abc"_s},         {u""_s, 2, u""_s},
         {u"7"_s, 40, u"7.0000000000"_s},
     };
     for (const Case &c : cases)
@@ -101,10 +124,18 @@ TEST(StrToFloatLoose, ReadsAnyTextWithADefault)
         double expected;
     };
     const Case cases[] = {
-        {u"1,234.50"_s, 0, 1234.5}, {u"12 000 Rial"_s, 0, 12000}, {u"1.2.3"_s, 0, 1.2},
-        {u"1e5"_s, 0, 100000},          {u"12-3"_s, 9, 9},            {u""_s, 4, 4},
-        {u"۱۲"_s, 3, 12},            {u"--5"_s, 7, 7},             {u"-5"_s, 7, -5},
-        {u"-"_s, 2, 2},             {u"."_s, 2, 2},               {u"-.5"_s, 0, -0.5},
+        {u"1,234.50"_s, 0, 1234.5},
+        {u"12 000 Rial"_s, 0, 12000},
+        {u"1.2.3"_s, 0, 1.2},
+        {u"1e5"_s, 0, 100000},
+        {u"12-3"_s, 9, 9},
+        {u""_s, 4, 4},
+        {u"۱۲"_s, 3, 12},
+        {u"--5"_s, 7, 7},
+        {u"-5"_s, 7, -5},
+        {u"-"_s, 2, 2},
+        {u"."_s, 2, 2},
+        {u"-.5"_s, 0, -0.5},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(StrToFloatLoose(c.text, c.defaultValue), c.expected) << c.text.toStdString();
@@ -159,9 +190,9 @@ TEST(NumberTextChecks, AcceptOnlyTheirCharacters)
     EXPECT_FALSE(IsDigitsOnly(u"12.5"_s));
 
     const std::pair<QString, bool> valid[] = {
-        {u"-"_s, false}, {u"5-"_s, false}, {u"-0"_s, false}, {u"-0.5"_s, false}, {u"-.5"_s, false},
-        {u"--5"_s, false}, {u"-5"_s, true}, {u"-5.25"_s, true}, {u"-12,000"_s, true},
-        {u"1.2.3"_s, true}, {u"12,34"_s, true}, {u"  12 "_s, true}, {u""_s, false}, {u"1a"_s, false},
+        {u"-"_s, false},    {u"5-"_s, false},   {u"-0"_s, false},   {u"-0.5"_s, false},   {u"-.5"_s, false},
+        {u"--5"_s, false},  {u"-5"_s, true},    {u"-5.25"_s, true}, {u"-12,000"_s, true}, {u"1.2.3"_s, true},
+        {u"12,34"_s, true}, {u"  12 "_s, true}, {u""_s, false},     {u"1a"_s, false},
     };
     for (const auto &[text, expected] : valid)
         EXPECT_EQ(IsValidNumber(text), expected) << text.toStdString();
@@ -178,8 +209,8 @@ TEST(CleanNumberText, KeepsNumberCharactersByTheFlags)
 TEST(FilterNumberKey, DropsKeysThatCannotBeTypedIntoANumber)
 {
     const std::pair<QChar, bool> keys[] = {
-        {u'%', true}, {u'(', true}, {u'5', true}, {u'-', true}, {u'.', true}, {QChar(8), true},
-        {u'a', false}, {u' ', false}, {u'+', false}, {QChar(13), false},
+        {u'%', true},     {u'(', true},  {u'5', true},  {u'-', true},  {u'.', true},
+        {QChar(8), true}, {u'a', false}, {u' ', false}, {u'+', false}, {QChar(13), false},
     };
     for (const auto &[key, kept] : keys)
     {

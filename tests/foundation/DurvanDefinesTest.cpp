@@ -73,7 +73,8 @@ TEST(DurvanDefines, FolderLayoutFollowsTheUserFolders)
 TEST(DurvanDefines, DataFilesHaveAPlaceAndAnEmptyPathIsRefused)
 {
     // Never set: the application-data folder.
-    for (const auto &[path, file] : {std::pair{CustomerDbPath(), u"qdata.db3"_s}, {TaxDbPath(), u"qtax.db3"_s},
+    for (const auto &[path, file] : {std::pair{CustomerDbPath(), u"qdata.db3"_s},
+                                     {TaxDbPath(), u"qtax.db3"_s},
                                      {WarehouseFilePath(), u"Data.qkdf"_s}})
         EXPECT_EQ(path, GetAppDataFolder() + file);
     SettleDataPaths(u"/data/books"_s);
@@ -150,7 +151,7 @@ TEST(DurvanDefines, CellNames)
         QString rest;
     };
     const Case cases[] = {
-        {u'#', u"#12_C3"_s, 12, u"C3"_s}, {u'#', u"#2_C3"_s, 2, u"C3"_s}, {u'#', u"#C3"_s, 0, u"C3"_s},
+        {u'#', u"#12_C3"_s, 12, u"C3"_s}, {u'#', u"#2_C3"_s, 2, u"C3"_s},  {u'#', u"#C3"_s, 0, u"C3"_s},
         {u'#', u"#12_"_s, 0, u"12_"_s},   {u'@', u"@2_x"_s, 0, u"@2_x"_s}, {u'$', u"$3_A"_s, 3, u"A"_s},
         {u'#', u"5_x"_s, 0, u"5_x"_s},
     };

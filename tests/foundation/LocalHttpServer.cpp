@@ -31,17 +31,21 @@ protected:
     void incomingConnection(qintptr descriptor) override
     {
         QTcpSocket *socket = nullptr;
-        if (m_useTls) {
+        if (m_useTls)
+        {
             auto *tlsSocket = new QSslSocket(this);
             tlsSocket->setSocketDescriptor(descriptor);
-            if (!m_tls.stallHandshake) {
+            if (!m_tls.stallHandshake)
+            {
                 tlsSocket->setLocalCertificate(m_tls.certificate);
                 tlsSocket->setPrivateKey(m_tls.key);
                 tlsSocket->setPeerVerifyMode(QSslSocket::VerifyNone);
                 tlsSocket->startServerEncryption();
             }
             socket = tlsSocket;
-        } else {
+        }
+        else
+        {
             socket = new QTcpSocket(this);
             socket->setSocketDescriptor(descriptor);
         }
@@ -66,7 +70,8 @@ private:
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
         request.method = first.value(0);
         request.path = first.value(1);
-        for (qsizetype i = 1; i < lines.size(); ++i) {
+        for (qsizetype i = 1; i < lines.size(); ++i)
+        {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)
                 request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
@@ -80,7 +85,8 @@ private:
         if (reply.stall)
             return true;
         QTimer::singleShot(reply.delayMs, socket, [socket, reply] {
-            if (reply.drop) {
+            if (reply.drop)
+            {
                 socket->disconnectFromHost();
                 return;
             }
@@ -105,7 +111,8 @@ bool runOpenssl(const QString &dir, const QStringList &arguments, QString &error
     QProcess process;
     process.setWorkingDirectory(dir);
     process.start(u"openssl"_s, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    {
         error = QString::fromUtf8(process.readAllStandardError());
         return false;
     }
@@ -130,25 +137,28 @@ TestCertificates makeCertificates()
     ext.write("[a]\nsubjectAltName=IP:127.0.0.1,DNS:localhost\n[b]\nsubjectAltName=DNS:peer.example.invalid\n");
     ext.close();
     const auto signedBy = [&](const QString &name, const QString &section) {
-        return runOpenssl(d, QStringList{u"req"_s} + ec + QStringList{u"-keyout"_s, name + u".key", u"-out"_s,
-                                                       name + u".csr", u"-subj"_s, u"/CN="_s + name},
+        return runOpenssl(d,
+                          QStringList{u"req"_s} + ec
+                              + QStringList{u"-keyout"_s, name + u".key", u"-out"_s, name + u".csr", u"-subj"_s,
+                                            u"/CN="_s + name},
                           set.error)
-            && runOpenssl(d, {u"x509"_s, u"-req"_s, u"-in"_s, name + u".csr", u"-CA"_s, u"ca.crt"_s, u"-CAkey"_s,
+               && runOpenssl(d,
+                             {u"x509"_s, u"-req"_s, u"-in"_s, name + u".csr", u"-CA"_s, u"ca.crt"_s, u"-CAkey"_s,
                               u"ca.key"_s, u"-CAcreateserial"_s, u"-days"_s, u"2"_s, u"-out"_s, name + u".crt",
                               u"-extfile"_s, u"ext.cnf"_s, u"-extensions"_s, section},
-                          set.error);
+                             set.error);
     };
     const bool made =
-        runOpenssl(d, QStringList{u"req"_s, u"-x509"_s} + ec + QStringList{u"-keyout"_s, u"ca.key"_s, u"-out"_s,
-                                                                           u"ca.crt"_s, u"-days"_s, u"2"_s,
-                                                                           u"-subj"_s, u"/CN=Durvan test CA"_s},
+        runOpenssl(d,
+                   QStringList{u"req"_s, u"-x509"_s} + ec
+                       + QStringList{u"-keyout"_s, u"ca.key"_s, u"-out"_s, u"ca.crt"_s, u"-days"_s, u"2"_s, u"-subj"_s,
+                                     u"/CN=Durvan test CA"_s},
                    set.error)
         && signedBy(u"server"_s, u"a"_s) && signedBy(u"other"_s, u"b"_s)
-        && runOpenssl(d, QStringList{u"req"_s, u"-x509"_s} + ec + QStringList{u"-keyout"_s, u"self.key"_s, u"-out"_s,
-                                                                              u"self.crt"_s, u"-days"_s, u"2"_s,
-                                                                              u"-subj"_s, u"/CN=127.0.0.1"_s,
-                                                                              u"-addext"_s,
-                                                                              u"subjectAltName=IP:127.0.0.1"_s},
+        && runOpenssl(d,
+                      QStringList{u"req"_s, u"-x509"_s} + ec
+                          + QStringList{u"-keyout"_s, u"self.key"_s, u"-out"_s, u"self.crt"_s, u"-days"_s, u"2"_s,
+                                        u"-subj"_s, u"/CN=127.0.0.1"_s, u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s},
                       set.error);
     if (!made)
         return set;
@@ -164,7 +174,7 @@ TestCertificates makeCertificates()
     set.selfSigned = cert(u"self"_s);
     set.selfSignedKey = key(u"self"_s);
     set.ok = !set.ca.isNull() && !set.server.isNull() && !set.serverKey.isNull() && !set.selfSigned.isNull()
-        && !set.otherName.isNull();
+             && !set.otherName.isNull();
     if (!set.ok)
         set.error = u"the certificates could not be read back"_s;
     return set;
@@ -201,7 +211,8 @@ void LocalHttpServer::start(Tls tls, bool useTls)
 
 LocalHttpServer::~LocalHttpServer()
 {
-    QMetaObject::invokeMethod(m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }

@@ -25,7 +25,7 @@ ToolRun tool(const QStringList &args, const QString &workDir)
     process.start(QStringLiteral(DURVAN_TOOL_PATH), args);
     process.waitForFinished(30000);
     return ToolRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError())};
+                   QString::fromUtf8(process.readAllStandardError())};
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -58,8 +58,9 @@ QString readText(const QString &path)
 {
     QFile file(path);
     // Bytes as they stand, so a byte-order mark shows as U+FEFF.
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().replace("\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF"))
-                                          : QString();
+    return file.open(QIODevice::ReadOnly)
+               ? QString::fromUtf8(file.readAll().replace("\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF"))
+               : QString();
 }
 
 void writeText(const QString &path, const QString &text)
@@ -107,8 +108,8 @@ TEST(PropertyStore, LoadAppliesOnlyKeysThatExist)
     ini.LoadFromText(u"[FormMain]\nspnMarginLeft.Value=12\nactMiladiDate.Checked=false\nbad.Kind=mdSecond\n"
                      "lstA.Items_Count=0\nlstB.Items_Count=2\nlstB.Items[0]=x\nlstB.Items[1]=y\n"
                      "spnBroken.Value=abc\n"_s);
-    Control margin(u"spnMarginLeft"_s), date(u"actMiladiDate"_s), kind(u"bad"_s), listA(u"lstA"_s),
-        listB(u"lstB"_s), listC(u"lstC"_s), broken(u"spnBroken"_s), missing(u"spnMissing"_s);
+    Control margin(u"spnMarginLeft"_s), date(u"actMiladiDate"_s), kind(u"bad"_s), listA(u"lstA"_s), listB(u"lstB"_s),
+        listC(u"lstC"_s), broken(u"spnBroken"_s), missing(u"spnMissing"_s);
     date.Checked = true;
     listA.Items = {u"keep"_s};
     listB.Items = {u"old"_s};

@@ -12,7 +12,11 @@ class TestKind
 {
     Q_GADGET
 public:
-    enum class TKind { kFirst, kSecond };
+    enum class TKind
+    {
+        kFirst,
+        kSecond
+    };
     Q_ENUM(TKind)
 };
 
@@ -97,7 +101,8 @@ HeaderDto sample()
 
 TEST(QVBaseDto, WritesEveryFieldInDeclarationOrderAsAsciiText)
 {
-    const QString expected = uR"({"text":"a\/b\"c\\d\u000A\u0009\u0001)"_s + QChar(0x7F)
+    const QString expected =
+        uR"({"text":"a\/b\"c\\d\u000A\u0009\u0001)"_s + QChar(0x7F)
         + uR"(\u0633\u0644\u0627\u0645 \u064A \u06CC\uD83D\uDE00","empty":"","missing":null,"small":-7,)"
           uR"("big":9007199254740993,"ratio":0.1,"flag":true,"maybe":null,"kind":"kSecond",)"
           uR"("head":{"name":"h","amount":null},"tail":null,)"
@@ -111,17 +116,9 @@ TEST(QVBaseDto, WritesEveryFieldInDeclarationOrderAsAsciiText)
 TEST(QVBaseDto, EscapesAnywhereInALongText)
 {
     const std::pair<char16_t, QString> cases[] = {
-        {u'"', uR"(\")"_s},
-        {u'\\', uR"(\\)"_s},
-        {u'/', uR"(\/)"_s},
-        {0x1F, uR"(\u001F)"_s},
-        {u' ', u" "_s},
-        {0x7E, u"~"_s},
-        {0x7F, QString(QChar(0x7F))},
-        {0x80, uR"(\u0080)"_s},
-        {0x0633, uR"(\u0633)"_s},
-        {0xD83D, uR"(\uD83D)"_s},
-        {0xFFFF, uR"(\uFFFF)"_s},
+        {u'"', uR"(\")"_s},       {u'\\', uR"(\\)"_s},      {u'/', uR"(\/)"_s},           {0x1F, uR"(\u001F)"_s},
+        {u' ', u" "_s},           {0x7E, u"~"_s},           {0x7F, QString(QChar(0x7F))}, {0x80, uR"(\u0080)"_s},
+        {0x0633, uR"(\u0633)"_s}, {0xD83D, uR"(\uD83D)"_s}, {0xFFFF, uR"(\uFFFF)"_s},
     };
     for (const auto &[c, escaped] : cases)
     {
@@ -130,8 +127,8 @@ TEST(QVBaseDto, EscapesAnywhereInALongText)
             LineDto dto;
             dto.name = QString(19, u'A');
             dto.name[at] = QChar(c);
-            const QString expected = u"{\"name\":\""_s + QString(at, u'A') + escaped + QString(18 - at, u'A')
-                + u"\",\"amount\":null}"_s;
+            const QString expected =
+                u"{\"name\":\""_s + QString(at, u'A') + escaped + QString(18 - at, u'A') + u"\",\"amount\":null}"_s;
             EXPECT_EQ(dto.AsJson(), expected) << static_cast<int>(c) << " at " << at;
         }
     }
@@ -197,7 +194,8 @@ TEST(QVBaseDto, RefusesWhatItCannotRead)
         {R"({"lines":{}})", "object for a list"},
         {R"({"head":[]})", "array for an object"},
     };
-    for (const Case &c : cases) {
+    for (const Case &c : cases)
+    {
         HeaderDto dto;
         EXPECT_FALSE(dto.FromJson(QString::fromUtf8(c.json))) << c.why;
     }
@@ -220,7 +218,8 @@ TEST(QVBaseDto, WritesDoublesShortestAndNonFiniteAsNull)
     HeaderDto dto;
     const std::pair<double, QString> cases[] = {
         {100.0, u"100"_s}, {-2.5, u"-2.5"_s}, {1e21, u"1e+21"_s}, {std::nan(""), u"null"_s}};
-    for (const auto &[value, text] : cases) {
+    for (const auto &[value, text] : cases)
+    {
         dto.ratio = value;
         EXPECT_TRUE(dto.AsJson().contains(u"\"ratio\":"_s + text + u','));
     }

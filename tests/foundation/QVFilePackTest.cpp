@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "FileSizeLimit.h"
 #include "foundation/CappedFileRead.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/QVStringTools.h"
-#include "FileSizeLimit.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -142,10 +142,12 @@ TEST(CappedFileRead, RefusesWhatIsLargerThanTheLimit)
     EXPECT_EQ(Durvan::ReadFileCapped(path, 99).error().code, Durvan::CappedReadTooLarge);
     EXPECT_EQ(Durvan::ReadFileCapped(u"/dev/zero"_s, 3 * Durvan::MEGABYTE).error().code, Durvan::CappedReadTooLarge);
     EXPECT_EQ(Durvan::ReadFileCapped(dir.filePath(u"missing"_s), 100).error().code, Durvan::CappedReadUnreadable);
-    EXPECT_EQ(Durvan::FileTooLargeMessage(u"a.qvd"_s, Durvan::SHEET_PACK_SIZE_LIMIT),
-              u"فایل «a.qvd» بزرگ‌تر از 64 مگابایت است و خوانده نمی‌شود؛ شاید فایل آسیب دیده باشد."_s);
-    EXPECT_EQ(Durvan::FileTooLargeMessage(u"b.qvdb"_s, Durvan::BACKUP_PACK_SIZE_LIMIT),
-              u"فایل «b.qvdb» بزرگ‌تر از 1 گیگابایت است و خوانده نمی‌شود؛ شاید فایل آسیب دیده باشد."_s);
+    EXPECT_EQ(
+        Durvan::FileTooLargeMessage(u"a.qvd"_s, Durvan::SHEET_PACK_SIZE_LIMIT),
+        u"فایل «a.qvd» بزرگ‌تر از 64 مگابایت است و خوانده نمی‌شود؛ شاید فایل آسیب دیده باشد."_s);
+    EXPECT_EQ(
+        Durvan::FileTooLargeMessage(u"b.qvdb"_s, Durvan::BACKUP_PACK_SIZE_LIMIT),
+        u"فایل «b.qvdb» بزرگ‌تر از 1 گیگابایت است و خوانده نمی‌شود؛ شاید فایل آسیب دیده باشد."_s);
 }
 
 TEST(TQVFilePack, LookupIsCaseInsensitiveAndTheLaterEntryWins)

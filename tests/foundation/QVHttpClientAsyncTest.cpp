@@ -10,9 +10,9 @@
 #include "foundation/QVHttpClientAsync.h"
 
 using namespace Qt::Literals::StringLiterals;
-using DurvanTest::waitFor;
 using DurvanTest::LocalHttpServer;
 using DurvanTest::ScriptedReply;
+using DurvanTest::waitFor;
 
 namespace
 {
@@ -74,7 +74,12 @@ void start(const TQVHttpClientAsync<T> &call, const TQVApiRquest &request, QObje
 class ListHandler final : public IResultErrorHandler
 {
 public:
-    enum class Mode { findsNothing, findsErrors, throwsOther };
+    enum class Mode
+    {
+        findsNothing,
+        findsErrors,
+        throwsOther
+    };
     explicit ListHandler(Mode mode) : m_mode(mode) {}
 
     std::optional<TQVHttpExceptionList> HandleResultError(const QString &content, bool) override
@@ -130,7 +135,8 @@ TEST_F(QVHttpClientAsync, UnreadableOkAnswerGoesToOnResultError)
     const TQVApiRquest request(server.url(u"/odd"_s), {}, TQVApiRquestMethod::armGet);
 
     // Without a handler, or with one that finds nothing: exactly the "700" error.
-    for (const bool withHandler : {false, true}) {
+    for (const bool withHandler : {false, true})
+    {
         TQVHttpClientAsync<AnswerDto>::SetResultErrorHandler(
             withHandler ? std::make_shared<ListHandler>(ListHandler::Mode::findsNothing) : nullptr);
         Delivery got;
@@ -159,7 +165,8 @@ TEST_F(QVHttpClientAsync, UnreadableOkAnswerGoesToOnResultError)
 
 TEST_F(QVHttpClientAsync, HandlerSlotBelongsToOneAnswerType)
 {
-    TQVHttpClientAsync<OtherAnswerDto>::SetResultErrorHandler(std::make_shared<ListHandler>(ListHandler::Mode::findsErrors));
+    TQVHttpClientAsync<OtherAnswerDto>::SetResultErrorHandler(
+        std::make_shared<ListHandler>(ListHandler::Mode::findsErrors));
     EXPECT_EQ(TQVHttpClientAsync<AnswerDto>::ResultErrorHandler(), nullptr);
     EXPECT_NE(TQVHttpClientAsync<OtherAnswerDto>::ResultErrorHandler(), nullptr);
 }
@@ -168,7 +175,8 @@ TEST_F(QVHttpClientAsync, FailedStatusGoesToOnErrorWithItsCode)
 {
     server.script("/gone", {404, "Not Found", "{}", {}, 0, false, false});
     const TQVApiRquest request(server.url(u"/gone"_s), u"{}"_s, TQVApiRquestMethod::armPost);
-    for (const bool withHandler : {true, false}) {
+    for (const bool withHandler : {true, false})
+    {
         TQVHttpClientAsync<AnswerDto>::SetResultErrorHandler(
             withHandler ? std::make_shared<ListHandler>(ListHandler::Mode::findsErrors) : nullptr);
         Delivery got;
@@ -257,11 +265,15 @@ TEST_F(QVHttpClientAsync, BlockingRequestRaisesOnlyWhenAskedTo)
     EXPECT_FALSE(call.Request(TQVApiRquest(server.url(u"/gone"_s), {}, TQVApiRquestMethod::armGet), response, result));
     EXPECT_EQ(response.ResponseCode, 404);
 
-    TQVHttpClientAsync<AnswerDto>::SetResultErrorHandler(std::make_shared<ListHandler>(ListHandler::Mode::findsNothing));
-    try {
+    TQVHttpClientAsync<AnswerDto>::SetResultErrorHandler(
+        std::make_shared<ListHandler>(ListHandler::Mode::findsNothing));
+    try
+    {
         (void)call.Request(TQVApiRquest(server.url(u"/gone"_s), {}, TQVApiRquestMethod::armGet), response, result);
         ADD_FAILURE() << "no exception";
-    } catch (const TQVHttpExceptionList &list) {
+    }
+    catch (const TQVHttpExceptionList &list)
+    {
         ASSERT_EQ(list.Errors.size(), 1);
         EXPECT_EQ(list.Errors[0].code, u"404"_s);
         EXPECT_EQ(list.message(), response.Message);

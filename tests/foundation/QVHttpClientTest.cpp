@@ -80,7 +80,8 @@ TEST_F(QVHttpClient, BasicCredentialsReplaceTheToken)
 TEST_F(QVHttpClient, PostDecodesByDeclaredCharsetAndPostStreamAlwaysAsUtf8)
 {
     LocalHttpServer server;
-    server.script("/latin", {200, "OK", "caf\xE9", {{"Content-Type", "text/plain; charset=iso-8859-1"}}, 0, false, false});
+    server.script("/latin",
+                  {200, "OK", "caf\xE9", {{"Content-Type", "text/plain; charset=iso-8859-1"}}, 0, false, false});
     EXPECT_EQ(client.Post(u"x"_s, server.url(u"/latin"_s)).Content, QString::fromUtf8("café"));
     EXPECT_EQ(client.PostStream(u"x"_s, server.url(u"/latin"_s)).Content, QString::fromUtf8("caf\xE9"));
 }
@@ -89,7 +90,8 @@ TEST_F(QVHttpClient, ErrorStatusKeepsStatusAndNamesIt)
 {
     LocalHttpServer server;
     server.script("/missing", {404, "Not Found", R"({"error":"x"})", {}, 0, false, false});
-    for (const bool post : {false, true}) {
+    for (const bool post : {false, true})
+    {
         const TQVHttpResponse response =
             post ? client.Post(u"{}"_s, server.url(u"/missing"_s)) : client.Get(server.url(u"/missing"_s));
         EXPECT_EQ(response.ResponseCode, 404);
@@ -111,7 +113,8 @@ TEST_F(QVHttpClient, SocketFailureTable)
         {111, 111, u"socket text"_s},
         {104, 104, u"socket text"_s},
     };
-    for (const auto &row : rows) {
+    for (const auto &row : rows)
+    {
         const TQVHttpResponse response = TQVHttpClient::SocketFailureResponse(row.errorNumber, u"socket text"_s);
         EXPECT_EQ(response.ResponseCode, row.code) << row.errorNumber;
         EXPECT_EQ(response.Message, row.message) << row.errorNumber;
@@ -122,7 +125,9 @@ TEST_F(QVHttpClient, SocketFailureTable)
 TEST_F(QVHttpClient, RefusedConnectionGivesTheSocketErrorNumber)
 {
     const QString url = u"http://127.0.0.1:%1/x"_s.arg(DurvanTest::closedPort());
-    for (const TQVHttpResponse &response : {client.Get(url), client.Post(u"{}"_s, url), client.PostStream(u"{}"_s, url)}) {
+    for (const TQVHttpResponse &response :
+         {client.Get(url), client.Post(u"{}"_s, url), client.PostStream(u"{}"_s, url)})
+    {
         EXPECT_EQ(response.ResponseCode, 111);
         EXPECT_FALSE(response.Message.isEmpty());
     }
@@ -145,8 +150,9 @@ TEST_F(QVHttpClient, ReadTimeOutIs408ForPostButTheLastStatusForGet)
     server.script("/slow", {200, "OK", {}, {}, 0, false, true});
     client.setReadTimeout(300);
 
-    for (const TQVHttpResponse &response : {client.Post(u"{}"_s, server.url(u"/slow"_s)),
-                                            client.PostStream(u"{}"_s, server.url(u"/slow"_s))}) {
+    for (const TQVHttpResponse &response :
+         {client.Post(u"{}"_s, server.url(u"/slow"_s)), client.PostStream(u"{}"_s, server.url(u"/slow"_s))})
+    {
         EXPECT_EQ(response.ResponseCode, 408);
         EXPECT_EQ(response.Message, TQVHttpClient::TimeOutMessage());
     }
@@ -164,7 +170,8 @@ TEST_F(QVHttpClient, ConnectionTimeOutIs408ForEveryMethod)
     LocalHttpServer server(stalling);
     client.setReadTimeout(300);
     const QString url = server.url(u"/x"_s);
-    for (const TQVHttpResponse &response : {client.Get(url), client.Post(u"{}"_s, url)}) {
+    for (const TQVHttpResponse &response : {client.Get(url), client.Post(u"{}"_s, url)})
+    {
         EXPECT_EQ(response.ResponseCode, 408);
         EXPECT_EQ(response.Message, TQVHttpClient::TimeOutMessage());
     }
@@ -185,13 +192,17 @@ TEST_F(QVHttpClient, OnlyACertificateFromATrustedIssuerForThisHostIsAccepted)
         {"self-signed", certs.selfSigned, certs.selfSignedKey, false},
         {"trusted CA but another host name", certs.otherName, certs.otherNameKey, false},
     };
-    for (const auto &c : cases) {
+    for (const auto &c : cases)
+    {
         LocalHttpServer server(LocalHttpServer::Tls{c.certificate, c.key, false});
         server.script("/t", {200, "OK", "{}", {}, 0, false, false});
         const TQVHttpResponse response = client.Get(server.url(u"/t"_s));
-        if (c.accepted) {
+        if (c.accepted)
+        {
             EXPECT_EQ(response.ResponseCode, 200) << c.what << ' ' << response.Message.toStdString();
-        } else {
+        }
+        else
+        {
             EXPECT_EQ(response.ResponseCode, -1) << c.what;
             EXPECT_TRUE(response.Message.startsWith(u"SslHandshakeFailedError: "_s)) << c.what;
             EXPECT_TRUE(server.received().isEmpty()) << c.what;
@@ -206,7 +217,8 @@ TEST_F(QVHttpClient, RedirectToAnotherHostLeavesTheTokenBehind)
     second.script("/there", {200, "OK", "arrived", {}, 0, false, false});
     first.script("/same", {302, "Found", {}, {{"Location", "/here"}}, 0, false, false});
     first.script("/here", {200, "OK", "here", {}, 0, false, false});
-    first.script("/away", {307, "Temporary Redirect", {}, {{"Location", second.url(u"/there"_s).toUtf8()}}, 0, false, false});
+    first.script("/away",
+                 {307, "Temporary Redirect", {}, {{"Location", second.url(u"/there"_s).toUtf8()}}, 0, false, false});
     client.setAuthorizeBearerToken(u"secret"_s);
     client.setHeaders({{u"authorization"_s, u"Bearer also-secret"_s}, {u"X-Other"_s, u"1"_s}});
 
@@ -276,7 +288,8 @@ TEST(QVHttpResponse, GetAsJsonOnlyForObjects)
 {
     const std::pair<const char *, bool> cases[] = {
         {R"( {"a":1} )", true}, {"[]", false}, {"plain", false}, {"", false}, {"{broken", false}, {"[1,{}]", false}};
-    for (const auto &[content, isObject] : cases) {
+    for (const auto &[content, isObject] : cases)
+    {
         TQVHttpResponse response;
         response.Content = QString::fromUtf8(content);
         EXPECT_EQ(response.GetAsJson().has_value(), isObject) << content;
@@ -301,7 +314,8 @@ TEST(QVHttpResponse, ResultDtoFromTheMakersServiceOrTheOwnGateway)
     EXPECT_EQ(dto->Icon, 2);
 
     // A count that is not a whole 32-bit number stops the reading there.
-    for (const QString &count : {u"\"many\""_s, u"1e20"_s, u"2.5"_s, u"null"_s}) {
+    for (const QString &count : {u"\"many\""_s, u"1e20"_s, u"2.5"_s, u"null"_s})
+    {
         response.Content = uR"({"isOk":true,"count":)"_s + count + uR"(,"icon":4})"_s;
         const std::optional<TQVHttpResultDto> partial = response.GetAsResultDto(FixedSmsCheck(false));
         ASSERT_TRUE(partial.has_value());

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/QVIniFile.h"
 #include "FileSizeLimit.h"
+#include "foundation/QVIniFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -136,8 +136,7 @@ TEST(TQVIniFiles, FilesWithAndWithoutByteOrderMarkReadTheSameAndPersianSurvives)
         EXPECT_TRUE(ini.ReadString(u"Info"_s, u"DisplayName"_s, QString(), value));
         EXPECT_EQ(value, persian);
         ASSERT_TRUE(ini.SaveToFile(dir.filePath(u"out.ini"_s)).ok());
-        EXPECT_EQ(readAll(dir.filePath(u"out.ini"_s)),
-                  "\xEF\xBB\xBF[Info]\nDisplayName=" + persian.toUtf8() + "\n\n");
+        EXPECT_EQ(readAll(dir.filePath(u"out.ini"_s)), "\xEF\xBB\xBF[Info]\nDisplayName=" + persian.toUtf8() + "\n\n");
     }
 }
 

@@ -106,12 +106,9 @@ TEST(TQVMultiLanguage, TranslatesFromTheFormSectionThenDefault)
         QString expected;
     };
     const Case cases[] = {
-        {u"btnOK"_s, u"FRMOPTIONS"_s, u"Apply"_s},
-        {u"btnCancel"_s, u"frmOptions"_s, u"Cancel"_s},
-        {u"btnOK"_s, u"default"_s, u"OK"_s},
-        {u"btnOK"_s, u"frmOther"_s, u"OK"_s},
-        {u"nothing"_s, u"frmOptions"_s, u"def"_s},
-        {KEY35.left(30), u"frmOptions"_s, u"long"_s},
+        {u"btnOK"_s, u"FRMOPTIONS"_s, u"Apply"_s}, {u"btnCancel"_s, u"frmOptions"_s, u"Cancel"_s},
+        {u"btnOK"_s, u"default"_s, u"OK"_s},       {u"btnOK"_s, u"frmOther"_s, u"OK"_s},
+        {u"nothing"_s, u"frmOptions"_s, u"def"_s}, {KEY35.left(30), u"frmOptions"_s, u"long"_s},
         {KEY35, u"frmOptions"_s, u"def"_s},
     };
     for (const Case &c : cases)

@@ -119,7 +119,8 @@ TEST_F(QVQueryAsync, SelectHandsBackACopyOfTheRows)
     EXPECT_FALSE(all.dataset.value(3, u"file"_s).isValid());
 
     Outcome none;
-    TQVQueryAsync::Create(nullptr, m_path, onError(none), u"SELECT id FROM sends WHERE status = :S"_s, {42}, onRows(none));
+    TQVQueryAsync::Create(nullptr, m_path, onError(none), u"SELECT id FROM sends WHERE status = :S"_s, {42},
+                          onRows(none));
     ASSERT_TRUE(waitFor([&] { return none.calls > 0; }));
     EXPECT_EQ(none.errors, 0);
     EXPECT_EQ(none.rows, 0);
@@ -154,7 +155,8 @@ TEST_F(QVQueryAsync, DeclaredTypesDecideHowValuesAreStored)
         {QVariant(QByteArray("{}")), QMetaType::fromType<QByteArray>(), "blob"},
         {QVariant(), QMetaType::fromType<QString>(), "null"},
     };
-    for (const auto &c : cases) {
+    for (const auto &c : cases)
+    {
         Outcome out;
         TQVQueryAsync::Create(nullptr, m_path, onError(out), u"UPDATE sends SET data = ? WHERE id = 1"_s, {c.value},
                               {c.type}, onResult(out));
@@ -193,7 +195,8 @@ TEST_F(QVQueryAsync, StatementWithoutResultChangesRowsAndReportsOnlyErrors)
 TEST_F(QVQueryAsync, ErrorsReachOnlyTheErrorHandler)
 {
     const QString bad[] = {u"SELECT * FROM missing"_s, u"SELEKT 1"_s};
-    for (const QString &sql : bad) {
+    for (const QString &sql : bad)
+    {
         Outcome out;
         TQVQueryAsync::Create(nullptr, m_path, onError(out), sql, onRows(out));
         ASSERT_TRUE(waitFor([&] { return out.calls > 0; }));
@@ -203,8 +206,8 @@ TEST_F(QVQueryAsync, ErrorsReachOnlyTheErrorHandler)
     }
 
     Outcome unopenable;
-    TQVQueryAsync::Create(nullptr, m_dir.filePath(u"no/such/folder/x.db3"_s), onError(unopenable),
-                          u"SELECT 1"_s, onRows(unopenable));
+    TQVQueryAsync::Create(nullptr, m_dir.filePath(u"no/such/folder/x.db3"_s), onError(unopenable), u"SELECT 1"_s,
+                          onRows(unopenable));
     ASSERT_TRUE(waitFor([&] { return unopenable.calls > 0; }));
     EXPECT_EQ(unopenable.errors, 1);
 }
@@ -241,10 +244,11 @@ TEST_F(QVQueryAsync, SeveralStatementsRunAtOnceOnTheirOwnConnections)
     for (int i = 0; i < COUNT; ++i)
         TQVQueryAsync::Create(nullptr, m_path, onError(outcomes[i]), u"INSERT INTO sends(file, status) VALUES(?, ?)"_s,
                               {u"n%1"_s.arg(i), i}, onResult(outcomes[i]));
-    ASSERT_TRUE(waitFor([&] { return std::all_of(std::begin(outcomes), std::end(outcomes), [](const Outcome &o) {
-        return o.calls > 0;
-    }); }));
-    for (const Outcome &o : outcomes) {
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(std::begin(outcomes), std::end(outcomes), [](const Outcome &o) { return o.calls > 0; });
+    }));
+    for (const Outcome &o : outcomes)
+    {
         EXPECT_EQ(o.errors, 0) << o.error.message.toStdString();
         EXPECT_EQ(o.rows, 1);
     }
@@ -257,8 +261,8 @@ TEST_F(QVQueryAsync, StatementWhoseCallerIsGoneHandsNothingOver)
 {
     Outcome out;
     auto receiver = std::make_unique<QObject>();
-    TQVQueryAsync *statement = TQVQueryAsync::Create(receiver.get(), m_path, onError(out),
-                                                     u"UPDATE sends SET status = 8"_s, onResult(out));
+    TQVQueryAsync *statement =
+        TQVQueryAsync::Create(receiver.get(), m_path, onError(out), u"UPDATE sends SET status = 8"_s, onResult(out));
     receiver.reset();
     ASSERT_TRUE(waitUntilGone(statement));
     QCoreApplication::processEvents();

@@ -136,8 +136,7 @@ TEST(TQKStrings, TagAwareSplitIgnoresDelimitersInsideTags)
     EXPECT_EQ(quoted.GetItemSkipBetwenTags(1, tags, false, u"none"_s, u','), u"none"_s);
 
     TQKStrings several = list(u"a+(b-c)*d"_s);
-    EXPECT_EQ(several.GetItemSkipBetwenTagsByDelimiters(1, {u'+', u'*'}, tags, true, QString()),
-              u"(b-c)"_s);
+    EXPECT_EQ(several.GetItemSkipBetwenTagsByDelimiters(1, {u'+', u'*'}, tags, true, QString()), u"(b-c)"_s);
     EXPECT_EQ(several.PosSkipBetwenTagsByDelimiters({u'-', u'*'}, tags, true), 8);
     EXPECT_EQ(several.LastDelimiterPos, 8);
     EXPECT_EQ(list(u"(a-b)"_s).PosSkipBetwenTagsByDelimiters({u'-'}, tags, true), 0);

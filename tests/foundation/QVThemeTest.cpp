@@ -29,10 +29,9 @@ TEST(ThemeColor, TableHoldsBothValuesOfEveryRole)
         TColor dark;
     };
     const Row rows[] = {
-        {0, 0xFFFFFF, 0x000000}, {1, 0xF1F1F1, 0x222222}, {2, 0x222222, 0x666666},
-        {3, 0xAAAAAA, 0x777777}, {4, 0x000000, 0xE0E0E0}, {5, 0x777777, 0x888888},
-        {6, 0xF5F5F5, 0x444444}, {7, 0x00FF00, 0x118811}, {8, 0x0000FF, 0x111188},
-        {9, 0xDDDDDD, 0x666666}, {10, 0xFCFCFC, 0x222222}, {11, 0xE3E3E3, 0x555555},
+        {0, 0xFFFFFF, 0x000000},  {1, 0xF1F1F1, 0x222222}, {2, 0x222222, 0x666666},  {3, 0xAAAAAA, 0x777777},
+        {4, 0x000000, 0xE0E0E0},  {5, 0x777777, 0x888888}, {6, 0xF5F5F5, 0x444444},  {7, 0x00FF00, 0x118811},
+        {8, 0x0000FF, 0x111188},  {9, 0xDDDDDD, 0x666666}, {10, 0xFCFCFC, 0x222222}, {11, 0xE3E3E3, 0x555555},
         {12, 0xF1EAEA, 0x333333},
     };
     for (const Row &row : rows)
@@ -216,8 +215,7 @@ struct FakeClock
     }
 };
 
-TQVAlertMessage message(const QString &title, int delay,
-                        TQVAlertStayType stay = TQVAlertStayType::asNormal)
+TQVAlertMessage message(const QString &title, int delay, TQVAlertStayType stay = TQVAlertStayType::asNormal)
 {
     TQVAlertMessage m;
     m.Title = title;

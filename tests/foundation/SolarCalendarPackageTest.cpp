@@ -34,17 +34,15 @@ Parts split(const QString &text, TDateKind kind)
 TEST(TPublicUtils, ConvertsTextsBothWaysOnTheOfficialCalendar)
 {
     const TextCase toGregorian[] = {
-        {u"1403/01/01"_s, u"2024/03/20"_s}, {u"1403/01/02"_s, u"2024/03/21"_s},
-        {u"1399/12/30"_s, u"2021/03/20"_s}, {u"1402/12/10"_s, u"2024/02/29"_s},
-        {u"1403/12/30"_s, u"2025/03/20"_s}, {u"1404/01/01"_s, u"2025/03/21"_s},
+        {u"1403/01/01"_s, u"2024/03/20"_s}, {u"1403/01/02"_s, u"2024/03/21"_s}, {u"1399/12/30"_s, u"2021/03/20"_s},
+        {u"1402/12/10"_s, u"2024/02/29"_s}, {u"1403/12/30"_s, u"2025/03/20"_s}, {u"1404/01/01"_s, u"2025/03/21"_s},
         {u"1402/1/5"_s, u"2023/03/25"_s},
     };
     for (const TextCase &c : toGregorian)
         EXPECT_EQ(TPublicUtils::SolarToGregorian(c.input), c.expected) << c.input.toStdString();
     const TextCase toSolar[] = {
-        {u"2024/03/20"_s, u"1403/01/01"_s}, {u"2024/03/21"_s, u"1403/01/02"_s},
-        {u"2025/03/20"_s, u"1403/12/30"_s}, {u"2025/03/21"_s, u"1404/01/01"_s},
-        {u"2024/3/5"_s, u"1402/12/15"_s},
+        {u"2024/03/20"_s, u"1403/01/01"_s}, {u"2024/03/21"_s, u"1403/01/02"_s}, {u"2025/03/20"_s, u"1403/12/30"_s},
+        {u"2025/03/21"_s, u"1404/01/01"_s}, {u"2024/3/5"_s, u"1402/12/15"_s},
     };
     for (const TextCase &c : toSolar)
         EXPECT_EQ(TPublicUtils::GregorianToSolar(c.input), c.expected) << c.input.toStdString();
@@ -131,8 +129,12 @@ TEST(TPublicUtils, SplitsAndJoinsTexts)
         QString text;
         Word y, m, d;
     } solar[] = {
-        {u""_s, 0, 0, 0},           {u"140/01/01"_s, 0, 1, 1},  {u"1402/13/01"_s, 1402, 0, 1},
-        {u"1402/01/32"_s, 1402, 1, 0}, {u"1402/5/7"_s, 1402, 5, 7}, {u"1402"_s, 0, 0, 0},
+        {u""_s, 0, 0, 0},
+        {u"140/01/01"_s, 0, 1, 1},
+        {u"1402/13/01"_s, 1402, 0, 1},
+        {u"1402/01/32"_s, 1402, 1, 0},
+        {u"1402/5/7"_s, 1402, 5, 7},
+        {u"1402"_s, 0, 0, 0},
     };
     for (const auto &c : solar)
     {
@@ -251,7 +253,8 @@ TEST(TPublicUtils, NumberInWordsJoinsWithDoubleBlanks)
     const QString thousand = TPublicUtils::ConvertToPersianAlpha(1000);
     const QString fourHundred = TPublicUtils::ConvertToPersianAlpha(400);
     const QString two = TPublicUtils::ConvertToPersianAlpha(2);
-    const QChar joinLetter = TPublicUtils::ConvertToPersianAlpha(21).at(TPublicUtils::ConvertToPersianAlpha(20).size() + 2);
+    const QChar joinLetter =
+        TPublicUtils::ConvertToPersianAlpha(21).at(TPublicUtils::ConvertToPersianAlpha(20).size() + 2);
     ASSERT_TRUE(thousand.startsWith(one + u' '));
     EXPECT_EQ(TPublicUtils::ConvertToPersianAlpha(1402),
               thousand + u"  "_s + joinLetter + u' ' + fourHundred + u"  "_s + joinLetter + u' ' + two);

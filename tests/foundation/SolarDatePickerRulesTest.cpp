@@ -89,8 +89,8 @@ TEST(SolarDatePickerRules, TypingEightDigitsBuildsTheDateText)
     }
     EXPECT_EQ(state.text, u"1402/05/10"_s);
     EXPECT_EQ(state.cursor, 10);
-    const QStringList expected = {u"1"_s, u"14"_s, u"140"_s, u"1402/"_s, u"1402/0"_s,
-                                  u"1402/05/"_s, u"1402/05/1"_s, u"1402/05/10"_s};
+    const QStringList expected = {u"1"_s,      u"14"_s,       u"140"_s,       u"1402/"_s,
+                                  u"1402/0"_s, u"1402/05/"_s, u"1402/05/1"_s, u"1402/05/10"_s};
     EXPECT_EQ(seen, expected);
 }
 
@@ -101,10 +101,10 @@ TEST(SolarDatePickerRules, TypingMaskKeys)
         {"digit refused on a full text", caretAt(u"1402/05/10"_s, 10), typed(u'3'), autoChecked(), true,
          caretAt(u"1402/05/10"_s, 10)},
         {"letters are swallowed", caretAt(u"1402"_s, 4), typed(u'a'), autoChecked(), true, caretAt(u"1402"_s, 4)},
-        {"a digit after the month brings its separator", caretAt(u"1402/05"_s, 7), typed(u'1'), autoChecked(),
-         true, caretAt(u"1402/05/1"_s, 9)},
-        {"a year without separator gets one before the month", caretAt(u"1402"_s, 4), typed(u'0'),
-         autoChecked(), true, caretAt(u"1402/0"_s, 6)},
+        {"a digit after the month brings its separator", caretAt(u"1402/05"_s, 7), typed(u'1'), autoChecked(), true,
+         caretAt(u"1402/05/1"_s, 9)},
+        {"a year without separator gets one before the month", caretAt(u"1402"_s, 4), typed(u'0'), autoChecked(), true,
+         caretAt(u"1402/0"_s, 6)},
         {"a selection goes before the digit", selected(u"1402/05/1"_s, 8, 1), typed(u'3'), autoChecked(), true,
          caretAt(u"1402/05/3"_s, 9)},
         {"slash after a one-digit month", caretAt(u"1402/5"_s, 6), typed(u'/'), autoChecked(), true,
@@ -115,20 +115,20 @@ TEST(SolarDatePickerRules, TypingMaskKeys)
          caretAt(u"1402/05/"_s, 8)},
         {"backspace takes a digit", caretAt(u"1402/05/1"_s, 9), key(down), autoChecked(), true,
          caretAt(u"1402/05/"_s, 8)},
-        {"backspace with auto delete takes the separator too", caretAt(u"1402/05/1"_s, 9), key(down),
-         autoChecked(true), true, caretAt(u"1402/05"_s, 7)},
+        {"backspace with auto delete takes the separator too", caretAt(u"1402/05/1"_s, 9), key(down), autoChecked(true),
+         true, caretAt(u"1402/05"_s, 7)},
         {"backspace steps over a separator", caretAt(u"1402/"_s, 5), key(down), autoChecked(), true,
          caretAt(u"1402/"_s, 4)},
         {"backspace on a selection", selected(u"1402/05/10"_s, 8, 2), key(down), autoChecked(), true,
          caretAt(u"1402/05/"_s, 8)},
         {"a Persian digit is typed as its Latin one", caretAt(u"140"_s, 3), typed(u'\u06F2'), autoChecked(), true,
          caretAt(u"1402/"_s, 5)},
-        {"an Arabic-Indic digit is typed as its Latin one", caretAt(u"1402/05/"_s, 8), typed(u'\u0661'),
-         autoChecked(), true, caretAt(u"1402/05/1"_s, 9)},
+        {"an Arabic-Indic digit is typed as its Latin one", caretAt(u"1402/05/"_s, 8), typed(u'\u0661'), autoChecked(),
+         true, caretAt(u"1402/05/1"_s, 9)},
         {"a Persian letter is swallowed", caretAt(u"1402"_s, 4), typed(u'\u0633'), autoChecked(), true,
          caretAt(u"1402"_s, 4)},
-        {"a whole date takes no digit, selected or not", selected(u"1402/05/10"_s, 0, 4), typed(u'1'),
-         autoChecked(), true, selected(u"1402/05/10"_s, 0, 4)},
+        {"a whole date takes no digit, selected or not", selected(u"1402/05/10"_s, 0, 4), typed(u'1'), autoChecked(),
+         true, selected(u"1402/05/10"_s, 0, 4)},
         {"a year taken away is typed anew", caretAt(u"/05/10"_s, 0), typed(u'1'), autoChecked(), true,
          caretAt(u"1/05/10"_s, 1)},
         {"the new year takes its four digits", caretAt(u"140/05/10"_s, 3), typed(u'3'), autoChecked(), true,
@@ -167,12 +167,9 @@ TEST(SolarDatePickerRules, UpAndDownStepTheCaretsPartWithinItsLimits)
         {"Farvardin goes on past 28", caretAt(u"1402/01/28"_s, 10), up, masked(), true, day(u"1402/01/29"_s)},
         {"day stops at 1", caretAt(u"1402/05/01"_s, 9), dn, masked(), true, day(u"1402/05/01"_s)},
         {"blank day becomes today's", caretAt(u"1402/05/  "_s, 9), dn, masked(), true, day(u"1402/05/10"_s)},
-        {"selection start names the part", selected(u"1402/05/10"_s, 5, 2), up, masked(), true,
-         month(u"1402/06/10"_s)},
-        {"Gregorian leap February", caretAt(u"2024/02/28"_s, 9), up, masked(GREGORIAN), true,
-         day(u"2024/02/29"_s)},
-        {"Gregorian February stops", caretAt(u"2024/02/29"_s, 9), up, masked(GREGORIAN), true,
-         day(u"2024/02/29"_s)},
+        {"selection start names the part", selected(u"1402/05/10"_s, 5, 2), up, masked(), true, month(u"1402/06/10"_s)},
+        {"Gregorian leap February", caretAt(u"2024/02/28"_s, 9), up, masked(GREGORIAN), true, day(u"2024/02/29"_s)},
+        {"Gregorian February stops", caretAt(u"2024/02/29"_s, 9), up, masked(GREGORIAN), true, day(u"2024/02/29"_s)},
         {"no mask, no step", caretAt(u"1402/05/10"_s, 9), up, DatePickerOptions{}, false, caretAt(u"1402/05/10"_s, 9)},
         {"incomplete text, no step", caretAt(u"1402/05/1"_s, 9), up, masked(), false, caretAt(u"1402/05/1"_s, 9)},
     });
@@ -199,7 +196,8 @@ TEST(SolarDatePickerRules, LeftRightAndDeleteWorkOnWholeParts)
 TEST(SolarDatePickerRules, CtrlKeysSwitchTheCalendarDropAndFillToday)
 {
     DatePickerOptions options;
-    DateKeyOutcome outcome = ApplyDatePickerKey(caretAt(u"1402/12/10"_s, 10), key(DateKey::Return, true), options, TODAY);
+    DateKeyOutcome outcome =
+        ApplyDatePickerKey(caretAt(u"1402/12/10"_s, 10), key(DateKey::Return, true), options, TODAY);
     EXPECT_TRUE(outcome.consumed);
     EXPECT_EQ(outcome.state.text, u"2024/02/29"_s);
     EXPECT_EQ(outcome.kind, GREGORIAN);
@@ -350,7 +348,7 @@ TEST(SolarDatePickerRules, DatesInWordsUseTheShownPartsForZero)
     EXPECT_EQ(MonthScriptOf(5, 7), words(7));
     EXPECT_EQ(DayScriptOf(10, 0), words(10));
     const QString alphabet = YMDScriptOf(SOLAR, 1402, 5, 10, TMonthType::mtAlphabet, u"-"_s);
-    EXPECT_EQ(alphabet, TPublicUtils::FullDigitConvert(words(10)) + u"-"_s + TPublicUtils::MonthName(SOLAR, 5)
-                            + u"-"_s + words(1402));
+    EXPECT_EQ(alphabet, TPublicUtils::FullDigitConvert(words(10)) + u"-"_s + TPublicUtils::MonthName(SOLAR, 5) + u"-"_s
+                            + words(1402));
     EXPECT_TRUE(YMDScriptOf(SOLAR, 1402, 5, 10, TMonthType::mtNumeral, u"-"_s).contains(MonthScriptOf(5, 0)));
 }

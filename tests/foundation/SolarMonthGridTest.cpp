@@ -24,7 +24,7 @@ QStringList rowsOf(const SolarMonthLayout &layout)
         for (int col = 0; col < SolarMonthLayout::COL_COUNT; ++col)
         {
             const SolarMonthCell &c = layout.cell(col, row);
-            cells << (c.day == 0 ? QStringLiteral("-")
+            cells << (c.day == 0     ? QStringLiteral("-")
                       : c.otherMonth ? QStringLiteral("[%1]").arg(c.day)
                                      : QString::number(c.day));
         }
@@ -40,12 +40,8 @@ TEST(SolarMonthGrid, SolarMonthStartsInItsWeekdayColumnAfterTheLastDaysOfEsfand)
     const SolarMonthLayout layout = LayoutSolarMonth(SOLAR, 1403, 1, 15, true);
     EXPECT_EQ(layout.firstCell, 4);
     const QStringList expected = {
-        u"[26] [27] [28] [29] 1 2 3"_s,
-        u"4 5 6 7 8 9 10"_s,
-        u"11 12 13 14 15 16 17"_s,
-        u"18 19 20 21 22 23 24"_s,
-        u"25 26 27 28 29 30 31"_s,
-        u"[1] [2] [3] [4] [5] [6] [7]"_s,
+        u"[26] [27] [28] [29] 1 2 3"_s, u"4 5 6 7 8 9 10"_s,       u"11 12 13 14 15 16 17"_s,
+        u"18 19 20 21 22 23 24"_s,      u"25 26 27 28 29 30 31"_s, u"[1] [2] [3] [4] [5] [6] [7]"_s,
     };
     EXPECT_EQ(rowsOf(layout), expected);
     EXPECT_EQ(layout.lastCol, 6);
@@ -129,9 +125,9 @@ TEST(SolarMonthGrid, ClickedCellsAreClassifiedByPositionAndEnabledDays)
 
 TEST(SolarMonthGrid, ColourPresetsShareTheirCommonColours)
 {
-    for (const TColorStyle style : {TColorStyle::csPinkPink, TColorStyle::csBlueBlue, TColorStyle::csWhiteGray,
-                                    TColorStyle::csWhiteOrange, TColorStyle::csWhiteRed, TColorStyle::csWhiteWhite,
-                                    TColorStyle::csWhiteBlack})
+    for (const TColorStyle style :
+         {TColorStyle::csPinkPink, TColorStyle::csBlueBlue, TColorStyle::csWhiteGray, TColorStyle::csWhiteOrange,
+          TColorStyle::csWhiteRed, TColorStyle::csWhiteWhite, TColorStyle::csWhiteBlack})
     {
         const auto colors = CalendarColorPreset(style);
         ASSERT_TRUE(colors);

@@ -45,9 +45,11 @@ TEST(UnitDate, SolarTextsToGregorian)
 TEST(UnitDate, GregorianTextsToSolar)
 {
     const TextCase cases[] = {
-        {u"2023/03/21"_s, u"1402/01/01"_s}, {u"1921/03/21"_s, u"1300/01/01"_s}, {u"1921/03/20"_s, u"1299/12/29"_s},
-        {u"2025/03/20"_s, u"1403/12/30"_s}, {u"2026/03/21"_s, u"1405/01/01"_s}, {u"2029/03/20"_s, u"1408/01/01"_s},
-        {u"2023/02/30"_s, u""_s},           {u"2023/2/3"_s, u""_s},             {u"0000/01/01"_s, u""_s},
+        {u"2023/03/21"_s, u"1402/01/01"_s}, {u"1921/03/21"_s, u"1300/01/01"_s},
+        {u"1921/03/20"_s, u"1299/12/29"_s}, {u"2025/03/20"_s, u"1403/12/30"_s},
+        {u"2026/03/21"_s, u"1405/01/01"_s}, {u"2029/03/20"_s, u"1408/01/01"_s},
+        {u"2023/02/30"_s, u""_s},           {u"2023/2/3"_s, u""_s},
+        {u"0000/01/01"_s, u""_s},
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(GregorianToJalaliText(c.input), c.expected) << c.input.toStdString();

@@ -64,7 +64,8 @@ TEST(UnitNumberToStr, NoDoubleBlankAfterTheJoinerIsCut)
     EXPECT_SAME_TEXT(PersianNumberToWords(IN_20, false), W_20 + u' ');
     EXPECT_SAME_TEXT(NumberToWords(IN_20, PERSIAN), W_20 + u' ');
     // Inside a larger number the group keeps a single blank before its group word.
-    EXPECT_SAME_TEXT(PersianNumberToWords(u"20000"_s, false), W_20 + u' ' + table(Durvan::WordTexts::FA_GROUPS[3]).chopped(1));
+    EXPECT_SAME_TEXT(PersianNumberToWords(u"20000"_s, false),
+                     W_20 + u' ' + table(Durvan::WordTexts::FA_GROUPS[3]).chopped(1));
 }
 
 TEST(UnitNumberToStr, PersianOrdinalDaysIncludingTwentyAndThirty)
@@ -126,7 +127,8 @@ TEST(UnitNumberToStr, EnglishNumbers)
         {u"2.5"_s, u"Two point Five tenth"_s},
         {u"1.25"_s, u"One point Twenty Five hundredth"_s},
         {u"2.50"_s, u"Two point Five tenth"_s},
-        {u"2147483647"_s, u"Two billion One hundred Forty Seven million Four hundred Eighty Three thousand Six hundred Forty Seven"_s},
+        {u"2147483647"_s,
+         u"Two billion One hundred Forty Seven million Four hundred Eighty Three thousand Six hundred Forty Seven"_s},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NumberToWords(c.input, ENGLISH), c.expected) << c.input.toStdString();

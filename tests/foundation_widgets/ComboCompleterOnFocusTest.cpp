@@ -74,60 +74,61 @@ TEST(ComboCompleterOnFocus, BehavesAsAComboMadeEditableByQt)
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
     ProgramStyle program(u"Fusion"_s);
     for (QStyle *style : {static_cast<QStyle *>(nullptr), fusion.get(), static_cast<QStyle *>(&program)})
-    for (const bool ours : {false, true})
-    {
-        for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight})
+        for (const bool ours : {false, true})
         {
-            for (const bool resizedFirst : {false, true})
+            for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight})
             {
-                SCOPED_TRACE(testing::Message() << "style " << (style ? style->name().toStdString() : "default") << " ours " << ours << " rtl " << (direction == Qt::RightToLeft)
-                                                << " resized first " << resizedFirst);
-                Pair pair = makePair(style, ours, direction, resizedFirst);
-                QComboBox &qt = *pair.byQt;
-                QComboBox &lazy = *pair.onFocus;
-                ASSERT_TRUE(lazy.isEditable());
-                EXPECT_EQ(lazy.size(), qt.size());
-                EXPECT_EQ(lazy.sizeHint(), qt.sizeHint());
-                EXPECT_EQ(lazy.focusPolicy(), qt.focusPolicy());
-                EXPECT_STREQ(lazy.itemDelegate()->metaObject()->className(),
-                             qt.itemDelegate()->metaObject()->className());
-                EXPECT_EQ(lazy.view()->verticalScrollBarPolicy(), qt.view()->verticalScrollBarPolicy());
-                EXPECT_EQ(lazy.lineEdit()->text(), qt.lineEdit()->text());
-                lazy.resize(180, 28);
-                qt.resize(180, 28);
-                EXPECT_EQ(lazy.grab().toImage(), qt.grab().toImage());
-                lazy.show();
-                qt.show();
-                EXPECT_EQ(popupPicture(lazy), popupPicture(qt));
-
-                focus(qt);
-                focus(lazy);
-                QCompleter *expected = qt.completer();
-                QCompleter *made = lazy.completer();
-                ASSERT_NE(made, nullptr);
-                EXPECT_EQ(made->model(), lazy.model());
-                EXPECT_EQ(made->widget(), &lazy);
-                EXPECT_EQ(made->completionMode(), expected->completionMode());
-                EXPECT_EQ(made->caseSensitivity(), expected->caseSensitivity());
-                EXPECT_EQ(made->filterMode(), expected->filterMode());
-                EXPECT_EQ(made->completionColumn(), expected->completionColumn());
-                EXPECT_EQ(made->completionRole(), expected->completionRole());
-                for (const QString &prefix : {u"alp"_s, u"ن"_s, u"x"_s})
+                for (const bool resizedFirst : {false, true})
                 {
-                    made->setCompletionPrefix(prefix);
-                    expected->setCompletionPrefix(prefix);
-                    EXPECT_EQ(made->completionCount(), expected->completionCount()) << prefix.toStdString();
-                    EXPECT_EQ(made->currentCompletion(), expected->currentCompletion()) << prefix.toStdString();
+                    SCOPED_TRACE(testing::Message()
+                                 << "style " << (style ? style->name().toStdString() : "default") << " ours " << ours
+                                 << " rtl " << (direction == Qt::RightToLeft) << " resized first " << resizedFirst);
+                    Pair pair = makePair(style, ours, direction, resizedFirst);
+                    QComboBox &qt = *pair.byQt;
+                    QComboBox &lazy = *pair.onFocus;
+                    ASSERT_TRUE(lazy.isEditable());
+                    EXPECT_EQ(lazy.size(), qt.size());
+                    EXPECT_EQ(lazy.sizeHint(), qt.sizeHint());
+                    EXPECT_EQ(lazy.focusPolicy(), qt.focusPolicy());
+                    EXPECT_STREQ(lazy.itemDelegate()->metaObject()->className(),
+                                 qt.itemDelegate()->metaObject()->className());
+                    EXPECT_EQ(lazy.view()->verticalScrollBarPolicy(), qt.view()->verticalScrollBarPolicy());
+                    EXPECT_EQ(lazy.lineEdit()->text(), qt.lineEdit()->text());
+                    lazy.resize(180, 28);
+                    qt.resize(180, 28);
+                    EXPECT_EQ(lazy.grab().toImage(), qt.grab().toImage());
+                    lazy.show();
+                    qt.show();
+                    EXPECT_EQ(popupPicture(lazy), popupPicture(qt));
+
+                    focus(qt);
+                    focus(lazy);
+                    QCompleter *expected = qt.completer();
+                    QCompleter *made = lazy.completer();
+                    ASSERT_NE(made, nullptr);
+                    EXPECT_EQ(made->model(), lazy.model());
+                    EXPECT_EQ(made->widget(), &lazy);
+                    EXPECT_EQ(made->completionMode(), expected->completionMode());
+                    EXPECT_EQ(made->caseSensitivity(), expected->caseSensitivity());
+                    EXPECT_EQ(made->filterMode(), expected->filterMode());
+                    EXPECT_EQ(made->completionColumn(), expected->completionColumn());
+                    EXPECT_EQ(made->completionRole(), expected->completionRole());
+                    for (const QString &prefix : {u"alp"_s, u"ن"_s, u"x"_s})
+                    {
+                        made->setCompletionPrefix(prefix);
+                        expected->setCompletionPrefix(prefix);
+                        EXPECT_EQ(made->completionCount(), expected->completionCount()) << prefix.toStdString();
+                        EXPECT_EQ(made->currentCompletion(), expected->currentCompletion()) << prefix.toStdString();
+                    }
+                    // A completion chosen from the list becomes the combo's current entry.
+                    emit expected->activated(expected->completionModel()->index(0, 0));
+                    emit made->activated(made->completionModel()->index(0, 0));
+                    EXPECT_EQ(lazy.currentIndex(), qt.currentIndex());
+                    EXPECT_EQ(lazy.currentText(), qt.currentText());
+                    // A second focus keeps the completer made on the first.
+                    focus(lazy);
+                    EXPECT_EQ(lazy.completer(), made);
                 }
-                // A completion chosen from the list becomes the combo's current entry.
-                emit expected->activated(expected->completionModel()->index(0, 0));
-                emit made->activated(made->completionModel()->index(0, 0));
-                EXPECT_EQ(lazy.currentIndex(), qt.currentIndex());
-                EXPECT_EQ(lazy.currentText(), qt.currentText());
-                // A second focus keeps the completer made on the first.
-                focus(lazy);
-                EXPECT_EQ(lazy.completer(), made);
             }
         }
-    }
 }

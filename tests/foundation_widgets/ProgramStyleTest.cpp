@@ -58,9 +58,8 @@ TEST(ProgramStyle, PicturesFusionDrawsItselfArePassedOn)
 {
     const ProgramStyle style(u"Fusion"_s);
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
-    for (const QStyle::StandardPixmap picture :
-         {QStyle::SP_MessageBoxWarning, QStyle::SP_TitleBarNormalButton, QStyle::SP_DialogAbortButton,
-          QStyle::SP_DialogYesButton})
+    for (const QStyle::StandardPixmap picture : {QStyle::SP_MessageBoxWarning, QStyle::SP_TitleBarNormalButton,
+                                                 QStyle::SP_DialogAbortButton, QStyle::SP_DialogYesButton})
     {
         EXPECT_TRUE(ProgramStyle::PictureFiles(picture).isEmpty());
         EXPECT_EQ(style.standardIcon(picture).isNull(), fusion->standardIcon(picture).isNull());

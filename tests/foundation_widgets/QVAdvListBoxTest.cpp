@@ -37,10 +37,7 @@ struct ListFixture
         return rows;
     }
 
-    QPoint centreOf(int shownRow) const
-    {
-        return list.visualRect(list.model()->index(shownRow, 0)).center();
-    }
+    QPoint centreOf(int shownRow) const { return list.visualRect(list.model()->index(shownRow, 0)).center(); }
 };
 } // namespace
 

@@ -83,10 +83,13 @@ TEST(TQVAlert, LinkClosesAndThenRunsItsProcedure)
     AlertFixture f;
     int linked = 0;
     TQVAlertState stateWhenLinked = TQVAlertState::asShow;
-    f.alert->Alert(u"m"_s, u"t"_s, TQVAlertType::atSuccess, u"open"_s, [&] {
-        ++linked;
-        stateWhenLinked = f.alert->queue().state();
-    }, 0);
+    f.alert->Alert(
+        u"m"_s, u"t"_s, TQVAlertType::atSuccess, u"open"_s,
+        [&] {
+            ++linked;
+            stateWhenLinked = f.alert->queue().state();
+        },
+        0);
     settle(*f.alert);
     QLabel *link = f.label("FlblBtnOK");
     EXPECT_TRUE(link->isVisible());

@@ -9,7 +9,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "support/DateTyping.h"
 #include "foundation/PropertyStore.h"
 #include "foundation/SolarDatePickerRules.h"
 #include "foundation/widgets/DurvanDialogs.h"
@@ -17,6 +16,7 @@
 #include "foundation/widgets/QVUI.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
+#include "support/DateTyping.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -180,7 +180,8 @@ TEST_F(PickerTest, AcceptingTheCalendarWritesItsDateAndCalendar)
     ASSERT_NE(calendar, nullptr);
     calendar->ClickLayout();
     QTest::keyClick(calendar->grid(), Qt::Key_Left);
-    QTest::mouseDClick(calendar->grid(), Qt::LeftButton, {}, calendar->cellRect(calendar->selectedCol(), calendar->selectedRow()).center());
+    QTest::mouseDClick(calendar->grid(), Qt::LeftButton, {},
+                       calendar->cellRect(calendar->selectedCol(), calendar->selectedRow()).center());
     EXPECT_EQ(picker->text(), u"2023/08/02"_s);
     EXPECT_EQ(picker->DateKind(), GREGORIAN);
     EXPECT_FALSE(picker->DropDownWindow()->isVisible());

@@ -15,8 +15,8 @@ DURVAN_FUZZ_TARGET(card_reader)
     if (size < 1)
         return 0;
     static const std::unique_ptr<IQVPCPOSTerminal> drivers[] = {
-        std::make_unique<TQVPCPOS_Mellat>(),   std::make_unique<TQVPCPOS_Asanpardakht>(),
-        std::make_unique<TQVPCPOS_Parsian>(),  std::make_unique<TQVPCPOS_Pasargad_Mehr>(),
+        std::make_unique<TQVPCPOS_Mellat>(),    std::make_unique<TQVPCPOS_Asanpardakht>(),
+        std::make_unique<TQVPCPOS_Parsian>(),   std::make_unique<TQVPCPOS_Pasargad_Mehr>(),
         std::make_unique<TQVPCPOS_Mabnacard>(), std::make_unique<TQVPCPOS_Irankish>(),
     };
     IQVPCPOSTerminal &driver = *drivers[data[0] % std::size(drivers)];

@@ -23,9 +23,9 @@ inline QByteArray bytesOf(const std::uint8_t *data, std::size_t size)
 #ifdef DURVAN_LIBFUZZER
 #define DURVAN_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 #else
-#define DURVAN_FUZZ_TARGET(name)                                                                      \
-    static int durvanFuzz_##name(const std::uint8_t *data, std::size_t size);                        \
-    [[maybe_unused]] static const bool durvanFuzzRegistered_##name =                                  \
-        DurvanFuzz::registerTarget(#name, &durvanFuzz_##name);                                      \
+#define DURVAN_FUZZ_TARGET(name)                                                                                       \
+    static int durvanFuzz_##name(const std::uint8_t *data, std::size_t size);                                          \
+    [[maybe_unused]] static const bool durvanFuzzRegistered_##name =                                                   \
+        DurvanFuzz::registerTarget(#name, &durvanFuzz_##name);                                                         \
     static int durvanFuzz_##name(const std::uint8_t *data, std::size_t size)
 #endif

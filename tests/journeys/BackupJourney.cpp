@@ -69,7 +69,8 @@ QMap<QString, QByteArray> filesUnder(const QString &folder)
         const QString path = it.next();
         QFile file(path);
         file.open(QIODevice::ReadOnly);
-        files.insert(QDir(folder).relativeFilePath(path), path.endsWith(u".db3"_s) ? databaseContents(path) : file.readAll());
+        files.insert(QDir(folder).relativeFilePath(path),
+                     path.endsWith(u".db3"_s) ? databaseContents(path) : file.readAll());
     }
     return files;
 }
@@ -184,9 +185,9 @@ TEST_F(BackupJourney, AUsedProfileComesBackWholeInAnotherFreshProfile)
     // database as read) are not a backup's.
     QMap<QString, QByteArray> expected = before;
     expected.removeIf([](const auto &file) {
-        return file.key().startsWith(u"Durvans/"_s) || file.key().startsWith(u"tmp/"_s) ||
-               file.key().endsWith(u".lock"_s) || file.key().endsWith(u"-journal"_s) ||
-               file.key().endsWith(u"-wal"_s) || file.key().endsWith(u"-shm"_s);
+        return file.key().startsWith(u"Durvans/"_s) || file.key().startsWith(u"tmp/"_s)
+               || file.key().endsWith(u".lock"_s) || file.key().endsWith(u"-journal"_s)
+               || file.key().endsWith(u"-wal"_s) || file.key().endsWith(u"-shm"_s);
     });
     EXPECT_EQ(written, expected.keys());
     const QMap<QString, QByteArray> restored = filesUnder(freshData);
@@ -209,9 +210,8 @@ TEST_F(BackupJourney, TheNextStartFinishesARestoreStoppedBetweenItsRenames)
     };
     write(options, "[Settings]\nactMute.Checked=False\n");
     write(options + u".restore-new"_s, "[Settings]\nactMute.Checked=True\n");
-    write(data + u"Restore.journal"_s,
-          R"({"state": "commit", "steps": [{"target": ")" + options.toUtf8() + R"(", "moves": [")" +
-              options.toUtf8() + R"("]}]})");
+    write(data + u"Restore.journal"_s, R"({"state": "commit", "steps": [{"target": ")" + options.toUtf8()
+                                           + R"(", "moves": [")" + options.toUtf8() + R"("]}]})");
 
     ASSERT_FALSE(startProgram());
     EXPECT_TRUE(boxes().contains(T::InterruptedRestoreFinished)) << qPrintable(boxes().join(u'\n'));

@@ -10,9 +10,9 @@
 
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
-#include "shell/widgets/TAction.h"
 #include "shell/StartupSequence.h"
 #include "shell/widgets/MainWindowTools.h"
+#include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmRequests.h"

@@ -114,10 +114,9 @@ TEST_F(OutputJourney, TheFileChooserSpeaksTheProgramsLanguage)
     QFileDialog chooser(&window());
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setAcceptMode(QFileDialog::AcceptSave);
-    for (const auto &[label, english] : {std::pair{QFileDialog::LookIn, u"Look in:"_s},
-                                         std::pair{QFileDialog::FileName, u"File &name:"_s},
-                                         std::pair{QFileDialog::FileType, u"Files of type:"_s},
-                                         std::pair{QFileDialog::Reject, u"Cancel"_s}})
+    for (const auto &[label, english] :
+         {std::pair{QFileDialog::LookIn, u"Look in:"_s}, std::pair{QFileDialog::FileName, u"File &name:"_s},
+          std::pair{QFileDialog::FileType, u"Files of type:"_s}, std::pair{QFileDialog::Reject, u"Cancel"_s}})
     {
         const QString shown = chooser.labelText(label);
         EXPECT_FALSE(shown.isEmpty());

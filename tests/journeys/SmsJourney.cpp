@@ -11,7 +11,6 @@
 
 #include "FakeWebService.h"
 #include "JourneyHarness.h"
-#include "shell/widgets/MainWindowActions.h"
 #include "books/widgets/SmsListBox.h"
 #include "books/widgets/UnitfrmQVHttpLogin.h"
 #include "books/widgets/UnitfrmSendSMS.h"
@@ -19,6 +18,7 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
+#include "shell/widgets/MainWindowActions.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,10 +51,11 @@ class SmsJourney : public JourneyTest
 
 TEST_F(SmsJourney, AMessageToTheInvoicesCustomerReachesTheService)
 {
-    FakeWeb::FakeWebService fake(QJsonObject{
-        {u"login"_s, QJsonObject{{u"username"_s, u"989351112233"_s}, {u"password"_s, u"pass-5x"_s},
-                                 {u"token"_s, TOKEN}, {u"title"_s, u"فروشگاه آزمون"_s}}},
-        {u"send"_s, QJsonArray{u"OK"_s}}});
+    FakeWeb::FakeWebService fake(QJsonObject{{u"login"_s, QJsonObject{{u"username"_s, u"989351112233"_s},
+                                                                      {u"password"_s, u"pass-5x"_s},
+                                                                      {u"token"_s, TOKEN},
+                                                                      {u"title"_s, u"فروشگاه آزمون"_s}}},
+                                             {u"send"_s, QJsonArray{u"OK"_s}}});
     ASSERT_TRUE(fake.started());
     // The maker's service is reached at the fake's addresses.
     QDir().mkpath(Durvan::SettingsFolder());

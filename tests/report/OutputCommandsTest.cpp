@@ -74,9 +74,7 @@ protected:
     FakeHost host;
     PdfPrinters printers{dir.path()};
     int preparations = 0;
-    OutputCommands commands{host, printers,
-                            [this]
-                            {
+    OutputCommands commands{host, printers, [this] {
                                 ++preparations;
                                 return engine.prepare();
                             }};

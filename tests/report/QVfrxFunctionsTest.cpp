@@ -38,7 +38,7 @@ public:
     TQVGrideModel *Grid(int index) override
     {
         return index >= 0 && index < static_cast<int>(grids.size()) ? grids.at(static_cast<std::size_t>(index)).get()
-                                                                     : nullptr;
+                                                                    : nullptr;
     }
     QString Markup(const QString &text) override { return Durvan::AdvTextToHTML(text, false, nullptr); }
     int MoneyDecimals() const override { return 2; }
@@ -55,10 +55,14 @@ protected:
         functions.registerOn(registry);
         context.functions = &registry;
         context.getValue = [this](const QString &name) { return host.ReadValue(name); };
-        host.values = {{u"tel"_s, u"021-555"_s},       {u"tel.cap"_s, u"Tel"_s},
-                       {u"mobile"_s, u" "_s},          {u"mobile.cap"_s, u"Mobile"_s},
-                       {u"@ComName"_s, u"Line one\nLine two"_s}, {u"@ComName.0"_s, u"Line one"_s},
-                       {u"@ComName.1"_s, u"Line two"_s}, {u"cust"_s, u"A<B & **C**"_s},
+        host.values = {{u"tel"_s, u"021-555"_s},
+                       {u"tel.cap"_s, u"Tel"_s},
+                       {u"mobile"_s, u" "_s},
+                       {u"mobile.cap"_s, u"Mobile"_s},
+                       {u"@ComName"_s, u"Line one\nLine two"_s},
+                       {u"@ComName.0"_s, u"Line one"_s},
+                       {u"@ComName.1"_s, u"Line two"_s},
+                       {u"cust"_s, u"A<B & **C**"_s},
                        {u"cust.cap"_s, u"Name"_s}};
         auto grid = std::make_unique<TQVGrideModel>(0);
         grid->setColCount(2);
@@ -159,8 +163,8 @@ TEST_F(QVfrxFunctionsTest, NoSuchTableOrUnfitFormatFailsTheCall)
 {
     for (const QString &expression :
          {u"vDurvan_RowCount(1)"_s, u"vDurvan_TAReset(-1)"_s, u"v_GetFieldF('tel', 0, '%d')"_s,
-          u"v_GetFieldF('tel', 0, '%s %s')"_s, u"v_GetFieldF('tel', 0, '%n')"_s,
-          u"v_GetFieldF('tel', 2000000000)"_s, u"v_GetFieldF('tel', 0, '%99999999s')"_s})
+          u"v_GetFieldF('tel', 0, '%s %s')"_s, u"v_GetFieldF('tel', 0, '%n')"_s, u"v_GetFieldF('tel', 2000000000)"_s,
+          u"v_GetFieldF('tel', 0, '%99999999s')"_s})
         EXPECT_THROW(eval(expression), ExpressionError) << expression.toStdString();
     // With nothing filled in there is nothing to format.
     EXPECT_EQ(eval(u"v_GetFieldF('mobile', 0, '%d')"_s), QString());

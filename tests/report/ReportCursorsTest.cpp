@@ -75,8 +75,7 @@ protected:
 // starts at the first row.
 TEST_F(ReportCursorsTest, CursorsWalkOneRowPerBandInstanceAndStartAgainEachRun)
 {
-    const QString bands =
-        uR"(<band type="header" name="H" height="6"><memo name="cap" text="[#name.cap_]"/></band>
+    const QString bands = uR"(<band type="header" name="H" height="6"><memo name="cap" text="[#name.cap_]"/></band>
             <band type="masterData" name="MD" dataSet="UserDataSet1" height="6" stretch="true">
               <memo name="r" width="60" height="6" stretch="true" text="row [#name] [#price] [#name_]"/>
             </band>
@@ -90,8 +89,7 @@ TEST_F(ReportCursorsTest, CursorsWalkOneRowPerBandInstanceAndStartAgainEachRun)
 TEST_F(ReportCursorsTest, ScriptResetReadsTheTableAgain)
 {
     engine.setRecordCount(u"UserDataSet1"_s, 2);
-    const PreparedReport report =
-        prepare(uR"(<band type="masterData" name="MD" dataSet="UserDataSet1" height="6">
+    const PreparedReport report = prepare(uR"(<band type="masterData" name="MD" dataSet="UserDataSet1" height="6">
                       <memo name="r" width="60" height="6" text="row [#name][vDurvan_TAReset(0)]"/>
                     </band>)"_s);
     EXPECT_EQ(rowsOf(report), (QStringList{u"row pen"_s, u"row pen"_s}));

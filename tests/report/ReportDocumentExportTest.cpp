@@ -20,15 +20,13 @@ protected:
     // that arrives with the values, a picture and a left-to-right number.
     PreparedReport invoice()
     {
-        engine.setGetValue(
-            [](const QString &name) -> QString
-            {
-                if (name == u"CustName"_s)
-                    return u"<b>x</b> شرکت فروشگاه"_s;
-                if (name == u"Note"_s)
-                    return u"<script>alert(1)</script><i>یادداشت</i><img src=x onerror=alert(2)>"_s;
-                return u"1250000"_s;
-            });
+        engine.setGetValue([](const QString &name) -> QString {
+            if (name == u"CustName"_s)
+                return u"<b>x</b> شرکت فروشگاه"_s;
+            if (name == u"Note"_s)
+                return u"<script>alert(1)</script><i>یادداشت</i><img src=x onerror=alert(2)>"_s;
+            return u"1250000"_s;
+        });
         return prepare(u"<band type=\"reportTitle\" name=\"T\" height=\"60\">"
                        "<memo name=\"cust\" left=\"100\" top=\"5\" width=\"90\" height=\"8\" rtl=\"true\" "
                        "align=\"right\" text=\"نام : [CustName]\"/>"

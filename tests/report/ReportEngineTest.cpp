@@ -39,16 +39,16 @@ TEST_F(ReportEngineTest, EvaluatesEveryMemoOncePerBandInstanceInObjectOrder)
         return u"a rather long text that needs more than one line in a narrow memo"_s;
     });
     engine.setRecordCount(u"UserDataSet1"_s, 2);
-    const PreparedReport report = prepare(
-        uR"(<band type="header" name="H" height="5"><memo name="cap" text="[#A.cap]"/></band>
+    const PreparedReport report =
+        prepare(uR"(<band type="header" name="H" height="5"><memo name="cap" text="[#A.cap]"/></band>
             <band type="masterData" name="MD" dataSet="UserDataSet1" height="5" stretch="true">
               <memo name="a" left="0" width="20" height="5" stretch="true" text="[#A]"/>
               <memo name="b" left="20" width="20" height="5" text="[#B] and [#C]"/>
               <memo name="hidden" left="40" width="20" height="5" visible="false" text="[#Hidden]"/>
             </band>
             <band type="footer" name="F" height="5"><memo name="sum" text="[$A]"/></band>)"_s);
-    EXPECT_EQ(calls, (QStringList{u"begin"_s, u"#A.cap"_s, u"#A"_s, u"#B"_s, u"#C"_s, u"#A"_s, u"#B"_s,
-                                  u"#C"_s, u"$A"_s}));
+    EXPECT_EQ(calls,
+              (QStringList{u"begin"_s, u"#A.cap"_s, u"#A"_s, u"#B"_s, u"#C"_s, u"#A"_s, u"#B"_s, u"#C"_s, u"$A"_s}));
     EXPECT_EQ(beginDocument, 1);
     ASSERT_EQ(report.pages.size(), 1u);
     EXPECT_EQ(objectNamed(report.pages[0], u"hidden"_s), nullptr);
@@ -56,12 +56,13 @@ TEST_F(ReportEngineTest, EvaluatesEveryMemoOncePerBandInstanceInObjectOrder)
 
 TEST_F(ReportEngineTest, NumericBooleanAndDateDisplayFormats)
 {
-    QHash<QString, QString> values{{u"#Price"_s, u"1500"_s}, {u"Words"_s, u"abc"_s},
-                                   {u"Paid"_s, u"true"_s},   {u"Unpaid"_s, u"False"_s},
+    QHash<QString, QString> values{{u"#Price"_s, u"1500"_s},
+                                   {u"Words"_s, u"abc"_s},
+                                   {u"Paid"_s, u"true"_s},
+                                   {u"Unpaid"_s, u"False"_s},
                                    {u"When"_s, u"2024-03-05T10:20:00"_s}};
     engine.setGetValue([&](const QString &name) { return values.value(name); });
-    const PreparedReport report = prepare(
-        uR"(<band type="reportTitle" name="T" height="40">
+    const PreparedReport report = prepare(uR"(<band type="reportTitle" name="T" height="40">
               <memo name="n" text="[#Price]" format="numeric" formatString="%2.2f"/>
               <memo name="w" text="[Words]" format="numeric"/>
               <memo name="y" text="[Paid]" format="boolean" formatString="Yes,No"/>
@@ -70,8 +71,8 @@ TEST_F(ReportEngineTest, NumericBooleanAndDateDisplayFormats)
               <memo name="t" text="Total: [#Price] Rial" format="numeric"/>
             </band>)"_s);
     ASSERT_EQ(report.pages.size(), 1u);
-    EXPECT_EQ(report.pageTexts(0), (QStringList{u"1,500"_s, u"abc"_s, u"Yes"_s, u"No"_s, u"2024/03/05"_s,
-                                                u"Total: 1,500 Rial"_s}));
+    EXPECT_EQ(report.pageTexts(0),
+              (QStringList{u"1,500"_s, u"abc"_s, u"Yes"_s, u"No"_s, u"2024/03/05"_s, u"Total: 1,500 Rial"_s}));
 }
 
 TEST_F(ReportEngineTest, NumericMemosWithoutDecimalsOfTheirOwnShowTheInvoicesSetAtTheStart)
@@ -101,8 +102,8 @@ TEST_F(ReportEngineTest, OverflowRepeatsPageHeaderFooterAndTableHeaderAndFillsPa
     engine.setGetValue([](const QString &name) { return name; });
     // 277 mm of body minus 10 of page header, 10 of page footer: 25 rows of 10 mm fit a page.
     engine.setRecordCount(u"Rows"_s, 60);
-    const PreparedReport report = prepare(
-        uR"(<band type="reportTitle" name="T" height="10"><memo name="title" text="Title"/></band>
+    const PreparedReport report =
+        prepare(uR"(<band type="reportTitle" name="T" height="10"><memo name="title" text="Title"/></band>
             <band type="pageHeader" name="PH" height="10"><memo name="ph" text="Head [Page#]"/></band>
             <band type="header" name="H" height="10"><memo name="caps" text="Captions"/></band>
             <band type="masterData" name="MD" dataSet="Rows" height="10"><memo name="row" text="Row [Line]"/></band>
@@ -178,8 +179,7 @@ TEST_F(ReportEngineTest, StretchedBandGrowsAndKeepsTheRowCellsOneHeight)
         return name == u"Long"_s ? u"one two three four five six seven eight nine ten eleven twelve"_s : u"x"_s;
     });
     engine.setRecordCount(u"D"_s, 1);
-    const PreparedReport report = prepare(
-        uR"(<band type="masterData" name="MD" dataSet="D" height="6" stretch="true">
+    const PreparedReport report = prepare(uR"(<band type="masterData" name="MD" dataSet="D" height="6" stretch="true">
               <memo name="long" left="0" top="0" width="25" height="6" stretch="true" text="[Long]" frame="all"/>
               <memo name="short" left="25" top="0" width="25" height="6" text="[Short]" frame="all"/>
               <memo name="small" left="50" top="0" width="25" height="3" text="[Short]"/>
@@ -200,8 +200,7 @@ TEST_F(ReportEngineTest, StretchedBandGrowsAndKeepsTheRowCellsOneHeight)
 TEST_F(ReportEngineTest, HighlightFollowsItsConditionAndCanBeSwitchedOff)
 {
     engine.setRecordCount(u"D"_s, 4);
-    const QString bands =
-        uR"(<band type="masterData" name="MD" dataSet="D" height="5">
+    const QString bands = uR"(<band type="masterData" name="MD" dataSet="D" height="5">
               <memo name="BackRow" width="190" height="5" text="[Line]" fill="#FFFFFF">
                 <highlight condition="Line mod 2 = 0" fill="#EBEBEB" fontColor="#FF0000"/>
               </memo>
@@ -246,13 +245,12 @@ TEST_F(ReportEngineTest, ProgramChangesObjectsBeforeARunAndAReloadForgetsThem)
 TEST_F(ReportEngineTest, ChildBandsFollowTheirParentAndDataSetsWithoutRecordsPrintNothing)
 {
     engine.setRecordCount(u"Two"_s, 2);
-    const PreparedReport report = prepare(
-        uR"(<band type="masterData" name="MD" dataSet="Two" height="5"><memo text="row [Line]"/></band>
+    const PreparedReport report =
+        prepare(uR"(<band type="masterData" name="MD" dataSet="Two" height="5"><memo text="row [Line]"/></band>
             <band type="child" name="C" parentBand="MD" height="5"><memo text="child [Line#]"/></band>
             <band type="masterData" name="Empty" dataSet="NotGiven" height="5"><memo text="never"/></band>
             <band type="masterData" name="Once" height="5"><memo text="once"/></band>)"_s);
-    EXPECT_EQ(report.pageTexts(0),
-              (QStringList{u"row 1"_s, u"child 1"_s, u"row 2"_s, u"child 2"_s, u"once"_s}));
+    EXPECT_EQ(report.pageTexts(0), (QStringList{u"row 1"_s, u"child 1"_s, u"row 2"_s, u"child 2"_s, u"once"_s}));
 
     // The program shows and hides whole blocks by the band's name.
     ASSERT_TRUE(engine.setObjectVisible(u"c"_s, false));
@@ -263,8 +261,8 @@ TEST_F(ReportEngineTest, ChildBandsFollowTheirParentAndDataSetsWithoutRecordsPri
 
 TEST_F(ReportEngineTest, BadExpressionFailsTheRunWithItsText)
 {
-    ASSERT_TRUE(engine.loadLayout(ReportTest::pageLayout(
-                                      uR"(<band type="reportTitle" name="T" height="5">
+    ASSERT_TRUE(engine
+                    .loadLayout(ReportTest::pageLayout(uR"(<band type="reportTitle" name="T" height="5">
                                             <memo text="[v_NotRegistered(1)]"/></band>)"_s))
                     .ok());
     const auto result = engine.prepare();
@@ -276,8 +274,8 @@ TEST_F(ReportEngineTest, BadExpressionFailsTheRunWithItsText)
 // with the depth error instead of hanging or overflowing in the rich-text layout.
 TEST_F(ReportEngineTest, MarkupFromValuesNestedTooDeepFailsTheRun)
 {
-    ASSERT_TRUE(engine.loadLayout(ReportTest::pageLayout(
-                                      uR"(<band type="reportTitle" name="T" height="5">
+    ASSERT_TRUE(engine
+                    .loadLayout(ReportTest::pageLayout(uR"(<band type="reportTitle" name="T" height="5">
                                             <memo name="Name" html="true" stretch="true" text="[@Name]"/></band>)"_s))
                     .ok());
     engine.setGetValue([](const QString &) { return u"<table><tr><td>"_s.repeated(3000); });
@@ -289,8 +287,7 @@ TEST_F(ReportEngineTest, MarkupFromValuesNestedTooDeepFailsTheRun)
 TEST_F(ReportEngineTest, ShrinkToFitMakesLongTextSmaller)
 {
     engine.setGetValue([](const QString &) { return u"1,234,567,890,123"_s; });
-    const PreparedReport report = prepare(
-        uR"(<band type="reportTitle" name="T" height="14">
+    const PreparedReport report = prepare(uR"(<band type="reportTitle" name="T" height="14">
               <memo name="fit" width="15" height="6" size="12" wordWrap="false" shrinkToFit="true" text="[X]"/>
               <memo name="keep" left="20" width="60" height="12" size="12" shrinkToFit="true" text="[X]"/>
             </band>)"_s);
@@ -313,8 +310,7 @@ TEST_F(ReportEngineTest, AmountInANarrowNumericMemoStaysOnOneLine)
             return u"1500"_s;
         return u"12345678901"_s;
     });
-    const PreparedReport report = prepare(
-        uR"(<band type="reportTitle" name="T" height="30">
+    const PreparedReport report = prepare(uR"(<band type="reportTitle" name="T" height="30">
               <memo name="amount" width="19" height="7" size="9" format="numeric" text="[Amount]"/>
               <memo name="marked" left="20" width="19" height="7" size="9" format="numeric" html="true"
                     text="&lt;font color=&quot;#FF0000&quot;&gt;[Amount]&lt;/font&gt;"/>
@@ -326,8 +322,8 @@ TEST_F(ReportEngineTest, AmountInANarrowNumericMemoStaysOnOneLine)
     {
         QString name;
         bool shrinks;
-    } cases[] = {{u"amount"_s, true}, {u"marked"_s, true}, {u"short"_s, false}, {u"words"_s, false},
-                 {u"plain"_s, false}};
+    } cases[] = {
+        {u"amount"_s, true}, {u"marked"_s, true}, {u"short"_s, false}, {u"words"_s, false}, {u"plain"_s, false}};
     for (const auto &c : cases)
     {
         const ReportObject *memo = objectNamed(report.pages[0], c.name);
@@ -346,8 +342,8 @@ TEST_F(ReportEngineTest, AmountInANarrowNumericMemoStaysOnOneLine)
 
 TEST_F(ReportEngineTest, PageSettingsChangedBeforeARunMoveTheBands)
 {
-    ASSERT_TRUE(engine.loadLayout(ReportTest::pageLayout(
-                                      uR"(<band type="reportTitle" name="T" height="10">
+    ASSERT_TRUE(engine
+                    .loadLayout(ReportTest::pageLayout(uR"(<band type="reportTitle" name="T" height="10">
                                             <memo name="m" left="5" top="2" width="20" height="6" text="x"/>
                                           </band>)"_s))
                     .ok());

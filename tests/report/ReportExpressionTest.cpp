@@ -33,9 +33,9 @@ struct Fixture
                         .registerFunction(u"function vDurvan_Twice(iStr :string):string"_s,
                                           [](const QStringList &args) { return args[0] + args[0]; })
                         .ok());
-        EXPECT_TRUE(functions.registerFunction(u"function v_Com1:string"_s, [](const QStringList &) {
-            return u"Company"_s;
-        }).ok());
+        EXPECT_TRUE(functions
+                        .registerFunction(u"function v_Com1:string"_s, [](const QStringList &) { return u"Company"_s; })
+                        .ok());
     }
 };
 } // namespace
@@ -180,9 +180,10 @@ TEST(ReportExpression, RegistryReadsDeclarationsAndIgnoresCase)
     EXPECT_FALSE(f->parameters[2].defaultValue.has_value());
     EXPECT_EQ(f->category, u"QVFunc"_s);
 
-    ASSERT_TRUE(registry.registerFunction(u"function v_GetFieldF(iFieldName :string; iSpaceAfter :integer=0; "
-                                          "iFormat :string='%s'):string"_s,
-                                          nullptr)
+    ASSERT_TRUE(registry
+                    .registerFunction(u"function v_GetFieldF(iFieldName :string; iSpaceAfter :integer=0; "
+                                      "iFormat :string='%s'):string"_s,
+                                      nullptr)
                     .ok());
     const RegisteredFunction *g = registry.find(u"v_getfieldf"_s);
     ASSERT_NE(g, nullptr);

@@ -122,8 +122,7 @@ TEST(ReportLayout, RefusesExpressionsAndMarkupNestedPastTheLimits)
 
 TEST(ReportLayout, FindsObjectsByNameInComponentOrderAndMemosByText)
 {
-    const QByteArray xml = ReportTest::pageLayout(
-        uR"(<band type="pageHeader" name="PH" height="10">
+    const QByteArray xml = ReportTest::pageLayout(uR"(<band type="pageHeader" name="PH" height="10">
               <memo name="cCust" text="first"/>
             </band>
             <band type="masterData" name="MD" height="10">
@@ -150,7 +149,7 @@ TEST(ReportLayout, ToggledOrientationExchangesSidesAndTurnsMargins)
     page.marginRight = 3;
     page.marginBottom = 4;
     const auto state = [&page] {
-        return std::vector<double>{double(page.landscape), page.paperWidth, page.paperHeight, page.marginLeft,
+        return std::vector<double>{double(page.landscape), page.paperWidth,  page.paperHeight, page.marginLeft,
                                    page.marginTop,         page.marginRight, page.marginBottom};
     };
     page.toggleOrientation();

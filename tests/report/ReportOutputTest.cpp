@@ -26,8 +26,7 @@ protected:
     static double shareOf(const QImage &image, const QRectF &mm, double dpi, const QColor &color)
     {
         const double scale = dpi / 25.4;
-        const QRect r(int(mm.left() * scale), int(mm.top() * scale), int(mm.width() * scale),
-                      int(mm.height() * scale));
+        const QRect r(int(mm.left() * scale), int(mm.top() * scale), int(mm.width() * scale), int(mm.height() * scale));
         int hits = 0;
         int all = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -36,8 +35,8 @@ protected:
             {
                 const QColor c = image.pixelColor(x, y);
                 ++all;
-                if (std::abs(c.red() - color.red()) < 60 && std::abs(c.green() - color.green()) < 60 &&
-                    std::abs(c.blue() - color.blue()) < 60)
+                if (std::abs(c.red() - color.red()) < 60 && std::abs(c.green() - color.green()) < 60
+                    && std::abs(c.blue() - color.blue()) < 60)
                     ++hits;
             }
         }
@@ -61,8 +60,7 @@ TEST_F(ReportOutputTest, PdfCarriesTheTextsPagesAndDocumentProperties)
 {
     engine.setGetValue([](const QString &name) { return name == u"#Price"_s ? u"1500"_s : u"Ali"_s; });
     engine.setRecordCount(u"UserDataSet1"_s, 70);
-    const PreparedReport report = prepare(
-        uR"(<band type="pageHeader" name="PH" height="10">
+    const PreparedReport report = prepare(uR"(<band type="pageHeader" name="PH" height="10">
               <memo width="100" height="8" text="Customer [@Name]"/>
               <memo name="secret" left="100" width="80" height="8" visible="false" text="HiddenText"/>
             </band>
@@ -105,8 +103,7 @@ TEST_F(ReportOutputTest, PdfWritesPersianTextAndOptionallyPersianDigits)
 {
     const QString persian = u"\u0641\u0627\u06A9\u062A\u0648\u0631 \u0641\u0631\u0648\u0634 12"_s;
     engine.setGetValue([&](const QString &) { return persian; });
-    const PreparedReport report = prepare(
-        uR"(<band type="reportTitle" name="T" height="10">
+    const PreparedReport report = prepare(uR"(<band type="reportTitle" name="T" height="10">
               <memo width="190" height="8" rtl="true" align="right" size="14" text="[Title]"/>
               <memo top="8" width="190" height="8" text="ltr 34"/>
               <memo top="16" width="190" height="8" rtl="true" html="true"
@@ -137,7 +134,7 @@ TEST_F(ReportOutputTest, PersianDigitsLeaveLatinWordsAndCodesAsTyped)
     const struct
     {
         QString text;
-        QStringList shown;   // any one of these (a reader may give a number either way round)
+        QStringList shown; // any one of these (a reader may give a number either way round)
         QString notShown;
     } cases[] = {
         {u"\u06A9\u0627\u063A\u0630 A4"_s, {u"A4"_s}, u"A\u06F4"_s},
@@ -150,9 +147,9 @@ TEST_F(ReportOutputTest, PersianDigitsLeaveLatinWordsAndCodesAsTyped)
     int top = 0;
     for (const auto &c : cases)
     {
-        bands += u"<memo top=\"%1\" width=\"190\" height=\"8\" rtl=\"true\" align=\"right\" text=\"%2\"/>"_s
-                     .arg(top)
-                     .arg(c.text);
+        bands +=
+            u"<memo top=\"%1\" width=\"190\" height=\"8\" rtl=\"true\" align=\"right\" text=\"%2\"/>"_s.arg(top).arg(
+                c.text);
         top += 10;
     }
     const PreparedReport report = prepare(bands + u"</band>"_s);
@@ -177,8 +174,7 @@ TEST_F(ReportOutputTest, HtmlMemoIgnoresTheFirstByteOfItsColour)
     engine.setGetValue([](const QString &) {
         return u"<b><font color=\"#00FF0000\">\u2588\u2588\u2588\u2588\u2588\u2588</font></b><br>next"_s;
     });
-    const PreparedReport report = prepare(
-        uR"(<band type="reportTitle" name="T" height="30">
+    const PreparedReport report = prepare(uR"(<band type="reportTitle" name="T" height="30">
               <memo width="100" height="20" size="28" html="true" text="[Value]"/>
             </band>)"_s);
     const QImage image = renderPageImage(report, 0, 100);
@@ -213,8 +209,7 @@ TEST_F(ReportOutputTest, PictureLinkSetAtRunTimeWinsOverTheEmbeddedPicture)
 
 TEST_F(ReportOutputTest, HiddenObjectsAreNotDrawn)
 {
-    const PreparedReport report = prepare(
-        uR"(<band type="reportTitle" name="T" height="40">
+    const PreparedReport report = prepare(uR"(<band type="reportTitle" name="T" height="40">
               <shape name="shown" left="0" top="0" width="20" height="20" fill="#000000"/>
               <shape name="hidden" left="30" top="0" width="20" height="20" fill="#000000" visible="false"/>
             </band>)"_s);
@@ -226,14 +221,17 @@ TEST_F(ReportOutputTest, HiddenObjectsAreNotDrawn)
 TEST_F(ReportOutputTest, ImagesOnePerPageInTheFormatOfTheExtension)
 {
     engine.setRecordCount(u"D"_s, 40);
-    const PreparedReport report = prepare(
-        uR"(<band type="masterData" name="MD" dataSet="D" height="10"><memo text="[Line]"/></band>)"_s);
+    const PreparedReport report =
+        prepare(uR"(<band type="masterData" name="MD" dataSet="D" height="10"><memo text="[Line]"/></band>)"_s);
     ASSERT_EQ(report.pages.size(), 2u);
     const struct
     {
         QString name;
         QByteArray format;
-    } cases[] = {{u"page.png"_s, "png"}, {u"page.jpg"_s, "jpeg"}, {u"page.jpeg"_s, "jpeg"}, {u"page.bmp"_s, "bmp"},
+    } cases[] = {{u"page.png"_s, "png"},
+                 {u"page.jpg"_s, "jpeg"},
+                 {u"page.jpeg"_s, "jpeg"},
+                 {u"page.bmp"_s, "bmp"},
                  {u"page.gif"_s, "gif"}};
     for (const auto &c : cases)
     {
@@ -283,8 +281,8 @@ TEST_F(ReportOutputTest, PrinterGetsEveryPageAndOnlyPrintableBackgrounds)
         const QByteArray xml =
             (u"<report><page name=\"Page1\"><background printable=\"%1\">%2</background>"
              "<band type=\"masterData\" dataSet=\"D\" height=\"10\">"
-             "<memo width=\"50\" height=\"8\" text=\"Printed [Line]\"/></band></page></report>"_s
-                 .arg(printable ? u"true"_s : u"false"_s, QString::fromLatin1(ReportTest::solidPngBase64(Qt::yellow))))
+             "<memo width=\"50\" height=\"8\" text=\"Printed [Line]\"/></band></page></report>"_s.arg(
+                 printable ? u"true"_s : u"false"_s, QString::fromLatin1(ReportTest::solidPngBase64(Qt::yellow))))
                 .toUtf8();
         ASSERT_TRUE(engine.loadLayout(xml).ok());
         engine.setRecordCount(u"D"_s, 40);
@@ -357,9 +355,9 @@ TEST_F(ReportOutputTest, CanvasPrintPutsThePagePicturesWhereThePagesAre)
 TEST_F(ReportOutputTest, PdfLeavesTheBackgroundOutAndPicturesKeepIt)
 {
     const QByteArray xml =
-        (u"<report><page name=\"Page1\"><background printable=\"false\">"_s +
-         QString::fromLatin1(ReportTest::solidPngBase64(Qt::yellow)) +
-         u"</background><band type=\"reportTitle\" height=\"5\"><memo text=\"x\"/></band></page></report>"_s)
+        (u"<report><page name=\"Page1\"><background printable=\"false\">"_s
+         + QString::fromLatin1(ReportTest::solidPngBase64(Qt::yellow))
+         + u"</background><band type=\"reportTitle\" height=\"5\"><memo text=\"x\"/></band></page></report>"_s)
             .toUtf8();
     ASSERT_TRUE(engine.loadLayout(xml).ok());
     const auto report = engine.prepare();

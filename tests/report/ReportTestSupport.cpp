@@ -24,8 +24,8 @@ QByteArray pageLayout(const QString &bands)
 {
     return (u"<report name=\"test\" author=\"tests\">\n"
             "<page name=\"Page1\" width=\"210\" height=\"297\" marginLeft=\"10\" marginRight=\"10\""
-            " marginTop=\"10\" marginBottom=\"10\">\n"_s +
-            bands + u"\n</page>\n</report>\n"_s)
+            " marginTop=\"10\" marginBottom=\"10\">\n"_s
+            + bands + u"\n</page>\n</report>\n"_s)
         .toUtf8();
 }
 
@@ -61,7 +61,8 @@ QString pdfInfo(const QString &path, const QString &key)
 Durvan::Report::PreparedReport prepareRows(Durvan::Report::ReportEngine &engine, const QString &memos, int rows)
 {
     EXPECT_TRUE(
-        engine.loadLayout(pageLayout(u"<band type=\"masterData\" dataSet=\"D\" height=\"10\">"_s + memos + u"</band>"_s))
+        engine
+            .loadLayout(pageLayout(u"<band type=\"masterData\" dataSet=\"D\" height=\"10\">"_s + memos + u"</band>"_s))
             .ok());
     engine.setRecordCount(u"D"_s, rows);
     auto prepared = engine.prepare();

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ReportTestSupport.h"
-#include "support/TemplateNames.h"
 #include "report/ReportBinding.h"
 #include "report/ReportEngine.h"
 #include "sheet/ValueResolver.h"
+#include "support/TemplateNames.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::Report;
@@ -120,8 +120,7 @@ TEST_F(ReportValuesTest, EngineRunsThroughTheProgramsValuesAndFunctions)
     binding.install(engine);
     engine.setRecordCount(u"UserDataSet1"_s, 2);
     switches.numberColor = u"0000FF"_s;
-    const PreparedReport report = prepare(
-        uR"(<band type="masterData" name="MD" dataSet="UserDataSet1" height="200">
+    const PreparedReport report = prepare(uR"(<band type="masterData" name="MD" dataSet="UserDataSet1" height="200">
               <memo name="html" html="true" text="[cust] [@number]"/>
               <memo name="plain" text="[cust]"/>
               <memo name="pages" text="[&lt;Page&gt;] / [&lt;TotalPages&gt;] [v_Get('&lt;Page&gt;')]"/>

@@ -87,7 +87,8 @@ TEST(SalesSheet, ToolRendersTheSampleInvoiceToOnePagePdf)
     // A reader gets every Persian word of the values in plain letters and in reading order:
     // no presentation forms, no joined letter lost, a lam-alef read as lam then alef.
     for (const QChar c : text)
-        EXPECT_FALSE((c.unicode() >= 0xFB50 && c.unicode() <= 0xFDFF) || (c.unicode() >= 0xFE70 && c.unicode() <= 0xFEFF))
+        EXPECT_FALSE((c.unicode() >= 0xFB50 && c.unicode() <= 0xFDFF)
+                     || (c.unicode() >= 0xFE70 && c.unicode() <= 0xFEFF))
             << "presentation form U+" << QString::number(c.unicode(), 16).toStdString();
     QStringList words;
     for (auto it = values.begin(); it != values.end(); ++it)
@@ -106,8 +107,8 @@ TEST(SalesSheet, ToolRendersTheSampleInvoiceToOnePagePdf)
         EXPECT_TRUE(text.contains(word)) << word.toStdString();
     }
     EXPECT_GT(persianWords, 30);
-    const QStringList totals{u"12,100,000"_s, u"2,750,000"_s, u"3,300,000"_s, u"19,800,000"_s, u"2,640,000"_s,
-                             u"40,590,000"_s};
+    const QStringList totals{u"12,100,000"_s, u"2,750,000"_s, u"3,300,000"_s,
+                             u"19,800,000"_s, u"2,640,000"_s, u"40,590,000"_s};
     for (const QString &total : totals)
         EXPECT_TRUE(text.contains(total)) << total.toStdString();
     EXPECT_TRUE(text.contains(values.value(u"@Number"_s).toString()));

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "SheetPackTestSupport.h"
 #include "foundation/CurrencyFunctions.h"
 #include "sheet/CalculationDriver.h"
 #include "sheet/FormulaFunctions.h"
@@ -13,7 +14,6 @@
 #include "sheet/QVGrideModel.h"
 #include "sheet/SheetTexts.h"
 #include "sheet/TemplateVariables.h"
-#include "SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,8 +28,8 @@ QString goodsTable(const QString &section, const QString &caption, int radif, co
 {
     QString table = u"["_s + section + u"]\nCaption="_s + caption + u"\nCols=5\nradif="_s + QString::number(radif)
                     + u"\nAttrib=f,n,f,f,f\nname0=radif\n"_s;
-    for (const auto &[col, name, width] : {std::tuple{1, u"name"_s, 30}, {2, u"count"_s, 10}, {3, u"fee"_s, 10},
-                                           {4, u"price"_s, 10}})
+    for (const auto &[col, name, width] :
+         {std::tuple{1, u"name"_s, 30}, {2, u"count"_s, 10}, {3, u"fee"_s, 10}, {4, u"price"_s, 10}})
         table += u"name%1=%2\nwidth%1=%3\n"_s.arg(col).arg(name).arg(width);
     return table + u"Calcs=price:count*fee\nCS="_s + sums + u"\nES=price\nDefRowCount="_s + QString::number(rows)
            + u"\n"_s;
@@ -290,9 +290,9 @@ TEST_F(CalculationDriverTest, RoundingUnitsOfTheFinalAmount)
         double total;
     };
     const Case cases[] = {
-        {u"100"_s, u"12351"_s, 12400},   {u"100"_s, u"12350"_s, 12300},  {u"100"_s, u"-12351"_s, -12300},
-        {u"1000"_s, u"12500"_s, 12000},  {u"1000"_s, u"12501"_s, 13000}, {u"100000"_s, u"149999"_s, 100000},
-        {u"100000"_s, u"150001"_s, 200000}, {u"0"_s, u"12351"_s, 12351}, {u"-100"_s, u"12351"_s, 12351},
+        {u"100"_s, u"12351"_s, 12400},      {u"100"_s, u"12350"_s, 12300},  {u"100"_s, u"-12351"_s, -12300},
+        {u"1000"_s, u"12500"_s, 12000},     {u"1000"_s, u"12501"_s, 13000}, {u"100000"_s, u"149999"_s, 100000},
+        {u"100000"_s, u"150001"_s, 200000}, {u"0"_s, u"12351"_s, 12351},    {u"-100"_s, u"12351"_s, 12351},
         {u"abc"_s, u"12351"_s, 12351},
     };
     load(u"+0"_s);
@@ -316,11 +316,10 @@ TEST(RoundToUnit, HalvesNegativesAndEveryUnitOfTheBox)
     };
     const Case cases[] = {
         // A total ending in .5 is first a whole number, then rounded to the unit once.
-        {200.5, 1000, 0},       {0.5, 100, 0},          {5.5, 10, 10},          {500.5, 1000, 1000},
-        {499.5, 1000, 0},       {4.5, 10, 0},           {-0.5, 100, 0},         {-0.5, 10, 0},
-        {-200.5, 1000, 0},      {-5.5, 10, 0},          {-12351, 100, -12300},  {12351, 100, 12400},
-        {12350, 100, 12300},    {12349.5, 100, 12300},  {12350.5, 100, 12400},  {0, 1000, 0},
-        {12.4, 0, 12.4},        {1e20, 100, 1e20},
+        {200.5, 1000, 0},      {0.5, 100, 0},       {5.5, 10, 10},       {500.5, 1000, 1000},   {499.5, 1000, 0},
+        {4.5, 10, 0},          {-0.5, 100, 0},      {-0.5, 10, 0},       {-200.5, 1000, 0},     {-5.5, 10, 0},
+        {-12351, 100, -12300}, {12351, 100, 12400}, {12350, 100, 12300}, {12349.5, 100, 12300}, {12350.5, 100, 12400},
+        {0, 1000, 0},          {12.4, 0, 12.4},     {1e20, 100, 1e20},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Durvan::RoundToUnit(c.total, c.unit), c.rounded) << c.total << " to " << c.unit;
@@ -546,7 +545,8 @@ TEST_F(CalculationDriverTest, ACalculationMakesNoMoreTextThanItsBudget)
             for (int step = 0; step < 21; ++step)
                 formulas.append(u"t%1:t%1+t%1"_s.arg(c));
         }
-        return config + u"Cols=%1\nAttrib=%2\nCalcs=%3\n"_s.arg(columns + 2).arg(attribs.join(u','), formulas.join(u','));
+        return config
+               + u"Cols=%1\nAttrib=%2\nCalcs=%3\n"_s.arg(columns + 2).arg(attribs.join(u','), formulas.join(u','));
     };
     for (const int columns : {1, 28})
     {

@@ -22,10 +22,10 @@ TEST(CellEditability, ConstantCellsCalculatedAndHiddenColumnsAreNotWritten)
 
     const QList<std::tuple<int, int, bool>> cells{
         {0, 1, false}, // the row number
-        {1, 1, true},  {2, 1, false}, {2, 2, true}, {2, 3, false},
-        {1, 3, true},  // a constant row alone leaves other columns open
-        {3, 2, false}, // no width: hidden
-        {4, 2, false}, // calculated
+        {1, 1, true},  {2, 1, false}, {2, 2, true},
+        {2, 3, false}, {1, 3, true}, // a constant row alone leaves other columns open
+        {3, 2, false},               // no width: hidden
+        {4, 2, false},               // calculated
     };
     for (const auto &[col, row, editable] : cells)
         EXPECT_EQ(Durvan::CellEditable(config, model, col, row), editable) << col << ',' << row;

@@ -66,8 +66,8 @@ TEST(DocumentRecords, FieldsTakeWholeRecords)
         QString value;
         int records;
     };
-    const Case cases[] = {{QString(), 1}, {QString(100, u'a'), 1}, {QString(250, u'a'), 3},
-                          {QString(99, u'a') + u"گب"_s, 2}};
+    const Case cases[] = {
+        {QString(), 1}, {QString(100, u'a'), 1}, {QString(250, u'a'), 3}, {QString(99, u'a') + u"گب"_s, 2}};
     for (const Case &c : cases)
     {
         QByteArray out;
@@ -166,8 +166,8 @@ TEST_F(Document, RoundTripKeepsEveryFieldKind)
 
 TEST_F(Document, OpeningWritesOnlyWhatADocumentOwns)
 {
-    TDurvanFileHeader header{u"2"_s, u"TESTSHEET1"_s, u"radif,sharh,count"_s, u"1"_s, u"takhfif,pay"_s,
-                             u"0"_s, u"0"_s, u"0,,"_s, u"0"_s};
+    TDurvanFileHeader header{
+        u"2"_s, u"TESTSHEET1"_s, u"radif,sharh,count"_s, u"1"_s, u"takhfif,pay"_s, u"0"_s, u"0"_s, u"0,,"_s, u"0"_s};
     const QList<TDurvanField> fields = {{u"@CustName"_s, u"ok"_s},
                                         {u"@SellerPrivateKey"_s, u"stolen"_s},
                                         {u"@edtTaxSendUrl"_s, u"http://evil"_s},
@@ -187,9 +187,11 @@ TEST_F(Document, OpeningWritesOnlyWhatADocumentOwns)
 TEST_F(Document, StoredColumnNamesFindTheirColumns)
 {
     // the file's columns are sharh then count; the sheet has radif, sharh, count
-    TDurvanFileHeader header{u"2"_s, u"TESTSHEET1"_s, u"sharh,count"_s, u"2"_s, QString(), u"0"_s, u"0"_s, QString(), u"0"_s};
+    TDurvanFileHeader header{u"2"_s, u"TESTSHEET1"_s, u"sharh,count"_s, u"2"_s, QString(),
+                             u"0"_s, u"0"_s,          QString(),        u"0"_s};
     WriteFile(Path(u"cols.qkf"_s),
-              WriteDurvanDocument(header, {{u"#A1"_s, u"قلم"_s}, {u"#B1"_s, u"2"_s}, {u"#A2"_s, u"دفتر"_s}}, std::nullopt)
+              WriteDurvanDocument(header, {{u"#A1"_s, u"قلم"_s}, {u"#B1"_s, u"2"_s}, {u"#A2"_s, u"دفتر"_s}},
+                                  std::nullopt)
                   .value());
     ASSERT_TRUE(doc.Open(true, Path(u"cols.qkf"_s), false, false));
     ASSERT_EQ(screen.grids.at(0).size(), 2);
@@ -208,7 +210,8 @@ TEST_F(Document, TemplateKeepsFilledRowsAndAppendsThem)
     ui.saveAs = Path(u"t.qvdt"_s);
     ASSERT_TRUE(doc.Save(true, TDurvanSaveMode::smNormal, u".qvdt"_s, false, false));
     EXPECT_TRUE(doc.FileName().isEmpty()); // a template never becomes the document's file
-    const QList<TDurvanField> fields = ReadDurvanDocument(ReadAll(Path(u"t.qvdt"_s)), PasswordProvider()).value().Fields;
+    const QList<TDurvanField> fields =
+        ReadDurvanDocument(ReadAll(Path(u"t.qvdt"_s)), PasswordProvider()).value().Fields;
     QStringList keys;
     for (const TDurvanField &f : fields)
         keys.append(f.Key);
@@ -216,7 +219,7 @@ TEST_F(Document, TemplateKeepsFilledRowsAndAppendsThem)
     EXPECT_TRUE(keys.contains(u"#B1"_s));
     EXPECT_TRUE(keys.contains(u"#B3"_s));
     EXPECT_FALSE(keys.contains(u"#B2"_s));
-    EXPECT_FALSE(keys.contains(u"#A1"_s)); // empty cells are left out
+    EXPECT_FALSE(keys.contains(u"#A1"_s));      // empty cells are left out
     EXPECT_FALSE(keys.contains(u"%takhfif"_s)); // equals its default
 
     // into an invoice with two filled rows: its rows come after them, its number is not taken
@@ -425,8 +428,9 @@ TEST(DocumentOptions, AddingAndCapping)
     EXPECT_EQ(options.qtax.size(), 1);
     options.AddQTax(u"t"_s, u"i"_s, u"n"_s, u"u"_s, u"ok"_s, u"d"_s, u"s"_s, 1, true);
     EXPECT_EQ(options.qtax.size(), 2);
-    EXPECT_EQ(options.AsJson(),
-              uR"({"qtax":[{"taxid":"t","irtaxid":"i","inno":"n","uid":"u","msg":"first","indatim":"d","dateSent":"s","ins":1,"success":false},{"taxid":"t","irtaxid":"i","inno":"n","uid":"u","msg":"ok","indatim":"d","dateSent":"s","ins":1,"success":true}]})"_s);
+    EXPECT_EQ(
+        options.AsJson(),
+        uR"({"qtax":[{"taxid":"t","irtaxid":"i","inno":"n","uid":"u","msg":"first","indatim":"d","dateSent":"s","ins":1,"success":false},{"taxid":"t","irtaxid":"i","inno":"n","uid":"u","msg":"ok","indatim":"d","dateSent":"s","ins":1,"success":true}]})"_s);
 
     // many long failures after one success: the success stays, the record stays savable
     const QString longMessage(5000, QChar(u'خ'));
@@ -500,7 +504,8 @@ TEST_F(Document, OldFormatIsConvertedInPlace)
     FakeScreen target(OLD_FORMAT_SHEET);
     TDurvanDocument converted(&target, &ui);
     ASSERT_TRUE(converted.Open(true, Path(u"old.qkf"_s), false, false));
-    EXPECT_EQ(target.grids.at(0).at(0), (QStringList{QString(), u"2"_s, u"سلام"_s, u"1000"_s, u"2000"_s, u"row-note"_s}));
+    EXPECT_EQ(target.grids.at(0).at(0),
+              (QStringList{QString(), u"2"_s, u"سلام"_s, u"1000"_s, u"2000"_s, u"row-note"_s}));
     EXPECT_EQ(ReadAll(Path(u"old.qkf_backup"_s)), old);
     EXPECT_FALSE(IsOldDurvanFormat(ReadAll(Path(u"old.qkf"_s))));
 
@@ -554,7 +559,8 @@ TEST_F(Document, OldFormatConversionKilledAtAnyStepKeepsTheDocumentUnderItsName)
         const QByteArray left = ReadAll(path);
         EXPECT_TRUE(left == old || ReadDurvanDocument(left, PasswordProvider()).ok()) << int(step);
         for (const QString &name : QDir(folder).entryList(QDir::Files))
-            EXPECT_TRUE(name == u"old.qkf"_s || (name.startsWith(u"old.qkf_backup"_s) && ReadAll(folder + u'/' + name) == old))
+            EXPECT_TRUE(name == u"old.qkf"_s
+                        || (name.startsWith(u"old.qkf_backup"_s) && ReadAll(folder + u'/' + name) == old))
                 << name.toStdString();
 
         ASSERT_TRUE(converting.Open(true, path, false, false)) << int(step);
@@ -586,10 +592,12 @@ TEST_F(Document, OversizedFileAndHostileRowCountAreBounded)
     ASSERT_TRUE(big.resize(DOCUMENT_SIZE_LIMIT + 1)); // sparse: costs no disk
     big.close();
     EXPECT_FALSE(doc.Open(true, Path(u"big.qkf"_s), false, false));
-    EXPECT_EQ(ui.messages.last(), SheetTexts::OpenLoadFailed + u'\n' + FileTooLargeMessage(Path(u"big.qkf"_s), DOCUMENT_SIZE_LIMIT));
+    EXPECT_EQ(ui.messages.last(),
+              SheetTexts::OpenLoadFailed + u'\n' + FileTooLargeMessage(Path(u"big.qkf"_s), DOCUMENT_SIZE_LIMIT));
 
-    TDurvanFileHeader header{u"2"_s, u"TESTSHEET1"_s, u"radif,sharh,count"_s, u"2000000000,-5"_s, QString(),
-                             u"0"_s, u"0"_s, QString(), u"0"_s};
+    TDurvanFileHeader header{
+        u"2"_s,    u"TESTSHEET1"_s, u"radif,sharh,count"_s, u"2000000000,-5"_s, QString(), u"0"_s, u"0"_s,
+        QString(), u"0"_s};
     WriteFile(Path(u"rows.qkf"_s), WriteDurvanDocument(header, {{u"#B1"_s, u"pen"_s}}, std::nullopt).value());
     ASSERT_TRUE(doc.Open(true, Path(u"rows.qkf"_s), false, false));
     EXPECT_EQ(screen.RowCount(0), 100000);

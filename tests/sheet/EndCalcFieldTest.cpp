@@ -206,8 +206,8 @@ TEST(EndCalcField, TypedNumbersKeepTheCaretBesideTheSameDigit)
         int newCaret;
     } cases[] = {
         {u"1234"_s, 4, u"1,234"_s, 5},
-        {u"1,23"_s, 4, u"123"_s, 3},       // a separator went away with the deleted digit
-        {u"12,345"_s, 2, u"12,345"_s, 2},  // nothing to change
+        {u"1,23"_s, 4, u"123"_s, 3},          // a separator went away with the deleted digit
+        {u"12,345"_s, 2, u"12,345"_s, 2},     // nothing to change
         {u"1234567"_s, 7, u"1,234,567"_s, 7}, // two separators: the caret stays
         {u"abc"_s, 3, u"abc"_s, 3},
     };

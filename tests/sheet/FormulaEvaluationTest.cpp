@@ -33,7 +33,9 @@ TEST_F(FormulaEvaluationTest, RowCalculationsOverCells)
         {u"4:1\\3"_s, {u"2"_s, u"3"_s, u""_s, u"x"_s}, {u"2"_s, u"3"_s, u""_s, u"0"_s}},
         {u"3:1+2"_s, {u"ab"_s, u"cd"_s, u""_s}, {u"ab"_s, u"cd"_s, u"abcd"_s}},
         {u"3:1*2"_s, {u"5"_s, u"kg"_s, u""_s}, {u"5"_s, u"kg"_s, u"5kg"_s}},
-        {u"2:1+05"_s, {QString(QChar(0x06F1)) + QChar(0x06F2), u""_s}, {QString(QChar(0x06F1)) + QChar(0x06F2), u"17"_s}},
+        {u"2:1+05"_s,
+         {QString(QChar(0x06F1)) + QChar(0x06F2), u""_s},
+         {QString(QChar(0x06F1)) + QChar(0x06F2), u"17"_s}},
         // Strictly left to right, no precedence.
         {u"4:1+2*3"_s, {u"2"_s, u"3"_s, u"4"_s, u""_s}, {u"2"_s, u"3"_s, u"4"_s, u"20"_s}},
         // Later formulas see what earlier ones wrote.
@@ -43,8 +45,12 @@ TEST_F(FormulaEvaluationTest, RowCalculationsOverCells)
         {u"3:1*2"_s, {u"1,000"_s, u"2.5"_s, u""_s}, {u"1,000"_s, u"2.5"_s, u"2500"_s}},
         {u"3:1-2"_s, {u"-7"_s, u"1.25"_s, u""_s}, {u"-7"_s, u"1.25"_s, u"-8.25"_s}},
         // Past the amounts an invoice holds: the out-of-range text, never an exponent form.
-        {u"3:1*2"_s, {u"1000000000"_s, u"1000000"_s, u""_s}, {u"1000000000"_s, u"1000000"_s, Durvan::SheetTexts::AmountOutOfRange}},
-        {u"3:1*2+09"_s, {u"1000000000"_s, u"1000000"_s, u""_s}, {u"1000000000"_s, u"1000000"_s, Durvan::SheetTexts::AmountOutOfRange}},
+        {u"3:1*2"_s,
+         {u"1000000000"_s, u"1000000"_s, u""_s},
+         {u"1000000000"_s, u"1000000"_s, Durvan::SheetTexts::AmountOutOfRange}},
+        {u"3:1*2+09"_s,
+         {u"1000000000"_s, u"1000000"_s, u""_s},
+         {u"1000000000"_s, u"1000000"_s, Durvan::SheetTexts::AmountOutOfRange}},
         {u"3:1*2"_s, {u"92233720"_s, u"10000000"_s, u""_s}, {u"92233720"_s, u"10000000"_s, u"922337200000000"_s}},
         {u"3:1/2"_s, {u"1"_s, u"3"_s, u""_s}, {u"1"_s, u"3"_s, u"0.333333333333333"_s}},
         {u"3:`a`"_s, {u""_s, u""_s, u"b"_s}, {u""_s, u""_s, u"a"_s}},
@@ -65,11 +71,14 @@ TEST_F(FormulaEvaluationTest, RowCalculationsOverCells)
 TEST_F(FormulaEvaluationTest, EveryOperator)
 {
     const OperatorCase cases[] = {
-        {u"7"_s, u"+"_s, u"2"_s, u"9"_s},     {u"7"_s, u"-"_s, u"2"_s, u"5"_s},    {u"7"_s, u"*"_s, u"2"_s, u"14"_s},
-        {u"7"_s, u"/"_s, u"2"_s, u"3.5"_s},   {u"7"_s, u"|"_s, u"2"_s, u"1"_s},    {u"7"_s, u"\\"_s, u"2"_s, u"3"_s},
-        {u"-7"_s, u"|"_s, u"2"_s, u"-1"_s},   {u"-7"_s, u"\\"_s, u"2"_s, u"-3"_s}, {u"7"_s, u"/"_s, u"0"_s, u"0"_s},
-        {u"7"_s, u"|"_s, u"0"_s, u"0"_s},     {u"7"_s, u"\\"_s, u"0.4"_s, u"0"_s}, {u"2.5"_s, u"|"_s, u"2"_s, u"1"_s},
-        {u"7.5"_s, u"\\"_s, u"2.5"_s, u"2"_s}, {u"-2.5"_s, u"\\"_s, u"1"_s, u"-3"_s}, {u"7"_s, u"|"_s, u"-3"_s, u"1"_s},
+        {u"7"_s, u"+"_s, u"2"_s, u"9"_s},      {u"7"_s, u"-"_s, u"2"_s, u"5"_s},
+        {u"7"_s, u"*"_s, u"2"_s, u"14"_s},     {u"7"_s, u"/"_s, u"2"_s, u"3.5"_s},
+        {u"7"_s, u"|"_s, u"2"_s, u"1"_s},      {u"7"_s, u"\\"_s, u"2"_s, u"3"_s},
+        {u"-7"_s, u"|"_s, u"2"_s, u"-1"_s},    {u"-7"_s, u"\\"_s, u"2"_s, u"-3"_s},
+        {u"7"_s, u"/"_s, u"0"_s, u"0"_s},      {u"7"_s, u"|"_s, u"0"_s, u"0"_s},
+        {u"7"_s, u"\\"_s, u"0.4"_s, u"0"_s},   {u"2.5"_s, u"|"_s, u"2"_s, u"1"_s},
+        {u"7.5"_s, u"\\"_s, u"2.5"_s, u"2"_s}, {u"-2.5"_s, u"\\"_s, u"1"_s, u"-3"_s},
+        {u"7"_s, u"|"_s, u"-3"_s, u"1"_s},
     };
     expectOperatorCases(cases);
     EXPECT_EQ(Durvan::ApplyNumericOperator(TOpratorType::otEqual, 3, 8), 8);
@@ -137,10 +146,10 @@ TEST_F(FormulaEvaluationTest, SimpleExpressions)
         QString text;
         QString expected;
     } cases[] = {
-        {u"2.5*2"_s, u"2.5*2"_s}, {u"7\\2"_s, u"3"_s},    {u"7|2"_s, u"1"_s},     {u"-5"_s, u"-5"_s},
+        {u"2.5*2"_s, u"2.5*2"_s}, {u"7\\2"_s, u"3"_s},      {u"7|2"_s, u"1"_s},   {u"-5"_s, u"-5"_s},
         {u"2x1500"_s, u"3000"_s}, {u"10/3"_s, u"3.3333"_s}, {u"12"_s, u"12"_s},   {u""_s, u""_s},
-        {u"1 + 2 * 3"_s, u"9"_s}, {u"abc"_s, u"abc"_s},   {u"5/0"_s, u"0"_s},     {u"3+"_s, u"3"_s},
-        {u"1/8"_s, u"0.125"_s},   {u"2/3"_s, u"0.6667"_s}, {u"1:2"_s, u"1:2"_s},
+        {u"1 + 2 * 3"_s, u"9"_s}, {u"abc"_s, u"abc"_s},     {u"5/0"_s, u"0"_s},   {u"3+"_s, u"3"_s},
+        {u"1/8"_s, u"0.125"_s},   {u"2/3"_s, u"0.6667"_s},  {u"1:2"_s, u"1:2"_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Durvan::EvaluateSimpleExpression(c.text), c.expected) << qPrintable(c.text);
@@ -154,9 +163,9 @@ TEST_F(FormulaEvaluationTest, NumberAndDigitTests)
         bool calcNumber;
         bool digitText;
     } cases[] = {
-        {u"12"_s, true, true},      {u" 12 "_s, true, true},   {u"-1,200.5"_s, true, false},
-        {u"10%"_s, true, false},    {u""_s, false, true},       {u"-"_s, false, false},
-        {u"1e5"_s, false, false},   {u"12kg"_s, false, false},  {u"08:00"_s, false, false},
+        {u"12"_s, true, true},    {u" 12 "_s, true, true},   {u"-1,200.5"_s, true, false},
+        {u"10%"_s, true, false},  {u""_s, false, true},      {u"-"_s, false, false},
+        {u"1e5"_s, false, false}, {u"12kg"_s, false, false}, {u"08:00"_s, false, false},
     };
     for (const Case &c : cases)
     {
@@ -178,8 +187,8 @@ TEST_F(FormulaEvaluationTest, LogicExpressionsReadBothSidesThroughTheResolver)
     } cases[] = {
         {u""_s, true},
         {u"a:1"_s, true},
-        {u"#2:`ok`"_s, true},          // equal ignores letter case
-        {u"#2``ok`"_s, false},         // two backquotes: no single comparison character
+        {u"#2:`ok`"_s, true},  // equal ignores letter case
+        {u"#2``ok`"_s, false}, // two backquotes: no single comparison character
         {u"#2`NO"_s, true},
         {u"a<b"_s, true},
         {u"b>10"_s, false},
@@ -220,8 +229,8 @@ TEST_F(FormulaEvaluationTest, DomainErrorsEndTheSetAndWriteNothingBack)
     const Durvan::Result<void> result = calc.CalculateRow(context(), grid, 1, 0);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().code, Durvan::FORMULA_CALC_ERROR);
-    EXPECT_EQ(values.Get(5), u"8"_s); // slots written so far keep their values
-    EXPECT_EQ(grid.Cell(5, 1), u""_s);               // but nothing reaches the grid
+    EXPECT_EQ(values.Get(5), u"8"_s);  // slots written so far keep their values
+    EXPECT_EQ(grid.Cell(5, 1), u""_s); // but nothing reaches the grid
     EXPECT_EQ(values.Get(3), u""_s);   // and later formulas do not run
 
     MemoryFormulaGrid huge(4, 2);

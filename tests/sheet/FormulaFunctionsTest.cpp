@@ -30,29 +30,55 @@ TEST_F(FormulaFunctionsTest, NumberFunctions)
     values.Set(-3, u"7.5"_s);
     values.Set(5, u"200"_s);
     const TokenCase cases[] = {
-        {u"__ROUND.`2.5`"_s, u"3"_s},     {u"__ROUND.`-2.5`"_s, u"-3"_s},  {u"__ROUND.`2.4999`"_s, u"2"_s},
-        {u"__TRUNC.`-2.7`"_s, u"-2"_s},   {u"__ROUNDU.`2.1`"_s, u"3"_s},    {u"__ROUNDU.`-2.5`"_s, u"-2.5"_s},
-        {u"__ROUNDU.`4`"_s, u"4"_s},      {u"__ROUNDU.`2.00001`"_s, u"2"_s}, {u"__ROUNDD.`2.9`"_s, u"2"_s},
-        {u"__ROUNDD.`-2.9`"_s, u"-2"_s},  {u"__ROUND3"_s, u"8"_s},          {u"__round.5"_s, u"200"_s},
-        {u"__INT.`2.5`"_s, u"2"_s},       {u"__INT.`3.5`"_s, u"4"_s},       {u"__INT.`abc`"_s, u"0"_s},
-        {u"__FLOAT.`1,250.5`"_s, u"1250.5"_s}, {u"__FRAC.`-2.25`"_s, u"-0.25"_s},
-        {u"__POW.`2`.`10`"_s, u"1024"_s}, {u"__POW.`2`.`0.5`"_s, u"1.4142135623731"_s},
-        {u"__CUBE.`3`"_s, u"27"_s},       {u"__SQR.`-4`"_s, u"16"_s},       {u"__SQRT.`16`"_s, u"4"_s},
-        {u"__PI"_s, u"3.14159265358979"_s}, {u"__SIN.`0`"_s, u"0"_s},       {u"__COS.`0`"_s, u"1"_s},
-        {u"__TAN.`0`"_s, u"0"_s},         {u"__COT.`1`"_s, u"0.642092615934331"_s},
-        {u"__ASIN.`1`"_s, u"1.5707963267949"_s}, {u"__ACOS.`1`"_s, u"0"_s}, {u"__ATAN.`1`"_s, u"0.785398163397448"_s},
-        {u"__ACOT.`1`"_s, u"0.785398163397448"_s}, {u"__SINH.`0`"_s, u"0"_s}, {u"__COSH.`0`"_s, u"1"_s},
-        {u"__TANH.`0`"_s, u"0"_s},        {u"__COTH.`1`"_s, u"1.31303528549933"_s},
-        {u"__UNKNOWN"_s, u"0"_s},         {u"__ROUNDOFF"_s, u"0"_s},        {u"_x"_s, u"0"_s},
+        {u"__ROUND.`2.5`"_s, u"3"_s},
+        {u"__ROUND.`-2.5`"_s, u"-3"_s},
+        {u"__ROUND.`2.4999`"_s, u"2"_s},
+        {u"__TRUNC.`-2.7`"_s, u"-2"_s},
+        {u"__ROUNDU.`2.1`"_s, u"3"_s},
+        {u"__ROUNDU.`-2.5`"_s, u"-2.5"_s},
+        {u"__ROUNDU.`4`"_s, u"4"_s},
+        {u"__ROUNDU.`2.00001`"_s, u"2"_s},
+        {u"__ROUNDD.`2.9`"_s, u"2"_s},
+        {u"__ROUNDD.`-2.9`"_s, u"-2"_s},
+        {u"__ROUND3"_s, u"8"_s},
+        {u"__round.5"_s, u"200"_s},
+        {u"__INT.`2.5`"_s, u"2"_s},
+        {u"__INT.`3.5`"_s, u"4"_s},
+        {u"__INT.`abc`"_s, u"0"_s},
+        {u"__FLOAT.`1,250.5`"_s, u"1250.5"_s},
+        {u"__FRAC.`-2.25`"_s, u"-0.25"_s},
+        {u"__POW.`2`.`10`"_s, u"1024"_s},
+        {u"__POW.`2`.`0.5`"_s, u"1.4142135623731"_s},
+        {u"__CUBE.`3`"_s, u"27"_s},
+        {u"__SQR.`-4`"_s, u"16"_s},
+        {u"__SQRT.`16`"_s, u"4"_s},
+        {u"__PI"_s, u"3.14159265358979"_s},
+        {u"__SIN.`0`"_s, u"0"_s},
+        {u"__COS.`0`"_s, u"1"_s},
+        {u"__TAN.`0`"_s, u"0"_s},
+        {u"__COT.`1`"_s, u"0.642092615934331"_s},
+        {u"__ASIN.`1`"_s, u"1.5707963267949"_s},
+        {u"__ACOS.`1`"_s, u"0"_s},
+        {u"__ATAN.`1`"_s, u"0.785398163397448"_s},
+        {u"__ACOT.`1`"_s, u"0.785398163397448"_s},
+        {u"__SINH.`0`"_s, u"0"_s},
+        {u"__COSH.`0`"_s, u"1"_s},
+        {u"__TANH.`0`"_s, u"0"_s},
+        {u"__COTH.`1`"_s, u"1.31303528549933"_s},
+        {u"__UNKNOWN"_s, u"0"_s},
+        {u"__ROUNDOFF"_s, u"0"_s},
+        {u"_x"_s, u"0"_s},
     };
     expectCalls(cases);
 }
 
 TEST_F(FormulaFunctionsTest, DomainErrorsRaise)
 {
-    const QString tokens[] = {u"__SQRT.`-1`"_s, u"__ASIN.`2`"_s,  u"__ACOS.`-1.5`"_s, u"__POW.`10`.`400`"_s,
-                              u"__POW.`-8`.`0.5`"_s, u"__COT.`0`"_s, u"__COTH.`0`"_s, u"__ACOT.`0`"_s,
-                              u"__ROUND.`1"_s + QString(300, u'0') + u"`"_s, u"__SINH.`1000000`"_s};
+    const QString tokens[] = {
+        u"__SQRT.`-1`"_s,      u"__ASIN.`2`"_s,       u"__ACOS.`-1.5`"_s,
+        u"__POW.`10`.`400`"_s, u"__POW.`-8`.`0.5`"_s, u"__COT.`0`"_s,
+        u"__COTH.`0`"_s,       u"__ACOT.`0`"_s,       u"__ROUND.`1"_s + QString(300, u'0') + u"`"_s,
+        u"__SINH.`1000000`"_s};
     for (const QString &token : tokens)
         EXPECT_THROW(call(token), Durvan::FormulaCalcError) << qPrintable(token);
 }
@@ -72,18 +98,29 @@ TEST_F(FormulaFunctionsTest, TextFunctions)
     resolver.setValue(u"needle"_s, u"ab"_s);
     resolver.setValue(u"hay"_s, u"abcabab"_s);
     const TokenCase cases[] = {
-        {u"__LEN.` ab `"_s, u"4"_s},             {u"__TLEN.` ab `"_s, u"2"_s},
-        {u"__TRIM.` ab `"_s, u"ab"_s},           {u"__NUMBER.`a-1.2b3`"_s, u"123"_s},
-        {u"__NUMBERS.`-1.2b3`"_s, u"-1.23"_s},  {u"__COPY.`abcdef`.`2`.`3`"_s, u"bcd"_s},
-        {u"__COPY.`abc`.`0`.`2`"_s, u"ab"_s},    {u"__COPY.`abc`.`3`.`9`"_s, u"c"_s},
-        {u"__COPY.`abc`.`4`.`1`"_s, u""_s},      {u"__STRREP.`ab`.`3`"_s, u"ababab"_s},
-        {u"__STRREP.`ab`.`0`"_s, u""_s},         {u"__POS.`c`.`abcabc`"_s, u"3"_s},
-        {u"__POS.`C`.`abc`"_s, u"0"_s},          {u"__GETCH.`abc`.`5`"_s, u""_s},
-        {u"__GETCH.`abc`.`2`"_s, u"b"_s},        {u"__GETCH.`abc`.`0`"_s, u""_s},
-        {u"__GETITEM.`a, b, c`.`1`.`none`"_s, u"b"_s}, {u"__GETITEM.`a, b, c`.`3`.`none`"_s, u"none"_s},
+        {u"__LEN.` ab `"_s, u"4"_s},
+        {u"__TLEN.` ab `"_s, u"2"_s},
+        {u"__TRIM.` ab `"_s, u"ab"_s},
+        {u"__NUMBER.`a-1.2b3`"_s, u"123"_s},
+        {u"__NUMBERS.`-1.2b3`"_s, u"-1.23"_s},
+        {u"__COPY.`abcdef`.`2`.`3`"_s, u"bcd"_s},
+        {u"__COPY.`abc`.`0`.`2`"_s, u"ab"_s},
+        {u"__COPY.`abc`.`3`.`9`"_s, u"c"_s},
+        {u"__COPY.`abc`.`4`.`1`"_s, u""_s},
+        {u"__STRREP.`ab`.`3`"_s, u"ababab"_s},
+        {u"__STRREP.`ab`.`0`"_s, u""_s},
+        {u"__POS.`c`.`abcabc`"_s, u"3"_s},
+        {u"__POS.`C`.`abc`"_s, u"0"_s},
+        {u"__GETCH.`abc`.`5`"_s, u""_s},
+        {u"__GETCH.`abc`.`2`"_s, u"b"_s},
+        {u"__GETCH.`abc`.`0`"_s, u""_s},
+        {u"__GETITEM.`a, b, c`.`1`.`none`"_s, u"b"_s},
+        {u"__GETITEM.`a, b, c`.`3`.`none`"_s, u"none"_s},
         {u"__GETITEM.`a, b, c`.`-1`.`none`"_s, u"none"_s},
-        {u"__WORDCOUNT.`<Note>`.`3`"_s, u"2"_s}, {u"__WORDCOUNT.`<Note>`.`0`"_s, u"3"_s},
-        {u"__STRCOUNT.`needle`.`hay`"_s, u"3"_s}, {u"__STRCOUNT.`needle`.`empty`"_s, u"0"_s},
+        {u"__WORDCOUNT.`<Note>`.`3`"_s, u"2"_s},
+        {u"__WORDCOUNT.`<Note>`.`0`"_s, u"3"_s},
+        {u"__STRCOUNT.`needle`.`hay`"_s, u"3"_s},
+        {u"__STRCOUNT.`needle`.`empty`"_s, u"0"_s},
         {u"__AUTOFORMAT.`1234567`"_s, u"1,234,567"_s},
     };
     expectCalls(cases);
@@ -96,13 +133,14 @@ TEST_F(FormulaFunctionsTest, ArgumentsAreSlotsNamesOrLiterals)
     values.Set(3, u"abc"_s);
     values.Set(-2, u"xyz"_s);
     resolver.setValue(u"#3"_s, u"cell"_s);
-    EXPECT_EQ(call(u"__LEN.3"_s), u"3"_s);           // a number names a slot
-    EXPECT_EQ(call(u"__TRIM._MEM2"_s), u"xyz"_s);    // a memory slot name too
-    EXPECT_EQ(call(u"__TRIM.#3"_s), u"cell"_s);      // other names go to the resolver
+    EXPECT_EQ(call(u"__LEN.3"_s), u"3"_s);        // a number names a slot
+    EXPECT_EQ(call(u"__TRIM._MEM2"_s), u"xyz"_s); // a memory slot name too
+    EXPECT_EQ(call(u"__TRIM.#3"_s), u"cell"_s);   // other names go to the resolver
     EXPECT_EQ(call(u"__TRIM.unknown"_s), u"unknown"_s);
     EXPECT_EQ(call(u"__TRIM.`15`"_s), u"15"_s);
     // A name of the calling set's columns is its slot.
-    EXPECT_EQ(Durvan::EvaluateFormulaFunction(context(), u"__LEN.price"_s, {u"a"_s, u"b"_s, u"c"_s, u"price"_s}, QString(), 0)
+    EXPECT_EQ(Durvan::EvaluateFormulaFunction(context(), u"__LEN.price"_s, {u"a"_s, u"b"_s, u"c"_s, u"price"_s},
+                                              QString(), 0)
                   .toText(),
               u"3"_s);
     // Without an argument list, trailing digits name a memory slot; above 32 slot 0.
@@ -125,28 +163,40 @@ TEST_F(FormulaFunctionsTest, PercentagesLeaveThePartInIfTrue)
     EXPECT_EQ(values.Get(-31), u"15"_s);
     EXPECT_EQ(call(u"__CALCPP.`9%`.5"_s), u"218"_s);
     EXPECT_EQ(call(u"__CALCPP.`12.5%`.`1,000.10`"_s), u"1125.1125"_s);
-    EXPECT_EQ(values.Get(-31), u"125.01"_s); // the money text keeps two decimals
+    EXPECT_EQ(values.Get(-31), u"125.01"_s);               // the money text keeps two decimals
     EXPECT_EQ(call(u"__CALCPM.`0.00005%`.`1`"_s), u"1"_s); // a share below the fourth decimal rounds to even 0
 }
 
 TEST_F(FormulaFunctionsTest, Conditions)
 {
     const TokenCase cases[] = {
-        {u"__IFM.`10`.`9`.`yes`.`no`"_s, u"yes"_s},   {u"__IFM.`abc`.`abd`.`yes`.`no`"_s, u"no"_s},
-        {u"__IFE.`ABC`.` abc `.`yes`.`no`"_s, u"yes"_s}, {u"__IFME.`5`.`5`.`yes`.`no`"_s, u"yes"_s},
-        {u"__IFL.`5`.`10`.`yes`.`no`"_s, u"yes"_s},   {u"__IFL.`b`.`a`.`yes`.`no`"_s, u"no"_s},
+        {u"__IFM.`10`.`9`.`yes`.`no`"_s, u"yes"_s},
+        {u"__IFM.`abc`.`abd`.`yes`.`no`"_s, u"no"_s},
+        {u"__IFE.`ABC`.` abc `.`yes`.`no`"_s, u"yes"_s},
+        {u"__IFME.`5`.`5`.`yes`.`no`"_s, u"yes"_s},
+        {u"__IFL.`5`.`10`.`yes`.`no`"_s, u"yes"_s},
+        {u"__IFL.`b`.`a`.`yes`.`no`"_s, u"no"_s},
         {u"__IFLE.`1,000`.`999`.`yes`.`no`"_s, u"no"_s},
-        {u"__IF.`TRUE`.`a`.`b`"_s, u"a"_s},           {u"__IF.` true `.`a`.`b`"_s, u"a"_s},
+        {u"__IF.`TRUE`.`a`.`b`"_s, u"a"_s},
+        {u"__IF.` true `.`a`.`b`"_s, u"a"_s},
         {u"__IF.`1`.`a`.`b`"_s, u"b"_s},
-        {u"__IFLENE.`abc`.`3`.`yes`.`no`"_s, u"yes"_s}, {u"__IFLENM.`abc`.`3`.`yes`.`no`"_s, u"no"_s},
-        {u"__IFLENL.`abc`.`4`.`yes`.`no`"_s, u"yes"_s}, {u"__IFLENME.`abc`.`4`.`yes`.`no`"_s, u"no"_s},
-        {u"__IFLENLE.`abc`.`3`.`yes`.`no`"_s, u"yes"_s}, {u"__IFTLENE.` ab `.`2`.`yes`.`no`"_s, u"yes"_s},
-        {u"__IFTLENM.` ab `.`2`.`yes`.`no`"_s, u"no"_s}, {u"__IFTLENL.` ab `.`3`.`yes`.`no`"_s, u"yes"_s},
-        {u"__IFTLENME.` ab `.`3`.`yes`.`no`"_s, u"no"_s}, {u"__IFTLENLE.` ab `.`2`.`yes`.`no`"_s, u"yes"_s},
-        {u"__IFCON.`abc`.`b`.`yes`.`no`"_s, u"yes"_s}, {u"__IFCON.`abc`.`B`.`yes`.`no`"_s, u"no"_s},
+        {u"__IFLENE.`abc`.`3`.`yes`.`no`"_s, u"yes"_s},
+        {u"__IFLENM.`abc`.`3`.`yes`.`no`"_s, u"no"_s},
+        {u"__IFLENL.`abc`.`4`.`yes`.`no`"_s, u"yes"_s},
+        {u"__IFLENME.`abc`.`4`.`yes`.`no`"_s, u"no"_s},
+        {u"__IFLENLE.`abc`.`3`.`yes`.`no`"_s, u"yes"_s},
+        {u"__IFTLENE.` ab `.`2`.`yes`.`no`"_s, u"yes"_s},
+        {u"__IFTLENM.` ab `.`2`.`yes`.`no`"_s, u"no"_s},
+        {u"__IFTLENL.` ab `.`3`.`yes`.`no`"_s, u"yes"_s},
+        {u"__IFTLENME.` ab `.`3`.`yes`.`no`"_s, u"no"_s},
+        {u"__IFTLENLE.` ab `.`2`.`yes`.`no`"_s, u"yes"_s},
+        {u"__IFCON.`abc`.`b`.`yes`.`no`"_s, u"yes"_s},
+        {u"__IFCON.`abc`.`B`.`yes`.`no`"_s, u"no"_s},
         {u"__IFNCON.`abc`.`B`.`yes`.`no`"_s, u"yes"_s},
-        {u"__SWITCH.`0`.`a`.`b`.`c`"_s, u"a"_s},      {u"__SWITCH.`2`.`a`.`b`.`c`"_s, u"c"_s},
-        {u"__SWITCHE.`1`.`a`.`b`.`c`"_s, u"b"_s},     {u"__SWITCHE.`7`.`a`.`b`.`c`"_s, u"c"_s},
+        {u"__SWITCH.`0`.`a`.`b`.`c`"_s, u"a"_s},
+        {u"__SWITCH.`2`.`a`.`b`.`c`"_s, u"c"_s},
+        {u"__SWITCHE.`1`.`a`.`b`.`c`"_s, u"b"_s},
+        {u"__SWITCHE.`7`.`a`.`b`.`c`"_s, u"c"_s},
     };
     expectCalls(cases);
 
@@ -166,8 +216,21 @@ TEST_F(FormulaFunctionsTest, ComparisonsOfKeptNumbersChooseAsTheirTexts)
 {
     // A number a formula keeps in its slot is compared as a number; the same slot holding the
     // number's text must choose the same, also where that text is not a plain decimal.
-    const double numbers[] = {0, -0.0, 7, 1000000, 1000000.5, -1000000.25, 999999.75, -999999.12345678,
-                              -123456789012.345, 123456789012.345, -99999999999999, 1e20, -1e20, 0.1 + 0.2, 2.5e-9};
+    const double numbers[] = {0,
+                              -0.0,
+                              7,
+                              1000000,
+                              1000000.5,
+                              -1000000.25,
+                              999999.75,
+                              -999999.12345678,
+                              -123456789012.345,
+                              123456789012.345,
+                              -99999999999999,
+                              1e20,
+                              -1e20,
+                              0.1 + 0.2,
+                              2.5e-9};
     const QString literals[] = {u"0"_s,    u"-0"_s,  u"1000000"_s, u"-1000000.25"_s, u"-123456789012.345"_s,
                                 u"1e20"_s, u"abc"_s, QString(),    u"1,000,000"_s,   u"-99999999999999"_s};
     const QString functions[] = {u"__IFE"_s, u"__IFM"_s, u"__IFME"_s, u"__IFL"_s, u"__IFLE"_s};

@@ -79,17 +79,11 @@ TEST_F(FormulaParserTest, DestinationsAndTruncatedExpressions)
         int dest;
         int units;
     } cases[] = {
-        {u"1+2"_s, false, -1, 2},
-        {u"a:b:c"_s, false, -1, 1},
-        {u"-5"_s, false, -1, 0},
-        {u"2*-1"_s, false, -1, 1},
-        {u"_MEM3:1"_s, true, -3, 1},
-        {u"word:1"_s, true, -1, 1},        // a destination that is no number is slot -1
-        {u"500:1"_s, true, 500, 1},
-        {u"501:1"_s, false, -1, 1},        // outside the buffer: no destination
-        {u"-33:1"_s, false, -1, 1},
-        {u"200:1"_s, true, 200, 1},        // beyond a signed byte, still inside the buffer
-        {u"3:`x:y`"_s, true, 3, 1},        // a ':' inside backquotes does not count
+        {u"1+2"_s, false, -1, 2},    {u"a:b:c"_s, false, -1, 1}, {u"-5"_s, false, -1, 0}, {u"2*-1"_s, false, -1, 1},
+        {u"_MEM3:1"_s, true, -3, 1}, {u"word:1"_s, true, -1, 1}, // a destination that is no number is slot -1
+        {u"500:1"_s, true, 500, 1},  {u"501:1"_s, false, -1, 1}, // outside the buffer: no destination
+        {u"-33:1"_s, false, -1, 1},  {u"200:1"_s, true, 200, 1}, // beyond a signed byte, still inside the buffer
+        {u"3:`x:y`"_s, true, 3, 1},                              // a ':' inside backquotes does not count
     };
     for (const Case &c : cases)
     {
@@ -113,20 +107,13 @@ TEST_F(FormulaParserTest, TokenKinds)
         QString value;
         int slot;
     } cases[] = {
-        {u"003"_s, T::dtInTableStr, u"003"_s, 3},
-        {u"0"_s, T::dtInTable, u"0"_s, 0},
-        {u"00"_s, T::dtNumber, u"00"_s, 0},
-        {u"0.25"_s, T::dtNumber, u"0.25"_s, 0},
-        {u"1.5"_s, T::dtInTable, u"1.5"_s, 1},
-        {u"_MEM4"_s, T::dtInTable, u"-4"_s, -4},
-        {u"_x"_s, T::dtInTable, u"-0"_s, 0},
-        {u"_MEM40"_s, T::dtInTable, u"-0"_s, 0},
-        {u"`a\\sb`"_s, T::dtText, u"a b"_s, 0},
-        {u"__ROUND.1"_s, T::dtFunction, u"__ROUND.1"_s, 0},
-        {u"__"_s, T::dtControlValue, u"__"_s, 0},
-        {u"#Price"_s, T::dtControlValue, u"#Price"_s, 0},
-        {u"#3"_s, T::dtControlValue, u"#3"_s, 3},
-        {u"%Total"_s, T::dtControlValue, u"%Total"_s, 0},
+        {u"003"_s, T::dtInTableStr, u"003"_s, 3}, {u"0"_s, T::dtInTable, u"0"_s, 0},
+        {u"00"_s, T::dtNumber, u"00"_s, 0},       {u"0.25"_s, T::dtNumber, u"0.25"_s, 0},
+        {u"1.5"_s, T::dtInTable, u"1.5"_s, 1},    {u"_MEM4"_s, T::dtInTable, u"-4"_s, -4},
+        {u"_x"_s, T::dtInTable, u"-0"_s, 0},      {u"_MEM40"_s, T::dtInTable, u"-0"_s, 0},
+        {u"`a\\sb`"_s, T::dtText, u"a b"_s, 0},   {u"__ROUND.1"_s, T::dtFunction, u"__ROUND.1"_s, 0},
+        {u"__"_s, T::dtControlValue, u"__"_s, 0}, {u"#Price"_s, T::dtControlValue, u"#Price"_s, 0},
+        {u"#3"_s, T::dtControlValue, u"#3"_s, 3}, {u"%Total"_s, T::dtControlValue, u"%Total"_s, 0},
     };
     for (const Case &c : cases)
     {
@@ -163,9 +150,18 @@ TEST_F(FormulaParserTest, MemorySlotNames)
         int slot;
         bool isSlotName;
     } cases[] = {
-        {u"_MEM5"_s, -5, true},   {u"_mem32"_s, -32, true}, {u"_MEM33"_s, 0, true},  {u"_MEM"_s, 0, true},
-        {u"_MEM1x"_s, 0, true},   {u"_ifexp"_s, -30, true}, {u"_IFTRUE"_s, -31, true}, {u"_IfFalse"_s, -32, true},
-        {u"_word"_s, 0, true},    {u"MEM5"_s, 0, false},    {u"_5"_s, 0, false},     {u"_"_s, 0, false},
+        {u"_MEM5"_s, -5, true},
+        {u"_mem32"_s, -32, true},
+        {u"_MEM33"_s, 0, true},
+        {u"_MEM"_s, 0, true},
+        {u"_MEM1x"_s, 0, true},
+        {u"_ifexp"_s, -30, true},
+        {u"_IFTRUE"_s, -31, true},
+        {u"_IfFalse"_s, -32, true},
+        {u"_word"_s, 0, true},
+        {u"MEM5"_s, 0, false},
+        {u"_5"_s, 0, false},
+        {u"_"_s, 0, false},
         {u"_MEM99999999999"_s, 0, true},
     };
     for (const Case &c : cases)
@@ -198,9 +194,9 @@ TEST_F(FormulaParserTest, ASetEvaluatesWhenAFormulaHasAPartOrADestination)
         QString formulas;
         bool evaluates;
     } cases[] = {
-        {QString(), false},       {u","_s, false},   {u"  "_s, false},      {u"`a,b`"_s, true},
-        {u"3:"_s, true}, // the destination gets the row's own text back, as the row reads it
-        {u"1+2"_s, true},         {u",3:1*2"_s, true}, {u"__ROWCOLOR.`1`"_s, true},
+        {QString(), false}, {u","_s, false},     {u"  "_s, false},
+        {u"`a,b`"_s, true}, {u"3:"_s, true}, // the destination gets the row's own text back, as the row reads it
+        {u"1+2"_s, true},   {u",3:1*2"_s, true}, {u"__ROWCOLOR.`1`"_s, true},
     };
     for (const auto &c : cases)
     {

@@ -73,8 +73,7 @@ TEST_F(GridNumbersTest, NumbersFollowEveryWriteOfTheTable)
              g.SetDataRows({{u"1"_s}, {u"7"_s}});
          }},
         {"columns cut and given back",
-         [](TQVGrideModel &g)
-         {
+         [](TQVGrideModel &g) {
              g.setColCount(1);
              g.setColCount(3);
              g.SetAttribs(u"n,f$,f$"_s);
@@ -186,8 +185,20 @@ TEST_F(GridNumbersTest, OnlyTheGeneralTextOfANumberStandsForIt)
 // a signed or exponent text standing for none, a number whose text rounds it held as the text's.
 TEST_F(GridNumbersTest, ANumberWrittenWithItsTextIsTheNumberTheTextReads)
 {
-    const double values[] = {5, 0.5, 12750.25, 0, -0.0, -4, -2.25, 0.1 + 0.2, 123456789012345.0,
-                             1234567890123456.0, 1e-7, 987654321.123, 0.000123456789012, -98765432109.125};
+    const double values[] = {5,
+                             0.5,
+                             12750.25,
+                             0,
+                             -0.0,
+                             -4,
+                             -2.25,
+                             0.1 + 0.2,
+                             123456789012345.0,
+                             1234567890123456.0,
+                             1e-7,
+                             987654321.123,
+                             0.000123456789012,
+                             -98765432109.125};
     // With the form a formula knows for a number whose text reads back as itself, and without.
     std::vector<std::pair<double, int>> handedNumbers;
     for (const double value : values)

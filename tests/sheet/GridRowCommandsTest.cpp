@@ -43,14 +43,10 @@ TEST_F(GridRowCommandsTest, RowsAreInsertedDeletedAndMovedWithTheirNumbers)
     EXPECT_EQ(column(1), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
 
     const QList<std::tuple<int, RowMove, int, QStringList>> moves{
-        {3, RowMove::First, 1, {u"c"_s, u"a"_s, u"b"_s}},
-        {1, RowMove::Up, -1, {u"c"_s, u"a"_s, u"b"_s}},
-        {1, RowMove::Down, 2, {u"a"_s, u"c"_s, u"b"_s}},
-        {2, RowMove::Last, 3, {u"a"_s, u"b"_s, u"c"_s}},
-        {3, RowMove::Down, -1, {u"a"_s, u"b"_s, u"c"_s}},
-        {3, RowMove::Up, 2, {u"a"_s, u"c"_s, u"b"_s}},
-        {0, RowMove::Down, -1, {u"a"_s, u"c"_s, u"b"_s}},
-        {4, RowMove::Up, -1, {u"a"_s, u"c"_s, u"b"_s}},
+        {3, RowMove::First, 1, {u"c"_s, u"a"_s, u"b"_s}}, {1, RowMove::Up, -1, {u"c"_s, u"a"_s, u"b"_s}},
+        {1, RowMove::Down, 2, {u"a"_s, u"c"_s, u"b"_s}},  {2, RowMove::Last, 3, {u"a"_s, u"b"_s, u"c"_s}},
+        {3, RowMove::Down, -1, {u"a"_s, u"b"_s, u"c"_s}}, {3, RowMove::Up, 2, {u"a"_s, u"c"_s, u"b"_s}},
+        {0, RowMove::Down, -1, {u"a"_s, u"c"_s, u"b"_s}}, {4, RowMove::Up, -1, {u"a"_s, u"c"_s, u"b"_s}},
     };
     for (const auto &[row, move, target, after] : moves)
     {
@@ -121,13 +117,9 @@ TEST_F(GridRowCommandsTest, LookUpTakesTheFirstLongerTextOfTheColumnFromAnotherR
 {
     make({{u"Blue Pen"_s}, {u"blue"_s}, {u"Black Ink"_s}, {u"بسته کاغذ"_s}});
     const QList<std::tuple<int, QString, QString>> cases{
-        {5, u"bl"_s, u"Blue Pen"_s},    // any case, the first row that goes on
-        {5, u"BLA"_s, u"Black Ink"_s},
-        {1, u"blue"_s, QString()},      // row 2 is no longer; row 1 is the row typed in
-        {5, u"blue "_s, u"Blue Pen"_s},
-        {5, u"بس"_s, u"بسته کاغذ"_s},
-        {5, u"x"_s, QString()},
-        {5, QString(), QString()},
+        {5, u"bl"_s, u"Blue Pen"_s},                               // any case, the first row that goes on
+        {5, u"BLA"_s, u"Black Ink"_s},  {1, u"blue"_s, QString()}, // row 2 is no longer; row 1 is the row typed in
+        {5, u"blue "_s, u"Blue Pen"_s}, {5, u"بس"_s, u"بسته کاغذ"_s}, {5, u"x"_s, QString()}, {5, QString(), QString()},
     };
     for (const auto &[row, typed, completion] : cases)
         EXPECT_EQ(Durvan::LookUpCompletion(grid, 1, row, typed), completion) << typed.toStdString();

@@ -13,14 +13,11 @@ TEST(GrideNumberDisplay, OnlyFloatColumnsShowNumbersWithSeparators)
     TQVGrideModel grid(0);
     grid.setColCount(3);
     grid.SetAttribs(u"n,f,n"_s);
-    const QList<QStringList> rows = {{u"1000000.5"_s, u"1000000.5"_s},
-                                     {u"-1234"_s, u"x"_s},
-                                     {u"1E21"_s, QString()},
-                                     {u"1,234"_s, QString()},
-                                     {u"۱۲۳۴"_s, QString()},
-                                     {u"12abc"_s, QString()}};
+    const QList<QStringList> rows = {{u"1000000.5"_s, u"1000000.5"_s}, {u"-1234"_s, u"x"_s},   {u"1E21"_s, QString()},
+                                     {u"1,234"_s, QString()},          {u"۱۲۳۴"_s, QString()}, {u"12abc"_s, QString()}};
     grid.SetDataRows(rows);
-    const QStringList shown = {u"1,000,000.5"_s, u"-1,234"_s, Durvan::SheetTexts::AmountOutOfRange, u"1,234"_s, u"1,234"_s, u"12abc"_s};
+    const QStringList shown = {u"1,000,000.5"_s, u"-1,234"_s, Durvan::SheetTexts::AmountOutOfRange,
+                               u"1,234"_s,       u"1,234"_s,  u"12abc"_s};
     for (int r = 0; r < rows.size(); ++r)
     {
         SCOPED_TRACE(rows.at(r).at(0).toStdString());
@@ -86,8 +83,14 @@ TEST(GrideNumberDisplay, DateAndTimeSeriesCountOnByTheirDifference)
         // the first value's form: no zeros before one digit, another separator, counting down
         {u"1403/1/12"_s, u"1403/1/19"_s, Solar, {u"1403/1/12"_s, u"1403/1/19"_s, u"1403/1/26"_s, u"1403/2/2"_s}},
         {u"1403-01-02"_s, u"1403-01-01"_s, Solar, {u"1403-01-02"_s, u"1403-01-01"_s, u"1402-12-29"_s, u"1402-12-28"_s}},
-        {u"2024/02/27"_s, u"2024/02/28"_s, Gregorian, {u"2024/02/27"_s, u"2024/02/28"_s, u"2024/02/29"_s, u"2024/03/01"_s}},
-        {u"2023/12/01"_s, u"2023/12/31"_s, Gregorian, {u"2023/12/01"_s, u"2023/12/31"_s, u"2024/01/30"_s, u"2024/02/29"_s}},
+        {u"2024/02/27"_s,
+         u"2024/02/28"_s,
+         Gregorian,
+         {u"2024/02/27"_s, u"2024/02/28"_s, u"2024/02/29"_s, u"2024/03/01"_s}},
+        {u"2023/12/01"_s,
+         u"2023/12/31"_s,
+         Gregorian,
+         {u"2023/12/01"_s, u"2023/12/31"_s, u"2024/01/30"_s, u"2024/02/29"_s}},
         // times by their difference in minutes, round the clock after midnight and before it
         {u"08:30"_s, u"09:15"_s, Solar, {u"08:30"_s, u"09:15"_s, u"10:00"_s, u"10:45"_s}},
         {u"22:00"_s, u"23:30"_s, Solar, {u"22:00"_s, u"23:30"_s, u"01:00"_s, u"02:30"_s}},
@@ -104,10 +107,7 @@ TEST(GrideNumberDisplay, DateAndTimeSeriesCountOnByTheirDifference)
     const QList<std::pair<QString, TSeriesCalendar>> notDates = {
         {u"1403/07/31"_s, Solar},     // the seventh solar month has 30 days
         {u"1403/06/31"_s, Gregorian}, // June has 30
-        {u"1403/13/01"_s, Solar},
-        {u"03/01/15"_s, Solar},
-        {u"24:00"_s, Solar},
-        {u"10:60"_s, Solar},
+        {u"1403/13/01"_s, Solar},     {u"03/01/15"_s, Solar}, {u"24:00"_s, Solar}, {u"10:60"_s, Solar},
     };
     for (const auto &[text, calendar] : notDates)
     {
@@ -133,8 +133,7 @@ TEST(GrideNumberDisplay, TypedNumbersKeepTheCaretByTheSameDigit)
         {u"1,2345"_s, 6, u"12,345"_s, 6}, // a separator moved
         {u"1,234"_s, 1, u"1,234"_s, 1},   // nothing to change
         {u"12,34"_s, 3, u"1,234"_s, 3},   // a digit deleted before the separator
-        {u"1,0000"_s, 6, u"10,000"_s, 6},
-        {u"abc"_s, 2, u"abc"_s, 2},
+        {u"1,0000"_s, 6, u"10,000"_s, 6}, {u"abc"_s, 2, u"abc"_s, 2},
     };
     for (const Case &c : cases)
     {

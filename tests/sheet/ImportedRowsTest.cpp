@@ -30,24 +30,50 @@ QStringList importedRow(int row, bool huge, int variant)
     QString count = QString::number(row % 9 + 1);
     switch (row % 29)
     {
-    case 2: count = u"-3"_s; break;
-    case 5: count = QString(); break;
-    case 8: count = persianTwelve; break;
-    case 12: count = u"2x3"_s; break;
-    case 15: count = u"1,250"_s; break;
-    case 21: count = u"2.75"_s; break;
-    default: break;
+    case 2:
+        count = u"-3"_s;
+        break;
+    case 5:
+        count = QString();
+        break;
+    case 8:
+        count = persianTwelve;
+        break;
+    case 12:
+        count = u"2x3"_s;
+        break;
+    case 15:
+        count = u"1,250"_s;
+        break;
+    case 21:
+        count = u"2.75"_s;
+        break;
+    default:
+        break;
     }
     QString fee = QString::number((row * 7919 + variant * 13) % 1000003) + u'.' + QString::number(row % 100);
     switch (row % 31)
     {
-    case 3: fee = u"0.00"_s + QString::number(row % 9 + 1); break;
-    case 7: fee = u"987654321.5"_s; break;
-    case 11: fee = u"-"_s + QString::number(row * 31 + variant); break;
-    case 17: fee = persianFee; break;
-    case 23: fee = QString::number(row * 1000 + variant); break;
-    case 27: fee = huge ? u"99999999999999"_s : u"12345678901.25"_s; break;
-    default: break;
+    case 3:
+        fee = u"0.00"_s + QString::number(row % 9 + 1);
+        break;
+    case 7:
+        fee = u"987654321.5"_s;
+        break;
+    case 11:
+        fee = u"-"_s + QString::number(row * 31 + variant);
+        break;
+    case 17:
+        fee = persianFee;
+        break;
+    case 23:
+        fee = QString::number(row * 1000 + variant);
+        break;
+    case 27:
+        fee = huge ? u"99999999999999"_s : u"12345678901.25"_s;
+        break;
+    default:
+        break;
     }
     const QString discount = row % 5 == 0 ? QString::number(row % 700 + variant) + u".5"_s : QString();
     return {u"کالای "_s + QString::number(row), count, u"عدد"_s, fee, discount};
@@ -136,17 +162,13 @@ TEST_F(ImportedRowsTest, TextsOfImportedRowsAfterTheirCalculation)
         QString total;
     } cases[] = {
         {"two decimals", options(2, 0, false), false,
-         u"112af6c97d16449d444519dcc4bc00c60c45d8f3d3cc15fe01ad94137cf080e3"_s,
-         u"43,568,643,426,951.2"_s},
+         u"112af6c97d16449d444519dcc4bc00c60c45d8f3d3cc15fe01ad94137cf080e3"_s, u"43,568,643,426,951.2"_s},
         {"whole sums rounded to thousands", options(0, 1000, true), false,
-         u"05cb2678c4165526498b67c334d0345478307428c64317ae5cc4631cb8f562e9"_s,
-         u"43,568,643,427,000"_s},
+         u"05cb2678c4165526498b67c334d0345478307428c64317ae5cc4631cb8f562e9"_s, u"43,568,643,427,000"_s},
         {"no decimals", options(0, 0, false), false,
-         u"e346a50e53f7b45ae5ae9d61df6757c692ddec2a2253335308f7d76aba9fe6be"_s,
-         u"43,568,643,426,951"_s},
+         u"e346a50e53f7b45ae5ae9d61df6757c692ddec2a2253335308f7d76aba9fe6be"_s, u"43,568,643,426,951"_s},
         {"amounts beyond the range", options(2, 0, false), true,
-         u"875ad0931c7d8876e894b2858e8e48fa21f05908f7afe960a886f1159ca51d17"_s,
-         Durvan::SheetTexts::AmountOutOfRange},
+         u"875ad0931c7d8876e894b2858e8e48fa21f05908f7afe960a886f1159ca51d17"_s, Durvan::SheetTexts::AmountOutOfRange},
     };
     for (const Case &c : cases)
     {

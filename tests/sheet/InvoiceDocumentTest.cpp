@@ -47,8 +47,7 @@ cap1=Pay
 // An invoice with its document, both over one sheet file.
 struct Side
 {
-    explicit Side(const QString &sheetFile)
-        : screen(invoice, hooks(sheetFile))
+    explicit Side(const QString &sheetFile) : screen(invoice, hooks(sheetFile))
     {
         EXPECT_EQ(invoice.LoadSheet(sheetFile), TSheetReadOutcome::Read);
     }
@@ -99,8 +98,10 @@ TEST_F(InvoiceDocumentTest, SavedFromOneInvoiceOpenedIntoAnotherGivesTheSameInvo
     Side one(sheetFile);
     one.grid(0).SetDataRows({{u"خودکار آبی"_s, u"1250000.5"_s}, {u"دفتر"_s, u"3"_s}, {u"مداد"_s, u"2*4"_s}});
     one.grid(1).SetDataRows({{u"X-1"_s}});
-    for (const auto &[name, value] : {std::pair{u"Number"_s, u"1403-17"_s}, {u"Date"_s, u"1403/02/03"_s},
-                                      {u"CustName"_s, u"فروشگاه"_s}, {u"Note"_s, u"two\nlines"_s},
+    for (const auto &[name, value] : {std::pair{u"Number"_s, u"1403-17"_s},
+                                      {u"Date"_s, u"1403/02/03"_s},
+                                      {u"CustName"_s, u"فروشگاه"_s},
+                                      {u"Note"_s, u"two\nlines"_s},
                                       {u"SelectedCom"_s, u"3"_s}})
         one.invoice.SetHeaderValue(name, value);
     EndCalcField &discount = one.invoice.Fields().Item(0);

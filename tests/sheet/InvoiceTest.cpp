@@ -5,12 +5,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "SheetPackTestSupport.h"
 #include "sheet/DocumentTaxFields.h"
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/Invoice.h"
 #include "sheet/InvoiceLoading.h"
 #include "sheet/QVGrideModel.h"
-#include "SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -115,9 +115,11 @@ TEST_F(InvoiceTest, SampleSheetGivesItsTablesAndFields)
     EXPECT_EQ(table.ColumnsEditorType.at(3), TColumnEditorType::etComboEdit);
     // Columns the row formulas write are calculated ones; the others are not.
     for (const char *name : {"price", "maliyat", "total"})
-        EXPECT_EQ(table.ColumnsType.at(table.GetColIndexByName(QString::fromLatin1(name))), TColumnType::ctCalc) << name;
+        EXPECT_EQ(table.ColumnsType.at(table.GetColIndexByName(QString::fromLatin1(name))), TColumnType::ctCalc)
+            << name;
     for (const char *name : {"sharh", "count", "fee"})
-        EXPECT_NE(table.ColumnsType.at(table.GetColIndexByName(QString::fromLatin1(name))), TColumnType::ctCalc) << name;
+        EXPECT_NE(table.ColumnsType.at(table.GetColIndexByName(QString::fromLatin1(name))), TColumnType::ctCalc)
+            << name;
     EXPECT_EQ(grid.DataRowCount(), 5);
     EXPECT_EQ(grid.Cell(0, 5), u"5"_s);
     // The description column takes what the others leave.

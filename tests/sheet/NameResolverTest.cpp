@@ -57,7 +57,7 @@ public:
     TQVGrideModel *GridOfTable(int table) override
     {
         return table >= 0 && table < static_cast<int>(grids.size()) ? grids.at(static_cast<std::size_t>(table)).get()
-                                                                      : nullptr;
+                                                                    : nullptr;
     }
     EndCalcFieldList *FieldList() override { return &fields; }
     QStringList ColumnNames(int table) const override
@@ -143,7 +143,7 @@ TEST(NameTextsTest, SmallHelpersFollowTheirRules)
         QString afterStrip;
     };
     const std::vector<Case> cases = {
-        {u"`a`"_s, true, false, u"`a`"_s}, {u"``"_s, true, false, u"``"_s},     {u"`"_s, false, false, u"`"_s},
+        {u"`a`"_s, true, false, u"`a`"_s}, {u"``"_s, true, false, u"``"_s},      {u"`"_s, false, false, u"`"_s},
         {u"<a>"_s, false, true, u"a"_s},   {u"<>"_s, false, false, u"<>"_s},     {u"<Hide>"_s, false, true, u"Hide"_s},
         {u"a>"_s, false, false, u"a>"_s},  {QString(), false, false, QString()},
     };
@@ -171,9 +171,9 @@ TEST(NameTextsTest, SmallHelpersFollowTheirRules)
 
 TEST(NameTextsTest, CellNamesRoundTrip)
 {
-    const std::vector<std::pair<int, QString>> letters = {{0, u"A"_s},   {25, u"Z"_s},   {26, u"AA"_s},  {27, u"AB"_s},
-                                                          {51, u"AZ"_s}, {52, u"BA"_s},  {701, u"ZZ"_s}, {702, u"AAA"_s},
-                                                          {65535, u"CRXP"_s}};
+    const std::vector<std::pair<int, QString>> letters = {{0, u"A"_s},    {25, u"Z"_s},    {26, u"AA"_s},
+                                                          {27, u"AB"_s},  {51, u"AZ"_s},   {52, u"BA"_s},
+                                                          {701, u"ZZ"_s}, {702, u"AAA"_s}, {65535, u"CRXP"_s}};
     for (const auto &[index, text] : letters)
     {
         SCOPED_TRACE(text.toStdString());
@@ -222,12 +222,12 @@ TEST_F(NameResolverTest, ReadsByNameForm)
         {u"$total"_s, QString(), u"280"_s},
         {u"$0_qty"_s, QString(), u"6"_s},
         {u"#nosuchcolumn"_s, u"v"_s, QString()},
-        {u"#5_name"_s, u"v"_s, QString()},   // no grid 5
-        {u"#12_5"_s, u"v"_s, QString()},     // no grid 12
-        {u"#150"_s, u"v"_s, QString()},      // beyond the cursors
+        {u"#5_name"_s, u"v"_s, QString()}, // no grid 5
+        {u"#12_5"_s, u"v"_s, QString()},   // no grid 12
+        {u"#150"_s, u"v"_s, QString()},    // beyond the cursors
         {u"#-1"_s, u"v"_s, QString()},
         {u"$99"_s, u"v"_s, QString()},
-        {u"plain"_s, QString(), u"plain"_s}, // unknown names come back unchanged
+        {u"plain"_s, QString(), u"plain"_s},   // unknown names come back unchanged
         {u"<today>"_s, QString(), u"today"_s}, // a variable no source knows loses its brackets
         {QString(), u" v "_s, u"v"_s},
         {u"@nothing"_s, u"passed"_s, u"passed"_s},
@@ -412,8 +412,8 @@ TEST_F(NameResolverTest, WritesReachOnlyTheirTargetsAndSecretsAnswerNobody)
     EXPECT_EQ(host.options.texts[u"edtsmsparampass"_s], u"470815"_s);
 
     // Every reader gets the secrets empty, a formula's read that passes the name included.
-    for (const QString &name : {u"@mmoComTaxSendPKey"_s, u"@ComTaxSendPKey"_s, u"@SMSParamPass"_s,
-                                u"@edtSMSParamPass.0"_s})
+    for (const QString &name :
+         {u"@mmoComTaxSendPKey"_s, u"@ComTaxSendPKey"_s, u"@SMSParamPass"_s, u"@edtSMSParamPass.0"_s})
     {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(read(name), QString());

@@ -110,8 +110,19 @@ TEST_F(GrideModelTest, FooterSumsEvaluateCellsAndFollowEdits)
 
 TEST_F(GrideModelTest, SumsReadPlainNumbersAsTheLooseReaderDoes)
 {
-    const QStringList texts = {u"0.1"_s, u"0.2"_s, u".5"_s, u"5."_s, u"1234567890.12345"_s, u"999999999999999"_s,
-                               u"0000"_s, u"12345678901234567"_s, u"1.2.3"_s, u"."_s, u"-4"_s, u"1e3"_s, u" 7"_s};
+    const QStringList texts = {u"0.1"_s,
+                               u"0.2"_s,
+                               u".5"_s,
+                               u"5."_s,
+                               u"1234567890.12345"_s,
+                               u"999999999999999"_s,
+                               u"0000"_s,
+                               u"12345678901234567"_s,
+                               u"1.2.3"_s,
+                               u"."_s,
+                               u"-4"_s,
+                               u"1e3"_s,
+                               u" 7"_s};
     make(2, u"n,$"_s);
     for (const QString &text : texts)
     {
@@ -171,8 +182,7 @@ TEST_F(GrideModelTest, CaptionsLookUpAndBracketedNames)
     EXPECT_EQ(grid.GetColAttribByCaption(u"مبلغ"_s).ECType, TECType::etFloatOnly);
     EXPECT_EQ(grid.GetColAttribByCaption(u"Nothing"_s).Caption, u"ردیف"_s);
 
-    EXPECT_EQ(grid.GetAsText(u";"_s, {u"مبلغ"_s, u"کالا"_s, u"Nothing"_s, u"ردیف"_s}),
-              u"1,500.5;سیب\n20;گلابی"_s);
+    EXPECT_EQ(grid.GetAsText(u";"_s, {u"مبلغ"_s, u"کالا"_s, u"Nothing"_s, u"ردیف"_s}), u"1,500.5;سیب\n20;گلابی"_s);
     EXPECT_EQ(grid.GetAsText(QString(), {u"کالا"_s}), u"سیب\nگلابی"_s);
     EXPECT_EQ(grid.GetAsText(u";"_s, {u"ردیف"_s, u"Nothing"_s}), QString());
 }
@@ -240,8 +250,11 @@ TEST_F(GrideModelTest, FormulaGridInterfaceReachesTheSameRows)
 TEST_F(GrideModelTest, HeaderFilterHidesRowsButKeepsThemInTheData)
 {
     make(4, u"n,n,f$,n"_s,
-         {{u"Apple"_s, u"1000"_s, u"A"_s}, {u"Pear"_s, u"2"_s, u"B"_s}, {u"Fig"_s, u"3"_s, u"C"_s},
-          {u"Apple"_s, u"4"_s, u"D"_s}, {QString(), QString(), QString()}});
+         {{u"Apple"_s, u"1000"_s, u"A"_s},
+          {u"Pear"_s, u"2"_s, u"B"_s},
+          {u"Fig"_s, u"3"_s, u"C"_s},
+          {u"Apple"_s, u"4"_s, u"D"_s},
+          {QString(), QString(), QString()}});
     EXPECT_EQ(grid.FilterItems(1), (QStringList{u"Apple"_s, u"Fig"_s, u"Pear"_s}));
     // Number columns offer what they show, in the order of their values.
     EXPECT_EQ(grid.FilterItems(2), (QStringList{u"2"_s, u"3"_s, u"4"_s, u"1,000"_s}));
@@ -381,7 +394,8 @@ TEST_F(GrideModelTest, DateSeriesCountOnTheColumnsCalendar)
     // the solar one, whatever the sheet.
     grid.setMiladiDate(true);
     grid.PasteText(u"2024/02/28\n2024/02/29"_s, QRect(1, 1, 2, 3));
-    EXPECT_EQ(grid.CopyText(QRect(1, 1, 2, 3)), u"2024/02/28\t2024/02/28\n2024/02/29\t2024/02/29\n2024/03/01\t2024/02/30"_s);
+    EXPECT_EQ(grid.CopyText(QRect(1, 1, 2, 3)),
+              u"2024/02/28\t2024/02/28\n2024/02/29\t2024/02/29\n2024/03/01\t2024/02/30"_s);
     grid.setMiladiDate(false);
     grid.SetCell(1, 1, u"1403/12/29"_s);
     grid.SetCell(1, 2, u"1403/12/30"_s);

@@ -10,8 +10,8 @@
 
 namespace
 {
-const QStringList COLUMNS = {u"row"_s, u"code"_s, u"name"_s, u"qty"_s, u"price"_s, u"amount"_s, u"disc"_s,
-                             u"discount"_s, u"net"_s, u"tax"_s, u"total"_s, u"size"_s, u"rounded"_s};
+const QStringList COLUMNS = {u"row"_s,      u"code"_s, u"name"_s, u"qty"_s,   u"price"_s, u"amount"_s, u"disc"_s,
+                             u"discount"_s, u"net"_s,  u"tax"_s,  u"total"_s, u"size"_s,  u"rounded"_s};
 
 // The script of a typical invoice row.
 const QString INVOICE_SCRIPT = u"amount:qty*price, 7:amount*disc/0100, net:amount-7, tax:net*09/0100, "

@@ -16,7 +16,10 @@ namespace
 class SheetPack : public ::testing::Test
 {
 protected:
-    SheetPack() { environment.messages = [this](const QString &m) { messages.append(m); }; }
+    SheetPack()
+    {
+        environment.messages = [this](const QString &m) { messages.append(m); };
+    }
 
     // Parses a config without tables' formulas mattering; the pack carries a report.
     bool Read(const QString &config, bool onlyHeader = false)
@@ -104,8 +107,10 @@ TEST_F(SheetPack, BuilderRefusesPathsOutsideTheFolderAndMissingKeys)
     };
     const Case cases[] = {
         {u"report=report.xml\nlogo=../secret.png\npreview=logo.png"_s, u"outside the sheet folder"_s},
-        {u"report=report.xml\nlogo="_s + dir.path() + u"/secret.png\npreview=logo.png"_s, u"outside the sheet folder"_s},
-        {u"report=report.xml\nlogo=logo.png\npreview=logo.png\nfile0=sub/../../secret.png"_s, u"outside the sheet folder"_s},
+        {u"report=report.xml\nlogo="_s + dir.path() + u"/secret.png\npreview=logo.png"_s,
+         u"outside the sheet folder"_s},
+        {u"report=report.xml\nlogo=logo.png\npreview=logo.png\nfile0=sub/../../secret.png"_s,
+         u"outside the sheet folder"_s},
         {u"report=report.xml\nlogo=logo.png"_s, u"preview Key not found!"_s},
         {u"report=report.xml\nlogo=logo.png\npreview=nothere.png"_s, u"This file not found :"_s},
         {u"report=report.xml\nlogo=logo.png\npreview=logo.png\nfile0=nothere.bin"_s, u"This file not fount :"_s},
@@ -359,7 +364,8 @@ name2=date1
 name3=note
 date=date1
 value3=#a,b
-)"_s), false));
+)"_s),
+                                         false));
     EXPECT_EQ(withReport.ConfigDataTable.at(0).Attrib, u"f,f,t,nl,n"_s); // the last is the automatic tax-code column
     EXPECT_DOUBLE_EQ(withReport.PageClientWidth, 190);
     // The layout prints the customer's block and the seller's caption, nothing else of theirs.
@@ -378,8 +384,8 @@ TEST_F(SheetPack, FontsAreRegisteredOncePerFont)
         return true;
     };
     const QByteArray pack = PackWithEntries(u"[Info]\n"_s, {{u"report"_s, QByteArray("r")},
-                                                             {u"a.ttf"_s, QByteArray("font-a")},
-                                                             {u"b.TTF"_s, QByteArray("font-b")}});
+                                                            {u"a.ttf"_s, QByteArray("font-a")},
+                                                            {u"b.TTF"_s, QByteArray("font-b")}});
     ASSERT_TRUE(sheet.ReadFromBytes(pack, false));
     EXPECT_TRUE(sheet.InstallFonts());
     sheet.PrepaireOutput();

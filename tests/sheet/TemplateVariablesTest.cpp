@@ -48,7 +48,7 @@ public:
     TQVGrideModel *GridOfTable(int table) override
     {
         return table >= 0 && table < static_cast<int>(grids.size()) ? grids.at(static_cast<std::size_t>(table)).get()
-                                                                      : nullptr;
+                                                                    : nullptr;
     }
     EndCalcFieldList *FieldList() override { return &fields; }
     QStringList ColumnNames(int) const override { return {}; }

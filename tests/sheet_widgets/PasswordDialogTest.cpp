@@ -60,7 +60,10 @@ TEST(PasswordRules, Validation)
         {TfrmPassMode::pmSetNewPass, u"abcd"_s, u"abce"_s, false, {SheetTexts::PasswordsDiffer}},
         {TfrmPassMode::pmSetNewPass, u"abcd"_s, u"other"_s, true, {}},
         {TfrmPassMode::pmChangePass, u"ab cd"_s, u"ab cd"_s, false, {SheetTexts::PasswordCharsInvalid}},
-        {TfrmPassMode::pmChangePass, u"رمزعبور"_s, QString(), false,
+        {TfrmPassMode::pmChangePass,
+         u"رمزعبور"_s,
+         QString(),
+         false,
          {SheetTexts::PasswordsDiffer, SheetTexts::PasswordCharsInvalid}},
         {TfrmPassMode::pmSetNewPass, QString(17, u'a'), QString(17, u'a'), false, {SheetTexts::PasswordLengthError}},
     };
@@ -168,10 +171,11 @@ TEST_F(PasswordDialog, RendersForLooking)
 TEST_F(PasswordDialog, DocumentQuestionsUseTheOwnBoxes)
 {
     TDurvanDocumentDialogs dialogs;
-    for (const auto &[button, withCancel, expected] :
-         {std::tuple{mrYes, true, IDurvanDocumentUi::Answer::Yes}, {mrNo, true, IDurvanDocumentUi::Answer::No},
-          {mrCancel, true, IDurvanDocumentUi::Answer::Cancel}, {mrNo, false, IDurvanDocumentUi::Answer::No},
-          {mrNone, false, IDurvanDocumentUi::Answer::No}})
+    for (const auto &[button, withCancel, expected] : {std::tuple{mrYes, true, IDurvanDocumentUi::Answer::Yes},
+                                                       {mrNo, true, IDurvanDocumentUi::Answer::No},
+                                                       {mrCancel, true, IDurvanDocumentUi::Answer::Cancel},
+                                                       {mrNo, false, IDurvanDocumentUi::Answer::No},
+                                                       {mrNone, false, IDurvanDocumentUi::Answer::No}})
     {
         setDialogAnswerer([button](TQVDForm &box) {
             auto *pressed = button == mrNone ? nullptr : box.findChild<QAbstractButton *>(DialogButtonName(button));

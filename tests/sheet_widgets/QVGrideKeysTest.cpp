@@ -4,10 +4,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
-#include <QImage>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -65,8 +65,8 @@ protected:
             model->BeginUpdate();
             for (int r = 1; r <= model->DataRowCount(); ++r)
             {
-                const double amount = Durvan::StrToFloatLoose(model->Cell(Quantity, r), 0) *
-                                      Durvan::StrToFloatLoose(model->Cell(Price, r), 0);
+                const double amount = Durvan::StrToFloatLoose(model->Cell(Quantity, r), 0)
+                                      * Durvan::StrToFloatLoose(model->Cell(Price, r), 0);
                 model->SetCell(Amount, r, amount == 0 ? QString() : Durvan::FloatToMoneyText(amount, 2));
             }
             model->EndUpdate();
@@ -89,10 +89,7 @@ protected:
         EXPECT_TRUE(g_viewWarnings.isEmpty()) << g_viewWarnings.join(u'\n').toStdString();
     }
 
-    static QWidget *focused()
-    {
-        return QApplication::focusWidget();
-    }
+    static QWidget *focused() { return QApplication::focusWidget(); }
     // One key per character, to whichever widget has the focus then (the first key opens the
     // cell's editor). Persian letters go as the keyboard sends them: text without a key code.
     static void type(const QString &text)
@@ -113,10 +110,7 @@ protected:
         const QModelIndex at = grid.View()->currentIndex();
         return {at.column(), at.row() + 1};
     }
-    QString cell(int col, int row) const
-    {
-        return grid.Model()->Cell(col, row);
-    }
+    QString cell(int col, int row) const { return grid.Model()->Cell(col, row); }
 
     Durvan::TCalcValues values;
     MemoryValueResolver resolver{values};

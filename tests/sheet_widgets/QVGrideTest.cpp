@@ -13,14 +13,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
-#include "support/DateTyping.h"
 #include "foundation/ColorUtils.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
@@ -30,6 +29,7 @@
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "sheet/widgets/UnitfrmSetCells.h"
+#include "support/DateTyping.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -235,7 +235,8 @@ TEST_F(GrideWidgetTest, PastingTwoValuesFillsTheSelectionWithASeries)
     grid.View()->setFocus();
     QGuiApplication::clipboard()->setText(u"1000.5\n2000.5\n"_s);
     QTest::keyClick(grid.View(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ((QStringList{model->Cell(5, 1), model->Cell(5, 2), model->Cell(5, 3), model->Cell(5, 4), model->Cell(5, 5)}),
+    EXPECT_EQ((QStringList{model->Cell(5, 1), model->Cell(5, 2), model->Cell(5, 3), model->Cell(5, 4),
+                           model->Cell(5, 5)}),
               (QStringList{u"1,000.5"_s, u"2,000.5"_s, u"3,000.5"_s, u"4,000.5"_s, u"old"_s}));
     EXPECT_EQ(model->FooterText(5), u"10,002"_s);
 
@@ -381,7 +382,8 @@ TEST_F(GrideWidgetTest, DraggingTheSelectionHandleExtendsASeries)
     QTest::mousePress(viewport, Qt::LeftButton, {}, handle.center());
     QTest::mouseMove(viewport, grid.View()->visualRect(model->index(4, 5)).center());
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, grid.View()->visualRect(model->index(4, 5)).center());
-    EXPECT_EQ((QStringList{model->Cell(5, 1), model->Cell(5, 2), model->Cell(5, 3), model->Cell(5, 4), model->Cell(5, 5)}),
+    EXPECT_EQ((QStringList{model->Cell(5, 1), model->Cell(5, 2), model->Cell(5, 3), model->Cell(5, 4),
+                           model->Cell(5, 5)}),
               (QStringList{u"1000.5"_s, u"2000.5"_s, u"3,000.5"_s, QString(), u"5,000.5"_s}));
     EXPECT_EQ(grid.SelectedCells(), QRect(5, 1, 1, 5));
     EXPECT_EQ(model->FooterText(5), u"11,002"_s);
@@ -460,7 +462,8 @@ TEST_F(GrideWidgetTest, KeyAndMouseHooksSeeTheGridAndItsEditors)
     ASSERT_EQ(presses.size(), 2);
     EXPECT_EQ(grid.MouseToCell(presses.last().second), QPoint(2, 0));
     EXPECT_EQ(clicks.count(), 1);
-    const QPoint footer(grid.View()->viewport()->mapTo(&grid, cell.center()).x(), grid.Footer()->mapTo(&grid, QPoint(0, 5)).y());
+    const QPoint footer(grid.View()->viewport()->mapTo(&grid, cell.center()).x(),
+                        grid.Footer()->mapTo(&grid, QPoint(0, 5)).y());
     EXPECT_EQ(grid.MouseToCell(footer), QPoint(3, model->RowCount() - 1));
 
     // A notch of the wheel scrolls one row.
@@ -500,8 +503,9 @@ TEST_F(GrideWidgetTest, EditAndColourHooksAndListEvents)
     EXPECT_NE(painted.pixelColor(cell.left() + 3, cell.bottom() + 4), red);
 
     QList<std::tuple<int, int, int, QString>> changes;
-    QObject::connect(&grid, &TQVGride::ComboChange, &grid,
-                     [&changes](int col, int row, int item, const QString &text) { changes.append({col, row, item, text}); });
+    QObject::connect(&grid, &TQVGride::ComboChange, &grid, [&changes](int col, int row, int item, const QString &text) {
+        changes.append({col, row, item, text});
+    });
     QSignalSpy closeUps(&grid, &TQVGride::ComboCloseUp);
     auto *unit = qobject_cast<QComboBox *>(openEditor(2, 1));
     ASSERT_NE(unit, nullptr);
@@ -554,18 +558,20 @@ TEST(GrideTabSet, TabsGridsAndForwardedEvents)
     // Events of the grids come out of the tab set with their grid.
     TQVGride *second = tabs.Gride(1);
     QList<QString> seen;
-    QObject::connect(&tabs, &TQVGrideTab::GrideKeyDown, &tabs, [&seen, second](TQVGride *g, int &key, Qt::KeyboardModifiers) {
-        if (g == second && key == Qt::Key_F2)
-            seen.append(u"down"_s);
-    });
+    QObject::connect(&tabs, &TQVGrideTab::GrideKeyDown, &tabs,
+                     [&seen, second](TQVGride *g, int &key, Qt::KeyboardModifiers) {
+                         if (g == second && key == Qt::Key_F2)
+                             seen.append(u"down"_s);
+                     });
     QObject::connect(&tabs, &TQVGrideTab::GrideKeyPress, &tabs, [&seen, second](TQVGride *g, QChar &key) {
         if (g == second && key == u'z')
             seen.append(u"press"_s);
     });
-    QObject::connect(&tabs, &TQVGrideTab::GrideKeyUp, &tabs, [&seen, second](TQVGride *g, int &key, Qt::KeyboardModifiers) {
-        if (g == second && key == Qt::Key_F2)
-            seen.append(u"up"_s);
-    });
+    QObject::connect(&tabs, &TQVGrideTab::GrideKeyUp, &tabs,
+                     [&seen, second](TQVGride *g, int &key, Qt::KeyboardModifiers) {
+                         if (g == second && key == Qt::Key_F2)
+                             seen.append(u"up"_s);
+                     });
     QObject::connect(&tabs, &TQVGrideTab::GrideMouseDown, &tabs,
                      [&seen, second](TQVGride *g, Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
                          if (g == second && button == Qt::LeftButton && g->MouseToCell(pos) == QPoint(1, 1))
@@ -575,11 +581,12 @@ TEST(GrideTabSet, TabsGridsAndForwardedEvents)
         if (g == second)
             seen.append(u"click"_s);
     });
-    QObject::connect(&tabs, &TQVGrideTab::GrideCanEditCell, &tabs, [&seen, second](TQVGride *g, int col, int row, bool &can) {
-        if (g == second && col == 2 && row == 1)
-            seen.append(u"edit"_s);
-        can = false;
-    });
+    QObject::connect(&tabs, &TQVGrideTab::GrideCanEditCell, &tabs,
+                     [&seen, second](TQVGride *g, int col, int row, bool &can) {
+                         if (g == second && col == 2 && row == 1)
+                             seen.append(u"edit"_s);
+                         can = false;
+                     });
     QObject::connect(&tabs, &TQVGrideTab::GrideGetCellColor, &tabs,
                      [&seen, second](TQVGride *g, int col, int row, TQVGrideCellLook &) {
                          if (g == second && col == 1 && row == 1 && !seen.contains(u"colour"_s))
@@ -603,8 +610,7 @@ TEST(GrideTabSet, TabsGridsAndForwardedEvents)
     data.DistinctCols = {{1, 1}};
     data.MergeSumCols = {{2, 2}};
     EXPECT_TRUE(tabs.CalculateAutoDistinct(0, 1, data));
-    EXPECT_EQ(tabs.Gride(1)->Model()->DataRows(),
-              (QList<QStringList>{{u"Apple"_s, u"5"_s}, {u"Pear"_s, u"1"_s}}));
+    EXPECT_EQ(tabs.Gride(1)->Model()->DataRows(), (QList<QStringList>{{u"Apple"_s, u"5"_s}, {u"Pear"_s, u"1"_s}}));
     EXPECT_FALSE(tabs.CalculateAutoDistinct(0, 7, data));
 
     // Only grids with the automatic tax-code column take the setting.

@@ -10,9 +10,13 @@
 #include <QUrl>
 #include <QtTest/QTest>
 
+#include "BrowserTestSupport.h"
+#include "FakeAdServer.h"
+#include "ShellFakes.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/QVAlert.h"
+#include "sheet/Invoice.h"
 #include "shell/AdsFeed.h"
 #include "shell/AdsRemarks.h"
 #include "shell/QVInternetDownload.h"
@@ -22,11 +26,7 @@
 #include "shell/widgets/GuardedBrowser.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitAds.h"
-#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "BrowserTestSupport.h"
-#include "FakeAdServer.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -165,7 +165,8 @@ TEST_F(AdsStripTest, UnreachableOrUntrustedHostWaitsTheLongInterval)
     FakeAdServer server(pages({{200, u"<p>ad</p>"_s}}));
     ASSERT_TRUE(server.started(false));
     // The fake's CA is not trusted here, and port 1 refuses: neither gets a page request.
-    for (const QString &host : QStringList{u"https://127.0.0.1:"_s + QString::number(server.port()), u"https://127.0.0.1:1"_s})
+    for (const QString &host :
+         QStringList{u"https://127.0.0.1:"_s + QString::number(server.port()), u"https://127.0.0.1:1"_s})
     {
         strip.feed().addresses().AdsPage = host + u"/durvan/ad.php"_s;
         strip.feed().addresses().AdsProbe = host + u"/"_s;
@@ -191,12 +192,14 @@ TEST_F(AdsStripTest, PageRunsNoScriptOpensNoFileAndReachesNoOtherPort)
     ASSERT_TRUE(renew()); // the page shows from the second request on
     strip.show();
     // The host's own picture comes through the same client.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (const QJsonObject &entry : server.log())
-            if (entry.value(u"path"_s).toString() == u"/logo.png"_s)
-                return strip.feed().fetcher().pending() == 0;
-        return false;
-    }, WAIT_MS));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QJsonObject &entry : server.log())
+                if (entry.value(u"path"_s).toString() == u"/logo.png"_s)
+                    return strip.feed().fetcher().pending() == 0;
+            return false;
+        },
+        WAIT_MS));
     GuardedBrowser &browser = *strip.browser();
     EXPECT_TRUE(browser.toPlainText().contains(u"ad text"_s));
     EXPECT_FALSE(browser.toPlainText().contains(u"SCRIPTRAN"_s));
@@ -231,8 +234,8 @@ TEST(AdsStripInWindow, ThemeChangeRequestsThePageAtOnce)
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->parentWidget(), window.centralWidget());
     window.actions().actDarkMode->trigger();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return server.pageRequests().size() == 1 && !strip->feed().requestUnderWay(); }, WAIT_MS));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.pageRequests().size() == 1 && !strip->feed().requestUnderWay(); },
+                                WAIT_MS));
     EXPECT_EQ(server.pageRequests().first().value(u"query"_s).toObject().value(u"ui"_s).toString(), u"dark"_s);
     // The remark for the invoice footer was taken before the request.
     EXPECT_TRUE(Durvan::AdsRemarks().contains(window.actions().actRemark->Caption()));

@@ -2,9 +2,9 @@
 
 #include <QProcess>
 
+#include "BackupTestSupport.h"
 #include "shell/FileReplacement.h"
 #include "shell/UnitBackup.h"
-#include "BackupTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace BackupTestSupport;
@@ -100,8 +100,9 @@ TEST(RestoreJournal, AKillAfterAnyRenameLeavesTheNextStartAWholeProfile)
         copyTree(killed.paths.appDataFolder, failed.paths.appDataFolder);
         const QString failedJournal = Durvan::RestoreJournalPath(failed.paths);
         QByteArray text = readFile(failedJournal);
-        writeFile(failedJournal, text.replace(killed.dir.path().toUtf8(), failed.dir.path().toUtf8())
-                                     .replace("\"commit\"", "\"rollback\""));
+        writeFile(
+            failedJournal,
+            text.replace(killed.dir.path().toUtf8(), failed.dir.path().toUtf8()).replace("\"commit\"", "\"rollback\""));
 
         for (Profile *target : {&killed, &failed})
         {

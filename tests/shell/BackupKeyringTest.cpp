@@ -6,9 +6,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include "BackupTestSupport.h"
 #include "foundation/SecretStore.h"
 #include "shell/BackupJob.h"
-#include "BackupTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace BackupTestSupport;
@@ -68,17 +68,17 @@ public:
         {
             QProcess ask;
             ask.setProcessEnvironment(environment);
-            ask.start(u"dbus-send"_s, {u"--session"_s, u"--print-reply"_s, u"--dest=org.freedesktop.DBus"_s,
-                                       u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus.NameHasOwner"_s,
-                                       u"string:org.freedesktop.secrets"_s});
+            ask.start(u"dbus-send"_s,
+                      {u"--session"_s, u"--print-reply"_s, u"--dest=org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+                       u"org.freedesktop.DBus.NameHasOwner"_s, u"string:org.freedesktop.secrets"_s});
             if (ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("boolean true"))
                 return {};
             if (m_keyring.state() != QProcess::Running)
                 return u"gnome-keyring-daemon ended: "_s + QString::fromLocal8Bit(m_keyring.readAllStandardError());
             QThread::msleep(100);
         }
-        return u"the keyring never took its name on the bus: "_s +
-               QString::fromLocal8Bit(m_keyring.readAllStandardError() + m_keyring.readAllStandardOutput());
+        return u"the keyring never took its name on the bus: "_s
+               + QString::fromLocal8Bit(m_keyring.readAllStandardError() + m_keyring.readAllStandardOutput());
     }
 
 private:
@@ -140,6 +140,7 @@ TEST(BackupKeyring, AProfileWhoseKeyIsInTheKeyringBacksUpOnItsWorkerAndComesBack
     ASSERT_TRUE(job.startRestore(pack, {}, restore));
     ASSERT_TRUE(waitFor(job, log)) << qPrintable(log);
     EXPECT_EQ(store.fetch(u"secret:tax-key-77aa"_s).valueOr({}), KEY);
-    EXPECT_EQ(readFile(restore.paths.appDataFolder + u"Options.ini"_s), readFile(source.appDataFolder + u"Options.ini"_s));
+    EXPECT_EQ(readFile(restore.paths.appDataFolder + u"Options.ini"_s),
+              readFile(source.appDataFolder + u"Options.ini"_s));
     (void)store.remove(u"secret:tax-key-77aa"_s);
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "BackupTestSupport.h"
 #include "shell/BackupEntries.h"
 #include "shell/BackupRestore.h"
 #include "shell/BackupSecrets.h"
 #include "shell/BackupTexts.h"
-#include "BackupTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace BackupTestSupport;
@@ -86,11 +86,11 @@ TEST(BackupSecrets, ARestoreOpensThemWithThePassphraseAndRestoresTheRestWithout)
     const QString pack = out.filePath(u"sealed.qvdb"_s);
     QString log;
     ASSERT_TRUE(Durvan::CreateBackup(pack, log, source.context()));
-    const QString toEnterAgain =
-        T::SecretsToEnterAgain + QStringList{Durvan::BackupSecrets::Describe(u"web-account-token"_s),
-                                             Durvan::BackupSecrets::Describe(u"sms-gateway-password"_s),
-                                             Durvan::BackupSecrets::Describe(u"tax-key-1a2b"_s)}
-                                     .join(u"، "_s);
+    const QString toEnterAgain = T::SecretsToEnterAgain
+                                 + QStringList{Durvan::BackupSecrets::Describe(u"web-account-token"_s),
+                                               Durvan::BackupSecrets::Describe(u"sms-gateway-password"_s),
+                                               Durvan::BackupSecrets::Describe(u"tax-key-1a2b"_s)}
+                                       .join(u"، "_s);
 
     struct Case
     {
@@ -103,7 +103,8 @@ TEST(BackupSecrets, ARestoreOpensThemWithThePassphraseAndRestoresTheRestWithout)
         Profile target;
         ASSERT_TRUE(Durvan::RestoreBackup(pack, log, {}, target.context(c.passphrase))) << c.what << qPrintable(log);
         EXPECT_EQ(readFile(target.paths.appDataFolder + u"Options.ini"_s),
-                  readFile(source.paths.appDataFolder + u"Options.ini"_s)) << c.what;
+                  readFile(source.paths.appDataFolder + u"Options.ini"_s))
+            << c.what;
         EXPECT_EQ(readFile(target.paths.warehouseFile), QByteArray("warehouse bytes")) << c.what;
         EXPECT_EQ(fetch(target, u"tax-key-1a2b"_s).valueOr({}), c.secretsBack ? KEY : QByteArray()) << c.what;
         EXPECT_EQ(fetch(target, u"sms-gateway-password"_s).valueOr({}), c.secretsBack ? PASSWORD : QByteArray());
@@ -141,7 +142,8 @@ TEST(BackupSecrets, APackOfAnOlderBuildStillBringsItsSecretsBack)
     TQVFilePack older;
     ASSERT_TRUE(older.LoadFromFile(pack).ok());
     older.AddFile(Durvan::BackupSecrets::LEGACY_ENTRY,
-                  Durvan::BackupEntries::SecretsBytes({{u"tax-key-1a2b"_s, KEY}, {u"web-account-token"_s, TOKEN},
+                  Durvan::BackupEntries::SecretsBytes({{u"tax-key-1a2b"_s, KEY},
+                                                       {u"web-account-token"_s, TOKEN},
                                                        {u"sms-gateway-password"_s, PASSWORD}}));
     const QString olderPack = out.filePath(u"older.qvdb"_s);
     ASSERT_TRUE(older.SaveToFile(olderPack).ok());
@@ -198,9 +200,12 @@ TEST(BackupSecrets, AnEntryPastTheCapOfItsKindIsRefusedBeforeItIsRead)
     EXPECT_TRUE(log.endsWith(T::RestoreFailed));
     EXPECT_TRUE(snapshot(target.dir.path()).isEmpty());
 
-    for (const auto &[name, limit] : std::initializer_list<std::pair<QString, qint64>>{
-             {u"Options.ini"_s, 16 * Durvan::MEGABYTE}, {u"x.s"_s, 16 * Durvan::MEGABYTE},
-             {u"1A2B.t"_s, Durvan::DOCUMENT_SIZE_LIMIT}, {u"qdata.db3"_s, Durvan::BACKUP_PACK_SIZE_LIMIT},
-             {u"Data.qkdf"_s, 768 * Durvan::MEGABYTE}, {u"Secrets.sealed"_s, 16 * Durvan::MEGABYTE}})
+    for (const auto &[name, limit] :
+         std::initializer_list<std::pair<QString, qint64>>{{u"Options.ini"_s, 16 * Durvan::MEGABYTE},
+                                                           {u"x.s"_s, 16 * Durvan::MEGABYTE},
+                                                           {u"1A2B.t"_s, Durvan::DOCUMENT_SIZE_LIMIT},
+                                                           {u"qdata.db3"_s, Durvan::BACKUP_PACK_SIZE_LIMIT},
+                                                           {u"Data.qkdf"_s, 768 * Durvan::MEGABYTE},
+                                                           {u"Secrets.sealed"_s, 16 * Durvan::MEGABYTE}})
         EXPECT_EQ(Durvan::BackupEntries::EntryLimit(name), limit) << qPrintable(name);
 }

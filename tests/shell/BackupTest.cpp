@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "BackupTestSupport.h"
+#include "ShellFakes.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
 #include "shell/BackupSecrets.h"
@@ -20,8 +22,6 @@
 #include "shell/FileReplacement.h"
 #include "shell/SqliteFile.h"
 #include "shell/UnitBackup.h"
-#include "BackupTestSupport.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::BackupTexts;
@@ -49,10 +49,9 @@ protected:
 
 TEST_F(Backup, TakesEveryFileOfAFullProfileAndLittleOfAMinimalOne)
 {
-    EXPECT_EQ(entryNames(pack),
-              (QStringList{u"Options.ini"_s, u"Service.SMS.ini"_s, u"Data.qkdf"_s, u"qdata.db3"_s, u"qtax.db3"_s,
-                           u"~1.s"_s, u"QVSALES0001.s"_s, u"Templates.ini"_s, u"~1.t"_s, u"1A2B.t"_s,
-                           u"Manifest.lst"_s, u"Secrets.sealed"_s}));
+    EXPECT_EQ(entryNames(pack), (QStringList{u"Options.ini"_s, u"Service.SMS.ini"_s, u"Data.qkdf"_s, u"qdata.db3"_s,
+                                             u"qtax.db3"_s, u"~1.s"_s, u"QVSALES0001.s"_s, u"Templates.ini"_s,
+                                             u"~1.t"_s, u"1A2B.t"_s, u"Manifest.lst"_s, u"Secrets.sealed"_s}));
     EXPECT_TRUE(ownerOnly(pack));
 
     Profile minimal;
@@ -116,15 +115,24 @@ TEST_F(Backup, EachRestoreGroupWritesItsFilesAndLogsItsLines)
         QStringList absent;
     };
     const QList<Case> cases = {
-        {"sheet settings", {false, false, false, true}, {T::RestoreDone},
+        {"sheet settings",
+         {false, false, false, true},
+         {T::RestoreDone},
          {u"data/Settings/QVSALES0001.ini"_s, u"data/Settings/QVDX07DDB16130D39033E.ini"_s},
          {u"data/Options.ini"_s, u"data/qdata.db3"_s}},
-        {"settings", {true, false, false, false}, {T::SettingsRestored, T::SmsRestored, T::SecretsRestored, T::RestoreDone},
-         {u"data/Options.ini"_s, u"data/Service.SMS.ini"_s}, {u"data/Settings/QVSALES0001.ini"_s}},
-        {"warehouse and customers", {false, true, false, false},
+        {"settings",
+         {true, false, false, false},
+         {T::SettingsRestored, T::SmsRestored, T::SecretsRestored, T::RestoreDone},
+         {u"data/Options.ini"_s, u"data/Service.SMS.ini"_s},
+         {u"data/Settings/QVSALES0001.ini"_s}},
+        {"warehouse and customers",
+         {false, true, false, false},
          {T::WarehouseRestored, T::CustomersRestored, T::TaxRestored, T::RestoreDone},
-         {u"data/Data.qkdf"_s, u"data/qdata.db3"_s, u"data/qtax.db3"_s}, {u"data/Options.ini"_s}},
-        {"templates", {false, false, true, false}, {T::TemplatesRestoring, T::TemplatesDone, T::RestoreDone},
+         {u"data/Data.qkdf"_s, u"data/qdata.db3"_s, u"data/qtax.db3"_s},
+         {u"data/Options.ini"_s}},
+        {"templates",
+         {false, false, true, false},
+         {T::TemplatesRestoring, T::TemplatesDone, T::RestoreDone},
          {u"data/Templates/Templates.ini"_s, u"data/Templates/QVDT1A2B.qvdt"_s,
           u"data/Templates/QVDT0123456789ABCDEF012.qvdt"_s},
          {u"data/Options.ini"_s}},
@@ -181,9 +189,9 @@ TEST_F(Backup, MissingEntriesAreLoggedAndOnlyTheRequiredOnesFail)
     ASSERT_TRUE(full.SaveToFile(partial).ok());
     Profile other;
     EXPECT_TRUE(Durvan::RestoreBackup(partial, log, {}, other.context()));
-    EXPECT_EQ(log, lines({T::SettingsRestored, T::SmsMissing, T::WarehouseRestored, T::CustomersRestored,
-                          T::TaxRestored, T::TemplatesRestoring, T::TemplatesDone, T::SecretsRestored,
-                          T::RestoreDone}));
+    EXPECT_EQ(log,
+              lines({T::SettingsRestored, T::SmsMissing, T::WarehouseRestored, T::CustomersRestored, T::TaxRestored,
+                     T::TemplatesRestoring, T::TemplatesDone, T::SecretsRestored, T::RestoreDone}));
     EXPECT_FALSE(QFileInfo::exists(other.paths.appDataFolder + u"Service.SMS.ini"_s));
     EXPECT_EQ(readFile(other.paths.templatesFolder + u"QVDT1A2B.qvdt"_s), QByteArray("template one"));
     EXPECT_EQ(readFile(other.paths.settingsFolder + u"QVSALES0001.ini"_s),
@@ -231,7 +239,8 @@ TEST_F(Backup, ARestoreFailingMidwayLeavesEveryFileAsItWas)
     // a rename failing after some files are in puts them all back.
     TQVFilePack damaged;
     ASSERT_TRUE(damaged.LoadFromFile(pack).ok());
-    damaged.FileItems[damaged.GetFileIndex(u"qtax.db3"_s)].Stream = QByteArray("SQLite format 3\0garbage", 24).repeated(100);
+    damaged.FileItems[damaged.GetFileIndex(u"qtax.db3"_s)].Stream =
+        QByteArray("SQLite format 3\0garbage", 24).repeated(100);
     const QString damagedPack = out.filePath(u"damaged.qvdb"_s);
     ASSERT_TRUE(damaged.SaveToFile(damagedPack).ok());
 
@@ -245,7 +254,8 @@ TEST_F(Backup, ARestoreFailingMidwayLeavesEveryFileAsItWas)
                           Case{"a late rename", pack, 0x7fffffff}})
     {
         Profile target;
-        writeFile(target.paths.appDataFolder + u"Options.ini"_s, "[Com1]\nmmoComTaxSendPKey.Lines=secret:seller-1-key\n");
+        writeFile(target.paths.appDataFolder + u"Options.ini"_s,
+                  "[Com1]\nmmoComTaxSendPKey.Lines=secret:seller-1-key\n");
         writeFile(target.paths.appDataFolder + u"Service.SMS.ini"_s, "old sms");
         writeFile(target.paths.warehouseFile, "old warehouse");
         makeDatabase(target.paths.customerDb, 7);
@@ -259,7 +269,8 @@ TEST_F(Backup, ARestoreFailingMidwayLeavesEveryFileAsItWas)
         Durvan::BackupContext context = target.context();
         context.renameFile = [&](const QString &from, const QString &to) {
             ++renames;
-            if (renames == c.failingRename || (c.failingRename == 0x7fffffff && from.endsWith(u"QVDT1A2B.qvdt.restore-new"_s)))
+            if (renames == c.failingRename
+                || (c.failingRename == 0x7fffffff && from.endsWith(u"QVDT1A2B.qvdt.restore-new"_s)))
                 return false;
             return QFile::rename(from, to);
         };

@@ -69,10 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         // No precedence; "=" standalone starts again from the result with an empty history.
         Vector{"LeftToRight", u"2 + 3 × 4 ="_s, u"20"_s, {u"   20"_s}},
         Vector{"PercentOfRunningResult", u"200 + 10 %"_s, u"220"_s, {u"   200"_s, u"+  10%"_s}},
-        Vector{"PercentTimes", u"200 × 10 %"_s, u"4,000"_s, {}},
-        Vector{"DivisionByZero", u"7 ÷ 0"_s, u"0"_s, {}},
-        Vector{"Halves", u"5 ÷ 2"_s, u"2.5"_s, {}},
-        Vector{"PercentDivisor", u"100 ÷ 4 %"_s, u"25"_s, {}},
+        Vector{"PercentTimes", u"200 × 10 %"_s, u"4,000"_s, {}}, Vector{"DivisionByZero", u"7 ÷ 0"_s, u"0"_s, {}},
+        Vector{"Halves", u"5 ÷ 2"_s, u"2.5"_s, {}}, Vector{"PercentDivisor", u"100 ÷ 4 %"_s, u"25"_s, {}},
         Vector{"PercentSubtracted", u"10 - 5 %"_s, u"9.5"_s, {}},
         // The operator after a group replaces its "+" with nothing typed.
         Vector{"GroupThenOperator", u"( 3 + 4 ( × 2"_s, u"14"_s, {u"   (3 + 4)"_s, u"×  2"_s}},
@@ -87,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         Vector{"DecimalsRounded", u"0.1 + 0.2"_s, u"0.3"_s, {}},
         Vector{"EightDecimals", u"2 ÷ 3"_s, u"0.66666667"_s, {}},
         Vector{"ClearEntryKeepsHistory", u"5 + 6 CE"_s, u"5"_s, {u"   5"_s, u"+  0"_s}},
-        Vector{"ClearAll", u"5 + 6 C"_s, u"0"_s, {u"   0"_s}},
-        Vector{"Backspace", u"123 ←"_s, u"12"_s, {}},
+        Vector{"ClearAll", u"5 + 6 C"_s, u"0"_s, {u"   0"_s}}, Vector{"Backspace", u"123 ←"_s, u"12"_s, {}},
         Vector{"OperatorReplaced", u"9 + -"_s, u"9"_s, {u"   9"_s, u"-  0"_s}},
         Vector{"PercentInsideGroup", u"50 + ( 200 + 10 %"_s, u"270"_s, {}}),
     [](const ::testing::TestParamInfo<Vector> &info) { return std::string(info.param.name); });

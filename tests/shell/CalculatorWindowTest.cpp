@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
+#include "ShellFakes.h"
+#include "sheet/Invoice.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/CalculatorParts.h"
 #include "shell/widgets/TAction.h"
-#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitFormCalculator.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                         spin->setValue(1250.5);
                         return spin;
                     },
-                    [](QWidget *w) { return QString::number(static_cast<QDoubleSpinBox *>(w)->value()); },
-                    u"2501"_s},
+                    [](QWidget *w) { return QString::number(static_cast<QDoubleSpinBox *>(w)->value()); }, u"2501"_s},
         ControlCase{"SpinBox",
                     [](QWidget *p) {
                         auto *spin = new QSpinBox(p);
@@ -248,29 +247,46 @@ TEST_P(CalculatorKeys, ActAsTheirButtons)
 
 INSTANTIATE_TEST_SUITE_P(
     Map, CalculatorKeys,
-    ::testing::Values(
-        KeyCase{"Backspace", [](QWidget *w) { QTest::keyClicks(w, u"123"_s); QTest::keyClick(w, Qt::Key_Backspace); },
-                u"12"_s},
-        KeyCase{"SpaceTypesThreeZeros", [](QWidget *w) { QTest::keyClicks(w, u"7"_s); QTest::keyClick(w, Qt::Key_Space); },
-                u"7,000"_s},
-        KeyCase{"CtrlTypesThreeZeros",
-                [](QWidget *w) { QTest::keyClicks(w, u"2"_s); QTest::keyClick(w, Qt::Key_Control); },
-                u"2,000"_s},
-        KeyCase{"StarAndSlash", [](QWidget *w) { QTest::keyClicks(w, u"9/3*4"_s); }, u"12"_s},
-        KeyCase{"DeleteClearsTheEntry",
-                [](QWidget *w) { QTest::keyClicks(w, u"8+2"_s); QTest::keyClick(w, Qt::Key_Delete); }, u"8"_s},
-        KeyCase{"ShiftDeleteClearsAll",
-                [](QWidget *w) { QTest::keyClicks(w, u"8+2"_s); QTest::keyClick(w, Qt::Key_Delete, Qt::ShiftModifier); },
-                u"0"_s},
-        KeyCase{"PageKeysAndParentheses",
-                [](QWidget *w) {
-                    QTest::keyClick(w, Qt::Key_PageUp);
-                    QTest::keyClicks(w, u"2+3"_s);
-                    QTest::keyClick(w, Qt::Key_PageDown);
-                    QTest::keyClicks(w, u"*(4+1)"_s);
-                },
-                u"25"_s},
-        KeyCase{"OtherKeysDoNothing", [](QWidget *w) { QTest::keyClicks(w, u"6a=x"_s); }, u"6"_s}),
+    ::testing::Values(KeyCase{"Backspace",
+                              [](QWidget *w) {
+                                  QTest::keyClicks(w, u"123"_s);
+                                  QTest::keyClick(w, Qt::Key_Backspace);
+                              },
+                              u"12"_s},
+                      KeyCase{"SpaceTypesThreeZeros",
+                              [](QWidget *w) {
+                                  QTest::keyClicks(w, u"7"_s);
+                                  QTest::keyClick(w, Qt::Key_Space);
+                              },
+                              u"7,000"_s},
+                      KeyCase{"CtrlTypesThreeZeros",
+                              [](QWidget *w) {
+                                  QTest::keyClicks(w, u"2"_s);
+                                  QTest::keyClick(w, Qt::Key_Control);
+                              },
+                              u"2,000"_s},
+                      KeyCase{"StarAndSlash", [](QWidget *w) { QTest::keyClicks(w, u"9/3*4"_s); }, u"12"_s},
+                      KeyCase{"DeleteClearsTheEntry",
+                              [](QWidget *w) {
+                                  QTest::keyClicks(w, u"8+2"_s);
+                                  QTest::keyClick(w, Qt::Key_Delete);
+                              },
+                              u"8"_s},
+                      KeyCase{"ShiftDeleteClearsAll",
+                              [](QWidget *w) {
+                                  QTest::keyClicks(w, u"8+2"_s);
+                                  QTest::keyClick(w, Qt::Key_Delete, Qt::ShiftModifier);
+                              },
+                              u"0"_s},
+                      KeyCase{"PageKeysAndParentheses",
+                              [](QWidget *w) {
+                                  QTest::keyClick(w, Qt::Key_PageUp);
+                                  QTest::keyClicks(w, u"2+3"_s);
+                                  QTest::keyClick(w, Qt::Key_PageDown);
+                                  QTest::keyClicks(w, u"*(4+1)"_s);
+                              },
+                              u"25"_s},
+                      KeyCase{"OtherKeysDoNothing", [](QWidget *w) { QTest::keyClicks(w, u"6a=x"_s); }, u"6"_s}),
     [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
 
 TEST(CalculatorWindow, PressedKeysLightUpUntilTheTimerGivesTheirColourBack)

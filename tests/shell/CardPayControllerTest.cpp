@@ -9,13 +9,13 @@
 #include <QHash>
 #include <QUrl>
 
+#include "ShellFakes.h"
 #include "cardpay/CardPayDevices.h"
 #include "cardpay/CardPayRules.h"
 #include "cardpay/CardPayTexts.h"
 #include "foundation/DurvanDefines.h"
 #include "sheet/QVDurvan.h"
 #include "shell/CardPayController.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::CardPayTexts;
@@ -137,8 +137,8 @@ protected:
     RecordingView view;
     FakePrompts prompts;
     QStringList pages;
-    CardPayController controller{engine,   devices, invoice, settings, view, prompts,
-                                 [this](const QString &url) { pages.append(url); }};
+    CardPayController controller{
+        engine, devices, invoice, settings, view, prompts, [this](const QString &url) { pages.append(url); }};
 };
 } // namespace
 
@@ -151,8 +151,8 @@ TEST_F(CardPayControl, MenuListsTheTerminalsLastFirstAndChoosesTheSheetsDevice)
     };
     const QList<Case> cases = {
         {u"PARSIAN"_s, u"parsian"_s}, // another letter case
-        {u""_s, u"mellat"_s},          // none saved: the first terminal
-        {u"sadad"_s, u"mellat"_s},     // a key no terminal has
+        {u""_s, u"mellat"_s},         // none saved: the first terminal
+        {u"sadad"_s, u"mellat"_s},    // a key no terminal has
     };
     for (const Case &c : cases)
     {
@@ -199,8 +199,7 @@ TEST_F(CardPayControl, ChoosingADeviceWithoutSettingsAsksUntilConfirmed)
     dialog.confirm = true;
     controller.CardPayOnMenuDeviceSelect(u"mnu_pcpos_asanpardakht"_s);
     EXPECT_EQ(dialog.notices.size(), 2);
-    EXPECT_EQ(dialog.titles.last(),
-              Durvan::CardPay::deviceTitle(engine.selected.Name, true));
+    EXPECT_EQ(dialog.titles.last(), Durvan::CardPay::deviceTitle(engine.selected.Name, true));
     EXPECT_EQ(engine.host, u"127.0.0.1"_s);
     EXPECT_EQ(engine.port, 4000);
     EXPECT_EQ(settings.device, u"asanpardakht"_s);

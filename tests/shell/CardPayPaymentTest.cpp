@@ -9,6 +9,10 @@
 #include <QLabel>
 #include <QTest>
 
+#include "CardPayTestSupport.h"
+#include "FakeCardReader.h"
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
 #include "cardpay/CardPayDevices.h"
 #include "cardpay/CardPayRules.h"
 #include "cardpay/CardPayTexts.h"
@@ -24,10 +28,6 @@
 #include "shell/widgets/MainWindowCardPay.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "CardPayTestSupport.h"
-#include "FakeCardReader.h"
-#include "ShellFakes.h"
-#include "ShellWidgetFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::CardPayTexts;
@@ -86,10 +86,7 @@ protected:
     }
 
     // What the window charges for its total.
-    qint64 askedAmount() const
-    {
-        return Durvan::CardPay::payAmountFromTotal(invoice.TotalText(), false).value();
-    }
+    qint64 askedAmount() const { return Durvan::CardPay::payAmountFromTotal(invoice.TotalText(), false).value(); }
 
     void pressF12() { QTest::keyClick(window.get(), Qt::Key_F12); }
 
@@ -159,7 +156,8 @@ TEST_F(CardPayPayment, ANewUserChoosesParsianAndPaysASavedInvoiceWithF12)
             window->actions().actDarkMode->trigger();
         const QImage picture = window->grab().toImage();
         if (!folder.isEmpty())
-            picture.save(QDir(QString::fromLocal8Bit(folder)).filePath(dark ? u"cardpay-paid-dark.png"_s : u"cardpay-paid-light.png"_s));
+            picture.save(QDir(QString::fromLocal8Bit(folder))
+                             .filePath(dark ? u"cardpay-paid-dark.png"_s : u"cardpay-paid-light.png"_s));
     }
 }
 

@@ -9,10 +9,15 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "../sheet/SheetPackTestSupport.h"
+#include "BrowserTestSupport.h"
+#include "CardPayTestSupport.h"
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
 #include "cardpay/CardPayDevices.h"
 #include "cardpay/CardPayTexts.h"
-#include "foundation/DurvanDefines.h"
 #include "cardpay/widgets/UnitfrmCardPaySettings.h"
+#include "foundation/DurvanDefines.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "sheet/Invoice.h"
 #include "shell/CardPayController.h"
@@ -21,11 +26,6 @@
 #include "shell/widgets/MainWindowCardPay.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "BrowserTestSupport.h"
-#include "CardPayTestSupport.h"
-#include "ShellFakes.h"
-#include "ShellWidgetFakes.h"
-#include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::CardPayTexts;
@@ -229,7 +229,8 @@ TEST_F(CardPayWindow, ButtonMenuAndProgressInBothThemes)
         // has no room below (the button sits at the window's foot).
         const QRect payButton(button().payButton()->mapToGlobal(QPoint(0, 0)), button().payButton()->size());
         EXPECT_EQ(menu->geometry().right(), payButton.right());
-        EXPECT_TRUE(menu->geometry().top() == payButton.bottom() + 1 || menu->geometry().bottom() + 1 == payButton.top())
+        EXPECT_TRUE(menu->geometry().top() == payButton.bottom() + 1
+                    || menu->geometry().bottom() + 1 == payButton.top())
             << menu->geometry().top() << " " << menu->geometry().bottom() << " " << payButton.top();
         // The window with the menu open over it, as the user sees them.
         QImage withMenu = window->grab().toImage();
@@ -241,7 +242,8 @@ TEST_F(CardPayWindow, ButtonMenuAndProgressInBothThemes)
         menu->hide();
         if (!folder.isEmpty())
         {
-            const QString prefix = QDir(QString::fromLocal8Bit(folder)).filePath(dark ? u"cardpay-dark"_s : u"cardpay-light"_s);
+            const QString prefix =
+                QDir(QString::fromLocal8Bit(folder)).filePath(dark ? u"cardpay-dark"_s : u"cardpay-light"_s);
             withProgress.save(prefix + u"-progress.png"_s);
             withMenu.save(prefix + u"-menu.png"_s);
             strip.save(prefix + u"-button.png"_s);

@@ -46,9 +46,9 @@ TEST(CustomerFolder, ParentFoldersAndNewNames)
         EXPECT_EQ(Durvan::ParentFolder(folder), parent) << folder.toStdString();
     using Durvan::NewFolderName;
     const QList<std::pair<QString, NewFolderName>> names{
-        {u""_s, NewFolderName::Empty},          {u"DURVAN"_s, NewFolderName::Reserved},
-        {u"a/b"_s, NewFolderName::Accepted},    {u"a/../b"_s, NewFolderName::Unsafe},
-        {u"/tmp/x"_s, NewFolderName::Unsafe},   {u"..b"_s, NewFolderName::Accepted},
+        {u""_s, NewFolderName::Empty},        {u"DURVAN"_s, NewFolderName::Reserved},
+        {u"a/b"_s, NewFolderName::Accepted},  {u"a/../b"_s, NewFolderName::Unsafe},
+        {u"/tmp/x"_s, NewFolderName::Unsafe}, {u"..b"_s, NewFolderName::Accepted},
     };
     for (const auto &[name, verdict] : names)
         EXPECT_EQ(Durvan::CheckNewFolderName(name), verdict) << name.toStdString();

@@ -41,7 +41,10 @@ public:
     int SellerProfile() const override { return 0; }
     NumberRules Rules() const override { return rules; }
     QString DefaultSaveFolderSetting() const override { return saveFolder; }
-    QString SheetId() const override { return m_invoice.SheetLoaded() ? m_invoice.Sheet().ConfigDataInfo.GID : QString(); }
+    QString SheetId() const override
+    {
+        return m_invoice.SheetLoaded() ? m_invoice.Sheet().ConfigDataInfo.GID : QString();
+    }
     bool CheckCustomer() override { return !m_invoice.HeaderValue(u"CustCode"_s).isEmpty(); }
     void ReloadSheet(const QString &) override { m_invoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)); }
     void AddtoRecent(const QString &path) override { Durvan::AddToRecentList(recents, path); }

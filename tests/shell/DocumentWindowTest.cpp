@@ -8,28 +8,28 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
+#include "WindowTestSupport.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
-#include "shell/StartupParams.h"
+#include "foundation/widgets/SolarDatePicker.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/DocumentTexts.h"
+#include "shell/StartupParams.h"
 #include "shell/widgets/GridEditing.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/SearchPanel.h"
-#include "shell/widgets/TfrmOpenDurvanInterface.h"
 #include "shell/widgets/TAction.h"
+#include "shell/widgets/TfrmOpenDurvanInterface.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmTemplate.h"
-#include "foundation/widgets/SolarDatePicker.h"
-#include "foundation/widgets/SolarMonthCalendar.h"
-#include "ShellFakes.h"
 #include "support/TempHome.h"
-#include "ShellWidgetFakes.h"
-#include "WindowTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -6,13 +6,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "ExchangeFakes.h"
+#include "ShellFakes.h"
 #include "exchange/WorkbookLoader.h"
+#include "sheet/Invoice.h"
 #include "shell/ExcelImport.h"
 #include "shell/ImportPreviewModel.h"
 #include "shell/InvoiceExchangeAccess.h"
-#include "sheet/Invoice.h"
-#include "ExchangeFakes.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,7 +41,7 @@ TEST(ExcelImportRules, GuessingTakesTheEqualThenTheHoldingThenTheHeldItem)
     const QStringList items = {u" "_s, u"ردیف"_s, u"شرح کالا"_s, u"تعداد"_s, u"مبلغ"_s, u"Price"_s};
     const QList<std::pair<QString, int>> cases = {
         {u"شرح کالا"_s, 2}, {u"مبلغ کل"_s, 4}, {u"شرح"_s, 2},      {u"price"_s, 5},
-        {u" تعداد "_s, 3},  {QString(), -1},  {u"توضیحات"_s, -1},
+        {u" تعداد "_s, 3},  {QString(), -1},   {u"توضیحات"_s, -1},
     };
     for (const auto &[header, item] : cases)
         EXPECT_EQ(Durvan::GuessTargetColumn(header, items), item) << qPrintable(header);
@@ -60,10 +60,10 @@ TEST(ExcelImportRules, MapTextAndTheOrderSwitch)
 
 TEST(ExcelImportRules, EachImportTakesTheSwitchesAfterIt)
 {
-    const QStringList switches = {u"/iexcel_from:5"_s,     u"/IEXCEL:/a b/x.xlsx"_s, u"/iexcel_TO:9"_s, u"/fgid:QV1"_s,
-                                  u"/iexcel:/b.xls"_s,     u"/iexcel_order:2,1"_s};
-    EXPECT_EQ(Durvan::ExcelImportRuns(switches),
-              (QList<QStringList>{{u"/IEXCEL:/a b/x.xlsx"_s, u"/iexcel_TO:9"_s}, {u"/iexcel:/b.xls"_s, u"/iexcel_order:2,1"_s}}));
+    const QStringList switches = {u"/iexcel_from:5"_s, u"/IEXCEL:/a b/x.xlsx"_s, u"/iexcel_TO:9"_s,
+                                  u"/fgid:QV1"_s,      u"/iexcel:/b.xls"_s,      u"/iexcel_order:2,1"_s};
+    EXPECT_EQ(Durvan::ExcelImportRuns(switches), (QList<QStringList>{{u"/IEXCEL:/a b/x.xlsx"_s, u"/iexcel_TO:9"_s},
+                                                                     {u"/iexcel:/b.xls"_s, u"/iexcel_order:2,1"_s}}));
     const Durvan::ExcelSwitch from = Durvan::ReadExcelSwitch(u"/IEXCEL_FROM:3"_s);
     EXPECT_EQ(from.kind, Durvan::ExcelSwitch::Kind::From);
     EXPECT_EQ(from.value, u"3"_s);
@@ -82,14 +82,24 @@ TEST(ExcelImport, RowsLandInTheLastDataRowWithOrWithoutAFooter)
     };
     const QStringList empty = {QString(), QString(), QString()};
     const QList<Case> cases = {
-        {"empty row, footer", true, {empty},
+        {"empty row, footer",
+         true,
+         {empty},
          {{u"پیچ"_s, u"12"_s, u"30000"_s}, {u"مهره"_s, QString(), u"5000"_s}, {u"واشر"_s, u"3"_s, u"600"_s}}},
-        {"empty row, no footer", false, {empty},
+        {"empty row, no footer",
+         false,
+         {empty},
          {{u"پیچ"_s, u"12"_s, u"30000"_s}, {u"مهره"_s, QString(), u"5000"_s}, {u"واشر"_s, u"3"_s, u"600"_s}}},
-        {"a written row stays, no footer", false, {{u"میخ"_s, u"1"_s, u"10"_s}},
-         {{u"میخ"_s, u"1"_s, u"10"_s}, {u"پیچ"_s, u"12"_s, u"30000"_s}, {u"مهره"_s, QString(), u"5000"_s},
+        {"a written row stays, no footer",
+         false,
+         {{u"میخ"_s, u"1"_s, u"10"_s}},
+         {{u"میخ"_s, u"1"_s, u"10"_s},
+          {u"پیچ"_s, u"12"_s, u"30000"_s},
+          {u"مهره"_s, QString(), u"5000"_s},
           {u"واشر"_s, u"3"_s, u"600"_s}}},
-        {"no data row at all", true, {},
+        {"no data row at all",
+         true,
+         {},
          {{u"پیچ"_s, u"12"_s, u"30000"_s}, {u"مهره"_s, QString(), u"5000"_s}, {u"واشر"_s, u"3"_s, u"600"_s}}},
     };
     for (const Case &c : cases)
@@ -150,7 +160,7 @@ TEST(ExcelImport, OnlyEditableCellsMakeARowNonEmpty)
     FakeInvoice invoice;
     invoice.setRows({{QString(), u"5"_s, u"7"_s}});
     invoice.config.ColumnsType[2] = TColumnType::ctCalc; // a calculated count
-    invoice.table.ColsAttrib[3].Width = u"0"_s;           // a hidden amount
+    invoice.table.ColsAttrib[3].Width = u"0"_s;          // a hidden amount
     EXPECT_TRUE(Durvan::RowIsEmpty(invoice.table, invoice.config, 1));
     invoice.table.ColsAttrib[3].Width = u"80"_s;
     invoice.config.ConstCols = u"3"_s;
@@ -174,8 +184,8 @@ TEST(ImportPreview, LettersNumbersAndGreyedCells)
     ImportPreviewModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setWorksheet(wide);
-    const QList<std::pair<int, QString>> letters = {{0, u"A"_s}, {25, u"Z"_s}, {26, u"AA"_s}, {52, u"BA"_s},
-                                                     {701, u"ZZ"_s}, {702, u"AAA"_s}};
+    const QList<std::pair<int, QString>> letters = {{0, u"A"_s},   {25, u"Z"_s},   {26, u"AA"_s},
+                                                    {52, u"BA"_s}, {701, u"ZZ"_s}, {702, u"AAA"_s}};
     for (const auto &[column, text] : letters)
         EXPECT_EQ(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), text);
     EXPECT_EQ(model.headerData(2, Qt::Vertical, Qt::DisplayRole).toInt(), 3);
@@ -183,8 +193,8 @@ TEST(ImportPreview, LettersNumbersAndGreyedCells)
     model.setRange(2, 3);
     model.setChoices({1, 0});
     auto grey = [&](int row, int col) {
-        return model.data(model.index(row, col), Qt::BackgroundRole).value<QColor>().rgb() ==
-               QColor::fromRgb(ImportPreviewModel::GREYED).rgb();
+        return model.data(model.index(row, col), Qt::BackgroundRole).value<QColor>().rgb()
+               == QColor::fromRgb(ImportPreviewModel::GREYED).rgb();
     };
     EXPECT_TRUE(grey(0, 0));  // the header row is outside the range
     EXPECT_FALSE(grey(1, 0)); // imported

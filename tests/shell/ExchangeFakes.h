@@ -28,10 +28,11 @@ public:
         table.UpdateColumnsCaption();
         config.Cols = cols;
         config.ColumnsType = QList<TColumnType>(cols, TColumnType::ctNormal);
-        heading = {QStringLiteral("فاکتور فروش"), QStringLiteral("1024"),   QStringLiteral("1403/01/15"),
-                   QStringLiteral("فروشنده"),     QStringLiteral("خریدار"), QStringLiteral("فروشگاه نمونه"),
+        heading = {QStringLiteral("فاکتور فروش"), QStringLiteral("1024"),      QStringLiteral("1403/01/15"),
+                   QStringLiteral("فروشنده"),     QStringLiteral("خریدار"),    QStringLiteral("فروشگاه نمونه"),
                    QStringLiteral("علی رضایی"),   QStringLiteral("تحویل فوری")};
-        fields = {{QStringLiteral("تخفیف"), QStringLiteral("5"), true}, {QStringLiteral("مالیات"), QStringLiteral("1,200"), false}};
+        fields = {{QStringLiteral("تخفیف"), QStringLiteral("5"), true},
+                  {QStringLiteral("مالیات"), QStringLiteral("1,200"), false}};
         sumAll = QStringLiteral("13,200");
         words = QStringLiteral("سیزده هزار و دویست ریال");
     }

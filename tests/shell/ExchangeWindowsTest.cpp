@@ -23,25 +23,25 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ExchangeFakes.h"
+#include "ExchangeFixtures.h"
+#include "ShellFakes.h"
 #include "foundation/SecretStore.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/QVUI.h"
-#include "shell/BackupTexts.h"
-#include "shell/ExchangeTexts.h"
+#include "sheet/Invoice.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/BackupTexts.h"
+#include "shell/ExchangeTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/ExchangeCommands.h"
 #include "shell/widgets/TAction.h"
-#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"
 #include "shell/widgets/UnitfrmCustExportSCV.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
-#include "ExchangeFakes.h"
-#include "ExchangeFixtures.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace B = Durvan::BackupTexts;
@@ -69,10 +69,8 @@ QString goodsWorkbook(const QString &path)
 {
     ExchangeFixtures::makeXlsx(path, [](lxw_workbook *book) {
         lxw_worksheet *sheet = workbook_add_worksheet(book, "کالاها");
-        const char *rows[4][3] = {{"شرح کالا", "تعداد", "مبلغ کل"},
-                                  {"پیچ", "12", "30000"},
-                                  {"مهره", "", "5000"},
-                                  {"واشر", "3", "600"}};
+        const char *rows[4][3] = {
+            {"شرح کالا", "تعداد", "مبلغ کل"}, {"پیچ", "12", "30000"}, {"مهره", "", "5000"}, {"واشر", "3", "600"}};
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c)
                 worksheet_write_string(sheet, r, c, rows[r][c], nullptr);
@@ -87,7 +85,7 @@ struct WizardProfile
     WizardProfile()
     {
         const QString root = dir.path() + u'/';
-        services.paths = {root + u"data/"_s, root + u"data/Settings/"_s, root + u"data/Templates/"_s,
+        services.paths = {root + u"data/"_s,          root + u"data/Settings/"_s, root + u"data/Templates/"_s,
                           root + u"data/Data.qkdf"_s, root + u"data/qdata.db3"_s, root + u"data/qtax.db3"_s};
         writeFile(services.paths.appDataFolder + u"Options.ini"_s, "[Settings]\nactMute.Checked=True\n");
         writeFile(services.paths.appDataFolder + u"Service.SMS.ini"_s, "");
@@ -128,7 +126,8 @@ TEST_F(ExchangeWindows, WizardEnablesItsButtonsByChoiceAndPage)
     TfrmBackup wizard(profile.services, prompts);
     EXPECT_EQ(wizard.pgcMain->currentWidget(), wizard.tsSelect);
     EXPECT_TRUE(wizard.rbSelBackup->isChecked());
-    for (TQVCheckBox *group : {wizard.chkSelOptions, wizard.chkSelBank, wizard.chkSelTemplates, wizard.chkSelPagesSettings})
+    for (TQVCheckBox *group :
+         {wizard.chkSelOptions, wizard.chkSelBank, wizard.chkSelTemplates, wizard.chkSelPagesSettings})
     {
         EXPECT_TRUE(group->isChecked());
         EXPECT_FALSE(group->isEnabled());
@@ -138,7 +137,8 @@ TEST_F(ExchangeWindows, WizardEnablesItsButtonsByChoiceAndPage)
 
     wizard.rbSelRestore->click();
     EXPECT_TRUE(wizard.chkSelBank->isEnabled());
-    for (TQVCheckBox *group : {wizard.chkSelOptions, wizard.chkSelBank, wizard.chkSelTemplates, wizard.chkSelPagesSettings})
+    for (TQVCheckBox *group :
+         {wizard.chkSelOptions, wizard.chkSelBank, wizard.chkSelTemplates, wizard.chkSelPagesSettings})
         group->click();
     EXPECT_FALSE(wizard.btnNext->isEnabled());
     wizard.chkSelTemplates->click();
@@ -452,7 +452,8 @@ TEST_F(ExchangeWindows, FieldDialogWantsAtLeastOneField)
     dialog.chklstFields->item(4)->setCheckState(Qt::Checked);
     dialog.chklstFields->item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(dialog.SelectedCount(), 2);
-    EXPECT_EQ(dialog.FieldCap(), (Durvan::TFieldCap{{u"CustCode"_s, u"شماره / کد اشتراک"_s}, {u"CustTell"_s, u"تلفن"_s}}));
+    EXPECT_EQ(dialog.FieldCap(),
+              (Durvan::TFieldCap{{u"CustCode"_s, u"شماره / کد اشتراک"_s}, {u"CustTell"_s, u"تلفن"_s}}));
     dialog.btnOKClick();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
@@ -490,7 +491,8 @@ protected:
         if (!folder.isEmpty())
         {
             QDir().mkpath(QString::fromLocal8Bit(folder));
-            picture.save(QString::fromLocal8Bit(folder) + u'/' + name + (GetParam() ? u"-dark.png"_s : u"-light.png"_s));
+            picture.save(QString::fromLocal8Bit(folder) + u'/' + name
+                         + (GetParam() ? u"-dark.png"_s : u"-light.png"_s));
         }
         widget.hide();
         return picture;
@@ -529,9 +531,10 @@ TEST_P(ExchangePictures, WizardAndDialogsRenderRightToLeft)
     for (int c = 0; c < 3; ++c)
     {
         const QComboBox *list = import.cmbColsList.at(c);
-        const int section = header->viewport()
-                                ->mapTo(&import, QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, 0))
-                                .x();
+        const int section =
+            header->viewport()
+                ->mapTo(&import, QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, 0))
+                .x();
         EXPECT_NEAR(list->mapTo(&import, QPoint(list->width() / 2, 0)).x(), section, 2) << c;
         EXPECT_EQ(list->width(), import.ColsWidth());
     }

@@ -3,14 +3,14 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include "ExchangeFakes.h"
+#include "ExchangeFixtures.h"
 #include "books/CustomerBook.h"
 #include "exchange/Workbook.h"
 #include "shell/CustomerExport.h"
 #include "shell/ExcelImport.h"
 #include "shell/ExchangeTexts.h"
 #include "shell/UnitExport.h"
-#include "ExchangeFakes.h"
-#include "ExchangeFixtures.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::ExportTexts;
@@ -98,13 +98,15 @@ TEST_F(Export, InvoiceWorkbookReadsBackInAnotherProgram)
 
     const QJsonObject cells = sheet.value(u"cells"_s).toObject();
     const QList<std::pair<QString, QString>> expected = {
-        {u"A1"_s, u"فاکتور فروش"_s}, {u"A2"_s, u"تاریخ"_s},        {u"C2"_s, u"1403/01/15"_s}, {u"A3"_s, u"شماره"_s},
-        {u"C3"_s, u"1024"_s},        {u"A4"_s, u"فروشنده"_s},      {u"C4"_s, u"فروشگاه نمونه"_s},
-        {u"A5"_s, u"خریدار"_s},      {u"C5"_s, u"علی رضایی"_s},    {u"A7"_s, u"ردیف"_s},       {u"D7"_s, u"مبلغ"_s},
-        {u"A8"_s, u"1"_s},           {u"B8"_s, u"پیچ"_s},          {u"D8"_s, u"30,000"_s},     {u"B9"_s, u"مهره"_s},
-        {u"A10"_s, u"مجموع"_s},      {u"B10"_s, QString()},        {u"D10"_s, u"35,000"_s},    {u"A12"_s, u"تخفیف"_s},
-        {u"C12"_s, u"5 درصد"_s},     {u"A13"_s, u"مالیات"_s},      {u"C13"_s, u"1,200"_s},     {u"A14"_s, u"مبلغ نهایی"_s},
-        {u"C14"_s, u"13,200"_s},     {u"A15"_s, u"توضیحات"_s},    {u"C15"_s, u"تحویل فوری"_s},
+        {u"A1"_s, u"فاکتور فروش"_s},   {u"A2"_s, u"تاریخ"_s},       {u"C2"_s, u"1403/01/15"_s},
+        {u"A3"_s, u"شماره"_s},         {u"C3"_s, u"1024"_s},        {u"A4"_s, u"فروشنده"_s},
+        {u"C4"_s, u"فروشگاه نمونه"_s}, {u"A5"_s, u"خریدار"_s},      {u"C5"_s, u"علی رضایی"_s},
+        {u"A7"_s, u"ردیف"_s},          {u"D7"_s, u"مبلغ"_s},        {u"A8"_s, u"1"_s},
+        {u"B8"_s, u"پیچ"_s},           {u"D8"_s, u"30,000"_s},      {u"B9"_s, u"مهره"_s},
+        {u"A10"_s, u"مجموع"_s},        {u"B10"_s, QString()},       {u"D10"_s, u"35,000"_s},
+        {u"A12"_s, u"تخفیف"_s},        {u"C12"_s, u"5 درصد"_s},     {u"A13"_s, u"مالیات"_s},
+        {u"C13"_s, u"1,200"_s},        {u"A14"_s, u"مبلغ نهایی"_s}, {u"C14"_s, u"13,200"_s},
+        {u"A15"_s, u"توضیحات"_s},      {u"C15"_s, u"تحویل فوری"_s},
     };
     for (const auto &[cell, text] : expected)
         EXPECT_EQ(cells.value(cell).toString(), text) << qPrintable(cell);
@@ -188,7 +190,9 @@ TEST_F(Export, CustomersWithTheirFieldsAndTheBarRule)
     // A value "|" alone stays; a leading "|" goes from longer ones; every line ends.
     EXPECT_EQ(ExchangeFixtures::readBytes(path(u"c.csv"_s)),
               "\xEF\xBB\xBF" + u"شماره / کد اشتراک,نام,تلفن\r\n12,|,|5\r\n7,علی,02155\r\n"_s.toUtf8());
-    ASSERT_TRUE(Durvan::WriteCustomersCsv(records.value(), fields.value(), csv(u',', u"\n"_s, false, false), path(u"d.csv"_s)).ok());
+    ASSERT_TRUE(Durvan::WriteCustomersCsv(records.value(), fields.value(), csv(u',', u"\n"_s, false, false),
+                                          path(u"d.csv"_s))
+                    .ok());
     EXPECT_EQ(ExchangeFixtures::readBytes(path(u"d.csv"_s)), "\xEF\xBB\xBF" + u"12,|,|5\n7,علی,02155\n"_s.toUtf8());
 
     ASSERT_TRUE(Durvan::WriteCustomersWorkbook(records.value(), fields.value(), csv(), path(u"c.xlsx"_s)).ok());
@@ -217,8 +221,9 @@ TEST_F(Export, ExportedFilesImportBackAsTheSameRows)
     for (const Case &c : {Case{path(u"rows.csv"_s), csv(u',', u"\n"_s, true, false), 1, {2, 3, 4}},
                           Case{path(u"rows.xlsx"_s), csv(u'\t', u"\r\n"_s, true), 2, {0, 2, 3, 4}}})
     {
-        const Durvan::Result<void> written = c.file.endsWith(u".csv"_s) ? Durvan::WriteInvoiceCsv(source, c.config, c.file)
-                                                                       : Durvan::WriteInvoiceWorkbook(source, c.config, c.file);
+        const Durvan::Result<void> written = c.file.endsWith(u".csv"_s)
+                                                 ? Durvan::WriteInvoiceCsv(source, c.config, c.file)
+                                                 : Durvan::WriteInvoiceWorkbook(source, c.config, c.file);
         ASSERT_TRUE(written.ok());
         const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(c.file, 0);
         ASSERT_TRUE(read) << qPrintable(read.error().message);
@@ -252,7 +257,7 @@ TEST_F(Export, TheCommandAsksForTheFileAndSaysHowItWent)
     EXPECT_EQ(ui.messages, (QStringList{T::Done, T::Done, T::FileAccessError}));
 
     const QList<std::tuple<int, QString, QString>> names = {
-        {1, u"a"_s, u"a.xlsx"_s},        {1, u"a.XLSX"_s, u"a.XLSX"_s}, {2, u"b.Csv"_s, u"b.Csv"_s},
+        {1, u"a"_s, u"a.xlsx"_s},          {1, u"a.XLSX"_s, u"a.XLSX"_s}, {2, u"b.Csv"_s, u"b.Csv"_s},
         {2, u"b.xlsx"_s, u"b.xlsx.csv"_s}, {2, u"c"_s, u"c.csv"_s},
     };
     for (const auto &[kind, name, result] : names)

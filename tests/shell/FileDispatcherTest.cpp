@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "ShellFakes.h"
 #include "shell/FileDispatcher.h"
 #include "shell/ShellTexts.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,7 +11,7 @@ namespace
 struct DispatchCase
 {
     QString path;
-    bool keeps;         // the path becomes the start-up file and the window starts
+    bool keeps;          // the path becomes the start-up file and the window starts
     QString handlerCall; // or what handled it instead
     bool refused;
 };
@@ -33,8 +33,7 @@ TEST_P(Dispatch, HandlesEachTypeItsWay)
     EXPECT_EQ(startWindow, c.keeps);
     EXPECT_EQ(startupFile, c.keeps ? c.path : QString());
     EXPECT_EQ(handlers.calls, c.handlerCall.isEmpty() ? QStringList() : QStringList{c.handlerCall});
-    EXPECT_EQ(prompts.messages,
-              c.refused ? QStringList{Durvan::ShellTexts::UnsupportedFileType()} : QStringList());
+    EXPECT_EQ(prompts.messages, c.refused ? QStringList{Durvan::ShellTexts::UnsupportedFileType()} : QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(

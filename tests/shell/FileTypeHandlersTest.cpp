@@ -6,20 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "../sheet/SheetPackTestSupport.h"
+#include "ShellFakes.h"
 #include "books/BankFile.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/SettingsKeys.h"
-#include "shell/OptionsValues.h"
 #include "sheet/QVDurvan.h"
 #include "shell/FileTypeHandlers.h"
+#include "shell/OptionsValues.h"
 #include "shell/ShellTexts.h"
-#include "ShellFakes.h"
-#include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -101,12 +101,13 @@ TEST_F(FileTypeHandlersTest, NewSheetGetsItsOwnFileFreshSettingsAndANewRun)
     const QStringList files = installedFiles();
     ASSERT_EQ(files.size(), 1);
     // A name that means nothing: the lower-case time stamp.
-    EXPECT_TRUE(QRegularExpression(u"^[0-9a-f]{17}\\.qvd$"_s).match(files.at(0)).hasMatch()) << files.at(0).toStdString();
+    EXPECT_TRUE(QRegularExpression(u"^[0-9a-f]{17}\\.qvd$"_s).match(files.at(0)).hasMatch())
+        << files.at(0).toStdString();
     EXPECT_EQ(readFile(Durvan::GetSheetsFolder() + files.at(0)), "QVSALE1|2.5|فاکتور فروش");
     EXPECT_FALSE(QFile::exists(settings));
-    const QString description = u"فاکتور فروش\n"_s + Texts::SheetVersionLabel() + u"2.5\n"_s + Texts::SheetMakerLabel() +
-                                u"کوارولتون\n"_s + Texts::SheetPageSizeLabel() + u"A5\n"_s +
-                                Texts::SheetDescriptionLabel() + u"نمونه"_s;
+    const QString description = u"فاکتور فروش\n"_s + Texts::SheetVersionLabel() + u"2.5\n"_s + Texts::SheetMakerLabel()
+                                + u"کوارولتون\n"_s + Texts::SheetPageSizeLabel() + u"A5\n"_s
+                                + Texts::SheetDescriptionLabel() + u"نمونه"_s;
     EXPECT_EQ(prompts.messages, QStringList{Texts::SheetInstalledHeader() + description});
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(starter.starts, QList<QStringList>{QStringList{u"/fgid:QVSALE1"_s}});
@@ -311,9 +312,9 @@ TEST_F(WarehouseReplace, AFileThatIsNoWarehouseChangesNothing)
     cut.chop(7);
     QByteArray newer = fresh;
     newer[0] = '\xF7'; // a header this program does not know
-    const QStringList refused{pack(u"notes.qkdf"_s, "just some notes"), pack(u"cut.qkdf"_s, cut),
-                              pack(u"newer.qkdf"_s, newer),           pack(u"empty.qkdf"_s, QByteArray()),
-                              given.path() + u"/missing.qkdf"_s,      given.path()};
+    const QStringList refused{
+        pack(u"notes.qkdf"_s, "just some notes"), pack(u"cut.qkdf"_s, cut),          pack(u"newer.qkdf"_s, newer),
+        pack(u"empty.qkdf"_s, QByteArray()),      given.path() + u"/missing.qkdf"_s, given.path()};
     for (const QString &path : refused)
     {
         prompts.messages.clear();
@@ -353,11 +354,14 @@ TEST_F(WarehouseReplace, AHeaderlessFileIsTakenOnlyWhenEveryRecordReadsAsGoods)
         EXPECT_EQ(prompts.messages, QStringList{Texts::NotAWarehouseFile()}) << seed;
     }
     // One damaged record among good ones spoils the file.
-    const QByteArray good = headerlessRecord(101, "\xDA\xE6\xD4\xC7", 50000 * 10000LL)
-                            + headerlessRecord(102, "pen", 1200 * 10000LL);
+    const QByteArray good =
+        headerlessRecord(101, "\xDA\xE6\xD4\xC7", 50000 * 10000LL) + headerlessRecord(102, "pen", 1200 * 10000LL);
     QByteArray tooLong = headerlessRecord(103, "ink", 10000);
     tooLong[4] = static_cast<char>(200);
-    const QByteArray control = headerlessRecord(104, "a\x01" "b", 10000);
+    const QByteArray control = headerlessRecord(104,
+                                                "a\x01"
+                                                "b",
+                                                10000);
     const QByteArray price = headerlessRecord(105, "ink", std::numeric_limits<qint64>::max());
     for (const QByteArray &bad : {tooLong, control, price})
     {

@@ -10,15 +10,15 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 
+#include "ShellFakes.h"
 #include "explorer/qvxFilePreview.h"
 #include "explorer/widgets/qvxFolderView.h"
+#include "sheet/Invoice.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
-#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "ShellFakes.h"
-#include "shell/widgets/ExplorerPage.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;

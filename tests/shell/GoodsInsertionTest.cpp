@@ -33,7 +33,8 @@ public:
     int DataRowCount() const override { return static_cast<int>(cells.size()); }
     bool RowIsEmpty(int row) const override
     {
-        return std::all_of(cells.at(row - 1).cbegin(), cells.at(row - 1).cend(), [](const QString &c) { return c.isEmpty(); });
+        return std::all_of(cells.at(row - 1).cbegin(), cells.at(row - 1).cend(),
+                           [](const QString &c) { return c.isEmpty(); });
     }
     int AddRow() override
     {
@@ -147,16 +148,51 @@ TEST(GoodsInsertion, TheWarehouseWindowsResultsIntoTheTable)
         int told;
     };
     const Case cases[] = {
-        {"rows are added: two empty rows after the first, then a new one", 3, true, 1, BANK_RESULT_ADD,
-         {u"x"_s, u"A"_s, u"B"_s, u"C"_s}, {u""_s, u"800"_s, u"800"_s, u"800"_s}, {u"10"_s, u"10"_s, u"10"_s}, 0},
-        {"no row adding: the last row takes the first, the rest are left with their stock", 3, false, 3,
-         BANK_RESULT_BUY, {u"x"_s, u""_s, u"A"_s}, {u""_s, u""_s, u"800"_s}, {u"9"_s, u"10"_s, u"10"_s}, 1},
-        {"without price the sale price stays", 3, true, 1, BANK_RESULT_ADD_WITHOUT_PRICE,
-         {u"x"_s, u"A"_s, u"B"_s, u"C"_s}, {u""_s, u""_s, u""_s, u""_s}, {u"10"_s, u"10"_s, u"10"_s}, 0},
-        {"buying takes the counts off the stock", 1, true, 1, BANK_RESULT_BUY, {u"x"_s, u"A"_s, u"B"_s, u"C"_s},
-         {u""_s, u"800"_s, u"800"_s, u"800"_s}, {u"9"_s, u"8"_s, u"7"_s}, 0},
-        {"cancel puts nothing in", 3, true, 1, mrCancel, {u"x"_s, u""_s, u""_s}, {u""_s, u""_s, u""_s},
-         {u"10"_s, u"10"_s, u"10"_s}, 0},
+        {"rows are added: two empty rows after the first, then a new one",
+         3,
+         true,
+         1,
+         BANK_RESULT_ADD,
+         {u"x"_s, u"A"_s, u"B"_s, u"C"_s},
+         {u""_s, u"800"_s, u"800"_s, u"800"_s},
+         {u"10"_s, u"10"_s, u"10"_s},
+         0},
+        {"no row adding: the last row takes the first, the rest are left with their stock",
+         3,
+         false,
+         3,
+         BANK_RESULT_BUY,
+         {u"x"_s, u""_s, u"A"_s},
+         {u""_s, u""_s, u"800"_s},
+         {u"9"_s, u"10"_s, u"10"_s},
+         1},
+        {"without price the sale price stays",
+         3,
+         true,
+         1,
+         BANK_RESULT_ADD_WITHOUT_PRICE,
+         {u"x"_s, u"A"_s, u"B"_s, u"C"_s},
+         {u""_s, u""_s, u""_s, u""_s},
+         {u"10"_s, u"10"_s, u"10"_s},
+         0},
+        {"buying takes the counts off the stock",
+         1,
+         true,
+         1,
+         BANK_RESULT_BUY,
+         {u"x"_s, u"A"_s, u"B"_s, u"C"_s},
+         {u""_s, u"800"_s, u"800"_s, u"800"_s},
+         {u"9"_s, u"8"_s, u"7"_s},
+         0},
+        {"cancel puts nothing in",
+         3,
+         true,
+         1,
+         mrCancel,
+         {u"x"_s, u""_s, u""_s},
+         {u""_s, u""_s, u""_s},
+         {u"10"_s, u"10"_s, u"10"_s},
+         0},
     };
     for (const Case &c : cases)
     {
@@ -338,12 +374,24 @@ TEST(GoodsInsertion, StockComesOffOnlyForGoodsARowTook)
     };
     const Case cases[] = {
         {"only the unit is linked", {5, -1, -1, -1}, BANK_RESULT_BUY, {u""_s, u""_s, u""_s, u""_s}, u"10"_s, true},
-        {"only the unit and the price are linked", {5, 9, -1, -1}, BANK_RESULT_ADD, {u""_s, u""_s, u""_s, u""_s},
-         u"10"_s, true},
-        {"code, description, count and price", COLUMNS, BANK_RESULT_BUY, {u"A"_s, u"کالا A"_s, u"2"_s, u"800"_s},
-         u"8"_s, false},
-        {"a description alone names the goods", {1, 24, -1, -1}, BANK_RESULT_BUY, {u"کالا A"_s, u"2"_s, u""_s, u""_s},
-         u"8"_s, false},
+        {"only the unit and the price are linked",
+         {5, 9, -1, -1},
+         BANK_RESULT_ADD,
+         {u""_s, u""_s, u""_s, u""_s},
+         u"10"_s,
+         true},
+        {"code, description, count and price",
+         COLUMNS,
+         BANK_RESULT_BUY,
+         {u"A"_s, u"کالا A"_s, u"2"_s, u"800"_s},
+         u"8"_s,
+         false},
+        {"a description alone names the goods",
+         {1, 24, -1, -1},
+         BANK_RESULT_BUY,
+         {u"کالا A"_s, u"2"_s, u""_s, u""_s},
+         u"8"_s,
+         false},
     };
     for (const Case &c : cases)
     {

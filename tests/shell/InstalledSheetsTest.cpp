@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 
+#include "../sheet/SheetPackTestSupport.h"
+#include "ShellFakes.h"
 #include "foundation/DurvanDefines.h"
 #include "shell/InstalledSheets.h"
 #include "shell/SheetChooserRules.h"
 #include "shell/SheetChooserTexts.h"
-#include "ShellFakes.h"
-#include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -3,12 +3,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "../sheet/SheetPackTestSupport.h"
 #include "books/DataMem.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "shell/GoodsInsertion.h"
 #include "shell/InvoiceGoodsTarget.h"
-#include "../sheet/SheetPackTestSupport.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;

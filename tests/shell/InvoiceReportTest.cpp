@@ -13,12 +13,12 @@
 
 #include <poppler-qt6.h>
 
+#include "foundation/QVIniFile.h"
+#include "foundation/SettingsKeys.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
 #include "sheet/Invoice.h"
 #include "sheet/NameResolver.h"
-#include "foundation/QVIniFile.h"
-#include "foundation/SettingsKeys.h"
 #include "shell/InvoicePrintSettings.h"
 #include "shell/InvoiceReport.h"
 #include "shell/MainSettings.h"
@@ -86,8 +86,8 @@ protected:
         customer = values.value(u"@CustName"_s).toString() + u" <B&C>"_s;
         invoice.SetHeaderValue(u"CustName"_s, customer);
         words = values.value(u"@SumAllStr"_s).toString();
-        invoice.SetHeaderValue(u"Note"_s, u"**"_s + words + u"** __"_s + values.value(u"@Tittle"_s).toString() +
-                                              u"__::#0:128:0#"_s + values.value(u"@ComName"_s).toString() + u"##"_s);
+        invoice.SetHeaderValue(u"Note"_s, u"**"_s + words + u"** __"_s + values.value(u"@Tittle"_s).toString()
+                                              + u"__::#0:128:0#"_s + values.value(u"@ComName"_s).toString() + u"##"_s);
         invoice.AppendRows(0, rows);
     }
 
@@ -129,7 +129,8 @@ TEST_F(InvoiceReportTest, SampleInvoicePrintsThroughTheProgramsValues)
     const QStringList texts = prepared.pageTexts(0);
     const QString all = texts.join(u'\n');
     EXPECT_TRUE(texts.contains(u"<font color=\"#00FF0000\">"_s + invoice.Number() + u"</font>"_s)) << all.toStdString();
-    EXPECT_TRUE(texts.contains(u"<font color=\"#00FFFF00\">"_s + invoice.TotalText() + u"</font>"_s)) << all.toStdString();
+    EXPECT_TRUE(texts.contains(u"<font color=\"#00FFFF00\">"_s + invoice.TotalText() + u"</font>"_s))
+        << all.toStdString();
     EXPECT_TRUE(all.contains(u"<b>"_s + words + u"</b>"_s));
     EXPECT_TRUE(all.contains(u"<font color=\"#00008000\">"_s));
     EXPECT_TRUE(all.contains(u"&lt;B&amp;C&gt;"_s));
@@ -170,11 +171,16 @@ TEST(InvoicePrintSettings, SheetSettingsReadWithTheirDefaults)
              EXPECT_EQ(s.report.page.moveH, 0);
          }},
         // The text kept when no font was ever chosen, and the box's default entry, are no font.
-        {u"actFontName.Caption=actFontName"_s, [](const InvoicePrintSettings &s) { EXPECT_TRUE(s.report.fontName.isEmpty()); }},
-        {u"actFontName.Caption=Default"_s, [](const InvoicePrintSettings &s) { EXPECT_TRUE(s.report.fontName.isEmpty()); }},
-        {u"actFontName.Caption=Tahoma"_s, [](const InvoicePrintSettings &s) { EXPECT_EQ(s.report.fontName, u"Tahoma"_s); }},
-        {u"cmbFontSize.ItemIndex=8"_s, [](const InvoicePrintSettings &s) { EXPECT_EQ(s.report.fontSizeStep, u"+2"_s); }},
-        {u"cmbFontSize.ItemIndex=99"_s, [&](const InvoicePrintSettings &s) { EXPECT_EQ(s.report.fontSizeStep, defaultSize); }},
+        {u"actFontName.Caption=actFontName"_s,
+         [](const InvoicePrintSettings &s) { EXPECT_TRUE(s.report.fontName.isEmpty()); }},
+        {u"actFontName.Caption=Default"_s,
+         [](const InvoicePrintSettings &s) { EXPECT_TRUE(s.report.fontName.isEmpty()); }},
+        {u"actFontName.Caption=Tahoma"_s,
+         [](const InvoicePrintSettings &s) { EXPECT_EQ(s.report.fontName, u"Tahoma"_s); }},
+        {u"cmbFontSize.ItemIndex=8"_s,
+         [](const InvoicePrintSettings &s) { EXPECT_EQ(s.report.fontSizeStep, u"+2"_s); }},
+        {u"cmbFontSize.ItemIndex=99"_s,
+         [&](const InvoicePrintSettings &s) { EXPECT_EQ(s.report.fontSizeStep, defaultSize); }},
         {u"edtPrintCopyCount.Value=3\nspnMoveH.Value=-4\nspnMoveV.Value=2"_s,
          [](const InvoicePrintSettings &s) {
              EXPECT_EQ(s.copies, 3);
@@ -249,7 +255,8 @@ TEST(InvoicePdfTool, PrintsTheShippedSheetWithTheProfilesSettings)
     // A fresh profile: the sheet's font, its margins.
     const QString fresh = home.filePath(u"fresh.pdf"_s);
     QString out;
-    ASSERT_EQ(run({u"invoice"_s, u"pdf"_s, QStringLiteral(DURVAN_SALES_SHEET), u"-o"_s, fresh}, &out), 0) << out.toStdString();
+    ASSERT_EQ(run({u"invoice"_s, u"pdf"_s, QStringLiteral(DURVAN_SALES_SHEET), u"-o"_s, fresh}, &out), 0)
+        << out.toStdString();
     EXPECT_TRUE(out.contains(u"margins 10 10 10 10 move 0 0"_s)) << out.toStdString();
     std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(fresh);
     ASSERT_TRUE(pdf);

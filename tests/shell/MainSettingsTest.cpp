@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "ShellFakes.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "shell/MainSettings.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -13,7 +13,8 @@ TEST(QuickAccessNames, CaptionRoundTripsAndSkipsUnknownNames)
 {
     const QStringList names = Durvan::QuickAccessNamesFromCaption(u"acSave, acPrint,,actNoSuch ,acNew"_s);
     EXPECT_EQ(names, (QStringList{u"acSave"_s, u"acPrint"_s, u"actNoSuch"_s, u"acNew"_s}));
-    const QStringList known = Durvan::KnownQuickAccessNames(names, [](const QString &n) { return n != u"actNoSuch"_s; });
+    const QStringList known =
+        Durvan::KnownQuickAccessNames(names, [](const QString &n) { return n != u"actNoSuch"_s; });
     EXPECT_EQ(known, (QStringList{u"acSave"_s, u"acPrint"_s, u"acNew"_s}));
     EXPECT_EQ(Durvan::QuickAccessCaption(known), u"acSave,acPrint,acNew"_s);
     EXPECT_TRUE(Durvan::QuickAccessNamesFromCaption(QString()).isEmpty());
@@ -47,8 +48,7 @@ TEST(RecentList, ItemTextCutsTheFolderOfLongPaths)
     ASSERT_EQ(seventy.size(), 70);
     EXPECT_EQ(Durvan::RecentItemText(seventy), name + u"   ("_s + seventy.left(70 - name.size()) + u")"_s);
     const QString seventyOne = u"/y"_s + seventy.mid(1);
-    EXPECT_EQ(Durvan::RecentItemText(seventyOne),
-              name + u"   ("_s + seventyOne.left(66 - name.size()) + u"...)"_s);
+    EXPECT_EQ(Durvan::RecentItemText(seventyOne), name + u"   ("_s + seventyOne.left(66 - name.size()) + u"...)"_s);
 }
 
 TEST(StatusClock, TimeDayNameAndSolarDate)
@@ -85,9 +85,9 @@ TEST(WebServicePanel, ComesForwardOnlyForFailures)
     EXPECT_TRUE(Durvan::ApiStateShowsPanel(TQVApiStackItemStatus::asErrorUnAuth));
     EXPECT_TRUE(Durvan::ApiStateShowsPanel(TQVApiStackItemStatus::asErrorCanRetry));
     EXPECT_TRUE(Durvan::ApiStateShowsPanel(TQVApiStackItemStatus::asErrorAutoRetry));
-    for (const auto state : {TQVApiStackItemStatus::asQueue, TQVApiStackItemStatus::asDoing,
-                             TQVApiStackItemStatus::asRequested, TQVApiStackItemStatus::asDone,
-                             TQVApiStackItemStatus::asErrorUnAuthHappened})
+    for (const auto state :
+         {TQVApiStackItemStatus::asQueue, TQVApiStackItemStatus::asDoing, TQVApiStackItemStatus::asRequested,
+          TQVApiStackItemStatus::asDone, TQVApiStackItemStatus::asErrorUnAuthHappened})
         EXPECT_FALSE(Durvan::ApiStateShowsPanel(state));
 }
 

@@ -21,12 +21,12 @@
 #include "books/widgets/SmsListBox.h"
 #include "books/widgets/UnitfrmQVHttpLogin.h"
 #include "books/widgets/UnitfrmSendSMS.h"
-#include "foundation/SecretStore.h"
 #include "foundation/QVIniFile.h"
+#include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
+#include "sheet/Invoice.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/TAction.h"
-#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/TempHome.h"
 
@@ -65,10 +65,11 @@ TEST(MainWindowSms, ANewUserLogsInAndSendsBothKindsOfMessage)
     DurvanTest::TempHome home;
     WidgetTest::useProgramFont();
     const WidgetTest::DialogRecorder dialogs;
-    FakeWeb::FakeWebService fake(QJsonObject{
-        {u"login"_s, QJsonObject{{u"username"_s, u"989351112233"_s}, {u"password"_s, u"pass-5x"_s},
-                                 {u"token"_s, TOKEN}, {u"title"_s, u"فروشگاه آزمون"_s}}},
-        {u"send"_s, QJsonArray{u"OK"_s, u"OK"_s}}});
+    FakeWeb::FakeWebService fake(QJsonObject{{u"login"_s, QJsonObject{{u"username"_s, u"989351112233"_s},
+                                                                      {u"password"_s, u"pass-5x"_s},
+                                                                      {u"token"_s, TOKEN},
+                                                                      {u"title"_s, u"فروشگاه آزمون"_s}}},
+                                             {u"send"_s, QJsonArray{u"OK"_s, u"OK"_s}}});
     ASSERT_TRUE(fake.started());
     {
         QDir().mkpath(Durvan::SettingsFolder());

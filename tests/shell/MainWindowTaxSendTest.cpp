@@ -239,8 +239,7 @@ TEST_F(MainWindowTaxSend, FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
     // Back: the inquiry finds it registered, the document keeps the result and the ribbon shows
     // the invoice as sent.
     ASSERT_TRUE(TaxApiTest::waitUntil([&] { return status->isVisible(); }, 60000))
-        << "inquiries: " << fake.requestsOf(u"INQUIRY_BY_UID"_s).size() << ' '
-        << boxes.join(u'|').toStdString();
+        << "inquiries: " << fake.requestsOf(u"INQUIRY_BY_UID"_s).size() << ' ' << boxes.join(u'|').toStdString();
     EXPECT_EQ(status->property("ImageIndex").toInt(), 17);
     const TDurvanFileOptions *options = invoice.DocumentOptions();
     ASSERT_NE(options, nullptr);

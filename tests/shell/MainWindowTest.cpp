@@ -1,40 +1,43 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QApplication>
-#include <QPointer>
+#include <QComboBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QSet>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
-#include <QWheelEvent>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 
-#include "support/DateTyping.h"
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVAlert.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
-#include "sheet/widgets/QVEC.h"
+#include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
+#include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
-#include "sheet/Invoice.h"
+#include "shell/ISellerProfiles.h"
 #include "shell/MainSettings.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
@@ -42,10 +45,7 @@
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "ShellFakes.h"
-#include "ShellWidgetFakes.h"
-#include "shell/widgets/ExplorerPage.h"
-#include "shell/ISellerProfiles.h"
+#include "support/DateTyping.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -80,10 +80,7 @@ protected:
         return std::make_unique<TfrmDurvanMain>(services(), invoice, state, prompts, nullptr, false);
     }
 
-    void writeSettings(const QString &key, const QString &value)
-    {
-        ASSERT_TRUE(WriteMainSetting(key, value));
-    }
+    void writeSettings(const QString &key, const QString &value) { ASSERT_TRUE(WriteMainSetting(key, value)); }
 
     QString readSetting(const QString &section, const QString &key)
     {
@@ -132,10 +129,10 @@ TEST_F(MainWindowTest, FreshProfileGivesTheDefaults)
 TEST_F(MainWindowTest, ObjectNamesAreTheOnesSettingsAndSheetsAddress)
 {
     auto window = makeWindow();
-    for (const QString &name : {u"edtNumber"_s, u"txtDate"_s, u"cmbTittle"_s, u"pgcAll"_s, u"dtsMain"_s,
-                                u"lblStatus1"_s, u"pnlEditTab"_s, u"pnlSummary"_s, u"tsDurvan"_s,
-                                u"tsCustumer"_s, u"tsExplorer"_s, u"tsShoper"_s, u"tsPreview"_s,
-                                u"edtCom1"_s, u"edtCom7"_s, u"cmbComSelect"_s, u"rbnMain"_s})
+    for (const QString &name :
+         {u"edtNumber"_s, u"txtDate"_s, u"cmbTittle"_s, u"pgcAll"_s, u"dtsMain"_s, u"lblStatus1"_s, u"pnlEditTab"_s,
+          u"pnlSummary"_s, u"tsDurvan"_s, u"tsCustumer"_s, u"tsExplorer"_s, u"tsShoper"_s, u"tsPreview"_s, u"edtCom1"_s,
+          u"edtCom7"_s, u"cmbComSelect"_s, u"rbnMain"_s})
         EXPECT_NE(window->findChild<QObject *>(name), nullptr) << name.toStdString();
     EXPECT_EQ(window->actions().actAutoCorrect->objectName(), u"actAutoCorrect"_s);
     // Settings that no control shows have no control: no hidden action holds them.
@@ -281,8 +278,8 @@ TEST_F(MainWindowTest, UpdateEnablesFollowsTheLoadedSheet)
     auto window = makeWindow();
     window->UpdateEnables();
     const MainWindowActions &a = window->actions();
-    for (const TAction *action : {a.acSave, a.acPrint, a.actPDF, a.actTaxSend, a.actCardPayDoPay,
-                                  a.actSelPrintReport, a.acZoomIn})
+    for (const TAction *action :
+         {a.acSave, a.acPrint, a.actPDF, a.actTaxSend, a.actCardPayDoPay, a.actSelPrintReport, a.acZoomIn})
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     // Not tied to a sheet.
     EXPECT_TRUE(window->actions().acOpen->isEnabled());

@@ -54,8 +54,7 @@ protected:
     {
         Durvan::Report::ExpressionContext context;
         context.functions = &engine.functions();
-        return Durvan::Report::evaluateScript(u"v_Set('"_s + name + u"', '"_s + value + u"')"_s, context) ==
-               u"True"_s;
+        return Durvan::Report::evaluateScript(u"v_Set('"_s + name + u"', '"_s + value + u"')"_s, context) == u"True"_s;
     }
     bool byDocument(const QString &name, const QString &value)
     {
@@ -87,8 +86,7 @@ TEST_F(NameWritesTest, FormulasScriptsAndDocumentsWriteOnlyTheInvoicesValues)
                               [this](const QString &n, const QString &v) { return byDocument(n, v); }};
     for (const Writer &writer : writers)
     {
-        for (const QString &name : {u"@mmoComTaxSendPKey"_s, u"@ComTaxSendPKey"_s, u"@edtSMSURL"_s,
-                                    u"@edtComBCode"_s})
+        for (const QString &name : {u"@mmoComTaxSendPKey"_s, u"@ComTaxSendPKey"_s, u"@edtSMSURL"_s, u"@edtComBCode"_s})
             EXPECT_FALSE(writer(name, u"changed"_s)) << name.toStdString();
         EXPECT_TRUE(writer(u"@Number"_s, u"1403-9"_s));
         EXPECT_EQ(invoice.Number(), u"1403-9"_s);

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
+#include "WindowTestSupport.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
 #include "sheet/Invoice.h"
@@ -22,10 +25,7 @@
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmTemplate.h"
-#include "ShellFakes.h"
-#include "ShellWidgetFakes.h"
 #include "support/TempHome.h"
-#include "WindowTestSupport.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,7 +40,8 @@ using WindowTest::Press;
 using WindowTest::Type;
 
 // Waits, a little at a time, for something the window does on a timer.
-template <typename Done> bool waitFor(Done done)
+template <typename Done>
+bool waitFor(Done done)
 {
     QElapsedTimer clock;
     clock.start();

@@ -50,24 +50,15 @@ struct NumberingFixture : ::testing::Test
 TEST(NumberingParts, EachKindGivesItsText)
 {
     const QList<std::tuple<TNumbering, QString, QString>> cases{
-        {TNumbering::ntNone, u"x"_s, QString()},
-        {TNumbering::ntIncrement, u"41"_s, u"41"_s},
-        {TNumbering::ntDay, {}, u"01"_s},
-        {TNumbering::ntMonth, {}, u"01"_s},
-        {TNumbering::ntYear, {}, u"1405"_s},
-        {TNumbering::ntDate, {}, u"14050101"_s},
-        {TNumbering::ntMDay, {}, u"21"_s},
-        {TNumbering::ntMMonth, {}, u"03"_s},
-        {TNumbering::ntMYear, {}, u"2026"_s},
-        {TNumbering::ntMDate, {}, u"20260321"_s},
-        {TNumbering::ntHour, {}, u"09"_s},
-        {TNumbering::ntMinute, {}, u"05"_s},
-        {TNumbering::ntSecond, {}, u"07"_s},
-        {TNumbering::ntMilliSecond, {}, u"42"_s},
-        {TNumbering::ntDash, {}, u"-"_s},
-        {TNumbering::ntDot, {}, u"."_s},
-        {TNumbering::ntSlash, {}, u"/"_s},
-        {TNumbering::ntBackSlash, {}, u"\\"_s},
+        {TNumbering::ntNone, u"x"_s, QString()},  {TNumbering::ntIncrement, u"41"_s, u"41"_s},
+        {TNumbering::ntDay, {}, u"01"_s},         {TNumbering::ntMonth, {}, u"01"_s},
+        {TNumbering::ntYear, {}, u"1405"_s},      {TNumbering::ntDate, {}, u"14050101"_s},
+        {TNumbering::ntMDay, {}, u"21"_s},        {TNumbering::ntMMonth, {}, u"03"_s},
+        {TNumbering::ntMYear, {}, u"2026"_s},     {TNumbering::ntMDate, {}, u"20260321"_s},
+        {TNumbering::ntHour, {}, u"09"_s},        {TNumbering::ntMinute, {}, u"05"_s},
+        {TNumbering::ntSecond, {}, u"07"_s},      {TNumbering::ntMilliSecond, {}, u"42"_s},
+        {TNumbering::ntDash, {}, u"-"_s},         {TNumbering::ntDot, {}, u"."_s},
+        {TNumbering::ntSlash, {}, u"/"_s},        {TNumbering::ntBackSlash, {}, u"\\"_s},
         {TNumbering::ntText, u"INV"_s, u"INV"_s},
     };
     ASSERT_EQ(cases.size(), Durvan::NUMBERING_KIND_COUNT);
@@ -80,14 +71,17 @@ TEST(NumberingParts, EachKindGivesItsText)
     Durvan::NumberingPart millis = part(TNumbering::ntMilliSecond);
     EXPECT_EQ(Durvan::GetNumberingValue(millis, false, MOMENT.addMSecs(100)), u"142"_s);
     Durvan::NumberingPart unknown{25, u"x"_s};
-    EXPECT_EQ(Durvan::GetNumberingValue(unknown, true, MOMENT), QString()) << "a kind the boxes do not know is left out";
+    EXPECT_EQ(Durvan::GetNumberingValue(unknown, true, MOMENT), QString())
+        << "a kind the boxes do not know is left out";
 }
 
 TEST(NumberingParts, CountersRiseLooselyAndPastThirtyTwoBits)
 {
-    const QList<std::pair<QString, QString>> cases{
-        {u"41"_s, u"42"_s}, {QString(), u"1"_s}, {u"abc"_s, u"1"_s}, {u"2147483647"_s, u"2147483648"_s},
-        {u"14050000000001"_s, u"14050000000002"_s}};
+    const QList<std::pair<QString, QString>> cases{{u"41"_s, u"42"_s},
+                                                   {QString(), u"1"_s},
+                                                   {u"abc"_s, u"1"_s},
+                                                   {u"2147483647"_s, u"2147483648"_s},
+                                                   {u"14050000000001"_s, u"14050000000002"_s}};
     for (const auto &[counter, next] : cases)
     {
         Durvan::NumberingPart p = part(TNumbering::ntIncrement, counter);

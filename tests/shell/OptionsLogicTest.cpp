@@ -6,11 +6,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "ShellFakes.h"
 #include "foundation/DurvanDefines.h"
 #include "shell/DataFolder.h"
 #include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,9 +34,10 @@ TEST(OptionsChoices, ColourCaptionsReadAndWritten)
     for (const auto &[caption, colour] : read)
         EXPECT_EQ(Durvan::ColorOfCaption(caption), colour) << caption.toStdString();
 
-    const QList<std::pair<TColor, QString>> written{
-        {0x0000FF, u"000000FF"_s}, {0xC0DCC0, u"00C0DCC0"_s}, {0, u"00000000"_s},
-        {Durvan::DEFAULT_COLOR_VALUE, u"20000000"_s}};
+    const QList<std::pair<TColor, QString>> written{{0x0000FF, u"000000FF"_s},
+                                                    {0xC0DCC0, u"00C0DCC0"_s},
+                                                    {0, u"00000000"_s},
+                                                    {Durvan::DEFAULT_COLOR_VALUE, u"20000000"_s}};
     for (const auto &[colour, caption] : written)
     {
         EXPECT_EQ(Durvan::CaptionOfColor(colour), caption);
@@ -236,7 +237,7 @@ TEST_F(DataFolderMove, StartUpAsksAboutMissingBooks)
     prompts.answerYes = false;
     EXPECT_EQ(Durvan::CheckDataFolderAtStart(to, prompts, reset), to);
     EXPECT_FALSE(reset);
-    EXPECT_EQ(prompts.questions,
-              (QStringList{Durvan::OptionsTexts::MissingTaxCopyQuestion, Durvan::OptionsTexts::MissingTaxResetQuestion}));
+    EXPECT_EQ(prompts.questions, (QStringList{Durvan::OptionsTexts::MissingTaxCopyQuestion,
+                                              Durvan::OptionsTexts::MissingTaxResetQuestion}));
 }
 } // namespace

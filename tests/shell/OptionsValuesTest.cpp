@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 
+#include "ShellFakes.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "shell/OptionsValues.h"
 #include "shell/ShellTexts.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 

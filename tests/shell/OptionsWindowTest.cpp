@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../sheet/SheetPackTestSupport.h"
+#include "BrowserTestSupport.h"
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
 #include "books/WebServiceTexts.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
@@ -21,6 +25,9 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
 #include "sheet/Invoice.h"
+#include "sheet/widgets/QVECEditors.h"
+#include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
 #include "shell/MainSettings.h"
 #include "shell/Numbering.h"
 #include "shell/OptionsChoices.h"
@@ -33,13 +40,6 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmOptions.h"
-#include "sheet/widgets/QVECEditors.h"
-#include "sheet/widgets/QVGride.h"
-#include "sheet/widgets/QVGrideTab.h"
-#include "BrowserTestSupport.h"
-#include "ShellFakes.h"
-#include "ShellWidgetFakes.h"
-#include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::OptionsTexts;
@@ -93,11 +93,16 @@ protected:
         TShellServices services;
         services.Options = options.get();
         window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
-        host = std::make_unique<OptionsWindowHost>(*window, [] { return QStringList{u"عدد"_s, u"کیلوگرم"_s}; },
-                                                   nullptr);
+        host = std::make_unique<OptionsWindowHost>(
+            *window,
+            [] {
+                return QStringList{u"عدد"_s, u"کیلوگرم"_s};
+            },
+            nullptr);
         options->FormCreate(*host);
     }
-    template <class W> W *find(const QString &name) const
+    template <class W>
+    W *find(const QString &name) const
     {
         // The window makes its controls when first needed; asking for its pages makes them.
         options->pageStack();
@@ -119,10 +124,11 @@ protected:
 
 TEST_F(OptionsWindowTest, NinePagesBehindTheListAndChecksThatAreTheWindowsActions)
 {
-    const QStringList captions{T::PageGeneral,      T::PageDefaults, T::PageSaveOpen,  T::PageCalculates, T::PagePrintPreview,
-                               T::PageUI,           T::PageNumbering, T::PageExport,   T::PageSMS};
-    const QStringList names{u"tsGeneral"_s, u"tsDefaults"_s, u"tsSaveOpen"_s, u"tsCalculates"_s, u"tsPrintPreview"_s,
-                            u"tsUI"_s,      u"tsNumbering"_s, u"tsExport"_s,  u"tsSMS"_s};
+    const QStringList captions{T::PageGeneral,    T::PageDefaults,     T::PageSaveOpen,
+                               T::PageCalculates, T::PagePrintPreview, T::PageUI,
+                               T::PageNumbering,  T::PageExport,       T::PageSMS};
+    const QStringList names{u"tsGeneral"_s, u"tsDefaults"_s,  u"tsSaveOpen"_s, u"tsCalculates"_s, u"tsPrintPreview"_s,
+                            u"tsUI"_s,      u"tsNumbering"_s, u"tsExport"_s,   u"tsSMS"_s};
     ASSERT_EQ(options->pageList()->count(), 9);
     for (int page = 0; page < 9; ++page)
     {
@@ -449,8 +455,8 @@ TEST_F(OptionsWindowTest, EveryPageLightAndDarkWithNothingCut)
             EXPECT_EQ(options->layoutDirection(), Qt::RightToLeft);
             for (const QWidget *widget : options->pageStack()->currentWidget()->findChildren<QWidget *>())
             {
-                if (!widget->isVisibleTo(options.get()) || !(qobject_cast<const QAbstractButton *>(widget)
-                                                             || qobject_cast<const QLabel *>(widget)))
+                if (!widget->isVisibleTo(options.get())
+                    || !(qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLabel *>(widget)))
                     continue;
                 const auto *label = qobject_cast<const QLabel *>(widget);
                 if (label && label->wordWrap())
@@ -458,7 +464,8 @@ TEST_F(OptionsWindowTest, EveryPageLightAndDarkWithNothingCut)
                 EXPECT_GE(widget->width(), widget->sizeHint().width()) << widget->objectName().toStdString();
             }
             if (!folder.isEmpty())
-                picture.save(QString::fromLocal8Bit(folder) + u"/options-%1-%2.png"_s.arg(page).arg(dark ? u"dark"_s : u"light"_s));
+                picture.save(QString::fromLocal8Bit(folder)
+                             + u"/options-%1-%2.png"_s.arg(page).arg(dark ? u"dark"_s : u"light"_s));
         }
         options->btnCancelClick();
     }

@@ -10,17 +10,17 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "ShellFakes.h"
-#include "report/widgets/ReportPreview.h"
-#include "report/widgets/SystemPrinters.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "report/ReportPainter.h"
+#include "report/widgets/ReportPreview.h"
+#include "report/widgets/SystemPrinters.h"
 #include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
 #include "shell/StartupParams.h"
@@ -46,8 +46,7 @@ protected:
         FreshSettingsFolder();
         TShellServices services;
         services.SheetChooser = &chooser;
-        services.CreateCustomerWindow = [this](QWidget *)
-        {
+        services.CreateCustomerWindow = [this](QWidget *) {
             auto made = std::make_unique<FakeCustomerWindow>(nullptr);
             customers = made.get();
             return made;
@@ -55,8 +54,7 @@ protected:
         window = std::make_unique<TfrmDurvanMain>(services, invoice, state, prompts, nullptr, false);
         ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
         wiring = WireOutputCommands(*window, prompts);
-        OutputDialogs::ChooseFile = [this](QWidget *, const QString &offered, const QString &filter)
-        {
+        OutputDialogs::ChooseFile = [this](QWidget *, const QString &offered, const QString &filter) {
             offers << offered + u'|' + filter;
             return chosen;
         };
@@ -348,9 +346,9 @@ TEST_F(OutputWindow, AnotherSheetsLayoutIsChosenOnTheOutputTab)
     for (TAction *action : {current, other, choose})
     {
         const QList<QToolButton *> buttons = RibbonOf(*window)->findChildren<QToolButton *>();
-        EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
-                                [action](QToolButton *b) { return b->defaultAction() == action; }))
-            << action->objectName().toStdString();
+        EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [action](QToolButton *b) {
+            return b->defaultAction() == action;
+        })) << action->objectName().toStdString();
         EXPECT_FALSE(action->text().isEmpty()) << action->objectName().toStdString();
     }
     EXPECT_TRUE(current->isChecked());

@@ -1,24 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QApplication>
 
+#include "../sheet/SheetPackTestSupport.h"
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
+#include "foundation/QVDialogRules.h"
 #include "foundation/QVIniFile.h"
+#include "foundation/SecretStore.h"
+#include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
-#include "foundation/SecretStore.h"
-#include "foundation/QVDialogRules.h"
-#include "foundation/SettingsKeys.h"
+#include "sheet/DurvanDocument.h"
 #include "sheet/Invoice.h"
 #include "sheet/TemplateTexts.h"
 #include "sheet/TemplateVariables.h"
@@ -31,10 +35,6 @@
 #include "shell/widgets/PartyPages.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "sheet/DurvanDocument.h"
-#include "ShellFakes.h"
-#include "ShellWidgetFakes.h"
-#include "../sheet/SheetPackTestSupport.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -250,7 +250,8 @@ TEST_F(PartyPagesTest, PicturesAreChosenOrClearedAndTheProfileKeepsThem)
     };
     // Cancelling the dialog changes nothing.
     window->findChild<QAction *>(u"txtimgArmChoose"_s)->trigger();
-    EXPECT_EQ(fileDialogs, QStringList{Durvan::PartyTexts::PictureTitle() + u" | "_s + Durvan::PartyTexts::PictureFilter()});
+    EXPECT_EQ(fileDialogs,
+              QStringList{Durvan::PartyTexts::PictureTitle() + u" | "_s + Durvan::PartyTexts::PictureFilter()});
     EXPECT_TRUE(control<QLineEdit>(*window, u"txtimgArm"_s)->text().isEmpty());
 
     chosenFile = sheetFolder.filePath(u"logo.png"_s);
@@ -356,7 +357,8 @@ TEST_F(PartyPagesTest, BothTabsInBothThemesWithNothingCut)
             for (const QWidget *box : PagesOf(*window)->widget(page)->findChildren<QWidget *>())
             {
                 if ((qobject_cast<const QLineEdit *>(box) || qobject_cast<const QPlainTextEdit *>(box))
-                    && !box->objectName().isEmpty() && box->isVisibleTo(window.get()) && page != TfrmDurvanMain::tsDurvan)
+                    && !box->objectName().isEmpty() && box->isVisibleTo(window.get())
+                    && page != TfrmDurvanMain::tsDurvan)
                 {
                     EXPECT_GE(box->height(), std::max(box->minimumHeight(), box->minimumSizeHint().height()))
                         << box->objectName().toStdString();

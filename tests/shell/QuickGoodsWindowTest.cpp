@@ -9,24 +9,24 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
+#include "WindowTestSupport.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
-#include "shell/StartupParams.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "sheet/widgets/UnitfrmSetCells.h"
+#include "shell/StartupParams.h"
 #include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/QuickGoodsDropDown.h"
 #include "shell/widgets/QuickGoodsEditing.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "ShellFakes.h"
-#include "ShellWidgetFakes.h"
 #include "support/TempHome.h"
-#include "WindowTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -205,7 +205,8 @@ TEST_F(QuickGoodsWindow, DropDownLiesUnderTheCellAndItsColumns)
         ASSERT_TRUE(dropDown->isVisible());
         press(Qt::Key_Down);
         if (!folder.isEmpty())
-            window->grab().save(QString::fromLocal8Bit(folder) + (dark ? u"/dropdown-dark.png"_s : u"/dropdown-light.png"_s));
+            window->grab().save(QString::fromLocal8Bit(folder)
+                                + (dark ? u"/dropdown-dark.png"_s : u"/dropdown-light.png"_s));
         press(Qt::Key_Escape);
         press(Qt::Key_Escape);
     }
@@ -238,8 +239,8 @@ TEST_F(QuickGoodsWindow, LookUpCompletesFromTheColumnWhileSwitchedOn)
 TEST_F(QuickGoodsWindow, GroupFillFromTheRowMenu)
 {
     QTableView *view = grid()->View();
-    view->selectionModel()->select(
-        QItemSelection(view->model()->index(0, SHARH), view->model()->index(2, SHARH)), QItemSelectionModel::ClearAndSelect);
+    view->selectionModel()->select(QItemSelection(view->model()->index(0, SHARH), view->model()->index(2, SHARH)),
+                                   QItemSelectionModel::ClearAndSelect);
     QTimer::singleShot(0, [] {
         auto *form = qobject_cast<TfrmSetCells *>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);

@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include "BackupTestSupport.h"
 #include "foundation/SecretStore.h"
 #include "shell/UnitBackup.h"
-#include "BackupTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -6,14 +6,14 @@
 
 #include "foundation/widgets/QVStdCtrls.h"
 
+#include "ShellFakes.h"
+#include "sheet/Invoice.h"
 #include "shell/ShellServices.h"
 #include "shell/StartupParams.h"
 #include "shell/UnitBackup.h"
 #include "shell/widgets/TAction.h"
-#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -5,14 +5,14 @@
 #include <QFile>
 #include <QProcess>
 
+#include "ProfileFields.h"
+#include "ShellFakes.h"
 #include "books/RemoteSmsGateway.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "shell/MainSettings.h"
 #include "shell/SellerProfiles.h"
-#include "ProfileFields.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,7 +57,8 @@ TEST(SecretsAtRest, KeyAndPasswordStayOutOfTheSettingsAndReadBackAfterARestart)
     ASSERT_TRUE(WriteMainSetting(u"edtSMSParamPass.Text"_s, PASSWORD));
     {
         SecretStore store(SecretStore::DefaultFileFolder());
-        ASSERT_EQ(store.backend() == SecretStore::Backend::SecretService, secretService) << store.backendName().toStdString();
+        ASSERT_EQ(store.backend() == SecretStore::Backend::SecretService, secretService)
+            << store.backendName().toStdString();
         QObject fields;
         MakeProfileFields(fields);
         FakePrompts prompts;
@@ -108,4 +109,3 @@ TEST(SecretsAtRest, KeyAndPasswordStayOutOfTheSettingsAndReadBackAfterARestart)
         (void)again.remove(MainSettings::PrivateKeyReference(2));
     }
 }
-

@@ -7,17 +7,17 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "ProfileFields.h"
+#include "ShellFakes.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
+#include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
 #include "shell/PartyTexts.h"
 #include "shell/PartyValues.h"
 #include "shell/PrivateKeyFile.h"
-#include "sheet/Invoice.h"
 #include "shell/SellerProfiles.h"
-#include "ProfileFields.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -228,7 +228,7 @@ TEST(PartyValues, ValueByCaptionTakesTheLastMatchAndTheSpecialCaptions)
 {
     namespace T = Durvan::PartyTexts;
     const QList<Durvan::CaptionLabel> labels{
-        {u"lblCustName"_s, T::NameCaption()}, {u"lblComTell"_s, u"تلفن"_s}, {u"lblComFax"_s, u"Phone"_s},
+        {u"lblCustName"_s, T::NameCaption()}, {u"lblComTell"_s, u"تلفن"_s},  {u"lblComFax"_s, u"Phone"_s},
         {u"lblComWeb"_s, T::NameCaption()},   {u"lblCustTell"_s, u"تلفن"_s}, {u"lblComMobile"_s, u"phone"_s},
     };
     Durvan::CaptionSpecials specials;
@@ -291,13 +291,12 @@ TEST(PartyValues, TheSummaryShowsTheFirstFactThatIsSet)
     }
 }
 
-
 // The tax send and the numbering take the profile the invoice was made out for from its header,
 // so a document opened with another profile is sent for that profile.
 TEST(InvoiceSellerProfile, TheHeadersChoiceOrTheFirstProfile)
 {
-    const std::pair<QString, int> cases[] = {
-        {QString(), 1}, {u"3"_s, 3}, {u"7"_s, 7}, {u"8"_s, 1}, {u"0"_s, 1}, {u"-2"_s, 1}, {u"x"_s, 1}};
+    const std::pair<QString, int> cases[] = {{QString(), 1}, {u"3"_s, 3},  {u"7"_s, 7}, {u"8"_s, 1},
+                                             {u"0"_s, 1},    {u"-2"_s, 1}, {u"x"_s, 1}};
     for (const auto &[stored, profile] : cases)
     {
         Invoice invoice;

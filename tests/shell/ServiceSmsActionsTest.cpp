@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "ShellFakes.h"
 #include "shell/OptionsValues.h"
 #include "shell/ServiceSmsActions.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -13,22 +13,22 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "../sheet/SheetPackTestSupport.h"
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/widgets/QVAdvListBox.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/QVUI.h"
+#include "sheet/Invoice.h"
 #include "shell/SheetChooserTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/SheetChooserDialog.h"
 #include "shell/widgets/SheetPreviewPanel.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TfrmOpenDurvanInterface.h"
-#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "ShellFakes.h"
-#include "ShellWidgetFakes.h"
-#include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -176,7 +176,8 @@ TEST_F(SheetChooser, ListsTheSheetsAndShowsTheChosenOnesDetails)
         QString text;
         bool letterShown;
         bool salesShown;
-    } cases[] = {{u"sheetb"_s, true, false}, {u"A4"_s, false, true}, {u"سربرگ"_s, true, false}, {QString(), true, true}};
+    } cases[] = {
+        {u"sheetb"_s, true, false}, {u"A4"_s, false, true}, {u"سربرگ"_s, true, false}, {QString(), true, true}};
     for (const auto &c : cases)
     {
         filter->setText(c.text);
@@ -280,7 +281,8 @@ TEST_F(SheetChooser, PreviewPansWithoutGapsAndTheWheelGoesByThePointer)
     // Enough sheets for the list to scroll.
     for (int i = 0; i < 12; ++i)
         WriteFile(sheet(u"01%1.qvd"_s.arg(i, 2, 10, QChar(u'0'))),
-                  sheetPack(QString(LETTER).replace(u"SHEETB01"_s, u"SHEETC%1"_s.arg(i)), Qt::darkBlue, QSize(600, 850)));
+                  sheetPack(QString(LETTER).replace(u"SHEETB01"_s, u"SHEETC%1"_s.arg(i)), Qt::darkBlue,
+                            QSize(600, 850)));
     const auto chooser = makeChooser();
     chooser->show();
     QApplication::processEvents();

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../sheet/SheetPackTestSupport.h"
+#include "ShellFakes.h"
 #include "foundation/DurvanDefines.h"
 #include "shell/FileTypeHandlers.h"
 #include "shell/SheetLoading.h"
-#include "ShellFakes.h"
-#include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -60,14 +60,10 @@ TEST_F(SheetLoading, SheetIdLookup)
         bool asksChooser;
     };
     const Case cases[] = {
-        {u"LISTSHEET1"_s, installed, false},
-        {u"  listsheet1 "_s, installed, false}, // trimmed, any letter case
-        {u"NOSUCHSHEET"_s, std::nullopt, false},
-        {u"abcdef"_s, std::nullopt, false},
-        {u"0"_s, std::nullopt, false},
-        {u"abcd"_s, std::nullopt, false},
-        {u"  abcd   "_s, std::nullopt, false},
-        {u"abcde"_s, u"/chosen.qvd"_s, true},
+        {u"LISTSHEET1"_s, installed, false},     {u"  listsheet1 "_s, installed, false}, // trimmed, any letter case
+        {u"NOSUCHSHEET"_s, std::nullopt, false}, {u"abcdef"_s, std::nullopt, false},
+        {u"0"_s, std::nullopt, false},           {u"abcd"_s, std::nullopt, false},
+        {u"  abcd   "_s, std::nullopt, false},   {u"abcde"_s, u"/chosen.qvd"_s, true},
     };
     for (const Case &c : cases)
     {

@@ -2,41 +2,41 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QDir>
-#include <QFile>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../sheet/SheetPackTestSupport.h"
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
+#include "sheet/FormulaFunctions.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
-#include "sheet/FormulaFunctions.h"
 #include "sheet/ValueResolver.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/ISellerProfiles.h"
 #include "shell/MainSettings.h"
 #include "shell/SheetLoading.h"
 #include "shell/ShellDocument.h"
-#include "shell/StartupParams.h"
 #include "shell/ShellTexts.h"
+#include "shell/StartupParams.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "ShellFakes.h"
-#include "ShellWidgetFakes.h"
 #include "support/ScriptedDocumentUi.h"
-#include "../sheet/SheetPackTestSupport.h"
-#include "shell/ISellerProfiles.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -144,7 +144,8 @@ TEST_F(SheetWindow, SampleSheetFillsTheWindow)
     EXPECT_TRUE(tabs->Gride(0)->View()->isColumnHidden(9));
     EXPECT_EQ(grid->DataRowCount(), 5);
     EXPECT_EQ(grid->Caption().trimmed(), window->currentSheet().ConfigDataTable.at(0).Caption);
-    EXPECT_EQ(grid->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), window->currentSheet().GetColCaption(0, 1));
+    EXPECT_EQ(grid->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              window->currentSheet().GetColCaption(0, 1));
     EXPECT_EQ(grid->ColumnEditor(3), TQVGrideModel::EditorKind::List);
     EXPECT_EQ(tabs->Gride(0)->RowHeight(), window->currentSheet().ConfigDataTable.at(0).RowHeight);
 
@@ -278,8 +279,9 @@ TEST_F(SheetWindow, SheetIdThatIsNoNameGetsNoSettingsFile)
     window->actions().actAutoCorrect->setChecked(true);
     window->ClearInterface();
     const QDir settings(Durvan::SheetSettingsFolder());
-    for (const QString &place : {settings.absoluteFilePath(u"../../../escaped.ini"_s),
-                                 settings.absoluteFilePath(u"../../escaped.ini"_s), settings.absoluteFilePath(u"../escaped.ini"_s)})
+    for (const QString &place :
+         {settings.absoluteFilePath(u"../../../escaped.ini"_s), settings.absoluteFilePath(u"../../escaped.ini"_s),
+          settings.absoluteFilePath(u"../escaped.ini"_s)})
         EXPECT_FALSE(QFile::exists(place)) << place.toStdString();
 }
 

@@ -17,8 +17,7 @@ constexpr quint16 KEY_MULTIPLIER = 0x5678;
 constexpr quint16 KEY_ADDEND = 0x9ABC;
 } // namespace
 
-FakeDocument::FakeDocument(QStringList *log)
-    : m_log(log)
+FakeDocument::FakeDocument(QStringList *log) : m_log(log)
 {
     m_log->append(u"document.create"_s);
 }
@@ -41,8 +40,7 @@ bool FakeTaxColumnMap::ResolveByMap()
     return resolved > 0;
 }
 
-FakeTaxServices::FakeTaxServices()
-    : units{u"Unit A"_s, u"Unit B"_s}
+FakeTaxServices::FakeTaxServices() : units{u"Unit A"_s, u"Unit B"_s}
 {
 }
 
@@ -62,8 +60,7 @@ void FakeTaxServices::GetInvoiceSubjectText(quint8 code, QString &text) const
         text = u"subject %1"_s.arg(code);
 }
 
-FakeCardPayEngine::FakeCardPayEngine(QStringList *log)
-    : m_log(log)
+FakeCardPayEngine::FakeCardPayEngine(QStringList *log) : m_log(log)
 {
     // The real list, drivers and all: only the connection is faked.
     terminals = TQVPCPOS().PCPosTerminals;
@@ -142,11 +139,11 @@ bool FakeDataMem::Search(const QString &text, bool, double, int, int, bool, int 
 
 int FakeWarehouse::BankFieldIndex(const QString &name) const
 {
-    static const QStringList names{u"code"_s, u"sharh"_s, u"sharh2"_s, u"note"_s, u"image"_s,
-                                   u"vahed"_s, u"price0"_s, u"price1"_s, u"price2"_s, u"fe"_s,
+    static const QStringList names{u"code"_s,     u"sharh"_s,   u"sharh2"_s,    u"note"_s,    u"image"_s,
+                                   u"vahed"_s,    u"price0"_s,  u"price1"_s,    u"price2"_s,  u"fe"_s,
                                    u"countmin"_s, u"countex"_s, u"unlimited"_s, u"taxcode"_s, u"tax"_s,
-                                   u"sharh3"_s, u"sharh4"_s, u"sharh5"_s, u"sharh6"_s, u"sharh7"_s,
-                                   u"sharh8"_s, u"sharh9"_s, u"sharh10"_s, u"sharh11"_s, u"count"_s};
+                                   u"sharh3"_s,   u"sharh4"_s,  u"sharh5"_s,    u"sharh6"_s,  u"sharh7"_s,
+                                   u"sharh8"_s,   u"sharh9"_s,  u"sharh10"_s,   u"sharh11"_s, u"count"_s};
     return static_cast<int>(names.indexOf(name.toLower()));
 }
 
@@ -212,8 +209,7 @@ std::unique_ptr<IBankWindow> FakeWarehouse::CreateBankWindow(const BankWindowSet
     return std::make_unique<FakeBankWindow>(*this);
 }
 
-FakeCustomerWindow::FakeCustomerWindow(QStringList *log)
-    : m_log(log)
+FakeCustomerWindow::FakeCustomerWindow(QStringList *log) : m_log(log)
 {
 }
 

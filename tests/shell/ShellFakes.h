@@ -15,11 +15,11 @@
 #include "shell/FileDispatcher.h"
 #include "shell/FileTypeHandlers.h"
 #include "shell/OptionsValues.h"
+#include "shell/SheetLoading.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
-#include "shell/SheetLoading.h"
-#include "tax/ITaxServices.h"
 #include "support/QtPrinters.h"
+#include "tax/ITaxServices.h"
 
 // An empty settings folder for the next test.
 void FreshSettingsFolder();
@@ -132,8 +132,7 @@ public:
     void GetInvoiceSubjectText(quint8 code, QString &text) const override;
     ITaxColumnMap &TaxMap() override { return taxMap; }
     void ShowTaxQueue() override { ++queueShown; }
-    void ShowStatusList(const QString &message, const QStringList &, const TStatusListData &,
-                        const QString &) override
+    void ShowStatusList(const QString &message, const QStringList &, const TStatusListData &, const QString &) override
     {
         statusLists.append(message);
     }

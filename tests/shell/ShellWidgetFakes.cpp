@@ -5,8 +5,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-FakeFolderView::FakeFolderView(QStringList *log, QWidget *parent)
-    : QFrame(parent), m_log(log)
+FakeFolderView::FakeFolderView(QStringList *log, QWidget *parent) : QFrame(parent), m_log(log)
 {
     setObjectName(u"FFolderView"_s);
     m_log->append(u"explorer.create"_s);
@@ -42,8 +41,7 @@ void FakeFolderView::select(const TQVXSelectedTile &tile)
         m_onSelectChanged();
 }
 
-FakeWebServicePanel::FakeWebServicePanel(QStringList *log, QWidget *parent)
-    : QFrame(parent), m_log(log)
+FakeWebServicePanel::FakeWebServicePanel(QStringList *log, QWidget *parent) : QFrame(parent), m_log(log)
 {
     m_log->append(u"services.create"_s);
 }
@@ -78,8 +76,7 @@ void FakeWebServicePanel::reportState(TQVApiStackItemStatus state)
         m_onStateChanged(state);
 }
 
-FakeQuickGoods::FakeQuickGoods(QStringList *log, QWidget *parent)
-    : QFrame(parent), m_log(log)
+FakeQuickGoods::FakeQuickGoods(QStringList *log, QWidget *parent) : QFrame(parent), m_log(log)
 {
     m_log->append(u"quickGoods.create"_s);
 }

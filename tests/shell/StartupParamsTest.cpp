@@ -53,16 +53,21 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"bankSwitch", {u"/mode.bank"_s}, PROGRAM, args(false, true, {})},
         WalkCase{"bankInProgramPath", {}, u"/opt/durvan.mode.bank/durvan"_s, args(false, true, {})},
         WalkCase{"bankPathOtherCase", {}, u"/opt/Durvan.MODE.BANK/durvan"_s, args(false, false, {})},
-        WalkCase{"switchesInOrder",
-                 {u"/fgid:AAA11"_s, u"/iexcel:/tmp/a.xlsx"_s, u"/iexcel_from:2"_s, u"/FGID:BBB22"_s},
-                 PROGRAM,
-                 args(false, false, {u"/fgid:AAA11"_s, u"/iexcel:/tmp/a.xlsx"_s, u"/iexcel_from:2"_s, u"/FGID:BBB22"_s})},
+        WalkCase{
+            "switchesInOrder",
+            {u"/fgid:AAA11"_s, u"/iexcel:/tmp/a.xlsx"_s, u"/iexcel_from:2"_s, u"/FGID:BBB22"_s},
+            PROGRAM,
+            args(false, false, {u"/fgid:AAA11"_s, u"/iexcel:/tmp/a.xlsx"_s, u"/iexcel_from:2"_s, u"/FGID:BBB22"_s})},
         // A path that begins with "/" is a file, not a switch.
-        WalkCase{"absolutePath", {u"/home/ali/factor 12.qkf"_s}, PROGRAM,
+        WalkCase{"absolutePath",
+                 {u"/home/ali/factor 12.qkf"_s},
+                 PROGRAM,
                  args(false, false, {}, u"/home/ali/factor 12.qkf"_s)},
         WalkCase{"relativePath", {u"docs/a.qkf"_s, u"/debug"_s}, PROGRAM, args(true, false, {}, u"docs/a.qkf"_s)},
         // Only the first argument can name a file.
-        WalkCase{"secondPathIgnored", {u"/home/a.qkf"_s, u"/home/b.qkf"_s}, PROGRAM,
+        WalkCase{"secondPathIgnored",
+                 {u"/home/a.qkf"_s, u"/home/b.qkf"_s},
+                 PROGRAM,
                  args(false, false, {}, u"/home/a.qkf"_s)},
         WalkCase{"pathAfterSwitch", {u"/fgid:X"_s, u"/home/a.qkf"_s}, PROGRAM, args(false, false, {u"/fgid:X"_s})},
         // A path whose name begins like a switch is only a switch when the switch name opens it.

@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "ShellFakes.h"
 #include "shell/FileDispatcher.h"
 #include "shell/RequiredLibraries.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/StartupSequence.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -77,9 +77,8 @@ TEST(ProceApplicationParams, FreshProfileStartsNewDocumentAndFallsBackToStartPag
     FakePrompts prompts;
     Durvan::TStartupState state = stateWith({});
     Durvan::ProceApplicationParams(target, prompts, state);
-    EXPECT_EQ(target.calls,
-              (QStringList{u"new"_s, u"load 0"_s, u"start page"_s, u"enables"_s, u"intro"_s, u"unchanged"_s,
-                           u"requests"_s}));
+    EXPECT_EQ(target.calls, (QStringList{u"new"_s, u"load 0"_s, u"start page"_s, u"enables"_s, u"intro"_s,
+                                         u"unchanged"_s, u"requests"_s}));
     EXPECT_TRUE(state.StartupDone);
 }
 
@@ -109,7 +108,8 @@ TEST(ProceApplicationParams, OpensDocumentGivenOnTheCommandLine)
     FakePrompts prompts;
     Durvan::TStartupState state = stateWith(u"/home/ali/invoice.qkf"_s);
     Durvan::ProceApplicationParams(target, prompts, state);
-    EXPECT_EQ(target.calls, (QStringList{u"open /home/ali/invoice.qkf"_s, u"enables"_s, u"unchanged"_s, u"requests"_s}));
+    EXPECT_EQ(target.calls,
+              (QStringList{u"open /home/ali/invoice.qkf"_s, u"enables"_s, u"unchanged"_s, u"requests"_s}));
 }
 
 // A document that does not open leaves the window as a plain start does: a new invoice on the
@@ -123,8 +123,8 @@ TEST(ProceApplicationParams, DocumentThatDoesNotOpenFallsBackToANewInvoice)
     FakePrompts prompts;
     Durvan::TStartupState state = stateWith(u"/home/ali/broken.qkf"_s);
     Durvan::ProceApplicationParams(target, prompts, state);
-    EXPECT_EQ(target.calls, (QStringList{u"open /home/ali/broken.qkf"_s, u"new"_s, u"load QVSALES0001"_s,
-                                         u"enables"_s, u"unchanged"_s, u"requests"_s}));
+    EXPECT_EQ(target.calls, (QStringList{u"open /home/ali/broken.qkf"_s, u"new"_s, u"load QVSALES0001"_s, u"enables"_s,
+                                         u"unchanged"_s, u"requests"_s}));
 }
 
 TEST(ProceApplicationParams, TemplateIsOfferedAsDefaultOnYes)
@@ -134,8 +134,7 @@ TEST(ProceApplicationParams, TemplateIsOfferedAsDefaultOnYes)
     Durvan::TStartupState state = stateWith(u"/home/ali/Shop Form.QVDT"_s);
     Durvan::ProceApplicationParams(target, prompts, state);
     EXPECT_EQ(target.calls, (QStringList{u"template /home/ali/Shop Form.QVDT"_s, u"add template Shop Form"_s,
-                                         u"default template"_s, u"enables"_s, u"unchanged"_s,
-                                         u"requests"_s}));
+                                         u"default template"_s, u"enables"_s, u"unchanged"_s, u"requests"_s}));
     EXPECT_EQ(prompts.questions, QStringList{Durvan::ShellTexts::DefaultTemplateQuestion()});
     EXPECT_EQ(prompts.messages, QStringList{Durvan::ShellTexts::TemplateInstalled()});
 }
@@ -161,8 +160,7 @@ TEST(ProceApplicationParams, FailingStepStillEndsStartupAndRunsImports)
     EXPECT_TRUE(state.StartupDone);
     // Each import takes the switches after its own "/iexcel:".
     EXPECT_EQ(target.calls, (QStringList{u"new"_s, u"load 0"_s, u"unchanged"_s, u"requests"_s,
-                                         u"import /iexcel:/a.xlsx /iexcel_from:2"_s,
-                                         u"import /IEXCEL:/b.xlsx"_s}));
+                                         u"import /iexcel:/a.xlsx /iexcel_from:2"_s, u"import /IEXCEL:/b.xlsx"_s}));
 }
 
 TEST(CheckRequiredLibraries, MissingOnesAreNamedAndEndTheStart)
@@ -211,14 +209,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandLineCase{{}, PROGRAM, true, {}, {}, false, {}},
         // A second document is not opened; a switch after it still counts.
-        CommandLineCase{{u"/home/a/one.qkf"_s, u"/home/a/two.qkf"_s, u"/fgid:QV1"_s}, PROGRAM, true,
-                        u"/home/a/one.qkf"_s, {}, false, {u"/fgid:QV1"_s}},
+        CommandLineCase{{u"/home/a/one.qkf"_s, u"/home/a/two.qkf"_s, u"/fgid:QV1"_s},
+                        PROGRAM,
+                        true,
+                        u"/home/a/one.qkf"_s,
+                        {},
+                        false,
+                        {u"/fgid:QV1"_s}},
         // A switch first: no file at all.
         CommandLineCase{{u"/fgid:QV1"_s, u"/home/a/one.qkf"_s}, PROGRAM, true, {}, {}, false, {u"/fgid:QV1"_s}},
         CommandLineCase{{u"/home/a/sale.qvdi"_s}, PROGRAM, false, {}, u"install /home/a/sale.qvdi"_s, false, {}},
         CommandLineCase{{u"/home/a/all.qvdb"_s}, PROGRAM, false, {}, u"restore /home/a/all.qvdb"_s, false, {}},
-        CommandLineCase{{u"/home/a/Data.qkdf"_s, u"/mode.bank"_s}, PROGRAM, false, {},
-                        u"warehouse /home/a/Data.qkdf"_s, true, {}},
+        CommandLineCase{
+            {u"/home/a/Data.qkdf"_s, u"/mode.bank"_s}, PROGRAM, false, {}, u"warehouse /home/a/Data.qkdf"_s, true, {}},
         CommandLineCase{{u"/home/a/photo.png"_s}, PROGRAM, false, {}, {}, false, {}},
         CommandLineCase{{}, u"/opt/durvan-mode.bank/durvan"_s, true, {}, {}, true, {}}));
 

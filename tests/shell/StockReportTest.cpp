@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "ShellWidgetFakes.h"
 #include "books/StockReport.h"
 #include "books/Warehouse.h"
 #include "books/widgets/UnitfrmBank.h"
@@ -16,7 +17,6 @@
 #include "report/widgets/SystemPrinters.h"
 #include "shell/StockReportLayout.h"
 #include "shell/widgets/StockReportView.h"
-#include "ShellWidgetFakes.h"
 #include "support/TempHome.h"
 
 using namespace Durvan;
@@ -111,8 +111,11 @@ TEST(StockReportLayout, PicturesOfThePreviewInBothThemes)
         TBankWindowHost host;
         host.warehouse = &warehouse;
         host.createReportView = [](QWidget *parent) {
-            return std::make_unique<TStockReportView>([] { return StockReportContext{u"1403/02/01"_s, u"نکته"_s}; },
-                                                      parent);
+            return std::make_unique<TStockReportView>(
+                [] {
+                    return StockReportContext{u"1403/02/01"_s, u"نکته"_s};
+                },
+                parent);
         };
         TfrmBank window(host);
         window.RefreshFilterSearchMenus();
@@ -129,7 +132,8 @@ TEST(StockReportLayout, PicturesOfThePreviewInBothThemes)
         if (!folder.isEmpty())
         {
             QDir().mkpath(QString::fromLocal8Bit(folder));
-            picture.save(QString::fromLocal8Bit(folder) + (dark ? u"/stock-report-dark.png"_s : u"/stock-report-light.png"_s));
+            picture.save(QString::fromLocal8Bit(folder)
+                         + (dark ? u"/stock-report-dark.png"_s : u"/stock-report-light.png"_s));
             Report::renderPageImage(*preview->report(), 0, 96)
                 .save(QString::fromLocal8Bit(folder) + u"/stock-report-page.png"_s);
         }

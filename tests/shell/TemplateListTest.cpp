@@ -54,12 +54,9 @@ TEST_F(TemplateFixture, NamesAreCheckedBeforeAnythingIsSaved)
     TemplateList templates = list();
     ASSERT_EQ(templates.NewTemplate(u"  Monthly  "_s, saver), Refusal::None);
     const QList<std::pair<QString, Refusal>> cases{
-        {QString(31, u'a'), Refusal::NameLength},
-        {u"   "_s, Refusal::NameLength},
-        {u"a,b"_s, Refusal::NameCharacters},
-        {u"a=b"_s, Refusal::NameCharacters},
-        {u"a\nb"_s, Refusal::NameCharacters},
-        {u"MONTHLY"_s, Refusal::NameTaken},
+        {QString(31, u'a'), Refusal::NameLength}, {u"   "_s, Refusal::NameLength},
+        {u"a,b"_s, Refusal::NameCharacters},      {u"a=b"_s, Refusal::NameCharacters},
+        {u"a\nb"_s, Refusal::NameCharacters},     {u"MONTHLY"_s, Refusal::NameTaken},
         {QString(30, u'a'), Refusal::None},
     };
     for (const auto &[name, refusal] : cases)

@@ -116,7 +116,8 @@ TEST_F(TemplatePopupTest, PicturesInBothThemes)
         EXPECT_EQ(picture.size(), QSize(317, 343));
         const QByteArray folder = qgetenv("DURVAN_PICTURES");
         if (!folder.isEmpty())
-            picture.save(QString::fromLocal8Bit(folder) + (dark ? u"/templates-dark.png"_s : u"/templates-light.png"_s));
+            picture.save(QString::fromLocal8Bit(folder)
+                         + (dark ? u"/templates-dark.png"_s : u"/templates-light.png"_s));
     }
     Durvan::setCurrentTheme(TQVTheme::mtWhite);
 }

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QUrlQuery>
 
+#include "ShellFakes.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "shell/AdsFeed.h"
@@ -12,7 +13,6 @@
 #include "shell/RequestsWizard.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/ToolWindowTexts.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProfileCase{"FreshProfile", nullptr, {TRequestPages::rpDarkMode, TRequestPages::rpUserRootFolder}},
         ProfileCase{"ThemeOnly", "actDarkMode.Checked=false\n", {TRequestPages::rpUserRootFolder}},
-        ProfileCase{"BlankFolder", "actDarkMode.Checked=true\nedtCustsRootPath.Text=   \n",
-                    {TRequestPages::rpUserRootFolder}},
+        ProfileCase{
+            "BlankFolder", "actDarkMode.Checked=true\nedtCustsRootPath.Text=   \n", {TRequestPages::rpUserRootFolder}},
         ProfileCase{"FolderOnly", "edtCustsRootPath.Text=/home/u/DurvanDocs\n", {TRequestPages::rpDarkMode}},
         ProfileCase{"BothStored", "actDarkMode.Checked=false\nedtCustsRootPath.Text=/srv/docs\n", {}},
         ProfileCase{"UnreadableFile", "dir", {TRequestPages::rpDarkMode, TRequestPages::rpUserRootFolder}}),

@@ -13,11 +13,15 @@
 #include <QTextBrowser>
 #include <QtTest/QTest>
 
+#include "BrowserTestSupport.h"
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVUI.h"
+#include "sheet/Invoice.h"
 #include "shell/AdsFeed.h"
 #include "shell/QVInternetDownload.h"
 #include "shell/RequestsWizard.h"
@@ -28,15 +32,11 @@
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitAds.h"
-#include "sheet/Invoice.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitFormCalculator.h"
 #include "shell/widgets/UnitfrmAbout.h"
 #include "shell/widgets/UnitfrmIntro.h"
 #include "shell/widgets/UnitfrmRequests.h"
-#include "BrowserTestSupport.h"
-#include "ShellFakes.h"
-#include "ShellWidgetFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -250,8 +250,8 @@ TEST_F(ToolWindows, IntroLinksOpenInTheBrowserOnlyWhenTheyAreWebAddresses)
     window->actions().actShowIntro->trigger();
     auto *intro = shownWindow<TfrmIntro>();
     ASSERT_TRUE(intro);
-    for (const QString &href : {u"https://quarvelton.ir/docs/durvan/index.html"_s, u"file:///etc/passwd"_s,
-                                u"other.html"_s})
+    for (const QString &href :
+         {u"https://quarvelton.ir/docs/durvan/index.html"_s, u"file:///etc/passwd"_s, u"other.html"_s})
     {
         const QPoint at = BrowserTest::anchorPoint(*intro->browser(), href);
         ASSERT_GE(at.x(), 0) << href.toStdString();
@@ -286,11 +286,13 @@ TEST_F(ToolWindows, AboutLinksOpenTheirExactAddressesAndAClickElsewhereCloses)
     ASSERT_EQ(about->links().size(), 7);
     for (QLabel *link : about->links())
         QTest::mouseClick(link, Qt::LeftButton);
-    const QList<QUrl> expected{
-        QUrl(u"https://quarvelton.ir/docs/durvan/"_s), QUrl(u"https://quarvelton.ir/account/tickets"_s),
-        QUrl(u"https://quarvelton.ir/privacy"_s),      QUrl(u"https://quarvelton.ir/search/"_s),
-        QUrl(u"https://quarvelton.ir/blog/"_s),        QUrl(u"https://quarvelton.ir/donate/"_s),
-        QUrl(u"https://quarvelton.ir/"_s)};
+    const QList<QUrl> expected{QUrl(u"https://quarvelton.ir/docs/durvan/"_s),
+                               QUrl(u"https://quarvelton.ir/account/tickets"_s),
+                               QUrl(u"https://quarvelton.ir/privacy"_s),
+                               QUrl(u"https://quarvelton.ir/search/"_s),
+                               QUrl(u"https://quarvelton.ir/blog/"_s),
+                               QUrl(u"https://quarvelton.ir/donate/"_s),
+                               QUrl(u"https://quarvelton.ir/"_s)};
     EXPECT_EQ(BrowserTest::openedUrls(), expected);
     EXPECT_TRUE(about->isVisible());
     QTest::mouseClick(about->findChild<QLabel *>(u"lblInfo"_s)->parentWidget(), Qt::LeftButton);
@@ -326,7 +328,8 @@ TEST_F(ToolWindows, WebServicePanelSettlesTheStripsDomain)
     ASSERT_TRUE(panel && panel->onDomainChanged);
     panel->onDomainChanged(u"quarvelton.com"_s);
     EXPECT_EQ(strip->Domain(), u"quarvelton.com"_s);
-    EXPECT_EQ(strip->feed().pageAddress(u"build=1007"_s), QUrl(u"https://ads.quarvelton.com/durvan/ad.php?build=1007"_s));
+    EXPECT_EQ(strip->feed().pageAddress(u"build=1007"_s),
+              QUrl(u"https://ads.quarvelton.com/durvan/ad.php?build=1007"_s));
 }
 
 // The pictures of each window in both themes; with DURVAN_PICTURES set they are kept there.

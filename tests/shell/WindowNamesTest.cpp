@@ -75,8 +75,8 @@ TEST_F(WindowNamesTest, OnlyListedControlsAreReachedAndOnlyCaptionsWritten)
         QString readBack;
     };
     const Case cases[] = {
-        {u"ComBCode"_s, u"4111"_s},        {u"edtComBCode"_s, u"4111"_s}, {u"ComName"_s, u"first\nsecond"_s},
-        {u"ComName.1"_s, u"second"_s},     {u"ComName.9"_s, QString()},    {u"PrintRemark"_s, u"true"_s},
+        {u"ComBCode"_s, u"4111"_s},    {u"edtComBCode"_s, u"4111"_s}, {u"ComName"_s, u"first\nsecond"_s},
+        {u"ComName.1"_s, u"second"_s}, {u"ComName.9"_s, QString()},   {u"PrintRemark"_s, u"true"_s},
         {u"lblNumber"_s, u"Number"_s},
     };
     for (const Case &c : cases)

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 #include <QFontInfo>
 #include <QImage>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
@@ -14,20 +14,20 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
+#include "sheet/Invoice.h"
+#include "sheet/SheetTexts.h"
 #include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
-#include "sheet/Invoice.h"
-#include "sheet/SheetTexts.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/InvoicePage.h"
+#include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
-#include "shell/widgets/ShellControls.h"
-#include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "ShellFakes.h"
-#include "ShellWidgetFakes.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -176,7 +176,8 @@ TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
         EXPECT_GE(fields->viewport()->height() + 2, fields->ItemsHeight());
         // Down to the payable, the last field, without scrolling.
         EXPECT_EQ(fields->verticalScrollBar()->value(), 0);
-        EXPECT_TRUE(window.rect().contains(QRect(fields->viewport()->mapTo(&window, QPoint(0, 0)), fields->viewport()->size())));
+        EXPECT_TRUE(window.rect().contains(QRect(fields->viewport()->mapTo(&window, QPoint(0, 0)),
+                                                 fields->viewport()->size())));
         // The total and its words show whole, inside the window.
         for (const QLabel *label : {window.invoicePage()->totalLabel(), window.invoicePage()->totalWordsLabel()})
         {
@@ -192,7 +193,8 @@ TEST_P(WindowPictures, SalesSheetLoadedWithNothingCut)
         if (!folder.isEmpty())
         {
             QDir().mkpath(QString::fromLocal8Bit(folder));
-            picture.save(QString::fromLocal8Bit(folder) + u"/sheet-%1-%2.png"_s.arg(dark ? u"dark"_s : u"light"_s).arg(height));
+            picture.save(QString::fromLocal8Bit(folder)
+                         + u"/sheet-%1-%2.png"_s.arg(dark ? u"dark"_s : u"light"_s).arg(height));
         }
     }
 }

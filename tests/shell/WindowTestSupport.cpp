@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QTest>
 
+#include "ShellFakes.h"
 #include "foundation/DurvanDefines.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "ShellFakes.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -7,12 +7,12 @@
 #include <QString>
 #include <QWidget>
 
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
 #include "sheet/Invoice.h"
 #include "shell/ShellServices.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "ShellFakes.h"
-#include "ShellWidgetFakes.h"
 #include "support/ScriptedDocumentUi.h"
 #include "support/TempHome.h"
 

@@ -4,7 +4,8 @@ namespace DurvanTest
 {
 namespace
 {
-template <typename T> T nextOr(QList<T> &queue, const T &standing)
+template <typename T>
+T nextOr(QList<T> &queue, const T &standing)
 {
     return queue.isEmpty() ? standing : queue.takeFirst();
 }

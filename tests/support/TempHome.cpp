@@ -6,10 +6,8 @@
 namespace DurvanTest
 {
 TempHome::TempHome()
-    : m_oldHome(qgetenv("HOME"))
-    , m_oldDataHome(qgetenv("XDG_DATA_HOME"))
-    , m_oldConfigHome(qgetenv("XDG_CONFIG_HOME"))
-    , m_oldDocuments(qgetenv("XDG_DOCUMENTS_DIR"))
+    : m_oldHome(qgetenv("HOME")), m_oldDataHome(qgetenv("XDG_DATA_HOME")), m_oldConfigHome(qgetenv("XDG_CONFIG_HOME")),
+      m_oldDocuments(qgetenv("XDG_DOCUMENTS_DIR"))
 {
     const QByteArray root = QFile::encodeName(m_dir.path());
     QDir(m_dir.path()).mkpath(QStringLiteral(".local/share"));

@@ -97,7 +97,9 @@ std::optional<TLCInquiryResult> inquireAsync(TLCTaxApiClient &client, const QStr
 TEST(TaxApiClient, SendsAnInvoiceAndFollowsItThroughPendingToSuccess)
 {
     QJsonObject config = baseConfig();
-    config.insert(u"uids"_s, QJsonObject{{u"u-1"_s, QJsonObject{{u"inquiry"_s, QJsonArray{u"PENDING"_s, u"IN_PROGRESS"_s, u"SUCCESS"_s}}}}});
+    config.insert(u"uids"_s,
+                  QJsonObject{{u"u-1"_s,
+                               QJsonObject{{u"inquiry"_s, QJsonArray{u"PENDING"_s, u"IN_PROGRESS"_s, u"SUCCESS"_s}}}}});
     FakeTaxServer fake(config);
     auto client = clientFor(fake);
 
@@ -113,7 +115,8 @@ TEST(TaxApiClient, SendsAnInvoiceAndFollowsItThroughPendingToSuccess)
     EXPECT_EQ(client->SecretKey().size(), 32);
 
     QStringList statuses;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         const std::optional<TLCInquiryResult> result = inquireAsync(*client, u"u-1"_s);
         ASSERT_TRUE(result.has_value());
         statuses << result->status.value_or(QString());
@@ -217,7 +220,8 @@ TEST(TaxApiClient, ErrorPacketsReachTheErrorCallbackWithTheirText)
         // Its items would read as empty inquiry results if the packet type were not looked at.
         {u"INQUIRY_BY_UID"_s, u"ERROR_MSG"_s},
     };
-    for (const auto &c : cases) {
+    for (const auto &c : cases)
+    {
         QJsonObject config = baseConfig();
         config.insert(u"packets"_s, QJsonObject{{c.packetType, c.behaviour}});
         config.insert(u"errors"_s, persianErrors());
@@ -279,7 +283,8 @@ TEST(TaxApiClient, BadAnswersAndTransportFailures)
         {u"DELAY"_s, false, u"408"_s},
         {u"REDIRECT"_s, false, u"302"_s},
     };
-    for (const Case &c : cases) {
+    for (const Case &c : cases)
+    {
         QJsonObject config = baseConfig();
         config.insert(u"packets"_s, QJsonObject{{u"GET_FISCAL_INFORMATION"_s, c.behaviour}});
         config.insert(u"delay"_s, 2);
@@ -397,10 +402,13 @@ TEST(TaxApiClient, CertificateOfAnUntrustedAuthorityIsRefused)
 {
     FakeTaxServer fake(baseConfig(), true);
     auto client = clientFor(fake);
-    try {
+    try
+    {
         client->GetServerInformation();
         ADD_FAILURE() << "an untrusted certificate was accepted";
-    } catch (const TQVHttpExceptionList &list) {
+    }
+    catch (const TQVHttpExceptionList &list)
+    {
         ASSERT_FALSE(list.Errors.isEmpty());
         EXPECT_NE(list.Errors[0].code, u"200"_s);
     }

@@ -36,8 +36,8 @@ bool opensslVerifies(const QByteArray &data, const QByteArray &signature)
 {
     QTemporaryDir dir;
     return writeFile(dir.filePath(u"data"_s), data) && writeFile(dir.filePath(u"sig"_s), signature)
-        && TaxApiTest::runOpenssl(dir.path(), {u"dgst"_s, u"-sha256"_s, u"-verify"_s, keys().publicPath,
-                                               u"-signature"_s, u"sig"_s, u"data"_s});
+           && TaxApiTest::runOpenssl(dir.path(), {u"dgst"_s, u"-sha256"_s, u"-verify"_s, keys().publicPath,
+                                                  u"-signature"_s, u"sig"_s, u"data"_s});
 }
 
 // The test's own decryption of the invoice packet, straight on OpenSSL's EVP calls.
@@ -50,14 +50,15 @@ QByteArray aesGcmDecrypt(const QByteArray &sealed, const QByteArray &key, const 
     QByteArray plain(body.size() + 16, '\0');
     int n = 0;
     int last = 0;
-    const bool ok = EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+    const bool ok =
+        EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(iv.size()), nullptr) == 1
         && EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
                               reinterpret_cast<const unsigned char *>(iv.constData()))
-            == 1
+               == 1
         && EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(plain.data()), &n,
                              reinterpret_cast<const unsigned char *>(body.constData()), static_cast<int>(body.size()))
-            == 1
+               == 1
         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, 16, tag.data()) == 1
         && EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(plain.data()) + n, &last) == 1;
     return ok ? plain.left(n + last) : QByteArray("<tag mismatch>");
@@ -72,11 +73,12 @@ QByteArray oaepDecrypt(const QByteArray &cipher)
     size_t length = 512;
     QByteArray out(512, '\0');
     const bool ok = EVP_PKEY_decrypt_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_OAEP_PADDING) == 1
-        && EVP_PKEY_CTX_set_rsa_oaep_md(ctx, EVP_sha256()) == 1 && EVP_PKEY_CTX_set_rsa_mgf1_md(ctx, EVP_sha256()) == 1
-        && EVP_PKEY_decrypt(ctx, reinterpret_cast<unsigned char *>(out.data()), &length,
-                            reinterpret_cast<const unsigned char *>(cipher.constData()),
-                            static_cast<size_t>(cipher.size()))
-            == 1;
+                    && EVP_PKEY_CTX_set_rsa_oaep_md(ctx, EVP_sha256()) == 1
+                    && EVP_PKEY_CTX_set_rsa_mgf1_md(ctx, EVP_sha256()) == 1
+                    && EVP_PKEY_decrypt(ctx, reinterpret_cast<unsigned char *>(out.data()), &length,
+                                        reinterpret_cast<const unsigned char *>(cipher.constData()),
+                                        static_cast<size_t>(cipher.size()))
+                           == 1;
     EVP_PKEY_CTX_free(ctx);
     EVP_PKEY_free(key);
     return ok ? out.left(static_cast<qsizetype>(length)) : QByteArray();
@@ -84,9 +86,12 @@ QByteArray oaepDecrypt(const QByteArray &cipher)
 
 QString exceptionText(const std::function<void()> &call)
 {
-    try {
+    try
+    {
         call();
-    } catch (const TLCException &e) {
+    }
+    catch (const TLCException &e)
+    {
         return e.message();
     }
     return u"<no exception>"_s;
@@ -118,7 +123,8 @@ TEST(TaxSigning, EveryKeyFormGivesTheSameDeterministicSignature)
 TEST(TaxSigning, PublicKeyOrGarbageIsRefusedAsPrivateKey)
 {
     const QString refused = u"[RSA] Unable to load private key."_s;
-    for (const QByteArray &key : {keys().publicPem, QByteArray("garbage"), QByteArray(), QByteArray("AAAA")}) {
+    for (const QByteArray &key : {keys().publicPem, QByteArray("garbage"), QByteArray(), QByteArray("AAAA")})
+    {
         EXPECT_EQ(exceptionText([&] { TLCUtils::RSA_Sign("x", key); }), refused) << key.toStdString();
         EXPECT_FALSE(TLCRSA::IsPrivateKey(key));
     }
@@ -146,7 +152,8 @@ TEST(TaxBase64, StandardAndUrlSafeForms)
 
     // The one-line form of signatures and packets: every tail length and every byte value.
     QByteArray bytes;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 300; ++i)
+    {
         EXPECT_EQ(TBase64::Line(bytes), QString::fromLatin1(bytes.toBase64())) << i;
         bytes.append(static_cast<char>((i * 167 + 13) % 256));
     }
@@ -167,10 +174,12 @@ TEST(TaxPacketCrypto, AesGcmWithSixteenByteIvDecryptsInTheTest)
 TEST(TaxPacketCrypto, SymmetricKeyTakesPemAndDerServerKeysAndRefusesOthers)
 {
     const QByteArray hexKey(64, 'a');
-    const QByteArray der = QByteArray::fromBase64(keys().publicPem.split('\n').mid(1).join().replace(
-        "-----END PUBLIC KEY-----", ""));
-    for (const QString &serverKey : {QString::fromLatin1(keys().publicPem), QString::fromLatin1(der.toBase64())}) {
-        const QByteArray cipher = QByteArray::fromBase64(TLCPacketCrypto::EncryptSymmetricKey(hexKey, serverKey).toLatin1());
+    const QByteArray der =
+        QByteArray::fromBase64(keys().publicPem.split('\n').mid(1).join().replace("-----END PUBLIC KEY-----", ""));
+    for (const QString &serverKey : {QString::fromLatin1(keys().publicPem), QString::fromLatin1(der.toBase64())})
+    {
+        const QByteArray cipher =
+            QByteArray::fromBase64(TLCPacketCrypto::EncryptSymmetricKey(hexKey, serverKey).toLatin1());
         EXPECT_EQ(cipher.size(), 256);
         EXPECT_EQ(oaepDecrypt(cipher), hexKey);
     }
@@ -188,7 +197,8 @@ TEST(TaxPacketCrypto, EachPacketDrawsFreshKeyAndIvAndDecryptsBackToTheInvoice)
     client.EncryptPacketData(json);
     EXPECT_NE(client.SecretKey(), key1);
     EXPECT_NE(client.IV(), iv1);
-    for (const QString &drawn : {key1, iv1}) {
+    for (const QString &drawn : {key1, iv1})
+    {
         for (const QChar c : drawn)
             EXPECT_TRUE(TLCPacketCrypto::KeyAlphabet().contains(c));
     }

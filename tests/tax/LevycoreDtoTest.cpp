@@ -15,11 +15,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 const QStringList HEADER_KEYS = {
-    u"taxid"_s,  u"indatim"_s, u"indati2m"_s, u"inty"_s,  u"inno"_s,  u"irtaxid"_s, u"inp"_s,   u"ins"_s,
-    u"tins"_s,   u"tob"_s,     u"bid"_s,      u"tinb"_s,  u"sbc"_s,   u"bpc"_s,     u"bbc"_s,   u"ft"_s,
-    u"bpn"_s,    u"scln"_s,    u"scc"_s,      u"crn"_s,   u"billid"_s, u"tprdis"_s, u"tdis"_s,  u"tadis"_s,
-    u"tvam"_s,   u"todam"_s,   u"tbill"_s,    u"setm"_s,  u"cap"_s,   u"insp"_s,    u"tvop"_s,  u"tax17"_s,
-    u"cdcn"_s,   u"cdcd"_s,    u"tonw"_s,     u"torv"_s,  u"tocv"_s,
+    u"taxid"_s, u"indatim"_s, u"indati2m"_s, u"inty"_s, u"inno"_s,   u"irtaxid"_s, u"inp"_s,  u"ins"_s,
+    u"tins"_s,  u"tob"_s,     u"bid"_s,      u"tinb"_s, u"sbc"_s,    u"bpc"_s,     u"bbc"_s,  u"ft"_s,
+    u"bpn"_s,   u"scln"_s,    u"scc"_s,      u"crn"_s,  u"billid"_s, u"tprdis"_s,  u"tdis"_s, u"tadis"_s,
+    u"tvam"_s,  u"todam"_s,   u"tbill"_s,    u"setm"_s, u"cap"_s,    u"insp"_s,    u"tvop"_s, u"tax17"_s,
+    u"cdcn"_s,  u"cdcd"_s,    u"tonw"_s,     u"torv"_s, u"tocv"_s,
 };
 
 QString nullHeaderExcept(const QMap<QString, QString> &values)
@@ -61,7 +61,8 @@ std::vector<std::pair<QString, TLCInvoiceDto>> invoicesKeptByteForByte()
     fiveLines.header.indatim = 1710880140000;
     const double amounts[] = {1.25, 3, 0.001, 12, 7.5};
     const double fees[] = {1234567.89, 50000000000000, 250, 0.5, 99999999.99};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
+    {
         TLCInvoiceBodyDto &item = fiveLines.AddBody();
         item.InitByDefaultValue();
         item.sstid = u"27100001386"_s + QString::number(20 + i);
@@ -113,9 +114,15 @@ TEST(TaxInvoiceJson, DefaultsAndRoundTrip)
 {
     TLCInvoiceDto invoice;
     invoice.InitByDefaultValue();
-    const QString expectedHeader = nullHeaderExcept({{u"inty"_s, u"1"_s}, {u"inp"_s, u"1"_s}, {u"ins"_s, u"1"_s},
-                                                     {u"tob"_s, u"2"_s}, {u"setm"_s, u"1"_s}, {u"tdis"_s, u"0"_s},
-                                                     {u"tvam"_s, u"0"_s}, {u"todam"_s, u"0"_s}, {u"cap"_s, u"0"_s}});
+    const QString expectedHeader = nullHeaderExcept({{u"inty"_s, u"1"_s},
+                                                     {u"inp"_s, u"1"_s},
+                                                     {u"ins"_s, u"1"_s},
+                                                     {u"tob"_s, u"2"_s},
+                                                     {u"setm"_s, u"1"_s},
+                                                     {u"tdis"_s, u"0"_s},
+                                                     {u"tvam"_s, u"0"_s},
+                                                     {u"todam"_s, u"0"_s},
+                                                     {u"cap"_s, u"0"_s}});
     EXPECT_TRUE(invoice.AsJson().startsWith(u"{\"header\":"_s + expectedHeader)) << invoice.AsJson().toStdString();
 
     TLCInvoiceBodyDto &line = invoice.AddBody();
@@ -191,7 +198,7 @@ TEST(TaxInvoice, AddBodyFromTexts)
     EXPECT_EQ(line.am, 2.0);
     EXPECT_EQ(line.mu, u"1627"_s);
     EXPECT_EQ(line.fee, 1000.0);
-    EXPECT_FALSE(line.cfee.has_value()); // "x" is not a number
+    EXPECT_FALSE(line.cfee.has_value());   // "x" is not a number
     EXPECT_FALSE(line.tsstam.has_value()); // beyond the list
 }
 
@@ -251,11 +258,13 @@ TEST(TaxPacketTexts, InvoicesAndPacketsKeepTheirBytes)
     QFile file(QStringLiteral(DURVAN_TAX_FIXTURES "/invoice_texts.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject kept = QJsonDocument::fromJson(file.readAll()).object();
-    for (const auto &[name, invoice] : invoicesKeptByteForByte()) {
+    for (const auto &[name, invoice] : invoicesKeptByteForByte())
+    {
         const QJsonObject texts = kept.value(name).toObject();
         ASSERT_FALSE(texts.isEmpty()) << name.toStdString();
         // Twice, as a queue writes invoice after invoice with the same amounts.
-        for (int pass = 0; pass < 2; ++pass) {
+        for (int pass = 0; pass < 2; ++pass)
+        {
             EXPECT_EQ(invoice.AsJson(), texts.value(u"json"_s).toString()) << name.toStdString();
             EXPECT_EQ(NormalDto(invoice, std::nullopt), texts.value(u"normal"_s).toString()) << name.toStdString();
         }

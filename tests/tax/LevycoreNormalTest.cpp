@@ -78,7 +78,8 @@ TEST(TaxNormalJson, ObjectsNormaliseAsTheirJson)
     pack.Invoice.header.tins = u"1400#3778990"_s;
     pack.Invoice.header.indatim = 1723446000000;
     pack.Invoice.header.tbill = 1500000.0;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 12; ++i)
+    {
         TLCInvoiceBodyDto &line = pack.Invoice.AddBody();
         line.sstt = u"کالای شماره "_s + QString::number(i);
         line.am = 1.5 + i;
@@ -95,12 +96,15 @@ TEST(TaxNormalJson, ObjectsNormaliseAsTheirJson)
     const std::optional<QHash<QString, QString>> headerSets[] = {std::nullopt, headers, shortBearer};
     // Twice each: the second time the order of an object of that shape is known already. Then
     // a line more, and a missing extension: another shape, another order.
-    for (int round = 0; round < 3; ++round) {
-        if (round == 2) {
+    for (int round = 0; round < 3; ++round)
+    {
+        if (round == 2)
+        {
             pack.Invoice.AddBody().sstt = u"#"_s;
             pack.Invoice.extension.reset();
         }
-        for (const std::optional<QHash<QString, QString>> &h : headerSets) {
+        for (const std::optional<QHash<QString, QString>> &h : headerSets)
+        {
             EXPECT_EQ(NormalDto(pack, h), NormalJson(pack.AsJsonObject(), h));
             EXPECT_EQ(NormalDto(pack.Invoice, h), NormalJson(pack.Invoice.AsJsonObject(), h));
             EXPECT_EQ(NormalDto(packet, h), NormalJson(packet.AsJsonObject(), h));
@@ -113,8 +117,7 @@ TEST(TaxNormalJson, AuthorizationHeaderLosesItsBearerWord)
     const QJsonObject empty;
     EXPECT_EQ(NormalJson(empty, QHash<QString, QString>{{u"Authorization"_s, u"Bearer "_s}}), QString());
     EXPECT_EQ(NormalJson(empty, QHash<QString, QString>{{u"Authorization"_s, u"Bearer x"_s}}), u"x"_s);
-    EXPECT_EQ(NormalJson(std::nullopt, QHash<QString, QString>{{u"authorization"_s, u"Bearer x"_s}}),
-              u"Bearer x"_s);
+    EXPECT_EQ(NormalJson(std::nullopt, QHash<QString, QString>{{u"authorization"_s, u"Bearer x"_s}}), u"Bearer x"_s);
     EXPECT_THROW(NormalJson(std::nullopt, std::nullopt), TLCException);
 }
 
@@ -149,7 +152,8 @@ TEST(TaxRequest, EnvelopesOnTheWire)
 TEST(TaxRequest, BodiesKeepTheDeclaredMemberOrder)
 {
     TLCTaxApiClient client(u"A1"_s, QByteArray(), TLCClientType::ctSELF_TSP, u"https://tax.example/api"_s);
-    const QString packetTail = uR"(,"encryptionKeyId":"","symmetricKey":"","iv":"","fiscalId":"A1","dataSignature":""})"_s;
+    const QString packetTail =
+        uR"(,"encryptionKeyId":"","symmetricKey":"","iv":"","fiscalId":"A1","dataSignature":""})"_s;
     struct Case
     {
         const char *kind;
@@ -179,7 +183,8 @@ TEST(TaxRequest, BodiesKeepTheDeclaredMemberOrder)
              + uR"("data":[{"uid":"u1","fiscalId":"F"},{"uid":"u2","fiscalId":null}])"_s + packetTail
              + uR"(,"signature":null})"_s},
     };
-    for (const Case &c : cases) {
+    for (const Case &c : cases)
+    {
         QString body = client.BuildSyncRequest(c.packet, u"sync"_s, false, false).Body;
         if (c.packet.uid)
             body.replace(*c.packet.uid, u"U"_s);
@@ -215,18 +220,26 @@ TEST(TaxRequest, AddressesAndTheirChecks)
         QString base;
         bool allowed;
     } bases[] = {
-        {TaxProductionAddress(), true},        {TaxSandboxAddress(), true},
-        {u"http://127.0.0.1:8080/"_s, true},   {u"http://127.9.9.9/"_s, true},
-        {u"http://[::1]:81/"_s, true},         {u"http://tp.tax.gov.ir/req/api/"_s, false},
-        {u"http://localhost.evil.example/"_s, false}, {u"ftp://127.0.0.1/"_s, false},
+        {TaxProductionAddress(), true},
+        {TaxSandboxAddress(), true},
+        {u"http://127.0.0.1:8080/"_s, true},
+        {u"http://127.9.9.9/"_s, true},
+        {u"http://[::1]:81/"_s, true},
+        {u"http://tp.tax.gov.ir/req/api/"_s, false},
+        {u"http://localhost.evil.example/"_s, false},
+        {u"ftp://127.0.0.1/"_s, false},
         {u"tp.tax.gov.ir/req/api/"_s, false},
     };
-    for (const auto &b : bases) {
+    for (const auto &b : bases)
+    {
         client.setBaseUrl(b.base);
         bool allowed = true;
-        try {
+        try
+        {
             client.GetUrl(u"self-tsp/sync/GET_TOKEN"_s);
-        } catch (const TLCException &) {
+        }
+        catch (const TLCException &)
+        {
             allowed = false;
         }
         EXPECT_EQ(allowed, b.allowed) << b.base.toStdString();
@@ -238,8 +251,10 @@ TEST(TaxRequest, AddressesAndTheirChecks)
 TEST(TaxAnswers, ErrorPacketBecomesServerErrors)
 {
     TLCResultErrorHandler handler;
-    for (const char *type : {"ERROR", "error"}) {
-        const QString content = QString::fromLatin1(R"({"timestamp":5,"result":{"packetType":")") + QLatin1String(type)
+    for (const char *type : {"ERROR", "error"})
+    {
+        const QString content =
+            QString::fromLatin1(R"({"timestamp":5,"result":{"packetType":")") + QLatin1String(type)
             + uR"(","data":[{"code":"E1","msg":"one"},{"code":2,"message":"two"},{"code":"E3","detail":["d1","d2"]},{"code":"E4"}]}})"_s;
         const std::optional<TQVHttpExceptionList> list = handler.HandleResultError(content, false);
         ASSERT_TRUE(list.has_value());
@@ -277,7 +292,8 @@ TEST(TaxAnswers, UnreadableAnswersGiveAnEmptyList)
 {
     for (const QString &content : {u"<html>"_s, u"{}"_s, u"{\"result\":{\"packetType\":null}}"_s,
                                    u"{\"result\":{\"packetType\":\"ERROR\",\"data\":{\"x\":1}}}"_s,
-                                   u"{\"result\":{\"packetType\":\"INQUIRY_RESULT\",\"data\":null}}"_s}) {
+                                   u"{\"result\":{\"packetType\":\"INQUIRY_RESULT\",\"data\":null}}"_s})
+    {
         const std::optional<TQVHttpExceptionList> list = TLCResultErrorHandler().HandleResultError(content, true);
         ASSERT_TRUE(list.has_value());
         EXPECT_FALSE(list->HaveErrorOrWarning()) << content.toStdString();

@@ -29,13 +29,14 @@ SellerKeys makeKeys()
     keys.privatePath = dir.filePath(u"seller.pem"_s);
     keys.publicPath = dir.filePath(u"seller.pub.pem"_s);
     const bool made =
-        runOpenssl(keys.dir, {u"genpkey"_s, u"-algorithm"_s, u"RSA"_s, u"-pkeyopt"_s, u"rsa_keygen_bits:2048"_s,
-                              u"-out"_s, u"seller.pem"_s},
+        runOpenssl(keys.dir,
+                   {u"genpkey"_s, u"-algorithm"_s, u"RSA"_s, u"-pkeyopt"_s, u"rsa_keygen_bits:2048"_s, u"-out"_s,
+                    u"seller.pem"_s},
                    &keys.error)
         && runOpenssl(keys.dir, {u"rsa"_s, u"-in"_s, u"seller.pem"_s, u"-traditional"_s, u"-out"_s, u"seller1.pem"_s},
                       &keys.error)
-        && runOpenssl(keys.dir, {u"pkey"_s, u"-in"_s, u"seller.pem"_s, u"-outform"_s, u"DER"_s, u"-out"_s,
-                                 u"seller.der"_s},
+        && runOpenssl(keys.dir,
+                      {u"pkey"_s, u"-in"_s, u"seller.pem"_s, u"-outform"_s, u"DER"_s, u"-out"_s, u"seller.der"_s},
                       &keys.error)
         && runOpenssl(keys.dir, {u"pkey"_s, u"-in"_s, u"seller.pem"_s, u"-pubout"_s, u"-out"_s, u"seller.pub.pem"_s},
                       &keys.error);
@@ -46,7 +47,7 @@ SellerKeys makeKeys()
     keys.derBase64 = readFile(dir.filePath(u"seller.der"_s)).toBase64();
     keys.publicPem = readFile(keys.publicPath);
     keys.ok = keys.pkcs8Pem.contains("BEGIN PRIVATE KEY") && keys.pkcs1Pem.contains("BEGIN RSA PRIVATE KEY")
-        && !keys.derBase64.isEmpty() && keys.publicPem.contains("BEGIN PUBLIC KEY");
+              && !keys.derBase64.isEmpty() && keys.publicPem.contains("BEGIN PUBLIC KEY");
     return keys;
 }
 } // namespace
@@ -65,7 +66,8 @@ bool runOpenssl(const QString &dir, const QStringList &arguments, QString *error
     if (!input.isEmpty())
         process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    {
         if (error)
             *error = QString::fromUtf8(process.readAllStandardError());
         return false;
@@ -77,7 +79,8 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done()) {
+    while (!done())
+    {
         if (timer.elapsed() > timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

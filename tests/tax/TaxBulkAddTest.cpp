@@ -145,10 +145,10 @@ TEST(TaxBulkAdd, RowErrorsAreFindingsNeverFailures)
     for (const Case &c : cases)
     {
         QStringList cells = c.cells;
-        cells << QString() << u"2710000138624"_s << u"کالا"_s << u"1"_s << u"1000"_s << u"9"_s << u"1000"_s
-              << u"1000"_s << u"1090"_s;
-        const TaxBulkAddResult result = BuildBulkPacks(sheetOf(FIELDS, {{2, cells}}, 2, 2), profile,
-                                                       profile.economicCode);
+        cells << QString() << u"2710000138624"_s << u"کالا"_s << u"1"_s << u"1000"_s << u"9"_s << u"1000"_s << u"1000"_s
+              << u"1090"_s;
+        const TaxBulkAddResult result =
+            BuildBulkPacks(sheetOf(FIELDS, {{2, cells}}, 2, 2), profile, profile.economicCode);
         EXPECT_TRUE(result.logs.HaveError());
         EXPECT_TRUE(errorsOf(result.logs).contains(c.error)) << errorsOf(result.logs).join(u'\n').toStdString();
     }

@@ -29,7 +29,7 @@ TaxColumnMap mapOf(const QList<TLCMapSourceInfo> &sources)
 struct ResolveCase
 {
     const char *what;
-    QList<TLCMapSourceInfo> sources; // caption, name
+    QList<TLCMapSourceInfo> sources;         // caption, name
     QList<std::pair<QString, int>> expected; // field -> index; every other field stays unmapped
 };
 
@@ -50,7 +50,8 @@ TEST(TaxColumnMap, ResolveByMapFollowsItsPasses)
          {{u"vra"_s, 2}}},
         {"an earlier alternative before a later one", {{u"x"_s, u"p1"_s}}, {{u"prdis"_s, 1}}},
         {"each field its first alternative", {{u"x"_s, u"p1"_s}, {u"y"_s, u"p2"_s}}, {{u"prdis"_s, 1}, {u"adis"_s, 2}}},
-        {"two matching columns in one pass: the last", {{u"x"_s, u"count"_s}, {u"y"_s, u"qty"_s}, {u"z"_s, u"count"_s}},
+        {"two matching columns in one pass: the last",
+         {{u"x"_s, u"count"_s}, {u"y"_s, u"qty"_s}, {u"z"_s, u"count"_s}},
          {{u"am"_s, 3}}},
         {"nothing matches", {{u"x"_s, u"foo"_s}, {u"y"_s, u"bar"_s}}, {}},
         {"no sources", {}, {}},
@@ -161,12 +162,12 @@ TEST(TaxMapTransfer, TaxRateCells)
         bool replaced;
     };
     const QList<Case> cases{
-        {u"9%"_s, 0, u"10"_s, u"9"_s, false},  {u"45"_s, 0, u"10"_s, u"10"_s, true},
-        {u"45"_s, 0, QString(), QString(), true}, {u"45%"_s, 0, QString(), u"45"_s, false},
-        {u"12"_s, 0, QString(), u"12"_s, false}, {u" 7 "_s, 0, QString(), u"7"_s, false},
-        {u"40"_s, 0, QString(), u"40"_s, false}, {QString(), 9, QString(), u"9"_s, false},
-        {u"0"_s, 9, QString(), u"9"_s, false},   {u"9%"_s, 9, QString(), u"18"_s, false},
-        {u"45"_s, 10, u"9"_s, u"10"_s, true},    {u"3,688,850"_s, 10, QString(), u"10"_s, true},
+        {u"9%"_s, 0, u"10"_s, u"9"_s, false},      {u"45"_s, 0, u"10"_s, u"10"_s, true},
+        {u"45"_s, 0, QString(), QString(), true},  {u"45%"_s, 0, QString(), u"45"_s, false},
+        {u"12"_s, 0, QString(), u"12"_s, false},   {u" 7 "_s, 0, QString(), u"7"_s, false},
+        {u"40"_s, 0, QString(), u"40"_s, false},   {QString(), 9, QString(), u"9"_s, false},
+        {u"0"_s, 9, QString(), u"9"_s, false},     {u"9%"_s, 9, QString(), u"18"_s, false},
+        {u"45"_s, 10, u"9"_s, u"10"_s, true},      {u"3,688,850"_s, 10, QString(), u"10"_s, true},
         {u"abc"_s, 0, QString(), u"abc"_s, false}, {u"9.5%"_s, 0, QString(), u"9.5"_s, false},
     };
     for (const Case &c : cases)
@@ -224,14 +225,15 @@ TEST(TaxMapTransfer, CellsComeFromTheChosenColumn)
 TEST(TaxMapTransfer, RowsWithoutAValidRateTakeTheInvoicesOwnRate)
 {
     TaxSourceTable table;
-    table.columnNames = {u"radif"_s, u"sharh"_s, u"count"_s, u"vahed"_s, u"fee"_s,
+    table.columnNames = {u"radif"_s, u"sharh"_s,   u"count"_s,   u"vahed"_s, u"fee"_s,
                          u"price"_s, u"takhfif"_s, u"maliyat"_s, u"total"_s};
     table.rows = {{u"1"_s, u"پیچ"_s, u"3"_s, u"عدد"_s, u"1,000"_s, u"3,000"_s, u"0"_s, u"300"_s, u"3,300"_s},
                   {u"2"_s, u"مهره"_s, u"2"_s, u"عدد"_s, u"1,111"_s, u"2,222"_s, u"222"_s, u"200"_s, u"2,200"_s},
                   {u"3"_s, u"هدیه"_s, u"1"_s, u"عدد"_s, u"0"_s, u"0"_s, u"0"_s, u"50"_s, u"50"_s}};
     TaxColumnMap map;
-    const QStringList captions{u"ردیف"_s, u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"واحد"_s, u"قیمت واحد"_s,
-                               u"مبلغ کل"_s, u"تخفیف"_s, u"مالیات بر ارزش افزوده"_s, u"جمع کل"_s};
+    const QStringList captions{u"ردیف"_s,      u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"واحد"_s,
+                               u"قیمت واحد"_s, u"مبلغ کل"_s,           u"تخفیف"_s, u"مالیات بر ارزش افزوده"_s,
+                               u"جمع کل"_s};
     for (int c = 1; c < table.columnNames.size(); ++c)
         map.sources().append({captions.at(c), table.columnNames.at(c), c});
     map.clearSelections();
@@ -290,9 +292,9 @@ TEST(TaxMapTransfer, EditorFillFromReportValuesAndSeller)
     FakeSendSource source;
     source.table.columnNames = {u"row"_s, u"tax"_s};
     source.table.rows = {{u"1"_s, u"9"_s}};
-    source.values = {{u"%PMaliyat"_s, u"9"_s},          {u"@number_"_s, u"INV-0042"_s},
-                     {u"@Date"_s, u"1402/10/26"_s},      {u"@ComBCode"_s, u"14000000000"_s},
-                     {u"@CustType"_s, u"حقوقی"_s},       {u"@CustPCode"_s, u"1234567890"_s}};
+    source.values = {{u"%PMaliyat"_s, u"9"_s},      {u"@number_"_s, u"INV-0042"_s},
+                     {u"@Date"_s, u"1402/10/26"_s}, {u"@ComBCode"_s, u"14000000000"_s},
+                     {u"@CustType"_s, u"حقوقی"_s},  {u"@CustPCode"_s, u"1234567890"_s}};
     source.seller = {u"14000000000"_s, u"A1B2C3"_s, 1, u"https://tax.example/"_s, u"secret:taxkey1"_s};
     TaxColumnMap map;
     map.sources() = {{u"T"_s, u"tax"_s, 1}};

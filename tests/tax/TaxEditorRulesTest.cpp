@@ -62,9 +62,9 @@ TEST(TaxEditorRules, VisibilityFollowsTypePatternSubjectAndSettlement)
 TaxEditorValues saleValues()
 {
     TaxEditorValues values;
-    values.header = {{u"inty"_s, u"1"_s}, {u"inp"_s, u"1"_s},   {u"ins"_s, u"1"_s},
-                     {u"setm"_s, u"1"_s}, {u"tins"_s, u"14000000000"_s}, {u"tob"_s, u"2"_s},
-                     {u"tinb"_s, u"10101010101"_s}};
+    values.header = {
+        {u"inty"_s, u"1"_s},           {u"inp"_s, u"1"_s}, {u"ins"_s, u"1"_s},           {u"setm"_s, u"1"_s},
+        {u"tins"_s, u"14000000000"_s}, {u"tob"_s, u"2"_s}, {u"tinb"_s, u"10101010101"_s}};
     values.number = u"100"_s;
     values.issueDate = u"1402/10/26"_s;
     values.issueHour = 10;

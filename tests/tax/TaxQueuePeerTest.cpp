@@ -85,10 +85,9 @@ TEST(TaxQueuePeer, TwoSellersKeepTheirOwnTokens)
     const QString key = EncodePrivateKeyText(store, QString::fromLatin1(SellerKeys::get().pkcs8Pem)).valueOr(QString());
     const QString url = fake.baseUrl();
     DurvanTest::TempHome home;
-    const QList<TLCSendPack> packs{packFor(u"A1B2C3"_s, 1, url, key, u"/tmp/a.qkf"_s),
-                                   packFor(u"D4E5F6"_s, 2, url, key, u"/tmp/b.qkf"_s),
-                                   packFor(u"A1B2C3"_s, 3, url, key, u"/tmp/a.qkf"_s),
-                                   packFor(u"D4E5F6"_s, 4, url, key, u"/tmp/b.qkf"_s)};
+    const QList<TLCSendPack> packs{
+        packFor(u"A1B2C3"_s, 1, url, key, u"/tmp/a.qkf"_s), packFor(u"D4E5F6"_s, 2, url, key, u"/tmp/b.qkf"_s),
+        packFor(u"A1B2C3"_s, 3, url, key, u"/tmp/a.qkf"_s), packFor(u"D4E5F6"_s, 4, url, key, u"/tmp/b.qkf"_s)};
     ASSERT_TRUE(runUntilDone(home.filePath(u"qtax.db3"_s), store, packs));
 
     const QList<QJsonObject> log = fake.log();
@@ -120,7 +119,8 @@ TEST(TaxQueuePeer, ADroppedConnectionIsNotSentAgainByTheNetworkLayer)
     std::optional<TQVHttpExceptionList> failure;
     client.SendInvoiceAsync(
         TaxApiTest::sampleInvoice(u"A1B2C3"_s, 1), u"u-drop"_s, QString(),
-        [](const QString &, const QList<TLCPacketResponse> &) {}, [&](const QString &, const TQVHttpExceptionList &l) { failure = l; },
+        [](const QString &, const QList<TLCPacketResponse> &) {},
+        [&](const QString &, const TQVHttpExceptionList &l) { failure = l; },
         [&](const QString &, const TQVHttpExceptionList &l) { failure = l; });
     ASSERT_TRUE(waitUntil([&] { return failure.has_value(); }));
     EXPECT_EQ(entriesOf(fake.log(), u"INVOICE.V01"_s).size(), 1) << failure->GetAllMsg().toStdString();
@@ -136,8 +136,7 @@ TEST(TaxQueuePeer, ATokenRefusedInAnErrorPacketIsRenewedOnce)
     for (int i = 0; i < 2; ++i)
     {
         client.InquiryByUidAndFiscalIdAsync(
-            u"u-1"_s, u"A1B2C3"_s, QString(),
-            [&](const QString &, const TLCTaxApiClient::TInquiryOne &) { ++answers; },
+            u"u-1"_s, u"A1B2C3"_s, QString(), [&](const QString &, const TLCTaxApiClient::TInquiryOne &) { ++answers; },
             [&](const QString &, const TQVHttpExceptionList &) { ++failures; },
             [&](const QString &, const TQVHttpExceptionList &) { ++failures; });
         ASSERT_TRUE(waitUntil([&] { return answers + failures == i + 1; }));
@@ -180,7 +179,8 @@ TEST(TaxQueuePeer, NoKeyBytesOutsideTheSecretStore)
         if (path.startsWith(secrets))
         {
             const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                                                    | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                    | QFileDevice::WriteOther | QFileDevice::ExeOther;
             EXPECT_FALSE(QFile::permissions(path) & others) << path.toStdString();
             continue;
         }
@@ -291,8 +291,9 @@ TEST(TaxQueueCrash, KilledTenTimesEveryInvoiceIsRegisteredOnce)
     {
         last.kill();
         last.waitForFinished(10000);
-        FAIL() << "the last run never fell idle; it said:\n" << last.readAllStandardError().right(4000).toStdString()
-               << "\nthe rows:\n" << runTool({u"tax"_s, u"queue"_s, u"list"_s, db}).toStdString();
+        FAIL() << "the last run never fell idle; it said:\n"
+               << last.readAllStandardError().right(4000).toStdString() << "\nthe rows:\n"
+               << runTool({u"tax"_s, u"queue"_s, u"list"_s, db}).toStdString();
     }
     EXPECT_EQ(last.exitCode(), 0) << last.readAllStandardError().toStdString();
 

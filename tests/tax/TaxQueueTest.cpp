@@ -48,18 +48,28 @@ TEST(TaxQueueDue, EachStateWaitsItsOwnDelay)
         double scale = 1.0;
     };
     const Case cases[] = {
-        {TLCSendStatus::ssQueue, std::nullopt, true},     {TLCSendStatus::ssQueue, 30, false},
-        {TLCSendStatus::ssQueue, 31, true},               {TLCSendStatus::ssSending, 60, false},
-        {TLCSendStatus::ssSending, 61, true},             {TLCSendStatus::ssSended, 10, false},
-        {TLCSendStatus::ssSended, 11, true},              {TLCSendStatus::ssPending, 600, false},
-        {TLCSendStatus::ssPending, 601, true},            {TLCSendStatus::ssSendError, 300, false},
-        {TLCSendStatus::ssSendError, 301, true},          {TLCSendStatus::ssQueryError, 300, false},
-        {TLCSendStatus::ssQueryError, 301, true},         {TLCSendStatus::ssSuccess, std::nullopt, false},
-        {TLCSendStatus::ssSuccess, 100000, false},        {TLCSendStatus::ssFailed, 100000, false},
+        {TLCSendStatus::ssQueue, std::nullopt, true},
+        {TLCSendStatus::ssQueue, 30, false},
+        {TLCSendStatus::ssQueue, 31, true},
+        {TLCSendStatus::ssSending, 60, false},
+        {TLCSendStatus::ssSending, 61, true},
+        {TLCSendStatus::ssSended, 10, false},
+        {TLCSendStatus::ssSended, 11, true},
+        {TLCSendStatus::ssPending, 600, false},
+        {TLCSendStatus::ssPending, 601, true},
+        {TLCSendStatus::ssSendError, 300, false},
+        {TLCSendStatus::ssSendError, 301, true},
+        {TLCSendStatus::ssQueryError, 300, false},
+        {TLCSendStatus::ssQueryError, 301, true},
+        {TLCSendStatus::ssSuccess, std::nullopt, false},
+        {TLCSendStatus::ssSuccess, 100000, false},
+        {TLCSendStatus::ssFailed, 100000, false},
         {TLCSendStatus::ssNot_Found, 100000, false},
         // Scaled for tests and the command line: a delay that waits at all waits a whole second.
-        {TLCSendStatus::ssPending, 6, false, 0.01},       {TLCSendStatus::ssPending, 7, true, 0.01},
-        {TLCSendStatus::ssSended, 1, false, 0.01},        {TLCSendStatus::ssSended, 2, true, 0.01},
+        {TLCSendStatus::ssPending, 6, false, 0.01},
+        {TLCSendStatus::ssPending, 7, true, 0.01},
+        {TLCSendStatus::ssSended, 1, false, 0.01},
+        {TLCSendStatus::ssSended, 2, true, 0.01},
     };
     for (const Case &c : cases)
     {
@@ -284,8 +294,9 @@ TEST(TaxQueueSender, ProgressCountsTheRowsQueuedSinceIdleAndTheLogLineIsTimed)
 {
     QueueFixture f;
     QList<std::pair<int, int>> progress;
-    QObject::connect(&f.queue(), &TaxSendQueue::progressChanged, &f.queue(),
-                     [&](int done, int total) { progress.append({done, total}); });
+    QObject::connect(&f.queue(), &TaxSendQueue::progressChanged, &f.queue(), [&](int done, int total) {
+        progress.append({done, total});
+    });
     f.add(f.pack(1));
     f.add(f.pack(2));
     ScriptedTransport::Call &call = f.nextCall();

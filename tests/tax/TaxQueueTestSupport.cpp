@@ -35,8 +35,8 @@ Durvan::Result<void> MemorySecretStore::remove(const QString &reference)
     return {};
 }
 
-void ScriptedTransport::SendInvoice(const TaxSenderIdentity &identity, const TLCInvoiceDto &invoice,
-                                    const QString &uid, const QString &requestId, SendCallbacks callbacks)
+void ScriptedTransport::SendInvoice(const TaxSenderIdentity &identity, const TLCInvoiceDto &invoice, const QString &uid,
+                                    const QString &requestId, SendCallbacks callbacks)
 {
     Call call;
     call.send = true;
@@ -91,7 +91,9 @@ QueueFixture::QueueFixture(bool sender)
     QObject::connect(m_queue.get(), &TaxSendQueue::messageRaised, m_queue.get(),
                      [this](const QString &text) { messages.append(text); });
     QObject::connect(m_queue.get(), &TaxSendQueue::statusWritten, m_queue.get(),
-                     [this](qint64 id, TLCSendStatus status) { writes.append({id, status}); });
+                     [this](qint64 id, TLCSendStatus status) {
+                         writes.append({id, status});
+                     });
     // The table exists before a test writes behind the queue's back.
     bool ready = false;
     m_queue->ReadAll([&ready](const QList<TaxQueueRow> &) { ready = true; });
@@ -188,8 +190,8 @@ void QueueFixture::waitIdle()
 
 QString writeDocument(const QString &path, const QString &customer)
 {
-    const TDurvanFileHeader header{QString(), u"QVSALES0001"_s, u"radif,sharh,count"_s, u"1"_s, QString(),
-                                   u"0"_s, u"0"_s, u"0,,"_s, u"0"_s};
+    const TDurvanFileHeader header{
+        QString(), u"QVSALES0001"_s, u"radif,sharh,count"_s, u"1"_s, QString(), u"0"_s, u"0"_s, u"0,,"_s, u"0"_s};
     const QList<TDurvanField> fields{{u"@CustName"_s, customer}, {u"#B1"_s, u"قلم یک"_s}};
     const Durvan::Result<QByteArray> bytes = Durvan::WriteDurvanDocument(header, fields, std::nullopt);
     QFile file(path);

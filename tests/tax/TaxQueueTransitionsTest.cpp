@@ -58,30 +58,52 @@ void answer(ScriptedTransport::Call &call, Outcome outcome)
     };
     switch (outcome)
     {
-    case Outcome::SendOk: {
+    case Outcome::SendOk:
+    {
         call.sendCallbacks.onDispatched();
         TLCPacketResponse packet;
         packet.uid = call.uid;
         call.sendCallbacks.onResult({packet});
         return;
     }
-    case Outcome::SendNoUid: {
+    case Outcome::SendNoUid:
+    {
         call.sendCallbacks.onDispatched();
         TLCPacketResponse packet;
         packet.errorCode = u"E1"_s;
         call.sendCallbacks.onResult({packet});
         return;
     }
-    case Outcome::FailBeforeDispatch: sendFailure(false, false); return;
-    case Outcome::NetworkAfterDispatch: sendFailure(true, false); return;
-    case Outcome::UnreadableAfterDispatch: sendFailure(true, true); return;
-    case Outcome::InquirySuccess: inquiryAnswer(inquiry(u"SUCCESS"_s)); return;
-    case Outcome::InquiryNotFound: inquiryAnswer(inquiry(u"NOT_FOUND"_s)); return;
-    case Outcome::InquiryPending: inquiryAnswer(inquiry(u"PENDING"_s)); return;
-    case Outcome::InquiryInProgress: inquiryAnswer(inquiry(u"IN_PROGRESS"_s)); return;
-    case Outcome::InquiryFailed: inquiryAnswer(inquiry(u"FAILED"_s)); return;
-    case Outcome::InquiryNothing: inquiryAnswer(std::nullopt); return;
-    case Outcome::InquiryUnknownState: inquiryAnswer(inquiry(u"QUEUE"_s)); return;
+    case Outcome::FailBeforeDispatch:
+        sendFailure(false, false);
+        return;
+    case Outcome::NetworkAfterDispatch:
+        sendFailure(true, false);
+        return;
+    case Outcome::UnreadableAfterDispatch:
+        sendFailure(true, true);
+        return;
+    case Outcome::InquirySuccess:
+        inquiryAnswer(inquiry(u"SUCCESS"_s));
+        return;
+    case Outcome::InquiryNotFound:
+        inquiryAnswer(inquiry(u"NOT_FOUND"_s));
+        return;
+    case Outcome::InquiryPending:
+        inquiryAnswer(inquiry(u"PENDING"_s));
+        return;
+    case Outcome::InquiryInProgress:
+        inquiryAnswer(inquiry(u"IN_PROGRESS"_s));
+        return;
+    case Outcome::InquiryFailed:
+        inquiryAnswer(inquiry(u"FAILED"_s));
+        return;
+    case Outcome::InquiryNothing:
+        inquiryAnswer(std::nullopt);
+        return;
+    case Outcome::InquiryUnknownState:
+        inquiryAnswer(inquiry(u"QUEUE"_s));
+        return;
     case Outcome::InquiryNetwork:
         call.inquiryCallbacks.onError(call.requestId, errorList(u"500"_s, TQVHttpErrorType::etNetworkError, u"500"_s));
         return;

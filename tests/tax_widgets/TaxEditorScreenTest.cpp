@@ -213,10 +213,7 @@ protected:
         editor.btnInquiryCustInfoClick();
     }
 
-    static QWidget *button(const TfrmQTaxSend &editor)
-    {
-        return editor.findChild<QWidget *>(u"btnInquiryCustInfo"_s);
-    }
+    static QWidget *button(const TfrmQTaxSend &editor) { return editor.findChild<QWidget *>(u"btnInquiryCustInfo"_s); }
     static QString result(const TfrmQTaxSend &editor)
     {
         return editor.findChild<QLabel *>(u"lblInquiryResult"_s)->text();
@@ -263,8 +260,8 @@ TEST_F(LateInquiry, AnAnswerForAReplacedEditorIsDropped)
     address(second);
     const QString hint = result(second);
     // The request reached the tax system; whatever comes back goes nowhere.
-    ASSERT_TRUE(TaxApiTest::waitUntil(
-        [&] { return !fake.requestsOf(u"GET_ECONOMIC_CODE_INFORMATION"_s).isEmpty(); }, 20000));
+    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return !fake.requestsOf(u"GET_ECONOMIC_CODE_INFORMATION"_s).isEmpty(); },
+                                      20000));
     TaxApiTest::waitUntil([] { return false; }, 300);
     EXPECT_EQ(result(second), hint);
     EXPECT_TRUE(button(second)->isEnabled());

@@ -5,16 +5,16 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QPushButton>
 
 #include "TaxApiTestSupport.h"
 #include "TaxQueueTestSupport.h"
@@ -32,8 +32,8 @@
 #include "tax/TaxQueueProgram.h"
 #include "tax/widgets/TaxEditorGrids.h"
 #include "tax/widgets/TaxEditorKeeper.h"
-#include "tax/widgets/UnitfrmTaxMap.h"
 #include "tax/widgets/UnitfrmQTaxSend.h"
+#include "tax/widgets/UnitfrmTaxMap.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace TaxQueueTest;
@@ -148,7 +148,8 @@ TEST_F(TaxEditor, CancellationCarriesOnlyItsFields)
     fillValidSale();
     list(u"cmbIns"_s)->setCurrentIndex(2);
     cycle();
-    EXPECT_TRUE(errors().contains(u"irtaxid: در این موضوع صورتحساب الزامی است"_s)) << errors().join(u'\n').toStdString();
+    EXPECT_TRUE(errors().contains(u"irtaxid: در این موضوع صورتحساب الزامی است"_s))
+        << errors().join(u'\n').toStdString();
 
     edit(u"edtIrtaxid"_s)->setText(u"A1B2C304F8A0000000001A"_s);
     cycle();
@@ -310,8 +311,9 @@ TEST_F(TaxEditor, PagesFitTheSmallestWindow)
             EXPECT_EQ(shown->palette().color(QPalette::Window), editor->palette().color(QPalette::Window))
                 << "page " << page << " keeps another theme's background";
             if (!qEnvironmentVariableIsEmpty("DURVAN_SCREENSHOTS"))
-                shot.save(qEnvironmentVariable("DURVAN_SCREENSHOTS") + u"/tax-editor-%1-%2.png"_s.arg(page).arg(
-                              theme == TQVTheme::mtDark ? u"dark"_s : u"light"_s));
+                shot.save(qEnvironmentVariable("DURVAN_SCREENSHOTS")
+                          + u"/tax-editor-%1-%2.png"_s.arg(page).arg(theme == TQVTheme::mtDark ? u"dark"_s
+                                                                                               : u"light"_s));
         }
     }
 }
@@ -336,7 +338,9 @@ public:
         if (name == u"@Date"_s)
         {
             const Durvan::CalendarDate today = Durvan::todaySolar();
-            return u"%1/%2/%3"_s.arg(today.year).arg(today.month, 2, 10, QChar(u'0')).arg(today.day, 2, 10, QChar(u'0'));
+            return u"%1/%2/%3"_s.arg(today.year)
+                .arg(today.month, 2, 10, QChar(u'0'))
+                .arg(today.day, 2, 10, QChar(u'0'));
         }
         return values.value(name);
     }
@@ -357,9 +361,9 @@ TEST(TaxEditorPeer, TheSentInvoiceCarriesTheEditorsTaxNumber)
     TaxApiTest::FakeTaxServer fake(QJsonObject{{u"registry"_s, true}});
     MemorySecretStore store;
     SampleInvoice invoice;
-    invoice.seller = {u"14000000000"_s, u"A1B2C3"_s, 0, fake.baseUrl(),
-                      EncodePrivateKeyText(store, QString::fromLatin1(TaxApiTest::SellerKeys::get().pkcs8Pem))
-                          .valueOr(QString())};
+    invoice.seller = {
+        u"14000000000"_s, u"A1B2C3"_s, 0, fake.baseUrl(),
+        EncodePrivateKeyText(store, QString::fromLatin1(TaxApiTest::SellerKeys::get().pkcs8Pem)).valueOr(QString())};
     ASSERT_FALSE(invoice.seller.privateKey.isEmpty());
     TaxQueueTiming timing;
     timing.scale = 0.005;
@@ -370,7 +374,7 @@ TEST(TaxEditorPeer, TheSentInvoiceCarriesTheEditorsTaxNumber)
     TaxEditorKeeper keeper(links);
     TfrmTaxMap map(invoice, &keeper);
     map.SourceCols() = {{u"شناسه"_s, u"taxcode"_s, 1}, {u"شرح"_s, u"sharh"_s, 2}, {u"تعداد"_s, u"count"_s, 3},
-                        {u"واحد"_s, u"vahed"_s, 4},    {u"فی"_s, u"fe"_s, 5},       {u"مالیات"_s, u"tax"_s, 6}};
+                        {u"واحد"_s, u"vahed"_s, 4},    {u"فی"_s, u"fe"_s, 5},     {u"مالیات"_s, u"tax"_s, 6}};
     map.UpdateSourceColsStrList();
     ASSERT_TRUE(map.ResolveByMap());
     ASSERT_TRUE(map.GoSendTax());

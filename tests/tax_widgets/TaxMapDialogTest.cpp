@@ -72,8 +72,8 @@ protected:
     void offerColumns(TfrmTaxMap &dialog)
     {
         dialog.SourceCols().clear();
-        dialog.SourceCols() = {{u"شرح"_s, u"sharh"_s, 1}, {u"تعداد"_s, u"count"_s, 2}, {u"فی"_s, u"fe"_s, 3},
-                               {u"مالیات"_s, u"tax"_s, 4}};
+        dialog.SourceCols() = {
+            {u"شرح"_s, u"sharh"_s, 1}, {u"تعداد"_s, u"count"_s, 2}, {u"فی"_s, u"fe"_s, 3}, {u"مالیات"_s, u"tax"_s, 4}};
         dialog.UpdateSourceColsStrList();
     }
 
@@ -190,7 +190,8 @@ TEST_F(TaxMapDialog, Pictures)
             EXPECT_EQ(dialog.width(), std::min(size.width(), 750));
             // The confirm button and the instruction stay whole.
             EXPECT_GE(dialog.btnOk->width(), dialog.btnOk->sizeHint().width());
-            EXPECT_GE(dialog.lblInstruction->height(), dialog.lblInstruction->heightForWidth(dialog.lblInstruction->width()));
+            EXPECT_GE(dialog.lblInstruction->height(),
+                      dialog.lblInstruction->heightForWidth(dialog.lblInstruction->width()));
             const QImage picture = dialog.grab().toImage();
             if (!folder.isEmpty())
                 picture.save(folder + u"/tax-map-%1x%2-"_s.arg(size.width()).arg(size.height()) + suffix + u".png"_s);

@@ -220,9 +220,9 @@ TEST_F(TaxQueueWindow, ResendAndCancellationOnlyInTheirStates)
         bool cancel;
     };
     const Case cases[] = {
-        {TLCSendStatus::ssQueue, false, false},   {TLCSendStatus::ssSending, false, false},
-        {TLCSendStatus::ssSended, false, false},  {TLCSendStatus::ssPending, true, false},
-        {TLCSendStatus::ssSuccess, false, true},  {TLCSendStatus::ssFailed, false, false},
+        {TLCSendStatus::ssQueue, false, false},     {TLCSendStatus::ssSending, false, false},
+        {TLCSendStatus::ssSended, false, false},    {TLCSendStatus::ssPending, true, false},
+        {TLCSendStatus::ssSuccess, false, true},    {TLCSendStatus::ssFailed, false, false},
         {TLCSendStatus::ssSendError, false, false}, {TLCSendStatus::ssQueryError, false, false},
     };
     qint64 rows = 1;
@@ -239,15 +239,17 @@ TEST_F(TaxQueueWindow, ResendAndCancellationOnlyInTheirStates)
         {
             ++rows;
             std::optional<QList<TaxQueueRow>> all;
-            waitUntil([&] {
-                // An answer that comes after this wait gave up lands in its own holder.
-                const auto answer = std::make_shared<std::optional<QList<TaxQueueRow>>>();
-                f.queue().ReadAll([answer](const QList<TaxQueueRow> &r) { *answer = r; });
-                if (!waitUntil([&] { return answer->has_value(); }, 2000))
-                    return false;
-                all = *answer;
-                return all->size() == rows;
-            }, 10000);
+            waitUntil(
+                [&] {
+                    // An answer that comes after this wait gave up lands in its own holder.
+                    const auto answer = std::make_shared<std::optional<QList<TaxQueueRow>>>();
+                    f.queue().ReadAll([answer](const QList<TaxQueueRow> &r) { *answer = r; });
+                    if (!waitUntil([&] { return answer->has_value(); }, 2000))
+                        return false;
+                    all = *answer;
+                    return all->size() == rows;
+                },
+                10000);
             ASSERT_TRUE(all.has_value());
             ASSERT_EQ(all->size(), rows);
             // Same invoice, same file, a new unique id; the old row stays as it was.
@@ -329,8 +331,8 @@ TEST_F(TaxQueueWindow, BulkAddQueuesEveryRowOrShowsWhyNot)
     TfrmQTax window(f.queue(), links);
     waitForPage(window);
 
-    const QStringList fields{u"inno"_s, u"indatim"_s, u"sstid"_s, u"sstt"_s, u"am"_s, u"fee"_s, u"vra"_s,
-                             u"prdis"_s, u"adis"_s, u"tsstam"_s};
+    const QStringList fields{u"inno"_s, u"indatim"_s, u"sstid"_s, u"sstt"_s, u"am"_s,
+                             u"fee"_s,  u"vra"_s,     u"prdis"_s, u"adis"_s, u"tsstam"_s};
     TaxImportSheet sheet;
     sheet.fileName = u"/docs/rows.xlsx"_s;
     for (const QString &field : fields)
@@ -340,8 +342,12 @@ TEST_F(TaxQueueWindow, BulkAddQueuesEveryRowOrShowsWhyNot)
     sheet.firstRow = 2;
     sheet.lastRow = 3;
     QHash<int, QStringList> cells{
-        {2, {u"11"_s, u"1403/05/12"_s, u"2710000138624"_s, u"کالا"_s, u"1"_s, u"1000"_s, u"9"_s, u"1000"_s, u"1000"_s, u"1090"_s}},
-        {3, {u"12"_s, u"1403/13/40"_s, u"2710000138624"_s, u"کالا"_s, u"1"_s, u"1000"_s, u"9"_s, u"1000"_s, u"1000"_s, u"1090"_s}},
+        {2,
+         {u"11"_s, u"1403/05/12"_s, u"2710000138624"_s, u"کالا"_s, u"1"_s, u"1000"_s, u"9"_s, u"1000"_s, u"1000"_s,
+          u"1090"_s}},
+        {3,
+         {u"12"_s, u"1403/13/40"_s, u"2710000138624"_s, u"کالا"_s, u"1"_s, u"1000"_s, u"9"_s, u"1000"_s, u"1000"_s,
+          u"1090"_s}},
     };
     sheet.cell = [&cells](int row, int column) { return cells.value(row).value(column); };
     import.sheet = sheet;
@@ -368,12 +374,14 @@ TEST_F(TaxQueueWindow, BulkAddQueuesEveryRowOrShowsWhyNot)
     sheet.cell = [&cells](int row, int column) { return cells.value(row).value(column); };
     import.sheet = sheet;
     window.btnAddFromExcelClick();
-    ASSERT_TRUE(waitUntil([&] {
-        rows.reset();
-        f.queue().ReadAll([&](const QList<TaxQueueRow> &all) { rows = all; });
-        waitUntil([&] { return rows.has_value(); }, 2000);
-        return rows->size() == 2;
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            rows.reset();
+            f.queue().ReadAll([&](const QList<TaxQueueRow> &all) { rows = all; });
+            waitUntil([&] { return rows.has_value(); }, 2000);
+            return rows->size() == 2;
+        },
+        10000));
     EXPECT_EQ(rows->first().file, u"/docs/rows.xlsx"_s);
     EXPECT_EQ(ReadSendPack(rows->first().data)->PrivateKey, f.keyReference);
 

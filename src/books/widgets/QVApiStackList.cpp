@@ -57,21 +57,31 @@ QVariant TQVApiStackModel::data(const QModelIndex &index, int role) const
     const TQVApiStackItem &item = m_stack.Item(index.row());
     switch (role)
     {
-    case CaptionRole: return item.Caption;
-    case DetailRole: return QString(item.Detail).replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
-    case TimeRole: {
+    case CaptionRole:
+        return item.Caption;
+    case DetailRole:
+        return QString(item.Detail).replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
+    case TimeRole:
+    {
         const QTime time = item.LastUpdate.toLocalTime().time();
         return QString(QString::number(time.hour()) + u':' + QString::number(time.minute()));
     }
-    case StatusRole: return static_cast<int>(item.Status);
-    case StatusTextRole: return Durvan::ApiStatusText(item.Status);
-    case StatusColorRole: return Durvan::colorFromTColor(Durvan::ApiStatusColor(item.Status));
-    case MessageRole: return item.Msg;
-    default: return {};
+    case StatusRole:
+        return static_cast<int>(item.Status);
+    case StatusTextRole:
+        return Durvan::ApiStatusText(item.Status);
+    case StatusColorRole:
+        return Durvan::colorFromTColor(Durvan::ApiStatusColor(item.Status));
+    case MessageRole:
+        return item.Msg;
+    default:
+        return {};
     }
 }
 
-TQVApiStackDelegate::TQVApiStackDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+TQVApiStackDelegate::TQVApiStackDelegate(QObject *parent) : QStyledItemDelegate(parent)
+{
+}
 
 QSize TQVApiStackDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
@@ -85,9 +95,11 @@ void TQVApiStackDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const bool dark = Durvan::CurrentTheme() == TQVTheme::mtDark;
     const bool selected = option.state & QStyle::State_Selected;
     if (selected)
-        painter->fillRect(r, dark ? Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trSelectedItem)) : SELECTED_BACK);
+        painter->fillRect(r,
+                          dark ? Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trSelectedItem)) : SELECTED_BACK);
     const QColor captionColor = dark ? Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trText)) : CAPTION_TEXT;
-    const QColor secondary = dark ? Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trSecondaryText)) : SECONDARY_TEXT;
+    const QColor secondary =
+        dark ? Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trSecondaryText)) : SECONDARY_TEXT;
 
     painter->setFont(sized(option.font, 8));
     painter->setPen(secondary);

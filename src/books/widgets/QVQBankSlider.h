@@ -87,7 +87,7 @@ private:
     QString m_caption;
     int m_tag = 0;
     TQVQBankSliderColors m_colors = TQVQBankSliderColors::tileDefaults();
-    QStringList m_actionCaptions = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10"),
+    QStringList m_actionCaptions = {QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("10"),
                                     QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("100"),
                                     QStringLiteral("200")};
     int m_padd = 5;

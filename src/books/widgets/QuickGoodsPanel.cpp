@@ -46,7 +46,8 @@ TQuickGoodsPanel::TQuickGoodsPanel(Durvan::Warehouse &warehouse, QWidget *parent
     m_slider = new TQVQBankSlider(this);
     m_slider->setObjectName(u"QSBankSlider"_s);
     column->addWidget(m_slider, 1);
-    pnlQSNote = new QLabel(u"توسط گزینه + بالا میتوانید مواردی را برای دسترسی سریع به آنها از انبار اضافه نمایید"_s, this);
+    pnlQSNote =
+        new QLabel(u"توسط گزینه + بالا میتوانید مواردی را برای دسترسی سریع به آنها از انبار اضافه نمایید"_s, this);
     pnlQSNote->setObjectName(u"pnlQSNote"_s);
     pnlQSNote->setWordWrap(true);
     pnlQSNote->setAlignment(Qt::AlignCenter);
@@ -169,7 +170,9 @@ void TQuickGoodsPanel::handleActionClick(Qt::MouseButton button, const QString &
     if (button == Qt::RightButton && index >= 0)
     {
         QString changed = value;
-        if (Durvan::ShowInputDialog(u"مقدار جدید تعداد را وارد کنید"_s, changed, u"تغییر مقدار دسترسی سریع برای تعداد "_s + value) != Durvan::mrOk)
+        if (Durvan::ShowInputDialog(u"مقدار جدید تعداد را وارد کنید"_s, changed,
+                                    u"تغییر مقدار دسترسی سریع برای تعداد "_s + value)
+            != Durvan::mrOk)
             return;
         m_entries.SetActionValue(tile, index, changed);
         listChanged();
@@ -232,8 +235,9 @@ bool TQuickGoodsPanel::ApplyTheme(TQVTheme)
     const QString back = Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trPanel)).name();
     const QString text = Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trText)).name();
     Durvan::SetStyleSheetIfChanged(
-        this, u"QFrame#pnlQSBank { background: %1; } QFrame#pnlQSBank > QLabel { color: %2; }"
-              u" QFrame#pnlQSBank > QToolButton { color: %2; background: transparent; border: none; padding: 2px 4px; }"_s
-                  .arg(back, text));
+        this,
+        u"QFrame#pnlQSBank { background: %1; } QFrame#pnlQSBank > QLabel { color: %2; }"
+        u" QFrame#pnlQSBank > QToolButton { color: %2; background: transparent; border: none; padding: 2px 4px; }"_s
+            .arg(back, text));
     return false;
 }

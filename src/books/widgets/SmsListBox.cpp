@@ -79,7 +79,8 @@ TSmsListBox::TSmsListBox(QWidget *parent) : QListWidget(parent)
 
 bool TSmsListBox::ApplyTheme(TQVTheme theme)
 {
-    Durvan::SetWidgetColors(this, Durvan::ThemeColorOf(Durvan::trInput, theme), Durvan::ThemeColorOf(Durvan::trText, theme));
+    Durvan::SetWidgetColors(this, Durvan::ThemeColorOf(Durvan::trInput, theme),
+                            Durvan::ThemeColorOf(Durvan::trText, theme));
     viewport()->update();
     return true;
 }

@@ -71,8 +71,9 @@ TfrmAddSMSTemplate::TfrmAddSMSTemplate(TQVApiSession &session, const ISmsInvoice
     lblMessage->setWordWrap(true);
     layout->addWidget(lblMessage);
 
-    const WebServiceUi::TDialogButtons buttons = WebServiceUi::AddDialogButtons(
-        layout, this, u"btnConfirm"_s, 130, u"btnBack"_s, u"service-sms.sms-add-pattern-ad"_s);
+    const WebServiceUi::TDialogButtons buttons =
+        WebServiceUi::AddDialogButtons(layout, this, u"btnConfirm"_s, 130, u"btnBack"_s,
+                                       u"service-sms.sms-add-pattern-ad"_s);
     btnConfirm = buttons.confirm;
     btnBack = buttons.back;
     btnHelp = buttons.help;
@@ -106,7 +107,8 @@ void TfrmAddSMSTemplate::buildMenu(const QStringList &endCaptions, const QString
         for (const QString &field : fields)
         {
             const QString placeholder = SmsMessage::Placeholder(title, field);
-            connect(menu->addAction(field), &QAction::triggered, this, [this, placeholder] { insertAtCaret(placeholder); });
+            connect(menu->addAction(field), &QAction::triggered, this,
+                    [this, placeholder] { insertAtCaret(placeholder); });
         }
     };
     group(T::GroupInvoice, T::InvoiceFields);
@@ -116,7 +118,8 @@ void TfrmAddSMSTemplate::buildMenu(const QStringList &endCaptions, const QString
     for (const QString &caption : endCaptions)
     {
         const QString placeholder = SmsMessage::Placeholder(caption);
-        connect(endFields->addAction(caption), &QAction::triggered, this, [this, placeholder] { insertAtCaret(placeholder); });
+        connect(endFields->addAction(caption), &QAction::triggered, this,
+                [this, placeholder] { insertAtCaret(placeholder); });
     }
     QMenu *templates = mnuFields->addMenu(T::GroupTemplates);
     for (const QString &line : templateLines)
@@ -189,9 +192,9 @@ void TfrmAddSMSTemplate::btnConfirmClick()
     TQVApiAddSMSTemplateDto body;
     body.Name = edtName->text();
     body.Temp = mmoTemplate->toPlainText();
-    FRequestAsync = m_session.NewRequest(
-        TQVApiRquest(m_session.Addresses().EndpointUrl(u"sms/addTemplate"_s), body.AsJson(), TQVApiRquestMethod::armPost),
-        true);
+    FRequestAsync = m_session.NewRequest(TQVApiRquest(m_session.Addresses().EndpointUrl(u"sms/addTemplate"_s),
+                                                      body.AsJson(), TQVApiRquestMethod::armPost),
+                                         true);
     connect(FRequestAsync.get(), &TApiRequestAsync::OnResult, this, &TfrmAddSMSTemplate::AddResult);
     connect(FRequestAsync.get(), &TApiRequestAsync::OnNotResult, this, &TfrmAddSMSTemplate::AddNotResult);
     FRequestAsync->Start();

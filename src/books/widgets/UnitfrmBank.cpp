@@ -37,7 +37,6 @@ TfrmBank::ModalAnswerer &modalAnswerer()
     return answerer;
 }
 
-
 // The three columns the list always shows besides the counts.
 bool alwaysListed(int field)
 {
@@ -262,8 +261,8 @@ void TfrmBank::UpdateCaptions()
         if (!input || input->isHidden() || field == 7 || field == 8 || field == 9
             || pmDefPrice->findChild<QAction *>(u"mnuDefPrice"_s + QString::number(field)))
             continue;
-        QAction *entry = pmDefPrice->addAction(GetSetFieldsCaption(Durvan::BankFieldName(field), true, QString()),
-                                               this, [this, field] { SetDefaultPrice(field); });
+        QAction *entry = pmDefPrice->addAction(GetSetFieldsCaption(Durvan::BankFieldName(field), true, QString()), this,
+                                               [this, field] { SetDefaultPrice(field); });
         entry->setObjectName(u"mnuDefPrice"_s + QString::number(field));
         entry->setCheckable(true);
         entry->setData(field);
@@ -372,12 +371,24 @@ void TfrmBank::keyPressEvent(QKeyEvent *event)
     const bool normal = m_bankMode == Durvan::TBankMode::bmNormal;
     switch (event->key())
     {
-    case Qt::Key_F5: closeWith(Durvan::mrOk); return;
-    case Qt::Key_F6: closeWith(normal ? Durvan::mrYes : Durvan::mrOk); return;
-    case Qt::Key_F7: closeWith(normal ? mrWithoutPrice : Durvan::mrOk); return;
-    case Qt::Key_F9: SetDefaultPrice(9); return;
-    case Qt::Key_F10: SetDefaultPrice(7); return;
-    case Qt::Key_F11: SetDefaultPrice(8); return;
+    case Qt::Key_F5:
+        closeWith(Durvan::mrOk);
+        return;
+    case Qt::Key_F6:
+        closeWith(normal ? Durvan::mrYes : Durvan::mrOk);
+        return;
+    case Qt::Key_F7:
+        closeWith(normal ? mrWithoutPrice : Durvan::mrOk);
+        return;
+    case Qt::Key_F9:
+        SetDefaultPrice(9);
+        return;
+    case Qt::Key_F10:
+        SetDefaultPrice(7);
+        return;
+    case Qt::Key_F11:
+        SetDefaultPrice(8);
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Enter belongs to the edit it was typed in; it never closes the window.
@@ -465,8 +476,8 @@ void TfrmBank::RunSearch()
     options.inItem = SelectedSearchFilter();
     options.lastItem = m_lastShowItem;
     options.skipVahed = cmbVahed->isHidden();
-    m_list->setRows(m_warehouse.search().run(m_warehouse.items(), listFilter(),
-                                             mnuFilterAllWarehouses->isChecked(), barcode, options));
+    m_list->setRows(m_warehouse.search().run(m_warehouse.items(), listFilter(), mnuFilterAllWarehouses->isChecked(),
+                                             barcode, options));
     m_list->setFilterField(mnuFilterAllFields->isChecked() ? -1 : SelectedSearchFilter());
     const int compared = cmbASSelPrice->currentIndex() + bankFieldNumber(BankField::Price0);
     m_list->setComparedPriceField(options.advSearch && compared < bankFieldNumber(BankField::Fe) ? compared : -1);
@@ -490,9 +501,15 @@ void TfrmBank::refreshCurrentTab()
 {
     switch (dtsMain->currentIndex())
     {
-    case 1: FillItemList(false); break;
-    case 2: RunSearch(); break;
-    default: FillItemList(true); break;
+    case 1:
+        FillItemList(false);
+        break;
+    case 2:
+        RunSearch();
+        break;
+    default:
+        FillItemList(true);
+        break;
     }
 }
 

@@ -39,7 +39,7 @@ namespace Durvan
 {
 class Warehouse;
 class WarehouseListModel;
-}
+} // namespace Durvan
 
 // What the warehouse window uses of the program around it. Only the warehouse is required.
 struct TBankWindowHost
@@ -75,7 +75,12 @@ class TfrmBank final : public TQVDForm, public IBankWindow
     Q_DISABLE_COPY_MOVE(TfrmBank)
 
 public:
-    enum class TAdvSearchMode { amNormal, amAdvance, amChangePrice };
+    enum class TAdvSearchMode
+    {
+        amNormal,
+        amAdvance,
+        amChangePrice
+    };
     // Closing results besides OK, Yes, Retry and Cancel.
     static constexpr int mrWithoutPrice = 13;
 

@@ -44,9 +44,9 @@ QString defaultCaption(int field)
 QString controlStem(int field)
 {
     static const QString stems[] = {
-        u"Code"_s,   u"Sharh"_s,  u"Sharh2"_s,  u"Note"_s,   u"Image"_s,  u"Vahed"_s,   u"Price0"_s,
-        u"Price1"_s, u"Price2"_s, u"Fe"_s,      u"CountMin"_s, u"CountEx"_s, u"Unlimited"_s, u"TaxCode"_s,
-        u"Tax"_s,    u"Sharh3"_s, u"Sharh4"_s,  u"Sharh5"_s, u"Sharh6"_s, u"Sharh7"_s,  u"Sharh8"_s,
+        u"Code"_s,   u"Sharh"_s,   u"Sharh2"_s,  u"Note"_s,     u"Image"_s,   u"Vahed"_s,     u"Price0"_s,
+        u"Price1"_s, u"Price2"_s,  u"Fe"_s,      u"CountMin"_s, u"CountEx"_s, u"Unlimited"_s, u"TaxCode"_s,
+        u"Tax"_s,    u"Sharh3"_s,  u"Sharh4"_s,  u"Sharh5"_s,   u"Sharh6"_s,  u"Sharh7"_s,    u"Sharh8"_s,
         u"Sharh9"_s, u"Sharh10"_s, u"Sharh11"_s, u"Count"_s,
     };
     return stems[field];
@@ -280,8 +280,7 @@ QWidget *TfrmBank::buildSearchPanel()
     cmbASSelPrice->setObjectName(u"cmbASSelPrice"_s);
     cmbASPriceLogic = new TQVComboBox(pnlAdvanced);
     cmbASPriceLogic->setObjectName(u"cmbASPriceLogic"_s);
-    cmbASPriceLogic->addItems({u"مساوی"_s, u"بیشتر"_s, u"کمتر"_s, u"بیشترمساوی"_s,
-                               u"کمترمساوی"_s, u"مخالف"_s});
+    cmbASPriceLogic->addItems({u"مساوی"_s, u"بیشتر"_s, u"کمتر"_s, u"بیشترمساوی"_s, u"کمترمساوی"_s, u"مخالف"_s});
     edtASPriceValue = addNumberEdit(u"edtASPriceValue"_s, pnlAdvanced);
     edtASPriceValue->setToolTip(u"مبلغ مورد نظرتان را برای جستجو وارد کنید"_s);
     edtASPriceValue->setPlaceholderText(u"مبلغ جستجو"_s);
@@ -301,8 +300,7 @@ QWidget *TfrmBank::buildSearchPanel()
     cmbASSelSetPrice->setObjectName(u"cmbASSelSetPrice"_s);
     cmbASOpratorSet = new TQVComboBox(pnlChangePrice);
     cmbASOpratorSet->setObjectName(u"cmbASOpratorSet"_s);
-    cmbASOpratorSet->addItems({u"="_s, u"+"_s, u"-"_s, u"×"_s,
-                               u"+%"_s, u"-%"_s});
+    cmbASOpratorSet->addItems({u"="_s, u"+"_s, u"-"_s, u"×"_s, u"+%"_s, u"-%"_s});
     edtASPriceNewValue = addNumberEdit(u"edtASPriceNewValue"_s, pnlChangePrice);
     edtASPriceNewValue->setPlaceholderText(u"مقدار جدید"_s);
     TQVColorButton *setPrice = makeButton(u"btnASSetPrice"_s, u"تنظیم"_s, pnlChangePrice, 80);

@@ -80,7 +80,9 @@ void TfrmBank::mnuMoveClick()
     for (int i = 0; i < cmbSelectIndex->count(); ++i)
         entries.append(cmbSelectIndex->itemText(i));
     int chosen = cmbSelectIndex->currentIndex();
-    if (Durvan::ShowChoiceDialog(u"انبار مقصد را انتخاب نمایید:"_s, entries, chosen, u"انتقال این مورد به انباری دیگر"_s) != Durvan::mrOk
+    if (Durvan::ShowChoiceDialog(u"انبار مقصد را انتخاب نمایید:"_s, entries, chosen,
+                                 u"انتقال این مورد به انباری دیگر"_s)
+            != Durvan::mrOk
         || chosen < 0)
         return;
     InChangingIndex = true;
@@ -94,7 +96,10 @@ void TfrmBank::mnuDeleteAllClick()
 {
     const QString caption = u"حذف کامل انبار"_s;
     if (Durvan::ShowMessageDialog(u"آیا از پاک کردن کل اطلاعات انبار مطمئنید؟"_s, caption, 3) != Durvan::mrYes
-        || Durvan::ShowMessageDialog(u"با انجام این کار کل اطلاعات انبار پاک خواهد شد، آیا از پاک کردن کل اطلاعات انبار مطمئنید؟"_s, caption, 3) != Durvan::mrYes)
+        || Durvan::ShowMessageDialog(
+               u"با انجام این کار کل اطلاعات انبار پاک خواهد شد، آیا از پاک کردن کل اطلاعات انبار مطمئنید؟"_s, caption,
+               3)
+               != Durvan::mrYes)
         return;
     m_warehouse.editItems().clear();
     emit m_warehouse.itemsChanged();
@@ -121,7 +126,9 @@ void TfrmBank::btnASSetPriceClick()
     RunSearch();
     if (m_list->rowCount() == 0)
     {
-        tell(u"هیچ موردی برای تغییر وجود ندارد! توجه کنید که لیست مواردی که میتوانند با فیلتر اعمال شده تنظیم شوند در لیست جستجو می آیند."_s, caption);
+        tell(
+            u"هیچ موردی برای تغییر وجود ندارد! توجه کنید که لیست مواردی که میتوانند با فیلتر اعمال شده تنظیم شوند در لیست جستجو می آیند."_s,
+            caption);
         return;
     }
     if (edtASPriceNewValue->text().isEmpty())
@@ -129,12 +136,16 @@ void TfrmBank::btnASSetPriceClick()
         tell(u"مقدار مناسبی برای تنظیم وارد نشده است"_s, caption);
         return;
     }
-    if (Durvan::ShowMessageDialog(u"آیا با اعمال این تغییر قیمت موافقید؟ توجه کنید که امکان بازگشت وجود ندارد، مگر اینکه پشتیبان تهیه کرده باشید و آن را بازگردانید."_s, caption, 3) != Durvan::mrYes)
+    if (Durvan::ShowMessageDialog(
+            u"آیا با اعمال این تغییر قیمت موافقید؟ توجه کنید که امکان بازگشت وجود ندارد، مگر اینکه پشتیبان تهیه کرده باشید و آن را بازگردانید."_s,
+            caption, 3)
+        != Durvan::mrYes)
         return;
     const int field = cmbASSelSetPrice->currentIndex() + bankFieldNumber(BankField::Price0);
     const auto op = static_cast<Durvan::PriceOperator>(std::max(0, cmbASOpratorSet->currentIndex()));
     const double value = Durvan::StrToFloatLoose(edtASPriceNewValue->text(), 0);
-    if (const Durvan::Result<void> changed = Durvan::ChangePrices(m_warehouse.editItems(), m_list->rows(), field, op, value);
+    if (const Durvan::Result<void> changed =
+            Durvan::ChangePrices(m_warehouse.editItems(), m_list->rows(), field, op, value);
         !changed)
     {
         tell(changed.error().message, caption);
@@ -173,14 +184,12 @@ void TfrmBank::ShowStockReport(Durvan::TReportType type)
         return;
     }
     RepType = type;
-    lblBankReportPrice1->setText(type == Durvan::TReportType::rtIsCountMinSupply ? u"قیمت خرید :"_s
-                                                                                : u"قیمت اول :"_s);
+    lblBankReportPrice1->setText(type == Durvan::TReportType::rtIsCountMinSupply ? u"قیمت خرید :"_s : u"قیمت اول :"_s);
     if (cmbBankReportPrice1->count() < 2)
     {
-        const QStringList prices = {GetSetFieldsCaption(u"price0"_s, true, QString()),
-                                    GetSetFieldsCaption(u"price1"_s, true, QString()),
-                                    GetSetFieldsCaption(u"price2"_s, true, QString()),
-                                    GetSetFieldsCaption(u"fe"_s, true, QString())};
+        const QStringList prices = {
+            GetSetFieldsCaption(u"price0"_s, true, QString()), GetSetFieldsCaption(u"price1"_s, true, QString()),
+            GetSetFieldsCaption(u"price2"_s, true, QString()), GetSetFieldsCaption(u"fe"_s, true, QString())};
         cmbBankReportPrice1->addItems(prices);
         cmbBankReportPrice1->setCurrentIndex(0);
         cmbBankReportPrice2->addItems(prices);

@@ -110,7 +110,9 @@ void TfrmBank::ClearEdits()
 
 Durvan::BankItemTexts TfrmBank::editTexts() const
 {
-    auto text = [this](BankField field) { return textOf(m_inputs.at(static_cast<std::size_t>(bankFieldNumber(field)))); };
+    auto text = [this](BankField field) {
+        return textOf(m_inputs.at(static_cast<std::size_t>(bankFieldNumber(field))));
+    };
     Durvan::BankItemTexts texts;
     texts.code = text(BankField::Code);
     texts.sharh1 = text(BankField::Sharh);
@@ -198,7 +200,8 @@ void TfrmBank::ApplyCountExAdd()
 {
     if (!pnlCountExAdd->isVisible())
         return;
-    const double stock = Durvan::StrToFloatLoose(edtCountEx->text(), 0) + Durvan::StrToFloatLoose(edtCountExAdd->text(), 0);
+    const double stock =
+        Durvan::StrToFloatLoose(edtCountEx->text(), 0) + Durvan::StrToFloatLoose(edtCountExAdd->text(), 0);
     pnlCountExAdd->setVisible(false);
     edtCountEx->setText(Durvan::FloatToMoneyText(stock, m_host.moneyDecimals));
     edtCountEx->setFocus();
@@ -207,9 +210,10 @@ void TfrmBank::ApplyCountExAdd()
 void TfrmBank::UpdateUnlimitedState()
 {
     const bool unlimited = chkUnlimited->isChecked();
-    for (QWidget *widget : {static_cast<QWidget *>(edtCountEx), static_cast<QWidget *>(btnCountExAdd),
-                            static_cast<QWidget *>(edtCountMin),
-                            static_cast<QWidget *>(m_labels.at(static_cast<std::size_t>(bankFieldNumber(BankField::CountMin))))})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(edtCountEx), static_cast<QWidget *>(btnCountExAdd),
+          static_cast<QWidget *>(edtCountMin),
+          static_cast<QWidget *>(m_labels.at(static_cast<std::size_t>(bankFieldNumber(BankField::CountMin))))})
         widget->setVisible(!unlimited);
     chkUnlimited->setText(unlimited ? u"موجودی نامحدود"_s : u"∞"_s);
 }
@@ -247,8 +251,8 @@ void TfrmBank::LoadPicture()
         Durvan::ShowMessageDialog(u"خطای زیز اتفاق افتاد :\r\n"_s + error, QString(), 0);
         return;
     }
-    imgPreview->setPixmap(QPixmap::fromImage(
-        m_picture.scaled(imgPreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    imgPreview->setPixmap(QPixmap::fromImage(m_picture.scaled(imgPreview->size(), Qt::KeepAspectRatio,
+                                                              Qt::SmoothTransformation)));
 }
 
 void TfrmBank::ChoosePicture()
@@ -401,8 +405,8 @@ bool TfrmBank::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         else if (auto *edit = qobject_cast<QLineEdit *>(watched);
-                 edit && (m_moneyEdits.contains(edit) || edit->objectName() == u"edtTaxCode"_s) && !key->text().isEmpty()
-                 && !(key->modifiers() & Qt::ControlModifier))
+                 edit && (m_moneyEdits.contains(edit) || edit->objectName() == u"edtTaxCode"_s)
+                 && !key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier))
         {
             QChar typed = key->text().at(0);
             if (typed.unicode() >= 0x20)
@@ -451,8 +455,8 @@ bool TfrmBank::eventFilter(QObject *watched, QEvent *event)
     else if (event->type() == QEvent::MouseButtonPress && watched == imgPreview && imgFull && !m_picture.isNull())
     {
         imgFull->setGeometry(rect().adjusted(1, TitleHeight, -1, -1));
-        imgFull->setPixmap(QPixmap::fromImage(
-            m_picture.scaled(imgFull->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        imgFull->setPixmap(QPixmap::fromImage(m_picture.scaled(imgFull->size(), Qt::KeepAspectRatio,
+                                                               Qt::SmoothTransformation)));
         imgFull->raise();
         imgFull->show();
         return true;

@@ -48,7 +48,7 @@ QWidget *TfrmBank::buildReportPanel()
     // Zoom, then the sheets; the arrows point the way a right-to-left reader turns pages.
     const std::pair<QString, QString> moves[] = {
         {u"btnRepZoomOut"_s, u"-"_s}, {u"btnRepZoomIn"_s, u"+"_s}, {u"btnRepFirst"_s, u"»"_s},
-        {u"btnRepPrior"_s, u"›"_s},   {u"btnRepNext"_s, u"‹"_s},           {u"btnRepLast"_s, u"«"_s},
+        {u"btnRepPrior"_s, u"›"_s},   {u"btnRepNext"_s, u"‹"_s},   {u"btnRepLast"_s, u"«"_s},
     };
     QList<QToolButton *> buttons;
     for (const auto &[name, text] : moves)
@@ -103,7 +103,8 @@ void TfrmBank::buildMenus()
     QAction *yes = pmSubmit->addAction(u"افزودن به فاکتور"_s, this, [this] { closeWith(Durvan::mrYes); });
     yes->setObjectName(u"mnuSubmitYes"_s);
     yes->setShortcut(QKeySequence(Qt::Key_F6));
-    QAction *withoutPrice = pmSubmit->addAction(u"افزودن به فاکتور بدون قیمت"_s, this, [this] { closeWith(mrWithoutPrice); });
+    QAction *withoutPrice =
+        pmSubmit->addAction(u"افزودن به فاکتور بدون قیمت"_s, this, [this] { closeWith(mrWithoutPrice); });
     withoutPrice->setObjectName(u"mnuSubmitWithoutPrice"_s);
     withoutPrice->setShortcut(QKeySequence(Qt::Key_F7));
     pmSubmit->addAction(u"افزودن به نوار دسترسی سریع"_s, this, [this] { closeWith(Durvan::mrRetry); })
@@ -151,7 +152,8 @@ void TfrmBank::buildMenus()
 
     pmMain = new QMenu(this);
     pmMain->setObjectName(u"pmMain"_s);
-    pmMain->addAction(u"تغییر نام انبار"_s, this, &TfrmBank::mnuRenameWarehouseClick)->setObjectName(u"mnuRenameWarehouse"_s);
+    pmMain->addAction(u"تغییر نام انبار"_s, this, &TfrmBank::mnuRenameWarehouseClick)
+        ->setObjectName(u"mnuRenameWarehouse"_s);
     pmMain->addAction(u"انتقال به انبار دیگر ..."_s, this, &TfrmBank::mnuMoveClick)->setObjectName(u"mnuMove"_s);
     pmMain->addAction(u"انبار جدید"_s, this, &TfrmBank::mnuNewWarehouseClick)->setObjectName(u"mnuNewWarehouse"_s);
     QMenu *reports = pmMain->addMenu(u"گزارش انبار"_s);
@@ -159,7 +161,9 @@ void TfrmBank::buildMenus()
         ->setObjectName(u"mnuRepReportAll"_s);
     reports->addAction(u"گزارش کمبود موجودی"_s, this, [this] { ShowStockReport(Durvan::TReportType::rtIsCountMin); })
         ->setObjectName(u"mnuRepCountMin"_s);
-    reports->addAction(u"گزارش تامین کمبود موجودی"_s, this, [this] { ShowStockReport(Durvan::TReportType::rtIsCountMinSupply); })
+    reports
+        ->addAction(u"گزارش تامین کمبود موجودی"_s, this,
+                    [this] { ShowStockReport(Durvan::TReportType::rtIsCountMinSupply); })
         ->setObjectName(u"mnuRepCountMinSupply"_s);
     reports->addSeparator();
     mnuRepShowUnitCol = reports->addAction(u"نمایش ستون واحد در گزارش"_s);
@@ -182,9 +186,10 @@ void TfrmBank::buildMenus()
     if (m_host.barcodeReader)
         pmMain->addAction(m_host.barcodeReader);
     pmMain->addSeparator();
-    pmMain->addAction(u"ورود اطللاعات از فایل اکسل"_s, this, &TfrmBank::mnuImportFromExcelClick)->setObjectName(u"mnuImportFromExcel"_s);
-    pmMain->addAction(u"استخراج اطلاعات به فایل اکسل"_s, this, &TfrmBank::mnuExportToCSVClick)->setObjectName(u"mnuExportToCSV"_s);
+    pmMain->addAction(u"ورود اطللاعات از فایل اکسل"_s, this, &TfrmBank::mnuImportFromExcelClick)
+        ->setObjectName(u"mnuImportFromExcel"_s);
+    pmMain->addAction(u"استخراج اطلاعات به فایل اکسل"_s, this, &TfrmBank::mnuExportToCSVClick)
+        ->setObjectName(u"mnuExportToCSV"_s);
     pmMain->addSeparator();
     pmMain->addAction(u"حذف کل اطلاعات انبار"_s, this, &TfrmBank::mnuDeleteAllClick)->setObjectName(u"mnuDeleteAll"_s);
 }
-

@@ -374,9 +374,13 @@ void TfrmCust::mnuImportClick()
 void TfrmCust::mnuDeleteAllClick()
 {
     const QString caption = u"حذف کامل مشتری/متقاضی ها"_s;
-    if (Durvan::ShowMessageDialog(u"آیا از پاک کردن کل اطلاعات مشتری/متقاضی ها مطمئنید؟"_s, caption, 3) != Durvan::mrYes)
+    if (Durvan::ShowMessageDialog(u"آیا از پاک کردن کل اطلاعات مشتری/متقاضی ها مطمئنید؟"_s, caption, 3)
+        != Durvan::mrYes)
         return;
-    if (Durvan::ShowMessageDialog(u"با انجام این کار کل اطلاعات مشتری/متقاضی ها پاک خواهد شد، آیا از پاک کردن کل اطلاعات مشتری/متقاضی ها مطمئنید؟"_s, caption, 3) != Durvan::mrYes)
+    if (Durvan::ShowMessageDialog(
+            u"با انجام این کار کل اطلاعات مشتری/متقاضی ها پاک خواهد شد، آیا از پاک کردن کل اطلاعات مشتری/متقاضی ها مطمئنید؟"_s,
+            caption, 3)
+        != Durvan::mrYes)
         return;
     const bool wasOpen = m_book.isOpen();
     if (!openConnection())

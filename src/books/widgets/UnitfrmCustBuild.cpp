@@ -210,9 +210,11 @@ void TfrmCust::buildMenu()
     pmMain->addSeparator();
     pmMain->addAction(u"ورود اطللاعات از فایل اکسل"_s, this, &TfrmCust::mnuImportClick)->setObjectName(u"mnuImport"_s);
     pmMain->addAction(u"صادر کردن اطلاعات"_s, this, &TfrmCust::ExportCustomers)->setObjectName(u"mnuExport"_s);
-    pmMain->addAction(u"بازنشانی همه عنوان ها"_s, this, &TfrmCust::mnuResetCaptionsClick)->setObjectName(u"mnuResetCaptions"_s);
+    pmMain->addAction(u"بازنشانی همه عنوان ها"_s, this, &TfrmCust::mnuResetCaptionsClick)
+        ->setObjectName(u"mnuResetCaptions"_s);
     pmMain->addSeparator();
-    pmMain->addAction(u"حذف کامل همه اطلاعات مشتری/متقاضی ها"_s, this, &TfrmCust::mnuDeleteAllClick)->setObjectName(u"mnuDeleteAll"_s);
+    pmMain->addAction(u"حذف کامل همه اطلاعات مشتری/متقاضی ها"_s, this, &TfrmCust::mnuDeleteAllClick)
+        ->setObjectName(u"mnuDeleteAll"_s);
 }
 
 void TfrmCust::buildControls()

@@ -97,7 +97,8 @@ void TfrmCust::RenameCaption(TCaptionLabel *label)
 {
     FSelectedLabel = label;
     QString caption = label->Caption();
-    if (Durvan::ShowInputDialog(u"عنوان جدید را وارد نمایید :"_s, caption, u"تغییر عنوان فیلد "_s + label->Caption()) != Durvan::mrOk)
+    if (Durvan::ShowInputDialog(u"عنوان جدید را وارد نمایید :"_s, caption, u"تغییر عنوان فیلد "_s + label->Caption())
+        != Durvan::mrOk)
         return;
     if (FieldCaption *held = m_captions.find(label->objectName()))
         held->setCaption(caption);
@@ -108,7 +109,9 @@ void TfrmCust::RenameCaption(TCaptionLabel *label)
 
 void TfrmCust::mnuResetCaptionsClick()
 {
-    if (Durvan::ShowMessageDialog(u"آیا از حذف تغییرات موجود در عنوان فیلدها و بازگردانی به عنوان های پیشفرض مطمئنید؟"_s, QString(), 3) != Durvan::mrYes)
+    if (Durvan::ShowMessageDialog(
+            u"آیا از حذف تغییرات موجود در عنوان فیلدها و بازگردانی به عنوان های پیشفرض مطمئنید؟"_s, QString(), 3)
+        != Durvan::mrYes)
         return;
     m_captions.restoreDefaults();
     LoadFieldsFromConfig();

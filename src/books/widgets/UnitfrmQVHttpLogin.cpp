@@ -125,8 +125,9 @@ TfrmQVHttpLogin::TfrmQVHttpLogin(TQVApiSession &session, QWidget *parent) : TQVD
     layout->addLayout(links);
     layout->addStretch(1);
 
-    lblGoResetPassword->installEventFilter(
-        new ClickFilter(this, [this] { m_session.OpenWebPage(u"account/forgotpassword"_s); }));
+    lblGoResetPassword->installEventFilter(new ClickFilter(this, [this] {
+        m_session.OpenWebPage(u"account/forgotpassword"_s);
+    }));
     lblGoRegister->installEventFilter(new ClickFilter(this, [this] { m_session.OpenWebPage(u"account/auth"_s); }));
 
     tmrClose = new QTimer(this);

@@ -246,7 +246,8 @@ QString TfrmSendSMS::resolve(const QString &caption) const
 void TfrmSendSMS::updatePreview()
 {
     FTemplateChanged = true;
-    const QString preview = SmsMessage::Preview(mmoTemplate->toPlainText(), [this](const QString &c) { return resolve(c); });
+    const QString preview =
+        SmsMessage::Preview(mmoTemplate->toPlainText(), [this](const QString &c) { return resolve(c); });
     lblPreview->setText(preview);
     lblSMSInfo->setText(SmsMessage::InfoLabel(preview));
 }
@@ -387,10 +388,10 @@ void TfrmSendSMS::btnReloadTemplatesClick()
     btnReloadTemplates->setEnabled(false);
     setCursor(Qt::WaitCursor);
     FLastRelaod = now;
-    FReloadTemplateRequest = m_context.Session->NewRequest(
-        TQVApiRquest(m_context.Session->Addresses().EndpointUrl(u"sms/templatesList"_s), QString(),
-                     TQVApiRquestMethod::armPost),
-        true);
+    FReloadTemplateRequest =
+        m_context.Session->NewRequest(TQVApiRquest(m_context.Session->Addresses().EndpointUrl(u"sms/templatesList"_s),
+                                                   QString(), TQVApiRquestMethod::armPost),
+                                      true);
     connect(FReloadTemplateRequest.get(), &TApiRequestAsync::OnResult, this, &TfrmSendSMS::ReloadResult);
     connect(FReloadTemplateRequest.get(), &TApiRequestAsync::OnNotResult, this, &TfrmSendSMS::ReloadNotResult);
     FReloadTemplateRequest->Start();

@@ -296,8 +296,8 @@ void TfrmSendSMS::btnDeleteNumberClick()
     const QList<int> rows = lstNumbers->HighlightedRows();
     if (rows.isEmpty())
         return;
-    const QString question = T::DeleteNumberHead + u" \""_s + lstNumbers->Line(rows.first()) + u"\" "_s
-        + T::DeleteNumberTail;
+    const QString question =
+        T::DeleteNumberHead + u" \""_s + lstNumbers->Line(rows.first()) + u"\" "_s + T::DeleteNumberTail;
     if (!WebServiceUi::Ask(question, T::DeleteNumberCaption))
         return;
     for (auto at = rows.crbegin(); at != rows.crend(); ++at)
@@ -360,10 +360,10 @@ void TfrmSendSMS::SetHighlightedChecked(bool checked)
 void TfrmSendSMS::Search(TSearchList list, const QString &text)
 {
     TSmsListBox *target = list == TSearchList::slAllNumbers ? lstAllNumbers
-        : list == TSearchList::slNumbers                    ? lstNumbers
+                          : list == TSearchList::slNumbers  ? lstNumbers
                                                             : lstTemplates;
     QLineEdit *box = list == TSearchList::slAllNumbers ? edtSearchAllNumbers
-        : list == TSearchList::slNumbers               ? edtSearchNumbers
+                     : list == TSearchList::slNumbers  ? edtSearchNumbers
                                                        : edtSearchTemplates;
     endSearch();
     QPalette colours = box->palette();

@@ -30,8 +30,8 @@ public:
         if (m_index < 0 || m_index >= m_warehouse.itemCount())
             return false;
         return m_warehouse.items().at(m_index).Search(text, advanced, Durvan::FloatToGeneralText(price), priceChoice,
-                                                      static_cast<TAdvSearchLogic>(priceLogic), startsWith,
-                                                      firstField, lastField);
+                                                      static_cast<TAdvSearchLogic>(priceLogic), startsWith, firstField,
+                                                      lastField);
     }
 
 private:

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QSet>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "books/QVApiSession.h"
@@ -68,8 +68,7 @@ QString SmsNote(TSendSMSMode mode)
     if (mode == TSendSMSMode::ssmSMSAd)
         return QStringList{T::NoteHead, T::AdNote1, T::AdNote2, T::AdNote3}.join(u'\n');
     // The rules of the maker's pattern service, in our words.
-    return QStringList{T::NoteHead,
-                       u"* نام صادر کننده (فرستنده) باید پیش از ارسال در سایت سرویس ثبت شده باشد."_s,
+    return QStringList{T::NoteHead, u"* نام صادر کننده (فرستنده) باید پیش از ارسال در سایت سرویس ثبت شده باشد."_s,
                        u"* این سرویس تنها برای پیامهای اطلاع رسانی است؛ پیام تبلیغاتی و لینک ارسال نکنید."_s,
                        u"* ارسال هر گونه پیامک تهدید آمیز ممنوع است."_s,
                        u"* پیام را با خطاب به گیرنده آغاز کنید و نام فرستنده را در آن بیاورید."_s}

@@ -305,8 +305,8 @@ void TQVXFolderView::keyPressEvent(QKeyEvent *event)
     QAbstractScrollArea::keyPressEvent(event);
     // Typing a letter goes to the next tile whose name begins with it, round to the first.
     const QString text = event->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
-                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool typed =
+        !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (typed && !FItems.isEmpty())
     {
         const QString wanted = text.left(1).toLower();

@@ -41,8 +41,8 @@ TEditAction::TEditAction(QAction *action, QObject *parent) : QObject(parent ? pa
 
 bool TEditAction::HandlesTarget(QObject *target) const
 {
-    return qobject_cast<QLineEdit *>(target) || qobject_cast<QPlainTextEdit *>(target) ||
-           qobject_cast<QTextEdit *>(target) || qobject_cast<TQVXFolderView *>(target);
+    return qobject_cast<QLineEdit *>(target) || qobject_cast<QPlainTextEdit *>(target)
+           || qobject_cast<QTextEdit *>(target) || qobject_cast<TQVXFolderView *>(target);
 }
 
 void TEditAction::Update()

@@ -75,8 +75,8 @@ QLabel *addLabel(DialogBox &box, const QString &text)
 QSize labelSize(const QLabel &label)
 {
     const QFontMetrics metrics(label.font());
-    const QRect wrapped = metrics.boundingRect(QRect(0, 0, DialogLabelMaxWidth, 100000),
-                                               Qt::TextWordWrap, label.text());
+    const QRect wrapped =
+        metrics.boundingRect(QRect(0, 0, DialogLabelMaxWidth, 100000), Qt::TextWordWrap, label.text());
     const int width = std::clamp(wrapped.width() + 1, DialogLabelMinWidth, DialogLabelMaxWidth);
     return QSize(width, label.heightForWidth(width));
 }
@@ -84,8 +84,7 @@ QSize labelSize(const QLabel &label)
 void placeBox(DialogBox &box, QLabel *label, QWidget *control, const QList<DialogButton> &buttons)
 {
     const QSize text = labelSize(*label);
-    const DialogGeometry g = LayoutDialog(text.width(), text.height(),
-                                          control ? control->sizeHint().height() : 0,
+    const DialogGeometry g = LayoutDialog(text.width(), text.height(), control ? control->sizeHint().height() : 0,
                                           static_cast<int>(buttons.size()));
     box.resize(g.clientWidth, g.clientHeight);
     label->setGeometry(g.label);
@@ -133,14 +132,22 @@ QString DialogButtonName(int modalResult)
 {
     switch (modalResult)
     {
-    case mrOk: return u"btnOk"_s;
-    case mrCancel: return u"btnCancel"_s;
-    case mrAbort: return u"btnAbort"_s;
-    case mrRetry: return u"btnRetry"_s;
-    case mrIgnore: return u"btnIgnore"_s;
-    case mrYes: return u"btnYes"_s;
-    case mrNo: return u"btnNo"_s;
-    default: return QString();
+    case mrOk:
+        return u"btnOk"_s;
+    case mrCancel:
+        return u"btnCancel"_s;
+    case mrAbort:
+        return u"btnAbort"_s;
+    case mrRetry:
+        return u"btnRetry"_s;
+    case mrIgnore:
+        return u"btnIgnore"_s;
+    case mrYes:
+        return u"btnYes"_s;
+    case mrNo:
+        return u"btnNo"_s;
+    default:
+        return QString();
     }
 }
 
@@ -157,8 +164,7 @@ int ShowMessageDialog(const QString &msg, const QString &caption, int buttons)
     return runBox(*box);
 }
 
-int ShowInputDialog(const QString &prompt, QString &value, const QString &caption,
-                    Qt::LayoutDirection direction)
+int ShowInputDialog(const QString &prompt, QString &value, const QString &caption, Qt::LayoutDirection direction)
 {
     auto box = makeBox(caption);
     QLabel *label = addLabel(*box, prompt);
@@ -172,8 +178,8 @@ int ShowInputDialog(const QString &prompt, QString &value, const QString &captio
     return result;
 }
 
-int ShowChoiceDialog(const QString &prompt, const QStringList &items, int &itemIndex,
-                     const QString &caption, ChoiceStyle style, Qt::LayoutDirection direction)
+int ShowChoiceDialog(const QString &prompt, const QStringList &items, int &itemIndex, const QString &caption,
+                     ChoiceStyle style, Qt::LayoutDirection direction)
 {
     auto box = makeBox(caption);
     QLabel *label = addLabel(*box, prompt);

@@ -20,10 +20,13 @@ int ShowInputDialog(const QString &prompt, QString &value, const QString &captio
                     Qt::LayoutDirection direction = Qt::RightToLeft);
 // One choice from a list. `itemIndex` holds the chosen index (-1 for none) afterwards, whichever
 // way the box was closed.
-enum class ChoiceStyle { csDropDown, csDropDownList };
-int ShowChoiceDialog(const QString &prompt, const QStringList &items, int &itemIndex,
-                     const QString &caption, ChoiceStyle style = ChoiceStyle::csDropDownList,
-                     Qt::LayoutDirection direction = Qt::RightToLeft);
+enum class ChoiceStyle
+{
+    csDropDown,
+    csDropDownList
+};
+int ShowChoiceDialog(const QString &prompt, const QStringList &items, int &itemIndex, const QString &caption,
+                     ChoiceStyle style = ChoiceStyle::csDropDownList, Qt::LayoutDirection direction = Qt::RightToLeft);
 
 // In place of the modal loop: gets the built box, may fill its edit or combo box and press one
 // of its buttons ("btnOk", "btnCancel", "btnYes", ...). A box left unanswered counts as closed.

@@ -11,8 +11,7 @@ namespace Durvan
 // Opens the help page of a control, chosen by its "HelpKeyword" property ("page.anchor").
 void ShowContextHelp(QWidget *control);
 // The folder picker; true when the user chose a folder, which is then in `folder`.
-bool SelectFolderDialog(const QString &title, const QString &defaultFolder, QString &folder,
-                        QWidget *parent = nullptr);
+bool SelectFolderDialog(const QString &title, const QString &defaultFolder, QString &folder, QWidget *parent = nullptr);
 // In place of the picker: gets the title and the folder it would start in, and gives the folder
 // chosen (empty: cancelled). Tests install one so that no picker waits for a click; an empty
 // function restores the picker.

@@ -147,7 +147,9 @@ private:
 };
 } // namespace
 
-ProgramStyle::ProgramStyle(const QString &baseStyle) : QProxyStyle(QStyleFactory::create(baseStyle)) {}
+ProgramStyle::ProgramStyle(const QString &baseStyle) : QProxyStyle(QStyleFactory::create(baseStyle))
+{
+}
 
 ProgramStyle::~ProgramStyle() = default;
 
@@ -157,8 +159,9 @@ QList<std::pair<QSize, QString>> ProgramStyle::PictureFiles(StandardPixmap pictu
     {
         if (entry.picture != picture)
             continue;
-        const QString stem = QString::fromUtf16(
-            direction == Qt::RightToLeft && entry.rightToLeftStem ? entry.rightToLeftStem : entry.stem);
+        const QString stem =
+            QString::fromUtf16(direction == Qt::RightToLeft && entry.rightToLeftStem ? entry.rightToLeftStem
+                                                                                     : entry.stem);
         QList<std::pair<QSize, QString>> files;
         for (const int width : entry.sizes)
         {

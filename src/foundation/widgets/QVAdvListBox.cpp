@@ -44,7 +44,8 @@ public:
         const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
         if (!picture.isNull())
             painter->drawPixmap(QRect(r.left() + pictureLeft, r.top() + 6, TQVAdvListBox::ImageWidth,
-                                      TQVAdvListBox::ImageHeight), picture);
+                                      TQVAdvListBox::ImageHeight),
+                                picture);
 
         QFont base(u"Vazir"_s);
         base.setPointSize(9);
@@ -94,10 +95,9 @@ protected:
     bool filterAcceptsRow(int row, const QModelIndex &parent) const override
     {
         const QModelIndex index = sourceModel()->index(row, 0, parent);
-        return Durvan::ListEntryMatches(m_text, {index.data(Qt::DisplayRole).toString(),
-                                                 index.data(InfoRole).toString(),
-                                                 index.data(NoteRole).toString(),
-                                                 index.data(GidRole).toString()});
+        return Durvan::ListEntryMatches(m_text,
+                                        {index.data(Qt::DisplayRole).toString(), index.data(InfoRole).toString(),
+                                         index.data(NoteRole).toString(), index.data(GidRole).toString()});
     }
 
 private:
@@ -125,8 +125,8 @@ TQVAdvListBox::TQVAdvListBox(QWidget *parent)
 
 TQVAdvListBox::~TQVAdvListBox() = default;
 
-void TQVAdvListBox::AddItem(const QString &iCaption, const QString &iInfo, const QString &iNote,
-                            const QString &iTagStr, const QString &iGID, const QPixmap &iBitmap)
+void TQVAdvListBox::AddItem(const QString &iCaption, const QString &iInfo, const QString &iNote, const QString &iTagStr,
+                            const QString &iGID, const QPixmap &iBitmap)
 {
     auto *item = new QStandardItem(iCaption);
     item->setData(iInfo, InfoRole);
@@ -159,8 +159,11 @@ TQVAdvListBoxItem TQVAdvListBox::Items(int index) const
     const QStandardItem *item = m_model->item(index);
     if (!item)
         return {};
-    return {item->text(), item->data(InfoRole).toString(), item->data(NoteRole).toString(),
-            item->data(TagStrRole).toString(), item->data(GidRole).toString(),
+    return {item->text(),
+            item->data(InfoRole).toString(),
+            item->data(NoteRole).toString(),
+            item->data(TagStrRole).toString(),
+            item->data(GidRole).toString(),
             item->data(Qt::DecorationRole).value<QPixmap>()};
 }
 

@@ -44,8 +44,8 @@ public:
     explicit TQVAdvListBox(QWidget *parent = nullptr);
     ~TQVAdvListBox() override;
 
-    void AddItem(const QString &iCaption, const QString &iInfo, const QString &iNote,
-                 const QString &iTagStr, const QString &iGID, const QPixmap &iBitmap);
+    void AddItem(const QString &iCaption, const QString &iInfo, const QString &iNote, const QString &iTagStr,
+                 const QString &iGID, const QPixmap &iBitmap);
     void Clear();
     int Count() const;
     // Lays the shown entries out again in list order.

@@ -80,9 +80,8 @@ TQVAlert::TQVAlert(QWidget *parent) : QFrame(parent)
 
 TQVAlert::~TQVAlert() = default;
 
-void TQVAlert::Alert(const QString &iMessage, const QString &iTitle, TQVAlertType iType,
-                     const QString &iLinkCaption, std::function<void()> iLinkProc, int iDelay,
-                     TQVAlertStayType iStayType)
+void TQVAlert::Alert(const QString &iMessage, const QString &iTitle, TQVAlertType iType, const QString &iLinkCaption,
+                     std::function<void()> iLinkProc, int iDelay, TQVAlertStayType iStayType)
 {
     TQVAlertMessage message;
     message.Title = iTitle;
@@ -142,19 +141,20 @@ void TQVAlert::showMessage(const TQVAlertMessage &message)
 
     // Lay the panel out from the top: title, wrapped message, bar.
     const int inner = width() - 2;
-    FlblTitle->setGeometry(1 + TITLE_MARGINS[0], 1 + TITLE_MARGINS[1],
-                           inner - TITLE_MARGINS[0] - TITLE_MARGINS[2], TITLE_HEIGHT);
+    FlblTitle->setGeometry(1 + TITLE_MARGINS[0], 1 + TITLE_MARGINS[1], inner - TITLE_MARGINS[0] - TITLE_MARGINS[2],
+                           TITLE_HEIGHT);
     const int messageWidth = inner - MESSAGE_MARGINS[0] - MESSAGE_MARGINS[2];
     const int messageHeight = FlblMessage->heightForWidth(messageWidth);
     const int messageTop = FlblTitle->geometry().bottom() + 1 + TITLE_MARGINS[3] + MESSAGE_MARGINS[1];
     FlblMessage->setGeometry(1 + MESSAGE_MARGINS[0], messageTop, messageWidth, messageHeight);
-    const int panelHeight = TITLE_HEIGHT + TITLE_MARGINS[1] + TITLE_MARGINS[3] + messageHeight
-        + MESSAGE_MARGINS[1] + MESSAGE_MARGINS[3] + BAR_HEIGHT + 10;
+    const int panelHeight = TITLE_HEIGHT + TITLE_MARGINS[1] + TITLE_MARGINS[3] + messageHeight + MESSAGE_MARGINS[1]
+                            + MESSAGE_MARGINS[3] + BAR_HEIGHT + 10;
     resize(width(), panelHeight);
     m_queue.setHeight(panelHeight);
     FShape->setGeometry(1, panelHeight - 1 - BAR_HEIGHT, inner, BAR_HEIGHT);
     FlblBtnOK->adjustSize();
-    FlblBtnOK->move(width() - FlblBtnOK->width() - 50, panelHeight - BAR_HEIGHT + (BAR_HEIGHT - FlblBtnOK->height()) / 2 - 1);
+    FlblBtnOK->move(width() - FlblBtnOK->width() - 50,
+                    panelHeight - BAR_HEIGHT + (BAR_HEIGHT - FlblBtnOK->height()) / 2 - 1);
     FlblClose->setGeometry(width() - 25, 4, 20, 20);
     FShape->lower();
     show();
@@ -171,8 +171,7 @@ bool TQVAlert::eventFilter(QObject *watched, QEvent *event)
             move(x() + (resize->size().width() - resize->oldSize().width()) / 2, y());
         return false;
     }
-    if (event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
     {
         if (watched == FlblBtnOK)
             linkClicked();

@@ -19,8 +19,8 @@ public:
     ~TQVAlert() override;
 
     void Alert(const QString &iMessage, const QString &iTitle, TQVAlertType iType = TQVAlertType::atNormal,
-               const QString &iLinkCaption = QString(), std::function<void()> iLinkProc = {},
-               int iDelay = 5000, TQVAlertStayType iStayType = TQVAlertStayType::asNormal);
+               const QString &iLinkCaption = QString(), std::function<void()> iLinkProc = {}, int iDelay = 5000,
+               TQVAlertStayType iStayType = TQVAlertStayType::asNormal);
     void CloseAlert();
 
     bool Mute() const { return m_mute; }

@@ -100,7 +100,11 @@ protected:
 
 private:
     // Some properties repaint at once, others leave it to the next paint.
-    enum class Repaint { now, later };
+    enum class Repaint
+    {
+        now,
+        later
+    };
     template <typename T>
     void assign(T &field, const T &value, Repaint when);
     void openDropDown();

@@ -13,8 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 const QString CAPTIONS[] = {
-    u"اولین"_s, u"قبلی"_s, u"بعدی"_s, u"آخرین"_s, u"جدید"_s,
-    u"حذف"_s, u"ویرایش"_s, u"ذخیره"_s, u"انصراف"_s, u"تازه سازی"_s,
+    u"اولین"_s, u"قبلی"_s,   u"بعدی"_s,  u"آخرین"_s,  u"جدید"_s,
+    u"حذف"_s,   u"ویرایش"_s, u"ذخیره"_s, u"انصراف"_s, u"تازه سازی"_s,
 };
 const QString CONFIRM_DELETE_TEXT = u"آیا از حذف این مود مطمئنید؟"_s;
 // First to cancel show; refresh and the two update buttons stay hidden.
@@ -69,10 +69,18 @@ void TQVDBNavigator::BtnClick(TNavigateBtn kind)
     QAbstractItemModel *model = m_mapper->model();
     switch (kind)
     {
-    case TNavigateBtn::nbFirst: m_mapper->toFirst(); break;
-    case TNavigateBtn::nbPrior: m_mapper->toPrevious(); break;
-    case TNavigateBtn::nbNext: m_mapper->toNext(); break;
-    case TNavigateBtn::nbLast: m_mapper->toLast(); break;
+    case TNavigateBtn::nbFirst:
+        m_mapper->toFirst();
+        break;
+    case TNavigateBtn::nbPrior:
+        m_mapper->toPrevious();
+        break;
+    case TNavigateBtn::nbNext:
+        m_mapper->toNext();
+        break;
+    case TNavigateBtn::nbLast:
+        m_mapper->toLast();
+        break;
     case TNavigateBtn::nbInsert:
     {
         const int row = model->rowCount();
@@ -85,8 +93,7 @@ void TQVDBNavigator::BtnClick(TNavigateBtn kind)
         const int row = m_mapper->currentIndex();
         if (row < 0)
             break;
-        if (m_confirmDelete
-            && Durvan::ShowMessageDialog(CONFIRM_DELETE_TEXT, QString(), 1) == Durvan::mrCancel)
+        if (m_confirmDelete && Durvan::ShowMessageDialog(CONFIRM_DELETE_TEXT, QString(), 1) == Durvan::mrCancel)
             break;
         model->removeRow(row);
         m_mapper->setCurrentIndex(std::min(row, model->rowCount() - 1));
@@ -99,7 +106,9 @@ void TQVDBNavigator::BtnClick(TNavigateBtn kind)
         m_mapper->submit();
         model->submit();
         break;
-    case TNavigateBtn::nbCancel: m_mapper->revert(); break;
+    case TNavigateBtn::nbCancel:
+        m_mapper->revert();
+        break;
     case TNavigateBtn::nbRefresh:
         model->revert();
         m_mapper->revert();

@@ -15,8 +15,18 @@ class QVDBTypes
 public:
     enum class TNavigateBtn
     {
-        nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh,
-        nbApplyUpdates, nbCancelUpdates
+        nbFirst,
+        nbPrior,
+        nbNext,
+        nbLast,
+        nbInsert,
+        nbDelete,
+        nbEdit,
+        nbPost,
+        nbCancel,
+        nbRefresh,
+        nbApplyUpdates,
+        nbCancelUpdates
     };
     Q_ENUM(TNavigateBtn)
 };

@@ -155,8 +155,8 @@ void TQVDForm::layoutFrame()
 
 void TQVDForm::paintActivation(bool active)
 {
-    const QColor title = Durvan::colorFromTColor(
-        Durvan::ThemeColor(active ? Durvan::trActiveTitle : Durvan::trInactiveTitle));
+    const QColor title =
+        Durvan::colorFromTColor(Durvan::ThemeColor(active ? Durvan::trActiveTitle : Durvan::trInactiveTitle));
     QPalette palette = FBackTop->palette();
     palette.setColor(QPalette::Window, title);
     palette.setColor(QPalette::WindowText, Qt::white);

@@ -34,7 +34,13 @@ class TQVDForm : public QDialog, public IQVTheme
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
 public:
-    enum BorderIcon { biSystemMenu = 0x1, biMinimize = 0x2, biMaximize = 0x4, biHelp = 0x8 };
+    enum BorderIcon
+    {
+        biSystemMenu = 0x1,
+        biMinimize = 0x2,
+        biMaximize = 0x4,
+        biHelp = 0x8
+    };
     Q_DECLARE_FLAGS(TBorderIcons, BorderIcon)
     Q_FLAG(TBorderIcons)
 

@@ -26,7 +26,8 @@ namespace
 {
 // Sample texts of the gallery: a customer's name and notes as the forms show them.
 const QString SAMPLE_NAME = u"\u0634\u0631\u06a9\u062a \u0646\u0645\u0648\u0646\u0647"_s;
-const QString SAMPLE_NOTE = u"\u0627\u06cc\u0646 \u06cc\u06a9 \u0645\u062a\u0646 \u0646\u0645\u0648\u0646\u0647 \u0627\u0633\u062a"_s;
+const QString SAMPLE_NOTE =
+    u"\u0627\u06cc\u0646 \u06cc\u06a9 \u0645\u062a\u0646 \u0646\u0645\u0648\u0646\u0647 \u0627\u0633\u062a"_s;
 const QString SAMPLE_NUMBER = u"\u06f1\u06f2\u06f3\u06f4\u06f5"_s;
 
 QWidget *stateRow(QWidget *parent, TQVStateStatus status, bool enabled)
@@ -106,8 +107,7 @@ QImage renderCalendars(const QFont &font)
     if (QWidget *drop = picker->DropDownWindow())
     {
         const QImage dropped = drop->grab().toImage();
-        const QPoint at = pickerHost->mapTo(&strip, picker->geometry().bottomRight())
-                          - QPoint(dropped.width() - 2, -1);
+        const QPoint at = pickerHost->mapTo(&strip, picker->geometry().bottomRight()) - QPoint(dropped.width() - 2, -1);
         QImage tall(image.width(), std::max(image.height(), at.y() + dropped.height() + 4), image.format());
         tall.fill(strip.palette().color(QPalette::Window));
         QPainter painter(&tall);
@@ -149,8 +149,8 @@ QImage RenderGallery(TQVTheme theme)
     auto *layout = new QVBoxLayout(&page);
     for (const bool enabled : {true, false})
     {
-        for (const TQVStateStatus status : {TQVStateStatus::ssNone, TQVStateStatus::ssError,
-                                            TQVStateStatus::ssWarning, TQVStateStatus::ssInfo})
+        for (const TQVStateStatus status :
+             {TQVStateStatus::ssNone, TQVStateStatus::ssError, TQVStateStatus::ssWarning, TQVStateStatus::ssInfo})
             layout->addWidget(stateRow(&page, status, enabled));
     }
 
@@ -190,8 +190,8 @@ QImage RenderGallery(TQVTheme theme)
 
     auto *list = new TQVAdvListBox(&page);
     list->setFixedSize(420, 210);
-    list->AddItem(SAMPLE_NAME, u"1.0.2"_s, SAMPLE_NOTE + u" "_s + SAMPLE_NOTE + u" "_s + SAMPLE_NOTE,
-                  QString(), u"100"_s, samplePicture(QColor(0x1E, 0x6F, 0xC8)));
+    list->AddItem(SAMPLE_NAME, u"1.0.2"_s, SAMPLE_NOTE + u" "_s + SAMPLE_NOTE + u" "_s + SAMPLE_NOTE, QString(),
+                  u"100"_s, samplePicture(QColor(0x1E, 0x6F, 0xC8)));
     list->AddItem(SAMPLE_NOTE, u"2.3"_s, SAMPLE_NAME, QString(), u"200"_s, samplePicture(QColor(0xC8, 0x6F, 0x1E)));
     layout->addWidget(list);
 
@@ -200,7 +200,8 @@ QImage RenderGallery(TQVTheme theme)
     auto *alert = new TQVAlert(alertHost);
     alert->setMute(true);
     alert->move(105, 0);
-    alert->Alert(SAMPLE_NOTE, SAMPLE_NAME, TQVAlertType::atWarning, MessageDialogButtons(0).constFirst().caption, {}, 0);
+    alert->Alert(SAMPLE_NOTE, SAMPLE_NAME, TQVAlertType::atWarning, MessageDialogButtons(0).constFirst().caption, {},
+                 0);
     layout->addWidget(alertHost);
 
     ApplyThemeToForm(&page);
@@ -233,9 +234,7 @@ QImage RenderGallery(TQVTheme theme)
     page.hide();
     const QImage calendars = renderCalendars(font);
 
-    const QImage message = grabDialog([] {
-        ShowMessageDialog(SAMPLE_NOTE + u"\n"_s + SAMPLE_NAME, QString(), 3);
-    });
+    const QImage message = grabDialog([] { ShowMessageDialog(SAMPLE_NOTE + u"\n"_s + SAMPLE_NAME, QString(), 3); });
     const QImage input = grabDialog([] {
         QString value = SAMPLE_NAME;
         ShowInputDialog(SAMPLE_NOTE, value, SAMPLE_NAME);

@@ -7,7 +7,11 @@ class QVHelpTypes
 {
     Q_GADGET
 public:
-    enum class TQVHelpLayout { hlSmall, hlNormal };
+    enum class TQVHelpLayout
+    {
+        hlSmall,
+        hlNormal
+    };
     Q_ENUM(TQVHelpLayout)
 };
 using TQVHelpLayout = QVHelpTypes::TQVHelpLayout;

@@ -17,7 +17,7 @@ namespace
 // Our own controls name their texts Caption, Text and Hint; Qt's own widgets use these names.
 bool isTranslatedText(const QMetaProperty &property)
 {
-    static const QStringList QT_TEXTS{u"text"_s,     u"title"_s,     u"windowTitle"_s,
+    static const QStringList QT_TEXTS{u"text"_s,    u"title"_s,     u"windowTitle"_s,
                                       u"toolTip"_s, u"statusTip"_s, u"whatsThis"_s};
     const QString name = QString::fromLatin1(property.name());
     return name.contains(u"Caption"_s) || name.contains(u"Text"_s) || name.contains(u"Hint"_s)

@@ -13,8 +13,7 @@ QVOverlay::QVOverlay(QWidget *parent) : QWidget(parent)
 bool QVOverlay::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parent()
-        && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded
-            || event->type() == QEvent::Show))
+        && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded || event->type() == QEvent::Show))
         follow();
     return false;
 }

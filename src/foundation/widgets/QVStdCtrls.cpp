@@ -13,10 +13,7 @@
 class QVBorderOverlay final : public QVOverlay
 {
 public:
-    QVBorderOverlay(QWidget *control, const QVBordered *owner) : QVOverlay(control), m_owner(owner)
-    {
-        follow();
-    }
+    QVBorderOverlay(QWidget *control, const QVBordered *owner) : QVOverlay(control), m_owner(owner) { follow(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -51,8 +48,7 @@ private:
             fillAroundChildren(painter);
         if (!memo || m_owner->ShowBorder())
         {
-            frameRect(painter, 0, 0, right, bottom,
-                      m_owner->ShowBorder() ? m_owner->BorderColor() : controlColor());
+            frameRect(painter, 0, 0, right, bottom, m_owner->ShowBorder() ? m_owner->BorderColor() : controlColor());
             frameRect(painter, 1, 1, right - 1, bottom - 1, controlColor());
         }
         const auto state = Durvan::StateStatusColor(m_owner->StateStatus());
@@ -155,8 +151,7 @@ TQVEdit::TQVEdit(QWidget *parent) : QLineEdit(parent), QVBordered(this, PaintVar
     setFrame(true);
 }
 
-TQVButtonedEdit::TQVButtonedEdit(QWidget *parent)
-    : QLineEdit(parent), QVBordered(this, PaintVariant::pvFrame)
+TQVButtonedEdit::TQVButtonedEdit(QWidget *parent) : QLineEdit(parent), QVBordered(this, PaintVariant::pvFrame)
 {
 }
 
@@ -172,8 +167,7 @@ TQVComboBox::TQVComboBox(QWidget *parent) : QComboBox(parent), QVBordered(this, 
 {
 }
 
-TQVDateTimePicker::TQVDateTimePicker(QWidget *parent)
-    : QDateTimeEdit(parent), QVBordered(this, PaintVariant::pvFrame)
+TQVDateTimePicker::TQVDateTimePicker(QWidget *parent) : QDateTimeEdit(parent), QVBordered(this, PaintVariant::pvFrame)
 {
     m_repaintOnBottomBorder = false;
     setCalendarPopup(true);
@@ -224,11 +218,10 @@ void paintOwnCaption(QAbstractButton *button, const QString &caption)
     const int mark = button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button);
     const QFontMetrics metrics(button->font());
     const int textWidth = metrics.horizontalAdvance(caption);
-    const int x = button->layoutDirection() == Qt::RightToLeft ? button->width() - mark - 5 - textWidth
-                                                               : mark + 5;
+    const int x = button->layoutDirection() == Qt::RightToLeft ? button->width() - mark - 5 - textWidth : mark + 5;
     const int y = (button->height() - metrics.height()) / 2;
-    painter.drawText(QRect(x, y, textWidth + 1, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter
-                     | Qt::TextSingleLine, caption);
+    painter.drawText(QRect(x, y, textWidth + 1, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
 }
 
 void setOwnCaption(QAbstractButton *button, QString &stored, const QString &caption)

@@ -20,7 +20,12 @@ class QVBorderOverlay;
 class QVBordered
 {
 public:
-    enum class PaintVariant { pvFrame, pvMemo, pvCombo };
+    enum class PaintVariant
+    {
+        pvFrame,
+        pvMemo,
+        pvCombo
+    };
 
     bool ShowBottomBorder() const { return m_showBottomBorder; }
     void setShowBottomBorder(bool value);
@@ -49,7 +54,6 @@ private:
     TQVStateStatus m_stateStatus = TQVStateStatus::ssNone;
     QColor m_borderColor = QColor(0xCC, 0xCC, 0xCC);
 };
-
 
 class TQVEdit : public QLineEdit, public QVBordered
 {

@@ -63,16 +63,15 @@ bool isExactly(const QObject *object)
 bool isPlainInput(const QWidget *w)
 {
     return isExactly<QLineEdit>(w) || isExactly<QTextEdit>(w) || isExactly<QPlainTextEdit>(w)
-        || isExactly<QListWidget>(w) || isExactly<QListView>(w) || isExactly<QSpinBox>(w)
-        || isExactly<QDoubleSpinBox>(w)
-        || isExactly<TQVRadioButton>(w);
+           || isExactly<QListWidget>(w) || isExactly<QListView>(w) || isExactly<QSpinBox>(w)
+           || isExactly<QDoubleSpinBox>(w) || isExactly<TQVRadioButton>(w);
 }
 
 bool isBorderedInput(const QWidget *w)
 {
-    return isExactly<TQVEdit>(w) || isExactly<TQVDBEdit>(w) || isExactly<TQVComboBox>(w)
-        || isExactly<TQVMemo>(w) || isExactly<TQVDBMemo>(w) || isExactly<TQVButtonedEdit>(w)
-        || QLatin1StringView(w->metaObject()->className()) == "TSolarDatePicker"_L1;
+    return isExactly<TQVEdit>(w) || isExactly<TQVDBEdit>(w) || isExactly<TQVComboBox>(w) || isExactly<TQVMemo>(w)
+           || isExactly<TQVDBMemo>(w) || isExactly<TQVButtonedEdit>(w)
+           || QLatin1StringView(w->metaObject()->className()) == "TSolarDatePicker"_L1;
 }
 } // namespace
 

@@ -296,10 +296,14 @@ void TSolarTopPanel::SetHint()
 {
     const bool solar = m_calendar->DateKind() == TDateKind::dkSolar;
     const auto hint = [](const char16_t *text) { return QString::fromUtf16(text); };
-    button(TButtonType::btNextYear)->setToolTip(hint(solar ? Texts::HINT_NEXT_YEAR_SOLAR : Texts::HINT_NEXT_YEAR_GREGORIAN));
-    button(TButtonType::btPriorYear)->setToolTip(hint(solar ? Texts::HINT_PRIOR_YEAR_SOLAR : Texts::HINT_PRIOR_YEAR_GREGORIAN));
-    button(TButtonType::btNextMonth)->setToolTip(hint(solar ? Texts::HINT_NEXT_MONTH_SOLAR : Texts::HINT_NEXT_MONTH_GREGORIAN));
-    button(TButtonType::btPriorMonth)->setToolTip(hint(solar ? Texts::HINT_PRIOR_MONTH_SOLAR : Texts::HINT_PRIOR_MONTH_GREGORIAN));
+    button(TButtonType::btNextYear)
+        ->setToolTip(hint(solar ? Texts::HINT_NEXT_YEAR_SOLAR : Texts::HINT_NEXT_YEAR_GREGORIAN));
+    button(TButtonType::btPriorYear)
+        ->setToolTip(hint(solar ? Texts::HINT_PRIOR_YEAR_SOLAR : Texts::HINT_PRIOR_YEAR_GREGORIAN));
+    button(TButtonType::btNextMonth)
+        ->setToolTip(hint(solar ? Texts::HINT_NEXT_MONTH_SOLAR : Texts::HINT_NEXT_MONTH_GREGORIAN));
+    button(TButtonType::btPriorMonth)
+        ->setToolTip(hint(solar ? Texts::HINT_PRIOR_MONTH_SOLAR : Texts::HINT_PRIOR_MONTH_GREGORIAN));
     button(TButtonType::btLayout)->setToolTip(hint(solar ? Texts::HINT_SWITCH_SOLAR : Texts::HINT_SWITCH_GREGORIAN));
 }
 
@@ -314,8 +318,8 @@ void TSolarTopPanel::Panel_Set_Object_Mode()
     const TDateKind kind = m_calendar->DateKind();
     button(TButtonType::btLayout)->setLetter(TPublicUtils::CalendarSwitchLetter(kind), kind == TDateKind::dkGregorian);
     button(TButtonType::btLayout)->setVisible(m_calendar->VisibleLayoutSwitch());
-    const QColor pen = m_calendar->ColorStyle() == TColorStyle::csWhiteBlack ? Durvan::colorFromTColor(0xF0CAA6)
-                                                                             : QColor(Qt::black);
+    const QColor pen =
+        m_calendar->ColorStyle() == TColorStyle::csWhiteBlack ? Durvan::colorFromTColor(0xF0CAA6) : QColor(Qt::black);
     for (TSolarButton *b : m_buttons)
         b->setPenColor(pen);
     // Room between the year buttons for the year label and box.
@@ -459,8 +463,8 @@ void TSolarGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     // A press on a day that is let go inside the grid is a click on the day the press chose,
     // also when the press turned the month.
-    const bool click = m_pressedOnDay && event->button() == Qt::LeftButton &&
-                       cellAt(event->position().toPoint()).x() >= 0;
+    const bool click =
+        m_pressedOnDay && event->button() == Qt::LeftButton && cellAt(event->position().toPoint()).x() >= 0;
     m_pressedOnDay = false;
     if (click)
         emit m_calendar->dayClicked();

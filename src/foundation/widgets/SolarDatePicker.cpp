@@ -320,8 +320,8 @@ bool TSolarDatePicker::textIsBlankOrDate() const
 
 void TSolarDatePicker::showInvalidDate()
 {
-    Durvan::ShowMessageDialog(Durvan::InvalidDateMessage(FDateKind, FPersianInvalidDateMessage, FEnglishInvalidDateMessage),
-                              QString(), 0);
+    Durvan::ShowMessageDialog(
+        Durvan::InvalidDateMessage(FDateKind, FPersianInvalidDateMessage, FEnglishInvalidDateMessage), QString(), 0);
 }
 
 void TSolarDatePicker::ButtonClick()
@@ -495,7 +495,8 @@ void TSolarDatePicker::focusOutEvent(QFocusEvent *event)
     if (keepFocus)
     {
         showInvalidDate();
-        QMetaObject::invokeMethod(this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
     }
     if (FDataFieldAutoSaveModified)
         writeToField();

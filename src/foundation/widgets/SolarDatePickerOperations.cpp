@@ -69,18 +69,42 @@ QString TSolarDatePicker::ConvertDate() const
 {
     return text().trimmed().isEmpty() ? QString() : TPublicUtils::ConvertDate(text(), FDateKind);
 }
-int TSolarDatePicker::ConvertYear() const { return TPublicUtils::ConvertYear(text(), FDateKind); }
-int TSolarDatePicker::ConvertMonth() const { return TPublicUtils::ConvertMonth(text(), FDateKind); }
-QString TSolarDatePicker::GetRawDate() const { return TPublicUtils::IntGetRawDate(text()); }
+int TSolarDatePicker::ConvertYear() const
+{
+    return TPublicUtils::ConvertYear(text(), FDateKind);
+}
+int TSolarDatePicker::ConvertMonth() const
+{
+    return TPublicUtils::ConvertMonth(text(), FDateKind);
+}
+QString TSolarDatePicker::GetRawDate() const
+{
+    return TPublicUtils::IntGetRawDate(text());
+}
 QString TSolarDatePicker::GetDateWithDiv(const QString &divider) const
 {
     return TPublicUtils::IntGetDateWithDiv(text(), divider);
 }
-int TSolarDatePicker::DayOfWeek() const { return TPublicUtils::IntDayOfWeek(text(), FDateKind); }
-int TSolarDatePicker::GetWeekRemainDays() const { return TPublicUtils::IntGetWeekRemainDays(text(), FDateKind); }
-int TSolarDatePicker::GetMonthRemainDay() const { return TPublicUtils::IntGetMonthRemainDay(text(), FDateKind); }
-int TSolarDatePicker::GetYearRemainDays() const { return TPublicUtils::IntGetYearRemainDays(text(), FDateKind); }
-int TSolarDatePicker::WeekOfTheYear() const { return TPublicUtils::GetWeekOfTheYear(text(), FDateKind); }
+int TSolarDatePicker::DayOfWeek() const
+{
+    return TPublicUtils::IntDayOfWeek(text(), FDateKind);
+}
+int TSolarDatePicker::GetWeekRemainDays() const
+{
+    return TPublicUtils::IntGetWeekRemainDays(text(), FDateKind);
+}
+int TSolarDatePicker::GetMonthRemainDay() const
+{
+    return TPublicUtils::IntGetMonthRemainDay(text(), FDateKind);
+}
+int TSolarDatePicker::GetYearRemainDays() const
+{
+    return TPublicUtils::IntGetYearRemainDays(text(), FDateKind);
+}
+int TSolarDatePicker::WeekOfTheYear() const
+{
+    return TPublicUtils::GetWeekOfTheYear(text(), FDateKind);
+}
 
 int TSolarDatePicker::DaysBetween(const QString &now, const QString &then) const
 {

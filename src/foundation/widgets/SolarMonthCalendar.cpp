@@ -3,9 +3,9 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QDataWidgetMapper>
-#include <QKeyEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 
@@ -172,7 +172,8 @@ void TCustomSolarCalendar::layoutForKind()
         const QRect cell = cellRect(col, 0);
         label->setGeometry(cell.x() - 2, 30, cell.width() + 4, 18);
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, col == Durvan::HolidayColumn(FDateKind) ? ColorVacationDay() : LABEL_GREEN);
+        palette.setColor(QPalette::WindowText,
+                         col == Durvan::HolidayColumn(FDateKind) ? ColorVacationDay() : LABEL_GREEN);
         label->setPalette(palette);
     }
     FTopPanel->Panel_Set_Object_Mode();
@@ -246,8 +247,8 @@ void TCustomSolarCalendar::updateYearLabel(bool afterInDate)
     QFont face = font();
     constexpr int SMALLEST_PIXEL_SIZE = 8;
     int pixels = QFontInfo(face).pixelSize();
-    while (label->width() > 0 && pixels > SMALLEST_PIXEL_SIZE &&
-           QFontMetrics(face).horizontalAdvance(text) > label->width())
+    while (label->width() > 0 && pixels > SMALLEST_PIXEL_SIZE
+           && QFontMetrics(face).horizontalAdvance(text) > label->width())
         face.setPixelSize(--pixels);
     label->setFont(face);
 }
@@ -255,7 +256,8 @@ void TCustomSolarCalendar::updateYearLabel(bool afterInDate)
 void TCustomSolarCalendar::fillMonth()
 {
     FDayClickAttached = false;
-    FLayout = Durvan::LayoutSolarMonth(FDateKind, FCurrYear, FCurrMonth, FCurrDay, FMonthObject != TMonthObject::moNone);
+    FLayout =
+        Durvan::LayoutSolarMonth(FDateKind, FCurrYear, FCurrMonth, FCurrDay, FMonthObject != TMonthObject::moNone);
     FSelCol = FLayout.selectedCol;
     FSelRow = FLayout.selectedRow;
     FMonth->setText(TPublicUtils::MonthName(FDateKind, FCurrMonth));

@@ -23,18 +23,54 @@ QString TCustomSolarCalendar::show(const QString &date)
     return FOutDate;
 }
 
-QString TCustomSolarCalendar::IncYear(int count) { return show(LIncYear(count)); }
-QString TCustomSolarCalendar::IncMonth(int count) { return show(LIncMonth(count)); }
-QString TCustomSolarCalendar::IncDay(int count) { return show(LIncDay(count)); }
-QString TCustomSolarCalendar::DecYear(int count) { return show(LDecYear(count)); }
-QString TCustomSolarCalendar::DecMonth(int count) { return show(LDecMonth(count)); }
-QString TCustomSolarCalendar::DecDay(int count) { return show(LDecDay(count)); }
-QString TCustomSolarCalendar::LIncYear(int count) const { return moved(&TPublicUtils::IncYear, count); }
-QString TCustomSolarCalendar::LIncMonth(int count) const { return moved(&TPublicUtils::IncMonth, count); }
-QString TCustomSolarCalendar::LIncDay(int count) const { return moved(&TPublicUtils::IncDay, count); }
-QString TCustomSolarCalendar::LDecYear(int count) const { return moved(&TPublicUtils::DecYear, count); }
-QString TCustomSolarCalendar::LDecMonth(int count) const { return moved(&TPublicUtils::DecMonth, count); }
-QString TCustomSolarCalendar::LDecDay(int count) const { return moved(&TPublicUtils::DecDay, count); }
+QString TCustomSolarCalendar::IncYear(int count)
+{
+    return show(LIncYear(count));
+}
+QString TCustomSolarCalendar::IncMonth(int count)
+{
+    return show(LIncMonth(count));
+}
+QString TCustomSolarCalendar::IncDay(int count)
+{
+    return show(LIncDay(count));
+}
+QString TCustomSolarCalendar::DecYear(int count)
+{
+    return show(LDecYear(count));
+}
+QString TCustomSolarCalendar::DecMonth(int count)
+{
+    return show(LDecMonth(count));
+}
+QString TCustomSolarCalendar::DecDay(int count)
+{
+    return show(LDecDay(count));
+}
+QString TCustomSolarCalendar::LIncYear(int count) const
+{
+    return moved(&TPublicUtils::IncYear, count);
+}
+QString TCustomSolarCalendar::LIncMonth(int count) const
+{
+    return moved(&TPublicUtils::IncMonth, count);
+}
+QString TCustomSolarCalendar::LIncDay(int count) const
+{
+    return moved(&TPublicUtils::IncDay, count);
+}
+QString TCustomSolarCalendar::LDecYear(int count) const
+{
+    return moved(&TPublicUtils::DecYear, count);
+}
+QString TCustomSolarCalendar::LDecMonth(int count) const
+{
+    return moved(&TPublicUtils::DecMonth, count);
+}
+QString TCustomSolarCalendar::LDecDay(int count) const
+{
+    return moved(&TPublicUtils::DecDay, count);
+}
 
 QString TCustomSolarCalendar::GotoYear(int value)
 {
@@ -72,23 +108,50 @@ QString TCustomSolarCalendar::GotoDay(int value)
     }
 }
 
-QString TCustomSolarCalendar::ConvertDate() const { return TPublicUtils::ConvertDate(FOutDate, FDateKind); }
-int TCustomSolarCalendar::ConvertYear() const { return TPublicUtils::ConvertYear(FOutDate, FDateKind); }
-int TCustomSolarCalendar::ConvertMonth() const { return TPublicUtils::ConvertMonth(FOutDate, FDateKind); }
-QString TCustomSolarCalendar::GetRawDate() const { return TPublicUtils::IntGetRawDate(FOutDate); }
+QString TCustomSolarCalendar::ConvertDate() const
+{
+    return TPublicUtils::ConvertDate(FOutDate, FDateKind);
+}
+int TCustomSolarCalendar::ConvertYear() const
+{
+    return TPublicUtils::ConvertYear(FOutDate, FDateKind);
+}
+int TCustomSolarCalendar::ConvertMonth() const
+{
+    return TPublicUtils::ConvertMonth(FOutDate, FDateKind);
+}
+QString TCustomSolarCalendar::GetRawDate() const
+{
+    return TPublicUtils::IntGetRawDate(FOutDate);
+}
 QString TCustomSolarCalendar::GetDateWithDiv(const QString &divider) const
 {
     return TPublicUtils::IntGetDateWithDiv(FOutDate, divider);
 }
-int TCustomSolarCalendar::DayOfWeek() const { return TPublicUtils::IntDayOfWeek(FOutDate, FDateKind); }
+int TCustomSolarCalendar::DayOfWeek() const
+{
+    return TPublicUtils::IntDayOfWeek(FOutDate, FDateKind);
+}
 int TCustomSolarCalendar::DayOfWeek(const QString &date, TDateKind kind) const
 {
     return TPublicUtils::IntDayOfWeek(date, kind);
 }
-int TCustomSolarCalendar::GetWeekRemainDays() const { return TPublicUtils::IntGetWeekRemainDays(FOutDate, FDateKind); }
-int TCustomSolarCalendar::GetMonthRemainDay() const { return TPublicUtils::IntGetMonthRemainDay(FOutDate, FDateKind); }
-int TCustomSolarCalendar::GetYearRemainDays() const { return TPublicUtils::IntGetYearRemainDays(FOutDate, FDateKind); }
-int TCustomSolarCalendar::WeekOfTheYear() const { return TPublicUtils::GetWeekOfTheYear(FOutDate, FDateKind); }
+int TCustomSolarCalendar::GetWeekRemainDays() const
+{
+    return TPublicUtils::IntGetWeekRemainDays(FOutDate, FDateKind);
+}
+int TCustomSolarCalendar::GetMonthRemainDay() const
+{
+    return TPublicUtils::IntGetMonthRemainDay(FOutDate, FDateKind);
+}
+int TCustomSolarCalendar::GetYearRemainDays() const
+{
+    return TPublicUtils::IntGetYearRemainDays(FOutDate, FDateKind);
+}
+int TCustomSolarCalendar::WeekOfTheYear() const
+{
+    return TPublicUtils::GetWeekOfTheYear(FOutDate, FDateKind);
+}
 
 int TCustomSolarCalendar::DaysBetween(const QString &now, const QString &then) const
 {

@@ -24,9 +24,9 @@ void setPage(QPrinter &printer, const PreparedPage &page)
     // The sides as laid out, with the orientation flag the printer driver expects.
     const QSizeF portrait(std::min(page.paperWidth, page.paperHeight), std::max(page.paperWidth, page.paperHeight));
     const QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    printer.setPageLayout(QPageLayout(size, page.paperWidth > page.paperHeight ? QPageLayout::Landscape
-                                                                                : QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer.setPageLayout(
+        QPageLayout(size, page.paperWidth > page.paperHeight ? QPageLayout::Landscape : QPageLayout::Portrait,
+                    QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     printer.setFullPage(true);
 }
 

@@ -44,7 +44,7 @@ IDurvanDocumentUi::Answer TDurvanDocumentDialogs::Ask(const QString &text, bool 
 }
 
 QString TDurvanDocumentDialogs::ChooseSaveFile(const QString &proposed, const QString &filter,
-                                              const QString &startFolder)
+                                               const QString &startFolder)
 {
     const QString start = startFolder.isEmpty() ? proposed : QDir(startFolder).filePath(proposed);
     return QFileDialog::getSaveFileName(m_parent, SheetTexts::SaveDialogTitle, start, DialogFilter(filter));

@@ -17,8 +17,11 @@ namespace Durvan
 namespace
 {
 // The goods table of the sample sales sheet, with a date column added to show its editor.
-const QStringList CAPTIONS = {u"ردیف"_s, u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"واحد"_s, u"قیمت واحد"_s, u"مبلغ کل"_s, u"تخفیف"_s, u"مالیات بر ارزش افزوده"_s, u"جمع کل"_s, u"تاریخ"_s};
-const QStringList WIDTHS = {u"5%"_s, u"24%"_s, u"7%"_s, u"7%"_s, u"12%"_s, u"12%"_s, u"10%"_s, u"11%"_s, u"12%"_s, u"10%"_s};
+const QStringList CAPTIONS = {
+    u"ردیف"_s,  u"شرح کالا یا خدمات"_s,     u"تعداد"_s,  u"واحد"_s, u"قیمت واحد"_s, u"مبلغ کل"_s,
+    u"تخفیف"_s, u"مالیات بر ارزش افزوده"_s, u"جمع کل"_s, u"تاریخ"_s};
+const QStringList WIDTHS = {u"5%"_s,  u"24%"_s, u"7%"_s,  u"7%"_s,  u"12%"_s,
+                            u"12%"_s, u"10%"_s, u"11%"_s, u"12%"_s, u"10%"_s};
 const QString ATTRIBS = u"f,n,f,nl,f,f,f,f,f"_s;
 const QString UNITS = u"#عدد,بسته,ساعت,دستگاه,کارتن"_s;
 } // namespace
@@ -49,10 +52,13 @@ QImage RenderGrideGallery(TQVTheme theme)
     model->UpdateColumnsCaption();
     const QStringList units = UNITS.mid(1).split(u',');
     model->SetDataRows({
-        {u"Vazir"_s, u"2"_s, units.value(0), u"1250000"_s, u"2500000"_s, u"0"_s, u"225000"_s, u"2725000"_s, u"1403/01/15"_s},
-        {u"Durvan"_s, u"12"_s, units.value(1), u"48500"_s, u"582000"_s, u"2000"_s, u"52200"_s, u"632200"_s, u"1403/01/16"_s},
+        {u"Vazir"_s, u"2"_s, units.value(0), u"1250000"_s, u"2500000"_s, u"0"_s, u"225000"_s, u"2725000"_s,
+         u"1403/01/15"_s},
+        {u"Durvan"_s, u"12"_s, units.value(1), u"48500"_s, u"582000"_s, u"2000"_s, u"52200"_s, u"632200"_s,
+         u"1403/01/16"_s},
         // A description over two lines; its row grows to show both.
-        {u"Qt 6.4\nWidgets, Sql"_s, u"1"_s, units.value(3), u"15750000.5"_s, u"15750000.5"_s, u"750000"_s, u"1350000"_s, u"16350000.5"_s, QString()},
+        {u"Qt 6.4\nWidgets, Sql"_s, u"1"_s, units.value(3), u"15750000.5"_s, u"15750000.5"_s, u"750000"_s, u"1350000"_s,
+         u"16350000.5"_s, QString()},
         {u"QuaZip"_s, u"3"_s, units.value(4), u"100000"_s, u"300000"_s, u"0"_s, u"27000"_s, u"327000"_s, QString()},
     });
     // A filter on the unit column hides the last row; the footer counts and sums the rows shown.

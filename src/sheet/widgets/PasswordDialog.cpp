@@ -100,8 +100,8 @@ QLabel *Label(QWidget *parent, const QString &name, const QString &text)
 
 TfrmPassword::TfrmPassword(TfrmPassMode mode, const QString &oldPassword, const QString &recovery,
                            std::function<bool(const QString &)> check, QWidget *parent)
-    : QDialog(parent), FMode(EffectivePasswordMode(mode, oldPassword)), FOldPass(oldPassword.size() < PASSWORD_MIN_LENGTH ? QString() : oldPassword),
-      FCheck(std::move(check))
+    : QDialog(parent), FMode(EffectivePasswordMode(mode, oldPassword)),
+      FOldPass(oldPassword.size() < PASSWORD_MIN_LENGTH ? QString() : oldPassword), FCheck(std::move(check))
 {
     setObjectName(u"frmPassword"_s);
     setWindowTitle(SheetTexts::PasswordCaption);

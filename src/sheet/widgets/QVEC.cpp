@@ -39,10 +39,14 @@ int memoHeight(TECType type)
 {
     switch (type)
     {
-    case TECType::etMemo: return 80;
-    case TECType::etMemoLarg: return 200;
-    case TECType::etMemoXLarg: return 600;
-    default: return FIELD_HEIGHT;
+    case TECType::etMemo:
+        return 80;
+    case TECType::etMemoLarg:
+        return 200;
+    case TECType::etMemoXLarg:
+        return 600;
+    default:
+        return FIELD_HEIGHT;
     }
 }
 
@@ -128,7 +132,7 @@ void TQVEC::setShowBottomBorder(bool value)
 void TQVEC::rebuild()
 {
     const QList<QWidget *> parts{m_editColumn.data(), m_checkOpr.data(), m_chkPercent.data(),
-                                 m_btnBrows.data(), m_btnReset.data(), m_spacer.data()};
+                                 m_btnBrows.data(),   m_btnReset.data(), m_spacer.data()};
     for (QWidget *old : parts)
     {
         if (old)
@@ -200,9 +204,7 @@ void TQVEC::rebuild()
         auto *box = new QVECFontBox(m_editColumn);
         box->setFont(vazir(9));
         box->setLayoutDirection(Qt::LeftToRight);
-        connect(box, &QComboBox::textActivated, this, [this](const QString &text) {
-            m_field->setText(text);
-        });
+        connect(box, &QComboBox::textActivated, this, [this](const QString &text) { m_field->setText(text); });
         m_edit = box;
         break;
     }
@@ -343,7 +345,7 @@ void TQVEC::refresh()
     if (!m_built || m_builtAttrib != m_field->Attrib()
         || (qobject_cast<QComboBox *>(m_edit.data()) && m_field->IsComboKind()
             && qobject_cast<QComboBox *>(m_edit.data())->isEditable()
-                == (m_field->ECAttrib().has(TECATTRIBS::eaList) && m_field->ConstList())))
+                   == (m_field->ECAttrib().has(TECATTRIBS::eaList) && m_field->ConstList())))
         rebuild();
     m_refreshing = true;
     const TECType type = m_field->ECType();
@@ -381,7 +383,8 @@ void TQVEC::refresh()
                 combo->lineEdit()->setText(m_field->EditText());
         }
         else
-            combo->setCurrentIndex(type == TECType::etFont ? combo->findText(m_field->EditText()) : m_field->ItemIndex());
+            combo->setCurrentIndex(type == TECType::etFont ? combo->findText(m_field->EditText())
+                                                           : m_field->ItemIndex());
     }
     else if (type == TECType::etCheckBox)
         m_chkPercent->setChecked(m_field->Checked());
@@ -488,7 +491,8 @@ void TQVEC::applyColors()
     const bool editable = m_field->CaptionEditable();
     setColors(m_label, color, editable ? Durvan::colorFromTColor(0xAA7700) : font);
     const bool focused = m_edit && (m_edit->hasFocus() || (editorInput() && editorInput()->hasFocus()));
-    const QColor editorColor = Durvan::colorFromTColor(focused ? m_field->EditorColorInEdit() : m_field->EditorColorNormal());
+    const QColor editorColor =
+        Durvan::colorFromTColor(focused ? m_field->EditorColorInEdit() : m_field->EditorColorNormal());
     if (m_editColumn)
         setColors(m_editColumn, color, font);
     const TECType type = m_field->ECType();
@@ -591,13 +595,15 @@ void TQVEC::browse()
 {
     if (m_field->ECType() == TECType::etFolderAdr)
     {
-        const QString folder = QFileDialog::getExistingDirectory(this, u"یک پوشه را انتخاب کنید"_s, m_field->EditText());
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, u"یک پوشه را انتخاب کنید"_s, m_field->EditText());
         if (!folder.isEmpty())
             m_field->userSetText(folder);
         return;
     }
-    const QString file = QFileDialog::getOpenFileName(this, QString(), m_field->EditText(),
-                                                      QString(u"فرمت تصویر|*.png;*.bmp;*.jpg"_s).replace(u'|', u" ("_s).replace(u';', u' ') + u')');
+    const QString file = QFileDialog::getOpenFileName(
+        this, QString(), m_field->EditText(),
+        QString(u"فرمت تصویر|*.png;*.bmp;*.jpg"_s).replace(u'|', u" ("_s).replace(u';', u' ') + u')');
     if (!file.isEmpty())
         m_field->userSetText(file);
 }

@@ -38,11 +38,23 @@ public:
     QColor Color() const { return m_color; }
     void setColor(const QColor &value);
     QColor ColorChecked() const { return m_colorChecked; }
-    void setColorChecked(const QColor &value) { m_colorChecked = value; update(); }
+    void setColorChecked(const QColor &value)
+    {
+        m_colorChecked = value;
+        update();
+    }
     QColor ColorUnChecked() const { return m_colorUnChecked; }
-    void setColorUnChecked(const QColor &value) { m_colorUnChecked = value; update(); }
+    void setColorUnChecked(const QColor &value)
+    {
+        m_colorUnChecked = value;
+        update();
+    }
     QColor ColorHover() const { return m_colorHover; }
-    void setColorHover(const QColor &value) { m_colorHover = value; update(); }
+    void setColorHover(const QColor &value)
+    {
+        m_colorHover = value;
+        update();
+    }
     bool DisableOpr() const { return m_disableOpr; }
     void setDisableOpr(bool value);
     bool DisableCheck() const { return m_disableCheck; }

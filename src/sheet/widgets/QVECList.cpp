@@ -154,8 +154,8 @@ void TQVECList::UpdateVisiblesByVisibleLogics()
 
 void TQVECList::Sort()
 {
-    const bool anyVisible = std::any_of(m_items.begin(), m_items.end(),
-                                        [](const TQVEC *item) { return item->Field().Visible(); });
+    const bool anyVisible =
+        std::any_of(m_items.begin(), m_items.end(), [](const TQVEC *item) { return item->Field().Visible(); });
     if (!anyVisible)
         return;
     for (TGroupBox *box : m_groupBoxs)

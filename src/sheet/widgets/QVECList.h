@@ -47,8 +47,8 @@ public:
 
     EndCalcFieldList &Fields() { return m_fields; }
 
-    TQVEC *AddItem(const QString &iFieldName, const QString &iCaption, const QString &iDefVaue,
-                   const QString &iAttrib, const QString &iVisibleExp, int iCapWidth, int iMaxWidth);
+    TQVEC *AddItem(const QString &iFieldName, const QString &iCaption, const QString &iDefVaue, const QString &iAttrib,
+                   const QString &iVisibleExp, int iCapWidth, int iMaxWidth);
     int Count() const { return m_fields.Count(); }
     TQVEC *Item(int index) const { return m_items.at(static_cast<std::size_t>(index)); }
     void Clear();

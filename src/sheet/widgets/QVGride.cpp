@@ -34,8 +34,7 @@ using namespace Qt::Literals::StringLiterals;
 using namespace QVGrideParts;
 
 TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_view(new QTableView(this)),
-      m_footer(new GrideFooter(this))
+    : QWidget(parent), m_model(model), m_view(new QTableView(this)), m_footer(new GrideFooter(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -70,13 +69,16 @@ TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
     // Columns hidden or narrowed under a view scrolled to its far end change only the bar's
     // range, and the header stayed where the wider columns had put it: an empty grid. Placed
     // again once the range has settled.
-    connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, m_view, [view = m_view] {
-        const QScrollBar *bar = view->horizontalScrollBar();
-        if (bar->maximum() > 0 && bar->value() == bar->maximum())
-            view->horizontalHeader()->setOffsetToLastSection();
-        else
-            view->horizontalHeader()->setOffsetToSectionPosition(bar->value());
-    }, Qt::QueuedConnection);
+    connect(
+        m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, m_view,
+        [view = m_view] {
+            const QScrollBar *bar = view->horizontalScrollBar();
+            if (bar->maximum() > 0 && bar->value() == bar->maximum())
+                view->horizontalHeader()->setOffsetToLastSection();
+            else
+                view->horizontalHeader()->setOffsetToSectionPosition(bar->value());
+        },
+        Qt::QueuedConnection);
     m_view->verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
     m_view->verticalHeader()->setMinimumSectionSize(DefaultRowHeight);
     m_view->verticalHeader()->setFixedWidth(40);
@@ -113,10 +115,13 @@ TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
         if (m_fitPending || !m_autoHeightRows)
             return;
         m_fitPending = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_fitPending = false;
-            fitMultiLineRows();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_fitPending = false;
+                fitMultiLineRows();
+            },
+            Qt::QueuedConnection);
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
@@ -186,7 +191,8 @@ void TQVGride::ApplyColors(const Colors &colors, TQVTheme theme)
             colors.band1.name(), colors.band2.name(), colors.text.name(), colors.lines.name(), colors.grid.name(),
             colors.fixedText.name(), colors.headerFrom.name(), colors.headerTo.name());
     Durvan::SetStyleSheetIfChanged(m_view, css);
-    Durvan::SetWidgetColors(this, Durvan::ThemeColorOf(Durvan::trForm, theme), Durvan::ThemeColorOf(Durvan::trText, theme));
+    Durvan::SetWidgetColors(this, Durvan::ThemeColorOf(Durvan::trForm, theme),
+                            Durvan::ThemeColorOf(Durvan::trText, theme));
     m_footer->update();
     m_view->viewport()->update();
 }

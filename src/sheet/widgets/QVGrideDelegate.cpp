@@ -126,7 +126,8 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     switch (model->ColumnEditor(col))
     {
     case Kind::List:
-    case Kind::FixedList: {
+    case Kind::FixedList:
+    {
         TQVGride *grid = m_grid;
         auto *combo = new GrideCombo(parent, [grid, col, row] { emit grid->ComboCloseUp(col, row); });
         combo->setObjectName(u"grideCombo"_s);
@@ -144,20 +145,23 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         });
         return combo;
     }
-    case Kind::SolarDate: {
+    case Kind::SolarDate:
+    {
         auto *picker = new TSolarDatePicker(parent);
         picker->setObjectName(u"grideSolarDate"_s);
         picker->useProgramTyping();
         return picker;
     }
-    case Kind::GregorianDate: {
+    case Kind::GregorianDate:
+    {
         auto *date = new QDateEdit(parent);
         date->setObjectName(u"grideDate"_s);
         date->setDisplayFormat(QLatin1StringView(GregorianFormat));
         date->setCalendarPopup(true);
         return date;
     }
-    case Kind::PicturePath: {
+    case Kind::PicturePath:
+    {
         auto *edit = new QLineEdit(parent);
         edit->setObjectName(u"gridePicture"_s);
         QAction *ellipsis = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
@@ -222,8 +226,8 @@ void TQVGrideDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
     if (auto *picker = qobject_cast<TSolarDatePicker *>(editor))
     {
         const QMargins text = picker->textMargins();
-        wanted = picker->fontMetrics().horizontalAdvance(u"0000/00/00"_s) + text.left() + text.right() +
-                 2 * TQVGride::CellTextMargin + 4;
+        wanted = picker->fontMetrics().horizontalAdvance(u"0000/00/00"_s) + text.left() + text.right()
+                 + 2 * TQVGride::CellTextMargin + 4;
     }
     else if (qobject_cast<QDateEdit *>(editor))
         wanted = editor->sizeHint().width();

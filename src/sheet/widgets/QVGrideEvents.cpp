@@ -11,8 +11,8 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,8 +46,8 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
         // elsewhere without being told it was clicked outside.
         // A list view taken for a pop-up treats a press outside it as one in its own rows, so
         // it would stay open: such a press closes it here.
-        const bool outside = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
-                             !m_filterList->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+        const bool outside = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+                             && !m_filterList->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
         if (escape || outside || type == QEvent::WindowDeactivate)
         {
             m_filterList->close();
@@ -89,8 +89,8 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
         {
             // The date editor keeps the arrow keys, also those it has no use for at the moment:
             // they move within the date, never to another cell.
-            const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
-                               key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+            const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Left
+                               || key->key() == Qt::Key_Right;
             if (arrow && qobject_cast<TSolarDatePicker *>(QApplication::focusWidget()))
                 return true;
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
@@ -244,7 +244,8 @@ bool TQVGride::leavesTextEditor(QObject *watched, const QKeyEvent *key) const
     case Qt::Key_PageDown:
         return true;
     case Qt::Key_Up:
-    case Qt::Key_Down: {
+    case Qt::Key_Down:
+    {
         QTextCursor probe = lines->textCursor();
         return !probe.movePosition(key->key() == Qt::Key_Up ? QTextCursor::Up : QTextCursor::Down);
     }
@@ -348,10 +349,13 @@ bool TQVGride::openListHooks(QComboBox *combo, QObject *watched, QEvent *event)
         if (!popup->rect().contains(mouse->position().toPoint()))
         {
             const QPoint global = mouse->globalPosition().toPoint();
-            QMetaObject::invokeMethod(this, [this, combo = QPointer<QComboBox>(combo), global] {
-                if (combo)
-                    pressAfterList(combo, global);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, combo = QPointer<QComboBox>(combo), global] {
+                    if (combo)
+                        pressAfterList(combo, global);
+                },
+                Qt::QueuedConnection);
         }
     }
     return false;

@@ -21,8 +21,9 @@ int linesHeight(const QFontMetrics &metrics, const QString &text, int width)
 {
     // Laying the lines out is slow; lines that fit as they are need only be counted.
     const QStringList lines = text.split(u'\n');
-    const bool fit = std::all_of(lines.cbegin(), lines.cend(),
-                                 [&metrics, width](const QString &line) { return metrics.horizontalAdvance(line) <= width; });
+    const bool fit = std::all_of(lines.cbegin(), lines.cend(), [&metrics, width](const QString &line) {
+        return metrics.horizontalAdvance(line) <= width;
+    });
     if (!fit)
         return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
     return static_cast<int>(lines.size()) * metrics.lineSpacing() - metrics.leading();
@@ -88,7 +89,8 @@ void TQVGride::FitRowHeight(int modelRow, int editCol, const QString &editText)
                 continue;
         }
         const QString text =
-            Durvan::LineBreaksToLF(c == editCol ? editText : m_model->index(modelRow, c).data(Qt::DisplayRole).toString());
+            Durvan::LineBreaksToLF(c == editCol ? editText
+                                                : m_model->index(modelRow, c).data(Qt::DisplayRole).toString());
         if (text.isEmpty() || (!text.contains(u'\n') && metrics.horizontalAdvance(text) <= width))
             continue;
         height = std::max(height, linesHeight(metrics, text, width) + 2 * CellTextMargin);

@@ -55,13 +55,15 @@ void TQVGrideTab::hook(TQVGride *grid)
     connect(grid, &TQVGride::AutoAddRow, this, [this, grid] { emit GrideAutoAddRow(grid); });
     connect(grid, &TQVGride::CanInsertRow, this, [this, grid](bool &allow) { emit GrideCanInsertRow(grid, allow); });
     connect(grid, &TQVGride::AutoInsertRow, this, [this, grid] { emit GrideAutoInsertRow(grid); });
-    connect(grid, &TQVGride::SelectCell, this, [this, grid](int col, int row) { emit GrideSelectCell(grid, col, row); });
+    connect(grid, &TQVGride::SelectCell, this,
+            [this, grid](int col, int row) { emit GrideSelectCell(grid, col, row); });
     connect(grid, &TQVGride::CanEditCell, this,
             [this, grid](int col, int row, bool &canEdit) { emit GrideCanEditCell(grid, col, row, canEdit); });
     connect(grid, &TQVGride::ComboChange, this, [this, grid](int col, int row, int item, const QString &selection) {
         emit GrideComboChange(grid, col, row, item, selection);
     });
-    connect(grid, &TQVGride::ComboCloseUp, this, [this, grid](int col, int row) { emit GrideComboCloseUp(grid, col, row); });
+    connect(grid, &TQVGride::ComboCloseUp, this,
+            [this, grid](int col, int row) { emit GrideComboCloseUp(grid, col, row); });
     connect(grid, &TQVGride::GetCellColor, this,
             [this, grid](int col, int row, TQVGrideCellLook &look) { emit GrideGetCellColor(grid, col, row, look); });
     connect(grid, &TQVGride::Click, this, [this, grid] { emit GrideClick(grid); });
@@ -162,9 +164,9 @@ bool TQVGrideTab::ApplyTheme(TQVTheme theme)
     const QColor unselected = colorFromTColor(ThemeColorOf(trInput, theme));
     const QColor selected = colorFromTColor(ThemeColorOf(trForm, theme));
     const QColor text = colorFromTColor(ThemeColorOf(trText, theme));
-    m_tabSet->setStyleSheet(u"QTabBar { background: %2; } QTabBar::tab { background: %1; color: %3; padding: 2px 12px; }"
-                            " QTabBar::tab:selected { background: %2; }"_s.arg(unselected.name(), selected.name(),
-                                                                                 text.name()));
+    m_tabSet->setStyleSheet(
+        u"QTabBar { background: %2; } QTabBar::tab { background: %1; color: %3; padding: 2px 12px; }"
+        " QTabBar::tab:selected { background: %2; }"_s.arg(unselected.name(), selected.name(), text.name()));
     SetWidgetColors(this, theme == TQVTheme::mtWhite ? 0xF0F0F0 : ThemeColorOf(trForm, theme),
                     ThemeColorOf(trText, theme));
     return true;

@@ -130,7 +130,9 @@ void TfrmSetCells::rbTextClick()
 
 void TfrmSetCells::btnFileLineClick()
 {
-    const QString chosen = ChooseFile(this, u"انتخاب فایل"_s, Durvan::QtFileFilter(u"فایلهای متنی|*.txt;*.ini;*.inf|همه فایلها|*.*"_s), edtFileLine->text());
+    const QString chosen =
+        ChooseFile(this, u"انتخاب فایل"_s, Durvan::QtFileFilter(u"فایلهای متنی|*.txt;*.ini;*.inf|همه فایلها|*.*"_s),
+                   edtFileLine->text());
     if (!chosen.isEmpty())
         edtFileLine->setText(chosen);
 }

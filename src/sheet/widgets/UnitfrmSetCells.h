@@ -35,8 +35,8 @@ public:
     void btnCancelClick();
 
     // Asks for a text file, starting in `folder`; empty when none was chosen. Tests replace it.
-    static std::function<QString(QWidget *parent, const QString &title, const QString &filter,
-                                 const QString &folder)> ChooseFile;
+    static std::function<QString(QWidget *parent, const QString &title, const QString &filter, const QString &folder)>
+        ChooseFile;
 
     QPlainTextEdit *mmoText;
     QRadioButton *rbText;

@@ -213,16 +213,16 @@ bool CardPayButton::ApplyTheme(TQVTheme theme)
     const QString back = Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trFieldPanel)).name();
     const QString text = Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trText)).name();
     const QString border = Durvan::colorFromTColor(dark ? 0x666666 : 0xE89A3A).name();
-    pnlCardPayProgress->setStyleSheet(u"QFrame#pnlCardPayProgress { background: %1; border: 1px solid %2; }"
-                                      "QLabel#lblCardPayStatus { color: %3; background: transparent; border: none; }"_s
-                                          .arg(back, border, text));
+    pnlCardPayProgress->setStyleSheet(
+        u"QFrame#pnlCardPayProgress { background: %1; border: 1px solid %2; }"
+        "QLabel#lblCardPayStatus { color: %3; background: transparent; border: none; }"_s.arg(back, border, text));
     // The menu pops up over the window, so it takes the window's colours.
     const QString menuBack = Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trInput)).name();
     const QString selected = Durvan::colorFromTColor(dark ? 0x555555 : 0xF0D8C0).name();
-    pmCardPay->setStyleSheet(u"QMenu { background: %1; color: %2; border: 1px solid %3; }"
-                             "QMenu::item { padding: 4px 24px 4px 24px; }"
-                             "QMenu::item:selected { background: %4; }"
-                             "QMenu::separator { height: 1px; background: %3; margin: 3px 6px; }"_s
-                                 .arg(menuBack, text, border, selected));
+    pmCardPay->setStyleSheet(
+        u"QMenu { background: %1; color: %2; border: 1px solid %3; }"
+        "QMenu::item { padding: 4px 24px 4px 24px; }"
+        "QMenu::item:selected { background: %4; }"
+        "QMenu::separator { height: 1px; background: %3; margin: 3px 6px; }"_s.arg(menuBack, text, border, selected));
     return false;
 }

@@ -14,9 +14,9 @@
 #include "sheet/Invoice.h"
 #include "shell/PartyTexts.h"
 #include "shell/widgets/InvoiceHeaderBinder.h"
+#include "shell/widgets/LazyStyleIcons.h"
 #include "shell/widgets/PartyControls.h"
 #include "shell/widgets/ShellControls.h"
-#include "shell/widgets/LazyStyleIcons.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -99,8 +99,8 @@ void CustomerPage::buildFields()
         {
             m_edtCustCode = edit;
             edit->installEventFilter(this);
-            auto *search = edit->addAction(lazyStyleIcon(QStyle::SP_FileDialogContentsView),
-                                           QLineEdit::TrailingPosition);
+            auto *search =
+                edit->addAction(lazyStyleIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
             search->setObjectName(u"btnAutoSelectCust"_s);
             search->setToolTip(T::QuickSearchHint());
             connect(search, &QAction::triggered, this, &CustomerPage::quickSearchRequested);
@@ -150,8 +150,8 @@ void CustomerPage::setCodeState(CodeState state)
         return;
     }
     QPalette palette = m_edtCustCode->palette();
-    palette.setColor(QPalette::Base, Durvan::colorFromTColor(
-        Durvan::ThemeColor(state == CodeState::Found ? Durvan::trSuccess : Durvan::trFailure)));
+    palette.setColor(QPalette::Base, Durvan::colorFromTColor(Durvan::ThemeColor(
+                                         state == CodeState::Found ? Durvan::trSuccess : Durvan::trFailure)));
     m_edtCustCode->setPalette(palette);
 }
 

@@ -5,13 +5,13 @@
 #include "sheet/NameResolver.h"
 #include "shell/CustomerCheck.h"
 #include "shell/InvoiceExchangeAccess.h"
-#include "shell/ShellPrompts.h"
 #include "shell/ShellDocument.h"
+#include "shell/ShellPrompts.h"
 #include "shell/UnitExport.h"
-#include "shell/widgets/MainWindowDocument.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/MainWindowActions.h"
+#include "shell/widgets/MainWindowDocument.h"
+#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitfrmCustExportSCV.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
 
@@ -51,18 +51,21 @@ std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, IShellPrompts &p
     auto wiring = std::make_shared<Wiring>(window);
     Wiring *shared = wiring.get();
     QObject::connect(window.actions().actImportExcel, &QAction::triggered, &window.widget(),
-                     [&window, &prompts, shared] { Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window.widget()); });
+                     [&window, &prompts, shared] {
+                         Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window.widget());
+                     });
     QObject::connect(&window.events(), &MainWindowEvents::importExcelRequested, &window.widget(),
                      [&window, &prompts, shared](const QStringList &switches) {
                          Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window.widget(), switches);
                      });
-    QObject::connect(window.actions().actXLS, &QAction::triggered, &window.widget(), [&window, &prompts, shared, services] {
-        const TAction *showMessage = window.actions().actShowEmptyCustMsg;
-        if (!Durvan::OutputCustEntered(window.invoice().HeaderValue(u"CustName"_s),
-                                       showMessage && showMessage->isChecked(), prompts))
-            return;
-        TExportDialogs ui(prompts, &window.widget());
-        Durvan::ExportInvoice(shared->invoice, services.csvConfig ? services.csvConfig() : TCSVConfig(), ui);
-    });
+    QObject::connect(
+        window.actions().actXLS, &QAction::triggered, &window.widget(), [&window, &prompts, shared, services] {
+            const TAction *showMessage = window.actions().actShowEmptyCustMsg;
+            if (!Durvan::OutputCustEntered(window.invoice().HeaderValue(u"CustName"_s),
+                                           showMessage && showMessage->isChecked(), prompts))
+                return;
+            TExportDialogs ui(prompts, &window.widget());
+            Durvan::ExportInvoice(shared->invoice, services.csvConfig ? services.csvConfig() : TCSVConfig(), ui);
+        });
     return wiring;
 }

@@ -20,9 +20,9 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "shell/CustomerFolder.h"
 #include "shell/ExplorerTabTexts.h"
-#include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/LazyStyleIcons.h"
 #include "shell/widgets/TAction.h"
+#include "shell/widgets/TDirectoryTree.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::ExplorerTabTexts;
@@ -42,9 +42,9 @@ constexpr ActionMember FILTER_ACTIONS[]{&MainWindowActions::actExpExtAll,   &Mai
                                         &MainWindowActions::actExpExtDoc,   &MainWindowActions::actExpExtImage,
                                         &MainWindowActions::actExpExtMusic, &MainWindowActions::actExpExtVideo,
                                         &MainWindowActions::actExpExtCAD};
-constexpr ActionMember VIEW_ACTIONS[]{&MainWindowActions::actExpViewDetails, &MainWindowActions::actExpViewList,
-                                      &MainWindowActions::actExpViewMedium,  &MainWindowActions::actExpViewLarge,
-                                      &MainWindowActions::actExpViewExLarge, &MainWindowActions::actExpViewGalery,
+constexpr ActionMember VIEW_ACTIONS[]{&MainWindowActions::actExpViewDetails,    &MainWindowActions::actExpViewList,
+                                      &MainWindowActions::actExpViewMedium,     &MainWindowActions::actExpViewLarge,
+                                      &MainWindowActions::actExpViewExLarge,    &MainWindowActions::actExpViewGalery,
                                       &MainWindowActions::actExpViewGaleryLarge};
 
 QToolButton *toolButton(const QString &name, const QString &hint, QStyle::StandardPixmap icon, QWidget *parent)
@@ -281,7 +281,7 @@ void TExplorerPage::CheckRootFlder()
     btnExpValidDir->setProperty("showsCustomer", there);
     btnExpValidDir->setStyleSheet(u"QToolButton { background: %1; border: 1px solid %2; border-radius: 3px; }"
                                   u"QToolButton:hover { background: %2; }"_s.arg(color.name(),
-                                                                                  color.darker(120).name()));
+                                                                                 color.darker(120).name()));
 }
 
 void TExplorerPage::actExpShowPreviewExecute()
@@ -347,8 +347,7 @@ void TExplorerPage::actExpRenameExecute()
     if (!FFolderView || !FFolderView->Selected(tile))
         return;
     QString name = tile.FFileName;
-    if (Durvan::ShowInputDialog(Texts::RenamePrompt(), name, Texts::RenameCaption(), Qt::LeftToRight) !=
-        Durvan::mrOk)
+    if (Durvan::ShowInputDialog(Texts::RenamePrompt(), name, Texts::RenameCaption(), Qt::LeftToRight) != Durvan::mrOk)
         return;
     if (!Durvan::IsAcceptableRename(name))
     {

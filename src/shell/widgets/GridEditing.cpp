@@ -15,10 +15,10 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "sheet/widgets/UnitfrmSetCells.h"
 #include "shell/ShellDocument.h"
-#include "shell/widgets/InvoicePage.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowActions.h"
+#include "shell/widgets/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -132,13 +132,13 @@ void GridEditing::colourCell(TQVGride *grid, int col, int row, TQVGrideCellLook 
     const bool banded = look.brush == colours.band1 || look.brush == colours.band2 || !look.brush.isValid();
     if (!look.brush.isValid())
         look.brush = row % 2 == 1 ? colours.band2 : colours.band1;
-    const bool fixed = config->ColumnsType.value(col, TColumnType::ctNormal) == TColumnType::ctCalc ||
-                       Durvan::ConstantCell(*config, col, row);
+    const bool fixed = config->ColumnsType.value(col, TColumnType::ctNormal) == TColumnType::ctCalc
+                       || Durvan::ConstantCell(*config, col, row);
     if (banded && fixed)
     {
         const bool dark = Durvan::CurrentTheme() == TQVTheme::mtDark;
-        look.brush = Durvan::colorFromTColor(
-            Durvan::ShadeForTheme(Durvan::tcolorFromColor(look.brush), CONSTANT_SHADE, dark));
+        look.brush =
+            Durvan::colorFromTColor(Durvan::ShadeForTheme(Durvan::tcolorFromColor(look.brush), CONSTANT_SHADE, dark));
     }
     look.font = Durvan::colorFromTColor(Durvan::ContrastFontColor(Durvan::tcolorFromColor(look.brush)));
 }

@@ -23,10 +23,11 @@ void InvoiceHeaderBinder::follow(QObject *control, const QString &name, Show sho
         show(value);
         m_showing = false;
     };
-    connect(&m_invoice, &Invoice::headerChanged, control, [known, showing](const QString &changed, const QString &value) {
-        if (changed == known)
-            showing(value);
-    });
+    connect(&m_invoice, &Invoice::headerChanged, control,
+            [known, showing](const QString &changed, const QString &value) {
+                if (changed == known)
+                    showing(value);
+            });
     showing(m_invoice.HeaderValue(known));
 }
 

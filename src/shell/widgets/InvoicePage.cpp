@@ -371,8 +371,8 @@ bool InvoicePage::eventFilter(QObject *watched, QEvent *event)
         return scrollFieldList(*static_cast<QWheelEvent *>(event));
     // The rows give up their empty space before the fields scroll; the grid keeps the least
     // it needs to work in.
-    if (watched == m_splEdit && event->type() == QEvent::Resize && !m_summarySizedByUser &&
-        m_pnlRows->isVisibleTo(this) && m_summaryWanted > 0)
+    if (watched == m_splEdit && event->type() == QEvent::Resize && !m_summarySizedByUser && m_pnlRows->isVisibleTo(this)
+        && m_summaryWanted > 0)
         fitSummaryPanel(m_splEdit->height() - m_splEdit->handleWidth() - GRID_MIN_HEIGHT);
     return QWidget::eventFilter(watched, event);
 }

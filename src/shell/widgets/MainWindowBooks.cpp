@@ -13,6 +13,7 @@
 #include "foundation/Logging.h"
 #include "foundation/SolarCalendar.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/QVAlert.h"
 #include "sheet/EndCalcFieldList.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
@@ -24,16 +25,15 @@
 #include "shell/FileTypeHandlers.h"
 #include "shell/InvoiceGoodsTarget.h"
 #include "shell/MainSettings.h"
-#include "shell/UnitExport.h"
 #include "shell/OptionsValues.h"
-#include "foundation/widgets/QVAlert.h"
+#include "shell/UnitExport.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/QuickGoodsEditing.h"
 #include "shell/widgets/StockReportView.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitfrmCustExportSCV.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -80,11 +80,10 @@ TMainWindowBooks::TMainWindowBooks(IMainWindow &window, const TShellServices &se
             alert->Alert(text, title, TQVAlertType::atWarning, QString(), {}, 3000,
                          TQVAlertStayType::asClosableForNewAlert);
     };
-    quick.stripHeight = [&window] {
-        return window.HeightBelowPages();
-    };
+    quick.stripHeight = [&window] { return window.HeightBelowPages(); };
     if (window.gridTabs())
-        m_quickGoodsEditing = new QuickGoodsEditing(*window.gridTabs(), window.invoice(), window.widget(), std::move(quick));
+        m_quickGoodsEditing =
+            new QuickGoodsEditing(*window.gridTabs(), window.invoice(), window.widget(), std::move(quick));
 
     connect(window.actions().actCust, &QAction::triggered, this, [this] {
         if (m_customers)

@@ -12,9 +12,9 @@
 #include "shell/InvoiceCardPay.h"
 #include "shell/MainSettings.h"
 #include "shell/widgets/CardPayButton.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/MainWindowActions.h"
+#include "shell/widgets/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,8 +49,7 @@ MainWindowCardPay::MainWindowCardPay(IMainWindow &window, std::unique_ptr<ICardP
     connect(m_button, &CardPayButton::cancelClicked, this, [&pay] { pay.CancelPayment(); });
     // A payment under way belongs to the invoice it was asked for, not to the one shown next.
     connect(&window.invoice(), &Invoice::sheetAboutToClear, this, [&pay] { pay.InvoiceReplaced(); });
-    connect(m_button, &CardPayButton::helpClicked, this,
-            [this] { Durvan::ShowContextHelp(m_button->payButton()); });
+    connect(m_button, &CardPayButton::helpClicked, this, [this] { Durvan::ShowContextHelp(m_button->payButton()); });
     m_button->ApplyTheme(Durvan::CurrentTheme());
 }
 

@@ -16,17 +16,17 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/CustomerCheck.h"
 #include "shell/OptionsValues.h"
-#include "shell/TemplateList.h"
+#include "shell/SellerProfiles.h"
 #include "shell/ShellPrompts.h"
+#include "shell/TemplateList.h"
+#include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/InvoicePage.h"
+#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/ShellControls.h"
+#include "shell/widgets/StartPage.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/StartPage.h"
 #include "shell/widgets/UnitfrmTemplate.h"
-#include "shell/SellerProfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::TDurvanSaveMode;
@@ -40,22 +40,16 @@ InvoiceDocumentScreen::Hooks screenHooks(IMainWindow &window, MainWindowDocument
 {
     InvoiceDocumentScreen::Hooks hooks = window.DocumentScreenHooks();
     hooks.autoSaveFolder = [&owner] { return owner.commands().AutoSaveFolder(); };
-    hooks.newNumber = [&owner, &window] {
-        owner.commands().NewNumber(window.actions().actNewNumberNew->isChecked());
-    };
+    hooks.newNumber = [&owner, &window] { owner.commands().NewNumber(window.actions().actNewNumberNew->isChecked()); };
     hooks.optionsDefaultFileName = [&window] { return window.options().DefaultFileName(); };
     return hooks;
 }
 } // namespace
 
 MainWindowDocument::MainWindowDocument(IMainWindow &window, IShellPrompts &prompts, IDurvanDocumentUi *ui)
-    : QObject(&window.widget()),
-      m_window(window),
-      m_prompts(prompts),
-      m_ownUi(ui ? nullptr : std::make_unique<TDurvanDocumentDialogs>(&window.widget())),
-      m_ui(ui ? *ui : *m_ownUi),
-      m_screen(window.invoice(), screenHooks(window, *this)),
-      m_document(&m_screen, &m_ui),
+    : QObject(&window.widget()), m_window(window), m_prompts(prompts),
+      m_ownUi(ui ? nullptr : std::make_unique<TDurvanDocumentDialogs>(&window.widget())), m_ui(ui ? *ui : *m_ownUi),
+      m_screen(window.invoice(), screenHooks(window, *this)), m_document(&m_screen, &m_ui),
       m_numbering(Durvan::OptionsIniPath(), &prompts),
       m_customers([&window] { return window.options().CustomersRootFolder(); },
                   [&window] { return window.invoice().HeaderValue(u"CustCode"_s); }, prompts)

@@ -8,9 +8,9 @@
 #include "sheet/InvoiceDocumentScreen.h"
 #include "shell/CustomerFolder.h"
 #include "shell/DocumentCommands.h"
+#include "shell/FileTypeHandlers.h"
 #include "shell/Numbering.h"
 #include "shell/ShellDocument.h"
-#include "shell/FileTypeHandlers.h"
 
 class TAction;
 struct MainWindowActions;

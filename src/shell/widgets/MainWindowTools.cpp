@@ -4,20 +4,20 @@
 
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
+#include "sheet/QVDurvan.h"
 #include "shell/AdsFeed.h"
 #include "shell/OptionsValues.h"
 #include "shell/RequestsWizard.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/StartupParams.h"
-#include "shell/widgets/TAction.h"
-#include "shell/widgets/UnitAds.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/MainWindowActions.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitAds.h"
 #include "shell/widgets/UnitFormCalculator.h"
 #include "shell/widgets/UnitfrmAbout.h"
 #include "shell/widgets/UnitfrmIntro.h"
 #include "shell/widgets/UnitfrmRequests.h"
-#include "sheet/QVDurvan.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,7 +61,8 @@ MainWindowTools::MainWindowTools(IMainWindow &window, Durvan::TStartupState &sta
             m_ads->RenewAds();
     });
     // After whatever opened the start page has finished.
-    connect(&window.events(), &MainWindowEvents::StartPageShown, this, &MainWindowTools::ShowRequests, Qt::QueuedConnection);
+    connect(&window.events(), &MainWindowEvents::StartPageShown, this, &MainWindowTools::ShowRequests,
+            Qt::QueuedConnection);
 }
 
 MainWindowTools::~MainWindowTools()
@@ -124,8 +125,8 @@ void MainWindowTools::ShowIntro()
     // It belongs to the window only so that it goes with it; it stands on its own on the desktop.
     TServiceAddresses addresses;
     logFailure("loading the service addresses failed:", addresses.Load());
-    auto *intro = new TfrmIntro(&m_window.settings(), [this] { saveMainSettings(); },
-                                addresses.introPage(m_ads->Domain()), &m_window.widget());
+    auto *intro = new TfrmIntro(
+        &m_window.settings(), [this] { saveMainSettings(); }, addresses.introPage(m_ads->Domain()), &m_window.widget());
     intro->setAttribute(Qt::WA_DeleteOnClose);
     intro->show();
 }

@@ -95,8 +95,9 @@ void MultiPrinterPanel::onRemove()
 
 void MultiPrinterPanel::applyTheme(bool dark)
 {
-    const auto colour = [dark](int role)
-    { return Durvan::colorFromTColor(Durvan::ThemeColorOf(role, dark ? TQVTheme::mtDark : TQVTheme::mtWhite)).name(); };
+    const auto colour = [dark](int role) {
+        return Durvan::colorFromTColor(Durvan::ThemeColorOf(role, dark ? TQVTheme::mtDark : TQVTheme::mtWhite)).name();
+    };
     setStyleSheet(uR"(
 MultiPrinterPanel { background: %1; border: 1px solid %4; }
 QLabel { color: %2; }

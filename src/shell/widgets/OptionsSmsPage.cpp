@@ -26,7 +26,8 @@ namespace T = Durvan::OptionsTexts;
 
 namespace
 {
-template <class W> W *named(const QString &name, QWidget *parent)
+template <class W>
+W *named(const QString &name, QWidget *parent)
 {
     auto *widget = new W(parent);
     widget->setObjectName(name);
@@ -106,8 +107,8 @@ OptionsSmsPage::OptionsSmsPage(IShellPrompts &prompts, QWidget *parent) : QWidge
     form->addRow(chkSMSQuteText);
 
     rgSMSCond = named<TQVComboBox>(u"rgSMSCond"_s, this);
-    rgSMSCond->addItems({T::CondContains, T::CondLengthEqual, T::CondLengthLess, T::CondLengthMore,
-                         T::CondNumberEqual, T::CondNumberLess, T::CondNumberMore});
+    rgSMSCond->addItems({T::CondContains, T::CondLengthEqual, T::CondLengthLess, T::CondLengthMore, T::CondNumberEqual,
+                         T::CondNumberLess, T::CondNumberMore});
     edtSMSCondText = latinEdit(u"edtSMSCondText"_s, this);
     seSMSCondNumber = named<QSpinBox>(u"seSMSCondNumber"_s, this);
     seSMSCondNumber->setRange(-999999999, 999999999);
@@ -191,11 +192,11 @@ void OptionsSmsPage::clearTypedPassword()
 
 void OptionsSmsPage::setGatewayControlsEnabled(bool enabled)
 {
-    const QList<QWidget *> own{edtSMSURL, edtSMSParamUsernameKey, edtSMSParamUsername, edtSMSParamPassKey,
-                               edtSMSParamPass, edtSMSParamFromKey, edtSMSParamFrom, edtSMSParamFromAd,
-                               edtSMSParamToKey, edtSMSParamTextKey, chkSMSQuteTo, chkSMSQuteText,
-                               rgSMSRemoteDataMode, rgSMSCond, edtSMSCondText, seSMSCondNumber,
-                               edtSMSPanelURL, btnSMSTest};
+    const QList<QWidget *> own{
+        edtSMSURL,          edtSMSParamUsernameKey, edtSMSParamUsername, edtSMSParamPassKey, edtSMSParamPass,
+        edtSMSParamFromKey, edtSMSParamFrom,        edtSMSParamFromAd,   edtSMSParamToKey,   edtSMSParamTextKey,
+        chkSMSQuteTo,       chkSMSQuteText,         rgSMSRemoteDataMode, rgSMSCond,          edtSMSCondText,
+        seSMSCondNumber,    edtSMSPanelURL,         btnSMSTest};
     for (QWidget *widget : own)
         widget->setEnabled(enabled);
 }
@@ -219,11 +220,12 @@ void OptionsSmsPage::testSend(const QString &storedPassword)
         btnSMSTest->setText(caption);
         QApplication::restoreOverrideCursor();
     };
-    connect(m_test.get(), &TRemoteSmsTestSend::answered, this, [this, restore](const QString &message, const QString &answer) {
-        restore();
-        QApplication::clipboard()->setText(answer);
-        m_prompts.ShowMessage(message);
-    });
+    connect(m_test.get(), &TRemoteSmsTestSend::answered, this,
+            [this, restore](const QString &message, const QString &answer) {
+                restore();
+                QApplication::clipboard()->setText(answer);
+                m_prompts.ShowMessage(message);
+            });
     connect(m_test.get(), &TRemoteSmsTestSend::failed, this, [this, restore](const QString &message) {
         restore();
         m_prompts.ShowMessage(message);

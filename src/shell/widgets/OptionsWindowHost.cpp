@@ -7,13 +7,13 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/MainSettings.h"
 #include "shell/ServiceAddresses.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitAds.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
 
 using namespace Qt::Literals::StringLiterals;
 

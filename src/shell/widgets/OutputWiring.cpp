@@ -23,21 +23,21 @@
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
 #include "shell/CustomerCheck.h"
+#include "shell/DocumentCommands.h"
 #include "shell/InvoicePrintSettings.h"
 #include "shell/InvoiceReport.h"
-#include "shell/DocumentCommands.h"
-#include "shell/widgets/MainWindowDocument.h"
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/MainWindowActions.h"
+#include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/MultiPrinterPanel.h"
 #include "shell/widgets/PrintRibbonControls.h"
 #include "shell/widgets/ScreenShot.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::Report;
@@ -45,10 +45,12 @@ using namespace Durvan::Report;
 namespace OutputDialogs
 {
 std::function<QString(QWidget *, const QString &, const QString &)> ChooseFile =
-    [](QWidget *parent, const QString &offered, const QString &filter)
-{ return QFileDialog::getSaveFileName(parent, QString(), offered, filter); };
-std::function<QString(QWidget *)> AskSearchText = [](QWidget *parent)
-{ return QInputDialog::getText(parent, u"جستجو"_s, u"متن:"_s); };
+    [](QWidget *parent, const QString &offered, const QString &filter) {
+        return QFileDialog::getSaveFileName(parent, QString(), offered, filter);
+    };
+std::function<QString(QWidget *)> AskSearchText = [](QWidget *parent) {
+    return QInputDialog::getText(parent, u"جستجو"_s, u"متن:"_s);
+};
 } // namespace OutputDialogs
 
 namespace
@@ -92,10 +94,7 @@ struct Wiring
 
     // What the window would print now: its sheet's settings as its store would keep them, the
     // invoice's margins and the seller's pictures, read the same way the command line reads them.
-    InvoicePrintSettings settings() const
-    {
-        return window.PrintSettings();
-    }
+    InvoicePrintSettings settings() const { return window.PrintSettings(); }
 
     Durvan::Result<PreparedReport> prepare() { return report.prepare(engine, settings()); }
 
@@ -146,7 +145,8 @@ void print(Wiring &w)
         return;
     }
     const Durvan::OutputOptions options = w.options();
-    const Durvan::Result<bool> printed = printWithDialog(report.value(), options.copies, options.canvas, &w.window.widget());
+    const Durvan::Result<bool> printed =
+        printWithDialog(report.value(), options.copies, options.canvas, &w.window.widget());
     if (!printed)
         w.prompts.ShowMessage(Durvan::OutputTexts::PrintFailed + u'\n' + printed.error().message);
     else if (printed.value() && options.newNumberOnPrint)
@@ -198,12 +198,10 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
         layout->addWidget(w->preview);
     }
     w->status = window.statusLabel2();
-    QObject::connect(w->preview, &ReportPreview::pageChanged, &window.widget(),
-                     [w](int current, int count)
-                     {
-                         if (w->window.IsPreviewShowing() && count > 0)
-                             w->status->setText(previewPageStatus(current, count));
-                     });
+    QObject::connect(w->preview, &ReportPreview::pageChanged, &window.widget(), [w](int current, int count) {
+        if (w->window.IsPreviewShowing() && count > 0)
+            w->status->setText(previewPageStatus(current, count));
+    });
     QObject::connect(w->preview, &ReportPreview::zoomChanged, w->ribbon, &PrintRibbonControls::showZoom);
     QObject::connect(w->ribbon, &PrintRibbonControls::zoomChosen, w->preview, &ReportPreview::setZoom);
 
@@ -225,31 +223,27 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     TQVRibbonGroup *search = addGroup(true, u"جستجو"_s);
     search->addSmallButton(find);
     search->addSmallButton(findNext);
-    QObject::connect(find, &QAction::triggered, &window.widget(),
-                     [w]
-                     {
-                         const QString text = OutputDialogs::AskSearchText(&w->window.widget());
-                         if (!text.isEmpty() && !w->preview->find(text))
-                             w->prompts.ShowMessage(u"متن یافت نشد."_s);
-                     });
+    QObject::connect(find, &QAction::triggered, &window.widget(), [w] {
+        const QString text = OutputDialogs::AskSearchText(&w->window.widget());
+        if (!text.isEmpty() && !w->preview->find(text))
+            w->prompts.ShowMessage(u"متن یافت نشد."_s);
+    });
     QObject::connect(findNext, &QAction::triggered, w->preview, &ReportPreview::findNext);
 
     QObject::connect(window.actions().acPrint, &QAction::triggered, &window.widget(), [w] { print(*w); });
 
     // Fast print and its printers.
-    w->printersPanel = new MultiPrinterPanel([w] { return w->printers.installedPrinters().valueOr(QStringList()); },
-                                             [w](const QString &text) { w->prompts.ShowMessage(text); }, &window.widget());
+    w->printersPanel =
+        new MultiPrinterPanel([w] { return w->printers.installedPrinters().valueOr(QStringList()); },
+                              [w](const QString &text) { w->prompts.ShowMessage(text); }, &window.widget());
     w->printersPanel->hide();
-    QObject::connect(&window.events(), &MainWindowEvents::themeApplied, w->printersPanel,
-                     [w](bool dark)
-                     {
-                         w->printersPanel->applyTheme(dark);
-                         w->preview->setBackground(dark ? QColor(0x30, 0x30, 0x30) : QColor(0xA0, 0xA0, 0xA0));
-                     });
+    QObject::connect(&window.events(), &MainWindowEvents::themeApplied, w->printersPanel, [w](bool dark) {
+        w->printersPanel->applyTheme(dark);
+        w->preview->setBackground(dark ? QColor(0x30, 0x30, 0x30) : QColor(0xA0, 0xA0, 0xA0));
+    });
     w->printersPanel->setChosen(window.settings().MultiPrinterSelected);
     QObject::connect(w->printersPanel, &MultiPrinterPanel::chosenChanged, &window.widget(),
-                     [w](const QStringList &chosen)
-                     {
+                     [w](const QStringList &chosen) {
                          w->window.settings().MultiPrinterSelected = chosen;
                          if (const Durvan::Result<void> saved = w->window.SaveSheetSettings(); !saved)
                              w->prompts.ShowMessage(saved.error().message);
@@ -258,24 +252,20 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     showPanel->setObjectName(u"tmrShowMultiPrinterSettings"_s);
     showPanel->setSingleShot(true);
     showPanel->setInterval(300);
-    QObject::connect(showPanel, &QTimer::timeout, &window.widget(),
-                     [w]
-                     {
-                         w->printersPanel->move(140, w->window.RibbonHeight());
-                         w->printersPanel->show();
-                         w->printersPanel->raise();
-                     });
-    QObject::connect(window.actions().actMultiPrinterSettings, &QAction::triggered, &window.widget(),
-                     [w, showPanel]
-                     {
-                         if (w->printersPanel->isVisible())
-                         {
-                             w->printersPanel->hide();
-                             return;
-                         }
-                         w->printersPanel->refresh();
-                         showPanel->start();
-                     });
+    QObject::connect(showPanel, &QTimer::timeout, &window.widget(), [w] {
+        w->printersPanel->move(140, w->window.RibbonHeight());
+        w->printersPanel->show();
+        w->printersPanel->raise();
+    });
+    QObject::connect(window.actions().actMultiPrinterSettings, &QAction::triggered, &window.widget(), [w, showPanel] {
+        if (w->printersPanel->isVisible())
+        {
+            w->printersPanel->hide();
+            return;
+        }
+        w->printersPanel->refresh();
+        showPanel->start();
+    });
     QObject::connect(window.actions().actFastAndMultiPrint, &QAction::triggered, &window.widget(),
                      [w] { w->commands.fastPrint(w->printersPanel->chosen(), w->options()); });
 
@@ -286,8 +276,7 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     for (const auto &[action, kind] : exports)
     {
         const Durvan::ExportKind exportKind = kind;
-        QObject::connect(action, &QAction::triggered, &window.widget(),
-                         [w, exportKind] { exportAs(*w, exportKind); });
+        QObject::connect(action, &QAction::triggered, &window.widget(), [w, exportKind] { exportAs(*w, exportKind); });
     }
 
     // The output sheet: the invoice's own, or another installed sheet's layout, chosen here and
@@ -318,19 +307,17 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
 
     auto *screenShot = new TAction(u"actScreenShot"_s, u"تصویر صفحه"_s, &window.widget());
     addGroup(false, u"تصویر"_s)->addSmallButton(screenShot);
-    QObject::connect(screenShot, &QAction::triggered, &window.widget(),
-                     [w]
-                     {
-                         // The window as it is now, before the dialog covers it.
-                         const QImage picture = Durvan::GrabWindow(w->window.widget());
-                         const QString name = OutputDialogs::ChooseFile(
-                             &w->window.widget(), Durvan::ScreenShotFileName(w->window.invoice().Sheet().ConfigDataInfo.GID),
-                             u"JPG File (*.jpg)"_s);
-                         if (name.isEmpty())
-                             return;
-                         if (const auto saved = Durvan::SaveScreenShot(picture, name); !saved)
-                             w->prompts.ShowMessage(Durvan::OutputTexts::ExportFailed + u'\n' + name + u'\n'
-                                                    + saved.error().message);
-                     });
+    QObject::connect(screenShot, &QAction::triggered, &window.widget(), [w] {
+        // The window as it is now, before the dialog covers it.
+        const QImage picture = Durvan::GrabWindow(w->window.widget());
+        const QString name =
+            OutputDialogs::ChooseFile(&w->window.widget(),
+                                      Durvan::ScreenShotFileName(w->window.invoice().Sheet().ConfigDataInfo.GID),
+                                      u"JPG File (*.jpg)"_s);
+        if (name.isEmpty())
+            return;
+        if (const auto saved = Durvan::SaveScreenShot(picture, name); !saved)
+            w->prompts.ShowMessage(Durvan::OutputTexts::ExportFailed + u'\n' + name + u'\n' + saved.error().message);
+    });
     return wiring;
 }

@@ -10,8 +10,8 @@
 #include "foundation/ColorUtils.h"
 #include "foundation/QVTheme.h"
 #include "shell/PartyTexts.h"
-#include "shell/widgets/ShellControls.h"
 #include "shell/widgets/LazyStyleIcons.h"
+#include "shell/widgets/ShellControls.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -4,23 +4,24 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QUrl>
-#include <QFile>
-#include <QLineEdit>
 
 #include "books/FieldCaptions.h"
 #include "books/IBooksServices.h"
 #include "books/widgets/BooksControls.h"
 #include "foundation/ColorUtils.h"
 #include "foundation/Logging.h"
-#include "foundation/QVTheme.h"
 #include "foundation/PropertyStore.h"
+#include "foundation/QVDialogRules.h"
+#include "foundation/QVTheme.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
-#include "foundation/QVDialogRules.h"
+#include "foundation/widgets/QVUI.h"
 #include "sheet/Invoice.h"
 #include "shell/PartyTexts.h"
 #include "shell/PartyValues.h"
@@ -31,16 +32,15 @@
 #include "shell/ShellServices.h"
 #include "shell/widgets/CustomerPage.h"
 #include "shell/widgets/ExplorerPage.h"
+#include "shell/widgets/IMainWindow.h"
+#include "shell/widgets/InvoiceHeaderBinder.h"
+#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/PartyControls.h"
 #include "shell/widgets/SellerPage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
-#include "foundation/widgets/QVUI.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/InvoiceHeaderBinder.h"
-#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/WindowNames.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -148,8 +148,8 @@ void PartyPages::showCaptions(bool seller, bool customer)
 void PartyPages::applyTheme()
 {
     const QString sheet = PartyStyleSheet();
-    for (QWidget *page : {static_cast<QWidget *>(&m_customer), static_cast<QWidget *>(&m_seller),
-                          static_cast<QWidget *>(&m_strip)})
+    for (QWidget *page :
+         {static_cast<QWidget *>(&m_customer), static_cast<QWidget *>(&m_seller), static_cast<QWidget *>(&m_strip)})
         Durvan::SetStyleSheetIfChanged(page, sheet); // styled when made, most often in this theme
 }
 
@@ -338,9 +338,7 @@ PartyPages *MakePartyPages(IMainWindow &window, const TShellServices &services, 
             files->CheckRootFlder();
     };
     host.customerPageShown = [&window] { return window.CustomerTabShown(); };
-    host.showCustomerPage = [&window] {
-        window.ShowPage(IMainWindow::tsCustumer);
-    };
+    host.showCustomerPage = [&window] { window.ShowPage(IMainWindow::tsCustumer); };
     host.saveSettings = [&window] { return window.SaveMainSettings(); };
     host.sheetSettingsPath = [&window] { return window.SheetSettingsPath(); };
     host.showNextNumber = [&window, &prompts](int profileIndex) {

@@ -117,10 +117,11 @@ void PrintRibbonControls::showMargins()
 {
     // The invoice's margin of each side, or the sheet's while the invoice has none.
     const TConfigDataSettings &sheet = m_invoice.Sheet().ConfigDataSettings;
-    const std::tuple<QSpinBox *, QString, int> margins[] = {{m_spnMarginLeft, u"MarginLeft"_s, sheet.margin_left},
-                                                            {m_spnMarginRight, u"MarginRight"_s, sheet.margin_right},
-                                                            {m_spnMarginTop, u"MarginTop"_s, sheet.margin_top},
-                                                            {m_spnMarginBottom, u"MarginBottom"_s, sheet.margin_bottom}};
+    const std::tuple<QSpinBox *, QString, int> margins[] = {
+        {m_spnMarginLeft, u"MarginLeft"_s, sheet.margin_left},
+        {m_spnMarginRight, u"MarginRight"_s, sheet.margin_right},
+        {m_spnMarginTop, u"MarginTop"_s, sheet.margin_top},
+        {m_spnMarginBottom, u"MarginBottom"_s, sheet.margin_bottom}};
     for (const auto &[box, name, sheetValue] : margins)
     {
         bool ok = false;

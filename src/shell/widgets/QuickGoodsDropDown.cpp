@@ -184,7 +184,7 @@ QTableWidget#grdQBank::item:selected { background: %5; color: %3; }
 QWidget#pnlQBankBtns { background: %1; }
 QToolButton { background: %2; color: %3; border: 1px solid %4; font-weight: bold; }
 QToolButton:hover { background: %5; }
-)"_s.arg(roleCss(Durvan::trPanel), roleCss(Durvan::trInput), roleCss(Durvan::trText),
-         roleCss(Durvan::trInputBorder), roleCss(Durvan::trSelectedItem)));
+)"_s.arg(roleCss(Durvan::trPanel), roleCss(Durvan::trInput), roleCss(Durvan::trText), roleCss(Durvan::trInputBorder),
+                                         roleCss(Durvan::trSelectedItem)));
     return false;
 }

@@ -151,8 +151,8 @@ void QuickGoodsEditing::Gride1KeyUp(int &key, Qt::KeyboardModifiers shift)
     if (!pnlQBank->IsShown())
         return;
     const bool keypadSign = (key == Qt::Key_Plus || key == Qt::Key_Minus) && (shift & Qt::KeypadModifier);
-    const bool ctrlEnter = (key == Qt::Key_Return || key == Qt::Key_Enter)
-                           && (shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    const bool ctrlEnter =
+        (key == Qt::Key_Return || key == Qt::Key_Enter) && (shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
     if (keypadSign || ctrlEnter)
         key = 0;
 }

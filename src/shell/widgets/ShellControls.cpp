@@ -4,14 +4,12 @@
 
 #include <QMouseEvent>
 
-TShellEdit::TShellEdit(const QString &name, QWidget *parent)
-    : QLineEdit(parent)
+TShellEdit::TShellEdit(const QString &name, QWidget *parent) : QLineEdit(parent)
 {
     setObjectName(name);
 }
 
-TShellLabel::TShellLabel(const QString &name, const QString &caption, QWidget *parent)
-    : QLabel(caption, parent)
+TShellLabel::TShellLabel(const QString &name, const QString &caption, QWidget *parent) : QLabel(caption, parent)
 {
     setObjectName(name);
 }

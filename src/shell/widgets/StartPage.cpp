@@ -45,8 +45,8 @@ public:
         QRect lines = option.rect.adjusted(side, 0, -side, 0);
         if (view)
             lines.setWidth(std::min(lines.width(), view->width() - 2 * side));
-        const Qt::Alignment align = Qt::AlignTop | Qt::AlignAbsolute |
-                                    (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+        const Qt::Alignment align =
+            Qt::AlignTop | Qt::AlignAbsolute | (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
         font.setBold(true);
         font.setPointSize(10);
         painter->setFont(font);
@@ -163,8 +163,8 @@ bool StartPage::ApplyTheme(TQVTheme theme)
     page.setColor(QPalette::ButtonText, colour(Durvan::trText));
     setPalette(page);
     // A style sheet, since the window's own sheet would otherwise paint the list's ground.
-    lstRecentStart->setStyleSheet(u"QListWidget#lstRecentStart { background: %1; border: none; }"_s.arg(
-        colour(Durvan::trPanel).name()));
+    lstRecentStart->setStyleSheet(
+        u"QListWidget#lstRecentStart { background: %1; border: none; }"_s.arg(colour(Durvan::trPanel).name()));
     if (m_chooser)
     {
         // Its captions in the theme's secondary colour, its boxes in the input colours.

@@ -1,7 +1,6 @@
 #include "shell/widgets/TAction.h"
 
-TAction::TAction(const QString &name, const QString &caption, QObject *parent)
-    : QAction(caption, parent)
+TAction::TAction(const QString &name, const QString &caption, QObject *parent) : QAction(caption, parent)
 {
     setObjectName(name);
 }

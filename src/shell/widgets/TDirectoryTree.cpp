@@ -38,11 +38,10 @@ void TDirectoryTree::ensureModel()
         hideColumn(column);
     // The top folders show at once; none is chosen until the user or the explorer picks one.
     expand(m_model->index(QDir::rootPath()));
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    emit folderChanged(Folder());
-            });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            emit folderChanged(Folder());
+    });
 }
 
 QString TDirectoryTree::Folder() const

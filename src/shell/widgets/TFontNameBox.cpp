@@ -38,8 +38,7 @@ protected:
 };
 } // namespace
 
-TFontNameBox::TFontNameBox(QWidget *parent)
-    : QComboBox(parent)
+TFontNameBox::TFontNameBox(QWidget *parent) : QComboBox(parent)
 {
     setObjectName(u"cmbFontName"_s);
     setItemDelegate(new FontEntryDelegate(this));

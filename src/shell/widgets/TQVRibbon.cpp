@@ -24,8 +24,7 @@ constexpr int SMALL_ICON = 16;
 constexpr int CAPTION_GAP = 12;
 } // namespace
 
-TQVRibbonGroup::TQVRibbonGroup(const QString &caption, QWidget *parent)
-    : QFrame(parent)
+TQVRibbonGroup::TQVRibbonGroup(const QString &caption, QWidget *parent) : QFrame(parent)
 {
     setObjectName(u"ribbonGroup"_s);
     auto *outer = new QVBoxLayout(this);
@@ -107,8 +106,7 @@ QString TQVRibbonGroup::caption() const
     return m_caption->text();
 }
 
-TQVRibbon::TQVRibbon(QWidget *parent)
-    : QWidget(parent)
+TQVRibbon::TQVRibbon(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"rbnMain"_s);
     setAttribute(Qt::WA_StyledBackground);

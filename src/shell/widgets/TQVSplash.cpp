@@ -7,8 +7,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 TQVSplash::TQVSplash(const QString &versionText, QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_versionText(versionText)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_versionText(versionText)
 {
     setObjectName(u"frmSplash"_s);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -41,21 +41,29 @@ enum Detail
     DetailCount
 };
 
-const QString DETAIL_NAMES[DetailCount] = {u"lblName"_s,     u"lblVersion"_s,  u"lblAouther"_s, u"lblWebsite"_s,
-                                           u"lblGroups"_s,   u"lblPageSize"_s, u"lblEmail"_s,   u"lblDisc"_s};
+const QString DETAIL_NAMES[DetailCount] = {u"lblName"_s,   u"lblVersion"_s,  u"lblAouther"_s, u"lblWebsite"_s,
+                                           u"lblGroups"_s, u"lblPageSize"_s, u"lblEmail"_s,   u"lblDisc"_s};
 
 QString detailCaption(int detail)
 {
     switch (detail)
     {
-    case dtName: return Texts::NameLabel();
-    case dtVersion: return Texts::VersionLabel();
-    case dtAouther: return Texts::MakerLabel();
-    case dtWebsite: return Texts::WebsiteLabel();
-    case dtGroups: return Texts::GroupLabel();
-    case dtPageSize: return Texts::PageSizeLabel();
-    case dtEmail: return Texts::EmailLabel();
-    default: return Texts::DescriptionLabel();
+    case dtName:
+        return Texts::NameLabel();
+    case dtVersion:
+        return Texts::VersionLabel();
+    case dtAouther:
+        return Texts::MakerLabel();
+    case dtWebsite:
+        return Texts::WebsiteLabel();
+    case dtGroups:
+        return Texts::GroupLabel();
+    case dtPageSize:
+        return Texts::PageSizeLabel();
+    case dtEmail:
+        return Texts::EmailLabel();
+    default:
+        return Texts::DescriptionLabel();
     }
 }
 
@@ -63,14 +71,22 @@ QString detailValue(const TSheetPackInfo &info, int detail)
 {
     switch (detail)
     {
-    case dtName: return info.Name;
-    case dtVersion: return info.Version.isEmpty() ? QString::number(info.PageVersion) : info.Version;
-    case dtAouther: return info.Aouther;
-    case dtWebsite: return info.Website;
-    case dtGroups: return Durvan::SheetGroupNames(info.Groups);
-    case dtPageSize: return info.PageSize;
-    case dtEmail: return info.Email;
-    default: return info.Disc;
+    case dtName:
+        return info.Name;
+    case dtVersion:
+        return info.Version.isEmpty() ? QString::number(info.PageVersion) : info.Version;
+    case dtAouther:
+        return info.Aouther;
+    case dtWebsite:
+        return info.Website;
+    case dtGroups:
+        return Durvan::SheetGroupNames(info.Groups);
+    case dtPageSize:
+        return info.PageSize;
+    case dtEmail:
+        return info.Email;
+    default:
+        return info.Disc;
     }
 }
 

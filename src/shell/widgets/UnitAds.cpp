@@ -58,8 +58,8 @@ TQVAds::~TQVAds() = default;
 QString TQVAds::WelcomePage()
 {
     return u"<html dir=\"rtl\"><body style=\""_s + Durvan::ToolWindowTexts::WelcomeBodyStyle()
-        + u"\"><h3 align=\"center\">"_s + Durvan::ToolWindowTexts::WelcomeHeading().toHtmlEscaped()
-        + u"</h3></body></html>"_s;
+           + u"\"><h3 align=\"center\">"_s + Durvan::ToolWindowTexts::WelcomeHeading().toHtmlEscaped()
+           + u"</h3></body></html>"_s;
 }
 
 QString TQVAds::Domain() const
@@ -107,6 +107,7 @@ void TQVAds::showNewVersionNotice()
     if (!m_alert)
         return;
     using namespace Durvan::ToolWindowTexts;
-    m_alert->Alert(UpdateText() + u'\n' + UpdateQuestion(), UpdateTitle(), TQVAlertType::atSuccess, UpdateLink(),
-                   [] { Durvan::openUrl(QUrl(Durvan::ProductPageUrl())); }, NOTICE_DELAY_MS);
+    m_alert->Alert(
+        UpdateText() + u'\n' + UpdateQuestion(), UpdateTitle(), TQVAlertType::atSuccess, UpdateLink(),
+        [] { Durvan::openUrl(QUrl(Durvan::ProductPageUrl())); }, NOTICE_DELAY_MS);
 }

@@ -3,18 +3,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QSignalBlocker>
 #include <QDateTime>
 #include <QLayout>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
 
 #include "books/IBooksServices.h"
-#include "tax/ITaxServices.h"
 #include "cardpay/ICardPayEngine.h"
-#include "shell/widgets/MainWindowBooks.h"
 #include "explorer/IQVXFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
@@ -28,28 +26,29 @@
 #include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGrideTab.h"
-#include "shell/MainSettings.h"
+#include "shell/CustomerCaptions.h"
 #include "shell/CustomerFolder.h"
+#include "shell/InvoiceSmsValues.h"
+#include "shell/MainSettings.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/OptionsSheetControls.h"
-#include "shell/CustomerCaptions.h"
 #include "shell/ReportWindowValues.h"
+#include "shell/SellerProfiles.h"
+#include "shell/ServiceSmsActions.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
-#include "shell/ServiceSmsActions.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/ExplorerPage.h"
+#include "shell/widgets/GridEditing.h"
 #include "shell/widgets/InvoiceHeaderBinder.h"
 #include "shell/widgets/InvoicePage.h"
-#include "shell/widgets/ExplorerPage.h"
+#include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/MainWindowCardPay.h"
-#include "shell/widgets/GridEditing.h"
 #include "shell/widgets/MainWindowDocument.h"
+#include "shell/widgets/MainWindowSms.h"
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/PartyPages.h"
-#include "shell/SellerProfiles.h"
-#include "shell/InvoiceSmsValues.h"
-#include "shell/widgets/MainWindowSms.h"
 #include "shell/widgets/SheetLoadingCommand.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
@@ -59,6 +58,7 @@
 #include "shell/widgets/TQVSplash.h"
 #include "shell/widgets/UnitAds.h"
 #include "shell/widgets/WindowNames.h"
+#include "tax/ITaxServices.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -200,9 +200,8 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     connect(m_actions.acExitPreview, &QAction::triggered, this, &TfrmDurvanMain::ExitPreview);
     if (!m_documentCommands) // else the document's commands answer it
         connect(m_actions.acNew, &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
-    connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this, [this] {
-        setWindowState(windowState() ^ Qt::WindowMaximized);
-    });
+    connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this,
+            [this] { setWindowState(windowState() ^ Qt::WindowMaximized); });
     m_tools = new MainWindowTools(*this, m_state);
     m_sms->setOnDomainChanged([this](const QString &domain) { m_tools->QVAds()->setDomain(domain); });
     UpdateApplicationTitle();
@@ -240,8 +239,9 @@ void TfrmDurvanMain::bindInvoice()
     m_partyPages->bindHeader(*binder);
     binder->bind(m_actions.actMiladiDate, u"MiladiDate"_s);
     // Only the listed controls, bound here once: a sheet reaches nothing else of the window.
-    m_sheetControls = DeclaredControls::OfWindow([this](const QString &name) -> QObject * { return m_actions.named(name); },
-                                                 m_page->numberLabel(), m_page->dateLabel());
+    m_sheetControls =
+        DeclaredControls::OfWindow([this](const QString &name) -> QObject * { return m_actions.named(name); },
+                                   m_page->numberLabel(), m_page->dateLabel());
     m_sheetControls->setCaptionService([this](const QString &name, bool read, QString &value) {
         ICustomerWindow *customers = m_books ? m_books->customers() : nullptr;
         return customers && customers->GetSetCapByName(name, read, value);
@@ -250,18 +250,17 @@ void TfrmDurvanMain::bindInvoice()
     m_optionsControls = std::make_unique<OptionsSheetControls>(*m_options, [this] { applyCalculationOptions(); });
     m_invoice.SetWindowControls(m_sheetControls.get(), m_optionsControls.get());
     m_reportValues = std::make_unique<ReportWindowValues>(
-        *m_settings,
-        ReportWindowValues::Controls{
-            [this] { return m_actions.actMiladiDate->isChecked(); },
-            [this] { return m_actions.actPrintRemark->isChecked(); },
-            [this](const QString &prefix, const QString &caption) {
-                QString value;
-                m_partyPages->GetValueByCaption(caption, prefix, value);
-                if (!value.isEmpty() || prefix != u"lblCust"_s)
-                    return value;
-                return CustomerValueByCaption(m_books ? m_books->customers() : nullptr, m_invoice, caption);
-            },
-            [this]() -> const IOptionsValues * { return m_options; }});
+        *m_settings, ReportWindowValues::Controls{[this] { return m_actions.actMiladiDate->isChecked(); },
+                                                  [this] { return m_actions.actPrintRemark->isChecked(); },
+                                                  [this](const QString &prefix, const QString &caption) {
+                                                      QString value;
+                                                      m_partyPages->GetValueByCaption(caption, prefix, value);
+                                                      if (!value.isEmpty() || prefix != u"lblCust"_s)
+                                                          return value;
+                                                      return CustomerValueByCaption(
+                                                          m_books ? m_books->customers() : nullptr, m_invoice, caption);
+                                                  },
+                                                  [this]() -> const IOptionsValues * { return m_options; }});
     m_invoice.SetWindowTemplates(m_reportValues.get());
 }
 
@@ -393,7 +392,8 @@ void TfrmDurvanMain::restoreQuickAccess()
         return;
     QToolBar *bar = m_ribbon->quickAccessBar();
     bar->clear();
-    for (const QString &name : Durvan::KnownQuickAccessNames(names, [this](const QString &n) { return m_actions.named(n); }))
+    for (const QString &name :
+         Durvan::KnownQuickAccessNames(names, [this](const QString &n) { return m_actions.named(n); }))
         bar->addAction(m_actions.named(name));
 }
 

@@ -20,16 +20,16 @@
 #include "shell/MainSettings.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
-#include "tax/LevycoreProperties.h"
 #include "shell/widgets/CustomerPage.h"
 #include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/SellerPage.h"
 #include "shell/widgets/ShellControls.h"
+#include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/TFontNameBox.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
+#include "tax/LevycoreProperties.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -315,8 +315,7 @@ void TfrmDurvanMain::buildRibbon()
     auto *fontBox = new TFontNameBox;
     m_cmbFontName = fontBox;
     m_ribbon->addGroup(m_ribbon->pageAt(2), u"قلم"_s)->addControl(fontBox);
-    connect(fontBox, &QComboBox::textActivated, this,
-            [this](const QString &text) { m_settings->FontName = text; });
+    connect(fontBox, &QComboBox::textActivated, this, [this](const QString &text) { m_settings->FontName = text; });
 
     // The preview prints from its own tab too.
     m_ribbon->addGroup(m_rbnpgPreview, G_PRINT)->addLargeButton(m_actions.acPrint);

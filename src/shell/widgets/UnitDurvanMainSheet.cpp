@@ -68,7 +68,8 @@ void TfrmDurvanMain::createSheetLoading()
     steps.summarySpareHeight = [this] { return summarySpareHeight(); };
     steps.setLoaded = [this](bool loaded, const QString &name) { SetLoadedSheet(loaded, name); };
     m_sheetLoading = std::make_unique<SheetLoadingCommand>(*this, std::move(parts), std::move(steps));
-    connect(m_actions.actOpenInterface, &QAction::triggered, this, [this] { m_sheetLoading->ChooseSheetForNewInvoice(); });
+    connect(m_actions.actOpenInterface, &QAction::triggered, this,
+            [this] { m_sheetLoading->ChooseSheetForNewInvoice(); });
     connect(m_actions.actSelPrintReport, &QAction::triggered, this, [this] { m_sheetLoading->ChooseOutputSheet(); });
 }
 

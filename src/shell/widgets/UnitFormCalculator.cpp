@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -48,12 +48,10 @@ struct KeyPlace
 const QList<KeyPlace> &keyPlaces()
 {
     static const QList<KeyPlace> places{
-        {u"%"_s, 0, 0},   {u"CE"_s, 0, 1}, {u"C"_s, 0, 2}, {u"←"_s, 0, 3},
-        {u"(  )"_s, 1, 0}, {u"÷"_s, 1, 1}, {u"×"_s, 1, 2}, {u"-"_s, 1, 3},
-        {u"7"_s, 2, 0},   {u"8"_s, 2, 1},  {u"9"_s, 2, 2}, {u"+"_s, 2, 3},
-        {u"4"_s, 3, 0},   {u"5"_s, 3, 1},  {u"6"_s, 3, 2}, {u"="_s, 3, 3, 2, 1},
-        {u"1"_s, 4, 0},   {u"2"_s, 4, 1},  {u"3"_s, 4, 2},
-        {u"000"_s, 5, 0, 1, 2},            {u"0"_s, 5, 2}, {u"."_s, 5, 3},
+        {u"%"_s, 0, 0}, {u"CE"_s, 0, 1},        {u"C"_s, 0, 2}, {u"←"_s, 0, 3},       {u"(  )"_s, 1, 0}, {u"÷"_s, 1, 1},
+        {u"×"_s, 1, 2}, {u"-"_s, 1, 3},         {u"7"_s, 2, 0}, {u"8"_s, 2, 1},       {u"9"_s, 2, 2},    {u"+"_s, 2, 3},
+        {u"4"_s, 3, 0}, {u"5"_s, 3, 1},         {u"6"_s, 3, 2}, {u"="_s, 3, 3, 2, 1}, {u"1"_s, 4, 0},    {u"2"_s, 4, 1},
+        {u"3"_s, 4, 2}, {u"000"_s, 5, 0, 1, 2}, {u"0"_s, 5, 2}, {u"."_s, 5, 3},
     };
     return places;
 }

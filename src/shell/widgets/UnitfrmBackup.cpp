@@ -222,8 +222,8 @@ void TfrmBackup::FormCreate()
 void TfrmBackup::UpdateState()
 {
     const bool restore = rbSelRestore->isChecked();
-    const bool anyGroup = chkSelOptions->isChecked() || chkSelBank->isChecked() || chkSelTemplates->isChecked() ||
-                          chkSelPagesSettings->isChecked();
+    const bool anyGroup = chkSelOptions->isChecked() || chkSelBank->isChecked() || chkSelTemplates->isChecked()
+                          || chkSelPagesSettings->isChecked();
     for (TQVCheckBox *group : {chkSelOptions, chkSelBank, chkSelTemplates, chkSelPagesSettings})
         group->setEnabled(restore);
     const bool working = isWorking();

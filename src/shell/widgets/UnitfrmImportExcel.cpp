@@ -369,7 +369,8 @@ void TfrmImportExcel::CreateMapCombos()
         combo->addItems(m_colsList);
         combo->setFixedWidth(FColsWidth);
         // Worksheet column k (from 1) is guessed only while k is below the number of targets.
-        combo->setCurrentIndex(c + 1 < m_colsList.size() ? Durvan::GuessTargetColumn(sheet.cell(0, c), m_colsList) : -1);
+        combo->setCurrentIndex(c + 1 < m_colsList.size() ? Durvan::GuessTargetColumn(sheet.cell(0, c), m_colsList)
+                                                         : -1);
         connect(combo, &QComboBox::currentIndexChanged, this, &TfrmImportExcel::refreshPreview);
         combo->show();
         cmbColsList.append(combo);

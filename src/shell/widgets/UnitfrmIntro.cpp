@@ -29,7 +29,7 @@ QString unreachablePage(const QString &address)
 {
     return u"<html dir=\"rtl\"><body><h3 align=\"center\">صفحه شروع به کار در دسترس نیست.</h3>"
            u"<p align=\"center\" dir=\"ltr\">"_s
-        + address.toHtmlEscaped() + u"</p></body></html>"_s;
+           + address.toHtmlEscaped() + u"</p></body></html>"_s;
 }
 } // namespace
 
@@ -37,8 +37,7 @@ TfrmIntro::TfrmIntro(MainSettings *settings, std::function<void()> saveMainSetti
                      QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
-      m_settings(settings), m_saveMainSettings(std::move(saveMainSettings)),
-      m_fetcher(new GuardedFetcher(this))
+      m_settings(settings), m_saveMainSettings(std::move(saveMainSettings)), m_fetcher(new GuardedFetcher(this))
 {
     using namespace Durvan::ToolWindowTexts;
     setObjectName(u"frmIntro"_s);

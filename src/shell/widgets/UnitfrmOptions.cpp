@@ -5,10 +5,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFileDialog>
-#include <QHBoxLayout>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QNetworkAccessManager>
@@ -70,8 +70,8 @@ void moveClearGatewayPassword(ISecretStore &secrets)
     if (!QFileInfo::exists(path) || !ini.LoadFromFile(path).ok())
         return;
     QString stored;
-    ini.ReadString(Durvan::SettingsSection(), Durvan::SmsGatewaySettingKey(Durvan::SmsGatewaySetting::Password).key, QString(),
-                   stored);
+    ini.ReadString(Durvan::SettingsSection(), Durvan::SmsGatewaySettingKey(Durvan::SmsGatewaySetting::Password).key,
+                   QString(), stored);
     if (stored.isEmpty() || Durvan::IsSecretReference(stored))
         return;
     // Reading the gateway's settings moves a clear password and writes the reference in its place.
@@ -146,7 +146,8 @@ void TfrmOptions::buildPages()
                                 u"actNewNumberExport"_s, u"actNewNumberForOneFile"_s, u"actNewNumberConfirm"_s})
         numberingLayout->addWidget(actionCheck(name, numbering));
     numberingLayout->addStretch();
-    connect(m_numbering, &OptionsNumberingPage::saveFailed, this, [this](const QString &message) { m_prompts.ShowMessage(message); });
+    connect(m_numbering, &OptionsNumberingPage::saveFailed, this,
+            [this](const QString &message) { m_prompts.ShowMessage(message); });
 
     buildExportPage();
 
@@ -236,7 +237,6 @@ QCheckBox *TfrmOptions::actionCheck(const QString &actionName, QWidget *parent)
     m_actionChecks.insert(actionName, check);
     return check;
 }
-
 
 void TfrmOptions::logSaveFailure(const Durvan::Result<void> &saved)
 {
@@ -446,7 +446,8 @@ bool TfrmOptions::storeGatewayPassword()
     if (!reference)
     {
         // The old password stays; nothing of the new one is kept anywhere.
-        m_prompts.ShowMessage(u"ذخیره رمز عبور سرویس پیامک در محل امن رمزها انجام نشد:\r\n"_s + reference.error().message);
+        m_prompts.ShowMessage(u"ذخیره رمز عبور سرویس پیامک در محل امن رمزها انجام نشد:\r\n"_s
+                              + reference.error().message);
         return false;
     }
     m_stored.control(PASSWORD_NAME)->Text = reference.value();
@@ -584,33 +585,69 @@ bool TfrmOptions::ApplyTheme(TQVTheme)
     return false;
 }
 
-QStringList TfrmOptions::Units() const { return m_stored.Units(); }
+QStringList TfrmOptions::Units() const
+{
+    return m_stored.Units();
+}
 void TfrmOptions::SetUnits(const QStringList &units)
 {
     m_stored.SetUnits(units);
 }
-QStringList TfrmOptions::Titles() const { return m_stored.Titles(); }
+QStringList TfrmOptions::Titles() const
+{
+    return m_stored.Titles();
+}
 void TfrmOptions::SetTitles(const QStringList &titles)
 {
     m_stored.SetTitles(titles);
 }
-bool TfrmOptions::SmsApiChecked() const { return m_stored.SmsApiChecked(); }
-bool TfrmOptions::SmsRemoteChecked() const { return m_stored.SmsRemoteChecked(); }
+bool TfrmOptions::SmsApiChecked() const
+{
+    return m_stored.SmsApiChecked();
+}
+bool TfrmOptions::SmsRemoteChecked() const
+{
+    return m_stored.SmsRemoteChecked();
+}
 void TfrmOptions::SetSmsGatewayControlsEnabled(bool enabled)
 {
     m_stored.SetSmsGatewayControlsEnabled(enabled);
     if (m_sms)
         m_sms->setGatewayControlsEnabled(enabled);
 }
-QString TfrmOptions::DecimalPlaces() const { return m_stored.DecimalPlaces(); }
-QString TfrmOptions::PriceUnit() const { return m_stored.PriceUnit(); }
-QString TfrmOptions::RoundUnit() const { return m_stored.RoundUnit(); }
+QString TfrmOptions::DecimalPlaces() const
+{
+    return m_stored.DecimalPlaces();
+}
+QString TfrmOptions::PriceUnit() const
+{
+    return m_stored.PriceUnit();
+}
+QString TfrmOptions::RoundUnit() const
+{
+    return m_stored.RoundUnit();
+}
 // The boxes take the stored values each time the window shows.
-void TfrmOptions::SetPriceUnit(const QString &unit) { m_stored.SetPriceUnit(unit); }
-void TfrmOptions::SetRoundUnit(const QString &unit) { m_stored.SetRoundUnit(unit); }
-QString TfrmOptions::DatabaseFolder() const { return m_stored.DatabaseFolder(); }
-QString TfrmOptions::DefaultSaveFolder() const { return m_stored.DefaultSaveFolder(); }
-QString TfrmOptions::CustomersRootFolder() const { return m_stored.CustomersRootFolder(); }
+void TfrmOptions::SetPriceUnit(const QString &unit)
+{
+    m_stored.SetPriceUnit(unit);
+}
+void TfrmOptions::SetRoundUnit(const QString &unit)
+{
+    m_stored.SetRoundUnit(unit);
+}
+QString TfrmOptions::DatabaseFolder() const
+{
+    return m_stored.DatabaseFolder();
+}
+QString TfrmOptions::DefaultSaveFolder() const
+{
+    return m_stored.DefaultSaveFolder();
+}
+QString TfrmOptions::CustomersRootFolder() const
+{
+    return m_stored.CustomersRootFolder();
+}
 Durvan::Result<void> TfrmOptions::StoreCustomersRootFolder(const QString &folder)
 {
     // The window's edit shows it too, should the window be open.
@@ -618,7 +655,10 @@ Durvan::Result<void> TfrmOptions::StoreCustomersRootFolder(const QString &folder
         edit->setText(folder);
     return m_stored.StoreCustomersRootFolder(folder);
 }
-QString TfrmOptions::DefaultFileName() const { return m_stored.DefaultFileName(); }
+QString TfrmOptions::DefaultFileName() const
+{
+    return m_stored.DefaultFileName();
+}
 Durvan::Result<void> TfrmOptions::LoadSheetOptions(const QString &fileName)
 {
     return m_stored.LoadSheetOptions(fileName);

@@ -99,7 +99,8 @@ private:
     // The controls, bound to the host once there is one; no theme and no values yet.
     void makePages();
     // The control once the window's controls are made.
-    template <class W> W *made(W *const &control) const;
+    template <class W>
+    W *made(W *const &control) const;
     void buildPages();
     void bindPages();
     QWidget *addPage(const QString &name, const QString &caption);
@@ -116,7 +117,8 @@ private:
     QComboBox *comboRow(QWidget *page, const QString &name, const QString &label, const QStringList &items,
                         bool editable);
     // A control of the stored options, registered under its stored name.
-    template <class W> W *control(const QString &name, QWidget *parent);
+    template <class W>
+    W *control(const QString &name, QWidget *parent);
     void bindActionChecks();
     void valuesToControls();
     void controlsToValues();

@@ -55,7 +55,8 @@ QHBoxLayout *folderRow(QLineEdit *edit, QPushButton *button)
 }
 } // namespace
 
-template <class W> W *TfrmOptions::control(const QString &name, QWidget *parent)
+template <class W>
+W *TfrmOptions::control(const QString &name, QWidget *parent)
 {
     auto *widget = new W(parent);
     widget->setObjectName(name);
@@ -67,9 +68,9 @@ QWidget *TfrmOptions::buildGeneralPage()
 {
     QWidget *page = addPage(u"tsGeneral"_s, T::PageGeneral);
     QFormLayout *form = formOf(page);
-    for (const QString &name : {u"actAutoCorrect"_s, u"actPrintRemark"_s, u"actMiladiDate"_s, u"actAutoSizeCols"_s,
-                                u"actMute"_s, u"actQBank"_s, u"actShowEmptyCustMsg"_s,
-                                u"actClearCustInfoWithInterface"_s, u"actDisableTaxability"_s})
+    for (const QString &name :
+         {u"actAutoCorrect"_s, u"actPrintRemark"_s, u"actMiladiDate"_s, u"actAutoSizeCols"_s, u"actMute"_s,
+          u"actQBank"_s, u"actShowEmptyCustMsg"_s, u"actClearCustInfoWithInterface"_s, u"actDisableTaxability"_s})
         form->addRow(actionCheck(name, page));
     m_cmbLanguage = new TQVComboBox(page);
     m_cmbLanguage->setObjectName(u"cmbLanguage"_s);
@@ -78,7 +79,8 @@ QWidget *TfrmOptions::buildGeneralPage()
     return page;
 }
 
-QWidget *TfrmOptions::buildListEditor(QListWidget *list, const QString &prompt, const std::function<QStringList()> &reset)
+QWidget *TfrmOptions::buildListEditor(QListWidget *list, const QString &prompt,
+                                      const std::function<QStringList()> &reset)
 {
     auto *box = new QWidget(list->parentWidget());
     auto *layout = new QHBoxLayout(box);
@@ -137,12 +139,10 @@ QWidget *TfrmOptions::buildDefaultsPage()
     QFormLayout *form = formOf(page);
     auto *units = control<QListWidget>(u"lstVahed"_s, page);
     auto *titles = control<QListWidget>(u"lstSubject"_s, page);
-    form->addRow(u"واحدها:"_s, buildListEditor(units, T::NewUnitPrompt, [this] {
-                     return m_host ? m_host->TaxUnitNames() : QStringList();
-                 }));
-    form->addRow(u"عناوین فاکتور:"_s, buildListEditor(titles, T::NewTitlePrompt, [] {
-                     return Durvan::ShellTexts::DefaultInvoiceTitles();
-                 }));
+    form->addRow(u"واحدها:"_s, buildListEditor(units, T::NewUnitPrompt,
+                                               [this] { return m_host ? m_host->TaxUnitNames() : QStringList(); }));
+    form->addRow(u"عناوین فاکتور:"_s,
+                 buildListEditor(titles, T::NewTitlePrompt, [] { return Durvan::ShellTexts::DefaultInvoiceTitles(); }));
     auto *defaultUnit = control<TQVComboBox>(u"cmbDefVahed"_s, page);
     auto *defaultTitle = control<TQVComboBox>(u"cmbDefSubject"_s, page);
     for (auto [box, list] : {std::pair{defaultUnit, units}, std::pair{defaultTitle, titles}})
@@ -221,7 +221,7 @@ QWidget *TfrmOptions::buildSaveOpenPage()
 }
 
 QComboBox *TfrmOptions::comboRow(QWidget *page, const QString &name, const QString &label, const QStringList &items,
-                                  bool editable)
+                                 bool editable)
 {
     auto *box = control<TQVComboBox>(name, page);
     box->setEditable(editable);
@@ -293,8 +293,10 @@ QWidget *TfrmOptions::buildExportPage()
 
 bool TfrmOptions::keepFileAtTarget(const QString &file)
 {
-    return m_prompts.AskYesNo(u"فایل «%1» در پوشه انتخاب شده از قبل وجود دارد و روی آن نوشته نمی‌شود.\r\n"
-                              u"آیا همین فایل موجود از این پس استفاده شود؟ (خیر: تغییر پوشه انجام نمی‌شود)"_s.arg(file));
+    return m_prompts.AskYesNo(
+        u"فایل «%1» در پوشه انتخاب شده از قبل وجود دارد و روی آن نوشته نمی‌شود.\r\n"
+        u"آیا همین فایل موجود از این پس استفاده شود؟ (خیر: تغییر پوشه انجام نمی‌شود)"_s
+            .arg(file));
 }
 
 void TfrmOptions::chooseDatabaseFolder()
@@ -311,8 +313,9 @@ void TfrmOptions::resetDatabaseFolder()
 {
     if (DatabaseFolder().trimmed().size() <= 3)
         return;
-    moveDatabaseFolder(
-        [this](const Durvan::KeepFileAtTarget &keep) { return Durvan::ResetDataFolder(DatabaseFolder(), keep); });
+    moveDatabaseFolder([this](const Durvan::KeepFileAtTarget &keep) {
+        return Durvan::ResetDataFolder(DatabaseFolder(), keep);
+    });
 }
 
 void TfrmOptions::moveDatabaseFolder(
@@ -331,16 +334,29 @@ void TfrmOptions::moveDatabaseFolder(
     m_prompts.ShowMessage(moved.message);
 }
 
-template <class W> W *TfrmOptions::made(W *const &control) const
+template <class W>
+W *TfrmOptions::made(W *const &control) const
 {
     ensurePages();
     return control;
 }
 
-OptionsNumberingPage *TfrmOptions::numberingPage() const { return made(m_numbering); }
-OptionsSmsPage *TfrmOptions::smsPage() const { return made(m_sms); }
-QListWidget *TfrmOptions::pageList() const { return made(lstPages); }
-QStackedWidget *TfrmOptions::pageStack() const { return made(m_pages); }
+OptionsNumberingPage *TfrmOptions::numberingPage() const
+{
+    return made(m_numbering);
+}
+OptionsSmsPage *TfrmOptions::smsPage() const
+{
+    return made(m_sms);
+}
+QListWidget *TfrmOptions::pageList() const
+{
+    return made(lstPages);
+}
+QStackedWidget *TfrmOptions::pageStack() const
+{
+    return made(m_pages);
+}
 
 void TfrmOptions::fillLanguages()
 {
@@ -358,5 +374,6 @@ void TfrmOptions::languageChosen(int index)
         return;
     m_host->SetSelectedLanguage(m_cmbLanguage->itemData(index).toString());
     logSaveFailure(m_host->SaveMainSettings());
-    m_prompts.ShowMessage(u"زبان انتخاب شده پس از اجرای دوباره برنامه اعمال می‌شود."_s);
+    m_prompts.ShowMessage(
+        u"زبان انتخاب شده پس از اجرای دوباره برنامه اعمال می‌شود."_s);
 }

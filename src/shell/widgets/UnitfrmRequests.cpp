@@ -123,8 +123,8 @@ QWidget *TfrmRequests::buildThemePage()
     for (auto [button, dark] : {std::pair{m_rbLight, false}, std::pair{m_rbDark, true}})
     {
         auto *choice = new QVBoxLayout;
-        auto *picture = new PreviewPicture(Durvan::ThemePreviewPicture(dark, QSize(PREVIEW_SIZE, PREVIEW_SIZE)),
-                                           button, page);
+        auto *picture =
+            new PreviewPicture(Durvan::ThemePreviewPicture(dark, QSize(PREVIEW_SIZE, PREVIEW_SIZE)), button, page);
         picture->setObjectName(dark ? u"imgDark"_s : u"imgLight"_s);
         choice->addWidget(picture, 0, Qt::AlignHCenter);
         choice->addWidget(button, 0, Qt::AlignHCenter);
@@ -173,7 +173,8 @@ QWidget *TfrmRequests::buildFolderPage()
     // A path reads left to right; its button stands at the right end.
     m_edtFolder->setLayoutDirection(Qt::LeftToRight);
     m_edtFolder->setText(Durvan::DefaultCustsRootPath());
-    QAction *browse = m_edtFolder->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    QAction *browse =
+        m_edtFolder->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     browse->setObjectName(u"actSelectFolder"_s);
     connect(browse, &QAction::triggered, this, &TfrmRequests::chooseFolder);
     connect(m_edtFolder, &QLineEdit::textChanged, this, &TfrmRequests::UpdateStatus);

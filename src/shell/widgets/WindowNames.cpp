@@ -83,8 +83,8 @@ bool DeclaredControls::HasControl(const QString &name) const
 bool DeclaredControls::CanWrite(const QString &name) const
 {
     const auto found = m_controls.constFind(name.toLower());
-    return found != m_controls.constEnd() && qobject_cast<QLabel *>(found->control) &&
-           found->access == Durvan::SheetAccess::Caption;
+    return found != m_controls.constEnd() && qobject_cast<QLabel *>(found->control)
+           && found->access == Durvan::SheetAccess::Caption;
 }
 
 QString DeclaredControls::ValueByCaption(const QString &prefix, const QString &caption) const

@@ -51,7 +51,7 @@ private:
         QPointer<QObject> control;
         Durvan::SheetAccess access = Durvan::SheetAccess::Read;
     };
-    QHash<QString, Entry> m_controls;       // by lower-cased name
+    QHash<QString, Entry> m_controls;          // by lower-cased name
     QHash<QString, QPointer<QLabel>> m_labels; // by the lower-cased name they name
     CaptionService m_captionService;
 };

@@ -153,8 +153,8 @@ TQVGride *TaxEditorGrids::makeGrid(TQVGrideModel *model, const QString &name)
     return grid;
 }
 
-QHBoxLayout *TaxEditorGrids::makePage(QWidget *page, TQVGride *grid, const QString &what,
-                                      void (TaxEditorGrids::*add)(), void (TaxEditorGrids::*remove)())
+QHBoxLayout *TaxEditorGrids::makePage(QWidget *page, TQVGride *grid, const QString &what, void (TaxEditorGrids::*add)(),
+                                      void (TaxEditorGrids::*remove)())
 {
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(4, 4, 4, 4);
@@ -343,7 +343,8 @@ void TaxEditorGrids::deleteRow(TQVGride *grid)
     const QModelIndex current = grid->View()->currentIndex();
     if (!current.isValid())
         return;
-    if (Durvan::ShowMessageDialog(TaxEditorTexts::DeleteQuestion(), TaxEditorTexts::DeleteTitle(), YES_NO) != Durvan::mrYes)
+    if (Durvan::ShowMessageDialog(TaxEditorTexts::DeleteQuestion(), TaxEditorTexts::DeleteTitle(), YES_NO)
+        != Durvan::mrYes)
         return;
     Durvan::DeleteGridRow(*grid->Model(), current.row() + 1);
 }

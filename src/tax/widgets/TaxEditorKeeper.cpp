@@ -1,6 +1,8 @@
 #include "tax/widgets/TaxEditorKeeper.h"
 
-TaxEditorKeeper::TaxEditorKeeper(TfrmQTaxSend::Links links) : m_links(std::move(links)) {}
+TaxEditorKeeper::TaxEditorKeeper(TfrmQTaxSend::Links links) : m_links(std::move(links))
+{
+}
 
 TaxEditorKeeper::~TaxEditorKeeper()
 {

@@ -12,8 +12,8 @@ namespace
 constexpr int TRACK_WIDTH = 40;
 constexpr int TRACK_HEIGHT = 20;
 constexpr int GAP = 6;
-const QColor ON_COLOR(0x00, 0x80, 0x00);   // clGreen
-const QColor OFF_COLOR(0x80, 0x80, 0x80);  // clGray
+const QColor ON_COLOR(0x00, 0x80, 0x00);  // clGreen
+const QColor OFF_COLOR(0x80, 0x80, 0x80); // clGray
 const QColor TRACK_COLOR(0xE6, 0xE6, 0xE6);
 // A cell's text sits this far below its top, as the list always drew it.
 constexpr int TEXT_TOP = 2;
@@ -103,8 +103,8 @@ void TaxQueueCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     {
         const int last = static_cast<int>(TLCSendStatus::ssQueryError);
         const int ordinal = value.toString().toInt();
-        const QColor fill = ordinal >= 0 && ordinal <= last ? GetSendStatusColor(static_cast<TLCSendStatus>(ordinal))
-                                                            : QColor();
+        const QColor fill =
+            ordinal >= 0 && ordinal <= last ? GetSendStatusColor(static_cast<TLCSendStatus>(ordinal)) : QColor();
         if (fill.isValid())
         {
             painter->fillRect(cell, fill);

@@ -26,7 +26,11 @@ class TaxQueueCellDelegate final : public QStyledItemDelegate
     Q_DISABLE_COPY_MOVE(TaxQueueCellDelegate)
 
 public:
-    enum class Kind { Status, Subject };
+    enum class Kind
+    {
+        Status,
+        Subject
+    };
 
     TaxQueueCellDelegate(Kind kind, QObject *parent = nullptr);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -18,8 +18,8 @@
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVHelpButton.h"
-#include "tax/TaxSendQueue.h"
 #include "tax/TaxQueueTexts.h"
+#include "tax/TaxSendQueue.h"
 #include "tax/widgets/TaxQueueControls.h"
 #include "tax/widgets/UnitfrmQTaxTexts.h"
 
@@ -132,8 +132,8 @@ void TfrmQTax::FormCreate()
     for (int c = 0; c < static_cast<int>(TSendColumns::scId); ++c)
     {
         const int caption = metrics.horizontalAdvance(captions.at(c)) + 24;
-        const bool dated = c == static_cast<int>(TSendColumns::scDate)
-            || c == static_cast<int>(TSendColumns::scLast_Request);
+        const bool dated =
+            c == static_cast<int>(TSendColumns::scDate) || c == static_cast<int>(TSendColumns::scLast_Request);
         const int indent = c == 0 ? 2 * lvMain->indentation() : 0;
         const int date = dated ? metrics.horizontalAdvance(u"00:00  0000/00/00"_s) + 24 + indent : 0;
         lvMain->setColumnWidth(c, std::max({ninth, caption, date}));
@@ -251,7 +251,8 @@ void TfrmQTax::buildMenus()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    QAction *show = item(pmListView, u"mnuShowStatus"_s, TaxQueueWindowTexts::ShowStatus(), &TfrmQTax::mnuShowStatusClick);
+    QAction *show =
+        item(pmListView, u"mnuShowStatus"_s, TaxQueueWindowTexts::ShowStatus(), &TfrmQTax::mnuShowStatusClick);
     pmListView->setDefaultAction(show);
     item(pmListView, u"mnuCopyTaxit"_s, TaxQueueWindowTexts::CopyTaxid(), &TfrmQTax::mnuCopyTaxitClick);
     item(pmListView, u"mnuCopyStatusMsg"_s, TaxQueueWindowTexts::CopyStatusMsg(), &TfrmQTax::mnuCopyStatusMsgClick);

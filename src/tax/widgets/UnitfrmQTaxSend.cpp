@@ -19,10 +19,10 @@
 #include <QVBoxLayout>
 
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/QVTheme.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVHelpButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
-#include "foundation/QVTheme.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "tax/LevycoreApiClient.h"
@@ -112,9 +112,8 @@ void TfrmQTaxSend::FormCreate()
     dtsMain->setDrawBase(false);
     pgcQTax = new QStackedWidget(this);
     pgcQTax->setObjectName(u"pgcQTax"_s);
-    const QStringList pages = {TaxEditorTexts::PageInfo(), TaxEditorTexts::PageParties(),
-                               TaxEditorTexts::PageTotals(), TaxEditorTexts::PageItems(),
-                               TaxEditorTexts::PagePayments()};
+    const QStringList pages = {TaxEditorTexts::PageInfo(), TaxEditorTexts::PageParties(), TaxEditorTexts::PageTotals(),
+                               TaxEditorTexts::PageItems(), TaxEditorTexts::PagePayments()};
     for (const QString &page : pages)
         dtsMain->addTab(padded(page));
     for (int p = 0; p < 3; ++p)
@@ -221,7 +220,7 @@ QWidget *TfrmQTaxSend::buildHeaderPage(int page)
         if (page == 1 && (!grid || field.party != party))
         {
             auto *group = new QGroupBox(field.party == TaxEditorField::Party::Seller ? TaxEditorTexts::SellerHeading()
-                                                                                    : TaxEditorTexts::BuyerHeading(),
+                                                                                     : TaxEditorTexts::BuyerHeading(),
                                         body);
             startGrid(group);
             outer->addWidget(group);
@@ -232,14 +231,16 @@ QWidget *TfrmQTaxSend::buildHeaderPage(int page)
         QWidget *control = nullptr;
         switch (field.kind)
         {
-        case TaxEditorField::Kind::List: {
+        case TaxEditorField::Kind::List:
+        {
             auto *list = new TQVComboBox(body);
             list->addItems(TaxEditorListItems(field.field));
             list->setCurrentIndex(field.selectFirst ? 0 : -1);
             control = list;
             break;
         }
-        case TaxEditorField::Kind::Date: {
+        case TaxEditorField::Kind::Date:
+        {
             auto *date = new TSolarDatePicker(body);
             date->useProgramTyping();
             if (field.field == u"indatim"_s || field.field == u"indati2m"_s)
@@ -247,13 +248,15 @@ QWidget *TfrmQTaxSend::buildHeaderPage(int page)
             control = date;
             break;
         }
-        default: {
+        default:
+        {
             auto *edit = new TQVEdit(body);
             if (field.maxLength > 0)
                 edit->setMaxLength(field.maxLength);
             if (QValidator *keys = keysFor(field, edit))
                 edit->setValidator(keys);
-            const bool right = field.kind != TaxEditorField::Kind::Text || field.field == TaxEditorFieldTable::NumberField;
+            const bool right =
+                field.kind != TaxEditorField::Kind::Text || field.field == TaxEditorFieldTable::NumberField;
             edit->setAlignment(right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeading | Qt::AlignVCenter);
             edit->setReadOnly(field.readOnly);
             edit->setEnabled(!field.readOnly);
@@ -266,7 +269,8 @@ QWidget *TfrmQTaxSend::buildHeaderPage(int page)
         label->setBuddy(control);
         m_controls.insert(field.field.isEmpty() ? field.control : field.field, control);
         m_labels.insert(field.field.isEmpty() ? field.control : field.field, label);
-        if (field.field == u"indatim"_s || field.field == u"indati2m"_s || field.field == TaxEditorFieldTable::NumberField)
+        if (field.field == u"indatim"_s || field.field == u"indati2m"_s
+            || field.field == TaxEditorFieldTable::NumberField)
         {
             // The date's time of day, or the number's button, beside the control.
             auto *pair = new QWidget(body);
@@ -345,7 +349,8 @@ void TfrmQTaxSend::wireField(const TaxEditorField &field, QWidget *control)
     auto *edit = qobject_cast<QLineEdit *>(control);
     if (!edit)
         return;
-    const bool reformats = field.kind == TaxEditorField::Kind::Decimal || field.control == TaxEditorFieldTable::CreditEntry;
+    const bool reformats =
+        field.kind == TaxEditorField::Kind::Decimal || field.control == TaxEditorFieldTable::CreditEntry;
     if (reformats)
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { reformatDecimal(edit); });
     else

@@ -8,9 +8,9 @@
 
 #include "foundation/widgets/QVUI.h"
 #include "sheet/MoneyFormat.h"
+#include "tax/ITaxEditorWindow.h"
 #include "tax/LevycoreSendPack.h"
 #include "tax/LevycoreValidation.h"
-#include "tax/ITaxEditorWindow.h"
 #include "tax/TaxEditorRules.h"
 #include "tax/TaxQueueHost.h"
 

@@ -24,8 +24,8 @@
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/QVUI.h"
 #include "tax/LevycoreApiClient.h"
-#include "tax/TaxEditorRules.h"
 #include "tax/TaxEditorFields.h"
+#include "tax/TaxEditorRules.h"
 #include "tax/TaxEditorTexts.h"
 #include "tax/TaxSendQueue.h"
 #include "tax/widgets/TaxEditorGrids.h"
@@ -200,7 +200,8 @@ void TfrmQTaxSend::UpdateLogs()
         if (tab != 0 && tab - 1 != type)
             continue;
         auto *item = new QListWidgetItem(lstLogs);
-        item->setData(LogRole, QString(QString::number(lstLogs->count()) + u". [ "_s + log.Caption + u" ]  "_s + log.Msg));
+        item->setData(LogRole,
+                      QString(QString::number(lstLogs->count()) + u". [ "_s + log.Caption + u" ]  "_s + log.Msg));
         item->setData(LogRole + 1, type);
         item->setData(LogRole + 2, log.FieldName);
         item->setData(LogRole + 3, log.Index);
@@ -324,7 +325,8 @@ void TfrmQTaxSend::applyHeader(const TaxEditorHeader &header)
     SetValueField(QString::fromUtf16(TaxEditorFieldTable::NumberField), header.number);
     // An invoice whose save gives it its number shows that number; when the save cannot be
     // foretold, the empty box says the number comes with the save.
-    if (auto *number = qobject_cast<QLineEdit *>(GetControlByFieldName(QString::fromUtf16(TaxEditorFieldTable::NumberField))))
+    if (auto *number =
+            qobject_cast<QLineEdit *>(GetControlByFieldName(QString::fromUtf16(TaxEditorFieldTable::NumberField))))
         number->setPlaceholderText(header.numberOnSave && header.number.isEmpty() ? TaxEditorTexts::NumberOnSave()
                                                                                   : QString());
     SetFieldText(u"indatim"_s, header.date);
@@ -401,8 +403,9 @@ bool TfrmQTaxSend::ApplyTheme(TQVTheme theme)
     const QColor text = colorFromTColor(ThemeColorOf(trText, theme));
     const QString tabs = uR"(QTabBar { background: %1; }
 QTabBar::tab { background: %2; color: %3; padding: 6px 4px; border: none; }
-QTabBar::tab:selected { background: %1; color: %3; border-bottom: 2px solid %3; })"_s
-                             .arg(selected.name(), unselected.name(), text.name());
+QTabBar::tab:selected { background: %1; color: %3; border-bottom: 2px solid %3; })"_s.arg(selected.name(),
+                                                                                          unselected.name(),
+                                                                                          text.name());
     dtsMain->setStyleSheet(tabs);
     dtsLog->setStyleSheet(tabs);
     QPalette palette = this->palette();

@@ -84,8 +84,8 @@ void TLCCapCombo::setComboFontColor(const QColor &color)
 }
 
 TfrmTaxMap::TfrmTaxMap(ITaxSendSource &source, ITaxEditorFactory *editors, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowStaysOnTopHint),
       m_source(source), m_editors(editors)
 {
     setObjectName(u"frmTaxMap"_s);
