@@ -9,3 +9,12 @@ Q_LOGGING_CATEGORY(lcBooks, "durvan.books")
 Q_LOGGING_CATEGORY(lcCardPay, "durvan.cardpay")
 Q_LOGGING_CATEGORY(lcExplorer, "durvan.explorer")
 Q_LOGGING_CATEGORY(lcExchange, "durvan.exchange")
+
+namespace Durvan
+{
+void LogFailure(const QLoggingCategory &(*category)(), const char *what, const Result<void> &result)
+{
+    if (!result.ok())
+        qCWarning(category) << what << result.error().message;
+}
+} // namespace Durvan

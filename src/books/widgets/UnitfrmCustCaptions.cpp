@@ -18,8 +18,7 @@ const QString CAPTION_SUFFIX = u".Caption"_s;
 
 void logFailure(const char *what, const Durvan::Result<void> &result)
 {
-    if (!result)
-        qCWarning(lcBooks) << what << result.error().message;
+    Durvan::LogFailure(lcBooks, what, result);
 }
 } // namespace
 

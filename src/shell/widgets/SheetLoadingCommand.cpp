@@ -39,8 +39,7 @@ namespace
 {
 void logFailure(const char *what, const Durvan::Result<void> &result)
 {
-    if (!result.ok())
-        qCWarning(lcShell) << what << result.error().message;
+    Durvan::LogFailure(lcShell, what, result);
 }
 } // namespace
 

@@ -69,8 +69,7 @@ constexpr int STATUS_CLOCK_MS = 10000;
 
 void TfrmDurvanMain::logFailure(const char *what, const Durvan::Result<void> &result)
 {
-    if (!result.ok())
-        qCWarning(lcShell) << what << result.error().message;
+    Durvan::LogFailure(lcShell, what, result);
 }
 
 TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan::TStartupState &state,
