@@ -189,6 +189,7 @@ std::optional<int> ProgramSession::Start()
     std::fesetround(FE_TONEAREST);
 
     p.prompts.setLogOnly(m_options.unwatched);
+    state.Unwatched = m_options.unwatched;
     // A restore stopped between its renames is finished (or undone) before anything reads the
     // profile, so the program never runs on half of one and half of the other.
     for (const QString &line : Durvan::FinishInterruptedRestore())

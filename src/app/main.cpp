@@ -34,7 +34,9 @@ public:
                 qApp,
                 [] {
                     Durvan::StartupMark("invoice painted");
-                    QCoreApplication::quit();
+                    // Not quit(): that asks every window to close first, and a window that
+                    // refuses would keep the run going.
+                    QCoreApplication::exit(0);
                 },
                 Qt::QueuedConnection);
         }
@@ -76,7 +78,7 @@ int main(int argc, char *argv[])
         qApp->installEventFilter(&firstPaint);
         // A start that shows no invoice (the start page, say) ends too; the bench then finds no
         // painted invoice in the log and says so.
-        QTimer::singleShot(QUIT_WITHOUT_INVOICE_MS, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(QUIT_WITHOUT_INVOICE_MS, qApp, [] { QCoreApplication::exit(0); });
     }
     return QApplication::exec();
 }

@@ -42,6 +42,9 @@ struct TStartupState
     bool StartupDone = false;
     bool DebugMode = false;
     bool WarehouseOnlyMode = false;
+    // Nobody watches this run (a bench, a scripted start): questions are logged, not asked,
+    // and the first-run wizard is not shown.
+    bool Unwatched = false;
     QStringList StartupSwitches;
     // A document or template to open once the window exists; empty when none.
     QString StartupFile;

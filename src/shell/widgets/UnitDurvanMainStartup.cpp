@@ -104,8 +104,9 @@ void TfrmDurvanMain::ShowIntro()
 
 void TfrmDurvanMain::ShowRequests()
 {
-    // The warehouse-only mode shows no main window for the wizard to stand over.
-    if (!m_state.WarehouseOnlyMode)
+    // The warehouse-only mode shows no main window for the wizard to stand over; a run nobody
+    // watches has nobody to answer it.
+    if (!m_state.WarehouseOnlyMode && !m_state.Unwatched)
         m_tools->ShowRequests();
 }
 
