@@ -28,10 +28,7 @@ Durvan::InvoiceExchangeAccess::Hooks windowHooks(IMainWindow &window)
             controls->GetSetControlText(u"mmoComName"_s, true, name, QString());
         return name;
     };
-    hooks.newNumberOnExport = [&window] {
-        const TAction *action = window.actions().actNewNumberExport;
-        return action && action->isChecked();
-    };
+    hooks.newNumberOnExport = [&window] { return window.actions().actNewNumberExport->isChecked(); };
     hooks.newNumber = [&window] {
         if (MainWindowDocument *document = window.documentCommands())
             document->commands().NewNumber(true);
@@ -60,9 +57,8 @@ std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, IShellPrompts &p
                      });
     QObject::connect(
         window.actions().actXLS, &QAction::triggered, &window.widget(), [&window, &prompts, shared, services] {
-            const TAction *showMessage = window.actions().actShowEmptyCustMsg;
             if (!Durvan::OutputCustEntered(window.invoice().HeaderValue(u"CustName"_s),
-                                           showMessage && showMessage->isChecked(), prompts))
+                                           window.actions().actShowEmptyCustMsg->isChecked(), prompts))
                 return;
             TExportDialogs ui(prompts, &window.widget());
             Durvan::ExportInvoice(shared->invoice, services.csvConfig ? services.csvConfig() : TCSVConfig(), ui);

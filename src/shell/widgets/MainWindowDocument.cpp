@@ -68,20 +68,11 @@ MainWindowDocument::~MainWindowDocument()
     m_window.invoice().SetDocumentOptions(nullptr);
 }
 
-bool MainWindowDocument::checked(TAction *MainWindowActions::*action) const
-{
-    const TAction *found = m_window.actions().*action;
-    return found && found->isChecked();
-}
-
 void MainWindowDocument::wireActions()
 {
     IMainWindow &w = m_window;
     DocumentCommands &c = *m_commands;
-    const auto on = [this](TAction *action, auto run) {
-        if (action)
-            connect(action, &QAction::triggered, this, run);
-    };
+    const auto on = [this](TAction *action, auto run) { connect(action, &QAction::triggered, this, run); };
     const MainWindowActions &a = w.actions();
     on(a.acNew, [&c] { c.New(); });
     on(a.acOpen, [&c] { c.OpenDurvan(QString(), false, false, true); });
@@ -251,8 +242,9 @@ int MainWindowDocument::SellerProfile() const
 
 NumberRules MainWindowDocument::Rules() const
 {
-    return NumberRules{checked(&MainWindowActions::actNewNumberSaveAs), checked(&MainWindowActions::actNewNumberNew),
-                       checked(&MainWindowActions::actNewNumberForOneFile)};
+    const MainWindowActions &a = m_window.actions();
+    return NumberRules{a.actNewNumberSaveAs->isChecked(), a.actNewNumberNew->isChecked(),
+                       a.actNewNumberForOneFile->isChecked()};
 }
 
 QString MainWindowDocument::DefaultSaveFolderSetting() const

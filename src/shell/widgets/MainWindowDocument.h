@@ -12,8 +12,6 @@
 #include "shell/Numbering.h"
 #include "shell/ShellDocument.h"
 
-class TAction;
-struct MainWindowActions;
 class IShellPrompts;
 class StartPage;
 class IMainWindow;
@@ -73,7 +71,6 @@ protected:
 
 private:
     void wireActions();
-    bool checked(TAction *MainWindowActions::*action) const;
 
     IMainWindow &m_window;
     IShellPrompts &m_prompts;

@@ -63,7 +63,7 @@ public:
     bool CustEntered() override
     {
         return Durvan::OutputCustEntered(m_window.invoice().HeaderValue(u"CustName"_s),
-                                         checked(&MainWindowActions::actShowEmptyCustMsg), m_prompts);
+                                         m_window.actions().actShowEmptyCustMsg->isChecked(), m_prompts);
     }
     void NewNumber() override
     {
@@ -71,12 +71,6 @@ public:
             document->commands().NewNumber(true);
     }
     void ShowMessage(const QString &text) override { m_prompts.ShowMessage(text); }
-
-    bool checked(TAction *MainWindowActions::*member) const
-    {
-        const TAction *action = m_window.actions().*member;
-        return action && action->isChecked();
-    }
 
 private:
     IMainWindow &m_window;

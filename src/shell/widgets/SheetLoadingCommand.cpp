@@ -291,13 +291,18 @@ TQVDurvan &SheetLoadingCommand::printSheet() const
     return m_window.invoice().Sheet();
 }
 
+bool SheetLoadingCommand::LoadForDocument(const QString &sheetId, bool &newerProgramNeeded)
+{
+    const bool loaded = LoadById(sheetId);
+    newerProgramNeeded = !loaded && m_window.invoice().Sheet().HaveErrorBadVerion();
+    return loaded;
+}
+
 InvoiceDocumentScreen::Hooks SheetLoadingCommand::DocumentScreenHooks()
 {
     InvoiceDocumentScreen::Hooks hooks;
     hooks.loadSheet = [this](const QString &gid, bool &newerProgramNeeded) {
-        const bool loaded = LoadById(gid);
-        newerProgramNeeded = !loaded && m_window.invoice().Sheet().HaveErrorBadVerion();
-        return loaded;
+        return LoadForDocument(gid, newerProgramNeeded);
     };
     hooks.clearSheet = [this] { Clear(); };
     hooks.afterOpen = [this] { m_window.UpdateEnables(); };

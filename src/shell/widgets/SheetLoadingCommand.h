@@ -66,6 +66,8 @@ public:
     bool Load(const QString &fileName);
     // The installed sheet of that id; false when none is installed.
     bool LoadById(const QString &sheetId);
+    // The sheet a document names; newerProgramNeeded tells whether it failed for being too new.
+    bool LoadForDocument(const QString &sheetId, bool &newerProgramNeeded);
     // Takes the sheet out of the window, keeping its own settings first.
     void Clear();
     // Another sheet for a new invoice, picked in the chooser.

@@ -44,10 +44,11 @@ TQVDurvan &TfrmDurvanMain::printSheet() const
 
 InvoiceDocumentScreen::Hooks TfrmDurvanMain::DocumentScreenHooks()
 {
-    // Asked for when a document is read, by then the command is there.
+    // Asked for before the command exists (the document's commands are made first); the hooks
+    // reach it when a document is read.
     InvoiceDocumentScreen::Hooks hooks;
     hooks.loadSheet = [this](const QString &gid, bool &newerProgramNeeded) {
-        return m_sheetLoading->DocumentScreenHooks().loadSheet(gid, newerProgramNeeded);
+        return m_sheetLoading->LoadForDocument(gid, newerProgramNeeded);
     };
     hooks.clearSheet = [this] { m_sheetLoading->Clear(); };
     hooks.afterOpen = [this] { UpdateEnables(); };
