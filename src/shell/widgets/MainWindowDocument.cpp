@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -85,9 +84,6 @@ void MainWindowDocument::wireActions()
     on(a.actSaveAsInCustFolder, [this, &c] { c.SaveInCustomerFolder(m_customers); });
     on(a.actOpenWithoutInterface, [&c] { c.OpenOtherContents(); });
     on(a.actChangeSetPass, [&c] { c.ChangePassword(); });
-    // Keys the ribbon does not give: the platform's own.
-    if (TAction *saveAs = w.actions().acSaveAs; saveAs && saveAs->shortcut().isEmpty())
-        saveAs->setShortcut(QKeySequence::SaveAs);
 
     m_templateTimer = new QTimer(this);
     m_templateTimer->setSingleShot(true);

@@ -211,9 +211,9 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
 
     // Search in the preview's pages.
     auto *find = new TAction(u"acFind"_s, u"جستجو"_s, &window.widget());
-    find->setShortcut(QKeySequence::Find);
+    find->setShortcut(QKeySequence(u"Ctrl+F"_s));
     auto *findNext = new TAction(u"acFindNext"_s, u"بعدی"_s, &window.widget());
-    findNext->setShortcut(QKeySequence::FindNext);
+    findNext->setShortcut(QKeySequence(u"F3"_s));
     TQVRibbonGroup *search = addGroup(true, u"جستجو"_s);
     search->addSmallButton(find);
     search->addSmallButton(findNext);

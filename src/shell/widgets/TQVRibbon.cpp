@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/widgets/QVUI.h"
+#include "shell/widgets/RibbonKeyTips.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -161,6 +162,7 @@ TQVRibbon::TQVRibbon(QWidget *parent) : QWidget(parent)
             m_pages->setCurrentWidget(m_shown.at(index));
         emit currentTabChanged(index);
     });
+    m_keyTips = new RibbonKeyTips(*this);
 }
 
 QWidget *TQVRibbon::addPage(const QString &name, const QString &caption)

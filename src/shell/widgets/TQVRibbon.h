@@ -17,6 +17,7 @@ class QTabBar;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
+class RibbonKeyTips;
 
 // One titled group of tool buttons on a ribbon page: large buttons (picture over text) stand
 // alone, small ones (picture beside text) stack three to a column.
@@ -72,6 +73,9 @@ public:
     QWidget *pageAt(int tab) const;
 
     QMenu *applicationMenu() const { return m_appMenu; }
+    QToolButton *applicationButton() const { return m_appButton; }
+    QTabBar *tabBar() const { return m_tabs; }
+    RibbonKeyTips *keyTips() const { return m_keyTips; }
     QToolBar *quickAccessBar() const { return m_quickAccess; }
     // The action names on the quick-access tool bar, in order.
     QStringList quickAccessNames() const;
@@ -108,6 +112,7 @@ private:
     QLabel *m_documentName = nullptr;
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
+    RibbonKeyTips *m_keyTips = nullptr;
     QList<Page> m_allPages;
     QList<QWidget *> m_shown;
     bool m_dark = false;

@@ -87,7 +87,9 @@ using SP = QStyle::StandardPixmap;
 // The member and its name side by side, so the two cannot drift apart.
 #define ACTION(name) &MainWindowActions::name, QStringLiteral(#name)
 
-// One row an action, as the ribbon shows it; kept in columns by hand.
+// One row an action, as the ribbon shows it; kept in columns by hand. Keys are written out: a
+// platform's standard key may be empty under a plain window manager (Save As is, outside KDE and
+// GNOME).
 // clang-format off
 const QList<ActionDef> &actionDefs()
 {
@@ -95,7 +97,7 @@ const QList<ActionDef> &actionDefs()
         {ACTION(acNew), Tab::General, G_FILE, Size::Large, false, SP::SP_FileIcon, {}, QKeySequence(u"Ctrl+N"_s)},
         {ACTION(acOpen), Tab::General, G_FILE, Size::Large, false, SP::SP_DialogOpenButton, {}, QKeySequence(u"Ctrl+O"_s)},
         {ACTION(acSave), Tab::General, G_FILE, Size::Large, false, SP::SP_DialogSaveButton, {}, QKeySequence(u"Ctrl+S"_s)},
-        {ACTION(acSaveAs), Tab::General, G_FILE, Size::Small, false, SP::SP_DialogSaveButton, {}, {}},
+        {ACTION(acSaveAs), Tab::General, G_FILE, Size::Small, false, SP::SP_DialogSaveButton, {}, QKeySequence(u"Ctrl+Shift+S"_s)},
         {ACTION(actSaveAsTemplate), Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogDetailedView, {}, {}},
         {ACTION(actSaveAsInCustFolder), Tab::General, G_FILE, Size::Small, false, SP::SP_DirIcon, {}, {}},
         {ACTION(actSaveAsFilter), Tab::General, G_FILE, Size::Small, false, SP::SP_FileDialogListView, {}, {}},
@@ -182,9 +184,9 @@ const QList<ActionDef> &actionDefs()
         {ACTION(actExpExtCAD), Tab::Files, G_FILTER, Size::Menu, true, SP::SP_FileIcon, {}, {}},
         {ACTION(actExpNewFolder), Tab::Files, G_EDIT, Size::Large, false, SP::SP_FileDialogNewFolder, Durvan::ExplorerTabTexts::NewFolder(), {}},
         {ACTION(actExpRename), Tab::Files, G_EDIT, Size::Small, false, SP::SP_FileLinkIcon, Durvan::ExplorerTabTexts::Rename(), {}},
-        {ACTION(actEditCopy), Tab::Files, G_EDIT, Size::Small, false, SP::SP_FileDialogContentsView, Durvan::ExplorerTexts::EditCopy(), QKeySequence(QKeySequence::Copy)},
-        {ACTION(actEditPaste), Tab::Files, G_EDIT, Size::Small, false, SP::SP_DialogSaveButton, Durvan::ExplorerTexts::EditPaste(), QKeySequence(QKeySequence::Paste)},
-        {ACTION(actEditSelectAll), Tab::Files, G_EDIT, Size::Small, false, SP::SP_DialogApplyButton, Durvan::ExplorerTexts::EditSelectAll(), QKeySequence(QKeySequence::SelectAll)},
+        {ACTION(actEditCopy), Tab::Files, G_EDIT, Size::Small, false, SP::SP_FileDialogContentsView, Durvan::ExplorerTexts::EditCopy(), QKeySequence(u"Ctrl+C"_s)},
+        {ACTION(actEditPaste), Tab::Files, G_EDIT, Size::Small, false, SP::SP_DialogSaveButton, Durvan::ExplorerTexts::EditPaste(), QKeySequence(u"Ctrl+V"_s)},
+        {ACTION(actEditSelectAll), Tab::Files, G_EDIT, Size::Small, false, SP::SP_DialogApplyButton, Durvan::ExplorerTexts::EditSelectAll(), QKeySequence(u"Ctrl+A"_s)},
         {ACTION(actEditDelete), Tab::Files, G_EDIT, Size::Small, false, SP::SP_TrashIcon, Durvan::ExplorerTexts::EditDelete(), QKeySequence(Qt::Key_Delete)},
 
         {ACTION(acExitPreview), Tab::Preview, G_PRINT, Size::Large, false, SP::SP_DialogCloseButton, u"بستن پیش نمایش"_s, {}},

@@ -1,0 +1,546 @@
+#include "shell/widgets/RibbonKeyTips.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "shell/RibbonTipLetters.h"
+#include "shell/widgets/TQVRibbon.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+constexpr int QUICK_ACCESS_TIPS = 9;
+constexpr int LARGE_BUTTON_HEIGHT = 40;
+
+// What a tip reaches on a page: a tool button, or a control that takes the focus. A scroll area
+// that holds a page's groups is no command; the commands are inside it.
+bool isCommand(const QWidget *widget)
+{
+    if (qobject_cast<const QToolButton *>(widget))
+        return true;
+    if (qobject_cast<const QScrollArea *>(widget) || qobject_cast<const QLabel *>(widget))
+        return false;
+    return (widget->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+// The name a command's tip letter is taken from: its action's, else its own.
+QString nameOf(const QWidget *command)
+{
+    if (const auto *button = qobject_cast<const QToolButton *>(command))
+    {
+        if (const QAction *action = button->defaultAction(); action && !action->objectName().isEmpty())
+            return action->objectName();
+    }
+    return command->objectName();
+}
+
+QMenu *dropDownOf(QToolButton *button)
+{
+    QMenu *menu = button->menu();
+    if (menu && (button->popupMode() == QToolButton::InstantPopup || !button->defaultAction()))
+        return menu;
+    return nullptr;
+}
+
+bool isFocusRingKey(const QKeyEvent *event)
+{
+    switch (event->key())
+    {
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+RibbonKeyTips::RibbonKeyTips(TQVRibbon &ribbon) : QObject(&ribbon), m_ribbon(ribbon)
+{
+    setObjectName(u"rbnKeyTips"_s);
+    // The keys go to whichever control has the focus; Alt and F10 are the window's wherever it is.
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_level != Level::Hidden && (!now || now->window() != m_ribbon.window()))
+            hideTips();
+    });
+}
+
+RibbonKeyTips::~RibbonKeyTips()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool RibbonKeyTips::isOurs(const QObject *object) const
+{
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    return widget && m_ribbon.isVisible() && widget->window() == m_ribbon.window();
+}
+
+QString RibbonKeyTips::tabTip(int tab) const
+{
+    for (const Badge &badge : m_badges)
+    {
+        if (badge.tab == tab && tab >= 0)
+            return badge.tip;
+    }
+    return {};
+}
+
+QString RibbonKeyTips::tipOf(const QWidget *target) const
+{
+    for (const Badge &badge : m_badges)
+    {
+        if (badge.tab < 0 && badge.target == target)
+            return badge.tip;
+    }
+    return {};
+}
+
+QList<QWidget *> RibbonKeyTips::pageCommands() const
+{
+    QWidget *page = m_ribbon.pageAt(m_ribbon.currentTab());
+    if (!page)
+        return {};
+    QList<QWidget *> commands;
+    for (QWidget *widget : page->findChildren<QWidget *>())
+    {
+        if (!widget->isVisibleTo(page) || !isCommand(widget))
+            continue;
+        bool inside = false;
+        for (QWidget *up = widget->parentWidget(); up && up != page && !inside; up = up->parentWidget())
+            inside = isCommand(up);
+        if (!inside)
+            commands.append(widget);
+    }
+    // Reading order: by columns from the reading start, top to bottom in a column.
+    const bool rtl = page->isRightToLeft();
+    std::stable_sort(commands.begin(), commands.end(), [page, rtl](QWidget *a, QWidget *b) {
+        const QRect ra(a->mapTo(page, QPoint(0, 0)), a->size());
+        const QRect rb(b->mapTo(page, QPoint(0, 0)), b->size());
+        const int ca = rtl ? -ra.right() : ra.left();
+        const int cb = rtl ? -rb.right() : rb.left();
+        if (ca != cb)
+            return ca < cb;
+        return ra.top() < rb.top();
+    });
+    return commands;
+}
+
+void RibbonKeyTips::showTabTips()
+{
+    clearBadges();
+    m_level = Level::Tabs;
+    const QString appTip = u"F"_s;
+    addBadge(m_ribbon.applicationButton(), -1, appTip, true);
+    QStringList pageNames;
+    for (int tab = 0; tab < m_ribbon.tabCount(); ++tab)
+    {
+        const QWidget *page = m_ribbon.pageAt(tab);
+        pageNames.append(page ? page->objectName().remove(u"rbnpg"_s) : QString());
+    }
+    const QStringList tips = Durvan::AssignKeyTips(pageNames, {appTip});
+    for (int tab = 0; tab < tips.size(); ++tab)
+        addBadge(m_ribbon.tabBar(), tab, tips.at(tab), true);
+    int digit = 0;
+    for (QAction *action : m_ribbon.quickAccessBar()->actions())
+    {
+        auto *button = qobject_cast<QToolButton *>(m_ribbon.quickAccessBar()->widgetForAction(action));
+        if (!button || !button->isVisible() || digit == QUICK_ACCESS_TIPS)
+            continue;
+        addBadge(button, -1, QString::number(++digit), button->isEnabled());
+    }
+}
+
+void RibbonKeyTips::showCommandTips()
+{
+    clearBadges();
+    m_level = Level::Commands;
+    const QList<QWidget *> commands = pageCommands();
+    QStringList names;
+    for (const QWidget *command : commands)
+        names.append(nameOf(command));
+    const QStringList tips = Durvan::AssignKeyTips(names);
+    for (qsizetype i = 0; i < commands.size(); ++i)
+        addBadge(commands.at(i), -1, tips.at(i), commands.at(i)->isEnabled());
+}
+
+void RibbonKeyTips::hideTips()
+{
+    clearBadges();
+    m_level = Level::Hidden;
+}
+
+void RibbonKeyTips::addBadge(QWidget *target, int tab, const QString &tip, bool enabled)
+{
+    if (!target)
+        return;
+    auto *label = new QLabel(tip, m_ribbon.window());
+    label->setObjectName(u"keyTip"_s);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const bool dark = m_ribbon.isDark();
+    const QString back = dark ? u"#1e1e1e"_s : u"#fcfcfc"_s;
+    const QString line = dark ? u"#c8c8c8"_s : u"#5a5a5a"_s;
+    const QString text = enabled ? (dark ? u"#f4f4f4"_s : u"#1a1a1a"_s) : (dark ? u"#7a7a7a"_s : u"#a0a0a0"_s);
+    label->setStyleSheet(u"QLabel#keyTip { background: %1; border: 1px solid %2; color: %3; border-radius: 2px;"
+                         " padding: 0px 3px; font-weight: bold; }"_s.arg(back, line, text));
+    label->adjustSize();
+    label->setMinimumWidth(label->height());
+    Badge badge{target, tab, tip, label};
+    placeBadge(badge);
+    label->show();
+    label->raise();
+    m_badges.append(badge);
+}
+
+void RibbonKeyTips::placeBadge(const Badge &badge) const
+{
+    QWidget *window = m_ribbon.window();
+    QLabel *label = badge.label;
+    label->resize(std::max(label->width(), label->minimumWidth()), label->height());
+    QRect area;
+    if (badge.tab >= 0)
+        area = m_ribbon.tabBar()->tabRect(badge.tab);
+    else
+        area = badge.target->rect();
+    const QRect onWindow(badge.target->mapTo(window, area.topLeft()), area.size());
+    QPoint at;
+    if (badge.tab >= 0 || badge.target->height() >= LARGE_BUTTON_HEIGHT || badge.target == m_ribbon.applicationButton())
+    {
+        // Under the middle of a tab or a large button, half over its lower edge.
+        at = QPoint(onWindow.center().x() - label->width() / 2, onWindow.bottom() - label->height() / 2);
+    }
+    else
+    {
+        // At the reading start of a small button or a control, over its picture.
+        const int x = badge.target->isRightToLeft() ? onWindow.right() - label->width() + 2 : onWindow.left() - 2;
+        at = QPoint(x, onWindow.center().y() - label->height() / 2 + 3);
+    }
+    at.setX(std::clamp(at.x(), 0, std::max(0, window->width() - label->width())));
+    label->move(at);
+}
+
+void RibbonKeyTips::clearBadges()
+{
+    for (const Badge &badge : std::as_const(m_badges))
+        delete badge.label;
+    m_badges.clear();
+    m_typed.clear();
+}
+
+void RibbonKeyTips::filterBadges()
+{
+    for (const Badge &badge : std::as_const(m_badges))
+        badge.label->setVisible(badge.tip.startsWith(m_typed));
+}
+
+bool RibbonKeyTips::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type())
+    {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+        m_altAlone = false;
+        if (m_level != Level::Hidden)
+            hideTips();
+        return false;
+    case QEvent::WindowDeactivate:
+        if (watched == m_ribbon.window() && m_level != Level::Hidden)
+            hideTips();
+        return false;
+    case QEvent::ShortcutOverride:
+    {
+        if (!isOurs(watched))
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *focus = qobject_cast<QWidget *>(watched);
+        // While tips show, the keys are theirs; in the ribbon, Escape, Tab and Enter are its own.
+        const bool ours = (m_level != Level::Hidden && !(key->modifiers() & Qt::ControlModifier))
+                          || (focus && m_ribbon.isAncestorOf(focus) && isFocusRingKey(key));
+        if (ours)
+            event->accept();
+        return false;
+    }
+    case QEvent::KeyPress:
+    {
+        if (!isOurs(watched))
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Alt)
+        {
+            if (!key->isAutoRepeat())
+                m_altAlone = true;
+            return false;
+        }
+        m_altAlone = false;
+        if (m_level != Level::Hidden)
+            return handleTipKey(key);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_F10 && mods == Qt::NoModifier)
+        {
+            focusRibbon();
+            return true;
+        }
+        const quint32 code = QGuiApplication::platformName() == u"xcb"_s ? key->nativeScanCode() : 0;
+        if (mods == Qt::AltModifier && Durvan::KeyTipLetter(key->key(), key->text(), code) == u'F')
+        {
+            openApplicationMenu();
+            return true;
+        }
+        auto *focus = qobject_cast<QWidget *>(watched);
+        if (focus && m_ribbon.isAncestorOf(focus))
+            return handleFocusKey(focus, key);
+        return false;
+    }
+    case QEvent::KeyRelease:
+    {
+        if (!isOurs(watched))
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Alt || key->isAutoRepeat())
+            return false;
+        const bool alone = m_altAlone;
+        m_altAlone = false;
+        if (!alone)
+            return false;
+        if (m_level == Level::Hidden)
+            showTabTips();
+        else
+            hideTips();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool RibbonKeyTips::handleTipKey(QKeyEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier)
+    {
+        hideTips();
+        return false;
+    }
+    if (event->key() == Qt::Key_Escape)
+    {
+        if (!m_typed.isEmpty())
+        {
+            m_typed.clear();
+            filterBadges();
+        }
+        else if (m_level == Level::Commands)
+        {
+            showTabTips();
+        }
+        else
+        {
+            hideTips();
+        }
+        return true;
+    }
+    const quint32 code = QGuiApplication::platformName() == u"xcb"_s ? event->nativeScanCode() : 0;
+    const QChar letter = Durvan::KeyTipLetter(event->key(), event->text(), code);
+    if (letter.isNull())
+        return true;
+    const QString typed = m_typed + letter;
+    QList<Badge> starting;
+    for (const Badge &badge : std::as_const(m_badges))
+    {
+        if (badge.tip.startsWith(typed))
+            starting.append(badge);
+    }
+    if (starting.isEmpty())
+    {
+        QApplication::beep();
+        return true;
+    }
+    if (starting.size() == 1 && starting.first().tip == typed)
+    {
+        activateBadge(starting.first());
+        return true;
+    }
+    m_typed = typed;
+    filterBadges();
+    return true;
+}
+
+void RibbonKeyTips::activateBadge(const Badge &badge)
+{
+    if (badge.tab >= 0)
+    {
+        m_ribbon.setCurrentTab(badge.tab);
+        showCommandTips();
+        return;
+    }
+    QWidget *target = badge.target;
+    if (!target || !target->isEnabled())
+    {
+        QApplication::beep();
+        return;
+    }
+    hideTips();
+    if (target == m_ribbon.applicationButton())
+        openApplicationMenu();
+    else
+        activateCommand(target);
+}
+
+void RibbonKeyTips::activateCommand(QWidget *command)
+{
+    if (auto *button = qobject_cast<QToolButton *>(command))
+    {
+        if (QMenu *menu = dropDownOf(button))
+            popUp(button, menu);
+        else
+            button->click();
+        return;
+    }
+    command->setFocus(Qt::ShortcutFocusReason);
+}
+
+void RibbonKeyTips::openApplicationMenu()
+{
+    hideTips();
+    popUp(m_ribbon.applicationButton(), m_ribbon.applicationMenu());
+}
+
+void RibbonKeyTips::popUp(QToolButton *button, QMenu *menu) const
+{
+    // Under the button from its reading start, the first entry ready for Enter; the window
+    // keeps running while it is open, as with any drop-down.
+    menu->ensurePolished();
+    const QSize size = menu->sizeHint();
+    const QPoint corner = button->isRightToLeft() ? QPoint(button->width() - size.width(), button->height())
+                                                  : QPoint(0, button->height());
+    menu->popup(button->mapToGlobal(corner));
+    for (QAction *action : menu->actions())
+    {
+        if (!action->isSeparator() && action->isEnabled() && action->isVisible())
+        {
+            menu->setActiveAction(action);
+            break;
+        }
+    }
+}
+
+void RibbonKeyTips::focusRibbon()
+{
+    hideTips();
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && !m_ribbon.isAncestorOf(focus))
+        m_focusBefore = focus;
+    m_ribbon.tabBar()->setFocus(Qt::ShortcutFocusReason);
+}
+
+QList<QWidget *> RibbonKeyTips::focusRing() const
+{
+    QList<QWidget *> ring{m_ribbon.tabBar()};
+    for (QWidget *command : pageCommands())
+    {
+        if (command->isEnabled())
+            ring.append(command);
+    }
+    return ring;
+}
+
+void RibbonKeyTips::moveFocus(QWidget *from, int step)
+{
+    const QList<QWidget *> ring = focusRing();
+    const auto at = ring.indexOf(from);
+    const auto count = ring.size();
+    const auto next = ((at < 0 ? 0 : at) + step + count) % count;
+    ring.at(next)->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void RibbonKeyTips::giveFocusBack()
+{
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
+    {
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The first control after the ribbon, most often the invoice grid.
+    for (QWidget *next = m_ribbon.nextInFocusChain(); next && next != &m_ribbon; next = next->nextInFocusChain())
+    {
+        if (!m_ribbon.isAncestorOf(next) && next->window() == m_ribbon.window() && next->isVisible()
+            && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus))
+        {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+bool RibbonKeyTips::handleFocusKey(QWidget *focus, QKeyEvent *event)
+{
+    const bool onTabs = focus == m_ribbon.tabBar();
+    auto *button = qobject_cast<QToolButton *>(focus);
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods != Qt::NoModifier)
+        return false;
+    // Left and Right as they look: in a right-to-left ribbon Left goes on in reading order.
+    const int forward = focus->isRightToLeft() ? Qt::Key_Left : Qt::Key_Right;
+    const int backward = focus->isRightToLeft() ? Qt::Key_Right : Qt::Key_Left;
+    const int key = event->key();
+    if (key == Qt::Key_Escape)
+    {
+        giveFocusBack();
+        return true;
+    }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+    {
+        moveFocus(focus, key == Qt::Key_Tab ? 1 : -1);
+        return true;
+    }
+    if (onTabs)
+    {
+        // Left and Right are the tab bar's own.
+        if (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter)
+        {
+            moveFocus(focus, 1);
+            return true;
+        }
+        return false;
+    }
+    if (!button)
+        return false;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+    {
+        if (!button->isEnabled())
+            return true;
+        const bool dropsDown = dropDownOf(button) != nullptr;
+        activateCommand(button);
+        // A command run from the ribbon gives the keys back to the work; a menu keeps them.
+        if (!dropsDown)
+            giveFocusBack();
+        return true;
+    }
+    if (key == forward || key == Qt::Key_Down)
+    {
+        moveFocus(focus, 1);
+        return true;
+    }
+    if (key == backward || key == Qt::Key_Up)
+    {
+        moveFocus(focus, -1);
+        return true;
+    }
+    return false;
+}
