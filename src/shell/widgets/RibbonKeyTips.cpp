@@ -221,15 +221,23 @@ void RibbonKeyTips::placeBadge(const Badge &badge) const
         area = badge.target->rect();
     const QRect onWindow(badge.target->mapTo(window, area.topLeft()), area.size());
     QPoint at;
-    if (badge.tab >= 0 || badge.target->height() >= LARGE_BUTTON_HEIGHT || badge.target == m_ribbon.applicationButton())
+    if (badge.tab >= 0)
+    {
+        // Under a tab, so its caption stays readable.
+        at = QPoint(onWindow.center().x() - label->width() / 2, onWindow.bottom() - 2);
+    }
+    else if (badge.target->height() >= LARGE_BUTTON_HEIGHT || badge.target == m_ribbon.applicationButton())
     {
         // Under the middle of a tab or a large button, half over its lower edge.
         at = QPoint(onWindow.center().x() - label->width() / 2, onWindow.bottom() - label->height() / 2);
     }
     else
     {
-        // At the reading start of a small button or a control, over its picture.
-        const int x = badge.target->isRightToLeft() ? onWindow.right() - label->width() + 2 : onWindow.left() - 2;
+        // Over a small button's picture, at its reading start; over a control's arrows, at its
+        // reading end, so its value stays readable.
+        const bool start = qobject_cast<QToolButton *>(badge.target) != nullptr;
+        const bool right = badge.target->isRightToLeft() == start;
+        const int x = right ? onWindow.right() - label->width() + 2 : onWindow.left() - 2;
         at = QPoint(x, onWindow.center().y() - label->height() / 2 + 3);
     }
     at.setX(std::clamp(at.x(), 0, std::max(0, window->width() - label->width())));

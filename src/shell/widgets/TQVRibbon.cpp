@@ -326,6 +326,8 @@ void TQVRibbon::applyStyle()
     const QString muted = m_dark ? u"#9a9a9a"_s : u"#6a6a6a"_s;
     const QString line = m_dark ? u"#505050"_s : u"#d6d6d6"_s;
     const QString hot = m_dark ? u"#4a4a4a"_s : u"#e3eef9"_s;
+    // Where the keys are after F10; the mouse never puts the focus on the ribbon.
+    const QString focus = m_dark ? u"#7aa7e6"_s : u"#2b579a"_s;
     const QString sheet = uR"(
 TQVRibbon { background: %1; }
 TQVRibbon QLabel { color: %3; }
@@ -339,9 +341,11 @@ QToolButton { color: %3; border: 1px solid transparent; border-radius: 2px; padd
 QToolButton:hover { background: %6; border-color: %5; }
 QToolButton:checked { background: %6; border-color: %5; }
 QToolButton:disabled { color: %4; }
+QToolButton:focus { background: %6; border-color: %7; }
+QTabBar#rbnTabs::tab:focus { border: 1px solid %7; }
 QToolButton#rbnAppButton { background: #2b579a; color: white; padding: 2px 10px; }
 TQVRibbon QToolBar { border: none; background: transparent; }
-)"_s.arg(back, page, text, muted, line, hot);
+)"_s.arg(back, page, text, muted, line, hot, focus);
     // The window's first theme is most often the one the ribbon was made with.
     Durvan::SetStyleSheetIfChanged(this, sheet);
 }
