@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "JourneyHarness.h"
@@ -183,6 +185,11 @@ protected:
             key(position % 2 ? Qt::Key_Space : Qt::Key_Return);
     }
 
+    QWidget *ribbonButtonOnQuickAccess(QAction *action) const
+    {
+        return ribbon()->quickAccessBar()->widgetForAction(action);
+    }
+
     QHash<QAction *, int> m_runs;
 };
 
@@ -297,6 +304,18 @@ TEST_F(RibbonKeysJourney, TipsComeAndGoAsInOfficeRibbons)
          },
          Level::Commands},
         {"a click hides them", [this] { QTest::mouseClick(grid()->viewport(), Qt::LeftButton); }, Level::Hidden},
+        {"the window's new size takes them away",
+         [this] {
+             key(Qt::Key_Alt);
+             window().resize(window().width() - 40, window().height());
+         },
+         Level::Hidden},
+        {"a quick-access button's digit runs it",
+         [this] {
+             key(Qt::Key_Alt);
+             typeTip(tips()->tipOf(ribbonButtonOnQuickAccess(actions().acNew)), false);
+         },
+         Level::Hidden},
         {"Alt with another key shows none",
          [] {
              QTest::keyPress(keysTarget(), Qt::Key_Alt);
@@ -306,12 +325,14 @@ TEST_F(RibbonKeysJourney, TipsComeAndGoAsInOfficeRibbons)
          Level::Hidden},
     };
     focusGrid();
+    QSignalSpy newRuns(actions().acNew, &QAction::triggered);
     for (const Step &step : steps)
     {
         step.act();
         settle(0);
         EXPECT_EQ(tips()->level(), step.level) << step.what;
     }
+    EXPECT_EQ(newRuns.size(), 1);
 
     // The keys leave the grid for the ribbon and come back to it.
     focusGrid();

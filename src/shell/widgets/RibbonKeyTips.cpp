@@ -270,6 +270,8 @@ bool RibbonKeyTips::eventFilter(QObject *watched, QEvent *event)
             hideTips();
         return false;
     case QEvent::WindowDeactivate:
+    case QEvent::Resize:
+        // The tips stand where the commands were; a new layout would leave them elsewhere.
         if (watched == m_ribbon.window() && m_level != Level::Hidden)
             hideTips();
         return false;
@@ -453,7 +455,13 @@ void RibbonKeyTips::focusRibbon()
     hideTips();
     QWidget *focus = QApplication::focusWidget();
     if (focus && !m_ribbon.isAncestorOf(focus))
-        m_focusBefore = focus;
+    {
+        // With its holders: a grid's cell editor closes when the grid loses the keys, and then
+        // the grid takes them back.
+        m_focusBefore.clear();
+        for (QWidget *w = focus; w && !w->isWindow(); w = w->parentWidget())
+            m_focusBefore.append(w);
+    }
     m_ribbon.tabBar()->setFocus(Qt::ShortcutFocusReason);
 }
 
@@ -479,10 +487,14 @@ void RibbonKeyTips::moveFocus(QWidget *from, int step)
 
 void RibbonKeyTips::giveFocusBack()
 {
-    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
+    for (const QPointer<QWidget> &before : std::as_const(m_focusBefore))
     {
-        m_focusBefore->setFocus(Qt::OtherFocusReason);
-        return;
+        if (before && before->isVisible() && before->isEnabled()
+            && (before == m_focusBefore.first() || (before->focusPolicy() & Qt::TabFocus)))
+        {
+            before->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
     // The first control after the ribbon, most often the invoice grid.
     for (QWidget *next = m_ribbon.nextInFocusChain(); next && next != &m_ribbon; next = next->nextInFocusChain())

@@ -90,6 +90,6 @@ private:
     // The letters typed so far of a two-letter tip.
     QString m_typed;
     bool m_altAlone = false;
-    // Where F10 found the focus, to give it back.
-    QPointer<QWidget> m_focusBefore;
+    // Where F10 found the focus and the widgets that hold it, to give it back.
+    QList<QPointer<QWidget>> m_focusBefore;
 };
