@@ -304,6 +304,22 @@ TEST_F(RibbonKeysJourney, TipsComeAndGoAsInOfficeRibbons)
          },
          Level::Commands},
         {"a click hides them", [this] { QTest::mouseClick(grid()->viewport(), Qt::LeftButton); }, Level::Hidden},
+        {"another window taking the keys takes them away",
+         [this] {
+             key(Qt::Key_Alt);
+             QWidget other;
+             other.resize(200, 100);
+             other.show();
+             other.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+             settle(0);
+             const Level level = tips()->level();
+             other.close();
+             activateMainWindow();
+             focusGrid();
+             EXPECT_EQ(level, Level::Hidden);
+         },
+         Level::Hidden},
         {"the window's new size takes them away",
          [this] {
              key(Qt::Key_Alt);
