@@ -155,7 +155,7 @@ protected:
         EXPECT_TRUE(focus && (focus == command || command->isAncestorOf(focus))) << where << ": has no focus";
     }
 
-    void reachByTips(int tab, QWidget *command, const QString &tip, bool persian)
+    void reachByTips(int tab, const QString &tip, bool persian)
     {
         focusGrid();
         key(Qt::Key_Alt);
@@ -246,7 +246,9 @@ TEST_F(RibbonKeysJourney, KeyTipsAndF10ReachEveryRibbonCommand)
                     typeTip(tipOf.value(command), false);
                     EXPECT_NE(tips()->level(), RibbonKeyTips::Level::Hidden) << what.toStdString();
                     if (auto *button = qobject_cast<QToolButton *>(command); button && button->defaultAction())
+                    {
                         EXPECT_EQ(m_runs.value(button->defaultAction()), 0) << what.toStdString();
+                    }
                     tips()->hideTips();
                     continue;
                 }
@@ -254,7 +256,7 @@ TEST_F(RibbonKeysJourney, KeyTipsAndF10ReachEveryRibbonCommand)
                 if (reach == Reach::F10)
                     reachByF10(tab, position, command);
                 else
-                    reachByTips(tab, command, tipOf.value(command), reach == Reach::PersianTips);
+                    reachByTips(tab, tipOf.value(command), reach == Reach::PersianTips);
                 expectReached(command, what);
                 if (HasFatalFailure())
                     return;
