@@ -305,6 +305,14 @@ TEST_F(RibbonKeysJourney, TipsComeAndGoAsInOfficeRibbons)
              }
          },
          Level::Commands},
+        {"a key that holds no letter leaves them and does its work",
+         [this] {
+             QSignalSpy help(actions().actShowHelp, &QAction::triggered);
+             key(Qt::Key_Alt);
+             key(Qt::Key_F1);
+             EXPECT_EQ(help.size(), 1) << "F1 did not reach its action";
+         },
+         Level::Hidden},
         {"a click hides them", [this] { QTest::mouseClick(grid()->viewport(), Qt::LeftButton); }, Level::Hidden},
         {"another window taking the keys takes them away",
          [this] {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -51,6 +50,18 @@ QMenu *dropDownOf(QToolButton *button)
     if (menu && (button->popupMode() == QToolButton::InstantPopup || !button->defaultAction()))
         return menu;
     return nullptr;
+}
+
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta || key == Qt::Key_Alt
+           || key == Qt::Key_AltGr;
+}
+
+QChar tipLetterOf(const QKeyEvent *event)
+{
+    const quint32 code = QGuiApplication::platformName() == u"xcb"_s ? event->nativeScanCode() : 0;
+    return Durvan::KeyTipLetter(event->key(), event->text(), code);
 }
 
 bool isFocusRingKey(const QKeyEvent *event)
@@ -281,9 +292,14 @@ bool RibbonKeyTips::eventFilter(QObject *watched, QEvent *event)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         auto *focus = qobject_cast<QWidget *>(watched);
-        // While tips show, the keys are theirs; in the ribbon, Escape, Tab and Enter are its own.
-        const bool ours = (m_level != Level::Hidden && !(key->modifiers() & Qt::ControlModifier))
-                          || (focus && m_ribbon.isAncestorOf(focus) && isFocusRingKey(key));
+        // While tips show, the letters and Escape are theirs; in the ribbon, Escape, Tab and
+        // Enter are its own.
+        const bool tipKey = key->key() == Qt::Key_Escape || !tipLetterOf(key).isNull();
+        if (m_level != Level::Hidden && !isModifierKey(key->key())
+            && (!tipKey || (key->modifiers() & Qt::ControlModifier)))
+            hideTips();
+        const bool ours =
+            (m_level != Level::Hidden && tipKey) || (focus && m_ribbon.isAncestorOf(focus) && isFocusRingKey(key));
         if (ours)
             event->accept();
         return false;
@@ -308,8 +324,7 @@ bool RibbonKeyTips::eventFilter(QObject *watched, QEvent *event)
             focusRibbon();
             return true;
         }
-        const quint32 code = QGuiApplication::platformName() == u"xcb"_s ? key->nativeScanCode() : 0;
-        if (mods == Qt::AltModifier && Durvan::KeyTipLetter(key->key(), key->text(), code) == u'F')
+        if (mods == Qt::AltModifier && tipLetterOf(key) == u'F')
         {
             openApplicationMenu();
             return true;
@@ -365,10 +380,15 @@ bool RibbonKeyTips::handleTipKey(QKeyEvent *event)
         }
         return true;
     }
-    const quint32 code = QGuiApplication::platformName() == u"xcb"_s ? event->nativeScanCode() : 0;
-    const QChar letter = Durvan::KeyTipLetter(event->key(), event->text(), code);
+    if (isModifierKey(event->key()))
+        return false;
+    // Another key (F5, an arrow) leaves the tips and does what it does.
+    const QChar letter = tipLetterOf(event);
     if (letter.isNull())
-        return true;
+    {
+        hideTips();
+        return false;
+    }
     const QString typed = m_typed + letter;
     QList<Badge> starting;
     for (const Badge &badge : std::as_const(m_badges))

@@ -17,8 +17,9 @@ class TQVRibbon;
 // - Alt pressed and released alone shows key tips on the tabs, the application button and the
 //   quick-access bar (digits); a tab's tip opens its page and shows the tips of its commands;
 //   a command's tip runs it, drops down its menu or puts the focus in the control. Escape steps
-//   back one level, then hides the tips; a click, another key with Ctrl, or the window losing
-//   the focus hides them. The letters and the layouts they are typed on are RibbonTipLetters'.
+//   back one level, then hides the tips; a click, the window losing the focus or changing its
+//   size, or a key that is no tip letter hides them (that key, F1 or Ctrl+S, then does its own
+//   work). The letters and the layouts they are typed on are RibbonTipLetters'.
 // - Alt+F (the application button's tip) drops down the application menu.
 // - F10 puts the focus on the current tab: the arrows change tabs, Down or Tab enter the page,
 //   the arrows and Tab move through its commands (Tab stays in the ribbon), Enter or Space runs
