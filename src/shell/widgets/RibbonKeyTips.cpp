@@ -239,8 +239,8 @@ void RibbonKeyTips::placeBadge(const Badge &badge) const
     }
     else if (badge.target->height() >= LARGE_BUTTON_HEIGHT || badge.target == m_ribbon.applicationButton())
     {
-        // Under the middle of a tab or a large button, half over its lower edge.
-        at = QPoint(onWindow.center().x() - label->width() / 2, onWindow.bottom() - label->height() / 2);
+        // At the foot of a large button, clear of its caption and of the group's.
+        at = QPoint(onWindow.center().x() - label->width() / 2, onWindow.bottom() - label->height() + 4);
     }
     else
     {
