@@ -107,16 +107,23 @@ QList<QRect> TQVQBankSliderButton::layoutActionButtons() const
 {
     QList<QRect> rects;
     const QRect box = innerBox().adjusted(4 + m_actionBtnSpace, 10, -4 - m_actionBtnSpace, -10);
+    const int bottom = keyArea().top() - 1;
     const int step = m_actionBtnSpace + ACTION_BUTTON_SIZE;
     const int perRow = box.width() / step;
     if (perRow <= 0 || m_actionCaptions.isEmpty())
         return rects;
     const int rows = (static_cast<int>(m_actionCaptions.size()) + perRow - 1) / perRow;
-    const int top = box.bottom() - rows * step;
+    const int top = bottom + m_actionBtnSpace - rows * step;
     for (int i = 0; i < m_actionCaptions.size(); ++i)
         rects.append(QRect(box.left() + (i % perRow) * step, top + (i / perRow) * step, ACTION_BUTTON_SIZE,
                            ACTION_BUTTON_SIZE));
     return rects;
+}
+
+QRect TQVQBankSliderButton::keyArea() const
+{
+    const QRect box = innerBox().adjusted(4, 10, -4, -10);
+    return QRect(box.left(), box.bottom() - KEY_HEIGHT + 1, box.width(), KEY_HEIGHT);
 }
 
 int TQVQBankSliderButton::actionButtonAt(QPoint point) const
@@ -147,7 +154,7 @@ void TQVQBankSliderButton::paintEvent(QPaintEvent *)
     painter.setPen(m_colors.CaptionColor);
     painter.drawText(captionArea, Qt::AlignCenter | Qt::TextWordWrap, m_caption);
 
-    const QRect keyArea(box.left(), box.bottom() - KEY_HEIGHT + 1, box.width(), KEY_HEIGHT);
+    const QRect keyArea = this->keyArea();
     QFont keyFont = font();
     keyFont.setPointSize(std::max(MIN_FONT_SIZE, baseSize - 2));
     painter.setFont(keyFont);
