@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/widgets/ElidedLabel.h"
 #include "foundation/widgets/QVUI.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -131,15 +132,18 @@ TQVRibbon::TQVRibbon(QWidget *parent) : QWidget(parent)
     m_quickAccess->setObjectName(u"rbnQuickAccess"_s);
     m_quickAccess->setIconSize(QSize(SMALL_ICON, SMALL_ICON));
     m_quickAccess->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The titles beside it give way on a narrow window, never its buttons.
+    m_quickAccess->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     top->addWidget(m_quickAccess);
     top->addStretch();
-    m_caption = new QLabel(this);
+    // On a narrow window the caption and the document's name shorten instead of being cut.
+    m_caption = new ElidedLabel(this);
     m_caption->setObjectName(u"rbnCaption"_s);
     top->addWidget(m_caption);
     // The caption ends in Latin letters and a file name begins with them: without a gap the two
     // read as one word.
     top->addSpacing(CAPTION_GAP);
-    m_documentName = new QLabel(this);
+    m_documentName = new ElidedLabel(this);
     m_documentName->setObjectName(u"rbnDocumentName"_s);
     top->addWidget(m_documentName);
     top->addStretch();
