@@ -55,6 +55,35 @@ TEST(WindowFit, TheWholeFrameStaysOnTheScreenAndTheWindowCentresOnItsAnchor)
         EXPECT_EQ(Durvan::FittedWindowGeometry(c.placement), c.expected) << c.name;
 }
 
+// A menu dropped from a button in the corner of a window leaves its submenus room to open the way
+// their arrows point, and stays on the screen.
+TEST(WindowFit, ADroppedMenuLeavesItsSubmenusRoomOnTheSideTheyOpen)
+{
+    struct DropCase
+    {
+        const char *name;
+        QRect button;
+        int menu;
+        int submenu;
+        Qt::LayoutDirection direction;
+        int left;
+    };
+    const DropCase cases[] = {
+        {"right to left, room enough: under the button, right edges aligned", QRect(900, 600, 80, 30), 250, 260,
+         Qt::RightToLeft, 730},
+        {"right to left, near the screen's left: moves right for its submenus", QRect(195, 660, 80, 30), 250, 260,
+         Qt::RightToLeft, 260},
+        {"right to left, no submenus: right edges aligned, on the screen", QRect(195, 660, 80, 30), 250, 0,
+         Qt::RightToLeft, 25},
+        {"left to right near the screen's right: moves left for its submenus", QRect(1200, 660, 80, 30), 250, 260,
+         Qt::LeftToRight, 856},
+        {"left to right, room enough", QRect(100, 600, 80, 30), 250, 260, Qt::LeftToRight, 100},
+        {"wider than the screen allows: stays on it", QRect(1300, 600, 60, 30), 900, 600, Qt::RightToLeft, 466},
+    };
+    for (const DropCase &c : cases)
+        EXPECT_EQ(Durvan::MenuDropLeft(c.button, c.menu, c.submenu, SCREEN, c.direction), c.left) << c.name;
+}
+
 // The fitter on a real dialog of the offscreen screen: a form whose layout asks for more than the
 // screen still opens on it, over the middle of its parent.
 TEST(WindowFit, AFittedDialogOpensOnTheScreenOverItsParent)
@@ -86,7 +115,9 @@ TEST(WindowFit, AFittedDialogOpensOnTheScreenOverItsParent)
         form.show();
         EXPECT_TRUE(available.contains(form.frameGeometry())) << shape.name;
         if (form.width() + 3 <= available.width() && form.height() + 4 <= available.height())
+        {
             EXPECT_EQ(form.pos(), available.topLeft() + QPoint(3, 4)) << shape.name;
+        }
     }
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QWidget>
@@ -148,6 +149,36 @@ bool WindowFitter::eventFilter(QObject *watched, QEvent *event)
     widget->setProperty(PLACED_PROPERTY, true);
     FitWindowToScreen(widget, !placed && !widget->testAttribute(Qt::WA_Moved));
     return false;
+}
+
+int MenuDropLeft(const QRect &button, int menuWidth, int widestSubmenu, const QRect &available,
+                 Qt::LayoutDirection direction)
+{
+    const int lowest = available.left();
+    const int highest = available.right() + 1 - menuWidth;
+    if (direction == Qt::RightToLeft)
+    {
+        const int left = std::max(button.right() + 1 - menuWidth, lowest + widestSubmenu);
+        return std::max(lowest, std::min(left, highest));
+    }
+    const int left = std::min(button.left(), highest - widestSubmenu);
+    return std::max(lowest, std::min(left, highest));
+}
+
+void PopupUnder(QMenu *menu, QWidget *button)
+{
+    int widestSubmenu = 0;
+    for (const QAction *action : menu->actions())
+    {
+        if (action->menu() && action->isVisible())
+            widestSubmenu = std::max(widestSubmenu, action->menu()->sizeHint().width());
+    }
+    const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const QScreen *screen = button->screen();
+    const QRect available = screen ? screen->availableGeometry() : onScreen;
+    const int left =
+        MenuDropLeft(onScreen, menu->sizeHint().width(), widestSubmenu, available, menu->layoutDirection());
+    menu->popup(QPoint(left, onScreen.bottom() + 1));
 }
 
 QVBoxLayout *AddScrollingPart(QBoxLayout *into, const QString &name)

@@ -6,6 +6,7 @@
 
 class QApplication;
 class QBoxLayout;
+class QMenu;
 class QVBoxLayout;
 class QWidget;
 
@@ -52,6 +53,15 @@ public:
 
 // Installs one WindowFitter on the application; a second call changes nothing.
 void InstallWindowFitter(QApplication &application);
+
+// Where a menu dropped from a button places its left edge: under the button, aligned with the
+// button's leading edge (the right one in a right-to-left window), and far enough from the
+// screen's edge that its submenus (`widestSubmenu` wide) open on the side their arrows point to;
+// the menu itself stays on the screen.
+int MenuDropLeft(const QRect &button, int menuWidth, int widestSubmenu, const QRect &available,
+                 Qt::LayoutDirection direction);
+// Drops the menu under the button as MenuDropLeft says.
+void PopupUnder(QMenu *menu, QWidget *button);
 
 // Adds to `into` a part of the window that scrolls when the screen is too small for what it holds
 // (a scroll area named `name`); what it holds goes into the returned layout. The part takes the
