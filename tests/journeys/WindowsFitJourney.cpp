@@ -14,12 +14,19 @@
 #include <QTimer>
 
 #include "JourneyHarness.h"
+#include "cardpay/widgets/UnitfrmCardPaySettings.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/WindowFit.h"
+#include "sheet/widgets/PasswordDialog.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "sheet/widgets/UnitfrmSetCells.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmCustExportSCV.h"
+#include "shell/widgets/UnitfrmImportExcel.h"
 #include "shell/widgets/UnitfrmRequests.h"
+#include "tax/widgets/UnitfrmStatusList.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -127,6 +134,32 @@ const OpenedWindow WINDOWS[] = {
     {"tax-queue", &MainWindowActions::actTaxStatus, "TfrmQTax"},
 };
 
+// Windows that open from inside others or after questions the journey cannot answer from the
+// ribbon alone, made over the invoice window as their openers make them.
+struct MadeWindow
+{
+    const char *name;
+    std::function<QWidget *(TfrmDurvanMain &)> make;
+    const char *className;
+};
+
+const MadeWindow MADE_WINDOWS[] = {
+    {"password",
+     [](TfrmDurvanMain &main) {
+         return new TfrmPassword(
+             Durvan::TfrmPassMode::pmSetNewPass, {}, {}, [](const QString &) { return true; }, &main);
+     },
+     "TfrmPassword"},
+    {"group-fill", [](TfrmDurvanMain &main) { return new TfrmSetCells(main.gridTabs()->Gride(0), &main); },
+     "TfrmSetCells"},
+    {"card-reader-settings", [](TfrmDurvanMain &main) { return new TfrmCardPaySettings(&main); },
+     "TfrmCardPaySettings"},
+    {"import", [](TfrmDurvanMain &main) { return new TfrmImportExcel(main.prompts(), &main); }, "TfrmImportExcel"},
+    {"customer-export", [](TfrmDurvanMain &main) { return new TfrmCustExportSCV(main.prompts(), &main); },
+     "TfrmCustExportSCV"},
+    {"tax-status-list", [](TfrmDurvanMain &main) { return new TfrmStatusList(&main); }, "TfrmStatusList"},
+};
+
 class WindowsFitJourney : public JourneyTest
 {
 protected:
@@ -184,6 +217,14 @@ protected:
         settle();
     }
 
+    void makeAndInspect(const MadeWindow &row)
+    {
+        std::unique_ptr<QWidget> made(row.make(window()));
+        made->show();
+        settle(0);
+        inspect(made.get(), QString::fromLatin1(row.name), row.className);
+    }
+
     QString m_shots = qEnvironmentVariable("DURVAN_WINDOW_SHOTS");
     bool m_dark = false;
 };
@@ -210,6 +251,8 @@ TEST_F(WindowsFitJourney, EveryWindowOpensWithinTheScreenWithItsButtonsInSight)
 
     for (const OpenedWindow &row : WINDOWS)
         openAndInspect(row);
+    for (const MadeWindow &row : MADE_WINDOWS)
+        makeAndInspect(row);
     // The dark theme's pictures, only when pictures are asked for.
     if (m_shots.isEmpty())
         return;
@@ -218,5 +261,7 @@ TEST_F(WindowsFitJourney, EveryWindowOpensWithinTheScreenWithItsButtonsInSight)
     settle();
     for (const OpenedWindow &row : WINDOWS)
         openAndInspect(row);
+    for (const MadeWindow &row : MADE_WINDOWS)
+        makeAndInspect(row);
 }
 } // namespace
