@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -90,7 +92,10 @@ TEST(WindowFit, AFittedDialogOpensOnTheScreenOverItsParent)
 {
     Durvan::InstallWindowFitter(*qApp);
     Durvan::InstallWindowFitter(*qApp);
-    EXPECT_EQ(qApp->findChildren<Durvan::WindowFitter *>().size(), 1);
+    const QList<Durvan::WindowFitter *> fitters = qApp->findChildren<Durvan::WindowFitter *>();
+    EXPECT_EQ(fitters.size(), 1);
+    // The other tests' windows keep the sizes they are given.
+    const std::unique_ptr<Durvan::WindowFitter> installed(fitters.value(0));
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
 
     QWidget parent;
