@@ -147,9 +147,21 @@ void TQVQBankSliderButton::paintEvent(QPaintEvent *)
 
     box.adjust(4, 10, -4, -10);
     const int baseSize = std::max(font().pointSize(), MIN_FONT_SIZE + 1);
-    const QRect captionArea(box.left(), box.top(), box.width(), std::max(0, box.height() - 20));
+    QRect captionArea(box.left(), box.top(), box.width(), std::max(0, box.height() - 20));
+    // While the buttons show, the caption moves up over them on one line, smaller if need be.
+    const QList<QRect> buttons = FIsHover ? layoutActionButtons() : QList<QRect>();
+    int lines = 2;
+    if (!buttons.isEmpty() && buttons.first().top() - 2 < captionArea.bottom())
+    {
+        captionArea.setBottom(std::max(captionArea.top(), buttons.first().top() - 2));
+        lines = 1;
+    }
     QFont captionFont = font();
-    captionFont.setPointSize(fittingSize(font(), m_caption, baseSize + 4, std::round(0.9 * 2 * captionArea.width())));
+    captionFont.setPointSize(fittingSize(font(), m_caption, baseSize + 4,
+                                         std::round(0.9 * lines * captionArea.width())));
+    while (lines == 1 && captionFont.pointSize() > MIN_FONT_SIZE
+           && QFontMetrics(captionFont).height() > captionArea.height())
+        captionFont.setPointSize(captionFont.pointSize() - 1);
     painter.setFont(captionFont);
     painter.setPen(m_colors.CaptionColor);
     painter.drawText(captionArea, Qt::AlignCenter | Qt::TextWordWrap, m_caption);
