@@ -1,3 +1,5 @@
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -62,6 +64,20 @@ QList<QAction *> Reachable(const QWidget *page)
     return reachable;
 }
 
+// The spin and combo boxes of a page the user can reach: on the page, or on the panel of a
+// visible drop-down.
+bool ControlReachable(const QWidget *page, const QWidget *control)
+{
+    if (control->isVisibleTo(page))
+        return true;
+    for (const QToolButton *button : page->findChildren<QToolButton *>())
+    {
+        if (button->isVisibleTo(page) && button->menu() && button->menu()->isAncestorOf(control))
+            return !control->isHidden();
+    }
+    return false;
+}
+
 QStringList LargeButtons(const QWidget *page)
 {
     QStringList large;
@@ -110,7 +126,7 @@ protected:
     }
 };
 
-// At the common laptop width and at 1024, on the shipped sheet, light and dark: on every ribbon
+// At the common laptop width, at 1024 and at 800, on the shipped sheet, light and dark: on every ribbon
 // page no caption is cut, every group lies within the ribbon, every command stays reachable,
 // and the large buttons come back when the window is wide again.
 TEST_F(RibbonFitJourney, EveryPageFitsWithItsCaptionsWhole)
@@ -123,7 +139,7 @@ TEST_F(RibbonFitJourney, EveryPageFitsWithItsCaptionsWhole)
         if (dark)
             trigger(actions().actDarkMode);
         QHash<QWidget *, QStringList> wideLarge;
-        for (const int width : {1366, 1024, 1366})
+        for (const int width : {1366, 1024, 800, 1366})
         {
             setWidth(width);
             for (QWidget *page : pages())
@@ -142,7 +158,8 @@ TEST_F(RibbonFitJourney, EveryPageFitsWithItsCaptionsWhole)
                         EXPECT_LE(button->fontMetrics().horizontalAdvance(line) + beside, button->width())
                             << where << ": " << line.toStdString();
                     }
-                    EXPECT_GE(button->width(), button->sizeHint().width()) << where << ": " << button->text().toStdString();
+                    EXPECT_GE(button->width(), button->sizeHint().width())
+                        << where << ": " << button->text().toStdString();
                     EXPECT_GE(button->height(), button->sizeHint().height())
                         << where << ": " << button->text().toStdString();
                 }
@@ -154,6 +171,12 @@ TEST_F(RibbonFitJourney, EveryPageFitsWithItsCaptionsWhole)
                 const QList<QAction *> reachable = Reachable(page);
                 for (QAction *command : PageCommands(page))
                     EXPECT_TRUE(reachable.contains(command)) << where << ": " << command->text().toStdString();
+                for (const QWidget *control : page->findChildren<QAbstractSpinBox *>())
+                    EXPECT_TRUE(ControlReachable(page, control))
+                        << where << ": " << control->objectName().toStdString();
+                for (const QWidget *control : page->findChildren<QComboBox *>())
+                    EXPECT_TRUE(ControlReachable(page, control))
+                        << where << ": " << control->objectName().toStdString();
 
                 if (!wideLarge.contains(page))
                 {

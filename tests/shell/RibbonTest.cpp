@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -95,6 +96,10 @@ TEST(Ribbon, NarrowPagesCollapseGroupsWithoutCuttingCaptions)
     }
     QMenu *switches = ribbon.addGroup(page, u"تنظیمات"_s)->addMenuButton(u"تنظیمات"_s, QIcon());
     switches->addAction(command(u"بی صدا"_s, true));
+    auto *margin = new QSpinBox;
+    // Wider than the drop-down that takes its place.
+    margin->setMinimumWidth(200);
+    ribbon.addGroup(page, u"حاشیه"_s)->addControl(margin);
     ribbon.show();
 
     const QList<TQVRibbonGroup *> groups = page->findChildren<TQVRibbonGroup *>();
@@ -139,7 +144,14 @@ TEST(Ribbon, NarrowPagesCollapseGroupsWithoutCuttingCaptions)
         }
         for (QAction *action : std::as_const(commands))
             EXPECT_TRUE(reachable.contains(action)) << width << " " << action->text().toStdString();
+        // A control is on the page, or on its collapsed group's drop-down.
+        const TQVRibbonGroup *marginGroup = groups.last();
+        EXPECT_TRUE(margin->isVisibleTo(page)
+                    || (marginGroup->fitSize() == Size::Collapsed
+                        && marginGroup->collapsedButton()->menu()->isAncestorOf(margin)))
+            << width;
     }
+    EXPECT_EQ(groups.last()->fitSize(), Size::Collapsed);
     EXPECT_EQ(groups.first()->fitSize(), Size::Collapsed);
     const QList<QAction *> dropped = groups.first()->collapsedButton()->menu()->actions();
     ASSERT_FALSE(dropped.isEmpty());
@@ -149,6 +161,7 @@ TEST(Ribbon, NarrowPagesCollapseGroupsWithoutCuttingCaptions)
     ribbon.resize(4000, 160);
     QApplication::processEvents();
     EXPECT_EQ(largeButtons(), allLarge);
+    EXPECT_TRUE(margin->isVisibleTo(page));
     for (const TQVRibbonGroup *group : groups)
         EXPECT_EQ(group->fitSize(), Size::Large);
 }

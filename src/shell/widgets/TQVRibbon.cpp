@@ -324,6 +324,7 @@ QTabBar#rbnTabs::tab:selected { background: %2; border: 1px solid %5; border-bot
 QStackedWidget#rbnPages { background: %2; border-top: 1px solid %5; border-bottom: 1px solid %5; }
 QStackedWidget#rbnPages > QWidget { background: %2; }
 TQVRibbonGroup { border: none; border-left: 1px solid %5; }
+QWidget#ribbonGroupPanel { background: %2; }
 QLabel#ribbonGroupCaption { color: %4; }
 QToolButton { color: %3; border: 1px solid transparent; border-radius: 2px; padding: 1px 3px; }
 QToolButton:hover { background: %6; border-color: %5; }

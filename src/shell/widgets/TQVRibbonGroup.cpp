@@ -11,6 +11,7 @@
 #include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -104,7 +105,8 @@ protected:
         painter.drawComplexControl(QStyle::CC_ToolButton, option);
 
         const QIcon::Mode mode = !isEnabled() ? QIcon::Disabled : (underMouse() ? QIcon::Active : QIcon::Normal);
-        const QPixmap picture = icon.pixmap(iconSize(), devicePixelRatioF(), mode, isChecked() ? QIcon::On : QIcon::Off);
+        const QPixmap picture =
+            icon.pixmap(iconSize(), devicePixelRatioF(), mode, isChecked() ? QIcon::On : QIcon::Off);
         const QSize pictureSize = picture.deviceIndependentSize().toSize();
         int top = TOP_PADDING;
         if (!picture.isNull())
@@ -160,6 +162,15 @@ TQVRibbonGroup::TQVRibbonGroup(const QString &caption, QWidget *parent) : QFrame
     m_collapsedMenu = new QMenu(m_collapsed);
     m_collapsed->setMenu(m_collapsedMenu);
     m_collapsed->hide();
+    m_panel = new QWidget;
+    m_panel->setObjectName(u"ribbonGroupPanel"_s);
+    // In the ribbon's colours, which its labels are written in, inside a menu of the window's.
+    m_panel->setAttribute(Qt::WA_StyledBackground);
+    m_panelRow = new QHBoxLayout(m_panel);
+    m_panelRow->setContentsMargins(8, 4, 8, 4);
+    m_panelAction = new QWidgetAction(this);
+    // The action owns the panel, and the controls on it while the group is collapsed.
+    m_panelAction->setDefaultWidget(m_panel);
     // The commands' states may have changed since the group collapsed.
     connect(m_collapsedMenu, &QMenu::aboutToShow, this, &TQVRibbonGroup::fillCollapsedMenu);
 }
@@ -269,6 +280,8 @@ void TQVRibbonGroup::clearRow()
         }
         delete item;
     }
+    while (QLayoutItem *item = m_panelRow->takeAt(0))
+        delete item;
 }
 
 void TQVRibbonGroup::arrange(Size size)
@@ -278,11 +291,7 @@ void TQVRibbonGroup::arrange(Size size)
     const bool collapsed = size == Size::Collapsed;
     m_collapsed->setVisible(collapsed);
     if (collapsed)
-    {
         m_row->addWidget(m_collapsed);
-        fillCollapsedMenu();
-    }
-    bool controls = false;
     QVBoxLayout *column = nullptr;
     int inColumn = 0;
     for (const Item &item : std::as_const(m_items))
@@ -291,9 +300,14 @@ void TQVRibbonGroup::arrange(Size size)
             continue;
         if (item.kind == Kind::Control)
         {
-            m_row->addWidget(item.widget, 0, Qt::AlignVCenter);
+            // Moved between the row and the panel, a control keeps whether it was hidden.
+            const bool hidden = item.widget->isHidden();
+            if (collapsed)
+                m_panelRow->addWidget(item.widget, 0, Qt::AlignVCenter);
+            else
+                m_row->addWidget(item.widget, 0, Qt::AlignVCenter);
+            item.widget->setVisible(!hidden);
             column = nullptr;
-            controls = true;
             continue;
         }
         auto *button = static_cast<QToolButton *>(item.widget.data());
@@ -323,8 +337,10 @@ void TQVRibbonGroup::arrange(Size size)
         column->insertWidget(column->count() - 1, button, 0, Qt::AlignLeading);
         ++inColumn;
     }
-    // The drop-down carries the group's caption itself; controls beside it keep the caption row.
-    m_caption->setVisible(!collapsed || controls);
+    // The drop-down carries the group's caption itself.
+    m_caption->setVisible(!collapsed);
+    if (collapsed)
+        fillCollapsedMenu();
     m_row->invalidate();
     layout()->invalidate();
     updateGeometry();
@@ -348,6 +364,12 @@ void TQVRibbonGroup::fillCollapsedMenu()
             m_collapsedMenu->addAction(action);
         else if (QMenu *menu = button->menu())
             m_collapsedMenu->addMenu(menu);
+    }
+    if (m_panelRow->count() > 0)
+    {
+        if (!m_collapsedMenu->isEmpty())
+            m_collapsedMenu->addSeparator();
+        m_collapsedMenu->addAction(m_panelAction);
     }
     // A group of commands without pictures still shows one, as every drop-down on the row does.
     if (!pictured)

@@ -15,14 +15,15 @@ class QLabel;
 class QMenu;
 class QToolButton;
 class QVBoxLayout;
+class QWidgetAction;
 
 // One titled group of tool buttons on a ribbon page: large buttons (picture over text) stand
 // alone, small ones (picture beside text) stack three to a column.
 //
 // A caption is never cut. Where the page is too narrow for its groups, a group steps down as
 // office ribbons do: first its large buttons become small ones, then the whole group becomes one
-// drop-down button that holds its commands. Other controls (spin boxes, combo boxes) stay on the
-// page at every size: in a menu they would lose the keyboard and close with their own pop-ups.
+// drop-down button that holds its commands, with its other controls (spin boxes, combo boxes)
+// on a panel at the end of the drop-down, as they stood in the group.
 class TQVRibbonGroup final : public QFrame
 {
     Q_OBJECT
@@ -93,6 +94,10 @@ private:
     QLabel *m_caption = nullptr;
     QToolButton *m_collapsed = nullptr;
     QMenu *m_collapsedMenu = nullptr;
+    // The controls while the group is collapsed; the drop-down shows it through its action.
+    QWidget *m_panel = nullptr;
+    QHBoxLayout *m_panelRow = nullptr;
+    QWidgetAction *m_panelAction = nullptr;
     QList<Item> m_items;
     Size m_size = Size::Large;
     bool m_widthsKnown = false;
