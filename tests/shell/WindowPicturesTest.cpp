@@ -78,6 +78,9 @@ TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
             RibbonOf(window)->grab();
             for (const QToolButton *button : RibbonOf(window)->pageAt(tab)->findChildren<QToolButton *>())
             {
+                // A group's drop-down is hidden while the group is shown whole.
+                if (!button->isVisibleTo(RibbonOf(window)->pageAt(tab)))
+                    continue;
                 EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
                 EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
             }
