@@ -7,11 +7,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "foundation/widgets/WindowFit.h"
 #include "shell/RibbonTipLetters.h"
 #include "shell/widgets/TQVRibbon.h"
 
@@ -453,13 +455,24 @@ void RibbonKeyTips::openApplicationMenu()
 
 void RibbonKeyTips::popUp(QToolButton *button, QMenu *menu) const
 {
-    // Under the button from its reading start, the first entry ready for Enter; the window
-    // keeps running while it is open, as with any drop-down.
-    menu->ensurePolished();
-    const QSize size = menu->sizeHint();
-    const QPoint corner = button->isRightToLeft() ? QPoint(button->width() - size.width(), button->height())
-                                                  : QPoint(0, button->height());
-    menu->popup(button->mapToGlobal(corner));
+    // Under the button as the window's other drop-downs, the first entry ready for Enter; the
+    // window keeps running while it is open.
+    const int assumed = menu->sizeHint().width();
+    Durvan::PopupUnder(menu, button);
+    // A collapsed group fills its menu as it opens, so it was placed at its empty width.
+    if (menu->isVisible() && menu->width() != assumed)
+    {
+        int widestSubmenu = 0;
+        for (const QAction *action : menu->actions())
+        {
+            if (action->menu() && action->isVisible())
+                widestSubmenu = std::max(widestSubmenu, action->menu()->sizeHint().width());
+        }
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        const QRect available = button->screen() ? button->screen()->availableGeometry() : onScreen;
+        menu->move(Durvan::MenuDropLeft(onScreen, menu->width(), widestSubmenu, available, menu->layoutDirection()),
+                   menu->y());
+    }
     for (QAction *action : menu->actions())
     {
         if (!action->isSeparator() && action->isEnabled() && action->isVisible())
