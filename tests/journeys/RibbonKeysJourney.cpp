@@ -368,6 +368,18 @@ TEST_F(RibbonKeysJourney, TipsComeAndGoAsInOfficeRibbons)
     EXPECT_TRUE(ribbon()->pageAt(ribbon()->currentTab())->isAncestorOf(QApplication::focusWidget()));
     key(Qt::Key_Escape);
     EXPECT_TRUE(gridHasFocus());
+
+    // The ribbon is out of the window's Tab order: Shift+Tab from the first control under it
+    // does not climb into its buttons.
+    QWidget *below = ribbon()->nextInFocusChain();
+    while (below && (ribbon()->isAncestorOf(below) || !below->isVisible() || !(below->focusPolicy() & Qt::TabFocus)))
+        below = below->nextInFocusChain();
+    ASSERT_TRUE(below);
+    below->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Backtab);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_FALSE(ribbon()->isAncestorOf(QApplication::focusWidget()))
+        << QApplication::focusWidget()->metaObject()->className();
 }
 
 // Save As under a window manager that gives no standard key for it (the offscreen platform, as

@@ -123,6 +123,8 @@ TQVRibbon::TQVRibbon(QWidget *parent) : QWidget(parent)
     m_appButton->setObjectName(u"rbnAppButton"_s);
     m_appButton->setText(u"Durvan"_s);
     m_appButton->setPopupMode(QToolButton::InstantPopup);
+    // The ribbon stays out of the window's Tab order; F10 and Alt bring the keys to it.
+    m_appButton->setFocusPolicy(Qt::NoFocus);
     m_appMenu = new QMenu(m_appButton);
     m_appButton->setMenu(m_appMenu);
     top->addWidget(m_appButton);
@@ -151,6 +153,7 @@ TQVRibbon::TQVRibbon(QWidget *parent) : QWidget(parent)
     m_tabs->setObjectName(u"rbnTabs"_s);
     m_tabs->setDrawBase(false);
     m_tabs->setExpanding(false);
+    m_tabs->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_tabs);
 
     m_pages = new QStackedWidget(this);

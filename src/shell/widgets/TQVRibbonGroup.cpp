@@ -179,6 +179,8 @@ QToolButton *TQVRibbonGroup::makeButton(bool large)
 {
     auto *button = new RibbonButton(this);
     button->setAutoRaise(true);
+    // Out of the window's Tab order, as in office ribbons: the keys reach it by F10 or Alt.
+    button->setFocusPolicy(Qt::NoFocus);
     styleButton(button, large);
     return button;
 }
