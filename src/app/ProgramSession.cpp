@@ -57,12 +57,19 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 // The program's own fonts live in its resources; a missing one is logged and the system font
-// stands in, since a start-up without Vazir still works.
+// stands in, since a start-up without Vazir still works. A font still registered from an earlier
+// preparation of the same process is not added twice.
 void registerEmbeddedFonts()
 {
+    static int registered[2] = {-1, -1};
+    int index = 0;
     for (const QString &name : {u"VAZIR"_s, u"VAZIRBOLD"_s})
     {
-        if (QFontDatabase::addApplicationFont(u":/fonts/"_s + name) < 0)
+        int &id = registered[index++];
+        if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty())
+            continue;
+        id = QFontDatabase::addApplicationFont(u":/fonts/"_s + name);
+        if (id < 0)
             qCWarning(lcShell) << "could not register the embedded font" << name;
     }
 }
@@ -148,6 +155,11 @@ void ProgramSession::PrepareApplication(const QString &programFolder)
     QApplication::setStyle(new ProgramStyle(u"Fusion"_s));
     Durvan::setProgramFolder(programFolder);
     installQtTexts();
+    // Before any message can show: a box drawn in a fallback font loses letters of its Persian
+    // words where the fallback has no joining forms for them.
+    registerEmbeddedFonts();
+    QApplication::setFont(QFont(u"Vazir"_s, 10));
+    Durvan::StartupMark("fonts registered");
 }
 
 void ProgramSession::installQtTexts()
@@ -205,9 +217,6 @@ std::optional<int> ProgramSession::Start()
         return 0;
 
     Durvan::FixNumberSeparators();
-    registerEmbeddedFonts();
-    QApplication::setFont(QFont(u"Vazir"_s, 10));
-    Durvan::StartupMark("fonts registered");
 
     // The tax send queue starts with the program and works until its end.
     p.tax = std::make_unique<TaxWiring>(secrets, m_options.taxTiming);

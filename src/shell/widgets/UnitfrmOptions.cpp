@@ -1,5 +1,7 @@
 #include "shell/widgets/UnitfrmOptions.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -280,8 +282,10 @@ void TfrmOptions::bindPages()
 {
     fillLanguages();
     bindActionChecks();
+    // A stored file that is no longer listed shows the program's own language, which is the one
+    // the program then runs in.
     const int language = m_cmbLanguage->findData(m_host->SelectedLanguage());
-    m_cmbLanguage->setCurrentIndex(language);
+    m_cmbLanguage->setCurrentIndex(std::max(language, 0));
     m_numbering->setNumbering(m_host->OptionsNumbering());
     m_numbering->setProfiles(m_host->SellerProfiles());
 }
