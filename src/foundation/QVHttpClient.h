@@ -60,6 +60,10 @@ struct TQVHttpResponse
     int ResponseCode = -1;
     QString Content;
     QString Message;
+    // No answer came: the server was not reached, refused, went silent or failed the TLS
+    // handshake. ResponseCode then holds the socket error number (408 for a time-out, 403 for
+    // access denied) and Message the system's text.
+    bool TransportFailure = false;
 
     // The trimmed content as a JSON object when it looks like JSON and parses as an object.
     std::optional<QJsonObject> GetAsJson() const;
