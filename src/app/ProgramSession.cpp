@@ -25,6 +25,7 @@
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/SecretStore.h"
 #include "foundation/StartupTrace.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/ProgramStyle.h"
 #include "sheet/Invoice.h"
 #include "sheet/TemplateVariables.h"
@@ -33,6 +34,7 @@
 #include "shell/FileTypeHandlers.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/RequiredLibraries.h"
+#include "shell/SaveFolders.h"
 #include "shell/SheetLoading.h"
 #include "shell/ShellPrompts.h"
 #include "shell/StartupParams.h"
@@ -142,6 +144,7 @@ ProgramSession::~ProgramSession()
 {
     // The run's parts go first, since they may still write; then the folders and files the run
     // made (sheets, per-sheet settings) are closed as well.
+    Durvan::setDialogFolderSource({});
     m_parts.reset();
     keepProfilePrivate();
 }
@@ -269,6 +272,7 @@ std::optional<int> ProgramSession::Start()
     p.window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, p.prompts, p.language.get(),
                                                 m_options.startOnlineParts);
     TfrmDurvanMain &window = *p.window;
+    Durvan::setDialogFolderSource([&window] { return Durvan::DialogStartFolder(window.document(), window.options()); });
     Durvan::StartupMark("main window made");
     if (!Durvan::CheckRequiredLibraries(p.libraryProbes.get(), p.prompts))
         return 1;

@@ -11,6 +11,7 @@
 #include "explorer/qvxFilePreview.h"
 #include "explorer/widgets/qvxFolderView.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVDForm.h"
 #include "sheet/Invoice.h"
 #include "shell/OptionsValues.h"
@@ -57,6 +58,8 @@ TEST_F(FilesJourney, FileDialogsStartInTheSaveFolderThenInTheOpenDocumentsFolder
     EXPECT_TRUE(saveFolder().endsWith(u"/Documents/Durvans/"_s)) << saveFolder().toStdString();
     EXPECT_TRUE(QFileInfo(saveFolder()).isDir());
     EXPECT_NE(QDir(dialogs.saveFolders.first()).canonicalPath(), QDir::current().canonicalPath());
+    // The dialogs made far from the document (imports, exports, backups, pictures) start there too.
+    EXPECT_EQ(Durvan::DialogFolder(), elsewhere + u'/');
 
     trigger(actions().acSaveAs);
     ASSERT_EQ(dialogs.saveFolders.size(), 2);
@@ -70,6 +73,8 @@ TEST_F(FilesJourney, FileDialogsStartInTheSaveFolderThenInTheOpenDocumentsFolder
     trigger(actions().acOpen);
     ASSERT_FALSE(dialogs.openFolders.isEmpty());
     EXPECT_EQ(dialogs.openFolders.last(), elsewhere + u'/');
+    trigger(actions().acNew);
+    EXPECT_EQ(Durvan::DialogFolder(), saveFolder()) << "a new invoice has no folder of its own";
 }
 
 TEST_F(FilesJourney, TheFilesTabOpensAtTheSaveFolderAndOpensInvoicesInThisWindow)

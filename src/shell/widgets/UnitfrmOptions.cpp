@@ -32,6 +32,7 @@
 #include "foundation/QVTheme.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVUI.h"
 #include "sheet/widgets/QVECEditors.h"
 #include "shell/DataFolder.h"
@@ -49,7 +50,7 @@ namespace T = Durvan::OptionsTexts;
 
 std::function<QString(QWidget *, const QString &, const QString &)> TfrmOptions::ChooseFolder =
     [](QWidget *parent, const QString &title, const QString &start) {
-        return QFileDialog::getExistingDirectory(parent, title, start);
+        return QFileDialog::getExistingDirectory(parent, title, Durvan::DialogFolderOr(start));
     };
 std::function<void(const QString &)> TfrmOptions::OpenFolder = [](const QString &folder) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
