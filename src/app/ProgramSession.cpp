@@ -27,6 +27,7 @@
 #include "foundation/StartupTrace.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/ProgramStyle.h"
+#include "foundation/widgets/WindowFit.h"
 #include "sheet/Invoice.h"
 #include "sheet/TemplateVariables.h"
 #include "shell/CardPayEngineAdapter.h"
@@ -163,6 +164,9 @@ void ProgramSession::PrepareApplication(const QString &programFolder)
     registerEmbeddedFonts();
     QApplication::setFont(QFont(u"Vazir"_s, 10));
     Durvan::StartupMark("fonts registered");
+    // Every window and dialog opens within the screen, however large its content asks to be.
+    if (qApp)
+        Durvan::InstallWindowFitter(*qApp);
 }
 
 void ProgramSession::installQtTexts()
