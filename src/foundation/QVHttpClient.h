@@ -107,6 +107,8 @@ struct TQVHttpErrorItem
     QString msg;
     TQVHttpErrorType ErrorType = TQVHttpErrorType::etNetworkError;
     QVariant detail; // free for whoever produces the item
+    // The server was not reached or did not answer: nothing it holds (an id, a key) is to blame.
+    bool NoAnswer = false;
 };
 
 // The errors and warnings of one call; thrown by the blocking typed request, handed to the

@@ -31,8 +31,9 @@ TQVHttpExceptionList statusFailure(const TQVHttpResponse &response)
                          : response.Message.isEmpty() ? u"HTTP %1"_s.arg(response.ResponseCode)
                                                       : response.Message;
     TQVHttpExceptionList list(response.TransportFailure ? text : response.Message);
-    list.Errors.append(TQVHttpErrorItem(QString::number(response.ResponseCode), text,
-                                        TQVHttpErrorType::etNetworkError));
+    TQVHttpErrorItem item(QString::number(response.ResponseCode), text, TQVHttpErrorType::etNetworkError);
+    item.NoAnswer = response.TransportFailure;
+    list.Errors.append(item);
     return list;
 }
 

@@ -457,4 +457,30 @@ TEST(TaxApiClient, ASendThatCannotReachTheServerSaysWhatToDo)
     EXPECT_TRUE(shown.contains(u"سرور اتصال را نپذیرفت"_s)) << shown.toStdString();
     EXPECT_TRUE(shown.contains(u"اتصال اینترنت را بررسی کنید"_s)) << shown.toStdString();
     EXPECT_TRUE(shown.contains(u"Connection refused"_s, Qt::CaseInsensitive)) << shown.toStdString();
+    // A server never reached says nothing of the seller's id or key.
+    EXPECT_FALSE(shown.contains(u"کلید خصوصی"_s)) << shown.toStdString();
+}
+
+TEST(TaxApiClient, TheTokenHintBlamesTheKeyOnlyWhenTheServerAnswered)
+{
+    const QString hint = u"کلید خصوصی"_s;
+    for (const bool reached : {true, false})
+    {
+        QJsonObject config = baseConfig();
+        config.insert(u"packets"_s, QJsonObject{{u"GET_TOKEN"_s, u"HTTP500"_s}});
+        FakeTaxServer fake(config);
+        QString base = fake.baseUrl();
+        if (!reached)
+        {
+            QTcpServer probe;
+            ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+            base = u"http://127.0.0.1:%1/"_s.arg(probe.serverPort());
+        }
+        TLCTaxApiClient client(CLIENT_ID, SellerKeys::get().pkcs8Pem, TLCClientType::ctSELF_TSP, base);
+        Outcome outcome;
+        client.RequestTokenAsync([&outcome] { ++outcome.results; }, outcome.onError(), u"5"_s);
+        ASSERT_TRUE(waitUntil([&] { return outcome.done(); })) << reached;
+        ASSERT_TRUE(outcome.list.has_value()) << reached;
+        EXPECT_EQ(outcome.list->GetAllMsg().contains(hint), reached) << outcome.list->GetAllMsg().toStdString();
+    }
 }
