@@ -7,6 +7,7 @@
 
 #include "foundation/DurvanDefines.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/FileDialogFolder.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -62,7 +63,7 @@ bool SelectFolderDialog(const QString &title, const QString &defaultFolder, QStr
         folder = chosen;
         return true;
     }
-    QFileDialog dialog(parent, title, folder.isEmpty() ? defaultFolder : folder);
+    QFileDialog dialog(parent, title, DialogFolderOr(folder.isEmpty() ? defaultFolder : folder));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setLabelText(QFileDialog::Accept, u"انتخاب"_s);
