@@ -14,6 +14,7 @@
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVDForm.h"
 #include "sheet/Invoice.h"
+#include "sheet/SheetTexts.h"
 #include "shell/OptionsValues.h"
 #include "shell/SaveFolders.h"
 #include "shell/ShellDocument.h"
@@ -102,10 +103,11 @@ TEST_F(FilesJourney, TheFilesTabOpensAtTheSaveFolderAndOpensInvoicesInThisWindow
     snapshot(u"files-tab"_s);
 
     // The unsaved change is asked about first; No drops it and the invoice opens here.
+    dialogs.messages.clear();
     dialogs.answers = {IDurvanDocumentUi::Answer::No};
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->VisualRect(tile).center());
     settle();
-    EXPECT_FALSE(dialogs.messages.isEmpty()) << "no question about the unsaved change";
+    EXPECT_EQ(dialogs.messages, QStringList{Durvan::SheetTexts::AskSaveChanges}) << "the unsaved change is asked about";
     EXPECT_EQ(window().document().FileName(), saveFolder() + u"کالا.qkf"_s);
     EXPECT_EQ(invoice().Cell(0, 1, 1), u"کالای ذخیره شده"_s);
     EXPECT_EQ(PagesOf(window())->currentIndex(), static_cast<int>(IMainWindow::tsDurvan));
