@@ -76,6 +76,8 @@ private:
     bool handleFocusKey(QWidget *focus, QKeyEvent *event);
     void activateBadge(const Badge &badge);
     void activateCommand(QWidget *command);
+    // The menu a button drops down rather than running an action, or null.
+    static QMenu *dropDownOf(QToolButton *button);
     void popUp(QToolButton *button, QMenu *menu) const;
     void moveFocus(QWidget *from, int step);
     void giveFocusBack();
