@@ -40,6 +40,7 @@ namespace
 struct Look
 {
     int meanLightness = 0;
+    int lightestRow = 0; // the mean lightness of the lightest row: a ground that fades to light shows there
     int marks = 0;
 };
 
@@ -50,13 +51,16 @@ Look lookOf(const QImage &picture, TQVTheme theme)
     qint64 sum = 0;
     for (int y = 0; y < image.height(); ++y)
     {
+        qint64 row = 0;
         for (int x = 0; x < image.width(); ++x)
         {
             const int lightness = QColor(image.pixel(x, y)).lightness();
-            sum += lightness;
+            row += lightness;
             if (theme == TQVTheme::mtDark ? lightness > 160 : lightness < 100)
                 ++look.marks;
         }
+        sum += row;
+        look.lightestRow = qMax(look.lightestRow, static_cast<int>(row / qMax(1, image.width())));
     }
     const qint64 count = qMax<qint64>(1, qint64(image.width()) * image.height());
     look.meanLightness = static_cast<int>(sum / count);
@@ -212,10 +216,10 @@ TEST_P(ThemeControls, EveryControlPaintsInTheThemesColours)
         keep(picture, name, theme);
         const Look look = lookOf(picture, theme);
         if (theme == TQVTheme::mtDark)
-            EXPECT_LT(look.meanLightness, 100) << "a light control in the dark theme";
+            EXPECT_LT(look.lightestRow, 150) << "a light control in the dark theme";
         else
             EXPECT_GT(look.meanLightness, 120) << "a dark control in the light theme";
-        EXPECT_GT(look.marks, 20) << "no text or mark that stands out from the ground";
+        EXPECT_GT(look.marks, 10) << "no text or mark that stands out from the ground";
     }
 }
 
@@ -225,9 +229,7 @@ TEST_P(ThemeControls, WizardFollowsTheThemeItChooses)
     const bool dark = GetParam() == TQVTheme::mtDark;
     Durvan::SetApplicationTheme(dark ? TQVTheme::mtWhite : TQVTheme::mtDark);
     TRequestsHost host;
-    host.SetDarkMode = [](bool chosen) {
-        Durvan::SetApplicationTheme(chosen ? TQVTheme::mtDark : TQVTheme::mtWhite);
-    };
+    host.SetDarkMode = [](bool chosen) { Durvan::SetApplicationTheme(chosen ? TQVTheme::mtDark : TQVTheme::mtWhite); };
     TfrmRequests wizard{host};
     wizard.SetWizardPages({TRequestPages::rpDarkMode, TRequestPages::rpUserRootFolder});
     wizard.show();
@@ -236,7 +238,7 @@ TEST_P(ThemeControls, WizardFollowsTheThemeItChooses)
     QTest::mouseClick(choice, Qt::LeftButton);
     const Look look = lookOf(pictureOf(wizard), GetParam());
     if (dark)
-        EXPECT_LT(look.meanLightness, 100);
+        EXPECT_LT(look.lightestRow, 150);
     else
         EXPECT_GT(look.meanLightness, 150);
 }

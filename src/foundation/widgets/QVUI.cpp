@@ -199,9 +199,9 @@ QPalette ApplicationPalette(TQVTheme theme)
     palette.setColor(QPalette::AlternateBase, role(trSelectedItem));
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::PlaceholderText, secondary);
-    // Buttons and header sections wear the input face, as the program's tool buttons do, so
-    // they stand out from the black form.
-    palette.setColor(QPalette::Button, input);
+    // Buttons and header sections a step lighter than the inputs, so they stand out both from
+    // the black form and from the lists and boxes they head or sit on.
+    palette.setColor(QPalette::Button, role(trSplitter));
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::BrightText, Qt::white);
     // The bevel shades Fusion draws frames and separators with, lighter than the faces.
