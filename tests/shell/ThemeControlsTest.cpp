@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -156,6 +157,11 @@ TEST_P(ThemeControls, EveryControlPaintsInTheThemesColours)
         QHeaderView *header = grid.View()->horizontalHeader();
         const QRect section(header->sectionViewportPosition(1), 0, header->sectionSize(1), header->height());
         pictures.append({u"the invoice grid's column headers"_s, pictureOf(*header, section)});
+        table.SetCell(1, 1, u"Bolts"_s);
+        grid.ShowFilterList(1);
+        ASSERT_NE(grid.FilterList(), nullptr);
+        pictures.append({u"the grid's filter list"_s, pictureOf(*grid.FilterList())});
+        grid.FilterList()->close();
     }
     {
         Durvan::Warehouse warehouse{home.filePath(u"Data.qkdf"_s)};
