@@ -2,6 +2,7 @@
 // header sections, menus, Qt's own dialogs, windows made after the theme was set) included.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "books/Warehouse.h"
 #include "books/WarehouseListModel.h"
@@ -27,6 +30,8 @@
 #include "foundation/widgets/QVUI.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
+#include "shell/widgets/GuardedBrowser.h"
+#include "shell/widgets/UnitfrmIntro.h"
 #include "shell/widgets/UnitfrmRequests.h"
 #include "support/TempHome.h"
 
@@ -247,6 +252,41 @@ TEST_P(ThemeControls, WizardFollowsTheThemeItChooses)
         EXPECT_LT(look.lightestRow, 150);
     else
         EXPECT_GT(look.meanLightness, 150);
+}
+
+// The contrast ratio of two colours as the web's accessibility guidelines measure it: 4.5 and
+// more reads as text.
+double contrast(const QColor &one, const QColor &other)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double a = luminance(one) + 0.05;
+    const double b = luminance(other) + 0.05;
+    return qMax(a, b) / qMin(a, b);
+}
+
+// The intro window's links take their colour when the page is read: it must read on the page.
+TEST_P(ThemeControls, IntroLinkReadsOnThePage)
+{
+    TfrmIntro intro(nullptr, {}, QUrl());
+    intro.browser()->showPage(
+        u"<html><body><p>Help is <a href=\"https://example.org/\">online</a>.</p></body></html>"_s, QUrl(), QUrl());
+    QColor link;
+    for (QTextBlock block = intro.browser()->document()->begin(); block.isValid(); block = block.next())
+    {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+        {
+            if (fragment.fragment().charFormat().isAnchor())
+                link = fragment.fragment().charFormat().foreground().color();
+        }
+    }
+    ASSERT_TRUE(link.isValid());
+    const QColor page = intro.browser()->viewport()->palette().color(QPalette::Base);
+    EXPECT_GE(contrast(link, page), 4.5) << link.name().toStdString() << " on " << page.name().toStdString();
 }
 
 // A checkable item with a picture shows whether it is on: Fusion ticks only items without one.
