@@ -228,8 +228,10 @@ QPalette ApplicationPalette(TQVTheme theme)
 void SetApplicationTheme(TQVTheme theme)
 {
     setCurrentTheme(theme);
-    // Before the forms: their own routines then start from the theme's palette.
-    QApplication::setPalette(ApplicationPalette(theme));
+    // Before the forms: their own routines then start from the theme's palette. A palette set
+    // again unchanged still walks every widget, so the light one at start-up is skipped.
+    if (const QPalette palette = ApplicationPalette(theme); palette != QApplication::palette())
+        QApplication::setPalette(palette);
     ReapplyThemeToOpenForms();
 }
 } // namespace Durvan
