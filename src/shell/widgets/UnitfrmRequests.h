@@ -54,6 +54,7 @@ private:
     QWidget *buildThemePage();
     QWidget *buildFolderPage();
     void onThemeClicked();
+    void followTheme();
     void chooseFolder();
 
     TRequestsHost m_host;
