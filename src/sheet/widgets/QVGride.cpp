@@ -34,7 +34,7 @@ using namespace Qt::Literals::StringLiterals;
 using namespace QVGrideParts;
 
 TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_view(new QTableView(this)), m_footer(new GrideFooter(this))
+    : QWidget(parent), m_model(model), m_view(new GrideView(this)), m_footer(new GrideFooter(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -215,32 +215,6 @@ void TQVGride::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     UpdateColumnWidths();
-}
-
-void TQVGride::MoveNextCell()
-{
-    const QModelIndex current = m_view->currentIndex();
-    const int lastCol = m_model->ColCount() - 1;
-    int col = current.isValid() ? current.column() : 0;
-    int row = current.isValid() ? current.row() : 0;
-    do
-        ++col;
-    while (col <= lastCol && m_view->isColumnHidden(col));
-    if (col > lastCol)
-    {
-        col = 1;
-        ++row;
-    }
-    if (row >= m_model->DataRowCount())
-    {
-        bool allow = true;
-        emit CanAddRow(allow);
-        if (!allow)
-            return;
-        m_model->AddRow();
-        emit AutoAddRow();
-    }
-    m_view->setCurrentIndex(m_model->index(row, col));
 }
 
 void TQVGride::InsertRowAfterCurrent()
