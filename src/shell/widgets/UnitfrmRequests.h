@@ -6,6 +6,7 @@
 
 #include "shell/RequestsWizard.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -49,12 +50,15 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *buildThemePage();
     QWidget *buildFolderPage();
     void onThemeClicked();
     void chooseFolder();
+    // The first field of the current page takes the keys.
+    void focusPage();
 
     TRequestsHost m_host;
     RequestsWizard m_wizard;
