@@ -171,6 +171,9 @@ TQVDateTimePicker::TQVDateTimePicker(QWidget *parent) : QDateTimeEdit(parent), Q
 {
     m_repaintOnBottomBorder = false;
     setCalendarPopup(true);
+    // Dates and times read left to right in right-to-left forms too; the direction must come
+    // before a format is read, or the sections are laid out the other way round.
+    setLayoutDirection(Qt::LeftToRight);
 }
 
 void Durvan::SetLeftToRightFormat(QDateTimeEdit *edit, const QString &format)
