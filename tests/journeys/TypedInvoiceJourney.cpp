@@ -205,7 +205,7 @@ TEST_F(TypedInvoiceJourney, TypedSavedReopenedEditedAndSavedAgain)
     EXPECT_EQ(saved.value(u"%pay"_s), u"158400"_s);
 }
 
-// Six lines typed by keys alone on the shipped sheet: Tab and Enter go from cell to cell the
+// Six lines typed by keys alone on the shipped sheet, from the start: Tab and Enter go from cell to cell the
 // user fills and pass the computed amount, tax and total, and Down on the fifth (last) filled line opens a
 // sixth without Insert.
 TEST_F(TypedInvoiceJourney, KeysGoFromCellToCellAndDownOpensTheSixthLine)
@@ -218,7 +218,10 @@ TEST_F(TypedInvoiceJourney, KeysGoFromCellToCellAndDownOpensTheSixthLine)
         const QModelIndex current = grid()->currentIndex();
         return QPoint(current.column(), current.row() + 1);
     };
-    goTo(SHARH, 1);
+    // No click first: a new sheet's first line has the keys.
+    settle();
+    ASSERT_EQ(at(), QPoint(SHARH, 1));
+    ASSERT_TRUE(grid()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == grid());
     for (int row = 1; row <= 5; ++row)
     {
         SCOPED_TRACE(row);

@@ -63,7 +63,11 @@ TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
     m_view->setWordWrap(true);
     m_view->setSortingEnabled(false);
     m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    m_view->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // A click on the current cell opens its editor at once (below), not after the double-click
+    // time: keys typed meanwhile opened an editor of their own, which the late one then reset,
+    // losing what was typed.
+    m_view->setEditTriggers(QAbstractItemView::EditTriggers(QAbstractItemView::AllEditTriggers)
+                            & ~QAbstractItemView::EditTriggers(QAbstractItemView::SelectedClicked));
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // The header (and the cells with it) follows the scroll bar only when the bar's value moves.
     // Columns hidden or narrowed under a view scrolled to its far end change only the bar's
@@ -132,7 +136,7 @@ TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
                     m_view->viewport()->update();
             });
     connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        if (m_model->EditsOnClick(index.column()))
+        if (m_model->EditsOnClick(index.column()) || !m_view->indexWidget(index))
             m_view->edit(index);
     });
     connect(m_view->verticalHeader(), &QHeaderView::sectionClicked, m_view, &QTableView::selectRow);

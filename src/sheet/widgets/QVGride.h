@@ -80,6 +80,8 @@ public:
     // filled last row asks for a new row.
     QModelIndex TabTarget(bool forward, const QModelIndex &proposed);
     QModelIndex DownTarget(Qt::KeyboardModifiers modifiers, const QModelIndex &proposed);
+    // Gives the grid the keys, on the first cell the user may type in unless a cell is current.
+    void TakeKeys();
     // Inserts a row after the current one, as the Insert key does.
     void InsertRowAfterCurrent();
 

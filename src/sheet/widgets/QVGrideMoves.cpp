@@ -73,6 +73,22 @@ QModelIndex TQVGride::typingTarget(bool forward)
     return current;
 }
 
+void TQVGride::TakeKeys()
+{
+    // The cell becomes current without opening its editor: the first key opens it, as on a
+    // cell clicked, and an editor left open while the window showed another page would keep
+    // the cell's keys from the grid.
+    if (!m_view->currentIndex().isValid())
+        if (const QModelIndex first = stepCell({}, true, true); first.isValid())
+        {
+            const QAbstractItemView::EditTriggers triggers = m_view->editTriggers();
+            m_view->setEditTriggers(triggers & ~QAbstractItemView::CurrentChanged);
+            m_view->setCurrentIndex(first);
+            m_view->setEditTriggers(triggers);
+        }
+    m_view->setFocus(Qt::OtherFocusReason);
+}
+
 void TQVGride::MoveNextCell()
 {
     const QModelIndex next = typingTarget(true);
