@@ -219,6 +219,15 @@ TEST_F(GrideKeysTest, MovingKeysPassComputedCellsAndDownOnAFilledLastRowAddsOne)
         {"Enter where rows are refused stays", 2, false, {Price, 2}, Qt::Key_Return, {}, true, {Price, 2}, 2},
         {"Down on a filled last row adds one", 5, false, {Quantity, 5}, Qt::Key_Down, {}, false, {Quantity, 6}, 6},
         {"Down on an empty last row stays", 5, true, {Quantity, 6}, Qt::Key_Down, {}, false, {Quantity, 6}, 6},
+        {"Down right after typing on an empty last row adds one",
+         5,
+         true,
+         {Goods, 6},
+         Qt::Key_Down,
+         {},
+         false,
+         {Goods, 7},
+         7},
         {"Down where rows are refused stays", 5, false, {Quantity, 5}, Qt::Key_Down, {}, true, {Quantity, 5}, 5},
         {"Shift+Down only selects", 5, false, {Quantity, 5}, Qt::Key_Down, Qt::ShiftModifier, false, {Quantity, 5}, 5},
         {"Down in the middle moves", 5, false, {Goods, 2}, Qt::Key_Down, {}, false, {Goods, 3}, 5},
@@ -237,6 +246,8 @@ TEST_F(GrideKeysTest, MovingKeysPassComputedCellsAndDownOnAFilledLastRowAddsOne)
         // From an open editor, as after typing.
         press(Qt::Key_F2);
         ASSERT_NE(focused(), grid.View());
+        if (c.from == QPoint(Goods, 6))
+            type(u"قلم"_s);
         press(c.key, c.modifiers);
         EXPECT_EQ(current(), c.to);
         EXPECT_EQ(grid.Model()->DataRowCount(), c.rowsAfter);

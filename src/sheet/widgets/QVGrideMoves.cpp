@@ -1,5 +1,9 @@
 #include "sheet/widgets/QVGride.h"
 
+#include <QMouseEvent>
+
+#include "sheet/widgets/QVGrideParts.h"
+
 // Where the keys that move the current cell lead. The cells the user cannot type in (computed,
 // constant, hidden) are passed over: stopping there only costs a key and refuses what is typed.
 
@@ -114,8 +118,12 @@ QModelIndex TQVGride::DownTarget(Qt::KeyboardModifiers modifiers, const QModelIn
     // empty last row stays the only one, however long Down is held.
     const QModelIndex current = m_view->currentIndex();
     const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (plain && current.isValid() && current.row() == m_model->DataRowCount() - 1 && !rowIsEmpty(current.row())
-        && appendRowIfAllowed())
+    if (!plain || !current.isValid() || current.row() != m_model->DataRowCount() - 1)
+        return proposed;
+    // What the open editor holds counts, though it is kept only as the cell is left.
+    QWidget *editor = m_view->indexWidget(current);
+    const bool typed = editor && !QVGrideParts::editorText(editor).trimmed().isEmpty();
+    if ((typed || !rowIsEmpty(current.row())) && appendRowIfAllowed())
         return m_model->index(current.row() + 1, current.column());
     return proposed;
 }
