@@ -26,6 +26,7 @@
 #include "foundation/SecretStore.h"
 #include "foundation/StartupTrace.h"
 #include "foundation/widgets/ProgramStyle.h"
+#include "foundation/widgets/WindowFit.h"
 #include "sheet/Invoice.h"
 #include "sheet/TemplateVariables.h"
 #include "shell/CardPayEngineAdapter.h"
@@ -148,6 +149,9 @@ void ProgramSession::PrepareApplication(const QString &programFolder)
     QApplication::setStyle(new ProgramStyle(u"Fusion"_s));
     Durvan::setProgramFolder(programFolder);
     installQtTexts();
+    // Every window and dialog opens within the screen, however large its content asks to be.
+    if (qApp)
+        Durvan::InstallWindowFitter(*qApp);
 }
 
 void ProgramSession::installQtTexts()

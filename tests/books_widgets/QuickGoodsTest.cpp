@@ -79,6 +79,17 @@ TEST_F(QuickGoods, ATileOrItsButtonsPutTheGoodsInWithTheirQuantity)
     TQVQBankSliderButton *tile = panel->slider()->Items.at(0);
     EXPECT_EQ(tile->ActionBtnCaptions(), QStringList({u"2"_s, u"5"_s, u"10"_s}));
     EXPECT_EQ(tile->Caption(), u"قهوه"_s);
+    // The buttons a hover shows leave the goods code readable, in a narrow slider and a wide one.
+    for (const int width : {221, 420})
+    {
+        panel->resize(width, 520);
+        QApplication::processEvents();
+        ASSERT_FALSE(tile->layoutActionButtons().isEmpty());
+        for (const QRect &button : tile->layoutActionButtons())
+            EXPECT_FALSE(button.intersects(tile->keyArea())) << width;
+    }
+    panel->resize(221, 520);
+    QApplication::processEvents();
 
     // The price field chosen when the entry was added goes with it, whatever is chosen later.
     EXPECT_EQ(order({1, 2}, 9), 1);

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -14,6 +16,156 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
+using Size = TQVRibbonGroup::Size;
+
+// Every line of a button's caption has its width inside the button: beside the picture for a
+// small button, within the frame under the picture for a large one.
+void ExpectCaptionWhole(const QToolButton *button, const std::string &where = {})
+{
+    const bool beside = button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+    const int room = button->width() - (beside ? button->iconSize().width() : 2);
+    for (const QString &line : TQVRibbonGroup::captionLines(button))
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(line), room) << where << ": " << line.toStdString();
+    // Less than it asks for, the style shortens the caption to fit.
+    EXPECT_GE(button->width(), button->sizeHint().width()) << where << ": " << button->text().toStdString();
+    EXPECT_GE(button->height(), button->sizeHint().height()) << where << ": " << button->text().toStdString();
+}
+
+// The actions a menu holds, its submenus' too.
+QList<QAction *> MenuActions(const QMenu *menu)
+{
+    QList<QAction *> found;
+    for (QAction *action : menu->actions())
+    {
+        found.append(action);
+        if (action->menu())
+            found += MenuActions(action->menu());
+    }
+    return found;
+}
+
+TEST(Ribbon, GroupsStepDownFromTheEndOfTheRow)
+{
+    const TQVRibbonGroup::Widths wide{100, 80, 40};
+    // A lone menu button: it saves nothing by stepping down.
+    const TQVRibbonGroup::Widths menu{60, 60, 60};
+    struct Case
+    {
+        const char *name;
+        QList<TQVRibbonGroup::Widths> widths;
+        int room;
+        QList<Size> sizes;
+    };
+    const Case cases[] = {
+        {"all fit", {wide, wide}, 200, {Size::Large, Size::Large}},
+        {"the last one goes small", {wide, wide}, 190, {Size::Large, Size::Small}},
+        {"all small before any collapses", {wide, wide}, 160, {Size::Small, Size::Small}},
+        {"the last one collapses", {wide, wide}, 150, {Size::Small, Size::Collapsed}},
+        {"a group that saves nothing keeps its size", {menu, wide}, 120, {Size::Large, Size::Collapsed}},
+        {"no room: everything collapses", {wide, menu, wide}, 10, {Size::Collapsed, Size::Large, Size::Collapsed}},
+        {"no groups", {}, 0, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TQVRibbonGroup::sizesToFit(c.widths, c.room), c.sizes) << c.name;
+}
+
+// A page too narrow for its groups: the captions stay whole, every command stays reachable on a
+// button or in a collapsed group's drop-down (with its check state), and widening brings the
+// large buttons back.
+TEST(Ribbon, NarrowPagesCollapseGroupsWithoutCuttingCaptions)
+{
+    TQVRibbon ribbon;
+    ribbon.setLayoutDirection(Qt::RightToLeft);
+    QWidget *page = ribbon.addPage(u"pg"_s, u"P"_s);
+    QList<QAction *> commands;
+    const auto command = [&](const QString &caption, bool checked = false) {
+        auto *action = new QAction(caption, &ribbon);
+        action->setCheckable(checked);
+        action->setChecked(checked);
+        commands.append(action);
+        return action;
+    };
+    for (int g = 0; g < 4; ++g)
+    {
+        TQVRibbonGroup *group = ribbon.addGroup(page, u"گروه %1"_s.arg(g));
+        group->addLargeButton(command(u"ارسال فاکتور %1"_s.arg(g)));
+        group->addSmallButton(command(u"وضعیت ارسالها"_s, true));
+        group->addSmallButton(command(u"ارسال پیامک تبلیغاتی"_s));
+        group->addLargeButton(command(u"پرداخت با کارتخوان"_s));
+        group->addSmallButton(command(u"افزودن دستگاه کارت خوان"_s));
+    }
+    QMenu *switches = ribbon.addGroup(page, u"تنظیمات"_s)->addMenuButton(u"تنظیمات"_s, QIcon());
+    switches->addAction(command(u"بی صدا"_s, true));
+    auto *margin = new QSpinBox;
+    // Wider than the drop-down that takes its place.
+    margin->setMinimumWidth(200);
+    ribbon.addGroup(page, u"حاشیه"_s)->addControl(margin);
+    ribbon.show();
+
+    const QList<TQVRibbonGroup *> groups = page->findChildren<TQVRibbonGroup *>();
+    const auto largeButtons = [&] {
+        int large = 0;
+        for (const QToolButton *button : page->findChildren<QToolButton *>())
+            large += button->isVisible() && button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon;
+        return large;
+    };
+    ribbon.resize(4000, 160);
+    QApplication::processEvents();
+    const int allLarge = largeButtons();
+    for (const TQVRibbonGroup *group : groups)
+        EXPECT_EQ(group->fitSize(), Size::Large);
+
+    for (const int width : {900, 600, 300})
+    {
+        ribbon.resize(width, 160);
+        QApplication::processEvents();
+        for (const QToolButton *button : page->findChildren<QToolButton *>())
+        {
+            if (button->isVisible())
+                ExpectCaptionWhole(button, std::to_string(width));
+        }
+        for (const TQVRibbonGroup *group : groups)
+        {
+            const QRect place(group->mapTo(&ribbon, QPoint()), group->size());
+            EXPECT_TRUE(ribbon.rect().contains(place)) << width << " " << group->caption().toStdString();
+        }
+        // The first group in the row is the last to step down.
+        EXPECT_LE(static_cast<int>(groups.first()->fitSize()), static_cast<int>(groups.at(3)->fitSize())) << width;
+
+        QList<QAction *> reachable;
+        for (const QToolButton *button : page->findChildren<QToolButton *>())
+        {
+            if (!button->isVisible())
+                continue;
+            if (button->defaultAction())
+                reachable.append(button->defaultAction());
+            if (button->menu())
+                reachable += MenuActions(button->menu());
+        }
+        for (QAction *action : std::as_const(commands))
+            EXPECT_TRUE(reachable.contains(action)) << width << " " << action->text().toStdString();
+        // A control is on the page, or on its collapsed group's drop-down.
+        const TQVRibbonGroup *marginGroup = groups.last();
+        EXPECT_TRUE(margin->isVisibleTo(page)
+                    || (marginGroup->fitSize() == Size::Collapsed
+                        && marginGroup->collapsedButton()->menu()->isAncestorOf(margin)))
+            << width;
+    }
+    EXPECT_EQ(groups.last()->fitSize(), Size::Collapsed);
+    EXPECT_EQ(groups.first()->fitSize(), Size::Collapsed);
+    const QList<QAction *> dropped = groups.first()->collapsedButton()->menu()->actions();
+    ASSERT_FALSE(dropped.isEmpty());
+    EXPECT_TRUE(dropped.at(1)->isCheckable() && dropped.at(1)->isChecked());
+    EXPECT_EQ(groups.first()->collapsedButton()->popupMode(), QToolButton::InstantPopup);
+
+    ribbon.resize(4000, 160);
+    QApplication::processEvents();
+    EXPECT_EQ(largeButtons(), allLarge);
+    EXPECT_TRUE(margin->isVisibleTo(page));
+    for (const TQVRibbonGroup *group : groups)
+        EXPECT_EQ(group->fitSize(), Size::Large);
+}
+
 TEST(Ribbon, PagesLeaveAndRejoinTheTabRowAtItsEnd)
 {
     TQVRibbon ribbon;

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QToolBar>
 #include <QToolButton>
 
+#include "foundation/widgets/ElidedLabel.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include <QHeaderView>
@@ -76,6 +78,9 @@ TEST_P(WindowPictures, RightToLeftInVazirWithNothingCut)
             RibbonOf(window)->grab();
             for (const QToolButton *button : RibbonOf(window)->pageAt(tab)->findChildren<QToolButton *>())
             {
+                // A group's drop-down is hidden while the group is shown whole.
+                if (!button->isVisibleTo(RibbonOf(window)->pageAt(tab)))
+                    continue;
                 EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
                 EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
             }
@@ -229,6 +234,42 @@ TEST_P(WindowPictures, ARowBeyondTheRangeShowsSoInTheRowTheFieldsAndTheTotal)
     {
         QDir().mkpath(QString::fromLocal8Bit(folder));
         picture.save(QString::fromLocal8Bit(folder) + u"/out-of-range-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s));
+    }
+}
+
+// At 800 pixels the ribbon's caption and the document's name give way to the quick-access bar:
+// each shows what fits, ending in an ellipsis, and none is cut at the window's edge or through a
+// letter.
+TEST_P(WindowPictures, TheTitleShortensOnANarrowWindowInsteadOfBeingCut)
+{
+    const std::unique_ptr<TfrmDurvanMain> made = makeWindow();
+    TfrmDurvanMain &window = *made;
+    TQVRibbon *ribbon = RibbonOf(window);
+    ribbon->setCaption(u"فاکتور فروش - Durvan"_s);
+    const QString longName = u"فاکتور فروش شماره ۱۴۰۳۰۹۲۴ برای شرکت بازرگانی نمونه، شعبه مرکزی، انبار شماره دو.qvdf"_s;
+    ribbon->setDocumentName(longName);
+    window.resize(800, 600);
+    window.show();
+    QApplication::processEvents();
+    for (const char *name : {"rbnCaption", "rbnDocumentName"})
+    {
+        auto *label = ribbon->findChild<ElidedLabel *>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        const QRect onRibbon(label->mapTo(ribbon, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(ribbon->rect().contains(onRibbon)) << name;
+        const QString shown = label->shownText();
+        EXPECT_TRUE(shown == label->text() || shown.endsWith(QChar(0x2026))) << name;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width()) << name;
+    }
+    // The name was too long for the row: the titles gave way, the quick-access buttons did not.
+    const QToolBar *quickAccess = ribbon->quickAccessBar();
+    EXPECT_GE(quickAccess->width(), quickAccess->sizeHint().width());
+    EXPECT_NE(ribbon->findChild<ElidedLabel *>(u"rbnDocumentName"_s)->shownText(), longName);
+    if (const QString folder = qEnvironmentVariable("DURVAN_PICTURES"); !folder.isEmpty())
+    {
+        QDir().mkpath(folder);
+        ribbon->grab(QRect(0, 0, 800, 40))
+            .save(folder + u"/title-800-%1.png"_s.arg(GetParam() ? u"dark"_s : u"light"_s));
     }
 }
 

@@ -107,16 +107,23 @@ QList<QRect> TQVQBankSliderButton::layoutActionButtons() const
 {
     QList<QRect> rects;
     const QRect box = innerBox().adjusted(4 + m_actionBtnSpace, 10, -4 - m_actionBtnSpace, -10);
+    const int bottom = keyArea().top() - 1;
     const int step = m_actionBtnSpace + ACTION_BUTTON_SIZE;
     const int perRow = box.width() / step;
     if (perRow <= 0 || m_actionCaptions.isEmpty())
         return rects;
     const int rows = (static_cast<int>(m_actionCaptions.size()) + perRow - 1) / perRow;
-    const int top = box.bottom() - rows * step;
+    const int top = bottom + m_actionBtnSpace - rows * step;
     for (int i = 0; i < m_actionCaptions.size(); ++i)
         rects.append(QRect(box.left() + (i % perRow) * step, top + (i / perRow) * step, ACTION_BUTTON_SIZE,
                            ACTION_BUTTON_SIZE));
     return rects;
+}
+
+QRect TQVQBankSliderButton::keyArea() const
+{
+    const QRect box = innerBox().adjusted(4, 10, -4, -10);
+    return QRect(box.left(), box.bottom() - KEY_HEIGHT + 1, box.width(), KEY_HEIGHT);
 }
 
 int TQVQBankSliderButton::actionButtonAt(QPoint point) const
@@ -140,14 +147,26 @@ void TQVQBankSliderButton::paintEvent(QPaintEvent *)
 
     box.adjust(4, 10, -4, -10);
     const int baseSize = std::max(font().pointSize(), MIN_FONT_SIZE + 1);
-    const QRect captionArea(box.left(), box.top(), box.width(), std::max(0, box.height() - 20));
+    QRect captionArea(box.left(), box.top(), box.width(), std::max(0, box.height() - 20));
+    // While the buttons show, the caption moves up over them on one line, smaller if need be.
+    const QList<QRect> buttons = FIsHover ? layoutActionButtons() : QList<QRect>();
+    int lines = 2;
+    if (!buttons.isEmpty() && buttons.first().top() - 2 < captionArea.bottom())
+    {
+        captionArea.setBottom(std::max(captionArea.top(), buttons.first().top() - 2));
+        lines = 1;
+    }
     QFont captionFont = font();
-    captionFont.setPointSize(fittingSize(font(), m_caption, baseSize + 4, std::round(0.9 * 2 * captionArea.width())));
+    captionFont.setPointSize(fittingSize(font(), m_caption, baseSize + 4,
+                                         std::round(0.9 * lines * captionArea.width())));
+    while (lines == 1 && captionFont.pointSize() > MIN_FONT_SIZE
+           && QFontMetrics(captionFont).height() > captionArea.height())
+        captionFont.setPointSize(captionFont.pointSize() - 1);
     painter.setFont(captionFont);
     painter.setPen(m_colors.CaptionColor);
     painter.drawText(captionArea, Qt::AlignCenter | Qt::TextWordWrap, m_caption);
 
-    const QRect keyArea(box.left(), box.bottom() - KEY_HEIGHT + 1, box.width(), KEY_HEIGHT);
+    const QRect keyArea = this->keyArea();
     QFont keyFont = font();
     keyFont.setPointSize(std::max(MIN_FONT_SIZE, baseSize - 2));
     painter.setFont(keyFont);

@@ -63,8 +63,11 @@ public:
     const QList<QRect> &actionButtonRects() const { return FBtnRects; }
     // The action button under a point; -1 for none.
     int actionButtonAt(QPoint point) const;
-    // The action buttons' places for the tile's present size.
+    // The action buttons' places for the tile's present size: above the goods code, which stays
+    // readable while they show.
     QList<QRect> layoutActionButtons() const;
+    // Where the goods code is written.
+    QRect keyArea() const;
 
 signals:
     void OnClickActionBtns(Qt::MouseButton button, const QString &value, Qt::KeyboardModifiers shift, int index);

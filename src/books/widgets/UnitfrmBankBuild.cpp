@@ -24,6 +24,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "foundation/widgets/WindowFit.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::BankField;
@@ -454,8 +455,7 @@ QWidget *TfrmBank::buildFooter()
     connect(btnBack, &TQVColorButton::OnClick, this, [this] { closeWith(Durvan::mrCancel); });
     connect(btnDefPrice, &TQVColorButton::OnClick, this,
             [this] { pmDefPrice->popup(btnDefPrice->mapToGlobal(QPoint(0, btnDefPrice->height()))); });
-    connect(btnMenu, &TQVColorButton::OnClick, this,
-            [this] { pmMain->popup(btnMenu->mapToGlobal(QPoint(0, btnMenu->height()))); });
+    connect(btnMenu, &TQVColorButton::OnClick, this, [this] { Durvan::PopupUnder(pmMain, btnMenu); });
     return footer;
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVDBCtrls.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "foundation/widgets/WindowFit.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::CustomerListModel;
@@ -312,8 +313,7 @@ void TfrmCust::buildControls()
     layout->addLayout(buttons);
     connect(btnSelect, &TQVColorButton::OnClick, this, &TfrmCust::btnSelectClick);
     connect(btnCancel, &TQVColorButton::OnClick, this, &QDialog::reject);
-    connect(btnMenu, &TQVColorButton::OnClick, this,
-            [this] { pmMain->popup(btnMenu->mapToGlobal(QPoint(0, btnMenu->height()))); });
+    connect(btnMenu, &TQVColorButton::OnClick, this, [this] { Durvan::PopupUnder(pmMain, btnMenu); });
 
     connect(dbgrd1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {

@@ -22,6 +22,7 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVHelpButton.h"
+#include "foundation/widgets/WindowFit.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = WebServiceTexts;
@@ -31,7 +32,8 @@ namespace
 constexpr qint64 RELOAD_GAP_MS = 60000;
 constexpr int SINGLE_MODE_WIDTH = 600;
 constexpr int GROUP_MODE_WIDTH = 1120;
-constexpr int WINDOW_HEIGHT = 640;
+// Room for the note, the lists and the message without scrolling, within a 1366×768 screen.
+constexpr int WINDOW_HEIGHT = 700;
 } // namespace
 
 using WebServiceUi::SmallButton;
@@ -50,8 +52,12 @@ TfrmSendSMS::~TfrmSendSMS() = default;
 
 void TfrmSendSMS::buildWindow()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, TitleHeight + 6, 8, 8);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, TitleHeight + 6, 8, 8);
+    outer->setSpacing(6);
+    // On a small screen the note, the lists and the message scroll; the buttons below them stay
+    // in sight.
+    QVBoxLayout *layout = Durvan::AddScrollingPart(outer, u"sbxBody"_s);
     layout->setSpacing(6);
 
     pnlNote = new TSmsNotePanel(u"TfrmSendSMS"_s, this);
@@ -80,7 +86,7 @@ void TfrmSendSMS::buildWindow()
     layout->addWidget(splitter, 1);
 
     const WebServiceUi::TDialogButtons buttons =
-        WebServiceUi::AddDialogButtons(layout, this, u"btnSend"_s, 120, u"btnCancel"_s, u"service-sms.sms-send-ad"_s);
+        WebServiceUi::AddDialogButtons(outer, this, u"btnSend"_s, 120, u"btnCancel"_s, u"service-sms.sms-send-ad"_s);
     btnSend = buttons.confirm;
     btnSend->setCaption(T::SendButton);
     btnCancel = buttons.back;

@@ -1,6 +1,7 @@
 #include "shell/widgets/TQVRibbon.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -12,99 +13,96 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/widgets/ElidedLabel.h"
 #include "foundation/widgets/QVUI.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-constexpr int SMALL_BUTTONS_PER_COLUMN = 3;
-constexpr int LARGE_ICON = 32;
 constexpr int SMALL_ICON = 16;
 constexpr int CAPTION_GAP = 12;
-} // namespace
 
-TQVRibbonGroup::TQVRibbonGroup(const QString &caption, QWidget *parent) : QFrame(parent)
+// A page of groups that fits them to its width: whenever the page or a group changes size, the
+// groups take the sizes that fit, so no button gets less room than its caption needs.
+class RibbonPage final : public QWidget
 {
-    setObjectName(u"ribbonGroup"_s);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 2, 4, 0);
-    outer->setSpacing(0);
-    m_buttons = new QHBoxLayout;
-    m_buttons->setSpacing(2);
-    outer->addLayout(m_buttons, 1);
-    m_caption = new QLabel(caption, this);
-    m_caption->setObjectName(u"ribbonGroupCaption"_s);
-    m_caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    outer->addWidget(m_caption);
-}
-
-QToolButton *TQVRibbonGroup::makeButton(bool large)
-{
-    auto *button = new QToolButton(this);
-    button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
-    const int icon = large ? LARGE_ICON : SMALL_ICON;
-    button->setIconSize(QSize(icon, icon));
-    button->setAutoRaise(true);
-    button->setSizePolicy(QSizePolicy::Preferred, large ? QSizePolicy::Expanding : QSizePolicy::Fixed);
-    return button;
-}
-
-void TQVRibbonGroup::addStandalone(QWidget *control, Qt::Alignment alignment)
-{
-    m_buttons->addWidget(control, 0, alignment);
-    m_smallColumn = nullptr;
-}
-
-QToolButton *TQVRibbonGroup::addLargeButton(QAction *action)
-{
-    QToolButton *button = makeButton(true);
-    button->setDefaultAction(action);
-    addStandalone(button, {});
-    return button;
-}
-
-QToolButton *TQVRibbonGroup::addSmallButton(QAction *action)
-{
-    if (!m_smallColumn || m_smallInColumn == SMALL_BUTTONS_PER_COLUMN)
+public:
+    explicit RibbonPage(QWidget *parent) : QWidget(parent)
     {
-        m_smallColumn = new QVBoxLayout;
-        m_smallColumn->setSpacing(0);
-        m_smallColumn->addStretch();
-        m_buttons->addLayout(m_smallColumn);
-        m_smallInColumn = 0;
+        m_row = new QHBoxLayout(this);
+        m_row->setContentsMargins(2, 2, 2, 2);
+        m_row->setSpacing(0);
+        m_row->addStretch();
     }
-    QToolButton *button = makeButton(false);
-    button->setDefaultAction(action);
-    // Before the closing stretch, so the column stays packed at its top, each button at the
-    // column's reading start.
-    m_smallColumn->insertWidget(m_smallColumn->count() - 1, button, 0, Qt::AlignLeading);
-    ++m_smallInColumn;
-    return button;
-}
 
-void TQVRibbonGroup::addControl(QWidget *control)
-{
-    control->setParent(this);
-    addStandalone(control, Qt::AlignVCenter);
-}
+    void addGroup(TQVRibbonGroup *group) { m_row->insertWidget(m_row->count() - 1, group); }
 
-QMenu *TQVRibbonGroup::addMenuButton(const QString &caption, const QIcon &icon)
-{
-    QToolButton *button = makeButton(true);
-    button->setText(caption);
-    button->setIcon(icon);
-    button->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(button);
-    button->setMenu(menu);
-    addStandalone(button, {});
-    return menu;
-}
+    // The row at its narrowest, all collapsed: the page asks for no more, so the window can be
+    // made narrower than the groups at their largest and the groups step down to fit.
+    QSize minimumSizeHint() const override { return {m_narrowest, QWidget::minimumSizeHint().height()}; }
 
-QString TQVRibbonGroup::caption() const
-{
-    return m_caption->text();
-}
+protected:
+    bool event(QEvent *event) override
+    {
+        // The layout has already placed the groups for this event; a fit that changes a group
+        // asks for another layout, which comes back here and finds nothing more to change.
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+            fit();
+        return QWidget::event(event);
+    }
+
+private:
+    QList<TQVRibbonGroup *> groups() const
+    {
+        QList<TQVRibbonGroup *> shown;
+        for (int i = 0; i < m_row->count(); ++i)
+        {
+            if (auto *group = qobject_cast<TQVRibbonGroup *>(m_row->itemAt(i)->widget()); group && !group->isHidden())
+                shown.append(group);
+        }
+        return shown;
+    }
+
+    void fit()
+    {
+        if (m_fitting)
+            return;
+        m_fitting = true;
+        const QList<TQVRibbonGroup *> row = groups();
+        QList<TQVRibbonGroup::Widths> widths;
+        int narrowest = 0;
+        for (TQVRibbonGroup *group : row)
+        {
+            widths.append(group->widths());
+            narrowest += widths.last().back();
+        }
+        const QMargins margins = m_row->contentsMargins();
+        const QList<TQVRibbonGroup::Size> sizes =
+            TQVRibbonGroup::sizesToFit(widths, width() - margins.left() - margins.right());
+        bool changed = false;
+        for (qsizetype i = 0; i < row.size(); ++i)
+        {
+            changed = changed || row.at(i)->fitSize() != sizes.at(i);
+            row.at(i)->setFitSize(sizes.at(i));
+        }
+        // Placed at once, so no picture shows the groups at their old sizes squeezed.
+        if (changed)
+            m_row->activate();
+        narrowest += margins.left() + margins.right();
+        if (narrowest != m_narrowest)
+        {
+            m_narrowest = narrowest;
+            updateGeometry();
+        }
+        m_fitting = false;
+    }
+
+    QHBoxLayout *m_row = nullptr;
+    int m_narrowest = 0;
+    bool m_fitting = false;
+};
+} // namespace
 
 TQVRibbon::TQVRibbon(QWidget *parent) : QWidget(parent)
 {
@@ -131,15 +129,18 @@ TQVRibbon::TQVRibbon(QWidget *parent) : QWidget(parent)
     m_quickAccess->setObjectName(u"rbnQuickAccess"_s);
     m_quickAccess->setIconSize(QSize(SMALL_ICON, SMALL_ICON));
     m_quickAccess->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The titles beside it give way on a narrow window, never its buttons.
+    m_quickAccess->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     top->addWidget(m_quickAccess);
     top->addStretch();
-    m_caption = new QLabel(this);
+    // On a narrow window the caption and the document's name shorten instead of being cut.
+    m_caption = new ElidedLabel(this);
     m_caption->setObjectName(u"rbnCaption"_s);
     top->addWidget(m_caption);
     // The caption ends in Latin letters and a file name begins with them: without a gap the two
     // read as one word.
     top->addSpacing(CAPTION_GAP);
-    m_documentName = new QLabel(this);
+    m_documentName = new ElidedLabel(this);
     m_documentName->setObjectName(u"rbnDocumentName"_s);
     top->addWidget(m_documentName);
     top->addStretch();
@@ -165,12 +166,8 @@ TQVRibbon::TQVRibbon(QWidget *parent) : QWidget(parent)
 
 QWidget *TQVRibbon::addPage(const QString &name, const QString &caption)
 {
-    auto *page = new QWidget(m_pages);
+    auto *page = new RibbonPage(m_pages);
     page->setObjectName(name);
-    auto *row = new QHBoxLayout(page);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(0);
-    row->addStretch();
     m_pages->addWidget(page);
     m_allPages.append({page, caption});
     showPageTab(page);
@@ -180,8 +177,7 @@ QWidget *TQVRibbon::addPage(const QString &name, const QString &caption)
 TQVRibbonGroup *TQVRibbon::addGroup(QWidget *page, const QString &caption)
 {
     auto *group = new TQVRibbonGroup(caption, page);
-    auto *row = static_cast<QHBoxLayout *>(page->layout());
-    row->insertWidget(row->count() - 1, group);
+    static_cast<RibbonPage *>(page)->addGroup(group);
     return group;
 }
 
@@ -332,6 +328,7 @@ QTabBar#rbnTabs::tab:selected { background: %2; border: 1px solid %5; border-bot
 QStackedWidget#rbnPages { background: %2; border-top: 1px solid %5; border-bottom: 1px solid %5; }
 QStackedWidget#rbnPages > QWidget { background: %2; }
 TQVRibbonGroup { border: none; border-left: 1px solid %5; }
+QWidget#ribbonGroupPanel { background: %2; }
 QLabel#ribbonGroupCaption { color: %4; }
 QToolButton { color: %3; border: 1px solid transparent; border-radius: 2px; padding: 1px 3px; }
 QToolButton:hover { background: %6; border-color: %5; }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "shell/widgets/TQVRibbonGroup.h"
+
 class QAction;
 class QHBoxLayout;
 class QIcon;
@@ -17,34 +19,6 @@ class QTabBar;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
-
-// One titled group of tool buttons on a ribbon page: large buttons (picture over text) stand
-// alone, small ones (picture beside text) stack three to a column.
-class TQVRibbonGroup final : public QFrame
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TQVRibbonGroup)
-
-public:
-    explicit TQVRibbonGroup(const QString &caption, QWidget *parent = nullptr);
-
-    QToolButton *addLargeButton(QAction *action);
-    QToolButton *addSmallButton(QAction *action);
-    // Any other control, standing alone.
-    void addControl(QWidget *control);
-    // A large button that drops down the menu it gives.
-    QMenu *addMenuButton(const QString &caption, const QIcon &icon);
-    QString caption() const;
-
-private:
-    QToolButton *makeButton(bool large);
-    void addStandalone(QWidget *control, Qt::Alignment alignment);
-
-    QHBoxLayout *m_buttons = nullptr;
-    QVBoxLayout *m_smallColumn = nullptr;
-    int m_smallInColumn = 0;
-    QLabel *m_caption = nullptr;
-};
 
 // The window's ribbon: an application menu, a quick-access tool bar and a caption over a row of
 // tabs; each tab shows one page of groups. A page may leave the tab row and come back (the
