@@ -25,6 +25,7 @@
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/SecretStore.h"
 #include "foundation/StartupTrace.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/ProgramStyle.h"
 #include "foundation/widgets/WindowFit.h"
 #include "sheet/Invoice.h"
@@ -34,6 +35,7 @@
 #include "shell/FileTypeHandlers.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/RequiredLibraries.h"
+#include "shell/SaveFolders.h"
 #include "shell/SheetLoading.h"
 #include "shell/ShellPrompts.h"
 #include "shell/StartupParams.h"
@@ -58,12 +60,19 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 // The program's own fonts live in its resources; a missing one is logged and the system font
-// stands in, since a start-up without Vazir still works.
+// stands in, since a start-up without Vazir still works. A font still registered from an earlier
+// preparation of the same process is not added twice.
 void registerEmbeddedFonts()
 {
+    static int registered[2] = {-1, -1};
+    int index = 0;
     for (const QString &name : {u"VAZIR"_s, u"VAZIRBOLD"_s})
     {
-        if (QFontDatabase::addApplicationFont(u":/fonts/"_s + name) < 0)
+        int &id = registered[index++];
+        if (id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty())
+            continue;
+        id = QFontDatabase::addApplicationFont(u":/fonts/"_s + name);
+        if (id < 0)
             qCWarning(lcShell) << "could not register the embedded font" << name;
     }
 }
@@ -136,6 +145,7 @@ ProgramSession::~ProgramSession()
 {
     // The run's parts go first, since they may still write; then the folders and files the run
     // made (sheets, per-sheet settings) are closed as well.
+    Durvan::setDialogFolderSource({});
     m_parts.reset();
     keepProfilePrivate();
 }
@@ -149,6 +159,11 @@ void ProgramSession::PrepareApplication(const QString &programFolder)
     QApplication::setStyle(new ProgramStyle(u"Fusion"_s));
     Durvan::setProgramFolder(programFolder);
     installQtTexts();
+    // Before any message can show: a box drawn in a fallback font loses letters of its Persian
+    // words where the fallback has no joining forms for them.
+    registerEmbeddedFonts();
+    QApplication::setFont(QFont(u"Vazir"_s, 10));
+    Durvan::StartupMark("fonts registered");
     // Every window and dialog opens within the screen, however large its content asks to be.
     if (qApp)
         Durvan::InstallWindowFitter(*qApp);
@@ -209,9 +224,6 @@ std::optional<int> ProgramSession::Start()
         return 0;
 
     Durvan::FixNumberSeparators();
-    registerEmbeddedFonts();
-    QApplication::setFont(QFont(u"Vazir"_s, 10));
-    Durvan::StartupMark("fonts registered");
 
     // The tax send queue starts with the program and works until its end.
     p.tax = std::make_unique<TaxWiring>(secrets, m_options.taxTiming);
@@ -264,6 +276,7 @@ std::optional<int> ProgramSession::Start()
     p.window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, p.prompts, p.language.get(),
                                                 m_options.startOnlineParts);
     TfrmDurvanMain &window = *p.window;
+    Durvan::setDialogFolderSource([&window] { return Durvan::DialogStartFolder(window.document(), window.options()); });
     Durvan::StartupMark("main window made");
     if (!Durvan::CheckRequiredLibraries(p.libraryProbes.get(), p.prompts))
         return 1;

@@ -28,6 +28,8 @@ class IQVXFolderView
 public:
     using NotifyHandler = std::function<void()>;
     using ThumbnailHandler = std::function<void(const QImage &thumbnail)>;
+    // A file the user opened in the view that its owner may take: true when the owner took it.
+    using OpenHandler = std::function<bool(const QString &path)>;
 
     virtual ~IQVXFolderView() = default;
 
@@ -65,4 +67,7 @@ public:
     virtual void setOnDirectoryChanged(NotifyHandler handler) = 0;
     virtual void setOnSelectChanged(NotifyHandler handler) = 0;
     virtual void setOnFolderContentChanged(NotifyHandler handler) = 0;
+    // Asked first for every file opened by a double click or Enter; a file the owner does not
+    // take goes the view's own way.
+    virtual void setOnOpenFile(OpenHandler handler) = 0;
 };

@@ -310,6 +310,7 @@ QString TQVHttpClient::TimeOutMessage()
 TQVHttpResponse TQVHttpClient::SocketFailureResponse(int errorNumber, const QString &errorText)
 {
     TQVHttpResponse response;
+    response.TransportFailure = true;
     if (errorNumber == EACCES)
     {
         response.ResponseCode = 403;
@@ -368,6 +369,7 @@ TQVHttpResponse TQVHttpClient::TransportFailureResponse(const QNetworkReply &rep
     if (const std::optional<int> number = socketErrorNumber(reply.error()))
         return SocketFailureResponse(*number, reply.errorString());
     TQVHttpResponse response;
+    response.TransportFailure = true;
     response.Message = networkErrorName(reply.error()) + u": " + reply.errorString();
     return response;
 }
@@ -465,6 +467,7 @@ TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlTex
         {
             if (!requestSent)
                 return SocketFailureResponse(ETIMEDOUT, {});
+            response.TransportFailure = true;
             if (readTimeoutIsFailureRow)
             {
                 response.ResponseCode = 408;
@@ -475,6 +478,7 @@ TQVHttpResponse TQVHttpClient::send(const QString &method, const QString &urlTex
         }
         if (!statusAttribute.isValid())
         {
+            response.TransportFailure = true;
             if (socketErrorNumber(reply->error()))
                 return TransportFailureResponse(*reply);
             return failure(networkErrorName(reply->error()), reply->errorString());

@@ -60,6 +60,10 @@ struct TQVHttpResponse
     int ResponseCode = -1;
     QString Content;
     QString Message;
+    // No answer came: the server was not reached, refused, went silent or failed the TLS
+    // handshake. ResponseCode then holds the socket error number (408 for a time-out, 403 for
+    // access denied) and Message the system's text.
+    bool TransportFailure = false;
 
     // The trimmed content as a JSON object when it looks like JSON and parses as an object.
     std::optional<QJsonObject> GetAsJson() const;
@@ -103,6 +107,8 @@ struct TQVHttpErrorItem
     QString msg;
     TQVHttpErrorType ErrorType = TQVHttpErrorType::etNetworkError;
     QVariant detail; // free for whoever produces the item
+    // The server was not reached or did not answer: nothing it holds (an id, a key) is to blame.
+    bool NoAnswer = false;
 };
 
 // The errors and warnings of one call; thrown by the blocking typed request, handed to the

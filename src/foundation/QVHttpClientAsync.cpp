@@ -7,6 +7,7 @@
 #include <QThreadPool>
 
 #include "foundation/HttpLogging.h"
+#include "foundation/NetworkFailureText.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,11 +25,15 @@ TQVHttpExceptionList unexpectedFailure(const QString &message)
 
 TQVHttpExceptionList statusFailure(const TQVHttpResponse &response)
 {
-    TQVHttpExceptionList list(response.Message);
-    // Never an empty message: callers show it as it is.
-    const QString text = response.Message.isEmpty() ? u"HTTP %1"_s.arg(response.ResponseCode) : response.Message;
-    list.Errors.append(TQVHttpErrorItem(QString::number(response.ResponseCode), text,
-                                        TQVHttpErrorType::etNetworkError));
+    // Never an empty message: callers show it as it is. A request that got no answer says what
+    // the user can do about it; the code stays the socket's, which callers test.
+    const QString text = response.TransportFailure    ? Durvan::NetworkFailureText(response)
+                         : response.Message.isEmpty() ? u"HTTP %1"_s.arg(response.ResponseCode)
+                                                      : response.Message;
+    TQVHttpExceptionList list(response.TransportFailure ? text : response.Message);
+    TQVHttpErrorItem item(QString::number(response.ResponseCode), text, TQVHttpErrorType::etNetworkError);
+    item.NoAnswer = response.TransportFailure;
+    list.Errors.append(item);
     return list;
 }
 

@@ -148,6 +148,8 @@ QString TDurvanDocument::ChooseName(TDurvanSaveMode iMode, const QString &iExt, 
     }
     else if (iMode == TDurvanSaveMode::smCustFolder && QFileInfo(FCustFolder).isDir())
         startFolder = FCustFolder;
+    if (startFolder.isEmpty())
+        startFolder = FScreen->DialogFolder();
     const QString chosen = FUi->ChooseSaveFile(name, filter, startFolder);
     cancelled = chosen.isEmpty();
     return chosen;
@@ -435,7 +437,8 @@ bool TDurvanDocument::OpenGuarded(bool iWithInterface, const QString &iFileName,
             fileName = QFileInfo(fileName).absoluteFilePath();
         if (fileName.size() < 6)
         {
-            fileName = FUi->ChooseOpenFile(SheetTexts::DocumentFilter, iAuto ? FScreen->AutoSaveFolder() : QString());
+            fileName = FUi->ChooseOpenFile(SheetTexts::DocumentFilter,
+                                           iAuto ? FScreen->AutoSaveFolder() : FScreen->DialogFolder());
             if (fileName.isEmpty())
                 return false;
         }

@@ -47,6 +47,8 @@ public:
     // The main window's share of saving and opening.
     virtual QString OptionsDefaultFileName() { return {}; }
     virtual QString AutoSaveFolder() { return {}; }
+    // Where the save and open dialogs start when no other folder is asked for.
+    virtual QString DialogFolder() { return {}; }
     // A new invoice number for a new document, when the user's options ask for it.
     virtual void NewNumber() {}
     // Opening is about to write the document's values, and AfterOpen follows at once: what the

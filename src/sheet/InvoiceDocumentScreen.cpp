@@ -174,6 +174,11 @@ QString InvoiceDocumentScreen::AutoSaveFolder()
     return m_hooks.autoSaveFolder ? m_hooks.autoSaveFolder() : QString();
 }
 
+QString InvoiceDocumentScreen::DialogFolder()
+{
+    return m_hooks.dialogFolder ? m_hooks.dialogFolder() : QString();
+}
+
 void InvoiceDocumentScreen::NewNumber()
 {
     if (m_hooks.newNumber)

@@ -22,6 +22,7 @@ public:
         std::function<void()> clearSheet;
         std::function<QString()> optionsDefaultFileName;
         std::function<QString()> autoSaveFolder;
+        std::function<QString()> dialogFolder;
         std::function<void()> newNumber;
         // After an opening, once the invoice is calculated (the window moves its cursor, ...).
         std::function<void()> afterOpen;
@@ -51,6 +52,7 @@ public:
 
     QString OptionsDefaultFileName() override;
     QString AutoSaveFolder() override;
+    QString DialogFolder() override;
     void NewNumber() override;
     void BeginOpen() override;
     void AfterOpen() override;

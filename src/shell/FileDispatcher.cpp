@@ -26,6 +26,16 @@ TStartupFileKind StartupFileKind(const QString &path)
         return TStartupFileKind::sfWarehouse;
     return TStartupFileKind::sfUnknown;
 }
+
+TWindowFileKind WindowFileKind(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == u"qkf"_s)
+        return TWindowFileKind::wfDocument;
+    if (extension == u"qvdt"_s)
+        return TWindowFileKind::wfTemplate;
+    return TWindowFileKind::wfNone;
+}
 } // namespace Durvan
 
 bool OpenFileByExtension(const QString &path, bool &startWindow, QString &startupFile, IFileTypeHandlers &handlers,

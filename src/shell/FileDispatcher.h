@@ -19,6 +19,17 @@ enum class TStartupFileKind
 };
 
 TStartupFileKind StartupFileKind(const QString &path);
+
+// A file opened inside the running program (in the files tab): documents and templates open in
+// its window, as they do from the command line. A name without an extension is no document here:
+// the tab shows every kind of file.
+enum class TWindowFileKind
+{
+    wfNone,
+    wfDocument,
+    wfTemplate,
+};
+TWindowFileKind WindowFileKind(const QString &path);
 } // namespace Durvan
 
 // The handlers of the types that never reach the window.

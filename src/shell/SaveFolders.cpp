@@ -9,6 +9,8 @@
 #include "foundation/FileFunctions.h"
 #include "foundation/SafeName.h"
 #include "shell/DocumentTexts.h"
+#include "shell/OptionsValues.h"
+#include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,6 +43,26 @@ bool MakeFolder(const QString &folder, QString &errorText)
         return false;
     }
     return true;
+}
+
+QString DialogStartFolder(const QString &documentPath, const QString &configuredSaveFolder)
+{
+    if (!documentPath.isEmpty())
+    {
+        const QFileInfo document(documentPath);
+        if (document.isAbsolute() && document.absoluteDir().exists())
+            return SetPathDelimiter(document.absolutePath(), true);
+    }
+    const QString saveFolder = ConfiguredSaveFolder(configuredSaveFolder);
+    QString errorText;
+    if (MakeFolder(saveFolder, errorText))
+        return saveFolder;
+    return GetDocumentsPath();
+}
+
+QString DialogStartFolder(const IShellDocument &document, const IOptionsValues &options)
+{
+    return DialogStartFolder(document.FileName(), options.DefaultSaveFolder());
 }
 
 bool CheckDefSaveLocation(const QString &configured, QString &folder, IShellPrompts &prompts)

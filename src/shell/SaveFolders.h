@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class IOptionsValues;
+class IShellDocument;
 class IShellPrompts;
 
 // The folders saving and opening start from: the default save folder of the options and, below
@@ -16,6 +18,12 @@ QString ConfiguredSaveFolder(const QString &configured);
 
 // Makes the folder with all its parents; the error text is empty on success.
 bool MakeFolder(const QString &folder, QString &errorText);
+
+// Where a file dialog opens: the folder of the open document when it has one on disk, else the
+// configured save folder (made when missing), else the documents folder. Never the process's
+// working folder, which is wherever the program happened to be started from.
+QString DialogStartFolder(const QString &documentPath, const QString &configuredSaveFolder);
+QString DialogStartFolder(const IShellDocument &document, const IOptionsValues &options);
 
 // The default save folder, made when missing. When it cannot be made the user is told why and
 // the result is false.

@@ -370,7 +370,12 @@ void TLCTaxApiClient::RequestTokenAsync(TOnOk AOnResult, TOnError AOnError, cons
         [this](const QString &, const TQVHttpExceptionList &list) { finishTokenRequest(list); },
         [this](const QString &, const TQVHttpExceptionList &list) {
             TQVHttpExceptionList hinted = list;
-            hinted.HaveError({TQVHttpErrorType::etNetworkError, TQVHttpErrorType::etServerError}, TOKEN_HINT);
+            // The hint blames the seller's id or key; a server that was never reached says
+            // nothing of them, and the user would look in the wrong place.
+            const bool answered = std::none_of(list.Errors.begin(), list.Errors.end(),
+                                               [](const TQVHttpErrorItem &item) { return item.NoAnswer; });
+            if (answered)
+                hinted.HaveError({TQVHttpErrorType::etNetworkError, TQVHttpErrorType::etServerError}, TOKEN_HINT);
             finishTokenRequest(hinted);
         });
 }

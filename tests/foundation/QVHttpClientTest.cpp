@@ -4,6 +4,7 @@
 #include <QSslSocket>
 
 #include "LocalHttpServer.h"
+#include "foundation/NetworkFailureText.h"
 #include "foundation/QVHttpClient.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -361,3 +362,31 @@ TEST(QVHttpExceptionList, MessagesAndTypeQueries)
     EXPECT_FALSE(list.HaveError({TQVHttpErrorType::etRequestError}, u"x"_s));
 }
 } // namespace
+
+TEST_F(QVHttpClient, ARequestWithoutAnAnswerSaysWhatHappenedAndWhatToDo)
+{
+    const QString advice = u"اتصال اینترنت را بررسی کنید"_s;
+    const struct
+    {
+        TQVHttpResponse response;
+        QString what;
+    } rows[] = {
+        {TQVHttpClient::SocketFailureResponse(111, u"Connection refused"_s), u"سرور اتصال را نپذیرفت"_s},
+        {TQVHttpClient::SocketFailureResponse(113, u"Host not found"_s), u"نشانی سرور پیدا نشد"_s},
+        {TQVHttpClient::SocketFailureResponse(104, u"Connection reset"_s), u"پیش از رسیدن پاسخ قطع شد"_s},
+        {TQVHttpClient::SocketFailureResponse(110, {}), u"در زمان مقرر پاسخ نداد"_s},
+        {TQVHttpResponse{-1, {}, u"SslHandshakeFailedError: certificate expired"_s, true}, u"ارتباط امن"_s},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_TRUE(row.response.TransportFailure) << row.response.ResponseCode;
+        const QString text = Durvan::NetworkFailureText(row.response);
+        const QStringList lines = text.split(u"\r\n"_s);
+        ASSERT_GE(lines.size(), 2) << text.toStdString();
+        EXPECT_TRUE(lines.at(0).contains(row.what)) << text.toStdString();
+        EXPECT_TRUE(lines.at(1).contains(advice)) << text.toStdString();
+        // The system's words stay, as a last line, for whoever helps the user.
+        EXPECT_EQ(lines.size() == 3, !row.response.Message.isEmpty()) << text.toStdString();
+        EXPECT_TRUE(lines.last().contains(row.response.Message)) << text.toStdString();
+    }
+}

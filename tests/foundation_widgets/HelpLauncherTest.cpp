@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QUrl>
 
 #include "foundation/DurvanDefines.h"
+#include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/HelpLauncher.h"
+#include "foundation/widgets/QVDForm.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
@@ -16,6 +19,12 @@ bool record(const QUrl &url)
 {
     opened.append(url);
     return true;
+}
+// No browser on the system: nothing opens.
+bool refuse(const QUrl &url)
+{
+    opened.append(url);
+    return false;
 }
 } // namespace
 
@@ -42,4 +51,36 @@ TEST(ShowContextHelp, OpensThePageOfTheControlsKeyword)
     EXPECT_TRUE(opened.constFirst().path().endsWith(u"index.html"_s));
     setIsOnline(false);
     setUrlOpener(nullptr);
+}
+
+TEST(ShowContextHelp, AHelpPageNoBrowserOpensIsToldWithItsAddress)
+{
+    QStringList shown;
+    bool selectable = false;
+    setDialogAnswerer([&](TQVDForm &box) {
+        const auto *label = box.findChild<QLabel *>(QString::fromUtf16(DialogLabelName));
+        shown.append(label ? label->text() : QString());
+        selectable = label && (label->textInteractionFlags() & Qt::TextSelectableByMouse);
+    });
+    setIsOnline(true);
+    for (const auto opener : {&record, &refuse})
+    {
+        setUrlOpener(opener);
+        opened.clear();
+        shown.clear();
+        ShowContextHelp(nullptr);
+        ASSERT_EQ(opened.size(), 1);
+        if (opener == &record)
+        {
+            EXPECT_TRUE(shown.isEmpty()) << "an opened page needs no message";
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first(), HelpNotOpenedMessage(opened.first().toString()));
+        EXPECT_TRUE(shown.first().endsWith(opened.first().toString()));
+        EXPECT_TRUE(selectable) << "the address can be copied";
+    }
+    setIsOnline(false);
+    setUrlOpener(nullptr);
+    setDialogAnswerer({});
 }

@@ -51,3 +51,26 @@ INSTANTIATE_TEST_SUITE_P(
                       DispatchCase{u"/tmp/Data.qkdf"_s, false, u"warehouse /tmp/Data.qkdf"_s, false},
                       DispatchCase{u"/tmp/picture.png"_s, false, {}, true}));
 } // namespace
+
+TEST(Dispatch, OnlyDocumentsAndTemplatesOpenInTheRunningWindow)
+{
+    using Durvan::TWindowFileKind;
+    const struct
+    {
+        QString path;
+        TWindowFileKind kind;
+    } cases[] = {
+        {u"/home/u/Documents/Durvans/1403-12.qkf"_s, TWindowFileKind::wfDocument},
+        {u"/home/u/a.b/Invoice.QKF"_s, TWindowFileKind::wfDocument},
+        {u"/home/u/office.qvdt"_s, TWindowFileKind::wfTemplate},
+        // Sheets, backups and warehouse files keep their own handling; a file without an
+        // extension in the files tab is any file.
+        {u"/home/u/sales.qvd"_s, TWindowFileKind::wfNone},
+        {u"/home/u/all.qvdb"_s, TWindowFileKind::wfNone},
+        {u"/home/u/goods.qkdf"_s, TWindowFileKind::wfNone},
+        {u"/home/u/README"_s, TWindowFileKind::wfNone},
+        {u"/home/u/photo.png"_s, TWindowFileKind::wfNone},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Durvan::WindowFileKind(c.path), c.kind) << c.path.toStdString();
+}

@@ -122,6 +122,25 @@ protected:
     std::unique_ptr<OptionsWindowHost> host;
 };
 
+TEST_F(OptionsWindowTest, TheLanguageBoxShowsTheLanguageTheProgramRunsIn)
+{
+    // A fresh profile has chosen no language file; one chosen earlier may since have gone.
+    for (const QString &stored : {QString(), u"/gone/English.qvl"_s})
+    {
+        // The window reads the choice when it makes its pages, at the first look below.
+        host.reset();
+        window.reset();
+        options.reset();
+        SetUp();
+        window->settings().SelectedLanguage = stored;
+        auto *language = find<QComboBox>(u"cmbLanguage"_s);
+        ASSERT_GE(language->count(), 1);
+        EXPECT_EQ(language->currentIndex(), 0) << stored.toStdString();
+        EXPECT_FALSE(language->currentText().isEmpty());
+        EXPECT_TRUE(language->currentData().toString().isEmpty()) << "the program's own language needs no file";
+    }
+}
+
 TEST_F(OptionsWindowTest, NinePagesBehindTheListAndChecksThatAreTheWindowsActions)
 {
     const QStringList captions{T::PageGeneral,    T::PageDefaults,     T::PageSaveOpen,

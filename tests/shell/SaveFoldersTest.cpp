@@ -66,3 +66,34 @@ TEST(SaveFolders, AFolderThatCannotBeMadeIsRefusedWithItsReason)
     EXPECT_EQ(folder, u"unchanged"_s);
     EXPECT_FALSE(QFileInfo::exists(home.filePath(u"up"_s)));
 }
+
+TEST(SaveFolders, FileDialogsStartAtTheDocumentOrTheSaveFolderNeverTheWorkingFolder)
+{
+    DurvanTest::TempHome home;
+    const QString documents = Durvan::GetDocumentsPath();
+    const QString defaultFolder = documents + u"Durvans/"_s;
+    const QString elsewhere = home.filePath(u"elsewhere"_s);
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QFile blocker(home.filePath(u"file"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const struct
+    {
+        QString document, configured, expected;
+    } cases[] = {
+        {QString(), QString(), defaultFolder},
+        {QString(), home.filePath(u"own/invoices"_s), home.filePath(u"own/invoices/"_s)},
+        {elsewhere + u"/1403-12.qkf"_s, QString(), elsewhere + u'/'},
+        // A relative name says nothing about where the document is; a gone folder is no start.
+        {u"1403-12.qkf"_s, QString(), defaultFolder},
+        {home.filePath(u"gone/1403-12.qkf"_s), QString(), defaultFolder},
+        // A save folder that cannot be made leaves the documents folder.
+        {QString(), home.filePath(u"file/sub"_s), documents},
+    };
+    for (const auto &c : cases)
+    {
+        EXPECT_EQ(Durvan::DialogStartFolder(c.document, c.configured), c.expected)
+            << c.document.toStdString() << " | " << c.configured.toStdString();
+        EXPECT_TRUE(QFileInfo(c.expected).isDir()) << c.expected.toStdString();
+    }
+}

@@ -44,6 +44,7 @@ public:
     void setOnDirectoryChanged(NotifyHandler handler) override { m_onDirectoryChanged = std::move(handler); }
     void setOnSelectChanged(NotifyHandler handler) override { m_onSelectChanged = std::move(handler); }
     void setOnFolderContentChanged(NotifyHandler handler) override { m_onContentChanged = std::move(handler); }
+    void setOnOpenFile(OpenHandler handler) override { onOpenFile = std::move(handler); }
 
     // The user picks a tile: the view says the selection changed.
     void select(const TQVXSelectedTile &tile);
@@ -55,6 +56,8 @@ public:
     QString previewPath;
     QSize previewBox;
     ThumbnailHandler previewHandler;
+    // What the window takes of the files opened in the view.
+    OpenHandler onOpenFile;
 
 private:
     QStringList *m_log;

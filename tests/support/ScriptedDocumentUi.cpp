@@ -22,14 +22,16 @@ IDurvanDocumentUi::Answer ScriptedDocumentUi::Ask(const QString &text, bool)
     return nextOr(answers, answer);
 }
 
-QString ScriptedDocumentUi::ChooseSaveFile(const QString &proposed, const QString &, const QString &)
+QString ScriptedDocumentUi::ChooseSaveFile(const QString &proposed, const QString &, const QString &startFolder)
 {
     proposals.append(proposed);
+    saveFolders.append(startFolder);
     return nextOr(saveNames, saveAs);
 }
 
-QString ScriptedDocumentUi::ChooseOpenFile(const QString &, const QString &)
+QString ScriptedDocumentUi::ChooseOpenFile(const QString &, const QString &startFolder)
 {
+    openFolders.append(startFolder);
     return nextOr(openNames, openName);
 }
 

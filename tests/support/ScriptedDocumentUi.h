@@ -23,8 +23,10 @@ public:
 
     // What was said and asked, in order.
     QStringList messages;
-    // The names the save dialog proposed.
+    // The names the save dialog proposed, and the folders the save and open dialogs started in.
     QStringList proposals;
+    QStringList saveFolders;
+    QStringList openFolders;
     // Answers to questions, one per question, then `answer`.
     QList<Answer> answers;
     Answer answer = Answer::No;

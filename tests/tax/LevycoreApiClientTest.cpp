@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSslConfiguration>
+#include <QTcpServer>
 
 #include "TaxApiTestSupport.h"
 #include "tax/LevycoreApiClient.h"
@@ -430,4 +431,56 @@ TEST(TaxApiClient, CertificateOfATrustedAuthorityIsAccepted)
     QSslConfiguration::setDefaultConfiguration(before);
     expectNoProblems(fake);
     EXPECT_TRUE(base.startsWith(u"https://"_s));
+}
+
+TEST(TaxApiClient, ASendThatCannotReachTheServerSaysWhatToDo)
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    ASSERT_TRUE(SellerKeys::get().ok) << SellerKeys::get().error.toStdString();
+    TLCTaxApiClient client(CLIENT_ID, SellerKeys::get().pkcs8Pem, TLCClientType::ctSELF_TSP,
+                           u"http://127.0.0.1:%1/"_s.arg(port));
+    Outcome sent;
+    std::optional<QList<TLCPacketResponse>> responses;
+    client.SendInvoiceAsync(TaxApiTest::sampleInvoice(CLIENT_ID, 1002), u"u-9"_s, u"42"_s, sent.onResult(responses),
+                            sent.onResultError(), sent.onError());
+    ASSERT_TRUE(waitUntil([&] { return sent.done(); }));
+    EXPECT_EQ(sent.results, 0);
+    ASSERT_TRUE(sent.list.has_value());
+    ASSERT_FALSE(sent.list->Errors.isEmpty());
+    EXPECT_EQ(sent.list->Errors[0].code, u"111"_s) << "callers still see the socket's code";
+    const QString shown = sent.list->GetAllMsg();
+    EXPECT_TRUE(shown.contains(u"سرور اتصال را نپذیرفت"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"اتصال اینترنت را بررسی کنید"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"Connection refused"_s, Qt::CaseInsensitive)) << shown.toStdString();
+    // A server never reached says nothing of the seller's id or key.
+    EXPECT_FALSE(shown.contains(u"کلید خصوصی"_s)) << shown.toStdString();
+}
+
+TEST(TaxApiClient, TheTokenHintBlamesTheKeyOnlyWhenTheServerAnswered)
+{
+    const QString hint = u"کلید خصوصی"_s;
+    for (const bool reached : {true, false})
+    {
+        QJsonObject config = baseConfig();
+        config.insert(u"packets"_s, QJsonObject{{u"GET_TOKEN"_s, u"HTTP500"_s}});
+        FakeTaxServer fake(config);
+        QString base = fake.baseUrl();
+        if (!reached)
+        {
+            QTcpServer probe;
+            ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+            base = u"http://127.0.0.1:%1/"_s.arg(probe.serverPort());
+        }
+        TLCTaxApiClient client(CLIENT_ID, SellerKeys::get().pkcs8Pem, TLCClientType::ctSELF_TSP, base);
+        Outcome outcome;
+        client.RequestTokenAsync([&outcome] { ++outcome.results; }, outcome.onError(), u"5"_s);
+        ASSERT_TRUE(waitUntil([&] { return outcome.done(); })) << reached;
+        ASSERT_TRUE(outcome.list.has_value()) << reached;
+        EXPECT_EQ(outcome.list->GetAllMsg().contains(hint), reached) << outcome.list->GetAllMsg().toStdString();
+    }
 }

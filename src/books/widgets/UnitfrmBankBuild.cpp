@@ -191,7 +191,8 @@ QWidget *TfrmBank::buildFieldsPanel()
     taxCode->setLayoutDirection(Qt::LeftToRight);
     taxCode->installEventFilter(this);
     QToolButton *searchTaxCode = Durvan::MakeToolButton(u"btnSearchTaxCode"_s, u"?"_s, panel);
-    searchTaxCode->setToolTip(u"در نسخه های آینده افزوده خواهد شد"_s);
+    // The button works: its hint says what it opens, not that it is still to come.
+    searchTaxCode->setToolTip(u"جستجوی شناسه کالا/خدمت مودیان"_s);
     connect(searchTaxCode, &QToolButton::clicked, this, [] {
         // The tax administration's lookup of goods and service identifiers.
         Durvan::openUrl(QUrl(u"https://stuffid.tax.gov.ir/"_s));

@@ -404,8 +404,9 @@ bool TfrmCust::ApplyTheme(TQVTheme theme)
     palette.setColor(QPalette::Base, Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trInput)));
     palette.setColor(QPalette::Text, Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trText)));
     dbgrd1->setPalette(palette);
+    // The header's face follows the theme, so its captions take the theme's text colour.
     QPalette header = dbgrd1->horizontalHeader()->palette();
-    header.setColor(QPalette::ButtonText, Qt::black);
+    header.setColor(QPalette::ButtonText, Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trText)));
     dbgrd1->horizontalHeader()->setPalette(header);
     Durvan::ThemeToolButtons(this);
     return false;

@@ -31,7 +31,10 @@ QLabel *linkLabel(const QString &name, const QString &text, QWidget *parent)
     label->setObjectName(name);
     label->setCursor(Qt::PointingHandCursor);
     QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colours.color(QPalette::Highlight));
+    // The selection colour reads as a link on a light ground; on the dark theme's black the
+    // deep selection colour does not, so the link colour is taken there.
+    const bool dark = colours.color(QPalette::Window).lightness() < 128;
+    colours.setColor(QPalette::WindowText, colours.color(dark ? QPalette::Link : QPalette::Highlight));
     label->setPalette(colours);
     return label;
 }

@@ -68,6 +68,7 @@ public:
     void setOnDirectoryChanged(NotifyHandler handler) override { m_onDirectoryChanged = std::move(handler); }
     void setOnSelectChanged(NotifyHandler handler) override { m_onSelectChanged = std::move(handler); }
     void setOnFolderContentChanged(NotifyHandler handler) override { m_onContentChanged = std::move(handler); }
+    void setOnOpenFile(OpenHandler handler) override { m_onOpenFile = std::move(handler); }
 
     TQVXColumn SortColumn() const { return FSortColumn; }
     void setSortColumn(TQVXColumn column);
@@ -216,6 +217,7 @@ private:
     IExplorerPrompts *m_prompts = nullptr;
     std::unique_ptr<IExplorerPrompts> m_ownPrompts;
     FileOpener m_opener;
+    OpenHandler m_onOpenFile;
     QList<QPointer<QAction>> m_contextActions;
     NotifyHandler m_onDirectoryChanged;
     NotifyHandler m_onSelectChanged;

@@ -174,6 +174,8 @@ void TQVXFolderView::openTile(TQVXFilePreview *tile)
         m_opener(path);
         return;
     }
+    if (m_onOpenFile && m_onOpenFile(path))
+        return;
     switch (OpenKindOf(path))
     {
     case TQVXOpenKind::okRefused:

@@ -68,6 +68,9 @@ QLabel *addLabel(DialogBox &box, const QString &text)
     label->setObjectName(QString::fromUtf16(DialogLabelName));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    // An error's text, an address or a path in a message is often wanted elsewhere: it can be
+    // selected and copied, never edited.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
 

@@ -1,20 +1,42 @@
 #include "foundation/widgets/HelpLauncher.h"
 
 #include <QFileDialog>
+#include <QUrl>
 #include <QVariant>
 #include <QWidget>
 
 #include "foundation/DurvanDefines.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/FileDialogFolder.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
 {
+QString HelpNotOpenedMessage(const QString &address)
+{
+    return u"راهنمای نرم افزار باز نشد: برنامه‌ای برای نمایش صفحه‌های وب (مرورگر) پیدا نشد.\n"
+           u"راهنما در این نشانی است؛ آن را در یک مرورگر باز کنید:\n"_s
+           + address;
+}
+
+bool ShowHelp(const HelpTarget &target)
+{
+    if (OpenHelpTarget(target))
+        return true;
+    // A help key that did nothing visible leaves the user guessing; the address lets them open
+    // it on this or another computer.
+    const QUrl url = HelpUrlFor(target);
+    const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    ShowMessageDialog(HelpNotOpenedMessage(address), QString(), 0);
+    return false;
+}
+
 void ShowContextHelp(QWidget *control)
 {
     const QString keyword = control ? control->property("HelpKeyword").toString() : QString();
     if (const auto target = HelpTargetForKeyword(keyword))
-        OpenHelpTarget(*target);
+        ShowHelp(*target);
 }
 
 namespace
@@ -41,7 +63,7 @@ bool SelectFolderDialog(const QString &title, const QString &defaultFolder, QStr
         folder = chosen;
         return true;
     }
-    QFileDialog dialog(parent, title, folder.isEmpty() ? defaultFolder : folder);
+    QFileDialog dialog(parent, title, DialogFolderOr(folder.isEmpty() ? defaultFolder : folder));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setLabelText(QFileDialog::Accept, u"انتخاب"_s);

@@ -8,6 +8,13 @@ class QWidget;
 
 namespace Durvan
 {
+struct HelpTarget;
+
+// Opens a help page. When nothing opens it (no browser on the system, say), a message tells the
+// user where the help is, with the address to copy; false then.
+bool ShowHelp(const HelpTarget &target);
+// The message for a help page that did not open at `address`.
+QString HelpNotOpenedMessage(const QString &address);
 // Opens the help page of a control, chosen by its "HelpKeyword" property ("page.anchor").
 void ShowContextHelp(QWidget *control);
 // The folder picker; true when the user chose a folder, which is then in `folder`.

@@ -176,6 +176,44 @@ QList<std::pair<QSize, QString>> ProgramStyle::PictureFiles(StandardPixmap pictu
     return {};
 }
 
+QRect ProgramStyle::MenuCheckColumn(const QStyleOptionMenuItem &item)
+{
+    // Fusion's own measures: the column starts four pixels in and is as wide as the larger of
+    // the widest picture and four fifths of the row's height, at least 21.
+    const int offset = 4;
+    const int width = qMax(qMax(qRound(item.rect.height() * 0.79), item.maxIconWidth), 21);
+    const QRect column(item.rect.left() + offset, item.rect.top(), width, item.rect.height());
+    return visualRect(item.direction, item.rect, column);
+}
+
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                               const QWidget *widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+    if (element != CE_MenuItem || !item || item->menuItemType != QStyleOptionMenuItem::Normal
+        || item->checkType == QStyleOptionMenuItem::NotCheckable || !item->checked || item->icon.isNull())
+        return;
+    const QPalette &palette = item->palette;
+    const bool selected = item->state & State_Selected;
+    QColor frame = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Highlight);
+    // The dark theme's selection colour is too deep to show on its menus' ground.
+    if (!selected && palette.color(QPalette::Window).lightness() < 128)
+        frame = frame.lighter(220);
+    QColor tint = frame;
+    tint.setAlpha(60);
+    const QRect column = MenuCheckColumn(*item);
+    const int side = qMin(column.width(), column.height()) - 2;
+    QRect box(0, 0, side, side);
+    box.moveCenter(column.center());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(frame, 2));
+    painter->setBrush(tint);
+    painter->drawRoundedRect(QRectF(box).adjusted(1, 1, -1, -1), 3, 3);
+    painter->restore();
+}
+
 QIcon ProgramStyle::standardIcon(StandardPixmap picture, const QStyleOption *option, const QWidget *widget) const
 {
     // An icon theme of the desktop takes over the pictures; so it does here.

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextEdit>
 
 #include "foundation/widgets/QVHelpButton.h"
@@ -182,9 +183,55 @@ void ReapplyThemeToOpenForms()
     }
 }
 
+QPalette ApplicationPalette(TQVTheme theme)
+{
+    QPalette palette = QApplication::style()->standardPalette();
+    if (theme != TQVTheme::mtDark)
+        return palette;
+    const auto role = [theme](int r) { return colorFromTColor(ThemeColorOf(r, theme)); };
+    const QColor form = role(trForm);
+    const QColor text = role(trText);
+    const QColor secondary = role(trSecondaryText);
+    const QColor input = role(trInput);
+    palette.setColor(QPalette::Window, form);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, input);
+    palette.setColor(QPalette::AlternateBase, role(trSelectedItem));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::PlaceholderText, secondary);
+    // Buttons and header sections a step lighter than the inputs, so they stand out both from
+    // the black form and from the lists and boxes they head or sit on.
+    palette.setColor(QPalette::Button, role(trSplitter));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::white);
+    // The bevel shades Fusion draws frames and separators with, lighter than the faces.
+    palette.setColor(QPalette::Light, role(trInputBorder));
+    palette.setColor(QPalette::Midlight, role(trSplitter));
+    palette.setColor(QPalette::Mid, role(trSelectedItem));
+    palette.setColor(QPalette::Dark, role(trPanel));
+    palette.setColor(QPalette::Shadow, form);
+    // The dark grid's active cell: a selection the light text reads on.
+    palette.setColor(QPalette::Highlight, colorFromTColor(0x684D1A));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x7C, 0xC4, 0xF4));
+    palette.setColor(QPalette::LinkVisited, QColor(0xB4, 0xA0, 0xF0));
+    palette.setColor(QPalette::ToolTipBase, role(trPanel));
+    palette.setColor(QPalette::ToolTipText, text);
+    for (const QPalette::ColorRole disabled : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, disabled, secondary);
+    palette.setColor(QPalette::Disabled, QPalette::Button, role(trPanel));
+    palette.setColor(QPalette::Disabled, QPalette::Base, role(trPanel));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, role(trSplitter));
+    return palette;
+}
+
 void SetApplicationTheme(TQVTheme theme)
 {
     setCurrentTheme(theme);
+    // Before the forms: their own routines then start from the theme's palette. A palette set
+    // again unchanged still walks every widget, so the light one at start-up is skipped.
+    if (const QPalette palette = ApplicationPalette(theme); palette != QApplication::palette())
+        QApplication::setPalette(palette);
     ReapplyThemeToOpenForms();
 }
 } // namespace Durvan

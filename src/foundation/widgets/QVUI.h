@@ -2,6 +2,7 @@
 
 #include "foundation/QVTheme.h"
 
+class QPalette;
 class QWidget;
 
 // Offered by every form and control that recolours itself for a theme. The theme routines
@@ -27,7 +28,13 @@ void ApplyThemeToForm(QWidget *form);
 // Every top-level window that exists, shown or hidden, but the first-run wizard and the
 // calculator, which keep their own look.
 void ReapplyThemeToOpenForms();
+// Stores the theme, gives the application the theme's palette and recolours every form.
 void SetApplicationTheme(TQVTheme theme);
+
+// The palette every control starts from in a theme: the style's own in the light theme, the
+// colour roles in the dark one. It is the application's palette, so what no routine recolours
+// (plain buttons, headers, menus, Qt's own dialogs, windows made later) follows the theme too.
+QPalette ApplicationPalette(TQVTheme theme);
 
 // Sets a widget's background and text colours (both the window and the input roles).
 void SetWidgetColors(QWidget *widget, TColor background, TColor text);

@@ -8,6 +8,7 @@
 
 #include "foundation/QVDialogRules.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "sheet/SheetTexts.h"
 #include "sheet/widgets/PasswordDialog.h"
 
@@ -46,13 +47,14 @@ IDurvanDocumentUi::Answer TDurvanDocumentDialogs::Ask(const QString &text, bool 
 QString TDurvanDocumentDialogs::ChooseSaveFile(const QString &proposed, const QString &filter,
                                                const QString &startFolder)
 {
-    const QString start = startFolder.isEmpty() ? proposed : QDir(startFolder).filePath(proposed);
+    const QString start = QDir(DialogFolderOr(startFolder)).filePath(proposed);
     return QFileDialog::getSaveFileName(m_parent, SheetTexts::SaveDialogTitle, start, DialogFilter(filter));
 }
 
 QString TDurvanDocumentDialogs::ChooseOpenFile(const QString &filter, const QString &startFolder)
 {
-    return QFileDialog::getOpenFileName(m_parent, SheetTexts::OpenDialogTitle, startFolder, DialogFilter(filter));
+    return QFileDialog::getOpenFileName(m_parent, SheetTexts::OpenDialogTitle, DialogFolderOr(startFolder),
+                                        DialogFilter(filter));
 }
 
 bool TDurvanDocumentDialogs::AskPassword(PasswordMode mode, QString &password, QString &recovery,

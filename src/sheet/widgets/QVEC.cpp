@@ -15,6 +15,7 @@
 #include "foundation/QVDialogRules.h"
 #include "foundation/widgets/ComboCompleterOnFocus.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVCheckBoxGroup.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "sheet/widgets/QVECCheckOpr.h"
@@ -595,14 +596,14 @@ void TQVEC::browse()
 {
     if (m_field->ECType() == TECType::etFolderAdr)
     {
-        const QString folder =
-            QFileDialog::getExistingDirectory(this, u"یک پوشه را انتخاب کنید"_s, m_field->EditText());
+        const QString folder = QFileDialog::getExistingDirectory(this, u"یک پوشه را انتخاب کنید"_s,
+                                                                 Durvan::DialogFolderOr(m_field->EditText()));
         if (!folder.isEmpty())
             m_field->userSetText(folder);
         return;
     }
     const QString file = QFileDialog::getOpenFileName(
-        this, QString(), m_field->EditText(),
+        this, QString(), Durvan::DialogFolderOr(m_field->EditText()),
         QString(u"فرمت تصویر|*.png;*.bmp;*.jpg"_s).replace(u'|', u" ("_s).replace(u';', u' ') + u')');
     if (!file.isEmpty())
         m_field->userSetText(file);

@@ -166,7 +166,9 @@ TQVGride::Colors TQVGride::ThemePalette(TQVTheme theme)
     colors.band2 = light ? tc(0xF1F1F1) : tc(0x333333);
     colors.lines = light ? tc(0xC0C0C0) : tc(0x555555);
     colors.headerFrom = light ? tc(0xB98C02) : tc(0x352B20);
-    colors.headerTo = tc(0xD6D6D6);
+    // The dark header's gradient stays dark: ending in the light grey of the light one, it put the
+    // light captions on a light ground.
+    colors.headerTo = light ? tc(0xD6D6D6) : tc(0x4A3C2E);
     colors.activeCell = light ? tc(0xA37600) : tc(0x684D1A);
     colors.activeCellText = light ? QColor(Qt::white) : colors.text;
     colors.activeRow = light ? tc(0xF9F4E2) : tc(0x453B30);

@@ -28,6 +28,7 @@
 #include "foundation/ColorUtils.h"
 #include "foundation/QVStringTools.h"
 #include "foundation/QVTheme.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
@@ -110,8 +111,10 @@ void setEditorText(QWidget *editor, const QString &text)
 }
 } // namespace QVGrideParts
 
-std::function<QString(QWidget *, const QString &)> TQVGrideDelegate::ChoosePicture =
-    [](QWidget *parent, const QString &folder) { return QFileDialog::getOpenFileName(parent, QString(), folder); };
+std::function<QString(QWidget *, const QString &)> TQVGrideDelegate::ChoosePicture = [](QWidget *parent,
+                                                                                        const QString &folder) {
+    return QFileDialog::getOpenFileName(parent, QString(), Durvan::DialogFolderOr(folder));
+};
 
 TQVGrideDelegate::TQVGrideDelegate(TQVGride *grid) : QStyledItemDelegate(grid), m_grid(grid)
 {

@@ -56,8 +56,11 @@ void TQVGride::ShowFilterList(int col)
     // Escape and a click elsewhere close it; the grid's filter sees both.
     list->installEventFilter(this);
     list->setFont(m_view->font());
+    // A pop-up takes the application's palette, dark in the dark theme: there the near-black
+    // text of the light one would not read, so it takes the theme's text colour.
     QPalette palette = list->palette();
-    palette.setColor(QPalette::Text, tc(FilterListText));
+    const bool dark = Durvan::CurrentTheme() == TQVTheme::mtDark;
+    palette.setColor(QPalette::Text, dark ? tc(Durvan::ThemeColor(Durvan::trText)) : tc(FilterListText));
     list->setPalette(palette);
     {
         const QScopedValueRollback filling(m_fillingFilter, true);

@@ -14,6 +14,7 @@
 
 #include "foundation/QVDialogRules.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVHelpButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
@@ -29,7 +30,7 @@ constexpr int OkButtonOnly = 0;
 
 std::function<QString(QWidget *, const QString &, const QString &, const QString &)> TfrmSetCells::ChooseFile =
     [](QWidget *parent, const QString &title, const QString &filter, const QString &folder) {
-        return QFileDialog::getOpenFileName(parent, title, folder, filter);
+        return QFileDialog::getOpenFileName(parent, title, Durvan::DialogFolderOr(folder), filter);
     };
 
 TfrmSetCells::TfrmSetCells(TQVGride *grid, QWidget *parent) : TQVDForm(parent), m_grid(grid)

@@ -371,6 +371,9 @@ void TExplorerPage::showMessage(const QString &text, const QString &caption)
 void TExplorerPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A tree with no folder yet would show the file system's root and an empty view.
+    if (m_startFolder && FExpDirectoryTree->Folder().isEmpty())
+        FExpDirectoryTree->setFolder(m_startFolder());
     CheckRootFlder();
     emit shown();
 }

@@ -38,6 +38,8 @@ public:
     // The view takes the place kept for it; the page follows its events from then on.
     void setFolderView(IQVXFolderView *view);
     void setCustomerFolder(std::unique_ptr<ICustomerFolder> folder);
+    // Where the tab opens when first shown (the documents' save folder), asked only then.
+    void setStartFolder(std::function<QString()> folder) { m_startFolder = std::move(folder); }
 
     void GoUpFolder();
     void RefreshFolder();
@@ -80,5 +82,6 @@ private:
     QLabel *imgExpPreview = nullptr;
     IQVXFolderView *FFolderView = nullptr;
     std::unique_ptr<ICustomerFolder> m_customerFolder;
+    std::function<QString()> m_startFolder;
     bool FInFolderViewDoDirChange = false;
 };

@@ -13,6 +13,7 @@
 #include "foundation/Logging.h"
 #include "foundation/SolarCalendar.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVAlert.h"
 #include "sheet/EndCalcFieldList.h"
 #include "sheet/Invoice.h"
@@ -193,7 +194,7 @@ void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, IMainWi
     shared.barcodeReader = window.actions().actUseBarcode;
     shared.units = [&window] { return window.options().Units(); };
     shared.choosePicture = [](QWidget *parent) {
-        return QFileDialog::getOpenFileName(parent, QString(), QString(),
+        return QFileDialog::getOpenFileName(parent, QString(), Durvan::DialogFolder(),
                                             u"Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"_s);
     };
     shared.createReportView = [](QWidget *parent) {

@@ -16,6 +16,7 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/CustomerCheck.h"
 #include "shell/OptionsValues.h"
+#include "shell/SaveFolders.h"
 #include "shell/SellerProfiles.h"
 #include "shell/ShellPrompts.h"
 #include "shell/TemplateList.h"
@@ -40,6 +41,9 @@ InvoiceDocumentScreen::Hooks screenHooks(IMainWindow &window, MainWindowDocument
 {
     InvoiceDocumentScreen::Hooks hooks = window.DocumentScreenHooks();
     hooks.autoSaveFolder = [&owner] { return owner.commands().AutoSaveFolder(); };
+    hooks.dialogFolder = [&owner, &window] {
+        return Durvan::DialogStartFolder(owner.document().FileName(), window.options().DefaultSaveFolder());
+    };
     hooks.newNumber = [&owner, &window] { owner.commands().NewNumber(window.actions().actNewNumberNew->isChecked()); };
     hooks.optionsDefaultFileName = [&window] { return window.options().DefaultFileName(); };
     return hooks;

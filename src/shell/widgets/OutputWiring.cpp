@@ -1,6 +1,7 @@
 #include "shell/widgets/OutputWiring.h"
 
 #include <QActionGroup>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "shell/InvoiceReport.h"
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
+#include "shell/SaveFolders.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/widgets/IMainWindow.h"
@@ -151,8 +153,10 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
 {
     const QString extension = Durvan::OutputCommands::extension(kind);
     const QString offered = Durvan::OutputCommands::offeredName(w.window.document().FileName());
+    const QDir folder(Durvan::DialogStartFolder(w.window.document(), w.window.options()));
     const QString path =
-        OutputDialogs::ChooseFile(&w.window.widget(), offered.isEmpty() ? QString() : offered + u'.' + extension,
+        OutputDialogs::ChooseFile(&w.window.widget(),
+                                  offered.isEmpty() ? folder.path() : folder.filePath(offered + u'.' + extension),
                                   extension.toUpper() + u" (*."_s + extension + u')');
     if (path.isEmpty())
         return; // cancelled: nothing written, no number
@@ -304,10 +308,11 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     QObject::connect(screenShot, &QAction::triggered, &window.widget(), [w] {
         // The window as it is now, before the dialog covers it.
         const QImage picture = Durvan::GrabWindow(w->window.widget());
-        const QString name =
-            OutputDialogs::ChooseFile(&w->window.widget(),
-                                      Durvan::ScreenShotFileName(w->window.invoice().Sheet().ConfigDataInfo.GID),
-                                      u"JPG File (*.jpg)"_s);
+        const QDir folder(Durvan::DialogStartFolder(w->window.document(), w->window.options()));
+        const QString name = OutputDialogs::ChooseFile(
+            &w->window.widget(),
+            folder.filePath(Durvan::ScreenShotFileName(w->window.invoice().Sheet().ConfigDataInfo.GID)),
+            u"JPG File (*.jpg)"_s);
         if (name.isEmpty())
             return;
         if (const auto saved = Durvan::SaveScreenShot(picture, name); !saved)

@@ -21,6 +21,7 @@
 #include "foundation/QVTheme.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVUI.h"
 #include "sheet/Invoice.h"
 #include "shell/PartyTexts.h"
@@ -359,7 +360,8 @@ PartyPages *MakePartyPages(IMainWindow &window, const TShellServices &services, 
     if (!host.chooseFile)
     {
         host.chooseFile = [&window](const QString &title, const QString &filter) {
-            return QFileDialog::getOpenFileName(&window.widget(), title, QString(), Durvan::QtFileFilter(filter));
+            return QFileDialog::getOpenFileName(&window.widget(), title, Durvan::DialogFolder(),
+                                                Durvan::QtFileFilter(filter));
         };
     }
     QAction *hideSummary = window.actions().actHideTopCustInfo;

@@ -38,6 +38,13 @@ void TDirectoryTree::ensureModel()
         hideColumn(column);
     // The top folders show at once; none is chosen until the user or the explorer picks one.
     expand(m_model->index(QDir::rootPath()));
+    // The model reads folders on a thread: a folder chosen before its parents were read is
+    // scrolled to again as each of them arrives, or the tree would stay at the top.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
+        const QString current = Folder();
+        if (!current.isEmpty() && current.startsWith(Durvan::SetPathDelimiter(path, true)))
+            scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
         if (current.isValid())
             emit folderChanged(Folder());

@@ -18,6 +18,7 @@
 #include "foundation/Logging.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVAlert.h"
 #include "foundation/widgets/QVUI.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
@@ -28,11 +29,13 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/CustomerCaptions.h"
 #include "shell/CustomerFolder.h"
+#include "shell/FileDispatcher.h"
 #include "shell/InvoiceSmsValues.h"
 #include "shell/MainSettings.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/OptionsSheetControls.h"
 #include "shell/ReportWindowValues.h"
+#include "shell/SaveFolders.h"
 #include "shell/SellerProfiles.h"
 #include "shell/ServiceSmsActions.h"
 #include "shell/ShellDocument.h"
@@ -192,7 +195,7 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     {
         connect(help, &QAction::triggered, this, [] {
             if (const auto target = Durvan::HelpTargetForKeyword(u"index.index"_s))
-                Durvan::OpenHelpTarget(*target);
+                Durvan::ShowHelp(*target);
         });
     }
     connect(m_actions.acPreview, &QAction::triggered, this, &TfrmDurvanMain::ShowPreview);
@@ -217,6 +220,21 @@ void TfrmDurvanMain::createFolderView()
             return root ? root->Text : QString();
         },
         [this] { return m_invoice.HeaderValue(u"CustCode"_s); }, m_prompts));
+    m_explorerPage->setStartFolder([this] {
+        return Durvan::DialogStartFolder(QString(), options().DefaultSaveFolder());
+    });
+    if (!m_folderView)
+        return;
+    // Documents and templates open here, after the question about unsaved changes: a second
+    // copy of the program would run on the same profile and write the same files.
+    m_folderView->setOnOpenFile([this](const QString &path) {
+        const Durvan::TWindowFileKind kind = Durvan::WindowFileKind(path);
+        if (kind == Durvan::TWindowFileKind::wfNone)
+            return false;
+        if (kind == Durvan::TWindowFileKind::wfTemplate ? OpenTemplate(path) : OpenDocument(path))
+            ShowPage(tsDurvan);
+        return true;
+    });
 }
 
 void TfrmDurvanMain::bindInvoice()

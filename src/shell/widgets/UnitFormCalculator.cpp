@@ -18,6 +18,7 @@
 #include "foundation/ColorUtils.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "shell/ToolWindowTexts.h"
 #include "shell/widgets/CalculatorParts.h"
 
@@ -136,7 +137,7 @@ void TfrmCalculator::buildMenu()
     });
     connect(add(u"actHelp"_s, MenuHelp()), &QAction::triggered, this, [] {
         if (const auto target = Durvan::HelpTargetForKeyword(u"calculator.calculator"_s))
-            Durvan::OpenHelpTarget(*target);
+            Durvan::ShowHelp(*target);
     });
     connect(add(u"actAbout"_s, MenuAbout()), &QAction::triggered, this, [] {
         Durvan::ShowMessageDialog(CalculatorCaption() + u'\n' + CalculatorVersion(), CalculatorCaption(), 0);

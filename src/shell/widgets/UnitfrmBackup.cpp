@@ -15,6 +15,7 @@
 
 #include "foundation/FileFunctions.h"
 #include "foundation/QVDialogRules.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVHelpButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
@@ -47,8 +48,8 @@ Box *makeChoice(const QString &name, const QString &caption, QWidget *parent)
 
 std::function<QString(QWidget *, bool, const QString &, const QString &)> TfrmBackup::ChooseFile =
     [](QWidget *parent, bool save, const QString &title, const QString &filter) {
-        return save ? QFileDialog::getSaveFileName(parent, title, QString(), filter)
-                    : QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        return save ? QFileDialog::getSaveFileName(parent, title, Durvan::DialogFolder(), filter)
+                    : QFileDialog::getOpenFileName(parent, title, Durvan::DialogFolder(), filter);
     };
 
 TfrmBackup::TfrmBackup(BackupWizardServices services, IShellPrompts &prompts, QWidget *parent)

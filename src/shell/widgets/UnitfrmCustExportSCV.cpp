@@ -8,6 +8,7 @@
 
 #include "books/CustomerBook.h"
 #include "foundation/QVDialogRules.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVUI.h"
 #include "shell/CustomerExport.h"
@@ -92,14 +93,15 @@ void TfrmCustExportSCV::btnCancelClick()
     reject();
 }
 
-std::function<QString(QWidget *, const QString &, int &)> TExportDialogs::ChooseFile =
-    [](QWidget *parent, const QString &filter, int &filterIndex) {
-        const QStringList filters = filter.split(u";;"_s);
-        QString selected = filters.value(filterIndex - 1);
-        const QString chosen = QFileDialog::getSaveFileName(parent, QString(), QString(), filter, &selected);
-        filterIndex = static_cast<int>(filters.indexOf(selected)) + 1;
-        return chosen;
-    };
+std::function<QString(QWidget *, const QString &, int &)> TExportDialogs::ChooseFile = [](QWidget *parent,
+                                                                                          const QString &filter,
+                                                                                          int &filterIndex) {
+    const QStringList filters = filter.split(u";;"_s);
+    QString selected = filters.value(filterIndex - 1);
+    const QString chosen = QFileDialog::getSaveFileName(parent, QString(), Durvan::DialogFolder(), filter, &selected);
+    filterIndex = static_cast<int>(filters.indexOf(selected)) + 1;
+    return chosen;
+};
 
 QString TExportDialogs::ChooseExportFile(const QString &filter, int &filterIndex)
 {

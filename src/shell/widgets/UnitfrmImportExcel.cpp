@@ -18,6 +18,7 @@
 #include "exchange/WorkbookLoader.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVDialogRules.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/QVUI.h"
@@ -42,7 +43,7 @@ constexpr int VISIBLE_ITEMS = 20;
 
 std::function<QString(QWidget *, const QString &, const QString &)> TfrmImportExcel::ChooseFile =
     [](QWidget *parent, const QString &title, const QString &filter) {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        return QFileDialog::getOpenFileName(parent, title, Durvan::DialogFolder(), filter);
     };
 
 TfrmImportExcel::TfrmImportExcel(IShellPrompts &prompts, QWidget *parent)

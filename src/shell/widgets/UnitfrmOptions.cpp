@@ -1,5 +1,7 @@
 #include "shell/widgets/UnitfrmOptions.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +32,7 @@
 #include "foundation/QVTheme.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVUI.h"
 #include "sheet/widgets/QVECEditors.h"
 #include "shell/DataFolder.h"
@@ -47,7 +50,7 @@ namespace T = Durvan::OptionsTexts;
 
 std::function<QString(QWidget *, const QString &, const QString &)> TfrmOptions::ChooseFolder =
     [](QWidget *parent, const QString &title, const QString &start) {
-        return QFileDialog::getExistingDirectory(parent, title, start);
+        return QFileDialog::getExistingDirectory(parent, title, Durvan::DialogFolderOr(start));
     };
 std::function<void(const QString &)> TfrmOptions::OpenFolder = [](const QString &folder) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
@@ -280,8 +283,10 @@ void TfrmOptions::bindPages()
 {
     fillLanguages();
     bindActionChecks();
+    // A stored file that is no longer listed shows the program's own language, which is the one
+    // the program then runs in.
     const int language = m_cmbLanguage->findData(m_host->SelectedLanguage());
-    m_cmbLanguage->setCurrentIndex(language);
+    m_cmbLanguage->setCurrentIndex(std::max(language, 0));
     m_numbering->setNumbering(m_host->OptionsNumbering());
     m_numbering->setProfiles(m_host->SellerProfiles());
 }

@@ -364,6 +364,9 @@ void TfrmOptions::fillLanguages()
     languages.LoadLanguageList(Durvan::GetLanguageFolder());
     const QSignalBlocker quiet(m_cmbLanguage);
     m_cmbLanguage->clear();
+    // The program's own language needs no file: it is the first entry, and the one shown while
+    // no file is chosen (a fresh profile) or the chosen file is gone.
+    m_cmbLanguage->addItem(u"فارسی"_s, QString());
     for (const TQVLANGFileInfo &file : languages.LangList)
         m_cmbLanguage->addItem(file.DisplayName, file.FileName);
 }

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "foundation/QVTheme.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVColorButton.h"
@@ -71,15 +72,8 @@ TfrmRequests::TfrmRequests(TRequestsHost host, QWidget *parent)
     setWindowTitle(RequestsCaption());
     setLayoutDirection(Qt::RightToLeft);
     setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
-    // The wizard keeps its own light look whatever the theme it is switching.
     setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(0xFA, 0xFA, 0xFA));
-    colours.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
-    colours.setColor(QPalette::Base, Qt::white);
-    colours.setColor(QPalette::Text, QColor(0x22, 0x22, 0x22));
-    colours.setColor(QPalette::ButtonText, QColor(0x22, 0x22, 0x22));
-    setPalette(colours);
+    followTheme();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
@@ -260,6 +254,25 @@ void TfrmRequests::onThemeClicked()
     UpdateStatus();
     if (m_host.SetDarkMode)
         m_host.SetDarkMode(m_rbDark->isChecked());
+    followTheme();
+}
+
+void TfrmRequests::followTheme()
+{
+    // The dark theme chosen on the first page darkens the wizard at once: it takes the
+    // application's palette then; the light one keeps the wizard's own paler look.
+    if (Durvan::CurrentTheme() == TQVTheme::mtDark)
+    {
+        setPalette(QPalette());
+        return;
+    }
+    QPalette colours;
+    colours.setColor(QPalette::Window, QColor(0xFA, 0xFA, 0xFA));
+    colours.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, QColor(0x22, 0x22, 0x22));
+    colours.setColor(QPalette::ButtonText, QColor(0x22, 0x22, 0x22));
+    setPalette(colours);
 }
 
 void TfrmRequests::chooseFolder()
@@ -311,7 +324,7 @@ TfrmRequests *ShowRequests(QWidget *mainWindow, TRequestsHost host, TRequestsPag
     if (pages.isEmpty())
         return nullptr;
     // On its own, not inside the main window: the window's theme passes recolour what it holds,
-    // and the wizard keeps its own look.
+    // and the wizard follows the theme by the application's palette alone.
     auto *wizard = new TfrmRequests(std::move(host));
     wizard->setAttribute(Qt::WA_DeleteOnClose);
     wizard->setWindowModality(Qt::ApplicationModal);

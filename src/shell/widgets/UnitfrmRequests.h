@@ -56,6 +56,7 @@ private:
     QWidget *buildThemePage();
     QWidget *buildFolderPage();
     void onThemeClicked();
+    void followTheme();
     void chooseFolder();
     // The first field of the current page takes the keys.
     void focusPage();

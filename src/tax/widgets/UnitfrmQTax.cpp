@@ -18,6 +18,7 @@
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVHelpButton.h"
+#include "foundation/widgets/QVUI.h"
 #include "tax/TaxQueueTexts.h"
 #include "tax/TaxSendQueue.h"
 #include "tax/widgets/TaxQueueControls.h"
@@ -214,7 +215,11 @@ QWidget *TfrmQTax::buildBottomBar()
     cmbRowPerPage->setObjectName(u"cmbRowPerPage"_s);
     cmbRowPerPage->addItems(TaxQueueWindowTexts::RowsPerPageItems());
     cmbRowPerPage->setCurrentIndex(0);
-    cmbRowPerPage->setStyleSheet(u"QComboBox { border: 1px solid "_s + BOX_BORDER + u"; padding: 1px 6px; }"_s);
+    // Controls with a style sheet take the application's palette rather than the window's, so
+    // these two name their light colours, as the progress bar does.
+    cmbRowPerPage->setStyleSheet(u"QComboBox { border: 1px solid "_s + BOX_BORDER
+                                 + u"; padding: 1px 6px; background: white; color: black; }"
+                                   u" QComboBox QAbstractItemView { background: white; color: black; }"_s);
     btnPrvPage = colorButton(u"btnPrvPage"_s, TaxQueueWindowTexts::PreviousPage(), bar);
     edtCurPage = new QLineEdit(u"1"_s, bar);
     edtCurPage->setObjectName(u"edtCurPage"_s);
@@ -223,7 +228,8 @@ QWidget *TfrmQTax::buildBottomBar()
     edtCurPage->setValidator(new QIntValidator(1, 99999, edtCurPage));
     edtCurPage->setAlignment(Qt::AlignCenter);
     edtCurPage->setFixedWidth(56);
-    edtCurPage->setStyleSheet(u"QLineEdit { border: 1px solid "_s + BOX_BORDER + u"; }"_s);
+    edtCurPage->setStyleSheet(u"QLineEdit { border: 1px solid "_s + BOX_BORDER
+                              + u"; background: white; color: black; }"_s);
     btnNextPage = colorButton(u"btnNextPage"_s, TaxQueueWindowTexts::NextPage(), bar);
 
     row->addWidget(lblRowPerPage);
@@ -271,14 +277,10 @@ void TfrmQTax::buildMenus()
 void TfrmQTax::applyLightLook()
 {
     // The window keeps its light look in both themes: the theme routines recolour its controls,
-    // and this puts back the light colours every time they have.
-    for (QWidget *child : findChildren<QWidget *>())
-    {
-        if (child->isWindow())
-            continue;
-        child->setPalette(QPalette());
-    }
-    QPalette light = palette();
+    // and this puts back the light colours every time they have. It starts from the light
+    // theme's whole palette: under the dark one the roles set below would otherwise meet the
+    // dark selection, bevels and disabled colours.
+    QPalette light = Durvan::ApplicationPalette(TQVTheme::mtWhite);
     const QColor form = Durvan::colorFromTColor(Durvan::ThemeColorOf(Durvan::trForm, TQVTheme::mtWhite));
     const QColor text = Durvan::colorFromTColor(Durvan::ThemeColorOf(Durvan::trText, TQVTheme::mtWhite));
     const QColor input = Durvan::colorFromTColor(Durvan::ThemeColorOf(Durvan::trInput, TQVTheme::mtWhite));
@@ -291,6 +293,12 @@ void TfrmQTax::applyLightLook()
         light.setColor(group, QPalette::Text, text);
         light.setColor(group, QPalette::Button, form);
         light.setColor(group, QPalette::ButtonText, text);
+    }
+    for (QWidget *child : findChildren<QWidget *>())
+    {
+        if (child->isWindow())
+            continue;
+        child->setPalette(QPalette());
     }
     setPalette(light);
     setAutoFillBackground(true);
