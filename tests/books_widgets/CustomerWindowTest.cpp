@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QTableView>
 #include <QTest>
 
 #include "WidgetTestSupport.h"
@@ -130,20 +131,30 @@ TEST_F(CustomerWindow, QuickSearchHandsOneCustomerToTheInvoiceControls)
 TEST_F(CustomerWindow, QuickSearchByTheNumberOfMatches)
 {
     addCustomers({customer(u"100"_s, u"الف"_s), customer(u"200"_s, u"ب"_s), customer(u"201"_s, u"پ"_s)});
+    // How the user answers the list that opens: the second row is chosen, or nothing.
+    enum class Pick
+    {
+        None,
+        CtrlEnter,
+        EnterOnTheList,
+        DoubleClick
+    };
     struct Case
     {
         const char *what;
         QString text;
-        bool pickSecond; // the list opens: pick the second row, or cancel
+        Pick pick;
         bool answer;
         bool listOpened;
         QString handedCode;
     };
     const Case cases[] = {
-        {"no match", u"999"_s, false, false, false, QString()},
-        {"one match", u"100"_s, false, true, false, u"100"_s},
-        {"two, one picked", u"20"_s, true, true, true, u"201"_s},
-        {"two, cancelled", u"20"_s, false, false, true, QString()},
+        {"no match", u"999"_s, Pick::None, false, false, QString()},
+        {"one match", u"100"_s, Pick::None, true, false, u"100"_s},
+        {"two, picked with Ctrl+Enter", u"20"_s, Pick::CtrlEnter, true, true, u"201"_s},
+        {"two, Enter on the list", u"20"_s, Pick::EnterOnTheList, true, true, u"201"_s},
+        {"two, double-click on the row", u"20"_s, Pick::DoubleClick, true, true, u"201"_s},
+        {"two, cancelled", u"20"_s, Pick::None, false, true, QString()},
     };
     for (const Case &c : cases)
     {
@@ -155,10 +166,25 @@ TEST_F(CustomerWindow, QuickSearchByTheNumberOfMatches)
             EXPECT_EQ(shown.CustFormMode(), TCustFormMode::cmSelect);
             EXPECT_TRUE(shown.findChild<QWidget *>(u"btnSelect"_s)->isVisible());
             EXPECT_EQ(shown.model().rowCount(), 2);
-            if (!c.pickSecond)
+            if (c.pick == Pick::None)
                 return;
             shown.setCurrentRow(1);
-            QTest::keyClick(&shown, Qt::Key_Return, Qt::ControlModifier);
+            auto *list = shown.findChild<QTableView *>(u"dbgrd1"_s);
+            ASSERT_TRUE(list);
+            if (c.pick == Pick::CtrlEnter)
+                QTest::keyClick(&shown, Qt::Key_Return, Qt::ControlModifier);
+            else if (c.pick == Pick::EnterOnTheList)
+            {
+                list->setFocus();
+                QTest::keyClick(list, Qt::Key_Return);
+            }
+            else
+            {
+                const QPoint row = list->visualRect(list->currentIndex()).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+            }
+            EXPECT_FALSE(shown.isVisible());
         });
         EXPECT_EQ(window->AutoSreach(c.text), c.answer);
         EXPECT_EQ(opened, c.listOpened);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDataWidgetMapper>
+#include <QImage>
+#include <QPlainTextEdit>
 #include <QStandardItemModel>
 
 #include "foundation/widgets/QVCtrlsStyleHook.h"
@@ -123,6 +127,60 @@ TEST(TQVMemo, BorderSwitchesTheMemosOwnFrame)
     EXPECT_EQ(memo.frameShape(), QFrame::NoFrame);
     EXPECT_NE(at(memo, 0, 30), BORDER);
     EXPECT_EQ(at(memo, 0, -1), ERROR_COLOR);
+}
+
+// A text box in a right-to-left form writes every line from its right edge, whatever the
+// line's language, also when the direction comes after the box was made; a left-to-right box
+// from its left edge.
+TEST(TQVMemo, LinesStandAtTheEdgeTheFormReadsFrom)
+{
+    const struct
+    {
+        const char *what;
+        Qt::LayoutDirection made; // the direction when the box is made
+        Qt::LayoutDirection shown;
+        QString text;
+        bool atRight;
+    } cases[] = {
+        {"Persian, right to left", Qt::RightToLeft, Qt::RightToLeft, u"توضیح"_s, true},
+        {"Latin, right to left", Qt::RightToLeft, Qt::RightToLeft, u"Note."_s, true},
+        {"direction given later", Qt::LeftToRight, Qt::RightToLeft, u"توضیح"_s, true},
+        {"left to right", Qt::LeftToRight, Qt::LeftToRight, u"توضیح"_s, false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QWidget form;
+        form.setLayoutDirection(c.made);
+        QPlainTextEdit plain(&form);
+        FollowReadingEdge(&plain);
+        TQVMemo memo(&form);
+        form.setLayoutDirection(c.shown);
+        form.show();
+        for (QPlainTextEdit *box : {&plain, static_cast<QPlainTextEdit *>(&memo)})
+        {
+            box->resize(300, 80);
+            box->setPlainText(c.text);
+            QImage picture(box->size(), QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            box->render(&picture);
+            const QRgb background = picture.pixel(picture.width() / 2, 6);
+            int first = picture.width();
+            int last = -1;
+            for (int x = 6; x < picture.width() - 6; ++x)
+                for (int y = 6; y < picture.height() - 6; ++y)
+                    if (picture.pixel(x, y) != background)
+                    {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+            ASSERT_GE(last, 0) << box->metaObject()->className();
+            if (c.atRight)
+                EXPECT_GT(first, picture.width() / 2) << box->metaObject()->className();
+            else
+                EXPECT_LT(last, picture.width() / 2) << box->metaObject()->className();
+        }
+    }
 }
 
 TEST(TQVCheckBox, PaintsItsCaptionWhileItsOwnTextStaysEmpty)

@@ -36,6 +36,7 @@ enum Column
     VAHED = 3,
     FEE = 4,
     PRICE = 5,
+    TAKHFIF = 6,
     MALIYAT = 7,
     TOTAL = 8
 };
@@ -202,5 +203,59 @@ TEST_F(TypedInvoiceJourney, TypedSavedReopenedEditedAndSavedAgain)
     EXPECT_EQ(saved.value(u"@CustCode"_s), u"101"_s);
     // 24,000 + 20,000 + 100,000 and a tenth of it in VAT.
     EXPECT_EQ(saved.value(u"%pay"_s), u"158400"_s);
+}
+
+// Six lines typed by keys alone on the shipped sheet, from the start: Tab and Enter go from cell to cell the
+// user fills and pass the computed amount, tax and total, and Down on the fifth (last) filled line opens a
+// sixth without Insert.
+TEST_F(TypedInvoiceJourney, KeysGoFromCellToCellAndDownOpensTheSixthLine)
+{
+    ASSERT_FALSE(startProgram());
+    ASSERT_TRUE(window().IsSheetLoaded());
+    TQVGrideModel *lines = window().gridTabs()->ActiveGride()->Model();
+    ASSERT_EQ(lines->DataRowCount(), 5) << "the shipped sheet starts with five lines";
+    const auto at = [this] {
+        const QModelIndex current = grid()->currentIndex();
+        return QPoint(current.column(), current.row() + 1);
+    };
+    // No click first: a new sheet's first line has the keys.
+    settle();
+    ASSERT_EQ(at(), QPoint(SHARH, 1));
+    ASSERT_TRUE(grid()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == grid());
+    for (int row = 1; row <= 5; ++row)
+    {
+        SCOPED_TRACE(row);
+        type(u"کالای "_s + QString::number(row));
+        press(Qt::Key_Tab);
+        ASSERT_EQ(at(), QPoint(COUNT, row));
+        type(u"۲"_s);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(at(), QPoint(VAHED, row));
+        press(Qt::Key_Tab); // the unit's preset stays
+        ASSERT_EQ(at(), QPoint(FEE, row));
+        type(u"۱۰۰۰"_s);
+        if (row < 5)
+        {
+            // Past the computed amount to the discount, then past the tax and the total.
+            const Qt::Key onward = row % 2 ? Qt::Key_Return : Qt::Key_Tab;
+            press(onward);
+            ASSERT_EQ(at(), QPoint(TAKHFIF, row));
+            press(onward);
+            ASSERT_EQ(at(), QPoint(SHARH, row + 1));
+        }
+    }
+    press(Qt::Key_Down);
+    EXPECT_EQ(at(), QPoint(FEE, 6));
+    EXPECT_EQ(lines->DataRowCount(), 6);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(at(), QPoint(SHARH, 6));
+    type(u"کالای ۶"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(at(), QPoint(COUNT, 6));
+    EXPECT_EQ(invoice().Cell(0, SHARH, 6), u"کالای ۶"_s);
+    EXPECT_EQ(invoice().Cell(0, PRICE, 5), u"2000"_s);
+    snapshot(u"six-typed-lines"_s);
 }
 } // namespace

@@ -146,8 +146,7 @@ TEST_F(GrideKeysTest, ThreeRowsTypedWithTabAndEnterLandInTheirCells)
         press(Qt::Key_Tab);
         ASSERT_EQ(current(), QPoint(Price, row));
         type(line.price);
-        press(Qt::Key_Return);
-        ASSERT_EQ(current(), QPoint(Amount, row));
+        // The amount is computed: Enter passes it and starts the next line.
         press(Qt::Key_Return);
         ++row;
     }
@@ -177,7 +176,6 @@ TEST_F(GrideKeysTest, AnEditInTheMiddleOfARowMovesOnAndShiftTabGoesBack)
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);
-    press(Qt::Key_Tab);
     EXPECT_EQ(current(), QPoint(Goods, 2));
     type(u"ی"_s);
     press(Qt::Key_Return);
@@ -186,6 +184,76 @@ TEST_F(GrideKeysTest, AnEditInTheMiddleOfARowMovesOnAndShiftTabGoesBack)
     EXPECT_EQ(cell(Amount, 1), u"20"_s);
     EXPECT_EQ(cell(Goods, 1), u"قلم"_s);
     EXPECT_EQ(cell(Goods, 2), u"ی"_s);
+}
+
+// The keys that move on pass the computed amount, which refuses typing, and Down past a filled
+// last row starts a new one as Enter does; an empty last row, or a table without new rows, stays.
+TEST_F(GrideKeysTest, MovingKeysPassComputedCellsAndDownOnAFilledLastRowAddsOne)
+{
+    struct Case
+    {
+        const char *what;
+        int rows; // filled rows; one empty row follows when `emptyLast`
+        bool emptyLast;
+        QPoint from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool refuseRows;
+        QPoint to;
+        int rowsAfter;
+    };
+    const Case cases[] = {
+        {"Tab passes the amount", 2, false, {Price, 1}, Qt::Key_Tab, {}, false, {Goods, 2}, 2},
+        {"Shift+Tab passes it back", 2, false, {Goods, 2}, Qt::Key_Backtab, Qt::ShiftModifier, false, {Price, 1}, 2},
+        {"Shift+Tab stays on the first cell",
+         2,
+         false,
+         {Goods, 1},
+         Qt::Key_Backtab,
+         Qt::ShiftModifier,
+         false,
+         {Goods, 1},
+         2},
+        {"Enter on the last row's price adds a row", 2, false, {Price, 2}, Qt::Key_Return, {}, false, {Goods, 3}, 3},
+        {"Tab on the last row's price adds a row", 2, false, {Price, 2}, Qt::Key_Tab, {}, false, {Goods, 3}, 3},
+        {"Enter where rows are refused stays", 2, false, {Price, 2}, Qt::Key_Return, {}, true, {Price, 2}, 2},
+        {"Down on a filled last row adds one", 5, false, {Quantity, 5}, Qt::Key_Down, {}, false, {Quantity, 6}, 6},
+        {"Down on an empty last row stays", 5, true, {Quantity, 6}, Qt::Key_Down, {}, false, {Quantity, 6}, 6},
+        {"Down right after typing on an empty last row adds one",
+         5,
+         true,
+         {Goods, 6},
+         Qt::Key_Down,
+         {},
+         false,
+         {Goods, 7},
+         7},
+        {"Down where rows are refused stays", 5, false, {Quantity, 5}, Qt::Key_Down, {}, true, {Quantity, 5}, 5},
+        {"Shift+Down only selects", 5, false, {Quantity, 5}, Qt::Key_Down, Qt::ShiftModifier, false, {Quantity, 5}, 5},
+        {"Down in the middle moves", 5, false, {Goods, 2}, Qt::Key_Down, {}, false, {Goods, 3}, 5},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QList<QStringList> rows(c.rows, {u"قلم"_s, u"عدد"_s, u"1"_s, u"10"_s});
+        if (c.emptyLast)
+            rows.append(QStringList());
+        grid.Model()->SetDataRows(rows);
+        const QMetaObject::Connection refuse =
+            QObject::connect(&grid, &TQVGride::CanAddRow, &grid, [&c](bool &allow) { allow = allow && !c.refuseRows; });
+        grid.View()->setFocus();
+        grid.View()->setCurrentIndex(grid.Model()->index(c.from.y() - 1, c.from.x()));
+        // From an open editor, as after typing.
+        press(Qt::Key_F2);
+        ASSERT_NE(focused(), grid.View());
+        if (c.from == QPoint(Goods, 6))
+            type(u"قلم"_s);
+        press(c.key, c.modifiers);
+        EXPECT_EQ(current(), c.to);
+        EXPECT_EQ(grid.Model()->DataRowCount(), c.rowsAfter);
+        QObject::disconnect(refuse);
+        press(Qt::Key_Escape);
+    }
 }
 
 TEST_F(GrideKeysTest, AUnitChosenFromTheListStaysAndTypingReplacesIt)

@@ -86,6 +86,8 @@ TEST_F(GrideWidgetTest, DateCellsAreTypedAsEveryDateOfTheProgram)
 {
     grid.setLayoutDirection(Qt::RightToLeft);
     DateTyping::ExpectProgramDateTyping(qobject_cast<TSolarDatePicker *>(openEditor(3, 0)));
+    grid.Model()->setMiladiDate(true);
+    DateTyping::ExpectYearFirst(qobject_cast<QDateEdit *>(openEditor(3, 1)));
 }
 
 TEST_F(GrideWidgetTest, EachAttributeGetsItsEditor)

@@ -178,6 +178,57 @@ TEST_F(ToolWindows, WizardWithOnlyTheFolderMissingShowsThatPageAndTakesAChosenFo
     EXPECT_FALSE(wizard);
 }
 
+// By keys alone: Enter goes on from any field, Tab walks the page's fields and then Next, and
+// the read-only folder field opens its dialog with the keys that open a list.
+TEST_F(ToolWindows, WizardIsWalkedByKeysAlone)
+{
+    int asked = 0;
+    TRequestsHost host;
+    host.SelectFolder = [&asked](const QString &, QString &folder) {
+        ++asked;
+        folder = u"/srv/customers"_s;
+        return true;
+    };
+    QPointer<TfrmRequests> wizard =
+        Durvan::ShowRequests(nullptr, host, {TRequestPages::rpDarkMode, TRequestPages::rpUserRootFolder});
+    ASSERT_TRUE(wizard);
+    wizard->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wizard));
+    const auto focused = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    const auto tabs = [&focused](int count) {
+        QStringList seen;
+        for (int i = 0; i < count; ++i)
+        {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen.append(focused());
+        }
+        return seen;
+    };
+    // The first page: the theme, then Next; Back is off.
+    EXPECT_EQ(focused(), u"rbLight"_s);
+    EXPECT_EQ(tabs(2), QStringList({u"btnNext"_s, u"rbLight"_s}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(wizard->page(), TRequestPages::rpUserRootFolder);
+    EXPECT_EQ(focused(), u"edtUserRootFolder"_s);
+    EXPECT_EQ(tabs(3), QStringList({u"btnNext"_s, u"btnBack"_s, u"edtUserRootFolder"_s}));
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_F4), QKeyCombination(Qt::AltModifier, Qt::Key_Down)})
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(wizard->folderEdit()->text(), u"/srv/customers"_s);
+    // Back by its own Enter, on again, and Enter on the last page finishes.
+    tabs(2);
+    ASSERT_EQ(focused(), u"btnBack"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(wizard->page(), TRequestPages::rpDarkMode);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(wizard->page(), TRequestPages::rpUserRootFolder);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(wizard);
+}
+
 TEST_F(ToolWindows, IntroChoiceRoundTripsThroughTheWindowsAction)
 {
     writeIntroPage(u"<p>intro</p>"_s);

@@ -51,4 +51,18 @@ inline void ExpectHoursFirst(QDateTimeEdit *edit)
     EXPECT_LT(left, right) << "the text runs left to right";
     EXPECT_EQ(shown.indexOf(u"14"_qs), 0) << "hours before minutes";
 }
+
+// A Gregorian date field reads year, month and day from left to right in a right-to-left form.
+inline void ExpectYearFirst(QDateTimeEdit *edit)
+{
+    ASSERT_NE(edit, nullptr);
+    edit->setDate(QDate(2024, 2, 29));
+    auto *line = edit->findChild<QLineEdit *>();
+    ASSERT_NE(line, nullptr);
+    const QString shown = line->displayText();
+    EXPECT_EQ(shown.indexOf(u"2024"_qs), 0) << shown.toStdString();
+    const int left = line->cursorPositionAt(QPoint(1, line->height() / 2));
+    const int right = line->cursorPositionAt(QPoint(line->width() - 2, line->height() / 2));
+    EXPECT_LT(left, right) << "the text runs left to right";
+}
 } // namespace DateTyping

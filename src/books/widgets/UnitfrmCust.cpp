@@ -94,6 +94,10 @@ void TfrmCust::SetCustFormMode(TCustFormMode mode)
 {
     FCustFormMode = mode;
     btnSelect->setVisible(mode == TCustFormMode::cmSelect);
+    // While picking, a double-click chooses the customer; F2 or typing still edits a cell.
+    dbgrd1->setEditTriggers(mode == TCustFormMode::cmSelect
+                                ? QAbstractItemView::EditKeyPressed
+                                : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
 }
 
 Durvan::CustomerSort TfrmCust::currentSort() const
@@ -422,6 +426,14 @@ bool TfrmCust::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress)
     {
         auto *key = static_cast<QKeyEvent *>(event);
+        // Enter on a customer of the list chooses it while picking.
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (enter && plain && watched == dbgrd1 && FCustFormMode == TCustFormMode::cmSelect)
+        {
+            btnSelectClick();
+            return true;
+        }
         if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::NoModifier)
         {
             if (auto *combo = qobject_cast<QComboBox *>(watched); !combo || !combo->view()->isVisible())

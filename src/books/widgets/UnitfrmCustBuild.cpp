@@ -293,6 +293,11 @@ void TfrmCust::buildControls()
     dbgrd1->horizontalHeader()->setStretchLastSection(true);
     dbgrd1->horizontalHeader()->show();
     dbgrd1->installEventFilter(this);
+    // Picking from the list: a double-click on a customer chooses it, as the button does.
+    connect(dbgrd1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (FCustFormMode == TCustFormMode::cmSelect)
+            btnSelectClick();
+    });
     layout->addWidget(dbgrd1, 1);
 
     auto *buttons = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QTextOption>
 
 #include "foundation/ColorUtils.h"
 #include "foundation/widgets/QVOverlay.h"
@@ -161,6 +162,7 @@ TQVMemo::TQVMemo(QWidget *parent) : QPlainTextEdit(parent), QVBordered(this, Pai
     setLineWidth(1);
     // Room for the state bar below the text.
     setViewportMargins(1, 1, 1, 3);
+    Durvan::FollowReadingEdge(this);
 }
 
 TQVComboBox::TQVComboBox(QWidget *parent) : QComboBox(parent), QVBordered(this, PaintVariant::pvCombo)
@@ -171,12 +173,52 @@ TQVDateTimePicker::TQVDateTimePicker(QWidget *parent) : QDateTimeEdit(parent), Q
 {
     m_repaintOnBottomBorder = false;
     setCalendarPopup(true);
+    // Dates and times read left to right in right-to-left forms too; the direction must come
+    // before a format is read, or the sections are laid out the other way round.
+    setLayoutDirection(Qt::LeftToRight);
 }
 
 void Durvan::SetLeftToRightFormat(QDateTimeEdit *edit, const QString &format)
 {
     edit->setLayoutDirection(Qt::LeftToRight);
     edit->setDisplayFormat(format);
+}
+
+namespace
+{
+class ReadingEdgeFollower final : public QObject
+{
+public:
+    explicit ReadingEdgeFollower(QPlainTextEdit *memo) : QObject(memo), m_memo(memo)
+    {
+        memo->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutDirectionChange)
+            apply();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void apply()
+    {
+        QTextOption option = m_memo->document()->defaultTextOption();
+        const bool rtl = m_memo->layoutDirection() == Qt::RightToLeft;
+        option.setAlignment(Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+        m_memo->document()->setDefaultTextOption(option);
+    }
+
+    QPlainTextEdit *m_memo;
+};
+} // namespace
+
+void Durvan::FollowReadingEdge(QPlainTextEdit *memo)
+{
+    new ReadingEdgeFollower(memo);
 }
 
 TQVDBEdit::TQVDBEdit(QWidget *parent) : TQVEdit(parent)

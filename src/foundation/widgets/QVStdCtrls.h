@@ -117,6 +117,10 @@ namespace Durvan
 // form. The edit orders its sections by the direction it has when it reads its format, so the
 // direction is set first.
 void SetLeftToRightFormat(QDateTimeEdit *edit, const QString &format);
+// A text box whose lines stand at the edge its form reads from, now and after every change of
+// its direction: left alone, a plain text box puts even a Persian line at its left edge in a
+// right-to-left form. Each line keeps the direction of its own text.
+void FollowReadingEdge(QPlainTextEdit *memo);
 } // namespace Durvan
 
 // The data-aware variants edit one column of a model's current row through a mapper.

@@ -34,7 +34,7 @@ using namespace Qt::Literals::StringLiterals;
 using namespace QVGrideParts;
 
 TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_view(new QTableView(this)), m_footer(new GrideFooter(this))
+    : QWidget(parent), m_model(model), m_view(new GrideView(this)), m_footer(new GrideFooter(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +63,11 @@ TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
     m_view->setWordWrap(true);
     m_view->setSortingEnabled(false);
     m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    m_view->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // A click on the current cell opens its editor at once (below), not after the double-click
+    // time: keys typed meanwhile opened an editor of their own, which the late one then reset,
+    // losing what was typed.
+    m_view->setEditTriggers(QAbstractItemView::EditTriggers(QAbstractItemView::AllEditTriggers)
+                            & ~QAbstractItemView::EditTriggers(QAbstractItemView::SelectedClicked));
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // The header (and the cells with it) follows the scroll bar only when the bar's value moves.
     // Columns hidden or narrowed under a view scrolled to its far end change only the bar's
@@ -132,7 +136,7 @@ TQVGride::TQVGride(TQVGrideModel *model, QWidget *parent)
                     m_view->viewport()->update();
             });
     connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        if (m_model->EditsOnClick(index.column()))
+        if (m_model->EditsOnClick(index.column()) || !m_view->indexWidget(index))
             m_view->edit(index);
     });
     connect(m_view->verticalHeader(), &QHeaderView::sectionClicked, m_view, &QTableView::selectRow);
@@ -217,32 +221,6 @@ void TQVGride::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     UpdateColumnWidths();
-}
-
-void TQVGride::MoveNextCell()
-{
-    const QModelIndex current = m_view->currentIndex();
-    const int lastCol = m_model->ColCount() - 1;
-    int col = current.isValid() ? current.column() : 0;
-    int row = current.isValid() ? current.row() : 0;
-    do
-        ++col;
-    while (col <= lastCol && m_view->isColumnHidden(col));
-    if (col > lastCol)
-    {
-        col = 1;
-        ++row;
-    }
-    if (row >= m_model->DataRowCount())
-    {
-        bool allow = true;
-        emit CanAddRow(allow);
-        if (!allow)
-            return;
-        m_model->AddRow();
-        emit AutoAddRow();
-    }
-    m_view->setCurrentIndex(m_model->index(row, col));
 }
 
 void TQVGride::InsertRowAfterCurrent()

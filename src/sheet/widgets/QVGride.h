@@ -72,8 +72,16 @@ public:
     bool ApplyTheme(TQVTheme theme) override;
     // Lays the column widths out for the current client width.
     void UpdateColumnWidths();
-    // Moves to the next cell as Enter does; on the last cell asks for a new row.
+    // Moves to the next cell the user may type in, as Enter and Tab do; past the last such cell
+    // of the table asks for a new row.
     void MoveNextCell();
+    // Where a key that moves the current cell leads from `proposed`, the place the view itself
+    // would go. Tab and Shift+Tab pass over cells that refuse typing, as Enter does; Down on a
+    // filled last row asks for a new row.
+    QModelIndex TabTarget(bool forward, const QModelIndex &proposed);
+    QModelIndex DownTarget(Qt::KeyboardModifiers modifiers, const QModelIndex &proposed);
+    // Gives the grid the keys, on the first cell the user may type in unless a cell is current.
+    void TakeKeys();
     // Inserts a row after the current one, as the Insert key does.
     void InsertRowAfterCurrent();
 
@@ -198,6 +206,15 @@ private:
     void mouseHooks(QObject *watched, QEvent *event);
     // Dragging the selection's handle; true when the event belonged to it.
     bool fillDrag(QEvent *event);
+    // The next (or previous) visible cell after `from` in reading order whose column is shown
+    // and, with `editableOnly`, that the user may type in; invalid past either end.
+    QModelIndex stepCell(const QModelIndex &from, bool forward, bool editableOnly);
+    // Whether no cell of a data row (model row) the user may type in holds text.
+    bool rowIsEmpty(int modelRow);
+    // Appends a row when the row hooks allow it; true when one was added.
+    bool appendRowIfAllowed();
+    // Where Tab (forward) or Shift+Tab goes from the current cell; invalid without one.
+    QModelIndex typingTarget(bool forward);
 
     TQVGrideModel *m_model;
     QTableView *m_view;

@@ -29,6 +29,7 @@
 #include "foundation/QVStringTools.h"
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/FileDialogFolder.h"
+#include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/SheetTexts.h"
@@ -159,7 +160,7 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     {
         auto *date = new QDateEdit(parent);
         date->setObjectName(u"grideDate"_s);
-        date->setDisplayFormat(QLatin1StringView(GregorianFormat));
+        Durvan::SetLeftToRightFormat(date, QLatin1StringView(GregorianFormat));
         date->setCalendarPopup(true);
         return date;
     }

@@ -27,6 +27,27 @@ inline QColor tc(TColor color)
     return Durvan::colorFromTColor(color);
 }
 
+// The view under the grid: the grid decides where the keys that move the current cell lead.
+class GrideView : public QTableView
+{
+public:
+    explicit GrideView(TQVGride *grid) : QTableView(grid), m_grid(grid) {}
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const QModelIndex proposed = QTableView::moveCursor(action, modifiers);
+        if (action == MoveNext || action == MovePrevious)
+            return m_grid->TabTarget(action == MoveNext, proposed);
+        if (action == MoveDown)
+            return m_grid->DownTarget(modifiers, proposed);
+        return proposed;
+    }
+
+private:
+    TQVGride *m_grid;
+};
+
 // The fixed last row: the row count under the row numbers and each column's sum under it.
 class GrideFooter : public QWidget
 {

@@ -17,6 +17,7 @@
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVHelpButton.h"
+#include "foundation/widgets/QVStdCtrls.h"
 #include "sheet/widgets/QVGride.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -48,6 +49,7 @@ TfrmSetCells::TfrmSetCells(TQVGride *grid, QWidget *parent) : TQVDForm(parent), 
     rbText->setChecked(true);
     mmoText = new QPlainTextEdit(body);
     mmoText->setObjectName(u"mmoText"_s);
+    Durvan::FollowReadingEdge(mmoText);
     mmoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rbNumber = new QRadioButton(u"عدد افزایشی"_s, body);
     rbNumber->setObjectName(u"rbNumber"_s);

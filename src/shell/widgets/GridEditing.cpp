@@ -1,8 +1,12 @@
 #include "shell/widgets/GridEditing.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTableView>
+#include <QTextEdit>
 
 #include "foundation/ColorUtils.h"
 #include "foundation/CurrencyFunctions.h"
@@ -66,6 +70,11 @@ GridEditing::GridEditing(IMainWindow &window, IShellPrompts &prompts)
     connect(m_menus, &GridMenus::groupFillRequested, this, &GridEditing::ShowGroupFill);
     themeMenus();
     connect(&window.events(), &MainWindowEvents::themeApplied, this, &GridEditing::themeMenus);
+    // A new sheet's first line is where typing starts; the focus was nowhere, and the first keys
+    // of a user without a mouse went lost. Once the window has settled, so a field a start-up
+    // step focused keeps the keys.
+    connect(&window.events(), &MainWindowEvents::sheetLoaded, this,
+            [this] { QMetaObject::invokeMethod(this, &GridEditing::focusFirstLine, Qt::QueuedConnection); });
     // The look-up follows the switch, also for grids a sheet loaded later adds.
     if (QAction *autoCorrect = window.actions().actAutoCorrect)
     {
@@ -107,6 +116,17 @@ void GridEditing::ShowGroupFill()
 {
     TfrmSetCells dialog(m_window.gridTabs()->ActiveGride(), &m_window.widget());
     dialog.exec();
+}
+
+void GridEditing::focusFirstLine()
+{
+    TQVGride *grid = m_window.gridTabs()->ActiveGride();
+    const QWidget *focus = m_window.widget().focusWidget();
+    const bool typing = qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QAbstractSpinBox *>(focus)
+                        || qobject_cast<const QPlainTextEdit *>(focus) || qobject_cast<const QTextEdit *>(focus)
+                        || qobject_cast<const QAbstractItemView *>(focus);
+    if (grid && grid->isVisible() && !typing)
+        grid->TakeKeys();
 }
 
 const TConfigDataTable *GridEditing::tableConfig(int table) const

@@ -37,6 +37,7 @@ public:
 
 private:
     void themeMenus();
+    void focusFirstLine();
     void colourCell(TQVGride *grid, int col, int row, TQVGrideCellLook &look);
     const struct TConfigDataTable *tableConfig(int table) const;
 

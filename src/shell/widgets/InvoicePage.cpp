@@ -16,6 +16,7 @@
 
 #include "foundation/ColorUtils.h"
 #include "foundation/QVTheme.h"
+#include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/CellEditability.h"
@@ -171,6 +172,7 @@ void InvoicePage::buildBody(bool withFieldList)
     m_mmoNote = new QPlainTextEdit(m_pnlNote);
     m_mmoNote->setObjectName(u"mmoNote"_s);
     m_mmoNote->setPlaceholderText(u"توضیحات"_s);
+    Durvan::FollowReadingEdge(m_mmoNote);
     noteLayout->addWidget(m_mmoNote);
     m_pnlSummaryHost->addWidget(m_pnlNote);
 

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -99,6 +100,11 @@ TfrmRequests::TfrmRequests(TRequestsHost host, QWidget *parent)
     layout->addLayout(buttons);
     connect(m_btnNext, &TQVColorButton::OnClick, this, &TfrmRequests::btnNextClick);
     connect(m_btnBack, &TQVColorButton::OnClick, this, &TfrmRequests::btnBackClick);
+    // Tab walks the page's fields, then Next, then Back.
+    const QList<QWidget *> order = {m_rbLight, m_rbDark, m_edtFolder, findChild<QWidget *>(u"btnFolderHelp"_s),
+                                    m_btnNext, m_btnBack};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 QWidget *TfrmRequests::buildThemePage()
@@ -171,6 +177,9 @@ QWidget *TfrmRequests::buildFolderPage()
         m_edtFolder->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     browse->setObjectName(u"actSelectFolder"_s);
     connect(browse, &QAction::triggered, this, &TfrmRequests::chooseFolder);
+    // The edit is read-only: the keys that open a list open the folder dialog.
+    browse->setShortcuts({QKeySequence(Qt::Key_F4), QKeySequence(Qt::AltModifier | Qt::Key_Down)});
+    browse->setShortcutContext(Qt::WidgetShortcut);
     connect(m_edtFolder, &QLineEdit::textChanged, this, &TfrmRequests::UpdateStatus);
     column->addWidget(m_edtFolder);
 
@@ -195,6 +204,15 @@ void TfrmRequests::SetWizardPage(TRequestPages page)
     m_wizard.SetWizardPage(page);
     m_pages->setCurrentIndex(static_cast<int>(page));
     UpdateStatus();
+    focusPage();
+}
+
+void TfrmRequests::focusPage()
+{
+    if (m_wizard.page() == TRequestPages::rpDarkMode)
+        (m_rbDark->isChecked() ? m_rbDark : m_rbLight)->setFocus(Qt::OtherFocusReason);
+    else
+        m_edtFolder->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmRequests::UpdateStatus()
@@ -271,6 +289,19 @@ void TfrmRequests::reject()
 {
     if (m_finished)
         QDialog::reject();
+}
+
+void TfrmRequests::keyPressEvent(QKeyEvent *event)
+{
+    // Enter goes on, as a wizard's default button does; a focused button takes its own Enter.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+    {
+        if (m_btnNext->isEnabled())
+            btnNextClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmRequests::closeEvent(QCloseEvent *event)

@@ -6,6 +6,7 @@
 
 #include "shell/RequestsWizard.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -49,6 +50,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *buildThemePage();
@@ -56,6 +58,8 @@ private:
     void onThemeClicked();
     void followTheme();
     void chooseFolder();
+    // The first field of the current page takes the keys.
+    void focusPage();
 
     TRequestsHost m_host;
     RequestsWizard m_wizard;
