@@ -462,41 +462,50 @@ TEST_P(ThemeControls, AFocusedButtonShowsAClearFrame)
     EXPECT_GE(clearlyDifferent(without, with, without.rect()), 2 * (next->width() + next->height()));
 }
 
-// A ticked box reads at a glance: the tick stands out from the box it is drawn in as text does.
+// A ticked box or a chosen radio button reads at a glance: the mark stands out from the box it is
+// drawn in as text does.
 TEST_P(ThemeControls, ATickReadsOnItsBox)
 {
     ProgramStyle style(u"Fusion"_s);
-    TQVDForm window;
-    Durvan::ApplyThemeToForm(&window);
-    auto *box = new QCheckBox(u"Show the row colours"_s, &window);
-    box->setStyle(&style);
-    box->setChecked(true);
-    box->setGeometry(10, 10, 200, 30);
-    window.resize(220, 50);
-    window.show();
-    QStyleOptionButton option;
-    option.initFrom(box);
-    const QRect indicator = style.subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-    const QImage picture = pictureOf(*box, indicator).convertToFormat(QImage::Format_RGB32);
-    keep(picture.scaled(picture.size() * 4), u"tick"_s, GetParam());
-    // The box's own ground is its most common colour; the tick, the colour furthest from it.
-    QHash<QRgb, int> counts;
-    for (int y = 2; y < picture.height() - 2; ++y)
+    for (const bool radio : {false, true})
     {
-        for (int x = 2; x < picture.width() - 2; ++x)
-            ++counts[picture.pixel(x, y)];
+        SCOPED_TRACE(radio ? "a radio button" : "a check box");
+        TQVDForm window;
+        Durvan::ApplyThemeToForm(&window);
+        QAbstractButton *box = radio ? static_cast<QAbstractButton *>(new QRadioButton(u"Dark"_s, &window))
+                                     : new QCheckBox(u"Show the row colours"_s, &window);
+        box->setStyle(&style);
+        box->setChecked(true);
+        box->setGeometry(10, 10, 200, 30);
+        window.resize(220, 50);
+        window.show();
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator =
+            style.subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, box);
+        const QImage picture = pictureOf(*box, indicator).convertToFormat(QImage::Format_RGB32);
+        keep(picture.scaled(picture.size() * 4), radio ? u"dot"_s : u"tick"_s, GetParam());
+        // The box's own ground is its most common colour near the middle; the mark, the colour
+        // furthest from it.
+        QHash<QRgb, int> counts;
+        const QRect middle = picture.rect().adjusted(2, 2, -2, -2);
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+        {
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                ++counts[picture.pixel(x, y)];
+        }
+        ASSERT_FALSE(counts.isEmpty());
+        QRgb ground = counts.constBegin().key();
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        {
+            if (it.value() > counts.value(ground))
+                ground = it.key();
+        }
+        double best = 1.0;
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+            best = qMax(best, contrast(QColor(it.key()), QColor(ground)));
+        EXPECT_GE(best, 7.0) << "on " << QColor(ground).name().toStdString();
     }
-    ASSERT_FALSE(counts.isEmpty());
-    QRgb ground = counts.constBegin().key();
-    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-    {
-        if (it.value() > counts.value(ground))
-            ground = it.key();
-    }
-    double best = 1.0;
-    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-        best = qMax(best, contrast(QColor(it.key()), QColor(ground)));
-    EXPECT_GE(best, 7.0) << "on " << QColor(ground).name().toStdString();
 }
 
 // A button that shows only a picture shows it: the group fill's cancel button was an empty box.

@@ -205,12 +205,14 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
                                  const QWidget *widget) const
 {
     const bool darkGround = option->palette.color(QPalette::Base).lightness() < 128;
-    if (element != PE_IndicatorCheckBox || !darkGround || !(option->state & State_On))
+    const bool mark = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton;
+    if (!mark || !darkGround || !(option->state & State_On))
     {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    // Fusion's frame first, then a box in the selection colour and a bold white tick inside it.
+    // Fusion's frame first, then a box in the selection colour with a bold white tick, or a
+    // circle with a white dot.
     QStyleOption unchecked(*option);
     unchecked.state &= ~State_On;
     unchecked.state |= State_Off;
@@ -222,6 +224,15 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(fill);
+    if (element == PE_IndicatorRadioButton)
+    {
+        painter->drawEllipse(box);
+        painter->setBrush(enabled ? QColor(Qt::white) : option->palette.color(QPalette::Disabled, QPalette::Text));
+        const qreal dot = box.width() * 0.22;
+        painter->drawEllipse(box.adjusted(dot, dot, -dot, -dot));
+        painter->restore();
+        return;
+    }
     painter->drawRoundedRect(box, 1.5, 1.5);
     const qreal side = box.height();
     QPainterPath tick;

@@ -10,8 +10,8 @@ class QStyleOptionMenuItem;
 // A checked menu item that has a picture is framed: Fusion draws its tick only for items without
 // one, so most of the ribbon's switches looked the same on and off. A push button with the
 // keyboard focus gets a ring a keyboard user sees at a glance (Fusion's one-pixel line in the
-// selection colour all but vanished), and on a dark ground a check box's tick is drawn white on
-// the selection colour instead of Fusion's grey on grey.
+// selection colour all but vanished), and on a dark ground a check box's tick and a radio
+// button's dot are drawn white on the selection colour instead of Fusion's grey on grey.
 class ProgramStyle final : public QProxyStyle
 {
     Q_OBJECT
