@@ -65,6 +65,9 @@ TfrmSetCells::TfrmSetCells(TQVGride *grid, QWidget *parent) : TQVDForm(parent), 
     mmoText->setObjectName(u"mmoText"_s);
     Durvan::FollowReadingEdge(mmoText);
     mmoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab leaves the text for the next control: taken as a character, it kept a keyboard user
+    // from ever reaching the buttons.
+    mmoText->setTabChangesFocus(true);
     rbNumber = new QRadioButton(u"عدد افزایشی"_s, body);
     rbNumber->setObjectName(u"rbNumber"_s);
     seNumber = new QSpinBox(body);
