@@ -400,14 +400,25 @@ TEST_P(ThemeControls, ComputedCellsStandApartFromEditableOnes)
 }
 
 // A button that the keyboard focus reaches by Tab shows a frame round it that stands out from the
-// same button without the focus: a keyboard user sees which button Enter presses.
+// same button without the focus: a keyboard user sees which button Enter or Space presses.
 TEST_P(ThemeControls, AFocusedButtonShowsAClearFrame)
 {
     ProgramStyle style(u"Fusion"_s);
+    // A button must change at least all round its edge; a box or a radio button, which frames
+    // only its text, half round that.
+    const auto edge = [](const QWidget &button) { return 2 * (button.width() + button.height()); };
+    const auto textFrame = [&style](const QWidget &button) {
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.text = static_cast<const QAbstractButton &>(button).text();
+        const QRect frame = style.subElementRect(QStyle::SE_CheckBoxFocusRect, &option, &button);
+        return frame.width() + frame.height();
+    };
     struct Case
     {
         const char *name;
         std::function<QWidget *(QWidget &window)> make;
+        std::function<int(const QWidget &button)> least;
     };
     const QList<Case> cases = {
         {"a push button",
@@ -415,13 +426,22 @@ TEST_P(ThemeControls, AFocusedButtonShowsAClearFrame)
              auto *button = new QPushButton(u"Confirm"_s, &window);
              button->setStyle(&style);
              return button;
-         }},
+         },
+         edge},
         {"a colour button",
          [](QWidget &window) {
              auto *button = new TQVColorButton(&window);
              button->setCaption(u"Next"_s);
              return button;
-         }},
+         },
+         edge},
+        {"a check box",
+         [&style](QWidget &window) {
+             auto *box = new QCheckBox(u"Show the row colours"_s, &window);
+             box->setStyle(&style);
+             return box;
+         },
+         textFrame},
     };
     for (const Case &row : cases)
     {
@@ -442,8 +462,7 @@ TEST_P(ThemeControls, AFocusedButtonShowsAClearFrame)
         ASSERT_TRUE(button->hasFocus());
         const QImage with = pictureOf(*button);
         keep(with, u"focused %1"_s.arg(QString::fromLatin1(row.name)), GetParam());
-        const int perimeter = 2 * (button->width() + button->height());
-        EXPECT_GE(clearlyDifferent(without, with, without.rect()), perimeter);
+        EXPECT_GE(clearlyDifferent(without, with, without.rect()), row.least(*button));
     }
     // The first-run wizard's button that leads on.
     TfrmRequests wizard{TRequestsHost{}};

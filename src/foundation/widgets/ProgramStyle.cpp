@@ -204,6 +204,20 @@ QColor ProgramStyle::FocusRingColor(const QPalette &palette)
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                  const QWidget *widget) const
 {
+    if (element == PE_FrameFocusRect)
+    {
+        // Fusion's frame in a deepened selection colour vanished on the dark ground and was faint
+        // on the light one; drawn only after a key moved the focus, as Fusion does.
+        if (!(option->state & State_KeyboardFocusChange))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(FocusRingColor(option->palette), 1.5));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.75, 0.75, -0.75, -0.75), 3, 3);
+        painter->restore();
+        return;
+    }
     const bool darkGround = option->palette.color(QPalette::Base).lightness() < 128;
     const bool mark = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton;
     if (!mark || !darkGround || !(option->state & State_On))

@@ -9,8 +9,8 @@ class QStyleOptionMenuItem;
 // for one, a large share of the start for a window whose buttons mostly wait on hidden pages.
 // A checked menu item that has a picture is framed: Fusion draws its tick only for items without
 // one, so most of the ribbon's switches looked the same on and off. A push button with the
-// keyboard focus gets a ring a keyboard user sees at a glance (Fusion's one-pixel line in the
-// selection colour all but vanished), and on a dark ground a check box's tick and a radio
+// keyboard focus gets a ring a keyboard user sees at a glance, and so do check boxes and the other
+// controls Fusion frames (its one-pixel line in the selection colour all but vanished), and on a dark ground a check box's tick and a radio
 // button's dot are drawn white on the selection colour instead of Fusion's grey on grey.
 class ProgramStyle final : public QProxyStyle
 {
