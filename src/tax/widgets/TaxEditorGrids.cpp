@@ -387,7 +387,9 @@ void TaxEditorGrids::colourBodyCell(int col, int row, TQVGrideCellLook &look)
         return;
     if (COMPUTED_COLUMNS.contains(col))
     {
-        const float factor = m_theme == TQVTheme::mtDark ? 0.08F : -0.08F;
+        // As on the invoice grid: the dark bands lie further apart, so computed cells are lifted
+        // further to stand above both of them.
+        const float factor = m_theme == TQVTheme::mtDark ? 0.12F : -0.08F;
         look.brush = colorFromTColor(AdjustColorBrightness(tcolorFromColor(look.brush), true, factor));
     }
     look.font = colorFromTColor(ContrastFontColor(tcolorFromColor(look.brush)));
