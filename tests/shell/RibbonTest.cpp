@@ -6,10 +6,14 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "shell/widgets/LazyStyleIcons.h"
+#include "shell/widgets/RibbonKeyTips.h"
 #include "shell/widgets/TQVRibbon.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -187,6 +191,54 @@ TEST(Ribbon, PagesLeaveAndRejoinTheTabRowAtItsEnd)
     EXPECT_EQ(ribbon.tabCaptions(), (QStringList{u"A"_s, u"B"_s}));
     EXPECT_TRUE(ribbon.hasPageTab(b));
     EXPECT_FALSE(ribbon.hasPageTab(c));
+}
+
+// The tab row stays in sight while the application menu is open, however it is opened: in a
+// right-to-left window the tabs start right under the application button.
+TEST(Ribbon, ApplicationMenuLeavesTheTabRowInSight)
+{
+    struct Case
+    {
+        const char *how;
+        Qt::LayoutDirection direction;
+        bool byMouse;
+    };
+    for (const Case &c :
+         {Case{"click, right to left", Qt::RightToLeft, true}, Case{"keys, right to left", Qt::RightToLeft, false},
+          Case{"click, left to right", Qt::LeftToRight, true}})
+    {
+        SCOPED_TRACE(c.how);
+        QWidget window;
+        window.setLayoutDirection(c.direction);
+        auto *ribbon = new TQVRibbon(&window);
+        for (const QString &caption : {u"عمومی"_s, u"خروجی"_s, u"تنظیمات"_s, u"فایلها"_s})
+            ribbon->addPage(u"pg"_s + caption, caption);
+        for (const QString &entry : {u"جدید"_s, u"فراخوانی"_s, u"ذخیره"_s, u"خروج"_s})
+            ribbon->applicationMenu()->addAction(entry);
+        window.setGeometry(20, 20, 700, 400);
+        ribbon->setGeometry(0, 0, 700, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QMenu *menu = ribbon->applicationMenu();
+        QRect shownAt;
+        QTimer::singleShot(0, menu, [menu, &shownAt] {
+            shownAt = menu->geometry();
+            menu->close();
+        });
+        if (c.byMouse)
+            QTest::mouseClick(ribbon->applicationButton(), Qt::LeftButton);
+        else
+            ribbon->keyTips()->openApplicationMenu();
+        QTRY_VERIFY(!shownAt.isNull());
+        menu->close();
+        const QRect tabs(ribbon->tabBar()->mapToGlobal(QPoint(0, 0)), ribbon->tabBar()->size());
+        EXPECT_FALSE(shownAt.intersects(tabs)) << shownAt.top() << " " << tabs.bottom();
+        // It still drops from its button's side, just under the row.
+        const QRect button(ribbon->applicationButton()->mapToGlobal(QPoint(0, 0)), ribbon->applicationButton()->size());
+        EXPECT_EQ(shownAt.top(), tabs.bottom() + 1);
+        EXPECT_TRUE(shownAt.left() <= button.right() && shownAt.right() >= button.left())
+            << shownAt.left() << ".." << shownAt.right() << " " << button.left() << ".." << button.right();
+    }
 }
 
 TEST(Ribbon, SmallButtonsStackThreeToAColumn)
