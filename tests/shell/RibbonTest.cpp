@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
@@ -238,6 +241,65 @@ TEST(Ribbon, ApplicationMenuLeavesTheTabRowInSight)
         EXPECT_EQ(shownAt.top(), tabs.bottom() + 1);
         EXPECT_TRUE(shownAt.left() <= button.right() && shownAt.right() >= button.left())
             << shownAt.left() << ".." << shownAt.right() << " " << button.left() << ".." << button.right();
+    }
+}
+
+// A key tip leaves a large button's caption readable, one line or two, in either direction.
+TEST(Ribbon, KeyTipsOnLargeButtonsHideNoCaption)
+{
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight})
+    {
+        SCOPED_TRACE(direction);
+        // The ribbon's style sheet keeps a parent's font from its buttons: the program's font is
+        // the application's.
+        QFontDatabase::addApplicationFont(u":/fonts/VAZIR"_s);
+        const QFont previous = QApplication::font();
+        QApplication::setFont(QFont(u"Vazir"_s, 10));
+        const auto restore = qScopeGuard([&previous] { QApplication::setFont(previous); });
+        QWidget window;
+        window.setLayoutDirection(direction);
+        auto *ribbon = new TQVRibbon(&window);
+        QWidget *page = ribbon->addPage(u"pgFiles"_s, u"فایلها"_s);
+        // A plain light picture, so only the caption draws dark pixels.
+        QPixmap picture(32, 32);
+        picture.fill(QColor(255, 230, 0));
+        QList<QToolButton *> buttons;
+        TQVRibbonGroup *group = ribbon->addGroup(page, u"نمایش"_s);
+        for (const QString &caption : {u"پنل پیشنمایش"_s, u"پوشه جدید"_s, u"فیلتر"_s})
+        {
+            auto *action = new QAction(QIcon(picture), caption, &window);
+            buttons.append(group->addLargeButton(action));
+        }
+        window.resize(700, 200);
+        ribbon->resize(700, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_EQ(TQVRibbonGroup::captionLines(buttons.first()).size(), 2);
+        QList<QImage> faces;
+        for (QToolButton *button : buttons)
+            faces.append(button->grab().toImage());
+        ribbon->keyTips()->showCommandTips();
+        const QList<QLabel *> tips = window.findChildren<QLabel *>(u"keyTip"_s);
+        for (int i = 0; i < buttons.size(); ++i)
+        {
+            QToolButton *button = buttons.at(i);
+            SCOPED_TRACE(button->text().toStdString());
+            const QString tip = ribbon->keyTips()->tipOf(button);
+            ASSERT_FALSE(tip.isEmpty());
+            const auto label =
+                std::find_if(tips.cbegin(), tips.cend(), [&tip](const QLabel *l) { return l->text() == tip; });
+            ASSERT_NE(label, tips.cend());
+            const QRect over =
+                QRect(button->mapFrom(&window, (*label)->pos()), (*label)->size()).intersected(button->rect());
+            const QImage &face = faces.at(i).scaled(button->size());
+            int inkCovered = 0;
+            for (int y = over.top(); y <= over.bottom(); ++y)
+            {
+                for (int x = over.left(); x <= over.right(); ++x)
+                    inkCovered += qGray(face.pixel(x, y)) < 110 ? 1 : 0;
+            }
+            EXPECT_EQ(inkCovered, 0) << "tip at " << over.x() << "," << over.y();
+        }
     }
 }
 
