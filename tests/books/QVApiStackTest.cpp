@@ -194,6 +194,9 @@ TEST_F(ApiStackTest, AHungPollRunsAgainByItself)
     advance(30);
     s.TimerTick();
     ASSERT_EQ(status(0), Status::asDoing);
+    // The hung poll must have reached the fake before it is given up; otherwise the next poll
+    // would take its slow answer.
+    ASSERT_EQ(fake->log(2).size(), 2);
     advance(121);
     s.TimerTick();
     EXPECT_EQ(status(0), Status::asRequested);
