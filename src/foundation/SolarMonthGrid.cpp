@@ -115,8 +115,25 @@ SolarCellPick ClassifySolarCell(const SolarMonthLayout &layout, int col, int row
     return SolarCellPick::ThisMonth;
 }
 
-std::optional<SolarCalendarColors> CalendarColorPreset(TColorStyle style)
+std::optional<SolarCalendarColors> CalendarColorPreset(TColorStyle style, TQVTheme theme)
 {
+    if (style == TColorStyle::csCustom)
+        return std::nullopt;
+    if (theme == TQVTheme::mtDark)
+    {
+        // The theme's panel ground with its text, a selection a step lighter than the ground,
+        // and a red light enough to read on it.
+        SolarCalendarColors colors;
+        colors.bodyStart = ThemeColorOf(trPanel, theme);
+        colors.bodyStop = ThemeColorOf(trPanel, theme);
+        colors.todayLine = ThemeColorOf(trText, theme);
+        colors.selectBrush = ThemeColorOf(trSplitter, theme);
+        colors.disableMonth = ThemeColorOf(trSecondaryText, theme);
+        colors.vacationDay = 0x7070FF;
+        colors.normalDay = ThemeColorOf(trText, theme);
+        colors.yearLabel = ThemeColorOf(trText, theme);
+        return colors;
+    }
     struct Preset
     {
         TColorStyle style;
@@ -147,5 +164,34 @@ std::optional<SolarCalendarColors> CalendarColorPreset(TColorStyle style)
         return colors;
     }
     return std::nullopt;
+}
+
+SolarCalendarChrome CalendarChrome(TQVTheme theme)
+{
+    if (theme == TQVTheme::mtDark)
+        return {.ground = ThemeColorOf(trPanel, theme),
+                .text = ThemeColorOf(trText, theme),
+                .header = ThemeColorOf(trSelectedItem, theme),
+                .headerHover = ThemeColorOf(trSplitter, theme),
+                .buttonPen = ThemeColorOf(trText, theme),
+                .yearArrow = ThemeColorOf(trText, theme),
+                .monthArrow = 0xF4C47C,
+                .disabled = 0x666666,
+                .weekDay = 0x70C870,
+                .link = 0xF4C47C,
+                .linkHover = 0xFFE0B0,
+                .linkAfter = 0xF0A0B4};
+    return {.ground = clWhite,
+            .text = clBlack,
+            .header = 0xE6E6E6,
+            .headerHover = 0xD2D2D2,
+            .buttonPen = clBlack,
+            .yearArrow = clBlack,
+            .monthArrow = BLUE,
+            .disabled = GREY,
+            .weekDay = 0x008000,
+            .link = 0x800000,
+            .linkHover = BLUE,
+            .linkAfter = 0x4B4B4B};
 }
 } // namespace Durvan

@@ -6,6 +6,7 @@
 #include <QPoint>
 
 #include "foundation/ColorUtils.h"
+#include "foundation/QVTheme.h"
 #include "foundation/SolarCalendarPackage.h"
 #include "foundation/SolarCalendarTypes.h"
 
@@ -87,6 +88,27 @@ struct SolarCalendarColors
         return {bodyStart, bodyStop, todayLine, selectBrush, disableMonth, vacationDay, normalDay};
     }
 };
-// Empty for csCustom, which keeps the colours as they are.
-std::optional<SolarCalendarColors> CalendarColorPreset(TColorStyle style);
+// Empty for csCustom, which keeps the colours as they are. The presets are light grounds; in
+// the dark theme every preset gives the one dark set, so a calendar dropped from a dark window
+// is dark whichever preset its field keeps.
+std::optional<SolarCalendarColors> CalendarColorPreset(TColorStyle style, TQVTheme theme = TQVTheme::mtWhite);
+
+// The colours of the calendar's own parts, which no preset names: its ground, the header with
+// its buttons, the weekday names, the today link and the month label.
+struct SolarCalendarChrome
+{
+    TColor ground = 0;
+    TColor text = 0;
+    TColor header = 0;
+    TColor headerHover = 0;
+    TColor buttonPen = 0;
+    TColor yearArrow = 0;
+    TColor monthArrow = 0;
+    TColor disabled = 0;
+    TColor weekDay = 0;
+    TColor link = 0;
+    TColor linkHover = 0;
+    TColor linkAfter = 0;
+};
+SolarCalendarChrome CalendarChrome(TQVTheme theme);
 } // namespace Durvan

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <QStringList>
@@ -142,4 +144,47 @@ TEST(SolarMonthGrid, ColourPresetsShareTheirCommonColours)
     EXPECT_EQ(CalendarColorPreset(TColorStyle::csBlueBlue)->todayLine, makeTColor(191, 0, 0));
     EXPECT_EQ(CalendarColorPreset(TColorStyle::csWhiteBlack)->yearLabel, 0xFFFFF0);
     EXPECT_EQ(CalendarColorPreset(TColorStyle::csWhiteGray)->yearLabel, clBlack);
+}
+
+// The contrast ratio of two colours as the web's accessibility guidelines measure it.
+double Contrast(TColor one, TColor other)
+{
+    const auto luminance = [](TColor colour) {
+        const auto channel = [](int value) {
+            const double v = value / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(redOf(colour)) + 0.7152 * channel(greenOf(colour)) + 0.0722 * channel(blueOf(colour));
+    };
+    const double a = luminance(one) + 0.05;
+    const double b = luminance(other) + 0.05;
+    return std::max(a, b) / std::min(a, b);
+}
+
+// A calendar dropped in either theme: its days, names and links read on the grounds they stand on
+// (the light presets' pure red, and greyed days of other months, a little less).
+TEST(SolarMonthGrid, CalendarColoursReadInBothThemes)
+{
+    for (const TQVTheme theme : {TQVTheme::mtWhite, TQVTheme::mtDark})
+    {
+        for (const TColorStyle style : {TColorStyle::csWhiteGray, TColorStyle::csWhiteOrange})
+        {
+            SCOPED_TRACE(theme == TQVTheme::mtDark ? "dark" : "light");
+            const auto colors = CalendarColorPreset(style, theme);
+            ASSERT_TRUE(colors);
+            const SolarCalendarChrome chrome = CalendarChrome(theme);
+            EXPECT_GE(Contrast(colors->normalDay, colors->bodyStart), 4.5);
+            EXPECT_GE(Contrast(colors->normalDay, colors->selectBrush), 4.5);
+            EXPECT_GE(Contrast(colors->vacationDay, colors->bodyStart), 3.5);
+            EXPECT_GE(Contrast(colors->disableMonth, colors->bodyStart), 2.5);
+            EXPECT_GE(Contrast(colors->yearLabel, chrome.header), 4.5);
+            EXPECT_GE(Contrast(chrome.weekDay, chrome.ground), 4.0);
+            EXPECT_GE(Contrast(chrome.link, chrome.ground), 4.5);
+            EXPECT_GE(Contrast(chrome.monthArrow, chrome.header), 3.0);
+        }
+    }
+    // The dark theme's calendar stands on the theme's dark panel, not on a light ground.
+    EXPECT_EQ(CalendarColorPreset(TColorStyle::csWhiteGray, TQVTheme::mtDark)->bodyStart,
+              ThemeColorOf(trPanel, TQVTheme::mtDark));
+    EXPECT_EQ(CalendarChrome(TQVTheme::mtDark).ground, ThemeColorOf(trPanel, TQVTheme::mtDark));
 }

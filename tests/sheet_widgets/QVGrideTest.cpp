@@ -658,6 +658,19 @@ TEST_F(SetCellsTest, NumberModeFillsTheSelection)
               (QStringList{u"10"_s, u"15"_s, u"20"_s, u"25"_s}));
 }
 
+// The keyboard reaches the buttons: Tab leaves the fixed text instead of being typed into it.
+TEST_F(SetCellsTest, TabLeavesTheFixedText)
+{
+    TfrmSetCells form(&grid);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.mmoText->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.mmoText, Qt::Key_Tab);
+    EXPECT_FALSE(form.mmoText->hasFocus());
+    EXPECT_TRUE(form.mmoText->toPlainText().isEmpty());
+}
+
 TEST_F(SetCellsTest, MissingFileIsReportedAndTheDialogStays)
 {
     QTemporaryDir dir;

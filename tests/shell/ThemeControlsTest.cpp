@@ -2,35 +2,50 @@
 // header sections, menus, Qt's own dialogs, windows made after the theme was set) included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOption>
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "ShellFakes.h"
 #include "books/Warehouse.h"
 #include "books/WarehouseListModel.h"
 #include "books/widgets/UnitfrmBank.h"
 #include "foundation/widgets/ProgramStyle.h"
+#include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/QVUI.h"
+#include "foundation/widgets/SolarDatePicker.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/CellEditability.h"
+#include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "sheet/widgets/UnitfrmSetCells.h"
+#include "shell/StartupParams.h"
 #include "shell/widgets/GuardedBrowser.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmIntro.h"
 #include "shell/widgets/UnitfrmRequests.h"
 #include "support/TempHome.h"
@@ -192,6 +207,18 @@ TEST_P(ThemeControls, EveryControlPaintsInTheThemesColours)
         menu->hide();
     }
     {
+        TQVDForm form;
+        Durvan::ApplyThemeToForm(&form);
+        auto *picker = new TSolarDatePicker(&form);
+        picker->setGeometry(20, 20, 160, 26);
+        form.resize(300, 80);
+        form.show();
+        picker->Drop();
+        ASSERT_NE(picker->SolarCalendar(), nullptr);
+        pictures.append({u"the month calendar a date field drops"_s, pictureOf(*picker->SolarCalendar())});
+        picker->Close();
+    }
+    {
         QMessageBox box(QMessageBox::Warning, u"Durvan"_s, u"A message with a button under it"_s, QMessageBox::Ok);
         box.show();
         pictures.append({u"a message box of Qt's own"_s, pictureOf(box)});
@@ -328,6 +355,194 @@ TEST_P(ThemeControls, CheckedAndUncheckedMenuItemsPaintDifferently)
             EXPECT_GE(clearlyDifferent(on, off, QRect(on.width() - column, 2, column - 2, on.height() - 4)), 8);
         }
     }
+}
+
+// The cells the user cannot write into (computed columns) lie on grounds of their own: on either
+// band, every one of them stands apart from every editable cell, on the same side.
+TEST_P(ThemeControls, ComputedCellsStandApartFromEditableOnes)
+{
+    const bool dark = GetParam() == TQVTheme::mtDark;
+    FreshSettingsFolder();
+    Invoice invoice;
+    Durvan::TStartupState state;
+    FakePrompts prompts;
+    TfrmDurvanMain window(TShellServices{}, invoice, state, prompts, nullptr, false);
+    if (window.actions().actDarkMode->isChecked() != dark)
+        window.actions().actDarkMode->trigger();
+    ASSERT_EQ(Durvan::CurrentTheme(), GetParam());
+    ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    TQVGride *grid = window.gridTabs()->Gride(0);
+    ASSERT_NE(grid, nullptr);
+    const TConfigDataTable &config = invoice.Sheet().ConfigDataTable.at(0);
+    const TQVGride::Colors &colours = grid->ThemeColors();
+    QList<int> editable;
+    QList<int> computed;
+    for (int col = 1; col < grid->Model()->ColCount(); ++col)
+    {
+        const bool calc = config.ColumnsType.value(col, TColumnType::ctNormal) == TColumnType::ctCalc;
+        const bool writable = Durvan::ColumnEditable(config, *grid->Model(), col);
+        if (!calc && !writable)
+            continue;
+        for (const QColor &band : {colours.band1, colours.band2})
+        {
+            const TQVGrideCellLook look = grid->CellLook(col, 1, TQVGrideCellLook{band, colours.text, false, false});
+            (calc ? computed : editable).append(look.brush.lightness());
+        }
+    }
+    ASSERT_FALSE(computed.isEmpty());
+    ASSERT_FALSE(editable.isEmpty());
+    const auto [leastComputed, mostComputed] = std::minmax_element(computed.begin(), computed.end());
+    const auto [leastEditable, mostEditable] = std::minmax_element(editable.begin(), editable.end());
+    // Light: computed below every editable ground; dark: above every one.
+    const int gap = dark ? *leastComputed - *mostEditable : *leastEditable - *mostComputed;
+    EXPECT_GE(gap, 8) << "computed " << *leastComputed << ".." << *mostComputed << ", editable " << *leastEditable
+                      << ".." << *mostEditable;
+}
+
+// A button that the keyboard focus reaches by Tab shows a frame round it that stands out from the
+// same button without the focus: a keyboard user sees which button Enter or Space presses.
+TEST_P(ThemeControls, AFocusedButtonShowsAClearFrame)
+{
+    ProgramStyle style(u"Fusion"_s);
+    // A button must change at least all round its edge; a box or a radio button, which frames
+    // only its text, half round that.
+    const auto edge = [](const QWidget &button) { return 2 * (button.width() + button.height()); };
+    const auto textFrame = [&style](const QWidget &button) {
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.text = static_cast<const QAbstractButton &>(button).text();
+        const QRect frame = style.subElementRect(QStyle::SE_CheckBoxFocusRect, &option, &button);
+        return frame.width() + frame.height();
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<QWidget *(QWidget &window)> make;
+        std::function<int(const QWidget &button)> least;
+    };
+    const QList<Case> cases = {
+        {"a push button",
+         [&style](QWidget &window) {
+             auto *button = new QPushButton(u"Confirm"_s, &window);
+             button->setStyle(&style);
+             return button;
+         },
+         edge},
+        {"a colour button",
+         [](QWidget &window) {
+             auto *button = new TQVColorButton(&window);
+             button->setCaption(u"Next"_s);
+             return button;
+         },
+         edge},
+        {"a check box",
+         [&style](QWidget &window) {
+             auto *box = new QCheckBox(u"Show the row colours"_s, &window);
+             box->setStyle(&style);
+             return box;
+         },
+         textFrame},
+    };
+    for (const Case &row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        TQVDForm window;
+        Durvan::ApplyThemeToForm(&window);
+        auto *before = new QLineEdit(&window);
+        before->setGeometry(10, 10, 100, 26);
+        QWidget *button = row.make(window);
+        button->setGeometry(10, 50, 120, 34);
+        window.resize(200, 110);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::OtherFocusReason);
+        const QImage without = pictureOf(*button);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(button->hasFocus());
+        const QImage with = pictureOf(*button);
+        keep(with, u"focused %1"_s.arg(QString::fromLatin1(row.name)), GetParam());
+        EXPECT_GE(clearlyDifferent(without, with, without.rect()), row.least(*button));
+    }
+    // The first-run wizard's button that leads on.
+    TfrmRequests wizard{TRequestsHost{}};
+    wizard.SetWizardPages({TRequestPages::rpDarkMode, TRequestPages::rpUserRootFolder});
+    wizard.show();
+    wizard.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+    auto *next = wizard.findChild<TQVColorButton *>(u"btnNext"_s);
+    ASSERT_NE(next, nullptr);
+    const QImage without = pictureOf(*next);
+    for (int tab = 0; tab < 20 && !next->hasFocus(); ++tab)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &wizard, Qt::Key_Tab);
+    ASSERT_TRUE(next->hasFocus());
+    const QImage with = pictureOf(*next);
+    keep(with, u"focused wizard next"_s, GetParam());
+    EXPECT_GE(clearlyDifferent(without, with, without.rect()), 2 * (next->width() + next->height()));
+}
+
+// A ticked box or a chosen radio button reads at a glance: the mark stands out from the box it is
+// drawn in as text does.
+TEST_P(ThemeControls, ATickReadsOnItsBox)
+{
+    ProgramStyle style(u"Fusion"_s);
+    for (const bool radio : {false, true})
+    {
+        SCOPED_TRACE(radio ? "a radio button" : "a check box");
+        TQVDForm window;
+        Durvan::ApplyThemeToForm(&window);
+        QAbstractButton *box = radio ? static_cast<QAbstractButton *>(new QRadioButton(u"Dark"_s, &window))
+                                     : new QCheckBox(u"Show the row colours"_s, &window);
+        box->setStyle(&style);
+        box->setChecked(true);
+        box->setGeometry(10, 10, 200, 30);
+        window.resize(220, 50);
+        window.show();
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator =
+            style.subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, box);
+        const QImage picture = pictureOf(*box, indicator).convertToFormat(QImage::Format_RGB32);
+        keep(picture.scaled(picture.size() * 4), radio ? u"dot"_s : u"tick"_s, GetParam());
+        // The box's own ground is its most common colour near the middle; the mark, the colour
+        // furthest from it.
+        QHash<QRgb, int> counts;
+        const QRect middle = picture.rect().adjusted(2, 2, -2, -2);
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+        {
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                ++counts[picture.pixel(x, y)];
+        }
+        ASSERT_FALSE(counts.isEmpty());
+        QRgb ground = counts.constBegin().key();
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        {
+            if (it.value() > counts.value(ground))
+                ground = it.key();
+        }
+        double best = 1.0;
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+            best = qMax(best, contrast(QColor(it.key()), QColor(ground)));
+        EXPECT_GE(best, 7.0) << "on " << QColor(ground).name().toStdString();
+    }
+}
+
+// A button that shows only a picture shows it: the group fill's cancel button was an empty box.
+TEST_P(ThemeControls, PictureButtonsShowTheirPicture)
+{
+    TQVGrideModel table;
+    TQVGride grid{&table};
+    table.setColCount(3);
+    TfrmSetCells dialog(&grid);
+    dialog.show();
+    auto *cancel = dialog.findChild<TQVColorButton *>(u"btnCancel"_s);
+    ASSERT_NE(cancel, nullptr);
+    const QImage picture = pictureOf(*cancel).convertToFormat(QImage::Format_RGB32);
+    keep(picture, u"group fill cancel"_s, GetParam());
+    QImage face(picture.size(), QImage::Format_RGB32);
+    face.fill(cancel->BackColor());
+    EXPECT_GE(clearlyDifferent(picture, face, picture.rect()), 20);
+    EXPECT_FALSE(cancel->toolTip().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ThemeControls, ::testing::Values(TQVTheme::mtWhite, TQVTheme::mtDark),

@@ -1,9 +1,12 @@
 #include "foundation/widgets/ProgramStyle.h"
 
+#include <cstdlib>
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -186,10 +189,92 @@ QRect ProgramStyle::MenuCheckColumn(const QStyleOptionMenuItem &item)
     return visualRect(item.direction, item.rect, column);
 }
 
+QColor ProgramStyle::FocusRingColor(const QPalette &palette)
+{
+    const QColor face = palette.color(QPalette::Button);
+    QColor ring = palette.color(QPalette::Highlight);
+    // Fusion's dark selection colour is too deep to show on a dark face, the light one too pale
+    // on a light face: move it away from the face until the two stand clearly apart.
+    const bool darkFace = face.lightness() < 128;
+    for (int step = 0; step < 6 && std::abs(ring.lightness() - face.lightness()) < 110; ++step)
+        ring = darkFace ? ring.lighter(140) : ring.darker(140);
+    return ring;
+}
+
+void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                 const QWidget *widget) const
+{
+    if (element == PE_FrameFocusRect)
+    {
+        // Fusion's frame in a deepened selection colour vanished on the dark ground and was faint
+        // on the light one; drawn only after a key moved the focus, as Fusion does.
+        if (!(option->state & State_KeyboardFocusChange))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(FocusRingColor(option->palette), 1.5));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.75, 0.75, -0.75, -0.75), 3, 3);
+        painter->restore();
+        return;
+    }
+    const bool darkGround = option->palette.color(QPalette::Base).lightness() < 128;
+    const bool mark = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton;
+    if (!mark || !darkGround || !(option->state & State_On))
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // Fusion's frame first, then a box in the selection colour with a bold white tick, or a
+    // circle with a white dot.
+    QStyleOption unchecked(*option);
+    unchecked.state &= ~State_On;
+    unchecked.state |= State_Off;
+    QProxyStyle::drawPrimitive(element, &unchecked, painter, widget);
+    const QRectF box = QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5);
+    const bool enabled = option->state & State_Enabled;
+    const QColor fill = option->palette.color(enabled ? QPalette::Highlight : QPalette::Mid);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    if (element == PE_IndicatorRadioButton)
+    {
+        painter->drawEllipse(box);
+        painter->setBrush(enabled ? QColor(Qt::white) : option->palette.color(QPalette::Disabled, QPalette::Text));
+        const qreal dot = box.width() * 0.22;
+        painter->drawEllipse(box.adjusted(dot, dot, -dot, -dot));
+        painter->restore();
+        return;
+    }
+    painter->drawRoundedRect(box, 1.5, 1.5);
+    const qreal side = box.height();
+    QPainterPath tick;
+    tick.moveTo(box.left() + side * 0.22, box.top() + side * 0.52);
+    tick.lineTo(box.left() + side * 0.42, box.top() + side * 0.72);
+    tick.lineTo(box.left() + side * 0.80, box.top() + side * 0.28);
+    painter->setPen(QPen(enabled ? QColor(Qt::white) : option->palette.color(QPalette::Disabled, QPalette::Text),
+                         qMax<qreal>(2.0, side * 0.18), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(tick);
+    painter->restore();
+}
+
 void ProgramStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                                const QWidget *widget) const
 {
     QProxyStyle::drawControl(element, option, painter, widget);
+    if (element == CE_PushButton && (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange))
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(FocusRingColor(option->palette), 2));
+        painter->setBrush(Qt::NoBrush);
+        // Inside Fusion's own outline, which it already draws in the selection colour.
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(2, 2, -2, -2), 2, 2);
+        painter->restore();
+        return;
+    }
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
     if (element != CE_MenuItem || !item || item->menuItemType != QStyleOptionMenuItem::Normal
         || item->checkType == QStyleOptionMenuItem::NotCheckable || !item->checked || item->icon.isNull())

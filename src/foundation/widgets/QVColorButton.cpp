@@ -162,15 +162,23 @@ void TQVColorButton::paintEvent(QPaintEvent *)
     else if (FMouseInControl)
         brush = FHoverColor;
     painter.setBrush(brush);
-    if (FFocused)
-        painter.setPen(QPen(Durvan::colorFromTColor(0x555555), 1));
-    else
-        painter.setPen(Qt::NoPen);
-    const QRectF faceF = FFocused ? QRectF(face).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(face);
+    painter.setPen(Qt::NoPen);
     if (FCurve > 0)
-        painter.drawRoundedRect(faceF, FCurve / 2.0, FCurve / 2.0);
+        painter.drawRoundedRect(QRectF(face), FCurve / 2.0, FCurve / 2.0);
     else
-        painter.drawRect(faceF);
+        painter.drawRect(QRectF(face));
+    if (FFocused)
+    {
+        // A keyboard user must see at once which button Enter presses: a thin grey line on the
+        // coloured face went unseen, so the focus is a ring in the window's text colour with a
+        // line of the caption's colour inside it, one of which stands out on any face.
+        const qreal radius = FCurve / 2.0;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+        painter.drawRoundedRect(QRectF(face).adjusted(1, 1, -1, -1), radius, radius);
+        painter.setPen(QPen(FForeColor, 1, Qt::DotLine));
+        painter.drawRoundedRect(QRectF(face).adjusted(3.5, 3.5, -3.5, -3.5), radius, radius);
+    }
 
     QRect content = rect();
     if (FStyle == TButtonStyle::bsSplitButton)

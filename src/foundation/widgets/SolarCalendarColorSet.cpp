@@ -19,6 +19,9 @@ void SolarCalendarColorSet::copyColorsTo(SolarCalendarColorSet &other) const
     other.m_style = m_style;
     other.m_colors = m_colors;
     other.m_yearLabel = m_yearLabel;
+    // A preset's colours follow the theme the calendar opens in, not the one the field was
+    // made in.
+    other.applyPreset();
     other.colorsChanged();
 }
 
@@ -31,7 +34,8 @@ void SolarCalendarColorSet::setColor(std::size_t index, const QColor &value)
 
 void SolarCalendarColorSet::applyPreset()
 {
-    const std::optional<Durvan::SolarCalendarColors> preset = Durvan::CalendarColorPreset(m_style);
+    const std::optional<Durvan::SolarCalendarColors> preset =
+        Durvan::CalendarColorPreset(m_style, Durvan::CurrentTheme());
     if (!preset)
         return;
     const std::array<TColor, 7> colors = preset->roles();

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include "foundation/CalendarControlTexts.h"
+#include "foundation/SolarMonthGrid.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,9 +15,10 @@ namespace Texts = Durvan::CalendarTexts;
 
 namespace
 {
-const QColor HEADER_COLOR(0xE6, 0xE6, 0xE6);
-const QColor HOVER_COLOR(0xD2, 0xD2, 0xD2);
-const QColor DISABLED_COLOR(0x80, 0x80, 0x80);
+QColor chromeColor(TColor Durvan::SolarCalendarChrome::*part)
+{
+    return Durvan::colorFromTColor(Durvan::CalendarChrome(Durvan::CurrentTheme()).*part);
+}
 constexpr int BUTTON_WIDTH = 22;
 constexpr int BUTTON_HEIGHT = 24;
 } // namespace
@@ -43,19 +45,21 @@ void TSolarButton::setPenColor(const QColor &color)
 void TSolarButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_hover && isEnabled() ? HOVER_COLOR : HEADER_COLOR);
+    painter.fillRect(rect(), chromeColor(m_hover && isEnabled() ? &Durvan::SolarCalendarChrome::headerHover
+                                                                : &Durvan::SolarCalendarChrome::header));
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_type == TButtonType::btLayout)
     {
-        painter.setPen(isEnabled() ? m_pen : DISABLED_COLOR);
+        painter.setPen(isEnabled() ? m_pen : chromeColor(&Durvan::SolarCalendarChrome::disabled));
         painter.drawText(rect().translated(0, m_raised ? -2 : 0), Qt::AlignCenter, m_letter);
         return;
     }
     const bool pointsLeft = m_type == TButtonType::btNextYear || m_type == TButtonType::btNextMonth;
     const bool month = m_type == TButtonType::btNextMonth || m_type == TButtonType::btPriorMonth;
-    QColor fill = month ? QColor(Qt::blue) : QColor(Qt::black);
+    QColor fill =
+        chromeColor(month ? &Durvan::SolarCalendarChrome::monthArrow : &Durvan::SolarCalendarChrome::yearArrow);
     if (!isEnabled())
-        fill = DISABLED_COLOR;
+        fill = chromeColor(&Durvan::SolarCalendarChrome::disabled);
     const qreal cx = width() / 2.0;
     const qreal cy = height() / 2.0;
     QPainterPath path;
@@ -72,7 +76,7 @@ void TSolarButton::paintEvent(QPaintEvent *)
         path.lineTo(cx - 2, cy + 5);
     }
     path.closeSubpath();
-    painter.setPen(isEnabled() ? m_pen : DISABLED_COLOR);
+    painter.setPen(isEnabled() ? m_pen : chromeColor(&Durvan::SolarCalendarChrome::disabled));
     painter.setBrush(fill);
     painter.drawPath(path);
 }
@@ -318,8 +322,10 @@ void TSolarTopPanel::Panel_Set_Object_Mode()
     const TDateKind kind = m_calendar->DateKind();
     button(TButtonType::btLayout)->setLetter(TPublicUtils::CalendarSwitchLetter(kind), kind == TDateKind::dkGregorian);
     button(TButtonType::btLayout)->setVisible(m_calendar->VisibleLayoutSwitch());
-    const QColor pen =
-        m_calendar->ColorStyle() == TColorStyle::csWhiteBlack ? Durvan::colorFromTColor(0xF0CAA6) : QColor(Qt::black);
+    const bool dark = Durvan::CurrentTheme() == TQVTheme::mtDark;
+    const QColor pen = m_calendar->ColorStyle() == TColorStyle::csWhiteBlack && !dark
+                           ? Durvan::colorFromTColor(0xF0CAA6)
+                           : chromeColor(&Durvan::SolarCalendarChrome::buttonPen);
     for (TSolarButton *b : m_buttons)
         b->setPenColor(pen);
     // Room between the year buttons for the year label and box.
@@ -342,7 +348,7 @@ void TSolarTopPanel::hideYearBox()
 void TSolarTopPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), HEADER_COLOR);
+    painter.fillRect(rect(), chromeColor(&Durvan::SolarCalendarChrome::header));
 }
 
 void TSolarTopPanel::mousePressEvent(QMouseEvent *event)

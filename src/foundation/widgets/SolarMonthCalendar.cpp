@@ -11,6 +11,7 @@
 
 #include "foundation/CalendarControlTexts.h"
 #include "foundation/SolarDatePickerRules.h"
+#include "foundation/SolarMonthGrid.h"
 #include "foundation/widgets/SolarCalendarParts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,8 +20,10 @@ using Word = TPublicUtils::Word;
 
 namespace
 {
-const QColor NAVY(0x00, 0x00, 0x80);
-const QColor LABEL_GREEN(0x00, 0x80, 0x00);
+QColor chromeColor(TColor Durvan::SolarCalendarChrome::*part)
+{
+    return Durvan::colorFromTColor(Durvan::CalendarChrome(Durvan::CurrentTheme()).*part);
+}
 constexpr int GRID_TOP = 50;
 constexpr int GRID_WIDTH = 217;
 constexpr int GRID_HEIGHT = 96;
@@ -45,8 +48,8 @@ TCustomSolarCalendar::TCustomSolarCalendar(QWidget *parent) : QWidget(parent)
     font.setPixelSize(11);
     setFont(font);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Window, chromeColor(&Durvan::SolarCalendarChrome::ground));
+    palette.setColor(QPalette::WindowText, chromeColor(&Durvan::SolarCalendarChrome::text));
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -64,13 +67,15 @@ TCustomSolarCalendar::TCustomSolarCalendar(QWidget *parent) : QWidget(parent)
     QFont underlined = font;
     underlined.setUnderline(true);
     today->setFont(underlined);
-    today->setHoverColors(NAVY, Qt::blue, Durvan::colorFromTColor(0x4B4B4B));
+    today->setHoverColors(chromeColor(&Durvan::SolarCalendarChrome::link),
+                          chromeColor(&Durvan::SolarCalendarChrome::linkHover),
+                          chromeColor(&Durvan::SolarCalendarChrome::linkAfter));
     connect(today, &TSolarLinkLabel::clicked, this, &TCustomSolarCalendar::GotoToday);
     FToDay = today;
     FMonth = new QLabel(this);
     FMonth->setObjectName(u"FMonth"_s);
     QPalette navy = FMonth->palette();
-    navy.setColor(QPalette::WindowText, NAVY);
+    navy.setColor(QPalette::WindowText, chromeColor(&Durvan::SolarCalendarChrome::link));
     FMonth->setPalette(navy);
 
     FMenu = new QMenu(this);
@@ -172,8 +177,9 @@ void TCustomSolarCalendar::layoutForKind()
         const QRect cell = cellRect(col, 0);
         label->setGeometry(cell.x() - 2, 30, cell.width() + 4, 18);
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText,
-                         col == Durvan::HolidayColumn(FDateKind) ? ColorVacationDay() : LABEL_GREEN);
+        palette.setColor(QPalette::WindowText, col == Durvan::HolidayColumn(FDateKind)
+                                                   ? ColorVacationDay()
+                                                   : chromeColor(&Durvan::SolarCalendarChrome::weekDay));
         label->setPalette(palette);
     }
     FTopPanel->Panel_Set_Object_Mode();

@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +25,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
+QPixmap crossPicture(const QColor &colour)
+{
+    const int side = 14;
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(2.5, 2.5), QPointF(side - 2.5, side - 2.5));
+    painter.drawLine(QPointF(side - 2.5, 2.5), QPointF(2.5, side - 2.5));
+    return picture;
+}
+
 // The button set of a message box with only an OK button.
 constexpr int OkButtonOnly = 0;
 } // namespace
@@ -51,6 +65,9 @@ TfrmSetCells::TfrmSetCells(TQVGride *grid, QWidget *parent) : TQVDForm(parent), 
     mmoText->setObjectName(u"mmoText"_s);
     Durvan::FollowReadingEdge(mmoText);
     mmoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab leaves the text for the next control: taken as a character, it kept a keyboard user
+    // from ever reaching the buttons.
+    mmoText->setTabChangesFocus(true);
     rbNumber = new QRadioButton(u"عدد افزایشی"_s, body);
     rbNumber->setObjectName(u"rbNumber"_s);
     seNumber = new QSpinBox(body);
@@ -92,6 +109,14 @@ TfrmSetCells::TfrmSetCells(TQVGride *grid, QWidget *parent) : TQVDForm(parent), 
     btnOK->setFixedSize(90, 30);
     btnCancel = new TQVColorButton(bar);
     btnCancel->setObjectName(u"btnCancel"_s);
+    // A picture and no caption: without the picture the button was an empty blue box. The cross
+    // is drawn in the caption colour of the coloured buttons, which reads on their face; its name
+    // still reaches tool tips and screen readers.
+    btnCancel->setImages({crossPicture(btnCancel->ForeColor())});
+    btnCancel->setImageIndex(0);
+    btnCancel->setImageAlignment(Durvan::ImageAlignment::iaCenter);
+    btnCancel->setToolTip(Durvan::OkCancelButtons().at(1).caption);
+    btnCancel->setAccessibleName(Durvan::OkCancelButtons().at(1).caption);
     btnCancel->setFixedSize(40, 30);
     btn1 = new TQVHelpButton(bar);
     btn1->setObjectName(u"btn1"_s);

@@ -31,6 +31,10 @@ namespace
 // The header of a column whose filter is on.
 const TColor FILTERED_HEADER = 0x85DF04;
 constexpr float CONSTANT_SHADE = 0.08F;
+// The dark theme's two bands lie further apart than the light one's: shaded as little as the light
+// theme's cells, a computed cell on one band matched an editable cell on the other. A larger step
+// lifts the computed cells above both bands, as the light theme's lie below both.
+constexpr float DARK_CONSTANT_SHADE = 0.12F;
 } // namespace
 
 GridEditing::GridEditing(IMainWindow &window, IShellPrompts &prompts)
@@ -157,8 +161,8 @@ void GridEditing::colourCell(TQVGride *grid, int col, int row, TQVGrideCellLook 
     if (banded && fixed)
     {
         const bool dark = Durvan::CurrentTheme() == TQVTheme::mtDark;
-        look.brush =
-            Durvan::colorFromTColor(Durvan::ShadeForTheme(Durvan::tcolorFromColor(look.brush), CONSTANT_SHADE, dark));
+        look.brush = Durvan::colorFromTColor(Durvan::ShadeForTheme(Durvan::tcolorFromColor(look.brush),
+                                                                   dark ? DARK_CONSTANT_SHADE : CONSTANT_SHADE, dark));
     }
     look.font = Durvan::colorFromTColor(Durvan::ContrastFontColor(Durvan::tcolorFromColor(look.brush)));
 }
