@@ -68,6 +68,32 @@ protected:
     QStringList stored;
 };
 
+// The hover buttons "2", "5", "10" read in the panel's direction: right to left in Persian.
+TEST_F(QuickGoods, HoverButtonsReadInThePanelsDirection)
+{
+    ASSERT_EQ(order({1}, 7), 1);
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight})
+    {
+        SCOPED_TRACE(direction);
+        panel->setLayoutDirection(direction);
+        QApplication::processEvents();
+        TQVQBankSliderButton *tile = panel->slider()->Items.at(0);
+        const QList<QRect> buttons = tile->layoutActionButtons();
+        ASSERT_EQ(buttons.size(), 3);
+        for (int i = 1; i < buttons.size(); ++i)
+        {
+            if (direction == Qt::RightToLeft)
+                EXPECT_LT(buttons.at(i).right(), buttons.at(i - 1).left());
+            else
+                EXPECT_GT(buttons.at(i).left(), buttons.at(i - 1).right());
+        }
+        // A click on the first button drawn (the rightmost in Persian) puts in "2".
+        release(0, buttonCentre(0, 0));
+        ASSERT_FALSE(picks.isEmpty());
+        EXPECT_EQ(picks.last().value, u"2"_s);
+    }
+}
+
 TEST_F(QuickGoods, ATileOrItsButtonsPutTheGoodsInWithTheirQuantity)
 {
     auto *note = panel->findChild<QLabel *>(u"pnlQSNote"_s);

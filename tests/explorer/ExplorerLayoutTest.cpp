@@ -221,3 +221,84 @@ TEST(ExplorerLayout, ATileThatGetsItsThumbnailLooksLikeOneDrawnAfresh)
         EXPECT_EQ(late, paintTile(fresh, true)) << selected;
     }
 }
+
+namespace
+{
+// The pixels a tile's name draws: the tile against the same tile without a name.
+QImage nameInk(const TQVXFilePreview &named, const TQVXFilePreview &nameless, bool rightToLeft)
+{
+    const QImage with = paintTile(named, rightToLeft);
+    const QImage without = paintTile(nameless, rightToLeft);
+    QRect box;
+    for (int y = 0; y < with.height(); ++y)
+    {
+        for (int x = 0; x < with.width(); ++x)
+        {
+            if (with.pixel(x, y) != without.pixel(x, y))
+                box = box.united(QRect(x, y, 1, 1));
+        }
+    }
+    return with.copy(box);
+}
+
+// The share of dark pixels of `a` with no dark pixel beside them in `b`, at the best of three
+// horizontal shifts of one pixel: antialiasing moves a stroke's edge, a change of order moves
+// whole words.
+double inkMismatch(const QImage &a, const QImage &b)
+{
+    const auto dark = [](const QImage &image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 128;
+    };
+    double best = 1.0;
+    for (const int shift : {-1, 0, 1})
+    {
+        int inked = 0;
+        int missed = 0;
+        for (int y = 0; y < a.height(); ++y)
+        {
+            for (int x = 0; x < a.width(); ++x)
+            {
+                if (!dark(a, x, y))
+                    continue;
+                ++inked;
+                const bool near = dark(b, x + shift - 1, y) || dark(b, x + shift, y) || dark(b, x + shift + 1, y);
+                missed += near ? 0 : 1;
+            }
+        }
+        if (inked > 0)
+            best = std::min(best, static_cast<double>(missed) / inked);
+    }
+    return best;
+}
+} // namespace
+
+// A name reads in its own direction in a view of either direction: "کالا.qkf" keeps its
+// extension after the name in reading order, a Latin name reads left to right; only where the
+// name stands follows the view.
+TEST(ExplorerLayout, NamesKeepTheirOwnDirectionInEveryView)
+{
+    const QString names[] = {u"کالا.qkf"_s, u"فاکتور 12.qkf"_s, u"report.qkf"_s, u"2024 report.pdf"_s,
+                             u"فاکتور فروش"_s};
+    const TQVXViewMode modes[] = {TQVXViewMode::mvmLarge, TQVXViewMode::mvmList, TQVXViewMode::mvmDetails};
+    for (const TQVXViewMode mode : modes)
+    {
+        for (const QString &name : names)
+        {
+            SCOPED_TRACE(name.toStdString() + " in mode " + std::to_string(static_cast<int>(mode)));
+            TQVXFilePreview named(fileEntry(name), mode, QFont(), CAPTION);
+            TQVXFilePreview nameless(fileEntry(QString()), mode, QFont(), CAPTION);
+            for (TQVXFilePreview *tile : {&named, &nameless})
+            {
+                tile->Geometry.setWidth(std::max(tile->Geometry.width(), 300));
+                if (mode == TQVXViewMode::mvmDetails)
+                    tile->UpdateDetailsModeData({TQVXColumn::mecName}, {280});
+            }
+            const QImage rightToLeft = nameInk(named, nameless, true);
+            ASSERT_FALSE(rightToLeft.isNull());
+            const QImage leftToRight = nameInk(named, nameless, false);
+            // The same strokes in the same order; only the antialiasing of where they start may
+            // differ by a pixel.
+            EXPECT_LT(inkMismatch(rightToLeft, leftToRight), 0.05);
+        }
+    }
+}

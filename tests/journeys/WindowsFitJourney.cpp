@@ -9,11 +9,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
 #include "JourneyHarness.h"
+#include "books/widgets/UnitfrmCust.h"
 #include "cardpay/widgets/UnitfrmCardPaySettings.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/WindowFit.h"
@@ -26,6 +29,7 @@
 #include "shell/widgets/UnitfrmCustExportSCV.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
 #include "shell/widgets/UnitfrmRequests.h"
+#include "support/WindowParts.h"
 #include "tax/widgets/UnitfrmStatusList.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -263,5 +267,30 @@ TEST_F(WindowsFitJourney, EveryWindowOpensWithinTheScreenWithItsButtonsInSight)
         openAndInspect(row);
     for (const MadeWindow &row : MADE_WINDOWS)
         makeAndInspect(row);
+}
+
+// The customer picker opens centred on the main window, wherever the user has put that.
+TEST_F(WindowsFitJourney, CustomerPickerOpensCentredOnTheMainWindow)
+{
+    ASSERT_FALSE(startProgram());
+    window().showNormal();
+    window().setGeometry(300, 80, 1000, 640);
+    settle();
+    QRect main;
+    QRect picker;
+    TfrmCust::setModalAnswerer([&](TfrmCust &book) {
+        main = window().frameGeometry();
+        picker = book.frameGeometry();
+    });
+    const auto noAnswerer = qScopeGuard([] { TfrmCust::setModalAnswerer({}); });
+    PageTabsOf(window())->setCurrentIndex(TfrmDurvanMain::tsCustumer);
+    settle();
+    auto *select = window().findChild<QAbstractButton *>(u"btnSelectCust"_s);
+    ASSERT_TRUE(select);
+    QTest::mouseClick(select, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(picker.isValid());
+    EXPECT_LE(std::abs(picker.center().x() - main.center().x()), 2) << text(picker).toStdString();
+    EXPECT_LE(std::abs(picker.center().y() - main.center().y()), 2) << text(picker).toStdString();
 }
 } // namespace

@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -221,6 +222,45 @@ TEST_F(MainWindowTest, WarehouseOnlyModeShowsTheWarehouseWindowAlone)
     EXPECT_TRUE(shownWindows.isEmpty()) << shownWindows.join(u", "_s).toStdString();
     EXPECT_FALSE(warehouse.lastSetup.invoiceCommands);
     EXPECT_EQ(warehouse.loads, 1) << "without a sheet the warehouse file is read here";
+}
+
+// The files page brings the ribbon's files tab; going back to another page by the strip
+// (a click or the keyboard) takes the ribbon back to where it was.
+TEST_F(MainWindowTest, RibbonTabFollowsThePageOffTheFilesPage)
+{
+    auto window = makeWindow();
+    window->show();
+    QTabBar *strip = PageTabsOf(*window);
+    struct Case
+    {
+        int ribbonBefore;
+        bool byKeys;
+    };
+    for (const Case &c : {Case{1, false}, Case{0, true}, Case{2, false}})
+    {
+        SCOPED_TRACE(c.ribbonBefore);
+        strip->setCurrentIndex(0);
+        RibbonOf(*window)->setCurrentTab(c.ribbonBefore);
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(2).center());
+        ASSERT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsExplorer);
+        EXPECT_EQ(RibbonOf(*window)->currentTab(), 3);
+        if (c.byKeys)
+        {
+            strip->setFocus();
+            // Towards the first page is rightwards in a right-to-left strip.
+            const Qt::Key back = strip->isRightToLeft() ? Qt::Key_Right : Qt::Key_Left;
+            QTest::keyClick(strip, back);
+            QTest::keyClick(strip, back);
+        }
+        else
+            QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(0).center());
+        ASSERT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsDurvan);
+        EXPECT_EQ(RibbonOf(*window)->currentTab(), c.ribbonBefore);
+    }
+    // A files tab the user chose by hand on an editing page stays.
+    RibbonOf(*window)->setCurrentTab(3);
+    strip->setCurrentIndex(3);
+    EXPECT_EQ(RibbonOf(*window)->currentTab(), 3);
 }
 
 TEST_F(MainWindowTest, RibbonTabsAndPageStripAtStart)

@@ -2,14 +2,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "shell/widgets/LazyStyleIcons.h"
+#include "shell/widgets/RibbonKeyTips.h"
 #include "shell/widgets/TQVRibbon.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -187,6 +194,113 @@ TEST(Ribbon, PagesLeaveAndRejoinTheTabRowAtItsEnd)
     EXPECT_EQ(ribbon.tabCaptions(), (QStringList{u"A"_s, u"B"_s}));
     EXPECT_TRUE(ribbon.hasPageTab(b));
     EXPECT_FALSE(ribbon.hasPageTab(c));
+}
+
+// The tab row stays in sight while the application menu is open, however it is opened: in a
+// right-to-left window the tabs start right under the application button.
+TEST(Ribbon, ApplicationMenuLeavesTheTabRowInSight)
+{
+    struct Case
+    {
+        const char *how;
+        Qt::LayoutDirection direction;
+        bool byMouse;
+    };
+    for (const Case &c :
+         {Case{"click, right to left", Qt::RightToLeft, true}, Case{"keys, right to left", Qt::RightToLeft, false},
+          Case{"click, left to right", Qt::LeftToRight, true}})
+    {
+        SCOPED_TRACE(c.how);
+        QWidget window;
+        window.setLayoutDirection(c.direction);
+        auto *ribbon = new TQVRibbon(&window);
+        for (const QString &caption : {u"عمومی"_s, u"خروجی"_s, u"تنظیمات"_s, u"فایلها"_s})
+            ribbon->addPage(u"pg"_s + caption, caption);
+        for (const QString &entry : {u"جدید"_s, u"فراخوانی"_s, u"ذخیره"_s, u"خروج"_s})
+            ribbon->applicationMenu()->addAction(entry);
+        window.setGeometry(20, 20, 700, 400);
+        ribbon->setGeometry(0, 0, 700, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QMenu *menu = ribbon->applicationMenu();
+        QRect shownAt;
+        QTimer::singleShot(0, menu, [menu, &shownAt] {
+            shownAt = menu->geometry();
+            menu->close();
+        });
+        if (c.byMouse)
+            QTest::mouseClick(ribbon->applicationButton(), Qt::LeftButton);
+        else
+            ribbon->keyTips()->openApplicationMenu();
+        QTRY_VERIFY(!shownAt.isNull());
+        menu->close();
+        const QRect tabs(ribbon->tabBar()->mapToGlobal(QPoint(0, 0)), ribbon->tabBar()->size());
+        EXPECT_FALSE(shownAt.intersects(tabs)) << shownAt.top() << " " << tabs.bottom();
+        // It still drops from its button's side, just under the row.
+        const QRect button(ribbon->applicationButton()->mapToGlobal(QPoint(0, 0)), ribbon->applicationButton()->size());
+        EXPECT_EQ(shownAt.top(), tabs.bottom() + 1);
+        EXPECT_TRUE(shownAt.left() <= button.right() && shownAt.right() >= button.left())
+            << shownAt.left() << ".." << shownAt.right() << " " << button.left() << ".." << button.right();
+    }
+}
+
+// A key tip leaves a large button's caption readable, one line or two, in either direction.
+TEST(Ribbon, KeyTipsOnLargeButtonsHideNoCaption)
+{
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight})
+    {
+        SCOPED_TRACE(direction);
+        // The ribbon's style sheet keeps a parent's font from its buttons: the program's font is
+        // the application's.
+        QFontDatabase::addApplicationFont(u":/fonts/VAZIR"_s);
+        const QFont previous = QApplication::font();
+        QApplication::setFont(QFont(u"Vazir"_s, 10));
+        const auto restore = qScopeGuard([&previous] { QApplication::setFont(previous); });
+        QWidget window;
+        window.setLayoutDirection(direction);
+        auto *ribbon = new TQVRibbon(&window);
+        QWidget *page = ribbon->addPage(u"pgFiles"_s, u"فایلها"_s);
+        // A plain light picture, so only the caption draws dark pixels.
+        QPixmap picture(32, 32);
+        picture.fill(QColor(255, 230, 0));
+        QList<QToolButton *> buttons;
+        TQVRibbonGroup *group = ribbon->addGroup(page, u"نمایش"_s);
+        for (const QString &caption : {u"پنل پیشنمایش"_s, u"پوشه جدید"_s, u"فیلتر"_s})
+        {
+            auto *action = new QAction(QIcon(picture), caption, &window);
+            buttons.append(group->addLargeButton(action));
+        }
+        window.resize(700, 200);
+        ribbon->resize(700, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_EQ(TQVRibbonGroup::captionLines(buttons.first()).size(), 2);
+        QList<QImage> faces;
+        for (QToolButton *button : buttons)
+            faces.append(button->grab().toImage());
+        ribbon->keyTips()->showCommandTips();
+        const QList<QLabel *> tips = window.findChildren<QLabel *>(u"keyTip"_s);
+        for (int i = 0; i < buttons.size(); ++i)
+        {
+            QToolButton *button = buttons.at(i);
+            SCOPED_TRACE(button->text().toStdString());
+            const QString tip = ribbon->keyTips()->tipOf(button);
+            ASSERT_FALSE(tip.isEmpty());
+            const auto label =
+                std::find_if(tips.cbegin(), tips.cend(), [&tip](const QLabel *l) { return l->text() == tip; });
+            ASSERT_NE(label, tips.cend());
+            const QRect over =
+                QRect(button->mapFrom(&window, (*label)->pos()), (*label)->size()).intersected(button->rect());
+            const QImage &face = faces.at(i).scaled(button->size());
+            int inkCovered = 0;
+            for (int y = over.top(); y <= over.bottom(); ++y)
+            {
+                for (int x = over.left(); x <= over.right(); ++x)
+                    inkCovered += qGray(face.pixel(x, y)) < 110 ? 1 : 0;
+            }
+            EXPECT_EQ(inkCovered, 0) << "tip at " << over.x() << "," << over.y();
+        }
+    }
 }
 
 TEST(Ribbon, SmallButtonsStackThreeToAColumn)

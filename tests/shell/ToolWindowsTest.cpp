@@ -178,7 +178,7 @@ TEST_F(ToolWindows, WizardWithOnlyTheFolderMissingShowsThatPageAndTakesAChosenFo
     EXPECT_FALSE(wizard);
 }
 
-// By keys alone: Enter goes on from any field, Tab walks the page's fields and then Next, and
+// By keys alone: Enter goes on from any field, Tab walks the page's fields, its help and then Next, and
 // the read-only folder field opens its dialog with the keys that open a list.
 TEST_F(ToolWindows, WizardIsWalkedByKeysAlone)
 {
@@ -212,13 +212,13 @@ TEST_F(ToolWindows, WizardIsWalkedByKeysAlone)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(wizard->page(), TRequestPages::rpUserRootFolder);
     EXPECT_EQ(focused(), u"edtUserRootFolder"_s);
-    EXPECT_EQ(tabs(3), QStringList({u"btnNext"_s, u"btnBack"_s, u"edtUserRootFolder"_s}));
+    EXPECT_EQ(tabs(4), QStringList({u"btnFolderHelp"_s, u"btnNext"_s, u"btnBack"_s, u"edtUserRootFolder"_s}));
     for (const QKeyCombination key : {QKeyCombination(Qt::Key_F4), QKeyCombination(Qt::AltModifier, Qt::Key_Down)})
         QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(wizard->folderEdit()->text(), u"/srv/customers"_s);
     // Back by its own Enter, on again, and Enter on the last page finishes.
-    tabs(2);
+    tabs(3);
     ASSERT_EQ(focused(), u"btnBack"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(wizard->page(), TRequestPages::rpDarkMode);

@@ -114,9 +114,14 @@ QList<QRect> TQVQBankSliderButton::layoutActionButtons() const
         return rects;
     const int rows = (static_cast<int>(m_actionCaptions.size()) + perRow - 1) / perRow;
     const int top = bottom + m_actionBtnSpace - rows * step;
+    // The buttons read in the panel's direction: the first one at the right end in Persian.
+    const bool rightToLeft = isRightToLeft();
     for (int i = 0; i < m_actionCaptions.size(); ++i)
-        rects.append(QRect(box.left() + (i % perRow) * step, top + (i / perRow) * step, ACTION_BUTTON_SIZE,
-                           ACTION_BUTTON_SIZE));
+    {
+        const int offset = (i % perRow) * step;
+        const int left = rightToLeft ? box.left() + (perRow - 1) * step - offset : box.left() + offset;
+        rects.append(QRect(left, top + (i / perRow) * step, ACTION_BUTTON_SIZE, ACTION_BUTTON_SIZE));
+    }
     return rects;
 }
 

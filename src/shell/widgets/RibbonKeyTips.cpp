@@ -23,6 +23,8 @@ namespace
 {
 constexpr int QUICK_ACCESS_TIPS = 9;
 constexpr int LARGE_BUTTON_HEIGHT = 40;
+// Where a large button's picture starts below its top: its border, padding and the style's margin.
+constexpr int ICON_TOP = 4;
 
 // What a tip reaches on a page: a tool button, or a control that takes the focus. A scroll area
 // that holds a page's groups is no command; the commands are inside it.
@@ -231,9 +233,25 @@ void RibbonKeyTips::placeBadge(const Badge &badge) const
         // Under a tab, so its caption stays readable.
         at = QPoint(onWindow.center().x() - label->width() / 2, onWindow.bottom() - 2);
     }
-    else if (badge.target->height() >= LARGE_BUTTON_HEIGHT || badge.target == m_ribbon.applicationButton())
+    else if (badge.target == m_ribbon.applicationButton())
     {
-        // At the foot of a large button, clear of its caption and of the group's.
+        at = QPoint(onWindow.center().x() - label->width() / 2, onWindow.bottom() - label->height() + 4);
+    }
+    else if (auto *large = qobject_cast<QToolButton *>(badge.target);
+             large && large->height() >= LARGE_BUTTON_HEIGHT && large->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+    {
+        // On the lower corner of a large button's picture, at its reading end: the caption under
+        // the picture may take two lines down to the button's foot, and the group's caption lies
+        // below that.
+        const QSize icon = large->iconSize();
+        const int iconBottom = onWindow.top() + ICON_TOP + icon.height();
+        const bool rightToLeft = large->isRightToLeft();
+        const int corner = onWindow.center().x() + (rightToLeft ? -icon.width() / 2 : icon.width() / 2);
+        at = QPoint(corner - label->width() / 2, iconBottom - label->height());
+    }
+    else if (badge.target->height() >= LARGE_BUTTON_HEIGHT)
+    {
+        // At the foot of a tall control, clear of its caption and of the group's.
         at = QPoint(onWindow.center().x() - label->width() / 2, onWindow.bottom() - label->height() + 4);
     }
     else

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -127,6 +128,7 @@ TQVRibbon::TQVRibbon(QWidget *parent) : QWidget(parent)
     m_appButton->setFocusPolicy(Qt::NoFocus);
     m_appMenu = new QMenu(m_appButton);
     m_appButton->setMenu(m_appMenu);
+    m_appMenu->installEventFilter(this);
     top->addWidget(m_appButton);
     m_quickAccess = new QToolBar(this);
     m_quickAccess->setObjectName(u"rbnQuickAccess"_s);
@@ -348,4 +350,22 @@ TQVRibbon QToolBar { border: none; background: transparent; }
 )"_s.arg(back, page, text, muted, line, hot, focus);
     // The window's first theme is most often the one the ribbon was made with.
     Durvan::SetStyleSheetIfChanged(this, sheet);
+}
+
+bool TQVRibbon::eventFilter(QObject *watched, QEvent *event)
+{
+    // In a right-to-left window the tabs start right under the application button, so the menu
+    // dropped from it would hide the whole tab row; it drops below the row instead, where the
+    // screen has room for it.
+    if (watched == m_appMenu && event->type() == QEvent::Show && m_tabs->isVisible())
+    {
+        const int buttonTop = m_appButton->mapToGlobal(QPoint(0, 0)).y();
+        const QRect tabs(m_tabs->mapToGlobal(QPoint(0, 0)), m_tabs->size());
+        const QRect menu = m_appMenu->geometry();
+        const QScreen *screen = m_appButton->screen();
+        const int lowest = screen ? screen->availableGeometry().bottom() : tabs.bottom() + menu.height() + 1;
+        if (menu.top() > buttonTop && menu.intersects(tabs) && tabs.bottom() + menu.height() < lowest)
+            m_appMenu->move(menu.left(), tabs.bottom() + 1);
+    }
+    return QWidget::eventFilter(watched, event);
 }

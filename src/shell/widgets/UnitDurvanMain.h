@@ -274,6 +274,7 @@ private:
     bool FQBankInBottom = true;
     int FLastEditTab = 0;
     int FLastRibbonTab = 0;
+    int m_ribbonTabBeforeFiles = -1; // -1 while the files page is not showing
     std::unique_ptr<TMainWindowBooks> m_books;
     // The controls sheets may reach by name, bound where the window builds them.
     std::unique_ptr<DeclaredControls> m_sheetControls;

@@ -368,7 +368,11 @@ QWidget *TfrmDurvanMain::buildExplorerPage()
 {
     m_explorerPage = new TExplorerPage(m_actions, m_pgcAll);
     m_expDirectoryTree = m_explorerPage->directoryTree();
-    connect(m_explorerPage, &TExplorerPage::shown, this, [this] { m_ribbon->setCurrentTab(3); });
+    connect(m_explorerPage, &TExplorerPage::shown, this, [this] {
+        if (m_ribbonTabBeforeFiles < 0)
+            m_ribbonTabBeforeFiles = m_ribbon->currentTab() == 3 ? 0 : m_ribbon->currentTab();
+        m_ribbon->setCurrentTab(3);
+    });
     return m_explorerPage;
 }
 
@@ -431,4 +435,13 @@ void TfrmDurvanMain::buildPages()
                                 Durvan::ShellTexts::PageTabFiles(), Durvan::ShellTexts::PageTabSeller()})
         m_dtsMain->addTab(text);
     connect(m_dtsMain, &QTabBar::currentChanged, this, &TfrmDurvanMain::onPageTabChanged);
+    // The files page brings its own ribbon tab; leaving it for an editing page takes the ribbon
+    // back to the tab it stood on before, as the preview does on its way out.
+    connect(m_pgcAll, &QStackedWidget::currentChanged, this, [this](int page) {
+        if (page == tsExplorer || page == tsPreview || m_ribbonTabBeforeFiles < 0)
+            return;
+        if (m_ribbon->currentTab() == 3)
+            m_ribbon->setCurrentTab(m_ribbonTabBeforeFiles);
+        m_ribbonTabBeforeFiles = -1;
+    });
 }

@@ -182,6 +182,9 @@ QWidget *TfrmRequests::buildFolderPage()
     browse->setShortcutContext(Qt::WidgetShortcut);
     connect(m_edtFolder, &QLineEdit::textChanged, this, &TfrmRequests::UpdateStatus);
     column->addWidget(m_edtFolder);
+    // The help is reached by Tab after the page's field, before the wizard's buttons.
+    help->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(m_edtFolder, help);
 
     auto *explanation = new QLabel(folderExplanation(), page);
     explanation->setObjectName(u"lblFolderNote"_s);
