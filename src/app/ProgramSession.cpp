@@ -26,6 +26,7 @@
 #include "foundation/SecretStore.h"
 #include "foundation/StartupTrace.h"
 #include "foundation/widgets/FileDialogFolder.h"
+#include "foundation/widgets/FileDialogPaths.h"
 #include "foundation/widgets/ProgramStyle.h"
 #include "foundation/widgets/WindowFit.h"
 #include "sheet/Invoice.h"
@@ -166,7 +167,10 @@ void ProgramSession::PrepareApplication(const QString &programFolder)
     Durvan::StartupMark("fonts registered");
     // Every window and dialog opens within the screen, however large its content asks to be.
     if (qApp)
+    {
         Durvan::InstallWindowFitter(*qApp);
+        Durvan::InstallFileDialogPaths(*qApp);
+    }
 }
 
 void ProgramSession::installQtTexts()
