@@ -43,6 +43,7 @@
 #include "shell/UnitBackup.h"
 #include "shell/widgets/BackupCommands.h"
 #include "shell/widgets/ExchangeCommands.h"
+#include "shell/widgets/LatinShortcutFallback.h"
 #include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/OptionsWindowHost.h"
 #include "shell/widgets/OutputWiring.h"
@@ -166,7 +167,11 @@ void ProgramSession::PrepareApplication(const QString &programFolder)
     Durvan::StartupMark("fonts registered");
     // Every window and dialog opens within the screen, however large its content asks to be.
     if (qApp)
+    {
         Durvan::InstallWindowFitter(*qApp);
+        // Ctrl shortcuts answer on a keyboard with only the Persian layout as well.
+        Durvan::InstallLatinShortcutFallback(*qApp);
+    }
 }
 
 void ProgramSession::installQtTexts()
