@@ -185,4 +185,35 @@ TEST_F(PersianLayoutShortcutsJourney, TextBoxKeepsItsKeys)
     EXPECT_EQ(saves.size(), 1);
     box->removeEventFilter(&recorder);
 }
+
+// An action of another window answers only where Qt's own shortcuts would: by its context, not
+// from the main window unless it is an application-wide one.
+TEST_F(PersianLayoutShortcutsJourney, OtherWindowsActionsAnswerByTheirContext)
+{
+    ASSERT_FALSE(startProgram());
+    ASSERT_FALSE(anyActionHas(QKeySequence(Qt::CTRL | Qt::Key_J)));
+    QWidget other;
+    other.show();
+    auto *action = new QAction(&other);
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    other.addAction(action);
+    activateMainWindow();
+    grid()->setFocus();
+    settle(0);
+
+    const QList<std::pair<Qt::ShortcutContext, int>> cases = {
+        {Qt::WindowShortcut, 0},
+        {Qt::WidgetWithChildrenShortcut, 0},
+        {Qt::WidgetShortcut, 0},
+        {Qt::ApplicationShortcut, 1},
+    };
+    for (const auto &[context, runs] : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(context));
+        action->setShortcutContext(context);
+        QSignalSpy spy(action, &QAction::triggered);
+        persianKey(u'ت', Code::Letter, Qt::ControlModifier);
+        EXPECT_EQ(spy.size(), runs);
+    }
+}
 } // namespace
