@@ -76,14 +76,35 @@ void AddToRecentList(QStringList &list, const QString &path)
         list.removeFirst();
 }
 
-QString RecentItemText(const QString &path)
+namespace
 {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
+struct RecentItemParts
+{
+    QString name;
+    QString folder;
+};
+
+RecentItemParts SplitRecentItem(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
     QString folder = path.left(path.size() - name.size());
     if (path.size() > 70)
         folder = folder.left(std::max<qsizetype>(0, 66 - name.size())) + u"..."_s;
-    return u"%1   (%2)"_s.arg(name, folder);
+    return {name, folder};
+}
+} // namespace
+
+QString RecentItemText(const QString &path)
+{
+    const RecentItemParts parts = SplitRecentItem(path);
+    return u"%1   (%2)"_s.arg(parts.name, parts.folder);
+}
+
+QString RecentItemMenuText(const QString &path)
+{
+    // First-strong isolate round the name, left-to-right isolate round the folder.
+    const RecentItemParts parts = SplitRecentItem(path);
+    return u"\u2068%1\u2069   (\u2066%2\u2069)"_s.arg(parts.name, parts.folder);
 }
 
 void FixNumberSeparators()

@@ -39,6 +39,10 @@ constexpr qsizetype MaxRecentFiles = 21;
 void AddToRecentList(QStringList &list, const QString &path);
 // "name   (folder/)", the folder cut short when the whole path is long.
 QString RecentItemText(const QString &path);
+// The same text as a right-to-left menu shows it: the name keeps its own direction and the folder
+// reads left to right, each set apart, so a Persian name does not take the folder's slashes and
+// its extension does not drift to the far end.
+QString RecentItemMenuText(const QString &path);
 // Numbers are always written with "." and ",", whatever the desktop's locale says.
 void FixNumberSeparators();
 

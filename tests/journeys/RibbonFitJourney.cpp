@@ -17,18 +17,6 @@ namespace
 {
 using Journey::JourneyTest;
 
-QList<QAction *> MenuActions(const QMenu *menu)
-{
-    QList<QAction *> found;
-    for (QAction *action : menu->actions())
-    {
-        found.append(action);
-        if (action->menu())
-            found += MenuActions(action->menu());
-    }
-    return found;
-}
-
 // The commands a page offers: every button's action and what its own menu holds. A collapsed
 // group's drop-down only repeats them.
 QList<QAction *> PageCommands(const QWidget *page)

@@ -51,6 +51,18 @@ TEST(RecentList, ItemTextCutsTheFolderOfLongPaths)
     EXPECT_EQ(Durvan::RecentItemText(seventyOne), name + u"   ("_s + seventyOne.left(66 - name.size()) + u"...)"_s);
 }
 
+TEST(RecentList, MenuTextSetsTheNameAndTheFolderApart)
+{
+    const QString fsi(QChar(0x2068)), lri(QChar(0x2066)), pdi(QChar(0x2069));
+    EXPECT_EQ(Durvan::RecentItemMenuText(u"/home/علی/فاکتور کاغذ.qkf"_s),
+              fsi + u"فاکتور کاغذ.qkf"_s + pdi + u"   ("_s + lri + u"/home/علی/"_s + pdi + u")"_s);
+    // Without its marks it is the plain text, long folders cut the same way.
+    const QString longPath = u"/"_s + QString(80, u'x') + u"/a.qkf"_s;
+    QString shown = Durvan::RecentItemMenuText(longPath);
+    shown.remove(fsi).remove(lri).remove(pdi);
+    EXPECT_EQ(shown, Durvan::RecentItemText(longPath));
+}
+
 TEST(StatusClock, TimeDayNameAndSolarDate)
 {
     // 21 March 2025 is 1 Farvardin 1404, a Friday.

@@ -18,6 +18,7 @@
 #include "shell/widgets/LazyStyleIcons.h"
 #include "shell/widgets/RibbonKeyTips.h"
 #include "shell/widgets/TQVRibbon.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,19 +37,6 @@ void ExpectCaptionWhole(const QToolButton *button, const std::string &where = {}
     // Less than it asks for, the style shortens the caption to fit.
     EXPECT_GE(button->width(), button->sizeHint().width()) << where << ": " << button->text().toStdString();
     EXPECT_GE(button->height(), button->sizeHint().height()) << where << ": " << button->text().toStdString();
-}
-
-// The actions a menu holds, its submenus' too.
-QList<QAction *> MenuActions(const QMenu *menu)
-{
-    QList<QAction *> found;
-    for (QAction *action : menu->actions())
-    {
-        found.append(action);
-        if (action->menu())
-            found += MenuActions(action->menu());
-    }
-    return found;
 }
 
 TEST(Ribbon, GroupsStepDownFromTheEndOfTheRow)

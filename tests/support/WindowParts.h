@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QAction>
+#include <QList>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QWidget>
@@ -26,4 +29,17 @@ inline QTabBar *PageTabsOf(const QWidget &window)
 inline QWidget *PreviewRibbonPageOf(const QWidget &window)
 {
     return window.findChild<QWidget *>(QStringLiteral("rbnpgPreview"));
+}
+
+// The actions a menu holds, its submenus' too.
+inline QList<QAction *> MenuActions(const QMenu *menu)
+{
+    QList<QAction *> found;
+    for (QAction *action : menu->actions())
+    {
+        found.append(action);
+        if (action->menu())
+            found += MenuActions(action->menu());
+    }
+    return found;
 }

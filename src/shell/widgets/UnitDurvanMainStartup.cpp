@@ -39,7 +39,7 @@ void TfrmDurvanMain::rebuildRecentMenu()
     for (qsizetype i = items.size() - 1; i >= 0; --i)
     {
         const QString path = items.at(i);
-        QAction *entry = m_recentMenu->addAction(Durvan::RecentItemText(path));
+        QAction *entry = m_recentMenu->addAction(Durvan::RecentItemMenuText(path));
         connect(entry, &QAction::triggered, this, [this, path] { OpenDocument(path); });
     }
     m_recentMenu->setEnabled(!items.isEmpty());
