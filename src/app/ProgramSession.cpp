@@ -44,6 +44,7 @@
 #include "shell/UnitBackup.h"
 #include "shell/widgets/BackupCommands.h"
 #include "shell/widgets/ExchangeCommands.h"
+#include "shell/widgets/LatinShortcutFallback.h"
 #include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/OptionsWindowHost.h"
 #include "shell/widgets/OutputWiring.h"
@@ -170,6 +171,8 @@ void ProgramSession::PrepareApplication(const QString &programFolder)
     {
         Durvan::InstallWindowFitter(*qApp);
         Durvan::InstallFileDialogPaths(*qApp);
+        // Ctrl shortcuts answer on a keyboard with only the Persian layout as well.
+        Durvan::InstallLatinShortcutFallback(*qApp);
     }
 }
 
