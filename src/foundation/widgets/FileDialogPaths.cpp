@@ -11,8 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
 {
-FileDialogPaths::FileDialogPaths(QObject *parent)
-    : QObject(parent)
+FileDialogPaths::FileDialogPaths(QObject *parent) : QObject(parent)
 {
 }
 
@@ -35,10 +34,9 @@ void paintFolderBox(QComboBox *box)
     option.subControls = QStyle::SC_All;
     option.iconSize = box->iconSize();
     option.currentIcon = box->itemIcon(box->currentIndex());
-    const QRect field =
-        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-    option.currentText = option.fontMetrics.elidedText(box->currentText(), Qt::ElideMiddle,
-                                                       field.width() - option.iconSize.width() - 4);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    option.currentText =
+        option.fontMetrics.elidedText(box->currentText(), Qt::ElideMiddle, field.width() - option.iconSize.width() - 4);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
