@@ -101,8 +101,7 @@ TfrmRequests::TfrmRequests(TRequestsHost host, QWidget *parent)
     connect(m_btnNext, &TQVColorButton::OnClick, this, &TfrmRequests::btnNextClick);
     connect(m_btnBack, &TQVColorButton::OnClick, this, &TfrmRequests::btnBackClick);
     // Tab walks the page's fields, then Next, then Back.
-    const QList<QWidget *> order = {m_rbLight, m_rbDark, m_edtFolder, findChild<QWidget *>(u"btnFolderHelp"_s),
-                                    m_btnNext, m_btnBack};
+    const QList<QWidget *> order = {m_rbLight, m_rbDark, m_edtFolder, m_btnFolderHelp, m_btnNext, m_btnBack};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
@@ -161,6 +160,7 @@ QWidget *TfrmRequests::buildFolderPage()
     label->setObjectName(u"lblFolder"_s);
     auto *help = new TQVHelpButton(page);
     help->setObjectName(u"btnFolderHelp"_s);
+    m_btnFolderHelp = help;
     help->setProperty("HelpKeyword", u"file-manager.file-manager"_s);
     labelRow->addWidget(label);
     labelRow->addStretch();

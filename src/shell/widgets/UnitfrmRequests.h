@@ -68,6 +68,7 @@ private:
     QRadioButton *m_rbLight = nullptr;
     QRadioButton *m_rbDark = nullptr;
     QLineEdit *m_edtFolder = nullptr;
+    QWidget *m_btnFolderHelp = nullptr;
     TQVColorButton *m_btnNext = nullptr;
     TQVColorButton *m_btnBack = nullptr;
 };
