@@ -7,6 +7,8 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include "foundation/widgets/ApplicationFilter.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
@@ -68,11 +70,6 @@ bool FileDialogPaths::eventFilter(QObject *watched, QEvent *event)
 
 void InstallFileDialogPaths(QApplication &application)
 {
-    const QString name = u"durvanFileDialogPaths"_s;
-    if (application.findChild<FileDialogPaths *>(name, Qt::FindDirectChildrenOnly))
-        return;
-    auto *paths = new FileDialogPaths(&application);
-    paths->setObjectName(name);
-    application.installEventFilter(paths);
+    InstallApplicationFilterOnce<FileDialogPaths>(application, u"durvanFileDialogPaths"_s);
 }
 } // namespace Durvan

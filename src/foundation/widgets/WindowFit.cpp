@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "foundation/widgets/ApplicationFilter.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace
@@ -198,11 +200,6 @@ QVBoxLayout *AddScrollingPart(QBoxLayout *into, const QString &name)
 
 void InstallWindowFitter(QApplication &application)
 {
-    const QString name = u"durvanWindowFitter"_s;
-    if (application.findChild<WindowFitter *>(name, Qt::FindDirectChildrenOnly))
-        return;
-    auto *fitter = new WindowFitter(&application);
-    fitter->setObjectName(name);
-    application.installEventFilter(fitter);
+    InstallApplicationFilterOnce<WindowFitter>(application, u"durvanWindowFitter"_s);
 }
 } // namespace Durvan

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "foundation/widgets/ApplicationFilter.h"
 #include "shell/RibbonTipLetters.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -155,11 +156,6 @@ namespace Durvan
 {
 void InstallLatinShortcutFallback(QApplication &app)
 {
-    const QString name = u"durvanLatinShortcutFallback"_s;
-    if (app.findChild<LatinShortcutFallback *>(name, Qt::FindDirectChildrenOnly))
-        return;
-    auto *fallback = new LatinShortcutFallback(&app);
-    fallback->setObjectName(name);
-    app.installEventFilter(fallback);
+    InstallApplicationFilterOnce<LatinShortcutFallback>(app, u"durvanLatinShortcutFallback"_s);
 }
 } // namespace Durvan
