@@ -92,7 +92,7 @@ int runBackupCommand(const QStringList &words, ToolIo &io)
         const bool ok = Durvan::CreateBackup(pack, log, context);
         return finish(ok, log, files, home, io);
     }
-    for (const QString &line : Durvan::FinishInterruptedRestore(context.paths))
+    for (const QString &line : Durvan::FinishInterruptedRestore(context.paths, &secrets))
         io.err << line << '\n';
     context.secretStore = &secrets;
     const bool ok = Durvan::RestoreBackup(pack, log, {}, context);

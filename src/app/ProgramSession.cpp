@@ -218,7 +218,7 @@ std::optional<int> ProgramSession::Start()
     state.Unwatched = m_options.unwatched;
     // A restore stopped between its renames is finished (or undone) before anything reads the
     // profile, so the program never runs on half of one and half of the other.
-    for (const QString &line : Durvan::FinishInterruptedRestore())
+    for (const QString &line : Durvan::FinishInterruptedRestore(Durvan::BackupPaths::current(), p.secrets()))
         p.prompts.ShowMessage(line);
     const auto secrets = [&p]() { return p.secrets(); };
     // Sheet packs and warehouse files are put in place here; a backup pack opens the backup window.

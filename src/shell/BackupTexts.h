@@ -93,6 +93,13 @@ inline const QString InterruptedRestoreFinished =
     QStringLiteral("بازگرداندن فایل پشتیبان که نیمه کاره مانده بود کامل شد");
 inline const QString InterruptedRestoreUndone =
     QStringLiteral("بازگرداندن فایل پشتیبان که نیمه کاره مانده بود برگشت داده شد و فایلهای پیشین سر جای خود هستند");
+// Said before InterruptedRestoreUndone for each file whose new content was found cut short.
+inline const QString InterruptedRestoreNotWhole = QStringLiteral("فایل آماده شده برای بازگرداندن کامل نبود : ");
+inline const QString InterruptedRestoreSecretsBack =
+    QStringLiteral("کلیدها و رمزهای ذخیره شده پیشین هم سر جای خود برگردانده شدند");
+// Said when a restore stopped while it was still writing its files, before it changed anything.
+inline const QString InterruptedRestoreCleared = QStringLiteral(
+    "بازگرداندن فایل پشتیبان پیش از جایگزینی فایلها متوقف شده بود؛ فایلهای نیمه کاره آن پاک شد و اطلاعات فعلی دست نخورده است");
 // The error text of a file that is not there.
 inline const QString FileNotFound = QStringLiteral("File not found");
 } // namespace Durvan::BackupTexts

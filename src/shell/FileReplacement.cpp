@@ -4,14 +4,17 @@
 #include <optional>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSet>
 
 #include "foundation/Logging.h"
+#include "shell/DurableFiles.h"
 #include "shell/SqliteFile.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,6 +23,8 @@ namespace Durvan
 {
 namespace
 {
+using DurableFiles::Fingerprint;
+
 enum ReplaceError
 {
     StageFailed = 1,
@@ -29,16 +34,14 @@ enum ReplaceError
 // What SQLite keeps beside a database and what belongs to the old file once it is replaced.
 const QStringList DATABASE_SIDE_FILES = {u"-journal"_s, u"-wal"_s, u"-shm"_s};
 
-bool plainRename(const QString &from, const QString &to)
-{
-    return QFile::rename(from, to);
-}
-
 bool present(const QString &path)
 {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
 }
 
+// Written before the companion's part goes in: a stop from here on is undone.
+const QString STATE_PREPARE = QStringLiteral("prepare");
+// Written before the first rename: a stop from here on is finished, when the new files are whole.
 const QString STATE_COMMIT = QStringLiteral("commit");
 const QString STATE_ROLLBACK = QStringLiteral("rollback");
 constexpr qint64 MAX_JOURNAL_SIZE = 4 * 1024 * 1024;
@@ -49,6 +52,8 @@ struct JournalStep
 {
     QString target;
     QList<std::pair<QString, QString>> moves;
+    // The new file as it was staged; a journal without it cannot tell a whole file from a cut one.
+    std::optional<Fingerprint> staged;
 };
 
 std::optional<QList<JournalStep>> parseSteps(const QJsonArray &array)
@@ -57,7 +62,7 @@ std::optional<QList<JournalStep>> parseSteps(const QJsonArray &array)
     for (const QJsonValue &value : array)
     {
         const QJsonObject object = value.toObject();
-        JournalStep step{object.value(u"target"_s).toString(), {}};
+        JournalStep step{object.value(u"target"_s).toString(), {}, std::nullopt};
         if (step.target.isEmpty())
             return std::nullopt;
         for (const QJsonValue &original : object.value(u"moves"_s).toArray())
@@ -67,31 +72,84 @@ std::optional<QList<JournalStep>> parseSteps(const QJsonArray &array)
                 return std::nullopt;
             step.moves.append({name, name + FileReplacement::asideSuffix()});
         }
+        const QJsonValue size = object.value(u"size"_s);
+        const QByteArray hash = QByteArray::fromHex(object.value(u"sha256"_s).toString().toLatin1());
+        if (size.isDouble() && size.toDouble() >= 0 && hash.size() == 32)
+            step.staged = Fingerprint{static_cast<qint64>(size.toDouble()), hash};
         steps.append(step);
     }
     return steps;
 }
 
+bool isWhole(const QString &path, const std::optional<Fingerprint> &expected)
+{
+    return expected && DurableFiles::FingerprintOfFile(path) == expected;
+}
+
+// The folders the steps' files live in, each once.
+QStringList foldersOf(const QStringList &targets)
+{
+    QStringList folders;
+    for (const QString &target : targets)
+    {
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    return folders;
+}
+
+bool syncFolders(const QStringList &targets)
+{
+    bool ok = true;
+    for (const QString &folder : foldersOf(targets))
+        ok = DurableFiles::SyncFolder(folder) && ok;
+    return ok;
+}
+
+QStringList targetsOf(const QList<JournalStep> &steps)
+{
+    QStringList targets;
+    for (const JournalStep &step : steps)
+        targets.append(step.target);
+    return targets;
+}
+
+// The targets whose new file is neither in place nor whole beside it: a stop finished with them
+// would leave a cut file that says nothing.
+QStringList notWhole(const QList<JournalStep> &steps)
+{
+    QStringList broken;
+    for (const JournalStep &step : steps)
+    {
+        const QString staged = FileReplacement::stagedPathOf(step.target);
+        const bool whole = present(staged) ? isWhole(staged, step.staged) : isWhole(step.target, step.staged);
+        if (!whole)
+            broken.append(step.target);
+    }
+    return broken;
+}
+
 // The journal's renames carried on to the end: every target not yet in place has its old files
-// moved aside and its new one put in.
+// moved aside and its new one put in. Runs only when every new file is whole.
 bool rollForward(const QList<JournalStep> &steps)
 {
     bool ok = true;
     for (const JournalStep &step : steps)
     {
-        const QString staged = step.target + FileReplacement::stagedSuffix();
+        const QString staged = FileReplacement::stagedPathOf(step.target);
         if (!present(staged))
             continue;
         for (const auto &[original, aside] : step.moves)
         {
             if (present(original) && !present(aside))
-                ok = QFile::rename(original, aside) && ok;
+                ok = DurableFiles::Move(original, aside) && ok;
         }
         if (present(step.target))
             ok = QFile::remove(step.target) && ok;
-        ok = QFile::rename(staged, step.target) && ok;
+        ok = DurableFiles::Move(staged, step.target) && ok;
     }
-    if (!ok)
+    if (!ok || !syncFolders(targetsOf(steps)))
         return false;
     for (const JournalStep &step : steps)
     {
@@ -107,7 +165,7 @@ bool rollBackward(const QList<JournalStep> &steps)
     bool ok = true;
     for (auto step = steps.crbegin(); step != steps.crend(); ++step)
     {
-        const QString staged = step->target + FileReplacement::stagedSuffix();
+        const QString staged = FileReplacement::stagedPathOf(step->target);
         const bool targetWasThere = std::any_of(step->moves.cbegin(), step->moves.cend(),
                                                 [&](const auto &move) { return move.first == step->target; });
         const bool targetAside = present(step->target + FileReplacement::asideSuffix());
@@ -121,17 +179,17 @@ bool rollBackward(const QList<JournalStep> &steps)
                 continue;
             if (present(move->first))
                 ok = QFile::remove(move->first) && ok;
-            ok = QFile::rename(move->second, move->first) && ok;
+            ok = DurableFiles::Move(move->second, move->first) && ok;
         }
         QFile::remove(staged);
     }
-    return ok;
+    return syncFolders(targetsOf(steps)) && ok;
 }
 } // namespace
 
-FileReplacement::FileReplacement(Rename rename, QString journalPath, AfterRename afterRename)
-    : m_rename(rename ? std::move(rename) : Rename(plainRename)), m_journalPath(std::move(journalPath)),
-      m_afterRename(std::move(afterRename))
+FileReplacement::FileReplacement(Rename rename, QString journalPath, AfterStep afterStep)
+    : m_rename(rename ? std::move(rename) : Rename(DurableFiles::Move)), m_journalPath(std::move(journalPath)),
+      m_afterStep(std::move(afterStep))
 {
 }
 
@@ -150,25 +208,23 @@ QString FileReplacement::asideSuffix()
     return u".restore-old"_s;
 }
 
+QString FileReplacement::stagedPathOf(const QString &target)
+{
+    return target + stagedSuffix();
+}
+
 Result<void> FileReplacement::stage(const QString &target, const QByteArray &content, bool database)
 {
     const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath()))
         return makeError(StageFailed, u"cannot make the folder %1"_s.arg(info.absolutePath()));
-    Step step{target, target + stagedSuffix(), database, {}, false};
-    QFile::remove(step.staged);
-    QFile file(step.staged);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
-    {
-        const QString why = file.errorString();
-        file.close();
-        QFile::remove(step.staged);
-        return makeError(StageFailed, why);
-    }
-    file.close();
+    const Fingerprint fingerprint = DurableFiles::FingerprintOf(content);
+    Step step{target, stagedPathOf(target), database, fingerprint.size, fingerprint.sha256, {}, false};
     // The new file keeps the access rights of the one it replaces (databases may be owner-only).
-    if (info.exists())
-        QFile::setPermissions(step.staged, QFile::permissions(target));
+    const std::optional<QFileDevice::Permissions> permissions =
+        info.exists() ? std::optional(QFile::permissions(target)) : std::nullopt;
+    if (const Result<void> written = DurableFiles::Write(step.staged, content, permissions); !written)
+        return makeError(StageFailed, written.error().message);
     if (database)
     {
         if (const Result<void> checked = CheckDatabaseFile(step.staged); !checked)
@@ -181,12 +237,17 @@ Result<void> FileReplacement::stage(const QString &target, const QByteArray &con
     return {};
 }
 
+void FileReplacement::step() const
+{
+    if (m_afterStep)
+        m_afterStep();
+}
+
 bool FileReplacement::rename(const QString &from, const QString &to)
 {
     if (!m_rename(from, to))
         return false;
-    if (m_afterRename)
-        m_afterRename(++m_renames);
+    step();
     return true;
 }
 
@@ -200,16 +261,23 @@ bool FileReplacement::writeJournal(const QString &state) const
         QJsonArray moves;
         for (const auto &move : step.aside)
             moves.append(move.first);
-        steps.append(QJsonObject{{u"target"_s, step.target}, {u"moves"_s, moves}});
+        steps.append(QJsonObject{{u"target"_s, step.target},
+                                 {u"moves"_s, moves},
+                                 {u"size"_s, static_cast<double>(step.size)},
+                                 {u"sha256"_s, QString::fromLatin1(step.hash.toHex())}});
     }
     const QByteArray bytes = QJsonDocument(QJsonObject{{u"state"_s, state}, {u"steps"_s, steps}}).toJson();
-    QDir().mkpath(QFileInfo(m_journalPath).absolutePath());
+    const QString folder = QFileInfo(m_journalPath).absolutePath();
+    QDir().mkpath(folder);
     QSaveFile file(m_journalPath);
-    return file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
-           && file.write(bytes) == bytes.size() && file.commit();
+    const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+                         && file.write(bytes) == bytes.size() && file.commit() && DurableFiles::SyncFolder(folder);
+    if (written)
+        step();
+    return written;
 }
 
-Result<void> FileReplacement::commit()
+Result<void> FileReplacement::commit(Companion *companion)
 {
     // What each target replaces is settled, and recorded, before the first rename.
     for (Step &step : m_steps)
@@ -230,10 +298,24 @@ Result<void> FileReplacement::commit()
             step.aside.append({original, aside});
         }
     }
+    if (companion)
+    {
+        if (!writeJournal(STATE_PREPARE))
+        {
+            discard();
+            return makeError(RenameFailed, u"cannot write %1"_s.arg(m_journalPath));
+        }
+        if (const Result<void> applied = companion->apply(); !applied)
+        {
+            rollBack(companion);
+            return applied;
+        }
+    }
     if (!writeJournal(STATE_COMMIT))
     {
-        discard();
-        return makeError(RenameFailed, u"cannot write %1"_s.arg(m_journalPath));
+        const Error failed = makeError(RenameFailed, u"cannot write %1"_s.arg(m_journalPath));
+        rollBack(companion);
+        return failed;
     }
     for (Step &step : m_steps)
     {
@@ -243,17 +325,27 @@ Result<void> FileReplacement::commit()
             if (!rename(original, aside))
             {
                 const Error failed = makeError(RenameFailed, u"cannot move %1 aside"_s.arg(original));
-                rollBack();
+                rollBack(companion);
                 return failed;
             }
         }
         if (!rename(step.staged, step.target))
         {
             const Error failed = makeError(RenameFailed, u"cannot put %1 in place"_s.arg(step.target));
-            rollBack();
+            rollBack(companion);
             return failed;
         }
         step.placed = true;
+    }
+    QStringList targets;
+    for (const Step &step : std::as_const(m_steps))
+        targets.append(step.target);
+    // The new names reach the disk before the journal that could undo them goes.
+    if (!syncFolders(targets))
+    {
+        const Error failed = makeError(RenameFailed, u"cannot flush %1"_s.arg(foldersOf(targets).join(u", "_s)));
+        rollBack(companion);
+        return failed;
     }
     for (const Step &step : std::as_const(m_steps))
     {
@@ -263,15 +355,19 @@ Result<void> FileReplacement::commit()
     if (!m_journalPath.isEmpty())
         QFile::remove(m_journalPath);
     m_steps.clear();
+    if (companion)
+        companion->settle();
     return {};
 }
 
-void FileReplacement::rollBack()
+void FileReplacement::rollBack(Companion *companion)
 {
-    // Stopped while putting files back, the next start takes the rest back too.
+    // Stopped while putting things back, the next start takes the rest back too.
     (void)writeJournal(STATE_ROLLBACK);
+    QStringList targets;
     for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step)
     {
+        targets.append(step->target);
         if (step->placed)
             QFile::remove(step->target);
         for (auto it = step->aside.crbegin(); it != step->aside.crend(); ++it)
@@ -279,20 +375,22 @@ void FileReplacement::rollBack()
             if (!present(it->second))
                 continue;
             QFile::remove(it->first);
-            if (!QFile::rename(it->second, it->first))
+            if (!DurableFiles::Move(it->second, it->first))
                 qCWarning(lcShell) << "could not put back" << it->first << "from" << it->second;
         }
         QFile::remove(step->staged);
     }
-    if (!m_journalPath.isEmpty())
+    const bool filesBack = syncFolders(targets);
+    const bool companionBack = !companion || companion->undo();
+    if (filesBack && companionBack && !m_journalPath.isEmpty())
         QFile::remove(m_journalPath);
     m_steps.clear();
 }
 
-Result<FileReplacement::Recovery> FileReplacement::Recover(const QString &journalPath)
+Result<FileReplacement::Recovered> FileReplacement::Recover(const QString &journalPath, Companion *companion)
 {
     if (!QFileInfo::exists(journalPath))
-        return Recovery::Nothing;
+        return Recovered{};
     QFile file(journalPath);
     const Error unreadable = makeError(RenameFailed, u"فایل شرح بازگرداندن نیمه کاره خوانده نشد: "_s
                                                          + QDir::toNativeSeparators(journalPath));
@@ -302,14 +400,43 @@ Result<FileReplacement::Recovery> FileReplacement::Recover(const QString &journa
     file.close();
     const QString state = journal.value(u"state"_s).toString();
     const std::optional<QList<JournalStep>> steps = parseSteps(journal.value(u"steps"_s).toArray());
-    if (!steps || (state != STATE_COMMIT && state != STATE_ROLLBACK))
+    if (!steps || (state != STATE_PREPARE && state != STATE_COMMIT && state != STATE_ROLLBACK))
         return unreadable;
-    const bool forward = state == STATE_COMMIT;
-    if (!(forward ? rollForward(*steps) : rollBackward(*steps)))
+    Recovered recovered;
+    if (state == STATE_COMMIT)
+        recovered.notWhole = notWhole(*steps);
+    const bool forward = state == STATE_COMMIT && recovered.notWhole.isEmpty();
+    const bool done = forward ? rollForward(*steps) : rollBackward(*steps) && (!companion || companion->undo());
+    if (!done)
         return makeError(RenameFailed, u"بازگرداندن نیمه کاره کامل نشد؛ فایلهای پروفایل را بررسی کنید: "_s
                                            + QDir::toNativeSeparators(journalPath));
     QFile::remove(journalPath);
-    return forward ? Recovery::Finished : Recovery::Undone;
+    if (forward && companion)
+        companion->settle();
+    recovered.outcome = forward ? Recovery::Finished : Recovery::Undone;
+    return recovered;
+}
+
+QStringList FileReplacement::RemoveUnclaimedStaged(const QStringList &folders)
+{
+    QStringList removed;
+    QSet<QString> seen;
+    for (const QString &folder : folders)
+    {
+        const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+        if (folder.isEmpty() || seen.contains(clean))
+            continue;
+        seen.insert(clean);
+        const QStringList names =
+            QDir(clean).entryList({u"*"_s + stagedSuffix()}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : names)
+        {
+            const QString path = clean + u'/' + name;
+            if (QFile::remove(path))
+                removed.append(path);
+        }
+    }
+    return removed;
 }
 
 void FileReplacement::discard()

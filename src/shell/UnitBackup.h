@@ -49,8 +49,10 @@ struct BackupContext
     std::function<bool(const QString &from, const QString &to)> renameFile;
     // Called with each file that went into the pack (or came back) once the whole run succeeded.
     std::function<void(const QString &file)> fileDone;
-    // Called after each rename of a restore with its number from 1; a test stops the process there.
-    std::function<void(int rename)> afterRename;
+    // Called after each step of a restore that reached the disk or the secret store (what the
+    // store held kept aside, the journal written, each secret, each rename) with its number from
+    // 1; a test stops the process there.
+    std::function<void(int step)> afterStep;
 };
 
 // The groups a restore can choose, in the wizard's order.
@@ -65,7 +67,8 @@ struct RestoreChoice
 // Entries of a pack that the two directions share.
 inline const QString MANIFEST_ENTRY = QStringLiteral("Manifest.lst");
 
-// The names of the secrets the profile's settings files refer to ("secret:<name>").
+// The names of the secrets the profile refers to ("secret:<name>"): from its settings files and
+// from the rows of its tax send queue.
 QSet<QString> ProfileSecretNames(const BackupPaths &paths);
 // Those secrets, fetched from the store; run on the store's thread before the backup starts.
 Result<QHash<QString, QByteArray>> CollectProfileSecrets(const BackupPaths &paths, ISecretStore &store);
@@ -81,11 +84,14 @@ bool CreateBackup(const QString &fileName, QString &log, const BackupContext &co
 bool RestoreBackup(const QString &fileName, QString &log, const RestoreChoice &choice,
                    const BackupContext &context = {});
 
-// A restore stopped between its renames (the process killed, the machine off) left a journal
-// beside the settings: this finishes it, or, where it had already failed, puts every file back,
-// so the profile is whole, old or restored. Run at start, before anything reads the profile.
-// The lines say what was done; empty when there was nothing to do.
-QStringList FinishInterruptedRestore(const BackupPaths &paths = BackupPaths::current());
+// A restore stopped part way (the process killed, the machine off) left a journal beside the
+// settings: this finishes it when every new file is whole, or else puts every file and secret
+// back, so the profile is whole, old or restored; it also removes files a restore was still
+// writing beside the profile when it stopped. Run at start, before anything reads the profile,
+// with the store the secrets go back to. The lines say what was done; empty when there was
+// nothing to do.
+QStringList FinishInterruptedRestore(const BackupPaths &paths = BackupPaths::current(),
+                                     ISecretStore *secrets = nullptr);
 // Where that journal lives.
 QString RestoreJournalPath(const BackupPaths &paths);
 

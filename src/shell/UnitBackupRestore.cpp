@@ -10,6 +10,7 @@
 #include "shell/BackupSecrets.h"
 #include "shell/BackupTexts.h"
 #include "shell/FileReplacement.h"
+#include "shell/RestoreSecrets.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,47 +36,6 @@ struct Planned
     bool settings = false;
 };
 
-// The secrets put back, and what each held before, so a failure can undo them.
-class SecretRestore
-{
-public:
-    Result<void> put(ISecretStore *store, const QHash<QString, QByteArray> &secrets)
-    {
-        m_store = store;
-        if (secrets.isEmpty())
-            return {};
-        if (!m_store)
-            return makeError(1, u"no secret store"_s);
-        for (auto it = secrets.cbegin(); it != secrets.cend(); ++it)
-        {
-            const QString reference = SecretReference(it.key());
-            const Result<QByteArray> old = m_store->fetch(reference);
-            if (!old && old.error().code != static_cast<int>(SecretError::NotFound))
-                return old.error();
-            m_previous.append({it.key(), old ? std::optional<QByteArray>(old.value()) : std::nullopt});
-            if (const Result<QString> stored = m_store->store(it.key(), it.value()); !stored)
-                return stored.error();
-        }
-        return {};
-    }
-
-    void undo()
-    {
-        for (auto it = m_previous.crbegin(); it != m_previous.crend(); ++it)
-        {
-            if (it->second)
-                (void)m_store->store(it->first, *it->second);
-            else
-                (void)m_store->remove(SecretReference(it->first));
-        }
-        m_previous.clear();
-    }
-
-private:
-    ISecretStore *m_store = nullptr;
-    QList<std::pair<QString, std::optional<QByteArray>>> m_previous;
-};
-
 QString journalPathOf(const BackupPaths &paths)
 {
     return paths.appDataFolder + u"Restore.journal"_s;
@@ -87,7 +47,7 @@ class RestorePlan
 public:
     RestorePlan(const RestoreChoice &choice, BackupContext context)
         : m_choice(choice), m_context(std::move(context)),
-          m_files(m_context.renameFile, journalPathOf(m_context.paths), m_context.afterRename)
+          m_files(m_context.renameFile, journalPathOf(m_context.paths), [this] { step(); })
     {
     }
 
@@ -107,7 +67,7 @@ public:
         planNamedEntries();
         planFolder(SHEET_SETTINGS_ENDING, m_choice.sheetSettings, m_context.paths.settingsFolder, true,
                    [&](const QString &name) { return SheetSettingsFileOf(name, m_manifest); });
-        if (!planSecrets())
+        if (!openSecrets())
         {
             m_pack.Clear();
             line(T::WrongPassphrase);
@@ -119,13 +79,14 @@ public:
             writeLines(false);
             return false;
         }
+        planSecrets();
         m_pack.Clear();
         return true;
     }
 
     bool finish()
     {
-        const bool done = putSecrets() && commit();
+        const bool done = commit();
         if (done)
             noteSecretsToEnterAgain();
         writeLines(done);
@@ -224,16 +185,11 @@ private:
         }
     }
 
-    // Only the secrets the files being restored refer to go back. False when the passphrase
-    // given does not open them: the user meant them to come back, so nothing is written.
-    bool planSecrets()
+    // The pack's secrets, opened before anything is written. False when the passphrase given
+    // does not open them: the user meant them to come back, so nothing is written.
+    bool openSecrets()
     {
-        for (const Planned &p : std::as_const(m_planned))
-        {
-            if (p.settings)
-                m_wanted.unite(SecretNamesIn(m_pack.FileItems.at(p.entry).Stream));
-        }
-        QHash<QString, QByteArray> packed = ParseSecrets(entryBytes(BackupSecrets::LEGACY_ENTRY));
+        m_packed = ParseSecrets(entryBytes(BackupSecrets::LEGACY_ENTRY));
         const QByteArray sealed = entryBytes(BackupSecrets::SEALED_ENTRY);
         if (!sealed.isEmpty() && !m_context.passphrase.isEmpty())
         {
@@ -246,14 +202,33 @@ private:
             if (!opened)
                 m_secretsDetail = opened.error().message;
             else
-                packed.insert(opened.value());
+                m_packed.insert(opened.value());
         }
-        for (auto it = packed.cbegin(); it != packed.cend(); ++it)
+        return true;
+    }
+
+    // Only the secrets the files being restored refer to go back.
+    void planSecrets()
+    {
+        for (const Planned &p : std::as_const(m_planned))
+        {
+            const QByteArray &bytes = m_pack.FileItems.at(p.entry).Stream;
+            if (p.settings)
+                m_wanted.unite(SecretNamesIn(bytes));
+        }
+        for (auto it = m_packed.cbegin(); it != m_packed.cend(); ++it)
         {
             if (m_wanted.contains(it.key()))
                 m_secrets.insert(it.key(), it.value());
         }
-        return true;
+        m_packed.clear();
+    }
+
+    void step()
+    {
+        ++m_stepsDone;
+        if (m_context.afterStep)
+            m_context.afterStep(m_stepsDone);
     }
 
     // The secrets the restored settings refer to that neither came back nor are in the store
@@ -304,24 +279,13 @@ private:
         return true;
     }
 
-    bool putSecrets()
-    {
-        if (const Result<void> put = m_secretStore.put(m_context.secretStore, m_secrets); !put)
-        {
-            m_failureDetail = put.error().message;
-            m_secretStore.undo();
-            m_files.discard();
-            return false;
-        }
-        return true;
-    }
-
     bool commit()
     {
         progress(95);
-        if (const Result<void> committed = m_files.commit(); !committed)
+        RestoreSecrets secrets(m_context.secretStore, RestoreSecrets::KeptPathOf(journalPathOf(m_context.paths)),
+                               m_secrets, [this] { step(); });
+        if (const Result<void> committed = m_files.commit(m_secrets.isEmpty() ? nullptr : &secrets); !committed)
         {
-            m_secretStore.undo();
             m_failureDetail = committed.error().message;
             return false;
         }
@@ -339,7 +303,8 @@ private:
     BackupContext m_context;
     TQVFilePack m_pack;
     FileReplacement m_files;
-    SecretRestore m_secretStore;
+    int m_stepsDone = 0;
+    QHash<QString, QByteArray> m_packed;
     QList<Planned> m_planned;
     QStringList m_targets;
     QStringList m_lines;
@@ -392,20 +357,43 @@ QString RestoreJournalPath(const BackupPaths &paths)
     return journalPathOf(paths);
 }
 
-QStringList FinishInterruptedRestore(const BackupPaths &paths)
+QStringList FinishInterruptedRestore(const BackupPaths &paths, ISecretStore *secrets)
 {
-    const Result<FileReplacement::Recovery> recovered = FileReplacement::Recover(journalPathOf(paths));
+    const QString journal = journalPathOf(paths);
+    RestoreSecrets kept(secrets, RestoreSecrets::KeptPathOf(journal));
+    const Result<FileReplacement::Recovered> recovered = FileReplacement::Recover(journal, &kept);
+    // Unfinished, everything the journal names stays for the next start to try again.
     if (!recovered)
         return {recovered.error().message};
-    switch (recovered.value())
+    QStringList lines;
+    switch (recovered.value().outcome)
     {
     case FileReplacement::Recovery::Nothing:
-        return {};
+        // What a whole restore kept of the old secrets, if it stopped before dropping them.
+        if (QFileInfo::exists(RestoreSecrets::KeptPathOf(journal)))
+            kept.settle();
+        break;
     case FileReplacement::Recovery::Finished:
-        return {T::InterruptedRestoreFinished};
+        lines.append(T::InterruptedRestoreFinished);
+        break;
     case FileReplacement::Recovery::Undone:
-        return {T::InterruptedRestoreUndone};
+        for (const QString &file : recovered.value().notWhole)
+            lines.append(T::InterruptedRestoreNotWhole + QFileInfo(file).fileName());
+        lines.append(T::InterruptedRestoreUndone);
+        if (kept.putBack())
+            lines.append(T::InterruptedRestoreSecretsBack);
+        break;
     }
-    return {};
+    // Files a restore was still writing when it stopped, before it named them in a journal.
+    QStringList folders{paths.appDataFolder, paths.settingsFolder, paths.templatesFolder};
+    for (const QString &file : {paths.warehouseFile, paths.customerDb, paths.taxDb})
+    {
+        if (!file.isEmpty())
+            folders.append(QFileInfo(file).absolutePath());
+    }
+    const QStringList leftovers = FileReplacement::RemoveUnclaimedStaged(folders);
+    if (!leftovers.isEmpty() && lines.isEmpty())
+        lines.append(T::InterruptedRestoreCleared);
+    return lines;
 }
 } // namespace Durvan

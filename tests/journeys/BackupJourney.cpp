@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -209,9 +210,12 @@ TEST_F(BackupJourney, TheNextStartFinishesARestoreStoppedBetweenItsRenames)
         file.write(bytes);
     };
     write(options, "[Settings]\nactMute.Checked=False\n");
-    write(options + u".restore-new"_s, "[Settings]\nactMute.Checked=True\n");
-    write(data + u"Restore.journal"_s, R"({"state": "commit", "steps": [{"target": ")" + options.toUtf8()
-                                           + R"(", "moves": [")" + options.toUtf8() + R"("]}]})");
+    const QByteArray restored = "[Settings]\nactMute.Checked=True\n";
+    write(options + u".restore-new"_s, restored);
+    write(data + u"Restore.journal"_s,
+          R"({"state": "commit", "steps": [{"target": ")" + options.toUtf8() + R"(", "moves": [")" + options.toUtf8()
+              + R"("], "size": )" + QByteArray::number(restored.size()) + R"(, "sha256": ")"
+              + QCryptographicHash::hash(restored, QCryptographicHash::Sha256).toHex() + R"("}]})");
 
     ASSERT_FALSE(startProgram());
     EXPECT_TRUE(boxes().contains(T::InterruptedRestoreFinished)) << qPrintable(boxes().join(u'\n'));
