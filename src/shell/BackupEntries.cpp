@@ -10,6 +10,7 @@
 #include "foundation/SafeName.h"
 #include "foundation/SecretStore.h"
 #include "shell/BackupTexts.h"
+#include "shell/SqliteFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,7 +80,7 @@ QList<NamedEntry> NamedEntries(const BackupPaths &paths)
          T::WarehouseNotRestored, T::WarehouseMissing},
         {u"qdata.db3"_s, paths.customerDb, Group::WarehouseAndCustomers, true, T::CustomersRestored,
          T::CustomersNotRestored, T::CustomersMissing},
-        {u"qtax.db3"_s, paths.taxDb, Group::WarehouseAndCustomers, true, T::TaxRestored, T::TaxNotRestored,
+        {TAX_QUEUE_ENTRY, paths.taxDb, Group::WarehouseAndCustomers, true, T::TaxRestored, T::TaxNotRestored,
          T::TaxMissing},
         {u"Templates.ini"_s, paths.templatesFolder + u"Templates.ini"_s, Group::Templates, false, T::TemplatesRestoring,
          T::TemplatesNotRestored, T::TemplatesMissing},
@@ -193,6 +194,21 @@ QSet<QString> SecretNamesIn(const QByteArray &iniBytes)
         const QString value = line.mid(equals + 1).trimmed();
         if (IsSecretReference(value))
             names.insert(SecretNameOfReference(value));
+    }
+    return names;
+}
+
+QSet<QString> SecretNamesInQueue(const QByteArray &databaseImage)
+{
+    QSet<QString> names;
+    // Each row's data is the queued pack as JSON; only its key field names a secret, whatever
+    // the invoice's own texts hold.
+    const Result<QList<QByteArray>> rows = QueryDatabaseImage(databaseImage, "SELECT data FROM sends");
+    for (const QByteArray &row : rows.valueOr({}))
+    {
+        const QString key = QJsonDocument::fromJson(row).object().value(u"PrivateKey"_s).toString();
+        if (IsSecretReference(key) && IsValidSecretName(SecretNameOfReference(key)))
+            names.insert(SecretNameOfReference(key));
     }
     return names;
 }

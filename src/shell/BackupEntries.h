@@ -32,6 +32,8 @@ struct NamedEntry
     QString missingLine;
 };
 QList<NamedEntry> NamedEntries(const BackupPaths &paths);
+// The tax send queue's entry, whose rows may name seller keys.
+inline const QString TAX_QUEUE_ENTRY = QStringLiteral("qtax.db3");
 bool Chosen(Group group, const RestoreChoice &choice);
 
 // A per-sheet settings file or a template file and the entry it travels in: the file's id and
@@ -66,6 +68,9 @@ qint64 EntryLimit(const QString &entryName);
 
 // The secret names the values of a settings file refer to ("secret:<name>").
 QSet<QString> SecretNamesIn(const QByteArray &iniBytes);
+// The secret names the rows of a tax send queue refer to (each row's seller key, "secret:<name>"),
+// from the database's bytes; none when they hold no queue.
+QSet<QString> SecretNamesInQueue(const QByteArray &databaseImage);
 // The secrets entry: a JSON object of names and their bytes in base 64.
 QByteArray SecretsBytes(const QHash<QString, QByteArray> &secrets);
 QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes);

@@ -135,4 +135,38 @@ Result<QByteArray> ConsistentDatabaseCopy(const QString &path)
     closeBoth();
     return result;
 }
+
+Result<QList<QByteArray>> QueryDatabaseImage(const QByteArray &image, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close(db);
+        return makeError(CopyFailed, u"no database in memory"_s);
+    }
+    // Read-only over the caller's bytes, which outlive the connection.
+    auto *bytes = reinterpret_cast<unsigned char *>(const_cast<char *>(image.constData()));
+    const auto size = static_cast<sqlite3_int64>(image.size());
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_deserialize(db, "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK
+        || sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+    {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return makeError(DatabaseDamaged, why);
+    }
+    QList<QByteArray> values;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+    {
+        const auto *value = static_cast<const char *>(sqlite3_column_blob(statement, 0));
+        values.append(QByteArray(value, sqlite3_column_bytes(statement, 0)));
+    }
+    const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (step != SQLITE_DONE)
+        return makeError(DatabaseDamaged, why);
+    return values;
+}
 } // namespace Durvan

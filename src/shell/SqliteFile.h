@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include "foundation/Result.h"
@@ -17,4 +18,7 @@ Result<void> CheckDatabaseFile(const QString &path);
 Result<QByteArray> ConsistentDatabaseCopy(const QString &path);
 // The same picture written into a new file; a file already at the target is an error.
 Result<void> CopyDatabaseInto(const QString &path, const QString &target);
+// The first column of every row a fixed query gives over a database held in memory (a copy, a
+// pack's entry), opened read-only: nothing is written anywhere.
+Result<QList<QByteArray>> QueryDatabaseImage(const QByteArray &image, const char *sql);
 } // namespace Durvan

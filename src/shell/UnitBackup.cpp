@@ -94,7 +94,7 @@ public:
         m_pack.AddFile(entryName, bytes.value());
         m_files.append(path);
         if (scanSecrets)
-            m_secretNames.unite(SecretNamesIn(bytes.value()));
+            m_secretNames.unite(database ? SecretNamesInQueue(bytes.value()) : SecretNamesIn(bytes.value()));
     }
 
     // Without a passphrase no secret goes in: a pack travels on sticks and in mails, where its
@@ -175,6 +175,9 @@ QSet<QString> ProfileSecretNames(const BackupPaths &paths)
     QSet<QString> used;
     for (const FileEntry &file : SheetSettingsFiles(paths.settingsFolder, used))
         names.unite(SecretNamesIn(readQuietly(paths.settingsFolder + file.fileName)));
+    // A seller key queued from the tax window alone is named by the queue's rows only.
+    if (!paths.taxDb.isEmpty() && QFileInfo::exists(paths.taxDb))
+        names.unite(SecretNamesInQueue(ConsistentDatabaseCopy(paths.taxDb).valueOr({})));
     return names;
 }
 
@@ -199,7 +202,8 @@ bool CreateBackup(const QString &fileName, QString &log, const BackupContext &co
         // A file the profile has not made yet (the SMS settings before the SMS window first
         // opened) is no failure; one that is there and cannot be read is.
         if (!entry.path.isEmpty() && (QFileInfo::exists(entry.path) || QFileInfo(entry.path).isSymLink()))
-            run.addFile(entry.name, entry.path, entry.database, entry.group == Group::Settings);
+            run.addFile(entry.name, entry.path, entry.database,
+                        entry.group == Group::Settings || entry.name == TAX_QUEUE_ENTRY);
     }
 
     QSet<QString> used;

@@ -207,7 +207,8 @@ private:
         return true;
     }
 
-    // Only the secrets the files being restored refer to go back.
+    // Only the secrets the files being restored refer to go back: the settings files' and the
+    // tax queue's rows'.
     void planSecrets()
     {
         for (const Planned &p : std::as_const(m_planned))
@@ -215,6 +216,8 @@ private:
             const QByteArray &bytes = m_pack.FileItems.at(p.entry).Stream;
             if (p.settings)
                 m_wanted.unite(SecretNamesIn(bytes));
+            else if (p.database && m_pack.FileItems.at(p.entry).Name.compare(TAX_QUEUE_ENTRY, Qt::CaseInsensitive) == 0)
+                m_wanted.unite(SecretNamesInQueue(bytes));
         }
         for (auto it = m_packed.cbegin(); it != m_packed.cend(); ++it)
         {

@@ -5,6 +5,7 @@
 #include "shell/BackupRestore.h"
 #include "shell/BackupSecrets.h"
 #include "shell/BackupTexts.h"
+#include "tax/LevycoreSendPack.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace BackupTestSupport;
@@ -130,6 +131,45 @@ TEST(BackupSecrets, ARestoreOpensThemWithThePassphraseAndRestoresTheRestWithout)
     EXPECT_TRUE(run.wrongPassphrase());
     EXPECT_EQ(run.log(), lines({T::WrongPassphrase, T::RestoreFailed}));
     EXPECT_TRUE(snapshot(target.paths.appDataFolder).isEmpty());
+}
+
+// A seller's key added through the tax queue (never on the seller page) is named by the queue's
+// rows alone: it travels sealed in the pack and comes back with the queue, whichever groups are
+// restored with it; an invoice text that merely looks like a reference is no secret.
+TEST(BackupSecrets, ASellerKeyOnlyTheTaxQueueNamesTravelsAndComesBack)
+{
+    const QByteArray queuedKey = "-----BEGIN PRIVATE KEY-----\nqueued only\n-----END PRIVATE KEY-----\n";
+    SecretProfile source;
+    ASSERT_TRUE(source.secrets.store(u"tax-key-5e6f"_s, queuedKey).ok());
+    TLCSendPack queued;
+    queued.PrivateKey = Durvan::SecretReference(u"tax-key-5e6f"_s);
+    queued.FileName = u"secret:no-such-secret"_s;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"queue"_s);
+        db.setDatabaseName(source.paths.taxDb);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(u"CREATE TABLE sends (id INTEGER PRIMARY KEY AUTOINCREMENT, file TEXT, data BLOB)"_s));
+        ASSERT_TRUE(q.prepare(u"INSERT INTO sends (file, data) VALUES (?, ?)"_s));
+        q.addBindValue(queued.FileName);
+        q.addBindValue(queued.AsJson().toUtf8());
+        ASSERT_TRUE(q.exec()) << qPrintable(q.lastError().text());
+    }
+    QSqlDatabase::removeDatabase(u"queue"_s);
+
+    QTemporaryDir out;
+    const QString pack = out.filePath(u"queue.qvdb"_s);
+    QString log;
+    ASSERT_TRUE(Durvan::CreateBackup(pack, log, source.context())) << qPrintable(log);
+    for (const Durvan::RestoreChoice &choice :
+         {Durvan::RestoreChoice{}, Durvan::RestoreChoice{false, true, false, false}})
+    {
+        Profile target;
+        ASSERT_TRUE(Durvan::RestoreBackup(pack, log, choice, target.context())) << qPrintable(log);
+        EXPECT_EQ(fetch(target, u"tax-key-5e6f"_s).valueOr({}), queuedKey) << choice.settings;
+        EXPECT_FALSE(fetch(target, u"no-such-secret"_s).ok());
+        EXPECT_EQ(fetch(target, u"sms-gateway-password"_s).ok(), choice.settings);
+    }
 }
 
 TEST(BackupSecrets, APackOfAnOlderBuildStillBringsItsSecretsBack)
