@@ -225,6 +225,8 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     // Digits carry no direction of their own: left alone, a line editor would put them at its
     // left edge in a right-to-left grid.
     edit->setAlignment(cellEdgeAlignment(m_grid->View()->layoutDirection()) | Qt::AlignVCenter);
+    // What is typed reads left to right, as the cell shows it: "2*3x4/2", not "3x4/2*2".
+    edit->setLayoutDirection(Qt::LeftToRight);
     connect(edit, &QLineEdit::textEdited, edit, [grid, edit, col, row] { grid->editorTextEdited(edit, col, row); });
     return edit;
 }
@@ -300,6 +302,10 @@ void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     // A line broken with CR LF shows as one break.
     if (item.text.contains(u'\r'))
         item.text.remove(u'\r');
+    // A number, or a small calculation such as "2*3x4/2", reads left to right also in a
+    // right-to-left grid: left to the paragraph's direction its signs and operators would move.
+    if (!item.text.isEmpty() && m_grid->Model()->IsFloatOnlyColumn(index.column()))
+        item.text = QChar(0x2066) + item.text + QChar(0x2069);
     const TQVGride::Colors &colors = m_grid->ThemeColors();
     const QModelIndex current = m_grid->View()->currentIndex();
     const bool activeRow = current.isValid() && current.row() == index.row() && m_grid->Model()->DataRowCount() > 2;
