@@ -9,6 +9,8 @@
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/StandaloneDocument.h"
+#include "shell/OptionsSheetControls.h"
+#include "shell/OptionsValues.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -116,8 +118,20 @@ int calc(const Arguments &arguments, ToolIo &io)
     Invoice invoice(environment);
     ToolCalculationMessages messages(io.err);
     invoice.SetMessages(&messages);
-    invoice.SetOptions(CalculationOptions::fromTexts(arguments.decimals, arguments.round, arguments.roundSums,
-                                                     CalculationOptions().priceUnit));
+    // The options the command line gives, in the options' values, where a document opened sets
+    // its own rounding and price unit as it does in the window.
+    TStoredOptions options;
+    bool wholeDecimals = false;
+    const int decimals = arguments.decimals.trimmed().toInt(&wholeDecimals);
+    options.control(u"cmbDecimalPlaces"_s)->ItemIndex = wholeDecimals ? decimals : CalculationOptions().decimals;
+    options.SetRoundUnit(arguments.round);
+    options.SetPriceUnit(CalculationOptions().priceUnit);
+    const auto apply = [&invoice, &options, &arguments] {
+        invoice.SetOptions(Durvan::CalculationOptionsOf(options, arguments.roundSums));
+    };
+    OptionsSheetControls optionsBoxes(options, apply);
+    apply();
+    invoice.SetWindowControls(nullptr, &optionsBoxes);
     if (invoice.LoadSheet(arguments.sheet) != TSheetReadOutcome::Read)
     {
         io.err << "invoice: " << arguments.sheet << ": not a sheet this program reads\n";

@@ -16,6 +16,8 @@
 #include "sheet/StandaloneDocument.h"
 #include "shell/InvoicePrintSettings.h"
 #include "shell/InvoiceReport.h"
+#include "shell/OptionsSheetControls.h"
+#include "shell/OptionsValues.h"
 #include "shell/SheetLoading.h"
 #include "shell/StoredSellerProfile.h"
 
@@ -108,21 +110,6 @@ int runInvoicePdfCommand(const QStringList &args, ToolIo &io)
         io.err << "invoice pdf: " << arguments.sheet << ": not a sheet this program reads\n";
         return 1;
     }
-    // A new invoice on the sheet, as the window starts one; an opened document brings its own.
-    Durvan::ApplySheetHeaderDefaults(invoice);
-    SilentDocumentUi ui;
-    StandaloneDocument document(invoice, arguments.sheet, ui);
-    const bool opened = arguments.document.isEmpty() || document.Open(arguments.document);
-    for (const QString &message : ui.messages)
-        io.err << message << '\n';
-    if (!opened)
-    {
-        io.err << "invoice pdf: " << arguments.document << ": not opened\n";
-        return 1;
-    }
-    if (arguments.document.isEmpty())
-        invoice.Recalculate();
-
     // The sheet's settings: the file given, else the profile's own for this sheet.
     TQVIniFiles sheetSettings;
     QString settingsPath = arguments.settings;
@@ -145,9 +132,38 @@ int runInvoicePdfCommand(const QStringList &args, ToolIo &io)
         return 1;
     }
 
+    // Calculated as the window calculates it: with the sheet's options from its settings file,
+    // the document's own rounding and price unit where it names them.
+    TStoredOptions options;
+    if (const Durvan::Result<void> loaded = options.LoadSheetOptions(sheetSettings.FileName()); !loaded)
+        io.err << "invoice pdf: " << loaded.error().message << '\n';
+    bool roundSums = false;
+    sheetSettings.ReadBool(Durvan::SheetFormSection(), u"actRoundSums.Checked"_s, false, roundSums);
+    const auto apply = [&invoice, &options, roundSums] {
+        invoice.SetOptions(Durvan::CalculationOptionsOf(options, roundSums));
+    };
+    OptionsSheetControls optionsBoxes(options, apply);
+    apply();
+    invoice.SetWindowControls(nullptr, &optionsBoxes);
+
+    // A new invoice on the sheet, as the window starts one; an opened document brings its own.
+    Durvan::ApplySheetHeaderDefaults(invoice);
+    SilentDocumentUi ui;
+    StandaloneDocument document(invoice, arguments.sheet, ui);
+    const bool opened = arguments.document.isEmpty() || document.Open(arguments.document);
+    for (const QString &message : ui.messages)
+        io.err << message << '\n';
+    if (!opened)
+    {
+        io.err << "invoice pdf: " << arguments.document << ": not opened\n";
+        return 1;
+    }
+    if (arguments.document.isEmpty())
+        invoice.Recalculate();
+
     // The seller the document names, as the profile keeps it.
     StoredSellerProfile seller(Durvan::OptionsIniPath(), invoice.HeaderValue(u"SelectedCom"_s).trimmed().toInt());
-    invoice.SetWindowControls(&seller);
+    invoice.SetWindowControls(&seller, &optionsBoxes);
 
     const InvoicePrintSettings settings = Durvan::LoadPrintSettings(sheetSettings, invoice);
     const SheetSettingsValues values(sheetSettings);

@@ -359,10 +359,12 @@ qint32 StrToIntLoose(const QString &text, qint32 defaultValue)
 QString FixedNumberText(const QString &rawText, int decimals)
 {
     const QString text = LatinNumberText(rawText);
-    if (!IsValidNumber(text))
+    double value = 0;
+    if (IsValidNumber(text))
+        value = StrToFloatLoose(text, 0);
+    else if (!readExponentForm(text, value) || !std::isfinite(value))
         return text;
     decimals = std::clamp(decimals, 0, 10);
-    const double value = StrToFloatLoose(text, 0);
     QString result = FormatNumberMask(static_cast<unsigned char>(decimals), value);
     if (decimals == 0 || !std::isfinite(value))
         return result;
@@ -378,9 +380,16 @@ QString FixedNumberText(const QString &rawText, int decimals)
 QString AutoFormatNumberText(const QString &rawText, int decimals)
 {
     const QString text = LatinNumberText(rawText);
-    if (!IsValidNumber(text))
-        return text;
     const auto kept = static_cast<unsigned char>(std::clamp(decimals, 0, 255));
+    if (!IsValidNumber(text))
+    {
+        // A calculated value very small or very large comes in exponent form; an invoice shows
+        // it as any other amount ("-6.6E-10" is 0 at two decimals), never as "E-10".
+        double value = 0;
+        if (readExponentForm(text, value) && std::isfinite(value))
+            return FormatNumberMask(kept, value);
+        return text;
+    }
     QString result = FormatNumberMask(kept, StrToFloatLoose(text, 0));
     const bool hasPoint = kept > 0 && text.contains(u'.');
     if (hasPoint && text.endsWith(u'.'))

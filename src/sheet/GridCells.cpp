@@ -118,7 +118,7 @@ double GridCells::textNumber(const QString &text)
         return 0;
     double value = 0;
     if (!Durvan::ReadPlainDecimal(text, value))
-        value = Durvan::StrToFloatLoose(Durvan::EvaluateSimpleExpression(text), 0);
+        value = Durvan::StrToFloatLoose(Durvan::EvaluateSimpleExpression(Durvan::LatinNumberText(text)), 0);
     return value;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QRegularExpression>
+
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
@@ -549,6 +551,12 @@ QString RemoveOperatorChars(const QString &Text)
 bool IsCalcNumber(const QString &Value)
 {
     const QString text = TrimText(LatinNumberText(Value));
+    // A result very small or very large is stored in exponent form, as a formula writes it
+    // ("-9.99200722162641E-17"): it is still that number, and must not be joined to the next
+    // operand as text.
+    static const QRegularExpression exponentForm(u"^-?[0-9](\\.[0-9]+)?E-?[0-9]+$"_s);
+    if (exponentForm.match(text).hasMatch())
+        return true;
     bool digit = false;
     for (const QChar c : text)
     {

@@ -1,5 +1,6 @@
 #include "sheet/UnitCalculations.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -423,16 +424,25 @@ QString EvaluateSimpleExpression(const QString &Text)
             anyOperator = true;
             break;
         case u' ':
+        case u',':
+        case u'.':
             break;
         default:
             if (c < u'0' || c > u'9')
-                return Text; // a point, ':' or any other character: no calculation
+                return Text; // ':' or any other character: no calculation
         }
     }
     if (!anyOperator)
         return Text;
+    // A number with only a sign is a number, not a calculation: it keeps every decimal.
+    const QString trimmed = Text.trimmed();
+    if (trimmed.startsWith(u'-') && trimmed.count(u'.') <= 1
+        && std::all_of(trimmed.begin() + 1, trimmed.end(),
+                       [](QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); }))
+        return Text;
     QString operand;
     bool started = false;
+    bool point = false;
     double running = 0;
     TOpratorType previous = TOpratorType::otNone;
     for (const QChar c : Text)
@@ -442,8 +452,18 @@ QString EvaluateSimpleExpression(const QString &Text)
             operand += c;
             continue;
         }
-        if (c == u' ')
+        // The grid puts thousands separators into what is typed, so "1,500x2" is 1500 times 2.
+        if (c == u' ' || c == u',')
             continue;
+        if (c == u'.')
+        {
+            // 2.5x2 is 5; a second point in one operand is no number to calculate with.
+            if (point)
+                return Text;
+            point = true;
+            operand += c;
+            continue;
+        }
         const TOpratorType opr = c == u'x' ? TOpratorType::otMul : OperatorOfChar(c);
         if (opr == TOpratorType::otNone || opr == TOpratorType::otEqual)
             return Text;
@@ -452,6 +472,7 @@ QString EvaluateSimpleExpression(const QString &Text)
         started = true;
         previous = opr;
         operand.clear();
+        point = false;
     }
     if (!started)
         return Text;

@@ -41,6 +41,8 @@ bool DocumentCommands::New()
 
 bool DocumentCommands::OpenDurvan(const QString &path, bool automatic, bool asTemplate, bool withSheet)
 {
+    // A document opened keeps its own number, whatever a new one was waiting for.
+    m_numberAwaitsSheet = false;
     bool opened = false;
     if (asTemplate)
     {
@@ -159,6 +161,7 @@ bool DocumentCommands::SaveInCustomerFolder(ICustomerFolder &customers)
 
 bool DocumentCommands::CallUpTemplate(const QString &path)
 {
+    m_numberAwaitsSheet = false;
     // Reading a template keeps the open invoice's name and protection for taking its contents
     // in; a new invoice must have neither, or Ctrl+S would write over the invoice before.
     if (!m_document.Open(true, path, false, false))
@@ -236,7 +239,30 @@ void DocumentCommands::NewNumber(bool increment)
         return;
     }
     m_host.SetNumber(number.value());
-    m_document.setAddedNumber(true);
+    // Only a number drawn for this invoice is its own. The current number a new invoice shows
+    // without raising the counter is the one the next saved invoice takes: marking it as drawn
+    // would let every invoice saved under "new number with save" keep it, and two invoices of
+    // the shop would carry one number.
+    if (increment)
+        m_document.setAddedNumber(true);
+}
+
+void DocumentCommands::NewDocumentNumber()
+{
+    m_numberAwaitsSheet = m_host.SheetId().isEmpty();
+    if (!m_numberAwaitsSheet)
+        NewNumber(m_host.Rules().onNew);
+}
+
+void DocumentCommands::SheetShown()
+{
+    if (!m_numberAwaitsSheet)
+        return;
+    m_numberAwaitsSheet = false;
+    // The number is part of the new invoice, not an edit of it.
+    const bool changed = m_document.Changed();
+    NewNumber(m_host.Rules().onNew);
+    m_document.setChanged(changed);
 }
 
 std::optional<QString> DocumentCommands::PendingNumber()

@@ -82,6 +82,12 @@ public:
     void NewNumber(bool increment);
     // btnNewNumber: always a new number.
     void NewNumberButton();
+    // The number of a new document, as New gives it (raised when actNewNumberNew is checked).
+    // A new document whose sheet is not loaded yet (the first of a start) takes it once its
+    // sheet is there.
+    void NewDocumentNumber();
+    // A sheet was loaded into the window.
+    void SheetShown();
     // For an invoice whose first save gives it a number: that number, drawn without keeping it,
     // or an empty text when the save asks first; nothing when no save is to give one.
     std::optional<QString> PendingNumber();
@@ -99,4 +105,5 @@ private:
     Durvan::Numbering &m_numbering;
     IShellPrompts &m_prompts;
     IDurvanDocumentUi &m_ui;
+    bool m_numberAwaitsSheet = false;
 };

@@ -23,6 +23,14 @@ Box boxOf(const QString &name)
 }
 } // namespace
 
+namespace Durvan
+{
+CalculationOptions CalculationOptionsOf(const IOptionsValues &options, bool roundSums)
+{
+    return CalculationOptions::fromTexts(options.DecimalPlaces(), options.RoundUnit(), roundSums, options.PriceUnit());
+}
+} // namespace Durvan
+
 OptionsSheetControls::OptionsSheetControls(IOptionsValues &options, std::function<void()> changed)
     : m_options(options), m_changed(std::move(changed))
 {

@@ -2,9 +2,19 @@
 
 #include <functional>
 
+#include "sheet/CalculationDriver.h"
 #include "sheet/NameResolver.h"
 
 class IOptionsValues;
+
+namespace Durvan
+{
+// What an invoice is calculated with, from the options' values: their decimals, the rounding
+// step of the final amount and the price unit (a document opened has set these two to its own
+// through OptionsSheetControls), and whether sums are shown as whole numbers. The window and
+// durvan-tool calculate an invoice with it alike.
+CalculationOptions CalculationOptionsOf(const IOptionsValues &options, bool roundSums);
+} // namespace Durvan
 
 // The options' boxes that names reach: the rounding step of the final amount (cmbRound) and the
 // price unit (cmbPriceUnit). Sheets and formulas only read them; a document opened sets them

@@ -45,7 +45,13 @@ TEST(AutoFormatNumberText, KeepsWhatTheUserIsTyping)
         {u"007"_s, u"7"_s},
         {u"1.234"_s, u"1.23"_s},
         {u"1.2.3"_s, u"1.2"_s},
-        {u"1E20"_s, u"1E20"_s},
+        // A calculated value in exponent form is shown as any amount, never as "E".
+        {u"1E20"_s, u"100,000,000,000,000,000,000"_s},
+        {u"-6.6E-10"_s, u"0"_s},
+        {u"1.5E-3"_s, u"0"_s},
+        {u"-9.18518518518521E-6"_s, u"0"_s},
+        {u"6E-3"_s, u"0.01"_s},
+        {u"E5"_s, u"E5"_s},
         {u"۱۲"_s, u"12"_s},
         {u"1234567.891"_s, u"1,234,567.89"_s},
         {u"999.999"_s, u"1,000."_s},
@@ -99,7 +105,7 @@ TEST(FixedNumberText, KeepsExactlyTheDecimalsAskedFor)
         {u"1500"_s, 2, u"1,500.00"_s},   {u"1500.5"_s, 2, u"1,500.50"_s}, {u"1234.567"_s, 2, u"1,234.57"_s},
         {u"-2.5"_s, 2, u"-2.50"_s},      {u"0"_s, 2, u"0.00"_s},          {u"1500"_s, 0, u"1,500"_s},
         {u"۱۵۰۰"_s, 1, u"1,500.0"_s},    {u"abc"_s, 2, u"abc"_s},         {u""_s, 2, u""_s},
-        {u"7"_s, 40, u"7.0000000000"_s},
+        {u"7"_s, 40, u"7.0000000000"_s}, {u"-6.6E-10"_s, 2, u"0.00"_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FixedNumberText(c.text, c.decimals), c.expected) << c.text.toStdString() << " " << c.decimals;
@@ -109,7 +115,8 @@ TEST(FloatToMoneyText, UsesTheGeneralTextOfTheValue)
 {
     EXPECT_EQ(FloatToMoneyText(1234567.5, 2), u"1,234,567.5"_s);
     EXPECT_EQ(FloatToMoneyText(0.1 + 0.2, 2), u"0.3"_s);
-    EXPECT_EQ(FloatToMoneyText(1e20, 2), u"1E20"_s); // exponent form is not number text
+    EXPECT_EQ(FloatToMoneyText(1e20, 2), u"100,000,000,000,000,000,000"_s);
+    EXPECT_EQ(FloatToMoneyText(-6.6e-10, 2), u"0"_s);
     EXPECT_EQ(FloatToGeneralText(1e-7), u"1E-7"_s);
     EXPECT_EQ(FloatToGeneralText(-0.5), u"-0.5"_s);
     EXPECT_EQ(FloatToGeneralText(123456789012345.0), u"123456789012345"_s);

@@ -570,3 +570,42 @@ TEST_F(CalculationDriverTest, ACalculationMakesNoMoreTextThanItsBudget)
         }
     }
 }
+
+// On the sheet the program ships: a discount as large as the amount leaves a remainder far
+// below a hundred-thousandth, which formulas write in exponent form. The next formula reads it
+// as that number, and no cell, sum or end field shows it in exponent form, nor as another number.
+TEST_F(CalculationDriverTest, TinyRemaindersAreNumbersAndNeverShowInExponentForm)
+{
+    ASSERT_EQ(invoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)), TSheetReadOutcome::Read);
+    invoice.SetMessages(&messages);
+    const TQVGrideModel &grid = *invoice.Table(0);
+    const int price = 5, takhfif = 6, vat = 7, total = 8;
+    {
+        InvoiceBatch batch(invoice);
+        invoice.SetCell(0, 1, 1, u"x"_s);
+        invoice.SetCell(0, 2, 1, u"3"_s);
+        invoice.SetCell(0, 4, 1, u"0.333333333333333"_s);
+        invoice.SetCell(0, takhfif, 1, u"1"_s);
+    }
+    ASSERT_TRUE(grid.Cell(vat, 1).contains(u'E')) << "the remainder this case is about";
+    EXPECT_NEAR(Durvan::StrToFloatLoose(grid.Cell(total, 1), 1), -1.1e-15, 1e-16) << grid.Cell(total, 1).toStdString();
+    for (const int col : {price, takhfif, vat, total})
+    {
+        SCOPED_TRACE(col);
+        EXPECT_FALSE(grid.DisplayText(col, 1).contains(u'E', Qt::CaseInsensitive))
+            << grid.DisplayText(col, 1).toStdString();
+        EXPECT_FALSE(grid.FooterText(col).contains(u'E', Qt::CaseInsensitive)) << grid.FooterText(col).toStdString();
+    }
+    EXPECT_EQ(grid.DisplayText(vat, 1), u"0"_s);
+    EXPECT_EQ(grid.DisplayText(total, 1), u"0"_s);
+    const EndCalcFieldList &fields = invoice.Fields();
+    for (int i = 0; i < fields.Count(); ++i)
+    {
+        SCOPED_TRACE(fields.Item(i).FieldName.toStdString());
+        EXPECT_FALSE(fields.Item(i).EditText().contains(u'E', Qt::CaseInsensitive))
+            << fields.Item(i).EditText().toStdString();
+        EXPECT_LT(std::fabs(Durvan::StrToFloatLoose(fields.Item(i).Text(), 0)), 1.01)
+            << fields.Item(i).Text().toStdString();
+    }
+    EXPECT_EQ(invoice.TotalText(), u"0"_s);
+}

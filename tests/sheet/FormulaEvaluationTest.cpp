@@ -61,6 +61,11 @@ TEST_F(FormulaEvaluationTest, RowCalculationsOverCells)
         {u"4:1*2+3"_s, {u"2"_s, u"3"_s, u"kg"_s, u""_s}, {u"2"_s, u"3"_s, u"kg"_s, u"6kg"_s}},
         // A blank cell counts as 0.
         {u"3:1+2"_s, {u"4"_s, u""_s, u""_s}, {u"4"_s, u""_s, u"4"_s}},
+        // A result stored in exponent form is a number to the next formula, not text to join:
+        // the shipped sheet's "total:price-takhfif+maliyat" once wrote "-1E-16-1E-17".
+        {u"4:1-2+3"_s,
+         {u"0.999999999999999"_s, u"1"_s, u"-9.99200722162641E-17"_s, u""_s},
+         {u"0.999999999999999"_s, u"1"_s, u"-9.99200722162641E-17"_s, u"-1.09912079437891E-15"_s}},
         // Columns without a destination are not written back.
         {u"1+2"_s, {u"1"_s, u"2"_s}, {u"1"_s, u"2"_s}},
     };
@@ -146,10 +151,28 @@ TEST_F(FormulaEvaluationTest, SimpleExpressions)
         QString text;
         QString expected;
     } cases[] = {
-        {u"2.5*2"_s, u"2.5*2"_s}, {u"7\\2"_s, u"3"_s},      {u"7|2"_s, u"1"_s},   {u"-5"_s, u"-5"_s},
-        {u"2x1500"_s, u"3000"_s}, {u"10/3"_s, u"3.3333"_s}, {u"12"_s, u"12"_s},   {u""_s, u""_s},
-        {u"1 + 2 * 3"_s, u"9"_s}, {u"abc"_s, u"abc"_s},     {u"5/0"_s, u"0"_s},   {u"3+"_s, u"3"_s},
-        {u"1/8"_s, u"0.125"_s},   {u"2/3"_s, u"0.6667"_s},  {u"1:2"_s, u"1:2"_s},
+        {u"7\\2"_s, u"3"_s},
+        {u"7|2"_s, u"1"_s},
+        {u"-5"_s, u"-5"_s},
+        {u"2x1500"_s, u"3000"_s},
+        {u"10/3"_s, u"3.3333"_s},
+        {u"12"_s, u"12"_s},
+        {u""_s, u""_s},
+        {u"1 + 2 * 3"_s, u"9"_s},
+        {u"abc"_s, u"abc"_s},
+        {u"5/0"_s, u"0"_s},
+        {u"3+"_s, u"3"_s},
+        {u"1/8"_s, u"0.125"_s},
+        {u"2/3"_s, u"0.6667"_s},
+        {u"1:2"_s, u"1:2"_s},
+        // What a number cell of the grid takes as typed: decimals, and the separators the grid
+        // puts in while typing, are part of an operand; a plain negative number keeps its decimals.
+        {u"2.5*2"_s, u"5"_s},
+        {u"2*3x4/2"_s, u"12"_s},
+        {u"1,500x2"_s, u"3000"_s},
+        {u"0.5x0.5"_s, u"0.25"_s},
+        {u"1.2.3x2"_s, u"1.2.3x2"_s},
+        {u"-2.123456"_s, u"-2.123456"_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Durvan::EvaluateSimpleExpression(c.text), c.expected) << qPrintable(c.text);

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidgetAction>
@@ -78,6 +79,40 @@ TEST(QVECCheckOpr, MenuListsTheEightOperatorsAndPicksOne)
     EXPECT_EQ(selector.SelectedOprChar(), u"x"_s);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(actions.at(6)->text(), QString(QChar(0x01A6)) + u' ' + u"باقیمانده"_s);
+}
+
+// A click that only opens the menu chooses nothing: at the screen's bottom the menu opens above
+// the control, clear of the pointer, and a line of the menu is chosen only by a click begun on
+// it, not by the release of the click that opened the menu.
+TEST(QVECCheckOpr, TheClickThatOpensTheMenuChoosesNothing)
+{
+    QWidget bottom;
+    auto *selector = new TQVECCheckOpr(&bottom);
+    selector->setSelectedOpr(TOpratorType::otEqual);
+    const QRect room = bottom.screen()->availableGeometry();
+    bottom.setGeometry(room.left() + 100, room.bottom() - 40, 200, 30);
+    bottom.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bottom));
+    QSignalSpy changes(selector, &TQVECCheckOpr::OnChange);
+    const QPoint onSymbol(14, 13);
+    QTest::mousePress(selector, Qt::LeftButton, {}, onSymbol);
+    QTest::mouseRelease(selector, Qt::LeftButton, {}, onSymbol);
+    QMenu *menu = selector->OprMenu();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_FALSE(menu->geometry().contains(selector->mapToGlobal(onSymbol)));
+    EXPECT_LE(menu->geometry().bottom(), selector->mapToGlobal(QPoint(0, 0)).y());
+
+    // A release over a line that saw no press, as when the menu opened under the pointer.
+    QWidget *line = qobject_cast<QWidgetAction *>(menu->actions().at(4))->defaultWidget();
+    QTest::mouseRelease(line, Qt::LeftButton, {}, line->rect().center());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(selector->SelectedOpr(), TOpratorType::otEqual);
+    EXPECT_EQ(changes.count(), 0);
+
+    QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(selector->SelectedOpr(), TOpratorType::otDiv);
+    EXPECT_EQ(changes.count(), 1);
 }
 
 TEST(QVECCheckOpr, EverySymbolHasAGlyphInTheSymbolFont)

@@ -175,6 +175,27 @@ TEST_F(DocumentCommandsTest, NumbersAreDrawnOnlyForSavesThatHappen)
     EXPECT_EQ(counter(), u"103"_s);
 }
 
+// Under "new number with save" alone, a new invoice shows the current number without taking it:
+// each invoice saved for the first time draws its own, and saving it again keeps it.
+TEST_F(DocumentCommandsTest, EachNewInvoiceSavedUnderNewNumberWithSaveTakesItsOwnNumber)
+{
+    host.rules.onSave = true;
+    QStringList numbers;
+    for (const QString &name : {u"one.qkf"_s, u"two.qkf"_s})
+    {
+        ASSERT_TRUE(commands.New());
+        type(name);
+        ui.saveNames = {path(name)};
+        ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+        numbers << invoice.Number();
+        type(name + u" again"_s);
+        ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+        EXPECT_EQ(invoice.Number(), numbers.last()) << "saving again keeps the number";
+    }
+    EXPECT_EQ(numbers, (QStringList{u"101"_s, u"102"_s}));
+    EXPECT_EQ(counter(), u"102"_s);
+}
+
 TEST_F(DocumentCommandsTest, ADocumentsRoundingAndPriceUnitComeBackWithIt)
 {
     // The window's share: the options' boxes by name, and a calculation with what they hold.

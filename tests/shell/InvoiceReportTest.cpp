@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <poppler-qt6.h>
@@ -17,8 +18,12 @@
 #include "foundation/SettingsKeys.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
+#include "sheet/DurvanDocument.h"
 #include "sheet/Invoice.h"
+#include "sheet/InvoiceDocumentScreen.h"
 #include "sheet/NameResolver.h"
+#include "sheet/QVGrideModel.h"
+#include "sheet/StandaloneDocument.h"
 #include "shell/InvoicePrintSettings.h"
 #include "shell/InvoiceReport.h"
 #include "shell/MainSettings.h"
@@ -293,4 +298,50 @@ TEST(InvoicePdfTool, PrintsTheShippedSheetWithTheProfilesSettings)
     EXPECT_EQ(run({u"invoice"_s, u"pdf"_s, QStringLiteral(DURVAN_SALES_SHEET), u"--settings"_s,
                    home.filePath(u"missing.ini"_s), u"-o"_s, home.filePath(u"x.pdf"_s)}),
               1);
+}
+
+// The command line calculates a document as the window does: the rounding step and price unit
+// the document keeps count in its total and its words, for the calculation and the PDF alike.
+TEST(InvoiceTools, ADocumentsRoundingAndPriceUnitCountAsInTheWindow)
+{
+    QTemporaryDir home;
+    const QString file = home.filePath(u"rounded.qkf"_s);
+    {
+        Invoice invoice;
+        ASSERT_EQ(invoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)), TSheetReadOutcome::Read);
+        invoice.Table(0)->SetDataRows({{u"قلم"_s, u"2"_s, QString(), u"1234"_s}});
+        ASSERT_TRUE(invoice.SetHeaderValue(u"Round"_s, u"1000"_s));
+        ASSERT_TRUE(invoice.SetHeaderValue(u"PriceUnit"_s, u"تومان"_s));
+        invoice.Recalculate();
+        InvoiceDocumentScreen screen(invoice);
+        SilentDocumentUi ui;
+        TDurvanDocument document(&screen, &ui);
+        const Durvan::Result<QByteArray> bytes = document.BuildBytes(false, false);
+        ASSERT_TRUE(bytes.ok());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.value());
+    }
+    const auto run = [&home](const QStringList &args) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, home.path());
+        environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(DURVAN_TOOL_PATH), args);
+        process.waitForFinished(60000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    // 2 × 1,234 and a tenth in VAT is 2,714.8; the document rounds it to thousands, in tomans.
+    const QString calculated = run({u"invoice"_s, u"calc"_s, QStringLiteral(DURVAN_SALES_SHEET), u"--doc"_s, file});
+    EXPECT_TRUE(calculated.contains(u"\ntotal: 3,000\n"_s)) << calculated.toStdString();
+    EXPECT_TRUE(calculated.contains(QRegularExpression(u"\nwords: [^\n]+ تومان\n"_s))) << calculated.toStdString();
+
+    const QString pdfFile = home.filePath(u"rounded.pdf"_s);
+    run({u"invoice"_s, u"pdf"_s, QStringLiteral(DURVAN_SALES_SHEET), u"--doc"_s, file, u"-o"_s, pdfFile});
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfFile);
+    ASSERT_TRUE(pdf);
+    const QString text = pdf->page(0)->text(QRectF());
+    EXPECT_TRUE(text.contains(u"تومان"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"ریال"_s)) << text.toStdString();
 }

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QToolTip>
 #include <QWidgetAction>
 
@@ -50,16 +51,32 @@ protected:
     }
     void enterEvent(QEnterEvent *) override { update(); }
     void leaveEvent(QEvent *) override { update(); }
-    void mouseReleaseEvent(QMouseEvent *) override
+    void mousePressEvent(QMouseEvent *event) override
     {
+        m_pressed = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    // Only a click begun on this line chooses it: the release of the click that opened the menu
+    // may come over a line (a menu near the screen's edge opens under the pointer) and must not
+    // change an amount behind the user's back.
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const bool chosen =
+            m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        event->accept();
+        if (!chosen)
+            return;
         m_action->trigger();
         m_menu->close();
     }
+    void hideEvent(QHideEvent *) override { m_pressed = false; }
 
 private:
     QAction *m_action;
     QMenu *m_menu;
     TOpratorType m_opr;
+    bool m_pressed = false;
 };
 } // namespace
 
@@ -170,8 +187,24 @@ void TQVECCheckOpr::mousePressEvent(QMouseEvent *event)
             action->setCheckable(true);
             action->setChecked(action->data().toInt() == static_cast<int>(m_selectedOpr));
         }
-        m_oprMenu->popup(mapToGlobal(QPoint(0, height())));
+        m_oprMenu->popup(menuPosition());
     }
+}
+
+QPoint TQVECCheckOpr::menuPosition() const
+{
+    // Below the control's bottom-left corner; where the screen ends first, above its top, so
+    // the menu never opens under the pointer that opened it.
+    const QPoint below = mapToGlobal(QPoint(0, height()));
+    const QScreen *shown = screen();
+    if (!shown)
+        return below;
+    const QRect room = shown->availableGeometry();
+    const int menuHeight = m_oprMenu->sizeHint().height();
+    if (below.y() + menuHeight <= room.bottom() + 1)
+        return below;
+    const QPoint above = mapToGlobal(QPoint(0, 0)) - QPoint(0, menuHeight);
+    return above.y() >= room.top() ? above : below;
 }
 
 void TQVECCheckOpr::mouseMoveEvent(QMouseEvent *event)

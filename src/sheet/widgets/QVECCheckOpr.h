@@ -79,6 +79,7 @@ protected:
 
 private:
     void buildMenu();
+    QPoint menuPosition() const;
     void pickOperator(int ordinal);
 
     int m_middleWidth = 28;

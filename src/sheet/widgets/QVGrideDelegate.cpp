@@ -23,6 +23,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextOption>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "foundation/ColorUtils.h"
@@ -42,6 +43,10 @@ using Kind = TQVGrideModel::EditorKind;
 
 namespace
 {
+// The tip shown when a key a number cell does not take was typed there.
+const QString NUMBER_CELL_KEYS =
+    u"در این خانه فقط عدد یا محاسبه‌ای مانند 2x1500 نوشته می‌شود"_s;
+
 class GrideCombo : public QComboBox
 {
 public:
@@ -206,13 +211,22 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     }
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(u"grideEdit"_s);
-    // A number column takes digits (Latin, Persian or Arabic), a sign and separators; a letter
-    // typed there is refused rather than kept as text no sum can read.
-    static const QRegularExpression numberKeys(u"[-+0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}]*"_s);
+    // A number column takes digits (Latin, Persian or Arabic), a sign, separators and the
+    // operators of a small calculation ("2x1500"), which the formulas and sums evaluate; a letter
+    // typed there is refused rather than kept as text no sum can read, and refused where the
+    // user sees it.
+    static const QRegularExpression numberKeys(
+        u"[-+*/\\\\|x0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}]*"_s);
     edit->setValidator(new QRegularExpressionValidator(numberKeys, edit));
+    connect(edit, &QLineEdit::inputRejected, edit, [edit] {
+        QApplication::beep();
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), NUMBER_CELL_KEYS, edit);
+    });
     // Digits carry no direction of their own: left alone, a line editor would put them at its
     // left edge in a right-to-left grid.
     edit->setAlignment(cellEdgeAlignment(m_grid->View()->layoutDirection()) | Qt::AlignVCenter);
+    // What is typed reads left to right, as the cell shows it: "2*3x4/2", not "3x4/2*2".
+    edit->setLayoutDirection(Qt::LeftToRight);
     connect(edit, &QLineEdit::textEdited, edit, [grid, edit, col, row] { grid->editorTextEdited(edit, col, row); });
     return edit;
 }
@@ -288,6 +302,10 @@ void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     // A line broken with CR LF shows as one break.
     if (item.text.contains(u'\r'))
         item.text.remove(u'\r');
+    // A number, or a small calculation such as "2*3x4/2", reads left to right also in a
+    // right-to-left grid: left to the paragraph's direction its signs and operators would move.
+    if (!item.text.isEmpty() && m_grid->Model()->IsFloatOnlyColumn(index.column()))
+        item.text = QChar(0x2066) + item.text + QChar(0x2069);
     const TQVGride::Colors &colors = m_grid->ThemeColors();
     const QModelIndex current = m_grid->View()->currentIndex();
     const bool activeRow = current.isValid() && current.row() == index.row() && m_grid->Model()->DataRowCount() > 2;

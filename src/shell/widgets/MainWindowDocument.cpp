@@ -43,7 +43,7 @@ InvoiceDocumentScreen::Hooks screenHooks(IMainWindow &window, MainWindowDocument
     hooks.dialogFolder = [&owner, &window] {
         return Durvan::DialogStartFolder(owner.document().FileName(), window.options().DefaultSaveFolder());
     };
-    hooks.newNumber = [&owner, &window] { owner.commands().NewNumber(window.actions().actNewNumberNew->isChecked()); };
+    hooks.newNumber = [&owner] { owner.commands().NewDocumentNumber(); };
     hooks.optionsDefaultFileName = [&window] { return window.options().DefaultFileName(); };
     return hooks;
 }
@@ -62,6 +62,7 @@ MainWindowDocument::MainWindowDocument(IMainWindow &window, IShellPrompts &promp
     if (const Durvan::Result<bool> moved = m_numbering.MigrateActives(); !moved)
         qCWarning(lcShell) << "the old invoice number could not be taken over:" << moved.error().message;
     wireActions();
+    connect(&window.events(), &MainWindowEvents::sheetLoaded, this, [this] { m_commands->SheetShown(); });
     // The tax results the open document keeps, as the invoice's names and the tax status read them.
     window.invoice().SetDocumentOptions(&m_document.Options);
 }

@@ -283,8 +283,7 @@ void TfrmDurvanMain::bindInvoice()
 
 void TfrmDurvanMain::applyCalculationOptions()
 {
-    m_invoice.SetOptions(CalculationOptions::fromTexts(m_options->DecimalPlaces(), m_options->RoundUnit(),
-                                                       m_actions.actRoundSums->isChecked(), m_options->PriceUnit()));
+    m_invoice.SetOptions(Durvan::CalculationOptionsOf(*m_options, m_actions.actRoundSums->isChecked()));
 }
 
 NamedControls *TfrmDurvanMain::sheetControls() const
