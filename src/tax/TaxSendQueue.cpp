@@ -48,7 +48,7 @@ qint64 TaxSendQueue::now() const
 
 QString TaxSendQueue::today() const
 {
-    return m_services.today ? m_services.today() : TPublicUtils::GregorianToSolar(QDate::currentDate());
+    return m_services.today ? m_services.today() : TPublicUtils::GregorianToSolar(TLCUtils::TaxNow().date());
 }
 
 // ---- queueing ----------------------------------------------------------------------------------
@@ -253,7 +253,7 @@ void TaxSendQueue::DoQueryError(const Durvan::Error &error)
 
 void TaxSendQueue::Log(const QString &message)
 {
-    m_lastLog = QTime::currentTime().toString(u"HH:mm"_s) + TaxQueueTexts::LogJoin() + message;
+    m_lastLog = TLCUtils::TaxNow().toString(u"HH:mm"_s) + TaxQueueTexts::LogJoin() + message;
     emit logged(m_lastLog);
 }
 
