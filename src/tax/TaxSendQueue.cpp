@@ -31,6 +31,17 @@ TaxSendQueue::TaxSendQueue(QString databasePath, Services services, TaxQueueTimi
         tmrMain->start();
     else
         Log(TaxQueueTexts::LockedByAnother());
+    noteTakeOver();
+}
+
+void TaxSendQueue::noteTakeOver()
+{
+    if (!m_lock.takeTakenOver())
+        return;
+    Log(TaxQueueTexts::TakenOver());
+    // Said once the queue's makers have heard of it, also when it is made at start-up.
+    QMetaObject::invokeMethod(
+        this, [this] { emit messageRaised(TaxQueueTexts::TakenOver()); }, Qt::QueuedConnection);
 }
 
 TaxSendQueue::~TaxSendQueue()
@@ -222,6 +233,7 @@ bool TaxSendQueue::setSwitchOn(bool on)
             return false;
         }
         m_switchOn = true;
+        noteTakeOver();
         emit switchChanged(true);
         DoNext(TDelayDuration::ddShort);
         return true;
