@@ -4,6 +4,8 @@
 #include <QJsonObject>
 
 #include "ToolCommand.h"
+#include "foundation/CurrencyFunctions.h"
+#include "sheet/ECAmount.h"
 #include "tax/LevycoreValidation.h"
 #include "tax/TaxAutoCalc.h"
 #include "tax/TaxColumnMap.h"
@@ -85,6 +87,27 @@ QString shown(const QString &cell)
     return cell.isEmpty() ? u"-"_s : cell;
 }
 
+// The amounts beyond what an invoice holds, by where they stand: "body[0].prdis", "tbill".
+QStringList outOfRange(const TaxCalcResult &result, const QList<QStringList> &payments)
+{
+    const auto beyond = [](const QString &cell) {
+        return Durvan::IsOutOfRangeText(cell) || !Durvan::FitsAmount(Durvan::StrToFloatLoose(cell, 0));
+    };
+    QStringList places;
+    const auto rows = [&](const QList<QStringList> &list, const QList<TLCFieldAttrib> &fields, const QString &name) {
+        for (qsizetype r = 0; r < list.size(); ++r)
+            for (qsizetype j = 0; j < fields.size(); ++j)
+                if (IsTaxAmountField(fields.at(j)) && beyond(list.at(r).value(j)))
+                    places.append(name + u'[' + QString::number(r) + u"]."_s + fields.at(j).Name);
+    };
+    rows(result.body, BodyFieldAttribs(), u"body"_s);
+    rows(payments, PaymentFieldAttribs(), u"payments"_s);
+    for (const auto &[field, value] : result.header)
+        if (beyond(value))
+            places.append(field);
+    return places;
+}
+
 // "tax calc FILE.json": the automatic calculation of the invoice editor over the body cells
 // given by field name.
 int calc(const QString &path, ToolIo &io)
@@ -137,6 +160,12 @@ int calc(const QString &path, ToolIo &io)
     for (const auto &[field, value] : result.header)
         totals.append(field + u'=' + value);
     io.out << (totals.isEmpty() ? u"-"_s : totals.join(u' ')) << '\n';
+    // An invoice holding such an amount is never sent.
+    if (const QStringList places = outOfRange(result, input.payments); !places.isEmpty())
+    {
+        io.err << "tax calc: out of range: " << places.join(u", "_s) << '\n';
+        return 3;
+    }
     return 0;
 }
 } // namespace

@@ -289,6 +289,21 @@ std::optional<int> ProgramSession::Start()
         return 1;
     Durvan::StartupMark("libraries checked");
     p.tax->AttachWindow(window, p.prompts);
+    // Closing the main window ends the program, whatever other windows (the send queue's above
+    // all, which only hides when closed) are open; the queue is asked first whether it may end.
+    window.SetCloseGuard([&tax = *p.tax, &prompts = p.prompts] { return tax.MayEndRun(prompts); });
+    QObject::connect(
+        &window, &TfrmDurvanMain::closeAccepted, &window,
+        [&tax = *p.tax, endRun = m_options.endRun] {
+            tax.EndRun();
+            if (endRun)
+                endRun();
+            else
+                // Not quit(): that asks every window to close first, and the queue's window
+                // only hides.
+                QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
     p.sheetChooser->setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
     exchangeServices.csvConfig = csvConfig;

@@ -41,6 +41,8 @@ struct ProgramRunOptions
     TaxQueueTiming taxTiming;
     // Last word on the window's services before the window is made (fake peers, pickers).
     std::function<void(TShellServices &services)> adjustServices;
+    // How the run ends once its main window has closed; null leaves the application's event loop.
+    std::function<void()> endRun;
 };
 
 // One run of the program: the services, the invoice and the main window built from the command

@@ -16,11 +16,13 @@
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
 #include "shell/SellerProfiles.h"
+#include "shell/ShellPrompts.h"
 #include "shell/TaxQueueShellHost.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
 #include "tax/TaxQueueProgram.h"
+#include "tax/TaxQueueTexts.h"
 #include "tax/widgets/TaxEditorKeeper.h"
 #include "tax/widgets/TaxServices.h"
 
@@ -128,6 +130,27 @@ void TaxWiring::SetOpenDocument(ITaxOpenDocument *document)
 void TaxWiring::ReleaseDatabase()
 {
     m_parts->program->queue().ReleaseDatabase();
+}
+
+bool TaxWiring::Sending() const
+{
+    return m_parts->program->queue().InFlightId().has_value();
+}
+
+bool TaxWiring::MayEndRun(IShellPrompts &prompts)
+{
+    if (!Sending())
+        return true;
+    return prompts.AskYesNo(TaxQueueTexts::EndWhileSending());
+}
+
+void TaxWiring::EndRun()
+{
+    if (TfrmQTaxSend *editor = m_parts->editors ? m_parts->editors->Editor() : nullptr)
+        editor->hide();
+    if (TfrmQTax *window = m_parts->services->queueWindow())
+        window->hide();
+    m_parts->program->queue().setSwitchOn(false);
 }
 
 ITaxServices &TaxWiring::services()

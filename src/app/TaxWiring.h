@@ -33,6 +33,13 @@ public:
     void SetOpenDocument(ITaxOpenDocument *document);
     // Stops the sender and closes the queue's file, before a restore replaces it.
     void ReleaseDatabase();
+    // Whether an invoice is on its way to the tax system: sent, its answer not yet in.
+    bool Sending() const;
+    // Whether the run may end now: with an invoice on its way to the tax system the user is
+    // asked (its row is asked about again by the next run).
+    bool MayEndRun(IShellPrompts &prompts);
+    // The run ends: the queue's windows go and the sender stops, letting go of the queue.
+    void EndRun();
 
 private:
     struct Parts;

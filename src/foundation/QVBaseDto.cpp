@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QLocale>
 #include <QVarLengthArray>
 
 using namespace Qt::Literals::StringLiterals;
@@ -130,7 +130,13 @@ QString doubleText(double value)
         return *found;
     if (texts.size() >= 512)
         texts.clear();
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    // Plain decimal digits, never an exponent: a receiver that reads the number and writes it
+    // again before checking a signature must arrive at the same text. The digits are the fewest
+    // that read back as the same double, so 0.1 stays 0.1 and 200000.0 becomes 200000.
+    char digits[400];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, value == 0 ? 0.0 : value, std::chars_format::fixed);
+    QString text = written.ec == std::errc() ? QString::fromLatin1(digits, written.ptr - digits) : u"null"_s;
     texts.insert(bits, text);
     return text;
 }

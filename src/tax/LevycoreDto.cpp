@@ -208,7 +208,7 @@ bool TLCInvoiceDto::SetNO(quint64 ANO)
 bool TLCInvoiceDto::SetDateAndTaxid(const QString &AClientId, const QString &AFDate, std::optional<int> AHour,
                                     std::optional<int> AMinute)
 {
-    const QTime clock = QDateTime::currentDateTime().toTimeZone(TLCUtils::TaxTimeZone()).time();
+    const QTime clock = TLCUtils::TaxNow().time();
     const qint64 moment =
         TLCUtils::UnixUTCDateTime(AFDate, AHour.value_or(clock.hour()), AMinute.value_or(clock.minute()),
                                   clock.second(), TUnixDateTimeMode::dtmMilisecond);
@@ -219,7 +219,7 @@ bool TLCInvoiceDto::SetDateAndTaxid(const QString &AClientId, const QString &AFD
         const qint64 serial = header.inno->toLongLong(&ok, 16);
         if (!ok)
             throw TLCException(u"'%1' is not a hexadecimal number"_s.arg(*header.inno));
-        const qint64 day = TLCUtils::GetUnixDateTimeModeFromUnixMilisecond(moment, TUnixDateTimeMode::dtmDate);
+        const qint64 day = TLCUtils::TaxDayNumber(moment);
         taxid = TLCUtils::GetTaxId(AClientId, day, serial);
     }
     header.taxid = taxid;

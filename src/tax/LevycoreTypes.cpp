@@ -167,10 +167,21 @@ QTimeZone TLCUtils::TaxTimeZone()
     return zone.isValid() ? zone : QTimeZone(12600); // +03:30, Iran keeps no summer time
 }
 
+QDateTime TLCUtils::TaxNow()
+{
+    return QDateTime::currentDateTimeUtc().toTimeZone(TaxTimeZone());
+}
+
+qint64 TLCUtils::TaxDayNumber(qint64 AUnixMilliseconds)
+{
+    static const QDate EPOCH(1970, 1, 1);
+    return EPOCH.daysTo(QDateTime::fromMSecsSinceEpoch(AUnixMilliseconds, TaxTimeZone()).date());
+}
+
 qint64 TLCUtils::UnixUTCDateTime(const std::optional<QString> &AFDate, std::optional<int> Hour,
                                  std::optional<int> Minute, std::optional<int> Second, TUnixDateTimeMode AResulMode)
 {
-    const QDateTime now = QDateTime::currentDateTime().toTimeZone(TaxTimeZone());
+    const QDateTime now = TaxNow();
     QDateTime moment = now;
     if (AFDate.has_value())
     {
@@ -188,7 +199,7 @@ qint64 TLCUtils::UnixUTCDateTime(const std::optional<QString> &AFDate, std::opti
     case TUnixDateTimeMode::dtmDateTime:
         return seconds;
     case TUnixDateTimeMode::dtmDate:
-        return seconds / 86400;
+        return TaxDayNumber(seconds * 1000);
     case TUnixDateTimeMode::dtmMilisecond:
         return seconds * 1000;
     }

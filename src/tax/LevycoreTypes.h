@@ -79,8 +79,14 @@ public:
     static QString GenerateRandomString(int ALength, const QString &ACharSequence);
     static QString GenerateUID();
 
-    // The time zone of every conversion between solar dates and unix time.
+    // The time zone of every conversion between solar dates and unix time: Iran's, whatever zone
+    // the machine is set to. A seller reads and types dates and times on Iran's calendar and clock;
+    // what is sent is the instant they name.
     static QTimeZone TaxTimeZone();
+    // Now on Iran's calendar and clock.
+    static QDateTime TaxNow();
+    // The day of an instant on Iran's calendar, counted from 1970-01-01 (the day inside a tax number).
+    static qint64 TaxDayNumber(qint64 AUnixMilliseconds);
     // Throws TLCException when AFDate has a value that is not a valid solar date.
     static qint64 UnixUTCDateTime(const std::optional<QString> &AFDate, std::optional<int> Hour,
                                   std::optional<int> Minute, std::optional<int> Second, TUnixDateTimeMode AResulMode);

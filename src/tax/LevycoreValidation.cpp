@@ -6,6 +6,7 @@
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVStringTools.h"
+#include "sheet/ECAmount.h"
 #include "tax/LevycoreDto.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,6 +34,15 @@ const TLCFieldAttrib *findIn(const QList<TLCFieldAttrib> &table, const QString &
             return &attrib;
     }
     return nullptr;
+}
+
+// Ours: an amount beyond what an invoice holds (its own grid shows the out-of-range text there).
+const QString MSG_AMOUNT_OUT_OF_RANGE =
+    u"مبلغ بیش از حدی است که فاکتور می تواند نگه دارد؛ لطفا تعداد یا مبلغ را اصلاح کنید."_s;
+
+bool isAmountField(const TLCFieldAttrib &attrib)
+{
+    return attrib.DType == TLCDataTypes::tmtDouble || attrib.DType == TLCDataTypes::tmtInt;
 }
 } // namespace
 
@@ -122,6 +132,16 @@ bool TLCLogs::HaveError() const
 }
 
 // ---- validation of an invoice -----------------------------------------------------------
+
+QString AmountOutOfRangeMessage()
+{
+    return MSG_AMOUNT_OUT_OF_RANGE;
+}
+
+bool IsTaxAmountField(const TLCFieldAttrib &AAttrib)
+{
+    return isAmountField(AAttrib);
+}
 
 namespace
 {
@@ -248,6 +268,11 @@ bool TLCInvoiceDto::VerifyField(const TLCFieldAttrib &AAttrib, TLCLogs &ALog, TL
     if (!TryGetValue(AAttrib.Name, value, APart, AIndex))
         return false;
     CheckField(valueText(value), AAttrib, AAttrib.GetRequireType(type, pattern), ALog, AIndex, APreMsg);
+    if (isAmountField(AAttrib) && !value.isNull() && !Durvan::FitsAmount(value.toDouble()))
+        ALog.Add(TLCLogTypes::ltError, AAttrib.Name, AAttrib.Caption,
+                 APreMsg + (AIndex >= 0 ? MSG_LINE_PREFIX + QString::number(AIndex + 1) + u' ' : QString())
+                     + MSG_AMOUNT_OUT_OF_RANGE,
+                 AIndex);
     return true;
 }
 

@@ -100,6 +100,10 @@ private:
     QList<TLCLog> m_items;
 };
 
+// The finding of an amount beyond what an invoice holds, and whether a field holds an amount.
+QString AmountOutOfRangeMessage();
+bool IsTaxAmountField(const TLCFieldAttrib &AAttrib);
+
 // Look-ups in the field tables (header, then lines, then payments). Throws TLCException with
 // "Filed '<name>' Not Found." when no table has the name.
 const TLCFieldAttrib &GetFieldAttribByName(const QString &AName);

@@ -1,24 +1,34 @@
 #include "tax/TaxAutoCalc.h"
 
 #include <limits>
+#include <optional>
 
 #include "foundation/CurrencyFunctions.h"
 #include "sheet/ECAmount.h"
+#include "sheet/FormulaValue.h"
+#include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
+using Durvan::ECAmount;
+using Durvan::FitsAmount;
+using Durvan::IsOutOfRangeText;
+namespace SheetTexts = Durvan::SheetTexts;
 
 namespace
 {
 __extension__ typedef __int128 Wide;
 constexpr qint64 SCALE = ECAmount::SCALE;
+// The largest whole amount an invoice holds, and the same in ten-thousandths: beyond it a cell
+// shows the out-of-range text as the invoice's own grid does, never a figure held at the limit.
+constexpr Wide MAX_WHOLE = static_cast<Wide>(Durvan::MAX_AMOUNT_VALUE);
+constexpr Wide MAX_RAW = MAX_WHOLE * SCALE;
 
-qint64 clampRaw(Wide value)
+// A value in ten-thousandths, or nothing when it is beyond what an invoice holds.
+using Amount = std::optional<Wide>;
+
+Wide magnitude(Wide value)
 {
-    if (value > std::numeric_limits<qint64>::max())
-        return std::numeric_limits<qint64>::max();
-    if (value < std::numeric_limits<qint64>::min())
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(value);
+    return value < 0 ? -value : value;
 }
 
 // numerator / denominator rounded to the nearest whole, halves to even.
@@ -39,9 +49,14 @@ Wide divideRounded(Wide numerator, Wide denominator)
     return quotient;
 }
 
-qint64 readRaw(const QString &text)
+Amount readRaw(const QString &text)
 {
-    return ECAmount::fromFloatRounded(Durvan::StrToFloatLoose(text, 0)).raw();
+    if (IsOutOfRangeText(text))
+        return std::nullopt;
+    const double value = Durvan::StrToFloatLoose(text, 0);
+    if (!FitsAmount(value))
+        return std::nullopt;
+    return ECAmount::fromFloatRounded(value).raw();
 }
 
 QString groupDigits(Wide whole)
@@ -60,15 +75,35 @@ QString groupDigits(Wide whole)
     return negative ? u'-' + digits : digits;
 }
 
-// A value held as numerator / denominator ten-thousandths, written as amount or truncated.
-QString asAmount(Wide numerator, Wide denominator)
+// Sums and products of amounts that may be out of range: one out of range makes all of it so.
+Amount operator+(Amount a, Amount b)
 {
-    return TaxAmountText(clampRaw(divideRounded(numerator, denominator)));
+    return a && b ? Amount(*a + *b) : std::nullopt;
+}
+Amount operator-(Amount a, Amount b)
+{
+    return a && b ? Amount(*a - *b) : std::nullopt;
+}
+Amount operator*(Amount a, Amount b)
+{
+    return a && b ? Amount(*a * *b) : std::nullopt;
 }
 
-QString truncated(Wide numerator, Wide denominator)
+// A value held as numerator / denominator ten-thousandths, written as amount or truncated.
+QString asAmount(Amount numerator, Wide denominator)
 {
-    return groupDigits(numerator / (denominator * SCALE));
+    if (!numerator)
+        return SheetTexts::AmountOutOfRange;
+    const Wide raw = divideRounded(*numerator, denominator);
+    return magnitude(raw) > MAX_RAW ? SheetTexts::AmountOutOfRange : TaxAmountText(static_cast<qint64>(raw));
+}
+
+QString truncated(Amount numerator, Wide denominator)
+{
+    if (!numerator)
+        return SheetTexts::AmountOutOfRange;
+    const Wide whole = *numerator / (denominator * SCALE);
+    return magnitude(whole) > MAX_WHOLE ? SheetTexts::AmountOutOfRange : groupDigits(whole);
 }
 
 class RowCalc
@@ -82,45 +117,45 @@ public:
         for (const int f : {dis, vra})
             if (m_cells[f].trimmed().isEmpty())
                 m_cells[f] = u"0"_s;
-        m_cells[prdis] = asAmount(Wide(raw(am)) * raw(fee), SCALE);
+        m_cells[prdis] = asAmount(raw(am) * raw(fee), SCALE);
         if (m_pattern == 3)
         {
-            m_cells[tcpbs] = truncated(Wide(raw(consfee)) + raw(spro) + raw(bros), 1);
-            m_cells[adis] = asAmount(Wide(raw(prdis)) + raw(tcpbs) - raw(dis), 1);
+            m_cells[tcpbs] = truncated(raw(consfee) + raw(spro) + raw(bros), 1);
+            m_cells[adis] = asAmount(raw(prdis) + raw(tcpbs) - raw(dis), 1);
         }
         else
         {
             m_cells[tcpbs].clear();
-            m_cells[adis] = asAmount(Wide(raw(prdis)) - raw(dis), 1);
+            m_cells[adis] = asAmount(raw(prdis) - raw(dis), 1);
         }
         // Rates are percent: x × rate / 100, both factors in ten-thousandths.
         const Wide rateDenominator = Wide(100) * SCALE;
         if (m_pattern == 6)
-            m_cells[vam] = truncated(Wide(raw(fee)) * raw(vra), rateDenominator);
+            m_cells[vam] = truncated(raw(fee) * raw(vra), rateDenominator);
         else if (m_pattern == 3)
-            m_cells[vam] = truncated(Wide(raw(prdis)) * raw(vra) + Wide(raw(tcpbs)) * 9 * SCALE, rateDenominator);
+            m_cells[vam] = truncated(raw(prdis) * raw(vra) + raw(tcpbs) * Amount(9 * SCALE), rateDenominator);
         else
-            m_cells[vam] = truncated(Wide(raw(adis)) * raw(vra), rateDenominator);
+            m_cells[vam] = truncated(raw(adis) * raw(vra), rateDenominator);
         if (m_pattern == 6)
-            m_cells[tsstam] = truncated(Wide(raw(fee)) + raw(vam), 1);
+            m_cells[tsstam] = truncated(raw(fee) + raw(vam), 1);
         else if (m_pattern == 7)
-            m_cells[tsstam] = truncated(Wide(raw(ssrv)) + raw(vam) + raw(odam) + raw(olam), 1);
+            m_cells[tsstam] = truncated(raw(ssrv) + raw(vam) + raw(odam) + raw(olam), 1);
         else
-            m_cells[tsstam] = truncated(Wide(raw(adis)) + raw(vam) + raw(odam) + raw(olam), 1);
+            m_cells[tsstam] = truncated(raw(adis) + raw(vam) + raw(odam) + raw(olam), 1);
     }
 
 private:
-    qint64 raw(int field) const { return readRaw(m_cells.at(field)); }
+    Amount raw(int field) const { return readRaw(m_cells.at(field)); }
 
     QStringList &m_cells;
     int m_pattern;
 };
 
-Wide columnSum(const QList<QStringList> &rows, int field)
+Amount columnSum(const QList<QStringList> &rows, int field)
 {
-    Wide sum = 0;
+    Amount sum = 0;
     for (const QStringList &row : rows)
-        sum += readRaw(row.value(field));
+        sum = sum + readRaw(row.value(field));
     return sum;
 }
 
@@ -134,7 +169,7 @@ QList<QPair<QString, QString>> headerTotals(const TaxCalcInput &input, const QLi
 {
     using namespace TaxBodyField;
     const auto S = [&body](int field) { return columnSum(body, field); };
-    const auto text = [](Wide raw) { return truncated(raw, 1); };
+    const auto text = [](Amount raw) { return truncated(raw, 1); };
     QList<QPair<QString, QString>> header;
     if (input.inp != 6 && input.inp != 7)
     {
@@ -143,13 +178,13 @@ QList<QPair<QString, QString>> headerTotals(const TaxCalcInput &input, const QLi
         header.append({u"tadis"_s, text(S(adis))});
     }
     header.append({u"tvam"_s, text(S(vam))});
-    const Wide others = input.inp == 6 ? 0 : S(odam) + S(olam);
+    const Amount others = input.inp == 6 ? Amount(0) : S(odam) + S(olam);
     header.append({u"todam"_s, text(others)});
-    const Wide bill = input.inp == 7 ? S(ssrv) + S(vam) + S(odam) + S(olam) : S(tsstam);
+    const Amount bill = input.inp == 7 ? S(ssrv) + S(vam) + S(odam) + S(olam) : S(tsstam);
     header.append({u"tbill"_s, text(bill)});
     if (input.setm == 3)
     {
-        const Wide credit = readRaw(input.creditEntry);
+        const Amount credit = readRaw(input.creditEntry);
         header.append({u"cap"_s, text(bill - others - S(vam) - credit)});
         header.append({u"insp"_s, text(credit)});
     }

@@ -1,6 +1,7 @@
 #include "tax/TaxEditorRules.h"
 
 #include "foundation/CurrencyFunctions.h"
+#include "sheet/ECAmount.h"
 #include "tax/LevycoreTypes.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,6 +29,8 @@ const QString ReferenceRequired = u"در این موضوع صورتحساب ال
 const QString NotInTable = u"مقدار وارد شده جزو موارد معتبر سامانه نیست"_s;
 // Ours: the issue date is checked here rather than left to throw out of the cycle.
 const QString NoSolarDate = u"تاریخ وارد شده یک تاریخ شمسی معتبر نیست."_s;
+// The validation's own words before a line's findings.
+const QString LinePrefix = u"برای کالا/خدمات "_s;
 } // namespace Texts
 
 // Settlement "نقد/نسیه", subject "اصلی" and "ابطالی", type "نوع سوم" by their positions.
@@ -132,9 +135,27 @@ void copyBody(const QList<QStringList> &rows, TLCInvoiceDto &invoice, TLCLogs &l
              });
 }
 
+// A cell or total showing the out-of-range text reads as no number at all, so the invoice would
+// carry 0 there: it is a finding of its row instead, and the invoice cannot be sent.
+void findOutOfRange(const QList<QStringList> &rows, const QList<TLCFieldAttrib> &fields, TLCLogs &logs)
+{
+    for (int r = 0; r < rows.size(); ++r)
+        for (int j = 0; j < fields.size(); ++j)
+            if (IsTaxAmountField(fields.at(j)) && Durvan::IsOutOfRangeText(rows.at(r).value(j)))
+                logs.Add(TLCLogTypes::ltError, fields.at(j).Name, fields.at(j).Caption,
+                         Texts::LinePrefix + QString::number(r + 1) + u' ' + AmountOutOfRangeMessage(), r);
+}
+
+void findOutOfRange(const QHash<QString, QString> &header, TLCLogs &logs)
+{
+    for (const TLCFieldAttrib &field : HeaderFieldAttribs())
+        if (IsTaxAmountField(field) && Durvan::IsOutOfRangeText(header.value(field.Name)))
+            logs.Add(TLCLogTypes::ltError, field.Name, field.Caption, AmountOutOfRangeMessage(), -1);
+}
+
 void copyPayments(const QList<QStringList> &rows, TLCInvoiceDto &invoice, TLCLogs &logs)
 {
-    const QTime now = QTime::currentTime();
+    const QTime now = TLCUtils::TaxNow().time();
     for (int r = 0; r < rows.size(); ++r)
         invoice.AddPayment();
     copyRows(rows, PaymentFieldAttribs(), TLCInvoicePart::ipPayment,
@@ -230,6 +251,15 @@ TaxCycleResult RunTaxValidationCycle(const TaxEditorValues &values)
         copyPayments(values.payments, invoice, result.logs);
     else
         invoice.payments.clear();
+    if (!cancellation)
+    {
+        findOutOfRange(body, BodyFieldAttribs(), result.logs);
+        findOutOfRange(values.payments, PaymentFieldAttribs(), result.logs);
+        QHash<QString, QString> totals = values.header;
+        for (const auto &[field, text] : result.calc.header)
+            totals[field] = text;
+        findOutOfRange(totals, result.logs);
+    }
     invoice.Verify(result.logs, QString());
     return result;
 }

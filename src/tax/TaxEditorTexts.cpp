@@ -129,6 +129,16 @@ QString NewNumberHint()
     return u"تولید شماره جدید برای مواردی مثل ابطال یا اصلاح"_s;
 }
 
+QString IranClock()
+{
+    return u"به وقت تهران"_s;
+}
+
+QString IranClockHint()
+{
+    return u"تاریخ و ساعت به وقت ایران (تهران) است، هر منطقه زمانی که رایانه داشته باشد"_s;
+}
+
 QString NumberOnSave()
 {
     return u"فاکتور هنوز ذخیره نشده است و هنگام ذخیره شماره میگیرد"_s;

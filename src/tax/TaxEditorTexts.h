@@ -30,6 +30,9 @@ QString InquiryGroup();
 QString InquiryHint();
 QString NewNumberCaption();
 QString NewNumberHint();
+// Beside the issue time: dates and times are read and typed on Iran's clock.
+QString IranClock();
+QString IranClockHint();
 // The number box of an invoice whose number comes with its save.
 QString NumberOnSave();
 QString ColsDefault();

@@ -25,6 +25,10 @@ QString LogJoin();
 
 // Words of this program's own, for the cases the queue now handles itself.
 QString LockedByAnother();
+// Asked when the program is closed while an invoice is on its way.
+QString EndWhileSending();
+// The queue's lock was left by a run that ended holding it; this run took the queue over.
+QString TakenOver();
 QString UnreadablePack();
 QString NoUid();
 QString KeyNotKept();

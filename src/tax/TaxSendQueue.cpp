@@ -31,6 +31,17 @@ TaxSendQueue::TaxSendQueue(QString databasePath, Services services, TaxQueueTimi
         tmrMain->start();
     else
         Log(TaxQueueTexts::LockedByAnother());
+    noteTakeOver();
+}
+
+void TaxSendQueue::noteTakeOver()
+{
+    if (!m_lock.takeTakenOver())
+        return;
+    Log(TaxQueueTexts::TakenOver());
+    // Said once the queue's makers have heard of it, also when it is made at start-up.
+    QMetaObject::invokeMethod(
+        this, [this] { emit messageRaised(TaxQueueTexts::TakenOver()); }, Qt::QueuedConnection);
 }
 
 TaxSendQueue::~TaxSendQueue()
@@ -48,7 +59,7 @@ qint64 TaxSendQueue::now() const
 
 QString TaxSendQueue::today() const
 {
-    return m_services.today ? m_services.today() : TPublicUtils::GregorianToSolar(QDate::currentDate());
+    return m_services.today ? m_services.today() : TPublicUtils::GregorianToSolar(TLCUtils::TaxNow().date());
 }
 
 // ---- queueing ----------------------------------------------------------------------------------
@@ -222,6 +233,7 @@ bool TaxSendQueue::setSwitchOn(bool on)
             return false;
         }
         m_switchOn = true;
+        noteTakeOver();
         emit switchChanged(true);
         DoNext(TDelayDuration::ddShort);
         return true;
@@ -253,7 +265,7 @@ void TaxSendQueue::DoQueryError(const Durvan::Error &error)
 
 void TaxSendQueue::Log(const QString &message)
 {
-    m_lastLog = QTime::currentTime().toString(u"HH:mm"_s) + TaxQueueTexts::LogJoin() + message;
+    m_lastLog = TLCUtils::TaxNow().toString(u"HH:mm"_s) + TaxQueueTexts::LogJoin() + message;
     emit logged(m_lastLog);
 }
 

@@ -150,6 +150,8 @@ private:
     void becomeIdle(int open);
     qint64 now() const;
     QString today() const;
+    // Says so when the lock just taken was left by a run that ended holding the queue.
+    void noteTakeOver();
 
     Services m_services;
     TaxQueueTiming m_timing;

@@ -91,6 +91,20 @@ def check_tax_id(taxid, client_id, indatim, inno, problems):
         problems.append("taxid serial does not fit inno %r" % (inno,))
 
 
+# --- numbers as written -----------------------------------------------------------------------
+def plain_numbers(text, what, problems):
+    """Reads JSON text, noting each number not written as a plain decimal: an exponent, or a
+    fraction ending in 0 ("2e+05", "1.0"). A receiver that writes a parsed number again before
+    checking a signature would compute another text for it."""
+    def number(kind):
+        def read(literal):
+            if kind is float and ("e" in literal or "E" in literal or literal.endswith("0")):
+                problems.append("%s holds the number %s, not a plain decimal" % (what, literal))
+            return kind(literal)
+        return read
+    return json.loads(text, parse_float=number(float))
+
+
 # --- normalisation --------------------------------------------------------------------------
 def flatten(prefix, value, out):
     if isinstance(value, dict):
@@ -187,7 +201,7 @@ class Fake:
                 return None
             xored = AESGCM(key).decrypt(iv, base64.b64decode(packet["data"], validate=True), None)
             plain = bytes(b ^ key[i % 32] for i, b in enumerate(xored))
-            return json.loads(plain.decode("utf-8"))
+            return plain_numbers(plain.decode("utf-8"), "the invoice", problems)
         except Exception as e:
             problems.append("invoice does not decrypt: %r" % (e,))
             return None
@@ -260,7 +274,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not self.headers.get("Content-Type", "").startswith("application/json"):
             problems.append("content type")
         try:
-            body = json.loads(raw.decode("ascii"))
+            body = plain_numbers(raw.decode("ascii"), "the body", problems)
         except Exception:
             problems.append("body is not ASCII JSON")
             return self.send(400, {"error": "bad body"})

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <QObject>
 
 #include "foundation/QVBaseDto.h"
@@ -213,11 +216,14 @@ TEST(QVBaseDto, ParseJsonGivesAFreshObjectOrNothing)
     EXPECT_EQ(TQVBaseDto::ObjectToJsonObject(*line).value(u"name"_s).toString(), u"z"_s);
 }
 
-TEST(QVBaseDto, WritesDoublesShortestAndNonFiniteAsNull)
+TEST(QVBaseDto, WritesDoublesAsShortestPlainDecimalsAndNonFiniteAsNull)
 {
     HeaderDto dto;
     const std::pair<double, QString> cases[] = {
-        {100.0, u"100"_s}, {-2.5, u"-2.5"_s}, {1e21, u"1e+21"_s}, {std::nan(""), u"null"_s}};
+        {100.0, u"100"_s},         {-2.5, u"-2.5"_s},
+        {200000.0, u"200000"_s},   {1e21, u"1000000000000000000000"_s},
+        {0.1, u"0.1"_s},           {1e-7, u"0.0000001"_s},
+        {std::nan(""), u"null"_s}, {std::numeric_limits<double>::infinity(), u"null"_s}};
     for (const auto &[value, text] : cases)
     {
         dto.ratio = value;

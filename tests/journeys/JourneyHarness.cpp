@@ -57,6 +57,8 @@ std::optional<int> JourneyTest::startProgram(const QStringList &arguments,
     // No advertisements or service panel fetching pages from the maker's site during a test.
     options.startOnlineParts = false;
     options.documentUi = &dialogs;
+    m_runEnded = false;
+    options.endRun = [this] { m_runEnded = true; };
     if (adjust)
         adjust(options);
     m_session = std::make_unique<ProgramSession>(std::move(options));

@@ -56,6 +56,9 @@ protected:
                                     const std::function<void(ProgramRunOptions &)> &adjust = {});
     // Closes the main window as the user does (its close sequence runs) and ends the run.
     void stopProgram();
+    // Whether the run has ended by itself, as the program's main loop is left once its main
+    // window has closed.
+    bool runEnded() const { return m_runEnded; }
 
     // The first-run wizard while it is open, or null.
     TfrmRequests *firstRunWizard() const;
@@ -112,6 +115,7 @@ private:
     std::unique_ptr<DurvanTest::TempHome> m_home;
     std::unique_ptr<ProgramSession> m_session;
     QStringList m_boxAnswers;
+    bool m_runEnded = false;
     QStringList m_boxes;
 };
 } // namespace Journey

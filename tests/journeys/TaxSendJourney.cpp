@@ -2,6 +2,8 @@
 // invoice on the shipped sheet saved, the ribbon's send, the column map's guess, the editor, the
 // fake tax API, and the result in the queue and in the document file.
 
+#include <cstdlib>
+
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
@@ -10,10 +12,12 @@
 #include <QJsonDocument>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include "JourneyHarness.h"
 #include "TaxApiTestSupport.h"
 #include "app/ProgramSession.h"
+#include "app/TaxWiring.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
@@ -26,7 +30,10 @@
 #include "sheet/widgets/QVGride.h"
 #include "shell/MainSettings.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "support/MachineZone.h"
 #include "tax/TaxPrivateKey.h"
+#include "tax/TaxQueueLock.h"
+#include "tax/TaxQueueTexts.h"
 #include "tax/TaxQueueTypes.h"
 #include "tax/widgets/TaxEditorGrids.h"
 #include "tax/widgets/UnitfrmQTax.h"
@@ -74,11 +81,81 @@ protected:
         ASSERT_TRUE(MainSettings::SetPrivateKeyReference(1, key.value()).ok());
     }
 
-    TaxApiTest::FakeTaxServer fake{QJsonObject{{u"registry"_s, true}}};
+    // Two rows of goods for a company with an economic code, saved where the user chose, and the
+    // ribbon's send: the column map's guess and the editor, ready to send.
+    TfrmQTaxSend *editorReadyToSend()
+    {
+        Invoice &bill = invoice();
+        bill.SetCell(0, 1, 1, u"پیچ"_s);
+        bill.SetCell(0, 2, 1, u"3"_s);
+        bill.SetCell(0, 3, 1, u"عدد"_s);
+        bill.SetCell(0, 4, 1, u"1000"_s);
+        bill.SetCell(0, 1, 2, u"مهره"_s);
+        bill.SetCell(0, 2, 2, u"2"_s);
+        bill.SetCell(0, 3, 2, u"عدد"_s);
+        // A fee and a line whose amounts a number writer might put in exponent form (1e+05, 2e+05).
+        bill.SetCell(0, 4, 2, u"100000"_s);
+        bill.SetHeaderValue(u"CustBCode"_s, QString::fromUtf16(BUYER_CODE));
+        bill.SetHeaderValue(u"CustType"_s, u"حقوقی"_s);
+        bill.Recalculate();
+        const QString file = savedFile();
+        dialogs.saveNames = {file};
+        trigger(actions().acSave);
+        EXPECT_TRUE(QFileInfo::exists(file));
+
+        // The send: the map guesses the columns and takes the sheet's tax amounts for rates; the rows
+        // take the 10 % they were printed with, and the message says so.
+        trigger(actions().actTaxSend);
+        settle();
+        // Without a desktop keyring the first secret read also says, once, where secrets are kept.
+        QStringList said = boxes();
+        said.removeIf([](const QString &box) { return box.contains(u"/DurvanSecrets/"_s); });
+        EXPECT_EQ(said.size(), 1) << boxes().join(u'|').toStdString();
+        EXPECT_TRUE(!said.isEmpty() && said.first().contains(u"10 درصد برای سطر 1، 2"_s))
+            << said.join(u'|').toStdString();
+        auto *editor = topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
+        if (!editor || !editor->isVisible())
+        {
+            ADD_FAILURE() << "the editor did not open";
+            return nullptr;
+        }
+        // The two written rows, none of the sheet's empty ones.
+        TQVGrideModel &lines = editor->Grids().BodyModel();
+        EXPECT_EQ(lines.DataRowCount(), 2);
+        editor->setActivePage(3);
+        settle();
+        const QTableView *view = editor->Grids().grdBody()->View();
+        EXPECT_LE(view->horizontalHeader()->offset(),
+                  std::max(0, view->horizontalHeader()->length() - view->viewport()->width()));
+        snapshot(u"tax-editor-lines"_s, editor);
+
+        // The sheet has no product codes: the user types them, and a number when the invoice has none.
+        lines.SetCell(1, 1, u"1234567890123"_s);
+        lines.SetCell(1, 2, u"1234567890124"_s);
+        if (editor->GetControlValueByFieldName(u"NO"_s).isEmpty())
+            editor->SetFieldText(u"NO"_s, u"12"_s);
+        editor->UpdateToInvoice();
+        editor->UpdateToInvoice();
+        QStringList errors;
+        for (const TLCLog &log : editor->Logs()->Items())
+            if (log.LogType == TLCLogTypes::ltError)
+                errors.append(log.FieldName + u": "_s + log.Msg);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+        return editor;
+    }
+
+    static QString savedFile() { return QDir(Durvan::GetDocumentsPath()).filePath(u"screws.qkf"_s); }
+
+    explicit TaxSendJourney(QJsonObject fakeConfig = QJsonObject{{u"registry"_s, true}}) : fake(std::move(fakeConfig))
+    {
+    }
+
+    TaxApiTest::FakeTaxServer fake;
 };
 
 TEST_F(TaxSendJourney, TheShippedSheetsInvoiceReachesTheTaxSystemAtItsPrintedRate)
 {
+    const MachineZone machine("UTC");
     ASSERT_NE(fake.port(), 0);
     // The seller's profile as the seller page leaves it, on a profile the program has not started
     // on yet. (One run per test: the tax wiring ends every request of the process when it ends.)
@@ -87,58 +164,12 @@ TEST_F(TaxSendJourney, TheShippedSheetsInvoiceReachesTheTaxSystemAtItsPrintedRat
     ASSERT_FALSE(startProgram({}, [](ProgramRunOptions &options) { options.taxTiming.scale = 0.005; }));
     ASSERT_TRUE(window().IsSheetLoaded());
 
-    // Two rows of goods for a company with an economic code, saved where the user chose.
-    Invoice &bill = invoice();
-    bill.SetCell(0, 1, 1, u"پیچ"_s);
-    bill.SetCell(0, 2, 1, u"3"_s);
-    bill.SetCell(0, 3, 1, u"عدد"_s);
-    bill.SetCell(0, 4, 1, u"1000"_s);
-    bill.SetCell(0, 1, 2, u"مهره"_s);
-    bill.SetCell(0, 2, 2, u"2"_s);
-    bill.SetCell(0, 3, 2, u"عدد"_s);
-    bill.SetCell(0, 4, 2, u"2500"_s);
-    bill.SetHeaderValue(u"CustBCode"_s, QString::fromUtf16(BUYER_CODE));
-    bill.SetHeaderValue(u"CustType"_s, u"حقوقی"_s);
-    bill.Recalculate();
-    const QString file = QDir(Durvan::GetDocumentsPath()).filePath(u"screws.qkf"_s);
-    dialogs.saveNames = {file};
-    trigger(actions().acSave);
-    ASSERT_TRUE(QFileInfo::exists(file));
-
-    // The send: the map guesses the columns and takes the sheet's tax amounts for rates; the rows
-    // take the 10 % they were printed with, and the message says so.
-    trigger(actions().actTaxSend);
-    settle();
-    // Without a desktop keyring the first secret read also says, once, where secrets are kept.
-    QStringList said = boxes();
-    said.removeIf([](const QString &box) { return box.contains(u"/DurvanSecrets/"_s); });
-    ASSERT_EQ(said.size(), 1) << boxes().join(u'|').toStdString();
-    EXPECT_TRUE(said.first().contains(u"10 درصد برای سطر 1، 2"_s)) << said.first().toStdString();
-    auto *editor = topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
+    const qint64 openedAt = QDateTime::currentMSecsSinceEpoch();
+    TfrmQTaxSend *editor = editorReadyToSend();
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(editor->isVisible());
-    // The two written rows, none of the sheet's empty ones.
-    TQVGrideModel &lines = editor->Grids().BodyModel();
-    ASSERT_EQ(lines.DataRowCount(), 2);
-    editor->setActivePage(3);
-    settle();
-    const QTableView *view = editor->Grids().grdBody()->View();
-    EXPECT_LE(view->horizontalHeader()->offset(),
-              std::max(0, view->horizontalHeader()->length() - view->viewport()->width()));
-    snapshot(u"tax-editor-lines"_s, editor);
-
-    // The sheet has no product codes: the user types them, and a number when the invoice has none.
-    lines.SetCell(1, 1, u"1234567890123"_s);
-    lines.SetCell(1, 2, u"1234567890124"_s);
-    if (editor->GetControlValueByFieldName(u"NO"_s).isEmpty())
-        editor->SetFieldText(u"NO"_s, u"12"_s);
-    editor->UpdateToInvoice();
-    editor->UpdateToInvoice();
-    QStringList errors;
-    for (const TLCLog &log : editor->Logs()->Items())
-        if (log.LogType == TLCLogTypes::ltError)
-            errors.append(log.FieldName + u": "_s + log.Msg);
-    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    ASSERT_FALSE(HasFailure());
+    Invoice &bill = invoice();
+    const QString file = savedFile();
     const QString taxNumber = editor->SendPack().Invoice.header.taxid.value_or(QString());
     ASSERT_EQ(taxNumber.size(), 22);
 
@@ -150,6 +181,11 @@ TEST_F(TaxSendJourney, TheShippedSheetsInvoiceReachesTheTaxSystemAtItsPrintedRat
     EXPECT_TRUE(sent.value(u"problems"_s).toArray().isEmpty());
     const QJsonObject invoiceSent = sent.value(u"invoice"_s).toObject();
     EXPECT_EQ(invoiceSent.value(u"header"_s).toObject().value(u"taxid"_s).toString(), taxNumber);
+    // Issued at the moment of issue, on a machine set to UTC as on any other (the editor shows
+    // hours and minutes, the seconds are the clock's).
+    const qint64 issued = invoiceSent.value(u"header"_s).toObject().value(u"indatim"_s).toInteger();
+    EXPECT_LE(std::abs(issued - openedAt), 120000)
+        << QDateTime::fromMSecsSinceEpoch(issued, QTimeZone::utc()).toString(Qt::ISODate).toStdString();
     // The tax the printed invoice shows, row by row, at its rate.
     const QJsonArray body = invoiceSent.value(u"body"_s).toArray();
     ASSERT_EQ(body.size(), 2);
@@ -197,5 +233,73 @@ TEST_F(TaxSendJourney, TheShippedSheetsInvoiceReachesTheTaxSystemAtItsPrintedRat
     ASSERT_EQ(stored.qtax.size(), 1);
     EXPECT_EQ(stored.qtax.first().taxid, taxNumber);
     EXPECT_TRUE(stored.qtax.first().success);
+}
+
+// The queue's window stays open on top of the main window; closing the main window still ends the
+// program, lets go of the queue for the next start, and leaves no window behind.
+TEST_F(TaxSendJourney, ClosingTheMainWindowEndsTheProgramWithTheQueueWindowOpen)
+{
+    giveTheSellerAProfile();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(startProgram({}, [](ProgramRunOptions &options) { options.taxTiming.scale = 0.005; }));
+    trigger(actions().actTaxStatus);
+    settle();
+    auto *queue = topLevel<TfrmQTax>(u"frmQTax"_s);
+    ASSERT_NE(queue, nullptr);
+    ASSERT_TRUE(queue->isVisible());
+    // The user clicks into the queue's list, then goes back to the main window and closes it as
+    // its title bar's close button does.
+    if (auto *list = queue->findChild<QAbstractItemView *>(u"lvMain"_s))
+        QTest::mouseClick(list->viewport(), Qt::LeftButton);
+    activateMainWindow();
+    ASSERT_TRUE(window().windowHandle());
+    window().windowHandle()->close();
+    settle(200);
+
+    EXPECT_TRUE(runEnded());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_FALSE(queue->isVisible());
+    // The queue is free for the next start.
+    TaxQueueLock next(Durvan::TaxDbPath());
+    EXPECT_TRUE(next.tryLock());
+    EXPECT_FALSE(next.takeTakenOver());
+}
+
+// The tax system takes its time over the invoice: closing the program meanwhile asks first.
+class TaxSendUnderWayJourney : public TaxSendJourney
+{
+protected:
+    TaxSendUnderWayJourney()
+        : TaxSendJourney(QJsonObject{{u"packets"_s, QJsonObject{{u"INVOICE.V01"_s, u"DELAY"_s}}}, {u"delay"_s, 8}})
+    {
+    }
+};
+
+TEST_F(TaxSendUnderWayJourney, ClosingWhileAnInvoiceIsOnItsWayAsksFirst)
+{
+    giveTheSellerAProfile();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(startProgram({}, [](ProgramRunOptions &options) { options.taxTiming.scale = 0.005; }));
+    TfrmQTaxSend *editor = editorReadyToSend();
+    ASSERT_NE(editor, nullptr);
+    editor->btnSendClick();
+    ASSERT_TRUE(TaxApiTest::waitUntil([this] { return session().tax()->Sending(); }, 30000));
+
+    // The user stays: the program goes on with its send.
+    answerBoxes({u"btnNo"_s});
+    activateMainWindow();
+    window().windowHandle()->close();
+    settle(200);
+    ASSERT_FALSE(boxes().isEmpty());
+    EXPECT_EQ(boxes().last(), TaxQueueTexts::EndWhileSending());
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(runEnded());
+
+    // The user leaves: the program ends; the row is asked about by the next run.
+    answerBoxes({u"btnYes"_s});
+    window().windowHandle()->close();
+    settle(200);
+    EXPECT_TRUE(runEnded());
+    EXPECT_FALSE(window().isVisible());
 }
 } // namespace

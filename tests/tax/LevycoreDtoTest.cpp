@@ -276,3 +276,33 @@ TEST(TaxPacketTexts, InvoicesAndPacketsKeepTheirBytes)
     envelope.signature = u"r/Sig+na=="_s;
     EXPECT_EQ(envelope.AsJson(), packetTexts.value(u"envelope"_s).toString());
 }
+
+// A receiver that reads a number and writes it again before checking the signature computes its
+// own text; an exponent or a needless ".0" would make it refuse the invoice.
+TEST(TaxPacketTexts, AmountsArePlainDecimalsAlikeInJsonAndSignedText)
+{
+    const std::pair<double, QString> cases[] = {
+        {0.5, u"0.5"_s},
+        {200000.0, u"200000"_s},
+        {1e12, u"1000000000000"_s},
+        {2.33e12, u"2330000000000"_s},
+        {922337203685477.0, u"922337203685477"_s}, // the largest amount an invoice holds
+        {1234567.89, u"1234567.89"_s},
+        {0.0001, u"0.0001"_s},
+        {-12.5, u"-12.5"_s},
+        {-0.0, u"0"_s},
+    };
+    for (const auto &[value, text] : cases)
+    {
+        TLCInvoiceDto invoice;
+        invoice.header.tdis = value;
+        invoice.AddBody().am = value;
+        const QString json = invoice.AsJson();
+        EXPECT_TRUE(json.contains(u"\"tdis\":"_s + text + u',')) << text.toStdString() << " in " << json.toStdString();
+        EXPECT_TRUE(json.contains(u"\"am\":"_s + text + u',')) << text.toStdString() << " in " << json.toStdString();
+        // The normalised text keeps each value between "#" marks, in the order of the sorted keys.
+        const QString normal = NormalDto(invoice, std::nullopt);
+        EXPECT_EQ(normal.count(u'#' + text + u'#'), 2) << text.toStdString() << " in " << normal.toStdString();
+        EXPECT_FALSE(json.contains(u"e+"_s) || json.contains(u"e-"_s)) << json.toStdString();
+    }
+}

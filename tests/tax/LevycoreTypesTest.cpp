@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QRegularExpression>
 #include <QSet>
 
+#include "support/MachineZone.h"
+#include "tax/LevycoreDto.h"
 #include "tax/LevycoreTypes.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -137,6 +141,53 @@ TEST(TaxTime, SolarDatesBecomeUnixTimesInTehran)
     EXPECT_EQ(TLCUtils::UnixTimeInMilliseconds() % 1000, 0);
     EXPECT_EQ(TLCUtils::GetUnixDateTimeModeFromUnixMilisecond(86399999, TUnixDateTimeMode::dtmDate), 0);
     EXPECT_EQ(TLCUtils::GetUnixDateTimeModeFromUnixMilisecond(86400000, TUnixDateTimeMode::dtmDate), 1);
+}
+
+// The seller picks a day and a time on Iran's calendar and clock; the instant sent is that moment
+// and the day inside the tax number is that day, whatever zone the machine is set to, also in the
+// hours when Tehran has reached the next day and UTC has not.
+TEST(TaxTime, IssueTimesAreIransClockOnEveryMachine)
+{
+    struct Case
+    {
+        QString solarDate;
+        int hour, minute;
+        QDateTime tehran; // the moment the seller means
+    };
+    const QTimeZone tehranZone("Asia/Tehran");
+    const Case cases[] = {
+        // 1403/05/12 is 2024-08-02.
+        {u"1403/05/12"_s, 23, 59, QDateTime(QDate(2024, 8, 2), QTime(23, 59), tehranZone)},
+        {u"1403/05/13"_s, 0, 10, QDateTime(QDate(2024, 8, 3), QTime(0, 10), tehranZone)},
+        {u"1403/05/13"_s, 3, 29, QDateTime(QDate(2024, 8, 3), QTime(3, 29), tehranZone)},
+        {u"1403/05/13"_s, 3, 31, QDateTime(QDate(2024, 8, 3), QTime(3, 31), tehranZone)},
+    };
+    for (const char *zone : MachineZone::Zones)
+    {
+        const MachineZone machine(zone);
+        for (const Case &c : cases)
+        {
+            const std::string what = std::string(zone) + " " + c.solarDate.toStdString() + " " + std::to_string(c.hour)
+                                     + ":" + std::to_string(c.minute);
+            TLCInvoiceDto invoice;
+            ASSERT_TRUE(invoice.SetNO(7));
+            invoice.SetDateAndTaxid(u"A1B2C3"_s, c.solarDate, c.hour, c.minute);
+            ASSERT_TRUE(invoice.header.indatim) << what;
+            // The seconds are the clock's: the minute is the seller's.
+            EXPECT_EQ(*invoice.header.indatim / 60000, c.tehran.toMSecsSinceEpoch() / 60000) << what;
+            const qint64 day = QDate(1970, 1, 1).daysTo(c.tehran.date());
+            EXPECT_EQ(invoice.header.taxid.value_or(QString()), TLCUtils::GetTaxId(u"A1B2C3"_s, day, 7)) << what;
+            EXPECT_EQ(TLCUtils::UnixUTCDateTime(c.solarDate, c.hour, c.minute, 0, TUnixDateTimeMode::dtmDate), day)
+                << what;
+            // What the queue window shows for it reads as the seller typed it.
+            EXPECT_EQ(TLCUtils::UnixUTCToLocalFDateTime(static_cast<quint64>(*invoice.header.indatim), true),
+                      c.tehran.toString(u"HH:mm"_s) + u"  "_s + c.solarDate)
+                << what;
+        }
+        // Now, on Iran's clock, is the same instant as the machine's now.
+        EXPECT_LE(std::abs(TLCUtils::TaxNow().toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch()), 1000);
+        EXPECT_EQ(TLCUtils::TaxNow().offsetFromUtc(), 12600) << zone;
+    }
 }
 
 TEST(SendStatus, NamesTextsAndDelays)

@@ -107,6 +107,61 @@ TEST(TaxAutoCalc, RowsByPattern)
     }
 }
 
+// An amount beyond what an invoice holds is never held at the limit: its cell, and every sum it
+// goes into, show the out-of-range text as the invoice's own grid does.
+TEST(TaxAutoCalc, AmountsBeyondWhatAnInvoiceHoldsAreShownOutOfRange)
+{
+    const QString beyond = u"خارج از محدوده"_s;
+    struct Case
+    {
+        const char *what;
+        QStringList row;
+        QStringList expected; // prdis, adis, vam, tsstam
+        bool totalBeyond;     // with the other line of 3,270
+    };
+    const QList<Case> cases{
+        {"2,330,000,000,000 × 1,000",
+         line({{F::am, u"2330000000000"_s}, {F::fee, u"1000"_s}, {F::vra, u"9"_s}}),
+         {beyond, beyond, beyond, beyond},
+         true},
+        {"the largest amount itself fits, not its sum with another line",
+         line({{F::am, u"1"_s}, {F::fee, u"922337203685477"_s}, {F::vra, u"0"_s}}),
+         {u"922,337,203,685,477"_s, u"922,337,203,685,477"_s, u"0"_s, u"922,337,203,685,477"_s},
+         true},
+        {"a sum just within",
+         line({{F::am, u"1"_s}, {F::fee, u"922337203682207"_s}, {F::vra, u"0"_s}}),
+         {u"922,337,203,682,207"_s, u"922,337,203,682,207"_s, u"0"_s, u"922,337,203,682,207"_s},
+         false},
+        {"its tax goes beyond",
+         line({{F::am, u"1"_s}, {F::fee, u"922337203685477"_s}, {F::vra, u"9"_s}}),
+         {u"922,337,203,685,477"_s, u"922,337,203,685,477"_s, u"83,010,348,331,692"_s, beyond},
+         true},
+        {"a typed fee beyond",
+         line({{F::am, u"1"_s}, {F::fee, u"1000000000000000"_s}}),
+         {beyond, beyond, beyond, beyond},
+         true},
+        {"a discount out of range",
+         line({{F::am, u"1"_s}, {F::fee, u"10"_s}, {F::dis, beyond}}),
+         {u"10"_s, beyond, beyond, beyond},
+         true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TaxCalcInput input;
+        input.inty = 1;
+        input.inp = 1;
+        input.body = {line({{F::am, u"3"_s}, {F::fee, u"1000"_s}, {F::vra, u"9"_s}}), c.row};
+        const TaxCalcResult result = CalculateTaxInvoice(input);
+        const QStringList &row = result.body.at(1);
+        EXPECT_EQ((QStringList{row[F::prdis], row[F::adis], row[F::vam], row[F::tsstam]}), c.expected);
+        // The line within range keeps its figures; a sum beyond is never a figure.
+        EXPECT_EQ(result.body.at(0)[F::tsstam], u"3,270"_s);
+        EXPECT_EQ(result.bodyTotals[F::tsstam] == beyond, c.totalBeyond) << result.bodyTotals[F::tsstam].toStdString();
+        EXPECT_EQ(header(result, u"tbill"_s) == beyond, c.totalBeyond);
+    }
+}
+
 TEST(TaxAutoCalc, TotalsRowAndHeader)
 {
     TaxCalcInput input;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tax/LevycoreValidation.h"
 #include "tax/TaxEditorRules.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -115,6 +116,24 @@ TEST(TaxEditorRules, CycleFindsNumberDateReferenceAndUnit)
              v.payments[0][TaxPaymentField::pmt] = u"سکه"_s;
          },
          u"pmt"_s, u"مقدار وارد شده جزو موارد معتبر سامانه نیست"_s, 0},
+        // The line's amount is beyond what an invoice holds: its row says so and nothing is sent,
+        // whether the calculation or the seller wrote it.
+        {"a line beyond what an invoice holds",
+         [](TaxEditorValues &v) {
+             v.body[0][F::am] = u"2,330,000,000,000"_s;
+             v.body[0][F::fee] = u"1000"_s;
+         },
+         u"prdis"_s, u"برای کالا/خدمات 1 "_s + AmountOutOfRangeMessage(), 0},
+        {"a typed fee beyond what an invoice holds",
+         [](TaxEditorValues &v) { v.body[0][F::fee] = u"1000000000000000"_s; }, u"fee"_s,
+         u"برای کالا/خدمات 1 "_s + AmountOutOfRangeMessage(), 0},
+        {"a payment beyond what an invoice holds",
+         [](TaxEditorValues &v) {
+             v.payments = {QStringList(TaxPaymentField::Count)};
+             v.payments[0][TaxPaymentField::pmt] = u"نقد"_s;
+             v.payments[0][TaxPaymentField::pv] = u"9,300,000,000,000,000"_s;
+         },
+         u"pv"_s, u"برای کالا/خدمات 1 "_s + AmountOutOfRangeMessage(), 0},
     };
     for (const Case &c : cases)
     {

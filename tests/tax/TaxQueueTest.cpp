@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -7,6 +8,8 @@
 #include "TaxApiTestSupport.h"
 #include "TaxQueueTestSupport.h"
 #include "sheet/DurvanDocument.h"
+#include "support/MachineZone.h"
+#include "tax/TaxQueueLock.h"
 #include "tax/TaxQueueTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -288,6 +291,57 @@ TEST(TaxQueueSender, ADatabaseErrorStopsTheSenderWithOneMessage)
     f.queue().ReadPage(10, 0, [](const QList<TaxQueueRow> &) {});
     waitUntil([] { return false; }, 200);
     EXPECT_EQ(f.messages.size(), 1);
+}
+
+// Two runs on one queue file: a live holder keeps it; a holder that is gone without letting go (a
+// killed run) leaves it to the next start, which takes it over and says so, once.
+TEST(TaxQueueSender, AQueueLeftByAGoneRunIsTakenOverAndALiveOneIsNot)
+{
+    QueueFixture f;
+    const auto tookOver = [&f] {
+        QCoreApplication::processEvents();
+        return f.messages.count(TaxQueueTexts::TakenOver());
+    };
+    EXPECT_EQ(tookOver(), 0);
+    ASSERT_TRUE(f.queue().setSwitchOn(false));
+    {
+        TaxQueueLock live(f.dbPath());
+        ASSERT_TRUE(live.tryLock());
+        EXPECT_FALSE(f.queue().setSwitchOn(true));
+        EXPECT_TRUE(f.queue().LastLog().endsWith(TaxQueueTexts::LockedByAnother()));
+    }
+    // What a run killed while it held the queue leaves behind: its process id, and no lock.
+    QFile left(f.dbPath() + u".lock"_s);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    left.write("2147483646");
+    left.close();
+    ASSERT_TRUE(f.queue().setSwitchOn(true));
+    EXPECT_EQ(tookOver(), 1);
+    // Letting go leaves nothing behind: the next take is no take-over.
+    ASSERT_TRUE(f.queue().setSwitchOn(false));
+    ASSERT_TRUE(f.queue().setSwitchOn(true));
+    EXPECT_EQ(tookOver(), 1);
+    ASSERT_TRUE(f.queue().setSwitchOn(false));
+    TaxQueueLock next(f.dbPath());
+    ASSERT_TRUE(next.tryLock());
+    EXPECT_FALSE(next.takeTakenOver());
+}
+
+// The queue window's log line is timed on the clock its rows are shown on, Iran's, whatever zone
+// the machine is set to.
+TEST(TaxQueueSender, TheLogLineIsTimedOnIransClock)
+{
+    QueueFixture f;
+    for (const char *zone : MachineZone::Zones)
+    {
+        const MachineZone machine(zone);
+        const QDateTime before = TLCUtils::TaxNow();
+        f.queue().Log(u"x"_s);
+        const QDateTime after = TLCUtils::TaxNow();
+        const QString shown = f.queue().LastLog().left(5);
+        EXPECT_TRUE(shown == before.toString(u"HH:mm"_s) || shown == after.toString(u"HH:mm"_s))
+            << zone << ": " << shown.toStdString() << " at " << before.toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST(TaxQueueSender, ProgressCountsTheRowsQueuedSinceIdleAndTheLogLineIsTimed)

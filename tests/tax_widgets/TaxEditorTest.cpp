@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -26,7 +28,10 @@
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
 #include "support/DateTyping.h"
+#include "support/MachineZone.h"
 #include "support/TempHome.h"
+#include "tax/LevycoreTypes.h"
+#include "tax/TaxCalendar.h"
 #include "tax/TaxEditorTexts.h"
 #include "tax/TaxPrivateKey.h"
 #include "tax/TaxQueueProgram.h"
@@ -253,6 +258,34 @@ TEST_F(TaxEditor, DatesAreTypedAsEveryDateOfTheProgramAndTimesReadHoursFirst)
     {
         SCOPED_TRACE(name.toStdString());
         DateTyping::ExpectHoursFirst(editor->findChild<QDateTimeEdit *>(name));
+    }
+}
+
+// The editor opens at the moment it is opened, on Iran's calendar and clock, and the invoice it
+// makes is issued at that moment, whatever zone the machine is set to.
+TEST_F(TaxEditor, TheIssueTimeIsTheMomentOfIssueInEveryMachineZone)
+{
+    for (const char *zone : MachineZone::Zones)
+    {
+        SCOPED_TRACE(zone);
+        const MachineZone machine(zone);
+        editor.reset();
+        SetUp();
+        const QDateTime opened = TLCUtils::TaxNow();
+        fillValidSale();
+        ASSERT_EQ(errors(), QStringList());
+        const auto *date = editor->findChild<TSolarDatePicker *>(u"edtIndatim"_s);
+        const auto *time = editor->findChild<QDateTimeEdit *>(u"edtIndatimTime"_s);
+        ASSERT_TRUE(date && time);
+        const QDateTime shown(*Durvan::Tax::solarTextToDate(date->text()), time->time(), TLCUtils::TaxTimeZone());
+        EXPECT_LE(std::abs(shown.secsTo(opened)), 60) << shown.toString(Qt::ISODate).toStdString();
+        const std::optional<qint64> issued = editor->SendPack().Invoice.header.indatim;
+        ASSERT_TRUE(issued);
+        EXPECT_LE(std::abs(*issued - QDateTime::currentMSecsSinceEpoch()), 60000)
+            << QDateTime::fromMSecsSinceEpoch(*issued, QTimeZone::utc()).toString(Qt::ISODate).toStdString();
+        const auto *clock = editor->findChild<QLabel *>(u"edtIndatimClock"_s);
+        ASSERT_NE(clock, nullptr);
+        EXPECT_EQ(clock->text(), TaxEditorTexts::IranClock());
     }
 }
 

@@ -620,7 +620,7 @@ void TfrmDurvanMain::SetCustomerTabShown(bool shown)
 
 bool TfrmDurvanMain::FormCloseQuery()
 {
-    const bool canClose = m_document->CloseQuery();
+    const bool canClose = (!m_closeGuard || m_closeGuard()) && m_document->CloseQuery();
     if (canClose)
     {
         m_settings->QuickAccessItems = Durvan::QuickAccessCaption(m_ribbon->quickAccessNames());
@@ -640,7 +640,10 @@ bool TfrmDurvanMain::FormCloseQuery()
 void TfrmDurvanMain::closeEvent(QCloseEvent *event)
 {
     if (FormCloseQuery())
+    {
         event->accept();
+        emit closeAccepted();
+    }
     else
         event->ignore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QHash>
@@ -149,7 +150,15 @@ public:
     bool ApplyTheme(TQVTheme theme) override;
     // Runs the close sequence without closing: true when the window may close.
     bool FormCloseQuery();
+    // Asked first when the window is to close (work of the run still under way): false keeps
+    // the window, and so the program, open.
+    void SetCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
 
+signals:
+    // The window closed for good: the run ends, whatever other windows are open.
+    void closeAccepted();
+
+public:
     // The customer and seller pages with the seller profiles (the options list these).
     PartyPages &partyPages() const { return *m_partyPages; }
     ISellerProfiles &sellerProfiles() const;
@@ -267,6 +276,7 @@ private:
     QString m_sheetName;
     bool m_sheetLoaded = false;
     bool m_customerTabShown = true;
+    std::function<bool()> m_closeGuard;
     bool FStarting = true;
     bool m_introAfterPaint = false; // the quick guide waits for the window's first painting
     int FPrintCount = 0;

@@ -19,6 +19,7 @@
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVHelpButton.h"
 #include "foundation/widgets/QVUI.h"
+#include "tax/TaxEditorTexts.h"
 #include "tax/TaxQueueTexts.h"
 #include "tax/TaxSendQueue.h"
 #include "tax/widgets/TaxQueueControls.h"
@@ -137,6 +138,9 @@ void TfrmQTax::FormCreate()
             c == static_cast<int>(TSendColumns::scDate) || c == static_cast<int>(TSendColumns::scLast_Request);
         const int indent = c == 0 ? 2 * lvMain->indentation() : 0;
         const int date = dated ? metrics.horizontalAdvance(u"00:00  0000/00/00"_s) + 24 + indent : 0;
+        // Dates and times are Iran's whatever the machine's zone: the header says so on hover.
+        if (dated)
+            lvMain->headerItem()->setToolTip(c, TaxEditorTexts::IranClockHint());
         lvMain->setColumnWidth(c, std::max({ninth, caption, date}));
     }
     lvMain->setColumnWidth(static_cast<int>(TSendColumns::scIns), SUBJECT_WIDTH);

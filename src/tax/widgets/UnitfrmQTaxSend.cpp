@@ -26,6 +26,8 @@
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "tax/LevycoreApiClient.h"
+#include "tax/LevycoreTypes.h"
+#include "tax/TaxCalendar.h"
 #include "tax/TaxEditorFields.h"
 #include "tax/TaxEditorRules.h"
 #include "tax/TaxEditorTexts.h"
@@ -243,8 +245,10 @@ QWidget *TfrmQTaxSend::buildHeaderPage(int page)
         {
             auto *date = new TSolarDatePicker(body);
             date->useProgramTyping();
+            // The issue and creation dates start at today on Iran's calendar, as their times do,
+            // whatever day the machine's own zone has reached.
             if (field.field == u"indatim"_s || field.field == u"indati2m"_s)
-                date->setShowDefaultDate(true);
+                date->setText(Durvan::Tax::dateToSolarText(TLCUtils::TaxNow().date()));
             control = date;
             break;
         }
@@ -291,11 +295,16 @@ QWidget *TfrmQTaxSend::buildHeaderPage(int page)
                 auto *time = new QTimeEdit(pair);
                 time->setObjectName(field.control + u"Time"_s);
                 SetLeftToRightFormat(time, u"HH:mm"_s);
-                time->setTime(QTime::currentTime());
+                time->setTime(TLCUtils::TaxNow().time());
+                time->setToolTip(TaxEditorTexts::IranClockHint());
                 time->setMinimumHeight(ROW_HEIGHT);
                 (field.field == u"indatim"_s ? edtIndatimTime : edtIndati2mTime) = time;
                 connect(time, &QTimeEdit::timeChanged, this, [this, time] { DataChanged(time); });
                 line->addWidget(time);
+                auto *clock = new QLabel(TaxEditorTexts::IranClock(), pair);
+                clock->setObjectName(field.control + u"Clock"_s);
+                clock->setToolTip(TaxEditorTexts::IranClockHint());
+                line->addWidget(clock);
             }
             grid->addRow(label, pair);
         }
@@ -477,6 +486,8 @@ void TfrmQTaxSend::applyVisibilityRules(QObject *sender)
     grpInquiry->setVisible(m_visibility.inquiryShown);
     btnNewNumber->setVisible(m_visibility.newNumberShown);
     edtIndatimTime->setVisible(m_visibility.issueTimeShown);
+    if (auto *clock = findChild<QLabel *>(u"edtIndatimClock"_s))
+        clock->setVisible(m_visibility.issueTimeShown);
     --m_quiet;
 }
 
