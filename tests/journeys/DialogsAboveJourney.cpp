@@ -87,6 +87,7 @@ protected:
         ASSERT_TRUE(under && under->isVisible());
         const bool wasOnTop = staysOnTop(under);
         QPointer<QWidget> dialog;
+        bool seen = false;
         bool closedByClick = false;
         auto *watch = new QTimer(&window());
         watch->setInterval(20);
@@ -97,6 +98,7 @@ protected:
             watch->deleteLater();
             watch->stop();
             dialog = modal;
+            seen = true;
             EXPECT_NE(modal, under->window());
             EXPECT_FALSE(staysOnTop(under)) << "a window that stays on top covers the dialog";
             EXPECT_TRUE(QTest::qWaitForWindowActive(modal)) << "the dialog is not the active window";
@@ -111,7 +113,8 @@ protected:
         });
         watch->start();
         open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && !dialog->isVisible(); }, 10000)) << "no dialog came";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen && (!dialog || !dialog->isVisible()); }, 10000))
+            << "no dialog came";
         EXPECT_TRUE(closedByClick) << "the dialog did not answer the click";
         settle();
         EXPECT_EQ(staysOnTop(under), wasOnTop) << "it stays on top again once the dialog is gone";
@@ -143,7 +146,8 @@ TEST_F(DialogsAboveJourney, DialogsOpenAboveTheWindowsThatStayOnTopAndAnswerClic
     activateMainWindow();
 
     trigger(actions().actCalculator);
-    QWidget *calculator = shownTopLevel(u"frmCalculator"_s);
+    // The window's own calculator, kept between showings.
+    QWidget *calculator = shownTopLevel(u"Calculator"_s);
     ASSERT_NE(calculator, nullptr);
     dialogOver(
         calculator, [this] { trigger(actions().actShowOptionsForm); }, u"btnCancel"_s, "calculator-options");
