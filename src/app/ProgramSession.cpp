@@ -27,6 +27,7 @@
 #include "foundation/StartupTrace.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/FileDialogPaths.h"
+#include "foundation/widgets/ModalStacking.h"
 #include "foundation/widgets/ProgramStyle.h"
 #include "foundation/widgets/WindowFit.h"
 #include "sheet/Invoice.h"
@@ -171,6 +172,8 @@ void ProgramSession::PrepareApplication(const QString &programFolder)
     {
         Durvan::InstallWindowFitter(*qApp);
         Durvan::InstallFileDialogPaths(*qApp);
+        // A modal dialog stands above every other window of the program, those that stay on top too.
+        Durvan::InstallModalStacking(*qApp);
         // Ctrl shortcuts answer on a keyboard with only the Persian layout as well.
         Durvan::InstallLatinShortcutFallback(*qApp);
     }

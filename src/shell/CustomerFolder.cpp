@@ -62,6 +62,16 @@ bool TCustomerFolder::CheckRootFlder(const QString &treeFolder)
 
 namespace Durvan
 {
+QString FilesTabRootFolder(const QString &customersRoot, const QString &fallback)
+{
+    const QString root = customersRoot.trimmed();
+    // A folder written on another system ("D:\DurvanDocs") or a relative one would land wherever
+    // the program was started.
+    if (root.isEmpty() || !QDir::isAbsolutePath(root) || !QDir().mkpath(root))
+        return fallback;
+    return SetPathDelimiter(QDir::cleanPath(root), true);
+}
+
 QString ParentFolder(const QString &folder)
 {
     QString path = folder;

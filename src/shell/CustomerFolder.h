@@ -43,6 +43,11 @@ private:
 
 namespace Durvan
 {
+// The root of the files tab: the customers' folder of the options (the one the first-run wizard
+// asks for), made when missing, with a trailing "/". `fallback` when the options name none, or
+// none that is a full path here, or it cannot be made.
+QString FilesTabRootFolder(const QString &customersRoot, const QString &fallback);
+
 // The parent of a folder: "/a/b" gives "/a/", "/a" gives "/".
 QString ParentFolder(const QString &folder);
 

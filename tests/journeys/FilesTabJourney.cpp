@@ -78,27 +78,43 @@ TEST_F(FilesJourney, FileDialogsStartInTheSaveFolderThenInTheOpenDocumentsFolder
     EXPECT_EQ(Durvan::DialogFolder(), saveFolder()) << "a new invoice has no folder of its own";
 }
 
-TEST_F(FilesJourney, TheFilesTabOpensAtTheSaveFolderAndOpensInvoicesInThisWindow)
+TEST_F(FilesJourney, TheFilesTabOpensAtTheWizardsFolderAndOpensInvoicesInThisWindow)
 {
+    // The first-run wizard is taken as it comes: the customers' folder it proposes, which it does
+    // not make; the tab makes it when it first opens there.
     ASSERT_FALSE(startProgram());
-    saveInvoiceAs(saveFolder() + u"کالا.qkf"_s, u"کالای ذخیره شده"_s);
+    const QString customers = homeFile(u"DurvanDocs/"_s);
+    EXPECT_EQ(QDir::cleanPath(window().options().CustomersRootFolder()), QDir::cleanPath(customers));
+    window().ShowPage(IMainWindow::tsExplorer);
+    TExplorerPage *page = window().explorerPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->directoryTree()->Folder(), customers) << "not the save folder nor the file system's root";
+    EXPECT_EQ(page->directoryTree()->RootFolder(), customers);
+    auto *view = dynamic_cast<TQVXFolderView *>(page->folderView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Folder(), customers);
+    ASSERT_TRUE(QFileInfo(customers).isDir());
+
+    window().ShowPage(IMainWindow::tsDurvan);
+    saveInvoiceAs(customers + u"کالا.qkf"_s, u"کالای ذخیره شده"_s);
+    EXPECT_EQ(dialogs.saveFolders.value(0), saveFolder()) << "the file dialogs keep the save folder";
     trigger(actions().acNew);
     ASSERT_TRUE(invoice().Cell(0, 1, 1).isEmpty());
     invoice().SetCell(0, 1, 1, u"تغییر نگه داشته نشده"_s);
 
     window().ShowPage(IMainWindow::tsExplorer);
-    TExplorerPage *page = window().explorerPage();
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->directoryTree()->Folder(), saveFolder()) << "not the file system's root";
-    auto *view = dynamic_cast<TQVXFolderView *>(page->folderView());
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->Folder(), saveFolder());
+    EXPECT_EQ(view->Folder(), customers);
     TQVXFilePreview *tile = nullptr;
-    for (TQVXFilePreview *item : view->Items())
-    {
-        if (item->FFileName == u"کالا.qkf"_s)
-            tile = item;
-    }
+    QTest::qWaitFor(
+        [&] {
+            for (TQVXFilePreview *item : view->Items())
+            {
+                if (item->FFileName == u"کالا.qkf"_s)
+                    tile = item;
+            }
+            return tile != nullptr;
+        },
+        5000);
     ASSERT_NE(tile, nullptr) << "the saved invoice shows in the tab";
     snapshot(u"files-tab"_s);
 
@@ -108,7 +124,7 @@ TEST_F(FilesJourney, TheFilesTabOpensAtTheSaveFolderAndOpensInvoicesInThisWindow
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->VisualRect(tile).center());
     settle();
     EXPECT_EQ(dialogs.messages, QStringList{Durvan::SheetTexts::AskSaveChanges}) << "the unsaved change is asked about";
-    EXPECT_EQ(window().document().FileName(), saveFolder() + u"کالا.qkf"_s);
+    EXPECT_EQ(window().document().FileName(), customers + u"کالا.qkf"_s);
     EXPECT_EQ(invoice().Cell(0, 1, 1), u"کالای ذخیره شده"_s);
     EXPECT_EQ(PagesOf(window())->currentIndex(), static_cast<int>(IMainWindow::tsDurvan));
 }

@@ -56,3 +56,26 @@ TEST(CustomerFolder, ParentFoldersAndNewNames)
     EXPECT_FALSE(Durvan::IsAcceptableRename(u"a/b"_s));
     EXPECT_FALSE(Durvan::IsAcceptableRename(u".."_s));
 }
+
+TEST(CustomerFolder, TheFilesTabRootIsTheCustomersFolderMadeWhenMissing)
+{
+    QTemporaryDir home;
+    const QString fallback = home.path() + u"/Documents/Durvans/"_s;
+    ASSERT_TRUE(QFile(home.path() + u"/plain-file"_s).open(QIODevice::WriteOnly));
+    const QList<std::pair<QString, QString>> cases{
+        {home.path() + u"/DurvanDocs"_s, home.path() + u"/DurvanDocs/"_s},
+        {u"  "_s + home.path() + u"/a/b/"_s, home.path() + u"/a/b/"_s},
+        {QString(), fallback},
+        {u"   "_s, fallback},
+        {u"D:\\DurvanDocs"_s, fallback},
+        {u"DurvanDocs"_s, fallback},
+        {home.path() + u"/plain-file/docs"_s, fallback},
+    };
+    for (const auto &[root, expected] : cases)
+    {
+        EXPECT_EQ(Durvan::FilesTabRootFolder(root, fallback), expected) << root.toStdString();
+        if (expected != fallback)
+            EXPECT_TRUE(QFileInfo(expected).isDir()) << "made: " << expected.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(u"DurvanDocs"_s)) << "nothing made beside the program";
+}

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemModel>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
@@ -246,4 +251,65 @@ TEST_F(ExplorerPageTest, TheCustomerButtonGoesToTheCustomersFolderAndSaysSo)
     EXPECT_TRUE(button->property("showsCustomer").toBool());
     page->GoUpFolder();
     EXPECT_FALSE(button->property("showsCustomer").toBool());
+}
+
+TEST_F(ExplorerPageTest, ADeepFoldersWholeNameCanBeReadInTheTree)
+{
+    const QString name = u"پوشه‌ای با نامی بسیار بلند برای مشتری تازه"_s;
+    const QString deep = folder(u"customer/inner/"_s + name);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    TDirectoryTree *tree = page->directoryTree();
+    ASSERT_TRUE(tree->setFolder(deep));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->visualRect(tree->currentIndex()).isValid(); }, 5000));
+    QCoreApplication::processEvents();
+    // The name is not cut: its row is as wide as its text and the tree scrolls sideways to it.
+    const int textWidth = tree->fontMetrics().horizontalAdvance(name);
+    EXPECT_GE(tree->columnWidth(0), textWidth);
+    EXPECT_GT(tree->columnWidth(0), tree->viewport()->width());
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+    // The pointer on it shows the whole name.
+    const QRect row = tree->visualRect(tree->currentIndex());
+    QHelpEvent help(QEvent::ToolTip, row.center(), tree->viewport()->mapToGlobal(row.center()));
+    QCoreApplication::sendEvent(tree->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), name);
+    QToolTip::hideText();
+}
+
+TEST_F(ExplorerPageTest, TheTabOpensAtItsRootAndTheTreeShowsThatBranch)
+{
+    ASSERT_TRUE(QDir().mkpath(folder(u"other"_s)));
+    QString root = folder(u"customer/"_s);
+    page->hide();
+    page->setRootFolder([&root] { return root; });
+    page->show();
+    TDirectoryTree *tree = page->directoryTree();
+    EXPECT_EQ(tree->Folder(), folder(u"customer/"_s));
+    EXPECT_EQ(view->Folder(), folder(u"customer/"_s));
+    EXPECT_EQ(part<QLineEdit>(u"edtExpAddressBar")->text(), folder(u"customer/"_s));
+    // The folders the tree shows in the temporary folder, once the disk has been read there.
+    const auto shownBeside = [this, tree] {
+        const auto *branch = qobject_cast<const QAbstractProxyModel *>(tree->model());
+        const auto *files = branch ? qobject_cast<const QFileSystemModel *>(branch->sourceModel()) : nullptr;
+        if (!files)
+            return QStringList{u"<no folder model>"_s};
+        const QModelIndex place = files->index(dir.path());
+        QTest::qWaitFor([&] { return files->rowCount(place) == 2; }, 5000);
+        QStringList names;
+        const QModelIndex shown = branch->mapFromSource(place);
+        for (int row = 0; row < tree->model()->rowCount(shown); ++row)
+            names.append(tree->model()->index(row, 0, shown).data().toString());
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(shownBeside(), QStringList{u"customer"_s}) << "beside the root's branch nothing shows";
+    // Out of the root the whole disk shows again.
+    page->GoUpFolder();
+    EXPECT_EQ(tree->Folder(), folder());
+    EXPECT_EQ(shownBeside(), (QStringList{u"customer"_s, u"other"_s}));
+    // The options name another root: the tab goes there when next shown.
+    root = folder(u"other/"_s);
+    page->hide();
+    page->show();
+    EXPECT_EQ(tree->Folder(), folder(u"other/"_s));
+    EXPECT_EQ(shownBeside(), QStringList{u"other"_s});
 }

@@ -372,8 +372,15 @@ void TExplorerPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // A tree with no folder yet would show the file system's root and an empty view.
-    if (m_startFolder && FExpDirectoryTree->Folder().isEmpty())
-        FExpDirectoryTree->setFolder(m_startFolder());
+    if (m_rootFolder)
+    {
+        const QString root = m_rootFolder();
+        if (!root.isEmpty() && (FExpDirectoryTree->Folder().isEmpty() || root != FExpDirectoryTree->RootFolder()))
+        {
+            FExpDirectoryTree->setRootFolder(root);
+            FExpDirectoryTree->setFolder(root);
+        }
+    }
     CheckRootFlder();
     emit shown();
 }

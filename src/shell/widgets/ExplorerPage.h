@@ -38,8 +38,10 @@ public:
     // The view takes the place kept for it; the page follows its events from then on.
     void setFolderView(IQVXFolderView *view);
     void setCustomerFolder(std::unique_ptr<ICustomerFolder> folder);
-    // Where the tab opens when first shown (the documents' save folder), asked only then.
-    void setStartFolder(std::function<QString()> folder) { m_startFolder = std::move(folder); }
+    // The tab's root, the customers' folder: the tab opens there, its tree shows that folder's
+    // branch while it stays within, and it goes there again when the options name another one.
+    // Asked each time the tab is shown.
+    void setRootFolder(std::function<QString()> folder) { m_rootFolder = std::move(folder); }
 
     void GoUpFolder();
     void RefreshFolder();
@@ -82,6 +84,6 @@ private:
     QLabel *imgExpPreview = nullptr;
     IQVXFolderView *FFolderView = nullptr;
     std::unique_ptr<ICustomerFolder> m_customerFolder;
-    std::function<QString()> m_startFolder;
+    std::function<QString()> m_rootFolder;
     bool FInFolderViewDoDirChange = false;
 };

@@ -3,8 +3,11 @@
 #include <QTreeView>
 
 class QFileSystemModel;
+class DirectoryTreeRoot;
 
-// A tree of the disk's folders that reports its current folder and can be moved to one.
+// A tree of the disk's folders that reports its current folder and can be moved to one. While its
+// current folder lies within its root folder, the tree shows that folder's branch only, the root
+// folder at its top; elsewhere it shows the whole disk.
 class TDirectoryTree final : public QTreeView
 {
     Q_OBJECT
@@ -17,15 +20,24 @@ public:
     QString Folder() const;
     // False, and nothing changes, when the folder does not exist.
     bool setFolder(const QString &folder);
+    // The folder whose branch the tree shows, with a trailing "/"; empty for the whole disk.
+    QString RootFolder() const;
+    void setRootFolder(const QString &folder);
 
 signals:
     void folderChanged(const QString &folder);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void ensureModel();
+    QModelIndex indexOf(const QString &folder) const;
+    // Shows the root folder's branch when `folder` lies within it, else the whole disk.
+    void showBranch(const QString &folder);
 
     QFileSystemModel *m_model = nullptr;
+    DirectoryTreeRoot *m_branch = nullptr;
+    QString m_rootFolder;
 };

@@ -220,8 +220,10 @@ void TfrmDurvanMain::createFolderView()
             return root ? root->Text : QString();
         },
         [this] { return m_invoice.HeaderValue(u"CustCode"_s); }, m_prompts));
-    m_explorerPage->setStartFolder([this] {
-        return Durvan::DialogStartFolder(QString(), options().DefaultSaveFolder());
+    // The customers' folder the first-run wizard asked for; the file dialogs keep the save folder.
+    m_explorerPage->setRootFolder([this] {
+        return Durvan::FilesTabRootFolder(options().CustomersRootFolder(),
+                                          Durvan::DialogStartFolder(QString(), options().DefaultSaveFolder()));
     });
     if (!m_folderView)
         return;

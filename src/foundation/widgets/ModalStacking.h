@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+class QApplication;
+
+namespace Durvan
+{
+// A window that stays on top (the quick guide, the calculator, the tax queue) lies in the window
+// manager's upper layer, while the program's modal dialogs lie in the ordinary one: a dialog
+// opened while such a window is up opened under it, and the window, blocked by the dialog,
+// answered no click, so the program looked frozen. While a modal dialog blocks it, a window that
+// stays on top drops to the ordinary layer, under the dialog; it stays on top again once nothing
+// blocks it. Only the window system's window changes: the widget keeps its own flags.
+class ModalStacking final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ModalStacking)
+
+public:
+    explicit ModalStacking(QObject *parent = nullptr);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Installs one ModalStacking on the application; a second call changes nothing.
+void InstallModalStacking(QApplication &application);
+} // namespace Durvan
