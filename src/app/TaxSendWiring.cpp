@@ -4,6 +4,7 @@
 
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
+#include "shell/ISellerProfiles.h"
 #include "shell/MainSettings.h"
 #include "shell/ShellDocument.h"
 #include "shell/TaxQueueShellHost.h"
@@ -22,7 +23,10 @@ namespace
 class WindowTaxSend final : public ITaxSendWindow, public ITaxSendSource
 {
 public:
-    WindowTaxSend(IMainWindow &window, const TaxQueueShellHost &seller) : m_window(window), m_seller(seller) {}
+    WindowTaxSend(IMainWindow &window, const TaxQueueShellHost &seller, ISellerProfiles *profiles)
+        : m_window(window), m_seller(seller), m_profiles(profiles)
+    {
+    }
 
     // ITaxSendWindow
     bool SheetLoaded() const override { return m_window.IsSheetLoaded(); }
@@ -36,6 +40,9 @@ public:
     }
     QString StoredMap() const override { return m_window.settings().TaxCurrentMap2; }
     const TDurvanFileOptions *DocumentOptions() const override { return m_window.invoice().DocumentOptions(); }
+    bool SellerUnsaved() const override { return m_profiles && m_profiles->TaxIdentityUnsaved(); }
+    bool SaveSeller() override { return !m_profiles || m_profiles->SaveShown(); }
+    void SetRevision(const std::optional<TaxRevision> &revision) override { m_revision = revision; }
 
     // ITaxSendSource
     TaxSourceTable ActiveTable() const override
@@ -49,6 +56,7 @@ public:
     QString ReportValue(const QString &name) const override { return m_seller.ReportValue(name); }
     TaxSellerProfile CurrentSeller() const override { return Seller(); }
     int MoneyDecimals() const override { return m_window.invoice().Money().decimals; }
+    std::optional<TaxRevision> Revision() const override { return m_revision; }
     void StoreMap(const QString &map) override
     {
         m_window.settings().TaxCurrentMap2 = map;
@@ -60,6 +68,8 @@ private:
 
     IMainWindow &m_window;
     const TaxQueueShellHost &m_seller;
+    ISellerProfiles *m_profiles;
+    std::optional<TaxRevision> m_revision;
 };
 class StatusFollowingDocument final : public ITaxOpenDocument
 {
@@ -84,8 +94,9 @@ private:
 
 struct TaxSendWiring::Parts
 {
-    Parts(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts)
-        : window(window), source(window, seller), actions(source, tax, prompts)
+    Parts(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts,
+          ISellerProfiles *profiles)
+        : window(window), source(window, seller, profiles), actions(source, tax, prompts)
     {
     }
 
@@ -95,8 +106,8 @@ struct TaxSendWiring::Parts
 };
 
 TaxSendWiring::TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller,
-                             IShellPrompts &prompts)
-    : m_parts(std::make_unique<Parts>(window, tax, seller, prompts))
+                             IShellPrompts &prompts, ISellerProfiles *profiles)
+    : m_parts(std::make_unique<Parts>(window, tax, seller, prompts, profiles))
 {
     tax.setMapLinks(&m_parts->source);
     QObject::connect(window.actions().actTaxSend, &QAction::triggered, &window.widget(),

@@ -3,6 +3,7 @@
 #include <memory>
 
 class IShellPrompts;
+class ISellerProfiles;
 class ITaxOpenDocument;
 class ITaxServices;
 class TaxQueueShellHost;
@@ -14,7 +15,9 @@ class IMainWindow;
 class TaxSendWiring final
 {
 public:
-    TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts);
+    // profiles: the seller page's profiles, whose unsaved edits a send asks about; may be null.
+    TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts,
+                  ISellerProfiles *profiles = nullptr);
     ~TaxSendWiring();
     TaxSendWiring(const TaxSendWiring &) = delete;
     TaxSendWiring &operator=(const TaxSendWiring &) = delete;

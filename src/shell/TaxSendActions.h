@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QString>
@@ -30,6 +31,12 @@ public:
     virtual QString StoredMap() const = 0;
     // The tax results kept in the open document; nullptr when none is open.
     virtual const TDurvanFileOptions *DocumentOptions() const = 0;
+    // The seller page shows changes to the profile that are not saved yet.
+    virtual bool SellerUnsaved() const { return false; }
+    // Saves what the seller page shows; false when it could not (the window has said why).
+    virtual bool SaveSeller() { return true; }
+    // What the next editor revises of the registered invoice; nothing for a main invoice.
+    virtual void SetRevision(const std::optional<TaxRevision> &revision) { (void)revision; }
 };
 
 // The ribbon's tax commands: sending the invoice through the column map to the tax invoice
@@ -50,6 +57,10 @@ private:
     ITaxServices &m_tax;
     IShellPrompts &m_prompts;
 };
+
+// The tax number under which the document's sale stands registered: its latest successful
+// result, unless that was a cancellation.
+std::optional<QString> RegisteredTaxId(const TDurvanFileOptions *options);
 
 // The image of the tax status action: 4 when the document holds a cancellation, 17 when it holds
 // a success, -1 (the action hidden) otherwise or without a sheet.

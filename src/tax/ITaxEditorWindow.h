@@ -64,6 +64,8 @@ public:
     virtual void StoreMap(const QString &map) = 0;
     // The decimals the invoice's numbers show with.
     virtual int MoneyDecimals() const { return Durvan::DEFAULT_MONEY_DECIMALS; }
+    // What the send revises of the document's registered invoice; nothing for a main invoice.
+    virtual std::optional<TaxRevision> Revision() const { return std::nullopt; }
 };
 
 // The editor's content for the invoice under the map; rateNotice is the message to show when

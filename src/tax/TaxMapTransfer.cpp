@@ -166,6 +166,7 @@ TaxEditorFill BuildTaxEditorFill(const TaxColumnMap &map, const ITaxSendSource &
     fill.moneyDecimals = source.MoneyDecimals();
     fill.header = ReadTaxEditorHeader([&source](const QString &name) { return source.ReportValue(name); },
                                       [&source] { return source.PendingNumber(); });
+    fill.header.revision = source.Revision();
     const TaxSellerProfile seller = source.CurrentSeller();
     fill.pack.Url = seller.sendAddress;
     fill.pack.ClientId = seller.taxMemoryId;
