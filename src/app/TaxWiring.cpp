@@ -2,6 +2,8 @@
 
 #include "app/TaxSendWiring.h"
 
+#include <utility>
+
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>

@@ -181,10 +181,10 @@ TDurvanFileOptionsQTaxItem TaxResultOf(const TDataItem &item, const QString &dat
     return result;
 }
 
-QList<TDurvanFileOptionsQTaxItem> KeptResults(const QList<TaxQueueRow> &rows, const QString &fileName,
-                                              const TDurvanFileOptions &held, const QString &dateSent)
+QList<std::pair<qint64, TDurvanFileOptionsQTaxItem>> KeptResults(
+    const QList<TaxQueueRow> &rows, const QString &fileName, const TDurvanFileOptions &held, const QString &dateSent)
 {
-    QList<TDurvanFileOptionsQTaxItem> kept;
+    QList<std::pair<qint64, TDurvanFileOptionsQTaxItem>> kept;
     for (const TaxQueueRow &row : rows)
     {
         if (row.sendStatus() != TLCSendStatus::ssSuccess)
@@ -196,7 +196,7 @@ QList<TDurvanFileOptionsQTaxItem> KeptResults(const QList<TaxQueueRow> &rows, co
             return result.success && result.uid == item.Uid;
         });
         if (!holds)
-            kept.append(TaxResultOf(item, dateSent));
+            kept.append({row.id, TaxResultOf(item, dateSent)});
     }
     return kept;
 }

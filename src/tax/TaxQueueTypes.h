@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include <QByteArray>
 #include <QList>
@@ -116,9 +117,9 @@ TDataItem MakeDataItem(const TaxQueueRow &row, const std::optional<TLCSendPack> 
 // The result the document of a registered row records, as the list shows the row.
 TDurvanFileOptionsQTaxItem TaxResultOf(const TDataItem &item, const QString &dateSent);
 // The registered rows of a document whose results it does not hold yet (by unique id), oldest
-// first, as it records them.
-QList<TDurvanFileOptionsQTaxItem> KeptResults(const QList<TaxQueueRow> &rows, const QString &fileName,
-                                              const TDurvanFileOptions &held, const QString &dateSent);
+// first, as it records them, each with its row's id.
+QList<std::pair<qint64, TDurvanFileOptionsQTaxItem>> KeptResults(
+    const QList<TaxQueueRow> &rows, const QString &fileName, const TDurvanFileOptions &held, const QString &dateSent);
 // When the tax system is next asked about a row that waits for its answer (unix seconds, UTC);
 // nothing for a row that is sent next, is final, or is asked about at once.
 std::optional<qint64> NextInquiry(const TaxQueueRow &row, const TaxQueueTiming &timing);

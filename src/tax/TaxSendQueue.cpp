@@ -294,10 +294,13 @@ void TaxSendQueue::RecordKeptResults(const QString &fileName, const TDurvanFileO
     }
     ReadAll([this, fileName, held, done](const QList<TaxQueueRow> &rows) {
         QStringList recorded;
-        for (const TDurvanFileOptionsQTaxItem &result : KeptResults(rows, fileName, held, today()))
+        for (const auto &[id, result] : KeptResults(rows, fileName, held, today()))
         {
-            if (m_services.recorder->Record(fileName, result).ok())
-                recorded.append(result.taxid);
+            if (!m_services.recorder->Record(fileName, result).ok())
+                continue;
+            recorded.append(result.taxid);
+            // The row no longer says its result waits for the document.
+            writeStatus({id, std::nullopt, QString(), now()}, TLCSendStatus::ssSuccess, [](bool) {});
         }
         done(recorded);
     });

@@ -336,6 +336,7 @@ TEST(TaxQueueTransitions, AResultForAProtectedDocumentWaitsInTheQueueUntilTheDoc
     TDurvanDocument opened(&screen, &ui);
     ASSERT_TRUE(opened.Open(true, file, false, false));
     EXPECT_EQ(takeKept(opened.Options), QStringList{*pack.Invoice.header.taxid});
+    EXPECT_TRUE(waitUntil([&] { return f.row(id)->statusMsg.isEmpty(); }, 10000)) << "the row no longer waits";
 
     // It still opens with the same password, holds the result and the invoice as saved, and
     // takes nothing twice.

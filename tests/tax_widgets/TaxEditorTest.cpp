@@ -215,7 +215,6 @@ TEST_F(TaxEditor, ANewNumberComesFromTheNumberingOrTheBoxSaysWhyItIsEmpty)
     QStringList said;
     Durvan::setDialogAnswerer([&said](TQVDForm &box) {
         said.append(box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName))->text());
-        box.reject();
     });
     TaxEditorKeeper keeper(links);
     struct Case
