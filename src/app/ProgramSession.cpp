@@ -288,7 +288,7 @@ std::optional<int> ProgramSession::Start()
     if (!Durvan::CheckRequiredLibraries(p.libraryProbes.get(), p.prompts))
         return 1;
     Durvan::StartupMark("libraries checked");
-    p.tax->AttachWindow(window, p.prompts, &window.sellerProfiles());
+    p.tax->AttachWindow(window, p.prompts, &window.sellerProfiles(), p.warehouseService.get());
     p.sheetChooser->setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
     exchangeServices.csvConfig = csvConfig;

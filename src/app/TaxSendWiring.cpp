@@ -2,6 +2,8 @@
 
 #include <QStyle>
 
+#include "books/IBooksServices.h"
+#include "foundation/DurvanDefines.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "shell/ISellerProfiles.h"
@@ -13,6 +15,7 @@
 #include "shell/widgets/UnitDurvanMain.h"
 #include "tax/ITaxEditorWindow.h"
 #include "tax/TaxDocumentRecorder.h"
+#include "tax/TaxGoodsIds.h"
 #include "tax/widgets/TaxServices.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,8 +26,9 @@ namespace
 class WindowTaxSend final : public ITaxSendWindow, public ITaxSendSource
 {
 public:
-    WindowTaxSend(IMainWindow &window, const TaxQueueShellHost &seller, ISellerProfiles *profiles)
-        : m_window(window), m_seller(seller), m_profiles(profiles)
+    WindowTaxSend(IMainWindow &window, const TaxQueueShellHost &seller, ISellerProfiles *profiles,
+                  IWarehouse *warehouse)
+        : m_window(window), m_seller(seller), m_profiles(profiles), m_warehouse(warehouse)
     {
     }
 
@@ -51,7 +55,27 @@ public:
         if (!table)
             return TaxSourceTable();
         const EmptyRowTest isEmpty(m_window.invoice(), m_window.invoice().ActiveTable());
-        return TaxSourceTableOf(*table, [&isEmpty](int row) { return isEmpty(row); });
+        return TaxSourceTableOf(
+            *table, [&isEmpty](int row) { return isEmpty(row); }, goodsCodeColumn());
+    }
+    QString GoodsTaxId(const QString &code, const QString &description) const override
+    {
+        if (const QString kept = TaxGoodsIds(TaxGoodsIdsPath()).Find(code, description); !kept.isEmpty())
+            return kept;
+        if (!m_warehouse || code.isEmpty())
+            return {};
+        const int codeField = m_warehouse->BankFieldIndex(u"code"_s);
+        const int taxField = m_warehouse->BankFieldIndex(u"taxcode"_s);
+        for (int i = 0; codeField >= 0 && taxField >= 0 && i < m_warehouse->ItemCount(); ++i)
+        {
+            IDataMem &item = m_warehouse->Item(i);
+            if (item.GetSetByIndex(codeField, true).trimmed() != code)
+                continue;
+            // The warehouse keeps 0 for goods without an id.
+            const QString id = item.GetSetByIndex(taxField, true).trimmed();
+            return id == u"0"_s ? QString() : id;
+        }
+        return {};
     }
     QString ReportValue(const QString &name) const override { return m_seller.ReportValue(name); }
     TaxSellerProfile CurrentSeller() const override { return Seller(); }
@@ -65,10 +89,23 @@ public:
 
 private:
     const TQVGrideModel *activeTable() const { return m_window.invoice().Table(m_window.invoice().ActiveTable()); }
+    // The active table's column that goods insertion fills with the warehouse's goods code (the
+    // warehouse's first field), however the sheet shows it; -1 when it has none.
+    int goodsCodeColumn() const
+    {
+        const Invoice &invoice = m_window.invoice();
+        const int active = invoice.ActiveTable();
+        if (!invoice.SheetLoaded() || active < 0 || active >= invoice.Sheet().TableCount())
+            return -1;
+        const QList<qint8> &references = invoice.Sheet().ConfigDataTable.at(static_cast<size_t>(active)).RefrenceMap;
+        const qsizetype column = references.indexOf(static_cast<qint8>(0));
+        return static_cast<int>(column);
+    }
 
     IMainWindow &m_window;
     const TaxQueueShellHost &m_seller;
     ISellerProfiles *m_profiles;
+    IWarehouse *m_warehouse;
     std::optional<TaxRevision> m_revision;
 };
 class StatusFollowingDocument final : public ITaxOpenDocument
@@ -95,8 +132,8 @@ private:
 struct TaxSendWiring::Parts
 {
     Parts(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts,
-          ISellerProfiles *profiles)
-        : window(window), source(window, seller, profiles), actions(source, tax, prompts)
+          ISellerProfiles *profiles, IWarehouse *warehouse)
+        : window(window), source(window, seller, profiles, warehouse), actions(source, tax, prompts)
     {
     }
 
@@ -106,8 +143,8 @@ struct TaxSendWiring::Parts
 };
 
 TaxSendWiring::TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller,
-                             IShellPrompts &prompts, ISellerProfiles *profiles)
-    : m_parts(std::make_unique<Parts>(window, tax, seller, prompts, profiles))
+                             IShellPrompts &prompts, ISellerProfiles *profiles, IWarehouse *warehouse)
+    : m_parts(std::make_unique<Parts>(window, tax, seller, prompts, profiles, warehouse))
 {
     tax.setMapLinks(&m_parts->source);
     QObject::connect(window.actions().actTaxSend, &QAction::triggered, &window.widget(),
@@ -120,6 +157,11 @@ TaxSendWiring::TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQue
 }
 
 TaxSendWiring::~TaxSendWiring() = default;
+
+QString TaxGoodsIdsPath()
+{
+    return Durvan::GetAppDataFolder() + u"TaxGoodsIds.json"_s;
+}
 
 std::unique_ptr<ITaxOpenDocument> TaxSendWiring::FollowingStatus(ITaxOpenDocument &document)
 {

@@ -10,6 +10,7 @@
 
 #include "exchange/Workbook.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/Logging.h"
 #include "foundation/QVHttpClient.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
@@ -25,6 +26,7 @@
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
 #include "tax/TaxEditorTexts.h"
+#include "tax/TaxGoodsIds.h"
 #include "tax/TaxQueueProgram.h"
 #include "tax/TaxQueueTexts.h"
 #include "tax/TaxSendQueue.h"
@@ -165,7 +167,8 @@ const ITaxQueueHost *TaxWiring::queueHost() const
     return m_parts->host.get();
 }
 
-void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts, ISellerProfiles *profiles)
+void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts, ISellerProfiles *profiles,
+                             IWarehouse *warehouse)
 {
     TaxQueueShellHost::Hooks hooks;
     // The profile the invoice is made out for, as its header keeps it.
@@ -205,11 +208,16 @@ void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts, ISelle
     editorLinks.numberToDocument = [&window](const QString &fileName, const QString &number) {
         KeepSentNumber(window, fileName, number);
     };
+    editorLinks.keepGoodsIds = [](const QList<TaxGoodsId> &ids) {
+        if (const Durvan::Result<void> kept = TaxGoodsIds(TaxGoodsIdsPath()).Keep(ids); !kept)
+            qCWarning(lcTax) << "goods ids not kept:" << kept.error().message;
+    };
     m_parts->editors = std::make_unique<TaxEditorKeeper>(editorLinks);
     links.editor = m_parts->editors.get();
     m_parts->services->setEditorFactory(m_parts->editors.get());
     m_parts->services->setQueueLinks(links);
-    m_parts->send = std::make_unique<TaxSendWiring>(window, *m_parts->services, *m_parts->host, prompts, profiles);
+    m_parts->send =
+        std::make_unique<TaxSendWiring>(window, *m_parts->services, *m_parts->host, prompts, profiles, warehouse);
     // A result for the invoice on show is kept by the document too, so its next save keeps it.
     if (MainWindowDocument *document = window.documentCommands())
     {

@@ -8,6 +8,7 @@
 class ISecretStore;
 class IShellPrompts;
 class ISellerProfiles;
+class IWarehouse;
 class ITaxOpenDocument;
 class ITaxQueueHost;
 class ITaxServices;
@@ -30,7 +31,9 @@ public:
     // The main window's side of the queue's window and the editor, once a window is attached.
     const ITaxQueueHost *queueHost() const;
     // The main window's seller profile and settings reach the queue's window.
-    void AttachWindow(IMainWindow &window, IShellPrompts &prompts, ISellerProfiles *profiles = nullptr);
+    // The seller profiles and the warehouse are the send's when given.
+    void AttachWindow(IMainWindow &window, IShellPrompts &prompts, ISellerProfiles *profiles = nullptr,
+                      IWarehouse *warehouse = nullptr);
     // The document open in the main window, which takes the results recorded for its file.
     void SetOpenDocument(ITaxOpenDocument *document);
     // Stops the sender and closes the queue's file, before a restore replaces it.

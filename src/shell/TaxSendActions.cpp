@@ -171,7 +171,8 @@ QList<TLCMapSourceInfo> TaxSourceColumns(const TQVGrideModel &table)
     return columns;
 }
 
-TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<bool(int row)> &rowIsEmpty)
+TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<bool(int row)> &rowIsEmpty,
+                                int goodsCodeColumn)
 {
     TaxSourceTable source;
     for (int i = 0; i < table.ColCount(); ++i)
@@ -184,6 +185,7 @@ TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<
         for (int i = 0; i < table.ColCount(); ++i)
             cells.append(table.Cell(i, row));
         source.rows.append(cells);
+        source.goodsCodes.append(goodsCodeColumn >= 0 ? cells.value(goodsCodeColumn).trimmed() : QString());
     }
     return source;
 }

@@ -71,4 +71,6 @@ int QTaxStatusImage(bool sheetLoaded, const TDurvanFileOptions *options);
 QList<TLCMapSourceInfo> TaxSourceColumns(const TQVGrideModel &table);
 // The table's column names and data rows, as the hand-over to the editor reads them. Rows the
 // user wrote nothing into (rowIsEmpty, given the 1-based data row) are no tax lines and stay out.
-TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<bool(int row)> &rowIsEmpty = {});
+// goodsCodeColumn: the column that keeps each row's warehouse goods code, -1 for none.
+TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<bool(int row)> &rowIsEmpty = {},
+                                int goodsCodeColumn = -1);

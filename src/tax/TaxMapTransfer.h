@@ -15,6 +15,9 @@ struct TaxSourceTable
     QStringList columnNames;
     // Data rows only, each a cell text per column.
     QList<QStringList> rows;
+    // Per data row, the warehouse code of its goods, from the column that keeps it (often
+    // hidden); empty when the sheet keeps none.
+    QStringList goodsCodes;
 
     QString cell(int row, int column) const { return rows.value(row).value(column); }
 };

@@ -331,6 +331,8 @@ TEST_F(TaxSendJourney, TheTypedNumberIsTheDocumentsAndARegisteredInvoiceIsRevise
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->findChild<QComboBox *>(u"cmbIns"_s)->currentIndex(), 1);
     EXPECT_EQ(editor->findChild<QLineEdit *>(u"edtIrtaxid"_s)->text(), taxNumber);
+    // The goods id typed for the first send is kept for its goods: not typed again.
+    EXPECT_EQ(editor->Grids().BodyModel().Cell(1, 1), u"1234567890123"_s);
     // The options number nothing: the correction's number box is empty and says why.
     number = editor->findChild<QLineEdit *>(u"edtNO"_s);
     EXPECT_TRUE(number->text().isEmpty());

@@ -54,6 +54,8 @@ public:
         std::function<Durvan::Result<QString>()> nextNumber;
         // Writes the number an invoice went out with into its document, which had none.
         std::function<void(const QString &fileName, const QString &number)> numberToDocument;
+        // Keeps the goods ids an invoice went out with for the goods they belong to.
+        std::function<void(const QList<TaxGoodsId> &ids)> keepGoodsIds;
         ITaxSpreadsheetImport *spreadsheetImport = nullptr;
         // Shows the send queue's window after a send.
         std::function<void()> showQueue;
@@ -129,6 +131,9 @@ private:
     void takeCycle(TaxCycleResult result, const TaxEditorValues &values);
     // Runs cycles until the totals stop changing, so a send queues what the user sees.
     void settle();
+    // The goods ids of the body rows, each with the goods it was filled for (found again by its
+    // description, since rows may move).
+    QList<TaxGoodsId> goodsIds() const;
     int listIndex(const QString &field) const;
     void tmrVerifyTimer();
     void dtsLogClick();
@@ -171,4 +176,6 @@ private:
     QString m_documentNumber;
     // The document had no number: the one the invoice goes out with is written into it.
     bool m_numberToDocument = false;
+    // The goods of the rows the editor was filled with, by row.
+    QList<TaxGoodsId> m_goods;
 };

@@ -23,7 +23,9 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/QVUI.h"
+#include "sheet/QVGrideModel.h"
 #include "tax/LevycoreApiClient.h"
+#include "tax/TaxAutoCalc.h"
 #include "tax/TaxEditorFields.h"
 #include "tax/TaxEditorRules.h"
 #include "tax/TaxEditorTexts.h"
@@ -272,10 +274,13 @@ void TfrmQTaxSend::btnSendClick()
     const QString toDocument = m_numberToDocument && listIndex(u"ins"_s) == 0 && !pack.FileName.trimmed().isEmpty()
                                    ? GetControlValueByFieldName(QString::fromUtf16(TaxEditorFieldTable::NumberField))
                                    : QString();
+    const QList<TaxGoodsId> goods = goodsIds();
     const QPointer<TfrmQTaxSend> self(this);
-    m_links.queue->AddSendPack(pack, true, [self, pack, toDocument](const Durvan::Result<QList<qint64>> &ids) {
+    m_links.queue->AddSendPack(pack, true, [self, pack, toDocument, goods](const Durvan::Result<QList<qint64>> &ids) {
         if (!self || !ids.ok())
             return;
+        if (!goods.isEmpty() && self->m_links.keepGoodsIds)
+            self->m_links.keepGoodsIds(goods);
         if (!toDocument.isEmpty() && self->m_links.numberToDocument)
         {
             self->m_links.numberToDocument(pack.FileName, toDocument);
@@ -287,6 +292,29 @@ void TfrmQTaxSend::btnSendClick()
             self->m_links.showQueue();
         self->hide();
     });
+}
+
+QList<TaxGoodsId> TfrmQTaxSend::goodsIds() const
+{
+    QList<TaxGoodsId> ids;
+    const TQVGrideModel &body = m_grids->BodyModel();
+    for (int row = 1; row <= body.DataRowCount(); ++row)
+    {
+        TaxGoodsId goods{QString(), body.Cell(TaxBodyField::sstt + 1, row).trimmed(),
+                         body.Cell(TaxBodyField::sstid + 1, row).trimmed()};
+        if (goods.id.isEmpty() || goods.description.isEmpty())
+            continue;
+        for (const TaxGoodsId &filled : m_goods)
+        {
+            if (filled.description == goods.description)
+            {
+                goods.code = filled.code;
+                break;
+            }
+        }
+        ids.append(goods);
+    }
+    return ids;
 }
 
 // ---- inquiry and numbering ----
@@ -400,6 +428,7 @@ void TfrmQTaxSend::FillFromInvoice(const TaxEditorFill &fill)
 {
     m_money.decimals = fill.moneyDecimals;
     m_grids->SetBodyRows(fill.bodyRows);
+    m_goods = fill.goods;
     m_documentNumber = fill.header.numberOnSave ? QString() : fill.header.number;
     m_numberToDocument = fill.header.number.isEmpty() && !fill.header.numberOnSave;
     applyHeader(fill.header);
