@@ -178,6 +178,7 @@ TEST_F(TaxEditor, TheNumberSentIsTheDocumentsOwnOrGoesBackIntoTheDocument)
                          [this](const TLCSendPack &pack) { queued.append(pack); });
         TaxEditorFill fill;
         fill.header.number = c.documentNumber;
+        fill.header.date = editor->GetControlValueByFieldName(u"indatim"_s);
         fill.pack.FileName = file;
         fill.bodyRows = {QStringList()};
         editor->FillFromInvoice(fill);

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -422,7 +423,12 @@ TEST_F(TaxQueueWindow, AWaitingRowSaysWhenItIsAskedNextAndAWrappedLogLineLeavesT
     for (int i = 0; i < 12; ++i)
         longLine += u"ارسال صورتحساب با شکست مواجه شد : خطای 0100. شناسه کالا معتبر نیست "_s;
     f.queue().Log(longLine);
-    QApplication::processEvents();
+    // The layout as the next paint finds it.
+    for (int i = 0; i < 3; ++i)
+    {
+        QApplication::processEvents();
+        window->layout()->activate();
+    }
     ASSERT_GT(window->lblStatus->height(), window->lblStatus->fontMetrics().height() * 2) << "the line wraps";
     EXPECT_EQ(window->btnNextPage->height(), buttonHeight);
     EXPECT_EQ(window->btnPrvPage->height(), buttonHeight);
