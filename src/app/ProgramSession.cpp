@@ -291,7 +291,7 @@ std::optional<int> ProgramSession::Start()
     if (!Durvan::CheckRequiredLibraries(p.libraryProbes.get(), p.prompts))
         return 1;
     Durvan::StartupMark("libraries checked");
-    p.tax->AttachWindow(window, p.prompts);
+    p.tax->AttachWindow(window, p.prompts, &window.sellerProfiles(), p.warehouseService.get());
     // Closing the main window ends the program, whatever other windows (the send queue's above
     // all, which only hides when closed) are open; the queue is asked first whether it may end.
     window.SetCloseGuard([&tax = *p.tax, &prompts = p.prompts] { return tax.MayEndRun(prompts); });

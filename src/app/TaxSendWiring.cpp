@@ -2,8 +2,11 @@
 
 #include <QStyle>
 
+#include "books/IBooksServices.h"
+#include "foundation/DurvanDefines.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
+#include "shell/ISellerProfiles.h"
 #include "shell/MainSettings.h"
 #include "shell/ShellDocument.h"
 #include "shell/TaxQueueShellHost.h"
@@ -12,6 +15,7 @@
 #include "shell/widgets/UnitDurvanMain.h"
 #include "tax/ITaxEditorWindow.h"
 #include "tax/TaxDocumentRecorder.h"
+#include "tax/TaxGoodsIds.h"
 #include "tax/widgets/TaxServices.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,7 +26,11 @@ namespace
 class WindowTaxSend final : public ITaxSendWindow, public ITaxSendSource
 {
 public:
-    WindowTaxSend(IMainWindow &window, const TaxQueueShellHost &seller) : m_window(window), m_seller(seller) {}
+    WindowTaxSend(IMainWindow &window, const TaxQueueShellHost &seller, ISellerProfiles *profiles,
+                  IWarehouse *warehouse)
+        : m_window(window), m_seller(seller), m_profiles(profiles), m_warehouse(warehouse)
+    {
+    }
 
     // ITaxSendWindow
     bool SheetLoaded() const override { return m_window.IsSheetLoaded(); }
@@ -36,6 +44,9 @@ public:
     }
     QString StoredMap() const override { return m_window.settings().TaxCurrentMap2; }
     const TDurvanFileOptions *DocumentOptions() const override { return m_window.invoice().DocumentOptions(); }
+    bool SellerUnsaved() const override { return m_profiles && m_profiles->TaxIdentityUnsaved(); }
+    bool SaveSeller() override { return !m_profiles || m_profiles->SaveShown(); }
+    void SetRevision(const std::optional<TaxRevision> &revision) override { m_revision = revision; }
 
     // ITaxSendSource
     TaxSourceTable ActiveTable() const override
@@ -44,11 +55,32 @@ public:
         if (!table)
             return TaxSourceTable();
         const EmptyRowTest isEmpty(m_window.invoice(), m_window.invoice().ActiveTable());
-        return TaxSourceTableOf(*table, [&isEmpty](int row) { return isEmpty(row); });
+        return TaxSourceTableOf(
+            *table, [&isEmpty](int row) { return isEmpty(row); }, goodsCodeColumn());
+    }
+    QString GoodsTaxId(const QString &code, const QString &description) const override
+    {
+        if (const QString kept = TaxGoodsIds(TaxGoodsIdsPath()).Find(code, description); !kept.isEmpty())
+            return kept;
+        if (!m_warehouse || code.isEmpty())
+            return {};
+        const int codeField = m_warehouse->BankFieldIndex(u"code"_s);
+        const int taxField = m_warehouse->BankFieldIndex(u"taxcode"_s);
+        for (int i = 0; codeField >= 0 && taxField >= 0 && i < m_warehouse->ItemCount(); ++i)
+        {
+            IDataMem &item = m_warehouse->Item(i);
+            if (item.GetSetByIndex(codeField, true).trimmed() != code)
+                continue;
+            // The warehouse keeps 0 for goods without an id.
+            const QString id = item.GetSetByIndex(taxField, true).trimmed();
+            return id == u"0"_s ? QString() : id;
+        }
+        return {};
     }
     QString ReportValue(const QString &name) const override { return m_seller.ReportValue(name); }
     TaxSellerProfile CurrentSeller() const override { return Seller(); }
     int MoneyDecimals() const override { return m_window.invoice().Money().decimals; }
+    std::optional<TaxRevision> Revision() const override { return m_revision; }
     void StoreMap(const QString &map) override
     {
         m_window.settings().TaxCurrentMap2 = map;
@@ -57,9 +89,24 @@ public:
 
 private:
     const TQVGrideModel *activeTable() const { return m_window.invoice().Table(m_window.invoice().ActiveTable()); }
+    // The active table's column that goods insertion fills with the warehouse's goods code (the
+    // warehouse's first field), however the sheet shows it; -1 when it has none.
+    int goodsCodeColumn() const
+    {
+        const Invoice &invoice = m_window.invoice();
+        const int active = invoice.ActiveTable();
+        if (!invoice.SheetLoaded() || active < 0 || active >= invoice.Sheet().TableCount())
+            return -1;
+        const QList<qint8> &references = invoice.Sheet().ConfigDataTable.at(static_cast<size_t>(active)).RefrenceMap;
+        const qsizetype column = references.indexOf(static_cast<qint8>(0));
+        return static_cast<int>(column);
+    }
 
     IMainWindow &m_window;
     const TaxQueueShellHost &m_seller;
+    ISellerProfiles *m_profiles;
+    IWarehouse *m_warehouse;
+    std::optional<TaxRevision> m_revision;
 };
 class StatusFollowingDocument final : public ITaxOpenDocument
 {
@@ -84,8 +131,9 @@ private:
 
 struct TaxSendWiring::Parts
 {
-    Parts(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts)
-        : window(window), source(window, seller), actions(source, tax, prompts)
+    Parts(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts,
+          ISellerProfiles *profiles, IWarehouse *warehouse)
+        : window(window), source(window, seller, profiles, warehouse), actions(source, tax, prompts)
     {
     }
 
@@ -95,8 +143,8 @@ struct TaxSendWiring::Parts
 };
 
 TaxSendWiring::TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller,
-                             IShellPrompts &prompts)
-    : m_parts(std::make_unique<Parts>(window, tax, seller, prompts))
+                             IShellPrompts &prompts, ISellerProfiles *profiles, IWarehouse *warehouse)
+    : m_parts(std::make_unique<Parts>(window, tax, seller, prompts, profiles, warehouse))
 {
     tax.setMapLinks(&m_parts->source);
     QObject::connect(window.actions().actTaxSend, &QAction::triggered, &window.widget(),
@@ -109,6 +157,11 @@ TaxSendWiring::TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQue
 }
 
 TaxSendWiring::~TaxSendWiring() = default;
+
+QString TaxGoodsIdsPath()
+{
+    return Durvan::GetAppDataFolder() + u"TaxGoodsIds.json"_s;
+}
 
 std::unique_ptr<ITaxOpenDocument> TaxSendWiring::FollowingStatus(ITaxOpenDocument &document)
 {

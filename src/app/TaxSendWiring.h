@@ -2,19 +2,29 @@
 
 #include <memory>
 
+#include <QString>
+
 class IShellPrompts;
+class ISellerProfiles;
+class IWarehouse;
 class ITaxOpenDocument;
 class ITaxServices;
 class TaxQueueShellHost;
 class TaxServices;
 class IMainWindow;
 
+// Where the goods ids typed in the tax editor are kept.
+QString TaxGoodsIdsPath();
+
 // The main window's tax commands: the send through the column map, the document's results and
 // the status action that shows whether the document was sent or cancelled.
 class TaxSendWiring final
 {
 public:
-    TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts);
+    // profiles: the seller page's profiles, whose unsaved edits a send asks about; warehouse: the
+    // goods whose tax ids the editor takes. Either may be null.
+    TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts,
+                  ISellerProfiles *profiles = nullptr, IWarehouse *warehouse = nullptr);
     ~TaxSendWiring();
     TaxSendWiring(const TaxSendWiring &) = delete;
     TaxSendWiring &operator=(const TaxSendWiring &) = delete;

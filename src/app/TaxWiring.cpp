@@ -2,16 +2,21 @@
 
 #include "app/TaxSendWiring.h"
 
+#include <utility>
+
 #include <QLineEdit>
 #include <QObject>
+#include <QPointer>
 
 #include "exchange/Workbook.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/Logging.h"
 #include "foundation/QVHttpClient.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "sheet/Invoice.h"
+#include "sheet/StandaloneDocument.h"
 #include "shell/InvoiceReport.h"
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
@@ -21,8 +26,11 @@
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
+#include "tax/TaxEditorTexts.h"
+#include "tax/TaxGoodsIds.h"
 #include "tax/TaxQueueProgram.h"
 #include "tax/TaxQueueTexts.h"
+#include "tax/TaxSendQueue.h"
 #include "tax/widgets/TaxEditorKeeper.h"
 #include "tax/widgets/TaxServices.h"
 
@@ -80,6 +88,24 @@ private:
     IShellPrompts &m_prompts;
     QWidget *m_parent;
 };
+
+// The number an invoice went out with, written into its document, which had none: the file on
+// disk, and the window when it shows that document. The window's other edits stay unsaved.
+void KeepSentNumber(IMainWindow &window, const QString &fileName, const QString &number)
+{
+    SilentDocumentUi ui;
+    TDurvanDocument worker(nullptr, &ui);
+    const bool written = worker.SaveField(fileName, u"@Number"_s, number);
+    MainWindowDocument *shown = window.documentCommands();
+    if (shown && shown->document().FileName() == fileName)
+    {
+        const bool changed = shown->document().Changed();
+        window.invoice().SetHeaderValue(u"Number"_s, number);
+        window.SetDocumentChanged(changed || !written);
+    }
+    if (!written)
+        Durvan::ShowMessageDialog(TaxEditorTexts::NumberNotKept(fileName), QString(), 0);
+}
 } // namespace
 
 struct TaxWiring::Parts
@@ -163,7 +189,8 @@ const ITaxQueueHost *TaxWiring::queueHost() const
     return m_parts->host.get();
 }
 
-void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts)
+void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts, ISellerProfiles *profiles,
+                             IWarehouse *warehouse)
 {
     TaxQueueShellHost::Hooks hooks;
     // The profile the invoice is made out for, as its header keeps it.
@@ -194,19 +221,25 @@ void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts)
     editorLinks.spreadsheetImport = m_parts->spreadsheetImport.get();
     editorLinks.showQueue = [services = m_parts->services.get()] { services->ShowTaxQueue(); };
     // The document's own numbering, so the editor's new number and the next save share one counter.
-    editorLinks.nextNumber = [&window] {
+    editorLinks.nextNumber = [&window]() -> Durvan::Result<QString> {
         MainWindowDocument *document = window.documentCommands();
         if (!document)
             return QString();
-        const Durvan::Result<QString> number =
-            document->numbering().GetNumbering(true, Durvan::InvoiceSellerProfile(window.invoice()));
-        return number.ok() ? number.value() : QString();
+        return document->numbering().GetNumbering(true, Durvan::InvoiceSellerProfile(window.invoice()));
+    };
+    editorLinks.numberToDocument = [&window](const QString &fileName, const QString &number) {
+        KeepSentNumber(window, fileName, number);
+    };
+    editorLinks.keepGoodsIds = [](const QList<TaxGoodsId> &ids) {
+        if (const Durvan::Result<void> kept = TaxGoodsIds(TaxGoodsIdsPath()).Keep(ids); !kept)
+            qCWarning(lcTax) << "goods ids not kept:" << kept.error().message;
     };
     m_parts->editors = std::make_unique<TaxEditorKeeper>(editorLinks);
     links.editor = m_parts->editors.get();
     m_parts->services->setEditorFactory(m_parts->editors.get());
     m_parts->services->setQueueLinks(links);
-    m_parts->send = std::make_unique<TaxSendWiring>(window, *m_parts->services, *m_parts->host, prompts);
+    m_parts->send =
+        std::make_unique<TaxSendWiring>(window, *m_parts->services, *m_parts->host, prompts, profiles, warehouse);
     // A result for the invoice on show is kept by the document too, so its next save keeps it.
     if (MainWindowDocument *document = window.documentCommands())
     {
@@ -219,5 +252,26 @@ void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts)
             m_parts->statusFollowing.reset();
             m_parts->openDocument.reset();
         });
+        // A registration that came while its protected document was closed waits in the queue:
+        // the document takes it once it is open again, its password given.
+        QObject::connect(&window.events(), &MainWindowEvents::taxStatusDue, document,
+                         [this, document, shown = QString()]() mutable {
+                             const QString fileName = document->document().FileName();
+                             if (fileName == std::exchange(shown, fileName) || fileName.isEmpty())
+                                 return;
+                             TakeKeptResults(*document, fileName);
+                         });
     }
+}
+
+void TaxWiring::TakeKeptResults(MainWindowDocument &document, const QString &fileName)
+{
+    const QPointer<MainWindowDocument> shown(&document);
+    m_parts->program->queue().RecordKeptResults(
+        fileName, document.document().Options, [shown, fileName](const QStringList &taxIds) {
+            if (!shown || taxIds.isEmpty() || shown->document().FileName() != fileName)
+                return;
+            Durvan::ShowMessageDialog(TaxQueueTexts::KeptResultsRecorded() + u"\r\n"_s + taxIds.join(u"\r\n"_s),
+                                      QString(), 0);
+        });
 }

@@ -7,10 +7,13 @@
 
 class ISecretStore;
 class IShellPrompts;
+class ISellerProfiles;
+class IWarehouse;
 class ITaxOpenDocument;
 class ITaxQueueHost;
 class ITaxServices;
 class IMainWindow;
+class MainWindowDocument;
 
 // The tax client as the program runs it: the send queue, made at start-up and working until the
 // end of the run, its window and services, and their links to the main window.
@@ -28,7 +31,9 @@ public:
     // The main window's side of the queue's window and the editor, once a window is attached.
     const ITaxQueueHost *queueHost() const;
     // The main window's seller profile and settings reach the queue's window.
-    void AttachWindow(IMainWindow &window, IShellPrompts &prompts);
+    // The seller profiles and the warehouse are the send's when given.
+    void AttachWindow(IMainWindow &window, IShellPrompts &prompts, ISellerProfiles *profiles = nullptr,
+                      IWarehouse *warehouse = nullptr);
     // The document open in the main window, which takes the results recorded for its file.
     void SetOpenDocument(ITaxOpenDocument *document);
     // Stops the sender and closes the queue's file, before a restore replaces it.
@@ -42,6 +47,9 @@ public:
     void EndRun();
 
 private:
+    // The results the queue kept for a document just shown, recorded into it, with a word.
+    void TakeKeptResults(MainWindowDocument &document, const QString &fileName);
+
     struct Parts;
     std::unique_ptr<Parts> m_parts;
 };

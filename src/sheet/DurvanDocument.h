@@ -153,6 +153,10 @@ public:
     bool ConvertOldFormat(const QString &fileName);
     static bool ReadOptions(const QString &AFileName, TDurvanFileOptions &AOptions);
     bool SaveOptions(const QString &AFileName, const TDurvanFileOptions &AOptions);
+    // Rewrites one main-window field ("@Number", ...) of a document file that is not read into
+    // this document, the rest of the file as it was; false when the file cannot be read (a
+    // protected one whose key this run has not seen) or written.
+    bool SaveField(const QString &AFileName, const QString &AKey, const QString &AValue);
     // Records one tax result in a document file that is not open (the open document takes it
     // through the main window, which adds it to Options and saves).
     static bool OptionsAddQTax(const QString &AFileName, const QString &ATaxid, const QString &AIrTaxid,

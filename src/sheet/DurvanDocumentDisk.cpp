@@ -2,6 +2,8 @@
 // the conversion of the old format.
 #include "sheet/DurvanDocumentDisk.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QHash>
 
@@ -145,6 +147,27 @@ bool TDurvanDocument::SaveOptions(const QString &AFileName, const TDurvanFileOpt
     TDurvanFileOptions options = AOptions;
     options.Cap();
     content.value().Header.Atr3 = options.AsJson();
+    const Result<QByteArray> rewritten =
+        WriteDurvanDocument(content.value().Header, content.value().Fields, content.value().Key);
+    if (!rewritten || !WriteFileAtomically(AFileName, rewritten.value()))
+        return false;
+    FChanged = false;
+    return true;
+}
+
+bool TDurvanDocument::SaveField(const QString &AFileName, const QString &AKey, const QString &AValue)
+{
+    Result<TDurvanDocumentContent> content = ReadDocumentOnDisk(AFileName);
+    if (!content)
+        return false;
+    QList<TDurvanField> &fields = content.value().Fields;
+    const auto field = std::find_if(fields.begin(), fields.end(), [&AKey](const TDurvanField &f) {
+        return f.Key.compare(AKey, Qt::CaseInsensitive) == 0;
+    });
+    if (field == fields.end())
+        fields.append({AKey, AValue});
+    else
+        field->Value = AValue;
     const Result<QByteArray> rewritten =
         WriteDurvanDocument(content.value().Header, content.value().Fields, content.value().Key);
     if (!rewritten || !WriteFileAtomically(AFileName, rewritten.value()))

@@ -22,6 +22,10 @@ public:
     virtual int SelectedCom() const = 0;
     // Chooses profile n (1 .. 7) and loads it; a number outside the list changes nothing.
     virtual void SelectCom(int profile) = 0;
+    // The chosen profile's tax identity, as the page shows it, differs from the one saved.
+    virtual bool TaxIdentityUnsaved() const { return false; }
+    // Saves the chosen profile as the page shows it; false after telling the user why not.
+    virtual bool SaveShown() { return true; }
 
 signals:
     // A profile was renamed; ProfileNames() gives the new list.

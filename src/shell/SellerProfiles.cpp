@@ -141,6 +141,31 @@ bool SellerProfiles::Save()
     return true;
 }
 
+bool SellerProfiles::TaxIdentityUnsaved() const
+{
+    // The page saves a field as it is left; one still being edited is compared here with what
+    // the file keeps.
+    const QString path = m_stores[m_selected - 1].fileName();
+    TQVIniFiles saved;
+    if (QFileInfo::exists(path) && !saved.LoadFromFile(path).ok())
+        return false;
+    TQVIniFiles shown = saved;
+    if (!m_stores[m_selected - 1].SaveTo(shown).ok())
+        return false;
+    const QString section = Durvan::SellerProfileSection(m_selected);
+    for (const QString &key :
+         {u"edtComBCode.Text"_s, u"edtComTaxId.Text"_s, u"cmbComTaxSendMode.ItemIndex"_s, u"cmbComTaxSendAdr.Text"_s})
+    {
+        QString before;
+        QString now;
+        saved.ReadString(section, key, QString(), before);
+        shown.ReadString(section, key, QString(), now);
+        if (before != now)
+            return true;
+    }
+    return m_keyReference != MainSettings::PrivateKeyReference(m_selected);
+}
+
 bool SellerProfiles::LoadKeyText(const QString &text)
 {
     const Durvan::Result<QString> checked = Durvan::CheckPrivateKeyFileText(text);

@@ -42,6 +42,8 @@ public:
     QStringList ProfileNames() const override;
     int SelectedCom() const override { return m_selected; }
     void SelectCom(int profile) override;
+    bool TaxIdentityUnsaved() const override;
+    bool SaveShown() override { return Save(); }
 
     // Loads the chosen profile again (the options were applied).
     void Reload();

@@ -23,7 +23,16 @@ const QString StatusMessage = u"وضعیت ارسالهای موفق به سام
 const QString StatusCaptionDate = u"      تاریخ      "_s;
 const QString StatusCaptionTaxId = u"شماره منحصر به فرد مالیاتی\t"_s;
 const QString StatusCaptionUid = u"      UID      "_s;
+const QString SellerUnsaved =
+    u"تغییرات صفحه فروشنده هنوز ذخیره نشده است. ذخیره شود و فاکتور با همان اطلاعاتی که این صفحه نشان میدهد ارسال شود؟\r\nبا «خیر» چیزی ارسال نمیشود."_s;
+const QString RegisteredCaption = u"فاکتور ثبت شده"_s;
+const QString Registered =
+    u"این فاکتور پیشتر با شماره منحصر به فرد مالیاتی %1 در سامانه مودیان ثبت شده است و ارسال دوباره آن، همان فروش را بار دیگر ثبت میکند.\r\nبرای تغییر آن صورتحساب اصلاحی صادر شود؟"_s;
+const QString OfferCancellation =
+    u"صورتحساب ابطالی برای فاکتور ثبت شده با شماره منحصر به فرد مالیاتی %1 صادر شود؟\r\nبا «خیر» چیزی ارسال نمیشود."_s;
 } // namespace Texts
+
+constexpr int CORRECTION = 2;
 
 constexpr int CANCELLATION = 3;
 constexpr int IMAGE_CANCELLED = 4;
@@ -61,11 +70,30 @@ QString TaxSendActions::SendRefusal() const
 
 void TaxSendActions::actTaxSendExecute()
 {
+    // The checks and the send read the saved profile: a page edited but not saved is saved
+    // first, or nothing goes.
+    if (m_window.SheetLoaded() && m_window.SellerUnsaved())
+    {
+        if (!m_prompts.AskYesNo(Texts::SellerUnsaved) || !m_window.SaveSeller())
+            return;
+    }
     if (const QString refusal = SendRefusal(); !refusal.isEmpty())
     {
         m_prompts.ShowMessage(refusal);
         return;
     }
+    // A registered sale sent again would be registered twice: it is corrected or cancelled.
+    std::optional<TaxRevision> revision;
+    if (const std::optional<QString> registered = RegisteredTaxId(m_window.DocumentOptions()))
+    {
+        if (m_prompts.AskYesNo(Texts::Registered.arg(*registered), Texts::RegisteredCaption))
+            revision = TaxRevision{CORRECTION, *registered};
+        else if (m_prompts.AskYesNo(Texts::OfferCancellation.arg(*registered), Texts::RegisteredCaption))
+            revision = TaxRevision{CANCELLATION, *registered};
+        else
+            return;
+    }
+    m_window.SetRevision(revision);
     ITaxColumnMap &map = m_tax.TaxMap();
     map.SourceCols() = m_window.SourceColumns();
     map.UpdateSourceColsStrList();
@@ -98,6 +126,21 @@ void TaxSendActions::actQTaxStatusExecute()
                          QString());
 }
 
+std::optional<QString> RegisteredTaxId(const TDurvanFileOptions *options)
+{
+    if (!options)
+        return std::nullopt;
+    for (auto item = options->qtax.crbegin(); item != options->qtax.crend(); ++item)
+    {
+        if (!item->success)
+            continue;
+        if (item->ins == CANCELLATION || item->taxid.trimmed().isEmpty())
+            return std::nullopt;
+        return item->taxid.trimmed();
+    }
+    return std::nullopt;
+}
+
 int QTaxStatusImage(bool sheetLoaded, const TDurvanFileOptions *options)
 {
     if (!sheetLoaded || !options || options->qtax.isEmpty())
@@ -128,7 +171,8 @@ QList<TLCMapSourceInfo> TaxSourceColumns(const TQVGrideModel &table)
     return columns;
 }
 
-TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<bool(int row)> &rowIsEmpty)
+TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<bool(int row)> &rowIsEmpty,
+                                int goodsCodeColumn)
 {
     TaxSourceTable source;
     for (int i = 0; i < table.ColCount(); ++i)
@@ -141,6 +185,7 @@ TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<
         for (int i = 0; i < table.ColCount(); ++i)
             cells.append(table.Cell(i, row));
         source.rows.append(cells);
+        source.goodsCodes.append(goodsCodeColumn >= 0 ? cells.value(goodsCodeColumn).trimmed() : QString());
     }
     return source;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QString>
@@ -30,6 +31,12 @@ public:
     virtual QString StoredMap() const = 0;
     // The tax results kept in the open document; nullptr when none is open.
     virtual const TDurvanFileOptions *DocumentOptions() const = 0;
+    // The seller page shows changes to the profile that are not saved yet.
+    virtual bool SellerUnsaved() const { return false; }
+    // Saves what the seller page shows; false when it could not (the window has said why).
+    virtual bool SaveSeller() { return true; }
+    // What the next editor revises of the registered invoice; nothing for a main invoice.
+    virtual void SetRevision(const std::optional<TaxRevision> &revision) { (void)revision; }
 };
 
 // The ribbon's tax commands: sending the invoice through the column map to the tax invoice
@@ -51,6 +58,10 @@ private:
     IShellPrompts &m_prompts;
 };
 
+// The tax number under which the document's sale stands registered: its latest successful
+// result, unless that was a cancellation.
+std::optional<QString> RegisteredTaxId(const TDurvanFileOptions *options);
+
 // The image of the tax status action: 4 when the document holds a cancellation, 17 when it holds
 // a success, -1 (the action hidden) otherwise or without a sheet.
 int QTaxStatusImage(bool sheetLoaded, const TDurvanFileOptions *options);
@@ -60,4 +71,6 @@ int QTaxStatusImage(bool sheetLoaded, const TDurvanFileOptions *options);
 QList<TLCMapSourceInfo> TaxSourceColumns(const TQVGrideModel &table);
 // The table's column names and data rows, as the hand-over to the editor reads them. Rows the
 // user wrote nothing into (rowIsEmpty, given the 1-based data row) are no tax lines and stay out.
-TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<bool(int row)> &rowIsEmpty = {});
+// goodsCodeColumn: the column that keeps each row's warehouse goods code, -1 for none.
+TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<bool(int row)> &rowIsEmpty = {},
+                                int goodsCodeColumn = -1);

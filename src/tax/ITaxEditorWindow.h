@@ -9,6 +9,7 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "tax/LevycoreSendPack.h"
+#include "tax/TaxGoodsIds.h"
 #include "tax/TaxMapTransfer.h"
 #include "tax/TaxQueueHost.h"
 
@@ -19,6 +20,9 @@ struct TaxEditorFill
     // 30 field texts per data row; the editor's body grid gets these rows between its header and
     // its totals row.
     QList<QStringList> bodyRows;
+    // Per body row, the goods it bills (code and description, no id): an id typed for the row is
+    // kept for them.
+    QList<TaxGoodsId> goods;
     TaxEditorHeader header;
     // Url, ClientId, ClientType, PrivateKey (the secret store's reference) and FileName set.
     TLCSendPack pack;
@@ -64,6 +68,16 @@ public:
     virtual void StoreMap(const QString &map) = 0;
     // The decimals the invoice's numbers show with.
     virtual int MoneyDecimals() const { return Durvan::DEFAULT_MONEY_DECIMALS; }
+    // What the send revises of the document's registered invoice; nothing for a main invoice.
+    virtual std::optional<TaxRevision> Revision() const { return std::nullopt; }
+    // The tax system's id of the goods, as the program knows it: kept from an earlier send, or
+    // the warehouse's; empty when it knows none.
+    virtual QString GoodsTaxId(const QString &code, const QString &description) const
+    {
+        (void)code;
+        (void)description;
+        return {};
+    }
 };
 
 // The editor's content for the invoice under the map; rateNotice is the message to show when

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "sheet/DurvanDocument.h"
+#include "sheet/DurvanDocumentDisk.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,6 +49,10 @@ Durvan::Result<void> TaxDocumentRecorder::Record(const QString &fileName, const 
 {
     if (!IsInvoiceDocument(fileName))
         return {};
+    // A protected file is read and sealed again with its key, which only its password gives.
+    if (const Durvan::Result<TDurvanDocumentContent> content = Durvan::ReadDocumentOnDisk(fileName);
+        !content && content.error().code == Durvan::DocWrongPassword)
+        return Durvan::makeError(DocumentLocked, fileName);
     TDurvanFileOptions options;
     if (!TDurvanDocument::ReadOptions(fileName, options))
         options = TDurvanFileOptions();

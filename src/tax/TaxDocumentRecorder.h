@@ -33,6 +33,10 @@ private:
 class ITaxResultRecorder
 {
 public:
+    // The error of a document protected by a password this run has not been given: its result
+    // waits in the queue until the document is opened with it.
+    static constexpr int DocumentLocked = 2;
+
     virtual ~ITaxResultRecorder() = default;
     // Success, and nothing written, for a row that names no invoice document (a manual send, a
     // workbook); recording the same result twice keeps one.

@@ -144,6 +144,22 @@ QString NumberOnSave()
     return u"فاکتور هنوز ذخیره نشده است و هنگام ذخیره شماره میگیرد"_s;
 }
 
+QString NumberingOff()
+{
+    return u"شماره گذاری خودکار در تنظیمات خاموش است؛ شماره ای بنویسید که فاکتور دیگری ندارد"_s;
+}
+
+QString DocumentNumber()
+{
+    return u"شماره خود فاکتور است و همان به سامانه مودیان میرود"_s;
+}
+
+QString NumberNotKept(const QString &fileName)
+{
+    return u"صورتحساب با این شماره به صف ارسال رفت، اما شماره در فایل زیر نوشته نشد؛ آن را در فاکتور وارد و ذخیره کنید:"_s
+           + u"\r\n"_s + fileName;
+}
+
 QString ColsDefault()
 {
     return u"ستونهای پیشفرض"_s;

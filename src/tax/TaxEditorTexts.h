@@ -35,6 +35,12 @@ QString IranClock();
 QString IranClockHint();
 // The number box of an invoice whose number comes with its save.
 QString NumberOnSave();
+// Why "شماره جدید" or a new editor left the number empty: the options number no invoice.
+QString NumberingOff();
+// The number box's hint while it shows the document's own number.
+QString DocumentNumber();
+// The number could not be written into the document after the send.
+QString NumberNotKept(const QString &fileName);
 QString ColsDefault();
 QString ColsWithValue();
 QString ColsAll();

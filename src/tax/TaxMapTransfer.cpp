@@ -163,9 +163,19 @@ TaxEditorFill BuildTaxEditorFill(const TaxColumnMap &map, const ITaxSendSource &
     rateNotice = TaxRateNotice(transfer);
     TaxEditorFill fill;
     fill.bodyRows = transfer.bodyRows;
+    // A goods id the sheet does not carry is taken from what the program knows of the goods.
+    for (qsizetype r = 0; r < fill.bodyRows.size(); ++r)
+    {
+        QStringList &cells = fill.bodyRows[r];
+        const TaxGoodsId goods{table.goodsCodes.value(r).trimmed(), cells.value(TaxBodyField::sstt).trimmed(), {}};
+        if (cells.value(TaxBodyField::sstid).trimmed().isEmpty() && cells.size() > TaxBodyField::sstid)
+            cells[TaxBodyField::sstid] = source.GoodsTaxId(goods.code, goods.description);
+        fill.goods.append(goods);
+    }
     fill.moneyDecimals = source.MoneyDecimals();
     fill.header = ReadTaxEditorHeader([&source](const QString &name) { return source.ReportValue(name); },
                                       [&source] { return source.PendingNumber(); });
+    fill.header.revision = source.Revision();
     const TaxSellerProfile seller = source.CurrentSeller();
     fill.pack.Url = seller.sendAddress;
     fill.pack.ClientId = seller.taxMemoryId;

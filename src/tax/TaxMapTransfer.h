@@ -15,6 +15,9 @@ struct TaxSourceTable
     QStringList columnNames;
     // Data rows only, each a cell text per column.
     QList<QStringList> rows;
+    // Per data row, the warehouse code of its goods, from the column that keeps it (often
+    // hidden); empty when the sheet keeps none.
+    QStringList goodsCodes;
 
     QString cell(int row, int column) const { return rows.value(row).value(column); }
 };
@@ -54,6 +57,14 @@ TaxTransfer TransferInvoiceRows(const TaxColumnMap &map, const TaxSourceTable &t
 // The message that tells which rate rows without a valid one took; empty when none did.
 QString TaxRateNotice(const TaxTransfer &transfer);
 
+// A registered invoice revised instead of registered again: by a correction (subject 2) or a
+// cancellation (subject 3) that refers to its tax number.
+struct TaxRevision
+{
+    int subject = 2;
+    QString reference;
+};
+
 // The header values the editor takes from the invoice's report values.
 struct TaxEditorHeader
 {
@@ -67,6 +78,8 @@ struct TaxEditorHeader
     QString buyerNationalCode;
     int personType = -1; // index in the editor's person types, -1 none
     QString buyerPostalCode;
+    // Set when the send revises the document's registered invoice.
+    std::optional<TaxRevision> revision;
 };
 TaxEditorHeader ReadTaxEditorHeader(const std::function<QString(const QString &)> &reportValue,
                                     const std::function<std::optional<QString>()> &pendingNumber = {});

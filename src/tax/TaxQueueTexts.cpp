@@ -111,4 +111,14 @@ QString UnknownInquiryStatus()
 {
     return u"وضعیت ناشناخته از سامانه: "_s;
 }
+
+QString RecordedOnOpen()
+{
+    return u"ثبت شد. فایل فاکتور رمز دارد و شماره منحصر به فرد مالیاتی هنگامی در آن نوشته میشود که فایل با رمز خود باز شود."_s;
+}
+
+QString KeptResultsRecorded()
+{
+    return u"نتیجه ثبت این فاکتور در سامانه مودیان، که هنگام بسته بودن فایل رسیده بود، اکنون در فایل نوشته شد. شماره منحصر به فرد مالیاتی:"_s;
+}
 } // namespace TaxQueueTexts

@@ -32,6 +32,10 @@ QString TakenOver();
 QString UnreadablePack();
 QString NoUid();
 QString KeyNotKept();
+// A registered invoice whose document is protected: recorded when it is opened with its password.
+QString RecordedOnOpen();
+// Said when an opened document took the results that waited for it: their tax numbers follow.
+QString KeptResultsRecorded();
 QString RowInFlight();
 QString AnswerWithoutUid();
 QString UnknownInquiryStatus();

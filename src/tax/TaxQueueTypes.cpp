@@ -1,5 +1,6 @@
 #include "tax/TaxQueueTypes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QMetaEnum>
@@ -152,4 +153,50 @@ TDataItem MakeDataItem(const TaxQueueRow &row, const std::optional<TLCSendPack> 
         item.Uid = pack->Uid.value_or(QString());
     }
     return item;
+}
+
+std::optional<qint64> NextInquiry(const TaxQueueRow &row, const TaxQueueTiming &timing)
+{
+    const TLCSendStatus status = row.sendStatus();
+    const bool asked = status == TLCSendStatus::ssSending || status == TLCSendStatus::ssSended
+                       || status == TLCSendStatus::ssPending || status == TLCSendStatus::ssQueryError;
+    const qint64 delay = timing.pollDelaySeconds(status);
+    if (!asked || !row.lastRequest || delay <= 0)
+        return std::nullopt;
+    return *row.lastRequest + delay;
+}
+
+TDurvanFileOptionsQTaxItem TaxResultOf(const TDataItem &item, const QString &dateSent)
+{
+    TDurvanFileOptionsQTaxItem result;
+    result.taxid = item.Taxid;
+    result.irtaxid = item.Irtaxid;
+    result.inno = item.Inno;
+    result.uid = item.Uid;
+    result.indatim = item.Date;
+    result.msg = item.Status_msg;
+    result.ins = item.Ins;
+    result.dateSent = dateSent;
+    result.success = true;
+    return result;
+}
+
+QList<std::pair<qint64, TDurvanFileOptionsQTaxItem>> KeptResults(
+    const QList<TaxQueueRow> &rows, const QString &fileName, const TDurvanFileOptions &held, const QString &dateSent)
+{
+    QList<std::pair<qint64, TDurvanFileOptionsQTaxItem>> kept;
+    for (const TaxQueueRow &row : rows)
+    {
+        if (row.sendStatus() != TLCSendStatus::ssSuccess)
+            continue;
+        const TDataItem item = MakeDataItem(row, ReadSendPack(row.data));
+        if (!item.HasPack || item.FileName != fileName || item.Uid.isEmpty())
+            continue;
+        const bool holds = std::any_of(held.qtax.cbegin(), held.qtax.cend(), [&item](const auto &result) {
+            return result.success && result.uid == item.Uid;
+        });
+        if (!holds)
+            kept.append({row.id, TaxResultOf(item, dateSent)});
+    }
+    return kept;
 }

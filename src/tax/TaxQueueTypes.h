@@ -1,12 +1,14 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include "sheet/DurvanFileOptions.h"
 #include "tax/LevycoreSendPack.h"
 #include "tax/LevycoreTypes.h"
 
@@ -112,5 +114,14 @@ struct TDataItem
 };
 
 TDataItem MakeDataItem(const TaxQueueRow &row, const std::optional<TLCSendPack> &pack);
+// The result the document of a registered row records, as the list shows the row.
+TDurvanFileOptionsQTaxItem TaxResultOf(const TDataItem &item, const QString &dateSent);
+// The registered rows of a document whose results it does not hold yet (by unique id), oldest
+// first, as it records them, each with its row's id.
+QList<std::pair<qint64, TDurvanFileOptionsQTaxItem>> KeptResults(
+    const QList<TaxQueueRow> &rows, const QString &fileName, const TDurvanFileOptions &held, const QString &dateSent);
+// When the tax system is next asked about a row that waits for its answer (unix seconds, UTC);
+// nothing for a row that is sent next, is final, or is asked about at once.
+std::optional<qint64> NextInquiry(const TaxQueueRow &row, const TaxQueueTiming &timing);
 // inno read as a hexadecimal number and written in decimal; "0" when absent or unreadable.
 QString InnoAsDecimal(const std::optional<QString> &inno);

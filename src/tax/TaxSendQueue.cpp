@@ -7,6 +7,7 @@
 #include "foundation/Logging.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SolarCalendarPackage.h"
+#include "tax/TaxDocumentRecorder.h"
 #include "tax/TaxPrivateKey.h"
 #include "tax/TaxQueueRequest.h"
 #include "tax/TaxQueueTexts.h"
@@ -293,6 +294,27 @@ void TaxSendQueue::ReadRow(qint64 id, Done<std::optional<TaxQueueRow>> done)
             return;
         }
         done(row.value());
+    });
+}
+
+void TaxSendQueue::RecordKeptResults(const QString &fileName, const TDurvanFileOptions &held, Done<QStringList> done)
+{
+    if (!m_services.recorder || !TaxDocumentRecorder::IsInvoiceDocument(fileName))
+    {
+        done({});
+        return;
+    }
+    ReadAll([this, fileName, held, done](const QList<TaxQueueRow> &rows) {
+        QStringList recorded;
+        for (const auto &[id, result] : KeptResults(rows, fileName, held, today()))
+        {
+            if (!m_services.recorder->Record(fileName, result).ok())
+                continue;
+            recorded.append(result.taxid);
+            // The row no longer says its result waits for the document.
+            writeStatus({id, std::nullopt, QString(), now()}, TLCSendStatus::ssSuccess, [](bool) {});
+        }
+        done(recorded);
     });
 }
 

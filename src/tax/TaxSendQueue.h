@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "foundation/Result.h"
+#include "sheet/DurvanFileOptions.h"
 #include "tax/LevycoreSendPack.h"
 #include "tax/TaxQueueDatabase.h"
 #include "tax/TaxQueueLock.h"
@@ -97,6 +98,10 @@ public:
     void DeleteRow(qint64 id, Done<int> done);
     void DeleteFile(const QString &file, Done<int> done);
 
+    // Records into a document just opened (with its password, if it has one) the registered
+    // results the queue kept for it that it does not hold yet; `done` learns their tax numbers.
+    void RecordKeptResults(const QString &fileName, const TDurvanFileOptions &held, Done<QStringList> done);
+
     // Turns the sender off and closes the queue's file, for a restore that replaces it.
     void ReleaseDatabase();
 
@@ -133,7 +138,8 @@ private:
     void handleSendFailure(const TQVHttpExceptionList &list);
     void handleInquiryAnswer(const std::optional<TLCInquiryResult> &answer);
     void handleInquiryFailure(const TQVHttpExceptionList &list, bool unreadable);
-    bool recordSuccess(QString &failure);
+    // locked: the document is protected and its password not given in this run.
+    bool recordSuccess(QString &failure, bool &locked);
     // Commits the outcome, then ends the request; `log` is shown once it is committed.
     void writeOutcome(std::optional<TLCSendStatus> status, std::optional<QString> message, const QString &log);
     void finishRequest(TDelayDuration next);

@@ -227,7 +227,14 @@ void TaxSendQueue::handleInquiryAnswer(const std::optional<TLCInquiryResult> &an
     case TLCSendStatus::ssSuccess:
     {
         QString failure;
-        if (!recordSuccess(failure))
+        bool locked = false;
+        if (!recordSuccess(failure, locked) && locked)
+        {
+            // The registration stands; the row keeps the result for the document's next opening.
+            writeOutcome(TLCSendStatus::ssSuccess, TaxQueueTexts::RecordedOnOpen(), TaxQueueTexts::Inquired());
+            return;
+        }
+        if (!failure.isEmpty())
         {
             const QString message = TaxQueueTexts::DocumentFailed() + u"\r\n"_s + failure;
             emit messageRaised(message);
@@ -273,25 +280,18 @@ void TaxSendQueue::handleInquiryFailure(const TQVHttpExceptionList &list, bool u
         writeOutcome(std::nullopt, list.GetAllMsg(), QString());
 }
 
-bool TaxSendQueue::recordSuccess(QString &failure)
+bool TaxSendQueue::recordSuccess(QString &failure, bool &locked)
 {
     if (!m_services.recorder)
         return true;
     const TDataItem item = MakeDataItem(m_request->row, m_request->pack);
-    TDurvanFileOptionsQTaxItem result;
-    result.taxid = item.Taxid;
-    result.irtaxid = item.Irtaxid;
-    result.inno = item.Inno;
-    result.uid = item.Uid;
-    result.indatim = item.Date;
-    result.msg = item.Status_msg;
-    result.ins = item.Ins;
-    result.dateSent = today();
-    result.success = true;
-    const Result<void> recorded = m_services.recorder->Record(item.FileName, result);
+    const Result<void> recorded = m_services.recorder->Record(item.FileName, TaxResultOf(item, today()));
     if (!recorded)
     {
         failure = recorded.error().message;
+        if (failure.isEmpty())
+            failure = item.FileName;
+        locked = recorded.error().code == ITaxResultRecorder::DocumentLocked;
         return false;
     }
     return true;

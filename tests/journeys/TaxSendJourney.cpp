@@ -5,11 +5,14 @@
 #include <cstdlib>
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
@@ -24,13 +27,17 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/widgets/DurvanDialogs.h"
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
 #include "shell/MainSettings.h"
+#include "shell/widgets/TQVRibbonGroup.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/MachineZone.h"
+#include "support/WindowParts.h"
+#include "tax/TaxEditorTexts.h"
 #include "tax/TaxPrivateKey.h"
 #include "tax/TaxQueueLock.h"
 #include "tax/TaxQueueTexts.h"
@@ -64,7 +71,7 @@ class TaxSendJourney : public JourneyTest
 protected:
     // The seller's profile as the seller page keeps it: codes and address in the settings, the
     // key in the secret store with only its reference in the profile.
-    void giveTheSellerAProfile()
+    void giveTheSellerAProfile(const QString &memoryId = u"A1B2C3"_s)
     {
         SecretStore secrets(SecretStore::DefaultFileFolder());
         const Durvan::Result<QString> key =
@@ -74,7 +81,7 @@ protected:
         QDir().mkpath(Durvan::SettingsFolder());
         const QString section = Durvan::SellerProfileSection(1);
         ini.WriteString(section, u"edtComBCode.Text"_s, QString::fromUtf16(SELLER_CODE));
-        ini.WriteString(section, u"edtComTaxId.Text"_s, u"A1B2C3"_s);
+        ini.WriteString(section, u"edtComTaxId.Text"_s, memoryId);
         ini.WriteInteger(section, u"cmbComTaxSendMode.ItemIndex"_s, 0);
         ini.WriteString(section, u"cmbComTaxSendAdr.Text"_s, fake.baseUrl());
         ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
@@ -149,6 +156,25 @@ protected:
     explicit TaxSendJourney(QJsonObject fakeConfig = QJsonObject{{u"registry"_s, true}}) : fake(std::move(fakeConfig))
     {
     }
+
+    // The ribbon group a command's button sits in.
+    QString ribbonGroupOf(TAction *action) const
+    {
+        for (QWidget *w = ribbonButton(action); w; w = w->parentWidget())
+            if (auto *group = qobject_cast<TQVRibbonGroup *>(w))
+                return group->caption();
+        return {};
+    }
+
+    static void clickOn(QWidget *widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton);
+        settle();
+    }
+
+    static QString yes() { return Durvan::DialogButtonName(Durvan::mrYes); }
+    static QString no() { return Durvan::DialogButtonName(Durvan::mrNo); }
 
     TaxApiTest::FakeTaxServer fake;
 };
@@ -301,5 +327,137 @@ TEST_F(TaxSendUnderWayJourney, ClosingWhileAnInvoiceIsOnItsWayAsksFirst)
     settle(200);
     EXPECT_TRUE(runEnded());
     EXPECT_FALSE(window().isVisible());
+}
+} // namespace
+
+namespace
+{
+// A seller on a fresh profile: the memory id corrected on the seller page and not saved, an
+// invoice the options give no number, its number typed in the editor; then the same invoice sent
+// again, and an invoice typed by hand in the queue window.
+TEST_F(TaxSendJourney, TheTypedNumberIsTheDocumentsAndARegisteredInvoiceIsRevisedNotSentAgain)
+{
+    ASSERT_NE(fake.port(), 0);
+    // The profile as saved holds a mistyped memory id.
+    giveTheSellerAProfile(u"A1B2C3D4E"_s);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(startProgram({}, [](ProgramRunOptions &options) { options.taxTiming.scale = 0.005; }));
+    EXPECT_EQ(ribbonGroupOf(actions().actTaxSend), u"سامانه مودیان"_s);
+    EXPECT_EQ(ribbonGroupOf(actions().actQTaxStatus), u"سامانه مودیان"_s);
+    EXPECT_EQ(ribbonGroupOf(actions().actServiceSendSMS), u"سرویس پیامک"_s);
+
+    Invoice &bill = invoice();
+    bill.SetCell(0, 1, 1, u"پیچ"_s);
+    bill.SetCell(0, 2, 1, u"3"_s);
+    bill.SetCell(0, 3, 1, u"عدد"_s);
+    bill.SetCell(0, 4, 1, u"1000"_s);
+    bill.SetHeaderValue(u"CustBCode"_s, QString::fromUtf16(BUYER_CODE));
+    bill.SetHeaderValue(u"CustType"_s, u"حقوقی"_s);
+    bill.Recalculate();
+    const QString file = QDir(Durvan::GetDocumentsPath()).filePath(u"bolts.qkf"_s);
+    dialogs.saveNames = {file};
+    trigger(actions().acSave);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    ASSERT_TRUE(bill.Number().isEmpty()) << "a fresh profile numbers no invoice";
+
+    // The memory id corrected on the seller page, the caret still in the box.
+    QTabBar *pages = PageTabsOf(window());
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(TfrmDurvanMain::tsShoper).center());
+    settle();
+    auto *memoryId = window().findChild<QLineEdit *>(u"edtComTaxId"_s);
+    ASSERT_NE(memoryId, nullptr);
+    ASSERT_TRUE(memoryId->isVisible());
+    QTest::mouseClick(memoryId, Qt::LeftButton);
+    memoryId->selectAll();
+    type(u"A1B2C3"_s, memoryId);
+    settle();
+    // The send asks first; declined, nothing goes and the saved profile stays as it was.
+    answerBoxes({no()});
+    trigger(actions().actTaxSend);
+    settle();
+    ASSERT_FALSE(boxes().isEmpty());
+    EXPECT_TRUE(boxes().last().contains(u"صفحه فروشنده"_s)) << boxes().last().toStdString();
+    EXPECT_EQ(topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s), nullptr);
+    // Agreed, the page is saved and the invoice goes under what it shows.
+    answerBoxes({yes()});
+    trigger(actions().actTaxSend);
+    settle();
+    QString savedId;
+    TQVIniFiles(Durvan::OptionsIniPath())
+        .ReadString(Durvan::SellerProfileSection(1), u"edtComTaxId.Text"_s, QString(), savedId);
+    EXPECT_EQ(savedId, u"A1B2C3"_s);
+    auto *editor = topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+
+    // The editor asks for the number the invoice lacks; the seller types it there.
+    auto *number = editor->findChild<QLineEdit *>(u"edtNO"_s);
+    ASSERT_NE(number, nullptr);
+    EXPECT_TRUE(number->text().isEmpty());
+    EXPECT_FALSE(number->isReadOnly());
+    editor->setActivePage(0);
+    settle();
+    QTest::mouseClick(number, Qt::LeftButton);
+    type(u"12"_s, number);
+    editor->Grids().BodyModel().SetCell(1, 1, u"1234567890123"_s);
+    editor->UpdateToInvoice();
+    editor->UpdateToInvoice();
+    QStringList errors;
+    for (const TLCLog &log : editor->Logs()->Items())
+        if (log.LogType == TLCLogTypes::ltError)
+            errors.append(log.FieldName + u": "_s + log.Msg);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    const QString taxNumber = editor->SendPack().Invoice.header.taxid.value_or(QString());
+    clickOn(editor->findChild<QWidget *>(u"btnSend"_s));
+    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return !fake.requestsOf(u"INVOICE.V01"_s).isEmpty(); }, 60000));
+    const QJsonObject header =
+        fake.requestsOf(u"INVOICE.V01"_s).first().value(u"invoice"_s).toObject().value(u"header"_s).toObject();
+    EXPECT_EQ(header.value(u"inno"_s).toString(), u"000000000C"_s);
+    // The printed invoice carries the number registered: in the window and in its file.
+    EXPECT_EQ(bill.Number(), u"12"_s);
+    EXPECT_EQ(readDocument(file).value(u"@Number"_s), u"12"_s);
+    ASSERT_TRUE(TaxApiTest::waitUntil(
+        [&] {
+            const TDurvanFileOptions *options = bill.DocumentOptions();
+            return options && !options->qtax.isEmpty() && options->qtax.first().success;
+        },
+        60000));
+
+    // Sent again: the seller is told it stands registered and is offered its correction.
+    answerBoxes({yes()});
+    const qsizetype said = boxes().size();
+    trigger(actions().actTaxSend);
+    settle();
+    ASSERT_GT(boxes().size(), said);
+    EXPECT_TRUE(boxes().at(said).contains(taxNumber)) << boxes().at(said).toStdString();
+    editor = topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->findChild<QComboBox *>(u"cmbIns"_s)->currentIndex(), 1);
+    EXPECT_EQ(editor->findChild<QLineEdit *>(u"edtIrtaxid"_s)->text(), taxNumber);
+    // The goods id typed for the first send is kept for its goods: not typed again.
+    EXPECT_EQ(editor->Grids().BodyModel().Cell(1, 1), u"1234567890123"_s);
+    // The options number nothing: the correction's number box is empty and says why.
+    number = editor->findChild<QLineEdit *>(u"edtNO"_s);
+    EXPECT_TRUE(number->text().isEmpty());
+    EXPECT_EQ(number->placeholderText(), TaxEditorTexts::NumberingOff());
+    snapshot(u"tax-editor-correction"_s, editor);
+    editor->hide();
+
+    // An invoice typed by hand starts empty: a main invoice, no reference, no borrowed number.
+    auto *queue = topLevel<TfrmQTax>(u"frmQTax"_s);
+    ASSERT_NE(queue, nullptr);
+    queue->show();
+    settle();
+    clickOn(queue->findChild<QWidget *>(u"btnAddManualy"_s));
+    editor = topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->findChild<QComboBox *>(u"cmbIns"_s)->currentIndex(), 0);
+    EXPECT_TRUE(editor->findChild<QLineEdit *>(u"edtIrtaxid"_s)->text().isEmpty());
+    number = editor->findChild<QLineEdit *>(u"edtNO"_s);
+    EXPECT_NE(number->text(), u"12"_s);
+    EXPECT_NE(number->text(), u"100"_s);
+    EXPECT_EQ(number->placeholderText(), TaxEditorTexts::NumberingOff());
+    EXPECT_TRUE(editor->Grids().BodyModel().Cell(2, 1).isEmpty());
 }
 } // namespace

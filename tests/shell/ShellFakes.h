@@ -41,13 +41,15 @@ public:
     {
         questions.append(text);
         captions.append(caption);
-        return answerYes;
+        return answers.isEmpty() ? answerYes : answers.takeFirst();
     }
 
     QStringList messages;
     QStringList questions;
     // The caption of every box, messages and questions in the order shown.
     QStringList captions;
+    // Answers to the questions in turn, then answerYes to the rest.
+    QList<bool> answers;
     bool answerYes = true;
 };
 

@@ -19,6 +19,14 @@ public:
     QList<TLCMapSourceInfo> SourceColumns() const override { return columns; }
     QString StoredMap() const override { return storedMap; }
     const TDurvanFileOptions *DocumentOptions() const override { return &options; }
+    bool SellerUnsaved() const override { return sellerUnsaved; }
+    bool SaveSeller() override
+    {
+        ++sellerSaves;
+        sellerUnsaved = !sellerSaves || !saveWorks;
+        return saveWorks;
+    }
+    void SetRevision(const std::optional<TaxRevision> &value) override { revision = value; }
 
     bool sheetLoaded = true;
     bool hasTables = true;
@@ -27,6 +35,10 @@ public:
     QList<TLCMapSourceInfo> columns{{u"شرح"_s, u"sharh"_s, 1}};
     QString storedMap;
     TDurvanFileOptions options;
+    bool sellerUnsaved = false;
+    bool saveWorks = true;
+    int sellerSaves = 0;
+    std::optional<TaxRevision> revision{TaxRevision{9, u"left over"_s}};
 };
 
 // The map as the send drives it, recording what it was asked.
@@ -275,3 +287,100 @@ TEST(TaxSendActions, HiddenColumnsAreNoSource)
     EXPECT_TRUE(TaxSourceColumns(table).isEmpty());
 }
 } // namespace
+
+// A sale already registered is not registered again: the send offers its correction, then its
+// cancellation, and sends nothing when both are declined.
+TEST(TaxSendActions, ARegisteredInvoiceIsCorrectedOrCancelledNotSentAgain)
+{
+    const QString registered = u"A1B2C304F8A0000000001A"_s;
+    struct Case
+    {
+        const char *what;
+        QList<TDurvanFileOptionsQTaxItem> results;
+        QList<bool> answers;
+        qsizetype questions;
+        std::optional<TaxRevision> revision;
+        bool sent;
+    };
+    const QList<Case> cases{
+        {"never sent", {}, {}, 0, std::nullopt, true},
+        {"sent and refused", {result(1, false, u"X"_s)}, {}, 0, std::nullopt, true},
+        {"registered: corrected", {result(1, true, registered)}, {true}, 1, TaxRevision{2, registered}, true},
+        {"registered: cancelled", {result(1, true, registered)}, {false, true}, 2, TaxRevision{3, registered}, true},
+        {"registered: both declined",
+         {result(1, true, registered)},
+         {false, false},
+         2,
+         TaxRevision{9, u"left over"_s},
+         false},
+        {"registered, then cancelled: a new sale may go",
+         {result(1, true, registered), result(3, true, u"C"_s)},
+         {},
+         0,
+         std::nullopt,
+         true},
+        {"a correction registered is what a further one revises",
+         {result(1, true, registered), result(2, true, u"B2"_s), result(1, false, u"Z"_s)},
+         {true},
+         1,
+         TaxRevision{2, u"B2"_s},
+         true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FakeWindow window;
+        window.options.qtax = c.results;
+        KeyedTaxServices tax;
+        FakePrompts prompts;
+        prompts.answers = c.answers;
+        TaxSendActions(window, tax, prompts).actTaxSendExecute();
+        EXPECT_EQ(prompts.questions.size(), c.questions);
+        if (c.questions > 0)
+            EXPECT_TRUE(prompts.questions.first().contains(
+                c.revision && c.revision->subject != 9 ? c.revision->reference : registered));
+        EXPECT_EQ(window.revision.has_value(), c.revision.has_value());
+        if (window.revision && c.revision)
+        {
+            EXPECT_EQ(window.revision->subject, c.revision->subject);
+            EXPECT_EQ(window.revision->reference, c.revision->reference);
+        }
+        EXPECT_EQ(tax.map.calls.contains(u"send"_s), c.sent);
+    }
+}
+
+// The checks and the send read the saved seller profile: a page edited and not saved is saved
+// first when the user agrees, and nothing is sent when not.
+TEST(TaxSendActions, AnUnsavedSellerPageIsSavedBeforeTheSendOrNothingIsSent)
+{
+    struct Case
+    {
+        const char *what;
+        bool unsaved;
+        bool answer;
+        bool saveWorks;
+        int saves;
+        bool sent;
+    };
+    const QList<Case> cases{
+        {"saved page", false, true, true, 0, true},
+        {"unsaved, saved first", true, true, true, 1, true},
+        {"unsaved, declined", true, false, true, 0, false},
+        {"unsaved, the save fails", true, true, false, 1, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FakeWindow window;
+        window.sellerUnsaved = c.unsaved;
+        window.saveWorks = c.saveWorks;
+        KeyedTaxServices tax;
+        FakePrompts prompts;
+        prompts.answerYes = c.answer;
+        TaxSendActions(window, tax, prompts).actTaxSendExecute();
+        EXPECT_EQ(prompts.questions.size(), c.unsaved ? 1 : 0);
+        EXPECT_EQ(window.sellerSaves, c.saves);
+        EXPECT_EQ(tax.map.calls.contains(u"send"_s), c.sent);
+        EXPECT_TRUE(prompts.messages.isEmpty());
+    }
+}

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "tax/ITaxEditorWindow.h"
 #include "tax/TaxColumnMap.h"
+#include "tax/TaxGoodsIds.h"
 #include "tax/TaxMapTransfer.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -277,6 +280,10 @@ public:
     TaxSourceTable ActiveTable() const override { return table; }
     QString ReportValue(const QString &name) const override { return values.value(name); }
     std::optional<QString> PendingNumber() const override { return pending; }
+    QString GoodsTaxId(const QString &code, const QString &description) const override
+    {
+        return TaxGoodsIds(idsFile).Find(code, description);
+    }
     TaxSellerProfile CurrentSeller() const override { return seller; }
     QString DocumentFileName() const override { return u"/home/u/inv.qkf"_s; }
     void StoreMap(const QString &) override {}
@@ -285,6 +292,7 @@ public:
     QHash<QString, QString> values;
     std::optional<QString> pending;
     TaxSellerProfile seller;
+    QString idsFile;
 };
 
 TEST(TaxMapTransfer, EditorFillFromReportValuesAndSeller)
@@ -332,5 +340,47 @@ TEST(TaxMapTransfer, EditorFillFromReportValuesAndSeller)
     // Saved without a number: nothing is promised.
     source.pending.reset();
     EXPECT_FALSE(BuildTaxEditorFill(map, source, notice).header.numberOnSave);
+}
+
+// The sheet's goods code column is hidden and the map never offers it: the goods id comes from
+// what the program knows of the goods, and an id typed once is kept for its goods.
+TEST(TaxMapTransfer, GoodsIdsComeFromWhatIsKeptForTheGoods)
+{
+    QTemporaryDir dir;
+    FakeSendSource source;
+    source.idsFile = dir.filePath(u"ids.json"_s);
+    const TaxGoodsIds ids(source.idsFile);
+    ASSERT_TRUE(ids.Keep({{u"G-7"_s, u"پیچ"_s, u"2720000114542"_s},
+                          {QString(), u"مهره"_s, u"2720000114559"_s},
+                          {u"G-9"_s, u"واشر"_s, QString()}})
+                    .ok());
+    source.table.columnNames = {u"row"_s, u"sharh"_s, u"taxcode"_s, u"code"_s};
+    source.table.rows = {{u"1"_s, u"پیچ"_s, QString(), u"G-7"_s},
+                         {u"2"_s, u"پیچ بلند"_s, QString(), u"G-7"_s},
+                         {u"3"_s, u"مهره"_s, QString(), QString()},
+                         {u"4"_s, u"مهره"_s, u"2720000000001"_s, QString()},
+                         {u"5"_s, u"واشر"_s, QString(), u"G-9"_s}};
+    source.table.goodsCodes = {u"G-7"_s, u"G-7"_s, QString(), QString(), u"G-9"_s};
+    TaxColumnMap map;
+    map.sources() = {{u"Sh"_s, u"sharh"_s, 1}, {u"T"_s, u"taxcode"_s, 2}};
+    map.clearSelections();
+    map.setItemIndex(field(u"sstt"_s), 1);
+    map.setItemIndex(field(u"sstid"_s), 2);
+    QString notice;
+    const TaxEditorFill fill = BuildTaxEditorFill(map, source, notice);
+    QStringList sent;
+    for (const QStringList &row : fill.bodyRows)
+        sent.append(row.value(field(u"sstid"_s)));
+    EXPECT_EQ(sent,
+              (QStringList{u"2720000114542"_s, u"2720000114542"_s, u"2720000114559"_s, u"2720000000001"_s, QString()}))
+        << "by code, whatever the description; by description without a code; the sheet's own id stays";
+    ASSERT_EQ(fill.goods.size(), 5);
+    EXPECT_EQ(fill.goods.at(1), (TaxGoodsId{u"G-7"_s, u"پیچ بلند"_s, QString()}));
+
+    // A later id for the same goods replaces the earlier one.
+    ASSERT_TRUE(ids.Keep({{u"G-7"_s, u"پیچ"_s, u"2720000114566"_s}}).ok());
+    EXPECT_EQ(ids.Find(u"G-7"_s, QString()), u"2720000114566"_s);
+    EXPECT_EQ(ids.Find(QString(), u"پیچ"_s), u"2720000114566"_s);
+    EXPECT_TRUE(ids.Find(u"G-8"_s, u"چکش"_s).isEmpty());
 }
 } // namespace

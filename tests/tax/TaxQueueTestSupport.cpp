@@ -64,6 +64,12 @@ Durvan::Result<void> RecordingRecorder::Record(const QString &fileName, const TD
 {
     if (fail)
         return Durvan::makeError(1, u"the file is locked"_s);
+    if (through)
+    {
+        const Durvan::Result<void> done = through->Record(fileName, item);
+        if (!done)
+            return done;
+    }
     recorded.append({fileName, item});
     return {};
 }

@@ -61,6 +61,8 @@ public:
 
     QList<std::pair<QString, TDurvanFileOptionsQTaxItem>> recorded;
     bool fail = false;
+    // The documents' own recorder behind this one, for a test that follows a result into a file.
+    ITaxResultRecorder *through = nullptr;
 };
 
 // An error list as the client hands it over.

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "TaxApiTestSupport.h"
 #include "TaxQueueTestSupport.h"
+#include "sheet/DocumentTestSupport.h"
+#include "sheet/DurvanDocumentDisk.h"
+#include "tax/TaxDocumentRecorder.h"
 #include "tax/TaxQueueTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -271,4 +277,78 @@ TEST(TaxQueueTransitions, ASuccessIsRecordedBeforeTheRowAndAFailedRecordEndsTheR
     EXPECT_TRUE(row->statusMsg.startsWith(TaxQueueTexts::DocumentFailed()));
     ASSERT_EQ(f.messages.size(), 1);
     EXPECT_TRUE(f.messages.first().startsWith(TaxQueueTexts::DocumentFailed() + u"\r\n"_s));
+}
+
+TEST(TaxQueueTransitions, AResultForAProtectedDocumentWaitsInTheQueueUntilTheDocumentIsOpenedWithItsPassword)
+{
+    // A protected invoice saved in an earlier run: this run has never been given its password.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"locked.qkf"_s);
+    {
+        FakeScreen screen;
+        screen.values.insert(u"@custname"_s, u"شرکت پخش آریا"_s);
+        DurvanTest::ScriptedDocumentUi ui;
+        ui.saveAs = file;
+        TDurvanDocument document(&screen, &ui);
+        document.SetPassword(u"pass1234"_s, u"r"_s);
+        ASSERT_TRUE(document.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    }
+    Durvan::RememberKey(file, std::nullopt);
+    const auto bytesOf = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray saved = bytesOf();
+
+    QueueFixture f;
+    TaxDocumentRecorder documents;
+    f.recorder.through = &documents;
+    const TLCSendPack pack = f.pack(7, file);
+    const qint64 id = f.add(pack);
+    f.setRow(id, TLCSendStatus::ssSended, f.clock - LONG_AGO);
+    f.nextCall().inquiryCallbacks.onResult(inquiry(u"SUCCESS"_s));
+    f.waitIdle();
+    // Registered, and said so; nothing shown as an error, the file untouched.
+    const std::optional<TaxQueueRow> row = f.row(id);
+    EXPECT_EQ(row->sendStatus(), TLCSendStatus::ssSuccess);
+    EXPECT_EQ(row->statusMsg, TaxQueueTexts::RecordedOnOpen());
+    EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join(u'|').toStdString();
+    EXPECT_EQ(bytesOf(), saved);
+
+    const auto takeKept = [&f, &file](const TDurvanFileOptions &held) {
+        QStringList taken;
+        bool done = false;
+        f.queue().RecordKeptResults(file, held, [&](const QStringList &taxIds) {
+            taken = taxIds;
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; }, 10000));
+        return taken;
+    };
+    // Shown without its password, the document cannot take it yet, and the result stays kept.
+    EXPECT_TRUE(takeKept(TDurvanFileOptions()).isEmpty());
+    EXPECT_EQ(bytesOf(), saved);
+
+    // Opened with its password: the document takes the result.
+    FakeScreen screen;
+    DurvanTest::ScriptedDocumentUi ui;
+    ui.typedPasswords = {u"pass1234"_s};
+    TDurvanDocument opened(&screen, &ui);
+    ASSERT_TRUE(opened.Open(true, file, false, false));
+    EXPECT_EQ(takeKept(opened.Options), QStringList{*pack.Invoice.header.taxid});
+    EXPECT_TRUE(waitUntil([&] { return f.row(id)->statusMsg.isEmpty(); }, 10000)) << "the row no longer waits";
+
+    // It still opens with the same password, holds the result and the invoice as saved, and
+    // takes nothing twice.
+    Durvan::RememberKey(file, std::nullopt);
+    FakeScreen again;
+    DurvanTest::ScriptedDocumentUi againUi;
+    againUi.typedPasswords = {u"pass1234"_s};
+    TDurvanDocument reopened(&again, &againUi);
+    ASSERT_TRUE(reopened.Open(true, file, false, false));
+    ASSERT_EQ(reopened.Options.qtax.size(), 1);
+    EXPECT_EQ(reopened.Options.qtax.first().taxid, *pack.Invoice.header.taxid);
+    EXPECT_TRUE(reopened.Options.qtax.first().success);
+    EXPECT_EQ(again.values.value(u"@custname"_s), u"شرکت پخش آریا"_s);
+    EXPECT_TRUE(takeKept(reopened.Options).isEmpty());
 }

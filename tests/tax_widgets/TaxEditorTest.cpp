@@ -17,9 +17,11 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTest>
 
 #include "TaxApiTestSupport.h"
 #include "TaxQueueTestSupport.h"
+#include "foundation/QVDialogRules.h"
 #include "foundation/SolarCalendar.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVColorButton.h"
@@ -53,8 +55,9 @@ class TaxEditor : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TfrmQTaxSend::Links links;
         links.queue = &f.queue();
+        links.nextNumber = [this] { return numbering; };
+        links.numberToDocument = [this](const QString &file, const QString &number) { kept.append({file, number}); };
         editor = std::make_unique<TfrmQTaxSend>(links);
         QObject::connect(editor.get(), &TfrmQTaxSend::packQueued, editor.get(),
                          [this](const TLCSendPack &pack) { queued.append(pack); });
@@ -110,6 +113,11 @@ protected:
     }
 
     QueueFixture f{false};
+    TfrmQTaxSend::Links links;
+    // What the options' numbering gives next; empty while it numbers nothing.
+    Durvan::Result<QString> numbering = QString();
+    // The numbers written back into documents, with their files.
+    QList<std::pair<QString, QString>> kept;
     std::unique_ptr<TfrmQTaxSend> editor;
     QList<TLCSendPack> queued;
 };
@@ -146,6 +154,129 @@ TEST_F(TaxEditor, AnInvoiceNumberedBySavingShowsOrAnnouncesItsNumber)
     fill.header.numberOnSave = false;
     editor->FillFromInvoice(fill);
     EXPECT_TRUE(edit(u"edtNO"_s)->placeholderText().isEmpty());
+}
+
+// The number registered with the tax system is the printed invoice's: the document's own, or,
+// for a document without one, the one typed here, which the document then takes.
+TEST_F(TaxEditor, TheNumberSentIsTheDocumentsOwnOrGoesBackIntoTheDocument)
+{
+    struct Case
+    {
+        const char *what;
+        QString documentNumber;
+        QString typed;
+        quint64 sent;
+        QList<std::pair<QString, QString>> kept;
+    };
+    const QString file = u"/docs/invoice.qkf"_s;
+    const QList<Case> cases{
+        {"the document's number, which typing does not change", u"57"_s, u"9"_s, 57, {}},
+        {"no number in the document: the typed one goes back", QString(), u"12"_s, 12, {{file, u"12"_s}}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        kept.clear();
+        queued.clear();
+        editor = std::make_unique<TfrmQTaxSend>(links);
+        QObject::connect(editor.get(), &TfrmQTaxSend::packQueued, editor.get(),
+                         [this](const TLCSendPack &pack) { queued.append(pack); });
+        TaxEditorFill fill;
+        fill.header.number = c.documentNumber;
+        fill.header.date = editor->GetControlValueByFieldName(u"indatim"_s);
+        fill.pack.FileName = file;
+        fill.bodyRows = {QStringList()};
+        editor->FillFromInvoice(fill);
+        fillValidSale();
+        editor->show();
+        QLineEdit *number = edit(u"edtNO"_s);
+        EXPECT_EQ(number->text(), c.documentNumber);
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClicks(number, c.typed);
+        cycle();
+        send();
+        ASSERT_EQ(queued.size(), 1) << errors().join(u'|').toStdString();
+        EXPECT_EQ(queued.first().Invoice.header.inno, u"%1"_s.arg(c.sent, 10, 16, QChar(u'0')).toUpper());
+        EXPECT_EQ(kept, c.kept);
+    }
+
+    // A correction is an invoice of its own: it takes a new number, and the document keeps its.
+    editor = std::make_unique<TfrmQTaxSend>(links);
+    TaxEditorFill fill;
+    fill.header.number = u"57"_s;
+    fill.pack.FileName = file;
+    editor->FillFromInvoice(fill);
+    list(u"cmbIns"_s)->setCurrentIndex(1);
+    EXPECT_FALSE(edit(u"edtNO"_s)->isReadOnly());
+    list(u"cmbIns"_s)->setCurrentIndex(0);
+    EXPECT_TRUE(edit(u"edtNO"_s)->isReadOnly());
+    EXPECT_EQ(edit(u"edtNO"_s)->text(), u"57"_s);
+}
+
+// "شماره جدید" and a new editor's number come from the options' numbering; with it off the box
+// stays empty and says why, and a failing counter is told, never a made-up number.
+TEST_F(TaxEditor, ANewNumberComesFromTheNumberingOrTheBoxSaysWhyItIsEmpty)
+{
+    QStringList said;
+    Durvan::setDialogAnswerer([&said](TQVDForm &box) {
+        said.append(box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName))->text());
+    });
+    TaxEditorKeeper keeper(links);
+    struct Case
+    {
+        const char *what;
+        Durvan::Result<QString> numbering;
+        QString number;
+        QString placeholder;
+    };
+    const QList<Case> cases{
+        {"numbered", QString(u"1403-205"_s), u"1403205"_s, QString()},
+        {"numbering off", QString(), QString(), TaxEditorTexts::NumberingOff()},
+        {"a counter that cannot move", Durvan::makeError(2, u"counter full"_s), QString(), u"counter full"_s},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        numbering = c.numbering;
+        said.clear();
+        keeper.ShowForManualEntry();
+        TfrmQTaxSend *manual = keeper.Editor();
+        ASSERT_NE(manual, nullptr);
+        auto *box = manual->findChild<QLineEdit *>(u"edtNO"_s);
+        EXPECT_EQ(box->text(), c.number);
+        EXPECT_EQ(box->placeholderText(), c.placeholder);
+        manual->btnNewNumberClick();
+        EXPECT_EQ(box->text(), c.number);
+        EXPECT_EQ(said, c.number.isEmpty() ? QStringList{c.placeholder} : QStringList());
+        manual->hide();
+    }
+    Durvan::setDialogAnswerer({});
+}
+
+// A hand-typed invoice starts empty, whatever the last editor held: after a cancellation it is
+// no cancellation, and its number is not the creation's "100", which any invoice may have.
+TEST_F(TaxEditor, ManualEntryAfterACancellationOpensANewEmptyEditor)
+{
+    numbering = QString(u"731"_s);
+    TaxEditorKeeper keeper(links);
+    TLCSendPack registered = f.pack(9);
+    keeper.ShowForCancellation(registered);
+    TfrmQTaxSend *cancelling = keeper.Editor();
+    ASSERT_NE(cancelling, nullptr);
+    EXPECT_EQ(cancelling->findChild<QComboBox *>(u"cmbIns"_s)->currentIndex(), 2);
+    cancelling->Grids().BodyModel().SetCell(SSTT, 1, u"کالا"_s);
+
+    numbering = QString(u"732"_s);
+    keeper.ShowForManualEntry();
+    TfrmQTaxSend *manual = keeper.Editor();
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(manual->findChild<QComboBox *>(u"cmbIns"_s)->currentIndex(), 0);
+    EXPECT_TRUE(manual->findChild<QLineEdit *>(u"edtIrtaxid"_s)->text().isEmpty());
+    EXPECT_EQ(manual->findChild<QLineEdit *>(u"edtNO"_s)->text(), u"732"_s);
+    EXPECT_TRUE(manual->Grids().BodyModel().Cell(SSTT, 1).isEmpty());
+    EXPECT_FALSE(manual->SendPack().Uid.has_value());
+    manual->hide();
 }
 
 TEST_F(TaxEditor, CancellationCarriesOnlyItsFields)

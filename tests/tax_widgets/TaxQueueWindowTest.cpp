@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -392,6 +393,45 @@ TEST_F(TaxQueueWindow, BulkAddQueuesEveryRowOrShowsWhyNot)
     window.btnAddFromExcelClick();
     EXPECT_EQ(import.shownTargets, 0);
     EXPECT_EQ(messages, QStringList{u"کلید خصوصی ارتباط  فروشنده وارد نشده است"_s});
+}
+
+TEST_F(TaxQueueWindow, AWaitingRowSaysWhenItIsAskedNextAndAWrappedLogLineLeavesTheButtons)
+{
+    const qint64 pending = f.add(f.pack(1));
+    const qint64 queued = f.add(f.pack(2));
+    f.setRow(pending, TLCSendStatus::ssPending, f.clock, u"در صف پردازش"_s);
+    const auto window = makeWindow();
+    window->show();
+    waitForPage(*window);
+    const auto statusCell = [&window](qint64 id) {
+        for (int g = 0; g < window->lvMain->topLevelItemCount(); ++g)
+            for (int r = 0; r < window->lvMain->topLevelItem(g)->childCount(); ++r)
+                if (window->lvMain->topLevelItem(g)->child(r)->text(6).toLongLong() == id)
+                    return window->lvMain->topLevelItem(g)->child(r)->text(
+                        static_cast<int>(TSendColumns::scStatus_msg));
+        return QString();
+    };
+    const qint64 next = f.clock + f.queue().timing().pollDelaySeconds(TLCSendStatus::ssPending);
+    EXPECT_EQ(statusCell(pending),
+              TaxQueueWindowTexts::NextInquiry(TLCUtils::UnixUTCToLocalFDateTime(next, true)) + u"در صف پردازش"_s);
+    EXPECT_EQ(statusCell(queued), QString()) << "a row still to be sent is asked about by nobody";
+
+    window->resize(968, 587);
+    QApplication::processEvents();
+    const int buttonHeight = window->btnNextPage->height();
+    QString longLine;
+    for (int i = 0; i < 12; ++i)
+        longLine += u"ارسال صورتحساب با شکست مواجه شد : خطای 0100. شناسه کالا معتبر نیست "_s;
+    f.queue().Log(longLine);
+    // The layout as the next paint finds it.
+    for (int i = 0; i < 3; ++i)
+    {
+        QApplication::processEvents();
+        window->layout()->activate();
+    }
+    ASSERT_GT(window->lblStatus->height(), window->lblStatus->fontMetrics().height() * 2) << "the line wraps";
+    EXPECT_EQ(window->btnNextPage->height(), buttonHeight);
+    EXPECT_EQ(window->btnPrvPage->height(), buttonHeight);
 }
 
 // Renders the window and the status list in both themes. With DURVAN_PICTURES set, the pictures

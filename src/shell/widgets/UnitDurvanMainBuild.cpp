@@ -73,6 +73,8 @@ const QString G_TOOLS = u"ابزار"_s;
 const QString G_PRINT = u"چاپ"_s;
 const QString G_EXPORT = u"خروجی فایل"_s;
 const QString G_SERVICES = u"سرویس ها"_s;
+const QString G_TAX = u"سامانه مودیان"_s;
+const QString G_SMS = u"سرویس پیامک"_s;
 const QString G_OPTIONS = u"تنظیمات"_s;
 const QString G_NUMBERING = u"شماره گذاری"_s;
 const QString G_VIEW = u"نمایش"_s;
@@ -131,11 +133,11 @@ const QList<ActionDef> &actionDefs()
         {ACTION(actJPG), Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
         {ACTION(actBMP), Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
         {ACTION(actGIF), Tab::Output, G_EXPORT, Size::Small, false, SP::SP_FileIcon, {}, {}},
-        {ACTION(actTaxSend), Tab::Output, G_SERVICES, Size::Large, false, SP::SP_ArrowUp, {}, {}},
-        {ACTION(actTaxStatus), Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
-        {ACTION(actQTaxStatus), Tab::Output, G_SERVICES, Size::Small, false, SP::SP_DialogApplyButton, {}, {}},
-        {ACTION(actServiceSendSMS), Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
-        {ACTION(actServiceSendSMSAd), Tab::Output, G_SERVICES, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
+        {ACTION(actTaxSend), Tab::Output, G_TAX, Size::Large, false, SP::SP_ArrowUp, {}, {}},
+        {ACTION(actTaxStatus), Tab::Output, G_TAX, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
+        {ACTION(actQTaxStatus), Tab::Output, G_TAX, Size::Small, false, SP::SP_DialogApplyButton, {}, {}},
+        {ACTION(actServiceSendSMS), Tab::Output, G_SMS, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
+        {ACTION(actServiceSendSMSAd), Tab::Output, G_SMS, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
         {ACTION(actServiceStatus), Tab::None, {}, Size::Hidden, false, SP::SP_MessageBoxInformation, {}, {}},
         {ACTION(actCardPayDoPay), Tab::Output, G_SERVICES, Size::Large, false, SP::SP_DialogApplyButton, u"پرداخت با کارتخوان"_s, QKeySequence(u"F12"_s)},
         {ACTION(actCardPayAddDevice), Tab::Output, G_SERVICES, Size::Small, false, SP::SP_FileDialogNewFolder, {}, {}},

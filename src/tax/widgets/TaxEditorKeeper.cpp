@@ -19,25 +19,31 @@ ITaxEditorWindow &TaxEditorKeeper::NewEditor(std::function<void()> showMap)
     return *m_editor;
 }
 
-TfrmQTaxSend &TaxEditorKeeper::current()
+TfrmQTaxSend &TaxEditorKeeper::fresh()
 {
-    if (!m_editor)
-        m_editor = new TfrmQTaxSend(m_links);
+    // Whatever the last editor held (another invoice's lines, a cancellation's reference) is no
+    // part of the next one.
+    delete m_editor;
+    m_editor = new TfrmQTaxSend(m_links);
     return *m_editor;
 }
 
 void TaxEditorKeeper::ShowForManualEntry()
 {
-    TfrmQTaxSend &editor = current();
+    TfrmQTaxSend &editor = fresh();
     editor.LoadBaseDataFromMainForm();
+    // The open invoice's number belongs to that invoice: a hand-typed one takes its own.
+    editor.TakeNewNumber();
     editor.show();
     editor.raise();
 }
 
 void TaxEditorKeeper::ShowForCancellation(const TLCSendPack &pack)
 {
-    TfrmQTaxSend &editor = current();
+    TfrmQTaxSend &editor = fresh();
     editor.LoadForCancellation(pack);
+    // The cancellation is an invoice of its own: its serial, and so its tax number, is new.
+    editor.TakeNewNumber();
     editor.show();
     editor.raise();
 }

@@ -6,9 +6,8 @@
 #include "tax/TaxQueueHost.h"
 #include "tax/widgets/UnitfrmQTaxSend.h"
 
-// Keeps the one tax invoice editor of the run for both of its openers: the column map's send
-// makes a fresh one (the one before goes), the queue window's manual entry and cancellation
-// reuse the one there is.
+// Keeps the one tax invoice editor of the run for its openers: each opening makes a fresh one
+// (the one before goes), so no invoice starts from what the last one left.
 class TaxEditorKeeper final : public ITaxEditorFactory, public ITaxInvoiceEditor
 {
 public:
@@ -25,7 +24,7 @@ public:
     TfrmQTaxSend *Editor() const { return m_editor; }
 
 private:
-    TfrmQTaxSend &current();
+    TfrmQTaxSend &fresh();
 
     TfrmQTaxSend::Links m_links;
     QPointer<TfrmQTaxSend> m_editor;

@@ -236,14 +236,15 @@ QWidget *TfrmQTax::buildBottomBar()
                               + u"; background: white; color: black; }"_s);
     btnNextPage = colorButton(u"btnNextPage"_s, TaxQueueWindowTexts::NextPage(), bar);
 
-    row->addWidget(lblRowPerPage);
-    row->addWidget(cmbRowPerPage);
+    // A log line that wraps makes the bar taller; the controls beside it keep their own height.
+    row->addWidget(lblRowPerPage, 0, Qt::AlignVCenter);
+    row->addWidget(cmbRowPerPage, 0, Qt::AlignVCenter);
     row->addSpacing(8);
-    row->addWidget(prgQueued);
+    row->addWidget(prgQueued, 0, Qt::AlignVCenter);
     row->addWidget(lblStatus, 1);
-    row->addWidget(btnPrvPage);
-    row->addWidget(edtCurPage);
-    row->addWidget(btnNextPage);
+    row->addWidget(btnPrvPage, 0, Qt::AlignVCenter);
+    row->addWidget(edtCurPage, 0, Qt::AlignVCenter);
+    row->addWidget(btnNextPage, 0, Qt::AlignVCenter);
 
     connect(btnPrvPage, &TQVColorButton::OnClick, this, &TfrmQTax::btnPrvPageClick);
     connect(btnNextPage, &TQVColorButton::OnClick, this, &TfrmQTax::btnNextPageClick);
@@ -387,10 +388,15 @@ void TfrmQTax::applyPage(const QList<TaxQueueRow> &rows)
         }
         TDataItem item = MakeDataItem(row, ReadSendPack(row.data));
         item.GroupID = static_cast<int>(m_groups.size()) - 1;
+        // A row waiting for the tax system says when it is asked about again, so a long wait is
+        // seen to be one.
+        QString statusCell = item.Status_msg.simplified();
+        if (const std::optional<qint64> next = NextInquiry(row, m_queue.timing()))
+            statusCell.prepend(
+                TaxQueueWindowTexts::NextInquiry(TLCUtils::UnixUTCToLocalFDateTime(static_cast<quint64>(*next), true)));
         auto *entry = new QTreeWidgetItem(group, QStringList{item.Date, item.Inno, QString::number(row.status),
                                                              row.ins ? QString::number(*row.ins) : QString(),
-                                                             item.Status_msg.simplified(), item.Last_Request,
-                                                             QString::number(row.id)});
+                                                             statusCell, item.Last_Request, QString::number(row.id)});
         for (int c = 0; c < ID_COLUMN; ++c)
             entry->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         entry->setToolTip(static_cast<int>(TSendColumns::scStatus_msg), item.Status_msg);

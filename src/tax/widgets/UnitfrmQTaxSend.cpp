@@ -488,6 +488,17 @@ void TfrmQTaxSend::applyVisibilityRules(QObject *sender)
     edtIndatimTime->setVisible(m_visibility.issueTimeShown);
     if (auto *clock = findChild<QLabel *>(u"edtIndatimClock"_s))
         clock->setVisible(m_visibility.issueTimeShown);
+    // A main invoice goes out under its document's number: the box shows it and takes no other.
+    // A correction or a return is an invoice of its own and takes a new number.
+    if (auto *number =
+            qobject_cast<QLineEdit *>(GetControlByFieldName(QString::fromUtf16(TaxEditorFieldTable::NumberField))))
+    {
+        const bool documents = !m_documentNumber.isEmpty() && choice.ins == 0;
+        if (documents && number->text() != m_documentNumber)
+            number->setText(m_documentNumber);
+        number->setReadOnly(documents);
+        number->setToolTip(documents ? TaxEditorTexts::DocumentNumber() : QString());
+    }
     --m_quiet;
 }
 

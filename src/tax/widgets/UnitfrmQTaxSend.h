@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "foundation/Result.h"
 #include "foundation/widgets/QVUI.h"
 #include "sheet/MoneyFormat.h"
 #include "tax/ITaxEditorWindow.h"
@@ -48,8 +49,13 @@ public:
         TaxSendQueue *queue = nullptr;
         // The main window's seller profile and report values.
         ITaxQueueHost *host = nullptr;
-        // The next invoice number of the chosen seller profile; the numbering advances.
-        std::function<QString()> nextNumber;
+        // The next invoice number of the chosen seller profile; the numbering advances. Empty
+        // when the options number no invoice; an error when the counter cannot move.
+        std::function<Durvan::Result<QString>()> nextNumber;
+        // Writes the number an invoice went out with into its document, which had none.
+        std::function<void(const QString &fileName, const QString &number)> numberToDocument;
+        // Keeps the goods ids an invoice went out with for the goods they belong to.
+        std::function<void(const QList<TaxGoodsId> &ids)> keepGoodsIds;
         ITaxSpreadsheetImport *spreadsheetImport = nullptr;
         // Shows the send queue's window after a send.
         std::function<void()> showQueue;
@@ -81,6 +87,9 @@ public:
     void LoadBaseDataFromMainForm();
     // Loads a registered invoice's pack for its cancellation.
     void LoadForCancellation(const TLCSendPack &pack);
+    // A number of its own for an invoice no document holds: the numbering's next, or an empty
+    // box that says why.
+    void TakeNewNumber();
 
     // ---- commands ----
     void btnSendClick();
@@ -122,6 +131,9 @@ private:
     void takeCycle(TaxCycleResult result, const TaxEditorValues &values);
     // Runs cycles until the totals stop changing, so a send queues what the user sees.
     void settle();
+    // The goods ids of the body rows, each with the goods it was filled for (found again by its
+    // description, since rows may move).
+    QList<TaxGoodsId> goodsIds() const;
     int listIndex(const QString &field) const;
     void tmrVerifyTimer();
     void dtsLogClick();
@@ -160,4 +172,10 @@ private:
     TaxEditorGrids *m_grids = nullptr;
     // The decimals of the invoice the editor was filled from.
     MoneyFormat m_money;
+    // The number of the document the editor was filled from; a main invoice goes out under it.
+    QString m_documentNumber;
+    // The document had no number: the one the invoice goes out with is written into it.
+    bool m_numberToDocument = false;
+    // The goods of the rows the editor was filled with, by row.
+    QList<TaxGoodsId> m_goods;
 };

@@ -23,7 +23,9 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/QVUI.h"
+#include "sheet/QVGrideModel.h"
 #include "tax/LevycoreApiClient.h"
+#include "tax/TaxAutoCalc.h"
 #include "tax/TaxEditorFields.h"
 #include "tax/TaxEditorRules.h"
 #include "tax/TaxEditorTexts.h"
@@ -267,15 +269,52 @@ void TfrmQTaxSend::btnSendClick()
     // A pack queued again, a cancellation among them, is a new request to the tax system.
     pack.Uid = TLCUtils::GenerateUID();
     m_pack.Uid = pack.Uid;
+    // A main invoice of a document without a number goes out under the number typed here; the
+    // document takes it, so the printed invoice and the registered one agree.
+    const QString toDocument = m_numberToDocument && listIndex(u"ins"_s) == 0 && !pack.FileName.trimmed().isEmpty()
+                                   ? GetControlValueByFieldName(QString::fromUtf16(TaxEditorFieldTable::NumberField))
+                                   : QString();
+    const QList<TaxGoodsId> goods = goodsIds();
     const QPointer<TfrmQTaxSend> self(this);
-    m_links.queue->AddSendPack(pack, true, [self, pack](const Durvan::Result<QList<qint64>> &ids) {
+    m_links.queue->AddSendPack(pack, true, [self, pack, toDocument, goods](const Durvan::Result<QList<qint64>> &ids) {
         if (!self || !ids.ok())
             return;
+        if (!goods.isEmpty() && self->m_links.keepGoodsIds)
+            self->m_links.keepGoodsIds(goods);
+        if (!toDocument.isEmpty() && self->m_links.numberToDocument)
+        {
+            self->m_links.numberToDocument(pack.FileName, toDocument);
+            self->m_documentNumber = toDocument;
+            self->m_numberToDocument = false;
+        }
         emit self->packQueued(pack);
         if (self->m_links.showQueue)
             self->m_links.showQueue();
         self->hide();
     });
+}
+
+QList<TaxGoodsId> TfrmQTaxSend::goodsIds() const
+{
+    QList<TaxGoodsId> ids;
+    const TQVGrideModel &body = m_grids->BodyModel();
+    for (int row = 1; row <= body.DataRowCount(); ++row)
+    {
+        TaxGoodsId goods{QString(), body.Cell(TaxBodyField::sstt + 1, row).trimmed(),
+                         body.Cell(TaxBodyField::sstid + 1, row).trimmed()};
+        if (goods.id.isEmpty() || goods.description.isEmpty())
+            continue;
+        for (const TaxGoodsId &filled : m_goods)
+        {
+            if (filled.description == goods.description)
+            {
+                goods.code = filled.code;
+                break;
+            }
+        }
+        ids.append(goods);
+    }
+    return ids;
 }
 
 // ---- inquiry and numbering ----
@@ -316,8 +355,33 @@ void TfrmQTaxSend::btnNewNumberClick()
 {
     if (!m_links.nextNumber)
         return;
-    SetValueField(QString::fromUtf16(TaxEditorFieldTable::NumberField),
-                  Durvan::CleanNumberText(m_links.nextNumber(), true, false));
+    const Durvan::Result<QString> number = m_links.nextNumber();
+    if (!number)
+    {
+        Durvan::ShowMessageDialog(number.error().message, QString(), 0);
+        return;
+    }
+    const QString digits = Durvan::CleanNumberText(number.value(), true, false);
+    if (digits.isEmpty())
+    {
+        Durvan::ShowMessageDialog(TaxEditorTexts::NumberingOff(), QString(), 0);
+        return;
+    }
+    SetValueField(QString::fromUtf16(TaxEditorFieldTable::NumberField), digits);
+}
+
+void TfrmQTaxSend::TakeNewNumber()
+{
+    const QString field = QString::fromUtf16(TaxEditorFieldTable::NumberField);
+    const Durvan::Result<QString> number =
+        m_links.nextNumber ? m_links.nextNumber() : Durvan::Result<QString>(QString());
+    const QString digits = number ? Durvan::CleanNumberText(number.value(), true, false) : QString();
+    SetValueField(field, digits);
+    if (auto *box = qobject_cast<QLineEdit *>(GetControlByFieldName(field)))
+        box->setPlaceholderText(!number            ? number.error().message
+                                : digits.isEmpty() ? TaxEditorTexts::NumberingOff()
+                                                   : QString());
+    DataChanged();
 }
 
 void TfrmQTaxSend::applyHeader(const TaxEditorHeader &header)
@@ -364,6 +428,9 @@ void TfrmQTaxSend::FillFromInvoice(const TaxEditorFill &fill)
 {
     m_money.decimals = fill.moneyDecimals;
     m_grids->SetBodyRows(fill.bodyRows);
+    m_goods = fill.goods;
+    m_documentNumber = fill.header.numberOnSave ? QString() : fill.header.number;
+    m_numberToDocument = fill.header.number.isEmpty() && !fill.header.numberOnSave;
     applyHeader(fill.header);
     m_pack.Url = fill.pack.Url;
     m_pack.ClientId = fill.pack.ClientId;
@@ -371,6 +438,15 @@ void TfrmQTaxSend::FillFromInvoice(const TaxEditorFill &fill)
     m_pack.PrivateKey = fill.pack.PrivateKey;
     m_pack.FileName = fill.pack.FileName;
     mnuShowMap->setEnabled(true);
+    if (fill.header.revision)
+    {
+        // A correction or cancellation of the registered invoice: its own subject, the
+        // registered tax number as its reference, and a serial of its own.
+        SetValueField(u"ins"_s, QString::number(fill.header.revision->subject - 1));
+        SetFieldText(u"irtaxid"_s, fill.header.revision->reference);
+        m_numberToDocument = false;
+        TakeNewNumber();
+    }
     DataChanged();
 }
 

@@ -127,4 +127,9 @@ QString ResendQuestion()
            + u"توصیه میشود از این گزینه بعد از حداقل یک روز ماندن در وضعیت پردازش سامانه استفاده کنید و از ارسال تعداد زیاد آن بپرهیزید."_s
            + u"\r\n"_s + u"آیا از انجام آن مطمئنید؟"_s;
 }
+
+QString NextInquiry(const QString &when)
+{
+    return u"استعلام بعدی: %1 — "_s.arg(when);
+}
 } // namespace TaxQueueWindowTexts

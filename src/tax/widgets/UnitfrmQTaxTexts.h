@@ -37,4 +37,6 @@ QString WrongState(const QString &statusText);
 QString SuccessText();
 QString PendingText();
 QString ResendQuestion();
+// The start of a waiting row's status cell: when it is asked about next.
+QString NextInquiry(const QString &when);
 } // namespace TaxQueueWindowTexts
