@@ -264,16 +264,18 @@ TEST_F(TypedInvoiceJourney, KeysGoFromCellToCellAndDownOpensTheSixthLine)
 TEST_F(TypedInvoiceJourney, ARowEmptiedAgainShowsNoResults)
 {
     ASSERT_FALSE(startProgram());
+    // Each edit ends with a click on the next row, so the unit keeps no default and the row
+    // holds nothing but what is typed here.
     goTo(COUNT, 1);
     type(u"۲"_s);
-    press(Qt::Key_Tab);
+    goTo(SHARH, 2);
     ASSERT_EQ(invoice().Cell(0, PRICE, 1), u"0"_s) << "a count and no price gives a price of 0";
 
+    // Typing over the count and rubbing it out empties the row again.
     goTo(COUNT, 1);
-    press(Qt::Key_F2);
-    press(Qt::Key_A, Qt::ControlModifier);
+    type(u"۳"_s);
     press(Qt::Key_Backspace);
-    press(Qt::Key_Tab);
+    goTo(SHARH, 2);
     ASSERT_TRUE(invoice().Cell(0, COUNT, 1).isEmpty());
     for (const int col : {PRICE, TAKHFIF, MALIYAT, TOTAL})
         EXPECT_EQ(invoice().Cell(0, col, 1), QString()) << col;
