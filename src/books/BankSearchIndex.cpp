@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "foundation/SearchDigits.h"
+
 namespace
 {
 // Room kept per item when the texts are written whole, about what the goods of a shop need.
@@ -100,7 +102,7 @@ BankSearchIndex::Entry BankSearchIndex::write(const TDataMem &item)
             const std::size_t at = m_text.size();
             m_text.resize(at + static_cast<std::size_t>(text.size()));
             std::transform(text.cbegin(), text.cend(), m_text.begin() + static_cast<std::ptrdiff_t>(at),
-                           [](QChar c) { return FoldSearchUnit(c.unicode()); });
+                           [](QChar c) { return FoldSearchUnit(LatinDigitUnit(c.unicode())); });
         }
         const std::size_t length = m_text.size() - start;
         if (length > std::numeric_limits<quint16>::max())

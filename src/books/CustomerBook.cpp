@@ -14,6 +14,7 @@
 #include "books/CustomerIndex.h"
 #include "foundation/Logging.h"
 #include "foundation/ProfilePermissions.h"
+#include "foundation/SearchDigits.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::CustomerBookSql;
@@ -102,6 +103,21 @@ QString likePattern(const QString &text)
         escaped += c;
     }
     return u'%' + escaped + u'%';
+}
+
+// A searched column as the search compares it: Persian and Arabic-Indic digits made ASCII, as the
+// search text is. A blob stays as it is where this SQLite never matches blobs with LIKE.
+QString searchedColumnSql(const QString &column)
+{
+    QString folded = column;
+    for (const char16_t zero : {char16_t(0x06F0), char16_t(0x0660)})
+    {
+        for (char16_t digit = 0; digit < 10; ++digit)
+            folded = u"replace("_s + folded + u", '"_s + QChar(char16_t(zero + digit)) + u"', '"_s
+                     + QChar(char16_t(u'0' + digit)) + u"')"_s;
+    }
+    return u"(CASE WHEN typeof("_s + column + u") = 'blob' AND NOT (x'41' LIKE 'A') THEN "_s + column + u" ELSE "_s
+           + folded + u" END)"_s;
 }
 
 // Every text column is declared TEXT, so codes and numbers keep their leading zeros.
@@ -397,10 +413,10 @@ Result<QSqlQuery> CustomerBook::selectQuery(const QString &searchText, CustomerS
     if (!searchText.isEmpty())
     {
         QStringList conditions;
-        const QString pattern = likePattern(searchText);
+        const QString pattern = likePattern(LatinDigits(searchText));
         for (const QString &column : SEARCHED_COLUMNS)
         {
-            conditions.append(column + u" LIKE ? ESCAPE '\\'"_s);
+            conditions.append(searchedColumnSql(column) + u" LIKE ? ESCAPE '\\'"_s);
             values.append(pattern);
         }
         sql += u" WHERE "_s + conditions.join(u" OR "_s);

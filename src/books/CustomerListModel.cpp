@@ -133,7 +133,10 @@ bool CustomerListModel::insertRows(int row, int count, const QModelIndex &parent
         return false;
     m_rowsChanging = true;
     beginInsertRows(QModelIndex(), row, row);
-    m_rows.emplace_back();
+    // A new customer is of the kind the window offers first, as its kind box shows it.
+    CustomerRecord fresh;
+    fresh.CustType = CustomerKinds().first();
+    m_rows.emplace_back(fresh);
     endInsertRows();
     m_rowsChanging = false;
     setPending(Pending{row, CustomerRow()});

@@ -8,6 +8,7 @@
 #include "books/BankSearchIndex.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/SearchDigits.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::BankField;
@@ -175,6 +176,12 @@ bool onlyNumberCharacters(const QString &text)
     return true;
 }
 
+// A field's unit as the search compares it: case-folded, with digits of every form made ASCII.
+char16_t foldUnit(char16_t c)
+{
+    return Durvan::FoldSearchUnit(Durvan::LatinDigitUnit(c));
+}
+
 // `folded` is the search text already case-folded and free of surrogates, so folding the field
 // unit by unit finds what a case-blind comparison finds.
 bool matchFolded(QStringView fieldText, QStringView folded, bool startWith)
@@ -186,10 +193,10 @@ bool matchFolded(QStringView fieldText, QStringView folded, bool startWith)
     const qsizetype lastStart = startWith ? 0 : n - m;
     for (qsizetype i = 0; i <= lastStart; ++i)
     {
-        if (Durvan::FoldSearchUnit(fieldText[i].unicode()) != folded[0].unicode())
+        if (foldUnit(fieldText[i].unicode()) != folded[0].unicode())
             continue;
         qsizetype j = 1;
-        while (j < m && Durvan::FoldSearchUnit(fieldText[i + j].unicode()) == folded[j].unicode())
+        while (j < m && foldUnit(fieldText[i + j].unicode()) == folded[j].unicode())
             ++j;
         if (j == m)
             return true;
@@ -197,15 +204,25 @@ bool matchFolded(QStringView fieldText, QStringView folded, bool startWith)
     return false;
 }
 
+// Digits of either form find the same goods: the search text is held with ASCII digits, as the
+// fields are compared.
+Durvan::BankSearch::Options withLatinDigits(Durvan::BankSearch::Options options)
+{
+    options.text = Durvan::LatinDigits(std::move(options.text));
+    return options;
+}
+
 bool hasSurrogates(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
 }
 
+// `searchText` has its digits made ASCII already; the field's are made so here.
 bool matchText(QStringView fieldText, QStringView searchText, bool startWith)
 {
-    return startWith ? fieldText.startsWith(searchText, Qt::CaseInsensitive)
-                     : fieldText.contains(searchText, Qt::CaseInsensitive);
+    const QString field = Durvan::LatinDigits(fieldText.toString());
+    return startWith ? field.startsWith(searchText, Qt::CaseInsensitive)
+                     : field.contains(searchText, Qt::CaseInsensitive);
 }
 } // namespace
 
@@ -371,7 +388,7 @@ bool TDataMem::MatchBankFilter(const QString &iStr, int iField, bool iStartWith)
 {
     if (iStr.trimmed().isEmpty())
         return true;
-    return matchText(GetByIndex(iField), iStr, iStartWith);
+    return matchText(GetByIndex(iField), Durvan::LatinDigits(iStr), iStartWith);
 }
 
 bool TDataMem::Search(const QString &iStr, bool iAdvSearch, const QString &iPrice, int iPriceSel,
@@ -385,7 +402,7 @@ bool TDataMem::Search(const QString &iStr, bool iAdvSearch, const QString &iPric
 namespace Durvan
 {
 BankSearch::BankSearch(Options options)
-    : m_options(std::move(options)), m_textPassesAll(m_options.text.trimmed().isEmpty()),
+    : m_options(withLatinDigits(std::move(options))), m_textPassesAll(m_options.text.trimmed().isEmpty()),
       m_textCouldBeNumber(onlyNumberCharacters(m_options.text)),
       m_folded(!m_textPassesAll && !hasSurrogates(m_options.text) ? m_options.text.toCaseFolded() : QString()),
       m_priceActive(m_options.advSearch && !m_options.price.trimmed().isEmpty())

@@ -284,4 +284,8 @@ public:
     virtual QString GetText() const = 0;
     virtual QStringList Parameters() const = 0;
     virtual quint32 PatternId() const = 0;
+    // What the confirmed window calls to queue the message before it closes, so that it can say
+    // what was queued; false when nothing was (the caller has said why). A window that never
+    // calls it leaves the queuing to its caller after it closed.
+    virtual void SetSender(std::function<bool()> /*send*/) {}
 };

@@ -95,6 +95,23 @@ QString SendRefusal(TSendSMSMode mode, const QString &singleNumber, const QStrin
     return QString();
 }
 
+QString SendSummary(const QStringList &queuedPhones, const QStringList &linesWithoutNumber)
+{
+    constexpr qsizetype LISTED = 10;
+    auto listed = [](const QStringList &items) {
+        QString text = items.mid(0, LISTED).join(u'\n');
+        if (items.size() > LISTED)
+            text += u'\n' + WebServiceTexts::SentSummaryMore.arg(items.size() - LISTED);
+        return text;
+    };
+    QStringList parts;
+    if (!queuedPhones.isEmpty())
+        parts << WebServiceTexts::SentSummaryQueued + u'\n' + listed(queuedPhones);
+    if (!linesWithoutNumber.isEmpty())
+        parts << WebServiceTexts::SentSummaryNoNumber + u'\n' + listed(linesWithoutNumber);
+    return parts.join(u"\n\n"_s);
+}
+
 QString TemplateRefusal(TSendSMSMode mode, const QString &name, const QString &text)
 {
     QStringList findings;

@@ -36,6 +36,10 @@ QString InfoLabel(const QString &preview);
 // Why a confirmed send window may not close yet; empty when it may.
 QString SendRefusal(TSendSMSMode mode, const QString &singleNumber, const QStringList &numberLines,
                     const QString &preview);
+// What the send window tells before it closes: the numbers the message was queued for (the first
+// few and how many more) and the lines that held no number, so nothing was sent to them.
+QString SendSummary(const QStringList &queuedPhones, const QStringList &linesWithoutNumber);
+
 // The template dialog's findings, one message per line; empty when the template may be kept.
 QString TemplateRefusal(TSendSMSMode mode, const QString &name, const QString &text);
 

@@ -7,6 +7,7 @@
 #include "books/BankFile.h"
 #include "books/BooksError.h"
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/SearchDigits.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -99,13 +100,14 @@ QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &fil
 {
     QList<int> rows;
     const BankSearch test(search);
+    const QString scanned = LatinDigits(search.text);
     const auto look = [&](int position) {
         const TDataMem &item = items.at(position);
         if (!passesFilter(item, filter, !allWarehouses))
             return;
         bool matches = false;
         if (barcode)
-            matches = item.Code.compare(search.text, Qt::CaseInsensitive) == 0;
+            matches = LatinDigits(item.Code).compare(scanned, Qt::CaseInsensitive) == 0;
         else
             matches = index ? test.matches(item, *index, position) : test.matches(item);
         if (matches)

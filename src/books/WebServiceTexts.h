@@ -9,6 +9,10 @@ namespace WebServiceTexts
 using namespace Qt::Literals::StringLiterals;
 
 inline const QString StatusQueue = u"در صف"_s;
+inline const QString SentSummaryQueued =
+    u"پیامک برای این شماره ها در صف ارسال قرار گرفت و وضعیت آن در فهرست پیامک ها دیده می شود:"_s;
+inline const QString SentSummaryNoNumber = u"این خطوط شماره ای ندارند و پیامکی برایشان ارسال نشد:"_s;
+inline const QString SentSummaryMore = u"و %1 مورد دیگر"_s;
 inline const QString StatusDoing = u"درحال درخواست"_s;
 inline const QString StatusRequested = u"درخواست شده"_s;
 inline const QString StatusDone = u"انجام شد"_s;

@@ -222,11 +222,41 @@ void CalculationDriver::CalcTable(int index)
         lastCopy = afterIf ? nullptr : table.CalculationAfterIf.get();
     else if (ifCalcs.Count() == 0 && table.Calculation->FormulsCount() > 0 && !calculation)
         lastCopy = table.Calculation.get();
+    // A row the user emptied again shows no results: what the formulas wrote while it held
+    // something goes with it. A row never calculated keeps what it was given.
+    const QSet<int> calculatedBefore = m_invoice.CalculatedRows(index);
+    QSet<int> calculatedNow;
+    QList<int> computed;
+    if (table.TableType == TTableType::ttNormal)
+    {
+        auto gather = [&computed, &grid](const TRowCalculations &calc) {
+            for (const int col : calc.DestCols.Items)
+            {
+                if (col >= 1 && col < grid.ColCount() && !computed.contains(col))
+                    computed.append(col);
+            }
+        };
+        gather(*table.Calculation);
+        gather(*table.CalculationAfterIf);
+        for (int k = 0; k < ifCalcs.Count(); ++k)
+            gather(ifCalcs.Item(k).CalcFormul);
+    }
     int lastRow = 0;
     for (int r = 1; r <= rows; ++r)
     {
         if (empty(r))
+        {
+            if (calculatedBefore.contains(r))
+            {
+                for (const int col : std::as_const(computed))
+                {
+                    if (!grid.Cell(col, r).isEmpty())
+                        grid.SetCell(col, r, QString());
+                }
+            }
             continue;
+        }
+        calculatedNow.insert(r);
         m_invoice.SetLastCalculatedRow(index, r);
         lastRow = r;
         if (calculation)
@@ -243,6 +273,7 @@ void CalculationDriver::CalcTable(int index)
         if (afterIf)
             check(table.CalculationAfterIf->CalculateRow(m_invoice.Context(), grid, r, index));
     }
+    m_invoice.SetCalculatedRows(index, std::move(calculatedNow));
     if (lastCopy && lastRow > 0)
         check(lastCopy->CalculateRow(m_invoice.Context(), grid, lastRow, index));
     writeSums(grid, index);

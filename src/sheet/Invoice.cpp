@@ -295,6 +295,15 @@ int Invoice::LastCalculatedRow(int tableIndex) const
     return m_lastRows.value(tableIndex, -1);
 }
 
+void Invoice::SetCalculatedRows(int tableIndex, QSet<int> rows)
+{
+    if (tableIndex < 0)
+        return;
+    if (tableIndex >= m_calculatedRows.size())
+        m_calculatedRows.resize(tableIndex + 1);
+    m_calculatedRows[tableIndex] = std::move(rows);
+}
+
 void Invoice::SetLastCalculatedRow(int tableIndex, int row)
 {
     if (tableIndex < 0)

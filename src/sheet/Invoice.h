@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include "sheet/CalculationDriver.h"
@@ -165,6 +166,10 @@ public:
     TQVLanguageType SheetLanguage() const override;
     // The calculation driver says which row of a table it calculates.
     void SetLastCalculatedRow(int tableIndex, int row);
+    // The data rows of a table the last calculation ran its row formulas over: a row among them
+    // that is empty now was emptied by the user, and its results go.
+    QSet<int> CalculatedRows(int tableIndex) const { return m_calculatedRows.value(tableIndex); }
+    void SetCalculatedRows(int tableIndex, QSet<int> rows);
 
     // Changes inside count as one: changed() and the recalculation come once, at the end of the
     // outermost batch, when anything changed.
@@ -204,7 +209,8 @@ private:
     FormulaContext m_context;
     QHash<QString, QString> m_header; // by the name as HeaderNames() spells it
     int m_activeTable = -1;
-    QList<int> m_lastRows; // by table; -1 for none
+    QList<int> m_lastRows;             // by table; -1 for none
+    QList<QSet<int>> m_calculatedRows; // by table
 
     CalculationOptions m_options;
     ICalculationMessages *m_messages = nullptr;

@@ -227,6 +227,9 @@ void CardPayController::showError(const QString &message)
 
 void CardPayController::handleResponse(bool payed, const QString &message, const TQVPCPOSResponseData &data)
 {
+    // The reader has answered: the attempt is over, whatever the answer, and the panel no
+    // longer tells of a connection while its outcome is shown.
+    m_view.HideProgress();
     if (!m_pending)
     {
         qCWarning(lcCardPay) << "an answer came for no payment of this window; it is not booked";

@@ -14,14 +14,13 @@ void TServiceSmsActions::actServiceSendSMSExecute()
     if (!form)
         return;
     form->SetPhone(m_values.CustomerMobile());
-    if (m_options.SmsApiChecked())
-    {
-        if (form->Show(TSendSMSMode::ssmSMS))
-            m_panel.SendPatternSMS(form->GetPhone(false), form->PatternId(), form->Parameters());
-        return;
-    }
-    if (form->Show(TSendSMSMode::ssmRemoteSMS))
-        m_panel.SendSMSAd(form->GetPhone(false), form->GetText(), TSendSMSMode::ssmRemoteSMS);
+    const bool api = m_options.SmsApiChecked();
+    ISendSmsForm &window = *form;
+    sendThrough(window, api ? TSendSMSMode::ssmSMS : TSendSMSMode::ssmRemoteSMS, [this, api, &window] {
+        if (api)
+            return m_panel.SendPatternSMS(window.GetPhone(false), window.PatternId(), window.Parameters());
+        return m_panel.SendSMSAd(window.GetPhone(false), window.GetText(), TSendSMSMode::ssmRemoteSMS);
+    });
 }
 
 void TServiceSmsActions::actServiceSendSMSAdExecute()
@@ -31,6 +30,20 @@ void TServiceSmsActions::actServiceSendSMSAdExecute()
         return;
     form->SetPhone(m_values.CustomerMobile());
     const TSendSMSMode mode = m_options.SmsApiChecked() ? TSendSMSMode::ssmSMSAd : TSendSMSMode::ssmRemoteSMSAd;
-    if (form->Show(mode))
-        m_panel.SendSMSAd(form->GetPhone(false), form->GetText(), mode);
+    ISendSmsForm &window = *form;
+    sendThrough(window, mode,
+                [this, mode, &window] { return m_panel.SendSMSAd(window.GetPhone(false), window.GetText(), mode); });
+}
+
+void TServiceSmsActions::sendThrough(ISendSmsForm &form, TSendSMSMode mode, const std::function<bool()> &queue)
+{
+    // The window queues the message itself, to tell what it queued before it closes; one that
+    // does not leaves it to be queued here once it is confirmed.
+    bool asked = false;
+    form.SetSender([&asked, &queue] {
+        asked = true;
+        return queue();
+    });
+    if (form.Show(mode) && !asked)
+        queue();
 }

@@ -22,6 +22,8 @@ public:
     void actServiceSendSMSAdExecute();
 
 private:
+    void sendThrough(ISendSmsForm &form, TSendSMSMode mode, const std::function<bool()> &queue);
+
     IWebServicePanel &m_panel;
     const IOptionsValues &m_options;
     const ISmsInvoiceValues &m_values;

@@ -741,3 +741,28 @@ TEST_F(CustomerBookTest, ABookGoesWhileReadingAhead)
     ASSERT_TRUE(book.open().ok());
     EXPECT_EQ(book.search(u"sara"_s, CustomerSort::CodeAscending).value().size(), 5000);
 }
+
+// A number typed with Persian (or Arabic-Indic) digits finds customers stored with ASCII ones and
+// the other way round, searched in memory and by SQLite alike.
+TEST_F(CustomerBookTest, DigitsOfEitherFormFindTheSameCustomers)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    ASSERT_TRUE(book.insert(customer(u"1"_s, u"Sara"_s, u"09121112233"_s)).ok());
+    ASSERT_TRUE(book.insert(customer(u"\u06f0\u06f7\u06f7"_s, u"Ali"_s)).ok());
+    ASSERT_TRUE(book.insert(customer(u"2"_s, u"Reza"_s, u"09351112233"_s)).ok());
+    const std::pair<QString, QStringList> cases[] = {
+        {u"\u06f0\u06f9\u06f1\u06f2"_s, {u"1"_s}},
+        {u"\u0660\u0669\u0661\u0662"_s, {u"1"_s}},
+        {u"0912"_s, {u"1"_s}},
+        {u"077"_s, {u"\u06f0\u06f7\u06f7"_s}},
+        {u"\u06f0\u06f7\u06f7"_s, {u"\u06f0\u06f7\u06f7"_s}},
+        {u"\u06f1\u06f1\u06f1\u06f2\u06f2\u06f3\u06f3"_s, {u"1"_s, u"2"_s}},
+    };
+    for (const auto &[text, codes] : cases)
+    {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(codesOf(book.search(text, CustomerSort::CodeAscending).value()), codes);
+        EXPECT_EQ(codesOf(book.searchInDatabase(text, CustomerSort::CodeAscending).value()), codes);
+    }
+}

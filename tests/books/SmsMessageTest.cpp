@@ -162,3 +162,31 @@ TEST(SmsNumbers, CustomerBookLinesFillNamesAndReportDuplicates)
     QStringList empty;
     EXPECT_EQ(SmsNumbers::CustomerAddMessage(SmsNumbers::AddCustomerLines(empty, {})), T::NothingToAdd + u'\n');
 }
+
+// The summary lists the numbers queued, the first ten and how many more, and the lines that held
+// no number.
+TEST(SmsRules, SendSummaryListsQueuedNumbersAndLinesWithoutOne)
+{
+    QStringList many;
+    for (int i = 0; i < 12; ++i)
+        many << u"0912000000"_s + QString::number(i);
+    struct Case
+    {
+        QStringList queued;
+        QStringList without;
+        QString summary;
+    };
+    const Case cases[] = {
+        {{u"09121234567"_s}, {}, WebServiceTexts::SentSummaryQueued + u"\n09121234567"_s},
+        {{u"09121234567"_s},
+         {u"abc"_s},
+         WebServiceTexts::SentSummaryQueued + u"\n09121234567\n\n"_s + WebServiceTexts::SentSummaryNoNumber
+             + u"\nabc"_s},
+        {many,
+         {},
+         WebServiceTexts::SentSummaryQueued + u'\n' + many.mid(0, 10).join(u'\n') + u'\n'
+             + WebServiceTexts::SentSummaryMore.arg(2)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SmsMessage::SendSummary(c.queued, c.without), c.summary);
+}

@@ -236,3 +236,43 @@ TEST(WarehouseSearch, FollowsTheWarehousesChanges)
     warehouse.ClearItems();
     EXPECT_EQ(run(u"3.5"_s), QList<int>());
 }
+
+// Codes and descriptions typed with Persian (or Arabic-Indic) digits find goods stored with ASCII
+// ones and the other way round: in a fresh search, through the kept texts, in one field, at the
+// start, and as a scanned code.
+TEST(WarehouseSearch, DigitsOfEitherFormFindTheSameGoods)
+{
+    QList<TDataMem> items = {goods(u"0912"_s), goods(u"\u06f0\u06f7\u06f7"_s), goods(u"K-5"_s)};
+    items[2].Sharh1 = u"دفتر \u06f1\u06f0\u06f0 برگ"_s;
+    struct Case
+    {
+        QString text;
+        int inItem;
+        bool startWith;
+        bool barcode;
+        QList<int> found;
+    };
+    const int code = bankFieldNumber(BankField::Code);
+    const Case cases[] = {
+        {u"\u06f0\u06f9\u06f1"_s, -1, false, false, {0}},
+        {u"\u0660\u0669\u0661\u0662"_s, code, true, false, {0}},
+        {u"077"_s, -1, false, false, {1}},
+        {u"\u06f7\u06f7"_s, code, false, false, {1}},
+        {u"100"_s, -1, false, false, {2}},
+        {u"\u06f1\u06f0\u06f0 \u0628"_s, -1, false, false, {2}},
+        {u"\u06f0\u06f9\u06f1\u06f2"_s, -1, false, true, {0}},
+        {u"077"_s, -1, false, true, {1}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.text.toStdString());
+        BankSearch::Options options;
+        options.text = c.text;
+        options.inItem = c.inItem;
+        options.startWith = c.startWith;
+        EXPECT_EQ(SearchedItems(items, {}, true, c.barcode, options), c.found);
+        WarehouseSearch kept;
+        kept.prepare(items);
+        EXPECT_EQ(kept.run(items, {}, true, c.barcode, options), c.found);
+    }
+}

@@ -444,3 +444,72 @@ TEST(CustomerListModel, EveryColumnShowsItsOwnStoredText)
         EXPECT_EQ(model.data(model.index(row, CustomerListModel::CustMobile)).toString(), u"09121234567"_s);
     }
 }
+
+namespace
+{
+// Keys as a Persian keyboard sends them: the character as text, with no key code.
+void typePersian(QWidget *to, const QString &text)
+{
+    for (const QChar c : text)
+    {
+        QTest::sendKeyEvent(QTest::Press, to, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, to, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+} // namespace
+
+// A phone or code typed with Persian digits finds the customers the book holds with ASCII ones,
+// and the other way round, in the window's search and in the invoice's quick pick.
+TEST_F(CustomerWindow, PersianDigitsFindTheSameCustomersAsAsciiOnes)
+{
+    addCustomers({customer(u"1"_s, u"الف"_s, u"09121112233"_s), customer(u"\u06f0\u06f7\u06f7"_s, u"ب"_s),
+                  customer(u"2"_s, u"پ"_s, u"09351112233"_s)});
+    const std::pair<QString, QStringList> cases[] = {
+        {u"\u06f0\u06f9\u06f1\u06f2"_s, {u"1"_s}},
+        {u"0912"_s, {u"1"_s}},
+        {u"077"_s, {u"\u06f0\u06f7\u06f7"_s}},
+    };
+    TfrmCust::setModalAnswerer([&](TfrmCust &shown) {
+        auto *search = child<QLineEdit>(u"edtSearch"_s);
+        for (const auto &[text, codes] : cases)
+        {
+            SCOPED_TRACE(text.toStdString());
+            search->clear();
+            search->setFocus();
+            typePersian(search, text);
+            QTest::keyClick(search, Qt::Key_Return);
+            QStringList found;
+            for (int row = 0; row < shown.model().rowCount(); ++row)
+                found.append(shown.model().record(row).CustCode);
+            EXPECT_EQ(found, codes);
+        }
+        QTest::keyClick(&shown, Qt::Key_Escape);
+    });
+    window->ShowModalWithMode(TCustFormMode::cmManage);
+
+    EXPECT_TRUE(window->AutoSreach(u"\u06f0\u06f9\u06f3\u06f5"_s));
+    EXPECT_EQ(handed.value(u"CustCode"_s), u"2"_s);
+}
+
+// New shows the kind a new customer gets, and Save keeps it.
+TEST_F(CustomerWindow, ANewCustomerIsOfTheKindTheWindowShows)
+{
+    addCustomers({customer(u"1"_s, u"قدیمی"_s, QString(), CustomerKinds().at(1))});
+    TfrmCust::setModalAnswerer([this](TfrmCust &shown) {
+        auto *kind = child<QComboBox>(u"dbcmbCustType"_s);
+        EXPECT_EQ(kind->currentText(), CustomerKinds().at(1));
+        QTest::keyClick(&shown, Qt::Key_F5);
+        EXPECT_EQ(kind->currentText(), CustomerKinds().first());
+        child<QLineEdit>(u"dbedtCustCode"_s)->setFocus();
+        QTest::keyClicks(child<QLineEdit>(u"dbedtCustCode"_s), u"2"_s);
+        QTest::keyClick(&shown, Qt::Key_F6);
+        EXPECT_FALSE(shown.model().hasPendingChanges());
+        QTest::keyClick(&shown, Qt::Key_Escape);
+    });
+    window->ShowModalWithMode(TCustFormMode::cmManage);
+    ASSERT_TRUE(window->book().open());
+    const QList<CustomerRecord> stored = window->book().search(u"2"_s, CustomerSort::CodeAscending).value();
+    window->CloseConnection();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().CustType, CustomerKinds().first());
+}

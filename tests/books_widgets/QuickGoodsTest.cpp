@@ -145,6 +145,40 @@ TEST_F(QuickGoods, ATileOrItsButtonsPutTheGoodsInWithTheirQuantity)
     EXPECT_TRUE(stored.first().contains(u"2\\r\\n12\\r\\n10"_s));
 }
 
+// With the pointer on a tile its count buttons show, but a click on the tile's face (its middle,
+// its caption) still puts in one: the buttons sit between the face's centre and the code, in a
+// narrow slider and a wide one, and stay large enough to hit.
+TEST_F(QuickGoods, AClickOnTheTilesFaceAddsOne)
+{
+    ASSERT_EQ(order({1}, 7), 1);
+    for (const int width : {221, 420})
+    {
+        SCOPED_TRACE(width);
+        panel->resize(width, 520);
+        QApplication::processEvents();
+        TQVQBankSliderButton *tile = panel->slider()->Items.at(0);
+        const QPoint middle = tile->rect().center();
+        QTest::mouseMove(tile, middle);
+        QApplication::processEvents();
+        const QList<QRect> buttons = tile->layoutActionButtons();
+        ASSERT_EQ(buttons.size(), 3);
+        for (const QRect &button : buttons)
+        {
+            EXPECT_GT(button.top(), middle.y());
+            EXPECT_FALSE(button.intersects(tile->keyArea()));
+            EXPECT_GE(button.width(), 20);
+        }
+        picks.clear();
+        QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, middle);
+        QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, QPoint(buttons.at(1).center().x(), middle.y()));
+        QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, buttons.at(1).center());
+        ASSERT_EQ(picks.size(), 3);
+        EXPECT_EQ(picks.at(0).value, u"1"_s);
+        EXPECT_EQ(picks.at(1).value, u"1"_s);
+        EXPECT_EQ(picks.at(2).value, u"5"_s);
+    }
+}
+
 TEST_F(QuickGoods, TheTileMenuMovesAndDeletes)
 {
     order({0, 1, 2, 3}, 9);

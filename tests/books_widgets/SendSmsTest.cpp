@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include "WebServiceTestSupport.h"
@@ -159,6 +160,42 @@ TEST_F(SendSmsTest, SendingChecksTheRecipientsAndTheText)
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(w.GetPhone(false), u"0912123456"_s);
     EXPECT_EQ(w.GetText(), u"پیام کوتاه ولی کافی"_s);
+}
+
+// Confirmed, the window queues the message and says, before it closes, whom it was queued for;
+// when nothing could be queued it says nothing more and stays open with the message.
+TEST_F(SendSmsTest, SendingTellsWhatWasQueuedBeforeClosing)
+{
+    ASSERT_TRUE(SmsStore::SaveTemplates(ini, TSendSMSMode::ssmRemoteSMS,
+                                        {templateLine(0, u"پیام"_s, u"پیام کوتاه ولی کافی"_s)}));
+    for (const bool queued : {true, false})
+    {
+        SCOPED_TRACE(queued);
+        WidgetTest::DialogRecorder dialogs;
+        TfrmSendSMS &w = makeWindow(TSendSMSMode::ssmRemoteSMS);
+        w.show();
+        w.SetPhone(u"09121234567"_s);
+        clickRow(u"lstTemplates"_s, 0);
+        int sends = 0;
+        w.SetSender([&] {
+            ++sends;
+            return queued;
+        });
+        QTest::mouseClick(child<QWidget>(u"btnSend"_s), Qt::LeftButton);
+        EXPECT_EQ(sends, 1);
+        if (queued)
+        {
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            EXPECT_EQ(dialogs.messages.first(), T::SentSummaryQueued + u"\n09121234567"_s);
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+        }
+        else
+        {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_NE(w.result(), QDialog::Accepted);
+        }
+        window.reset();
+    }
 }
 
 TEST_F(SendSmsTest, GroupsAndTheirNumbersAreKept)

@@ -11,6 +11,7 @@
 
 #include "FakeWebService.h"
 #include "JourneyHarness.h"
+#include "books/WebServiceTexts.h"
 #include "books/widgets/SmsListBox.h"
 #include "books/widgets/UnitfrmQVHttpLogin.h"
 #include "books/widgets/UnitfrmSendSMS.h"
@@ -86,6 +87,9 @@ TEST_F(SmsJourney, AMessageToTheInvoicesCustomerReachesTheService)
         window->btnSendClick();
     });
     trigger(actions().actServiceSendSMS);
+    // The window said whom it queued the message for before it closed.
+    EXPECT_TRUE(boxes().contains(WebServiceTexts::SentSummaryQueued + u'\n' + MOBILE))
+        << boxes().join(u'|').toStdString();
 
     // The service panel sends what is queued on its own timer.
     ASSERT_TRUE(FakeWeb::waitUntil(

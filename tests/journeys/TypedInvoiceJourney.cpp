@@ -258,4 +258,28 @@ TEST_F(TypedInvoiceJourney, KeysGoFromCellToCellAndDownOpensTheSixthLine)
     EXPECT_EQ(invoice().Cell(0, PRICE, 5), u"2000"_s);
     snapshot(u"six-typed-lines"_s);
 }
+
+// A row typed into and emptied again shows no results: the formulas' cells go with what was typed,
+// on the grid and so in what the preview and the exports read.
+TEST_F(TypedInvoiceJourney, ARowEmptiedAgainShowsNoResults)
+{
+    ASSERT_FALSE(startProgram());
+    // Each edit ends with a click on the next row, so the unit keeps no default and the row
+    // holds nothing but what is typed here.
+    goTo(COUNT, 1);
+    type(u"۲"_s);
+    goTo(SHARH, 2);
+    ASSERT_EQ(invoice().Cell(0, PRICE, 1), u"0"_s) << "a count and no price gives a price of 0";
+
+    // Typing over the count and rubbing it out empties the row again.
+    goTo(COUNT, 1);
+    type(u"۳"_s);
+    press(Qt::Key_Backspace);
+    goTo(SHARH, 2);
+    ASSERT_TRUE(invoice().Cell(0, COUNT, 1).isEmpty());
+    for (const int col : {PRICE, TAKHFIF, MALIYAT, TOTAL})
+        EXPECT_EQ(invoice().Cell(0, col, 1), QString()) << col;
+    const QModelIndex total = grid()->model()->index(0, TOTAL);
+    EXPECT_EQ(total.data(Qt::DisplayRole).toString(), QString());
+}
 } // namespace

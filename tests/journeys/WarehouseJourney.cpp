@@ -1,10 +1,12 @@
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "JourneyHarness.h"
@@ -16,6 +18,7 @@
 #include "books/widgets/QuickGoodsPanel.h"
 #include "books/widgets/UnitfrmBank.h"
 #include "books/widgets/WarehouseService.h"
+#include "foundation/ColorUtils.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/widgets/QVColorButton.h"
@@ -114,6 +117,24 @@ protected:
         return {invoice().Cell(0, CODE, number), invoice().Cell(0, SHARH, number), invoice().Cell(0, COUNT, number),
                 invoice().Cell(0, VAHED, number), invoice().Cell(0, FEE, number)};
     }
+    // Ctrl held around one key, each event going where the focus is at that moment, as from a
+    // keyboard; with no key, Ctrl pressed and released alone.
+    static void withCtrl(Qt::Key key = Qt::Key_unknown)
+    {
+        QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), Qt::Key_Control, QString(), Qt::ControlModifier);
+        if (key != Qt::Key_unknown)
+        {
+            QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), key, QString(), Qt::ControlModifier);
+            QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), key, QString(), Qt::ControlModifier);
+        }
+        QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_Control, QString(), Qt::NoModifier);
+        settle(0);
+    }
+    // Whether the code box is marked as holding a wrong code.
+    static bool markedWrong(const QLineEdit &code)
+    {
+        return code.palette().color(QPalette::Base) == Durvan::colorFromTColor(Durvan::ThemeColor(Durvan::trFailure));
+    }
     void checkOn(TAction *action)
     {
         if (!action->isChecked())
@@ -198,5 +219,75 @@ TEST_F(WarehouseJourney, GoodsGoOnTheInvoiceAndComeOffTheStock)
     snapshot(u"invoice-goods-light"_s);
     trigger(actions().actDarkMode);
     snapshot(u"invoice-goods-dark"_s);
+}
+
+// The stock box keeps the editing keys: Ctrl+A and Ctrl+V replace the stock with the pasted number
+// and open nothing; only Ctrl pressed and released alone opens the stock addition, whose amount is
+// added on its "+" or Enter and dropped when the user leaves it. New drops a record never saved,
+// and an emptied code box (after New again, after a save) is not marked as a wrong code.
+TEST_F(WarehouseJourney, EditingKeysInTheStockBoxNeverAddStock)
+{
+    ASSERT_FALSE(startProgram());
+    TfrmBank::setModalAnswerer([this](TfrmBank &bank) {
+        child<QTimer>(bank, u"tmrValidate"_s)->setInterval(0);
+        auto *code = child<QLineEdit>(bank, u"edtCode"_s);
+        auto *name = child<QPlainTextEdit>(bank, u"edtSharh"_s);
+        auto *stock = child<QLineEdit>(bank, u"edtCountEx"_s);
+        auto *addition = child<QWidget>(bank, u"pnlCountExAdd"_s);
+        auto *newButton = child<TQVColorButton>(bank, u"btnNew"_s);
+        auto *save = child<TQVColorButton>(bank, u"btnADD"_s);
+
+        // A record begun and left with New again is gone.
+        QTest::mouseClick(newButton, Qt::LeftButton);
+        typeInto(name, u"ناتمام"_s);
+        QTest::mouseClick(newButton, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(name->toPlainText().isEmpty());
+        EXPECT_TRUE(code->text().isEmpty());
+        EXPECT_FALSE(markedWrong(*code)) << "no record is being edited";
+
+        addGoods(bank, u"201"_s, u"چای"_s, u"بسته"_s, u"1000"_s, u"50"_s);
+        settle();
+        EXPECT_TRUE(code->text().isEmpty());
+        EXPECT_FALSE(markedWrong(*code)) << "the saved record is no wrong code";
+
+        bank.selectRow(bank.listModel().rowOf(Durvan::FindCode(session().warehouse()->warehouse().items(), u"201"_s)));
+        ASSERT_EQ(stock->text(), u"50"_s);
+        QTest::mouseClick(stock, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), stock);
+        QGuiApplication::clipboard()->setText(u"10"_s);
+        withCtrl(Qt::Key_A);
+        withCtrl(Qt::Key_V);
+        EXPECT_EQ(stock->text(), u"10"_s);
+        EXPECT_FALSE(addition->isVisible());
+        for (const Qt::Key key : {Qt::Key_C, Qt::Key_X, Qt::Key_Z})
+        {
+            withCtrl(key);
+            EXPECT_FALSE(addition->isVisible()) << key;
+        }
+        stock->setText(u"10"_s);
+
+        // Ctrl alone: an amount pasted there and left unconfirmed is dropped; Enter adds one.
+        QTest::mouseClick(stock, Qt::LeftButton);
+        withCtrl();
+        ASSERT_TRUE(addition->isVisible());
+        withCtrl(Qt::Key_A);
+        withCtrl(Qt::Key_V);
+        QTest::mouseClick(code, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(addition->isVisible());
+        EXPECT_EQ(stock->text(), u"10"_s);
+        QTest::mouseClick(stock, Qt::LeftButton);
+        withCtrl();
+        ASSERT_TRUE(addition->isVisible());
+        type(u"5"_s);
+        press(Qt::Key_Return);
+        EXPECT_EQ(stock->text(), u"15"_s);
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        press(Qt::Key_Escape, Qt::NoModifier, &bank);
+    });
+    trigger(actions().actBank);
+    EXPECT_EQ(storedStock(u"201"_s), 15);
 }
 } // namespace

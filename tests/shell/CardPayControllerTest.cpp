@@ -361,3 +361,29 @@ TEST_F(CardPayControl, AddDeviceOpensThePageBesideTheOtherHelpPages)
     EXPECT_EQ(pages, QStringList{expected.toString()});
     EXPECT_TRUE(pages.first().startsWith(u"https://"_s));
 }
+
+// However an attempt ends, the panel stops telling of a connection once the reader has answered,
+// before the outcome is shown: no stale "connected" beside a refusal.
+TEST_F(CardPayControl, TheStatusFollowsTheReaderAfterEveryAttempt)
+{
+    readyWithParsian();
+    struct Case
+    {
+        const char *what;
+        bool payed;
+        qint64 amount;
+    };
+    const Case cases[] = {{"refused", false, 0}, {"another amount", true, 1}, {"paid", true, 1250}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        controller.btnCardPayClick();
+        engine.report(TQVPCPOSStatus::pcpConnecting, u"connecting"_s);
+        engine.report(TQVPCPOSStatus::pcpConnected, u"connected"_s);
+        EXPECT_EQ(view.progress, u"connected"_s);
+        engine.answer(c.payed, c.payed ? QString() : u"declined"_s, answerFor(c.amount));
+        EXPECT_FALSE(view.progress.has_value());
+        engine.report(TQVPCPOSStatus::pcpReady, u"closed"_s);
+        EXPECT_FALSE(view.progress.has_value());
+    }
+}

@@ -16,6 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 constexpr int ACTION_BUTTON_SIZE = 35;
+// Below this the values no longer read; a tile too low for it lets its buttons reach higher.
+constexpr int SMALLEST_ACTION_BUTTON = 18;
 constexpr int CORNER = 20;
 constexpr int KEY_HEIGHT = 15;
 constexpr int MIN_FONT_SIZE = 3;
@@ -108,19 +110,35 @@ QList<QRect> TQVQBankSliderButton::layoutActionButtons() const
     QList<QRect> rects;
     const QRect box = innerBox().adjusted(4 + m_actionBtnSpace, 10, -4 - m_actionBtnSpace, -10);
     const int bottom = keyArea().top() - 1;
-    const int step = m_actionBtnSpace + ACTION_BUTTON_SIZE;
-    const int perRow = box.width() / step;
-    if (perRow <= 0 || m_actionCaptions.isEmpty())
+    if (m_actionCaptions.isEmpty())
         return rects;
-    const int rows = (static_cast<int>(m_actionCaptions.size()) + perRow - 1) / perRow;
-    const int top = bottom + m_actionBtnSpace - rows * step;
+    const int count = static_cast<int>(m_actionCaptions.size());
+    // The buttons stay between the face's centre and the code: a click on the middle of the tile
+    // is always the tile's own (one of the goods), and the code stays readable. They are as large
+    // as that band lets them be.
+    const int band = bottom - rect().center().y();
+    int size = ACTION_BUTTON_SIZE;
+    int step = 0;
+    int perRow = 0;
+    int rows = 0;
+    for (;; --size)
+    {
+        step = m_actionBtnSpace + size;
+        perRow = box.width() / step;
+        rows = perRow > 0 ? (count + perRow - 1) / perRow : 0;
+        if (size <= SMALLEST_ACTION_BUTTON || (perRow > 0 && rows * step - m_actionBtnSpace <= band))
+            break;
+    }
+    if (perRow <= 0)
+        return rects;
+    const int top = bottom + m_actionBtnSpace - rows * step + 1;
     // The buttons read in the panel's direction: the first one at the right end in Persian.
     const bool rightToLeft = isRightToLeft();
     for (int i = 0; i < m_actionCaptions.size(); ++i)
     {
         const int offset = (i % perRow) * step;
         const int left = rightToLeft ? box.left() + (perRow - 1) * step - offset : box.left() + offset;
-        rects.append(QRect(left, top + (i / perRow) * step, ACTION_BUTTON_SIZE, ACTION_BUTTON_SIZE));
+        rects.append(QRect(left, top + (i / perRow) * step, size, size));
     }
     return rects;
 }

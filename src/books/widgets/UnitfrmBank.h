@@ -189,6 +189,9 @@ private:
     void FormatMoneyEdit(QLineEdit *edit);
     void ShowCountExAdd();
     void ApplyCountExAdd();
+    void CloseCountExAdd();
+    // The code box shows no verdict while it holds no record being edited.
+    void ClearCodeMark();
     void UpdateUnlimitedState();
     void PriceFromPurchase(QLineEdit *target, QLineEdit *percent);
     void LoadPicture();
@@ -222,6 +225,9 @@ private:
     int m_lastShowItem = Durvan::BANK_FIELD_COUNT - 1;
     int m_defaultPriceField = 9;
     int m_holdStep = 0; // +1 or -1 while a mouse button is held on the list
+    // Ctrl went down in the stock box and no other key since: its release alone opens the
+    // stock addition, so Ctrl+A, C, V, X and Z stay editing keys.
+    bool m_ctrlAlone = false;
     Durvan::BankFormSettings m_settings;
 
     // The field controls by field number: caption label and input control.

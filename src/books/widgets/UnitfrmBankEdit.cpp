@@ -1,6 +1,8 @@
 // Editing one item in the warehouse window: the edits, new, save and delete, order counts.
 #include "books/widgets/UnitfrmBank.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -159,10 +161,21 @@ void TfrmBank::ValidateCode()
     const QString code = edtCode->text().trimmed();
     if (code != edtCode->text())
         edtCode->setText(code);
+    if (code.isEmpty() && !InAddNew && selectedItem() < 0)
+    {
+        ClearCodeMark();
+        return;
+    }
     const int except = InAddNew ? -1 : selectedItem();
     const bool valid = !code.isEmpty() && Durvan::FindCode(m_warehouse.items(), code, except) < 0;
     Durvan::SetWidgetColors(edtCode, Durvan::ThemeColor(valid ? Durvan::trInput : Durvan::trFailure),
                             Durvan::ThemeColor(Durvan::trText));
+}
+
+void TfrmBank::ClearCodeMark()
+{
+    tmrValidate->stop();
+    Durvan::SetWidgetColors(edtCode, Durvan::ThemeColor(Durvan::trInput), Durvan::ThemeColor(Durvan::trText));
 }
 
 void TfrmBank::FormatMoneyEdit(QLineEdit *edit)
@@ -205,6 +218,12 @@ void TfrmBank::ApplyCountExAdd()
     pnlCountExAdd->setVisible(false);
     edtCountEx->setText(Durvan::FloatToMoneyText(stock, m_host.moneyDecimals));
     edtCountEx->setFocus();
+}
+
+void TfrmBank::CloseCountExAdd()
+{
+    pnlCountExAdd->setVisible(false);
+    edtCountExAdd->setText(u"0"_s);
 }
 
 void TfrmBank::UpdateUnlimitedState()
@@ -276,8 +295,12 @@ void TfrmBank::btnNewClick()
 {
     if (InAddNew)
     {
+        // The record typed since New was never saved: it goes, and the edits show the selected
+        // goods again, or nothing.
         SetAddMode(false);
+        ClearEdits();
         ShowItem(selectedItem());
+        ClearCodeMark();
         return;
     }
     SetAddMode(true);
@@ -327,6 +350,7 @@ void TfrmBank::btnADDClick()
         SetAddMode(false);
         FillItemList(true);
         ClearEdits();
+        ClearCodeMark();
         btnNew->setFocus();
         return;
     }
@@ -392,17 +416,14 @@ bool TfrmBank::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress)
     {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == edtCountEx && !key->isAutoRepeat())
+            m_ctrlAlone = key->key() == Qt::Key_Control;
         if (watched == edtSearch)
         {
             bool handled = false;
             onSearchKey(key, handled);
             if (handled)
                 return true;
-        }
-        else if (watched == edtCountEx && key->key() == Qt::Key_Control)
-        {
-            ShowCountExAdd();
-            return true;
         }
         else if (auto *edit = qobject_cast<QLineEdit *>(watched);
                  edit && (m_moneyEdits.contains(edit) || edit->objectName() == u"edtTaxCode"_s)
@@ -417,12 +438,26 @@ bool TfrmBank::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
+    else if (event->type() == QEvent::KeyRelease && watched == edtCountEx)
+    {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Control && !key->isAutoRepeat() && std::exchange(m_ctrlAlone, false))
+        {
+            ShowCountExAdd();
+            return true;
+        }
+    }
+    else if (event->type() == QEvent::FocusOut && watched == edtCountEx)
+    {
+        m_ctrlAlone = false;
+    }
     else if (event->type() == QEvent::FocusOut && watched == edtCountExAdd && pnlCountExAdd)
     {
-        // Leaving the added amount other than to its button applies it.
+        // Only the button or Enter adds the amount: leaving the panel otherwise drops it, so
+        // nothing pasted or typed there reaches the stock unconfirmed.
         QTimer::singleShot(0, this, [this] {
             if (pnlCountExAdd->isVisible() && !pnlCountExAdd->isAncestorOf(focusWidget()))
-                ApplyCountExAdd();
+                CloseCountExAdd();
         });
     }
     else if (lv1 && watched == lv1->viewport()

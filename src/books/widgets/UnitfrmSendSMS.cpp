@@ -274,7 +274,11 @@ QString TfrmSendSMS::GetPhone(bool quoted) const
     if (SmsMessage::IsGroupMode(FMode))
     {
         for (const QString &line : lstNumbers->Lines())
-            phones << TPairedNumerName::GetNamePhone(line).Phone;
+        {
+            const QString phone = TPairedNumerName::GetNamePhone(line).Phone;
+            if (!phone.isEmpty())
+                phones << phone;
+        }
     }
     else
     {
@@ -298,7 +302,29 @@ void TfrmSendSMS::btnSendClick()
     }
     if (WebServiceUi::DomainSelectionPending(*m_context.Session, true))
         return;
+    if (m_sender)
+    {
+        // Nothing queued: the queue has said why, and the message stays here for another try.
+        if (!m_sender())
+            return;
+        const QString phones = GetPhone(false);
+        WebServiceUi::ShowMessage(SmsMessage::SendSummary(phones.isEmpty() ? QStringList() : phones.split(u','),
+                                                          linesWithoutNumber()));
+    }
     accept();
+}
+
+QStringList TfrmSendSMS::linesWithoutNumber() const
+{
+    QStringList lines;
+    if (!SmsMessage::IsGroupMode(FMode))
+        return lines;
+    for (const QString &line : lstNumbers->Lines())
+    {
+        if (TPairedNumerName::GetNamePhone(line).Phone.isEmpty())
+            lines << line;
+    }
+    return lines;
 }
 
 void TfrmSendSMS::endSearch()

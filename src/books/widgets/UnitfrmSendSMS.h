@@ -62,6 +62,7 @@ public:
     QString GetText() const override { return Text(); }
     QStringList Parameters() const override;
     quint32 PatternId() const override { return FPatternId; }
+    void SetSender(std::function<bool()> send) override { m_sender = std::move(send); }
 
     // Sets the window up for the mode and loads its lists, without showing it.
     void Prepare(TSendSMSMode mode);
@@ -109,7 +110,11 @@ private:
     void ReloadNotResult(const TQVHttpResponse &response);
     void restoreReload();
 
+    // The group's number lines that hold no number: nothing is sent to them.
+    QStringList linesWithoutNumber() const;
+
     TSendSmsContext m_context;
+    std::function<bool()> m_sender;
     TSearchList FInSearchList = TSearchList::slNone;
     TSendSMSMode FMode = TSendSMSMode::ssmSMS;
     bool FTemplateChanged = false;
