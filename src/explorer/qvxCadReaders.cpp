@@ -314,6 +314,12 @@ QImage RenderDxf(const QString &path, QSize size, QString &error)
     // A drawing that is only a point or a straight line still gets a little room across.
     double width = right - left;
     double height = top - bottom;
+    // Finite ends far apart (-1e308 to 1e308) span more than a double holds: no scale fits it.
+    if (!std::isfinite(width) || !std::isfinite(height))
+    {
+        error = u"the drawing is too large to draw"_s;
+        return {};
+    }
     if (width <= 0 && height <= 0)
         width = height = 1;
     else if (width <= 0)
