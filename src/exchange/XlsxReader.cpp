@@ -258,7 +258,9 @@ Result<QStringList> readSharedStrings(ZipBook &zip, const QString &path, SheetBu
         QString text = readStringItem(xml, builder.charactersLeft());
         if (!builder.charge(SheetBuilder::textCost(text.size())))
         {
+            // Stops the walk: the rest of the part need not be unpacked to be refused.
             over = true;
+            xml.raiseError(u"the shared strings pass the memory cap"_s);
             return;
         }
         strings.append(std::move(text));
