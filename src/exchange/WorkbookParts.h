@@ -32,8 +32,9 @@ public:
     // What may still be kept, in UTF-16 characters.
     qint64 charactersLeft() const { return std::max<qint64>(0, (m_limits.maxHeldBytes - m_held) / 2); }
 
-    // What a text costs held in a list: its list slot, its block's header and its characters.
-    static qint64 textCost(qsizetype characters) { return 56 + 2 * static_cast<qint64>(characters); }
+    // What a text costs held in a list: its list slot twice over (the room a growing list keeps),
+    // its block's header with the allocator's own, and its characters.
+    static qint64 textCost(qsizetype characters) { return 96 + 2 * static_cast<qint64>(characters); }
 
 private:
     struct Cell

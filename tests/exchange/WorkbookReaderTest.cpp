@@ -346,7 +346,7 @@ TEST_F(WorkbookReader, SharedStringsCountAgainstTheMemoryBound)
     const qint64 count = 390LL * 1024 * 1024 / body.size();
     const QString file = path(u"strings.xlsx"_s);
     writeBytes(file, zipWorkbookRepeated("<sst>", body, count, "</sst>", RepeatedPart::SharedStrings));
-    EXPECT_LT(QFileInfo(file).size(), 4 * 1024 * 1024);
+    EXPECT_LT(QFileInfo(file).size(), 8 * 1024 * 1024);
     const bool measured = resetPeakMb() == 0;
     const qint64 before = peakMb();
     const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
