@@ -123,6 +123,8 @@ int dump(const QString &path, ToolIo &io)
         io.err << "pack: " << path << ": not a readable sheet pack";
         for (const QString &m : messages)
             io.err << " (" << m << ')';
+        if (!sheet.RefusalMessage().isEmpty())
+            io.err << " (" << sheet.RefusalMessage() << ')';
         io.err << '\n';
         return 1;
     }

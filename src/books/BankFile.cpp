@@ -434,9 +434,9 @@ int WarehouseNameByteCapacity(int position)
 
 Result<int> ReadBankFileVersion(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return makeError(beFileRead, u"فایل انبار خوانده نشد:\n"_s + path + u"\n"_s + file.errorString());
+    QFile file;
+    if (const Result<void> opened = OpenRegularFile(path, file); !opened)
+        return makeError(beFileRead, u"فایل انبار خوانده نشد:\n"_s + path + u"\n"_s + opened.error().message);
     const QByteArray head = file.read(4);
     if (head.size() < 4)
         return 0;
@@ -470,9 +470,9 @@ Result<WarehouseData> LoadBankFile(const QString &path)
             beUnknownFileVersion,
             u"فایل انبار با نسخه جدیدتری از برنامه ساخته شده است و خوانده نمی‌شود:\n"_s
                 + path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return makeError(beFileRead, u"فایل انبار خوانده نشد:\n"_s + path + u"\n"_s + file.errorString());
+    QFile file;
+    if (const Result<void> opened = OpenRegularFile(path, file); !opened)
+        return makeError(beFileRead, u"فایل انبار خوانده نشد:\n"_s + path + u"\n"_s + opened.error().message);
     const qint64 limit = BankFileSizeLimit(version.value());
     if (file.size() > limit)
         return makeError(beFileTooLarge, FileTooLargeMessage(path, limit));
@@ -554,8 +554,8 @@ Result<void> CheckBankFile(const QString &path)
         return makeError(beFileRead, u"این فایل، فایل انبار نیست یا آسیب دیده است (رکورد "_s
                                          + QString::number(record + 1) + u"):\n"_s + path);
     };
-    QFile file(path);
-    if (recordSize == 0 || !file.open(QIODevice::ReadOnly) || file.size() == 0 || file.size() % recordSize != 0)
+    QFile file;
+    if (recordSize == 0 || !OpenRegularFile(path, file) || file.size() == 0 || file.size() % recordSize != 0)
         return damaged(0);
     if (file.size() > BankFileSizeLimit(version.value()))
         return makeError(beFileTooLarge, FileTooLargeMessage(path, BankFileSizeLimit(version.value())));

@@ -70,9 +70,12 @@ QString decodeCsvText(const QByteArray &bytes)
 Result<Worksheet> csvWorksheet(const QByteArray &bytes, const QString &name, const WorkbookLimits &limits,
                                const ReadProgress &progress)
 {
+    SheetBuilder builder(limits);
+    // The decoded text is held beside the file's bytes while the cells are cut from it.
+    if (!builder.charge(SheetBuilder::textCost(bytes.size())))
+        return builder.finish({}).error();
     const QString text = decodeCsvText(bytes);
     const QChar delimiter = guessDelimiter(text);
-    SheetBuilder builder(limits);
     qint64 row = 0;
     qint64 col = 0;
     QString field;

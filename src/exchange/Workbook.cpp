@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "exchange/WorkbookParts.h"
+#include "foundation/CappedFileRead.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,8 +59,25 @@ bool SheetBuilder::add(qint64 row, qint64 col, QString text)
         m_error = error(ExchangeError::TooLarge, u"the used range passes %1 cells"_s.arg(m_limits.maxCells));
         return false;
     }
+    // A cell's slot, counted twice for the room the list keeps for growing; its text only when
+    // it owns it (a shared string's text is counted once, with the strings).
+    constexpr qint64 CELL_SLOT = 2 * static_cast<qint64>(sizeof(Cell));
+    if (!charge(CELL_SLOT + (text.isDetached() ? textCost(text.size()) : 0)))
+        return false;
     m_cells.push_back(Cell{r, c, std::move(text)});
     return true;
+}
+
+bool SheetBuilder::charge(qint64 bytes)
+{
+    if (m_error)
+        return false;
+    m_held += bytes;
+    if (m_held <= m_limits.maxHeldBytes)
+        return true;
+    m_error = error(ExchangeError::TooLarge,
+                    u"reading the sheet would keep more than %1 MB in memory"_s.arg(m_limits.maxHeldBytes >> 20));
+    return false;
 }
 
 Result<Worksheet> SheetBuilder::finish(QString name)
@@ -74,6 +92,11 @@ Result<Worksheet> SheetBuilder::finish(QString name)
     sheet.firstCol = m_minCol;
     sheet.rowCount = m_maxRow - m_minRow + 1;
     sheet.colCount = m_maxCol - m_minCol + 1;
+    // The finished sheet's slots, one per cell of the used range, before they are made.
+    constexpr qint64 SLOT = sizeof(QString);
+    constexpr qint64 ROW_HEADER = 64;
+    if (!charge(static_cast<qint64>(sheet.rowCount) * (sheet.colCount * SLOT + ROW_HEADER)))
+        return *m_error;
     sheet.rows = QList<QStringList>(sheet.rowCount, QStringList(sheet.colCount));
     // A cell written twice keeps its last text, as a spreadsheet program would show it.
     for (Cell &cell : m_cells)
@@ -82,10 +105,11 @@ Result<Worksheet> SheetBuilder::finish(QString name)
     return sheet;
 }
 
-Result<void> openChecked(QFile &file, const WorkbookLimits &limits)
+Result<void> openChecked(const QString &path, QFile &file, const WorkbookLimits &limits)
 {
-    if (!file.open(QIODevice::ReadOnly))
-        return error(ExchangeError::FileAccess, file.errorString());
+    // Only a regular file has a size to hold against the cap; a device or a pipe is refused.
+    if (const Result<void> opened = OpenRegularFile(path, file); !opened)
+        return error(ExchangeError::FileAccess, opened.error().message);
     if (file.size() > limits.maxFileBytes)
         return error(ExchangeError::TooLarge, u"the file is larger than %1 bytes"_s.arg(limits.maxFileBytes));
     return {};
@@ -93,12 +117,15 @@ Result<void> openChecked(QFile &file, const WorkbookLimits &limits)
 
 Result<QByteArray> readFile(const QString &path, const WorkbookLimits &limits)
 {
-    QFile file(path);
-    if (const Result<void> opened = openChecked(file, limits); !opened)
+    QFile file;
+    if (const Result<void> opened = openChecked(path, file, limits); !opened)
         return opened.error();
-    QByteArray bytes = file.readAll();
+    // One byte past the cap tells a file that grew since it was measured.
+    QByteArray bytes = file.read(std::min(file.size(), limits.maxFileBytes) + 1);
     if (file.error() != QFileDevice::NoError)
         return error(ExchangeError::FileAccess, file.errorString());
+    if (bytes.size() > limits.maxFileBytes)
+        return error(ExchangeError::TooLarge, u"the file is larger than %1 bytes"_s.arg(limits.maxFileBytes));
     return bytes;
 }
 } // namespace WorkbookParts

@@ -27,13 +27,18 @@ enum class ExchangeError
 int ExchangeErrorCode(ExchangeError error);
 
 // Caps that keep a hostile or damaged file from taking the machine's memory: the file itself,
-// what its zip entries unpack to, the columns of a sheet's used range and its cells.
+// what its zip entries unpack to, the columns of a sheet's used range and its cells, and what the
+// reading keeps in memory besides the file (maxHeldBytes): a workbook's shared strings, the cells
+// read so far, a CSV file's decoded text and the finished sheet, each counted at what it costs.
+// So reading one sheet never holds much more than maxFileBytes + maxHeldBytes (260 MB with these
+// values; the zip and XML readers add a few megabytes), whatever the file's shape.
 struct WorkbookLimits
 {
     qint64 maxFileBytes = 100LL * 1024 * 1024;
     qint64 maxUncompressedBytes = 400LL * 1024 * 1024;
     int maxColumns = 1024;
     qint64 maxCells = 4'000'000;
+    qint64 maxHeldBytes = 160LL * 1024 * 1024;
 };
 
 // One worksheet's used range: the smallest rectangle holding every cell with a text.

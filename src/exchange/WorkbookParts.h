@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,15 @@ public:
     // row and col from 0; an empty text is no cell. False (with the error kept) past a limit.
     bool add(qint64 row, qint64 col, QString text);
     Result<Worksheet> finish(QString name);
+    // Counts memory the reading keeps (shared strings, decoded text) against the held-bytes cap;
+    // false (with the error kept) past it.
+    bool charge(qint64 bytes);
+    // What may still be kept, in UTF-16 characters.
+    qint64 charactersLeft() const { return std::max<qint64>(0, (m_limits.maxHeldBytes - m_held) / 2); }
+
+    // What a text costs held in a list: its list slot twice over (the room a growing list keeps),
+    // its block's header with the allocator's own, and its characters.
+    static qint64 textCost(qsizetype characters) { return 96 + 2 * static_cast<qint64>(characters); }
 
 private:
     struct Cell
@@ -37,11 +47,12 @@ private:
     WorkbookLimits m_limits;
     std::vector<Cell> m_cells;
     int m_minRow = 0, m_maxRow = -1, m_minCol = 0, m_maxCol = -1;
+    qint64 m_held = 0;
     std::optional<Error> m_error;
 };
 
-// Opens the file for reading, refused past the file limit.
-Result<void> openChecked(QFile &file, const WorkbookLimits &limits);
+// Opens the file for reading: a regular file only, refused past the file limit.
+Result<void> openChecked(const QString &path, QFile &file, const WorkbookLimits &limits);
 // The whole file, refused past the file limit.
 Result<QByteArray> readFile(const QString &path, const WorkbookLimits &limits);
 

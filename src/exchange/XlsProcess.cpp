@@ -124,8 +124,8 @@ Result<QByteArray> runReader(const QStringList &arguments, Protocol::Frame expec
 
 Result<QStringList> xlsSheetNames(const QString &path, const WorkbookLimits &limits)
 {
-    QFile file(path);
-    if (const Result<void> ok = openChecked(file, limits); !ok)
+    QFile file;
+    if (const Result<void> ok = openChecked(path, file, limits); !ok)
         return ok.error();
     const Result<QByteArray> answer = runReader(Protocol::Arguments(path, 0, true, limits), Protocol::Frame::Names, {});
     if (!answer)
@@ -139,8 +139,8 @@ Result<QStringList> xlsSheetNames(const QString &path, const WorkbookLimits &lim
 Result<Worksheet> xlsWorksheet(const QString &path, int sheetIndex, const WorkbookLimits &limits,
                                const ReadProgress &progress)
 {
-    QFile file(path);
-    if (const Result<void> ok = openChecked(file, limits); !ok)
+    QFile file;
+    if (const Result<void> ok = openChecked(path, file, limits); !ok)
         return ok.error();
     const Result<QByteArray> answer =
         runReader(Protocol::Arguments(path, sheetIndex, false, limits), Protocol::Frame::Sheet, progress);

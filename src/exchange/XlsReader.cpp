@@ -35,8 +35,8 @@ private:
 
 Result<void> checkFile(const QString &path, const WorkbookLimits &limits)
 {
-    QFile file(path);
-    return openChecked(file, limits);
+    QFile file;
+    return openChecked(path, file, limits);
 }
 
 Result<void> opened(int code)

@@ -112,8 +112,9 @@ Result<QHash<QString, Relationship>> readRelationships(ZipBook &zip, const QStri
 }
 
 // The texts of the <t> elements inside the current element (a shared string or an inline
-// string), rich-text runs joined, phonetic guides left out.
-QString readStringItem(QXmlStreamReader &xml)
+// string), rich-text runs joined, phonetic guides left out. Runs stop being joined past
+// maxCharacters: the caller then finds the text over what it may keep.
+QString readStringItem(QXmlStreamReader &xml, qint64 maxCharacters)
 {
     QString text;
     int depth = 1;
@@ -128,7 +129,10 @@ QString readStringItem(QXmlStreamReader &xml)
                 inPhonetic = true;
             else if (xml.name() == u"t" && !inPhonetic)
             {
-                text += xml.readElementText();
+                if (text.size() <= maxCharacters)
+                    text += xml.readElementText();
+                else
+                    xml.skipCurrentElement();
                 --depth;
             }
         }
@@ -242,13 +246,27 @@ Result<BookParts> openBook(ZipBook &zip)
     return readBook(zip);
 }
 
-Result<QStringList> readSharedStrings(ZipBook &zip, const QString &path)
+// The shared strings are kept for the whole sheet: each counts against the same memory the cells
+// do, so a small file of millions of long strings is refused, not unpacked into gigabytes.
+Result<QStringList> readSharedStrings(ZipBook &zip, const QString &path, SheetBuilder &builder)
 {
     QStringList strings;
+    bool over = false;
     const Result<void> walked = walkPart(zip, path, false, [&](QXmlStreamReader &xml) {
-        if (xml.isStartElement() && xml.name() == u"si")
-            strings.append(readStringItem(xml));
+        if (over || !xml.isStartElement() || xml.name() != u"si")
+            return;
+        QString text = readStringItem(xml, builder.charactersLeft());
+        if (!builder.charge(SheetBuilder::textCost(text.size())))
+        {
+            // Stops the walk: the rest of the part need not be unpacked to be refused.
+            over = true;
+            xml.raiseError(u"the shared strings pass the memory cap"_s);
+            return;
+        }
+        strings.append(std::move(text));
     });
+    if (over)
+        return builder.finish({}).error();
     if (!walked)
         return walked.error();
     return strings;
@@ -412,7 +430,7 @@ Result<void> readSheetCells(EntryDevice &device, qint64 declaredSize, const QStr
                 if (xml.name() == u"v")
                     value = xml.readElementText();
                 else if (xml.name() == u"is")
-                    inlineText = readStringItem(xml);
+                    inlineText = readStringItem(xml, builder.charactersLeft());
             }
             if (!builder.add(std::max<qint64>(row, 0), col, cellText(type, style, value, inlineText, context)))
                 return builder.finish({}).error();
@@ -445,7 +463,8 @@ Result<Worksheet> xlsxWorksheet(const QByteArray &bytes, int sheetIndex, const W
     const BookParts &parts = book.value();
     if (sheetIndex < 0 || sheetIndex >= parts.sheetPaths.size() || parts.sheetPaths.at(sheetIndex).isEmpty())
         return error(ExchangeError::Unreadable, u"the workbook has no sheet %1"_s.arg(sheetIndex));
-    const Result<QStringList> strings = readSharedStrings(zip, parts.sharedStringsPath);
+    SheetBuilder builder(limits);
+    const Result<QStringList> strings = readSharedStrings(zip, parts.sharedStringsPath, builder);
     if (!strings)
         return strings.error();
     const Result<std::vector<bool>> dates = readDateStyles(zip, parts.stylesPath);
@@ -455,7 +474,6 @@ Result<Worksheet> xlsxWorksheet(const QByteArray &bytes, int sheetIndex, const W
     Result<std::unique_ptr<EntryDevice>> sheetEntry = zip.openEntry(path);
     if (!sheetEntry)
         return sheetEntry.error();
-    SheetBuilder builder(limits);
     const CellContext context{strings.value(), dates.value(), parts.date1904};
     if (const Result<void> read =
             readSheetCells(*sheetEntry.value(), zip.declaredSize(path), path, context, builder, limits, progress);

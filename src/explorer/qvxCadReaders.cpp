@@ -314,27 +314,53 @@ QImage RenderDxf(const QString &path, QSize size, QString &error)
     // A drawing that is only a point or a straight line still gets a little room across.
     double width = right - left;
     double height = top - bottom;
+    // Finite ends far apart (-1e308 to 1e308) span more than a double holds: no scale fits it.
+    if (!std::isfinite(width) || !std::isfinite(height))
+    {
+        error = u"the drawing is too large to draw"_s;
+        return {};
+    }
     if (width <= 0 && height <= 0)
         width = height = 1;
     else if (width <= 0)
         width = height / 100;
     else if (height <= 0)
         height = width / 100;
-    const QRectF bounds(left, bottom, width, height);
-    const QSize picture = QSizeF(bounds.size()).scaled(QSizeF(size), Qt::KeepAspectRatio).toSize().expandedTo({1, 1});
+    // Fitted by hand: a ratio of 1e300 to 1e-300 has no finite quotient, and Qt's own fitting
+    // would turn it into an integer.
+    const double ratio = width / height;
+    const double boxRatio = static_cast<double>(size.width()) / std::max(1, size.height());
+    QSize picture = size.expandedTo({1, 1});
+    if (ratio >= boxRatio)
+        picture.setHeight(static_cast<int>(std::clamp(std::round(picture.width() / ratio), 1.0,
+                                                      double(picture.height()))));
+    else
+        picture.setWidth(static_cast<int>(std::clamp(std::round(picture.height() * ratio), 1.0,
+                                                     double(picture.width()))));
+    const double scale = std::min(picture.width() / width, picture.height() / height);
+    if (!std::isfinite(scale) || scale <= 0)
+    {
+        error = u"the drawing is too large to draw"_s;
+        return {};
+    }
     QImage image(picture + QSize(4, 4), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Drawings count y upward.
-    const double scale = std::min(picture.width() / bounds.width(), picture.height() / bounds.height());
-    painter.translate(2, 2 + picture.height());
-    painter.scale(scale, -scale);
-    painter.translate(-bounds.left(), -bounds.top());
+    // Placed in the picture's own coordinates here (drawings count y upward): every offset from
+    // the corner is within the extent, so no step overflows, as a painter's translation by a far
+    // corner times a large scale would.
+    const auto placed = [&](QPointF p) {
+        return QPointF(2 + (p.x() - left) * scale, 2 + picture.height() - (p.y() - bottom) * scale);
+    };
+    std::vector<QLineF> lines;
+    lines.reserve(collector.segments.size());
+    for (const QLineF &line : collector.segments)
+        lines.emplace_back(placed(line.p1()), placed(line.p2()));
     QPen pen(Qt::black);
     pen.setCosmetic(true);
     painter.setPen(pen);
-    painter.drawLines(collector.segments.data(), static_cast<int>(collector.segments.size()));
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     return image;
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 #include "foundation/Result.h"
 
 // Files that arrive from outside (mail, USB sticks, the sheet market) are read whole into memory.
@@ -19,12 +21,19 @@ enum CappedReadError
 {
     CappedReadUnreadable = 1,
     CappedReadTooLarge,
+    CappedReadNotAFile,
 };
 
 // "The file is larger than N megabytes", in Persian, naming the file.
 QString FileTooLargeMessage(const QString &path, qint64 limit);
 
-// The whole file, or an error when it cannot be read or holds more than `limit` bytes. A file
-// whose size is not known in advance (a pipe, a device) is read no further than the limit.
+// Opens `file` on path for reading, only when path is a regular file once links are followed.
+// A device (/dev/zero), a pipe, a socket or a folder has no size to check a cap against and may
+// never end, or block the open itself: each is refused with a Persian message naming it. The
+// check is made on what was opened, so nothing can be swapped in between.
+Result<void> OpenRegularFile(const QString &path, QFile &file);
+
+// The whole regular file, or an error when it is none, cannot be read or holds more than `limit`
+// bytes; no more than limit + 1 bytes are ever read.
 Result<QByteArray> ReadFileCapped(const QString &path, qint64 limit);
 } // namespace Durvan

@@ -1,7 +1,11 @@
 #include "foundation/QVDateTimeUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+
+#include <QtNumeric>
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVStringTools.h"
@@ -235,7 +239,11 @@ THourMinuteRec ParseTimeRec(const QString &text)
 
 THourMinuteRec MinutesToTimeRec(qint64 minutes)
 {
-    return {static_cast<qint32>(minutes / 60), static_cast<qint32>(minutes % 60)};
+    // The hours are a 32-bit number: a longer span is the longest a record holds, not a wrapped
+    // (perhaps negative) one.
+    const qint64 hours =
+        std::clamp<qint64>(minutes / 60, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    return {static_cast<qint32>(hours), static_cast<qint32>(minutes % 60)};
 }
 
 qint64 TimeRecToMinutes(const THourMinuteRec &rec)
@@ -299,7 +307,13 @@ THourMinuteRec SubtractTimeRecs(const THourMinuteRec &A, const THourMinuteRec &B
 
 THourMinuteRec MultiplyTimeRecs(const THourMinuteRec &A, const THourMinuteRec &B)
 {
-    return MinutesToTimeRec(TimeRecToMinutes(A) * TimeRecToMinutes(B));
+    // Two spans of some 10^11 minutes multiply past 64 bits: the product is held at the longest
+    // span instead, with the sign it would have had.
+    qint64 product = 0;
+    if (qMulOverflow(TimeRecToMinutes(A), TimeRecToMinutes(B), &product))
+        product = (TimeRecToMinutes(A) < 0) != (TimeRecToMinutes(B) < 0) ? std::numeric_limits<qint64>::min()
+                                                                         : std::numeric_limits<qint64>::max();
+    return MinutesToTimeRec(product);
 }
 
 bool TimeRecEqual(const THourMinuteRec &A, const THourMinuteRec &B)

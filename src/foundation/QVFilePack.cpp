@@ -317,17 +317,11 @@ Durvan::Result<void> TQVFilePack::LoadFromFile(const QString &iFilename, qint64 
     Clear();
     if (!QFileInfo::exists(iFilename))
         return Durvan::makeError(MissingFile, PACK_MISSING_MESSAGE);
-    QFile file(iFilename);
-    if (!file.open(QIODevice::ReadOnly))
-        return Durvan::makeError(UnreadableFile, file.errorString());
-    // A file without a size of its own (a pipe) is read whole under the cap instead.
-    if (file.isSequential())
-    {
-        Durvan::Result<QByteArray> bytes = readWholeFile(iFilename, sizeLimit);
-        if (!bytes.ok())
-            return bytes.error();
-        return LoadFromBytes(std::move(bytes).value());
-    }
+    // Only a regular file: a device or a pipe has no size to hold against the cap, and a pipe
+    // would block the open itself.
+    QFile file;
+    if (const Durvan::Result<void> opened = Durvan::OpenRegularFile(iFilename, file); !opened)
+        return Durvan::makeError(UnreadableFile, opened.error().message);
     if (file.size() > sizeLimit)
         return Durvan::makeError(TooLarge, Durvan::FileTooLargeMessage(iFilename, sizeLimit));
     UnscramblingReader reader(file);

@@ -14,9 +14,10 @@ namespace
 {
 const QByteArray UTF8_BOM("\xEF\xBB\xBF");
 
-bool sameName(const QString &a, const QString &b)
+// Names compare without regard to case, as their folded forms.
+QString folded(const QString &name)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return name.toCaseFolded();
 }
 
 QString decodeUtf8(const QByteArray &bytes)
@@ -38,6 +39,25 @@ TQVIniFiles::~TQVIniFiles() = default;
 void TQVIniFiles::Clear()
 {
     FMemIni.clear();
+    FSections.clear();
+}
+
+void TQVIniFiles::indexSections()
+{
+    FSections.clear();
+    for (qsizetype i = 0; i < FMemIni.size(); ++i)
+    {
+        const QString name = folded(FMemIni.at(i).name);
+        if (!FSections.contains(name))
+            FSections.insert(name, i);
+    }
+}
+
+void TQVIniFiles::addLine(Section &section, Line line)
+{
+    if (line.hasValue && !section.keys.contains(folded(line.key)))
+        section.keys.insert(folded(line.key), section.lines.size());
+    section.lines.append(std::move(line));
 }
 
 Durvan::Result<void> TQVIniFiles::LoadFromFile(const QString &FileName)
@@ -73,18 +93,19 @@ void TQVIniFiles::LoadFromText(const QString &Text)
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2)
         {
-            sections.append(Section{line.mid(1, line.size() - 2).trimmed(), {}});
+            sections.append(Section{line.mid(1, line.size() - 2).trimmed(), {}, {}});
             continue;
         }
         if (sections.isEmpty())
             continue; // lines before the first section have no home
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0)
-            sections.last().lines.append(Line{line, QString(), false});
+            addLine(sections.last(), Line{line, QString(), false});
         else
-            sections.last().lines.append(Line{line.left(eq).trimmed(), line.mid(eq + 1).trimmed(), true});
+            addLine(sections.last(), Line{line.left(eq).trimmed(), line.mid(eq + 1).trimmed(), true});
     }
     FMemIni = std::move(sections);
+    indexSections();
 }
 
 QString TQVIniFiles::SaveToText() const
@@ -131,12 +152,8 @@ Durvan::Result<void> TQVIniFiles::SaveToStream(QIODevice &Stream) const
 
 const TQVIniFiles::Section *TQVIniFiles::findSection(const QString &name) const
 {
-    for (const Section &section : FMemIni)
-    {
-        if (sameName(section.name, name))
-            return &section;
-    }
-    return nullptr;
+    const auto found = FSections.constFind(folded(name));
+    return found == FSections.cend() ? nullptr : &FMemIni.at(*found);
 }
 
 const TQVIniFiles::Line *TQVIniFiles::findLine(const QString &section, const QString &key) const
@@ -144,12 +161,8 @@ const TQVIniFiles::Line *TQVIniFiles::findLine(const QString &section, const QSt
     const Section *found = findSection(section);
     if (!found)
         return nullptr;
-    for (const Line &line : found->lines)
-    {
-        if (line.hasValue && sameName(line.key, key))
-            return &line;
-    }
-    return nullptr;
+    const auto line = found->keys.constFind(folded(key));
+    return line == found->keys.cend() ? nullptr : &found->lines.at(*line);
 }
 
 bool TQVIniFiles::ReadSection(const QString &Section, QStringList &Values) const
@@ -212,28 +225,20 @@ bool TQVIniFiles::WriteString(const QString &Section, const QString &Key, const 
         || Section.contains(u']') || Value.contains(u'\n') || Value.contains(u'\r'))
         return false;
     TQVIniFiles::Section *target = nullptr;
-    for (TQVIniFiles::Section &section : FMemIni)
+    if (const auto found = FSections.constFind(folded(Section)); found != FSections.cend())
+        target = &FMemIni[*found];
+    else
     {
-        if (sameName(section.name, Section))
-        {
-            target = &section;
-            break;
-        }
-    }
-    if (!target)
-    {
-        FMemIni.append(TQVIniFiles::Section{Section.trimmed(), {}});
+        FMemIni.append(TQVIniFiles::Section{Section.trimmed(), {}, {}});
+        FSections.insert(folded(Section), FMemIni.size() - 1);
         target = &FMemIni.last();
     }
-    for (Line &line : target->lines)
+    if (const auto line = target->keys.constFind(folded(Key)); line != target->keys.cend())
     {
-        if (line.hasValue && sameName(line.key, Key))
-        {
-            line.value = Value.trimmed();
-            return true;
-        }
+        target->lines[*line].value = Value.trimmed();
+        return true;
     }
-    target->lines.append(Line{Key.trimmed(), Value.trimmed(), true});
+    addLine(*target, Line{Key.trimmed(), Value.trimmed(), true});
     return true;
 }
 
@@ -259,8 +264,11 @@ bool TQVIniFiles::SectionExist(const QString &Section) const
 
 bool TQVIniFiles::EraseSection(const QString &Section)
 {
-    const auto named = [&Section](const TQVIniFiles::Section &section) { return sameName(section.name, Section); };
-    return FMemIni.removeIf(named) > 0;
+    const QString name = folded(Section);
+    const auto named = [&name](const TQVIniFiles::Section &section) { return folded(section.name) == name; };
+    const bool removed = FMemIni.removeIf(named) > 0;
+    indexSections();
+    return removed;
 }
 
 bool TQVIniFiles::KeyExist(const QString &Section, const QString &Key) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -64,13 +65,20 @@ private:
     {
         QString name;
         QList<Line> lines;
+        // The first valued line of each key, by its case-folded name: a sheet asks for thousands
+        // of keys of one section, and a scan per key would make that quadratic.
+        QHash<QString, qsizetype> keys;
     };
 
     const Section *findSection(const QString &name) const;
     const Line *findLine(const QString &section, const QString &key) const;
+    void indexSections();
+    static void addLine(Section &section, Line line);
 
     QString FFileName;
     QList<Section> FMemIni;
+    // The first section of each name, case-folded.
+    QHash<QString, qsizetype> FSections;
 };
 
 namespace Durvan

@@ -56,6 +56,12 @@ constexpr NameToValue SHAPES[] = {
     {u"ellipse", int(ShapeKind::Ellipse)},
 };
 
+// A sheet's layout has a page or two of a few dozen bands and objects; every page, band and
+// object is walked on each print, so a layout far past these is refused when it is read.
+constexpr std::size_t MAX_PAGES = 100;
+constexpr std::size_t MAX_BANDS = 1000;
+constexpr std::size_t MAX_OBJECTS = 5000;
+
 class Reader
 {
 public:
@@ -71,7 +77,11 @@ public:
         while (m_xml.readNextStartElement())
         {
             if (m_xml.name() == u"page"_s)
+            {
+                if (layout.pages.size() >= MAX_PAGES)
+                    fail(u"more than %1 pages"_s.arg(MAX_PAGES));
                 layout.pages.push_back(readPage());
+            }
             else
                 fail(u"unknown element <%1> in <report>"_s.arg(m_xml.name()));
         }
@@ -187,7 +197,11 @@ private:
                 page.background = image();
             }
             else if (m_xml.name() == u"band"_s)
+            {
+                if (page.bands.size() >= MAX_BANDS)
+                    fail(u"more than %1 bands on a page"_s.arg(MAX_BANDS));
                 page.bands.push_back(readBand());
+            }
             else
                 fail(u"unknown element <%1> in <page>"_s.arg(m_xml.name()));
         }
@@ -207,7 +221,11 @@ private:
         band.dataSet = text(u"dataSet"_s);
         band.parentBand = text(u"parentBand"_s);
         while (m_xml.readNextStartElement())
+        {
+            if (band.objects.size() >= MAX_OBJECTS)
+                fail(u"more than %1 objects in a band"_s.arg(MAX_OBJECTS));
             band.objects.push_back(readObject());
+        }
         return band;
     }
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include "foundation/CappedFileRead.h"
 #include "foundation/CodePage1256.h"
 #include "sheet/FormulaHost.h"
 
@@ -38,11 +39,12 @@ QList<QPoint> VisitingOrder(QList<QPoint> cells)
 Result<void> ReadTextFileLines(const QString &path, QStringList &lines)
 {
     lines.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return makeError(1, file.errorString());
-    const QByteArray bytes = file.readAll();
-    const bool complete = file.error() == QFileDevice::NoError;
+    // The cells of one invoice never need more; a device or a pipe is refused, not read for ever.
+    constexpr qint64 LARGEST_FILL_TEXT = 16 * MEGABYTE;
+    const Result<QByteArray> read = ReadFileCapped(path, LARGEST_FILL_TEXT);
+    if (!read)
+        return read.error();
+    const QByteArray &bytes = read.value();
     static const QByteArray bom("\xEF\xBB\xBF");
     if (bytes.startsWith(bom))
         lines = splitLines(QString::fromUtf8(bytes.mid(bom.size())));
@@ -52,8 +54,6 @@ Result<void> ReadTextFileLines(const QString &path, QStringList &lines)
         const QString text = utf8(bytes);
         lines = splitLines(utf8.hasError() ? DecodeCodePage1256(bytes) : text);
     }
-    if (!complete)
-        return makeError(2, file.errorString());
     return {};
 }
 

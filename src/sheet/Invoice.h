@@ -62,6 +62,9 @@ public:
     // defaults and default rows, the fields with their formulas. Nothing is loaded unless the
     // answer is Read.
     TSheetReadOutcome LoadSheet(const QString &fileName, const InvoiceLoadOptions &options = {});
+    // Why the last LoadSheet refused its sheet, for the user (TQVDurvan::RefusalMessage); empty
+    // when it was read or failed for no reason the reader could name.
+    const QString &SheetRefusalMessage() const { return m_sheetRefusal; }
     // The tables and fields go; the header keeps its values but the note.
     void ClearSheet();
     bool SheetLoaded() const;
@@ -201,6 +204,7 @@ private:
 
     const SheetEnvironment *m_environment;
     std::unique_ptr<TQVDurvan> m_sheet;
+    QString m_sheetRefusal;
     std::vector<std::unique_ptr<TQVGrideModel>> m_tables;
     std::unique_ptr<EndCalcFieldList> m_fields;
     Durvan::TCalcValues m_values;

@@ -75,6 +75,7 @@ TSheetReadOutcome InvoiceSheetLoader::Load(const QString &fileName, const Invoic
 {
     TQVDurvan &sheet = m_invoice.Sheet();
     const TSheetReadOutcome read = Durvan::ReadSheetPack(sheet, fileName);
+    m_invoice.m_sheetRefusal = sheet.RefusalMessage();
     if (read != TSheetReadOutcome::Read)
     {
         // Nothing half-read stays behind; a holder refused as too new only says why.

@@ -9,6 +9,7 @@
 #include "foundation/CappedFileRead.h"
 #include "foundation/Logging.h"
 #include "foundation/SafeName.h"
+#include "sheet/SheetLimits.h"
 #include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -105,7 +106,10 @@ bool TQVDurvan::ReadFromFile(const QString &iFileName, bool iOnlyHeader)
             ShowSheetMessage(FLoadError);
         return false;
     }
-    return ReadFromBytes(bytes.value(), iOnlyHeader);
+    FFileName = iFileName;
+    const bool read = ReadFromBytes(bytes.value(), iOnlyHeader);
+    FFileName.clear();
+    return read;
 }
 
 bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
@@ -113,10 +117,21 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
     FOnlyHeader = iOnlyHeader;
     Clear();
     FLoadError.clear();
+    FRefusal.clear();
     // The reason is kept, not logged: listing the installed sheets reads every pack, broken
     // ones too, and the reasons are for whoever asks.
     const auto refuse = [this](const QString &why) {
         FLoadError = why;
+        FLoaded = false;
+        return false;
+    };
+    // A sheet over a bound is told to the user, by its name, with what is wrong.
+    const auto refuseOverBound = [this](const QString &why) {
+        QString name = ConfigDataInfo.Name.isEmpty() ? ConfigDataInfo.GID : ConfigDataInfo.Name;
+        if (name.isEmpty())
+            name = QFileInfo(FFileName).fileName();
+        FRefusal = SheetRefusedMessage(name, why);
+        FLoadError = FRefusal;
         FLoaded = false;
         return false;
     };
@@ -146,6 +161,10 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
         if (configIndex < 0 || logoIndex < 0 || previewIndex < 0)
             return refuse(u"the pack lacks its configuration, logo or preview"_s);
         const QByteArray configBytes = FFilePack.FileItems.at(configIndex).Stream;
+        if (configBytes.size() > SheetLimits::MAX_CONFIG_BYTES)
+            return refuseOverBound(
+                u"پیکربندی برگه (config.ini) بزرگ‌تر از %1 کیلوبایت است."_s.arg(
+                    SheetLimits::MAX_CONFIG_BYTES / 1024));
         // UTF-8 unless the entry's own byte-order mark says otherwise.
         if (configBytes.startsWith("\xFF\xFE") || configBytes.startsWith("\xFE\xFF"))
             FConfig = QString::fromUtf16(reinterpret_cast<const char16_t *>(configBytes.constData() + 2),
@@ -167,7 +186,23 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
                 DefTemplate = FFilePack.FileItems.at(templateIndex).Stream;
         }
         FLoaded = true;
-        return LoadConfig();
+        if (!LoadConfig())
+            return false;
+        if (!iOnlyHeader)
+        {
+            TQKStrings fonts;
+            fonts.Init(u',', false);
+            FFilePack.GetFilesWithExt(u".ttf"_s, fonts);
+            if (const int count = fonts.Text().isEmpty() ? 0 : fonts.GetCount(); count > SheetLimits::MAX_FONTS)
+                return refuseOverBound(
+                    u"برگه %1 قلم دارد و بیش از %2 قلم پذیرفته نیست."_s.arg(count).arg(SheetLimits::MAX_FONTS));
+        }
+        return true;
+    }
+    catch (const SheetLimitError &e)
+    {
+        qCDebug(lcSheet).noquote() << "sheet pack refused:" << e.message();
+        return refuseOverBound(e.message());
     }
     catch (const DurvanException &e)
     {

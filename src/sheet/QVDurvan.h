@@ -111,6 +111,10 @@ public:
     bool ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader);
     // Why the last read failed, when the reader knows; for the log and the tests.
     const QString &LoadError() const { return FLoadError; }
+    // For the user, in Persian, when the last read refused a sheet over one of its bounds (a
+    // count, size or index no real sheet reaches): the sheet's name and what is wrong. Empty
+    // otherwise.
+    const QString &RefusalMessage() const { return FRefusal; }
 
     bool GetConfig(const QString &iSection, const QString &iKey, QString &ioResult,
                    const QString &iDefValue = QString(), bool iGetMultiLine = false,
@@ -196,6 +200,9 @@ private:
     TQKStrings FInstalledFont;
     QString FReportName;
     QString FLoadError;
+    QString FRefusal;
+    // The file being read, for a refusal of a sheet that has no name yet.
+    QString FFileName;
     bool FHaveErrorBadVerion = false;
     std::unique_ptr<ISheetReport> FReport;
 };

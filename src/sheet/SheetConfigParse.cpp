@@ -1,10 +1,13 @@
 // Reading config.ini into the sheet's records.
 #include "sheet/QVDurvan.h"
 
+#include <limits>
+
 #include <QFileInfo>
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/SafeName.h"
+#include "sheet/SheetLimits.h"
 #include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,6 +32,34 @@ QStringList ListItems(const QString &text)
     TQKStrings list(text);
     return text.isEmpty() ? QStringList() : list.GetArray();
 }
+
+QString ValueName(const QString &section, const QString &key)
+{
+    return u"مقدار %1 در بخش [%2]"_s.arg(key, section);
+}
+
+// An Integer value that must lie in [low, high], checked before anyone loops over it.
+qint32 BoundedInt(const TQVIniFiles &ini, const QString &section, const QString &key, qint32 def, qint32 low,
+                  qint32 high)
+{
+    const qint32 value = ConfigInt(ini, section, key, def);
+    CheckSheetBound(value, low, high, ValueName(section, key));
+    return value;
+}
+
+// A list value of at most the list bound; counted by its delimiters before it is split.
+QStringList BoundedList(const TQVIniFiles &ini, const QString &section, const QString &key,
+                        const QString &def = QString(), int maxItems = SheetLimits::MAX_LIST_ITEMS)
+{
+    const QString text = ConfigText(ini, section, key, def);
+    CheckSheetBound(text.isEmpty() ? 0 : text.count(u',') + 1, 0, maxItems,
+                    u"شمار بندهای %1 در بخش [%2]"_s.arg(key, section));
+    return ListItems(text);
+}
+
+constexpr int MAX_INDEX = SheetLimits::MAX_TABLE_COLUMNS;
+// The sections [Table] .. [Table99].
+constexpr int MAX_TABLES = 100;
 
 // A column or field by name or number; nothing when it names no index.
 std::optional<int> ResolveIndex(const QStringList &names, const QString &token)
@@ -68,7 +99,7 @@ bool TQVDurvan::ParseConfig(bool iOnlyHeader)
         throw SheetConfigError(u"The sheet identifier is not a usable name."_s);
     if (ini.KeyExist(u"Info"_s, u"Groups"_s))
     {
-        for (const QString &item : ListItems(ConfigText(ini, u"Info"_s, u"Groups"_s)))
+        for (const QString &item : BoundedList(ini, u"Info"_s, u"Groups"_s))
             info.Groups.append(static_cast<quint8>(StrToIntDef(item, 1)));
     }
     else
@@ -83,7 +114,7 @@ bool TQVDurvan::ParseConfig(bool iOnlyHeader)
     const QString S = u"Settings"_s;
     s.itype = ConfigInt(ini, S, u"itype"_s, 0);
     s.SH_Note = ConfigBool(ini, S, u"SH_Note"_s, false);
-    s.NoteWidth = ConfigInt(ini, S, u"NoteWidth"_s, 30);
+    s.NoteWidth = BoundedInt(ini, S, u"NoteWidth"_s, 30, 0, SheetLimits::MAX_PERCENT);
     s.SH_SummaryPanel = ConfigBool(ini, S, u"SH_SummaryPanel"_s, true);
     s.SH_CustomerPage = ConfigBool(ini, S, u"SH_CustomerPage"_s, true);
     s.SH_Number = ConfigBool(ini, S, u"SH_Number"_s, true);
@@ -93,10 +124,10 @@ bool TQVDurvan::ParseConfig(bool iOnlyHeader)
     s.SH_Bank_Fe = ConfigBool(ini, S, u"SH_Bank_Fe"_s, true);
     s.SH_Bank_Stock = ConfigBool(ini, S, u"SH_Bank_Stock"_s, true);
     s.MiladiDate = ConfigBool(ini, S, u"MiladiDate"_s, false);
-    s.margin_left = ConfigInt(ini, S, u"margin_left"_s, 0);
-    s.margin_right = ConfigInt(ini, S, u"margin_right"_s, 0);
-    s.margin_bottom = ConfigInt(ini, S, u"margin_bottom"_s, 0);
-    s.margin_top = ConfigInt(ini, S, u"margin_top"_s, 0);
+    s.margin_left = BoundedInt(ini, S, u"margin_left"_s, 0, -SheetLimits::MAX_MARGIN, SheetLimits::MAX_MARGIN);
+    s.margin_right = BoundedInt(ini, S, u"margin_right"_s, 0, -SheetLimits::MAX_MARGIN, SheetLimits::MAX_MARGIN);
+    s.margin_bottom = BoundedInt(ini, S, u"margin_bottom"_s, 0, -SheetLimits::MAX_MARGIN, SheetLimits::MAX_MARGIN);
+    s.margin_top = BoundedInt(ini, S, u"margin_top"_s, 0, -SheetLimits::MAX_MARGIN, SheetLimits::MAX_MARGIN);
     s.def_ComCaption = ConfigText(ini, S, u"def_ComCaption"_s);
     s.def_CustCaption = ConfigText(ini, S, u"def_CustCaption"_s);
     s.def_SaveFolder = ConfigText(ini, S, u"def_SaveFolder"_s);
@@ -118,7 +149,7 @@ bool TQVDurvan::ParseConfig(bool iOnlyHeader)
     if (iOnlyHeader)
         return true;
 
-    for (int n = 0; n <= 99; ++n)
+    for (int n = 0; n < MAX_TABLES; ++n)
     {
         const QString section = n == 0 ? u"Table"_s : u"Table"_s + QString::number(n);
         if (!ini.SectionExist(section))
@@ -155,7 +186,7 @@ void TQVDurvan::ParseTable(int n, const QString &section)
 
     if (t.TableType != TTableType::ttNormal)
     {
-        for (const QString &item : ListItems(ConfigText(ini, section, u"TableSource"_s, u"0"_s)))
+        for (const QString &item : BoundedList(ini, section, u"TableSource"_s, u"0"_s, MAX_TABLES))
             t.TableSource.append(StrToIntDef(item, 0));
         if (t.TableSource.isEmpty())
             t.TableSource.append(0);
@@ -164,6 +195,7 @@ void TQVDurvan::ParseTable(int n, const QString &section)
 
     if (t.TableType == TTableType::ttAutoDistinct)
     {
+        (void)BoundedList(ini, section, u"AutoCols"_s, QString(), SheetLimits::MAX_TABLE_COLUMNS);
         t.ColsName = TQKStrings(ConfigText(ini, section, u"AutoCols"_s));
         const QStringList autoCols = ListItems(t.ColsName.Text());
         t.Cols = static_cast<int>(autoCols.size());
@@ -187,12 +219,14 @@ void TQVDurvan::ParseTable(int n, const QString &section)
     }
     else
     {
-        t.Cols = ConfigInt(ini, section, u"Cols"_s, 0);
-        t.vahed = ConfigInt(ini, section, u"vahed"_s, -1);
+        t.Cols = BoundedInt(ini, section, u"Cols"_s, 0, 0, SheetLimits::MAX_TABLE_COLUMNS);
+        t.vahed = BoundedInt(ini, section, u"vahed"_s, -1, -MAX_INDEX, MAX_INDEX);
+        (void)BoundedList(ini, section, u"ConstCols"_s);
+        (void)BoundedList(ini, section, u"ConstRows"_s);
         t.ConstCols = TQKStrings(ConfigText(ini, section, u"ConstCols"_s));
         t.ConstRows = TQKStrings(ConfigText(ini, section, u"ConstRows"_s));
         t.CanAddRow = ConfigBool(ini, section, u"CanAddRow"_s, true);
-        t.DefRowCount = ConfigInt(ini, section, u"DefRowCount"_s, 1);
+        t.DefRowCount = BoundedInt(ini, section, u"DefRowCount"_s, 1, 0, SheetLimits::MAX_DEFAULT_ROWS);
         t.Attrib = ConfigText(ini, section, u"Attrib"_s);
     }
 
@@ -201,6 +235,8 @@ void TQVDurvan::ParseTable(int n, const QString &section)
     t.RefrenceMap.clear();
     for (int i = 0; i < t.Cols; ++i)
     {
+        // A column's default may be a list its editor offers: as long as the other lists at most.
+        (void)BoundedList(ini, section, u"value"_s + QString::number(i));
         QString v;
         if (ConfigTextExists(ini, section, u"ref"_s + QString::number(i), v))
         {
@@ -247,6 +283,7 @@ void TQVDurvan::ParseTable(int n, const QString &section)
     if (t.TableType == TTableType::ttAutoFromTables)
     {
         t.DistinctData.SetScript(t.AutoScript, colNames);
+        (void)BoundedList(ini, section, u"ExchangeDistinct"_s);
         t.DistinctData.SetExchangeDistinct(ConfigText(ini, section, u"ExchangeDistinct"_s), colNames);
         for (int j = 0; j < t.TableSource.size(); ++j)
         {
@@ -266,9 +303,9 @@ void TQVDurvan::ParseTable(int n, const QString &section)
     t.IFBreak = ConfigBool(ini, section, u"IFBreak"_s, true);
     t.IFCalcs->IfBreak = t.IFBreak;
     t.ES = ResolveIndex(colNames, ConfigText(ini, section, u"ES"_s)).value_or(-1);
-    t.radif = ConfigInt(ini, section, u"radif"_s, -1);
-    t.StretchCol = ConfigInt(ini, section, u"StretchCol"_s, 0);
-    t.RowHeight = ConfigInt(ini, section, u"RowHeight"_s, 27);
+    t.radif = BoundedInt(ini, section, u"radif"_s, -1, -MAX_INDEX, MAX_INDEX);
+    t.StretchCol = BoundedInt(ini, section, u"StretchCol"_s, 0, -MAX_INDEX, MAX_INDEX);
+    t.RowHeight = BoundedInt(ini, section, u"RowHeight"_s, 27, 0, SheetLimits::MAX_PIXELS);
 
     const std::pair<TRowCalculations *, QString> sets[] = {{t.PreCalculation.get(), t.preCalcs},
                                                            {t.Calculation.get(), t.Calcs},
@@ -295,7 +332,7 @@ void TQVDurvan::ParseTable(int n, const QString &section)
     // skipped: writing them would reach outside the per-column arrays.
     auto inRange = [&t](int p) { return p >= 0 && p < t.Cols; };
     QStringList csItems;
-    for (QString item : ListItems(ConfigText(ini, section, u"CS"_s)))
+    for (QString item : BoundedList(ini, section, u"CS"_s))
     {
         TSumPosition position = TSumPosition::spNormal;
         if (item.contains(u'+'))
@@ -318,7 +355,7 @@ void TQVDurvan::ParseTable(int n, const QString &section)
     t.CS = TQKStrings(csItems.join(u','));
 
     QStringList dateItems;
-    for (const QString &item : ListItems(ConfigText(ini, section, u"date"_s)))
+    for (const QString &item : BoundedList(ini, section, u"date"_s))
     {
         const int p = ResolveIndex(colNames, item).value_or(0);
         if (!inRange(p))
@@ -344,14 +381,15 @@ void TQVDurvan::ParseEndCalcs()
     TConfigDataEndCalcs &ec = ConfigDataEndCalcs;
     ec = {};
     ec.CalcType = ConfigInt(ini, E, u"CalcType"_s, 0);
-    ec.Count = ConfigInt(ini, E, u"Count"_s, 0);
+    ec.Count = BoundedInt(ini, E, u"Count"_s, 0, 0, SheetLimits::MAX_END_FIELDS);
     QStringList names;
     for (int i = 0; i < ec.Count; ++i)
         names.append(ConfigText(ini, E, u"name"_s + QString::number(i)));
     ec.FieldsName = TQKStrings(names.join(u','));
     ec.FIS = ResolveIndex(names, ConfigText(ini, E, u"IS"_s, u"-1"_s)).value_or(-1);
     ec.FES = ResolveIndex(names, ConfigText(ini, E, u"ES"_s, u"-1"_s)).value_or(-1);
-    ec.CapWidth = std::max(200, ConfigInt(ini, E, u"CapWidth"_s, 200));
+    ec.CapWidth = std::max(200, BoundedInt(ini, E, u"CapWidth"_s, 200, std::numeric_limits<qint32>::min(),
+                                           SheetLimits::MAX_PIXELS));
     ec.Attrib = ConfigText(ini, E, u"Attrib"_s);
     ec.IFBreak = ConfigBool(ini, E, u"IFBreak"_s, true);
     ECIFCalcs->IfBreak = ec.IFBreak;
@@ -361,9 +399,11 @@ void TQVDurvan::ParseEndCalcs()
     for (int i = 0; i < ec.Count; ++i)
     {
         const QString n = QString::number(i);
+        (void)BoundedList(ini, E, u"value"_s + n);
         visible.append(ConfigText(ini, E, u"visible"_s + n));
-        widths.append(QString::number(ConfigInt(ini, E, u"width"_s + n, 0)));
-        capWidths.append(QString::number(ConfigInt(ini, E, u"capwidth"_s + n, ec.CapWidth)));
+        const qint32 pixels = SheetLimits::MAX_PIXELS;
+        widths.append(QString::number(BoundedInt(ini, E, u"width"_s + n, 0, -pixels, pixels)));
+        capWidths.append(QString::number(BoundedInt(ini, E, u"capwidth"_s + n, ec.CapWidth, -pixels, pixels)));
     }
     ec.FieldsVisibleExp = TQKStrings(visible.join(u','));
     ec.FieldsWidth = TQKStrings(widths.join(u','));

@@ -94,19 +94,20 @@ std::optional<TSheetPackInfo> TSheetPackFileReader::ReadSheetPack(const QString 
     return read.info;
 }
 
-QString TSheetPackFileReader::WholePackProblem(const QString &path)
+std::optional<TSheetPackProblem> TSheetPackFileReader::WholePackProblem(const QString &path)
 {
     // The environment the program opens its sheets in: the print layout is parsed, not kept as
     // bytes, and the fonts are handed to Qt.
     const SheetEnvironment environment = Durvan::Report::SheetEnvironmentWithLayouts();
     TQVDurvan sheet(environment);
     if (Durvan::ReadSheetPack(sheet, path) == TSheetReadOutcome::Unreadable)
-        return sheet.LoadError().isEmpty() ? u"the pack does not read whole"_s : sheet.LoadError();
+        return TSheetPackProblem{sheet.LoadError().isEmpty() ? u"the pack does not read whole"_s : sheet.LoadError(),
+                                 sheet.RefusalMessage()};
     // Fonts go to the font database of a graphical process only; a process without one never
     // shows the sheet.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && !sheet.InstallFonts())
-        return u"a font of the pack does not load"_s;
-    return {};
+        return TSheetPackProblem{u"a font of the pack does not load"_s, {}};
+    return std::nullopt;
 }
 
 bool TProgramStarter::StartAgain(const QStringList &arguments)
@@ -176,19 +177,17 @@ bool TFileTypeHandlers::InstallSheetFile(const QString &path, bool silent)
 {
     namespace Texts = Durvan::ShellTexts;
     const std::optional<TSheetPackInfo> info = m_reader.ReadSheetPack(path);
+    // The header alone does not make a sheet: a pack whose configuration is over a bound, or
+    // whose layout or fonts do not load, would install and then fail every time it is opened.
+    const std::optional<TSheetPackProblem> problem = m_reader.WholePackProblem(path);
+    if (problem)
+        qCWarning(lcShell) << "sheet pack refused:" << path << problem->detail;
     // The id names the sheet's settings file and is what every lookup and "/fgid:" go by (they
     // trim it): a pack without a usable one is as damaged as an unreadable one.
-    if (!info || !Durvan::UsableSheetId(info->GID))
+    if (!info || !Durvan::UsableSheetId(info->GID) || problem)
     {
-        m_prompts.ShowMessage(Texts::SheetPackUnreadable());
-        return false;
-    }
-    // The header alone does not make a sheet: a pack whose layout or fonts do not load would
-    // install and then fail every time it is opened.
-    if (const QString problem = m_reader.WholePackProblem(path); !problem.isEmpty())
-    {
-        qCWarning(lcShell) << "sheet pack refused:" << path << problem;
-        m_prompts.ShowMessage(Texts::SheetPackUnreadable());
+        m_prompts.ShowMessage(Texts::WithSheetRefusal(Texts::SheetPackUnreadable(),
+                                                      problem ? problem->refusal : QString()));
         return false;
     }
     const QString description = Durvan::SheetPackDescription(*info);

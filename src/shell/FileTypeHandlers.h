@@ -32,6 +32,14 @@ struct TSheetPackInfo
     QByteArray PreviewPng;
 };
 
+// Why a whole sheet pack does not open: the reason for the log, and for a sheet over one of its
+// bounds the user's message naming the sheet and what is wrong.
+struct TSheetPackProblem
+{
+    QString detail;
+    QString refusal;
+};
+
 // Reads the header of a sheet pack; nothing when the file is no readable sheet.
 class ISheetPackReader
 {
@@ -39,8 +47,8 @@ public:
     virtual ~ISheetPackReader() = default;
     virtual std::optional<TSheetPackInfo> ReadSheetPack(const QString &path) = 0;
     // Why the whole pack (configuration, print layout, fonts) would not open as the program
-    // opens it; empty when it does. Readers that only know headers find nothing wrong.
-    virtual QString WholePackProblem(const QString &path)
+    // opens it; nothing when it does. Readers that only know headers find nothing wrong.
+    virtual std::optional<TSheetPackProblem> WholePackProblem(const QString &path)
     {
         Q_UNUSED(path)
         return {};
@@ -62,7 +70,7 @@ class TSheetPackFileReader final : public ISheetPackReader
 {
 public:
     std::optional<TSheetPackInfo> ReadSheetPack(const QString &path) override;
-    QString WholePackProblem(const QString &path) override;
+    std::optional<TSheetPackProblem> WholePackProblem(const QString &path) override;
 
 private:
     struct ReadPack

@@ -169,6 +169,11 @@ QString SheetPackUnreadable()
     return u"فایل انتخابی قایل بازگشایی بعنوان برگ فاکتور نیست و یا فایل خراب است"_s;
 }
 
+QString WithSheetRefusal(const QString &message, const QString &refusal)
+{
+    return refusal.isEmpty() ? message : message + u"\r\n"_s + refusal;
+}
+
 QString SheetVersionLabel()
 {
     return u"ویرایش : "_s;

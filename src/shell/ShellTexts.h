@@ -25,6 +25,8 @@ QString FontSampleSuffix();
 QString RecentFilesMenu();
 // Installing a sheet pack and replacing the warehouse file.
 QString SheetPackUnreadable();
+// A message with the reason a sheet was refused on a line of its own, when there is one.
+QString WithSheetRefusal(const QString &message, const QString &refusal);
 QString SheetVersionLabel();
 QString SheetMakerLabel();
 QString SheetPageSizeLabel();

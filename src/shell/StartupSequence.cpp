@@ -23,9 +23,16 @@ const QString TEMPLATE_EXTENSION = u".qvdt"_s;
 void startNewInvoice(IStartupTarget &target, const Durvan::TStartupState &state)
 {
     target.ExecuteNew();
-    const QString sheetId = Durvan::StartupSheetId(target.DefaultSheetId(), state.StartupSwitches);
-    if (!target.LoadInterfaceWithFGID(sheetId))
-        target.ShowStartPage();
+    const QString defaultId = target.DefaultSheetId();
+    const QString sheetId = Durvan::StartupSheetId(defaultId, state.StartupSwitches);
+    if (target.LoadInterfaceWithFGID(sheetId))
+        return;
+    // A sheet named on the command line that does not load (just installed, and refused when
+    // opened) leaves the user on the default sheet, not on an empty window.
+    if (sheetId.trimmed().compare(defaultId.trimmed(), Qt::CaseInsensitive) != 0
+        && target.LoadInterfaceWithFGID(defaultId))
+        return;
+    target.ShowStartPage();
 }
 
 void prepareFirstView(IStartupTarget &target, IShellPrompts &prompts, const Durvan::TStartupState &state)

@@ -105,14 +105,16 @@ void writeWorkbookParts(zipFile zip)
          R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
          R"(<sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
         {"xl/_rels/workbook.xml.rels",
-         R"(<Relationships><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+         R"(<Relationships><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+         R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
     };
     for (const auto &[name, data] : parts)
         writeEntry(zip, name, data);
 }
 } // namespace
 
-QByteArray zipWorkbookRepeated(const QByteArray &head, const QByteArray &body, qint64 count, const QByteArray &tail)
+QByteArray zipWorkbookRepeated(const QByteArray &head, const QByteArray &body, qint64 count, const QByteArray &tail,
+                               RepeatedPart part)
 {
     QTemporaryFile file;
     EXPECT_TRUE(file.open());
@@ -120,8 +122,11 @@ QByteArray zipWorkbookRepeated(const QByteArray &head, const QByteArray &body, q
     zipFile zip = zipOpen(QFile::encodeName(file.fileName()).constData(), APPEND_STATUS_CREATE);
     EXPECT_NE(zip, nullptr);
     writeWorkbookParts(zip);
-    EXPECT_EQ(zipOpenNewFileInZip2(zip, "xl/worksheets/sheet1.xml", nullptr, nullptr, 0, nullptr, 0, nullptr,
-                                   Z_DEFLATED, Z_BEST_SPEED, 1),
+    if (part == RepeatedPart::SharedStrings)
+        writeEntry(zip, "xl/worksheets/sheet1.xml",
+                   R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row></sheetData></worksheet>)");
+    const char *entry = part == RepeatedPart::SharedStrings ? "xl/sharedStrings.xml" : "xl/worksheets/sheet1.xml";
+    EXPECT_EQ(zipOpenNewFileInZip2(zip, entry, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_SPEED, 1),
               ZIP_OK);
     const auto raw = [zip](const QByteArray &bytes) {
         EXPECT_EQ(zipWriteInFileInZip(zip, bytes.constData(), static_cast<unsigned>(bytes.size())), ZIP_OK);

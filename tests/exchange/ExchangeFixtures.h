@@ -27,8 +27,15 @@ void makeXlsx(const QString &path, const std::function<void(lxw_workbook *book)>
 // A zip holding one worksheet whose XML is `sheetXml`, with the parts a workbook needs around it.
 QByteArray zipWorkbook(const QByteArray &sheetXml);
 // The same, with a sheet XML of head, `count` times body and tail, made without holding it: a
-// sheet of hundreds of megabytes that is small on disk and quick to make.
-QByteArray zipWorkbookRepeated(const QByteArray &head, const QByteArray &body, qint64 count, const QByteArray &tail);
+// sheet of hundreds of megabytes that is small on disk and quick to make. With SharedStrings the
+// repeated part is the workbook's shared strings, beside a sheet of one cell.
+enum class RepeatedPart
+{
+    Sheet,
+    SharedStrings,
+};
+QByteArray zipWorkbookRepeated(const QByteArray &head, const QByteArray &body, qint64 count, const QByteArray &tail,
+                               RepeatedPart part = RepeatedPart::Sheet);
 // Sets the uncompressed size that the zip's headers declare for every entry.
 void lieAboutSizes(QByteArray &zip, quint32 size);
 // A sheet of `rows` rows of `cols` inline texts "x".

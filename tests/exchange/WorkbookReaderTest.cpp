@@ -335,6 +335,33 @@ TEST_F(WorkbookReader, SheetsOfBlanksAreRefusedWithoutUnpackingThemWhole)
     }
 }
 
+// A small file whose shared strings unpack to 390 MB (millions of strings of 84 characters, each
+// under every other cap): the strings count against the memory the reading may keep, so the
+// workbook is refused before they are held, and the process stays under its bound.
+TEST_F(WorkbookReader, SharedStringsCountAgainstTheMemoryBound)
+{
+    const QByteArray item = "<si><t>" + QByteArray(84, 'x') + "</t></si>";
+    constexpr qint64 BODY_ITEMS = 650;
+    const QByteArray body = item.repeated(BODY_ITEMS);
+    const qint64 count = 390LL * 1024 * 1024 / body.size();
+    const QString file = path(u"strings.xlsx"_s);
+    writeBytes(file, zipWorkbookRepeated("<sst>", body, count, "</sst>", RepeatedPart::SharedStrings));
+    EXPECT_LT(QFileInfo(file).size(), 8 * 1024 * 1024);
+    const bool measured = resetPeakMb() == 0;
+    const qint64 before = peakMb();
+    const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().code, code(ExchangeError::TooLarge)) << qPrintable(read.error().message);
+    if (measured && before >= 0)
+        EXPECT_LT(peakMb() - before, 300);
+
+    // A workbook whose strings fit is read, its cell showing its string.
+    writeBytes(file, zipWorkbookRepeated("<sst>", item, 10, "</sst>", RepeatedPart::SharedStrings));
+    const Durvan::Result<Durvan::Worksheet> small = Durvan::ReadWorksheet(file, 0);
+    ASSERT_TRUE(small.ok()) << qPrintable(small.error().message);
+    EXPECT_EQ(small.value().cell(0, 0), QString(84, u'x'));
+}
+
 TEST_F(WorkbookReader, ACancelStopsTheReading)
 {
     writeBytes(path(u"long.xlsx"_s), zipWorkbook(sheetXmlWithRows(2000, 2)));

@@ -222,6 +222,8 @@ TEST(Thumbnails, FarAnglesAreReducedAndGiantPicturesRefusedByTheirNumbers)
         {u"sound-arc.dxf"_s, "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n350\n51\n10\n", true},
         {u"full-ellipse.dxf"_s,
          "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n", true},
+        // Finite ends whose span is no number a scale can be made from.
+        {u"infinite-extent.dxf"_s, "0\nLINE\n8\n0\n10\n-1e308\n20\n0\n11\n1e308\n21\n0\n", false},
     };
     for (const Case &c : cases)
     {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -141,6 +143,13 @@ TEST(QVDateTimeUtils, TimesOfDay)
     EXPECT_EQ(SubtractTimeRecs({22, 0}, {8, 30}), (THourMinuteRec{13, 30}));
     EXPECT_EQ(AddTimeRecs({8, 45}, {1, 30}), (THourMinuteRec{10, 15}));
     EXPECT_EQ(MultiplyTimeRecs({0, 3}, {0, 40}), (THourMinuteRec{2, 0}));
+    // Spans of some 10^11 minutes multiply past 64 bits; the product is the longest span a
+    // record holds, with the product's sign, never a wrapped one.
+    constexpr qint32 MOST_HOURS = std::numeric_limits<qint32>::max();
+    EXPECT_EQ(MultiplyTimeRecs({2000000000, 0}, {2000000000, 0}).Hours, MOST_HOURS);
+    EXPECT_EQ(MultiplyTimeRecs({-2000000000, 0}, {2000000000, 0}).Hours, std::numeric_limits<qint32>::min());
+    EXPECT_EQ(MultiplyTimeRecs({0, 60000}, {0, 60000}), (THourMinuteRec{60000000, 0}));
+    EXPECT_EQ(MinutesToTimeRec(std::numeric_limits<qint64>::max()).Hours, MOST_HOURS);
     EXPECT_TRUE(TimeRecEqual({1, 0}, {0, 60}));
     EXPECT_TRUE(TimeRecGreater({1, 1}, {1, 0}));
     EXPECT_TRUE(TimeRecGreaterOrEqual({1, 0}, {1, 0}));

@@ -140,7 +140,8 @@ TEST(CappedFileRead, RefusesWhatIsLargerThanTheLimit)
     file.close();
     EXPECT_EQ(Durvan::ReadFileCapped(path, 100).value(), QByteArray(100, 'a'));
     EXPECT_EQ(Durvan::ReadFileCapped(path, 99).error().code, Durvan::CappedReadTooLarge);
-    EXPECT_EQ(Durvan::ReadFileCapped(u"/dev/zero"_s, 3 * Durvan::MEGABYTE).error().code, Durvan::CappedReadTooLarge);
+    // A device has no size to hold against the limit: it is refused before a byte is read.
+    EXPECT_EQ(Durvan::ReadFileCapped(u"/dev/zero"_s, 3 * Durvan::MEGABYTE).error().code, Durvan::CappedReadNotAFile);
     EXPECT_EQ(Durvan::ReadFileCapped(dir.filePath(u"missing"_s), 100).error().code, Durvan::CappedReadUnreadable);
     EXPECT_EQ(
         Durvan::FileTooLargeMessage(u"a.qvd"_s, Durvan::SHEET_PACK_SIZE_LIMIT),

@@ -41,7 +41,7 @@ QStringList seedsOf(const std::string &target)
     while (files.hasNext())
         seeds << files.next();
     const QString sales = QStringLiteral(DURVAN_SALES_SOURCES "/");
-    if (target == "container" || target == "sheet_pack")
+    if (target == "container" || target == "sheet_pack" || target == "sheet_install")
         seeds << QStringLiteral(DURVAN_SALES_SHEET);
     else if (target == "sheet_config" || target == "ini")
         seeds << sales + QStringLiteral("config.ini");

@@ -92,6 +92,32 @@ TEST(ProceApplicationParams, LastFgidSwitchPicksTheSheet)
     EXPECT_EQ(target.calls, (QStringList{u"new"_s, u"load BBB22"_s, u"enables"_s, u"unchanged"_s, u"requests"_s}));
 }
 
+// A sheet just installed that is refused when opened: the user lands on the default sheet; only
+// when that fails too does the start page show.
+TEST(ProceApplicationParams, RefusedFgidSheetFallsBackToTheDefaultSheet)
+{
+    struct Case
+    {
+        QStringList installed;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{u"DEF01"_s}, {u"new"_s, u"load BAD01"_s, u"load DEF01"_s, u"enables"_s, u"unchanged"_s, u"requests"_s}},
+        {{},
+         {u"new"_s, u"load BAD01"_s, u"load DEF01"_s, u"start page"_s, u"enables"_s, u"unchanged"_s, u"requests"_s}},
+    };
+    for (const Case &c : cases)
+    {
+        RecordingTarget target;
+        target.defaultSheet = u"DEF01"_s;
+        target.installed = c.installed;
+        FakePrompts prompts;
+        Durvan::TStartupState state = stateWith({}, {u"/fgid:BAD01"_s});
+        Durvan::ProceApplicationParams(target, prompts, state);
+        EXPECT_EQ(target.calls, c.expected);
+    }
+}
+
 TEST(ProceApplicationParams, ShortStartupPathCountsAsNoFile)
 {
     RecordingTarget target;

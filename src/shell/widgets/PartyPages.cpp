@@ -14,6 +14,7 @@
 #include "books/FieldCaptions.h"
 #include "books/IBooksServices.h"
 #include "books/widgets/BooksControls.h"
+#include "foundation/CappedFileRead.h"
 #include "foundation/ColorUtils.h"
 #include "foundation/Logging.h"
 #include "foundation/PropertyStore.h"
@@ -252,16 +253,18 @@ void PartyPages::btnLoadPKeyClick()
     const QString path = m_host.chooseFile(T::KeyFileTitle(), T::KeyFileFilter());
     if (path.isEmpty())
         return;
-    QFile file(path);
-    // A key file is small; anything far larger is no key.
+    // A key file is small; anything far larger is no key, and a device or a pipe none at all.
     constexpr qint64 LARGEST_KEY_FILE = 64 * 1024;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > LARGEST_KEY_FILE)
+    const Durvan::Result<QByteArray> read = Durvan::ReadFileCapped(path, LARGEST_KEY_FILE);
+    if (!read)
     {
         if (m_host.prompts)
-            m_host.prompts->ShowMessage(T::KeyError() + u"\r\r"_s + file.errorString());
+            m_host.prompts->ShowMessage(T::KeyError() + u"\r\r"_s + read.error().message);
         return;
     }
-    m_profiles->LoadKeyText(QString::fromUtf8(file.readAll()));
+    QByteArray text = read.value();
+    text.replace("\r\n", "\n");
+    m_profiles->LoadKeyText(QString::fromUtf8(text));
 }
 
 void PartyPages::choosePicture(const QString &editName)

@@ -102,7 +102,8 @@ bool SheetLoadingCommand::readPack(const QString &fileName)
     switch (m_window.invoice().LoadSheet(fileName, options))
     {
     case TSheetReadOutcome::Unreadable:
-        m_window.prompts().ShowMessage(Texts::SheetUnreadable());
+        m_window.prompts().ShowMessage(Texts::WithSheetRefusal(Texts::SheetUnreadable(),
+                                                               m_window.invoice().SheetRefusalMessage()));
         return false;
     case TSheetReadOutcome::TooNew:
         m_window.prompts().ShowMessage(Texts::SheetNeedsNewerProgram());
@@ -275,8 +276,11 @@ void SheetLoadingCommand::ChooseOutputSheet()
     const TSheetReadOutcome read = Durvan::ReadSheetPack(*other, file);
     if (read != TSheetReadOutcome::Read)
     {
-        m_window.prompts().ShowMessage(read == TSheetReadOutcome::TooNew ? Durvan::ShellTexts::SheetNeedsNewerProgram()
-                                                                         : Durvan::ShellTexts::SheetUnreadable());
+        namespace Texts = Durvan::ShellTexts;
+        m_window.prompts().ShowMessage(read == TSheetReadOutcome::TooNew
+                                           ? Texts::SheetNeedsNewerProgram()
+                                           : Texts::WithSheetRefusal(Texts::SheetUnreadable(),
+                                                                     other->RefusalMessage()));
         return;
     }
     m_other = std::move(other);
