@@ -358,7 +358,7 @@ void TfrmCust::mnuImportClick()
     for (const TFieldInfo &field : std::as_const(FFieldsInfo))
         targets.append(field.Caption);
     const std::optional<SpreadsheetImportRows> picked =
-        m_host.spreadsheetImport->ImportRows(this, u"ورود اطللاعات از فایل اکسل"_s, targets);
+        m_host.spreadsheetImport->ImportRows(this, u"ورود اطلاعات از فایل اکسل"_s, targets);
     if (!picked || picked->mappedTargets.isEmpty())
         return;
     const bool wasOpen = m_book.isOpen();

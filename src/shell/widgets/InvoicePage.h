@@ -97,6 +97,9 @@ private:
     QWidget *m_pnlRows = nullptr;
     QSplitter *m_pnlSummaryHost = nullptr;
     int m_noteWidth = 0;
+    // The sheet's share of the window for the note, in percent; the user may drag it otherwise.
+    int m_notePercent = 0;
+    bool m_noteSizedByUser = false;
     QWidget *m_pnlNote = nullptr;
     QPlainTextEdit *m_mmoNote = nullptr;
     QWidget *m_pnlSummary = nullptr;
@@ -111,4 +114,6 @@ private:
     int m_summaryMinimum = 0;
     // The user dragged the border between rows and fields: the panel keeps what they chose.
     bool m_summarySizedByUser = false;
+
+    void fitNote(int windowWidth);
 };
