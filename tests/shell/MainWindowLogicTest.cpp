@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/SolarCalendarPackage.h"
 #include "foundation/FileFunctions.h"
+#include "foundation/SolarCalendarPackage.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/RequiredLibraries.h"
 #include "shell/ShellTexts.h"
