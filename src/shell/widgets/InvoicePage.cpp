@@ -287,7 +287,6 @@ void InvoicePage::fitNote(int windowWidth)
 {
     // The note takes the sheet's share of the window, the fields the rest.
     m_noteWidth = std::max(NOTE_MIN_WIDTH, windowWidth * m_notePercent / 100);
-    const QSignalBlocker quiet(m_pnlSummaryHost);
     m_pnlSummaryHost->setSizes({m_noteWidth, std::max(1, windowWidth - m_noteWidth)});
 }
 

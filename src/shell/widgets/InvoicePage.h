@@ -78,6 +78,8 @@ private:
     void buildBody(bool withFieldList);
     void bindHeader();
     void showTotals();
+    // The note at the sheet's share of a window that wide, the fields beside it.
+    void fitNote(int windowWidth);
 
     Invoice &m_invoice;
     TShellLabel *m_lblTittle = nullptr;
@@ -114,6 +116,4 @@ private:
     int m_summaryMinimum = 0;
     // The user dragged the border between rows and fields: the panel keeps what they chose.
     bool m_summarySizedByUser = false;
-
-    void fitNote(int windowWidth);
 };
