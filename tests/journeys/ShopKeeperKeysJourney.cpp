@@ -2,10 +2,14 @@
 // and a fresh profile: Escape leaves what it should, Enter confirms, a new invoice looks like the
 // first, and the options show what they hold.
 
+#include <poppler-qt6.h>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableView>
@@ -14,7 +18,9 @@
 #include "JourneyHarness.h"
 #include "books/widgets/UnitfrmCust.h"
 #include "foundation/QVDialogRules.h"
+#include "report/widgets/SystemPrinters.h"
 #include "sheet/Invoice.h"
+#include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
@@ -173,5 +179,29 @@ TEST_F(ShopKeeperKeysJourney, TheOptionsNameTheDefaultSheetAndShowEveryToggleOnE
     const bool stored = actions().actAutoSizeCols->isChecked();
     for (const QAbstractButton *box : boxes)
         EXPECT_EQ(box->isChecked(), stored);
+}
+// Printed as the PDF export draws it: the shipped sheet's logo has an alpha channel, and a page
+// holding transparency reaches a PostScript printer through the print system as one picture.
+TEST_F(ShopKeeperKeysJourney, PrintingSendsTextsAndLinesNotAPagePicture)
+{
+    ASSERT_FALSE(startProgram());
+    const QString path = homeFile(u"printed.pdf"_s);
+    Durvan::Report::setPrintDialogAnswer([path](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    });
+    const auto noAnswer = qScopeGuard([] { Durvan::Report::setPrintDialogAnswer({}); });
+    trigger(actions().acPrint);
+    settle();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << boxes().join(u'|').toStdString();
+    const QByteArray pdf = file.readAll();
+    EXPECT_FALSE(pdf.contains("/SMask"));
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    ASSERT_TRUE(document);
+    ASSERT_GE(document->numPages(), 1);
+    EXPECT_FALSE(document->fonts().isEmpty());
+    EXPECT_FALSE(document->page(0)->text(QRectF()).trimmed().isEmpty());
 }
 } // namespace
