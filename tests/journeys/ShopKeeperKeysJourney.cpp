@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableView>
@@ -197,7 +198,8 @@ TEST_F(ShopKeeperKeysJourney, PrintingSendsTextsAndLinesNotAPagePicture)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << boxes().join(u'|').toStdString();
     const QByteArray pdf = file.readAll();
-    EXPECT_FALSE(pdf.contains("/SMask"));
+    // A soft mask is how a picture brings its alpha channel ("/SMask /None" is no mask).
+    EXPECT_FALSE(QString::fromLatin1(pdf).contains(QRegularExpression(u"/SMask \\d+ 0 R"_s)));
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
     ASSERT_TRUE(document);
     ASSERT_GE(document->numPages(), 1);

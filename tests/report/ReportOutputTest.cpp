@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -234,7 +235,8 @@ TEST_F(ReportOutputTest, PrintedPagesHoldNoTransparencySoTextsAndLinesSurviveThe
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
-    EXPECT_FALSE(pdf.contains("/SMask"));
+    // A soft mask is how a picture brings its alpha channel ("/SMask /None" is no mask).
+    EXPECT_FALSE(QString::fromLatin1(pdf).contains(QRegularExpression(u"/SMask \\d+ 0 R"_s)));
     EXPECT_FALSE(pdf.contains("/ca 0") || pdf.contains("/CA 0"));
     EXPECT_TRUE(ReportTest::pdfText(path).contains(u"Total 1500"_s));
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
