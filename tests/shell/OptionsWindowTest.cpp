@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -212,7 +214,11 @@ TEST_F(OptionsWindowTest, EveryBoxOfAToggleShowsItAndChangesItOnEveryPage)
             QApplication::processEvents();
             ASSERT_TRUE(clicked->isVisible());
             const bool before = action->isChecked();
-            QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(clicked->height() / 2, clicked->height() / 2));
+            // On the box's indicator, wherever the reading direction puts it.
+            QStyleOptionButton option;
+            option.initFrom(clicked);
+            const QRect indicator = clicked->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, clicked);
+            QTest::mouseClick(clicked, Qt::LeftButton, {}, indicator.center());
             EXPECT_EQ(action->isChecked(), !before) << it.key().toStdString();
             for (const QCheckBox *shown : it.value())
                 EXPECT_EQ(shown->isChecked(), action->isChecked()) << it.key().toStdString();
