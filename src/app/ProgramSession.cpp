@@ -35,6 +35,7 @@
 #include "shell/CardPayEngineAdapter.h"
 #include "shell/FileDispatcher.h"
 #include "shell/FileTypeHandlers.h"
+#include "shell/InstalledSheets.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/RequiredLibraries.h"
 #include "shell/SaveFolders.h"
@@ -323,7 +324,8 @@ std::optional<int> ProgramSession::Start()
     p.output = WireOutputCommands(window, p.prompts);
     books.ShareWithWarehouseWindows(*p.warehouseService, window);
     p.optionsHost = std::make_unique<OptionsWindowHost>(
-        window, [&tax] { return tax.services().InvoiceUnitNames(); }, &window.sellerProfiles());
+        window, [&tax] { return tax.services().InvoiceUnitNames(); }, &window.sellerProfiles(),
+        [&p](const QString &sheetId) { return Durvan::InstalledSheetName(p.reader, sheetId); });
     options.FormCreate(*p.optionsHost);
     Durvan::StartupMark("options window made");
     QObject::connect(window.actions().actShowOptionsForm, &QAction::triggered, &options, [&options, &window] {

@@ -20,7 +20,7 @@ inline const QString StatusError = u"خطا"_s;
 inline const QString StatusErrorAutoRetry = u"خطا، منتظر تلاش مجدد"_s;
 inline const QString StatusErrorCanRetry = u"خطا"_s;
 inline const QString StatusErrorUnAuth = u"نیازمند ورود مجدد به حساب کاربری"_s;
-inline const QString StatusErrorUnAuthHappened = u"خطای احراز حویت"_s;
+inline const QString StatusErrorUnAuthHappened = u"خطای احراز هویت"_s;
 inline const QString SendSmsTo = u"ارسال پیامک به"_s;
 inline const QString DomainWait = u"در حال بهینه سازی ارتباط هستم، لطفا کمی صبر کنید..."_s;
 inline const QString DomainWaitCaption = u"بهینه سازی ارتباط"_s;
@@ -119,7 +119,7 @@ inline const QString SellerNamePlaceholder = u"==مشخصات.نام=="_s;
 inline const QString SellerNameMissing = u"در پیام میبایست نام صادر کننده باشد. از \"==مشخصات.نام== استفاده کنید."_s;
 inline const QString Sending = u"در حال ارسال..."_s;
 inline const QString SendButton = u"ارسال"_s;
-inline const QString GatewayPhonesTooShort = u"طول شماره تلفن کم است و یا شماره تلفی وجود ندارد!"_s;
+inline const QString GatewayPhonesTooShort = u"طول شماره تلفن کم است و یا شماره تلفنی وجود ندارد!"_s;
 inline const QString GatewayTextTooShort = u"طول متن پیام کم است !!"_s;
 inline const QString GatewayNoAddress = u"فیلد \"آدرس درخواست ارسال پیامک\" در پنجره تنظیمات خالیست!"_s;
 // The own gateway's address: it carries the user name and password, so it must keep them from
@@ -136,14 +136,14 @@ inline const QString TestAnswerHead =
     u"پاسخ از سمت سرور دریافت شد و نتیجه آن به شرح زیر است :\r\n\r\nنتیجه بررسی شرط صحت :\r\n"_s;
 inline const QString TestTrue = u"صحیح"_s;
 inline const QString TestFalse = u"غلط"_s;
-inline const QString TestAnswerTail = u"پاسخ در یافتی از سرور : (به حافظه موقت نیز کپی شد)"_s;
-inline const QString TestFailureHead = u"ارسال در خواست موفقیت آمیز نبود. شرح خطا:\r\n"_s;
+inline const QString TestAnswerTail = u"پاسخ دریافتی از سرور : (به حافظه موقت نیز کپی شد)"_s;
+inline const QString TestFailureHead = u"ارسال درخواست موفقیت آمیز نبود. شرح خطا:\r\n"_s;
 inline const QString TestUnauthorised =
     u"خطای عدم دسترسی اتفاق افتاد، ممکن است رمز عبور یا پسورد  و یا توکن شما صحیح نباشد"_s;
 inline const QStringList InvoiceFields{
     u"واحد پول"_s,   u"شماره"_s,       u"تاریخ"_s,       u"تاریخ متنی"_s,  u"توضیحات"_s,
     u"جمع"_s,        u"جمع متنی"_s,    u"زمان"_s,        u"تاریخ کنونی"_s, u"تاریخ کنونی متنی"_s,
-    u"ساعت کنونی"_s, u"دقیقع کنونی"_s, u"ثانیه کنونی"_s, u"سطرها"_s};
+    u"ساعت کنونی"_s, u"دقیقه کنونی"_s, u"ثانیه کنونی"_s, u"سطرها"_s};
 inline const QStringList CustomerFields{
     u"کد"_s,    u"نام"_s,     u"نام پدر"_s,   u"شماره اقتصادی"_s,       u"کدپستی"_s,
     u"تلفن"_s,  u"همراه"_s,   u"وب سایت"_s,   u"تاریخ تولد"_s,          u"نشانی"_s,

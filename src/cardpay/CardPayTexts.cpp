@@ -16,7 +16,7 @@ QString IpLabel()
 
 QString PortLabel()
 {
-    return u"پوت :"_s;
+    return u"پورت :"_s;
 }
 
 QString HelpHint()

@@ -56,7 +56,7 @@ QString OverwriteFileLabel()
 
 QString OverwriteQuestion()
 {
-    return u"وجود دارد، آیا بازنویسی شود?"_s;
+    return u"وجود دارد، آیا بازنویسی شود؟"_s;
 }
 
 QString CopyFailed()

@@ -50,4 +50,22 @@ QString SetFileExt(const QString &fileName, const QString &extension, bool inclu
         return hasExtension ? fileName : fileName + extension.toLower();
     return hasExtension ? fileName.left(fileName.size() - extension.size()) : fileName;
 }
+
+QString FileNameForReading(const QString &name)
+{
+    // First-strong isolate: the name takes the direction of its first letter.
+    return name.isEmpty() ? name : QChar(0x2068) + name + QChar(0x2069);
+}
+
+QString FolderForReading(const QString &folder)
+{
+    // Left-to-right isolate.
+    return folder.isEmpty() ? folder : QChar(0x2066) + folder + QChar(0x2069);
+}
+
+QString PathForReading(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return FolderForReading(path.left(slash + 1) + FileNameForReading(path.mid(slash + 1)));
+}
 } // namespace Durvan

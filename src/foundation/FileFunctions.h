@@ -17,4 +17,12 @@ QString GetTempFolderPath();
 Result<qint64> GetFileSizeByName(const QString &fileName);
 QString SetPathDelimiter(const QString &path, bool include);
 QString SetFileExt(const QString &fileName, const QString &extension, bool include);
+
+// File names and paths as right-to-left text shows them in reading order. A Persian name would
+// otherwise take the folder's slashes into its run and push its extension to the far end: the
+// name is set apart in its own direction, a folder reads left to right.
+QString FileNameForReading(const QString &name);
+QString FolderForReading(const QString &folder);
+// The whole path left to right, its last part (the name) set apart in its own direction.
+QString PathForReading(const QString &path);
 } // namespace Durvan

@@ -326,23 +326,47 @@ void paintMemoText(QPainter &painter, const ReportObject &memo, const PaintOptio
     }
 }
 
+// The colour as it shows on white paper, with no transparency left.
+QColor onPaper(const QColor &color)
+{
+    const double a = color.alphaF();
+    const auto mix = [a](int channel) { return qRound(channel * a + 255 * (1 - a)); };
+    return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
+}
+
+// The picture as it shows over `under`, with no alpha channel left.
+QImage flattened(const QImage &image, const QColor &under)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.setDevicePixelRatio(image.devicePixelRatio());
+    flat.fill(under);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    return flat;
+}
+
 void paintMemo(QPainter &painter, const ReportObject &memo, const PaintOptions &options, FrameLines &frames)
 {
     const QRectF rect = pxRect(memo.bounds);
     if (memo.fill.isValid() && memo.fill.alpha() > 0)
-        painter.fillRect(rect, memo.fill);
+        painter.fillRect(rect, options.opaque ? onPaper(memo.fill) : memo.fill);
     paintMemoText(painter, memo, options);
     addFrame(frames, memo, rect);
 }
 
-void paintPicture(QPainter &painter, const ReportObject &object, FrameLines &frames)
+void paintPicture(QPainter &painter, const ReportObject &object, const PaintOptions &options, FrameLines &frames)
 {
     const QRectF rect = pxRect(object.bounds);
-    if (object.fill.isValid())
-        painter.fillRect(rect, object.fill);
+    const bool filled = object.fill.isValid() && object.fill.alpha() > 0;
+    if (filled)
+        painter.fillRect(rect, options.opaque ? onPaper(object.fill) : object.fill);
     QImage image = object.picture;
     if (!object.pictureLink.isEmpty())
         image = QImage(object.pictureLink);
+    if (options.opaque)
+        image = flattened(image, filled ? onPaper(object.fill) : QColor(Qt::white));
     if (!image.isNull())
     {
         QRectF target = rect;
@@ -362,14 +386,17 @@ void paintPicture(QPainter &painter, const ReportObject &object, FrameLines &fra
     addFrame(frames, object, rect);
 }
 
-void paintShape(QPainter &painter, const ReportObject &object)
+void paintShape(QPainter &painter, const ReportObject &object, const PaintOptions &options)
 {
     const QRectF rect = pxRect(object.bounds);
     if (object.frameSides != FrameNone && object.frameWidth > 0)
         painter.setPen(QPen(object.frameColor, px(object.frameWidth)));
     else
         painter.setPen(Qt::NoPen);
-    painter.setBrush(object.fill.isValid() ? QBrush(object.fill) : QBrush(Qt::NoBrush));
+    if (!object.fill.isValid() || object.fill.alpha() == 0)
+        painter.setBrush(Qt::NoBrush);
+    else
+        painter.setBrush(options.opaque ? onPaper(object.fill) : object.fill);
     switch (object.shape)
     {
     case ShapeKind::Rectangle:
@@ -478,7 +505,8 @@ void paintPage(QPainter &painter, const PreparedPage &page, const PaintOptions &
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (options.drawBackground && !page.background.isNull())
-        painter.drawImage(QRectF(0, 0, px(page.paperWidth), px(page.paperHeight)), page.background);
+        painter.drawImage(QRectF(0, 0, px(page.paperWidth), px(page.paperHeight)),
+                          options.opaque ? flattened(page.background, Qt::white) : page.background);
     FrameLines frames;
     for (const ReportObject &object : page.objects)
     {
@@ -494,7 +522,7 @@ void paintPage(QPainter &painter, const PreparedPage &page, const PaintOptions &
             paintMemo(painter, object, options, frames);
             break;
         case ObjectKind::Picture:
-            paintPicture(painter, object, frames);
+            paintPicture(painter, object, options, frames);
             break;
         case ObjectKind::Line:
             painter.setPen(QPen(object.frameColor, px(object.frameWidth)));
@@ -502,7 +530,7 @@ void paintPage(QPainter &painter, const PreparedPage &page, const PaintOptions &
                              QPointF(px(object.bounds.right()), px(object.bounds.bottom())));
             break;
         case ObjectKind::Shape:
-            paintShape(painter, object);
+            paintShape(painter, object, options);
             break;
         }
     }

@@ -43,6 +43,10 @@ struct PaintOptions
     MemoTextCache *textCache = nullptr;
     // Only the memos' texts, for a pass that looks at nothing else.
     bool textOnly = false;
+    // Nothing drawn see-through: pictures with an alpha channel and part-transparent fills are
+    // laid on white paper first. A print system that turns a document for a PostScript printer
+    // makes every page holding transparency one picture, its texts and lines included.
+    bool opaque = false;
 };
 
 QFont makeFont(const FontSpec &fontSpec);

@@ -213,7 +213,8 @@ Result<QByteArray> TDurvanDocument::BuildBytes(bool iTemplate, bool iOnlyFilters
     header.Rows = rows.join(u',');
     const QStringList ecNames = sheet->ECNames();
     header.ECsName = ecNames.join(u',');
-    const bool protectedSave = FPassword.size() >= 4 && FKey;
+    // A template is a starting point for anyone's new invoice: it never carries the password.
+    const bool protectedSave = !iTemplate && FPassword.size() >= 4 && FKey;
     header.Atr0 = u"0"_s;
     header.Atr1 = protectedSave ? FResetPassInfo : u"0"_s;
     const TPaymentInfo &pay = sheet->PaymentInfo;

@@ -21,7 +21,7 @@ inline const QString PackVersionReadError = u"خطای خواندن ویرایش
 inline const QString PackNewerVersion =
     u"برگه انتخابی قابل خواندن با این ویرایش نیست . لطفا ویرایش جدیدتر نرم افزار را نصب نمایید"_s;
 inline const QString DocumentFilter = u"فايل فاكتور |*.qkf"_s;
-inline const QString SaveDialogTitle = u"دخیره"_s;
+inline const QString SaveDialogTitle = u"ذخیره"_s;
 inline const QString OpenDialogTitle = u"فراخوانی"_s;
 inline const QString NewNumberWithNewDocument = u"شماره جدید با پرونده جدید"_s;
 inline const QString FieldTooLargeStart = u"محتوای فیلد "_s;
@@ -62,7 +62,7 @@ inline const QString RepeatPasswordLabel = u"تکرار رمز :"_s;
 inline const QString RecoveryLabel = u"ایمیل بازیابی رمز :"_s;
 inline const QString RecoveryNote =
     u"در صورت فراموشی رمز عبور فقط و فقط از طریق این ایمیل رمز وارد شده قابل بازیابی خواهد بود، لطفا در وارد کردن آن دقت نمایید."_s;
-inline const QString CaptchaHint = u"کلیلک برای تغییر عبارت"_s;
+inline const QString CaptchaHint = u"کلیک برای تغییر عبارت"_s;
 inline const QString CaptchaLabel = u": پاسخ عبارت امنیتی"_s;
 inline const QString ConfirmButton = u"تایید"_s;
 inline const QString PasswordChanged = u"رمز فایل با موفقیت تغییر کرد"_s;

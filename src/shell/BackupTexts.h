@@ -23,7 +23,7 @@ inline const QString Back = QStringLiteral("قبلی");
 inline const QString Next = QStringLiteral("بعدی");
 inline const QString NoAccess =
     QStringLiteral("عدم دسترسی به فایل، از طریق منوی اصلی نرم افزار این کار را امتحان نمایید :");
-inline const QString BackupDone = QStringLiteral("پشتیانگیری با موفقیت انجام شد");
+inline const QString BackupDone = QStringLiteral("پشتیبانگیری با موفقیت انجام شد");
 inline const QString CannotWriteTarget = QStringLiteral("نمیتوان فایل مقصد را نوشت");
 inline const QString BackupFailed = QStringLiteral("پشتیبان گیری با شکست مواجه شد");
 inline const QString PackUnreadable = QStringLiteral("فایل پشتیبان قابل دسترسی نیست");
@@ -52,7 +52,7 @@ inline const QString RestoreDone = QStringLiteral("عملیات بازگردان
 inline const QString Filter = QStringLiteral("فایل پشتیبان|*.qvdb");
 inline const QString SaveTitle = QStringLiteral("انتخاب محل و نام ذخیره فایل پشتیبان");
 inline const QString OpenTitle = QStringLiteral("انتخاب فایل پشتیبان برای بازگردانی");
-inline const QString BadLocation = QStringLiteral("محل انتخاب شده صحیح نمیباشد و یا وجود ندراد");
+inline const QString BadLocation = QStringLiteral("محل انتخاب شده صحیح نمیباشد و یا وجود ندارد");
 inline const QString ProgramWillClose = QStringLiteral("برای تکمیل روند بازگردانی برنامه بسته خواهد شد");
 } // namespace Durvan::BackupTexts
 

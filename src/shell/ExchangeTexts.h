@@ -44,7 +44,7 @@ inline const QString PercentSuffix = QStringLiteral(" درصد");
 inline const QString FinalAmount = QStringLiteral("مبلغ نهایی");
 inline const QString Note = QStringLiteral("توضیحات");
 inline const QString CustomerSheet = QStringLiteral("اطلاعات مشتری");
-inline const QString NothingChosen = QStringLiteral("هیج موردی انتخاب نشده است");
+inline const QString NothingChosen = QStringLiteral("هیچ موردی انتخاب نشده است");
 // The Excel kind writes ".xlsx"; the names of the kinds are those the user knows.
 inline const QString FileFilter = QStringLiteral("Excel File(*.xlsx)|*.xlsx;*.XLSX|CSV File (*.csv)|*.csv;*.CSV");
 } // namespace Durvan::ExportTexts

@@ -38,6 +38,15 @@ QList<TInstalledSheetEntry> ListInstalledSheets(ISheetPackReader &reader)
     return sheets;
 }
 
+QString InstalledSheetName(ISheetPackReader &reader, const QString &sheetId)
+{
+    const std::optional<TInstalledSheet> installed = FindInstalledSheet(reader, sheetId.trimmed());
+    if (!installed)
+        return {};
+    const std::optional<TSheetPackInfo> info = reader.ReadSheetPack(installed->FileName);
+    return info ? info->Name : QString();
+}
+
 QString SheetGroupNames(const QList<quint8> &groups)
 {
     const QStringList names = SheetChooserTexts::GroupNames();

@@ -24,6 +24,9 @@ namespace Durvan
 // of their installs); files that do not read as sheets are left out.
 QList<TInstalledSheetEntry> ListInstalledSheets(ISheetPackReader &reader);
 
+// The name of the installed sheet with that id; empty when none carries it.
+QString InstalledSheetName(ISheetPackReader &reader, const QString &sheetId);
+
 // The names of a sheet's groups joined by ","; numbers without a name are left out.
 QString SheetGroupNames(const QList<quint8> &groups);
 

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/SolarCalendarPackage.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
@@ -59,7 +60,9 @@ QString StatusClockText(const QDateTime &now)
 
 TTitleTexts MakeTitleTexts(const QString &sheetName, const QString &documentPath)
 {
-    const QString fileName = QFileInfo(documentPath).fileName();
+    // The name is set apart, so that in the right-to-left title a Persian name keeps its
+    // extension at its end and " - Durvan" after it.
+    const QString fileName = FileNameForReading(QFileInfo(documentPath).fileName());
     // A new invoice has no file yet: the window then bears the sheet's name, never a bare dash.
     const auto titled = [](const QString &name) { return name.isEmpty() ? u"Durvan"_s : name + u" - Durvan"_s; };
     return {titled(sheetName), fileName, titled(fileName.isEmpty() ? sheetName : fileName)};
@@ -102,9 +105,8 @@ QString RecentItemText(const QString &path)
 
 QString RecentItemMenuText(const QString &path)
 {
-    // First-strong isolate round the name, left-to-right isolate round the folder.
     const RecentItemParts parts = SplitRecentItem(path);
-    return u"\u2068%1\u2069   (\u2066%2\u2069)"_s.arg(parts.name, parts.folder);
+    return u"%1   (%2)"_s.arg(FileNameForReading(parts.name), FolderForReading(parts.folder));
 }
 
 void FixNumberSeparators()

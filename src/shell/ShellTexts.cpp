@@ -6,7 +6,7 @@ namespace Durvan::ShellTexts
 {
 QString MissingLibrariesHeader()
 {
-    return u"فایلهای زیر در محل نصب نرم افزار وجود ندارند، احتمالا نرم افزار بدرسی نصب نشده است."_s;
+    return u"فایلهای زیر در محل نصب نرم افزار وجود ندارند، احتمالا نرم افزار بدرستی نصب نشده است."_s;
 }
 
 QString DefaultTemplateQuestion()
@@ -152,7 +152,7 @@ const QHash<QString, QString> &ActionCaptions()
         {u"actServiceSendSMSAd"_s, u"ارسال پیامک تبلیغاتی"_s},
         {u"actServiceStatus"_s, u"وضعیت"_s},
         {u"actShowBackRow"_s, u"نمایش رنگ پس زمینه ردیفها"_s},
-        {u"actShowComInfo"_s, u"نمایش مشخصات فروشده/صادر کننده"_s},
+        {u"actShowComInfo"_s, u"نمایش مشخصات فروشنده/صادر کننده"_s},
         {u"actShowCustInfo"_s, u"نمایش مشخصات مشتری/متقاضی"_s},
         {u"actShowEmptyCustMsg"_s, u"نمایش پیغام انتخاب مشتری/متقاضی/پروژه"_s},
         {u"actShowIntro"_s, u"نمایش راهنمای سریع"_s},
@@ -166,7 +166,7 @@ const QHash<QString, QString> &ActionCaptions()
 
 QString SheetPackUnreadable()
 {
-    return u"فایل انتخابی قایل بازگشایی بعنوان برگ فاکتور نیست و یا فایل خراب است"_s;
+    return u"فایل انتخابی قابل بازگشایی بعنوان برگ فاکتور نیست و یا فایل خراب است"_s;
 }
 
 QString WithSheetRefusal(const QString &message, const QString &refusal)

@@ -33,7 +33,7 @@ const QList<TaxEditorField> &Fields()
     {u"sbc"_s, u"کد شعبه"_s, u"edtSbc"_s, Kind::Identifier, 1, Party::Seller, 10, true, false, false, QString()},
     {u"crn"_s, u"شناسه یکتای ثبت قرارداد"_s, u"edtCrn"_s, Kind::Identifier, 1, Party::Seller, 0, false, false, false, QString()},
     {u"tinb"_s, u"شناسه ملی/کداقتصادی"_s, u"edtTinb"_s, Kind::Identifier, 1, Party::Buyer, 14, true, false, false, QString()},
-    {u"bid"_s, u"شماره/شناسه ملی/مشارک مدنی/کد فراگیر"_s, u"edtBid"_s, Kind::Identifier, 1, Party::Buyer, 12, true, false, false, QString()},
+    {u"bid"_s, u"شماره/شناسه ملی/مشارکت مدنی/کد فراگیر"_s, u"edtBid"_s, Kind::Identifier, 1, Party::Buyer, 12, true, false, false, QString()},
     {u"bpc"_s, u"کد پستی"_s, u"edtBpc"_s, Kind::Identifier, 1, Party::Buyer, 10, true, false, false, QString()},
     {u"tob"_s, u"نوع شخص"_s, u"cmbTob"_s, Kind::List, 1, Party::Buyer, 0, false, false, false, QString()},
     {u"bpn"_s, u"شماره گذرنامه"_s, u"edtBpn"_s, Kind::Text, 1, Party::Buyer, 0, false, false, false, QString()},

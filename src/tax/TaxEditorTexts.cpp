@@ -101,7 +101,7 @@ QString LogNotesCount()
 
 QString BuyerCodeTooShort()
 {
-    return u"طول شماره اقصادی خریدار صحیح نمیباشد."_s;
+    return u"طول شماره اقتصادی خریدار صحیح نمیباشد."_s;
 }
 
 QString InquiryFailed()

@@ -13,7 +13,7 @@ const QString CAPTION_END = u":"_s;
 const QString DETAILS_HELP = u"qtax.fix-errors"_s;
 const QString DETAILS_FIRST_LINE = u"وضعیت ارسال :"_s;
 const QString DETAILS_SECOND_LINE =
-    u"برای راهنمایی بیشتر و مشاهده نحوه رفح خطاها بر روی گزینه علامت سوال روبرو کلیک کنید."_s;
+    u"برای راهنمایی بیشتر و مشاهده نحوه رفع خطاها بر روی گزینه علامت سوال روبرو کلیک کنید."_s;
 const QString NOTHING_TO_SHOW = u"اطلاعاتی برای نمایش وجود ندارد."_s;
 const QString LOGS_ERROR_MESSAGE = u"ورود اطلاعات موفقیت آمیز نبود، خطاهای زیر را بررسی و رفع نمایید :"_s;
 // The first characters of two message lines that start the same belong to one kind.

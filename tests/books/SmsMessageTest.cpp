@@ -6,6 +6,7 @@
 #include "books/SmsMessage.h"
 #include "books/SmsNumbers.h"
 #include "books/WebServiceTexts.h"
+#include "sheet/TemplateTexts.h"
 #include "support/QtPrinters.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -189,4 +190,13 @@ TEST(SmsRules, SendSummaryListsQueuedNumbersAndLinesWithoutOne)
     };
     for (const Case &c : cases)
         EXPECT_EQ(SmsMessage::SendSummary(c.queued, c.without), c.summary);
+}
+
+// The template window offers the invoice's values by the names the message's variables are
+// resolved by: a misspelt name would go out as the name itself.
+TEST(SmsTemplateFields, TheTimeOfDayNamesAreTheTemplateVariables)
+{
+    for (const QString &name : {Durvan::TemplateTexts::FA_NOWHOUR, Durvan::TemplateTexts::FA_NOWMINUTE,
+                                Durvan::TemplateTexts::FA_NOWSECOND, Durvan::TemplateTexts::FA_NOWDATE})
+        EXPECT_TRUE(T::InvoiceFields.contains(name)) << name.toStdString();
 }

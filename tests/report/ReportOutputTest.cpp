@@ -2,9 +2,11 @@
 
 #include <poppler-qt6.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -205,6 +207,44 @@ TEST_F(ReportOutputTest, PictureLinkSetAtRunTimeWinsOverTheEmbeddedPicture)
     ASSERT_TRUE(linked.ok());
     const QImage image = renderPageImage(linked.value(), 0, 72);
     EXPECT_GT(shareOf(image, QRectF(12, 12, 26, 26), 72, QColor(Qt::blue)), 0.9);
+}
+
+// A page holding anything see-through (a logo with an alpha channel, as the shipped sheet's) is
+// turned into one picture by the print system on its way to a PostScript printer: its texts
+// lose their fonts and its lines their sharpness. Printed pages hold no transparency.
+TEST_F(ReportOutputTest, PrintedPagesHoldNoTransparencySoTextsAndLinesSurviveThePrintSystem)
+{
+    QImage logo(16, 16, QImage::Format_ARGB32);
+    logo.fill(QColor(0, 0, 255, 128));
+    const QString link = dir.filePath(u"logo.png"_s);
+    ASSERT_TRUE(logo.save(link));
+    ASSERT_TRUE(engine
+                    .loadLayout(ReportTest::pageLayout(uR"(<band type="reportTitle" name="T" height="40">
+              <picture name="imgArm" left="0" top="0" width="30" height="30">%1</picture>
+              <memo left="40" width="80" height="8" text="Total 1500"/>
+              <line left="40" top="20" width="80" height="0"/>
+            </band>)"_s.arg(QString::fromLatin1(ReportTest::solidPngBase64(Qt::green)))))
+                    .ok());
+    ASSERT_TRUE(engine.setPictureLink(u"imgArm"_s, link));
+    const auto report = engine.prepare();
+    ASSERT_TRUE(report.ok());
+
+    const auto printer = pdfPrinter(u"printed.pdf"_s);
+    const QString path = printer->outputFileName();
+    ASSERT_TRUE(printReport(report.value(), *printer).ok());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    // A soft mask is how a picture brings its alpha channel ("/SMask /None" is no mask).
+    EXPECT_FALSE(QString::fromLatin1(pdf).contains(QRegularExpression(u"/SMask \\d+ 0 R"_s)));
+    EXPECT_FALSE(pdf.contains("/ca 0") || pdf.contains("/CA 0"));
+    EXPECT_TRUE(ReportTest::pdfText(path).contains(u"Total 1500"_s));
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    ASSERT_TRUE(document);
+    EXPECT_FALSE(document->fonts().isEmpty());
+    // The logo looks as it did over the white paper.
+    const QImage page = document->page(0)->renderToImage(72, 72);
+    EXPECT_GT(shareOf(page, QRectF(12, 12, 26, 26), 72, QColor(127, 127, 255)), 0.9);
 }
 
 TEST_F(ReportOutputTest, HiddenObjectsAreNotDrawn)

@@ -255,6 +255,28 @@ TEST_F(Document, TemplateKeepsFilledRowsAndAppendsThem)
     }
 }
 
+TEST_F(Document, TemplateSavedFromAProtectedInvoiceCarriesNoPassword)
+{
+    FillInvoice();
+    doc.SetPassword(u"Secret.9"_s, u"me@example.com"_s);
+    ui.saveAs = Path(u"t.qvdt"_s);
+    ASSERT_TRUE(doc.Save(true, TDurvanSaveMode::smNormal, u".qvdt"_s, false, true));
+    const QByteArray bytes = ReadAll(Path(u"t.qvdt"_s));
+    EXPECT_FALSE(bytes.contains("me@example.com"));
+    // Read without any password, as a new invoice starting from it reads it.
+    const Result<TDurvanDocumentContent> read = ReadDurvanDocument(bytes, PasswordProvider());
+    ASSERT_TRUE(read) << read.error().message.toStdString();
+    EXPECT_EQ(read.value().Header.Atr1, u"0"_s);
+    EXPECT_EQ(FieldValue(read.value().Fields, u"@CustName"_s), u"شرکت پخش آریا"_s);
+    // The invoice itself stays protected.
+    EXPECT_EQ(doc.Password(), u"Secret.9"_s);
+    FakeScreen fresh;
+    DurvanTest::ScriptedDocumentUi freshUi;
+    TDurvanDocument opened(&fresh, &freshUi);
+    // No password is typed: a box that asked for one would be cancelled.
+    EXPECT_TRUE(opened.Open(true, Path(u"t.qvdt"_s), false, false));
+}
+
 // A short name relative to the current folder opens that folder's file; only an empty name asks.
 TEST_F(Document, ShortRelativeNamesOpenFromTheCurrentFolder)
 {

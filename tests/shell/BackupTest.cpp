@@ -17,8 +17,10 @@
 #include "ShellFakes.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
+#include "sheet/SheetTexts.h"
 #include "shell/BackupSecrets.h"
 #include "shell/BackupTexts.h"
+#include "shell/ExchangeTexts.h"
 #include "shell/FileReplacement.h"
 #include "shell/SqliteFile.h"
 #include "shell/UnitBackup.h"
@@ -352,4 +354,20 @@ TEST_F(Backup, ADatabaseCopiedWhileAThreadWritesOpensIntact)
     EXPECT_TRUE(Durvan::CheckDatabaseFile(target.paths.customerDb).ok());
     EXPECT_GE(countRows(target.paths.customerDb), 210);
     EXPECT_EQ(countRows(target.paths.customerDb) % 50, 10);
+}
+
+// Texts the user reads, mended from slips copied along with them: each reads the right word.
+TEST(MendedSpellings, TheUserReadsWholeWords)
+{
+    const struct
+    {
+        QString text;
+        QString word;
+    } cases[] = {
+        {T::BackupDone, u"پشتیبانگیری"_s},
+        {Durvan::SheetTexts::SaveDialogTitle, u"ذخیره"_s},
+        {Durvan::ExportTexts::NothingChosen, u"هیچ موردی"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(c.text.contains(c.word)) << c.text.toStdString();
 }

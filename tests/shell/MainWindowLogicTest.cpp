@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/FileFunctions.h"
 #include "foundation/SolarCalendarPackage.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/RequiredLibraries.h"
@@ -79,10 +80,24 @@ TEST(StatusClock, TimeDayNameAndSolarDate)
 
 TEST(Titles, SheetNameAndDocumentFileName)
 {
+    const QString fsi(QChar(0x2068)), pdi(QChar(0x2069));
     const Durvan::TTitleTexts titles = Durvan::MakeTitleTexts(u"فاکتور فروش"_s, u"/home/ali/d1.qkf"_s);
     EXPECT_EQ(titles.RibbonCaption, u"فاکتور فروش - Durvan"_s);
-    EXPECT_EQ(titles.DocumentName, u"d1.qkf"_s);
-    EXPECT_EQ(titles.ApplicationTitle, u"d1.qkf - Durvan"_s);
+    EXPECT_EQ(titles.DocumentName, fsi + u"d1.qkf"_s + pdi);
+    EXPECT_EQ(titles.ApplicationTitle, fsi + u"d1.qkf"_s + pdi + u" - Durvan"_s);
+}
+
+// In a right-to-left caption a Persian name keeps its extension at its end and the program's
+// name after it, and a path reads as the folder left to right with the name set apart.
+TEST(Titles, PersianFileNamesAndPathsReadInOrder)
+{
+    const QString fsi(QChar(0x2068)), lri(QChar(0x2066)), pdi(QChar(0x2069));
+    const Durvan::TTitleTexts titles = Durvan::MakeTitleTexts(u"فاکتور فروش"_s, u"/home/علی/فاکتور کاغذ.qkf"_s);
+    EXPECT_EQ(titles.DocumentName, fsi + u"فاکتور کاغذ.qkf"_s + pdi);
+    EXPECT_EQ(titles.ApplicationTitle, fsi + u"فاکتور کاغذ.qkf"_s + pdi + u" - Durvan"_s);
+    EXPECT_EQ(Durvan::PathForReading(u"/home/علی/فاکتور کاغذ.qkf"_s),
+              lri + u"/home/علی/"_s + fsi + u"فاکتور کاغذ.qkf"_s + pdi + pdi);
+    EXPECT_EQ(Durvan::PathForReading(u"a.qkf"_s), lri + fsi + u"a.qkf"_s + pdi + pdi);
 }
 
 TEST(Titles, ANewInvoiceBearsTheSheetNameNeverABareDash)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,7 +101,7 @@ protected:
             [] {
                 return QStringList{u"عدد"_s, u"کیلوگرم"_s};
             },
-            nullptr);
+            nullptr, [this](const QString &sheetId) { return sheetNames.value(sheetId); });
         options->FormCreate(*host);
     }
     template <class W>
@@ -120,6 +123,8 @@ protected:
     std::unique_ptr<TfrmOptions> options;
     std::unique_ptr<TfrmDurvanMain> window;
     std::unique_ptr<OptionsWindowHost> host;
+    // The installed sheets' names by id.
+    QHash<QString, QString> sheetNames;
 };
 
 TEST_F(OptionsWindowTest, TheLanguageBoxShowsTheLanguageTheProgramRunsIn)
@@ -167,15 +172,74 @@ TEST_F(OptionsWindowTest, NinePagesBehindTheListAndChecksThatAreTheWindowsAction
     EXPECT_EQ(find<QCheckBox>(u"chk_actNewNumberConfirm"_s)->text(), window->actions().actNewNumberConfirm->text());
 }
 
-TEST_F(OptionsWindowTest, TheDefaultSheetBoxShowsTheStoredSheetAndForgetsItOnClear)
+TEST_F(OptionsWindowTest, TheDefaultSheetBoxShowsTheStoredSheetByNameAndForgetsItOnClear)
 {
-    window->SetDefaultFGID(u"QVSALES0001"_s);
+    // An id no installed sheet carries is shown as it is.
+    window->SetDefaultFGID(u"QVGONE0001"_s);
     options->show();
     auto *box = find<QLineEdit>(u"edtDefaultFGID"_s);
-    EXPECT_EQ(box->text(), u"QVSALES0001"_s);
+    EXPECT_EQ(box->text(), u"QVGONE0001"_s);
+    options->hide();
+    sheetNames.insert(u"QVSALES0001"_s, u"فاکتور فروش"_s);
+    window->SetDefaultFGID(u"QVSALES0001"_s);
+    options->show();
+    EXPECT_EQ(box->text(), u"فاکتور فروش"_s);
     find<QPushButton>(u"btnClearDefaultFGID"_s)->click();
     EXPECT_EQ(box->text(), QString());
     EXPECT_EQ(window->settings().DefaultFGID, QString());
+    options->hide();
+}
+
+// A setting with a box on two pages (the column widths on the general and the look page): a
+// click on either box changes it, and both show it.
+TEST_F(OptionsWindowTest, EveryBoxOfAToggleShowsItAndChangesItOnEveryPage)
+{
+    options->show();
+    QHash<QString, QList<QCheckBox *>> boxes;
+    for (QCheckBox *check : options->pageStack()->findChildren<QCheckBox *>())
+    {
+        if (check->objectName().startsWith(u"chk_act"_s))
+            boxes[check->objectName()].append(check);
+    }
+    ASSERT_EQ(boxes.value(u"chk_actAutoSizeCols"_s).size(), 2);
+    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+    {
+        if (it.value().size() < 2)
+            continue;
+        QAction *action = host->OptionAction(it.key().mid(4));
+        ASSERT_TRUE(action) << it.key().toStdString();
+        for (QCheckBox *clicked : it.value())
+        {
+            options->pageList()->setCurrentRow(options->pageStack()->indexOf(clicked->parentWidget()));
+            QApplication::processEvents();
+            ASSERT_TRUE(clicked->isVisible());
+            const bool before = action->isChecked();
+            // On the box's indicator, wherever the reading direction puts it.
+            QStyleOptionButton option;
+            option.initFrom(clicked);
+            const QRect indicator = clicked->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, clicked);
+            QTest::mouseClick(clicked, Qt::LeftButton, {}, indicator.center());
+            EXPECT_EQ(action->isChecked(), !before) << it.key().toStdString();
+            for (const QCheckBox *shown : it.value())
+                EXPECT_EQ(shown->isChecked(), action->isChecked()) << it.key().toStdString();
+        }
+        action->trigger();
+        for (const QCheckBox *shown : it.value())
+            EXPECT_EQ(shown->isChecked(), action->isChecked()) << it.key().toStdString();
+    }
+    options->hide();
+}
+
+TEST_F(OptionsWindowTest, TheColourBoxesNameTheDefaultInPersian)
+{
+    options->show();
+    for (const QString &name : {u"cbNumberColor"_s, u"cbSumAllColor"_s})
+    {
+        auto *box = find<QComboBox>(name);
+        EXPECT_EQ(box->itemText(0), u"پیشفرض"_s) << name.toStdString();
+        for (int item = 0; item < box->count(); ++item)
+            EXPECT_NE(box->itemText(item), u"Default"_s);
+    }
     options->hide();
 }
 

@@ -663,6 +663,6 @@ TEST_F(TaxEditor, AShortBuyerCodeIsRefusedWithoutARequest)
     });
     editor->btnInquiryCustInfoClick();
     Durvan::setDialogAnswerer({});
-    EXPECT_EQ(said, u"طول شماره اقصادی خریدار صحیح نمیباشد."_s);
+    EXPECT_EQ(said, u"طول شماره اقتصادی خریدار صحیح نمیباشد."_s);
     EXPECT_TRUE(editor->findChild<QWidget *>(u"btnInquiryCustInfo"_s)->isEnabled());
 }

@@ -166,6 +166,18 @@ QList<int> range(int from, int to)
 }
 } // namespace
 
+// A group's header shows its file's folder left to right and a Persian name in reading order.
+TEST_F(TaxQueueWindow, GroupHeadersShowPersianNamesInReadingOrder)
+{
+    const QString path = u"/home/علی/فاکتور کاغذ.qkf"_s;
+    ASSERT_EQ(f.add(f.pack(1, path)), 1);
+    const auto window = makeWindow();
+    ASSERT_EQ(window->lvMain->topLevelItemCount(), 1);
+    const QString lri(QChar(0x2066)), fsi(QChar(0x2068)), pdi(QChar(0x2069));
+    EXPECT_EQ(window->lvMain->topLevelItem(0)->text(0), lri + u"/home/علی/"_s + fsi + u"فاکتور کاغذ.qkf"_s + pdi + pdi);
+    EXPECT_EQ(window->lvMain->topLevelItem(0)->data(0, TfrmQTax::FileRole).toString(), path);
+}
+
 TEST_F(TaxQueueWindow, PagesOfGroupedFilesNewestFirst)
 {
     fill(f);

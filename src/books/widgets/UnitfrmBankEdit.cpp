@@ -267,7 +267,7 @@ void TfrmBank::LoadPicture()
     }
     if (!error.isEmpty())
     {
-        Durvan::ShowMessageDialog(u"خطای زیز اتفاق افتاد :\r\n"_s + error, QString(), 0);
+        Durvan::ShowMessageDialog(u"خطای زیر اتفاق افتاد :\r\n"_s + error, QString(), 0);
         return;
     }
     imgPreview->setPixmap(QPixmap::fromImage(m_picture.scaled(imgPreview->size(), Qt::KeepAspectRatio,

@@ -186,7 +186,7 @@ void TfrmBank::buildMenus()
     if (m_host.barcodeReader)
         pmMain->addAction(m_host.barcodeReader);
     pmMain->addSeparator();
-    pmMain->addAction(u"ورود اطللاعات از فایل اکسل"_s, this, &TfrmBank::mnuImportFromExcelClick)
+    pmMain->addAction(u"ورود اطلاعات از فایل اکسل"_s, this, &TfrmBank::mnuImportFromExcelClick)
         ->setObjectName(u"mnuImportFromExcel"_s);
     pmMain->addAction(u"استخراج اطلاعات به فایل اکسل"_s, this, &TfrmBank::mnuExportToCSVClick)
         ->setObjectName(u"mnuExportToCSV"_s);

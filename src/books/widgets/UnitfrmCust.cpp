@@ -51,6 +51,14 @@ TfrmCust::TfrmCust(TCustWindowHost host, const QString &databasePath, QWidget *p
     setMinimumSize(750, 600);
     resize(900, 680);
     buildControls();
+    // The window sees keys before its fields: the field binding's own handler would otherwise
+    // take Escape to undo the field, and the window would never close on it.
+    for (QWidget *field : findChildren<QWidget *>())
+    {
+        if (qobject_cast<QLineEdit *>(field) || qobject_cast<QPlainTextEdit *>(field)
+            || qobject_cast<QComboBox *>(field))
+            field->installEventFilter(this);
+    }
     connect(m_model.get(), &CustomerListModel::writeFailed, this, &TfrmCust::showWriteError);
     connect(m_model.get(), &CustomerListModel::pendingChanged, this, &TfrmCust::updateCommandStates);
 
@@ -350,7 +358,7 @@ void TfrmCust::mnuImportClick()
     for (const TFieldInfo &field : std::as_const(FFieldsInfo))
         targets.append(field.Caption);
     const std::optional<SpreadsheetImportRows> picked =
-        m_host.spreadsheetImport->ImportRows(this, u"ورود اطللاعات از فایل اکسل"_s, targets);
+        m_host.spreadsheetImport->ImportRows(this, u"ورود اطلاعات از فایل اکسل"_s, targets);
     if (!picked || picked->mappedTargets.isEmpty())
         return;
     const bool wasOpen = m_book.isOpen();
@@ -426,6 +434,11 @@ bool TfrmCust::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress)
     {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && watched != dbgrd1)
+        {
+            reject();
+            return true;
+        }
         // Enter on a customer of the list chooses it while picking.
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;

@@ -209,7 +209,7 @@ void TfrmCust::buildMenu()
         m_sortEntries.append(entry);
     }
     pmMain->addSeparator();
-    pmMain->addAction(u"ورود اطللاعات از فایل اکسل"_s, this, &TfrmCust::mnuImportClick)->setObjectName(u"mnuImport"_s);
+    pmMain->addAction(u"ورود اطلاعات از فایل اکسل"_s, this, &TfrmCust::mnuImportClick)->setObjectName(u"mnuImport"_s);
     pmMain->addAction(u"صادر کردن اطلاعات"_s, this, &TfrmCust::ExportCustomers)->setObjectName(u"mnuExport"_s);
     pmMain->addAction(u"بازنشانی همه عنوان ها"_s, this, &TfrmCust::mnuResetCaptionsClick)
         ->setObjectName(u"mnuResetCaptions"_s);

@@ -97,6 +97,7 @@ TfrmCardPaySettings::TfrmCardPaySettings(QWidget *parent) : TQVDForm(parent)
     btnOK->setImages({buttonImage(this, QStyle::SP_DialogApplyButton)});
     btnOK->setImageIndex(0);
     btnOK->setFixedSize(100, 30);
+    btnOK->setDefault(true);
     btnCancel = new TQVColorButton(body);
     btnCancel->setObjectName(u"btnCancel"_s);
     btnCancel->setImages({buttonImage(this, QStyle::SP_DialogCancelButton)});

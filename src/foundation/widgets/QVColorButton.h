@@ -30,6 +30,7 @@ class TQVColorButton final : public QWidget
     Q_PROPERTY(int HotImageIndex READ HotImageIndex WRITE setHotImageIndex)
     Q_PROPERTY(int PressedImageIndex READ PressedImageIndex WRITE setPressedImageIndex)
     Q_PROPERTY(int DisabledImageIndex READ DisabledImageIndex WRITE setDisabledImageIndex)
+    Q_PROPERTY(bool Default READ Default WRITE setDefault)
 public:
     using TButtonStyle = Durvan::ColorButtonStyle;
     using TImageAlignment = Durvan::ImageAlignment;
@@ -79,6 +80,13 @@ public:
     QAction *Action() const { return FAction; }
     void setAction(QAction *action);
 
+    // The button Enter presses in its form, wherever the caret is, as a dialog's default push
+    // button is pressed.
+    bool Default() const { return FDefault; }
+    void setDefault(bool isDefault) { FDefault = isDefault; }
+    // Raises OnClick and runs the action, as a click on the face does.
+    void click();
+
     QSize sizeHint() const override;
 
 signals:
@@ -108,7 +116,6 @@ private:
     template <typename T>
     void assign(T &field, const T &value, Repaint when);
     void openDropDown();
-    void click();
     void syncFromAction();
     int currentImageIndex() const;
 
@@ -124,6 +131,7 @@ private:
     int FCurve = 0;
     int FSpace = 15;
     bool FWordWrap = false;
+    bool FDefault = false;
     QString FCaption;
     TButtonStyle FStyle = TButtonStyle::bsPushButton;
     QList<QPixmap> FImages;

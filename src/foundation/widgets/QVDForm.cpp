@@ -1,11 +1,14 @@
 #include "foundation/widgets/QVDForm.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QWindow>
+
+#include "foundation/widgets/QVColorButton.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -138,6 +141,27 @@ void TQVDForm::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     layoutFrame();
+}
+
+void TQVDForm::keyPressEvent(QKeyEvent *event)
+{
+    // The platform's dialog presses only a default push button; the program's own flat buttons
+    // are pressed the same way, so Enter in a field of the form confirms it.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+    {
+        for (TQVColorButton *button : findChildren<TQVColorButton *>())
+        {
+            if (button->Default() && button->isVisible())
+            {
+                if (button->isEnabled())
+                    button->click();
+                event->accept();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TQVDForm::layoutFrame()

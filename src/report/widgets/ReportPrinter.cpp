@@ -81,6 +81,8 @@ Result<void> printReport(const PreparedReport &report, QPrinter &printer)
         PaintOptions options;
         options.drawBackground = page.backgroundPrintable;
         options.textCache = report.texts.get();
+        // Texts stay texts and lines stay lines on their way through the print system.
+        options.opaque = true;
         paintPageOnDevice(painter, page, printer.resolution(), options);
     });
 }

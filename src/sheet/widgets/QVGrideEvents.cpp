@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -57,6 +58,15 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
     }
     if (QComboBox *combo = openListOf(watched))
         return openListHooks(combo, watched, event) || QWidget::eventFilter(watched, event);
+    // The columns share out the width the rows really have: the view inside the grid takes its
+    // new size after the grid's own resize, so a grid widened by a window that settles late
+    // (a first invoice) would keep the narrower widths until the next sheet load.
+    if (type == QEvent::Resize && watched == m_view->viewport())
+    {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            UpdateColumnWidths();
+    }
     if (type == QEvent::FocusOut && qobject_cast<QComboBox *>(watched))
     {
         // A list cell loses the window's focus to its own drop-down while the user picks from

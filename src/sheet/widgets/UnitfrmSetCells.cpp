@@ -107,6 +107,7 @@ TfrmSetCells::TfrmSetCells(TQVGride *grid, QWidget *parent) : TQVDForm(parent), 
     btnOK->setObjectName(u"btnOK"_s);
     btnOK->setCaption(u"تایید"_s);
     btnOK->setFixedSize(90, 30);
+    btnOK->setDefault(true);
     btnCancel = new TQVColorButton(bar);
     btnCancel->setObjectName(u"btnCancel"_s);
     // A picture and no caption: without the picture the button was an empty blue box. The cross

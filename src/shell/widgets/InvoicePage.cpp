@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -164,6 +165,9 @@ void InvoicePage::buildBody(bool withFieldList)
     // it later): the fields are fitted again whenever the editing area changes its height.
     m_splEdit->installEventFilter(this);
     connect(m_splEdit, &QSplitter::splitterMoved, this, [this] { m_summarySizedByUser = true; });
+    // A first invoice is shown before the window reaches its size: the note keeps its share as
+    // the window settles, so it is as wide as on every later invoice.
+    connect(m_pnlSummaryHost, &QSplitter::splitterMoved, this, [this] { m_noteSizedByUser = true; });
     m_pnlNote = new QFrame(m_pnlSummaryHost);
     m_pnlNote->setObjectName(u"pnlNote"_s);
     m_pnlNote->setMinimumWidth(NOTE_MIN_WIDTH);
@@ -242,9 +246,9 @@ void InvoicePage::ShowSheet(int windowWidth)
     m_mmoNote->setLayoutDirection(direction);
     m_pnlSummary->setLayoutDirection(direction);
     m_pnlNote->setProperty("tag", settings.NoteWidth);
-    // The note takes the sheet's share of the window, the fields the rest.
-    m_noteWidth = std::max(NOTE_MIN_WIDTH, windowWidth * settings.NoteWidth / 100);
-    m_pnlSummaryHost->setSizes({m_noteWidth, std::max(1, windowWidth - m_noteWidth)});
+    m_notePercent = settings.NoteWidth;
+    m_noteSizedByUser = false;
+    fitNote(windowWidth);
     m_pnlSummary->setVisible(settings.SH_SummaryPanel);
     for (QWidget *number : {static_cast<QWidget *>(m_edtNumber), static_cast<QWidget *>(m_lblNumber),
                             static_cast<QWidget *>(m_btnNewNumber), static_cast<QWidget *>(m_btnSaveNumber)})
@@ -277,6 +281,13 @@ void InvoicePage::ShowSheet(int windowWidth)
     m_gride->setVisible(m_invoice.TableCount() > 0);
     m_gride->Refresh();
     m_pnlCQSBankSlider->setLayoutDirection(direction);
+}
+
+void InvoicePage::fitNote(int windowWidth)
+{
+    // The note takes the sheet's share of the window, the fields the rest.
+    m_noteWidth = std::max(NOTE_MIN_WIDTH, windowWidth * m_notePercent / 100);
+    m_pnlSummaryHost->setSizes({m_noteWidth, std::max(1, windowWidth - m_noteWidth)});
 }
 
 void InvoicePage::ClearSheet()
@@ -376,6 +387,12 @@ bool InvoicePage::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_splEdit && event->type() == QEvent::Resize && !m_summarySizedByUser && m_pnlRows->isVisibleTo(this)
         && m_summaryWanted > 0)
         fitSummaryPanel(m_splEdit->height() - m_splEdit->handleWidth() - GRID_MIN_HEIGHT);
+    if (watched == m_splEdit && event->type() == QEvent::Resize && !m_noteSizedByUser && m_notePercent > 0)
+    {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            fitNote(window()->width());
+    }
     return QWidget::eventFilter(watched, event);
 }
 

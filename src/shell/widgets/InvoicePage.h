@@ -78,6 +78,8 @@ private:
     void buildBody(bool withFieldList);
     void bindHeader();
     void showTotals();
+    // The note at the sheet's share of a window that wide, the fields beside it.
+    void fitNote(int windowWidth);
 
     Invoice &m_invoice;
     TShellLabel *m_lblTittle = nullptr;
@@ -97,6 +99,9 @@ private:
     QWidget *m_pnlRows = nullptr;
     QSplitter *m_pnlSummaryHost = nullptr;
     int m_noteWidth = 0;
+    // The sheet's share of the window for the note, in percent; the user may drag it otherwise.
+    int m_notePercent = 0;
+    bool m_noteSizedByUser = false;
     QWidget *m_pnlNote = nullptr;
     QPlainTextEdit *m_mmoNote = nullptr;
     QWidget *m_pnlSummary = nullptr;

@@ -18,8 +18,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 OptionsWindowHost::OptionsWindowHost(IMainWindow &window, std::function<QStringList()> taxUnits,
-                                     ISellerProfiles *profiles)
-    : m_window(window), m_taxUnits(std::move(taxUnits)), m_profiles(profiles)
+                                     ISellerProfiles *profiles, std::function<QString(const QString &)> sheetCaption)
+    : m_window(window), m_taxUnits(std::move(taxUnits)), m_profiles(profiles), m_sheetCaption(std::move(sheetCaption))
 {
 }
 
@@ -85,8 +85,10 @@ void OptionsWindowHost::SetSelectedLanguage(const QString &fileName)
 
 QString OptionsWindowHost::DefaultSheetCaption() const
 {
-    // The default sheet is a setting of the window now, no longer an action's caption.
-    return m_window.settings().DefaultFGID;
+    // The user knows a sheet by its name; an id no installed sheet carries is shown as it is.
+    const QString id = m_window.settings().DefaultFGID;
+    const QString caption = m_sheetCaption && !id.trimmed().isEmpty() ? m_sheetCaption(id) : QString();
+    return caption.isEmpty() ? id : caption;
 }
 
 void OptionsWindowHost::ClearDefaultSheet()

@@ -11,8 +11,10 @@ class OptionsWindowHost final : public IOptionsHost
 {
 public:
     // taxUnits gives the tax system's units of measure; profiles may be null until the seller
-    // page offers its profiles.
-    OptionsWindowHost(IMainWindow &window, std::function<QStringList()> taxUnits, ISellerProfiles *profiles);
+    // page offers its profiles; sheetCaption names an installed sheet by its id (empty when
+    // none is installed under it).
+    OptionsWindowHost(IMainWindow &window, std::function<QStringList()> taxUnits, ISellerProfiles *profiles,
+                      std::function<QString(const QString &)> sheetCaption = {});
 
     QAction *OptionAction(const QString &name) const override;
     Durvan::Numbering *OptionsNumbering() override;
@@ -40,4 +42,5 @@ private:
     IMainWindow &m_window;
     std::function<QStringList()> m_taxUnits;
     ISellerProfiles *m_profiles = nullptr;
+    std::function<QString(const QString &)> m_sheetCaption;
 };

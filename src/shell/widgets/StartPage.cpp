@@ -12,6 +12,7 @@
 
 #include "foundation/ColorUtils.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/QVTheme.h"
 #include "shell/widgets/TfrmOpenDurvanInterface.h"
 
@@ -120,7 +121,7 @@ void StartPage::ShowStart(const QStringList &recentsOldestFirst)
     {
         auto *item = new QListWidgetItem(QFileInfo(*it).completeBaseName(), lstRecentStart);
         item->setData(Qt::UserRole, *it);
-        item->setToolTip(*it);
+        item->setToolTip(Durvan::PathForReading(*it));
     }
     if (!m_chooser)
     {

@@ -191,7 +191,7 @@ const QList<ActionDef> &actionDefs()
         {ACTION(actEditSelectAll), Tab::Files, G_EDIT, Size::Small, false, SP::SP_DialogApplyButton, Durvan::ExplorerTexts::EditSelectAll(), QKeySequence(u"Ctrl+A"_s)},
         {ACTION(actEditDelete), Tab::Files, G_EDIT, Size::Small, false, SP::SP_TrashIcon, Durvan::ExplorerTexts::EditDelete(), QKeySequence(Qt::Key_Delete)},
 
-        {ACTION(acExitPreview), Tab::Preview, G_PRINT, Size::Large, false, SP::SP_DialogCloseButton, u"بستن پیش نمایش"_s, {}},
+        {ACTION(acExitPreview), Tab::Preview, G_PRINT, Size::Large, false, SP::SP_DialogCloseButton, u"بستن پیش نمایش"_s, QKeySequence(Qt::Key_Escape)},
         {ACTION(acPageFirst), Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSkipForward, u"صفحه اول"_s, {}},
         {ACTION(acPagePrv), Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSeekForward, u"صفحه قبل"_s, {}},
         {ACTION(acPageNext), Tab::Preview, G_PAGES, Size::Small, false, SP::SP_MediaSeekBackward, u"صفحه بعد"_s, {}},

@@ -237,6 +237,12 @@ QCheckBox *TfrmOptions::actionCheck(const QString &actionName, QWidget *parent)
     auto *check = new QCheckBox(parent);
     check->setObjectName(u"chk_"_s + actionName);
     check->setText(captions.value(actionName, actionName));
+    // The boxes of one setting on other pages show what this one shows.
+    for (QCheckBox *twin : m_actionChecks.values(actionName))
+    {
+        connect(check, &QCheckBox::toggled, twin, &QCheckBox::setChecked);
+        connect(twin, &QCheckBox::toggled, check, &QCheckBox::setChecked);
+    }
     m_actionChecks.insert(actionName, check);
     return check;
 }

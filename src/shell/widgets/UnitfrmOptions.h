@@ -142,7 +142,8 @@ private:
     TStoredOptions m_stored;
     bool m_startupDone = false;
     QHash<QString, QWidget *> m_controls;
-    QHash<QString, QCheckBox *> m_actionChecks;
+    // A setting may have a box on more than one page: every one of them is kept.
+    QMultiHash<QString, QCheckBox *> m_actionChecks;
     QListWidget *lstPages = nullptr;
     QStackedWidget *m_pages = nullptr;
     OptionsNumberingPage *m_numbering = nullptr;

@@ -250,7 +250,7 @@ QWidget *TfrmOptions::buildPrintPreviewPage()
     auto colorBox = [page](const QString &name) {
         auto *box = new QVECColorBox(page);
         box->setObjectName(name);
-        box->addDefaultEntry(Durvan::DEFAULT_COLOR_VALUE, u"Default"_s);
+        box->addDefaultEntry(Durvan::DEFAULT_COLOR_VALUE, u"پیشفرض"_s);
         box->setCurrentIndex(0);
         return box;
     };

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ColorUtils.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVHelpButton.h"
@@ -375,8 +376,8 @@ void TfrmQTax::applyPage(const QList<TaxQueueRow> &rows)
         if (!group || row.file.compare(groupFile, Qt::CaseInsensitive) != 0)
         {
             groupFile = row.file;
-            // The path reads left to right inside the right-to-left list.
-            group = new QTreeWidgetItem(lvMain, QStringList{u"\u2066"_s + row.file + u"\u2069"_s});
+            // The path reads left to right inside the right-to-left list, a Persian name in order.
+            group = new QTreeWidgetItem(lvMain, QStringList{Durvan::PathForReading(row.file)});
             group->setData(0, FileRole, row.file);
             group->setFlags(Qt::ItemIsEnabled);
             group->setFirstColumnSpanned(true);

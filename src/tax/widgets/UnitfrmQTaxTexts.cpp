@@ -94,7 +94,7 @@ QString DeleteFailed()
 }
 QString NoGroupSelected()
 {
-    return u"موردیانتخاب نشده است!"_s;
+    return u"موردی انتخاب نشده است!"_s;
 }
 QString DeleteAllTitle()
 {
