@@ -173,6 +173,9 @@ TEST_F(DialogsAboveJourney, DialogsOpenAboveTheWindowsThatStayOnTopAndAnswerClic
     dialogOver(
         queue, [queue] { clickAsTheWindowSystem(queue->findChild<QWidget *>(u"btnAddFromExcel"_s)); }, u"btnCancel"_s,
         "tax-queue-bulk-add");
-    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'|').toStdString();
+    // Without a desktop keyring the first secret read says, once, where secrets are kept.
+    QStringList said = boxes();
+    said.removeIf([](const QString &box) { return box.contains(u"/DurvanSecrets/"_s); });
+    EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
 }
 } // namespace

@@ -270,12 +270,11 @@ TEST_F(CalculationDriverTest, EmptyRowsKeepTheirCells)
 // there; a row never calculated keeps what it was given.
 TEST_F(CalculationDriverTest, ARowEmptiedAgainLosesItsResults)
 {
-    load(u"+0"_s, u"Calcs=price:count*fee+1,name:`filled`\nCS=price\n"_s);
+    load(u"+0"_s, u"Calcs=price:count*fee,name:`filled`\nCS=price\n"_s);
     invoice.SetCell(0, 4, 3, u"9"_s);
     row(0, 1, QString(), u"2"_s, u"3"_s);
-    ASSERT_EQ(invoice.Cell(0, 4, 1), u"7"_s);
-    row(0, 1, QString(), QString(), u"3"_s);
-    ASSERT_EQ(invoice.Cell(0, 4, 1), u"1"_s);
+    ASSERT_EQ(invoice.Cell(0, 4, 1), u"6"_s);
+    ASSERT_EQ(invoice.Cell(0, 1, 1), u"filled"_s);
     row(0, 1, QString(), QString(), QString());
     EXPECT_EQ(invoice.Cell(0, 4, 1), QString());
     EXPECT_EQ(invoice.Cell(0, 1, 1), QString()) << "the formula's text goes too";

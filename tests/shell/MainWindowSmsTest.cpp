@@ -167,5 +167,8 @@ TEST(MainWindowSms, ANewUserLogsInAndSendsBothKindsOfMessage)
     const QByteArray settings = options.readAll();
     EXPECT_TRUE(settings.contains(".SToken=secret:web-account-token"));
     EXPECT_FALSE(settings.contains(TOKEN.toUtf8()));
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    // The only words are the two windows' own: whom each message was queued for.
+    EXPECT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join(u'|').toStdString();
+    for (const QString &message : std::as_const(dialogs.messages))
+        EXPECT_TRUE(message.startsWith(WebServiceTexts::SentSummaryQueued)) << message.toStdString();
 }
