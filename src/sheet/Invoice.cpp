@@ -195,6 +195,8 @@ EmptyRowTest::EmptyRowTest(const Invoice &invoice, int table) : m_model(invoice.
     }
     if (built)
         return;
+    if (config.vahed >= 1 && config.vahed < m_model->ColCount())
+        m_unitColumn = config.vahed;
     for (const QString &item : config.ConstCols.GetArray())
         m_constCols.append(Durvan::StrToIntDef(item, -1));
     for (const QString &item : config.ConstRows.GetArray())
@@ -210,6 +212,8 @@ bool EmptyRowTest::operator()(int row) const
     for (const int c : m_columns)
     {
         if (constRow && m_constCols.contains(c))
+            continue;
+        if (c == m_unitColumn)
             continue;
         if (!isBlank(cells ? cells->at(c) : m_model->Cell(c, row)))
             return false;

@@ -243,6 +243,9 @@ private:
     QList<int> m_columns; // editable, constant cells aside
     QList<int> m_constCols;
     QList<int> m_constRows; // as data rows from 1
+    // The grid fills the unit in by itself as the caret passes (the options' default unit): a unit
+    // alone, with no goods, count or price, is no line of the invoice.
+    int m_unitColumn = -1;
 };
 
 // Runs a batch of changes for the lifetime of the object.

@@ -281,5 +281,22 @@ TEST_F(TypedInvoiceJourney, ARowEmptiedAgainShowsNoResults)
         EXPECT_EQ(invoice().Cell(0, col, 1), QString()) << col;
     const QModelIndex total = grid()->model()->index(0, TOTAL);
     EXPECT_EQ(total.data(Qt::DisplayRole).toString(), QString());
+
+    // The user's road: the count, Tab past the unit (which takes its preset on the way) to the
+    // fee, then back to rub the count out. The unit the grid filled in alone keeps nothing there.
+    goTo(COUNT, 3);
+    type(u"۲"_s);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    goTo(SHARH, 4);
+    ASSERT_FALSE(invoice().Cell(0, VAHED, 3).isEmpty()) << "the unit takes its preset as the caret passes";
+    ASSERT_EQ(invoice().Cell(0, PRICE, 3), u"0"_s);
+    goTo(COUNT, 3);
+    type(u"۳"_s);
+    press(Qt::Key_Backspace);
+    goTo(SHARH, 4);
+    ASSERT_TRUE(invoice().Cell(0, COUNT, 3).isEmpty());
+    for (const int col : {PRICE, TAKHFIF, MALIYAT, TOTAL})
+        EXPECT_EQ(invoice().Cell(0, col, 3), QString()) << col;
 }
 } // namespace
