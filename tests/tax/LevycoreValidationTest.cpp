@@ -159,7 +159,8 @@ TEST(TaxVerify, InvoiceTypeRules)
 TEST(TaxVerify, DatesSettlementAndBuyers)
 {
     TLCInvoiceDto invoice = goodInvoice();
-    invoice.header.indatim = TLCUtils::UnixTimeInMilliseconds() + 1000;
+    // A minute ahead, so a slow run (a sanitizer's) still checks a time to come.
+    invoice.header.indatim = TLCUtils::UnixTimeInMilliseconds() + 60 * 1000;
     EXPECT_EQ(fieldsOf(verify(invoice), TLCLogTypes::ltError), QStringList{u"Indatim"_s});
 
     invoice = goodInvoice();
