@@ -1,25 +1,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FuzzSheets.h"
 #include "FuzzTarget.h"
-#include "report/SheetReportLayout.h"
 #include "sheet/Invoice.h"
 #include "shell/FileTypeHandlers.h"
-
-namespace
-{
-// The program's sheet environment, quiet, with fonts taken without handing them to the process.
-const SheetEnvironment &quietSheet()
-{
-    static const SheetEnvironment environment = [] {
-        SheetEnvironment made = Durvan::Report::SheetEnvironmentWithLayouts();
-        made.messages = [](const QString &) {};
-        made.fontRegistrar = [](const QByteArray &) { return true; };
-        return made;
-    }();
-    return environment;
-}
-} // namespace
 
 // A sheet pack as the installer takes it from a file: its header, then the whole pack opened as
 // the window opens it, tables, default rows and end fields made. A count the configuration gives
@@ -35,7 +20,7 @@ DURVAN_FUZZ_TARGET(sheet_install)
     file.close();
     TSheetPackFileReader reader;
     (void)reader.ReadSheetPack(path);
-    Invoice invoice(quietSheet());
+    Invoice invoice(DurvanFuzz::quietSheet());
     if (invoice.LoadSheet(path) == TSheetReadOutcome::Read)
         (void)invoice.Sheet().InstallFonts();
     return 0;

@@ -1,30 +1,15 @@
+#include "FuzzSheets.h"
 #include "FuzzTarget.h"
-#include "report/SheetReportLayout.h"
 #include "sheet/QVDurvan.h"
-
-namespace
-{
-// Sheets read with their layouts, quietly, and fonts taken without handing them to the process.
-const SheetEnvironment &quietSheet()
-{
-    static const SheetEnvironment environment = [] {
-        SheetEnvironment made = Durvan::Report::SheetEnvironmentWithLayouts();
-        made.messages = [](const QString &) {};
-        made.fontRegistrar = [](const QByteArray &) { return true; };
-        return made;
-    }();
-    return environment;
-}
-} // namespace
 
 // A whole sheet pack, as installed from the sheet market: the header alone (the chooser's list)
 // and the whole sheet with its layout.
 DURVAN_FUZZ_TARGET(sheet_pack)
 {
     const QByteArray bytes = DurvanFuzz::bytesOf(data, size);
-    TQVDurvan header(quietSheet());
+    TQVDurvan header(DurvanFuzz::quietSheet());
     (void)header.ReadFromBytes(bytes, true);
-    TQVDurvan sheet(quietSheet());
+    TQVDurvan sheet(DurvanFuzz::quietSheet());
     if (sheet.ReadFromBytes(bytes, false))
     {
         (void)sheet.GetAllFieldsData();
