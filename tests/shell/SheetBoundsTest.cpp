@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "ShellFakes.h"
+#include "ShippedSheetPack.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/QVIniFile.h"
@@ -18,17 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-class NoStarter final : public IProgramStarter
-{
-public:
-    bool StartAgain(const QStringList &) override { return true; }
-};
-
-QByteArray shippedSheet()
-{
-    QFile file(QStringLiteral(DURVAN_SALES_SHEET));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using ShellTest::NoStarter;
+using ShellTest::shippedSheet;
 
 // The shipped sheet with one key of its configuration set.
 QByteArray withConfigKey(const QString &section, const QString &key, const QString &value)

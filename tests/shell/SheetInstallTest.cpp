@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "ShellFakes.h"
+#include "ShippedSheetPack.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
 #include "shell/FileTypeHandlers.h"
@@ -14,17 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-class NoStarter final : public IProgramStarter
-{
-public:
-    bool StartAgain(const QStringList &) override { return true; }
-};
-
-QByteArray shippedSheet()
-{
-    QFile file(QStringLiteral(DURVAN_SALES_SHEET));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using ShellTest::NoStarter;
+using ShellTest::shippedSheet;
 
 // The shipped sheet with one entry replaced or added.
 QByteArray withEntry(const QString &name, const QByteArray &bytes)
