@@ -8,6 +8,7 @@
 #include "shell/ExcelImport.h"
 #include "shell/FileDispatcher.h"
 #include "shell/RequiredLibraries.h"
+#include "shell/SheetLoadRules.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
@@ -25,13 +26,9 @@ void startNewInvoice(IStartupTarget &target, const Durvan::TStartupState &state)
     target.ExecuteNew();
     const QString defaultId = target.DefaultSheetId();
     const QString sheetId = Durvan::StartupSheetId(defaultId, state.StartupSwitches);
-    if (target.LoadInterfaceWithFGID(sheetId))
-        return;
-    // A sheet named on the command line that does not load (just installed, and refused when
-    // opened) leaves the user on the default sheet, not on an empty window.
-    if (sheetId.trimmed().compare(defaultId.trimmed(), Qt::CaseInsensitive) != 0
-        && target.LoadInterfaceWithFGID(defaultId))
-        return;
+    for (const QString &id : SheetLoadRules::StartupSheetIds(sheetId, defaultId))
+        if (target.LoadInterfaceWithFGID(id))
+            return;
     target.ShowStartPage();
 }
 

@@ -7,23 +7,15 @@
 #include <QUrl>
 
 #include "books/IBooksServices.h"
-#include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
-#include "foundation/PropertyStore.h"
-#include "foundation/SettingsKeys.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/Invoice.h"
-#include "sheet/InvoiceLoading.h"
 #include "sheet/widgets/QVECList.h"
-#include "shell/FileTypeHandlers.h"
 #include "shell/InvoicePrintSettings.h"
 #include "shell/MainSettings.h"
-#include "shell/OptionsValues.h"
 #include "shell/SheetLoading.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
-#include "shell/ShellTexts.h"
-#include "shell/TemplateList.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowActions.h"
@@ -33,19 +25,24 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TFontNameBox.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace
 {
-void logFailure(const char *what, const Durvan::Result<void> &result)
+SheetLoadRules::Uses rulesUses(IMainWindow &window, const SheetLoadingCommand::Parts &parts, ISheetPackReader &reader)
 {
-    Durvan::LogFailure(lcShell, what, result);
+    SheetLoadRules::Uses uses{window.invoice(),    window.document(), window.prompts(), reader,
+                              parts.sheetSettings, window.settings(), parts.options};
+    uses.quickGoods = parts.quickGoods;
+    uses.chooser = parts.chooser;
+    uses.openWebPage = parts.openWebPage;
+    if (!uses.openWebPage)
+        uses.openWebPage = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
+    return uses;
 }
 } // namespace
 
 SheetLoadingCommand::SheetLoadingCommand(IMainWindow &window, Parts parts, WindowSteps steps)
     : m_window(window), m_parts(std::move(parts)), m_steps(std::move(steps)),
-      m_other(std::make_unique<TQVDurvan>(window.invoice().Environment()))
+      m_rules(rulesUses(window, m_parts, m_reader))
 {
 }
 
@@ -54,15 +51,14 @@ SheetLoadingCommand::~SheetLoadingCommand() = default;
 bool SheetLoadingCommand::Load(const QString &fileName)
 {
     Clear();
-    if (!readPack(fileName))
+    if (!m_rules.ReadSheet(fileName, !m_window.actions().actDisableTaxability->isChecked()))
         return false;
     Invoice &invoice = m_window.invoice();
     const TQVDurvan &sheet = invoice.Sheet();
     // What the loading sets in the invoice (title, captions, date) counts as one change with
     // one calculation at the end.
     std::optional<InvoiceBatch> batch(std::in_place, invoice);
-    loadSheetSettings();
-    applySheetMargins(sheet.ConfigDataSettings);
+    m_rules.LoadSheetSettings();
     if (m_parts.quickGoods && m_window.actions().actQSBankShow->isChecked())
         m_parts.page.quickGoodsHost()->setVisible(true);
     showSheet();
@@ -92,63 +88,6 @@ bool SheetLoadingCommand::Load(const QString &fileName)
     emit m_window.events().sheetLoaded();
     qCInfo(lcShell) << "sheet loaded:" << sheet.ConfigDataInfo.GID;
     return true;
-}
-
-bool SheetLoadingCommand::readPack(const QString &fileName)
-{
-    namespace Texts = Durvan::ShellTexts;
-    InvoiceLoadOptions options;
-    options.showTaxCode = !m_window.actions().actDisableTaxability->isChecked();
-    switch (m_window.invoice().LoadSheet(fileName, options))
-    {
-    case TSheetReadOutcome::Unreadable:
-        m_window.prompts().ShowMessage(Texts::WithSheetRefusal(Texts::SheetUnreadable(),
-                                                               m_window.invoice().SheetRefusalMessage()));
-        return false;
-    case TSheetReadOutcome::TooNew:
-        m_window.prompts().ShowMessage(Texts::SheetNeedsNewerProgram());
-        if (m_parts.openWebPage)
-            m_parts.openWebPage(Durvan::ProductPageUrl());
-        else
-            QDesktopServices::openUrl(QUrl(Durvan::ProductPageUrl()));
-        m_window.document().SetChanged(false);
-        return false;
-    case TSheetReadOutcome::Read:
-        break;
-    }
-    return true;
-}
-
-void SheetLoadingCommand::loadSheetSettings()
-{
-    // A sheet id that is no plain name gets no settings file.
-    const QString &sheetId = m_window.invoice().Sheet().ConfigDataInfo.GID;
-    const Durvan::Result<QString> settingsPath = Durvan::SheetSettingsPath(sheetId);
-    if (settingsPath.ok())
-    {
-        m_parts.sheetSettings.setFileName(settingsPath.value());
-        logFailure("loading the sheet's settings failed:",
-                   m_parts.sheetSettings.Load(PropertyStore::MissingKeys::RestoreDefault));
-    }
-    else
-    {
-        m_parts.sheetSettings.setFileName(QString());
-        m_parts.sheetSettings.RestoreDefaults();
-        qCWarning(lcShell) << "the sheet's id cannot name a settings file:" << sheetId;
-    }
-    logFailure("loading the sheet's options failed:",
-               m_parts.options.LoadSheetOptions(settingsPath.ok() ? settingsPath.value() : QString()));
-}
-
-void SheetLoadingCommand::applySheetMargins(const TConfigDataSettings &settings)
-{
-    // The sheet's margins stand over what its settings file kept (the invoice takes them with
-    // the rest of what the sheet gives its header).
-    MainSettings &kept = m_window.settings();
-    kept.MarginTop = settings.margin_top;
-    kept.MarginLeft = settings.margin_left;
-    kept.MarginBottom = settings.margin_bottom;
-    kept.MarginRight = settings.margin_right;
 }
 
 void SheetLoadingCommand::showSheet()
@@ -198,36 +137,26 @@ void SheetLoadingCommand::applyReportFacts()
 
 void SheetLoadingCommand::applyDefaultTemplate()
 {
-    // Only a new document takes a template: the user's default one for the sheet, else the
-    // sheet's own; it keeps its name and stays unchanged.
-    Invoice &invoice = m_window.invoice();
-    QByteArray stream = invoice.Sheet().DefTemplate;
-    const std::optional<QString> chosen =
-        Durvan::GetDefaultTemplateFile(Durvan::GetTemplatesFolder(), invoice.Sheet().ConfigDataInfo.GID);
-    if (m_window.document().FileName().size() >= 4 || (!chosen && stream.isEmpty()))
+    // The document opens the template without its sheet; it keeps its name and stays unchanged.
+    const std::optional<SheetLoadRules::DefaultTemplate> chosen = m_rules.DefaultTemplateForNewDocument();
+    if (!chosen)
         return;
-    InvoiceDocumentScreen screen(invoice, DocumentScreenHooks());
+    InvoiceDocumentScreen screen(m_window.invoice(), DocumentScreenHooks());
     PromptedDocumentUi ui(m_window.prompts());
     TDurvanDocument reader(&screen, &ui);
-    if (!(chosen ? reader.Open(false, *chosen, false, false) : reader.Open(false, QString(), false, false, &stream)))
+    QByteArray stream = chosen->stream;
+    if (!(chosen->file.isEmpty() ? reader.Open(false, QString(), false, false, &stream)
+                                 : reader.Open(false, chosen->file, false, false)))
         qCWarning(lcShell) << "the default template could not be read";
 }
 
 void SheetLoadingCommand::Clear()
 {
-    MainSettings &settings = m_window.settings();
-    if (m_window.IsSheetLoaded() && !m_parts.sheetSettings.fileName().isEmpty())
-    {
-        if (m_parts.quickGoods)
-            settings.QSBankList = m_parts.quickGoods->SaveQSBankList();
-        logFailure("saving the sheet's settings failed:", m_parts.sheetSettings.Save());
-        logFailure("saving the sheet's options failed:", m_parts.options.SaveSheetOptions());
-    }
+    m_rules.KeepSheetSettings(m_window.IsSheetLoaded());
     const MainWindowActions &actions = m_window.actions();
     if (actions.actClearCustInfoWithInterface->isChecked())
         m_parts.partyPages.ClearCustInfo();
-    m_window.invoice().ClearSheet();
-    m_other = std::make_unique<TQVDurvan>(m_window.invoice().Environment());
+    m_rules.UnloadSheet();
     if (m_parts.warehouse)
         m_parts.warehouse->ClearItems();
     m_parts.page.ClearSheet();
@@ -236,16 +165,12 @@ void SheetLoadingCommand::Clear()
     m_parts.page.quickGoodsHost()->setVisible(false);
     if (m_parts.quickGoods)
         m_parts.quickGoods->ClearItems();
-    settings.QSBankList.clear();
-    settings.MultiPrinterSelected.clear();
-    settings.NumberColor = u"clDefault"_s;
-    settings.SumAllColor = u"clDefault"_s;
+    m_rules.ForgetSheetSettings();
 }
 
 bool SheetLoadingCommand::LoadById(const QString &sheetId)
 {
-    TSheetPackFileReader reader;
-    const std::optional<QString> file = Durvan::FindSheetFileForId(sheetId, reader, m_parts.chooser);
+    const std::optional<QString> file = m_rules.SheetFileForId(sheetId);
     if (!file)
     {
         qCInfo(lcShell) << "no installed sheet for id" << sheetId.trimmed();
@@ -259,46 +184,30 @@ void SheetLoadingCommand::ChooseSheetForNewInvoice()
     IShellDocument &document = m_window.document();
     if (!document.CloseQuery())
         return;
-    QString file;
-    if (!m_parts.chooser || !m_parts.chooser->ChooseSheet(QString(), file))
+    const std::optional<QString> file = m_rules.ChooseSheetFile();
+    if (!file)
         return;
     document.SetChanged(false);
     document.New();
-    Load(file);
+    Load(*file);
 }
 
 void SheetLoadingCommand::ChooseOutputSheet()
 {
-    QString file;
-    if (!m_parts.chooser || !m_parts.chooser->ChooseSheet(QString(), file))
-        return;
-    auto other = std::make_unique<TQVDurvan>(m_window.invoice().Environment());
-    const TSheetReadOutcome read = Durvan::ReadSheetPack(*other, file);
-    if (read != TSheetReadOutcome::Read)
-    {
-        namespace Texts = Durvan::ShellTexts;
-        m_window.prompts().ShowMessage(read == TSheetReadOutcome::TooNew
-                                           ? Texts::SheetNeedsNewerProgram()
-                                           : Texts::WithSheetRefusal(Texts::SheetUnreadable(),
-                                                                     other->RefusalMessage()));
-        return;
-    }
-    m_other = std::move(other);
     // The sheet just chosen is the one printed.
-    m_window.actions().actSelOtherPrintReport->setChecked(true);
+    if (m_rules.ChooseOutputSheet())
+        m_window.actions().actSelOtherPrintReport->setChecked(true);
 }
 
 TQVDurvan &SheetLoadingCommand::printSheet() const
 {
-    if (m_window.actions().actSelOtherPrintReport->isChecked() && m_other->Loaded())
-        return *m_other;
-    return m_window.invoice().Sheet();
+    return m_rules.printSheet(m_window.actions().actSelOtherPrintReport->isChecked());
 }
 
 bool SheetLoadingCommand::LoadForDocument(const QString &sheetId, bool &newerProgramNeeded)
 {
     const bool loaded = LoadById(sheetId);
-    newerProgramNeeded = !loaded && m_window.invoice().Sheet().HaveErrorBadVerion();
+    newerProgramNeeded = !loaded && m_rules.NewerProgramNeeded();
     return loaded;
 }
 

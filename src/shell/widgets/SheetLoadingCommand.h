@@ -1,12 +1,13 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include <QString>
 
 #include "sheet/InvoiceDocumentScreen.h"
 #include "sheet/QVDurvan.h"
+#include "shell/FileTypeHandlers.h"
+#include "shell/SheetLoadRules.h"
 
 class IMainWindow;
 class IOptionsValues;
@@ -20,17 +21,13 @@ class PropertyStore;
 class TFontNameBox;
 class TMainWindowBooks;
 
-// Puts a sheet into the window and takes it out again. Loading reads the pack into the invoice,
-// loads the sheet's own settings file and options, lets the pages show the sheet, puts a new
-// document's default template in and calculates once; clearing keeps the sheet's settings first.
-// It also holds the other sheet chosen for output.
+// Puts a sheet into the window and takes it out again: the rules (which pack, which settings
+// file, which template, the other sheet for output) are SheetLoadRules'; this arranges the pages,
+// the quick goods and the font box around them, and calculates once.
 //
 // Rules:
-// - A sheet that cannot be read leaves the window without a sheet and says why; a sheet made by
-//   a newer program also opens the product page.
-// - A sheet id that is no plain name gets no settings file; the settings start from defaults.
+// - A sheet that cannot be read leaves the window without a sheet.
 // - Everything the loading writes into the invoice counts as one change with one calculation.
-// - The sheet's settings and options are saved only when a sheet was loaded from a settings file.
 class SheetLoadingCommand
 {
 public:
@@ -75,18 +72,14 @@ public:
     // Another installed sheet, picked in the chooser, read into the other holder for output.
     void ChooseOutputSheet();
 
-    TQVDurvan &otherSheet() const { return *m_other; }
-    // The other sheet when it is chosen and loaded, else the invoice's. Asked every time, so it
-    // never names a sheet that was unloaded.
+    TQVDurvan &otherSheet() const { return m_rules.otherSheet(); }
+    // The other sheet when it is chosen and loaded, else the invoice's.
     TQVDurvan &printSheet() const;
     // What a document read into the invoice needs of the window: its sheet loaded by id, taken
     // out the same way, and the commands brought up to date.
     InvoiceDocumentScreen::Hooks DocumentScreenHooks();
 
 private:
-    bool readPack(const QString &fileName);
-    void loadSheetSettings();
-    void applySheetMargins(const TConfigDataSettings &settings);
     void showSheet();
     void showFont();
     void applyReportFacts();
@@ -95,5 +88,6 @@ private:
     IMainWindow &m_window;
     Parts m_parts;
     WindowSteps m_steps;
-    std::unique_ptr<TQVDurvan> m_other;
+    TSheetPackFileReader m_reader;
+    SheetLoadRules m_rules;
 };
