@@ -48,9 +48,9 @@ public:
         IOptionsValues &options;
         IQuickGoods *quickGoods = nullptr;
         ISheetChooser *chooser = nullptr;
-        std::function<void(const QString &url)> openWebPage;
+        std::function<void(const QString &url)> openWebPage{};
         // Where the user's templates are listed; the profile's templates folder when empty.
-        std::function<QString()> templatesFolder;
+        std::function<QString()> templatesFolder{};
     };
     // A new document's template: a file of the user's, or the sheet's own stream.
     struct DefaultTemplate
