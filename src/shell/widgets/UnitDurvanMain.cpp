@@ -145,12 +145,14 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     bindInvoice();
     Durvan::StartupMark("  invoice and party pages bound");
     createSheetLoading();
+    Durvan::StartupMark("  sheet loading made");
 
     if (withSplash)
         showSplash();
 
     Alert = new TQVAlert(this);
     Alert->setObjectName(u"Alert"_s);
+    Durvan::StartupMark("  alert made");
 
     // The status clock runs once now and then every ten seconds.
     // The advertisement strip says when the maker's server answers.
@@ -164,8 +166,10 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     m_pgcAll->setCurrentIndex(tsDurvan);
     m_ribbon->removePageTab(m_rbnpgPreview);
+    Durvan::StartupMark("  clock started, preview tab removed");
 
     logFailure("loading the recent files failed:", m_propertyRecents.Load());
+    Durvan::StartupMark("  recents loaded");
     UpdateStatusClock();
     m_page->ShowToday(m_actions.actMiladiDate->isChecked());
 
