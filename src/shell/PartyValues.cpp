@@ -27,6 +27,18 @@ QString CustomerSummaryText(const NameReader &read)
     return {};
 }
 
+QList<CaptionLabel> CustomerCaptionLabels(const std::function<std::optional<QString>(const QString &label)> &announced)
+{
+    QList<CaptionLabel> labels;
+    const auto add = [&labels, &announced](const QString &name, const QString &caption) {
+        labels.append({name, announced ? announced(name).value_or(caption) : caption});
+    };
+    for (const PartyTexts::Field &field : PartyTexts::CustomerFields())
+        add(u"lbl"_s + field.name.mid(3), field.caption);
+    add(u"lblCustBType"_s, PartyTexts::CustomerTypeCaption());
+    return labels;
+}
+
 bool GetValueByCaption(const QList<CaptionLabel> &labels, const CaptionSpecials &specials, const QString &caption,
                        const QString &prefix, QString &value, const NameReader &read)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QString>
@@ -22,6 +23,11 @@ struct CaptionLabel
     QString name;    // "lblComTell"
     QString caption; // what it shows
 };
+
+// The customer page's caption labels in the page's order, as the page would show them were it
+// made: each field's own caption, or the one announced for its label since (by the customer
+// book, whose captions the page follows). The page itself is made only when first shown.
+QList<CaptionLabel> CustomerCaptionLabels(const std::function<std::optional<QString>(const QString &label)> &announced);
 
 // What the captions "نام", "توضیح" and "عنوان" name on the pages, whatever label carries them.
 struct CaptionSpecials

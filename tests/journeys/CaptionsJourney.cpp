@@ -4,6 +4,7 @@
 #include "JourneyHarness.h"
 #include "sheet/Invoice.h"
 #include "sheet/ValueResolver.h"
+#include "shell/widgets/CustomerPage.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/WindowParts.h"
 
@@ -27,6 +28,7 @@ TEST_F(CaptionsJourney, ASheetsCaptionsShowOnTheCustomerAndSellerPages)
     ValueResolver &names = invoice().Resolver();
     const QString kept = names.Read(u"@CustName.cap"_s);
     EXPECT_FALSE(kept.isEmpty());
+    MadePageOf(window(), TfrmDurvanMain::tsCustumer);
     EXPECT_EQ(label(u"lblCustName"_s)->text(), kept);
 
     names.Write(u"@CustName.cap"_s, u"نام مشتری پروژه"_s);
@@ -45,5 +47,24 @@ TEST_F(CaptionsJourney, ASheetsCaptionsShowOnTheCustomerAndSellerPages)
     PageTabsOf(window())->setCurrentIndex(TfrmDurvanMain::tsShoper);
     settle();
     snapshot(u"seller-captions"_s, window().findChild<QWidget *>(u"tsShoper"_s));
+}
+
+// The customer page is made when first shown: captions given before then show on it as they
+// would have, a hidden field hidden.
+TEST_F(CaptionsJourney, CaptionsGivenBeforeTheCustomerPageIsShownShowOnIt)
+{
+    ASSERT_FALSE(startProgram());
+    ValueResolver &names = invoice().Resolver();
+    EXPECT_EQ(window().findChild<CustomerPage *>(), nullptr);
+    names.Write(u"@CustName.cap"_s, u"نام مشتری پروژه"_s);
+    names.Write(u"@CustMobile.cap"_s, u"<Hide>"_s);
+    EXPECT_EQ(names.Read(u"@CustName.cap"_s), u"نام مشتری پروژه"_s);
+
+    PageTabsOf(window())->setCurrentIndex(TfrmDurvanMain::tsCustumer);
+    settle();
+    ASSERT_NE(window().findChild<CustomerPage *>(), nullptr);
+    EXPECT_EQ(label(u"lblCustName"_s)->text(), u"نام مشتری پروژه"_s);
+    EXPECT_TRUE(label(u"lblCustMobile"_s)->isHidden());
+    EXPECT_TRUE(label(u"lblCustMobile"_s)->buddy()->isHidden());
 }
 } // namespace

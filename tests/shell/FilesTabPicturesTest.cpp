@@ -82,6 +82,7 @@ TEST_P(FilesTabPictures, TheTabShowsTheFolderAndThePreview)
     window.resize(1366, 768);
     if (dark)
         window.actions().actDarkMode->trigger();
+    MadePageOf(window, TfrmDurvanMain::tsExplorer);
     ASSERT_NE(view, nullptr);
     view->setAnimation(false);
     PageTabsOf(window)->setCurrentIndex(TfrmDurvanMain::tsExplorer);

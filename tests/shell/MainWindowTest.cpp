@@ -106,8 +106,11 @@ protected:
 TEST_F(MainWindowTest, CreationBuildsEveryPartInOrderAndDestructionFreesTheEngine)
 {
     auto window = makeWindow();
-    EXPECT_EQ(log, (QStringList{u"explorer.create"_s, u"document.create"_s, u"services.create"_s,
-                                u"quickGoods.create"_s, u"document.new"_s, u"cardpay.create"_s}));
+    // The files page and its folder view are made when the page is first shown.
+    EXPECT_EQ(log, (QStringList{u"document.create"_s, u"services.create"_s, u"quickGoods.create"_s, u"document.new"_s,
+                                u"cardpay.create"_s}));
+    window->ShowPage(TfrmDurvanMain::tsExplorer);
+    EXPECT_EQ(log.last(), u"explorer.create"_s);
     window.reset();
     EXPECT_EQ(log.last(), u"cardpay.destroy"_s);
 }
@@ -440,6 +443,7 @@ TEST_F(MainWindowTest, WebServicePanelStoreAndFailures)
 TEST_F(MainWindowTest, FolderViewTakesTheThemeColours)
 {
     auto window = makeWindow();
+    window->explorerPage();
     ASSERT_NE(folderView, nullptr);
     EXPECT_EQ(folderView->colorSelected, QColor(0xDD, 0xEE, 0xDD));
     window->actions().actDarkMode->trigger();
@@ -455,6 +459,7 @@ TEST_F(MainWindowTest, FilesRibbonActionsAreRadioGroupsWithTheirTags)
     EXPECT_EQ(window->actions().actExpViewLarge->Tag(), 3);
     EXPECT_EQ(window->actions().actExpExtCAD->Tag(), 6);
     EXPECT_EQ(window->actions().actExpViewExLarge->text(), ViewModeInfos(TQVXViewMode::mvmExtraLarge).Caption);
+    window->explorerPage();
     window->actions().actExpViewGalery->trigger();
     EXPECT_EQ(folderView->ViewMode(), TQVXViewMode::mvmGalery);
     EXPECT_FALSE(window->actions().actExpViewLarge->isChecked());
@@ -465,6 +470,38 @@ TEST_F(MainWindowTest, FilesRibbonActionsAreRadioGroupsWithTheirTags)
     EXPECT_EQ(window->actions().actEditSelectAll->shortcut(), QKeySequence(QKeySequence::SelectAll));
     // The customer's folder button stands on the tab.
     EXPECT_NE(PagesOf(*window)->widget(TfrmDurvanMain::tsExplorer)->findChild<QWidget *>(u"btnExpValidDir"_s), nullptr);
+}
+
+// The files page costs every start though most runs never show it: it is made when first shown,
+// and shows then what the ribbon and the theme were set to before.
+TEST_F(MainWindowTest, FilesPageIsMadeWhenFirstShownWithTheChoicesMadeBefore)
+{
+    auto window = makeWindow();
+    window->show();
+    EXPECT_EQ(window->findChild<TExplorerPage *>(), nullptr);
+    EXPECT_EQ(folderView, nullptr);
+    window->actions().actExpViewGalery->trigger();
+    window->actions().actExpExtDurvan->trigger();
+    window->actions().actExpShowPreview->setChecked(false);
+    window->actions().actDarkMode->trigger();
+
+    QTest::mouseClick(PageTabsOf(*window), Qt::LeftButton, {}, PageTabsOf(*window)->tabRect(2).center());
+    ASSERT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsExplorer);
+    auto *page = window->findChild<TExplorerPage *>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(window->explorerPage(), page);
+    ASSERT_NE(folderView, nullptr);
+    EXPECT_EQ(folderView->ViewMode(), TQVXViewMode::mvmGalery);
+    EXPECT_EQ(folderView->FilterExt(), QStringList{u"qkf"_s});
+    EXPECT_EQ(folderView->colorSelected, QColor(0x55, 0x77, 0x55));
+    EXPECT_FALSE(page->findChild<QWidget *>(u"pnlExpRightBar"_s)->isVisible());
+    EXPECT_EQ(RibbonOf(*window)->currentTab(), 3);
+    // One page, however often it is shown or asked for.
+    window->ShowPage(TfrmDurvanMain::tsDurvan);
+    window->ShowPage(TfrmDurvanMain::tsExplorer);
+    EXPECT_EQ(window->findChildren<TExplorerPage *>().size(), 1);
+    EXPECT_EQ(log.count(u"explorer.create"_s), 1);
 }
 
 TEST_F(MainWindowTest, DirectoryTreeLeadsTheFolderView)

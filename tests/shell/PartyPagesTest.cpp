@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "../sheet/SheetPackTestSupport.h"
 #include "ShellFakes.h"
@@ -28,11 +29,14 @@
 #include "sheet/TemplateVariables.h"
 #include "shell/Numbering.h"
 #include "shell/PartyTexts.h"
+#include "shell/PartyValues.h"
 #include "shell/ReportWindowValues.h"
 #include "shell/SellerProfiles.h"
 #include "shell/StartupParams.h"
+#include "shell/widgets/CustomerPage.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/PartyPages.h"
+#include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/WindowParts.h"
@@ -107,6 +111,7 @@ protected:
 TEST_F(PartyPagesTest, TheCustomerFieldsAreTheInvoicesAndReportTextsFindThemByCaption)
 {
     auto window = makeWindow();
+    MadePageOf(*window, TfrmDurvanMain::tsCustumer);
     auto *name = control<QLineEdit>(*window, u"edtCustName"_s);
     ASSERT_NE(name, nullptr);
     name->setText(u"شرکت نمونه"_s);
@@ -143,6 +148,64 @@ TEST_F(PartyPagesTest, TheCustomerFieldsAreTheInvoicesAndReportTextsFindThemByCa
     EXPECT_EQ(invoice.HeaderValue(u"CustCompany"_s), QString());
     EXPECT_EQ(invoice.HeaderValue(u"CustType"_s), u"حقوقی"_s);
     EXPECT_EQ(control<QLabel>(*window, u"lblTopCustName"_s)->text(), QString());
+}
+
+// The customer page is made when first shown. Until then the invoice holds its values, the strip
+// and report texts find them by the page's captions; once made it shows them and follows them.
+TEST_F(PartyPagesTest, TheCustomerPageIsMadeWhenFirstShownWithTheInvoicesValues)
+{
+    auto window = makeWindow();
+    window->show();
+    EXPECT_EQ(window->findChild<CustomerPage *>(), nullptr);
+    invoice.SetHeaderValue(u"CustName"_s, u"شرکت نمونه"_s);
+    invoice.SetHeaderValue(u"CustTell"_s, u"021-555"_s);
+    invoice.SetHeaderValue(u"CustType"_s, u"حقوقی"_s);
+    invoice.SetHeaderValue(u"CustCaption"_s, u"خریدار"_s);
+    TemplateVariables &templates = invoice.Templates();
+    EXPECT_EQ(templates.ResolveDynamicTextEqual(Durvan::TemplateTexts::DYNAMIC_CUSTOMER + u"نام"_s), u"شرکت نمونه"_s);
+    EXPECT_EQ(templates.ResolveDynamicTextEqual(Durvan::TemplateTexts::DYNAMIC_CUSTOMER + u"تلفن"_s), u"021-555"_s);
+    EXPECT_TRUE(control<QLabel>(*window, u"lblTopCustExInfo"_s)->text().endsWith(u" : 021-555"_s));
+
+    QTest::mouseClick(PageTabsOf(*window), Qt::LeftButton, {}, PageTabsOf(*window)->tabRect(1).center());
+    auto *page = window->findChild<CustomerPage *>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(control<QLineEdit>(*window, u"edtCustName"_s)->text(), u"شرکت نمونه"_s);
+    EXPECT_EQ(control<QLineEdit>(*window, u"edtCustTell"_s)->text(), u"021-555"_s);
+    EXPECT_EQ(control<QComboBox>(*window, u"cmbCustType"_s)->currentText(), u"حقوقی"_s);
+    EXPECT_EQ(control<QLineEdit>(*window, u"edtCustCaption"_s)->text(), u"خریدار"_s);
+    control<QLineEdit>(*window, u"edtCustTell"_s)->setText(u"021-666"_s);
+    EXPECT_EQ(invoice.HeaderValue(u"CustTell"_s), u"021-666"_s);
+    invoice.SetHeaderValue(u"CustCaption"_s, u"مشتری"_s);
+    EXPECT_EQ(control<QLineEdit>(*window, u"edtCustCaption"_s)->text(), u"مشتری"_s);
+    PageTabsOf(*window)->setCurrentIndex(0);
+    PageTabsOf(*window)->setCurrentIndex(1);
+    EXPECT_EQ(window->findChildren<CustomerPage *>().size(), 1);
+}
+
+// Until the customer page is made, its captions are answered from a list: the list is the page's.
+TEST_F(PartyPagesTest, TheCustomerCaptionsWithoutThePageAreThePagesOwn)
+{
+    CustomerPage page(invoice, nullptr, nullptr, nullptr);
+    QList<Durvan::CaptionLabel> shown;
+    for (const TShellLabel *label : page.labels())
+        shown.append({label->objectName(), label->text()});
+    const QList<Durvan::CaptionLabel> listed = Durvan::CustomerCaptionLabels({});
+    ASSERT_EQ(listed.size(), shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i)
+    {
+        EXPECT_EQ(listed.at(i).name, shown.at(i).name);
+        EXPECT_EQ(listed.at(i).caption, shown.at(i).caption) << shown.at(i).name.toStdString();
+    }
+    // A caption the customer book announced stands for the page's own.
+    const auto announced = [](const QString &label) -> std::optional<QString> {
+        return label == u"lblCustTell"_s ? std::optional<QString>(u"تلفن ثابت"_s) : std::nullopt;
+    };
+    for (const Durvan::CaptionLabel &label : Durvan::CustomerCaptionLabels(announced))
+    {
+        if (label.name == u"lblCustTell"_s)
+            EXPECT_EQ(label.caption, u"تلفن ثابت"_s);
+    }
 }
 
 TEST_F(PartyPagesTest, SwitchingWhileTheNumberMayChangeShowsTheNextNumberUnraised)

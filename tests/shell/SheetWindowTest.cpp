@@ -205,6 +205,7 @@ TEST_F(SheetWindow, PanelsFollowTheSheetsSwitches)
     if (const QByteArray folder = qgetenv("DURVAN_PICTURES"); !folder.isEmpty())
         bare.save(QString::fromLocal8Bit(folder) + u"/sheet-no-tables.png"_s);
     // The sheet gives no captions: the program's own.
+    MadePageOf(*window, TfrmDurvanMain::tsCustumer);
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtComCaption"_s)->text(), Texts::DefaultSellerCaption());
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtCustCaption"_s)->text(), Texts::DefaultCustomerCaption());
 

@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QWidget>
 
+#include "shell/widgets/LazyPage.h"
 #include "shell/widgets/TQVRibbon.h"
 
 // The main window's parts as a test reaches them: by the names its settings and sheets address,
@@ -24,6 +25,15 @@ inline QStackedWidget *PagesOf(const QWidget &window)
 inline QTabBar *PageTabsOf(const QWidget &window)
 {
     return window.findChild<QTabBar *>(QStringLiteral("dtsMain"));
+}
+
+// A page of the stack made now, as showing it would make it, without showing it.
+inline QWidget *MadePageOf(const QWidget &window, int index)
+{
+    QWidget *place = PagesOf(window)->widget(index);
+    if (auto *lazy = qobject_cast<LazyPage *>(place))
+        return lazy->page();
+    return place;
 }
 
 inline QWidget *PreviewRibbonPageOf(const QWidget &window)

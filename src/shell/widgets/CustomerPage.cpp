@@ -36,32 +36,28 @@ QToolButton *actionButton(const QString &name, QAction *action, QWidget *parent)
 }
 } // namespace
 
-CustomerPage::CustomerPage(Invoice &invoice, QAction *showBlock, QAction *manageBook, QWidget *parent)
+CustomerPage::CustomerPage(Invoice &invoice, QAction *selectCustomer, QAction *showBlock, QAction *manageBook,
+                           QWidget *parent)
     : QWidget(parent), m_invoice(invoice)
 {
     setObjectName(u"tsCustumer"_s);
     setStyleSheet(PartyStyleSheet());
-    m_actSelectCust = new QAction(Durvan::PartyTexts::SelectCustomer(), this);
-    m_actSelectCust->setObjectName(u"actSelectCust"_s);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildCommands(showBlock, manageBook));
+    layout->addWidget(buildCommands(selectCustomer, showBlock, manageBook));
     buildFields();
     layout->addStretch(1);
 }
 
-QWidget *CustomerPage::buildCommands(QAction *showBlock, QAction *manageBook)
+QWidget *CustomerPage::buildCommands(QAction *selectCustomer, QAction *showBlock, QAction *manageBook)
 {
-    namespace T = Durvan::PartyTexts;
     auto *bar = new QWidget(this);
     bar->setObjectName(u"pnlCustCommands"_s);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(actionButton(u"btnSelectCust"_s, m_actSelectCust, bar));
+    if (selectCustomer)
+        row->addWidget(actionButton(u"btnSelectCust"_s, selectCustomer, bar));
     if (manageBook)
-    {
-        manageBook->setText(T::ManageCustomers());
         row->addWidget(actionButton(u"btnCust"_s, manageBook, bar));
-    }
     row->addSpacing(24);
     m_edtCustCaption = AddHeadingControls(row, u"Cust"_s, showBlock, bar);
     row->addStretch(1);
@@ -153,13 +149,6 @@ void CustomerPage::setCodeState(CodeState state)
     palette.setColor(QPalette::Base, Durvan::colorFromTColor(Durvan::ThemeColor(
                                          state == CodeState::Found ? Durvan::trSuccess : Durvan::trFailure)));
     m_edtCustCode->setPalette(palette);
-}
-
-void CustomerPage::ClearCustInfo()
-{
-    InvoiceBatch batch(m_invoice);
-    for (TPartyEdit *edit : std::as_const(m_edits))
-        m_invoice.SetHeaderValue(edit->objectName().mid(3), QString());
 }
 
 CustomerStrip::CustomerStrip(QAction *selectCustomer, QWidget *parent) : QWidget(parent)

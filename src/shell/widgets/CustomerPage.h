@@ -28,11 +28,11 @@ public:
         NotFound,
     };
 
-    // showBlock: the switch whether the printout carries the customer block.
-    CustomerPage(Invoice &invoice, QAction *showBlock, QAction *manageBook, QWidget *parent = nullptr);
+    // selectCustomer: "انتخاب", the customer book in select mode, which the strip above the grid
+    // offers as well; showBlock: the switch whether the printout carries the customer block.
+    CustomerPage(Invoice &invoice, QAction *selectCustomer, QAction *showBlock, QAction *manageBook,
+                 QWidget *parent = nullptr);
 
-    // "انتخاب": the customer book in select mode.
-    QAction *selectAction() const { return m_actSelectCust; }
     TShellEdit *captionEdit() const { return m_edtCustCaption; }
     // The caption labels in the order they were made.
     const QList<TShellLabel *> &labels() const { return m_labels; }
@@ -40,8 +40,6 @@ public:
     QList<QWidget *> namedControls() const;
     // The code edit's colour after a quick search.
     void setCodeState(CodeState state);
-    // Empties the customer's fields in the invoice, all but the customer type and the heading.
-    void ClearCustInfo();
 
 signals:
     // Enter in the code edit, or the quick search button.
@@ -52,10 +50,9 @@ protected:
 
 private:
     void buildFields();
-    QWidget *buildCommands(QAction *showBlock, QAction *manageBook);
+    QWidget *buildCommands(QAction *selectCustomer, QAction *showBlock, QAction *manageBook);
 
     Invoice &m_invoice;
-    QAction *m_actSelectCust = nullptr;
     TShellEdit *m_edtCustCaption = nullptr;
     TPartyEdit *m_edtCustCode = nullptr;
     TPartyCombo *m_cmbCustType = nullptr;

@@ -161,35 +161,26 @@ QWidget *TExplorerPage::buildToolRow()
 
 void TExplorerPage::bindActions()
 {
-    auto *filters = new QActionGroup(this);
+    GroupFilesActions(m_actions, this);
     for (qsizetype tag = 0; tag < std::ssize(FILTER_ACTIONS); ++tag)
     {
-        QAction *action = m_actions.*FILTER_ACTIONS[tag];
-        if (!action)
-            continue;
-        action->setCheckable(true);
-        action->setProperty("Tag", static_cast<int>(tag));
-        filters->addAction(action);
-        action->setChecked(tag == 0);
-        connect(action, &QAction::triggered, this, [this, tag] {
-            if (FFolderView)
-                FFolderView->setFilterExt(FileTypeFilters().value(tag).Extensions);
-        });
+        if (QAction *action = m_actions.*FILTER_ACTIONS[tag])
+        {
+            connect(action, &QAction::triggered, this, [this, tag] {
+                if (FFolderView)
+                    FFolderView->setFilterExt(FileTypeFilters().value(tag).Extensions);
+            });
+        }
     }
-    auto *modes = new QActionGroup(this);
     for (qsizetype tag = 0; tag < std::ssize(VIEW_ACTIONS); ++tag)
     {
-        QAction *action = m_actions.*VIEW_ACTIONS[tag];
-        if (!action)
-            continue;
-        action->setCheckable(true);
-        action->setProperty("Tag", static_cast<int>(tag));
-        modes->addAction(action);
-        action->setChecked(tag == static_cast<int>(TQVXViewMode::mvmLarge));
-        connect(action, &QAction::triggered, this, [this, tag] {
-            if (FFolderView)
-                FFolderView->setViewMode(static_cast<TQVXViewMode>(tag));
-        });
+        if (QAction *action = m_actions.*VIEW_ACTIONS[tag])
+        {
+            connect(action, &QAction::triggered, this, [this, tag] {
+                if (FFolderView)
+                    FFolderView->setViewMode(static_cast<TQVXViewMode>(tag));
+            });
+        }
     }
     if (QAction *preview = m_actions.actExpShowPreview)
         connect(preview, &QAction::toggled, this, &TExplorerPage::actExpShowPreviewExecute);
@@ -197,13 +188,59 @@ void TExplorerPage::bindActions()
         connect(newFolder, &QAction::triggered, this, &TExplorerPage::actExpNewFolderExecute);
     if (QAction *rename = m_actions.actExpRename)
         connect(rename, &QAction::triggered, this, &TExplorerPage::actExpRenameExecute);
-    if (QAction *copy = m_actions.actEditCopy)
+}
+
+void TExplorerPage::showChosenView()
+{
+    // The view starts with every file in large icons; a page made after the user chose other
+    // ones on the ribbon shows those.
+    for (qsizetype tag = 1; tag < std::ssize(FILTER_ACTIONS); ++tag)
+    {
+        if (const QAction *action = m_actions.*FILTER_ACTIONS[tag]; action && action->isChecked())
+            FFolderView->setFilterExt(FileTypeFilters().value(tag).Extensions);
+    }
+    for (qsizetype tag = 0; tag < std::ssize(VIEW_ACTIONS); ++tag)
+    {
+        const QAction *action = m_actions.*VIEW_ACTIONS[tag];
+        if (action && action->isChecked() && tag != static_cast<int>(TQVXViewMode::mvmLarge))
+            FFolderView->setViewMode(static_cast<TQVXViewMode>(tag));
+    }
+}
+
+void GroupFilesActions(const MainWindowActions &actions, QObject *owner)
+{
+    // Once: grouped again, the actions would lose the choices made since.
+    if (!actions.actExpExtAll || actions.actExpExtAll->actionGroup())
+        return;
+    auto *filters = new QActionGroup(owner);
+    for (qsizetype tag = 0; tag < std::ssize(FILTER_ACTIONS); ++tag)
+    {
+        QAction *action = actions.*FILTER_ACTIONS[tag];
+        if (!action)
+            continue;
+        action->setCheckable(true);
+        action->setProperty("Tag", static_cast<int>(tag));
+        filters->addAction(action);
+        action->setChecked(tag == 0);
+    }
+    auto *modes = new QActionGroup(owner);
+    for (qsizetype tag = 0; tag < std::ssize(VIEW_ACTIONS); ++tag)
+    {
+        QAction *action = actions.*VIEW_ACTIONS[tag];
+        if (!action)
+            continue;
+        action->setCheckable(true);
+        action->setProperty("Tag", static_cast<int>(tag));
+        modes->addAction(action);
+        action->setChecked(tag == static_cast<int>(TQVXViewMode::mvmLarge));
+    }
+    if (QAction *copy = actions.actEditCopy)
         new TEditCopy(copy);
-    if (QAction *paste = m_actions.actEditPaste)
+    if (QAction *paste = actions.actEditPaste)
         new TEditPaste(paste);
-    if (QAction *selectAll = m_actions.actEditSelectAll)
+    if (QAction *selectAll = actions.actEditSelectAll)
         new TEditSelectAll(selectAll);
-    if (QAction *remove = m_actions.actEditDelete)
+    if (QAction *remove = actions.actEditDelete)
         new TEditDelete(remove);
 }
 
@@ -222,6 +259,7 @@ void TExplorerPage::setFolderView(IQVXFolderView *view)
     }
     if (QAction *preview = m_actions.actExpShowPreview)
         pnlExpRightBar->setVisible(preview->isChecked());
+    showChosenView();
 }
 
 void TExplorerPage::setCustomerFolder(std::unique_ptr<ICustomerFolder> folder)

@@ -65,6 +65,7 @@ protected:
 private:
     QWidget *buildToolRow();
     void bindActions();
+    void showChosenView();
     void treeFolderChanged(const QString &folder);
     void viewDirectoryChanged();
     void showMessage(const QString &text, const QString &caption);
@@ -87,3 +88,8 @@ private:
     std::function<QString()> m_rootFolder;
     bool FInFolderViewDoDirChange = false;
 };
+
+// The files ribbon's filters and view modes as two radio groups with their tags (every file and
+// large icons chosen), and the edit commands' handlers. Once, whoever asks first: the window
+// when it makes its actions, so a files page made later finds the choices made meanwhile.
+void GroupFilesActions(const MainWindowActions &actions, QObject *owner);

@@ -58,10 +58,9 @@ QList<Durvan::CaptionLabel> captionLabels(const QList<TShellLabel *> &labels)
 }
 } // namespace
 
-PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &seller, CustomerStrip &strip,
+PartyPages::PartyPages(PartyPagesHost host, SellerPage &seller, CustomerStrip &strip, QAction *selectCustomer,
                        QAction *hideSummary, QObject *parent)
-    : QObject(parent), m_host(std::move(host)), m_customer(customer), m_seller(seller), m_strip(strip),
-      m_hideSummary(hideSummary)
+    : QObject(parent), m_host(std::move(host)), m_seller(seller), m_strip(strip), m_hideSummary(hideSummary)
 {
     SellerProfilesHost profilesHost;
     profilesHost.profileName = [this](int profile) { return m_seller.profileNameEdits().value(profile - 1)->text(); };
@@ -102,8 +101,8 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &
     connect(&m_seller, &SellerPage::renameRequested, this, &PartyPages::mnuChangeNameClick);
     m_seller.showProfileName(1);
 
-    connect(&m_customer, &CustomerPage::quickSearchRequested, this, &PartyPages::btnAutoSelectCustClick);
-    connect(m_customer.selectAction(), &QAction::triggered, this, &PartyPages::actSelectCustExecute);
+    if (selectCustomer)
+        connect(selectCustomer, &QAction::triggered, this, &PartyPages::actSelectCustExecute);
     connect(&m_strip, &CustomerStrip::customerPageRequested, this, [this] {
         if (m_host.showCustomerPage && (!m_host.customerPageShown || m_host.customerPageShown()))
             m_host.showCustomerPage();
@@ -119,9 +118,13 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &
     }
     if (ICustomerWindow *customers = m_host.customers ? m_host.customers() : nullptr)
     {
-        QList<QLabel *> labels(m_customer.labels().cbegin(), m_customer.labels().cend());
-        labels.append(QList<QLabel *>(m_seller.labels().cbegin(), m_seller.labels().cend()));
-        Durvan::FollowFieldCaptions(customers->fieldCaptions(), labels);
+        Durvan::FollowFieldCaptions(customers->fieldCaptions(),
+                                    QList<QLabel *>(m_seller.labels().cbegin(), m_seller.labels().cend()));
+        // The customer page follows the captions once made; what it would have shown is kept.
+        connect(&customers->fieldCaptions(), &FieldCaptions::captionChanged, this, [this](const QString &label) {
+            if (!m_customer)
+                m_announcedCustomerCaptions.insert(label);
+        });
     }
     updateStrip();
     applyTheme();
@@ -129,11 +132,50 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &
 
 PartyPages::~PartyPages() = default;
 
+void PartyPages::attachCustomerPage(CustomerPage &customer)
+{
+    m_customer = &customer;
+    connect(m_customer, &CustomerPage::quickSearchRequested, this, &PartyPages::btnAutoSelectCustClick);
+    if (m_binder)
+        m_binder->bind(m_customer->captionEdit(), u"CustCaption"_s);
+    if (m_customerHeadingShown)
+        m_customer->captionEdit()->setVisible(*m_customerHeadingShown);
+    if (ICustomerWindow *customers = m_host.customers ? m_host.customers() : nullptr)
+    {
+        const FieldCaptions &captions = customers->fieldCaptions();
+        QList<QLabel *> labels(m_customer->labels().cbegin(), m_customer->labels().cend());
+        for (QLabel *label : std::as_const(labels))
+        {
+            if (m_announcedCustomerCaptions.contains(label->objectName()))
+                Durvan::ShowFieldCaption(captions, label);
+        }
+        Durvan::FollowFieldCaptions(captions, labels);
+    }
+    m_announcedCustomerCaptions.clear();
+    Durvan::SetStyleSheetIfChanged(m_customer, PartyStyleSheet());
+}
+
 void PartyPages::bindHeader(InvoiceHeaderBinder &binder)
 {
     binder.bindNumber(m_seller.profileBox(), u"SelectedCom"_s);
     binder.bind(m_seller.captionEdit(), u"ComCaption"_s);
-    binder.bind(m_customer.captionEdit(), u"CustCaption"_s);
+    m_binder = &binder;
+    if (m_customer)
+        binder.bind(m_customer->captionEdit(), u"CustCaption"_s);
+}
+
+QList<Durvan::CaptionLabel> PartyPages::customerLabels() const
+{
+    if (m_customer)
+        return captionLabels(m_customer->labels());
+    ICustomerWindow *customers = m_host.customers ? m_host.customers() : nullptr;
+    return Durvan::CustomerCaptionLabels([this, customers](const QString &label) -> std::optional<QString> {
+        const FieldCaption *held =
+            customers && m_announcedCustomerCaptions.contains(label) ? customers->fieldCaptions().find(label) : nullptr;
+        if (!held)
+            return std::nullopt;
+        return held->Caption();
+    });
 }
 
 void PartyPages::refreshProfileList()
@@ -144,15 +186,20 @@ void PartyPages::refreshProfileList()
 void PartyPages::showCaptions(bool seller, bool customer)
 {
     m_seller.captionEdit()->setVisible(seller);
-    m_customer.captionEdit()->setVisible(customer);
+    m_customerHeadingShown = customer;
+    if (m_customer)
+        m_customer->captionEdit()->setVisible(customer);
 }
 
 void PartyPages::applyTheme()
 {
     const QString sheet = PartyStyleSheet();
     for (QWidget *page :
-         {static_cast<QWidget *>(&m_customer), static_cast<QWidget *>(&m_seller), static_cast<QWidget *>(&m_strip)})
-        Durvan::SetStyleSheetIfChanged(page, sheet); // styled when made, most often in this theme
+         {static_cast<QWidget *>(m_customer), static_cast<QWidget *>(&m_seller), static_cast<QWidget *>(&m_strip)})
+    {
+        if (page)
+            Durvan::SetStyleSheetIfChanged(page, sheet); // styled when made, most often in this theme
+    }
 }
 
 void PartyPages::updateStrip()
@@ -169,10 +216,10 @@ void PartyPages::updateStrip()
         if (!value.isEmpty() || !name.endsWith(u".cap"_s))
             return value;
         const QString label = u"lbl"_s + name.mid(1).chopped(4);
-        for (const TShellLabel *shown : m_customer.labels())
+        for (const Durvan::CaptionLabel &shown : customerLabels())
         {
-            if (shown->objectName().compare(label, Qt::CaseInsensitive) == 0)
-                return shown->text();
+            if (shown.name.compare(label, Qt::CaseInsensitive) == 0)
+                return shown.caption;
         }
         return {};
     };
@@ -182,12 +229,15 @@ void PartyPages::updateStrip()
 
 bool PartyPages::GetValueByCaption(const QString &caption, const QString &prefix, QString &value) const
 {
-    QList<Durvan::CaptionLabel> labels = captionLabels(m_customer.labels());
+    QList<Durvan::CaptionLabel> labels = customerLabels();
     labels += captionLabels(m_seller.labels());
     Durvan::CaptionSpecials specials;
     specials.sellerNameLines = m_seller.nameLines();
     specials.sellerHeading = m_seller.captionEdit()->text();
-    specials.customerHeading = m_customer.captionEdit()->text();
+    // The heading box shows the invoice's heading.
+    specials.customerHeading = m_customer       ? m_customer->captionEdit()->text()
+                               : m_host.invoice ? m_host.invoice->HeaderValue(u"CustCaption"_s)
+                                                : QString();
     ValueResolver *names = m_host.invoice ? &m_host.invoice->Resolver() : nullptr;
     return Durvan::GetValueByCaption(labels, specials, caption, prefix, value,
                                      [names](const QString &name) { return names ? names->Read(name) : QString(); });
@@ -200,7 +250,12 @@ QString PartyPages::GetPrivateKey() const
 
 void PartyPages::ClearCustInfo()
 {
-    m_customer.ClearCustInfo();
+    // The customer's fields in the invoice, all but the customer type and the heading.
+    if (!m_host.invoice)
+        return;
+    InvoiceBatch batch(*m_host.invoice);
+    for (const Durvan::PartyTexts::Field &field : Durvan::PartyTexts::CustomerFields())
+        m_host.invoice->SetHeaderValue(field.name.mid(3), QString());
 }
 
 void PartyPages::bindSheetNames(DeclaredControls &controls) const
@@ -229,7 +284,8 @@ void PartyPages::btnAutoSelectCustClick()
     if (!customers || !m_host.invoice)
         return;
     const bool found = customers->AutoSreach(m_host.invoice->HeaderValue(u"CustCode"_s));
-    m_customer.setCodeState(found ? CustomerPage::CodeState::Found : CustomerPage::CodeState::NotFound);
+    if (m_customer)
+        m_customer->setCodeState(found ? CustomerPage::CodeState::Found : CustomerPage::CodeState::NotFound);
     if (!found)
         QApplication::beep();
     customers->CloseConnection();
@@ -329,7 +385,7 @@ void PartyPages::mnuChangeNameClick(QLabel *label)
 }
 
 PartyPages *MakePartyPages(IMainWindow &window, const TShellServices &services, IShellPrompts &prompts,
-                           CustomerPage &customer, SellerPage &seller, CustomerStrip &strip)
+                           SellerPage &seller, CustomerStrip &strip, QAction *selectCustomer)
 {
     PartyPagesHost host;
     host.invoice = &window.invoice();
@@ -368,7 +424,7 @@ PartyPages *MakePartyPages(IMainWindow &window, const TShellServices &services, 
         };
     }
     QAction *hideSummary = window.actions().actHideTopCustInfo;
-    auto *pages = new PartyPages(std::move(host), customer, seller, strip, hideSummary, &window.widget());
+    auto *pages = new PartyPages(std::move(host), seller, strip, selectCustomer, hideSummary, &window.widget());
     QObject::connect(&window.events(), &MainWindowEvents::themeApplied, pages, &PartyPages::applyTheme);
     return pages;
 }

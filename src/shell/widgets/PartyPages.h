@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include "foundation/Result.h"
+#include "shell/PartyValues.h"
 
 class CustomerPage;
 class CustomerStrip;
@@ -44,16 +47,22 @@ struct PartyPagesHost
 };
 
 // Ties the customer and seller pages to the invoice, the seller profiles, the customer book and
-// the report texts.
+// the report texts. The customer page is made when first shown: its values are the invoice's,
+// and until then its captions are answered as it would show them.
 class PartyPages final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PartyPages)
 
 public:
-    PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &seller, CustomerStrip &strip,
+    // selectCustomer: the strip's and the customer page's "انتخاب".
+    PartyPages(PartyPagesHost host, SellerPage &seller, CustomerStrip &strip, QAction *selectCustomer,
                QAction *hideSummary, QObject *parent = nullptr);
     ~PartyPages() override;
+
+    // The customer page, made now: it shows the invoice's values, the captions and the choices
+    // made before, and follows them from now on.
+    void attachCustomerPage(CustomerPage &customer);
 
     SellerProfiles &profiles() const { return *m_profiles; }
     // The value of the field whose caption label shows caption (see Durvan::GetValueByCaption).
@@ -80,20 +89,27 @@ public:
     void btnLoadPKeyClick();
 
 private:
+    // The customer page's labels as it shows them, made or not.
+    QList<Durvan::CaptionLabel> customerLabels() const;
     void mnuChangeNameClick(QLabel *label);
     void choosePicture(const QString &editName);
     void clearPicture(const QString &editName);
     void setFieldText(const QString &editName, const QString &text);
 
     PartyPagesHost m_host;
-    CustomerPage &m_customer;
+    CustomerPage *m_customer = nullptr;
     SellerPage &m_seller;
     CustomerStrip &m_strip;
     QAction *m_hideSummary;
     SellerProfiles *m_profiles = nullptr;
+    InvoiceHeaderBinder *m_binder = nullptr;
+    // Until the customer page is made: the labels whose captions the customer book announced,
+    // and whether its heading box shows.
+    QSet<QString> m_announcedCustomerCaptions;
+    std::optional<bool> m_customerHeadingShown;
 };
 
 // The pages' wiring to the main window: its invoice, customer book, files tab, numbering and
 // settings.
 PartyPages *MakePartyPages(IMainWindow &window, const TShellServices &services, IShellPrompts &prompts,
-                           CustomerPage &customer, SellerPage &seller, CustomerStrip &strip);
+                           SellerPage &seller, CustomerStrip &strip, QAction *selectCustomer);

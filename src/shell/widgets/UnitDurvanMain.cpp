@@ -17,7 +17,9 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVIniFile.h"
+#include "foundation/QVTheme.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/StartupTrace.h"
 #include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVAlert.h"
 #include "foundation/widgets/QVUI.h"
@@ -105,11 +107,13 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     FQBankInBottom = true;
 
     buildActions();
+    Durvan::StartupMark("  actions made");
     buildCentral();
     buildRibbon();
+    Durvan::StartupMark("  ribbon made");
     buildPages();
+    Durvan::StartupMark("  pages made");
 
-    createFolderView();
     // The theme is applied once, by the dark-mode setting below, when the stored settings are in:
     // applying it here as well would style every control twice before anything is shown.
     if (m_services.CreateDocument)
@@ -121,27 +125,34 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         m_document = std::move(document);
     }
     m_gridEditing = new GridEditing(*this, m_prompts);
+    Durvan::StartupMark("  document and grid editing made");
 
     m_sms = new MainWindowSms(*this, m_services, [this] { return m_sheetControls.get(); });
     createQuickGoods();
+    Durvan::StartupMark("  quick goods made");
 
     createStores();
     m_books = std::make_unique<TMainWindowBooks>(*this, m_services, m_quickGoods, [this](const QStringList &lines) {
         m_settings->QSBankList = lines;
         logFailure("saving the sheet's settings failed:", m_psForm.Save());
     });
+    Durvan::StartupMark("  books made");
     logFailure("loading the main settings failed:", m_propertySettings.Load());
+    Durvan::StartupMark("  main settings loaded");
     m_sms->LoadSettings();
     m_sms->WireCommands();
     // The program starts with the first seller profile.
     bindInvoice();
+    Durvan::StartupMark("  invoice and party pages bound");
     createSheetLoading();
+    Durvan::StartupMark("  sheet loading made");
 
     if (withSplash)
         showSplash();
 
     Alert = new TQVAlert(this);
     Alert->setObjectName(u"Alert"_s);
+    Durvan::StartupMark("  alert made");
 
     // The status clock runs once now and then every ten seconds.
     // The advertisement strip says when the maker's server answers.
@@ -155,15 +166,20 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
 
     m_pgcAll->setCurrentIndex(tsDurvan);
     m_ribbon->removePageTab(m_rbnpgPreview);
+    Durvan::StartupMark("  clock started, preview tab removed");
 
     logFailure("loading the recent files failed:", m_propertyRecents.Load());
+    Durvan::StartupMark("  recents loaded");
     UpdateStatusClock();
     m_page->ShowToday(m_actions.actMiladiDate->isChecked());
 
+    Durvan::StartupMark("  status and recents");
     m_document->New();
+    Durvan::StartupMark("  first document made");
     AddtoRecent(QString());
     restoreQuickAccess();
     applyDarkMode();
+    Durvan::StartupMark("  theme applied");
 
     if (m_services.CreateCardPayEngine)
         m_cardPay = new MainWindowCardPay(*this, m_services.CreateCardPayEngine(), m_prompts, m_services.OpenWebPage);
@@ -204,7 +220,9 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         connect(m_actions.acNew, &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
     connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this,
             [this] { setWindowState(windowState() ^ Qt::WindowMaximized); });
+    Durvan::StartupMark("  card pay and connections");
     m_tools = new MainWindowTools(*this, m_state);
+    Durvan::StartupMark("  tools and ads strip made");
     m_sms->setOnDomainChanged([this](const QString &domain) { m_tools->QVAds()->setDomain(domain); });
     UpdateApplicationTitle();
 }
@@ -227,6 +245,7 @@ void TfrmDurvanMain::createFolderView()
     });
     if (!m_folderView)
         return;
+    colourFolderView(Durvan::CurrentTheme() == TQVTheme::mtDark);
     // Documents and templates open here, after the question about unsaved changes: a second
     // copy of the program would run on the same profile and write the same files.
     m_folderView->setOnOpenFile([this](const QString &path) {
@@ -254,7 +273,7 @@ void TfrmDurvanMain::bindInvoice()
         CalcAll();
     });
     auto *binder = new InvoiceHeaderBinder(m_invoice, this);
-    m_partyPages = MakePartyPages(*this, m_services, m_prompts, *m_customerPage, *m_sellerPage, *m_customerStrip);
+    m_partyPages = MakePartyPages(*this, m_services, m_prompts, *m_sellerPage, *m_customerStrip, m_selectCustomer);
     m_partyPages->bindHeader(*binder);
     binder->bind(m_actions.actMiladiDate, u"MiladiDate"_s);
     // Only the listed controls, bound here once: a sheet reaches nothing else of the window.

@@ -37,6 +37,7 @@ class GridEditing;
 class TAction;
 class TDirectoryTree;
 class TExplorerPage;
+class LazyPage;
 class TFontNameBox;
 class TQVAlert;
 class TQVRibbon;
@@ -135,7 +136,8 @@ public:
     MainWindowTools *tools() const override { return m_tools; }
     TQVAlert *alert() const override { return Alert; }
     QLabel *statusLabel2() const override;
-    TExplorerPage *explorerPage() const override { return m_explorerPage; }
+    // Made when first asked for or shown.
+    TExplorerPage *explorerPage() const override;
     QWidget *pageWidget(Page page) const override;
     void ShowPage(Page page) override;
     int HeightBelowPages() const override;
@@ -198,9 +200,10 @@ private:
     void buildCentral();
     void buildPages();
     QWidget *buildSellerPage();
-    QWidget *buildExplorerPage();
+    QWidget *buildExplorerPage(QWidget *place);
     QWidget *placeholderPage(const QString &name, const QString &what);
     void createFolderView();
+    void colourFolderView(bool dark);
     void bindInvoice();
     // Loading and clearing sheets, made once the pages it arranges exist.
     void createSheetLoading();
@@ -243,6 +246,7 @@ private:
     TSolarMonthCalendar *m_clMain = nullptr;
     TDirectoryTree *m_expDirectoryTree = nullptr;
     TExplorerPage *m_explorerPage = nullptr;
+    LazyPage *m_explorerPlace = nullptr;
     TFontNameBox *m_cmbFontName = nullptr;
 
     MainWindowActions m_actions;
@@ -268,6 +272,8 @@ private:
     PropertyStore m_psForm;
     PartyPages *m_partyPages = nullptr;
     CustomerPage *m_customerPage = nullptr;
+    LazyPage *m_customerPlace = nullptr;
+    QAction *m_selectCustomer = nullptr;
     SellerPage *m_sellerPage = nullptr;
     CustomerStrip *m_customerStrip = nullptr;
     std::unique_ptr<TStoredOptions> m_storedOptions;

@@ -18,11 +18,14 @@
 #include "foundation/QVTheme.h"
 #include "shell/ExplorerTabTexts.h"
 #include "shell/MainSettings.h"
+#include "shell/PartyTexts.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/CustomerPage.h"
 #include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/InvoicePage.h"
+#include "shell/widgets/LazyPage.h"
+#include "shell/widgets/PartyPages.h"
 #include "shell/widgets/SellerPage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
@@ -366,15 +369,22 @@ QWidget *TfrmDurvanMain::buildSellerPage()
     return m_sellerPage;
 }
 
-QWidget *TfrmDurvanMain::buildExplorerPage()
+QWidget *TfrmDurvanMain::buildExplorerPage(QWidget *place)
 {
-    m_explorerPage = new TExplorerPage(m_actions, m_pgcAll);
+    m_explorerPage = new TExplorerPage(m_actions, place);
     m_expDirectoryTree = m_explorerPage->directoryTree();
     connect(m_explorerPage, &TExplorerPage::shown, this, [this] {
         if (m_ribbonTabBeforeFiles < 0)
             m_ribbonTabBeforeFiles = m_ribbon->currentTab() == 3 ? 0 : m_ribbon->currentTab();
         m_ribbon->setCurrentTab(3);
     });
+    createFolderView();
+    return m_explorerPage;
+}
+
+TExplorerPage *TfrmDurvanMain::explorerPage() const
+{
+    m_explorerPlace->page();
     return m_explorerPage;
 }
 
@@ -424,11 +434,31 @@ void TfrmDurvanMain::buildPages()
     m_pgcAll->setObjectName(u"pgcAll"_s);
     m_page = new InvoicePage(m_invoice, !m_state.WarehouseOnlyMode, m_pgcAll);
     m_pgcAll->addWidget(m_page);
-    m_customerPage = new CustomerPage(m_invoice, m_actions.actShowCustInfo, m_actions.actCust, m_pgcAll);
-    m_customerStrip = new CustomerStrip(m_customerPage->selectAction(), m_page);
+    // The customer page shows the invoice's values and is made when first shown; the strip above
+    // the grid offers its "select" from the start.
+    auto *selectCustomer = new QAction(Durvan::PartyTexts::SelectCustomer(), this);
+    selectCustomer->setObjectName(u"actSelectCust"_s);
+    m_selectCustomer = selectCustomer;
+    m_actions.actCust->setText(Durvan::PartyTexts::ManageCustomers());
+    m_customerStrip = new CustomerStrip(selectCustomer, m_page);
     static_cast<QVBoxLayout *>(m_page->layout())->insertWidget(1, m_customerStrip);
-    m_pgcAll->addWidget(m_customerPage);
-    m_pgcAll->addWidget(buildExplorerPage());
+    m_customerPlace = new LazyPage(
+        u"tsCustumer"_s,
+        [this, selectCustomer](QWidget *place) {
+            m_customerPage =
+                new CustomerPage(m_invoice, selectCustomer, m_actions.actShowCustInfo, m_actions.actCust, place);
+            if (m_partyPages)
+                m_partyPages->attachCustomerPage(*m_customerPage);
+            return m_customerPage;
+        },
+        m_pgcAll);
+    m_pgcAll->addWidget(m_customerPlace);
+    // The files ribbon's choices are the window's from the start; the files page, its folder
+    // tree and its folder view are made when first shown.
+    GroupFilesActions(m_actions, this);
+    m_explorerPlace = new LazyPage(
+        u"tsExplorer"_s, [this](QWidget *place) { return buildExplorerPage(place); }, m_pgcAll);
+    m_pgcAll->addWidget(m_explorerPlace);
     m_pgcAll->addWidget(buildSellerPage());
     m_pgcAll->addWidget(placeholderPage(u"tsPreview"_s, Durvan::ShellTexts::RibbonTabPreview()));
     layout->addWidget(m_pgcAll, 1);

@@ -50,6 +50,18 @@ QLabel[placeholder="true"] { color: %4; }
 )"_s.arg(form, text, input, secondary, border, status, roleCss(Durvan::trFieldPanel), leftBar);
 }
 
+void TfrmDurvanMain::colourFolderView(bool dark)
+{
+    m_folderView->SetFont(font());
+    const QColor back = dark ? colorFromTColor(Durvan::ThemeColor(Durvan::trForm)) : QColor(Qt::white);
+    m_folderView->SetColorBack(back);
+    m_folderView->SetColorBorder(back);
+    m_folderView->SetColorHot(colorFromTColor(dark ? 0x333333 : 0xEFEEEE));
+    m_folderView->SetColorBorderHot(colorFromTColor(dark ? 0x555555 : 0xAAAAAA));
+    m_folderView->SetColorSelected(colorFromTColor(dark ? 0x557755 : 0xDDEEDD));
+    m_folderView->SetColorBorderSelected(colorFromTColor(dark ? 0x779977 : 0xAAEEAA));
+}
+
 bool TfrmDurvanMain::ApplyTheme(TQVTheme theme)
 {
     const bool dark = theme == TQVTheme::mtDark;
@@ -57,16 +69,7 @@ bool TfrmDurvanMain::ApplyTheme(TQVTheme theme)
     Durvan::SetStyleSheetIfChanged(centralWidget(), centralStyleSheet(theme));
 
     if (m_folderView)
-    {
-        m_folderView->SetFont(font());
-        const QColor back = dark ? colorFromTColor(Durvan::ThemeColor(Durvan::trForm)) : QColor(Qt::white);
-        m_folderView->SetColorBack(back);
-        m_folderView->SetColorBorder(back);
-        m_folderView->SetColorHot(colorFromTColor(dark ? 0x333333 : 0xEFEEEE));
-        m_folderView->SetColorBorderHot(colorFromTColor(dark ? 0x555555 : 0xAAAAAA));
-        m_folderView->SetColorSelected(colorFromTColor(dark ? 0x557755 : 0xDDEEDD));
-        m_folderView->SetColorBorderSelected(colorFromTColor(dark ? 0x779977 : 0xAAEEAA));
-    }
+        colourFolderView(dark);
     if (m_page)
         m_page->ApplyTheme(theme);
     m_ribbon->setDark(dark);
