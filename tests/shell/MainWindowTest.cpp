@@ -35,6 +35,7 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/ISellerProfiles.h"
 #include "shell/MainSettings.h"
+#include "shell/SheetPrintSettings.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
@@ -724,7 +725,7 @@ TEST_F(MainWindowTest, FontBoxStoresTheChoiceInItsAction)
     EXPECT_EQ(fonts->itemText(0), u"Default"_s);
     fonts->setCurrentIndex(1);
     emit fonts->textActivated(fonts->itemText(1));
-    EXPECT_EQ(window->settings().FontName, fonts->itemText(1));
+    EXPECT_EQ(window->printSettings().fontName(), fonts->itemText(1));
 }
 
 // What the user reads on the ribbon: the closed font box names its default entry in Persian, as

@@ -18,6 +18,7 @@
 #include "shell/FileTypeHandlers.h"
 #include "shell/InvoicePrintSettings.h"
 #include "shell/MainSettings.h"
+#include "shell/SheetPrintSettings.h"
 #include "shell/OptionsValues.h"
 #include "shell/SheetLoading.h"
 #include "shell/ShellDocument.h"
@@ -144,7 +145,7 @@ void SheetLoadingCommand::applySheetMargins(const TConfigDataSettings &settings)
 {
     // The sheet's margins stand over what its settings file kept (the invoice takes them with
     // the rest of what the sheet gives its header).
-    MainSettings &kept = m_window.settings();
+    SheetPrintSettings &kept = m_window.printSettings();
     kept.MarginTop = settings.margin_top;
     kept.MarginLeft = settings.margin_left;
     kept.MarginBottom = settings.margin_bottom;
@@ -173,12 +174,12 @@ void SheetLoadingCommand::showFont()
     // The font box shows the sheet's font, or its first entry ("Default"); what it shows is what
     // printing uses, so a name it does not offer (or the text kept when no font was ever chosen)
     // is no font.
-    MainSettings &settings = m_window.settings();
+    SheetPrintSettings &settings = m_window.printSettings();
     TFontNameBox &box = m_parts.fontBox;
-    const QString fontName = Durvan::PrintFontName(settings.FontName);
+    const QString fontName = Durvan::PrintFontName(settings.fontName());
     if (fontName.isEmpty() || !QFontDatabase::hasFamily(fontName))
     {
-        settings.FontName = TFontNameBox::defaultEntry();
+        settings.setFontName(TFontNameBox::defaultEntry());
         box.setCurrentIndex(0);
         return;
     }
