@@ -114,8 +114,10 @@ const QList<PropertyStoreKey> &OptionsSettingsKeys()
 {
     static const QList<PropertyStoreKey> keys = [] {
         QList<PropertyStoreKey> all{
-            {u"lstVahed.Items"_s, QVariant(QStringList())},    {u"edtDefDatabaseLocation.Text"_s, QVariant(QString()), "DatabaseFolder"},
-            {u"actAutoHeightRows.Checked"_s, QVariant(true)},  {u"lstSubject.Items"_s, QVariant(QStringList())},
+            {u"lstVahed.Items"_s, QVariant(QStringList())},
+            {u"edtDefDatabaseLocation.Text"_s, QVariant(QString()), "DatabaseFolder"},
+            {u"actAutoHeightRows.Checked"_s, QVariant(true)},
+            {u"lstSubject.Items"_s, QVariant(QStringList())},
             {u"edtCustsRootPath.Text"_s, QVariant(QString())},
         };
         all.append(SmsGatewaySettingsKeys());

@@ -62,8 +62,7 @@ InvoicePrintSettings PrintSettingsOf(const SheetPrintSettings &sheet)
     report.showCustInfo = sheet.ShowCustInfo;
     report.showComInfo = sheet.ShowComInfo;
     report.fontName = PrintFontName(sheet.fontName());
-    report.fontSizeStep =
-        FontSizeItems().value(sheet.FontSizeIndex, FontSizeItems().at(DEFAULT_FONT_SIZE_INDEX));
+    report.fontSizeStep = FontSizeItems().value(sheet.FontSizeIndex, FontSizeItems().at(DEFAULT_FONT_SIZE_INDEX));
     settings.copies = std::max(1, sheet.PrintCopyCount);
     settings.canvas = sheet.PrinterEx;
     settings.newNumberOnPrint = sheet.NewNumberPrint;

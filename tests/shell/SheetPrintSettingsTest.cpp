@@ -166,13 +166,24 @@ TEST(SheetPrintSettingsTest, KeepsTheSheetsPrintKeys)
     PropertyStore store(QString(), Durvan::SheetFormSection());
     for (const Durvan::PropertyStoreKey &key : Durvan::SheetFormKeys())
         settings.bind(store, key);
-    const QStringList expected{
-        u"spnMarginLeft.Value"_s,        u"spnMarginBottom.Value"_s,       u"spnMarginTop.Value"_s,
-        u"spnMarginRight.Value"_s,       u"actPrinterEx.Checked"_s,        u"actNewNumberPrint.Checked"_s,
-        u"actNewNumberExport.Checked"_s, u"actShowBackRow.Checked"_s,      u"actRotateOutput.Checked"_s,
-        u"actFontName.Caption"_s,        u"cmbFontSize.ItemIndex"_s,       u"actShowCustInfo.Checked"_s,
-        u"actShowComInfo.Checked"_s,     u"spnMoveH.Value"_s,              u"spnMoveV.Value"_s,
-        u"actHideCountSum.Checked"_s,    u"actForcePersianNumberInPDF.Checked"_s, u"edtPrintCopyCount.Value"_s};
+    const QStringList expected{u"spnMarginLeft.Value"_s,
+                               u"spnMarginBottom.Value"_s,
+                               u"spnMarginTop.Value"_s,
+                               u"spnMarginRight.Value"_s,
+                               u"actPrinterEx.Checked"_s,
+                               u"actNewNumberPrint.Checked"_s,
+                               u"actNewNumberExport.Checked"_s,
+                               u"actShowBackRow.Checked"_s,
+                               u"actRotateOutput.Checked"_s,
+                               u"actFontName.Caption"_s,
+                               u"cmbFontSize.ItemIndex"_s,
+                               u"actShowCustInfo.Checked"_s,
+                               u"actShowComInfo.Checked"_s,
+                               u"spnMoveH.Value"_s,
+                               u"spnMoveV.Value"_s,
+                               u"actHideCountSum.Checked"_s,
+                               u"actForcePersianNumberInPDF.Checked"_s,
+                               u"edtPrintCopyCount.Value"_s};
     EXPECT_EQ(store.keys(), expected);
 }
 

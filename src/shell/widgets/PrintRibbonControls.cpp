@@ -85,9 +85,10 @@ PrintRibbonControls::PrintRibbonControls(const AddGroup &addGroup, SheetPrintSet
                 m_invoice.SetHeaderValue(name, QString::number(value));
         });
     }
-    const std::pair<QSpinBox *, int SheetPrintSettings::*> kept[] = {{m_spnMoveH, &SheetPrintSettings::MoveH},
-                                                               {m_spnMoveV, &SheetPrintSettings::MoveV},
-                                                               {m_edtPrintCopyCount, &SheetPrintSettings::PrintCopyCount}};
+    const std::pair<QSpinBox *, int SheetPrintSettings::*> kept[] = {
+        {m_spnMoveH, &SheetPrintSettings::MoveH},
+        {m_spnMoveV, &SheetPrintSettings::MoveV},
+        {m_edtPrintCopyCount, &SheetPrintSettings::PrintCopyCount}};
     for (const auto &[box, member] : kept)
         connect(box, &QSpinBox::valueChanged, this, [this, member](int value) { m_settings.*member = value; });
     connect(m_cmbFontSize, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -24,7 +24,8 @@ public:
     // Adds the groups to the output page and the zoom box to the preview page, each group made
     // by addGroup(preview, caption).
     using AddGroup = std::function<TQVRibbonGroup *(bool preview, const QString &caption)>;
-    PrintRibbonControls(const AddGroup &addGroup, SheetPrintSettings &settings, Invoice &invoice, QObject *parent = nullptr);
+    PrintRibbonControls(const AddGroup &addGroup, SheetPrintSettings &settings, Invoice &invoice,
+                        QObject *parent = nullptr);
 
     // The boxes take the values again (a sheet was loaded, a document opened).
     void showValues();
