@@ -87,8 +87,12 @@ TEST(SheetPrintSettingsTest, ReadsAnOlderFileAndDropsTheLegacyFontText)
                      "actRotateOutput.Checked=True\nactShowBackRow.Checked=False\nactPrinterEx.Checked=True\n"
                      "actNewNumberPrint.Checked=True\nactForcePersianNumberInPDF.Checked=False\n"
                      "actShowCustInfo.Checked=False\n"_s);
+    // As the window keeps it: bound into the sheet's store, which reads the sheet's file.
     SheetPrintSettings settings;
-    settings.LoadFrom(ini);
+    PropertyStore store(QString(), Durvan::SheetFormSection());
+    for (const Durvan::PropertyStoreKey &key : Durvan::SheetFormKeys())
+        settings.bind(store, key);
+    store.LoadFrom(ini, PropertyStore::MissingKeys::RestoreDefault);
     EXPECT_EQ(settings.fontName(), QString()) << "the legacy text is no font";
     EXPECT_EQ(settings.MarginLeft, 12);
     EXPECT_EQ(settings.MarginTop, 5) << "a missing key takes its default";
@@ -107,7 +111,8 @@ TEST(SheetPrintSettingsTest, ReadsAnOlderFileAndDropsTheLegacyFontText)
     EXPECT_TRUE(print.canvas && print.report.page.rotate && print.newNumberOnPrint);
 
     // The next save rewrites the legacy text once, and what it wrote reads back alike.
-    const TQVIniFiles rewritten = saved(settings, [] {});
+    TQVIniFiles rewritten = ini;
+    ASSERT_TRUE(store.SaveTo(rewritten).ok());
     EXPECT_EQ(text(rewritten, u"actFontName.Caption"_s), QString());
     SheetPrintSettings again;
     again.LoadFrom(rewritten);
