@@ -26,7 +26,9 @@ Durvan::BackupPaths profileOf(const QString &home)
     TQVIniFiles options;
     QString databaseFolder;
     if (QFileInfo::exists(Durvan::OptionsIniPath()) && options.LoadFromFile(Durvan::OptionsIniPath()).ok())
-        options.ReadString(u"Settings"_s, u"edtDefDatabaseLocation.Text"_s, QString(), databaseFolder);
+        options.ReadString(Durvan::SettingsSection(),
+                           Durvan::KeyNamed(Durvan::OptionsSettingsKeys(), "DatabaseFolder").key, QString(),
+                           databaseFolder);
     Durvan::SettleDataPaths(databaseFolder);
     return Durvan::BackupPaths::current();
 }

@@ -66,17 +66,19 @@ public:
     bool PrintRemark() const override
     {
         bool print = true;
-        m_ini.ReadBool(Durvan::SheetFormSection(), u"actPrintRemark.Checked"_s, true, print);
+        const Durvan::PropertyStoreKey &key = Durvan::KeyNamed(Durvan::SheetFormKeys(), "PrintRemark");
+        m_ini.ReadBool(Durvan::SheetFormSection(), key.key, key.defaultValue.toBool(), print);
         return print;
     }
-    QString NumberColor() const override { return text(u"actNumberColor.Caption"_s); }
-    QString SumAllColor() const override { return text(u"actSumAllColor.Caption"_s); }
+    QString NumberColor() const override { return text("NumberColor"); }
+    QString SumAllColor() const override { return text("SumAllColor"); }
 
 private:
-    QString text(const QString &key) const
+    QString text(QByteArrayView name) const
     {
         QString value;
-        m_ini.ReadString(Durvan::SheetFormSection(), key, QString(), value);
+        m_ini.ReadString(Durvan::SheetFormSection(), Durvan::KeyNamed(Durvan::SheetFormKeys(), name).key, QString(),
+                         value);
         return value;
     }
 
@@ -138,7 +140,8 @@ int runInvoicePdfCommand(const QStringList &args, ToolIo &io)
     if (const Durvan::Result<void> loaded = options.LoadSheetOptions(sheetSettings.FileName()); !loaded)
         io.err << "invoice pdf: " << loaded.error().message << '\n';
     bool roundSums = false;
-    sheetSettings.ReadBool(Durvan::SheetFormSection(), u"actRoundSums.Checked"_s, false, roundSums);
+    const Durvan::PropertyStoreKey &roundSumsKey = Durvan::KeyNamed(Durvan::SheetFormKeys(), "RoundSums");
+    sheetSettings.ReadBool(Durvan::SheetFormSection(), roundSumsKey.key, roundSumsKey.defaultValue.toBool(), roundSums);
     const auto apply = [&invoice, &options, roundSums] {
         invoice.SetOptions(Durvan::CalculationOptionsOf(options, roundSums));
     };

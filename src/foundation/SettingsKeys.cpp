@@ -9,6 +9,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
 {
+const PropertyStoreKey &KeyNamed(const QList<PropertyStoreKey> &keys, QByteArrayView name)
+{
+    for (const PropertyStoreKey &key : keys)
+    {
+        if (key.name == name)
+            return key;
+    }
+    qFatal("no settings key named %s", name.toByteArray().constData());
+}
+
 QString SettingsFolder()
 {
     return GetLocalAppDataPath() + u"Quarvelton/Durvan/"_s;
@@ -76,7 +86,7 @@ QString SellerProfileSection(int profile)
 const QList<PropertyStoreKey> &MainSettingsKeys()
 {
     static const QList<PropertyStoreKey> keys{
-        {u"actDefaultFGID.Caption"_s, QVariant(u"0"_s)},
+        {u"actDefaultFGID.Caption"_s, QVariant(u"0"_s), "DefaultFGID"},
         {u"actShowECBBorder.Checked"_s, QVariant(false)},
         {u"edtCom1.Text"_s, QVariant(QString())},
         {u"edtCom2.Text"_s, QVariant(QString())},
@@ -87,14 +97,14 @@ const QList<PropertyStoreKey> &MainSettingsKeys()
         {u"edtCom7.Text"_s, QVariant(QString())},
         {u"actHideTopCustInfo.Checked"_s, QVariant(false)},
         {u"actMute.Checked"_s, QVariant(false)},
-        {u"actLastIntroViewedBuild.Caption"_s, QVariant(u"220"_s)},
-        {u"actLanguage.Caption"_s, QVariant(u"actLanguage"_s)},
-        {u"actOrderIndex.Tag"_s, QVariant(0)},
+        {u"actLastIntroViewedBuild.Caption"_s, QVariant(u"220"_s), "LastIntroViewedBuild"},
+        {u"actLanguage.Caption"_s, QVariant(u"actLanguage"_s), "Language"},
+        {u"actOrderIndex.Tag"_s, QVariant(0), "OrderIndex"},
         {u"actDarkMode.Checked"_s, QVariant(false)},
         {u"actExpShowPreview.Checked"_s, QVariant(true)},
-        {u"actSelectedLanguage.Caption"_s, QVariant(QString())},
-        {u"actTaxGroupImportMap.Caption"_s, QVariant(QString())},
-        {u"actQuickAccessItems.Caption"_s, QVariant(QString())},
+        {u"actSelectedLanguage.Caption"_s, QVariant(QString()), "SelectedLanguage"},
+        {u"actTaxGroupImportMap.Caption"_s, QVariant(QString()), "TaxGroupImportMap"},
+        {u"actQuickAccessItems.Caption"_s, QVariant(QString()), "QuickAccessItems"},
     };
     return keys;
 }
@@ -104,8 +114,10 @@ const QList<PropertyStoreKey> &OptionsSettingsKeys()
 {
     static const QList<PropertyStoreKey> keys = [] {
         QList<PropertyStoreKey> all{
-            {u"lstVahed.Items"_s, QVariant(QStringList())},    {u"edtDefDatabaseLocation.Text"_s, QVariant(QString())},
-            {u"actAutoHeightRows.Checked"_s, QVariant(true)},  {u"lstSubject.Items"_s, QVariant(QStringList())},
+            {u"lstVahed.Items"_s, QVariant(QStringList())},
+            {u"edtDefDatabaseLocation.Text"_s, QVariant(QString()), "DatabaseFolder"},
+            {u"actAutoHeightRows.Checked"_s, QVariant(true)},
+            {u"lstSubject.Items"_s, QVariant(QStringList())},
             {u"edtCustsRootPath.Text"_s, QVariant(QString())},
         };
         all.append(SmsGatewaySettingsKeys());
@@ -188,47 +200,47 @@ const QList<PropertyStoreKey> &SheetFormKeys()
         {u"actAutoCorrect.Checked"_s, QVariant(false)},
         {u"actMiladiDate.Checked"_s, QVariant(true)},
         {u"actUseBarcode.Checked"_s, QVariant(false)},
-        {u"spnMarginLeft.Value"_s, QVariant(5)},
-        {u"spnMarginBottom.Value"_s, QVariant(5)},
-        {u"spnMarginTop.Value"_s, QVariant(5)},
+        {u"spnMarginLeft.Value"_s, QVariant(5), "MarginLeft"},
+        {u"spnMarginBottom.Value"_s, QVariant(5), "MarginBottom"},
+        {u"spnMarginTop.Value"_s, QVariant(5), "MarginTop"},
         // The right margin is kept with the other three; files without it read the default.
-        {u"spnMarginRight.Value"_s, QVariant(5)},
-        {u"actPrintRemark.Checked"_s, QVariant(true)},
-        {u"actPrinterEx.Checked"_s, QVariant(false)},
+        {u"spnMarginRight.Value"_s, QVariant(5), "MarginRight"},
+        {u"actPrintRemark.Checked"_s, QVariant(true), "PrintRemark"},
+        {u"actPrinterEx.Checked"_s, QVariant(false), "PrinterEx"},
         {u"actNewNumberForOneFile.Checked"_s, QVariant(false)},
         {u"actNewNumberSaveAs.Checked"_s, QVariant(false)},
         {u"actNewNumberNew.Checked"_s, QVariant(false)},
-        {u"actNewNumberPrint.Checked"_s, QVariant(false)},
-        {u"actNewNumberExport.Checked"_s, QVariant(false)},
+        {u"actNewNumberPrint.Checked"_s, QVariant(false), "NewNumberPrint"},
+        {u"actNewNumberExport.Checked"_s, QVariant(false), "NewNumberExport"},
         {u"actAutoSizeCols.Checked"_s, QVariant(true)},
-        {u"actShowBackRow.Checked"_s, QVariant(true)},
-        {u"actRotateOutput.Checked"_s, QVariant(false)},
-        {u"actFontName.Caption"_s, QVariant(u"actFontName"_s)},
-        {u"cmbFontSize.ItemIndex"_s, QVariant(10)},
-        {u"actRoundSums.Checked"_s, QVariant(false)},
+        {u"actShowBackRow.Checked"_s, QVariant(true), "ShowBackRow"},
+        {u"actRotateOutput.Checked"_s, QVariant(false), "RotateOutput"},
+        {u"actFontName.Caption"_s, QVariant(QString()), "FontName"},
+        {u"cmbFontSize.ItemIndex"_s, QVariant(10), "FontSizeIndex"},
+        {u"actRoundSums.Checked"_s, QVariant(false), "RoundSums"},
         {u"actCardPayConverToRial.Checked"_s, QVariant(false)},
-        {u"actCardPayCurDevice.Caption"_s, QVariant(QString())},
-        {u"actShowCustInfo.Checked"_s, QVariant(true)},
-        {u"actShowComInfo.Checked"_s, QVariant(true)},
-        {u"spnMoveH.Value"_s, QVariant(0)},
-        {u"spnMoveV.Value"_s, QVariant(0)},
+        {u"actCardPayCurDevice.Caption"_s, QVariant(QString()), "CardPayCurDevice"},
+        {u"actShowCustInfo.Checked"_s, QVariant(true), "ShowCustInfo"},
+        {u"actShowComInfo.Checked"_s, QVariant(true), "ShowComInfo"},
+        {u"spnMoveH.Value"_s, QVariant(0), "MoveH"},
+        {u"spnMoveV.Value"_s, QVariant(0), "MoveV"},
         {u"actQBank.Checked"_s, QVariant(true)},
         {u"actNewNumberConfirm.Checked"_s, QVariant(false)},
-        {u"actNumberColor.Caption"_s, QVariant(u"actNumberColor"_s)},
-        {u"actHideCountSum.Checked"_s, QVariant(false)},
-        {u"actForcePersianNumberInPDF.Checked"_s, QVariant(true)},
-        {u"lstMultiPrinterSelected.Items"_s, QVariant(QStringList())},
+        {u"actNumberColor.Caption"_s, QVariant(u"actNumberColor"_s), "NumberColor"},
+        {u"actHideCountSum.Checked"_s, QVariant(false), "HideCountSum"},
+        {u"actForcePersianNumberInPDF.Checked"_s, QVariant(true), "ForcePersianNumberInPDF"},
+        {u"lstMultiPrinterSelected.Items"_s, QVariant(QStringList()), "MultiPrinterSelected"},
         {u"edtComCaption.Text"_s, QVariant(u"فروشنده"_s)},
         {u"edtCustCaption.Text"_s, QVariant(u"خریدار"_s)},
         {u"actClearCustInfoWithInterface.Checked"_s, QVariant(true)},
         {u"actDisableTaxability.Checked"_s, QVariant(false)},
-        {u"actTaxCurrentMap2.Caption"_s, QVariant(QString())},
-        {u"edtPrintCopyCount.Value"_s, QVariant(1)},
-        {u"actCardPayCurDevice.Caption"_s, QVariant(QString())},
-        {u"lstQSBankList.Items"_s, QVariant(QStringList())},
+        {u"actTaxCurrentMap2.Caption"_s, QVariant(QString()), "TaxCurrentMap2"},
+        {u"edtPrintCopyCount.Value"_s, QVariant(1), "PrintCopyCount"},
+        {u"actCardPayCurDevice.Caption"_s, QVariant(QString()), "CardPayCurDevice"},
+        {u"lstQSBankList.Items"_s, QVariant(QStringList()), "QSBankList"},
         {u"actQSBankShow.Checked"_s, QVariant(true)},
-        {u"pnlCQSBankSlider.Width"_s, QVariant(221)},
-        {u"actSumAllColor.Caption"_s, QVariant(u"actSumAllColor"_s)},
+        {u"pnlCQSBankSlider.Width"_s, QVariant(221), "QuickGoodsWidth"},
+        {u"actSumAllColor.Caption"_s, QVariant(u"actSumAllColor"_s), "SumAllColor"},
     };
     return keys;
 }
@@ -294,7 +306,7 @@ QList<PropertyStoreKey> SellerProfileKeys(const QString &taxProductionAddress)
 // Section "Recents": the recent paths, oldest first.
 const QList<PropertyStoreKey> &RecentsKeys()
 {
-    static const QList<PropertyStoreKey> keys{{u"lstRecents.Items"_s, QVariant(QStringList())}};
+    static const QList<PropertyStoreKey> keys{{u"lstRecents.Items"_s, QVariant(QStringList()), "Recents"}};
     return keys;
 }
 

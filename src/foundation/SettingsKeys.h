@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -11,12 +13,18 @@
 namespace Durvan
 {
 // "Component.Property" and the value used when the key is missing. The default's type is the
-// value's type: bool, int, QString or QStringList (a list of lines).
+// value's type: bool, int, QString or QStringList (a list of lines). A key code finds by name
+// has one: the property of the settings object that keeps it, or, for a key a control keeps,
+// the name code outside the table reads it by.
 struct PropertyStoreKey
 {
     QString key;
     QVariant defaultValue;
+    QByteArray name{};
 };
+
+// The key of that name in the table; a name the table lacks is a programming error.
+const PropertyStoreKey &KeyNamed(const QList<PropertyStoreKey> &keys, QByteArrayView name);
 
 // Files and folders, all under the user's local application-data folder.
 QString SettingsFolder();      // ".../Quarvelton/Durvan/"

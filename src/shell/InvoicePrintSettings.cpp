@@ -1,9 +1,9 @@
 #include "shell/InvoicePrintSettings.h"
 
 #include "foundation/QVIniFile.h"
-#include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
 #include "sheet/NameResolver.h"
+#include "shell/SheetPrintSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,42 +11,6 @@ namespace Durvan
 {
 namespace
 {
-// A key of the section, or its default when the file lacks it.
-QVariant sheetSetting(const TQVIniFiles &ini, const QString &key)
-{
-    QVariant fallback;
-    for (const PropertyStoreKey &known : SheetFormKeys())
-    {
-        if (known.key == key)
-        {
-            fallback = known.defaultValue;
-            break;
-        }
-    }
-    QString text;
-    if (!ini.ReadString(SheetFormSection(), key, QString(), text))
-        return fallback;
-    if (fallback.typeId() == QMetaType::Bool)
-        return text.trimmed().compare(u"True"_s, Qt::CaseInsensitive) == 0;
-    if (fallback.typeId() == QMetaType::Int)
-    {
-        bool ok = false;
-        const int value = text.trimmed().toInt(&ok);
-        return ok ? QVariant(value) : fallback;
-    }
-    return text;
-}
-
-bool flag(const TQVIniFiles &ini, const QString &key)
-{
-    return sheetSetting(ini, key).toBool();
-}
-
-int number(const TQVIniFiles &ini, const QString &key)
-{
-    return sheetSetting(ini, key).toInt();
-}
-
 // The invoice's margin of that side when it holds a number, else the sheet's.
 double margin(const Invoice &invoice, const QString &name, int sheetValue)
 {
@@ -78,47 +42,60 @@ const QStringList &FontSizeItems()
     return items;
 }
 
-QString PrintFontName(const QString &stored)
+QString PrintFontName(const QString &chosen)
 {
-    const QString name = stored.trimmed();
-    if (name.isEmpty() || name.compare(u"Default"_s, Qt::CaseInsensitive) == 0 || name == u"actFontName"_s)
+    const QString name = chosen.trimmed();
+    if (name.isEmpty() || name.compare(u"Default"_s, Qt::CaseInsensitive) == 0)
         return QString();
     return name;
 }
 
-InvoicePrintSettings PrintSettingsFromSheetSettings(const TQVIniFiles &ini)
+InvoicePrintSettings PrintSettingsOf(const SheetPrintSettings &sheet)
 {
     InvoicePrintSettings settings;
     Report::PrintSettings &report = settings.report;
-    report.page.moveH = number(ini, u"spnMoveH.Value"_s);
-    report.page.moveV = number(ini, u"spnMoveV.Value"_s);
-    report.page.rotate = flag(ini, u"actRotateOutput.Checked"_s);
-    report.showBackRow = flag(ini, u"actShowBackRow.Checked"_s);
-    report.hideCountSum = flag(ini, u"actHideCountSum.Checked"_s);
-    report.showCustInfo = flag(ini, u"actShowCustInfo.Checked"_s);
-    report.showComInfo = flag(ini, u"actShowComInfo.Checked"_s);
-    report.fontName = PrintFontName(sheetSetting(ini, u"actFontName.Caption"_s).toString());
-    const int sizeIndex = number(ini, u"cmbFontSize.ItemIndex"_s);
-    report.fontSizeStep = FontSizeItems().value(sizeIndex, FontSizeItems().at(DEFAULT_FONT_SIZE_INDEX));
-    settings.copies = std::max(1, number(ini, u"edtPrintCopyCount.Value"_s));
-    settings.canvas = flag(ini, u"actPrinterEx.Checked"_s);
-    settings.newNumberOnPrint = flag(ini, u"actNewNumberPrint.Checked"_s);
-    settings.newNumberOnExport = flag(ini, u"actNewNumberExport.Checked"_s);
-    settings.persianDigitsInPdf = flag(ini, u"actForcePersianNumberInPDF.Checked"_s);
+    report.page.moveH = sheet.MoveH;
+    report.page.moveV = sheet.MoveV;
+    report.page.rotate = sheet.RotateOutput;
+    report.showBackRow = sheet.ShowBackRow;
+    report.hideCountSum = sheet.HideCountSum;
+    report.showCustInfo = sheet.ShowCustInfo;
+    report.showComInfo = sheet.ShowComInfo;
+    report.fontName = PrintFontName(sheet.fontName());
+    report.fontSizeStep = FontSizeItems().value(sheet.FontSizeIndex, FontSizeItems().at(DEFAULT_FONT_SIZE_INDEX));
+    settings.copies = std::max(1, sheet.PrintCopyCount);
+    settings.canvas = sheet.PrinterEx;
+    settings.newNumberOnPrint = sheet.NewNumberPrint;
+    settings.newNumberOnExport = sheet.NewNumberExport;
+    settings.persianDigitsInPdf = sheet.ForcePersianNumberInPDF;
+    return settings;
+}
+
+InvoicePrintSettings PrintSettingsFromSheetSettings(const TQVIniFiles &ini)
+{
+    SheetPrintSettings sheet;
+    sheet.LoadFrom(ini);
+    return PrintSettingsOf(sheet);
+}
+
+InvoicePrintSettings PrintSettingsFor(const SheetPrintSettings &sheet, Invoice &invoice)
+{
+    InvoicePrintSettings settings = PrintSettingsOf(sheet);
+    const TConfigDataSettings &config = invoice.Sheet().ConfigDataSettings;
+    Report::PageSetup &page = settings.report.page;
+    page.marginLeft = margin(invoice, u"MarginLeft"_s, config.margin_left);
+    page.marginRight = margin(invoice, u"MarginRight"_s, config.margin_right);
+    page.marginTop = margin(invoice, u"MarginTop"_s, config.margin_top);
+    page.marginBottom = margin(invoice, u"MarginBottom"_s, config.margin_bottom);
+    settings.report.logoPath = controlText(invoice, u"txtimgArm"_s);
+    settings.report.signaturePath = controlText(invoice, u"txtComEmza"_s);
     return settings;
 }
 
 InvoicePrintSettings LoadPrintSettings(const TQVIniFiles &sheetSettings, Invoice &invoice)
 {
-    InvoicePrintSettings settings = PrintSettingsFromSheetSettings(sheetSettings);
-    const TConfigDataSettings &sheet = invoice.Sheet().ConfigDataSettings;
-    Report::PageSetup &page = settings.report.page;
-    page.marginLeft = margin(invoice, u"MarginLeft"_s, sheet.margin_left);
-    page.marginRight = margin(invoice, u"MarginRight"_s, sheet.margin_right);
-    page.marginTop = margin(invoice, u"MarginTop"_s, sheet.margin_top);
-    page.marginBottom = margin(invoice, u"MarginBottom"_s, sheet.margin_bottom);
-    settings.report.logoPath = controlText(invoice, u"txtimgArm"_s);
-    settings.report.signaturePath = controlText(invoice, u"txtComEmza"_s);
-    return settings;
+    SheetPrintSettings sheet;
+    sheet.LoadFrom(sheetSettings);
+    return PrintSettingsFor(sheet, invoice);
 }
 } // namespace Durvan

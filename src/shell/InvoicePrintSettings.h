@@ -6,6 +6,7 @@
 #include "report/PrintPreparation.h"
 
 class Invoice;
+class SheetPrintSettings;
 class TQVIniFiles;
 
 // What the next preview, print or export of an invoice is set up with: the page (margins, shift,
@@ -29,17 +30,20 @@ namespace Durvan
 const QStringList &FontSizeItems();
 inline constexpr int DEFAULT_FONT_SIZE_INDEX = 10;
 
-// The font the output is set in: empty (the layout's own fonts) for no name, for the box's
-// "Default" entry and for the text a settings file keeps when no font was ever chosen.
-QString PrintFontName(const QString &stored);
+// The font the output is set in: empty (the layout's own fonts) for no name and for the box's
+// "Default" entry.
+QString PrintFontName(const QString &chosen);
 
-// The settings of a sheet's settings section (what its file keeps, or what the window's store
-// would write now), each key missing taking its default. The page's margins are not read there:
+// The sheet's print settings as an output takes them. The page's margins are not read there:
 // they are the invoice's (below).
+InvoicePrintSettings PrintSettingsOf(const SheetPrintSettings &sheet);
+// The same, read from a sheet's settings section (what its file keeps), each key missing taking
+// its default.
 InvoicePrintSettings PrintSettingsFromSheetSettings(const TQVIniFiles &ini);
 
 // Everything for one invoice: the sheet's settings, then the margins the invoice carries (a
 // document keeps its own; a sheet's stand until then), then the seller's logo and signature
 // as the invoice's names give them.
+InvoicePrintSettings PrintSettingsFor(const SheetPrintSettings &sheet, Invoice &invoice);
 InvoicePrintSettings LoadPrintSettings(const TQVIniFiles &sheetSettings, Invoice &invoice);
 } // namespace Durvan

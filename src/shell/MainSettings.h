@@ -7,7 +7,7 @@
 #include "foundation/Result.h"
 
 // The window's settings that no control shows: the default sheet, the quick-access buttons, the
-// printout's font and colours, the chosen card reader, the recent files, ... The settings files
+// printout's colours, the chosen card reader, the recent files, ... The settings files
 // keep them under the keys of the controls that used to hold them ("actDefaultFGID.Caption"),
 // so files written before read the same.
 class MainSettings final : public QObject
@@ -25,31 +25,20 @@ class MainSettings final : public QObject
     // Section "Recents".
     Q_PROPERTY(QStringList Recents MEMBER Recents)
     // Section "FormMain" of the sheet's own file.
-    Q_PROPERTY(QString FontName MEMBER FontName)
     Q_PROPERTY(QString NumberColor MEMBER NumberColor)
     Q_PROPERTY(QString SumAllColor MEMBER SumAllColor)
     Q_PROPERTY(QString CardPayCurDevice MEMBER CardPayCurDevice)
     Q_PROPERTY(QString TaxCurrentMap2 MEMBER TaxCurrentMap2)
     Q_PROPERTY(QStringList QSBankList MEMBER QSBankList)
     Q_PROPERTY(QStringList MultiPrinterSelected MEMBER MultiPrinterSelected)
-    Q_PROPERTY(int MarginLeft MEMBER MarginLeft)
-    Q_PROPERTY(int MarginTop MEMBER MarginTop)
-    Q_PROPERTY(int MarginBottom MEMBER MarginBottom)
-    Q_PROPERTY(int MarginRight MEMBER MarginRight)
-    Q_PROPERTY(int MoveH MEMBER MoveH)
-    Q_PROPERTY(int MoveV MEMBER MoveV)
-    Q_PROPERTY(int FontSizeIndex MEMBER FontSizeIndex)
-    Q_PROPERTY(int PrintCopyCount MEMBER PrintCopyCount)
     Q_PROPERTY(int QuickGoodsWidth MEMBER QuickGoodsWidth)
 
 public:
     explicit MainSettings(QObject *parent = nullptr);
 
-    // Binds every key of the table this object keeps; the others go to the controls under root
-    // by their names. Returns the keys nobody keeps.
+    // Binds every key of the table this object keeps (the key's name is one of its properties);
+    // the others go to the controls under root by their names. Returns the keys nobody keeps.
     QStringList bind(PropertyStore &store, QObject *root, const QList<Durvan::PropertyStoreKey> &keys);
-    // The property a key names on this object, or empty when a control keeps that key.
-    static QByteArray propertyOfKey(const QString &key);
 
     // The private key of a seller profile (1..7) is kept in the secret store; its profile section
     // holds only the reference, under the key its memo used ("mmoComTaxSendPKey.Lines"). Any text
@@ -66,20 +55,11 @@ public:
     QString TaxGroupImportMap;
     QString QuickAccessItems;
     QStringList Recents;
-    QString FontName;
     QString NumberColor;
     QString SumAllColor;
     QString CardPayCurDevice;
     QString TaxCurrentMap2;
     QStringList QSBankList;
     QStringList MultiPrinterSelected;
-    int MarginLeft = 5;
-    int MarginTop = 5;
-    int MarginBottom = 5;
-    int MarginRight = 5;
-    int MoveH = 0;
-    int MoveV = 0;
-    int FontSizeIndex = 10;
-    int PrintCopyCount = 1;
     int QuickGoodsWidth = 221;
 };

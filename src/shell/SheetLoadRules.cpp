@@ -10,6 +10,7 @@
 #include "sheet/QVDurvan.h"
 #include "shell/FileTypeHandlers.h"
 #include "shell/MainSettings.h"
+#include "shell/SheetPrintSettings.h"
 #include "shell/OptionsValues.h"
 #include "shell/SheetLoading.h"
 #include "shell/ShellDocument.h"
@@ -111,7 +112,7 @@ void SheetLoadRules::LoadSheetSettings()
     // The sheet's margins stand over what its settings file kept (the invoice takes them with
     // the rest of what the sheet gives its header).
     const TConfigDataSettings &given = sheet.ConfigDataSettings;
-    MainSettings &kept = m_uses.settings;
+    SheetPrintSettings &kept = m_uses.printSettings;
     kept.MarginTop = given.margin_top;
     kept.MarginLeft = given.margin_left;
     kept.MarginBottom = given.margin_bottom;

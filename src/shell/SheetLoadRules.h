@@ -16,6 +16,7 @@ class ISheetChooser;
 class ISheetPackReader;
 class Invoice;
 class MainSettings;
+class SheetPrintSettings;
 class PropertyStore;
 class TQVDurvan;
 
@@ -45,6 +46,8 @@ public:
         // options kept with each sheet.
         PropertyStore &sheetSettings;
         MainSettings &settings;
+        // How the sheet's invoices print; its margins come from the sheet.
+        SheetPrintSettings &printSettings;
         IOptionsValues &options;
         IQuickGoods *quickGoods = nullptr;
         ISheetChooser *chooser = nullptr;

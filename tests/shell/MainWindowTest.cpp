@@ -36,6 +36,7 @@
 #include "shell/ISellerProfiles.h"
 #include "shell/MainSettings.h"
 #include "shell/MainWindowLogic.h"
+#include "shell/SheetPrintSettings.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/ExplorerPage.h"
@@ -761,7 +762,7 @@ TEST_F(MainWindowTest, FontBoxStoresTheChoiceInItsAction)
     EXPECT_EQ(fonts->itemText(0), u"Default"_s);
     fonts->setCurrentIndex(1);
     emit fonts->textActivated(fonts->itemText(1));
-    EXPECT_EQ(window->settings().FontName, fonts->itemText(1));
+    EXPECT_EQ(window->printSettings().fontName(), fonts->itemText(1));
 }
 
 // What the user reads on the ribbon: the closed font box names its default entry in Persian, as

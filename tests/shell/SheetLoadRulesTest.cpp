@@ -12,6 +12,7 @@
 #include "shell/FileTypeHandlers.h"
 #include "shell/MainSettings.h"
 #include "shell/SheetLoadRules.h"
+#include "shell/SheetPrintSettings.h"
 #include "shell/ShellTexts.h"
 #include "shell/TemplateList.h"
 
@@ -46,7 +47,12 @@ protected:
     void SetUp() override
     {
         FreshSettingsFolder();
-        settings.bind(sheetSettings, &settings, Durvan::SheetFormKeys());
+        // Key by key, as the window binds them.
+        for (const Durvan::PropertyStoreKey &key : Durvan::SheetFormKeys())
+        {
+            if (!print.bind(sheetSettings, key))
+                settings.bind(sheetSettings, &settings, {key});
+        }
         installed = Durvan::GetSheetsFolder() + u"sales.qvd"_s;
         QDir().mkpath(Durvan::GetSheetsFolder());
         QFile::remove(installed);
@@ -55,7 +61,7 @@ protected:
 
     SheetLoadRules::Uses uses()
     {
-        SheetLoadRules::Uses uses{invoice, document, prompts, reader, sheetSettings, settings, options};
+        SheetLoadRules::Uses uses{invoice, document, prompts, reader, sheetSettings, settings, print, options};
         uses.chooser = &chooser;
         uses.openWebPage = [this](const QString &url) { openedPages.append(url); };
         uses.templatesFolder = [this]() -> QString { return dir.path() + u"/templates/"_s; };
@@ -88,6 +94,7 @@ protected:
     TSheetPackFileReader reader;
     PropertyStore sheetSettings{QString(), Durvan::SheetFormSection()};
     MainSettings settings;
+    SheetPrintSettings print;
     FakeOptions options;
     FakeSheetChooser chooser;
     QStringList openedPages;
@@ -169,15 +176,15 @@ TEST_F(SheetLoadRulesTest, EachSheetKeepsItsOwnSettingsFile)
 {
     SheetLoadRules rules(uses());
     ASSERT_TRUE(rules.ReadSheet(installed, true));
-    settings.FontName = u"Stale"_s;
+    print.setFontName(u"Stale"_s);
     rules.LoadSheetSettings();
     const QString salesFile = Durvan::SheetSettingsPath(SHEET_ID).value();
     EXPECT_EQ(sheetSettings.fileName(), salesFile);
-    EXPECT_NE(settings.FontName, u"Stale"_s) << "what the file lacks returns to its default";
-    EXPECT_EQ(settings.MarginLeft, 10);
+    EXPECT_NE(print.fontName(), u"Stale"_s) << "what the file lacks returns to its default";
+    EXPECT_EQ(print.MarginLeft, 10);
 
     // Nothing is written for a sheet that is not in the window.
-    settings.FontName = u"Sales font"_s;
+    print.setFontName(u"Sales font"_s);
     rules.KeepSheetSettings(false);
     EXPECT_FALSE(QFile::exists(salesFile));
     rules.KeepSheetSettings(true);
@@ -194,14 +201,14 @@ TEST_F(SheetLoadRulesTest, EachSheetKeepsItsOwnSettingsFile)
     ASSERT_TRUE(rules.ReadSheet(writeSheet(SMALL_SHEET, u"small.qvd"_s), true));
     rules.LoadSheetSettings();
     EXPECT_EQ(sheetSettings.fileName(), Durvan::SheetSettingsPath(u"SMALLSHEET1"_s).value());
-    EXPECT_NE(settings.FontName, u"Sales font"_s);
-    EXPECT_EQ((QList<int>{settings.MarginLeft, settings.MarginRight, settings.MarginTop, settings.MarginBottom}),
+    EXPECT_NE(print.fontName(), u"Sales font"_s);
+    EXPECT_EQ((QList<int>{print.MarginLeft, print.MarginRight, print.MarginTop, print.MarginBottom}),
               (QList<int>{3, 4, 5, 6}));
 
     rules.UnloadSheet();
     ASSERT_TRUE(rules.ReadSheet(installed, true));
     rules.LoadSheetSettings();
-    EXPECT_EQ(settings.FontName, u"Sales font"_s);
+    EXPECT_EQ(print.fontName(), u"Sales font"_s);
 }
 
 TEST_F(SheetLoadRulesTest, ANewDocumentTakesTheDefaultTemplate)

@@ -6,7 +6,6 @@
 
 #include "foundation/Result.h"
 #include "sheet/InvoiceDocumentScreen.h"
-#include "shell/InvoicePrintSettings.h"
 
 class IOptionsValues;
 class IShellDocument;
@@ -17,6 +16,7 @@ class MainSettings;
 class MainWindowDocument;
 class MainWindowTools;
 class NamedControls;
+class SheetPrintSettings;
 class QLabel;
 class QWidget;
 class ReportWindowValues;
@@ -79,8 +79,9 @@ public:
     virtual Invoice &invoice() const = 0;
     virtual IShellPrompts &prompts() const = 0;
     virtual const MainWindowActions &actions() const = 0;
-    // The settings, print settings among them, and the option values.
+    // The program's settings, the loaded sheet's print settings and the option values.
     virtual MainSettings &settings() const = 0;
+    virtual SheetPrintSettings &printSettings() const = 0;
     virtual IOptionsValues &options() const = 0;
     virtual IShellDocument &document() const = 0;
 
@@ -89,9 +90,6 @@ public:
     virtual Durvan::Result<void> LoadMainSettings() = 0;
     virtual Durvan::Result<void> SaveSheetSettings() = 0;
     virtual QString SheetSettingsPath() const = 0;
-    // What a printout would take now: the sheet's settings as its file would keep them, the
-    // invoice's margins and the seller's pictures.
-    virtual InvoicePrintSettings PrintSettings() const = 0;
 
     // The sheets: the invoice's, the one chosen for output, and the one a printout uses.
     virtual bool IsSheetLoaded() const = 0;

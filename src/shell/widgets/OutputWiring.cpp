@@ -30,6 +30,7 @@
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
 #include "shell/SaveFolders.h"
+#include "shell/SheetPrintSettings.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/widgets/IMainWindow.h"
@@ -88,9 +89,9 @@ struct Wiring
     {
     }
 
-    // What the window would print now: its sheet's settings as its store would keep them, the
-    // invoice's margins and the seller's pictures, read the same way the command line reads them.
-    InvoicePrintSettings settings() const { return window.PrintSettings(); }
+    // What the window would print now: its sheet's print settings, the invoice's margins and the
+    // seller's pictures, taken the same way the command line takes them.
+    InvoicePrintSettings settings() const { return Durvan::PrintSettingsFor(window.printSettings(), window.invoice()); }
 
     Durvan::Result<PreparedReport> prepare() { return report.prepare(engine, settings()); }
 
@@ -177,7 +178,7 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
         return window.AddRibbonGroup(preview ? IMainWindow::RibbonPage::Preview : IMainWindow::RibbonPage::Output,
                                      caption);
     };
-    w->ribbon = new PrintRibbonControls(addGroup, window.settings(), window.invoice(), &window.widget());
+    w->ribbon = new PrintRibbonControls(addGroup, window.printSettings(), window.invoice(), &window.widget());
     w->ribbon->showValues();
     QObject::connect(&window.events(), &MainWindowEvents::sheetLoaded, w->ribbon, &PrintRibbonControls::showValues);
 

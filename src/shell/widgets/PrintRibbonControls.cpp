@@ -11,7 +11,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
 #include "shell/InvoicePrintSettings.h"
-#include "shell/MainSettings.h"
+#include "shell/SheetPrintSettings.h"
 #include "shell/widgets/TQVRibbon.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,7 +41,7 @@ QWidget *pair(const QString &firstCaption, QWidget *first, const QString &second
 }
 } // namespace
 
-PrintRibbonControls::PrintRibbonControls(const AddGroup &addGroup, MainSettings &settings, Invoice &invoice,
+PrintRibbonControls::PrintRibbonControls(const AddGroup &addGroup, SheetPrintSettings &settings, Invoice &invoice,
                                          QObject *parent)
     : QObject(parent), m_settings(settings), m_invoice(invoice)
 {
@@ -72,11 +72,11 @@ PrintRibbonControls::PrintRibbonControls(const AddGroup &addGroup, MainSettings 
 
     // What the user sets goes where it is kept: the margins into the invoice (its document keeps
     // them), the rest into the sheet's settings.
-    const std::tuple<QSpinBox *, QString, int MainSettings::*> margins[] = {
-        {m_spnMarginLeft, u"MarginLeft"_s, &MainSettings::MarginLeft},
-        {m_spnMarginRight, u"MarginRight"_s, &MainSettings::MarginRight},
-        {m_spnMarginTop, u"MarginTop"_s, &MainSettings::MarginTop},
-        {m_spnMarginBottom, u"MarginBottom"_s, &MainSettings::MarginBottom}};
+    const std::tuple<QSpinBox *, QString, int SheetPrintSettings::*> margins[] = {
+        {m_spnMarginLeft, u"MarginLeft"_s, &SheetPrintSettings::MarginLeft},
+        {m_spnMarginRight, u"MarginRight"_s, &SheetPrintSettings::MarginRight},
+        {m_spnMarginTop, u"MarginTop"_s, &SheetPrintSettings::MarginTop},
+        {m_spnMarginBottom, u"MarginBottom"_s, &SheetPrintSettings::MarginBottom}};
     for (const auto &[box, name, kept] : margins)
     {
         connect(box, &QSpinBox::valueChanged, this, [this, name, kept](int value) {
@@ -85,9 +85,10 @@ PrintRibbonControls::PrintRibbonControls(const AddGroup &addGroup, MainSettings 
                 m_invoice.SetHeaderValue(name, QString::number(value));
         });
     }
-    const std::pair<QSpinBox *, int MainSettings::*> kept[] = {{m_spnMoveH, &MainSettings::MoveH},
-                                                               {m_spnMoveV, &MainSettings::MoveV},
-                                                               {m_edtPrintCopyCount, &MainSettings::PrintCopyCount}};
+    const std::pair<QSpinBox *, int SheetPrintSettings::*> kept[] = {
+        {m_spnMoveH, &SheetPrintSettings::MoveH},
+        {m_spnMoveV, &SheetPrintSettings::MoveV},
+        {m_edtPrintCopyCount, &SheetPrintSettings::PrintCopyCount}};
     for (const auto &[box, member] : kept)
         connect(box, &QSpinBox::valueChanged, this, [this, member](int value) { m_settings.*member = value; });
     connect(m_cmbFontSize, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -5,16 +5,16 @@
 #include <QObject>
 
 class Invoice;
-class MainSettings;
 class QComboBox;
 class QSpinBox;
 class QWidget;
+class SheetPrintSettings;
 class TQVRibbonGroup;
 
 // The print ribbon's boxes: page margins (a negative one widens the paper), the shift of the
 // output, copies, the font-size step and the preview's zoom box. They show and edit values
 // kept elsewhere: the margins are the invoice's (a document keeps its own), the rest the sheet's
-// settings; the output reads those values, never the boxes.
+// print settings; the output reads those values, never the boxes.
 class PrintRibbonControls final : public QObject
 {
     Q_OBJECT
@@ -24,7 +24,8 @@ public:
     // Adds the groups to the output page and the zoom box to the preview page, each group made
     // by addGroup(preview, caption).
     using AddGroup = std::function<TQVRibbonGroup *(bool preview, const QString &caption)>;
-    PrintRibbonControls(const AddGroup &addGroup, MainSettings &settings, Invoice &invoice, QObject *parent = nullptr);
+    PrintRibbonControls(const AddGroup &addGroup, SheetPrintSettings &settings, Invoice &invoice,
+                        QObject *parent = nullptr);
 
     // The boxes take the values again (a sheet was loaded, a document opened).
     void showValues();
@@ -41,7 +42,7 @@ signals:
 private:
     void showMargins();
 
-    MainSettings &m_settings;
+    SheetPrintSettings &m_settings;
     Invoice &m_invoice;
     bool m_showing = false;
     QSpinBox *m_spnMarginLeft = nullptr;

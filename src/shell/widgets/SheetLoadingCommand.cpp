@@ -14,6 +14,7 @@
 #include "shell/InvoicePrintSettings.h"
 #include "shell/MainSettings.h"
 #include "shell/SheetLoading.h"
+#include "shell/SheetPrintSettings.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/widgets/IMainWindow.h"
@@ -30,7 +31,7 @@ namespace
 SheetLoadRules::Uses rulesUses(IMainWindow &window, const SheetLoadingCommand::Parts &parts, ISheetPackReader &reader)
 {
     SheetLoadRules::Uses uses{window.invoice(),    window.document(), window.prompts(), reader,
-                              parts.sheetSettings, window.settings(), parts.options};
+                              parts.sheetSettings, window.settings(), window.printSettings(), parts.options};
     uses.quickGoods = parts.quickGoods;
     uses.chooser = parts.chooser;
     uses.openWebPage = parts.openWebPage;
@@ -112,12 +113,12 @@ void SheetLoadingCommand::showFont()
     // The font box shows the sheet's font, or its first entry ("Default"); what it shows is what
     // printing uses, so a name it does not offer (or the text kept when no font was ever chosen)
     // is no font.
-    MainSettings &settings = m_window.settings();
+    SheetPrintSettings &settings = m_window.printSettings();
     TFontNameBox &box = m_parts.fontBox;
-    const QString fontName = Durvan::PrintFontName(settings.FontName);
+    const QString fontName = Durvan::PrintFontName(settings.fontName());
     if (fontName.isEmpty() || !QFontDatabase::hasFamily(fontName))
     {
-        settings.FontName = TFontNameBox::defaultEntry();
+        settings.setFontName(TFontNameBox::defaultEntry());
         box.setCurrentIndex(0);
         return;
     }

@@ -40,6 +40,7 @@
 #include "shell/SaveFolders.h"
 #include "shell/SellerProfiles.h"
 #include "shell/ServiceSmsActions.h"
+#include "shell/SheetPrintSettings.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
@@ -54,6 +55,7 @@
 #include "shell/widgets/MainWindowSms.h"
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/PartyPages.h"
+#include "shell/widgets/PrintSwitches.h"
 #include "shell/widgets/SheetLoadingCommand.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
@@ -378,7 +380,14 @@ void TfrmDurvanMain::createStores()
     // The sheet loading points this store at the sheet's own file; until then it only holds the
     // defaults of the per-sheet toggles.
     m_psForm = PropertyStore(QString(), Durvan::SheetFormSection());
-    m_settings->bind(m_psForm, this, Durvan::SheetFormKeys());
+    m_printSettings = new SheetPrintSettings(this);
+    // Key by key, so the file keeps its keys in the table's order.
+    for (const Durvan::PropertyStoreKey &key : Durvan::SheetFormKeys())
+    {
+        if (!m_printSettings->bind(m_psForm, key))
+            m_settings->bind(m_psForm, this, {key});
+    }
+    BindPrintSwitches(*m_printSettings, m_actions);
 
     // Without the options window (tests), the options are the ones the settings file holds.
     m_options = m_services.Options;
@@ -454,15 +463,6 @@ Durvan::Result<void> TfrmDurvanMain::LoadMainSettings()
 Durvan::Result<void> TfrmDurvanMain::SaveSheetSettings()
 {
     return m_psForm.Save();
-}
-
-InvoicePrintSettings TfrmDurvanMain::PrintSettings() const
-{
-    // Read the same way the command line reads a sheet's settings file.
-    TQVIniFiles ini;
-    if (const Durvan::Result<void> kept = m_psForm.SaveTo(ini); !kept)
-        qCWarning(lcShell) << "the print settings could not be read:" << kept.error().message;
-    return Durvan::LoadPrintSettings(ini, m_invoice);
 }
 
 QString TfrmDurvanMain::SheetSettingsPath() const

@@ -48,6 +48,7 @@ class TQVECList;
 class TSolarMonthCalendar;
 class TMainWindowBooks;
 class MainSettings;
+class SheetPrintSettings;
 class DeclaredControls;
 class ReportWindowValues;
 class NamedControls;
@@ -91,13 +92,13 @@ public:
     IShellPrompts &prompts() const override { return m_prompts; }
     const MainWindowActions &actions() const override { return m_actions; }
     MainSettings &settings() const override { return *m_settings; }
+    SheetPrintSettings &printSettings() const override { return *m_printSettings; }
     IOptionsValues &options() const override { return *m_options; }
     IShellDocument &document() const override { return *m_document; }
     Durvan::Result<void> SaveMainSettings() override;
     Durvan::Result<void> LoadMainSettings() override;
     Durvan::Result<void> SaveSheetSettings() override;
     QString SheetSettingsPath() const override;
-    InvoicePrintSettings PrintSettings() const override;
     bool IsSheetLoaded() const override { return m_sheetLoaded; }
     TQVDurvan &currentSheet() const override;
     TQVDurvan &otherSheet() const override;
@@ -261,6 +262,8 @@ private:
     QTimer *m_tmrTime = nullptr;
     // What the settings files keep besides the controls' states.
     MainSettings *m_settings = nullptr;
+    // How the loaded sheet prints, kept in its settings file.
+    SheetPrintSettings *m_printSettings = nullptr;
     QPointer<QWidget> m_splash;
     // Slide-in notes of the window and the subsystems it hosts.
     TQVAlert *Alert = nullptr;

@@ -19,6 +19,7 @@
 #include "shell/ExplorerTabTexts.h"
 #include "shell/MainSettings.h"
 #include "shell/PartyTexts.h"
+#include "shell/SheetPrintSettings.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/CustomerPage.h"
@@ -322,7 +323,8 @@ void TfrmDurvanMain::buildRibbon()
     auto *fontBox = new TFontNameBox;
     m_cmbFontName = fontBox;
     m_ribbon->addGroup(m_ribbon->pageAt(2), u"قلم"_s)->addControl(fontBox);
-    connect(fontBox, &QComboBox::textActivated, this, [this](const QString &text) { m_settings->FontName = text; });
+    connect(fontBox, &QComboBox::textActivated, this,
+            [this](const QString &text) { m_printSettings->setFontName(text); });
 
     // The preview prints from its own tab too.
     m_ribbon->addGroup(m_rbnpgPreview, G_PRINT)->addLargeButton(m_actions.acPrint);
