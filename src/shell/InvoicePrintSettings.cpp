@@ -1,9 +1,9 @@
 #include "shell/InvoicePrintSettings.h"
 
 #include "foundation/QVIniFile.h"
+#include "foundation/SellerProfile.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
-#include "sheet/NameResolver.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,14 +54,6 @@ double margin(const Invoice &invoice, const QString &name, int sheetValue)
     const double value = invoice.HeaderValue(name).trimmed().toDouble(&ok);
     return ok ? value : sheetValue;
 }
-
-QString controlText(Invoice &invoice, const QString &name)
-{
-    QString text;
-    if (NamedControls *controls = invoice.Names().MainControls(); controls && controls->HasControl(name))
-        controls->GetSetControlText(name, true, text, QString());
-    return text.trimmed();
-}
 } // namespace
 
 const QStringList &FontSizeItems()
@@ -108,7 +100,7 @@ InvoicePrintSettings PrintSettingsFromSheetSettings(const TQVIniFiles &ini)
     return settings;
 }
 
-InvoicePrintSettings LoadPrintSettings(const TQVIniFiles &sheetSettings, Invoice &invoice)
+InvoicePrintSettings LoadPrintSettings(const TQVIniFiles &sheetSettings, Invoice &invoice, const SellerProfile &seller)
 {
     InvoicePrintSettings settings = PrintSettingsFromSheetSettings(sheetSettings);
     const TConfigDataSettings &sheet = invoice.Sheet().ConfigDataSettings;
@@ -117,8 +109,8 @@ InvoicePrintSettings LoadPrintSettings(const TQVIniFiles &sheetSettings, Invoice
     page.marginRight = margin(invoice, u"MarginRight"_s, sheet.margin_right);
     page.marginTop = margin(invoice, u"MarginTop"_s, sheet.margin_top);
     page.marginBottom = margin(invoice, u"MarginBottom"_s, sheet.margin_bottom);
-    settings.report.logoPath = controlText(invoice, u"txtimgArm"_s);
-    settings.report.signaturePath = controlText(invoice, u"txtComEmza"_s);
+    settings.report.logoPath = seller.logo.trimmed();
+    settings.report.signaturePath = seller.signature.trimmed();
     return settings;
 }
 } // namespace Durvan

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include "foundation/PropertyStore.h"
-#include "foundation/Result.h"
 
 // The window's settings that no control shows: the default sheet, the quick-access buttons, the
 // printout's font and colours, the chosen card reader, the recent files, ... The settings files
@@ -50,13 +49,6 @@ public:
     QStringList bind(PropertyStore &store, QObject *root, const QList<Durvan::PropertyStoreKey> &keys);
     // The property a key names on this object, or empty when a control keeps that key.
     static QByteArray propertyOfKey(const QString &key);
-
-    // The private key of a seller profile (1..7) is kept in the secret store; its profile section
-    // holds only the reference, under the key its memo used ("mmoComTaxSendPKey.Lines"). Any text
-    // that is no reference reads as none.
-    static QString PrivateKeyReference(int profile);
-    // Only a reference (or nothing, to forget the key) is written.
-    static Durvan::Result<void> SetPrivateKeyReference(int profile, const QString &reference);
 
     QString DefaultFGID;
     QString LastIntroViewedBuild;

@@ -13,10 +13,10 @@
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
-#include "shell/MainSettings.h"
 #include "shell/PartyTexts.h"
 #include "shell/PartyValues.h"
 #include "shell/PrivateKeyFile.h"
+#include "shell/SellerProfileStore.h"
 #include "shell/SellerProfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,8 +90,8 @@ TEST_F(SellerProfilesTest, ANewProfileStartsFromTheDefaultsNotFromThePreviousSel
     writeProfile(1, u"cmbComTaxSendAdr.Text"_s, u"https://sandbox.example/api"_s);
     writeProfile(1, u"mmoComName.Lines_Count"_s, u"1"_s);
     writeProfile(1, u"mmoComName.Lines[0]"_s, u"فروشگاه یک"_s);
-    ASSERT_TRUE(MainSettings::SetPrivateKeyReference(1, u"secret:tax-key-one"_s).ok());
-    SellerProfiles profiles(&root, PRODUCTION, host);
+    ASSERT_TRUE(SaveKeyReference(1, u"secret:tax-key-one"_s));
+    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &root, host);
     QSignalSpy chosen(&profiles, &ISellerProfiles::selectedComChanged);
 
     profiles.SelectCom(1);
@@ -126,7 +126,7 @@ TEST_F(SellerProfilesTest, ANewProfileStartsFromTheDefaultsNotFromThePreviousSel
 
 TEST_F(SellerProfilesTest, SelectComBeyondTheProfilesChangesNothing)
 {
-    SellerProfiles profiles(&root, PRODUCTION, host);
+    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &root, host);
     profiles.SelectCom(3);
     field(u"edtComFax"_s).Text = u"typed"_s;
     shownNumbers.clear();
@@ -173,7 +173,7 @@ TEST(PrivateKeyFile, TheThreeChecksAndTheirMessages)
 
 TEST_F(SellerProfilesTest, AKeyIsCheckedKeptInTheStoreAndOnlyItsReferenceIsSaved)
 {
-    SellerProfiles profiles(&root, PRODUCTION, host);
+    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &root, host);
     profiles.SelectCom(1);
     QSignalSpy changed(&profiles, &SellerProfiles::privateKeyChanged);
 
@@ -192,9 +192,9 @@ TEST_F(SellerProfilesTest, AKeyIsCheckedKeptInTheStoreAndOnlyItsReferenceIsSaved
     const QString reference = profiles.GetPrivateKey();
     EXPECT_TRUE(Durvan::IsSecretReference(reference));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(MainSettings::PrivateKeyReference(1), QString()) << "written with the next save";
+    EXPECT_EQ(SavedKeyReference(1), QString()) << "written with the next save";
     ASSERT_TRUE(profiles.Save());
-    EXPECT_EQ(MainSettings::PrivateKeyReference(1), reference);
+    EXPECT_EQ(SavedKeyReference(1), reference);
     EXPECT_FALSE(settingsFiles().contains(pem.mid(40, 40)));
     ASSERT_TRUE(secrets.fetch(reference).ok());
 
@@ -215,13 +215,13 @@ TEST_F(SellerProfilesTest, AKeyAnOlderBuildLeftInTheClearMovesIntoTheStore)
     writeProfile(5, u"mmoComTaxSendPKey.Lines_Count"_s, u"1"_s);
     writeProfile(5, u"mmoComTaxSendPKey.Lines[0]"_s, u"0A1B2C3D4E"_s);
 
-    SellerProfiles::MoveClearKeysIntoStore(secrets);
-    const QString reference = MainSettings::PrivateKeyReference(3);
+    SellerProfileStore(Durvan::OptionsIniPath()).MoveClearKeysIntoStore(secrets);
+    const QString reference = SavedKeyReference(3);
     ASSERT_TRUE(Durvan::IsSecretReference(reference));
     EXPECT_FALSE(settingsFiles().contains(lines.at(2).toLatin1()));
     EXPECT_TRUE(secrets.fetch(reference).ok());
     EXPECT_TRUE(settingsFiles().contains("0A1B2C3D4E")) << "text that is no key is left alone";
-    EXPECT_EQ(MainSettings::PrivateKeyReference(5), QString());
+    EXPECT_EQ(SavedKeyReference(5), QString());
 }
 
 TEST(PartyValues, ValueByCaptionTakesTheLastMatchAndTheSpecialCaptions)

@@ -69,10 +69,11 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerPage &customer, SellerPage &
     profilesHost.showNextNumber = m_host.showNextNumber;
     profilesHost.prompts = m_host.prompts;
     profilesHost.secrets = m_host.secrets;
+    SellerProfileStore store(Durvan::OptionsIniPath(), m_host.taxProductionAddress);
     // A key an older build left in the clear goes into the store before any profile is read.
     if (m_host.secrets)
-        SellerProfiles::MoveClearKeysIntoStore(*m_host.secrets);
-    m_profiles = new SellerProfiles(&m_seller, m_host.taxProductionAddress, profilesHost, this);
+        store.MoveClearKeysIntoStore(*m_host.secrets);
+    m_profiles = new SellerProfiles(std::move(store), &m_seller, profilesHost, this);
 
     // The box and the profiles follow each other whichever side the choice comes from (the box,
     // a document, a sheet or the options window); the invoice learns it from the box.
@@ -185,7 +186,7 @@ bool PartyPages::GetValueByCaption(const QString &caption, const QString &prefix
     QList<Durvan::CaptionLabel> labels = captionLabels(m_customer.labels());
     labels += captionLabels(m_seller.labels());
     Durvan::CaptionSpecials specials;
-    specials.sellerNameLines = m_seller.nameLines();
+    specials.sellerNameLines = m_profiles->Current().nameLines;
     specials.sellerHeading = m_seller.captionEdit()->text();
     specials.customerHeading = m_customer.captionEdit()->text();
     ValueResolver *names = m_host.invoice ? &m_host.invoice->Resolver() : nullptr;

@@ -443,7 +443,7 @@ InvoicePrintSettings TfrmDurvanMain::PrintSettings() const
     TQVIniFiles ini;
     if (const Durvan::Result<void> kept = m_psForm.SaveTo(ini); !kept)
         qCWarning(lcShell) << "the print settings could not be read:" << kept.error().message;
-    return Durvan::LoadPrintSettings(ini, m_invoice);
+    return Durvan::LoadPrintSettings(ini, m_invoice, m_partyPages->profiles().Current());
 }
 
 QString TfrmDurvanMain::SheetSettingsPath() const
