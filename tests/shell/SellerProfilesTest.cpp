@@ -124,6 +124,25 @@ TEST_F(SellerProfilesTest, ANewProfileStartsFromTheDefaultsNotFromThePreviousSel
     EXPECT_EQ(profiles.ProfileNames().size(), ISellerProfiles::ProfileCount);
 }
 
+// A settings file that cannot be read leaves the page blank and says so: the previous seller's
+// fields never stand under another profile, where the next save would write them.
+TEST_F(SellerProfilesTest, AnUnreadableFileShowsNoOtherSellersFields)
+{
+    writeProfile(1, u"edtComBCode.Text"_s, u"411111111111"_s);
+    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &root, host);
+    profiles.SelectCom(1);
+    ASSERT_EQ(field(u"edtComBCode"_s).Text, u"411111111111"_s);
+
+    ASSERT_TRUE(QFile::remove(Durvan::OptionsIniPath()));
+    ASSERT_TRUE(QDir().mkpath(Durvan::OptionsIniPath())) << "a folder in the file's place is read by nobody";
+    profiles.SelectCom(2);
+    EXPECT_EQ(field(u"edtComBCode"_s).Text, QString());
+    EXPECT_EQ(field(u"cmbComTaxSendAdr"_s).Text, PRODUCTION);
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_FALSE(profiles.Save()) << "nothing is written over a file that was not read";
+    ASSERT_TRUE(QDir(Durvan::OptionsIniPath()).removeRecursively());
+}
+
 TEST_F(SellerProfilesTest, SelectComBeyondTheProfilesChangesNothing)
 {
     SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &root, host);
