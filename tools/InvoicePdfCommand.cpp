@@ -18,6 +18,7 @@
 #include "shell/InvoiceReport.h"
 #include "shell/OptionsSheetControls.h"
 #include "shell/OptionsValues.h"
+#include "shell/SellerProfileStore.h"
 #include "shell/SheetLoading.h"
 #include "shell/StoredSellerProfile.h"
 
@@ -165,10 +166,11 @@ int runInvoicePdfCommand(const QStringList &args, ToolIo &io)
         invoice.Recalculate();
 
     // The seller the document names, as the profile keeps it.
-    StoredSellerProfile seller(Durvan::OptionsIniPath(), invoice.HeaderValue(u"SelectedCom"_s).trimmed().toInt());
+    StoredSellerProfile seller(SellerProfileStore(Durvan::OptionsIniPath()),
+                               invoice.HeaderValue(u"SelectedCom"_s).trimmed().toInt());
     invoice.SetWindowControls(&seller, &optionsBoxes);
 
-    const InvoicePrintSettings settings = Durvan::LoadPrintSettings(sheetSettings, invoice);
+    const InvoicePrintSettings settings = Durvan::LoadPrintSettings(sheetSettings, invoice, seller.profile());
     const SheetSettingsValues values(sheetSettings);
     InvoiceReport report(invoice, values);
     Durvan::Report::ReportEngine engine;

@@ -321,7 +321,7 @@ std::optional<int> ProgramSession::Start()
         tax.ReleaseDatabase();
     };
     WireBackupCommands(window, p.prompts, backupCommand);
-    p.output = WireOutputCommands(window, p.prompts);
+    p.output = WireOutputCommands(window, p.prompts, window.sellerProfiles());
     books.ShareWithWarehouseWindows(*p.warehouseService, window);
     p.optionsHost = std::make_unique<OptionsWindowHost>(
         window, [&tax] { return tax.services().InvoiceUnitNames(); }, &window.sellerProfiles(),

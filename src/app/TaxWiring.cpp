@@ -20,6 +20,7 @@
 #include "shell/InvoiceReport.h"
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
+#include "shell/SellerProfileStore.h"
 #include "shell/SellerProfiles.h"
 #include "shell/ShellPrompts.h"
 #include "shell/TaxQueueShellHost.h"
@@ -208,7 +209,14 @@ void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts, ISelle
         MainWindowDocument *document = window.documentCommands();
         return document ? document->commands().PendingNumber() : std::nullopt;
     };
-    m_parts->host = std::make_unique<TaxQueueShellHost>(Durvan::OptionsIniPath(), std::move(hooks));
+    // The seller page's profiles know the chosen profile as saved; without them it is read.
+    hooks.savedProfile = [profiles](int profile) {
+        if (profiles)
+            return profiles->SavedProfile(profile);
+        const Durvan::Result<SellerProfile> saved = SellerProfileStore(Durvan::OptionsIniPath()).ReadStored(profile);
+        return saved ? saved.value() : SellerProfile();
+    };
+    m_parts->host = std::make_unique<TaxQueueShellHost>(std::move(hooks));
     m_parts->spreadsheetImport = std::make_unique<TaxSpreadsheetImport>(prompts, &window.widget());
     TfrmQTax::Links links;
     links.host = m_parts->host.get();

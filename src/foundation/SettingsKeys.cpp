@@ -4,6 +4,7 @@
 
 #include "foundation/FileFunctions.h"
 #include "foundation/SafeName.h"
+#include "foundation/SellerProfile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -273,35 +274,59 @@ const QList<PropertyStoreKey> &SellerCaptionKeys()
     return keys;
 }
 
+const QList<SellerProfileField> &SellerProfileFields()
+{
+    using P = SellerProfile;
+    static const QList<SellerProfileField> fields{
+        {u"edtComBCode.Text"_s, &P::economicCode},
+        {u"edtComPCode.Text"_s, &P::postCode},
+        {u"mmoComName.Lines"_s, nullptr, &P::nameLines},
+        {u"edtComTell.Text"_s, &P::phone},
+        {u"txtimgArm.Text"_s, &P::logo},
+        {u"edtComAdr.Text"_s, &P::address},
+        {u"edtComMobile.Text"_s, &P::mobile},
+        {u"edtComFax.Text"_s, &P::fax},
+        {u"edtComWeb.Text"_s, &P::web},
+        {u"edtComAdrOstan.Text"_s, &P::province},
+        {u"edtComAdrMCity.Text"_s, &P::county},
+        {u"edtComAdrCity.Text"_s, &P::city},
+        {u"edtComSMCode.Text"_s, &P::registrationNumber},
+        {u"edtComEMail.Text"_s, &P::email},
+        {u"edtComAcc.Text"_s, &P::account},
+        {u"edtComSSCode.Text"_s, &P::nationalId},
+        {u"edtComShoper.Text"_s, &P::shopper},
+        {u"txtComEmza.Text"_s, &P::signature},
+        {u"edtComEmzaName.Text"_s, &P::signer},
+        {u"edtComAdr2.Text"_s, &P::address2},
+        {u"edtComTaxId.Text"_s, &P::taxMemoryId},
+        {u"cmbComTaxSendMode.ItemIndex"_s, nullptr, nullptr, &P::sendMode},
+        {u"cmbComTaxSendAdr.Text"_s, &P::sendAddress},
+    };
+    return fields;
+}
+
+QString SellerProfileKeyReferenceKey()
+{
+    return u"mmoComTaxSendPKey.Lines"_s;
+}
+
 // One "ComN" section of the main settings file. The private key is no setting: the section keeps
-// only the secret store's reference, which the window's settings object reads and writes.
+// only the secret store's reference, apart from this table.
 QList<PropertyStoreKey> SellerProfileKeys(const QString &taxProductionAddress)
 {
-    return {
-        {u"edtComBCode.Text"_s, QVariant(QString())},
-        {u"edtComPCode.Text"_s, QVariant(QString())},
-        {u"mmoComName.Lines"_s, QVariant(QStringList())},
-        {u"edtComTell.Text"_s, QVariant(QString())},
-        {u"txtimgArm.Text"_s, QVariant(QString())},
-        {u"edtComAdr.Text"_s, QVariant(QString())},
-        {u"edtComMobile.Text"_s, QVariant(QString())},
-        {u"edtComFax.Text"_s, QVariant(QString())},
-        {u"edtComWeb.Text"_s, QVariant(QString())},
-        {u"edtComAdrOstan.Text"_s, QVariant(QString())},
-        {u"edtComAdrMCity.Text"_s, QVariant(QString())},
-        {u"edtComAdrCity.Text"_s, QVariant(QString())},
-        {u"edtComSMCode.Text"_s, QVariant(QString())},
-        {u"edtComEMail.Text"_s, QVariant(QString())},
-        {u"edtComAcc.Text"_s, QVariant(QString())},
-        {u"edtComSSCode.Text"_s, QVariant(QString())},
-        {u"edtComShoper.Text"_s, QVariant(QString())},
-        {u"txtComEmza.Text"_s, QVariant(QString())},
-        {u"edtComEmzaName.Text"_s, QVariant(QString())},
-        {u"edtComAdr2.Text"_s, QVariant(QString())},
-        {u"edtComTaxId.Text"_s, QVariant(QString())},
-        {u"cmbComTaxSendMode.ItemIndex"_s, QVariant(0)},
-        {u"cmbComTaxSendAdr.Text"_s, QVariant(taxProductionAddress)},
-    };
+    QList<PropertyStoreKey> keys;
+    for (const SellerProfileField &field : SellerProfileFields())
+    {
+        QVariant value;
+        if (field.lines)
+            value = QVariant(QStringList());
+        else if (field.number)
+            value = QVariant(0);
+        else
+            value = QVariant(field.text == &SellerProfile::sendAddress ? taxProductionAddress : QString());
+        keys.append({field.key, value});
+    }
+    return keys;
 }
 // Section "Recents": the recent paths, oldest first.
 const QList<PropertyStoreKey> &RecentsKeys()

@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include "foundation/SellerProfile.h"
+
 // The seven seller profiles as the other windows see them: the options window's numbering page
-// lists them by name and follows the one chosen. The main window's seller page implements it.
+// lists them by name and follows the one chosen; the tax send reads the saved profile.
 class ISellerProfiles : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,10 @@ public:
     virtual bool TaxIdentityUnsaved() const { return false; }
     // Saves the chosen profile as the page shows it; false after telling the user why not.
     virtual bool SaveShown() { return true; }
+    // Profile n (1 .. 7) as the settings file keeps it, a key missing there read as empty.
+    virtual SellerProfile SavedProfile(int profile) const = 0;
+    // The chosen profile as it is shown, edits not yet saved included.
+    virtual SellerProfile Current() const { return SavedProfile(SelectedCom()); }
 
 signals:
     // A profile was renamed; ProfileNames() gives the new list.

@@ -1,8 +1,8 @@
 #include "shell/InvoicePrintSettings.h"
 
 #include "foundation/QVIniFile.h"
+#include "foundation/SellerProfile.h"
 #include "sheet/Invoice.h"
-#include "sheet/NameResolver.h"
 #include "shell/SheetPrintSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,14 +17,6 @@ double margin(const Invoice &invoice, const QString &name, int sheetValue)
     bool ok = false;
     const double value = invoice.HeaderValue(name).trimmed().toDouble(&ok);
     return ok ? value : sheetValue;
-}
-
-QString controlText(Invoice &invoice, const QString &name)
-{
-    QString text;
-    if (NamedControls *controls = invoice.Names().MainControls(); controls && controls->HasControl(name))
-        controls->GetSetControlText(name, true, text, QString());
-    return text.trimmed();
 }
 } // namespace
 
@@ -78,7 +70,7 @@ InvoicePrintSettings PrintSettingsFromSheetSettings(const TQVIniFiles &ini)
     return PrintSettingsOf(sheet);
 }
 
-InvoicePrintSettings PrintSettingsFor(const SheetPrintSettings &sheet, Invoice &invoice)
+InvoicePrintSettings PrintSettingsFor(const SheetPrintSettings &sheet, Invoice &invoice, const SellerProfile &seller)
 {
     InvoicePrintSettings settings = PrintSettingsOf(sheet);
     const TConfigDataSettings &config = invoice.Sheet().ConfigDataSettings;
@@ -87,15 +79,15 @@ InvoicePrintSettings PrintSettingsFor(const SheetPrintSettings &sheet, Invoice &
     page.marginRight = margin(invoice, u"MarginRight"_s, config.margin_right);
     page.marginTop = margin(invoice, u"MarginTop"_s, config.margin_top);
     page.marginBottom = margin(invoice, u"MarginBottom"_s, config.margin_bottom);
-    settings.report.logoPath = controlText(invoice, u"txtimgArm"_s);
-    settings.report.signaturePath = controlText(invoice, u"txtComEmza"_s);
+    settings.report.logoPath = seller.logo.trimmed();
+    settings.report.signaturePath = seller.signature.trimmed();
     return settings;
 }
 
-InvoicePrintSettings LoadPrintSettings(const TQVIniFiles &sheetSettings, Invoice &invoice)
+InvoicePrintSettings LoadPrintSettings(const TQVIniFiles &sheetSettings, Invoice &invoice, const SellerProfile &seller)
 {
     SheetPrintSettings sheet;
     sheet.LoadFrom(sheetSettings);
-    return PrintSettingsFor(sheet, invoice);
+    return PrintSettingsFor(sheet, invoice, seller);
 }
 } // namespace Durvan

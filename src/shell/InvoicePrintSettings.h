@@ -8,6 +8,7 @@
 class Invoice;
 class SheetPrintSettings;
 class TQVIniFiles;
+struct SellerProfile;
 
 // What the next preview, print or export of an invoice is set up with: the page (margins, shift,
 // turn), the font and its size step, the switches, the seller's logo and signature, the copies
@@ -42,8 +43,8 @@ InvoicePrintSettings PrintSettingsOf(const SheetPrintSettings &sheet);
 InvoicePrintSettings PrintSettingsFromSheetSettings(const TQVIniFiles &ini);
 
 // Everything for one invoice: the sheet's settings, then the margins the invoice carries (a
-// document keeps its own; a sheet's stand until then), then the seller's logo and signature
-// as the invoice's names give them.
-InvoicePrintSettings PrintSettingsFor(const SheetPrintSettings &sheet, Invoice &invoice);
-InvoicePrintSettings LoadPrintSettings(const TQVIniFiles &sheetSettings, Invoice &invoice);
+// document keeps its own; a sheet's stand until then), then the logo and signature of the
+// seller profile it is made out for.
+InvoicePrintSettings PrintSettingsFor(const SheetPrintSettings &sheet, Invoice &invoice, const SellerProfile &seller);
+InvoicePrintSettings LoadPrintSettings(const TQVIniFiles &sheetSettings, Invoice &invoice, const SellerProfile &seller);
 } // namespace Durvan

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include "foundation/PropertyStore.h"
-#include "foundation/Result.h"
 
 // The window's settings that no control shows: the default sheet, the quick-access buttons, the
 // printout's colours, the chosen card reader, the recent files, ... The settings files
@@ -39,13 +38,6 @@ public:
     // Binds every key of the table this object keeps (the key's name is one of its properties);
     // the others go to the controls under root by their names. Returns the keys nobody keeps.
     QStringList bind(PropertyStore &store, QObject *root, const QList<Durvan::PropertyStoreKey> &keys);
-
-    // The private key of a seller profile (1..7) is kept in the secret store; its profile section
-    // holds only the reference, under the key its memo used ("mmoComTaxSendPKey.Lines"). Any text
-    // that is no reference reads as none.
-    static QString PrivateKeyReference(int profile);
-    // Only a reference (or nothing, to forget the key) is written.
-    static Durvan::Result<void> SetPrivateKeyReference(int profile, const QString &reference);
 
     QString DefaultFGID;
     QString LastIntroViewedBuild;

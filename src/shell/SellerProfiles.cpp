@@ -1,14 +1,10 @@
 #include "shell/SellerProfiles.h"
 
-#include <QFileInfo>
-
 #include "foundation/Logging.h"
-#include "foundation/QVIniFile.h"
 #include "foundation/QVStringTools.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
-#include "shell/MainSettings.h"
 #include "shell/PartyTexts.h"
 #include "shell/PrivateKeyFile.h"
 #include "shell/ShellPrompts.h"
@@ -18,36 +14,91 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-const QString KEY_LINES = u"mmoComTaxSendPKey.Lines"_s;
-const QString NAME_MEMO = u"mmoComName"_s;
-
-// The memos' lines as a profile section keeps them.
-QStringList readLines(const TQVIniFiles &ini, const QString &section, const QString &key)
+// The control a profile key names ("edtComBCode.Text") under root, and its property.
+QObject *controlOf(QObject *root, const QString &key, QByteArray &property)
 {
-    qint32 count = 0;
-    ini.ReadInteger(section, key + u"_Count"_s, 0, count);
-    QStringList lines;
-    for (qint32 i = 0; i < count; ++i)
+    const qsizetype dot = key.indexOf(u'.');
+    property = key.mid(dot + 1).toLatin1();
+    return root->findChild<QObject *>(key.left(dot));
+}
+
+void showOn(QObject *root, const SellerProfile &value)
+{
+    for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
     {
-        QString line;
-        ini.ReadString(section, key + u'[' + QString::number(i) + u']', QString(), line);
-        lines.append(line);
+        QByteArray property;
+        QObject *control = controlOf(root, field.key, property);
+        if (!control)
+            continue;
+        if (field.lines)
+            control->setProperty(property.constData(), value.*field.lines);
+        else if (field.text)
+            control->setProperty(property.constData(), value.*field.text);
+        else
+            control->setProperty(property.constData(), value.*field.number);
     }
-    return lines;
+}
+
+void takeFrom(const QObject *root, SellerProfile &value)
+{
+    for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
+    {
+        QByteArray property;
+        const QObject *control = controlOf(const_cast<QObject *>(root), field.key, property);
+        if (!control)
+            continue;
+        const QVariant shown = control->property(property.constData());
+        if (field.lines)
+            value.*field.lines = shown.toStringList();
+        else if (field.text)
+            value.*field.text = shown.toString();
+        else
+            value.*field.number = shown.toInt();
+    }
+}
+
+// Blank lines and spaces around the name and its description are no part of either; the first
+// line must be the name, as the report reads it.
+void trimSellerName(SellerProfile &value)
+{
+    const QString text = value.nameLines.join(u'\n');
+    const QString trimmed = text.trimmed();
+    if (trimmed != text)
+        value.nameLines = trimmed.isEmpty() ? QStringList() : trimmed.split(u'\n');
 }
 } // namespace
 
-SellerProfiles::SellerProfiles(QObject *fields, QString taxProductionAddress, SellerProfilesHost host, QObject *parent)
-    : ISellerProfiles(parent), m_fields(fields), m_host(std::move(host))
+SellerProfiles::SellerProfiles(SellerProfileStore store, QObject *fields, SellerProfilesHost host, QObject *parent)
+    : ISellerProfiles(parent), m_store(std::move(store)), m_fields(fields), m_host(std::move(host)),
+      m_value(m_store.Blank())
 {
-    const QList<Durvan::PropertyStoreKey> keys = Durvan::SellerProfileKeys(taxProductionAddress);
-    for (int profile = 1; profile <= ProfileCount; ++profile)
+    if (m_fields)
     {
-        m_stores.append(PropertyStore(Durvan::OptionsIniPath(), Durvan::SellerProfileSection(profile)));
-        const QStringList unbound = m_stores.last().addItems(fields, keys);
-        if (!unbound.isEmpty() && profile == 1)
+        QStringList unbound;
+        for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
+        {
+            QByteArray property;
+            if (!controlOf(m_fields, field.key, property))
+                unbound.append(field.key);
+        }
+        if (!unbound.isEmpty())
             qCWarning(lcShell) << "seller profile keys without a control:" << unbound;
     }
+}
+
+void SellerProfiles::setFields(QObject *fields)
+{
+    m_fields = fields;
+    if (m_fields)
+        showOn(m_fields, m_value);
+}
+
+SellerProfile SellerProfiles::Current() const
+{
+    SellerProfile value = m_value;
+    if (m_fields)
+        takeFrom(m_fields, value);
+    return value;
 }
 
 QStringList SellerProfiles::ProfileNames() const
@@ -79,9 +130,17 @@ bool SellerProfiles::loadSelected()
     m_inPropertiesSaveLoad = true;
     // Every field starts from its default, so a profile never shows the previous seller's
     // identity or key where its own section holds none.
-    const Durvan::Result<void> loaded = m_stores[m_selected - 1].Load(PropertyStore::MissingKeys::RestoreDefault);
-    trimSellerName();
-    m_keyReference = MainSettings::PrivateKeyReference(m_selected);
+    const Durvan::Result<SellerProfile> loaded = m_store.Read(m_selected);
+    m_value = loaded ? loaded.value() : m_store.Blank();
+    m_saved.reset();
+    if (loaded)
+    {
+        if (const Durvan::Result<SellerProfile> saved = m_store.ReadStored(m_selected); saved)
+            m_saved = saved.value();
+    }
+    trimSellerName(m_value);
+    if (m_fields)
+        showOn(m_fields, m_value);
     emit privateKeyChanged();
     bool ok = loaded.ok();
     if (!loaded)
@@ -101,19 +160,6 @@ bool SellerProfiles::loadSelected()
     return ok;
 }
 
-void SellerProfiles::trimSellerName()
-{
-    // Blank lines and spaces around the name and its description are no part of either; the
-    // first line must be the name, as the report reads it.
-    QObject *memo = m_fields->findChild<QObject *>(NAME_MEMO);
-    if (!memo)
-        return;
-    const QString text = memo->property("Lines").toStringList().join(u'\n');
-    const QString trimmed = text.trimmed();
-    if (trimmed != text)
-        memo->setProperty("Lines", trimmed.isEmpty() ? QStringList() : trimmed.split(u'\n'));
-}
-
 void SellerProfiles::NamesEdited()
 {
     if (m_host.saveSettings)
@@ -128,42 +174,44 @@ bool SellerProfiles::Save()
 {
     if (m_inPropertiesSaveLoad)
         return false;
-    if (const Durvan::Result<void> saved = m_stores[m_selected - 1].Save(); !saved)
+    const SellerProfile shown = Current();
+    if (const Durvan::Result<void> saved = m_store.Write(m_selected, shown); !saved)
     {
         tellFailure(saved.error(), true);
         return false;
     }
-    if (const Durvan::Result<void> saved = MainSettings::SetPrivateKeyReference(m_selected, m_keyReference); !saved)
-    {
-        tellFailure(saved.error(), true);
-        return false;
-    }
+    m_value = shown;
+    m_saved = shown;
     return true;
+}
+
+SellerProfile SellerProfiles::SavedProfile(int profile) const
+{
+    // The chosen profile was read when it was loaded and is written only here: the file is not
+    // read again for it.
+    if (profile == m_selected && m_saved)
+        return *m_saved;
+    const Durvan::Result<SellerProfile> saved = m_store.ReadStored(profile);
+    if (!saved)
+        qCWarning(lcShell) << "seller profile" << profile << "not read:" << saved.error().message;
+    return saved ? saved.value() : SellerProfile();
 }
 
 bool SellerProfiles::TaxIdentityUnsaved() const
 {
     // The page saves a field as it is left; one still being edited is compared here with what
     // the file keeps.
-    const QString path = m_stores[m_selected - 1].fileName();
-    TQVIniFiles saved;
-    if (QFileInfo::exists(path) && !saved.LoadFromFile(path).ok())
+    SellerProfile saved;
+    if (m_saved)
+        saved = *m_saved;
+    else if (const Durvan::Result<SellerProfile> read = m_store.ReadStored(m_selected); read)
+        saved = read.value();
+    else
         return false;
-    TQVIniFiles shown = saved;
-    if (!m_stores[m_selected - 1].SaveTo(shown).ok())
-        return false;
-    const QString section = Durvan::SellerProfileSection(m_selected);
-    for (const QString &key :
-         {u"edtComBCode.Text"_s, u"edtComTaxId.Text"_s, u"cmbComTaxSendMode.ItemIndex"_s, u"cmbComTaxSendAdr.Text"_s})
-    {
-        QString before;
-        QString now;
-        saved.ReadString(section, key, QString(), before);
-        shown.ReadString(section, key, QString(), now);
-        if (before != now)
-            return true;
-    }
-    return m_keyReference != MainSettings::PrivateKeyReference(m_selected);
+    const SellerProfile shown = Current();
+    return shown.economicCode != saved.economicCode || shown.taxMemoryId != saved.taxMemoryId
+           || shown.sendMode != saved.sendMode || shown.sendAddress != saved.sendAddress
+           || shown.keyReference != saved.keyReference;
 }
 
 bool SellerProfiles::LoadKeyText(const QString &text)
@@ -192,7 +240,7 @@ bool SellerProfiles::LoadKeyText(const QString &text)
                         : QString(Durvan::PartyTexts::KeyError() + u"\r\r"_s + reference.error().message));
         return false;
     }
-    m_keyReference = reference.value();
+    m_value.keyReference = reference.value();
     emit privateKeyChanged();
     return true;
 }
@@ -206,33 +254,6 @@ void SellerProfiles::tellFailure(const Durvan::Error &error, bool writing) const
     const bool locked = writing || error.code == 1;
     m_host.prompts->ShowMessage((locked ? Durvan::PartyTexts::SettingsLocked() : Durvan::PartyTexts::ErrorHappened())
                                 + u'\n' + error.message);
-}
-
-void SellerProfiles::MoveClearKeysIntoStore(ISecretStore &secrets)
-{
-    TQVIniFiles ini;
-    if (!QFileInfo::exists(Durvan::OptionsIniPath()) || !ini.LoadFromFile(Durvan::OptionsIniPath()).ok())
-        return;
-    for (int profile = 1; profile <= ProfileCount; ++profile)
-    {
-        const QString section = Durvan::SellerProfileSection(profile);
-        const QString text = readLines(ini, section, KEY_LINES).join(u'\n').trimmed();
-        if (text.isEmpty() || Durvan::IsSecretReference(text))
-            continue;
-        const Durvan::Result<QString> reference = EncodePrivateKeyText(secrets, text);
-        if (!reference)
-        {
-            qCWarning(lcShell) << "seller profile" << profile
-                               << "holds text that is no private key; it is left as it is";
-            continue;
-        }
-        // Only once the store holds the key does the section lose its text.
-        if (const Durvan::Result<void> saved = MainSettings::SetPrivateKeyReference(profile, reference.value()); !saved)
-            qCWarning(lcShell) << "the key of seller profile" << profile
-                               << "was kept but its reference not saved:" << saved.error().message;
-        else
-            qCInfo(lcShell) << "the private key of seller profile" << profile << "moved into the secret store";
-    }
 }
 
 namespace Durvan

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
-#include <QList>
 #include <QString>
 
-#include "foundation/PropertyStore.h"
 #include "foundation/Result.h"
+#include "foundation/SellerProfile.h"
 #include "shell/ISellerProfiles.h"
+#include "shell/SellerProfileStore.h"
 
 class Invoice;
 class IShellPrompts;
@@ -27,23 +28,32 @@ struct SellerProfilesHost
     ISecretStore *secrets = nullptr;
 };
 
-// The seven seller profiles over sections "Com1" .. "Com7" of the main settings file: which one
-// is chosen, loading and saving its fields (the controls named by the profile's keys under the
-// root given), and its private key, which only the secret store holds.
+// The seven seller profiles: which one is chosen, its value as loaded and edited, saving it
+// through the store, and its private key, which only the secret store holds. The seller page is
+// a view of the chosen profile: its controls, named by the profile's keys ("edtComBCode", ...),
+// show the value when it is loaded and are read back whenever the value is asked for. Without a
+// page the value stands alone.
 class SellerProfiles final : public ISellerProfiles
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SellerProfiles)
 
 public:
-    // fields: the object whose children are the profile's controls ("edtComBCode", ...).
-    SellerProfiles(QObject *fields, QString taxProductionAddress, SellerProfilesHost host, QObject *parent = nullptr);
+    // fields: the object whose children are the profile's controls; none while no page is made.
+    SellerProfiles(SellerProfileStore store, QObject *fields, SellerProfilesHost host, QObject *parent = nullptr);
 
     QStringList ProfileNames() const override;
     int SelectedCom() const override { return m_selected; }
     void SelectCom(int profile) override;
     bool TaxIdentityUnsaved() const override;
     bool SaveShown() override { return Save(); }
+    SellerProfile SavedProfile(int profile) const override;
+
+    // The page made later shows the chosen profile from then on.
+    void setFields(QObject *fields);
+    // The chosen profile as the page shows it, edits not yet saved included.
+    SellerProfile Current() const override;
+    const SellerProfileStore &store() const { return m_store; }
 
     // Loads the chosen profile again (the options were applied).
     void Reload();
@@ -53,14 +63,10 @@ public:
     bool Save();
 
     // The reference "secret:..." to the chosen profile's private key; empty without one.
-    QString GetPrivateKey() const { return m_keyReference; }
+    QString GetPrivateKey() const { return m_value.keyReference; }
     // Checks a key file's text, keeps the key in the secret store and takes its reference for the
     // next save. False after telling the user why; the profile keeps its key then.
     bool LoadKeyText(const QString &text);
-
-    // A private key an older build left in the clear in a profile section goes into the secret
-    // store, and only its reference stays. Profiles whose text is no key are left as they are.
-    static void MoveClearKeysIntoStore(ISecretStore &secrets);
 
 signals:
     // The chosen profile's key was set or changed with the profile.
@@ -68,14 +74,16 @@ signals:
 
 private:
     bool loadSelected();
-    void trimSellerName();
     void tellFailure(const Durvan::Error &error, bool writing) const;
 
+    SellerProfileStore m_store;
     QObject *m_fields;
     SellerProfilesHost m_host;
-    QList<PropertyStore> m_stores;
     int m_selected = 1;
-    QString m_keyReference;
+    // The chosen profile as loaded, the page's edits apart.
+    SellerProfile m_value;
+    // The chosen profile as the file keeps it, once it was read.
+    std::optional<SellerProfile> m_saved;
     bool m_inPropertiesSaveLoad = false;
 };
 

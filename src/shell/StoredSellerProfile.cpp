@@ -1,41 +1,26 @@
 #include "shell/StoredSellerProfile.h"
 
-#include <QFileInfo>
-
-#include "foundation/QVIniFile.h"
-#include "foundation/SettingsKeys.h"
+#include "shell/SellerProfileStore.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-StoredSellerProfile::StoredSellerProfile(const QString &optionsFile, int profile)
-    : m_profile(profile >= 1 && profile <= 7 ? profile : 1)
+StoredSellerProfile::StoredSellerProfile(const SellerProfileStore &store, int profile)
+    : m_profile(profile >= 1 && profile <= SellerProfileStore::ProfileCount ? profile : 1)
 {
-    TQVIniFiles ini;
-    if (!QFileInfo::exists(optionsFile) || !ini.LoadFromFile(optionsFile).ok())
+    const Durvan::Result<SellerProfile> read = store.Read(m_profile);
+    if (!read)
         return;
-    const QString section = Durvan::SellerProfileSection(m_profile);
-    for (const Durvan::PropertyStoreKey &key : Durvan::SellerProfileKeys(QString()))
+    m_seller = read.value();
+    const SellerProfile &seller = m_seller;
+    for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
     {
-        const qsizetype dot = key.key.indexOf(u'.');
-        const QString control = key.key.left(dot).toLower();
-        QString text;
-        if (key.key.endsWith(u".Lines"_s))
-        {
-            // A list: "Key_Count" lines under "Key[i]".
-            qint32 count = 0;
-            ini.ReadInteger(section, key.key + u"_Count"_s, 0, count);
-            QStringList lines;
-            for (qint32 i = 0; i < std::min(count, 1000); ++i)
-            {
-                QString line;
-                ini.ReadString(section, key.key + u'[' + QString::number(i) + u']', QString(), line);
-                lines.append(line);
-            }
-            text = lines.join(u'\n');
-        }
+        const QString control = field.key.left(field.key.indexOf(u'.')).toLower();
+        if (field.lines)
+            m_texts.insert(control, (seller.*field.lines).join(u'\n'));
+        else if (field.text)
+            m_texts.insert(control, seller.*field.text);
         else
-            ini.ReadString(section, key.key, key.defaultValue.toString(), text);
-        m_texts.insert(control, text);
+            m_texts.insert(control, QString::number(seller.*field.number));
     }
 }
 

@@ -1,28 +1,22 @@
 #include "shell/TaxQueueShellHost.h"
 
-#include "foundation/QVIniFile.h"
-#include "foundation/SettingsKeys.h"
-#include "shell/MainSettings.h"
-
 using namespace Qt::Literals::StringLiterals;
 
-TaxQueueShellHost::TaxQueueShellHost(QString optionsFile, Hooks hooks)
-    : m_optionsFile(std::move(optionsFile)), m_hooks(std::move(hooks))
+TaxQueueShellHost::TaxQueueShellHost(Hooks hooks) : m_hooks(std::move(hooks))
 {
 }
 
 TaxSellerProfile TaxQueueShellHost::CurrentSeller() const
 {
-    const TQVIniFiles ini(m_optionsFile);
     const int profile = m_hooks.selectedProfile ? m_hooks.selectedProfile() : 1;
-    const QString section = Durvan::SellerProfileSection(profile);
+    const SellerProfile saved = m_hooks.savedProfile ? m_hooks.savedProfile(profile) : SellerProfile();
     TaxSellerProfile seller;
-    ini.ReadString(section, u"edtComBCode.Text"_s, QString(), seller.economicCode);
-    ini.ReadString(section, u"edtComTaxId.Text"_s, QString(), seller.taxMemoryId);
-    ini.ReadInteger(section, u"cmbComTaxSendMode.ItemIndex"_s, 0, seller.clientType);
-    ini.ReadString(section, u"cmbComTaxSendAdr.Text"_s, QString(), seller.sendAddress);
+    seller.economicCode = saved.economicCode;
+    seller.taxMemoryId = saved.taxMemoryId;
+    seller.clientType = saved.sendMode;
+    seller.sendAddress = saved.sendAddress;
     // Only the key's reference in the secret store is kept in the profile.
-    seller.privateKey = MainSettings::PrivateKeyReference(profile);
+    seller.privateKey = saved.keyReference;
     return seller;
 }
 

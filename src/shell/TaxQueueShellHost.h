@@ -3,10 +3,11 @@
 #include <functional>
 #include <optional>
 
+#include "foundation/SellerProfile.h"
 #include "tax/TaxQueueHost.h"
 
 // The main window's side of the tax send queue's window and the tax invoice editor: the seller
-// profile chosen in the window (as its settings file holds it), the window's report values and
+// profile chosen in the window (as the settings file holds it), the window's report values and
 // the bulk add's column map kept in the window's actions.
 class TaxQueueShellHost final : public ITaxQueueHost
 {
@@ -15,6 +16,8 @@ public:
     {
         // The chosen seller profile, 1 to 7.
         std::function<int()> selectedProfile;
+        // Profile n as saved, a key missing read as empty.
+        std::function<SellerProfile(int profile)> savedProfile;
         std::function<QString()> importMap;
         // Keeps the map and saves the main settings.
         std::function<void(const QString &)> setImportMap;
@@ -24,7 +27,7 @@ public:
         std::function<std::optional<QString>()> pendingNumber;
     };
 
-    TaxQueueShellHost(QString optionsFile, Hooks hooks);
+    explicit TaxQueueShellHost(Hooks hooks);
 
     TaxSellerProfile CurrentSeller() const override;
     QString ReportValue(const QString &name) const override;
@@ -33,6 +36,5 @@ public:
     void SetGroupImportMap(const QString &map) override;
 
 private:
-    QString m_optionsFile;
     Hooks m_hooks;
 };

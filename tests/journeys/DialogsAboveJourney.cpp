@@ -20,7 +20,7 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
-#include "shell/MainSettings.h"
+#include "shell/SellerProfileStore.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -74,7 +74,7 @@ protected:
         ini.WriteInteger(section, u"cmbComTaxSendMode.ItemIndex"_s, 0);
         ini.WriteString(section, u"cmbComTaxSendAdr.Text"_s, u"https://127.0.0.1:9/"_s);
         ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
-        ASSERT_TRUE(MainSettings::SetPrivateKeyReference(1, key.value()).ok());
+        ASSERT_TRUE(SellerProfileStore(Durvan::OptionsIniPath()).WriteKeyReference(1, key.value()).ok());
     }
 
     // Opens a modal dialog with `open` while `under` is up and, inside the dialog's own loop,

@@ -32,7 +32,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
-#include "shell/MainSettings.h"
+#include "shell/SellerProfileStore.h"
 #include "shell/widgets/TQVRibbonGroup.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/MachineZone.h"
@@ -85,7 +85,7 @@ protected:
         ini.WriteInteger(section, u"cmbComTaxSendMode.ItemIndex"_s, 0);
         ini.WriteString(section, u"cmbComTaxSendAdr.Text"_s, fake.baseUrl());
         ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
-        ASSERT_TRUE(MainSettings::SetPrivateKeyReference(1, key.value()).ok());
+        ASSERT_TRUE(SellerProfileStore(Durvan::OptionsIniPath()).WriteKeyReference(1, key.value()).ok());
     }
 
     // Two rows of goods for a company with an economic code, saved where the user chose, and the

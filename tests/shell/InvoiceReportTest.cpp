@@ -15,6 +15,7 @@
 #include <poppler-qt6.h>
 
 #include "foundation/QVIniFile.h"
+#include "foundation/SellerProfile.h"
 #include "foundation/SettingsKeys.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
@@ -212,10 +213,11 @@ TEST(InvoicePrintSettings, SheetSettingsReadWithTheirDefaults)
 
 TEST_F(InvoiceReportTest, MarginsAreTheDocumentsElseTheSheetsAndPicturesTheSellers)
 {
-    seller.texts[u"txtimgarm"_s] = u"/pictures/logo.png"_s;
-    seller.texts[u"txtcomemza"_s] = u"/pictures/sign.png"_s;
+    SellerProfile profile;
+    profile.logo = u"/pictures/logo.png"_s;
+    profile.signature = u"/pictures/sign.png"_s;
     const TQVIniFiles none;
-    InvoicePrintSettings print = Durvan::LoadPrintSettings(none, invoice);
+    InvoicePrintSettings print = Durvan::LoadPrintSettings(none, invoice, profile);
     const Durvan::Report::PageSetup &page = print.report.page;
     const TConfigDataSettings &sheet = invoice.Sheet().ConfigDataSettings;
     EXPECT_EQ(page.marginLeft, sheet.margin_left);
@@ -227,7 +229,7 @@ TEST_F(InvoiceReportTest, MarginsAreTheDocumentsElseTheSheetsAndPicturesTheSelle
 
     invoice.SetHeaderValue(u"MarginLeft"_s, u"17"_s);
     invoice.SetHeaderValue(u"MarginBottom"_s, u"no number"_s);
-    print = Durvan::LoadPrintSettings(none, invoice);
+    print = Durvan::LoadPrintSettings(none, invoice, profile);
     EXPECT_EQ(print.report.page.marginLeft, 17);
     EXPECT_EQ(print.report.page.marginBottom, sheet.margin_bottom);
 }

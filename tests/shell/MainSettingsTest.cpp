@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ProfileFields.h"
 #include "ShellFakes.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
@@ -58,13 +59,13 @@ TEST_F(MainSettingsTest, APrivateKeyIsKeptOnlyAsAReference)
     ini.WriteString(section, u"mmoComTaxSendPKey.Lines[0]"_s, u"-----BEGIN PRIVATE KEY-----"_s);
     ini.WriteString(section, u"mmoComTaxSendPKey.Lines[1]"_s, u"MIIEvQ"_s);
     ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
-    EXPECT_EQ(MainSettings::PrivateKeyReference(2), QString()) << "text that is no reference reads as none";
+    EXPECT_EQ(SavedKeyReference(2), QString()) << "text that is no reference reads as none";
 
-    EXPECT_FALSE(MainSettings::SetPrivateKeyReference(2, u"-----BEGIN PRIVATE KEY-----"_s).ok());
+    EXPECT_FALSE(SaveKeyReference(2, u"-----BEGIN PRIVATE KEY-----"_s));
     const QString reference = Durvan::SecretReference(u"seller-2-key"_s);
-    ASSERT_TRUE(MainSettings::SetPrivateKeyReference(2, reference).ok());
-    EXPECT_EQ(MainSettings::PrivateKeyReference(2), reference);
-    EXPECT_EQ(MainSettings::PrivateKeyReference(1), QString());
+    ASSERT_TRUE(SaveKeyReference(2, reference));
+    EXPECT_EQ(SavedKeyReference(2), reference);
+    EXPECT_EQ(SavedKeyReference(1), QString());
     EXPECT_EQ(iniValue(section, u"mmoComTaxSendPKey.Lines[1]"_s), QString()) << "no key text stays behind";
     // The profile's store no longer binds the key.
     for (const Durvan::PropertyStoreKey &key : Durvan::SellerProfileKeys(u"https://tax"_s))

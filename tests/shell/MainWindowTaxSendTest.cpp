@@ -30,7 +30,7 @@
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
-#include "shell/MainSettings.h"
+#include "shell/SellerProfileStore.h"
 #include "shell/widgets/TAction.h"
 #include "tax/ITaxEditorWindow.h"
 #include "tax/TaxPrivateKey.h"
@@ -95,7 +95,7 @@ protected:
         ini.WriteInteger(section, u"cmbComTaxSendMode.ItemIndex"_s, 0);
         ini.WriteString(section, u"cmbComTaxSendAdr.Text"_s, fake.baseUrl());
         ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
-        ASSERT_TRUE(MainSettings::SetPrivateKeyReference(1, key.value()).ok());
+        ASSERT_TRUE(SellerProfileStore(Durvan::OptionsIniPath()).WriteKeyReference(1, key.value()).ok());
 
         // The queue's file is the program's for the whole run; each test has its own home.
         Durvan::setTaxDbPath(Durvan::GetAppDataFolder() + u"qtax.db3"_s);

@@ -53,7 +53,7 @@ protected:
         };
         window = std::make_unique<TfrmDurvanMain>(services, invoice, state, prompts, nullptr, false);
         ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
-        wiring = WireOutputCommands(*window, prompts);
+        wiring = WireOutputCommands(*window, prompts, window->sellerProfiles());
         OutputDialogs::ChooseFile = [this](QWidget *, const QString &offered, const QString &filter) {
             offers << offered + u'|' + filter;
             return chosen;

@@ -1,6 +1,7 @@
 #include "ProfileFields.h"
 
 #include "foundation/SettingsKeys.h"
+#include "shell/SellerProfileStore.h"
 
 ProfileField::ProfileField(const QString &name, QObject *parent) : QObject(parent)
 {
@@ -11,4 +12,15 @@ void MakeProfileFields(QObject &root)
 {
     for (const Durvan::PropertyStoreKey &key : Durvan::SellerProfileKeys(QString()))
         new ProfileField(key.key.left(key.key.indexOf(u'.')), &root);
+}
+
+QString SavedKeyReference(int profile)
+{
+    const Durvan::Result<SellerProfile> saved = SellerProfileStore(Durvan::OptionsIniPath()).Read(profile);
+    return saved ? saved.value().keyReference : QString();
+}
+
+bool SaveKeyReference(int profile, const QString &reference)
+{
+    return SellerProfileStore(Durvan::OptionsIniPath()).WriteKeyReference(profile, reference).ok();
 }

@@ -21,3 +21,7 @@ public:
 
 // One field under root for every key of a seller profile.
 void MakeProfileFields(QObject &root);
+
+// The reference to profile n's private key as the main settings file keeps it, and writing it.
+QString SavedKeyReference(int profile);
+bool SaveKeyReference(int profile, const QString &reference);

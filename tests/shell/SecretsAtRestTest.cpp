@@ -11,7 +11,7 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
-#include "shell/MainSettings.h"
+#include "shell/SellerProfileStore.h"
 #include "shell/SellerProfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,7 +65,7 @@ TEST(SecretsAtRest, KeyAndPasswordStayOutOfTheSettingsAndReadBackAfterARestart)
         SellerProfilesHost host;
         host.secrets = &store;
         host.prompts = &prompts;
-        SellerProfiles profiles(&fields, QString(), host);
+        SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), QString()), &fields, host);
         profiles.SelectCom(2);
         ASSERT_TRUE(profiles.LoadKeyText(QString::fromLatin1(pem))) << prompts.messages.join(u'\n').toStdString();
         ASSERT_TRUE(profiles.Save());
@@ -99,13 +99,13 @@ TEST(SecretsAtRest, KeyAndPasswordStayOutOfTheSettingsAndReadBackAfterARestart)
 
     // A new run finds both through the references the settings keep.
     SecretStore again(SecretStore::DefaultFileFolder());
-    const Durvan::Result<QByteArray> key = again.fetch(MainSettings::PrivateKeyReference(2));
+    const Durvan::Result<QByteArray> key = again.fetch(SavedKeyReference(2));
     ASSERT_TRUE(key.ok());
     EXPECT_TRUE(key.value().startsWith("-----BEGIN"));
     EXPECT_EQ(TStoredSmsGatewaySettings(Durvan::OptionsIniPath(), &again).RemoteSmsSettings().Password, PASSWORD);
     if (secretService)
     {
         // Tidy the keyring of the session.
-        (void)again.remove(MainSettings::PrivateKeyReference(2));
+        (void)again.remove(SavedKeyReference(2));
     }
 }

@@ -13,10 +13,10 @@
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
-#include "shell/MainSettings.h"
 #include "shell/PartyTexts.h"
 #include "shell/PartyValues.h"
 #include "shell/PrivateKeyFile.h"
+#include "shell/SellerProfileStore.h"
 #include "shell/SellerProfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,8 +90,8 @@ TEST_F(SellerProfilesTest, ANewProfileStartsFromTheDefaultsNotFromThePreviousSel
     writeProfile(1, u"cmbComTaxSendAdr.Text"_s, u"https://sandbox.example/api"_s);
     writeProfile(1, u"mmoComName.Lines_Count"_s, u"1"_s);
     writeProfile(1, u"mmoComName.Lines[0]"_s, u"فروشگاه یک"_s);
-    ASSERT_TRUE(MainSettings::SetPrivateKeyReference(1, u"secret:tax-key-one"_s).ok());
-    SellerProfiles profiles(&root, PRODUCTION, host);
+    ASSERT_TRUE(SaveKeyReference(1, u"secret:tax-key-one"_s));
+    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &root, host);
     QSignalSpy chosen(&profiles, &ISellerProfiles::selectedComChanged);
 
     profiles.SelectCom(1);
@@ -124,9 +124,28 @@ TEST_F(SellerProfilesTest, ANewProfileStartsFromTheDefaultsNotFromThePreviousSel
     EXPECT_EQ(profiles.ProfileNames().size(), ISellerProfiles::ProfileCount);
 }
 
+// A settings file that cannot be read leaves the page blank and says so: the previous seller's
+// fields never stand under another profile, where the next save would write them.
+TEST_F(SellerProfilesTest, AnUnreadableFileShowsNoOtherSellersFields)
+{
+    writeProfile(1, u"edtComBCode.Text"_s, u"411111111111"_s);
+    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &root, host);
+    profiles.SelectCom(1);
+    ASSERT_EQ(field(u"edtComBCode"_s).Text, u"411111111111"_s);
+
+    ASSERT_TRUE(QFile::remove(Durvan::OptionsIniPath()));
+    ASSERT_TRUE(QDir().mkpath(Durvan::OptionsIniPath())) << "a folder in the file's place is read by nobody";
+    profiles.SelectCom(2);
+    EXPECT_EQ(field(u"edtComBCode"_s).Text, QString());
+    EXPECT_EQ(field(u"cmbComTaxSendAdr"_s).Text, PRODUCTION);
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_FALSE(profiles.Save()) << "nothing is written over a file that was not read";
+    ASSERT_TRUE(QDir(Durvan::OptionsIniPath()).removeRecursively());
+}
+
 TEST_F(SellerProfilesTest, SelectComBeyondTheProfilesChangesNothing)
 {
-    SellerProfiles profiles(&root, PRODUCTION, host);
+    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &root, host);
     profiles.SelectCom(3);
     field(u"edtComFax"_s).Text = u"typed"_s;
     shownNumbers.clear();
@@ -173,7 +192,7 @@ TEST(PrivateKeyFile, TheThreeChecksAndTheirMessages)
 
 TEST_F(SellerProfilesTest, AKeyIsCheckedKeptInTheStoreAndOnlyItsReferenceIsSaved)
 {
-    SellerProfiles profiles(&root, PRODUCTION, host);
+    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &root, host);
     profiles.SelectCom(1);
     QSignalSpy changed(&profiles, &SellerProfiles::privateKeyChanged);
 
@@ -192,9 +211,9 @@ TEST_F(SellerProfilesTest, AKeyIsCheckedKeptInTheStoreAndOnlyItsReferenceIsSaved
     const QString reference = profiles.GetPrivateKey();
     EXPECT_TRUE(Durvan::IsSecretReference(reference));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(MainSettings::PrivateKeyReference(1), QString()) << "written with the next save";
+    EXPECT_EQ(SavedKeyReference(1), QString()) << "written with the next save";
     ASSERT_TRUE(profiles.Save());
-    EXPECT_EQ(MainSettings::PrivateKeyReference(1), reference);
+    EXPECT_EQ(SavedKeyReference(1), reference);
     EXPECT_FALSE(settingsFiles().contains(pem.mid(40, 40)));
     ASSERT_TRUE(secrets.fetch(reference).ok());
 
@@ -215,13 +234,13 @@ TEST_F(SellerProfilesTest, AKeyAnOlderBuildLeftInTheClearMovesIntoTheStore)
     writeProfile(5, u"mmoComTaxSendPKey.Lines_Count"_s, u"1"_s);
     writeProfile(5, u"mmoComTaxSendPKey.Lines[0]"_s, u"0A1B2C3D4E"_s);
 
-    SellerProfiles::MoveClearKeysIntoStore(secrets);
-    const QString reference = MainSettings::PrivateKeyReference(3);
+    SellerProfileStore(Durvan::OptionsIniPath()).MoveClearKeysIntoStore(secrets);
+    const QString reference = SavedKeyReference(3);
     ASSERT_TRUE(Durvan::IsSecretReference(reference));
     EXPECT_FALSE(settingsFiles().contains(lines.at(2).toLatin1()));
     EXPECT_TRUE(secrets.fetch(reference).ok());
     EXPECT_TRUE(settingsFiles().contains("0A1B2C3D4E")) << "text that is no key is left alone";
-    EXPECT_EQ(MainSettings::PrivateKeyReference(5), QString());
+    EXPECT_EQ(SavedKeyReference(5), QString());
 }
 
 TEST(PartyValues, ValueByCaptionTakesTheLastMatchAndTheSpecialCaptions)

@@ -25,6 +25,7 @@
 #include "sheet/QVGrideModel.h"
 #include "shell/CustomerCheck.h"
 #include "shell/DocumentCommands.h"
+#include "shell/ISellerProfiles.h"
 #include "shell/InvoicePrintSettings.h"
 #include "shell/InvoiceReport.h"
 #include "shell/MainSettings.h"
@@ -82,8 +83,8 @@ private:
 
 struct Wiring
 {
-    Wiring(IMainWindow &window, IShellPrompts &prompts)
-        : window(window), prompts(prompts),
+    Wiring(IMainWindow &window, IShellPrompts &prompts, const ISellerProfiles &seller)
+        : window(window), prompts(prompts), seller(seller),
           report(window.invoice(), window.reportValues(), [&window]() -> TQVDurvan & { return window.printSheet(); }),
           host(window, prompts), commands(host, printers, [this] { return prepare(); })
     {
@@ -91,7 +92,10 @@ struct Wiring
 
     // What the window would print now: its sheet's print settings, the invoice's margins and the
     // seller's pictures, taken the same way the command line takes them.
-    InvoicePrintSettings settings() const { return Durvan::PrintSettingsFor(window.printSettings(), window.invoice()); }
+    InvoicePrintSettings settings() const
+    {
+        return Durvan::PrintSettingsFor(window.printSettings(), window.invoice(), seller.Current());
+    }
 
     Durvan::Result<PreparedReport> prepare() { return report.prepare(engine, settings()); }
 
@@ -108,6 +112,7 @@ struct Wiring
 
     IMainWindow &window;
     IShellPrompts &prompts;
+    const ISellerProfiles &seller;
     InvoiceReport report;
     WindowHost host;
     SystemPrinters printers;
@@ -170,9 +175,9 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
 }
 } // namespace
 
-std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &prompts)
+std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &prompts, const ISellerProfiles &seller)
 {
-    auto wiring = std::make_shared<Wiring>(window, prompts);
+    auto wiring = std::make_shared<Wiring>(window, prompts, seller);
     Wiring *w = wiring.get();
     const auto addGroup = [&window](bool preview, const QString &caption) {
         return window.AddRibbonGroup(preview ? IMainWindow::RibbonPage::Preview : IMainWindow::RibbonPage::Output,

@@ -8,6 +8,7 @@
 class IShellPrompts;
 class QWidget;
 class IMainWindow;
+class ISellerProfiles;
 
 namespace OutputDialogs
 {
@@ -21,4 +22,5 @@ extern std::function<QString(QWidget *parent)> AskSearchText;
 // Gives the window's preview page, print, fast print, printers panel, report exports and screen
 // shot their work, and adds the print ribbon's boxes. The returned object keeps what the
 // commands share and must live as long as the window.
-std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &prompts);
+// The seller's logo and signature come from the profile chosen, as it is shown.
+std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &prompts, const ISellerProfiles &seller);

@@ -68,10 +68,11 @@ PartyPages::PartyPages(PartyPagesHost host, SellerPage &seller, CustomerStrip &s
     profilesHost.showNextNumber = m_host.showNextNumber;
     profilesHost.prompts = m_host.prompts;
     profilesHost.secrets = m_host.secrets;
+    SellerProfileStore store(Durvan::OptionsIniPath(), m_host.taxProductionAddress);
     // A key an older build left in the clear goes into the store before any profile is read.
     if (m_host.secrets)
-        SellerProfiles::MoveClearKeysIntoStore(*m_host.secrets);
-    m_profiles = new SellerProfiles(&m_seller, m_host.taxProductionAddress, profilesHost, this);
+        store.MoveClearKeysIntoStore(*m_host.secrets);
+    m_profiles = new SellerProfiles(std::move(store), &m_seller, profilesHost, this);
 
     // The box and the profiles follow each other whichever side the choice comes from (the box,
     // a document, a sheet or the options window); the invoice learns it from the box.
@@ -232,7 +233,7 @@ bool PartyPages::GetValueByCaption(const QString &caption, const QString &prefix
     QList<Durvan::CaptionLabel> labels = customerLabels();
     labels += captionLabels(m_seller.labels());
     Durvan::CaptionSpecials specials;
-    specials.sellerNameLines = m_seller.nameLines();
+    specials.sellerNameLines = m_profiles->Current().nameLines;
     specials.sellerHeading = m_seller.captionEdit()->text();
     // The heading box shows the invoice's heading.
     specials.customerHeading = m_customer       ? m_customer->captionEdit()->text()

@@ -197,16 +197,6 @@ QWidget *SellerPage::buildTaxIdentity(const QStringList &sendAddresses)
     return box;
 }
 
-QStringList SellerPage::nameLines() const
-{
-    for (QWidget *field : m_fields)
-    {
-        if (auto *memo = qobject_cast<TPartyMemo *>(field))
-            return memo->Lines();
-    }
-    return {};
-}
-
 QList<QWidget *> SellerPage::namedControls() const
 {
     QList<QWidget *> controls = m_fields;

@@ -13,8 +13,9 @@ class TShellEdit;
 class TShellLabel;
 
 // The seller page "tsShoper": the chosen seller profile's fields with their captions, the profile
-// box and names, the printed heading and the tax identity. The controls hold the profile as it
-// was loaded; SellerProfiles loads and saves them by name. The page only shows and forwards.
+// box and names, the printed heading and the tax identity. The controls show the chosen profile's
+// value; SellerProfiles puts it on them and reads their edits back by name. The page only shows
+// and forwards.
 class SellerPage final : public QWidget
 {
     Q_OBJECT
@@ -28,8 +29,6 @@ public:
     QComboBox *profileBox() const { return m_cmbComSelect; }
     const QList<TShellEdit *> &profileNameEdits() const { return m_edtCom; }
     TShellEdit *captionEdit() const { return m_edtComCaption; }
-    // The seller's name memo, as lines: the name, then a description.
-    QStringList nameLines() const;
     // The caption labels in the order they were made.
     const QList<TShellLabel *> &labels() const { return m_labels; }
     // The controls sheets, the settings and the customer book may address by name.
