@@ -19,8 +19,6 @@ class QAction;
 class QLabel;
 class SellerPage;
 class SellerProfiles;
-class IMainWindow;
-struct TShellServices;
 
 // What the customer and seller pages need of the main window.
 struct PartyPagesHost
@@ -92,8 +90,3 @@ private:
     QAction *m_hideSummary;
     SellerProfiles *m_profiles = nullptr;
 };
-
-// The pages' wiring to the main window: its invoice, customer book, files tab, numbering and
-// settings.
-PartyPages *MakePartyPages(IMainWindow &window, const TShellServices &services, IShellPrompts &prompts,
-                           CustomerPage &customer, SellerPage &seller, CustomerStrip &strip);

@@ -43,8 +43,9 @@ void logFailure(const char *what, const Durvan::Result<void> &result)
 }
 } // namespace
 
-SheetLoadingCommand::SheetLoadingCommand(IMainWindow &window, Parts parts, WindowSteps steps)
-    : m_window(window), m_parts(std::move(parts)), m_steps(std::move(steps)),
+SheetLoadingCommand::SheetLoadingCommand(IMainWindow &window, IShellDocument &document, IShellPrompts &prompts,
+                                         Parts parts, WindowSteps steps)
+    : m_window(window), m_document(document), m_prompts(prompts), m_parts(std::move(parts)), m_steps(std::move(steps)),
       m_other(std::make_unique<TQVDurvan>(window.invoice().Environment()))
 {
 }
@@ -82,13 +83,13 @@ bool SheetLoadingCommand::Load(const QString &fileName)
     applyDefaultTemplate();
     m_parts.page.ShowToday(m_window.actions().actMiladiDate->isChecked());
     m_window.UpdateEnables();
-    m_window.CalcAll();
+    m_window.invoice().Recalculate();
     batch.reset();
     if (MainWindowCardPay *cardPay = m_parts.cardPay ? m_parts.cardPay() : nullptr)
         cardPay->SheetLoaded();
     if (TQVECList *fields = m_parts.page.fieldList())
         fields->Sort();
-    m_window.document().SetChanged(false);
+    m_document.SetChanged(false);
     emit m_window.events().sheetLoaded();
     qCInfo(lcShell) << "sheet loaded:" << sheet.ConfigDataInfo.GID;
     return true;
@@ -102,16 +103,16 @@ bool SheetLoadingCommand::readPack(const QString &fileName)
     switch (m_window.invoice().LoadSheet(fileName, options))
     {
     case TSheetReadOutcome::Unreadable:
-        m_window.prompts().ShowMessage(Texts::WithSheetRefusal(Texts::SheetUnreadable(),
+        m_prompts.ShowMessage(Texts::WithSheetRefusal(Texts::SheetUnreadable(),
                                                                m_window.invoice().SheetRefusalMessage()));
         return false;
     case TSheetReadOutcome::TooNew:
-        m_window.prompts().ShowMessage(Texts::SheetNeedsNewerProgram());
+        m_prompts.ShowMessage(Texts::SheetNeedsNewerProgram());
         if (m_parts.openWebPage)
             m_parts.openWebPage(Durvan::ProductPageUrl());
         else
             QDesktopServices::openUrl(QUrl(Durvan::ProductPageUrl()));
-        m_window.document().SetChanged(false);
+        m_document.SetChanged(false);
         return false;
     case TSheetReadOutcome::Read:
         break;
@@ -165,7 +166,7 @@ void SheetLoadingCommand::showSheet()
     m_window.ApplySettings();
     m_parts.page.SizeSummaryPanel(m_steps.summarySpareHeight());
     applyReportFacts();
-    m_window.document().SetSheetId(invoice.Sheet().ConfigDataInfo.GID);
+    m_document.SetSheetId(invoice.Sheet().ConfigDataInfo.GID);
 }
 
 void SheetLoadingCommand::showFont()
@@ -204,10 +205,10 @@ void SheetLoadingCommand::applyDefaultTemplate()
     QByteArray stream = invoice.Sheet().DefTemplate;
     const std::optional<QString> chosen =
         Durvan::GetDefaultTemplateFile(Durvan::GetTemplatesFolder(), invoice.Sheet().ConfigDataInfo.GID);
-    if (m_window.document().FileName().size() >= 4 || (!chosen && stream.isEmpty()))
+    if (m_document.FileName().size() >= 4 || (!chosen && stream.isEmpty()))
         return;
     InvoiceDocumentScreen screen(invoice, DocumentScreenHooks());
-    PromptedDocumentUi ui(m_window.prompts());
+    PromptedDocumentUi ui(m_prompts);
     TDurvanDocument reader(&screen, &ui);
     if (!(chosen ? reader.Open(false, *chosen, false, false) : reader.Open(false, QString(), false, false, &stream)))
         qCWarning(lcShell) << "the default template could not be read";
@@ -256,7 +257,7 @@ bool SheetLoadingCommand::LoadById(const QString &sheetId)
 
 void SheetLoadingCommand::ChooseSheetForNewInvoice()
 {
-    IShellDocument &document = m_window.document();
+    IShellDocument &document = m_document;
     if (!document.CloseQuery())
         return;
     QString file;
@@ -277,7 +278,7 @@ void SheetLoadingCommand::ChooseOutputSheet()
     if (read != TSheetReadOutcome::Read)
     {
         namespace Texts = Durvan::ShellTexts;
-        m_window.prompts().ShowMessage(read == TSheetReadOutcome::TooNew
+        m_prompts.ShowMessage(read == TSheetReadOutcome::TooNew
                                            ? Texts::SheetNeedsNewerProgram()
                                            : Texts::WithSheetRefusal(Texts::SheetUnreadable(),
                                                                      other->RefusalMessage()));

@@ -43,14 +43,11 @@
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/ExplorerPage.h"
-#include "shell/widgets/GridEditing.h"
 #include "shell/widgets/InvoiceHeaderBinder.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowBooks.h"
-#include "shell/widgets/MainWindowCardPay.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/MainWindowSms.h"
-#include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/PartyPages.h"
 #include "shell/widgets/SheetLoadingCommand.h"
 #include "shell/widgets/ShellControls.h"
@@ -59,7 +56,6 @@
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/TQVSplash.h"
-#include "shell/widgets/UnitAds.h"
 #include "shell/widgets/WindowNames.h"
 #include "tax/ITaxServices.h"
 
@@ -76,7 +72,7 @@ void TfrmDurvanMain::logFailure(const char *what, const Durvan::Result<void> &re
 }
 
 TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan::TStartupState &state,
-                               IShellPrompts &prompts, TQVMultiLanguage *language, bool showSplash, QWidget *parent)
+                               IShellPrompts &prompts, TQVMultiLanguage *language, QWidget *parent)
     : QMainWindow(parent), m_services(std::move(services)), m_invoice(invoice), m_state(state), m_prompts(prompts),
       m_language(language)
 {
@@ -84,7 +80,7 @@ TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan
     setObjectName(u"frmDurvanMain"_s);
     setLayoutDirection(Qt::RightToLeft);
     setMinimumSize(500, 450);
-    FormCreate(showSplash);
+    FormCreate();
 }
 
 TfrmDurvanMain::~TfrmDurvanMain()
@@ -97,7 +93,7 @@ TfrmDurvanMain::~TfrmDurvanMain()
     m_invoice.SetWindowTemplates(nullptr);
 }
 
-void TfrmDurvanMain::FormCreate(bool withSplash)
+void TfrmDurvanMain::FormCreate()
 {
     FStarting = true;
     FPrintCount = 0;
@@ -110,33 +106,46 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     buildPages();
 
     createFolderView();
-    // The theme is applied once, by the dark-mode setting below, when the stored settings are in:
-    // applying it here as well would style every control twice before anything is shown.
-    if (m_services.CreateDocument)
-        m_document = m_services.CreateDocument();
-    if (!m_document)
-    {
-        auto document = std::make_unique<MainWindowDocument>(*this, m_prompts, m_services.DocumentUi);
-        m_documentCommands = document.get();
-        m_document = std::move(document);
-    }
-    m_gridEditing = new GridEditing(*this, m_prompts);
-
-    m_sms = new MainWindowSms(*this, m_services, [this] { return m_sheetControls.get(); });
+    // The theme is applied once, by the dark-mode setting at the start, when the stored settings
+    // are in: applying it here as well would style every control twice before anything is shown.
     createQuickGoods();
-
     createStores();
-    m_books = std::make_unique<TMainWindowBooks>(*this, m_services, m_quickGoods, [this](const QStringList &lines) {
-        m_settings->QSBankList = lines;
-        logFailure("saving the sheet's settings failed:", m_psForm.Save());
-    });
-    logFailure("loading the main settings failed:", m_propertySettings.Load());
-    m_sms->LoadSettings();
-    m_sms->WireCommands();
-    // The program starts with the first seller profile.
-    bindInvoice();
-    createSheetLoading();
+}
 
+void TfrmDurvanMain::SetDocument(std::unique_ptr<IShellDocument> document, MainWindowDocument *commands)
+{
+    m_document = std::move(document);
+    m_documentCommands = commands;
+}
+
+void TfrmDurvanMain::SetEditing(MainWindowSms &sms, std::unique_ptr<TMainWindowBooks> books)
+{
+    m_sms = &sms;
+    m_books = std::move(books);
+}
+
+void TfrmDurvanMain::KeepQuickGoodsList(const QStringList &lines)
+{
+    m_settings->QSBankList = lines;
+    logFailure("saving the sheet's settings failed:", m_psForm.Save());
+}
+
+void TfrmDurvanMain::LoadSettings()
+{
+    logFailure("loading the main settings failed:", m_propertySettings.Load());
+    bindInvoice();
+}
+
+void TfrmDurvanMain::SetSheetLoading(std::unique_ptr<SheetLoadingCommand> loading)
+{
+    m_sheetLoading = std::move(loading);
+    connect(m_actions.actOpenInterface, &QAction::triggered, this,
+            [this] { m_sheetLoading->ChooseSheetForNewInvoice(); });
+    connect(m_actions.actSelPrintReport, &QAction::triggered, this, [this] { m_sheetLoading->ChooseOutputSheet(); });
+}
+
+void TfrmDurvanMain::Start(bool withSplash)
+{
     if (withSplash)
         showSplash();
 
@@ -165,8 +174,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     restoreQuickAccess();
     applyDarkMode();
 
-    if (m_services.CreateCardPayEngine)
-        m_cardPay = new MainWindowCardPay(*this, m_services.CreateCardPayEngine(), m_prompts, m_services.OpenWebPage);
     Alert->raise();
 
     connect(m_lblStatus1, &TShellLabel::clicked, this, &TfrmDurvanMain::toggleMonthCalendar);
@@ -204,8 +211,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         connect(m_actions.acNew, &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
     connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this,
             [this] { setWindowState(windowState() ^ Qt::WindowMaximized); });
-    m_tools = new MainWindowTools(*this, m_state);
-    m_sms->setOnDomainChanged([this](const QString &domain) { m_tools->QVAds()->setDomain(domain); });
     UpdateApplicationTitle();
 }
 
@@ -253,10 +258,14 @@ void TfrmDurvanMain::bindInvoice()
         applyCalculationOptions();
         CalcAll();
     });
-    auto *binder = new InvoiceHeaderBinder(m_invoice, this);
-    m_partyPages = MakePartyPages(*this, m_services, m_prompts, *m_customerPage, *m_sellerPage, *m_customerStrip);
-    m_partyPages->bindHeader(*binder);
-    binder->bind(m_actions.actMiladiDate, u"MiladiDate"_s);
+    m_headerBinder = new InvoiceHeaderBinder(m_invoice, this);
+}
+
+void TfrmDurvanMain::SetPartyPages(PartyPages &pages)
+{
+    m_partyPages = &pages;
+    m_partyPages->bindHeader(*m_headerBinder);
+    m_headerBinder->bind(m_actions.actMiladiDate, u"MiladiDate"_s);
     // Only the listed controls, bound here once: a sheet reaches nothing else of the window.
     m_sheetControls =
         DeclaredControls::OfWindow([this](const QString &name) -> QObject * { return m_actions.named(name); },
