@@ -7,8 +7,8 @@
 #include "cardpay/ICardPayEngine.h"
 #include "foundation/QVDialogRules.h"
 #include "foundation/widgets/FileDialogFolder.h"
-#include "shell/ServiceAddresses.h"
 #include "sheet/Invoice.h"
+#include "shell/ServiceAddresses.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/ShellServices.h"
@@ -79,7 +79,8 @@ PartyPages &makePartyPages(TfrmDurvanMain &window, const TShellServices &service
 }
 
 std::unique_ptr<SheetLoadingCommand> makeSheetLoading(TfrmDurvanMain &window, const TShellServices &services,
-                                                      IShellPrompts &prompts, PartyPages &parties, TMainWindowBooks &books)
+                                                      IShellPrompts &prompts, PartyPages &parties,
+                                                      TMainWindowBooks &books)
 {
     TfrmDurvanMain::SheetPlaces places = window.sheetPlaces();
     SheetLoadingCommand::Parts parts{places.sheetSettings, window.options(), places.page, parties, books,
@@ -89,7 +90,8 @@ std::unique_ptr<SheetLoadingCommand> makeSheetLoading(TfrmDurvanMain &window, co
     parts.chooser = services.SheetChooser;
     parts.cardPay = [&window] { return window.cardPay(); };
     parts.openWebPage = services.OpenWebPage;
-    return std::make_unique<SheetLoadingCommand>(window, window.document(), prompts, std::move(parts), std::move(places.steps));
+    return std::make_unique<SheetLoadingCommand>(window, window.document(), prompts, std::move(parts),
+                                                 std::move(places.steps));
 }
 // The document's next number, for an output or export that takes one.
 std::function<void()> newNumberCommand(TfrmDurvanMain &window)
@@ -125,11 +127,9 @@ std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, I
     new GridEditing(window, *window.invoicePage(), window.document(), prompts);
 
     auto *sms = new MainWindowSms(window, services, [&window] { return window.sheetControls(); });
-    auto books = std::make_unique<TMainWindowBooks>(window, *window.gridTabs(), [&window] { return window.alert(); }, services,
-                                                    window.quickGoods(),
-                                                    [&window](const QStringList &lines) {
-                                                        window.KeepQuickGoodsList(lines);
-                                                    });
+    auto books = std::make_unique<TMainWindowBooks>(
+        window, *window.gridTabs(), [&window] { return window.alert(); }, services, window.quickGoods(),
+        [&window](const QStringList &lines) { window.KeepQuickGoodsList(lines); });
     TMainWindowBooks &booksRef = *books;
     sms->LoadSettings();
     sms->WireCommands();
@@ -145,8 +145,7 @@ std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, I
 
     // Placed on the editing page in the start's theme.
     if (services.CreateCardPayEngine)
-        window.SetCardPay(
-            new MainWindowCardPay(window, services.CreateCardPayEngine(), prompts, services.OpenWebPage));
+        window.SetCardPay(new MainWindowCardPay(window, services.CreateCardPayEngine(), prompts, services.OpenWebPage));
     auto *tools = new MainWindowTools(window, window.alert(), state);
     window.SetTools(*tools);
     sms->setOnDomainChanged([tools](const QString &domain) { tools->QVAds()->setDomain(domain); });
@@ -165,16 +164,14 @@ std::shared_ptr<void> WireMainWindowOutput(TfrmDurvanMain &window, IShellPrompts
     return WireOutputCommands(window, prompts, std::move(parts));
 }
 
-std::shared_ptr<void> WireMainWindowExchange(TfrmDurvanMain &window, IShellPrompts &prompts,
-                                             ExchangeServices services)
+std::shared_ptr<void> WireMainWindowExchange(TfrmDurvanMain &window, IShellPrompts &prompts, ExchangeServices services)
 {
     services.newNumber = newNumberCommand(window);
     services.sheetControls = window.sheetControls();
     return WireExchangeCommands(window, prompts, std::move(services));
 }
 
-std::unique_ptr<OptionsWindowHost> MakeOptionsWindowHost(TfrmDurvanMain &window,
-                                                         std::function<QStringList()> taxUnits,
+std::unique_ptr<OptionsWindowHost> MakeOptionsWindowHost(TfrmDurvanMain &window, std::function<QStringList()> taxUnits,
                                                          ISellerProfiles *profiles,
                                                          std::function<QString(const QString &)> sheetCaption)
 {

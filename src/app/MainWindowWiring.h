@@ -33,11 +33,9 @@ std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, I
 // The commands the program wires once the window stands, as the program wires them; the returned
 // objects live as long as the window.
 std::shared_ptr<void> WireMainWindowOutput(TfrmDurvanMain &window, IShellPrompts &prompts);
-std::shared_ptr<void> WireMainWindowExchange(TfrmDurvanMain &window, IShellPrompts &prompts,
-                                             ExchangeServices services);
+std::shared_ptr<void> WireMainWindowExchange(TfrmDurvanMain &window, IShellPrompts &prompts, ExchangeServices services);
 // What the options window meets of the main window: taxUnits gives the tax system's units,
 // profiles may be null, sheetCaption names an installed sheet by its id.
-std::unique_ptr<OptionsWindowHost> MakeOptionsWindowHost(TfrmDurvanMain &window,
-                                                         std::function<QStringList()> taxUnits,
+std::unique_ptr<OptionsWindowHost> MakeOptionsWindowHost(TfrmDurvanMain &window, std::function<QStringList()> taxUnits,
                                                          ISellerProfiles *profiles,
                                                          std::function<QString(const QString &)> sheetCaption = {});

@@ -11,8 +11,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "app/ProgramEnvironment.h"
 #include "app/MainWindowWiring.h"
+#include "app/ProgramEnvironment.h"
 #include "app/TaxWiring.h"
 #include "app/WebServiceWiring.h"
 #include "books/IBooksServices.h"

@@ -77,10 +77,7 @@ protected:
         return s;
     }
 
-    std::unique_ptr<TfrmDurvanMain> makeWindow()
-    {
-        return MakeMainWindow(services(), invoice, state, prompts);
-    }
+    std::unique_ptr<TfrmDurvanMain> makeWindow() { return MakeMainWindow(services(), invoice, state, prompts); }
 
     void writeSettings(const QString &key, const QString &value) { ASSERT_TRUE(WriteMainSetting(key, value)); }
 

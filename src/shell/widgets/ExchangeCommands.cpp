@@ -38,7 +38,8 @@ Durvan::InvoiceExchangeAccess::Hooks windowHooks(IMainWindow &window, const Exch
 
 struct Wiring
 {
-    Wiring(IMainWindow &window, const ExchangeServices &services) : invoice(window.invoice(), windowHooks(window, services))
+    Wiring(IMainWindow &window, const ExchangeServices &services)
+        : invoice(window.invoice(), windowHooks(window, services))
     {
     }
     Durvan::InvoiceExchangeAccess invoice;

@@ -37,7 +37,7 @@ namespace
 constexpr int TEMPLATE_POPUP_DELAY_MS = 300;
 
 InvoiceDocumentScreen::Hooks screenHooks(IMainWindow &window, InvoiceDocumentScreen::Hooks hooks,
-                                          MainWindowDocument &owner)
+                                         MainWindowDocument &owner)
 {
     hooks.autoSaveFolder = [&owner] { return owner.commands().AutoSaveFolder(); };
     hooks.dialogFolder = [&owner, &window] {
@@ -49,9 +49,8 @@ InvoiceDocumentScreen::Hooks screenHooks(IMainWindow &window, InvoiceDocumentScr
 }
 } // namespace
 
-MainWindowDocument::MainWindowDocument(IMainWindow &window, InvoicePage &page,
-                                       InvoiceDocumentScreen::Hooks windowHooks, SheetLoads sheets,
-                                       IShellPrompts &prompts, IDurvanDocumentUi *ui)
+MainWindowDocument::MainWindowDocument(IMainWindow &window, InvoicePage &page, InvoiceDocumentScreen::Hooks windowHooks,
+                                       SheetLoads sheets, IShellPrompts &prompts, IDurvanDocumentUi *ui)
     : QObject(&window.widget()), m_window(window), m_page(page), m_sheets(std::move(sheets)), m_prompts(prompts),
       m_ownUi(ui ? nullptr : std::make_unique<TDurvanDocumentDialogs>(&window.widget())), m_ui(ui ? *ui : *m_ownUi),
       m_screen(window.invoice(), screenHooks(window, std::move(windowHooks), *this)), m_document(&m_screen, &m_ui),

@@ -17,7 +17,8 @@ using namespace Qt::Literals::StringLiterals;
 OptionsWindowHost::OptionsWindowHost(IMainWindow &window, OptionsWindowReach reach,
                                      std::function<QStringList()> taxUnits, ISellerProfiles *profiles,
                                      std::function<QString(const QString &)> sheetCaption)
-    : m_window(window), m_reach(std::move(reach)), m_taxUnits(std::move(taxUnits)), m_profiles(profiles), m_sheetCaption(std::move(sheetCaption))
+    : m_window(window), m_reach(std::move(reach)), m_taxUnits(std::move(taxUnits)), m_profiles(profiles),
+      m_sheetCaption(std::move(sheetCaption))
 {
 }
 

@@ -104,7 +104,7 @@ bool SheetLoadingCommand::readPack(const QString &fileName)
     {
     case TSheetReadOutcome::Unreadable:
         m_prompts.ShowMessage(Texts::WithSheetRefusal(Texts::SheetUnreadable(),
-                                                               m_window.invoice().SheetRefusalMessage()));
+                                                      m_window.invoice().SheetRefusalMessage()));
         return false;
     case TSheetReadOutcome::TooNew:
         m_prompts.ShowMessage(Texts::SheetNeedsNewerProgram());
@@ -279,9 +279,8 @@ void SheetLoadingCommand::ChooseOutputSheet()
     {
         namespace Texts = Durvan::ShellTexts;
         m_prompts.ShowMessage(read == TSheetReadOutcome::TooNew
-                                           ? Texts::SheetNeedsNewerProgram()
-                                           : Texts::WithSheetRefusal(Texts::SheetUnreadable(),
-                                                                     other->RefusalMessage()));
+                                  ? Texts::SheetNeedsNewerProgram()
+                                  : Texts::WithSheetRefusal(Texts::SheetUnreadable(), other->RefusalMessage()));
         return;
     }
     m_other = std::move(other);
