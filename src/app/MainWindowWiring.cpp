@@ -127,16 +127,18 @@ std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, I
     new GridEditing(window, *window.invoicePage(), window.document(), prompts);
 
     auto *sms = new MainWindowSms(window, services, [&window] { return window.sheetControls(); });
+    window.MakeStores();
     auto books = std::make_unique<TMainWindowBooks>(
         window, *window.gridTabs(), [&window] { return window.alert(); }, services, window.quickGoods(),
         [&window](const QStringList &lines) { window.KeepQuickGoodsList(lines); });
     TMainWindowBooks &booksRef = *books;
+    window.SetEditing(*sms, std::move(books));
+    window.LoadSettings();
     sms->LoadSettings();
     sms->WireCommands();
-    window.SetEditing(*sms, std::move(books));
 
     // The seller profiles read their names from the seller page, which the settings fill.
-    window.LoadSettings();
+    window.BindInvoice();
     PartyPages &parties = makePartyPages(window, services, prompts, booksRef, commands);
     window.SetPartyPages(parties);
     window.SetSheetLoading(makeSheetLoading(window, services, prompts, parties, booksRef));

@@ -108,6 +108,10 @@ void TfrmDurvanMain::FormCreate()
     createFolderView();
     // The theme is applied once, by the dark-mode setting at the start, when the stored settings
     // are in: applying it here as well would style every control twice before anything is shown.
+}
+
+void TfrmDurvanMain::MakeStores()
+{
     createQuickGoods();
     createStores();
 }
@@ -133,6 +137,10 @@ void TfrmDurvanMain::KeepQuickGoodsList(const QStringList &lines)
 void TfrmDurvanMain::LoadSettings()
 {
     logFailure("loading the main settings failed:", m_propertySettings.Load());
+}
+
+void TfrmDurvanMain::BindInvoice()
+{
     bindInvoice();
 }
 

@@ -80,17 +80,21 @@ class TfrmDurvanMain final : public QMainWindow,
 
 public:
     // The window is built in steps by the program's wiring, which makes the helpers between
-    // them: the constructor makes the widgets and the settings stores, the Set* steps take the
-    // helpers in the order below, and Start shows the first document. language may be null (tests).
+    // them: the constructor makes the widgets, the steps below take the helpers and read the
+    // settings in their order, and Start shows the first document. language may be null (tests).
     TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan::TStartupState &state, IShellPrompts &prompts,
                    TQVMultiLanguage *language, QWidget *parent = nullptr);
     ~TfrmDurvanMain() override;
 
     // The document; commands is null when the document is none of the program's own (tests).
     void SetDocument(std::unique_ptr<IShellDocument> document, MainWindowDocument *commands);
+    // The quick goods panel and the settings stores, bound to the controls made so far.
+    void MakeStores();
     void SetEditing(MainWindowSms &sms, std::unique_ptr<TMainWindowBooks> books);
-    // Reads the program's settings and binds the invoice, up to the party pages.
+    // Reads the program's settings.
     void LoadSettings();
+    // Binds the invoice to the window, up to the party pages.
+    void BindInvoice();
     void SetPartyPages(PartyPages &pages);
     // The window's parts a sheet loading arranges, and its own steps around one.
     struct SheetPlaces
