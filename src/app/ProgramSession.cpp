@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "app/MainWindowWiring.h"
 #include "app/ProgramEnvironment.h"
 #include "app/TaxWiring.h"
 #include "app/WebServiceWiring.h"
@@ -284,8 +285,7 @@ std::optional<int> ProgramSession::Start()
     p.sheetEnvironment->listDefinitions = [&invoice](const QString &definition) {
         return invoice.Templates().ResolveListDefinition(definition);
     };
-    p.window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, p.prompts, p.language.get(),
-                                                m_options.startOnlineParts);
+    p.window = MakeMainWindow(services, invoice, state, p.prompts, p.language.get(), m_options.startOnlineParts);
     TfrmDurvanMain &window = *p.window;
     Durvan::setDialogFolderSource([&window] { return Durvan::DialogStartFolder(window.document(), window.options()); });
     Durvan::StartupMark("main window made");
@@ -311,7 +311,7 @@ std::optional<int> ProgramSession::Start()
     p.sheetChooser->setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
     ExchangeServices exchangeServices;
     exchangeServices.csvConfig = csvConfig;
-    p.exchange = WireExchangeCommands(window, p.prompts, exchangeServices);
+    p.exchange = WireMainWindowExchange(window, p.prompts, exchangeServices);
     TaxWiring &tax = *p.tax;
     BackupCommandServices backupCommand;
     backupCommand.secrets = secrets;
@@ -320,10 +320,10 @@ std::optional<int> ProgramSession::Start()
             customers->CloseConnection();
         tax.ReleaseDatabase();
     };
-    WireBackupCommands(window, p.prompts, backupCommand);
-    p.output = WireOutputCommands(window, p.prompts, window.sellerProfiles());
+    WireBackupCommands(window, window.document(), p.prompts, backupCommand);
+    p.output = WireMainWindowOutput(window, p.prompts);
     books.ShareWithWarehouseWindows(*p.warehouseService, window);
-    p.optionsHost = std::make_unique<OptionsWindowHost>(
+    p.optionsHost = MakeOptionsWindowHost(
         window, [&tax] { return tax.services().InvoiceUnitNames(); }, &window.sellerProfiles(),
         [&p](const QString &sheetId) { return Durvan::InstalledSheetName(p.reader, sheetId); });
     options.FormCreate(*p.optionsHost);

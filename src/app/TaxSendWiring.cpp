@@ -26,16 +26,16 @@ namespace
 class WindowTaxSend final : public ITaxSendWindow, public ITaxSendSource
 {
 public:
-    WindowTaxSend(IMainWindow &window, const TaxQueueShellHost &seller, ISellerProfiles *profiles,
-                  IWarehouse *warehouse)
-        : m_window(window), m_seller(seller), m_profiles(profiles), m_warehouse(warehouse)
+    WindowTaxSend(IMainWindow &window, const IShellDocument &document, const TaxQueueShellHost &seller,
+                  ISellerProfiles *profiles, IWarehouse *warehouse)
+        : m_window(window), m_document(document), m_seller(seller), m_profiles(profiles), m_warehouse(warehouse)
     {
     }
 
     // ITaxSendWindow
     bool SheetLoaded() const override { return m_window.IsSheetLoaded(); }
     bool HasTables() const override { return m_window.invoice().TableCount() > 0; }
-    QString DocumentFileName() const override { return m_window.document().FileName(); }
+    QString DocumentFileName() const override { return m_document.FileName(); }
     TaxSellerProfile Seller() const override { return m_seller.CurrentSeller(); }
     QList<TLCMapSourceInfo> SourceColumns() const override
     {
@@ -103,6 +103,7 @@ private:
     }
 
     IMainWindow &m_window;
+    const IShellDocument &m_document;
     const TaxQueueShellHost &m_seller;
     ISellerProfiles *m_profiles;
     IWarehouse *m_warehouse;
@@ -131,9 +132,9 @@ private:
 
 struct TaxSendWiring::Parts
 {
-    Parts(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts,
-          ISellerProfiles *profiles, IWarehouse *warehouse)
-        : window(window), source(window, seller, profiles, warehouse), actions(source, tax, prompts)
+    Parts(IMainWindow &window, const IShellDocument &document, TaxServices &tax, const TaxQueueShellHost &seller,
+          IShellPrompts &prompts, ISellerProfiles *profiles, IWarehouse *warehouse)
+        : window(window), source(window, document, seller, profiles, warehouse), actions(source, tax, prompts)
     {
     }
 
@@ -142,9 +143,10 @@ struct TaxSendWiring::Parts
     TaxSendActions actions;
 };
 
-TaxSendWiring::TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller,
-                             IShellPrompts &prompts, ISellerProfiles *profiles, IWarehouse *warehouse)
-    : m_parts(std::make_unique<Parts>(window, tax, seller, prompts, profiles, warehouse))
+TaxSendWiring::TaxSendWiring(IMainWindow &window, const IShellDocument &document, TaxServices &tax,
+                             const TaxQueueShellHost &seller, IShellPrompts &prompts, ISellerProfiles *profiles,
+                             IWarehouse *warehouse)
+    : m_parts(std::make_unique<Parts>(window, document, tax, seller, prompts, profiles, warehouse))
 {
     tax.setMapLinks(&m_parts->source);
     QObject::connect(window.actions().actTaxSend, &QAction::triggered, &window.widget(),

@@ -12,6 +12,7 @@ class ITaxServices;
 class TaxQueueShellHost;
 class TaxServices;
 class IMainWindow;
+class IShellDocument;
 
 // Where the goods ids typed in the tax editor are kept.
 QString TaxGoodsIdsPath();
@@ -23,8 +24,9 @@ class TaxSendWiring final
 public:
     // profiles: the seller page's profiles, whose unsaved edits a send asks about; warehouse: the
     // goods whose tax ids the editor takes. Either may be null.
-    TaxSendWiring(IMainWindow &window, TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts,
-                  ISellerProfiles *profiles = nullptr, IWarehouse *warehouse = nullptr);
+    TaxSendWiring(IMainWindow &window, const IShellDocument &document, TaxServices &tax,
+                  const TaxQueueShellHost &seller, IShellPrompts &prompts, ISellerProfiles *profiles = nullptr,
+                  IWarehouse *warehouse = nullptr);
     ~TaxSendWiring();
     TaxSendWiring(const TaxSendWiring &) = delete;
     TaxSendWiring &operator=(const TaxSendWiring &) = delete;

@@ -92,7 +92,7 @@ private:
 
 // The number an invoice went out with, written into its document, which had none: the file on
 // disk, and the window when it shows that document. The window's other edits stay unsaved.
-void KeepSentNumber(IMainWindow &window, const QString &fileName, const QString &number)
+void KeepSentNumber(TfrmDurvanMain &window, const QString &fileName, const QString &number)
 {
     SilentDocumentUi ui;
     TDurvanDocument worker(nullptr, &ui);
@@ -190,7 +190,7 @@ const ITaxQueueHost *TaxWiring::queueHost() const
     return m_parts->host.get();
 }
 
-void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts, ISellerProfiles *profiles,
+void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts, ISellerProfiles *profiles,
                              IWarehouse *warehouse)
 {
     TaxQueueShellHost::Hooks hooks;
@@ -246,8 +246,8 @@ void TaxWiring::AttachWindow(IMainWindow &window, IShellPrompts &prompts, ISelle
     links.editor = m_parts->editors.get();
     m_parts->services->setEditorFactory(m_parts->editors.get());
     m_parts->services->setQueueLinks(links);
-    m_parts->send =
-        std::make_unique<TaxSendWiring>(window, *m_parts->services, *m_parts->host, prompts, profiles, warehouse);
+    m_parts->send = std::make_unique<TaxSendWiring>(window, window.document(), *m_parts->services, *m_parts->host,
+                                                    prompts, profiles, warehouse);
     // A result for the invoice on show is kept by the document too, so its next save keeps it.
     if (MainWindowDocument *document = window.documentCommands())
     {

@@ -12,7 +12,7 @@ class IWarehouse;
 class ITaxOpenDocument;
 class ITaxQueueHost;
 class ITaxServices;
-class IMainWindow;
+class TfrmDurvanMain;
 class MainWindowDocument;
 
 // The tax client as the program runs it: the send queue, made at start-up and working until the
@@ -32,7 +32,7 @@ public:
     const ITaxQueueHost *queueHost() const;
     // The main window's seller profile and settings reach the queue's window.
     // The seller profiles and the warehouse are the send's when given.
-    void AttachWindow(IMainWindow &window, IShellPrompts &prompts, ISellerProfiles *profiles = nullptr,
+    void AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts, ISellerProfiles *profiles = nullptr,
                       IWarehouse *warehouse = nullptr);
     // The document open in the main window, which takes the results recorded for its file.
     void SetOpenDocument(ITaxOpenDocument *document);

@@ -13,6 +13,7 @@
 #include "BrowserTestSupport.h"
 #include "FakeAdServer.h"
 #include "ShellFakes.h"
+#include "app/MainWindowWiring.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/QVAlert.h"
@@ -229,7 +230,8 @@ TEST(AdsStripInWindow, ThemeChangeRequestsThePageAtOnce)
     state.StartupDone = true;
     FakePrompts prompts;
     Invoice invoice;
-    TfrmDurvanMain window(TShellServices{}, invoice, state, prompts, nullptr, false);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+    TfrmDurvanMain &window = *madeWindow;
     auto *strip = window.findChild<TQVAds *>(u"QVAds"_s);
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->parentWidget(), window.centralWidget());

@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 
 #include "ShellFakes.h"
+#include "app/MainWindowWiring.h"
 #include "sheet/Invoice.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/CalculatorParts.h"
@@ -173,7 +174,8 @@ protected:
     Durvan::TStartupState state;
     FakePrompts prompts;
     Invoice invoice;
-    TfrmDurvanMain window{TShellServices{}, invoice, state, prompts, nullptr, false};
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+    TfrmDurvanMain &window = *madeWindow;
 };
 
 TEST_F(CalculatorInWindow, F2OnALineEditOfTheWindowWritesIntoIt)

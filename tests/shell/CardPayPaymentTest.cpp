@@ -13,6 +13,7 @@
 #include "FakeCardReader.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "app/MainWindowWiring.h"
 #include "cardpay/CardPayDevices.h"
 #include "cardpay/CardPayRules.h"
 #include "cardpay/CardPayTexts.h"
@@ -60,7 +61,7 @@ protected:
         FreshSettingsFolder();
         TShellServices services;
         services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
-        window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
+        window = MakeMainWindow(std::move(services), invoice, state, prompts);
         window->resize(1366, 768);
     }
 

@@ -14,6 +14,7 @@
 #include "CardPayTestSupport.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "app/MainWindowWiring.h"
 #include "cardpay/CardPayDevices.h"
 #include "cardpay/CardPayTexts.h"
 #include "cardpay/widgets/UnitfrmCardPaySettings.h"
@@ -66,7 +67,7 @@ protected:
             return std::unique_ptr<ICardPayEngine>(std::move(made));
         };
         services.OpenWebPage = [this](const QString &url) { pages.append(url); };
-        window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
+        window = MakeMainWindow(std::move(services), invoice, state, prompts);
         window->resize(1366, 768);
     }
 

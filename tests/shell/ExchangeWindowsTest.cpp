@@ -26,6 +26,7 @@
 #include "ExchangeFakes.h"
 #include "ExchangeFixtures.h"
 #include "ShellFakes.h"
+#include "app/MainWindowWiring.h"
 #include "foundation/SecretStore.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
@@ -415,9 +416,10 @@ TEST_F(ExchangeWindows, TheWindowsCommandsReachTheInvoiceItShows)
 {
     FreshSettingsFolder();
     Invoice invoice;
-    TfrmDurvanMain window(TShellServices{}, invoice, state, prompts, nullptr, false);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+    TfrmDurvanMain &window = *madeWindow;
     ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
-    const std::shared_ptr<void> wiring = WireExchangeCommands(window, prompts, ExchangeServices{});
+    const std::shared_ptr<void> wiring = WireMainWindowExchange(window, prompts, ExchangeServices{});
     writeFile(out.filePath(u"goods.csv"_s), "name,count\nbolt,12\nnut,5\n");
 
     // A start-up import: worksheet column 1 into table column 1, column 2 into column 2.

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "ShellFakes.h"
+#include "app/MainWindowWiring.h"
 #include "explorer/qvxFilePreview.h"
 #include "explorer/widgets/qvxFolderView.h"
 #include "sheet/Invoice.h"
@@ -77,7 +78,8 @@ TEST_P(FilesTabPictures, TheTabShowsTheFolderAndThePreview)
     TQVXFolderView *view = nullptr;
     services.CreateFolderView = [&view](QWidget *parent) { return view = new TQVXFolderView(nullptr, parent); };
     Invoice invoice;
-    TfrmDurvanMain window(std::move(services), invoice, state, prompts, nullptr, false);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(std::move(services), invoice, state, prompts);
+    TfrmDurvanMain &window = *madeWindow;
     window.setWindowState(Qt::WindowNoState);
     window.resize(1366, 768);
     if (dark)

@@ -12,6 +12,7 @@
 #include "FakeWebService.h"
 #include "ShellFakes.h"
 #include "WidgetTestSupport.h"
+#include "app/MainWindowWiring.h"
 #include "app/WebServiceWiring.h"
 #include "books/QVApiSession.h"
 #include "books/QVApiStack.h"
@@ -92,7 +93,8 @@ TEST(MainWindowSms, ANewUserLogsInAndSendsBothKindsOfMessage)
     Durvan::TStartupState state;
     FakePrompts prompts;
     Invoice invoice;
-    TfrmDurvanMain window(std::move(services), invoice, state, prompts, nullptr, false);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(std::move(services), invoice, state, prompts);
+    TfrmDurvanMain &window = *madeWindow;
     window.ApplySettings();
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisibleTo(&window));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
+#include "app/MainWindowWiring.h"
 #include "app/TaxWiring.h"
 #include "foundation/SecretStore.h"
 #include "sheet/DurvanFileOptions.h"
@@ -24,7 +25,8 @@ TEST(MainWindowTax, SendRefusesAndStatusFollowsTheDocument)
     Durvan::TStartupState state;
     FakePrompts prompts;
     Invoice invoice;
-    TfrmDurvanMain window(std::move(services), invoice, state, prompts, nullptr, false);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(std::move(services), invoice, state, prompts);
+    TfrmDurvanMain &window = *madeWindow;
     tax.AttachWindow(window, prompts);
 
     TAction *status = window.actions().actQTaxStatus;

@@ -22,6 +22,7 @@
 
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "app/MainWindowWiring.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
@@ -77,10 +78,7 @@ protected:
         return s;
     }
 
-    std::unique_ptr<TfrmDurvanMain> makeWindow()
-    {
-        return std::make_unique<TfrmDurvanMain>(services(), invoice, state, prompts, nullptr, false);
-    }
+    std::unique_ptr<TfrmDurvanMain> makeWindow() { return MakeMainWindow(services(), invoice, state, prompts); }
 
     void writeSettings(const QString &key, const QString &value) { ASSERT_TRUE(WriteMainSetting(key, value)); }
 
@@ -548,7 +546,7 @@ TEST_F(MainWindowTest, TheSplashGoesWhenTheWindowShows)
         return QPointer<QWidget>();
     };
     // Started as the desktop starts it, with no argument.
-    auto window = std::make_unique<TfrmDurvanMain>(services(), invoice, state, prompts, nullptr, true);
+    auto window = MakeMainWindow(services(), invoice, state, prompts, nullptr, true);
     ASSERT_TRUE(splash());
     const QPointer<QWidget> shown = splash();
     window->show();
@@ -600,7 +598,8 @@ TEST_F(MainWindowTest, ApplySettingsFillsListsTitlesProfilesAndSmsMode)
     TShellServices s = services();
     s.Tax = &tax;
     s.Options = &options;
-    TfrmDurvanMain window(std::move(s), invoice, state, prompts, nullptr, false);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(std::move(s), invoice, state, prompts);
+    TfrmDurvanMain &window = *madeWindow;
     auto *title = window.findChild<QComboBox *>(u"cmbTittle"_s);
     title->setEditText(u"فاکتور ویژه"_s);
 
@@ -806,7 +805,8 @@ TEST_F(MainWindowTest, LeftToRightLanguageMirrorsThePages)
     language.LoadLanguageDataFromFile(folder + u"en.qvl"_s, false);
     ASSERT_EQ(language.BidiMode(), Qt::LeftToRight);
 
-    TfrmDurvanMain window(services(), invoice, state, prompts, &language, false);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(services(), invoice, state, prompts, &language);
+    TfrmDurvanMain &window = *madeWindow;
     window.ApplyMultiLanguage();
     for (int page : {TfrmDurvanMain::tsDurvan, TfrmDurvanMain::tsCustumer, TfrmDurvanMain::tsShoper})
         EXPECT_EQ(PagesOf(window)->widget(page)->layoutDirection(), Qt::LeftToRight);

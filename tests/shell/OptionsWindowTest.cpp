@@ -21,6 +21,7 @@
 #include "BrowserTestSupport.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "app/MainWindowWiring.h"
 #include "books/WebServiceTexts.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
@@ -95,8 +96,8 @@ protected:
         ASSERT_TRUE(options->LoadStored());
         TShellServices services;
         services.Options = options.get();
-        window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
-        host = std::make_unique<OptionsWindowHost>(
+        window = MakeMainWindow(std::move(services), invoice, state, prompts);
+        host = MakeOptionsWindowHost(
             *window,
             [] {
                 return QStringList{u"عدد"_s, u"کیلوگرم"_s};

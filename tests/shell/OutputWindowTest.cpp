@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "ShellFakes.h"
+#include "app/MainWindowWiring.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "report/ReportPainter.h"
@@ -51,9 +52,9 @@ protected:
             customers = made.get();
             return made;
         };
-        window = std::make_unique<TfrmDurvanMain>(services, invoice, state, prompts, nullptr, false);
+        window = MakeMainWindow(services, invoice, state, prompts);
         ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
-        wiring = WireOutputCommands(*window, prompts, window->sellerProfiles());
+        wiring = WireMainWindowOutput(*window, prompts);
         OutputDialogs::ChooseFile = [this](QWidget *, const QString &offered, const QString &filter) {
             offers << offered + u'|' + filter;
             return chosen;

@@ -17,6 +17,7 @@
 #include "../sheet/SheetPackTestSupport.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "app/MainWindowWiring.h"
 #include "foundation/QVDialogRules.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
@@ -59,7 +60,7 @@ protected:
             fileDialogs.append(title + u" | "_s + filter);
             return chosenFile;
         };
-        auto window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
+        auto window = MakeMainWindow(std::move(services), invoice, state, prompts);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, 768);
         if (dark)

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "app/MainWindowWiring.h"
 #include "foundation/widgets/QVStdCtrls.h"
 
 #include "ShellFakes.h"
@@ -24,7 +25,8 @@ int main(int argc, char *argv[])
     Durvan::TStartupState state;
     FakePrompts prompts;
     Invoice invoice;
-    TfrmDurvanMain window(TShellServices{}, invoice, state, prompts, nullptr, false);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+    TfrmDurvanMain &window = *madeWindow;
     window.ApplySettings();
     state.StartupDone = true;
     // A setting changed in this run, which an ordinary close would write.

@@ -16,6 +16,7 @@
 #include "../sheet/SheetPackTestSupport.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "app/MainWindowWiring.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/widgets/QVAdvListBox.h"
@@ -381,7 +382,8 @@ TEST_F(SheetChooser, TheWindowAsksItForAFiveCharacterId)
     services.SheetChooser = &sheets;
     Durvan::TStartupState state;
     Invoice invoice;
-    TfrmDurvanMain window(std::move(services), invoice, state, prompts, nullptr, false);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(std::move(services), invoice, state, prompts);
+    TfrmDurvanMain &window = *madeWindow;
 
     QStringList asked;
     Durvan::setSheetChooserAnswerer([&asked](TSheetChooserDialog &dialog) {

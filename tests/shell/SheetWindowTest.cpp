@@ -15,6 +15,7 @@
 #include "../sheet/SheetPackTestSupport.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "app/MainWindowWiring.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
@@ -90,7 +91,7 @@ protected:
         services.Warehouse = &warehouse;
         services.CreateQuickGoods = [this](QWidget *parent) { return quickGoods = new FakeQuickGoods(&log, parent); };
         services.OpenWebPage = [this](const QString &url) { openedPages.append(url); };
-        auto made = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
+        auto made = MakeMainWindow(std::move(services), invoice, state, prompts);
         made->resize(1366, 768);
         return made;
     }

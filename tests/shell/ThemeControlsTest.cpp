@@ -27,6 +27,7 @@
 #include <QTextDocument>
 
 #include "ShellFakes.h"
+#include "app/MainWindowWiring.h"
 #include "books/Warehouse.h"
 #include "books/WarehouseListModel.h"
 #include "books/widgets/UnitfrmBank.h"
@@ -366,7 +367,8 @@ TEST_P(ThemeControls, ComputedCellsStandApartFromEditableOnes)
     Invoice invoice;
     Durvan::TStartupState state;
     FakePrompts prompts;
-    TfrmDurvanMain window(TShellServices{}, invoice, state, prompts, nullptr, false);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+    TfrmDurvanMain &window = *madeWindow;
     if (window.actions().actDarkMode->isChecked() != dark)
         window.actions().actDarkMode->trigger();
     ASSERT_EQ(Durvan::CurrentTheme(), GetParam());

@@ -16,6 +16,7 @@
 #include "BrowserTestSupport.h"
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "app/MainWindowWiring.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
@@ -80,7 +81,7 @@ protected:
 
     std::unique_ptr<TfrmDurvanMain> makeWindow()
     {
-        auto window = std::make_unique<TfrmDurvanMain>(TShellServices{}, sharedInvoice, state, prompts, nullptr, false);
+        auto window = MakeMainWindow(TShellServices{}, sharedInvoice, state, prompts);
         window->resize(1200, 800);
         window->show();
         return window;
@@ -373,7 +374,8 @@ TEST_F(ToolWindows, WebServicePanelSettlesTheStripsDomain)
     TShellServices services;
     services.CreateWebServicePanel = [&](QWidget *parent) { return panel = new FakeWebServicePanel(&log, parent); };
     Invoice invoice;
-    TfrmDurvanMain window(std::move(services), invoice, state, prompts, nullptr, false);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(std::move(services), invoice, state, prompts);
+    TfrmDurvanMain &window = *madeWindow;
     auto *strip = window.findChild<TQVAds *>(u"QVAds"_s);
     EXPECT_EQ(strip->Domain(), Durvan::MakerDomain());
     ASSERT_TRUE(panel && panel->onDomainChanged);

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/MainWindowWiring.h"
 #include "foundation/widgets/ElidedLabel.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
@@ -44,7 +45,7 @@ protected:
     // The window at the size the pictures are taken at, in the test's theme.
     std::unique_ptr<TfrmDurvanMain> makeWindow(int height = 768)
     {
-        auto window = std::make_unique<TfrmDurvanMain>(TShellServices{}, invoice, state, prompts, nullptr, false);
+        auto window = MakeMainWindow(TShellServices{}, invoice, state, prompts);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, height);
         if (GetParam())

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "ShellFakes.h"
+#include "app/MainWindowWiring.h"
 #include "foundation/DurvanDefines.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -27,7 +28,7 @@ void InstallSampleSheet(const QString &samplePack)
 std::unique_ptr<TfrmDurvanMain> StartWindow(TShellServices services, Invoice &invoice, Durvan::TStartupState &state,
                                             IShellPrompts &prompts)
 {
-    auto window = std::make_unique<TfrmDurvanMain>(std::move(services), invoice, state, prompts, nullptr, false);
+    auto window = MakeMainWindow(std::move(services), invoice, state, prompts);
     window->resize(1366, 768);
     window->show();
     window->activateWindow();

@@ -7,12 +7,13 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitfrmBackup.h"
 
-void WireBackupCommands(IMainWindow &window, IShellPrompts &prompts, BackupCommandServices services)
+void WireBackupCommands(IMainWindow &window, IShellDocument &document, IShellPrompts &prompts,
+                        BackupCommandServices services)
 {
     QObject::connect(window.actions().actBackupMenu, &QAction::triggered, &window.widget(),
-                     [&window, &prompts, services] {
+                     [&window, &document, &prompts, services] {
                          // The open invoice may be saved first, or the backup is not made.
-                         if (!window.document().CloseQuery())
+                         if (!document.CloseQuery())
                              return;
                          BackupWizardServices wizard;
                          wizard.secrets = services.secrets;

@@ -3,6 +3,7 @@
 #include <functional>
 
 class IMainWindow;
+class IShellDocument;
 class ISecretStore;
 class IShellPrompts;
 
@@ -17,4 +18,5 @@ struct BackupCommandServices
 
 // Gives the window's backup command ("actBackupMenu") its work: the open invoice may be saved
 // first, then the backup wizard runs.
-void WireBackupCommands(IMainWindow &window, IShellPrompts &prompts, BackupCommandServices services);
+void WireBackupCommands(IMainWindow &window, IShellDocument &document, IShellPrompts &prompts,
+                        BackupCommandServices services);

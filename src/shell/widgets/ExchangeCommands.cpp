@@ -19,33 +19,36 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-Durvan::InvoiceExchangeAccess::Hooks windowHooks(IMainWindow &window)
+Durvan::InvoiceExchangeAccess::Hooks windowHooks(IMainWindow &window, const ExchangeServices &services)
 {
     Durvan::InvoiceExchangeAccess::Hooks hooks;
-    hooks.sellerName = [&window] {
+    hooks.sellerName = [controls = services.sheetControls] {
         QString name;
-        if (NamedControls *controls = window.sheetControls())
+        if (controls)
             controls->GetSetControlText(u"mmoComName"_s, true, name, QString());
         return name;
     };
     hooks.newNumberOnExport = [&window] { return window.actions().actNewNumberExport->isChecked(); };
-    hooks.newNumber = [&window] {
-        if (MainWindowDocument *document = window.documentCommands())
-            document->commands().NewNumber(true);
+    hooks.newNumber = [newNumber = services.newNumber] {
+        if (newNumber)
+            newNumber();
     };
     return hooks;
 }
 
 struct Wiring
 {
-    explicit Wiring(IMainWindow &window) : invoice(window.invoice(), windowHooks(window)) {}
+    Wiring(IMainWindow &window, const ExchangeServices &services)
+        : invoice(window.invoice(), windowHooks(window, services))
+    {
+    }
     Durvan::InvoiceExchangeAccess invoice;
 };
 } // namespace
 
 std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, IShellPrompts &prompts, ExchangeServices services)
 {
-    auto wiring = std::make_shared<Wiring>(window);
+    auto wiring = std::make_shared<Wiring>(window, services);
     Wiring *shared = wiring.get();
     QObject::connect(window.actions().actImportExcel, &QAction::triggered, &window.widget(),
                      [&window, &prompts, shared] {

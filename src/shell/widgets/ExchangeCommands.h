@@ -7,12 +7,17 @@
 
 class IShellPrompts;
 class IMainWindow;
+class NamedControls;
 
 // What the spreadsheet import and export commands need besides the window.
 struct ExchangeServices
 {
     // The options' CSV settings; the defaults of a fresh profile without them.
     std::function<TCSVConfig()> csvConfig;
+    // Takes the document's next number, when an export asks for one.
+    std::function<void()> newNumber;
+    // The window's controls a sheet reaches by name; the seller's name is read there.
+    NamedControls *sheetControls = nullptr;
 };
 
 // Gives the window's spreadsheet import ("actImportExcel", and the start-up imports) and Excel

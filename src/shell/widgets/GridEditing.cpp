@@ -37,12 +37,12 @@ constexpr float CONSTANT_SHADE = 0.08F;
 constexpr float DARK_CONSTANT_SHADE = 0.12F;
 } // namespace
 
-GridEditing::GridEditing(IMainWindow &window, IShellPrompts &prompts)
-    : QObject(&window.widget()), m_window(window), m_invoice(window.invoice())
+GridEditing::GridEditing(IMainWindow &window, InvoicePage &page, IShellDocument &document, IShellPrompts &prompts)
+    : QObject(&window.widget()), m_window(window), m_page(page), m_document(document), m_invoice(window.invoice())
 {
-    TQVGrideTab *tabs = window.gridTabs();
+    TQVGrideTab *tabs = page.gridTabs();
     m_menus = new GridMenus(*tabs, *this, &window.widget());
-    m_search = window.invoicePage()->searchPanel();
+    m_search = page.searchPanel();
     m_search->setTarget(this, &prompts);
 
     connect(tabs, &TQVGrideTab::GrideCanEditCell, this, [this](TQVGride *grid, int col, int row, bool &canEdit) {
@@ -56,7 +56,7 @@ GridEditing::GridEditing(IMainWindow &window, IShellPrompts &prompts)
     connect(tabs, &TQVGrideTab::GrideCanAddRow, this, canAdd);
     connect(tabs, &TQVGrideTab::GrideCanInsertRow, this, canAdd);
     connect(tabs, &TQVGrideTab::GrideGetCellColor, this, &GridEditing::colourCell);
-    connect(tabs, &TQVGrideTab::GrideEditChange, this, [this] { m_window.document().SetChanged(true); });
+    connect(tabs, &TQVGrideTab::GrideEditChange, this, [this] { m_document.SetChanged(true); });
     connect(tabs, &TQVGrideTab::GrideMouseDown, this,
             [this](TQVGride *grid, Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
                 if (button != Qt::RightButton)
@@ -118,13 +118,13 @@ void GridEditing::themeMenus()
 
 void GridEditing::ShowGroupFill()
 {
-    TfrmSetCells dialog(m_window.gridTabs()->ActiveGride(), &m_window.widget());
+    TfrmSetCells dialog(m_page.gridTabs()->ActiveGride(), &m_window.widget());
     dialog.exec();
 }
 
 void GridEditing::focusFirstLine()
 {
-    TQVGride *grid = m_window.gridTabs()->ActiveGride();
+    TQVGride *grid = m_page.gridTabs()->ActiveGride();
     const QWidget *focus = m_window.widget().focusWidget();
     const bool typing = qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QAbstractSpinBox *>(focus)
                         || qobject_cast<const QPlainTextEdit *>(focus) || qobject_cast<const QTextEdit *>(focus)
@@ -192,7 +192,7 @@ bool GridEditing::ColumnShown(int col)
 
 void GridEditing::SelectCell(int col, int row)
 {
-    TQVGride *grid = m_window.gridTabs()->ActiveGride();
+    TQVGride *grid = m_page.gridTabs()->ActiveGride();
     if (!grid)
         return;
     QTableView *view = grid->View();

@@ -9,6 +9,8 @@ class IShellPrompts;
 class Invoice;
 class QAction;
 class IMainWindow;
+class InvoicePage;
+class IShellDocument;
 class TQVGride;
 struct TQVGrideCellLook;
 
@@ -21,7 +23,8 @@ class GridEditing final : public QObject, public IGridMenuRules, public ISearchT
     Q_DISABLE_COPY_MOVE(GridEditing)
 
 public:
-    GridEditing(IMainWindow &window, IShellPrompts &prompts);
+    // page is the editing page whose grids and search panel it serves.
+    GridEditing(IMainWindow &window, InvoicePage &page, IShellDocument &document, IShellPrompts &prompts);
 
     GridMenus &menus() { return *m_menus; }
     // actSetSelectedCells: the group fill of the active grid's selection, modal.
@@ -42,6 +45,8 @@ private:
     const struct TConfigDataTable *tableConfig(int table) const;
 
     IMainWindow &m_window;
+    InvoicePage &m_page;
+    IShellDocument &m_document;
     Invoice &m_invoice;
     GridMenus *m_menus = nullptr;
     SearchPanel *m_search = nullptr; // the editing page's

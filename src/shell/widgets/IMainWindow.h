@@ -8,23 +8,11 @@
 #include "sheet/InvoiceDocumentScreen.h"
 
 class IOptionsValues;
-class IShellDocument;
-class IShellPrompts;
 class Invoice;
-class InvoicePage;
 class MainSettings;
-class MainWindowDocument;
-class MainWindowTools;
-class NamedControls;
 class SheetPrintSettings;
-class QLabel;
 class QWidget;
-class ReportWindowValues;
-class TExplorerPage;
-class TMainWindowBooks;
-class TQVAlert;
 class TQVDurvan;
-class TQVGrideTab;
 class TQVRibbonGroup;
 struct MainWindowActions;
 
@@ -53,7 +41,9 @@ signals:
 // The main window as the helpers that wire its commands see it: the invoice and the sheets it
 // shows, the prompts, the typed actions, the settings and the few things a helper may ask of the
 // window itself. Helpers hold this, never the window; the ribbon, the page stack and the settings
-// files stay the window's own.
+// files stay the window's own. It hands out no helper and no part of the window but the page a
+// helper places its control on: a helper that needs another helper or a part is given it where
+// it is made.
 class IMainWindow
 {
 public:
@@ -77,13 +67,11 @@ public:
     virtual MainWindowEvents &events() = 0;
 
     virtual Invoice &invoice() const = 0;
-    virtual IShellPrompts &prompts() const = 0;
     virtual const MainWindowActions &actions() const = 0;
     // The program's settings, the loaded sheet's print settings and the option values.
     virtual MainSettings &settings() const = 0;
     virtual SheetPrintSettings &printSettings() const = 0;
     virtual IOptionsValues &options() const = 0;
-    virtual IShellDocument &document() const = 0;
 
     // The settings files: the program's, and the loaded sheet's own (empty path when none).
     virtual Durvan::Result<void> SaveMainSettings() = 0;
@@ -91,18 +79,9 @@ public:
     virtual Durvan::Result<void> SaveSheetSettings() = 0;
     virtual QString SheetSettingsPath() const = 0;
 
-    // The sheets: the invoice's, the one chosen for output, and the one a printout uses.
+    // Whether the invoice shows a sheet, and the one a new invoice starts on.
     virtual bool IsSheetLoaded() const = 0;
-    virtual TQVDurvan &currentSheet() const = 0;
-    virtual TQVDurvan &otherSheet() const = 0;
-    virtual TQVDurvan &printSheet() const = 0;
-    virtual bool LoadDurvanInterface(const QString &fileName) = 0;
-    virtual bool LoadInterfaceWithFGID(const QString &sheetId) = 0;
     virtual void SetDefaultFGID(const QString &sheetId) = 0;
-    virtual void CalcAll() = 0;
-    virtual InvoiceDocumentScreen::Hooks DocumentScreenHooks() = 0;
-    virtual NamedControls *sheetControls() const = 0;
-    virtual const ReportWindowValues &reportValues() const = 0;
 
     // What the window shows of the document.
     virtual void ApplySettings() = 0;
@@ -114,20 +93,8 @@ public:
     virtual bool IsPreviewShowing() const = 0;
     virtual void ExitPreview() = 0;
 
-    // The parts of the window other helpers carry; any may be null while the window is built.
-    virtual InvoicePage *invoicePage() const = 0;
-    virtual TQVGrideTab *gridTabs() const = 0;
-    virtual MainWindowDocument *documentCommands() const = 0;
-    virtual TMainWindowBooks *books() const = 0;
-    virtual MainWindowTools *tools() const = 0;
-    virtual TQVAlert *alert() const = 0;
-    virtual QLabel *statusLabel2() const = 0;
-    virtual TExplorerPage *explorerPage() const = 0;
-
-    // A page of the stack (for a helper that places its control on it), and showing one with
-    // its tab.
+    // A page of the stack, for a helper that places its control on it.
     virtual QWidget *pageWidget(Page page) const = 0;
-    virtual void ShowPage(Page page) = 0;
     // The window's height below the page stack, and the ribbon's height above it.
     virtual int HeightBelowPages() const = 0;
     virtual int RibbonHeight() const = 0;
@@ -135,8 +102,6 @@ public:
     virtual void PlaceBelowPages(QWidget *strip) = 0;
     // A new group on a ribbon page, for the commands a helper adds.
     virtual TQVRibbonGroup *AddRibbonGroup(RibbonPage page, const QString &caption) = 0;
-
-    virtual bool CustomerTabShown() const = 0;
 
 protected:
     ~IMainWindow() = default;

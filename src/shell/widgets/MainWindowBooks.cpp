@@ -41,19 +41,20 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 // The data row of the grid's cursor, the one thing of the screen goods going in depend on.
-int cursorRow(const IMainWindow &window)
+int cursorRow(const TQVGrideTab &grids)
 {
-    const TQVGride *grid = window.gridTabs() ? window.gridTabs()->ActiveGride() : nullptr;
+    const TQVGride *grid = grids.ActiveGride();
     // The view shows the data rows only: its first row is data row 1.
     const QModelIndex current = grid ? grid->View()->currentIndex() : QModelIndex();
     return current.isValid() ? current.row() + 1 : 0;
 }
 } // namespace
 
-TMainWindowBooks::TMainWindowBooks(IMainWindow &window, const TShellServices &services, IQuickGoods *quickGoods,
+TMainWindowBooks::TMainWindowBooks(IMainWindow &window, TQVGrideTab &grids, std::function<TQVAlert *()> alert,
+                                   const TShellServices &services, IQuickGoods *quickGoods,
                                    std::function<void(const QStringList &lines)> keepQuickAccess)
     : QObject(&window.widget()), m_window(window), m_quickGoods(quickGoods),
-      m_target(std::make_unique<Durvan::InvoiceGoodsTarget>(window.invoice(), [&window] { return cursorRow(window); }))
+      m_target(std::make_unique<Durvan::InvoiceGoodsTarget>(window.invoice(), [&grids] { return cursorRow(grids); }))
 {
     if (services.CreateCustomerWindow)
         m_customers = services.CreateCustomerWindow(&window.widget());
@@ -63,7 +64,7 @@ TMainWindowBooks::TMainWindowBooks(IMainWindow &window, const TShellServices &se
     host.target = [this] { return goodsTarget(); };
     host.setup = [this] {
         BankWindowSetup setup;
-        setup.sheetId = m_window.currentSheet().ConfigDataInfo.GID;
+        setup.sheetId = m_window.invoice().Sheet().ConfigDataInfo.GID;
         setup.sheetSettingsPath = m_window.SheetSettingsPath();
         setup.moneyDecimals = m_window.invoice().Money().decimals;
         return setup;
@@ -76,15 +77,13 @@ TMainWindowBooks::TMainWindowBooks(IMainWindow &window, const TShellServices &se
     quick.warehouse = services.Warehouse;
     quick.target = [this] { return goodsTarget(); };
     quick.enabled = window.actions().actQBank;
-    quick.warn = [&window](const QString &title, const QString &text) {
-        if (TQVAlert *alert = window.alert())
-            alert->Alert(text, title, TQVAlertType::atWarning, QString(), {}, 3000,
+    quick.warn = [alert = std::move(alert)](const QString &title, const QString &text) {
+        if (TQVAlert *notes = alert ? alert() : nullptr)
+            notes->Alert(text, title, TQVAlertType::atWarning, QString(), {}, 3000,
                          TQVAlertStayType::asClosableForNewAlert);
     };
     quick.stripHeight = [&window] { return window.HeightBelowPages(); };
-    if (window.gridTabs())
-        m_quickGoodsEditing =
-            new QuickGoodsEditing(*window.gridTabs(), window.invoice(), window.widget(), std::move(quick));
+    m_quickGoodsEditing = new QuickGoodsEditing(grids, window.invoice(), window.widget(), std::move(quick));
 
     connect(window.actions().actCust, &QAction::triggered, this, [this] {
         if (m_customers)
@@ -117,7 +116,7 @@ Durvan::IGoodsTarget *TMainWindowBooks::goodsTarget()
 void TMainWindowBooks::SheetLoaded()
 {
     if (m_customers)
-        m_customers->LoadFields(m_window.currentSheet().GetAllFieldsData(), m_window.SheetSettingsPath());
+        m_customers->LoadFields(m_window.invoice().Sheet().GetAllFieldsData(), m_window.SheetSettingsPath());
 }
 
 namespace
@@ -237,7 +236,7 @@ int RunWarehouseOnly(IMainWindow &window, IWarehouse &warehouse, bool closeAtOnc
     setup.moneyDecimals = window.invoice().Money().decimals;
     if (window.IsSheetLoaded())
     {
-        setup.sheetId = window.currentSheet().ConfigDataInfo.GID;
+        setup.sheetId = window.invoice().Sheet().ConfigDataInfo.GID;
         setup.sheetSettingsPath = window.SheetSettingsPath();
     }
     std::unique_ptr<IBankWindow> bank = warehouse.CreateBankWindow(setup, nullptr);

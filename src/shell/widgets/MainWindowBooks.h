@@ -13,6 +13,8 @@
 class IShellPrompts;
 class QuickGoodsEditing;
 class IMainWindow;
+class TQVAlert;
+class TQVGrideTab;
 class TWarehouseService;
 
 // The main window's side of the customer book, the warehouse and the quick-access goods: the
@@ -23,8 +25,11 @@ class TMainWindowBooks final : public QObject
     Q_DISABLE_COPY_MOVE(TMainWindowBooks)
 
 public:
-    // `keepQuickAccess` stores the quick-access lines with the sheet's settings.
-    TMainWindowBooks(IMainWindow &window, const TShellServices &services, IQuickGoods *quickGoods,
+    // `keepQuickAccess` stores the quick-access lines with the sheet's settings; goods go in at
+    // the cursor of `grids`; `alert` (null until the window has its notes) tells of quick goods
+    // that cannot go in.
+    TMainWindowBooks(IMainWindow &window, TQVGrideTab &grids, std::function<TQVAlert *()> alert,
+                     const TShellServices &services, IQuickGoods *quickGoods,
                      std::function<void(const QStringList &lines)> keepQuickAccess);
     ~TMainWindowBooks() override;
 

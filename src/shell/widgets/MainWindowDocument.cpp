@@ -36,9 +36,9 @@ namespace
 // The templates popup comes a moment after its button, as the ribbon's menu closes.
 constexpr int TEMPLATE_POPUP_DELAY_MS = 300;
 
-InvoiceDocumentScreen::Hooks screenHooks(IMainWindow &window, MainWindowDocument &owner)
+InvoiceDocumentScreen::Hooks screenHooks(IMainWindow &window, InvoiceDocumentScreen::Hooks hooks,
+                                         MainWindowDocument &owner)
 {
-    InvoiceDocumentScreen::Hooks hooks = window.DocumentScreenHooks();
     hooks.autoSaveFolder = [&owner] { return owner.commands().AutoSaveFolder(); };
     hooks.dialogFolder = [&owner, &window] {
         return Durvan::DialogStartFolder(owner.document().FileName(), window.options().DefaultSaveFolder());
@@ -49,10 +49,11 @@ InvoiceDocumentScreen::Hooks screenHooks(IMainWindow &window, MainWindowDocument
 }
 } // namespace
 
-MainWindowDocument::MainWindowDocument(IMainWindow &window, IShellPrompts &prompts, IDurvanDocumentUi *ui)
-    : QObject(&window.widget()), m_window(window), m_prompts(prompts),
+MainWindowDocument::MainWindowDocument(IMainWindow &window, InvoicePage &page, InvoiceDocumentScreen::Hooks windowHooks,
+                                       SheetLoads sheets, IShellPrompts &prompts, IDurvanDocumentUi *ui)
+    : QObject(&window.widget()), m_window(window), m_page(page), m_sheets(std::move(sheets)), m_prompts(prompts),
       m_ownUi(ui ? nullptr : std::make_unique<TDurvanDocumentDialogs>(&window.widget())), m_ui(ui ? *ui : *m_ownUi),
-      m_screen(window.invoice(), screenHooks(window, *this)), m_document(&m_screen, &m_ui),
+      m_screen(window.invoice(), screenHooks(window, std::move(windowHooks), *this)), m_document(&m_screen, &m_ui),
       m_numbering(Durvan::OptionsIniPath(), &prompts),
       m_customers([&window] { return window.options().CustomersRootFolder(); },
                   [&window] { return window.invoice().HeaderValue(u"CustCode"_s); }, prompts)
@@ -96,11 +97,8 @@ void MainWindowDocument::wireActions()
     connect(m_templateTimer, &QTimer::timeout, this, [this] { ShowTemplateList(false); });
     on(a.actTemplateSelect, [this] { m_templateTimer->start(); });
 
-    if (InvoicePage *page = w.invoicePage())
-    {
-        connect(page->newNumberButton(), &QToolButton::clicked, this, [&c] { c.NewNumberButton(); });
-        connect(page->numberBox(), &QLineEdit::textEdited, this, [&c] { c.NumberTyped(); });
-    }
+    connect(m_page.newNumberButton(), &QToolButton::clicked, this, [&c] { c.NewNumberButton(); });
+    connect(m_page.numberBox(), &QLineEdit::textEdited, this, [&c] { c.NumberTyped(); });
 }
 
 TfrmTemplate *MainWindowDocument::ShowTemplateList(bool prepareOnly)
@@ -149,7 +147,7 @@ void MainWindowDocument::MakeLastTemplateDefault()
 
 void MainWindowDocument::ShowStart()
 {
-    InvoicePage *page = m_window.invoicePage();
+    InvoicePage *page = &m_page;
     if (!m_startPage)
     {
         m_startPage = new StartPage(m_reader, m_prompts, false, page);
@@ -164,7 +162,7 @@ void MainWindowDocument::ShowStart()
         connect(m_startPage, &StartPage::sheetChosen, this, [this](const QString &file) {
             m_document.setChanged(false);
             (void)m_document.New();
-            m_window.LoadDurvanInterface(file);
+            m_sheets.fromFile(file);
             m_document.setCanAutoChangeNumber(true);
             CloseStart();
         });
@@ -185,8 +183,8 @@ void MainWindowDocument::CloseStart()
 
 bool MainWindowDocument::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_startPage && watched == m_window.invoicePage() && event->type() == QEvent::Resize)
-        m_startPage->setGeometry(m_window.invoicePage()->rect());
+    if (m_startPage && watched == &m_page && event->type() == QEvent::Resize)
+        m_startPage->setGeometry(m_page.rect());
     return QObject::eventFilter(watched, event);
 }
 
@@ -268,7 +266,7 @@ bool MainWindowDocument::CheckCustomer()
 
 void MainWindowDocument::ReloadSheet(const QString &sheetId)
 {
-    m_window.LoadInterfaceWithFGID(sheetId);
+    m_sheets.byId(sheetId);
 }
 
 void MainWindowDocument::AddtoRecent(const QString &path)
@@ -284,8 +282,8 @@ void MainWindowDocument::UpdateTitle()
 void MainWindowDocument::DocumentShown()
 {
     CloseStart();
-    if (TQVGrideTab *tabs = m_window.gridTabs())
+    if (TQVGrideTab *tabs = m_page.gridTabs())
         tabs->Refresh();
-    m_window.CalcAll();
+    m_window.invoice().Recalculate();
     m_window.UpdateEnables();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QObject>
@@ -15,6 +16,7 @@
 class IShellPrompts;
 class StartPage;
 class IMainWindow;
+class InvoicePage;
 class TfrmTemplate;
 class QTimer;
 
@@ -27,7 +29,17 @@ class MainWindowDocument final : public QObject, public IShellDocument, public I
     Q_DISABLE_COPY_MOVE(MainWindowDocument)
 
 public:
-    MainWindowDocument(IMainWindow &window, IShellPrompts &prompts, IDurvanDocumentUi *ui = nullptr);
+    // How the window puts a sheet in: the pack at a path, or the installed sheet of an id.
+    struct SheetLoads
+    {
+        std::function<bool(const QString &fileName)> fromFile;
+        std::function<bool(const QString &sheetId)> byId;
+    };
+
+    // page is the editing page the start page covers; windowHooks are what the window adds when a
+    // document is read into the invoice (the sheet loaded and taken out, the commands updated).
+    MainWindowDocument(IMainWindow &window, InvoicePage &page, InvoiceDocumentScreen::Hooks windowHooks,
+                       SheetLoads sheets, IShellPrompts &prompts, IDurvanDocumentUi *ui = nullptr);
     ~MainWindowDocument() override;
 
     DocumentCommands &commands() { return *m_commands; }
@@ -73,6 +85,8 @@ private:
     void wireActions();
 
     IMainWindow &m_window;
+    InvoicePage &m_page;
+    SheetLoads m_sheets;
     IShellPrompts &m_prompts;
     std::unique_ptr<IDurvanDocumentUi> m_ownUi;
     IDurvanDocumentUi &m_ui;

@@ -4,6 +4,7 @@
 
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
+#include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
 #include "shell/AdsFeed.h"
 #include "shell/OptionsValues.h"
@@ -29,7 +30,7 @@ void logFailure(const char *what, const Durvan::Result<void> &result)
 }
 } // namespace
 
-MainWindowTools::MainWindowTools(IMainWindow &window, Durvan::TStartupState &state)
+MainWindowTools::MainWindowTools(IMainWindow &window, TQVAlert *alert, Durvan::TStartupState &state)
     : QObject(&window.widget()), m_window(window), m_state(state)
 {
     setObjectName(u"MainWindowTools"_s);
@@ -37,11 +38,11 @@ MainWindowTools::MainWindowTools(IMainWindow &window, Durvan::TStartupState &sta
     m_calculator = new TfrmCalculator(&window.widget());
     m_calculator->setObjectName(u"Calculator"_s);
 
-    m_ads = new TQVAds(window.alert(), &window.widget());
+    m_ads = new TQVAds(alert, &window.widget());
     m_ads->setMaximumHeight(TQVAds::StripHeight);
     logFailure("loading the service addresses failed:", m_ads->feed().addresses().Load());
     m_ads->feed().setSheetIdSource([this] {
-        return m_window.IsSheetLoaded() ? m_window.currentSheet().ConfigDataInfo.GID : QString();
+        return m_window.IsSheetLoaded() ? m_window.invoice().Sheet().ConfigDataInfo.GID : QString();
     });
     window.PlaceBelowPages(m_ads);
     connect(m_ads, &TQVAds::OnNewRemark, this, [this] { m_window.actions().actRemark->setCaption(m_ads->Remark()); });

@@ -7,6 +7,7 @@
 
 class TfrmCalculator;
 class IMainWindow;
+class TQVAlert;
 class TfrmRequests;
 class TQVAds;
 
@@ -24,7 +25,8 @@ class MainWindowTools final : public QObject
     Q_DISABLE_COPY_MOVE(MainWindowTools)
 
 public:
-    MainWindowTools(IMainWindow &window, Durvan::TStartupState &state);
+    // The advertisement strip tells its news through alert.
+    MainWindowTools(IMainWindow &window, TQVAlert *alert, Durvan::TStartupState &state);
     ~MainWindowTools() override;
 
     TfrmCalculator *Calculator() const { return m_calculator; }

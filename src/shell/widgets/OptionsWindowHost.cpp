@@ -9,17 +9,16 @@
 #include "shell/ServiceAddresses.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/MainWindowBooks.h"
-#include "shell/widgets/MainWindowDocument.h"
-#include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitAds.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-OptionsWindowHost::OptionsWindowHost(IMainWindow &window, std::function<QStringList()> taxUnits,
-                                     ISellerProfiles *profiles, std::function<QString(const QString &)> sheetCaption)
-    : m_window(window), m_taxUnits(std::move(taxUnits)), m_profiles(profiles), m_sheetCaption(std::move(sheetCaption))
+OptionsWindowHost::OptionsWindowHost(IMainWindow &window, OptionsWindowReach reach,
+                                     std::function<QStringList()> taxUnits, ISellerProfiles *profiles,
+                                     std::function<QString(const QString &)> sheetCaption)
+    : m_window(window), m_reach(std::move(reach)), m_taxUnits(std::move(taxUnits)), m_profiles(profiles),
+      m_sheetCaption(std::move(sheetCaption))
 {
 }
 
@@ -31,8 +30,7 @@ QAction *OptionsWindowHost::OptionAction(const QString &name) const
 
 Durvan::Numbering *OptionsWindowHost::OptionsNumbering()
 {
-    MainWindowDocument *commands = m_window.documentCommands();
-    return commands ? &commands->numbering() : nullptr;
+    return m_reach.numbering;
 }
 
 void OptionsWindowHost::ShowStartNumber(const QString &number)
@@ -103,8 +101,8 @@ QStringList OptionsWindowHost::TaxUnitNames() const
 
 void OptionsWindowHost::CloseDatabases()
 {
-    if (TMainWindowBooks *books = m_window.books(); books && books->customers())
-        books->customers()->CloseConnection();
+    if (m_reach.customers)
+        m_reach.customers->CloseConnection();
 }
 
 QString OptionsWindowHost::NumberColorCaption() const
@@ -126,18 +124,17 @@ void OptionsWindowHost::SetColorCaptions(const QString &number, const QString &s
 void OptionsWindowHost::ApplyAutoComplete()
 {
     const QAction *autoCorrect = m_window.actions().actAutoCorrect;
-    if (TQVGrideTab *grids = m_window.gridTabs(); grids && autoCorrect)
+    if (TQVGrideTab *grids = m_reach.grids; grids && autoCorrect)
         grids->SetLookUp(autoCorrect->isChecked());
 }
 
 void OptionsWindowHost::ShowTaxCodeColumn(bool shown)
 {
-    if (TQVGrideTab *grids = m_window.gridTabs())
+    if (TQVGrideTab *grids = m_reach.grids)
         grids->setShowTaxCode(shown);
 }
 
 QString OptionsWindowHost::MakerDomain() const
 {
-    const MainWindowTools *tools = m_window.tools();
-    return tools && tools->QVAds() ? tools->QVAds()->Domain() : Durvan::MakerDomain();
+    return m_reach.makerDomain ? m_reach.makerDomain() : Durvan::MakerDomain();
 }

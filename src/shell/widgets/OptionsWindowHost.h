@@ -4,7 +4,25 @@
 
 #include "shell/IOptionsHost.h"
 
+class ICustomerWindow;
 class IMainWindow;
+class TQVGrideTab;
+namespace Durvan
+{
+class Numbering;
+}
+
+// What the options reach of the window's helpers besides the window itself.
+struct OptionsWindowReach
+{
+    // The document's numbering; null for a document that is none of the program's own.
+    Durvan::Numbering *numbering = nullptr;
+    TQVGrideTab *grids = nullptr;
+    // The customer book, whose database the options close before moving it.
+    ICustomerWindow *customers = nullptr;
+    // The maker's domain the advertisement strip uses; the built-in one without a strip.
+    std::function<QString()> makerDomain;
+};
 
 // The main window as the options window meets it.
 class OptionsWindowHost final : public IOptionsHost
@@ -13,8 +31,8 @@ public:
     // taxUnits gives the tax system's units of measure; profiles may be null until the seller
     // page offers its profiles; sheetCaption names an installed sheet by its id (empty when
     // none is installed under it).
-    OptionsWindowHost(IMainWindow &window, std::function<QStringList()> taxUnits, ISellerProfiles *profiles,
-                      std::function<QString(const QString &)> sheetCaption = {});
+    OptionsWindowHost(IMainWindow &window, OptionsWindowReach reach, std::function<QStringList()> taxUnits,
+                      ISellerProfiles *profiles, std::function<QString(const QString &)> sheetCaption = {});
 
     QAction *OptionAction(const QString &name) const override;
     Durvan::Numbering *OptionsNumbering() override;
@@ -40,6 +58,7 @@ public:
 
 private:
     IMainWindow &m_window;
+    OptionsWindowReach m_reach;
     std::function<QStringList()> m_taxUnits;
     ISellerProfiles *m_profiles = nullptr;
     std::function<QString(const QString &)> m_sheetCaption;

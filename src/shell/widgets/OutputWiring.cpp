@@ -62,7 +62,10 @@ namespace
 class WindowHost final : public Durvan::IOutputHost
 {
 public:
-    WindowHost(IMainWindow &window, IShellPrompts &prompts) : m_window(window), m_prompts(prompts) {}
+    WindowHost(IMainWindow &window, IShellPrompts &prompts, std::function<void()> newNumber)
+        : m_window(window), m_prompts(prompts), m_newNumber(std::move(newNumber))
+    {
+    }
 
     bool CustEntered() override
     {
@@ -71,22 +74,23 @@ public:
     }
     void NewNumber() override
     {
-        if (MainWindowDocument *document = m_window.documentCommands())
-            document->commands().NewNumber(true);
+        if (m_newNumber)
+            m_newNumber();
     }
     void ShowMessage(const QString &text) override { m_prompts.ShowMessage(text); }
 
 private:
     IMainWindow &m_window;
     IShellPrompts &m_prompts;
+    std::function<void()> m_newNumber;
 };
 
 struct Wiring
 {
-    Wiring(IMainWindow &window, IShellPrompts &prompts, const ISellerProfiles &seller)
-        : window(window), prompts(prompts), seller(seller),
-          report(window.invoice(), window.reportValues(), [&window]() -> TQVDurvan & { return window.printSheet(); }),
-          host(window, prompts), commands(host, printers, [this] { return prepare(); })
+    Wiring(IMainWindow &window, IShellPrompts &prompts, OutputWindowParts parts)
+        : window(window), prompts(prompts), seller(parts.seller), document(parts.document),
+          otherSheet(std::move(parts.otherSheet)), report(window.invoice(), *parts.reportValues, std::move(parts.printSheet)),
+          host(window, prompts, std::move(parts.newNumber)), commands(host, printers, [this] { return prepare(); })
     {
     }
 
@@ -94,7 +98,7 @@ struct Wiring
     // seller's pictures, taken the same way the command line takes them.
     InvoicePrintSettings settings() const
     {
-        return Durvan::PrintSettingsFor(window.printSettings(), window.invoice(), seller.Current());
+        return Durvan::PrintSettingsFor(window.printSettings(), window.invoice(), seller ? seller->Current() : SellerProfile());
     }
 
     Durvan::Result<PreparedReport> prepare() { return report.prepare(engine, settings()); }
@@ -112,7 +116,9 @@ struct Wiring
 
     IMainWindow &window;
     IShellPrompts &prompts;
-    const ISellerProfiles &seller;
+    const ISellerProfiles *seller;
+    IShellDocument *document;
+    std::function<const TQVDurvan &()> otherSheet;
     InvoiceReport report;
     WindowHost host;
     SystemPrinters printers;
@@ -158,8 +164,8 @@ void print(Wiring &w)
 void exportAs(Wiring &w, Durvan::ExportKind kind)
 {
     const QString extension = Durvan::OutputCommands::extension(kind);
-    const QString offered = Durvan::OutputCommands::offeredName(w.window.document().FileName());
-    const QDir folder(Durvan::DialogStartFolder(w.window.document(), w.window.options()));
+    const QString offered = Durvan::OutputCommands::offeredName(w.document->FileName());
+    const QDir folder(Durvan::DialogStartFolder(*w.document, w.window.options()));
     const QString path =
         OutputDialogs::ChooseFile(&w.window.widget(),
                                   offered.isEmpty() ? folder.path() : folder.filePath(offered + u'.' + extension),
@@ -175,9 +181,10 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
 }
 } // namespace
 
-std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &prompts, const ISellerProfiles &seller)
+std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &prompts, OutputWindowParts parts)
 {
-    auto wiring = std::make_shared<Wiring>(window, prompts, seller);
+    QLabel *status = parts.status;
+    auto wiring = std::make_shared<Wiring>(window, prompts, std::move(parts));
     Wiring *w = wiring.get();
     const auto addGroup = [&window](bool preview, const QString &caption) {
         return window.AddRibbonGroup(preview ? IMainWindow::RibbonPage::Preview : IMainWindow::RibbonPage::Output,
@@ -201,7 +208,7 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(w->preview);
     }
-    w->status = window.statusLabel2();
+    w->status = status;
     QObject::connect(w->preview, &ReportPreview::pageChanged, &window.widget(), [w](int current, int count) {
         if (w->window.IsPreviewShowing() && count > 0)
             w->status->setText(previewPageStatus(current, count));
@@ -301,7 +308,7 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     outputSheet->addSmallButton(choose);
     outputSheet->addSmallButton(sheetName);
     const auto showOtherName = [w, sheetName] {
-        sheetName->setCaption(w->window.otherSheet().Loaded() ? w->window.otherSheet().ConfigDataInfo.Name : QString());
+        sheetName->setCaption(w->otherSheet().Loaded() ? w->otherSheet().ConfigDataInfo.Name : QString());
     };
     QObject::connect(other, &QAction::toggled, &window.widget(),
                      [w, choose](bool checked) { choose->setEnabled(checked && w->window.IsSheetLoaded()); });
@@ -314,7 +321,7 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     QObject::connect(screenShot, &QAction::triggered, &window.widget(), [w] {
         // The window as it is now, before the dialog covers it.
         const QImage picture = Durvan::GrabWindow(w->window.widget());
-        const QDir folder(Durvan::DialogStartFolder(w->window.document(), w->window.options()));
+        const QDir folder(Durvan::DialogStartFolder(*w->document, w->window.options()));
         const QString name = OutputDialogs::ChooseFile(
             &w->window.widget(),
             folder.filePath(Durvan::ScreenShotFileName(w->window.invoice().Sheet().ConfigDataInfo.GID)),

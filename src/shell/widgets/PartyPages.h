@@ -22,8 +22,6 @@ class QAction;
 class QLabel;
 class SellerPage;
 class SellerProfiles;
-class IMainWindow;
-struct TShellServices;
 
 // What the customer and seller pages need of the main window.
 struct PartyPagesHost
@@ -108,8 +106,3 @@ private:
     QSet<QString> m_announcedCustomerCaptions;
     std::optional<bool> m_customerHeadingShown;
 };
-
-// The pages' wiring to the main window: its invoice, customer book, files tab, numbering and
-// settings.
-PartyPages *MakePartyPages(IMainWindow &window, const TShellServices &services, IShellPrompts &prompts,
-                           SellerPage &seller, CustomerStrip &strip, QAction *selectCustomer);

@@ -28,9 +28,10 @@
 
 namespace
 {
-SheetLoadRules::Uses rulesUses(IMainWindow &window, const SheetLoadingCommand::Parts &parts, ISheetPackReader &reader)
+SheetLoadRules::Uses rulesUses(IMainWindow &window, IShellDocument &document, IShellPrompts &prompts,
+                              const SheetLoadingCommand::Parts &parts, ISheetPackReader &reader)
 {
-    SheetLoadRules::Uses uses{window.invoice(),    window.document(), window.prompts(), reader,
+    SheetLoadRules::Uses uses{window.invoice(),    document, prompts, reader,
                               parts.sheetSettings, window.settings(), window.printSettings(), parts.options};
     uses.quickGoods = parts.quickGoods;
     uses.chooser = parts.chooser;
@@ -41,9 +42,10 @@ SheetLoadRules::Uses rulesUses(IMainWindow &window, const SheetLoadingCommand::P
 }
 } // namespace
 
-SheetLoadingCommand::SheetLoadingCommand(IMainWindow &window, Parts parts, WindowSteps steps)
-    : m_window(window), m_parts(std::move(parts)), m_steps(std::move(steps)),
-      m_rules(rulesUses(window, m_parts, m_reader))
+SheetLoadingCommand::SheetLoadingCommand(IMainWindow &window, IShellDocument &document, IShellPrompts &prompts,
+                                         Parts parts, WindowSteps steps)
+    : m_window(window), m_document(document), m_prompts(prompts), m_parts(std::move(parts)), m_steps(std::move(steps)),
+      m_rules(rulesUses(window, document, prompts, m_parts, m_reader))
 {
 }
 
@@ -79,13 +81,13 @@ bool SheetLoadingCommand::Load(const QString &fileName)
     applyDefaultTemplate();
     m_parts.page.ShowToday(m_window.actions().actMiladiDate->isChecked());
     m_window.UpdateEnables();
-    m_window.CalcAll();
+    m_window.invoice().Recalculate();
     batch.reset();
     if (MainWindowCardPay *cardPay = m_parts.cardPay ? m_parts.cardPay() : nullptr)
         cardPay->SheetLoaded();
     if (TQVECList *fields = m_parts.page.fieldList())
         fields->Sort();
-    m_window.document().SetChanged(false);
+    m_document.SetChanged(false);
     emit m_window.events().sheetLoaded();
     qCInfo(lcShell) << "sheet loaded:" << sheet.ConfigDataInfo.GID;
     return true;
@@ -105,7 +107,7 @@ void SheetLoadingCommand::showSheet()
     m_window.ApplySettings();
     m_parts.page.SizeSummaryPanel(m_steps.summarySpareHeight());
     applyReportFacts();
-    m_window.document().SetSheetId(invoice.Sheet().ConfigDataInfo.GID);
+    m_document.SetSheetId(invoice.Sheet().ConfigDataInfo.GID);
 }
 
 void SheetLoadingCommand::showFont()
@@ -143,7 +145,7 @@ void SheetLoadingCommand::applyDefaultTemplate()
     if (!chosen)
         return;
     InvoiceDocumentScreen screen(m_window.invoice(), DocumentScreenHooks());
-    PromptedDocumentUi ui(m_window.prompts());
+    PromptedDocumentUi ui(m_prompts);
     TDurvanDocument reader(&screen, &ui);
     QByteArray stream = chosen->stream;
     if (!(chosen->file.isEmpty() ? reader.Open(false, QString(), false, false, &stream)
@@ -182,7 +184,7 @@ bool SheetLoadingCommand::LoadById(const QString &sheetId)
 
 void SheetLoadingCommand::ChooseSheetForNewInvoice()
 {
-    IShellDocument &document = m_window.document();
+    IShellDocument &document = m_document;
     if (!document.CloseQuery())
         return;
     const std::optional<QString> file = m_rules.ChooseSheetFile();

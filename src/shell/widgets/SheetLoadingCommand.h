@@ -10,6 +10,8 @@
 #include "shell/SheetLoadRules.h"
 
 class IMainWindow;
+class IShellDocument;
+class IShellPrompts;
 class IOptionsValues;
 class IQuickGoods;
 class ISheetChooser;
@@ -55,7 +57,8 @@ public:
         std::function<void(bool loaded, const QString &sheetName)> setLoaded;
     };
 
-    SheetLoadingCommand(IMainWindow &window, Parts parts, WindowSteps steps);
+    SheetLoadingCommand(IMainWindow &window, IShellDocument &document, IShellPrompts &prompts, Parts parts,
+                        WindowSteps steps);
     ~SheetLoadingCommand();
 
     // Puts the sheet pack at that path into the window (unloading the one there first); false,
@@ -86,6 +89,8 @@ private:
     void applyDefaultTemplate();
 
     IMainWindow &m_window;
+    IShellDocument &m_document;
+    IShellPrompts &m_prompts;
     Parts m_parts;
     WindowSteps m_steps;
     TSheetPackFileReader m_reader;

@@ -46,14 +46,11 @@
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/ExplorerPage.h"
-#include "shell/widgets/GridEditing.h"
 #include "shell/widgets/InvoiceHeaderBinder.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowBooks.h"
-#include "shell/widgets/MainWindowCardPay.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/MainWindowSms.h"
-#include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/PartyPages.h"
 #include "shell/widgets/PrintSwitches.h"
 #include "shell/widgets/SheetLoadingCommand.h"
@@ -63,7 +60,6 @@
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/TQVSplash.h"
-#include "shell/widgets/UnitAds.h"
 #include "shell/widgets/WindowNames.h"
 #include "tax/ITaxServices.h"
 
@@ -80,7 +76,7 @@ void TfrmDurvanMain::logFailure(const char *what, const Durvan::Result<void> &re
 }
 
 TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan::TStartupState &state,
-                               IShellPrompts &prompts, TQVMultiLanguage *language, bool showSplash, QWidget *parent)
+                               IShellPrompts &prompts, TQVMultiLanguage *language, QWidget *parent)
     : QMainWindow(parent), m_services(std::move(services)), m_invoice(invoice), m_state(state), m_prompts(prompts),
       m_language(language)
 {
@@ -88,7 +84,7 @@ TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan
     setObjectName(u"frmDurvanMain"_s);
     setLayoutDirection(Qt::RightToLeft);
     setMinimumSize(500, 450);
-    FormCreate(showSplash);
+    FormCreate();
 }
 
 TfrmDurvanMain::~TfrmDurvanMain()
@@ -101,7 +97,7 @@ TfrmDurvanMain::~TfrmDurvanMain()
     m_invoice.SetWindowTemplates(nullptr);
 }
 
-void TfrmDurvanMain::FormCreate(bool withSplash)
+void TfrmDurvanMain::FormCreate()
 {
     FStarting = true;
     FPrintCount = 0;
@@ -116,39 +112,54 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     buildPages();
     Durvan::StartupMark("  pages made");
 
-    // The theme is applied once, by the dark-mode setting below, when the stored settings are in:
-    // applying it here as well would style every control twice before anything is shown.
-    if (m_services.CreateDocument)
-        m_document = m_services.CreateDocument();
-    if (!m_document)
-    {
-        auto document = std::make_unique<MainWindowDocument>(*this, m_prompts, m_services.DocumentUi);
-        m_documentCommands = document.get();
-        m_document = std::move(document);
-    }
-    m_gridEditing = new GridEditing(*this, m_prompts);
-    Durvan::StartupMark("  document and grid editing made");
+    // The theme is applied once, by the dark-mode setting at the start, when the stored settings
+    // are in: applying it here as well would style every control twice before anything is shown.
+}
 
-    m_sms = new MainWindowSms(*this, m_services, [this] { return m_sheetControls.get(); });
+void TfrmDurvanMain::MakeStores()
+{
     createQuickGoods();
-    Durvan::StartupMark("  quick goods made");
-
     createStores();
-    m_books = std::make_unique<TMainWindowBooks>(*this, m_services, m_quickGoods, [this](const QStringList &lines) {
-        m_settings->QSBankList = lines;
-        logFailure("saving the sheet's settings failed:", m_psForm.Save());
-    });
-    Durvan::StartupMark("  books made");
-    logFailure("loading the main settings failed:", m_propertySettings.Load());
-    Durvan::StartupMark("  main settings loaded");
-    m_sms->LoadSettings();
-    m_sms->WireCommands();
-    // The program starts with the first seller profile.
-    bindInvoice();
-    Durvan::StartupMark("  invoice and party pages bound");
-    createSheetLoading();
-    Durvan::StartupMark("  sheet loading made");
+}
 
+void TfrmDurvanMain::SetDocument(std::unique_ptr<IShellDocument> document, MainWindowDocument *commands)
+{
+    m_document = std::move(document);
+    m_documentCommands = commands;
+}
+
+void TfrmDurvanMain::SetEditing(MainWindowSms &sms, std::unique_ptr<TMainWindowBooks> books)
+{
+    m_sms = &sms;
+    m_books = std::move(books);
+}
+
+void TfrmDurvanMain::KeepQuickGoodsList(const QStringList &lines)
+{
+    m_settings->QSBankList = lines;
+    logFailure("saving the sheet's settings failed:", m_psForm.Save());
+}
+
+void TfrmDurvanMain::LoadSettings()
+{
+    logFailure("loading the main settings failed:", m_propertySettings.Load());
+}
+
+void TfrmDurvanMain::BindInvoice()
+{
+    bindInvoice();
+}
+
+void TfrmDurvanMain::SetSheetLoading(std::unique_ptr<SheetLoadingCommand> loading)
+{
+    m_sheetLoading = std::move(loading);
+    connect(m_actions.actOpenInterface, &QAction::triggered, this,
+            [this] { m_sheetLoading->ChooseSheetForNewInvoice(); });
+    connect(m_actions.actSelPrintReport, &QAction::triggered, this, [this] { m_sheetLoading->ChooseOutputSheet(); });
+}
+
+void TfrmDurvanMain::Start(bool withSplash)
+{
     if (withSplash)
         showSplash();
 
@@ -183,8 +194,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
     applyDarkMode();
     Durvan::StartupMark("  theme applied");
 
-    if (m_services.CreateCardPayEngine)
-        m_cardPay = new MainWindowCardPay(*this, m_services.CreateCardPayEngine(), m_prompts, m_services.OpenWebPage);
     Alert->raise();
 
     connect(m_lblStatus1, &TShellLabel::clicked, this, &TfrmDurvanMain::toggleMonthCalendar);
@@ -222,10 +231,6 @@ void TfrmDurvanMain::FormCreate(bool withSplash)
         connect(m_actions.acNew, &QAction::triggered, this, &TfrmDurvanMain::ExecuteNew);
     connect(m_ribbon, &TQVRibbon::captionDoubleClicked, this,
             [this] { setWindowState(windowState() ^ Qt::WindowMaximized); });
-    Durvan::StartupMark("  card pay and connections");
-    m_tools = new MainWindowTools(*this, m_state);
-    Durvan::StartupMark("  tools and ads strip made");
-    m_sms->setOnDomainChanged([this](const QString &domain) { m_tools->QVAds()->setDomain(domain); });
     UpdateApplicationTitle();
 }
 
@@ -274,10 +279,14 @@ void TfrmDurvanMain::bindInvoice()
         applyCalculationOptions();
         CalcAll();
     });
-    auto *binder = new InvoiceHeaderBinder(m_invoice, this);
-    m_partyPages = MakePartyPages(*this, m_services, m_prompts, *m_sellerPage, *m_customerStrip, m_selectCustomer);
-    m_partyPages->bindHeader(*binder);
-    binder->bind(m_actions.actMiladiDate, u"MiladiDate"_s);
+    m_headerBinder = new InvoiceHeaderBinder(m_invoice, this);
+}
+
+void TfrmDurvanMain::SetPartyPages(PartyPages &pages)
+{
+    m_partyPages = &pages;
+    m_partyPages->bindHeader(*m_headerBinder);
+    m_headerBinder->bind(m_actions.actMiladiDate, u"MiladiDate"_s);
     // Only the listed controls, bound here once: a sheet reaches nothing else of the window.
     m_sheetControls =
         DeclaredControls::OfWindow([this](const QString &name) -> QObject * { return m_actions.named(name); },

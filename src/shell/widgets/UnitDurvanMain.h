@@ -19,6 +19,7 @@
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/LazyStyleIcons.h"
 #include "shell/widgets/MainWindowActions.h"
+#include "shell/widgets/SheetLoadingCommand.h"
 
 class QLabel;
 class QMenu;
@@ -59,7 +60,7 @@ class SellerPage;
 class CustomerStrip;
 class ISellerProfiles;
 class MainWindowSms;
-class SheetLoadingCommand;
+class InvoiceHeaderBinder;
 
 namespace Durvan
 {
@@ -80,43 +81,83 @@ class TfrmDurvanMain final : public QMainWindow,
     Q_DISABLE_COPY_MOVE(TfrmDurvanMain)
 
 public:
-    // language may be null (tests); the splash shows only when showSplash is set.
+    // The window is built in steps by the program's wiring, which makes the helpers between
+    // them: the constructor makes the widgets, the steps below take the helpers and read the
+    // settings in their order, and Start shows the first document. language may be null (tests).
     TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan::TStartupState &state, IShellPrompts &prompts,
-                   TQVMultiLanguage *language, bool showSplash, QWidget *parent = nullptr);
+                   TQVMultiLanguage *language, QWidget *parent = nullptr);
     ~TfrmDurvanMain() override;
+
+    // The document; commands is null when the document is none of the program's own (tests).
+    void SetDocument(std::unique_ptr<IShellDocument> document, MainWindowDocument *commands);
+    // The quick goods panel and the settings stores, bound to the controls made so far.
+    void MakeStores();
+    void SetEditing(MainWindowSms &sms, std::unique_ptr<TMainWindowBooks> books);
+    // Reads the program's settings.
+    void LoadSettings();
+    // Binds the invoice to the window, up to the party pages.
+    void BindInvoice();
+    void SetPartyPages(PartyPages &pages);
+    // The window's parts a sheet loading arranges, and its own steps around one.
+    struct SheetPlaces
+    {
+        PropertyStore &sheetSettings;
+        InvoicePage &page;
+        TFontNameBox &fontBox;
+        SheetLoadingCommand::WindowSteps steps;
+    };
+    SheetPlaces sheetPlaces();
+    // The pages and the strip the party pages fill.
+    struct PartyPlaces
+    {
+        SellerPage &seller;
+        CustomerStrip &strip;
+        QAction *selectCustomer;
+    };
+    PartyPlaces partyPlaces() const { return {*m_sellerPage, *m_customerStrip, m_selectCustomer}; }
+    void SetSheetLoading(std::unique_ptr<SheetLoadingCommand> loading);
+    // The first document, the recent files, the quick access and the theme; the splash shows
+    // only when showSplash is set.
+    void Start(bool showSplash);
+    void SetCardPay(MainWindowCardPay *cardPay) { m_cardPay = cardPay; }
+    void SetTools(MainWindowTools &tools) { m_tools = &tools; }
+    // The quick goods panel the services made in the editing page; null without one.
+    IQuickGoods *quickGoods() const { return m_quickGoods; }
+    // Keeps the quick goods list with the sheet's settings.
+    void KeepQuickGoodsList(const QStringList &lines);
 
     // What the helpers see of the window.
     QWidget &widget() override { return *this; }
     MainWindowEvents &events() override { return *m_events; }
     Invoice &invoice() const override { return m_invoice; }
-    IShellPrompts &prompts() const override { return m_prompts; }
+    IShellPrompts &prompts() const { return m_prompts; }
     const MainWindowActions &actions() const override { return m_actions; }
     MainSettings &settings() const override { return *m_settings; }
     SheetPrintSettings &printSettings() const override { return *m_printSettings; }
     IOptionsValues &options() const override { return *m_options; }
-    IShellDocument &document() const override { return *m_document; }
+    IShellDocument &document() const { return *m_document; }
     Durvan::Result<void> SaveMainSettings() override;
     Durvan::Result<void> LoadMainSettings() override;
     Durvan::Result<void> SaveSheetSettings() override;
     QString SheetSettingsPath() const override;
     bool IsSheetLoaded() const override { return m_sheetLoaded; }
-    TQVDurvan &currentSheet() const override;
-    TQVDurvan &otherSheet() const override;
-    TQVDurvan &printSheet() const override;
+    TQVDurvan &currentSheet() const;
+    TQVDurvan &otherSheet() const;
+    TQVDurvan &printSheet() const;
     // Puts the sheet pack at that path into the window (unloading the one there first); false,
     // after telling the user why, when it cannot be shown.
-    bool LoadDurvanInterface(const QString &fileName) override;
+    bool LoadDurvanInterface(const QString &fileName);
     bool LoadInterfaceWithFGID(const QString &sheetId) override;
     void SetDefaultFGID(const QString &sheetId) override;
     // Recalculates the whole invoice shown.
-    void CalcAll() override;
+    void CalcAll();
     // What the window adds when a document is read into its invoice: the sheet loaded by its id
     // as the window loads sheets, taken out the same way, and the commands brought up to date.
-    InvoiceDocumentScreen::Hooks DocumentScreenHooks() override;
+    InvoiceDocumentScreen::Hooks DocumentScreenHooks();
     // The window's controls sheets may reach by name (the seller's fields among them).
-    NamedControls *sheetControls() const override;
+    NamedControls *sheetControls() const;
     // The window's answers to template variables and report values, for every report it runs.
-    const ReportWindowValues &reportValues() const override { return *m_reportValues; }
+    const ReportWindowValues &reportValues() const { return *m_reportValues; }
     void ApplySettings() override;
     void UpdateEnables() override;
     void UpdateApplicationTitle() override;
@@ -127,26 +168,14 @@ public:
     // The preview's ribbon tab exists only while a preview is shown.
     bool IsPreviewShowing() const override;
     void ExitPreview() override;
-    InvoicePage *invoicePage() const override { return m_page; }
-    TQVGrideTab *gridTabs() const override;
-    // The document's commands; nullptr when a test gave the window a document of its own.
-    MainWindowDocument *documentCommands() const override { return m_documentCommands; }
-    // The customer window, the warehouse command and the quick goods.
-    TMainWindowBooks *books() const override { return m_books.get(); }
-    // The calculator, the advertisement strip and the other tools the window carries.
-    MainWindowTools *tools() const override { return m_tools; }
-    TQVAlert *alert() const override { return Alert; }
-    QLabel *statusLabel2() const override;
-    // Made when first asked for or shown.
-    TExplorerPage *explorerPage() const override;
     QWidget *pageWidget(Page page) const override;
-    void ShowPage(Page page) override;
+    void ShowPage(Page page);
     int HeightBelowPages() const override;
     int RibbonHeight() const override;
     TQVRibbonGroup *AddRibbonGroup(RibbonPage page, const QString &caption) override;
     void PlaceBelowPages(QWidget *strip) override;
     // The customer page can leave the tab strip; its page stays in the stack.
-    bool CustomerTabShown() const override { return m_customerTabShown; }
+    bool CustomerTabShown() const { return m_customerTabShown; }
 
     bool ApplyMultiLanguage() override;
     // Always false: callers ignore it.
@@ -162,6 +191,19 @@ signals:
     void closeAccepted();
 
 public:
+    // The window's parts and the helpers it was given, for the wiring and the tests.
+    InvoicePage *invoicePage() const { return m_page; }
+    TQVGrideTab *gridTabs() const;
+    // The document's commands; nullptr when a test gave the window a document of its own.
+    MainWindowDocument *documentCommands() const { return m_documentCommands; }
+    // The customer window, the warehouse command and the quick goods.
+    TMainWindowBooks *books() const { return m_books.get(); }
+    // The calculator, the advertisement strip and the other tools the window carries.
+    MainWindowTools *tools() const { return m_tools; }
+    // Null until Start.
+    TQVAlert *alert() const { return Alert; }
+    QLabel *statusLabel2() const;
+    TExplorerPage *explorerPage() const { return m_explorerPage; }
     // The customer and seller pages with the seller profiles (the options list these).
     PartyPages &partyPages() const { return *m_partyPages; }
     ISellerProfiles &sellerProfiles() const;
@@ -194,7 +236,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormCreate(bool showSplash);
+    void FormCreate();
     void FormShow();
     void buildActions();
     void buildRibbon();
@@ -206,8 +248,6 @@ private:
     void createFolderView();
     void colourFolderView(bool dark);
     void bindInvoice();
-    // Loading and clearing sheets, made once the pages it arranges exist.
-    void createSheetLoading();
     // The calculation reads the option values, never their boxes.
     void applyCalculationOptions();
     void toggleMonthCalendar();
@@ -238,7 +278,6 @@ private:
     // The card-pay button with its engine; none when the program has no engine to give.
     MainWindowCardPay *m_cardPay = nullptr;
     MainWindowDocument *m_documentCommands = nullptr;
-    GridEditing *m_gridEditing = nullptr;
     IQVXFolderView *m_folderView = nullptr;
     // The web-service panel and the SMS commands.
     MainWindowSms *m_sms = nullptr;
@@ -300,5 +339,6 @@ private:
     // The options' rounding and price unit, which a document opened sets.
     std::unique_ptr<OptionsSheetControls> m_optionsControls;
     std::unique_ptr<ReportWindowValues> m_reportValues;
+    InvoiceHeaderBinder *m_headerBinder = nullptr;
     std::unique_ptr<SheetLoadingCommand> m_sheetLoading;
 };

@@ -55,23 +55,14 @@ InvoiceDocumentScreen::Hooks TfrmDurvanMain::DocumentScreenHooks()
     return hooks;
 }
 
-void TfrmDurvanMain::createSheetLoading()
+TfrmDurvanMain::SheetPlaces TfrmDurvanMain::sheetPlaces()
 {
-    SheetLoadingCommand::Parts parts{m_psForm, *m_options, *m_page, *m_partyPages, *m_books, *m_cmbFontName};
-    parts.warehouse = m_services.Warehouse;
-    parts.quickGoods = m_quickGoods;
-    parts.chooser = m_services.SheetChooser;
-    parts.cardPay = [this] { return m_cardPay; };
-    parts.openWebPage = m_services.OpenWebPage;
     SheetLoadingCommand::WindowSteps steps;
     steps.setCustomerTabShown = [this](bool shown) { SetCustomerTabShown(shown); };
     steps.showEditingTab = [this] { m_dtsMain->setCurrentIndex(0); };
     steps.summarySpareHeight = [this] { return summarySpareHeight(); };
     steps.setLoaded = [this](bool loaded, const QString &name) { SetLoadedSheet(loaded, name); };
-    m_sheetLoading = std::make_unique<SheetLoadingCommand>(*this, std::move(parts), std::move(steps));
-    connect(m_actions.actOpenInterface, &QAction::triggered, this,
-            [this] { m_sheetLoading->ChooseSheetForNewInvoice(); });
-    connect(m_actions.actSelPrintReport, &QAction::triggered, this, [this] { m_sheetLoading->ChooseOutputSheet(); });
+    return {m_psForm, *m_page, *m_cmbFontName, std::move(steps)};
 }
 
 int TfrmDurvanMain::summarySpareHeight() const
