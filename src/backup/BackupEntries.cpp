@@ -1,16 +1,16 @@
-#include "shell/BackupEntries.h"
+#include "backup/BackupEntries.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "backup/BackupTexts.h"
+#include "backup/SqliteFile.h"
 #include "foundation/CappedFileRead.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SafeName.h"
 #include "foundation/SecretStore.h"
-#include "shell/BackupTexts.h"
-#include "shell/SqliteFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QThreadPool>
 
-#include "shell/BackupRestore.h"
+#include "backup/BackupRestore.h"
 
 // Runs one backup or restore at a time on a thread of its own; progress and the end come back
 // as signals on the thread the job lives in. A restore's last step (the secret store and the

@@ -17,8 +17,8 @@
 #include <QTextStream>
 
 #include "BackupTestSupport.h"
+#include "backup/UnitBackup.h"
 #include "foundation/SecretStore.h"
-#include "shell/UnitBackup.h"
 
 using namespace Qt::Literals::StringLiterals;
 

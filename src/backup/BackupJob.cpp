@@ -1,4 +1,4 @@
-#include "shell/BackupJob.h"
+#include "backup/BackupJob.h"
 
 #include <QMetaObject>
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "BackupTestSupport.h"
-#include "shell/BackupEntries.h"
-#include "shell/BackupRestore.h"
-#include "shell/BackupSecrets.h"
-#include "shell/BackupTexts.h"
+#include "backup/BackupEntries.h"
+#include "backup/BackupRestore.h"
+#include "backup/BackupSecrets.h"
+#include "backup/BackupTexts.h"
 #include "tax/LevycoreSendPack.h"
 
 using namespace Qt::Literals::StringLiterals;

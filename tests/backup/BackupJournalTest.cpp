@@ -5,9 +5,9 @@
 #include <QProcess>
 
 #include "BackupTestSupport.h"
-#include "shell/BackupTexts.h"
-#include "shell/FileReplacement.h"
-#include "shell/UnitBackup.h"
+#include "backup/BackupTexts.h"
+#include "backup/FileReplacement.h"
+#include "backup/UnitBackup.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace BackupTestSupport;

@@ -1,4 +1,4 @@
-#include "shell/SqliteFile.h"
+#include "backup/SqliteFile.h"
 
 #include <atomic>
 #include <functional>

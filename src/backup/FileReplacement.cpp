@@ -1,4 +1,4 @@
-#include "shell/FileReplacement.h"
+#include "backup/FileReplacement.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,9 +13,9 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include "backup/DurableFiles.h"
+#include "backup/SqliteFile.h"
 #include "foundation/Logging.h"
-#include "shell/DurableFiles.h"
-#include "shell/SqliteFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 

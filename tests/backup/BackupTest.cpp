@@ -14,16 +14,15 @@
 #include <QTemporaryDir>
 
 #include "BackupTestSupport.h"
-#include "ShellFakes.h"
+#include "backup/BackupSecrets.h"
+#include "backup/BackupTexts.h"
+#include "backup/FileReplacement.h"
+#include "backup/SqliteFile.h"
+#include "backup/UnitBackup.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
 #include "sheet/SheetTexts.h"
-#include "shell/BackupSecrets.h"
-#include "shell/BackupTexts.h"
 #include "shell/ExchangeTexts.h"
-#include "shell/FileReplacement.h"
-#include "shell/SqliteFile.h"
-#include "shell/UnitBackup.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::BackupTexts;

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/UnitBackup.h"
+#include "backup/UnitBackup.h"
 
 // The entries of a backup pack and the files they stand for, shared by backup and restore.
 namespace Durvan::BackupEntries

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "shell/UnitBackup.h"
+#include "backup/UnitBackup.h"
 
 // One restore in two steps, so the slow part runs on a worker and the part that touches the
 // secret store and the files in use runs on the thread that owns the store:

@@ -1,4 +1,4 @@
-#include "shell/BackupSecrets.h"
+#include "backup/BackupSecrets.h"
 
 #include <memory>
 
@@ -9,8 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "backup/BackupEntries.h"
 #include "foundation/SecretStore.h"
-#include "shell/BackupEntries.h"
 
 using namespace Qt::Literals::StringLiterals;
 

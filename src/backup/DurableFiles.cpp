@@ -1,4 +1,4 @@
-#include "shell/DurableFiles.h"
+#include "backup/DurableFiles.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "shell/UnitBackup.h"
+#include "backup/UnitBackup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,13 +7,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "backup/BackupEntries.h"
+#include "backup/BackupSecrets.h"
+#include "backup/BackupTexts.h"
+#include "backup/SqliteFile.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
-#include "shell/BackupEntries.h"
-#include "shell/BackupSecrets.h"
-#include "shell/BackupTexts.h"
-#include "shell/SqliteFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 

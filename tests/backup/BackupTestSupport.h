@@ -12,9 +12,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "backup/UnitBackup.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
-#include "shell/UnitBackup.h"
 
 // Profiles in temporary folders for the backup and restore tests.
 namespace BackupTestSupport

@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QString>
 
-#include "shell/FileReplacement.h"
+#include "backup/FileReplacement.h"
 
 class ISecretStore;
 

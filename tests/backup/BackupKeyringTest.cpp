@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "BackupTestSupport.h"
+#include "backup/BackupJob.h"
 #include "foundation/SecretStore.h"
-#include "shell/BackupJob.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace BackupTestSupport;

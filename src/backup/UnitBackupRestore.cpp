@@ -1,16 +1,16 @@
-#include "shell/BackupRestore.h"
+#include "backup/BackupRestore.h"
 
 #include <optional>
 
 #include <QFileInfo>
 
+#include "backup/BackupEntries.h"
+#include "backup/BackupSecrets.h"
+#include "backup/BackupTexts.h"
+#include "backup/FileReplacement.h"
+#include "backup/RestoreSecrets.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
-#include "shell/BackupEntries.h"
-#include "shell/BackupSecrets.h"
-#include "shell/BackupTexts.h"
-#include "shell/FileReplacement.h"
-#include "shell/RestoreSecrets.h"
 
 using namespace Qt::Literals::StringLiterals;
 

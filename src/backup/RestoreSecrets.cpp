@@ -1,4 +1,4 @@
-#include "shell/RestoreSecrets.h"
+#include "backup/RestoreSecrets.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,10 +8,10 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 
+#include "backup/BackupSecrets.h"
+#include "backup/DurableFiles.h"
 #include "foundation/Logging.h"
 #include "foundation/SecretStore.h"
-#include "shell/BackupSecrets.h"
-#include "shell/DurableFiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 
