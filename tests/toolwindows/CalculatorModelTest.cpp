@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "shell/CalculatorModel.h"
-#include "shell/ToolWindowTexts.h"
+#include "toolwindows/CalculatorModel.h"
+#include "toolwindows/ToolWindowTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "shell/widgets/CalculatorTarget.h"
+#include "toolwindows/widgets/CalculatorTarget.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "shell/ToolWindowTexts.h"
+#include "toolwindows/ToolWindowTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

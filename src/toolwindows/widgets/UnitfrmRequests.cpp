@@ -1,4 +1,4 @@
-#include "shell/widgets/UnitfrmRequests.h"
+#include "toolwindows/widgets/UnitfrmRequests.h"
 
 #include <utility>
 
@@ -19,8 +19,8 @@
 #include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVHelpButton.h"
-#include "shell/ToolWindowTexts.h"
-#include "shell/widgets/ToolWindowPictures.h"
+#include "toolwindows/ToolWindowTexts.h"
+#include "toolwindows/widgets/ToolWindowPictures.h"
 
 using namespace Qt::Literals::StringLiterals;
 

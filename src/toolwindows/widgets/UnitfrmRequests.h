@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "shell/RequestsWizard.h"
+#include "toolwindows/RequestsWizard.h"
 
 class QKeyEvent;
 class QLabel;

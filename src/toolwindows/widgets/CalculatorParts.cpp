@@ -1,10 +1,10 @@
-#include "shell/widgets/CalculatorParts.h"
+#include "toolwindows/widgets/CalculatorParts.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "foundation/ColorUtils.h"
-#include "shell/CalculatorModel.h"
+#include "toolwindows/CalculatorModel.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,10 +1,10 @@
-#include "shell/RequestsWizard.h"
+#include "toolwindows/RequestsWizard.h"
 
 #include <QDir>
 
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
-#include "shell/ToolWindowTexts.h"
+#include "toolwindows/ToolWindowTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

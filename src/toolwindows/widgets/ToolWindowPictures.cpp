@@ -1,4 +1,4 @@
-#include "shell/widgets/ToolWindowPictures.h"
+#include "toolwindows/widgets/ToolWindowPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "shell/CalculatorModel.h"
+#include "toolwindows/CalculatorModel.h"
 
 #include <cmath>
 
 #include "foundation/CurrencyFunctions.h"
-#include "shell/ToolWindowTexts.h"
+#include "toolwindows/ToolWindowTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

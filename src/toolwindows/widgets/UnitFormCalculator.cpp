@@ -1,4 +1,4 @@
-#include "shell/widgets/UnitFormCalculator.h"
+#include "toolwindows/widgets/UnitFormCalculator.h"
 
 #include <algorithm>
 
@@ -19,8 +19,8 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/HelpLauncher.h"
-#include "shell/ToolWindowTexts.h"
-#include "shell/widgets/CalculatorParts.h"
+#include "toolwindows/ToolWindowTexts.h"
+#include "toolwindows/widgets/CalculatorParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -4,8 +4,8 @@
 #include <QList>
 #include <QQueue>
 
-#include "shell/CalculatorModel.h"
-#include "shell/widgets/CalculatorTarget.h"
+#include "toolwindows/CalculatorModel.h"
+#include "toolwindows/widgets/CalculatorTarget.h"
 
 class QAction;
 class QLabel;
