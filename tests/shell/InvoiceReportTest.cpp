@@ -16,6 +16,8 @@
 
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
+#include "output/InvoicePrintSettings.h"
+#include "output/InvoiceReport.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
 #include "sheet/DurvanDocument.h"
@@ -24,8 +26,6 @@
 #include "sheet/NameResolver.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/StandaloneDocument.h"
-#include "shell/InvoicePrintSettings.h"
-#include "shell/InvoiceReport.h"
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
 

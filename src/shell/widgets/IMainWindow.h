@@ -5,8 +5,8 @@
 #include <QStringList>
 
 #include "foundation/Result.h"
+#include "output/InvoicePrintSettings.h"
 #include "sheet/InvoiceDocumentScreen.h"
-#include "shell/InvoicePrintSettings.h"
 
 class IOptionsValues;
 class IShellDocument;

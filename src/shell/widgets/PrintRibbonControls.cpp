@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "output/InvoicePrintSettings.h"
 #include "report/PreviewNavigation.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
-#include "shell/InvoicePrintSettings.h"
 #include "shell/MainSettings.h"
 #include "shell/widgets/TQVRibbon.h"
 

@@ -1,4 +1,4 @@
-#include "shell/widgets/MultiPrinterPanel.h"
+#include "output/widgets/MultiPrinterPanel.h"
 
 #include <QGridLayout>
 #include <QLabel>

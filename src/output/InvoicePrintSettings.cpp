@@ -1,4 +1,4 @@
-#include "shell/InvoicePrintSettings.h"
+#include "output/InvoicePrintSettings.h"
 
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"

@@ -1,11 +1,11 @@
-#include "shell/InvoiceReport.h"
+#include "output/InvoiceReport.h"
 
+#include "output/InvoicePrintSettings.h"
 #include "report/ReportEngine.h"
 #include "sheet/Invoice.h"
 #include "sheet/InvoiceNames.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
-#include "shell/InvoicePrintSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::Report;
