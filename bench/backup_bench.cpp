@@ -14,7 +14,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "shell/UnitBackup.h"
+#include "backup/UnitBackup.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "backup/UnitBackup.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "shell/DataFolder.h"
-#include "shell/UnitBackup.h"
 
 using namespace Qt::Literals::StringLiterals;
 

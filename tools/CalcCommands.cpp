@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "shell/CalculatorModel.h"
+#include "toolwindows/CalculatorModel.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include <QRandomGenerator>
 
-#include "shell/ToolWindowTexts.h"
+#include "toolwindows/ToolWindowTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "backup/SqliteFile.h"
 #include "foundation/DurvanDefines.h"
 #include "shell/OptionsTexts.h"
 #include "shell/ShellPrompts.h"
-#include "shell/SqliteFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,5 +1,5 @@
 #include "FuzzTarget.h"
-#include "shell/BackupEntries.h"
+#include "backup/BackupEntries.h"
 
 // A backup's manifest names the files its entries go back to; whatever it says, the file name
 // that comes out is a plain name of its kind, never a path.

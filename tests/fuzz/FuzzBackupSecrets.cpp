@@ -1,7 +1,7 @@
 #include "FuzzTarget.h"
+#include "backup/BackupEntries.h"
+#include "backup/BackupSecrets.h"
 #include "foundation/SecretStore.h"
-#include "shell/BackupEntries.h"
-#include "shell/BackupSecrets.h"
 
 // The secrets entries of a backup: the readable one of older packs and the sealed one. Every
 // name that comes out is a valid secret name; the sealed one never opens without its passphrase

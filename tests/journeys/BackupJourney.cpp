@@ -8,11 +8,11 @@
 #include <QTimer>
 
 #include "JourneyHarness.h"
+#include "backup/BackupTexts.h"
+#include "backup/UnitBackup.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/SecretStore.h"
-#include "shell/BackupTexts.h"
 #include "shell/ShellPrompts.h"
-#include "shell/UnitBackup.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"

@@ -14,10 +14,10 @@
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
 #include "shell/OptionsValues.h"
-#include "shell/RequestsWizard.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "shell/widgets/UnitfrmRequests.h"
+#include "toolwindows/RequestsWizard.h"
+#include "toolwindows/widgets/UnitfrmRequests.h"
 
 using namespace Qt::Literals::StringLiterals;
 

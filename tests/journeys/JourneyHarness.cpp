@@ -15,8 +15,8 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "shell/widgets/UnitfrmRequests.h"
 #include "support/WindowParts.h"
+#include "toolwindows/widgets/UnitfrmRequests.h"
 
 using namespace Qt::Literals::StringLiterals;
 

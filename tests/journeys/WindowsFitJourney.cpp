@@ -28,9 +28,9 @@
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmCustExportSCV.h"
 #include "shell/widgets/UnitfrmImportExcel.h"
-#include "shell/widgets/UnitfrmRequests.h"
 #include "support/WindowParts.h"
 #include "tax/widgets/UnitfrmStatusList.h"
+#include "toolwindows/widgets/UnitfrmRequests.h"
 
 using namespace Qt::Literals::StringLiterals;
 

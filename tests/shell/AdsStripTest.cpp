@@ -23,11 +23,11 @@
 #include "shell/QVInternetDownload.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/StartupParams.h"
-#include "shell/ToolWindowTexts.h"
 #include "shell/widgets/GuardedBrowser.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitAds.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "toolwindows/ToolWindowTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

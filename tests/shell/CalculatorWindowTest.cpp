@@ -14,10 +14,10 @@
 #include "app/MainWindowWiring.h"
 #include "sheet/Invoice.h"
 #include "shell/StartupParams.h"
-#include "shell/widgets/CalculatorParts.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "shell/widgets/UnitFormCalculator.h"
+#include "toolwindows/widgets/CalculatorParts.h"
+#include "toolwindows/widgets/UnitFormCalculator.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -17,6 +17,8 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SellerProfile.h"
 #include "foundation/SettingsKeys.h"
+#include "output/InvoicePrintSettings.h"
+#include "output/InvoiceReport.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
 #include "sheet/DurvanDocument.h"
@@ -25,8 +27,6 @@
 #include "sheet/NameResolver.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/StandaloneDocument.h"
-#include "shell/InvoicePrintSettings.h"
-#include "shell/InvoiceReport.h"
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
 

@@ -8,10 +8,10 @@
 #include "foundation/widgets/QVStdCtrls.h"
 
 #include "ShellFakes.h"
+#include "backup/UnitBackup.h"
 #include "sheet/Invoice.h"
 #include "shell/ShellServices.h"
 #include "shell/StartupParams.h"
-#include "shell/UnitBackup.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"

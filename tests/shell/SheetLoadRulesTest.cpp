@@ -8,11 +8,11 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/PropertyStore.h"
 #include "foundation/SettingsKeys.h"
+#include "output/SheetPrintSettings.h"
 #include "sheet/Invoice.h"
 #include "shell/FileTypeHandlers.h"
 #include "shell/MainSettings.h"
 #include "shell/SheetLoadRules.h"
-#include "shell/SheetPrintSettings.h"
 #include "shell/ShellTexts.h"
 #include "shell/TemplateList.h"
 

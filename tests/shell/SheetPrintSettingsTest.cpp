@@ -7,8 +7,8 @@
 #include "foundation/PropertyStore.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
-#include "shell/InvoicePrintSettings.h"
-#include "shell/SheetPrintSettings.h"
+#include "output/InvoicePrintSettings.h"
+#include "output/SheetPrintSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -48,8 +48,8 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmIntro.h"
-#include "shell/widgets/UnitfrmRequests.h"
 #include "support/TempHome.h"
+#include "toolwindows/widgets/UnitfrmRequests.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::string_literals;

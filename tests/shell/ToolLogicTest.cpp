@@ -10,9 +10,9 @@
 #include "foundation/SettingsKeys.h"
 #include "shell/AdsFeed.h"
 #include "shell/AdsRemarks.h"
-#include "shell/RequestsWizard.h"
 #include "shell/ServiceAddresses.h"
-#include "shell/ToolWindowTexts.h"
+#include "toolwindows/RequestsWizard.h"
+#include "toolwindows/ToolWindowTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -25,19 +25,19 @@
 #include "sheet/Invoice.h"
 #include "shell/AdsFeed.h"
 #include "shell/QVInternetDownload.h"
-#include "shell/RequestsWizard.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/StartupParams.h"
-#include "shell/ToolWindowTexts.h"
 #include "shell/widgets/GuardedBrowser.h"
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitAds.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "shell/widgets/UnitFormCalculator.h"
 #include "shell/widgets/UnitfrmAbout.h"
 #include "shell/widgets/UnitfrmIntro.h"
-#include "shell/widgets/UnitfrmRequests.h"
+#include "toolwindows/RequestsWizard.h"
+#include "toolwindows/ToolWindowTexts.h"
+#include "toolwindows/widgets/UnitFormCalculator.h"
+#include "toolwindows/widgets/UnitfrmRequests.h"
 
 using namespace Qt::Literals::StringLiterals;
 

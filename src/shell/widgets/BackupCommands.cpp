@@ -1,7 +1,7 @@
 #include "shell/widgets/BackupCommands.h"
 
+#include "backup/UnitBackup.h"
 #include "shell/ShellDocument.h"
-#include "shell/UnitBackup.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/TAction.h"

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "foundation/Result.h"
+#include "output/InvoicePrintSettings.h"
 #include "sheet/InvoiceDocumentScreen.h"
 
 class IOptionsValues;

@@ -8,17 +8,17 @@
 #include "sheet/QVDurvan.h"
 #include "shell/AdsFeed.h"
 #include "shell/OptionsValues.h"
-#include "shell/RequestsWizard.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitAds.h"
-#include "shell/widgets/UnitFormCalculator.h"
 #include "shell/widgets/UnitfrmAbout.h"
 #include "shell/widgets/UnitfrmIntro.h"
-#include "shell/widgets/UnitfrmRequests.h"
+#include "toolwindows/RequestsWizard.h"
+#include "toolwindows/widgets/UnitFormCalculator.h"
+#include "toolwindows/widgets/UnitfrmRequests.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "shell/RequestsWizard.h"
+#include "toolwindows/RequestsWizard.h"
 
 class TfrmCalculator;
 class IMainWindow;

@@ -11,6 +11,10 @@
 
 #include "foundation/Logging.h"
 #include "foundation/QVIniFile.h"
+#include "output/InvoicePrintSettings.h"
+#include "output/InvoiceReport.h"
+#include "output/SheetPrintSettings.h"
+#include "output/widgets/MultiPrinterPanel.h"
 #include "report/OutputCommands.h"
 #include "report/OutputTexts.h"
 #include "report/PreviewNavigation.h"
@@ -26,18 +30,14 @@
 #include "shell/CustomerCheck.h"
 #include "shell/DocumentCommands.h"
 #include "shell/ISellerProfiles.h"
-#include "shell/InvoicePrintSettings.h"
-#include "shell/InvoiceReport.h"
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
 #include "shell/SaveFolders.h"
-#include "shell/SheetPrintSettings.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/MainWindowDocument.h"
-#include "shell/widgets/MultiPrinterPanel.h"
 #include "shell/widgets/PrintRibbonControls.h"
 #include "shell/widgets/ScreenShot.h"
 #include "shell/widgets/TAction.h"
@@ -89,7 +89,8 @@ struct Wiring
 {
     Wiring(IMainWindow &window, IShellPrompts &prompts, OutputWindowParts parts)
         : window(window), prompts(prompts), seller(parts.seller), document(parts.document),
-          otherSheet(std::move(parts.otherSheet)), report(window.invoice(), *parts.reportValues, std::move(parts.printSheet)),
+          otherSheet(std::move(parts.otherSheet)),
+          report(window.invoice(), *parts.reportValues, std::move(parts.printSheet)),
           host(window, prompts, std::move(parts.newNumber)), commands(host, printers, [this] { return prepare(); })
     {
     }
@@ -98,7 +99,8 @@ struct Wiring
     // seller's pictures, taken the same way the command line takes them.
     InvoicePrintSettings settings() const
     {
-        return Durvan::PrintSettingsFor(window.printSettings(), window.invoice(), seller ? seller->Current() : SellerProfile());
+        return Durvan::PrintSettingsFor(window.printSettings(), window.invoice(),
+                                        seller ? seller->Current() : SellerProfile());
     }
 
     Durvan::Result<PreparedReport> prepare() { return report.prepare(engine, settings()); }

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "output/InvoicePrintSettings.h"
+#include "output/SheetPrintSettings.h"
 #include "report/PreviewNavigation.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
-#include "shell/InvoicePrintSettings.h"
-#include "shell/SheetPrintSettings.h"
 #include "shell/widgets/TQVRibbon.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/SheetPrintSettings.h"
+#include "output/SheetPrintSettings.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/TAction.h"
 

@@ -8,13 +8,13 @@
 
 #include "books/IBooksServices.h"
 #include "foundation/Logging.h"
+#include "output/InvoicePrintSettings.h"
+#include "output/SheetPrintSettings.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/Invoice.h"
 #include "sheet/widgets/QVECList.h"
-#include "shell/InvoicePrintSettings.h"
 #include "shell/MainSettings.h"
 #include "shell/SheetLoading.h"
-#include "shell/SheetPrintSettings.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellPrompts.h"
 #include "shell/widgets/IMainWindow.h"
@@ -29,10 +29,11 @@
 namespace
 {
 SheetLoadRules::Uses rulesUses(IMainWindow &window, IShellDocument &document, IShellPrompts &prompts,
-                              const SheetLoadingCommand::Parts &parts, ISheetPackReader &reader)
+                               const SheetLoadingCommand::Parts &parts, ISheetPackReader &reader)
 {
-    SheetLoadRules::Uses uses{window.invoice(),    document, prompts, reader,
-                              parts.sheetSettings, window.settings(), window.printSettings(), parts.options};
+    SheetLoadRules::Uses uses{
+        window.invoice(),       document,     prompts, reader, parts.sheetSettings, window.settings(),
+        window.printSettings(), parts.options};
     uses.quickGoods = parts.quickGoods;
     uses.chooser = parts.chooser;
     uses.openWebPage = parts.openWebPage;

@@ -6,8 +6,8 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/widgets/QVAlert.h"
 #include "shell/AdsFeed.h"
-#include "shell/ToolWindowTexts.h"
 #include "shell/widgets/GuardedBrowser.h"
+#include "toolwindows/ToolWindowTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -203,7 +203,8 @@ public:
     // Null until Start.
     TQVAlert *alert() const { return Alert; }
     QLabel *statusLabel2() const;
-    TExplorerPage *explorerPage() const { return m_explorerPage; }
+    // Made when first asked for or shown.
+    TExplorerPage *explorerPage() const;
     // The customer and seller pages with the seller profiles (the options list these).
     PartyPages &partyPages() const { return *m_partyPages; }
     ISellerProfiles &sellerProfiles() const;

@@ -16,10 +16,10 @@
 
 #include "explorer/qvxTexts.h"
 #include "foundation/QVTheme.h"
+#include "output/SheetPrintSettings.h"
 #include "shell/ExplorerTabTexts.h"
 #include "shell/MainSettings.h"
 #include "shell/PartyTexts.h"
-#include "shell/SheetPrintSettings.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/CustomerPage.h"

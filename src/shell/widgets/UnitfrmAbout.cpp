@@ -8,8 +8,8 @@
 #include "foundation/ColorUtils.h"
 #include "foundation/DurvanDefines.h"
 #include "shell/ServiceAddresses.h"
-#include "shell/ToolWindowTexts.h"
-#include "shell/widgets/ToolWindowPictures.h"
+#include "toolwindows/ToolWindowTexts.h"
+#include "toolwindows/widgets/ToolWindowPictures.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -13,6 +13,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "backup/BackupJob.h"
+#include "backup/BackupSecrets.h"
+#include "backup/BackupTexts.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/QVDialogRules.h"
 #include "foundation/widgets/FileDialogFolder.h"
@@ -20,9 +23,6 @@
 #include "foundation/widgets/QVHelpButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/QVUI.h"
-#include "shell/BackupJob.h"
-#include "shell/BackupSecrets.h"
-#include "shell/BackupTexts.h"
 #include "shell/ShellPrompts.h"
 #include "shell/widgets/ShellControls.h"
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "backup/UnitBackup.h"
 #include "foundation/widgets/QVDForm.h"
 #include "shell/FileTypeHandlers.h"
-#include "shell/UnitBackup.h"
 
 class BackupJob;
 class IShellPrompts;

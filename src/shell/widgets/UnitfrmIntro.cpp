@@ -14,8 +14,8 @@
 #include "shell/IntroPage.h"
 #include "shell/QVInternetDownload.h"
 #include "shell/StartupSequence.h"
-#include "shell/ToolWindowTexts.h"
 #include "shell/widgets/GuardedBrowser.h"
+#include "toolwindows/ToolWindowTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

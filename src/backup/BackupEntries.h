@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "backup/UnitBackup.h"
+
+// The entries of a backup pack and the files they stand for, shared by backup and restore.
+namespace Durvan::BackupEntries
+{
+enum class Group
+{
+    Settings,
+    WarehouseAndCustomers,
+    Templates,
+    SheetSettings
+};
+
+// The entries named after their file, in pack order, with the lines a restore logs for them.
+struct NamedEntry
+{
+    QString name;
+    QString path;
+    Group group;
+    bool database = false;
+    QString restoredLine;
+    QString notRestoredLine;
+    QString missingLine;
+};
+QList<NamedEntry> NamedEntries(const BackupPaths &paths);
+// The tax send queue's entry, whose rows may name seller keys.
+inline const QString TAX_QUEUE_ENTRY = QStringLiteral("qtax.db3");
+bool Chosen(Group group, const RestoreChoice &choice);
+
+// A per-sheet settings file or a template file and the entry it travels in: the file's id and
+// the ending (".s", ".t") where that fits an entry name, else a made-up name the manifest
+// resolves.
+struct FileEntry
+{
+    QString fileName; // inside its folder
+    QString entryName;
+    bool inManifest = false;
+};
+inline const QString SHEET_SETTINGS_ENDING = QStringLiteral(".s");
+inline const QString TEMPLATE_ENDING = QStringLiteral(".t");
+
+// Every settings file ("*.ini") of the folder, and every "QVDT*.qvdt" template, by name.
+QList<FileEntry> SheetSettingsFiles(const QString &folder, QSet<QString> &usedNames);
+QList<FileEntry> TemplateFiles(const QString &folder, QSet<QString> &usedNames);
+
+// The file an entry goes back to: the manifest's name, else the one its name gives. Empty when
+// the result would not be a plain name of the right kind inside the folder.
+QString SheetSettingsFileOf(const QString &entryName, const QHash<QString, QString> &manifest);
+QString TemplateFileOf(const QString &entryName, const QHash<QString, QString> &manifest);
+
+// Lines "entry<TAB>file name", UTF-8.
+QByteArray ManifestBytes(const QList<FileEntry> &entries);
+QHash<QString, QString> ParseManifest(const QByteArray &bytes);
+
+// The most bytes an entry of each kind may hold, far above any real file of its kind; a pack
+// whose entry is larger is refused before the entry is read.
+inline constexpr qint64 SETTINGS_ENTRY_LIMIT = 16 * 1024 * 1024;
+qint64 EntryLimit(const QString &entryName);
+
+// The secret names the values of a settings file refer to ("secret:<name>").
+QSet<QString> SecretNamesIn(const QByteArray &iniBytes);
+// The secret names the rows of a tax send queue refer to (each row's seller key, "secret:<name>"),
+// from the database's bytes; none when they hold no queue.
+QSet<QString> SecretNamesInQueue(const QByteArray &databaseImage);
+// The secrets entry: a JSON object of names and their bytes in base 64.
+QByteArray SecretsBytes(const QHash<QString, QByteArray> &secrets);
+QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes);
+
+// Whether `path` lies directly inside `folder`.
+bool LiesIn(const QString &path, const QString &folder);
+} // namespace Durvan::BackupEntries

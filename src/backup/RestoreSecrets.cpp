@@ -1,0 +1,186 @@
+#include "backup/RestoreSecrets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+#include "backup/BackupSecrets.h"
+#include "backup/DurableFiles.h"
+#include "foundation/Logging.h"
+#include "foundation/SecretStore.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan
+{
+namespace
+{
+enum RestoreSecretsError
+{
+    NoStore = 1,
+    KeepFailed,
+};
+
+// The key that seals what a restore keeps; it lives in the store only while a restore runs.
+const QString KEPT_KEY_NAME = QStringLiteral("restore-undo-key");
+constexpr qint64 MAX_KEPT_SIZE = 8 * 1024 * 1024;
+constexpr int KEY_BYTES = 32;
+
+QString newKey()
+{
+    QByteArray bytes(KEY_BYTES, '\0');
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(bytes.data()),
+                                         reinterpret_cast<quint32 *>(bytes.data() + bytes.size()));
+    return QString::fromLatin1(bytes.toBase64());
+}
+} // namespace
+
+RestoreSecrets::RestoreSecrets(ISecretStore *store, QString keptPath, QHash<QString, QByteArray> secrets,
+                               std::function<void()> afterStep)
+    : m_store(store), m_keptPath(std::move(keptPath)), m_secrets(std::move(secrets)), m_afterStep(std::move(afterStep))
+{
+}
+
+QString RestoreSecrets::KeptPathOf(const QString &journalPath)
+{
+    return QFileInfo(journalPath).absolutePath() + u"/Restore.secrets"_s;
+}
+
+void RestoreSecrets::step() const
+{
+    if (m_afterStep)
+        m_afterStep();
+}
+
+Result<void> RestoreSecrets::apply()
+{
+    if (m_secrets.isEmpty())
+        return {};
+    if (!m_store)
+        return makeError(NoStore, u"no secret store"_s);
+    Previous previous;
+    for (auto it = m_secrets.cbegin(); it != m_secrets.cend(); ++it)
+    {
+        const Result<QByteArray> old = m_store->fetch(SecretReference(it.key()));
+        if (!old && old.error().code != static_cast<int>(SecretError::NotFound))
+            return old.error();
+        previous.insert(it.key(), old ? std::optional<QByteArray>(old.value()) : std::nullopt);
+    }
+    if (const Result<void> kept = keep(previous); !kept)
+        return kept;
+    for (auto it = m_secrets.cbegin(); it != m_secrets.cend(); ++it)
+    {
+        if (const Result<QString> stored = m_store->store(it.key(), it.value()); !stored)
+            return stored.error();
+        step();
+    }
+    return {};
+}
+
+// Sealed with a fresh key kept in the store, written whole to the disk, before the first secret
+// changes: from then on the old values can always come back.
+Result<void> RestoreSecrets::keep(const Previous &previous)
+{
+    QHash<QString, QByteArray> held;
+    QJsonArray absent;
+    for (auto it = previous.cbegin(); it != previous.cend(); ++it)
+    {
+        if (it.value())
+            held.insert(it.key(), *it.value());
+        else
+            absent.append(it.key());
+    }
+    const QString key = newKey();
+    if (const Result<QString> stored = m_store->store(KEPT_KEY_NAME, key.toLatin1()); !stored)
+        return stored.error();
+    const Result<QByteArray> sealed = BackupSecrets::Seal(held, key);
+    if (!sealed)
+        return sealed.error();
+    const QByteArray bytes =
+        QJsonDocument(QJsonObject{{u"sealed"_s, QString::fromLatin1(sealed.value())}, {u"absent"_s, absent}})
+            .toJson(QJsonDocument::Compact);
+    const QString folder = QFileInfo(m_keptPath).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (const Result<void> written = DurableFiles::Write(m_keptPath, bytes, QFile::ReadOwner | QFile::WriteOwner);
+        !written)
+        return makeError(KeepFailed, written.error().message);
+    m_previous = previous;
+    step();
+    return {};
+}
+
+std::optional<RestoreSecrets::Previous> RestoreSecrets::readKept() const
+{
+    QFile file(m_keptPath);
+    if (!m_store || !file.open(QIODevice::ReadOnly) || file.size() > MAX_KEPT_SIZE)
+        return std::nullopt;
+    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    const Result<QByteArray> key = m_store->fetch(SecretReference(KEPT_KEY_NAME));
+    if (!key)
+        return std::nullopt;
+    const Result<QHash<QString, QByteArray>> held =
+        BackupSecrets::Open(object.value(u"sealed"_s).toString().toLatin1(), QString::fromLatin1(key.value()));
+    if (!held)
+        return std::nullopt;
+    Previous previous;
+    for (auto it = held.value().cbegin(); it != held.value().cend(); ++it)
+        previous.insert(it.key(), it.value());
+    for (const QJsonValue &name : object.value(u"absent"_s).toArray())
+    {
+        if (IsValidSecretName(name.toString()))
+            previous.insert(name.toString(), std::nullopt);
+    }
+    return previous;
+}
+
+bool RestoreSecrets::putBackAll(const Previous &previous)
+{
+    bool ok = true;
+    for (auto it = previous.cbegin(); it != previous.cend(); ++it)
+    {
+        const bool back =
+            it.value() ? m_store->store(it.key(), *it.value()).ok() : m_store->remove(SecretReference(it.key())).ok();
+        if (!back)
+            qCWarning(lcShell) << "could not put back the secret" << it.key();
+        ok = back && ok;
+    }
+    m_putBack = m_putBack || !previous.isEmpty();
+    return ok;
+}
+
+bool RestoreSecrets::undo()
+{
+    // Kept in this run, or by a run a kill stopped; nothing kept means no secret was written.
+    std::optional<Previous> previous = m_previous;
+    if (!previous && QFileInfo::exists(m_keptPath))
+    {
+        previous = readKept();
+        if (!previous)
+            return false;
+    }
+    if (previous && !putBackAll(*previous))
+        return false;
+    dropKept();
+    return true;
+}
+
+void RestoreSecrets::settle()
+{
+    dropKept();
+}
+
+void RestoreSecrets::dropKept()
+{
+    const bool kept = m_previous || QFileInfo::exists(m_keptPath);
+    QFile::remove(m_keptPath);
+    DurableFiles::SyncFolder(QFileInfo(m_keptPath).absolutePath());
+    if (kept && m_store)
+        (void)m_store->remove(SecretReference(KEPT_KEY_NAME));
+    m_previous.reset();
+}
+} // namespace Durvan

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include "backup/FileReplacement.h"
+
+class ISecretStore;
+
+namespace Durvan
+{
+// The secrets a restore puts into the store, replaced together with its files. Before the first
+// one is written, what the store held under each name is kept beside the restore's journal,
+// sealed (never in the clear) under a key of its own that only the secret store holds, in an
+// owner-only file. A restore that fails, or that a kill stopped before its files were all in, is
+// undone with its secrets by putting those back; one that is whole drops them.
+class RestoreSecrets final : public FileReplacement::Companion
+{
+public:
+    // secrets: what the restore puts in (empty at the next start, when only what a stopped
+    // restore kept is to be undone or dropped). afterStep is told after each step that reached
+    // the store or the disk.
+    RestoreSecrets(ISecretStore *store, QString keptPath, QHash<QString, QByteArray> secrets = {},
+                   std::function<void()> afterStep = {});
+
+    Result<void> apply() override;
+    bool undo() override;
+    void settle() override;
+
+    // Whether undo put any secret back.
+    bool putBack() const { return m_putBack; }
+    // Where the old secrets are kept for a journal.
+    static QString KeptPathOf(const QString &journalPath);
+
+private:
+    using Previous = QHash<QString, std::optional<QByteArray>>;
+    Result<void> keep(const Previous &previous);
+    std::optional<Previous> readKept() const;
+    bool putBackAll(const Previous &previous);
+    void dropKept();
+    void step() const;
+
+    ISecretStore *m_store = nullptr;
+    QString m_keptPath;
+    QHash<QString, QByteArray> m_secrets;
+    std::function<void()> m_afterStep;
+    // What the store held before this run wrote, once kept; nothing before.
+    std::optional<Previous> m_previous;
+    bool m_putBack = false;
+};
+} // namespace Durvan

@@ -1,0 +1,172 @@
+#include "backup/SqliteFile.h"
+
+#include <atomic>
+#include <functional>
+
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan
+{
+namespace
+{
+enum SqliteFileError
+{
+    DatabaseDamaged = 1,
+    CopyFailed,
+};
+
+// SQLite waits this long for a writer to finish before a copy gives up.
+constexpr int BUSY_TIMEOUT_MS = 10000;
+
+// Runs `work` on a connection made for it and removed after; the failure's text, empty when
+// all went well.
+QString onConnection(const QString &databaseName, const QString &options,
+                     const std::function<QString(QSqlDatabase &db)> &work)
+{
+    static std::atomic<int> counter{0};
+    const QString connection = u"durvan-file-%1"_s.arg(++counter);
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
+        db.setDatabaseName(databaseName);
+        db.setConnectOptions(options);
+        failure = db.open() ? work(db) : db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return failure;
+}
+} // namespace
+
+Result<void> CheckDatabaseFile(const QString &path)
+{
+    // Immutable: nothing is created beside the file, not even for a database in WAL mode.
+    const QString failure = onConnection(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + u"?immutable=1"_s,
+                                         u"QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"_s, [](QSqlDatabase &db) {
+                                             QSqlQuery check(db);
+                                             if (!check.exec(u"PRAGMA quick_check"_s))
+                                                 return check.lastError().text();
+                                             if (!check.next())
+                                                 return u"the quick check gave no answer"_s;
+                                             const QString answer = check.value(0).toString();
+                                             return answer == u"ok"_s ? QString() : answer;
+                                         });
+    if (!failure.isEmpty())
+        return makeError(DatabaseDamaged, failure);
+    return {};
+}
+
+Result<void> CopyDatabaseInto(const QString &path, const QString &target)
+{
+    if (QFile::exists(target))
+        return makeError(CopyFailed, target + u" already exists"_s);
+    const QString failure = onConnection(path, u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(BUSY_TIMEOUT_MS),
+                                         [&target](QSqlDatabase &db) {
+                                             QSqlQuery vacuum(db);
+                                             if (!vacuum.prepare(u"VACUUM INTO ?"_s))
+                                                 return vacuum.lastError().text();
+                                             vacuum.addBindValue(target);
+                                             return vacuum.exec() ? QString() : vacuum.lastError().text();
+                                         });
+    if (!failure.isEmpty())
+        return makeError(CopyFailed, failure);
+    return {};
+}
+
+Result<QByteArray> ConsistentDatabaseCopy(const QString &path)
+{
+    // SQLite's online backup into a database in memory, in one step under one read transaction,
+    // then its bytes: a consistent picture without a temporary file or a single sync.
+    sqlite3 *source = nullptr;
+    sqlite3 *copy = nullptr;
+    const auto closeBoth = [&] {
+        sqlite3_close(copy);
+        sqlite3_close(source);
+    };
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(source ? source : copy));
+        closeBoth();
+        return makeError(CopyFailed, why);
+    }
+    sqlite3_busy_timeout(source, BUSY_TIMEOUT_MS);
+    sqlite3_backup *backup = sqlite3_backup_init(copy, "main", source, "main");
+    if (!backup)
+    {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(copy));
+        closeBoth();
+        return makeError(CopyFailed, why);
+    }
+    QElapsedTimer waited;
+    waited.start();
+    int step = sqlite3_backup_step(backup, -1);
+    // A writer holding the file: wait for it as a connection of the program would.
+    while ((step == SQLITE_BUSY || step == SQLITE_LOCKED) && waited.elapsed() < BUSY_TIMEOUT_MS)
+    {
+        sqlite3_sleep(5);
+        step = sqlite3_backup_step(backup, -1);
+    }
+    sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE)
+    {
+        const QString why = QString::fromUtf8(sqlite3_errstr(step));
+        closeBoth();
+        return makeError(CopyFailed, why);
+    }
+    sqlite3_int64 size = 0;
+    unsigned char *bytes = sqlite3_serialize(copy, "main", &size, 0);
+    if (!bytes)
+    {
+        closeBoth();
+        return makeError(CopyFailed, u"the copy of %1 could not be read"_s.arg(path));
+    }
+    QByteArray result(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(size));
+    sqlite3_free(bytes);
+    closeBoth();
+    return result;
+}
+
+Result<QList<QByteArray>> QueryDatabaseImage(const QByteArray &image, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close(db);
+        return makeError(CopyFailed, u"no database in memory"_s);
+    }
+    // Read-only over the caller's bytes, which outlive the connection.
+    auto *bytes = reinterpret_cast<unsigned char *>(const_cast<char *>(image.constData()));
+    const auto size = static_cast<sqlite3_int64>(image.size());
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_deserialize(db, "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK
+        || sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+    {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return makeError(DatabaseDamaged, why);
+    }
+    QList<QByteArray> values;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+    {
+        const auto *value = static_cast<const char *>(sqlite3_column_blob(statement, 0));
+        values.append(QByteArray(value, sqlite3_column_bytes(statement, 0)));
+    }
+    const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (step != SQLITE_DONE)
+        return makeError(DatabaseDamaged, why);
+    return values;
+}
+} // namespace Durvan
