@@ -1,16 +1,12 @@
-#include "ToolCalculationMessages.h"
 #include "ToolCommand.h"
+#include "ToolInvoice.h"
 
 #include <QFile>
 
-#include "app/ProgramEnvironment.h"
 #include "foundation/QVStringTools.h"
 #include "sheet/CalculationDriver.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
-#include "sheet/StandaloneDocument.h"
-#include "shell/OptionsSheetControls.h"
-#include "shell/OptionsValues.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -113,40 +109,19 @@ void print(const Invoice &invoice, ToolIo &io)
 
 int calc(const Arguments &arguments, ToolIo &io)
 {
-    const SheetEnvironment environment =
-        Durvan::ProgramSheetEnvironment([&io](const QString &message) { io.err << message << '\n'; });
-    Invoice invoice(environment);
-    ToolCalculationMessages messages(io.err);
-    invoice.SetMessages(&messages);
+    ToolInvoice tool(io.err, u"invoice"_s);
+    Invoice &invoice = tool.invoice();
     // The options the command line gives, in the options' values, where a document opened sets
     // its own rounding and price unit as it does in the window.
-    TStoredOptions options;
+    TStoredOptions &options = tool.options();
     bool wholeDecimals = false;
     const int decimals = arguments.decimals.trimmed().toInt(&wholeDecimals);
     options.control(u"cmbDecimalPlaces"_s)->ItemIndex = wholeDecimals ? decimals : CalculationOptions().decimals;
     options.SetRoundUnit(arguments.round);
     options.SetPriceUnit(CalculationOptions().priceUnit);
-    const auto apply = [&invoice, &options, &arguments] {
-        invoice.SetOptions(Durvan::CalculationOptionsOf(options, arguments.roundSums));
-    };
-    OptionsSheetControls optionsBoxes(options, apply);
-    apply();
-    invoice.SetWindowControls(nullptr, &optionsBoxes);
-    if (invoice.LoadSheet(arguments.sheet) != TSheetReadOutcome::Read)
-    {
-        io.err << "invoice: " << arguments.sheet << ": not a sheet this program reads\n";
+    tool.useOptions(arguments.roundSums);
+    if (!tool.loadSheet(arguments.sheet) || !tool.openDocument(arguments.sheet, arguments.document))
         return 1;
-    }
-    SilentDocumentUi ui;
-    StandaloneDocument document(invoice, arguments.sheet, ui);
-    const bool opened = arguments.document.isEmpty() || document.Open(arguments.document);
-    for (const QString &message : ui.messages)
-        io.err << message << '\n';
-    if (!opened)
-    {
-        io.err << "invoice: " << arguments.document << ": not opened\n";
-        return 1;
-    }
     {
         InvoiceBatch batch(invoice);
         for (const auto &[table, path] : arguments.rows)

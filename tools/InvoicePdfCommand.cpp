@@ -1,12 +1,11 @@
 // "invoice pdf": an invoice printed to PDF the way the window prints it, with the settings a
 // window on this profile would use.
-#include "ToolCalculationMessages.h"
 #include "ToolCommand.h"
+#include "ToolInvoice.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
 
-#include "app/ProgramEnvironment.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "output/InvoicePrintSettings.h"
@@ -15,8 +14,6 @@
 #include "report/ReportExport.h"
 #include "sheet/CalculationDriver.h"
 #include "sheet/Invoice.h"
-#include "sheet/StandaloneDocument.h"
-#include "shell/OptionsSheetControls.h"
 #include "shell/OptionsValues.h"
 #include "shell/SellerProfileStore.h"
 #include "shell/SheetLoading.h"
@@ -103,16 +100,10 @@ int runInvoicePdfCommand(const QStringList &args, ToolIo &io)
     for (const QString &name : {u"VAZIR"_s, u"VAZIRBOLD"_s})
         QFontDatabase::addApplicationFont(u":/fonts/"_s + name);
 
-    const SheetEnvironment environment =
-        Durvan::ProgramSheetEnvironment([&io](const QString &message) { io.err << message << '\n'; });
-    Invoice invoice(environment);
-    ToolCalculationMessages messages(io.err);
-    invoice.SetMessages(&messages);
-    if (invoice.LoadSheet(arguments.sheet) != TSheetReadOutcome::Read)
-    {
-        io.err << "invoice pdf: " << arguments.sheet << ": not a sheet this program reads\n";
+    ToolInvoice tool(io.err, u"invoice pdf"_s);
+    Invoice &invoice = tool.invoice();
+    if (!tool.loadSheet(arguments.sheet))
         return 1;
-    }
     // The sheet's settings: the file given, else the profile's own for this sheet.
     TQVIniFiles sheetSettings;
     QString settingsPath = arguments.settings;
@@ -137,38 +128,24 @@ int runInvoicePdfCommand(const QStringList &args, ToolIo &io)
 
     // Calculated as the window calculates it: with the sheet's options from its settings file,
     // the document's own rounding and price unit where it names them.
-    TStoredOptions options;
-    if (const Durvan::Result<void> loaded = options.LoadSheetOptions(sheetSettings.FileName()); !loaded)
+    if (const Durvan::Result<void> loaded = tool.options().LoadSheetOptions(sheetSettings.FileName()); !loaded)
         io.err << "invoice pdf: " << loaded.error().message << '\n';
     bool roundSums = false;
     const Durvan::PropertyStoreKey &roundSumsKey = Durvan::KeyNamed(Durvan::SheetFormKeys(), "RoundSums");
     sheetSettings.ReadBool(Durvan::SheetFormSection(), roundSumsKey.key, roundSumsKey.defaultValue.toBool(), roundSums);
-    const auto apply = [&invoice, &options, roundSums] {
-        invoice.SetOptions(Durvan::CalculationOptionsOf(options, roundSums));
-    };
-    OptionsSheetControls optionsBoxes(options, apply);
-    apply();
-    invoice.SetWindowControls(nullptr, &optionsBoxes);
+    tool.useOptions(roundSums);
 
     // A new invoice on the sheet, as the window starts one; an opened document brings its own.
     Durvan::ApplySheetHeaderDefaults(invoice);
-    SilentDocumentUi ui;
-    StandaloneDocument document(invoice, arguments.sheet, ui);
-    const bool opened = arguments.document.isEmpty() || document.Open(arguments.document);
-    for (const QString &message : ui.messages)
-        io.err << message << '\n';
-    if (!opened)
-    {
-        io.err << "invoice pdf: " << arguments.document << ": not opened\n";
+    if (!tool.openDocument(arguments.sheet, arguments.document))
         return 1;
-    }
     if (arguments.document.isEmpty())
         invoice.Recalculate();
 
     // The seller the document names, as the profile keeps it.
     StoredSellerProfile seller(SellerProfileStore(Durvan::OptionsIniPath()),
                                invoice.HeaderValue(u"SelectedCom"_s).trimmed().toInt());
-    invoice.SetWindowControls(&seller, &optionsBoxes);
+    invoice.SetWindowControls(&seller, &tool.optionBoxes());
 
     const InvoicePrintSettings settings = Durvan::LoadPrintSettings(sheetSettings, invoice, seller.profile());
     const SheetSettingsValues values(sheetSettings);
