@@ -161,7 +161,10 @@ void TfrmDurvanMain::SetSheetLoading(std::unique_ptr<SheetLoadingCommand> loadin
 void TfrmDurvanMain::Start(bool withSplash)
 {
     if (withSplash)
+    {
         showSplash();
+        Durvan::StartupMark("  splash shown");
+    }
 
     // Most runs give no alert: the panel is made with the first one.
     m_alert = new LazyAlert(this, [this](TQVAlert &alert) {
