@@ -156,7 +156,8 @@ std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, I
     if (services.CreateCardPayEngine)
         window.SetCardPay(new MainWindowCardPay(window, services.CreateCardPayEngine(), prompts, services.OpenWebPage));
     Durvan::StartupMark("  card pay and connections");
-    auto *tools = new MainWindowTools(window, window.alert(), state);
+    auto *tools = new MainWindowTools(
+        window, [&window] { return window.alert(); }, state);
     window.SetTools(*tools);
     Durvan::StartupMark("  tools and ads strip made");
     sms->setOnDomainChanged([tools](const QString &domain) { tools->QVAds()->setDomain(domain); });

@@ -115,3 +115,27 @@ TEST(TQVAlert, StaysCentredWhenTheWindowWidens)
     f.host.resize(1300, 600);
     EXPECT_EQ(f.alert->x(), 375);
 }
+
+TEST(LazyAlert, MadeOnFirstAskWhereAPanelMadeWithTheWindowStands)
+{
+    QWidget host;
+    host.resize(1100, 600);
+    auto *early = new TQVAlert(&host);
+    int made = 0;
+    LazyAlert lazy(&host, [&made](TQVAlert &) { ++made; });
+    host.show();
+    // Odd steps: the panel moves by half of each, rounded each time.
+    for (const int width : {1301, 1250, 1367})
+        host.resize(width, 600);
+    EXPECT_FALSE(lazy.isMade());
+    EXPECT_EQ(host.findChildren<TQVAlert *>().size(), 1);
+
+    TQVAlert *alert = lazy.alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->pos(), early->pos());
+    EXPECT_EQ(lazy.alert(), alert);
+    EXPECT_EQ(made, 1);
+    // Made, it follows the window itself.
+    host.resize(1100, 600);
+    EXPECT_EQ(alert->pos(), early->pos());
+}

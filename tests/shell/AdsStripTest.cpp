@@ -75,7 +75,7 @@ protected:
     }
 
     TQVAlert alert;
-    TQVAds strip{&alert};
+    TQVAds strip{[this] { return &alert; }};
 };
 
 TEST_F(AdsStripTest, RequestCarriesBuildCounterThemeKeyAndSheetOnlyWhenLoaded)

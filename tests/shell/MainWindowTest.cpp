@@ -503,6 +503,24 @@ TEST_F(MainWindowTest, FilesPageIsMadeWhenFirstShownWithTheChoicesMadeBefore)
     EXPECT_EQ(log.count(u"explorer.create"_s), 1);
 }
 
+TEST_F(MainWindowTest, AlertPanelIsMadeWithTheFirstAlertMutedAsChosen)
+{
+    auto window = makeWindow();
+    window->show();
+    EXPECT_EQ(window->findChild<TQVAlert *>(), nullptr);
+    window->actions().actMute->setChecked(true);
+
+    TQVAlert *alert = window->alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(window->findChild<TQVAlert *>(u"Alert"_s), alert);
+    EXPECT_TRUE(alert->Mute());
+    EXPECT_FALSE(alert->isVisible());
+    window->actions().actMute->setChecked(false);
+    EXPECT_FALSE(alert->Mute());
+    EXPECT_EQ(window->alert(), alert);
+    EXPECT_EQ(window->findChildren<TQVAlert *>().size(), 1);
+}
+
 TEST_F(MainWindowTest, DirectoryTreeLeadsTheFolderView)
 {
     auto window = makeWindow();

@@ -189,3 +189,33 @@ void TQVAlert::linkClicked()
     if (link)
         link();
 }
+
+LazyAlert::LazyAlert(QWidget *window, std::function<void(TQVAlert &)> made)
+    : QObject(window), m_window(window), m_made(std::move(made))
+{
+    window->installEventFilter(this);
+}
+
+TQVAlert *LazyAlert::alert()
+{
+    if (m_alert)
+        return m_alert;
+    m_window->removeEventFilter(this);
+    m_alert = new TQVAlert(m_window);
+    m_alert->move(m_alert->x() + m_shift, m_alert->y());
+    if (m_made)
+        m_made(*m_alert);
+    return m_alert;
+}
+
+bool LazyAlert::eventFilter(QObject *watched, QEvent *event)
+{
+    // The panel's own rule: held by its top edge, centred as the window changes its width.
+    if (watched == m_window && event->type() == QEvent::Resize)
+    {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->oldSize().width() > 0)
+            m_shift += (resize->size().width() - resize->oldSize().width()) / 2;
+    }
+    return QObject::eventFilter(watched, event);
+}

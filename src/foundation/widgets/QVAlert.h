@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QFrame>
 
 #include "foundation/QVAlertQueue.h"
@@ -52,4 +54,32 @@ private:
     QLabel *FlblClose = nullptr;
     std::function<void()> FCurLinkProc;
     bool m_mute = false;
+};
+
+// A window's alert panel, made the first time an alert is to be given: most runs give none, and
+// making the panel delays the first painted window. Until then the place follows the window's
+// width as the panel itself would, so the panel stands where it would had it been made with the
+// window.
+class LazyAlert final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LazyAlert)
+
+public:
+    // made: finishes the new panel (its name, its mute, its place among the window's children).
+    LazyAlert(QWidget *window, std::function<void(TQVAlert &)> made);
+
+    // The panel, made now if it was not yet.
+    TQVAlert *alert();
+    bool isMade() const { return m_alert != nullptr; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+    std::function<void(TQVAlert &)> m_made;
+    TQVAlert *m_alert = nullptr;
+    // How far the panel would have moved sideways with the window's width so far.
+    int m_shift = 0;
 };

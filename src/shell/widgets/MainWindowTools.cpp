@@ -30,7 +30,7 @@ void logFailure(const char *what, const Durvan::Result<void> &result)
 }
 } // namespace
 
-MainWindowTools::MainWindowTools(IMainWindow &window, TQVAlert *alert, Durvan::TStartupState &state)
+MainWindowTools::MainWindowTools(IMainWindow &window, std::function<TQVAlert *()> alert, Durvan::TStartupState &state)
     : QObject(&window.widget()), m_window(window), m_state(state)
 {
     setObjectName(u"MainWindowTools"_s);
@@ -38,7 +38,7 @@ MainWindowTools::MainWindowTools(IMainWindow &window, TQVAlert *alert, Durvan::T
     m_calculator = new TfrmCalculator(&window.widget());
     m_calculator->setObjectName(u"Calculator"_s);
 
-    m_ads = new TQVAds(alert, &window.widget());
+    m_ads = new TQVAds(std::move(alert), &window.widget());
     m_ads->setMaximumHeight(TQVAds::StripHeight);
     logFailure("loading the service addresses failed:", m_ads->feed().addresses().Load());
     m_ads->feed().setSheetIdSource([this] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QPointer>
 
@@ -26,7 +28,7 @@ class MainWindowTools final : public QObject
 
 public:
     // The advertisement strip tells its news through alert.
-    MainWindowTools(IMainWindow &window, TQVAlert *alert, Durvan::TStartupState &state);
+    MainWindowTools(IMainWindow &window, std::function<TQVAlert *()> alert, Durvan::TStartupState &state);
     ~MainWindowTools() override;
 
     TfrmCalculator *Calculator() const { return m_calculator; }

@@ -16,7 +16,8 @@ namespace
 constexpr int NOTICE_DELAY_MS = 10000;
 } // namespace
 
-TQVAds::TQVAds(TQVAlert *alert, QWidget *parent) : QWidget(parent), m_feed(new AdsFeed(this)), m_alert(alert)
+TQVAds::TQVAds(std::function<TQVAlert *()> alert, QWidget *parent)
+    : QWidget(parent), m_feed(new AdsFeed(this)), m_alert(std::move(alert))
 {
     setObjectName(u"QVAds"_s);
     setFocusPolicy(Qt::NoFocus);
@@ -104,10 +105,11 @@ void TQVAds::RenewAds()
 
 void TQVAds::showNewVersionNotice()
 {
-    if (!m_alert)
+    TQVAlert *alert = m_alert ? m_alert() : nullptr;
+    if (!alert)
         return;
     using namespace Durvan::ToolWindowTexts;
-    m_alert->Alert(
+    alert->Alert(
         UpdateText() + u'\n' + UpdateQuestion(), UpdateTitle(), TQVAlertType::atSuccess, UpdateLink(),
         [] { Durvan::openUrl(QUrl(Durvan::ProductPageUrl())); }, NOTICE_DELAY_MS);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -23,8 +25,9 @@ class TQVAds final : public QWidget
 public:
     static constexpr int StripHeight = 60;
 
-    // The new-version notice slides in on alert (the main window's); it may be null.
-    explicit TQVAds(TQVAlert *alert, QWidget *parent = nullptr);
+    // The new-version notice slides in on the alert (the main window's) asked for then; there may
+    // be none.
+    explicit TQVAds(std::function<TQVAlert *()> alert, QWidget *parent = nullptr);
     ~TQVAds() override;
 
     QString Domain() const;
@@ -51,5 +54,5 @@ private:
 
     AdsFeed *m_feed = nullptr;
     GuardedBrowser *FBrowser = nullptr;
-    QPointer<TQVAlert> m_alert;
+    std::function<TQVAlert *()> m_alert;
 };

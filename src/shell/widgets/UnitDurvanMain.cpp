@@ -161,11 +161,18 @@ void TfrmDurvanMain::SetSheetLoading(std::unique_ptr<SheetLoadingCommand> loadin
 void TfrmDurvanMain::Start(bool withSplash)
 {
     if (withSplash)
+    {
         showSplash();
+        Durvan::StartupMark("  splash shown");
+    }
 
-    Alert = new TQVAlert(this);
-    Alert->setObjectName(u"Alert"_s);
-    Durvan::StartupMark("  alert made");
+    // Most runs give no alert: the panel is made with the first one.
+    m_alert = new LazyAlert(this, [this](TQVAlert &alert) {
+        alert.setObjectName(u"Alert"_s);
+        alert.setMute(m_actions.actMute->isChecked());
+        connect(m_actions.actMute, &QAction::toggled, &alert, &TQVAlert::setMute);
+        alert.raise();
+    });
 
     // The status clock runs once now and then every ten seconds.
     // The advertisement strip says when the maker's server answers.
@@ -194,8 +201,6 @@ void TfrmDurvanMain::Start(bool withSplash)
     applyDarkMode();
     Durvan::StartupMark("  theme applied");
 
-    Alert->raise();
-
     connect(m_lblStatus1, &TShellLabel::clicked, this, &TfrmDurvanMain::toggleMonthCalendar);
     connect(m_actions.actDarkMode, &QAction::triggered, this, [this] {
         applyDarkMode();
@@ -212,7 +217,6 @@ void TfrmDurvanMain::Start(bool withSplash)
         if (fieldList())
             fieldList()->setShowBottomBorder(shown);
     });
-    connect(m_actions.actMute, &QAction::toggled, Alert, &TQVAlert::setMute);
     connect(m_actions.actExit, &QAction::triggered, this, &QWidget::close);
     connect(m_actions.actTaxStatus, &QAction::triggered, this, [this] {
         if (m_services.Tax)
@@ -506,6 +510,11 @@ TQVRibbonGroup *TfrmDurvanMain::AddRibbonGroup(RibbonPage page, const QString &c
     return m_ribbon->addGroup(page == RibbonPage::Preview ? m_rbnpgPreview : m_ribbon->pageAt(1), caption);
 }
 
+TQVAlert *TfrmDurvanMain::alert() const
+{
+    return m_alert ? m_alert->alert() : nullptr;
+}
+
 void TfrmDurvanMain::PlaceBelowPages(QWidget *strip)
 {
     if (auto *column = qobject_cast<QBoxLayout *>(centralWidget()->layout()))
@@ -518,7 +527,8 @@ void TfrmDurvanMain::ApplySettings()
     m_page->ShowDateKind(m_actions.actMiladiDate->isChecked());
     if (fieldList())
         fieldList()->setShowBottomBorder(m_actions.actShowECBBorder->isChecked());
-    Alert->setMute(m_actions.actMute->isChecked());
+    if (m_alert->isMade())
+        m_alert->alert()->setMute(m_actions.actMute->isChecked());
 
     Durvan::ResetEmptyOptionLists(*m_options, m_services.Tax ? m_services.Tax->InvoiceUnitNames() : QStringList());
     m_page->SetTitles(m_options->Titles());

@@ -40,6 +40,7 @@ class TDirectoryTree;
 class TExplorerPage;
 class LazyPage;
 class TFontNameBox;
+class LazyAlert;
 class TQVAlert;
 class TQVRibbon;
 class TShellLabel;
@@ -201,7 +202,8 @@ public:
     // The calculator, the advertisement strip and the other tools the window carries.
     MainWindowTools *tools() const { return m_tools; }
     // Null until Start.
-    TQVAlert *alert() const { return Alert; }
+    // The alert panel, made the first time it is asked for; none before the start.
+    TQVAlert *alert() const;
     QLabel *statusLabel2() const;
     // Made when first asked for or shown.
     TExplorerPage *explorerPage() const;
@@ -306,7 +308,7 @@ private:
     SheetPrintSettings *m_printSettings = nullptr;
     QPointer<QWidget> m_splash;
     // Slide-in notes of the window and the subsystems it hosts.
-    TQVAlert *Alert = nullptr;
+    LazyAlert *m_alert = nullptr;
     // The calculator, the advertisement strip, the wizard, the intro page and the about box.
     MainWindowTools *m_tools = nullptr;
 
