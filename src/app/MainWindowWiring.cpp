@@ -84,7 +84,15 @@ std::unique_ptr<SheetLoadingCommand> makeSheetLoading(TfrmDurvanMain &window, co
                                                       TMainWindowBooks &books)
 {
     TfrmDurvanMain::SheetPlaces places = window.sheetPlaces();
-    SheetLoadingCommand::Parts parts{places.sheetSettings, window.options(), places.page, parties, books,
+    SheetLoadingCommand::Parts parts{window.invoice(),
+                                     window.actions(),
+                                     window.settings(),
+                                     window.printSettings(),
+                                     places.sheetSettings,
+                                     window.options(),
+                                     places.page,
+                                     parties,
+                                     books,
                                      places.fontBox};
     parts.warehouse = services.Warehouse;
     parts.quickGoods = window.quickGoods();
@@ -119,21 +127,23 @@ std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, I
         MainWindowDocument::SheetLoads sheets;
         sheets.fromFile = [&window](const QString &fileName) { return window.LoadDurvanInterface(fileName); };
         sheets.byId = [&window](const QString &sheetId) { return window.LoadInterfaceWithFGID(sheetId); };
-        auto own = std::make_unique<MainWindowDocument>(window, *window.invoicePage(), window.DocumentScreenHooks(),
+        auto own = std::make_unique<MainWindowDocument>(window, window.invoice(), window.actions(), window.options(),
+                                                        *window.invoicePage(), window.DocumentScreenHooks(),
                                                         std::move(sheets), prompts, services.DocumentUi);
         commands = own.get();
         document = std::move(own);
     }
     window.SetDocument(std::move(document), commands);
-    new GridEditing(window, *window.invoicePage(), window.document(), prompts);
+    new GridEditing(window, window.invoice(), window.actions(), *window.invoicePage(), window.document(), prompts);
     Durvan::StartupMark("  document and grid editing made");
 
-    auto *sms = new MainWindowSms(window, services, [&window] { return window.sheetControls(); });
+    auto *sms = new MainWindowSms(window, window.invoice(), window.actions(), window.options(), services,
+                                  [&window] { return window.sheetControls(); });
     window.MakeStores();
     Durvan::StartupMark("  quick goods made");
     auto books = std::make_unique<TMainWindowBooks>(
-        window, *window.gridTabs(), [&window] { return window.alert(); }, services, window.quickGoods(),
-        [&window](const QStringList &lines) { window.KeepQuickGoodsList(lines); });
+        window, window.invoice(), window.actions(), window, *window.gridTabs(), [&window] { return window.alert(); },
+        services, window.quickGoods(), [&window](const QStringList &lines) { window.KeepQuickGoodsList(lines); });
     TMainWindowBooks &booksRef = *books;
     window.SetEditing(*sms, std::move(books));
     Durvan::StartupMark("  books made");
@@ -154,10 +164,13 @@ std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, I
 
     // Placed on the editing page in the start's theme.
     if (services.CreateCardPayEngine)
-        window.SetCardPay(new MainWindowCardPay(window, services.CreateCardPayEngine(), prompts, services.OpenWebPage));
+        window.SetCardPay(new MainWindowCardPay(window, *window.pageWidget(IMainWindow::tsDurvan), window.invoice(),
+                                                window.actions(), window.settings(), window,
+                                                services.CreateCardPayEngine(), prompts, services.OpenWebPage));
     Durvan::StartupMark("  card pay and connections");
     auto *tools = new MainWindowTools(
-        window, [&window] { return window.alert(); }, state);
+        window, window.invoice(), window.actions(), window.settings(), window, window.options(),
+        [&window] { return window.alert(); }, state);
     window.SetTools(*tools);
     Durvan::StartupMark("  tools and ads strip made");
     sms->setOnDomainChanged([tools](const QString &domain) { tools->QVAds()->setDomain(domain); });
@@ -167,6 +180,13 @@ std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, I
 std::shared_ptr<void> WireMainWindowOutput(TfrmDurvanMain &window, IShellPrompts &prompts)
 {
     OutputWindowParts parts;
+    parts.invoice = &window.invoice();
+    parts.actions = &window.actions();
+    parts.settings = &window.settings();
+    parts.printSettings = &window.printSettings();
+    parts.options = &window.options();
+    parts.files = &window;
+    parts.previewPage = window.pageWidget(IMainWindow::tsPreview);
     parts.document = &window.document();
     parts.newNumber = newNumberCommand(window);
     parts.status = window.statusLabel2();
@@ -181,7 +201,7 @@ std::shared_ptr<void> WireMainWindowExchange(TfrmDurvanMain &window, IShellPromp
 {
     services.newNumber = newNumberCommand(window);
     services.sheetControls = window.sheetControls();
-    return WireExchangeCommands(window, prompts, std::move(services));
+    return WireExchangeCommands(window, window.invoice(), window.actions(), prompts, std::move(services));
 }
 
 std::unique_ptr<OptionsWindowHost> MakeOptionsWindowHost(TfrmDurvanMain &window, std::function<QStringList()> taxUnits,
@@ -197,6 +217,7 @@ std::unique_ptr<OptionsWindowHost> MakeOptionsWindowHost(TfrmDurvanMain &window,
         const MainWindowTools *tools = window.tools();
         return tools && tools->QVAds() ? tools->QVAds()->Domain() : Durvan::MakerDomain();
     };
-    return std::make_unique<OptionsWindowHost>(window, std::move(reach), std::move(taxUnits), profiles,
+    return std::make_unique<OptionsWindowHost>(window, window.invoice(), window.actions(), window.settings(), window,
+                                               std::move(reach), std::move(taxUnits), profiles,
                                                std::move(sheetCaption));
 }

@@ -265,7 +265,18 @@ std::optional<int> ProgramSession::Start()
     services.CreateQuickGoods = [&warehouse](QWidget *parent) { return new TQuickGoodsPanel(warehouse, parent); };
     p.books = std::make_unique<TBooksWiring>(p.prompts, csvConfig);
     TBooksWiring &books = *p.books;
-    services.CreateCustomerWindow = [&books](QWidget *mainWindow) { return books.MakeCustomerWindow(mainWindow); };
+    services.CreateCustomerWindow = [&books](QWidget *mainWindow) {
+        // Over the main window, a chosen customer fills its invoice and the list's order is kept
+        // in its settings.
+        TBooksWiring::CustomerWindowReach reach;
+        if (auto *window = qobject_cast<TfrmDurvanMain *>(mainWindow))
+        {
+            reach.invoice = &window->invoice();
+            reach.settings = &window->settings();
+            reach.files = window;
+        }
+        return books.MakeCustomerWindow(mainWindow, reach);
+    };
     p.sheetChooser = std::make_unique<TSheetChooser>(p.reader, p.prompts, state.WarehouseOnlyMode);
     services.SheetChooser = p.sheetChooser.get();
     // Unwatched runs answer the document's questions through the log as well.
@@ -320,9 +331,9 @@ std::optional<int> ProgramSession::Start()
             customers->CloseConnection();
         tax.ReleaseDatabase();
     };
-    WireBackupCommands(window, window.document(), p.prompts, backupCommand);
+    WireBackupCommands(window, window.actions(), window.document(), p.prompts, backupCommand);
     p.output = WireMainWindowOutput(window, p.prompts);
-    books.ShareWithWarehouseWindows(*p.warehouseService, window);
+    books.ShareWithWarehouseWindows(*p.warehouseService, window.actions(), window.options());
     p.optionsHost = MakeOptionsWindowHost(
         window, [&tax] { return tax.services().InvoiceUnitNames(); }, &window.sellerProfiles(),
         [&p](const QString &sheetId) { return Durvan::InstalledSheetName(p.reader, sheetId); });
@@ -349,7 +360,8 @@ std::optional<int> ProgramSession::Start()
 
 int ProgramSession::RunWarehouseOnly(bool closeAtOnce)
 {
-    return Durvan::RunWarehouseOnly(*m_parts->window, *m_parts->warehouseService, closeAtOnce);
+    TfrmDurvanMain &window = *m_parts->window;
+    return Durvan::RunWarehouseOnly(window, window.invoice(), window, *m_parts->warehouseService, closeAtOnce);
 }
 
 TfrmDurvanMain *ProgramSession::window() const

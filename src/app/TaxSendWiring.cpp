@@ -26,15 +26,16 @@ namespace
 class WindowTaxSend final : public ITaxSendWindow, public ITaxSendSource
 {
 public:
-    WindowTaxSend(IMainWindow &window, const IShellDocument &document, const TaxQueueShellHost &seller,
-                  ISellerProfiles *profiles, IWarehouse *warehouse)
-        : m_window(window), m_document(document), m_seller(seller), m_profiles(profiles), m_warehouse(warehouse)
+    WindowTaxSend(IMainWindow &window, TaxSendWindowValues values, const IShellDocument &document,
+                  const TaxQueueShellHost &seller, ISellerProfiles *profiles, IWarehouse *warehouse)
+        : m_window(window), m_values(values), m_document(document), m_seller(seller), m_profiles(profiles),
+          m_warehouse(warehouse)
     {
     }
 
     // ITaxSendWindow
     bool SheetLoaded() const override { return m_window.IsSheetLoaded(); }
-    bool HasTables() const override { return m_window.invoice().TableCount() > 0; }
+    bool HasTables() const override { return m_values.invoice.TableCount() > 0; }
     QString DocumentFileName() const override { return m_document.FileName(); }
     TaxSellerProfile Seller() const override { return m_seller.CurrentSeller(); }
     QList<TLCMapSourceInfo> SourceColumns() const override
@@ -42,8 +43,8 @@ public:
         const TQVGrideModel *table = activeTable();
         return table ? TaxSourceColumns(*table) : QList<TLCMapSourceInfo>();
     }
-    QString StoredMap() const override { return m_window.settings().TaxCurrentMap2; }
-    const TDurvanFileOptions *DocumentOptions() const override { return m_window.invoice().DocumentOptions(); }
+    QString StoredMap() const override { return m_values.settings.TaxCurrentMap2; }
+    const TDurvanFileOptions *DocumentOptions() const override { return m_values.invoice.DocumentOptions(); }
     bool SellerUnsaved() const override { return m_profiles && m_profiles->TaxIdentityUnsaved(); }
     bool SaveSeller() override { return !m_profiles || m_profiles->SaveShown(); }
     void SetRevision(const std::optional<TaxRevision> &revision) override { m_revision = revision; }
@@ -54,7 +55,7 @@ public:
         const TQVGrideModel *table = activeTable();
         if (!table)
             return TaxSourceTable();
-        const EmptyRowTest isEmpty(m_window.invoice(), m_window.invoice().ActiveTable());
+        const EmptyRowTest isEmpty(m_values.invoice, m_values.invoice.ActiveTable());
         return TaxSourceTableOf(
             *table, [&isEmpty](int row) { return isEmpty(row); }, goodsCodeColumn());
     }
@@ -79,21 +80,21 @@ public:
     }
     QString ReportValue(const QString &name) const override { return m_seller.ReportValue(name); }
     TaxSellerProfile CurrentSeller() const override { return Seller(); }
-    int MoneyDecimals() const override { return m_window.invoice().Money().decimals; }
+    int MoneyDecimals() const override { return m_values.invoice.Money().decimals; }
     std::optional<TaxRevision> Revision() const override { return m_revision; }
     void StoreMap(const QString &map) override
     {
-        m_window.settings().TaxCurrentMap2 = map;
-        (void)m_window.SaveSheetSettings();
+        m_values.settings.TaxCurrentMap2 = map;
+        (void)m_values.files.SaveSheetSettings();
     }
 
 private:
-    const TQVGrideModel *activeTable() const { return m_window.invoice().Table(m_window.invoice().ActiveTable()); }
+    const TQVGrideModel *activeTable() const { return m_values.invoice.Table(m_values.invoice.ActiveTable()); }
     // The active table's column that goods insertion fills with the warehouse's goods code (the
     // warehouse's first field), however the sheet shows it; -1 when it has none.
     int goodsCodeColumn() const
     {
-        const Invoice &invoice = m_window.invoice();
+        const Invoice &invoice = m_values.invoice;
         const int active = invoice.ActiveTable();
         if (!invoice.SheetLoaded() || active < 0 || active >= invoice.Sheet().TableCount())
             return -1;
@@ -103,6 +104,7 @@ private:
     }
 
     IMainWindow &m_window;
+    TaxSendWindowValues m_values;
     const IShellDocument &m_document;
     const TaxQueueShellHost &m_seller;
     ISellerProfiles *m_profiles;
@@ -132,26 +134,28 @@ private:
 
 struct TaxSendWiring::Parts
 {
-    Parts(IMainWindow &window, const IShellDocument &document, TaxServices &tax, const TaxQueueShellHost &seller,
-          IShellPrompts &prompts, ISellerProfiles *profiles, IWarehouse *warehouse)
-        : window(window), source(window, document, seller, profiles, warehouse), actions(source, tax, prompts)
+    Parts(IMainWindow &window, TaxSendWindowValues values, const IShellDocument &document, TaxServices &tax,
+          const TaxQueueShellHost &seller, IShellPrompts &prompts, ISellerProfiles *profiles, IWarehouse *warehouse)
+        : window(window), values(values), source(window, values, document, seller, profiles, warehouse),
+          actions(source, tax, prompts)
     {
     }
 
     IMainWindow &window;
+    TaxSendWindowValues values;
     WindowTaxSend source;
     TaxSendActions actions;
 };
 
-TaxSendWiring::TaxSendWiring(IMainWindow &window, const IShellDocument &document, TaxServices &tax,
-                             const TaxQueueShellHost &seller, IShellPrompts &prompts, ISellerProfiles *profiles,
-                             IWarehouse *warehouse)
-    : m_parts(std::make_unique<Parts>(window, document, tax, seller, prompts, profiles, warehouse))
+TaxSendWiring::TaxSendWiring(IMainWindow &window, TaxSendWindowValues values, const IShellDocument &document,
+                             TaxServices &tax, const TaxQueueShellHost &seller, IShellPrompts &prompts,
+                             ISellerProfiles *profiles, IWarehouse *warehouse)
+    : m_parts(std::make_unique<Parts>(window, values, document, tax, seller, prompts, profiles, warehouse))
 {
     tax.setMapLinks(&m_parts->source);
-    QObject::connect(window.actions().actTaxSend, &QAction::triggered, &window.widget(),
+    QObject::connect(values.actions.actTaxSend, &QAction::triggered, &window.widget(),
                      [this] { m_parts->actions.actTaxSendExecute(); });
-    QObject::connect(window.actions().actQTaxStatus, &QAction::triggered, &window.widget(),
+    QObject::connect(values.actions.actQTaxStatus, &QAction::triggered, &window.widget(),
                      [this] { m_parts->actions.actQTaxStatusExecute(); });
     QObject::connect(&window.events(), &MainWindowEvents::taxStatusDue, &window.widget(),
                      [this] { UpdateQTaxStatus(); });
@@ -173,8 +177,8 @@ std::unique_ptr<ITaxOpenDocument> TaxSendWiring::FollowingStatus(ITaxOpenDocumen
 bool TaxSendWiring::UpdateQTaxStatus()
 {
     IMainWindow &window = m_parts->window;
-    TAction *action = window.actions().actQTaxStatus;
-    const int image = QTaxStatusImage(window.IsSheetLoaded(), window.invoice().DocumentOptions());
+    TAction *action = m_parts->values.actions.actQTaxStatus;
+    const int image = QTaxStatusImage(window.IsSheetLoaded(), m_parts->values.invoice.DocumentOptions());
     action->setProperty("ImageIndex", image);
     action->setVisible(image >= 0);
     if (image >= 0)

@@ -13,6 +13,20 @@ class TaxQueueShellHost;
 class TaxServices;
 class IMainWindow;
 class IShellDocument;
+class ISettingsFiles;
+class Invoice;
+class MainSettings;
+struct MainWindowActions;
+
+// What the tax send takes from the main window besides the window itself: the invoice sent, the
+// send and status actions, and the column map kept with the sheet's settings.
+struct TaxSendWindowValues
+{
+    const Invoice &invoice;
+    const MainWindowActions &actions;
+    MainSettings &settings;
+    ISettingsFiles &files;
+};
 
 // Where the goods ids typed in the tax editor are kept.
 QString TaxGoodsIdsPath();
@@ -24,7 +38,7 @@ class TaxSendWiring final
 public:
     // profiles: the seller page's profiles, whose unsaved edits a send asks about; warehouse: the
     // goods whose tax ids the editor takes. Either may be null.
-    TaxSendWiring(IMainWindow &window, const IShellDocument &document, TaxServices &tax,
+    TaxSendWiring(IMainWindow &window, TaxSendWindowValues values, const IShellDocument &document, TaxServices &tax,
                   const TaxQueueShellHost &seller, IShellPrompts &prompts, ISellerProfiles *profiles = nullptr,
                   IWarehouse *warehouse = nullptr);
     ~TaxSendWiring();

@@ -246,8 +246,9 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts, ISe
     links.editor = m_parts->editors.get();
     m_parts->services->setEditorFactory(m_parts->editors.get());
     m_parts->services->setQueueLinks(links);
-    m_parts->send = std::make_unique<TaxSendWiring>(window, window.document(), *m_parts->services, *m_parts->host,
-                                                    prompts, profiles, warehouse);
+    m_parts->send = std::make_unique<TaxSendWiring>(
+        window, TaxSendWindowValues{window.invoice(), window.actions(), window.settings(), window}, window.document(),
+        *m_parts->services, *m_parts->host, prompts, profiles, warehouse);
     // A result for the invoice on show is kept by the document too, so its next save keeps it.
     if (MainWindowDocument *document = window.documentCommands())
     {

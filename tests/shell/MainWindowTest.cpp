@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, WarehouseOnlyModeShowsTheWarehouseWindowAlone)
                 shownWindows.append(widget->objectName());
         }
     };
-    EXPECT_EQ(Durvan::RunWarehouseOnly(*window, warehouse, false), 0);
+    EXPECT_EQ(Durvan::RunWarehouseOnly(*window, window->invoice(), *window, warehouse, false), 0);
     state.WarehouseOnlyMode = false;
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(shownWindows.isEmpty()) << shownWindows.join(u", "_s).toStdString();

@@ -7,10 +7,10 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitfrmBackup.h"
 
-void WireBackupCommands(IMainWindow &window, IShellDocument &document, IShellPrompts &prompts,
-                        BackupCommandServices services)
+void WireBackupCommands(IMainWindow &window, const MainWindowActions &actions, IShellDocument &document,
+                        IShellPrompts &prompts, BackupCommandServices services)
 {
-    QObject::connect(window.actions().actBackupMenu, &QAction::triggered, &window.widget(),
+    QObject::connect(actions.actBackupMenu, &QAction::triggered, &window.widget(),
                      [&window, &document, &prompts, services] {
                          // The open invoice may be saved first, or the backup is not made.
                          if (!document.CloseQuery())

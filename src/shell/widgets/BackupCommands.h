@@ -6,6 +6,7 @@ class IMainWindow;
 class IShellDocument;
 class ISecretStore;
 class IShellPrompts;
+struct MainWindowActions;
 
 // What a backup or restore needs besides the window.
 struct BackupCommandServices
@@ -18,5 +19,5 @@ struct BackupCommandServices
 
 // Gives the window's backup command ("actBackupMenu") its work: the open invoice may be saved
 // first, then the backup wizard runs.
-void WireBackupCommands(IMainWindow &window, IShellDocument &document, IShellPrompts &prompts,
-                        BackupCommandServices services);
+void WireBackupCommands(IMainWindow &window, const MainWindowActions &actions, IShellDocument &document,
+                        IShellPrompts &prompts, BackupCommandServices services);

@@ -19,7 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-Durvan::InvoiceExchangeAccess::Hooks windowHooks(IMainWindow &window, const ExchangeServices &services)
+Durvan::InvoiceExchangeAccess::Hooks windowHooks(const MainWindowActions &actions, const ExchangeServices &services)
 {
     Durvan::InvoiceExchangeAccess::Hooks hooks;
     hooks.sellerName = [controls = services.sheetControls] {
@@ -28,7 +28,7 @@ Durvan::InvoiceExchangeAccess::Hooks windowHooks(IMainWindow &window, const Exch
             controls->GetSetControlText(u"mmoComName"_s, true, name, QString());
         return name;
     };
-    hooks.newNumberOnExport = [&window] { return window.actions().actNewNumberExport->isChecked(); };
+    hooks.newNumberOnExport = [&actions] { return actions.actNewNumberExport->isChecked(); };
     hooks.newNumber = [newNumber = services.newNumber] {
         if (newNumber)
             newNumber();
@@ -38,33 +38,34 @@ Durvan::InvoiceExchangeAccess::Hooks windowHooks(IMainWindow &window, const Exch
 
 struct Wiring
 {
-    Wiring(IMainWindow &window, const ExchangeServices &services)
-        : invoice(window.invoice(), windowHooks(window, services))
+    Wiring(Invoice &invoice, const MainWindowActions &actions, const ExchangeServices &services)
+        : invoice(invoice, windowHooks(actions, services))
     {
     }
     Durvan::InvoiceExchangeAccess invoice;
 };
 } // namespace
 
-std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, IShellPrompts &prompts, ExchangeServices services)
+std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions,
+                                           IShellPrompts &prompts, ExchangeServices services)
 {
-    auto wiring = std::make_shared<Wiring>(window, services);
+    auto wiring = std::make_shared<Wiring>(invoice, actions, services);
     Wiring *shared = wiring.get();
-    QObject::connect(window.actions().actImportExcel, &QAction::triggered, &window.widget(),
-                     [&window, &prompts, shared] {
-                         Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window.widget());
-                     });
+    QObject::connect(actions.actImportExcel, &QAction::triggered, &window.widget(), [&window, &prompts, shared] {
+        Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window.widget());
+    });
     QObject::connect(&window.events(), &MainWindowEvents::importExcelRequested, &window.widget(),
                      [&window, &prompts, shared](const QStringList &switches) {
                          Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window.widget(), switches);
                      });
-    QObject::connect(
-        window.actions().actXLS, &QAction::triggered, &window.widget(), [&window, &prompts, shared, services] {
-            if (!Durvan::OutputCustEntered(window.invoice().HeaderValue(u"CustName"_s),
-                                           window.actions().actShowEmptyCustMsg->isChecked(), prompts))
-                return;
-            TExportDialogs ui(prompts, &window.widget());
-            Durvan::ExportInvoice(shared->invoice, services.csvConfig ? services.csvConfig() : TCSVConfig(), ui);
-        });
+    QObject::connect(actions.actXLS, &QAction::triggered, &window.widget(),
+                     [&window, &invoice, &actions, &prompts, shared, services] {
+                         if (!Durvan::OutputCustEntered(invoice.HeaderValue(u"CustName"_s),
+                                                        actions.actShowEmptyCustMsg->isChecked(), prompts))
+                             return;
+                         TExportDialogs ui(prompts, &window.widget());
+                         Durvan::ExportInvoice(shared->invoice,
+                                               services.csvConfig ? services.csvConfig() : TCSVConfig(), ui);
+                     });
     return wiring;
 }

@@ -7,7 +7,9 @@
 
 class IShellPrompts;
 class IMainWindow;
+class Invoice;
 class NamedControls;
+struct MainWindowActions;
 
 // What the spreadsheet import and export commands need besides the window.
 struct ExchangeServices
@@ -23,4 +25,5 @@ struct ExchangeServices
 // Gives the window's spreadsheet import ("actImportExcel", and the start-up imports) and Excel
 // export ("actXLS") commands their work. The returned object keeps
 // what the commands share and must live as long as the window.
-std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, IShellPrompts &prompts, ExchangeServices services);
+std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions,
+                                           IShellPrompts &prompts, ExchangeServices services);

@@ -37,8 +37,9 @@ constexpr float CONSTANT_SHADE = 0.08F;
 constexpr float DARK_CONSTANT_SHADE = 0.12F;
 } // namespace
 
-GridEditing::GridEditing(IMainWindow &window, InvoicePage &page, IShellDocument &document, IShellPrompts &prompts)
-    : QObject(&window.widget()), m_window(window), m_page(page), m_document(document), m_invoice(window.invoice())
+GridEditing::GridEditing(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions, InvoicePage &page,
+                         IShellDocument &document, IShellPrompts &prompts)
+    : QObject(&window.widget()), m_window(window), m_page(page), m_document(document), m_invoice(invoice)
 {
     TQVGrideTab *tabs = page.gridTabs();
     m_menus = new GridMenus(*tabs, *this, &window.widget());
@@ -80,7 +81,7 @@ GridEditing::GridEditing(IMainWindow &window, InvoicePage &page, IShellDocument 
     connect(&window.events(), &MainWindowEvents::sheetLoaded, this,
             [this] { QMetaObject::invokeMethod(this, &GridEditing::focusFirstLine, Qt::QueuedConnection); });
     // The look-up follows the switch, also for grids a sheet loaded later adds.
-    if (QAction *autoCorrect = window.actions().actAutoCorrect)
+    if (QAction *autoCorrect = actions.actAutoCorrect)
     {
         tabs->SetLookUp(autoCorrect->isChecked());
         connect(autoCorrect, &QAction::toggled, tabs, &TQVGrideTab::SetLookUp);

@@ -10,6 +10,7 @@ class Invoice;
 class QAction;
 class IMainWindow;
 class InvoicePage;
+struct MainWindowActions;
 class IShellDocument;
 class TQVGride;
 struct TQVGrideCellLook;
@@ -24,7 +25,8 @@ class GridEditing final : public QObject, public IGridMenuRules, public ISearchT
 
 public:
     // page is the editing page whose grids and search panel it serves.
-    GridEditing(IMainWindow &window, InvoicePage &page, IShellDocument &document, IShellPrompts &prompts);
+    GridEditing(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions, InvoicePage &page,
+                IShellDocument &document, IShellPrompts &prompts);
 
     GridMenus &menus() { return *m_menus; }
     // actSetSelectedCells: the group fill of the active grid's selection, modal.

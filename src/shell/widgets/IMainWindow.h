@@ -4,18 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "foundation/Result.h"
-#include "output/InvoicePrintSettings.h"
-#include "sheet/InvoiceDocumentScreen.h"
-
-class IOptionsValues;
-class Invoice;
-class MainSettings;
-class SheetPrintSettings;
 class QWidget;
-class TQVDurvan;
 class TQVRibbonGroup;
-struct MainWindowActions;
 
 // What the main window announces; the helpers that wire its commands follow it here.
 class MainWindowEvents final : public QObject
@@ -39,12 +29,11 @@ signals:
     void importExcelRequested(const QStringList &switches);
 };
 
-// The main window as the helpers that wire its commands see it: the invoice and the sheets it
-// shows, the prompts, the typed actions, the settings and the few things a helper may ask of the
-// window itself. Helpers hold this, never the window; the ribbon, the page stack and the settings
-// files stay the window's own. It hands out no helper and no part of the window but the page a
-// helper places its control on: a helper that needs another helper or a part is given it where
-// it is made.
+// The main window as the helpers that wire its commands see it: the few things a helper may ask
+// of the window itself. Helpers hold this, never the window; the invoice, the typed actions, the
+// settings and their files are given to each helper where it is made, and so is a page a helper
+// places its control on. It hands out no helper and no part of the window but itself, as the
+// parent of the dialogs and panels a helper opens.
 class IMainWindow
 {
 public:
@@ -67,19 +56,6 @@ public:
     virtual QWidget &widget() = 0;
     virtual MainWindowEvents &events() = 0;
 
-    virtual Invoice &invoice() const = 0;
-    virtual const MainWindowActions &actions() const = 0;
-    // The program's settings, the loaded sheet's print settings and the option values.
-    virtual MainSettings &settings() const = 0;
-    virtual SheetPrintSettings &printSettings() const = 0;
-    virtual IOptionsValues &options() const = 0;
-
-    // The settings files: the program's, and the loaded sheet's own (empty path when none).
-    virtual Durvan::Result<void> SaveMainSettings() = 0;
-    virtual Durvan::Result<void> LoadMainSettings() = 0;
-    virtual Durvan::Result<void> SaveSheetSettings() = 0;
-    virtual QString SheetSettingsPath() const = 0;
-
     // Whether the invoice shows a sheet, and the one a new invoice starts on.
     virtual bool IsSheetLoaded() const = 0;
     virtual void SetDefaultFGID(const QString &sheetId) = 0;
@@ -94,8 +70,6 @@ public:
     virtual bool IsPreviewShowing() const = 0;
     virtual void ExitPreview() = 0;
 
-    // A page of the stack, for a helper that places its control on it.
-    virtual QWidget *pageWidget(Page page) const = 0;
     // The window's height below the page stack, and the ribbon's height above it.
     virtual int HeightBelowPages() const = 0;
     virtual int RibbonHeight() const = 0;

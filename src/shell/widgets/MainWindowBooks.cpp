@@ -24,6 +24,7 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/AdsRemarks.h"
 #include "shell/FileTypeHandlers.h"
+#include "shell/ISettingsFiles.h"
 #include "shell/InvoiceGoodsTarget.h"
 #include "shell/MainSettings.h"
 #include "shell/OptionsValues.h"
@@ -50,11 +51,13 @@ int cursorRow(const TQVGrideTab &grids)
 }
 } // namespace
 
-TMainWindowBooks::TMainWindowBooks(IMainWindow &window, TQVGrideTab &grids, std::function<TQVAlert *()> alert,
+TMainWindowBooks::TMainWindowBooks(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions,
+                                   const ISettingsFiles &files, TQVGrideTab &grids, std::function<TQVAlert *()> alert,
                                    const TShellServices &services, IQuickGoods *quickGoods,
                                    std::function<void(const QStringList &lines)> keepQuickAccess)
-    : QObject(&window.widget()), m_window(window), m_quickGoods(quickGoods),
-      m_target(std::make_unique<Durvan::InvoiceGoodsTarget>(window.invoice(), [&grids] { return cursorRow(grids); }))
+    : QObject(&window.widget()), m_window(window), m_invoice(invoice), m_actions(actions), m_files(files),
+      m_quickGoods(quickGoods),
+      m_target(std::make_unique<Durvan::InvoiceGoodsTarget>(invoice, [&grids] { return cursorRow(grids); }))
 {
     if (services.CreateCustomerWindow)
         m_customers = services.CreateCustomerWindow(&window.widget());
@@ -64,9 +67,9 @@ TMainWindowBooks::TMainWindowBooks(IMainWindow &window, TQVGrideTab &grids, std:
     host.target = [this] { return goodsTarget(); };
     host.setup = [this] {
         BankWindowSetup setup;
-        setup.sheetId = m_window.invoice().Sheet().ConfigDataInfo.GID;
-        setup.sheetSettingsPath = m_window.SheetSettingsPath();
-        setup.moneyDecimals = m_window.invoice().Money().decimals;
+        setup.sheetId = m_invoice.Sheet().ConfigDataInfo.GID;
+        setup.sheetSettingsPath = m_files.SheetSettingsPath();
+        setup.moneyDecimals = m_invoice.Money().decimals;
         return setup;
     };
     host.tell = [](const QString &message) { Durvan::ShowMessageDialog(message, QString(), 0); };
@@ -76,31 +79,30 @@ TMainWindowBooks::TMainWindowBooks(IMainWindow &window, TQVGrideTab &grids, std:
     QuickGoodsEditingHost quick;
     quick.warehouse = services.Warehouse;
     quick.target = [this] { return goodsTarget(); };
-    quick.enabled = window.actions().actQBank;
+    quick.enabled = actions.actQBank;
     quick.warn = [alert = std::move(alert)](const QString &title, const QString &text) {
         if (TQVAlert *notes = alert ? alert() : nullptr)
             notes->Alert(text, title, TQVAlertType::atWarning, QString(), {}, 3000,
                          TQVAlertStayType::asClosableForNewAlert);
     };
     quick.stripHeight = [&window] { return window.HeightBelowPages(); };
-    m_quickGoodsEditing = new QuickGoodsEditing(grids, window.invoice(), window.widget(), std::move(quick));
+    m_quickGoodsEditing = new QuickGoodsEditing(grids, invoice, window.widget(), std::move(quick));
 
-    connect(window.actions().actCust, &QAction::triggered, this, [this] {
+    connect(actions.actCust, &QAction::triggered, this, [this] {
         if (m_customers)
             m_customers->ShowModalWithMode(TCustFormMode::cmManage);
     });
-    connect(window.actions().actBank, &QAction::triggered, this,
-            [this] { m_goods->ShowBank(Durvan::TBankMode::bmNormal); });
+    connect(actions.actBank, &QAction::triggered, this, [this] { m_goods->ShowBank(Durvan::TBankMode::bmNormal); });
     if (!quickGoods)
         return;
     quickGoods->setOnAddRequested([this] { m_goods->ShowBank(Durvan::TBankMode::bmSelectQSBankSlider); });
-    quickGoods->setOnCloseRequested([this] { m_window.actions().actQSBankShow->trigger(); });
+    quickGoods->setOnCloseRequested([this] { m_actions.actQSBankShow->trigger(); });
     quickGoods->setOnInsert([this](const QuickGoodsPick &pick) {
         if (Durvan::IGoodsTarget *target = goodsTarget())
             Durvan::InsertQuickStockItem(*target, pick);
     });
     quickGoods->setOnListChanged(std::move(keepQuickAccess));
-    connect(window.actions().actQSBankShow, &QAction::toggled, this, [this](bool shown) {
+    connect(actions.actQSBankShow, &QAction::toggled, this, [this](bool shown) {
         if (QWidget *panel = m_quickGoods->widget()->parentWidget(); panel && m_window.IsSheetLoaded())
             panel->setVisible(shown);
     });
@@ -116,7 +118,7 @@ Durvan::IGoodsTarget *TMainWindowBooks::goodsTarget()
 void TMainWindowBooks::SheetLoaded()
 {
     if (m_customers)
-        m_customers->LoadFields(m_window.invoice().Sheet().GetAllFieldsData(), m_window.SheetSettingsPath());
+        m_customers->LoadFields(m_invoice.Sheet().GetAllFieldsData(), m_files.SheetSettingsPath());
 }
 
 namespace
@@ -160,38 +162,38 @@ TBooksWiring::TBooksWiring(IShellPrompts &prompts, std::function<TCSVConfig()> c
 
 TBooksWiring::~TBooksWiring() = default;
 
-std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainWindow)
+std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainWindow, CustomerWindowReach reach)
 {
-    auto *window = dynamic_cast<IMainWindow *>(mainWindow);
     TCustWindowHost host;
     host.spreadsheetImport = m_import.get();
     host.exportCustomers = [this](QWidget *parent, const QString &databasePath, int orderTag) {
         m_customerExport->ExportCustomers(parent, databasePath, orderTag);
     };
-    if (window)
+    if (reach.invoice && reach.settings && reach.files)
     {
         // A chosen customer becomes the invoice's header values; whatever shows them follows.
-        host.takeCustomer = [window](const QHash<QString, QString> &fields) {
-            Invoice &invoice = window->invoice();
+        host.takeCustomer = [reach](const QHash<QString, QString> &fields) {
+            Invoice &invoice = *reach.invoice;
             InvoiceBatch batch(invoice);
             for (auto field = fields.cbegin(); field != fields.cend(); ++field)
                 invoice.SetHeaderValue(field.key(), field.value());
         };
-        host.orderIndex = [window] { return window->settings().OrderIndex; };
-        host.setOrderIndex = [window](int tag) {
-            window->settings().OrderIndex = tag;
-            if (const Durvan::Result<void> saved = window->SaveMainSettings(); !saved)
+        host.orderIndex = [reach] { return reach.settings->OrderIndex; };
+        host.setOrderIndex = [reach](int tag) {
+            reach.settings->OrderIndex = tag;
+            if (const Durvan::Result<void> saved = reach.files->SaveMainSettings(); !saved)
                 qCWarning(lcShell) << "saving the main settings failed:" << saved.error().message;
         };
     }
     return std::make_unique<TfrmCust>(host, Durvan::CustomerDbPath(), mainWindow);
 }
 
-void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, IMainWindow &window)
+void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, const MainWindowActions &actions,
+                                             IOptionsValues &options)
 {
     TBankWindowHost shared;
-    shared.barcodeReader = window.actions().actUseBarcode;
-    shared.units = [&window] { return window.options().Units(); };
+    shared.barcodeReader = actions.actUseBarcode;
+    shared.units = [&options] { return options.Units(); };
     shared.choosePicture = [](QWidget *parent) {
         return QFileDialog::getOpenFileName(parent, QString(), Durvan::DialogFolder(),
                                             u"Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"_s);
@@ -227,17 +229,18 @@ void SettleBooksPaths()
         setCustomerDbPath(QFileInfo(warehouse).absolutePath() + u"/qdata.db3"_s);
 }
 
-int RunWarehouseOnly(IMainWindow &window, IWarehouse &warehouse, bool closeAtOnce)
+int RunWarehouseOnly(IMainWindow &window, const Invoice &invoice, const ISettingsFiles &files, IWarehouse &warehouse,
+                     bool closeAtOnce)
 {
     if (!window.IsSheetLoaded())
         warehouse.LoadBankFile();
     BankWindowSetup setup;
     setup.invoiceCommands = false;
-    setup.moneyDecimals = window.invoice().Money().decimals;
+    setup.moneyDecimals = invoice.Money().decimals;
     if (window.IsSheetLoaded())
     {
-        setup.sheetId = window.invoice().Sheet().ConfigDataInfo.GID;
-        setup.sheetSettingsPath = window.SheetSettingsPath();
+        setup.sheetId = invoice.Sheet().ConfigDataInfo.GID;
+        setup.sheetSettingsPath = files.SheetSettingsPath();
     }
     std::unique_ptr<IBankWindow> bank = warehouse.CreateBankWindow(setup, nullptr);
     bank->RefreshFilterSearchMenus();

@@ -13,9 +13,14 @@
 class IShellPrompts;
 class QuickGoodsEditing;
 class IMainWindow;
+class IOptionsValues;
+class ISettingsFiles;
+class Invoice;
+class MainSettings;
 class TQVAlert;
 class TQVGrideTab;
 class TWarehouseService;
+struct MainWindowActions;
 
 // The main window's side of the customer book, the warehouse and the quick-access goods: the
 // customer window kept for the run, the warehouse command, and the slider's requests.
@@ -28,7 +33,8 @@ public:
     // `keepQuickAccess` stores the quick-access lines with the sheet's settings; goods go in at
     // the cursor of `grids`; `alert` (null until the window has its notes) tells of quick goods
     // that cannot go in.
-    TMainWindowBooks(IMainWindow &window, TQVGrideTab &grids, std::function<TQVAlert *()> alert,
+    TMainWindowBooks(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions,
+                     const ISettingsFiles &files, TQVGrideTab &grids, std::function<TQVAlert *()> alert,
                      const TShellServices &services, IQuickGoods *quickGoods,
                      std::function<void(const QStringList &lines)> keepQuickAccess);
     ~TMainWindowBooks() override;
@@ -45,6 +51,9 @@ public:
 
 private:
     IMainWindow &m_window;
+    Invoice &m_invoice;
+    const MainWindowActions &m_actions;
+    const ISettingsFiles &m_files;
     IQuickGoods *m_quickGoods;
     std::unique_ptr<ICustomerWindow> m_customers;
     std::unique_ptr<Durvan::IGoodsTarget> m_target;
@@ -62,11 +71,20 @@ public:
     TBooksWiring(const TBooksWiring &) = delete;
     TBooksWiring &operator=(const TBooksWiring &) = delete;
 
+    // What the customer window takes from the main window: the invoice a chosen customer fills,
+    // and the settings that keep the list's order. Without them it only manages the book.
+    struct CustomerWindowReach
+    {
+        Invoice *invoice = nullptr;
+        MainSettings *settings = nullptr;
+        ISettingsFiles *files = nullptr;
+    };
     // The customer window of the program, over the main window.
-    std::unique_ptr<ICustomerWindow> MakeCustomerWindow(QWidget *mainWindow);
+    std::unique_ptr<ICustomerWindow> MakeCustomerWindow(QWidget *mainWindow, CustomerWindowReach reach);
     // What every warehouse window shares: the barcode switch, the units, pictures, reports,
     // import and export.
-    void ShareWithWarehouseWindows(TWarehouseService &service, IMainWindow &window);
+    void ShareWithWarehouseWindows(TWarehouseService &service, const MainWindowActions &actions,
+                                   IOptionsValues &options);
 
 private:
     IShellPrompts &m_prompts;
@@ -82,5 +100,6 @@ namespace Durvan
 void SettleBooksPaths();
 // The warehouse-only mode: the warehouse window alone, without an invoice; the answer is the
 // program's exit code. With `closeAtOnce` the window closes as soon as it is shown.
-int RunWarehouseOnly(IMainWindow &window, IWarehouse &warehouse, bool closeAtOnce);
+int RunWarehouseOnly(IMainWindow &window, const Invoice &invoice, const ISettingsFiles &files, IWarehouse &warehouse,
+                     bool closeAtOnce);
 } // namespace Durvan

@@ -9,6 +9,7 @@
 #include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "sheet/Invoice.h"
+#include "shell/ISettingsFiles.h"
 #include "shell/InvoiceCardPay.h"
 #include "shell/MainSettings.h"
 #include "shell/widgets/CardPayButton.h"
@@ -18,29 +19,30 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-MainWindowCardPay::MainWindowCardPay(IMainWindow &window, std::unique_ptr<ICardPayEngine> engine,
-                                     IShellPrompts &prompts, std::function<void(const QString &)> openWebPage)
-    : QObject(&window.widget()), m_window(window), m_engine(std::move(engine)),
-      m_invoice(std::make_unique<InvoiceCardPay>(window.invoice())), m_dialog(&window.widget())
+MainWindowCardPay::MainWindowCardPay(IMainWindow &window, QWidget &page, Invoice &invoice,
+                                     const MainWindowActions &actions, MainSettings &settings, ISettingsFiles &files,
+                                     std::unique_ptr<ICardPayEngine> engine, IShellPrompts &prompts,
+                                     std::function<void(const QString &)> openWebPage)
+    : QObject(&window.widget()), m_window(window), m_actions(actions), m_settings(settings), m_files(files),
+      m_engine(std::move(engine)), m_invoice(std::make_unique<InvoiceCardPay>(invoice)), m_dialog(&window.widget())
 {
     setObjectName(u"MainWindowCardPay"_s);
-    m_button = new CardPayButton(window.actions().actCardPayConverToRial);
-    if (auto *page = qobject_cast<QBoxLayout *>(window.pageWidget(IMainWindow::tsDurvan)->layout()))
-        page->addWidget(m_button);
+    m_button = new CardPayButton(actions.actCardPayConverToRial);
+    if (auto *layout = qobject_cast<QBoxLayout *>(page.layout()))
+        layout->addWidget(m_button);
 
     m_devices = std::make_unique<CardPayDeviceSettings>(*m_engine, m_dialog, Durvan::GetSettingsFolder());
     m_controller = std::make_unique<CardPayController>(*m_engine, *m_devices, *m_invoice, *this, *m_button, prompts,
                                                        std::move(openWebPage));
 
     CardPayController &pay = *m_controller;
-    QAction *doPay = window.actions().actCardPayDoPay;
+    QAction *doPay = actions.actCardPayDoPay;
     connect(doPay, &QAction::triggered, this, [&pay] { pay.btnCardPayClick(); });
     // The button may charge exactly when the action may.
     auto followAction = [this, doPay] { m_button->payButton()->setEnabled(doPay->isEnabled()); };
     connect(doPay, &QAction::changed, m_button, followAction);
     followAction();
-    connect(window.actions().actCardPayAddDevice, &QAction::triggered, this,
-            [&pay] { pay.actCardPayAddDeviceExecute(); });
+    connect(actions.actCardPayAddDevice, &QAction::triggered, this, [&pay] { pay.actCardPayAddDeviceExecute(); });
     connect(m_button, &CardPayButton::payClicked, this, [&pay] { pay.btnCardPayClick(); });
     connect(m_button, &CardPayButton::settingsClicked, this, [&pay] { pay.btnCardPaySettingsClick(); });
     connect(m_button, &CardPayButton::deviceChosen, this,
@@ -48,7 +50,7 @@ MainWindowCardPay::MainWindowCardPay(IMainWindow &window, std::unique_ptr<ICardP
     connect(m_button, &CardPayButton::refreshClicked, this, [&pay] { pay.RefreshDevices(); });
     connect(m_button, &CardPayButton::cancelClicked, this, [&pay] { pay.CancelPayment(); });
     // A payment under way belongs to the invoice it was asked for, not to the one shown next.
-    connect(&window.invoice(), &Invoice::sheetAboutToClear, this, [&pay] { pay.InvoiceReplaced(); });
+    connect(&invoice, &Invoice::sheetAboutToClear, this, [&pay] { pay.InvoiceReplaced(); });
     connect(m_button, &CardPayButton::helpClicked, this, [this] { Durvan::ShowContextHelp(m_button->payButton()); });
     m_button->ApplyTheme(Durvan::CurrentTheme());
 }
@@ -63,24 +65,24 @@ void MainWindowCardPay::SheetLoaded()
 
 QString MainWindowCardPay::CurrentDevice() const
 {
-    return m_window.settings().CardPayCurDevice;
+    return m_settings.CardPayCurDevice;
 }
 
 void MainWindowCardPay::SetCurrentDevice(const QString &key)
 {
-    m_window.settings().CardPayCurDevice = key;
+    m_settings.CardPayCurDevice = key;
 }
 
 bool MainWindowCardPay::ConvertToRial() const
 {
-    return m_window.actions().actCardPayConverToRial->isChecked();
+    return m_actions.actCardPayConverToRial->isChecked();
 }
 
 void MainWindowCardPay::SaveSheetSettings()
 {
-    if (!m_window.IsSheetLoaded() || m_window.SheetSettingsPath().isEmpty())
+    if (!m_window.IsSheetLoaded() || m_files.SheetSettingsPath().isEmpty())
         return;
-    const Durvan::Result<void> saved = m_window.SaveSheetSettings();
+    const Durvan::Result<void> saved = m_files.SaveSheetSettings();
     if (!saved.ok())
         qCWarning(lcShell) << "saving the sheet's settings failed:" << saved.error().message;
 }

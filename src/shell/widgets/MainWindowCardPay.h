@@ -13,6 +13,10 @@ class CardPayButton;
 class ICardPayEngine;
 class IShellPrompts;
 class IMainWindow;
+class ISettingsFiles;
+class Invoice;
+class MainSettings;
+struct MainWindowActions;
 
 // The main window's card payment: it puts the card-pay button below the grid and binds it, the
 // F12 action, the toman switch, the add-device page and the sheet's chosen device to the
@@ -23,10 +27,11 @@ class MainWindowCardPay final : public QObject, public ICardPaySheetSettings
     Q_DISABLE_COPY_MOVE(MainWindowCardPay)
 
 public:
-    // It keeps the engine for the rest of the run. openWebPage may be empty: the desktop opens
-    // the page then.
-    MainWindowCardPay(IMainWindow &window, std::unique_ptr<ICardPayEngine> engine, IShellPrompts &prompts,
-                      std::function<void(const QString &)> openWebPage);
+    // It keeps the engine for the rest of the run; its button goes at the end of page, the
+    // editing page. openWebPage may be empty: the desktop opens the page then.
+    MainWindowCardPay(IMainWindow &window, QWidget &page, Invoice &invoice, const MainWindowActions &actions,
+                      MainSettings &settings, ISettingsFiles &files, std::unique_ptr<ICardPayEngine> engine,
+                      IShellPrompts &prompts, std::function<void(const QString &)> openWebPage);
     ~MainWindowCardPay() override;
 
     ICardPayEngine &engine() { return *m_engine; }
@@ -42,6 +47,9 @@ public:
 
 private:
     IMainWindow &m_window;
+    const MainWindowActions &m_actions;
+    MainSettings &m_settings;
+    ISettingsFiles &m_files;
     CardPayButton *m_button = nullptr;
     // First, so it goes last: the controller lets go of its events when it goes.
     std::unique_ptr<ICardPayEngine> m_engine;

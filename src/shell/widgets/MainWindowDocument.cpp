@@ -36,27 +36,30 @@ namespace
 // The templates popup comes a moment after its button, as the ribbon's menu closes.
 constexpr int TEMPLATE_POPUP_DELAY_MS = 300;
 
-InvoiceDocumentScreen::Hooks screenHooks(IMainWindow &window, InvoiceDocumentScreen::Hooks hooks,
+InvoiceDocumentScreen::Hooks screenHooks(IOptionsValues &options, InvoiceDocumentScreen::Hooks hooks,
                                          MainWindowDocument &owner)
 {
     hooks.autoSaveFolder = [&owner] { return owner.commands().AutoSaveFolder(); };
-    hooks.dialogFolder = [&owner, &window] {
-        return Durvan::DialogStartFolder(owner.document().FileName(), window.options().DefaultSaveFolder());
+    hooks.dialogFolder = [&owner, &options] {
+        return Durvan::DialogStartFolder(owner.document().FileName(), options.DefaultSaveFolder());
     };
     hooks.newNumber = [&owner] { owner.commands().NewDocumentNumber(); };
-    hooks.optionsDefaultFileName = [&window] { return window.options().DefaultFileName(); };
+    hooks.optionsDefaultFileName = [&options] { return options.DefaultFileName(); };
     return hooks;
 }
 } // namespace
 
-MainWindowDocument::MainWindowDocument(IMainWindow &window, InvoicePage &page, InvoiceDocumentScreen::Hooks windowHooks,
-                                       SheetLoads sheets, IShellPrompts &prompts, IDurvanDocumentUi *ui)
-    : QObject(&window.widget()), m_window(window), m_page(page), m_sheets(std::move(sheets)), m_prompts(prompts),
+MainWindowDocument::MainWindowDocument(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions,
+                                       IOptionsValues &options, InvoicePage &page,
+                                       InvoiceDocumentScreen::Hooks windowHooks, SheetLoads sheets,
+                                       IShellPrompts &prompts, IDurvanDocumentUi *ui)
+    : QObject(&window.widget()), m_window(window), m_invoice(invoice), m_actions(actions), m_options(options),
+      m_page(page), m_sheets(std::move(sheets)), m_prompts(prompts),
       m_ownUi(ui ? nullptr : std::make_unique<TDurvanDocumentDialogs>(&window.widget())), m_ui(ui ? *ui : *m_ownUi),
-      m_screen(window.invoice(), screenHooks(window, std::move(windowHooks), *this)), m_document(&m_screen, &m_ui),
+      m_screen(invoice, screenHooks(options, std::move(windowHooks), *this)), m_document(&m_screen, &m_ui),
       m_numbering(Durvan::OptionsIniPath(), &prompts),
-      m_customers([&window] { return window.options().CustomersRootFolder(); },
-                  [&window] { return window.invoice().HeaderValue(u"CustCode"_s); }, prompts)
+      m_customers([&options] { return options.CustomersRootFolder(); },
+                  [&invoice] { return invoice.HeaderValue(u"CustCode"_s); }, prompts)
 {
     m_commands = std::make_unique<DocumentCommands>(m_document, *this, m_numbering, prompts, m_ui);
     // Old versions kept the number's counter elsewhere; it moves into the first profile once.
@@ -65,20 +68,19 @@ MainWindowDocument::MainWindowDocument(IMainWindow &window, InvoicePage &page, I
     wireActions();
     connect(&window.events(), &MainWindowEvents::sheetLoaded, this, [this] { m_commands->SheetShown(); });
     // The tax results the open document keeps, as the invoice's names and the tax status read them.
-    window.invoice().SetDocumentOptions(&m_document.Options);
+    invoice.SetDocumentOptions(&m_document.Options);
 }
 
 MainWindowDocument::~MainWindowDocument()
 {
-    m_window.invoice().SetDocumentOptions(nullptr);
+    m_invoice.SetDocumentOptions(nullptr);
 }
 
 void MainWindowDocument::wireActions()
 {
-    IMainWindow &w = m_window;
     DocumentCommands &c = *m_commands;
     const auto on = [this](TAction *action, auto run) { connect(action, &QAction::triggered, this, run); };
-    const MainWindowActions &a = w.actions();
+    const MainWindowActions &a = m_actions;
     on(a.acNew, [&c] { c.New(); });
     on(a.acOpen, [&c] { c.OpenDurvan(QString(), false, false, true); });
     on(a.acSave, [&c] { c.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false); });
@@ -220,46 +222,46 @@ void MainWindowDocument::SetSheetId(const QString &sheetId)
 
 bool MainWindowDocument::NumberVisible() const
 {
-    const Invoice &invoice = m_window.invoice();
+    const Invoice &invoice = m_invoice;
     return invoice.SheetLoaded() && invoice.Sheet().ConfigDataSettings.SH_Number;
 }
 
 QString MainWindowDocument::Number() const
 {
-    return m_window.invoice().Number();
+    return m_invoice.Number();
 }
 
 void MainWindowDocument::SetNumber(const QString &number)
 {
-    m_window.invoice().SetHeaderValue(u"Number"_s, number);
+    m_invoice.SetHeaderValue(u"Number"_s, number);
 }
 
 int MainWindowDocument::SellerProfile() const
 {
-    return Durvan::InvoiceSellerProfile(m_window.invoice()) - 1;
+    return Durvan::InvoiceSellerProfile(m_invoice) - 1;
 }
 
 NumberRules MainWindowDocument::Rules() const
 {
-    const MainWindowActions &a = m_window.actions();
+    const MainWindowActions &a = m_actions;
     return NumberRules{a.actNewNumberSaveAs->isChecked(), a.actNewNumberNew->isChecked(),
                        a.actNewNumberForOneFile->isChecked()};
 }
 
 QString MainWindowDocument::DefaultSaveFolderSetting() const
 {
-    return m_window.options().DefaultSaveFolder();
+    return m_options.DefaultSaveFolder();
 }
 
 QString MainWindowDocument::SheetId() const
 {
-    const Invoice &invoice = m_window.invoice();
+    const Invoice &invoice = m_invoice;
     return invoice.SheetLoaded() ? invoice.Sheet().ConfigDataInfo.GID : QString();
 }
 
 bool MainWindowDocument::CheckCustomer()
 {
-    const Invoice &invoice = m_window.invoice();
+    const Invoice &invoice = m_invoice;
     return Durvan::CustEntered(invoice.HeaderValue(u"CustName"_s), invoice.HeaderValue(u"CustCode"_s),
                                Durvan::CustomerCheck{true, false, true, false}, m_prompts);
 }
@@ -284,6 +286,6 @@ void MainWindowDocument::DocumentShown()
     CloseStart();
     if (TQVGrideTab *tabs = m_page.gridTabs())
         tabs->Refresh();
-    m_window.invoice().Recalculate();
+    m_invoice.Recalculate();
     m_window.UpdateEnables();
 }

@@ -16,6 +16,9 @@
 class IShellPrompts;
 class StartPage;
 class IMainWindow;
+class IOptionsValues;
+class Invoice;
+struct MainWindowActions;
 class InvoicePage;
 class TfrmTemplate;
 class QTimer;
@@ -38,8 +41,9 @@ public:
 
     // page is the editing page the start page covers; windowHooks are what the window adds when a
     // document is read into the invoice (the sheet loaded and taken out, the commands updated).
-    MainWindowDocument(IMainWindow &window, InvoicePage &page, InvoiceDocumentScreen::Hooks windowHooks,
-                       SheetLoads sheets, IShellPrompts &prompts, IDurvanDocumentUi *ui = nullptr);
+    MainWindowDocument(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions, IOptionsValues &options,
+                       InvoicePage &page, InvoiceDocumentScreen::Hooks windowHooks, SheetLoads sheets,
+                       IShellPrompts &prompts, IDurvanDocumentUi *ui = nullptr);
     ~MainWindowDocument() override;
 
     DocumentCommands &commands() { return *m_commands; }
@@ -85,6 +89,9 @@ private:
     void wireActions();
 
     IMainWindow &m_window;
+    Invoice &m_invoice;
+    const MainWindowActions &m_actions;
+    IOptionsValues &m_options;
     InvoicePage &m_page;
     SheetLoads m_sheets;
     IShellPrompts &m_prompts;

@@ -56,11 +56,12 @@ private:
 };
 } // namespace
 
-MainWindowSms::MainWindowSms(IMainWindow &window, const TShellServices &services,
+MainWindowSms::MainWindowSms(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions,
+                             IOptionsValues &options, const TShellServices &services,
                              std::function<NamedControls *()> controls)
-    : QObject(&window.widget()), m_window(window), m_services(services),
+    : QObject(&window.widget()), m_window(window), m_windowActions(actions), m_options(options), m_services(services),
       m_settings(Durvan::OptionsIniPath(), Durvan::ServiceSection()),
-      m_values(std::make_unique<InvoiceSmsValues>(window.invoice(), std::move(controls)))
+      m_values(std::make_unique<InvoiceSmsValues>(invoice, std::move(controls)))
 {
     setObjectName(u"MainWindowSms"_s);
     m_selectDomain = new QTimer(this);
@@ -98,13 +99,13 @@ void MainWindowSms::WireCommands()
         return;
     m_panel->setInvoiceValues(m_values.get());
     new PanelDock(m_window, m_panel->widget());
-    const MainWindowActions &actions = m_window.actions();
+    const MainWindowActions &actions = m_windowActions;
     connect(actions.actServiceStatus, &QAction::triggered, this,
             [this] { m_panel->widget()->setVisible(!m_panel->widget()->isVisible()); });
     auto createForm = [this]() -> std::unique_ptr<ISendSmsForm> {
         return m_services.CreateSendSmsForm ? m_services.CreateSendSmsForm(&m_window.widget(), *m_values) : nullptr;
     };
-    m_actions = std::make_unique<TServiceSmsActions>(*m_panel, m_window.options(), *m_values, createForm);
+    m_actions = std::make_unique<TServiceSmsActions>(*m_panel, m_options, *m_values, createForm);
     connect(actions.actServiceSendSMS, &QAction::triggered, this, [this] { m_actions->actServiceSendSMSExecute(); });
     connect(actions.actServiceSendSMSAd, &QAction::triggered, this,
             [this] { m_actions->actServiceSendSMSAdExecute(); });
@@ -113,7 +114,7 @@ void MainWindowSms::WireCommands()
 void MainWindowSms::ApplyOptions()
 {
     if (m_panel)
-        m_panel->SetMode(Durvan::SmsServiceMode(m_window.options()));
+        m_panel->SetMode(Durvan::SmsServiceMode(m_options));
 }
 
 void MainWindowSms::StartDomainChoice()

@@ -9,11 +9,14 @@
 #include "shell/ShellServices.h"
 
 class IMainWindow;
+class IOptionsValues;
+class Invoice;
 class IWebServicePanel;
 class InvoiceSmsValues;
 class NamedControls;
 class QTimer;
 class TServiceSmsActions;
+struct MainWindowActions;
 
 // The web-service panel docked at the window's bottom left, the settings it keeps, the choice of
 // the service's domain after the window first shows, and the SMS commands of the ribbon. Without
@@ -25,7 +28,8 @@ class MainWindowSms final : public QObject
 
 public:
     // controls gives the window's named controls once they exist.
-    MainWindowSms(IMainWindow &window, const TShellServices &services, std::function<NamedControls *()> controls);
+    MainWindowSms(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions, IOptionsValues &options,
+                  const TShellServices &services, std::function<NamedControls *()> controls);
     ~MainWindowSms() override;
 
     // The panel's settings: read once the window's stores are bound, saved when its token changes.
@@ -40,6 +44,8 @@ public:
 
 private:
     IMainWindow &m_window;
+    const MainWindowActions &m_windowActions;
+    IOptionsValues &m_options;
     TShellServices m_services;
     IWebServicePanel *m_panel = nullptr;
     PropertyStore m_settings;

@@ -7,6 +7,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
 #include "shell/AdsFeed.h"
+#include "shell/ISettingsFiles.h"
 #include "shell/OptionsValues.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/StartupParams.h"
@@ -30,8 +31,11 @@ void logFailure(const char *what, const Durvan::Result<void> &result)
 }
 } // namespace
 
-MainWindowTools::MainWindowTools(IMainWindow &window, std::function<TQVAlert *()> alert, Durvan::TStartupState &state)
-    : QObject(&window.widget()), m_window(window), m_state(state)
+MainWindowTools::MainWindowTools(IMainWindow &window, const Invoice &invoice, const MainWindowActions &actions,
+                                 MainSettings &settings, ISettingsFiles &files, IOptionsValues &options,
+                                 std::function<TQVAlert *()> alert, Durvan::TStartupState &state)
+    : QObject(&window.widget()), m_window(window), m_invoice(invoice), m_actions(actions), m_settings(settings),
+      m_files(files), m_options(options), m_state(state)
 {
     setObjectName(u"MainWindowTools"_s);
     m_pagesAtStart = Durvan::RequestPagesNeeded(Durvan::OptionsIniPath());
@@ -42,21 +46,21 @@ MainWindowTools::MainWindowTools(IMainWindow &window, std::function<TQVAlert *()
     m_ads->setMaximumHeight(TQVAds::StripHeight);
     logFailure("loading the service addresses failed:", m_ads->feed().addresses().Load());
     m_ads->feed().setSheetIdSource([this] {
-        return m_window.IsSheetLoaded() ? m_window.invoice().Sheet().ConfigDataInfo.GID : QString();
+        return m_window.IsSheetLoaded() ? m_invoice.Sheet().ConfigDataInfo.GID : QString();
     });
     window.PlaceBelowPages(m_ads);
-    connect(m_ads, &TQVAds::OnNewRemark, this, [this] { m_window.actions().actRemark->setCaption(m_ads->Remark()); });
+    connect(m_ads, &TQVAds::OnNewRemark, this, [this] { m_actions.actRemark->setCaption(m_ads->Remark()); });
 
-    connect(window.actions().actCalculator, &QAction::triggered, this, [this] {
+    connect(actions.actCalculator, &QAction::triggered, this, [this] {
         TfrmCalculator::ShowCalculator(&m_window.widget(), false, TCalculatorMode::cmStandAlone, m_calculator);
     });
-    connect(window.actions().actCalculatorWithEdit, &QAction::triggered, this, [this] {
+    connect(actions.actCalculatorWithEdit, &QAction::triggered, this, [this] {
         TfrmCalculator::ShowCalculator(&m_window.widget(), true, TCalculatorMode::cmReturnValue, nullptr);
     });
-    connect(window.actions().actShowIntro, &QAction::triggered, this, &MainWindowTools::ShowIntro);
-    connect(window.actions().actAbout, &QAction::triggered, this, &MainWindowTools::ShowAbout);
+    connect(actions.actShowIntro, &QAction::triggered, this, &MainWindowTools::ShowIntro);
+    connect(actions.actAbout, &QAction::triggered, this, &MainWindowTools::ShowAbout);
     // A new theme asks for the page in its colours at once.
-    connect(window.actions().actDarkMode, &QAction::triggered, this, [this] {
+    connect(actions.actDarkMode, &QAction::triggered, this, [this] {
         if (m_state.StartupDone)
             m_ads->RenewAds();
     });
@@ -78,14 +82,14 @@ TfrmRequests *MainWindowTools::requests() const
 
 void MainWindowTools::saveMainSettings()
 {
-    logFailure("saving the main settings failed:", m_window.SaveMainSettings());
+    logFailure("saving the main settings failed:", m_files.SaveMainSettings());
 }
 
 void MainWindowTools::storeCustsRootPath(const QString &folder)
 {
     // Through the options the program runs with: a copy of its own would leave them with the
     // old folder, and the next save of the options would write that back.
-    logFailure("saving the customers' folder failed:", m_window.options().StoreCustomersRootFolder(folder));
+    logFailure("saving the customers' folder failed:", m_options.StoreCustomersRootFolder(folder));
 }
 
 void MainWindowTools::ShowRequests()
@@ -95,7 +99,7 @@ void MainWindowTools::ShowRequests()
     TRequestsHost host;
     host.SaveMainSettings = [this] { saveMainSettings(); };
     host.SetDarkMode = [this](bool dark) {
-        TAction *darkMode = m_window.actions().actDarkMode;
+        TAction *darkMode = m_actions.actDarkMode;
         // Triggering flips the check and runs the window's handler, as a click on the ribbon would.
         if (darkMode->isChecked() != dark)
             darkMode->activate(QAction::Trigger);
@@ -126,7 +130,7 @@ void MainWindowTools::ShowIntro()
     TServiceAddresses addresses;
     logFailure("loading the service addresses failed:", addresses.Load());
     auto *intro = new TfrmIntro(
-        &m_window.settings(), [this] { saveMainSettings(); }, addresses.introPage(m_ads->Domain()), &m_window.widget());
+        &m_settings, [this] { saveMainSettings(); }, addresses.introPage(m_ads->Domain()), &m_window.widget());
     intro->setAttribute(Qt::WA_DeleteOnClose);
     intro->show();
 }

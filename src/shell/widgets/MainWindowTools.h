@@ -9,9 +9,14 @@
 
 class TfrmCalculator;
 class IMainWindow;
+class IOptionsValues;
+class ISettingsFiles;
+class Invoice;
+class MainSettings;
 class TQVAlert;
 class TfrmRequests;
 class TQVAds;
+struct MainWindowActions;
 
 namespace Durvan
 {
@@ -28,7 +33,9 @@ class MainWindowTools final : public QObject
 
 public:
     // The advertisement strip tells its news through alert.
-    MainWindowTools(IMainWindow &window, std::function<TQVAlert *()> alert, Durvan::TStartupState &state);
+    MainWindowTools(IMainWindow &window, const Invoice &invoice, const MainWindowActions &actions,
+                    MainSettings &settings, ISettingsFiles &files, IOptionsValues &options,
+                    std::function<TQVAlert *()> alert, Durvan::TStartupState &state);
     ~MainWindowTools() override;
 
     TfrmCalculator *Calculator() const { return m_calculator; }
@@ -45,6 +52,11 @@ private:
     void saveMainSettings();
 
     IMainWindow &m_window;
+    const Invoice &m_invoice;
+    const MainWindowActions &m_actions;
+    MainSettings &m_settings;
+    ISettingsFiles &m_files;
+    IOptionsValues &m_options;
     Durvan::TStartupState &m_state;
     TfrmCalculator *m_calculator = nullptr;
     TQVAds *m_ads = nullptr;

@@ -5,6 +5,7 @@
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/ISettingsFiles.h"
 #include "shell/MainSettings.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/widgets/IMainWindow.h"
@@ -14,10 +15,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-OptionsWindowHost::OptionsWindowHost(IMainWindow &window, OptionsWindowReach reach,
+OptionsWindowHost::OptionsWindowHost(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions,
+                                     MainSettings &settings, ISettingsFiles &files, OptionsWindowReach reach,
                                      std::function<QStringList()> taxUnits, ISellerProfiles *profiles,
                                      std::function<QString(const QString &)> sheetCaption)
-    : m_window(window), m_reach(std::move(reach)), m_taxUnits(std::move(taxUnits)), m_profiles(profiles),
+    : m_window(window), m_invoice(invoice), m_actions(actions), m_settings(settings), m_files(files),
+      m_reach(std::move(reach)), m_taxUnits(std::move(taxUnits)), m_profiles(profiles),
       m_sheetCaption(std::move(sheetCaption))
 {
 }
@@ -25,7 +28,7 @@ OptionsWindowHost::OptionsWindowHost(IMainWindow &window, OptionsWindowReach rea
 QAction *OptionsWindowHost::OptionAction(const QString &name) const
 {
     // The options name their toggles as the settings keep them.
-    return m_window.actions().named(name);
+    return m_actions.named(name);
 }
 
 Durvan::Numbering *OptionsWindowHost::OptionsNumbering()
@@ -35,7 +38,7 @@ Durvan::Numbering *OptionsWindowHost::OptionsNumbering()
 
 void OptionsWindowHost::ShowStartNumber(const QString &number)
 {
-    m_window.invoice().SetHeaderValue(u"Number"_s, number);
+    m_invoice.SetHeaderValue(u"Number"_s, number);
     m_window.SetDocumentChanged(false);
 }
 
@@ -46,45 +49,45 @@ void OptionsWindowHost::ApplySettings()
 
 Durvan::Result<void> OptionsWindowHost::SaveMainSettings()
 {
-    return m_window.SaveMainSettings();
+    return m_files.SaveMainSettings();
 }
 
 Durvan::Result<void> OptionsWindowHost::ReloadMainSettings()
 {
-    return m_window.LoadMainSettings();
+    return m_files.LoadMainSettings();
 }
 
 Durvan::Result<void> OptionsWindowHost::SaveSheetSettings()
 {
-    if (m_window.SheetSettingsPath().isEmpty())
+    if (m_files.SheetSettingsPath().isEmpty())
         return {};
-    return m_window.SaveSheetSettings();
+    return m_files.SaveSheetSettings();
 }
 
 void OptionsWindowHost::ClearRecents()
 {
-    m_window.settings().Recents.clear();
+    m_settings.Recents.clear();
     m_window.AddtoRecent(QString());
     PropertyStore recents(Durvan::OptionsIniPath(), Durvan::RecentsSection());
-    m_window.settings().bind(recents, &m_window.widget(), Durvan::RecentsKeys());
+    m_settings.bind(recents, &m_window.widget(), Durvan::RecentsKeys());
     if (const Durvan::Result<void> saved = recents.Save(); !saved)
         qCWarning(lcShell) << "clearing the recent files in the settings failed:" << saved.error().message;
 }
 
 QString OptionsWindowHost::SelectedLanguage() const
 {
-    return m_window.settings().SelectedLanguage;
+    return m_settings.SelectedLanguage;
 }
 
 void OptionsWindowHost::SetSelectedLanguage(const QString &fileName)
 {
-    m_window.settings().SelectedLanguage = fileName;
+    m_settings.SelectedLanguage = fileName;
 }
 
 QString OptionsWindowHost::DefaultSheetCaption() const
 {
     // The user knows a sheet by its name; an id no installed sheet carries is shown as it is.
-    const QString id = m_window.settings().DefaultFGID;
+    const QString id = m_settings.DefaultFGID;
     const QString caption = m_sheetCaption && !id.trimmed().isEmpty() ? m_sheetCaption(id) : QString();
     return caption.isEmpty() ? id : caption;
 }
@@ -107,23 +110,23 @@ void OptionsWindowHost::CloseDatabases()
 
 QString OptionsWindowHost::NumberColorCaption() const
 {
-    return m_window.settings().NumberColor;
+    return m_settings.NumberColor;
 }
 
 QString OptionsWindowHost::SumAllColorCaption() const
 {
-    return m_window.settings().SumAllColor;
+    return m_settings.SumAllColor;
 }
 
 void OptionsWindowHost::SetColorCaptions(const QString &number, const QString &sumAll)
 {
-    m_window.settings().NumberColor = number;
-    m_window.settings().SumAllColor = sumAll;
+    m_settings.NumberColor = number;
+    m_settings.SumAllColor = sumAll;
 }
 
 void OptionsWindowHost::ApplyAutoComplete()
 {
-    const QAction *autoCorrect = m_window.actions().actAutoCorrect;
+    const QAction *autoCorrect = m_actions.actAutoCorrect;
     if (TQVGrideTab *grids = m_reach.grids; grids && autoCorrect)
         grids->SetLookUp(autoCorrect->isChecked());
 }

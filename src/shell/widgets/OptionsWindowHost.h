@@ -6,6 +6,10 @@
 
 class ICustomerWindow;
 class IMainWindow;
+class ISettingsFiles;
+class Invoice;
+class MainSettings;
+struct MainWindowActions;
 class TQVGrideTab;
 namespace Durvan
 {
@@ -31,7 +35,8 @@ public:
     // taxUnits gives the tax system's units of measure; profiles may be null until the seller
     // page offers its profiles; sheetCaption names an installed sheet by its id (empty when
     // none is installed under it).
-    OptionsWindowHost(IMainWindow &window, OptionsWindowReach reach, std::function<QStringList()> taxUnits,
+    OptionsWindowHost(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions, MainSettings &settings,
+                      ISettingsFiles &files, OptionsWindowReach reach, std::function<QStringList()> taxUnits,
                       ISellerProfiles *profiles, std::function<QString(const QString &)> sheetCaption = {});
 
     QAction *OptionAction(const QString &name) const override;
@@ -58,6 +63,10 @@ public:
 
 private:
     IMainWindow &m_window;
+    Invoice &m_invoice;
+    const MainWindowActions &m_actions;
+    MainSettings &m_settings;
+    ISettingsFiles &m_files;
     OptionsWindowReach m_reach;
     std::function<QStringList()> m_taxUnits;
     ISellerProfiles *m_profiles = nullptr;

@@ -30,6 +30,7 @@
 #include "shell/CustomerCheck.h"
 #include "shell/DocumentCommands.h"
 #include "shell/ISellerProfiles.h"
+#include "shell/ISettingsFiles.h"
 #include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
 #include "shell/SaveFolders.h"
@@ -62,15 +63,16 @@ namespace
 class WindowHost final : public Durvan::IOutputHost
 {
 public:
-    WindowHost(IMainWindow &window, IShellPrompts &prompts, std::function<void()> newNumber)
-        : m_window(window), m_prompts(prompts), m_newNumber(std::move(newNumber))
+    WindowHost(const Invoice &invoice, const MainWindowActions &actions, IShellPrompts &prompts,
+               std::function<void()> newNumber)
+        : m_invoice(invoice), m_actions(actions), m_prompts(prompts), m_newNumber(std::move(newNumber))
     {
     }
 
     bool CustEntered() override
     {
-        return Durvan::OutputCustEntered(m_window.invoice().HeaderValue(u"CustName"_s),
-                                         m_window.actions().actShowEmptyCustMsg->isChecked(), m_prompts);
+        return Durvan::OutputCustEntered(m_invoice.HeaderValue(u"CustName"_s),
+                                         m_actions.actShowEmptyCustMsg->isChecked(), m_prompts);
     }
     void NewNumber() override
     {
@@ -80,7 +82,8 @@ public:
     void ShowMessage(const QString &text) override { m_prompts.ShowMessage(text); }
 
 private:
-    IMainWindow &m_window;
+    const Invoice &m_invoice;
+    const MainWindowActions &m_actions;
     IShellPrompts &m_prompts;
     std::function<void()> m_newNumber;
 };
@@ -88,10 +91,12 @@ private:
 struct Wiring
 {
     Wiring(IMainWindow &window, IShellPrompts &prompts, OutputWindowParts parts)
-        : window(window), prompts(prompts), seller(parts.seller), document(parts.document),
-          otherSheet(std::move(parts.otherSheet)),
-          report(window.invoice(), *parts.reportValues, std::move(parts.printSheet)),
-          host(window, prompts, std::move(parts.newNumber)), commands(host, printers, [this] { return prepare(); })
+        : window(window), invoice(*parts.invoice), actions(*parts.actions), mainSettings(*parts.settings),
+          printSettings(*parts.printSettings), optionValues(*parts.options), files(*parts.files), prompts(prompts),
+          seller(parts.seller), document(parts.document), otherSheet(std::move(parts.otherSheet)),
+          report(invoice, *parts.reportValues, std::move(parts.printSheet)),
+          host(invoice, actions, prompts, std::move(parts.newNumber)),
+          commands(host, printers, [this] { return prepare(); })
     {
     }
 
@@ -99,8 +104,7 @@ struct Wiring
     // seller's pictures, taken the same way the command line takes them.
     InvoicePrintSettings settings() const
     {
-        return Durvan::PrintSettingsFor(window.printSettings(), window.invoice(),
-                                        seller ? seller->Current() : SellerProfile());
+        return Durvan::PrintSettingsFor(printSettings, invoice, seller ? seller->Current() : SellerProfile());
     }
 
     Durvan::Result<PreparedReport> prepare() { return report.prepare(engine, settings()); }
@@ -117,6 +121,12 @@ struct Wiring
     }
 
     IMainWindow &window;
+    Invoice &invoice;
+    const MainWindowActions &actions;
+    MainSettings &mainSettings;
+    SheetPrintSettings &printSettings;
+    IOptionsValues &optionValues;
+    ISettingsFiles &files;
     IShellPrompts &prompts;
     const ISellerProfiles *seller;
     IShellDocument *document;
@@ -167,7 +177,7 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
 {
     const QString extension = Durvan::OutputCommands::extension(kind);
     const QString offered = Durvan::OutputCommands::offeredName(w.document->FileName());
-    const QDir folder(Durvan::DialogStartFolder(*w.document, w.window.options()));
+    const QDir folder(Durvan::DialogStartFolder(*w.document, w.optionValues));
     const QString path =
         OutputDialogs::ChooseFile(&w.window.widget(),
                                   offered.isEmpty() ? folder.path() : folder.filePath(offered + u'.' + extension),
@@ -186,18 +196,18 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
 std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &prompts, OutputWindowParts parts)
 {
     QLabel *status = parts.status;
+    QWidget *page = parts.previewPage;
     auto wiring = std::make_shared<Wiring>(window, prompts, std::move(parts));
     Wiring *w = wiring.get();
     const auto addGroup = [&window](bool preview, const QString &caption) {
         return window.AddRibbonGroup(preview ? IMainWindow::RibbonPage::Preview : IMainWindow::RibbonPage::Output,
                                      caption);
     };
-    w->ribbon = new PrintRibbonControls(addGroup, window.printSettings(), window.invoice(), &window.widget());
+    w->ribbon = new PrintRibbonControls(addGroup, w->printSettings, w->invoice, &window.widget());
     w->ribbon->showValues();
     QObject::connect(&window.events(), &MainWindowEvents::sheetLoaded, w->ribbon, &PrintRibbonControls::showValues);
 
     // The preview control takes the preview page's place holder.
-    QWidget *page = window.pageWidget(IMainWindow::tsPreview);
     w->preview = new ReportPreview(page);
     if (QLayout *layout = page->layout())
     {
@@ -218,8 +228,8 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     QObject::connect(w->preview, &ReportPreview::zoomChanged, w->ribbon, &PrintRibbonControls::showZoom);
     QObject::connect(w->ribbon, &PrintRibbonControls::zoomChosen, w->preview, &ReportPreview::setZoom);
 
-    QObject::connect(window.actions().acPreview, &QAction::triggered, &window.widget(), [w] { showPreview(*w); });
-    const MainWindowActions &a = window.actions();
+    QObject::connect(w->actions.acPreview, &QAction::triggered, &window.widget(), [w] { showPreview(*w); });
+    const MainWindowActions &a = w->actions;
     const std::pair<TAction *, void (ReportPreview::*)()> previewActions[] = {
         {a.acPageFirst, &ReportPreview::firstPage}, {a.acPagePrv, &ReportPreview::previousPage},
         {a.acPageNext, &ReportPreview::nextPage},   {a.acPageLast, &ReportPreview::lastPage},
@@ -243,7 +253,7 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     });
     QObject::connect(findNext, &QAction::triggered, w->preview, &ReportPreview::findNext);
 
-    QObject::connect(window.actions().acPrint, &QAction::triggered, &window.widget(), [w] { print(*w); });
+    QObject::connect(w->actions.acPrint, &QAction::triggered, &window.widget(), [w] { print(*w); });
 
     // Fast print and its printers.
     w->printersPanel =
@@ -254,11 +264,11 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
         w->printersPanel->applyTheme(dark);
         w->preview->setBackground(dark ? QColor(0x30, 0x30, 0x30) : QColor(0xA0, 0xA0, 0xA0));
     });
-    w->printersPanel->setChosen(window.settings().MultiPrinterSelected);
+    w->printersPanel->setChosen(w->mainSettings.MultiPrinterSelected);
     QObject::connect(w->printersPanel, &MultiPrinterPanel::chosenChanged, &window.widget(),
                      [w](const QStringList &chosen) {
-                         w->window.settings().MultiPrinterSelected = chosen;
-                         if (const Durvan::Result<void> saved = w->window.SaveSheetSettings(); !saved)
+                         w->mainSettings.MultiPrinterSelected = chosen;
+                         if (const Durvan::Result<void> saved = w->files.SaveSheetSettings(); !saved)
                              w->prompts.ShowMessage(saved.error().message);
                      });
     auto *showPanel = new QTimer(&window.widget());
@@ -270,7 +280,7 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
         w->printersPanel->show();
         w->printersPanel->raise();
     });
-    QObject::connect(window.actions().actMultiPrinterSettings, &QAction::triggered, &window.widget(), [w, showPanel] {
+    QObject::connect(w->actions.actMultiPrinterSettings, &QAction::triggered, &window.widget(), [w, showPanel] {
         if (w->printersPanel->isVisible())
         {
             w->printersPanel->hide();
@@ -279,7 +289,7 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
         w->printersPanel->refresh();
         showPanel->start();
     });
-    QObject::connect(window.actions().actFastAndMultiPrint, &QAction::triggered, &window.widget(),
+    QObject::connect(w->actions.actFastAndMultiPrint, &QAction::triggered, &window.widget(),
                      [w] { w->commands.fastPrint(w->printersPanel->chosen(), w->options()); });
 
     const std::pair<TAction *, Durvan::ExportKind> exports[] = {
@@ -294,9 +304,9 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
 
     // The output sheet: the invoice's own, or another installed sheet's layout, chosen here and
     // named beside the choice.
-    TAction *current = window.actions().actSelCurPrintReport;
-    TAction *other = window.actions().actSelOtherPrintReport;
-    TAction *choose = window.actions().actSelPrintReport;
+    TAction *current = w->actions.actSelCurPrintReport;
+    TAction *other = w->actions.actSelOtherPrintReport;
+    TAction *choose = w->actions.actSelPrintReport;
     auto *choice = new QActionGroup(&window.widget());
     choice->setExclusive(true);
     choice->addAction(current);
@@ -323,10 +333,9 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     QObject::connect(screenShot, &QAction::triggered, &window.widget(), [w] {
         // The window as it is now, before the dialog covers it.
         const QImage picture = Durvan::GrabWindow(w->window.widget());
-        const QDir folder(Durvan::DialogStartFolder(*w->document, w->window.options()));
+        const QDir folder(Durvan::DialogStartFolder(*w->document, w->optionValues));
         const QString name = OutputDialogs::ChooseFile(
-            &w->window.widget(),
-            folder.filePath(Durvan::ScreenShotFileName(w->window.invoice().Sheet().ConfigDataInfo.GID)),
+            &w->window.widget(), folder.filePath(Durvan::ScreenShotFileName(w->invoice.Sheet().ConfigDataInfo.GID)),
             u"JPG File (*.jpg)"_s);
         if (name.isEmpty())
             return;

@@ -12,12 +12,27 @@ class ReportWindowValues;
 class TQVDurvan;
 class QWidget;
 class IMainWindow;
-class ISellerProfiles;
+class IOptionsValues;
+class ISettingsFiles;
+class Invoice;
+class MainSettings;
+class SheetPrintSettings;
+struct MainWindowActions;
 class ISellerProfiles;
 
 // What the output commands use besides the window itself.
 struct OutputWindowParts
 {
+    // The invoice put out, the typed actions, the program's settings and the loaded sheet's print
+    // settings, the options, and the settings files the printers chosen are kept in.
+    Invoice *invoice = nullptr;
+    const MainWindowActions *actions = nullptr;
+    MainSettings *settings = nullptr;
+    SheetPrintSettings *printSettings = nullptr;
+    IOptionsValues *options = nullptr;
+    ISettingsFiles *files = nullptr;
+    // The preview page, whose place holder the preview control takes.
+    QWidget *previewPage = nullptr;
     // The document shown, whose name and folder an export offers.
     IShellDocument *document = nullptr;
     // Takes the document's next number, when an output asks for one.

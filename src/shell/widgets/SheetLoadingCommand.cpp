@@ -28,12 +28,11 @@
 
 namespace
 {
-SheetLoadRules::Uses rulesUses(IMainWindow &window, IShellDocument &document, IShellPrompts &prompts,
+SheetLoadRules::Uses rulesUses(IShellDocument &document, IShellPrompts &prompts,
                                const SheetLoadingCommand::Parts &parts, ISheetPackReader &reader)
 {
-    SheetLoadRules::Uses uses{
-        window.invoice(),       document,     prompts, reader, parts.sheetSettings, window.settings(),
-        window.printSettings(), parts.options};
+    SheetLoadRules::Uses uses{parts.invoice,       document,     prompts, reader, parts.sheetSettings, parts.settings,
+                              parts.printSettings, parts.options};
     uses.quickGoods = parts.quickGoods;
     uses.chooser = parts.chooser;
     uses.openWebPage = parts.openWebPage;
@@ -46,7 +45,7 @@ SheetLoadRules::Uses rulesUses(IMainWindow &window, IShellDocument &document, IS
 SheetLoadingCommand::SheetLoadingCommand(IMainWindow &window, IShellDocument &document, IShellPrompts &prompts,
                                          Parts parts, WindowSteps steps)
     : m_window(window), m_document(document), m_prompts(prompts), m_parts(std::move(parts)), m_steps(std::move(steps)),
-      m_rules(rulesUses(window, document, prompts, m_parts, m_reader))
+      m_rules(rulesUses(document, prompts, m_parts, m_reader))
 {
 }
 
@@ -55,15 +54,15 @@ SheetLoadingCommand::~SheetLoadingCommand() = default;
 bool SheetLoadingCommand::Load(const QString &fileName)
 {
     Clear();
-    if (!m_rules.ReadSheet(fileName, !m_window.actions().actDisableTaxability->isChecked()))
+    if (!m_rules.ReadSheet(fileName, !m_parts.actions.actDisableTaxability->isChecked()))
         return false;
-    Invoice &invoice = m_window.invoice();
+    Invoice &invoice = m_parts.invoice;
     const TQVDurvan &sheet = invoice.Sheet();
     // What the loading sets in the invoice (title, captions, date) counts as one change with
     // one calculation at the end.
     std::optional<InvoiceBatch> batch(std::in_place, invoice);
     m_rules.LoadSheetSettings();
-    if (m_parts.quickGoods && m_window.actions().actQSBankShow->isChecked())
+    if (m_parts.quickGoods && m_parts.actions.actQSBankShow->isChecked())
         m_parts.page.quickGoodsHost()->setVisible(true);
     showSheet();
 
@@ -71,7 +70,7 @@ bool SheetLoadingCommand::Load(const QString &fileName)
         m_parts.warehouse->LoadBankFile();
     if (m_parts.quickGoods)
     {
-        m_parts.quickGoods->LoadQSBankMem(m_window.settings().QSBankList);
+        m_parts.quickGoods->LoadQSBankMem(m_parts.settings.QSBankList);
         m_parts.quickGoods->FillQSBankSlider();
     }
     m_parts.page.FillSearchColumns();
@@ -80,9 +79,9 @@ bool SheetLoadingCommand::Load(const QString &fileName)
     showFont();
 
     applyDefaultTemplate();
-    m_parts.page.ShowToday(m_window.actions().actMiladiDate->isChecked());
+    m_parts.page.ShowToday(m_parts.actions.actMiladiDate->isChecked());
     m_window.UpdateEnables();
-    m_window.invoice().Recalculate();
+    m_parts.invoice.Recalculate();
     batch.reset();
     if (MainWindowCardPay *cardPay = m_parts.cardPay ? m_parts.cardPay() : nullptr)
         cardPay->SheetLoaded();
@@ -96,13 +95,13 @@ bool SheetLoadingCommand::Load(const QString &fileName)
 
 void SheetLoadingCommand::showSheet()
 {
-    Invoice &invoice = m_window.invoice();
+    Invoice &invoice = m_parts.invoice;
     const TConfigDataSettings &settings = invoice.Sheet().ConfigDataSettings;
     // Header, panels, tables.
     m_steps.setCustomerTabShown(settings.SH_CustomerPage);
     m_steps.showEditingTab();
     m_window.ApplySettings();
-    m_window.actions().actMiladiDate->setChecked(settings.MiladiDate);
+    m_parts.actions.actMiladiDate->setChecked(settings.MiladiDate);
     m_parts.page.ShowSheet(m_window.widget().width());
     Durvan::ApplySheetHeaderDefaults(invoice);
     m_window.ApplySettings();
@@ -116,7 +115,7 @@ void SheetLoadingCommand::showFont()
     // The font box shows the sheet's font, or its first entry ("Default"); what it shows is what
     // printing uses, so a name it does not offer (or the text kept when no font was ever chosen)
     // is no font.
-    SheetPrintSettings &settings = m_window.printSettings();
+    SheetPrintSettings &settings = m_parts.printSettings;
     TFontNameBox &box = m_parts.fontBox;
     const QString fontName = Durvan::PrintFontName(settings.fontName());
     if (fontName.isEmpty() || !QFontDatabase::hasFamily(fontName))
@@ -135,7 +134,7 @@ void SheetLoadingCommand::applyReportFacts()
 {
     // The caption boxes show only where the printout prints the caption; the customer's and
     // seller's show switches belong to their pages, which read these facts.
-    const SheetReportFacts facts = m_window.invoice().Sheet().ReportFacts();
+    const SheetReportFacts facts = m_parts.invoice.Sheet().ReportFacts();
     m_parts.partyPages.showCaptions(facts.sellerCaption, facts.customerCaption);
 }
 
@@ -145,7 +144,7 @@ void SheetLoadingCommand::applyDefaultTemplate()
     const std::optional<SheetLoadRules::DefaultTemplate> chosen = m_rules.DefaultTemplateForNewDocument();
     if (!chosen)
         return;
-    InvoiceDocumentScreen screen(m_window.invoice(), DocumentScreenHooks());
+    InvoiceDocumentScreen screen(m_parts.invoice, DocumentScreenHooks());
     PromptedDocumentUi ui(m_prompts);
     TDurvanDocument reader(&screen, &ui);
     QByteArray stream = chosen->stream;
@@ -157,7 +156,7 @@ void SheetLoadingCommand::applyDefaultTemplate()
 void SheetLoadingCommand::Clear()
 {
     m_rules.KeepSheetSettings(m_window.IsSheetLoaded());
-    const MainWindowActions &actions = m_window.actions();
+    const MainWindowActions &actions = m_parts.actions;
     if (actions.actClearCustInfoWithInterface->isChecked())
         m_parts.partyPages.ClearCustInfo();
     m_rules.UnloadSheet();
@@ -200,12 +199,12 @@ void SheetLoadingCommand::ChooseOutputSheet()
 {
     // The sheet just chosen is the one printed.
     if (m_rules.ChooseOutputSheet())
-        m_window.actions().actSelOtherPrintReport->setChecked(true);
+        m_parts.actions.actSelOtherPrintReport->setChecked(true);
 }
 
 TQVDurvan &SheetLoadingCommand::printSheet() const
 {
-    return m_rules.printSheet(m_window.actions().actSelOtherPrintReport->isChecked());
+    return m_rules.printSheet(m_parts.actions.actSelOtherPrintReport->isChecked());
 }
 
 bool SheetLoadingCommand::LoadForDocument(const QString &sheetId, bool &newerProgramNeeded)

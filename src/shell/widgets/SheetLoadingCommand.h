@@ -16,7 +16,11 @@ class IOptionsValues;
 class IQuickGoods;
 class ISheetChooser;
 class IWarehouse;
+class Invoice;
 class InvoicePage;
+class MainSettings;
+class SheetPrintSettings;
+struct MainWindowActions;
 class MainWindowCardPay;
 class PartyPages;
 class PropertyStore;
@@ -36,6 +40,10 @@ public:
     // What the command arranges; everything outlives it.
     struct Parts
     {
+        Invoice &invoice;
+        const MainWindowActions &actions;
+        MainSettings &settings;
+        SheetPrintSettings &printSettings;
         PropertyStore &sheetSettings;
         IOptionsValues &options;
         InvoicePage &page;

@@ -85,6 +85,16 @@ TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan
     setLayoutDirection(Qt::RightToLeft);
     setMinimumSize(500, 450);
     FormCreate();
+
+    // The helpers made with the window are given the options; without the options window
+    // (tests), they are the ones the settings file holds.
+    m_options = m_services.Options;
+    if (!m_options)
+    {
+        m_storedOptions = std::make_unique<TStoredOptions>();
+        logFailure("loading the options failed:", m_storedOptions->Load());
+        m_options = m_storedOptions.get();
+    }
 }
 
 TfrmDurvanMain::~TfrmDurvanMain()
@@ -402,14 +412,6 @@ void TfrmDurvanMain::createStores()
     }
     BindPrintSwitches(*m_printSettings, m_actions);
 
-    // Without the options window (tests), the options are the ones the settings file holds.
-    m_options = m_services.Options;
-    if (!m_options)
-    {
-        m_storedOptions = std::make_unique<TStoredOptions>();
-        logFailure("loading the options failed:", m_storedOptions->Load());
-        m_options = m_storedOptions.get();
-    }
     // The books open in the database folder the options name, the application-data folder
     // otherwise.
     Durvan::SettleDataPaths(m_options->DatabaseFolder());

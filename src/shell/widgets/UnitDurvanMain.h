@@ -13,6 +13,7 @@
 #include "foundation/widgets/QVUI.h"
 #include "sheet/InvoiceDocumentScreen.h"
 #include "sheet/QVDurvan.h"
+#include "shell/ISettingsFiles.h"
 #include "shell/OptionsValues.h"
 #include "shell/ShellServices.h"
 #include "shell/StartupSequence.h"
@@ -74,6 +75,7 @@ struct TStartupState;
 // services handed in.
 class TfrmDurvanMain final : public QMainWindow,
                              public IMainWindow,
+                             public ISettingsFiles,
                              public IQVMultiLanguage,
                              public IQVTheme,
                              public IStartupTarget
@@ -127,15 +129,15 @@ public:
     // Keeps the quick goods list with the sheet's settings.
     void KeepQuickGoodsList(const QStringList &lines);
 
-    // What the helpers see of the window.
+    // What the helpers see of the window, and what the wiring gives them.
     QWidget &widget() override { return *this; }
     MainWindowEvents &events() override { return *m_events; }
-    Invoice &invoice() const override { return m_invoice; }
+    Invoice &invoice() const { return m_invoice; }
     IShellPrompts &prompts() const { return m_prompts; }
-    const MainWindowActions &actions() const override { return m_actions; }
-    MainSettings &settings() const override { return *m_settings; }
-    SheetPrintSettings &printSettings() const override { return *m_printSettings; }
-    IOptionsValues &options() const override { return *m_options; }
+    const MainWindowActions &actions() const { return m_actions; }
+    MainSettings &settings() const { return *m_settings; }
+    SheetPrintSettings &printSettings() const { return *m_printSettings; }
+    IOptionsValues &options() const { return *m_options; }
     IShellDocument &document() const { return *m_document; }
     Durvan::Result<void> SaveMainSettings() override;
     Durvan::Result<void> LoadMainSettings() override;
@@ -169,7 +171,8 @@ public:
     // The preview's ribbon tab exists only while a preview is shown.
     bool IsPreviewShowing() const override;
     void ExitPreview() override;
-    QWidget *pageWidget(Page page) const override;
+    // A page of the stack, for the wiring that places a helper's control on it.
+    QWidget *pageWidget(Page page) const;
     void ShowPage(Page page);
     int HeightBelowPages() const override;
     int RibbonHeight() const override;
