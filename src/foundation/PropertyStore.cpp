@@ -20,16 +20,6 @@ QMetaProperty findProperty(const QObject *object, const QByteArray &name)
     return index < 0 ? QMetaProperty() : meta->property(index);
 }
 
-QString countKey(const QString &key)
-{
-    return key + u"_Count"_s;
-}
-
-QString lineKey(const QString &key, int index)
-{
-    return u"%1[%2]"_s.arg(key).arg(index);
-}
-
 QObject *findComponent(QObject *root, const QString &name)
 {
     if (name.isEmpty() || root->objectName() == name)
@@ -37,6 +27,45 @@ QObject *findComponent(QObject *root, const QString &name)
     return root->findChild<QObject *>(name);
 }
 } // namespace
+
+namespace Durvan
+{
+QString IniListCountKey(const QString &key)
+{
+    return key + u"_Count"_s;
+}
+
+QString IniListLineKey(const QString &key, qsizetype index)
+{
+    return u"%1[%2]"_s.arg(key).arg(index);
+}
+
+std::optional<QStringList> ReadIniList(const TQVIniFiles &ini, const QString &section, const QString &key)
+{
+    qint32 count = 0;
+    if (!ini.ReadInteger(section, IniListCountKey(key), 0, count) || count <= 0)
+        return std::nullopt;
+    QStringList sectionKeys;
+    ini.ReadSection(section, sectionKeys);
+    count = std::min<qint32>(count, static_cast<qint32>(sectionKeys.size()));
+    QStringList lines;
+    for (qint32 i = 0; i < count; ++i)
+    {
+        QString line;
+        ini.ReadString(section, IniListLineKey(key, i), QString(), line);
+        lines.append(line);
+    }
+    return lines;
+}
+
+bool WriteIniList(TQVIniFiles &ini, const QString &section, const QString &key, const QStringList &lines)
+{
+    bool ok = ini.WriteInteger(section, IniListCountKey(key), static_cast<qint32>(lines.size()));
+    for (qsizetype i = 0; ok && i < lines.size(); ++i)
+        ok = ini.WriteString(section, IniListLineKey(key, i), lines.at(i));
+    return ok;
+}
+} // namespace Durvan
 
 PropertyStore::PropertyStore(QString fileName, QString section)
     : m_fileName(std::move(fileName)), m_section(std::move(section))
@@ -146,21 +175,8 @@ bool PropertyStore::loadItem(const Item &item, const TQVIniFiles &ini) const
     const int type = meta.metaType().id();
     if (type == QMetaType::QStringList)
     {
-        qint32 lines = 0;
-        if (!ini.ReadInteger(m_section, countKey(item.key), 0, lines) || lines <= 0)
-            return false;
-        // A count can promise no more lines than the section holds.
-        QStringList sectionKeys;
-        ini.ReadSection(m_section, sectionKeys);
-        lines = std::min<qint32>(lines, static_cast<qint32>(sectionKeys.size()));
-        QStringList list;
-        for (int i = 0; i < lines; ++i)
-        {
-            QString line;
-            ini.ReadString(m_section, lineKey(item.key, i), QString(), line);
-            list.append(line);
-        }
-        return meta.write(item.component, list);
+        const std::optional<QStringList> list = Durvan::ReadIniList(ini, m_section, item.key);
+        return list && meta.write(item.component, *list);
     }
     QString text;
     if (!ini.ReadString(m_section, item.key, QString(), text))
@@ -222,11 +238,7 @@ bool PropertyStore::saveItem(const Item &item, TQVIniFiles &ini) const
     const int type = meta.metaType().id();
     if (type == QMetaType::QStringList)
     {
-        const QStringList lines = value.toStringList();
-        bool ok = ini.WriteInteger(m_section, countKey(item.key), static_cast<qint32>(lines.size()));
-        for (qsizetype i = 0; ok && i < lines.size(); ++i)
-            ok = ini.WriteString(m_section, lineKey(item.key, static_cast<int>(i)), lines.at(i));
-        return ok;
+        return Durvan::WriteIniList(ini, m_section, item.key, value.toStringList());
     }
     if (meta.isEnumType())
     {

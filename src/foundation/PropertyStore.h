@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -12,6 +14,17 @@
 
 class QObject;
 class TQVIniFiles;
+
+namespace Durvan
+{
+// A string list as a section of a settings file keeps it: "Key_Count", then the lines
+// "Key[0]" .. "Key[n-1]". Nothing when the file gives no positive count; a count promises no
+// more lines than the section holds.
+QString IniListCountKey(const QString &key);
+QString IniListLineKey(const QString &key, qsizetype index);
+std::optional<QStringList> ReadIniList(const TQVIniFiles &ini, const QString &section, const QString &key);
+bool WriteIniList(TQVIniFiles &ini, const QString &section, const QString &key, const QStringList &lines);
+} // namespace Durvan
 
 // Saves and loads chosen properties of named objects into one section of a UTF-8 INI file under
 // the keys "Component.Property". Only properties the objects declare (Q_PROPERTY) are reachable.

@@ -5,6 +5,7 @@
 
 #include "foundation/Logging.h"
 #include "foundation/ProfilePermissions.h"
+#include "foundation/PropertyStore.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
@@ -14,53 +15,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-QString countKey(const QString &key)
-{
-    return key + u"_Count"_s;
-}
-
-QString lineKey(const QString &key, qsizetype index)
-{
-    return key + u'[' + QString::number(index) + u']';
-}
-
-// A list as a section keeps it: "Key_Count" lines under "Key[i]". A count promises no more lines
-// than the section holds.
-QStringList readLines(const TQVIniFiles &ini, const QString &section, const QString &key)
-{
-    qint32 count = 0;
-    if (!ini.ReadInteger(section, countKey(key), 0, count) || count <= 0)
-        return {};
-    QStringList sectionKeys;
-    ini.ReadSection(section, sectionKeys);
-    count = std::min<qint32>(count, static_cast<qint32>(sectionKeys.size()));
-    QStringList lines;
-    for (qint32 i = 0; i < count; ++i)
-    {
-        QString line;
-        ini.ReadString(section, lineKey(key, i), QString(), line);
-        lines.append(line);
-    }
-    return lines;
-}
-
-void writeLines(TQVIniFiles &ini, const QString &section, const QString &key, const QStringList &lines)
-{
-    ini.WriteInteger(section, countKey(key), static_cast<qint32>(lines.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        ini.WriteString(section, lineKey(key, i), lines.at(i));
-}
-
 // Any text that is no reference reads as none.
 QString readKeyReference(const TQVIniFiles &ini, const QString &section)
 {
     const QString key = Durvan::SellerProfileKeyReferenceKey();
     qint32 lines = 0;
-    ini.ReadInteger(section, countKey(key), 0, lines);
+    ini.ReadInteger(section, Durvan::IniListCountKey(key), 0, lines);
     if (lines != 1)
         return {};
     QString reference;
-    ini.ReadString(section, lineKey(key, 0), QString(), reference);
+    ini.ReadString(section, Durvan::IniListLineKey(key, 0), QString(), reference);
     return Durvan::IsSecretReference(reference) ? reference : QString();
 }
 
@@ -69,11 +33,11 @@ void writeKeyReference(TQVIniFiles &ini, const QString &section, const QString &
     const QString key = Durvan::SellerProfileKeyReferenceKey();
     // Lines an older file kept are blanked, so no key text stays behind the reference.
     qint32 oldLines = 0;
-    ini.ReadInteger(section, countKey(key), 0, oldLines);
+    ini.ReadInteger(section, Durvan::IniListCountKey(key), 0, oldLines);
     for (qint32 i = 0; i < oldLines; ++i)
-        ini.WriteString(section, lineKey(key, i), QString());
-    ini.WriteInteger(section, countKey(key), reference.isEmpty() ? 0 : 1);
-    ini.WriteString(section, lineKey(key, 0), reference);
+        ini.WriteString(section, Durvan::IniListLineKey(key, i), QString());
+    ini.WriteInteger(section, Durvan::IniListCountKey(key), reference.isEmpty() ? 0 : 1);
+    ini.WriteString(section, Durvan::IniListLineKey(key, 0), reference);
 }
 
 bool knownProfile(int profile)
@@ -126,7 +90,7 @@ Durvan::Result<SellerProfile> SellerProfileStore::read(int profile, bool default
     {
         if (field.lines)
         {
-            value.*field.lines = readLines(ini, section, field.key);
+            value.*field.lines = Durvan::ReadIniList(ini, section, field.key).value_or(QStringList());
             continue;
         }
         QString text;
@@ -158,7 +122,7 @@ Durvan::Result<void> SellerProfileStore::Write(int profile, const SellerProfile 
     for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
     {
         if (field.lines)
-            writeLines(ini, section, field.key, value.*field.lines);
+            Durvan::WriteIniList(ini, section, field.key, value.*field.lines);
         else if (field.text)
             ini.WriteString(section, field.key, value.*field.text);
         else
@@ -201,12 +165,12 @@ void SellerProfileStore::MoveClearKeysIntoStore(ISecretStore &secrets) const
         const QString section = Durvan::SellerProfileSection(profile);
         // The key as an older build kept it: its text over many lines.
         qint32 count = 0;
-        ini.ReadInteger(section, countKey(Durvan::SellerProfileKeyReferenceKey()), 0, count);
+        ini.ReadInteger(section, Durvan::IniListCountKey(Durvan::SellerProfileKeyReferenceKey()), 0, count);
         QStringList lines;
         for (qint32 i = 0; i < count; ++i)
         {
             QString line;
-            ini.ReadString(section, lineKey(Durvan::SellerProfileKeyReferenceKey(), i), QString(), line);
+            ini.ReadString(section, Durvan::IniListLineKey(Durvan::SellerProfileKeyReferenceKey(), i), QString(), line);
             lines.append(line);
         }
         const QString text = lines.join(u'\n').trimmed();
