@@ -155,11 +155,6 @@ void TfrmDurvanMain::LoadSettings()
     logFailure("loading the main settings failed:", m_propertySettings.Load());
 }
 
-void TfrmDurvanMain::BindInvoice()
-{
-    bindInvoice();
-}
-
 void TfrmDurvanMain::SetSheetLoading(std::unique_ptr<SheetLoadingCommand> loading)
 {
     m_sheetLoading = std::move(loading);
@@ -279,7 +274,7 @@ void TfrmDurvanMain::createFolderView()
     });
 }
 
-void TfrmDurvanMain::bindInvoice()
+void TfrmDurvanMain::BindInvoice()
 {
     // Every change of the invoice's data reaches the document; every calculation the titles.
     connect(&m_invoice, &Invoice::changed, this, [this] {

@@ -253,7 +253,6 @@ private:
     QWidget *placeholderPage(const QString &name, const QString &what);
     void createFolderView();
     void colourFolderView(bool dark);
-    void bindInvoice();
     // The calculation reads the option values, never their boxes.
     void applyCalculationOptions();
     void toggleMonthCalendar();
