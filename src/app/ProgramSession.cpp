@@ -346,7 +346,7 @@ std::optional<int> ProgramSession::Start()
     // The sheets that come with the program are installed on the first run; the first of them
     // becomes the default sheet while the user has chosen none.
     const QStringList bundled = Durvan::InstallBundledSheets(Durvan::BundledSheetsFolder(), p.reader, *p.handlers);
-    if (!bundled.isEmpty() && window.DefaultSheetId().trimmed().size() <= 4)
+    if (!bundled.isEmpty() && !Durvan::NamesASheet(window.DefaultSheetId()))
         window.SetDefaultFGID(bundled.first());
     state.StartupDone = true;
     if (!state.WarehouseOnlyMode)

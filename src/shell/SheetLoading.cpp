@@ -20,11 +20,16 @@ constexpr qsizetype MAX_IGNORED_ID_LENGTH = 4;
 
 namespace Durvan
 {
+bool NamesASheet(const QString &sheetId)
+{
+    return sheetId.trimmed().size() > MAX_IGNORED_ID_LENGTH;
+}
+
 std::optional<QString> FindSheetFileForId(const QString &sheetId, ISheetPackReader &reader, ISheetChooser *chooser)
 {
-    const QString id = sheetId.trimmed();
-    if (id.size() <= MAX_IGNORED_ID_LENGTH)
+    if (!NamesASheet(sheetId))
         return std::nullopt;
+    const QString id = sheetId.trimmed();
     return ChooseSheetFile(id, reader, chooser);
 }
 

@@ -21,6 +21,8 @@ public:
 // Finding an installed sheet by its id and installing the sheets that come with the program.
 namespace Durvan
 {
+// Whether an id (trimmed) can name a sheet at all: ids of 4 characters or fewer name none.
+bool NamesASheet(const QString &sheetId);
 // The installed sheet file for an id (trimmed): ids of 4 characters or fewer name nothing; ids
 // of 6 or more are looked up among the installed sheets; a 5-character id goes to the chooser.
 std::optional<QString> FindSheetFileForId(const QString &sheetId, ISheetPackReader &reader, ISheetChooser *chooser);
