@@ -2,9 +2,12 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include "cardpay/ICardPayEngine.h"
+#include "foundation/DurvanDefines.h"
 #include "foundation/QVDialogRules.h"
 #include "foundation/StartupTrace.h"
 #include "foundation/widgets/FileDialogFolder.h"
@@ -25,6 +28,7 @@
 #include "shell/widgets/PartyPages.h"
 #include "shell/widgets/SheetLoadingCommand.h"
 #include "shell/widgets/TAction.h"
+#include "shell/widgets/TQVSplash.h"
 #include "shell/widgets/UnitAds.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
@@ -32,6 +36,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
+// The splash closes itself after this long if the window has not been shown by then.
+constexpr int SPLASH_LONGEST_MS = 3000;
+
 // The customer and seller pages tied to the invoice, the customer book, the files tab, the
 // numbering and the settings.
 PartyPages &makePartyPages(TfrmDurvanMain &window, const TShellServices &services, IShellPrompts &prompts,
@@ -116,6 +123,16 @@ std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, I
                                                Durvan::TStartupState &state, IShellPrompts &prompts,
                                                TQVMultiLanguage *language, bool showSplash)
 {
+    // The splash stands while the window is built. Shown before any of it is made, its showing
+    // (which runs the events waiting) finds none of the window's to handle.
+    QPointer<QWidget> splash;
+    if (showSplash)
+    {
+        splash = new TQVSplash(u"Version : "_s + Durvan::GetAppVersion());
+        splash->show();
+        QTimer::singleShot(SPLASH_LONGEST_MS, splash, &QWidget::close);
+        Durvan::StartupMark("  splash shown");
+    }
     auto made = std::make_unique<TfrmDurvanMain>(services, invoice, state, prompts, language);
     TfrmDurvanMain &window = *made;
 
@@ -160,7 +177,7 @@ std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, I
     window.SetSheetLoading(makeSheetLoading(window, services, prompts, parties, booksRef));
     Durvan::StartupMark("  sheet loading made");
 
-    window.Start(showSplash);
+    window.Start(splash);
 
     // Placed on the editing page in the start's theme.
     if (services.CreateCardPayEngine)

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/ProgramSession.h"
+#include "foundation/HeapPages.h"
 #include "foundation/StartupTrace.h"
 #include "shell/StartupParams.h"
 
@@ -50,6 +51,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    Durvan::PreferHugeHeapPages();
     Durvan::StartupMark("main entered");
     Durvan::AppStartupState().StartupDone = false;
 

@@ -48,9 +48,21 @@ protected:
     bool event(QEvent *event) override
     {
         // The layout has already placed the groups for this event; a fit that changes a group
-        // asks for another layout, which comes back here and finds nothing more to change.
-        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+        // asks for another layout, which comes back here and finds nothing more to change. A
+        // page behind another tab fits when it is shown: the stack gives it its width then.
+        switch (event->type())
+        {
+        case QEvent::LayoutRequest:
+        case QEvent::Resize:
+            if (isVisible())
+                fit();
+            break;
+        case QEvent::Show:
             fit();
+            break;
+        default:
+            break;
+        }
         return QWidget::event(event);
     }
 

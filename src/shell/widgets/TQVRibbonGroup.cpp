@@ -218,8 +218,15 @@ void TQVRibbonGroup::addItem(QWidget *widget, Kind kind)
                         forgetWidths();
                 });
     }
-    arrange(m_size);
+    // Laid out once the group is filled: before it is polished for showing, or asked its widths.
+    m_arrangePending = true;
     forgetWidths();
+}
+
+void TQVRibbonGroup::ensureArranged()
+{
+    if (m_arrangePending)
+        arrange(m_size);
 }
 
 QToolButton *TQVRibbonGroup::addLargeButton(QAction *action)
@@ -289,6 +296,7 @@ void TQVRibbonGroup::clearRow()
 void TQVRibbonGroup::arrange(Size size)
 {
     m_size = size;
+    m_arrangePending = false;
     clearRow();
     const bool collapsed = size == Size::Collapsed;
     m_collapsed->setVisible(collapsed);
@@ -380,6 +388,7 @@ void TQVRibbonGroup::fillCollapsedMenu()
 
 TQVRibbonGroup::Widths TQVRibbonGroup::widths()
 {
+    ensureArranged();
     if (m_widthsKnown)
         return m_widths;
     const Size shown = m_size;
@@ -405,6 +414,9 @@ bool TQVRibbonGroup::event(QEvent *event)
 {
     switch (event->type())
     {
+    case QEvent::Polish:
+        ensureArranged();
+        break;
     case QEvent::StyleChange:
     case QEvent::FontChange:
     case QEvent::LayoutDirectionChange:

@@ -85,6 +85,8 @@ private:
     void addItem(QWidget *widget, Kind kind);
     // Lays the items out anew for a size.
     void arrange(Size size);
+    // Lays the items out if one came since the last arrangement.
+    void ensureArranged();
     void clearRow();
     void styleButton(QToolButton *button, bool large) const;
     void fillCollapsedMenu();
@@ -100,6 +102,7 @@ private:
     QWidgetAction *m_panelAction = nullptr;
     QList<Item> m_items;
     Size m_size = Size::Large;
+    bool m_arrangePending = false;
     bool m_widthsKnown = false;
     Widths m_widths{};
 };

@@ -163,13 +163,9 @@ void TfrmDurvanMain::SetSheetLoading(std::unique_ptr<SheetLoadingCommand> loadin
     connect(m_actions.actSelPrintReport, &QAction::triggered, this, [this] { m_sheetLoading->ChooseOutputSheet(); });
 }
 
-void TfrmDurvanMain::Start(bool withSplash)
+void TfrmDurvanMain::Start(QWidget *splash)
 {
-    if (withSplash)
-    {
-        showSplash();
-        Durvan::StartupMark("  splash shown");
-    }
+    m_splash = splash;
 
     // Most runs give no alert: the panel is made with the first one.
     m_alert = new LazyAlert(this, [this](TQVAlert &alert) {
@@ -410,14 +406,6 @@ void TfrmDurvanMain::createStores()
     // The books open in the database folder the options name, the application-data folder
     // otherwise.
     Durvan::SettleDataPaths(m_options->DatabaseFolder());
-}
-
-void TfrmDurvanMain::showSplash()
-{
-    auto *splash = new TQVSplash(u"Version : "_s + Durvan::GetAppVersion());
-    splash->show();
-    QTimer::singleShot(3000, splash, &QWidget::close);
-    m_splash = splash;
 }
 
 void TfrmDurvanMain::showEvent(QShowEvent *event)

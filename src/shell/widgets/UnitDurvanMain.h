@@ -119,9 +119,9 @@ public:
     };
     PartyPlaces partyPlaces() const { return {*m_sellerPage, *m_customerStrip, m_selectCustomer}; }
     void SetSheetLoading(std::unique_ptr<SheetLoadingCommand> loading);
-    // The first document, the recent files, the quick access and the theme; the splash shows
-    // only when showSplash is set.
-    void Start(bool showSplash);
+    // The first document, the recent files, the quick access and the theme. splash, when given,
+    // was shown while the window was made; it goes when the window is first shown.
+    void Start(QWidget *splash);
     void SetCardPay(MainWindowCardPay *cardPay) { m_cardPay = cardPay; }
     void SetTools(MainWindowTools &tools) { m_tools = &tools; }
     // The quick goods panel the services made in the editing page; null without one.
@@ -265,7 +265,6 @@ private:
     static QString centralStyleSheet(TQVTheme theme);
     void onPageTabChanged(int index);
     void rebuildRecentMenu();
-    void showSplash();
     // Room the editing page has below its header for the grid and the fields.
     int summarySpareHeight() const;
     // A settings file that cannot be read or written is logged; the window goes on without it.
