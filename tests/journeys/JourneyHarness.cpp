@@ -166,7 +166,16 @@ const MainWindowActions &JourneyTest::actions() const
 
 QWidget *JourneyTest::ribbonButton(const TAction *action) const
 {
-    const QList<QToolButton *> buttons = RibbonOf(window())->findChildren<QToolButton *>();
+    // The pages behind the first tab are made when one of them is first chosen, as the user
+    // looking through the tabs for a command does.
+    TQVRibbon *ribbon = RibbonOf(window());
+    if (!ribbon->pagesMade() && ribbon->tabCount() > 1)
+    {
+        const int current = ribbon->currentTab();
+        ribbon->setCurrentTab(1);
+        ribbon->setCurrentTab(current);
+    }
+    const QList<QToolButton *> buttons = ribbon->findChildren<QToolButton *>();
     for (QToolButton *button : buttons)
     {
         if (button->defaultAction() == action)

@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "app/MainWindowWiring.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
+#include "output/SheetPrintSettings.h"
 #include "output/widgets/MultiPrinterPanel.h"
 #include "report/ReportPainter.h"
 #include "report/widgets/ReportPreview.h"
@@ -29,6 +31,7 @@
 #include "shell/widgets/OutputWiring.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
+#include "shell/widgets/TQVRibbonGroup.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/WindowParts.h"
 
@@ -40,6 +43,15 @@ class OutputWindow : public ::testing::Test
 {
 protected:
     void SetUp() override
+    {
+        makeWindow();
+        // The print boxes are on the output tab, made when the user first opens it; the user
+        // then returns to the invoice's tab.
+        RibbonOf(*window)->setCurrentTab(1);
+        RibbonOf(*window)->setCurrentTab(0);
+    }
+
+    void makeWindow()
     {
         // The program's own fonts, as it registers them at start-up.
         for (const QString &font : {u"VAZIR"_s, u"VAZIRBOLD"_s})
@@ -109,7 +121,46 @@ protected:
     QString chosen;
     QStringList offers;
 };
+
+// The window as it starts: only the page of the ribbon's first tab is built.
+class OutputRibbonAtStart : public OutputWindow
+{
+protected:
+    void SetUp() override { makeWindow(); }
+};
 } // namespace
+
+// The output tab's page is built when the user first clicks its tab. Until then no print box
+// exists; once built, the boxes show the values as they are then, the groups stand in the order
+// the window adds them, and the output tab's commands work from them.
+TEST_F(OutputRibbonAtStart, TheOutputPageIsBuiltWhenItsTabIsFirstClicked)
+{
+    TQVRibbon *ribbon = RibbonOf(*window);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(window->findChild<QSpinBox *>(u"spnMarginRight"_s), nullptr);
+    EXPECT_TRUE(ribbon->pageAt(1)->findChildren<TQVRibbonGroup *>().isEmpty());
+    EXPECT_FALSE(ribbon->pageAt(0)->findChildren<TQVRibbonGroup *>().isEmpty());
+    // The document's margin and the sheet's copies change before the boxes exist.
+    invoice.SetHeaderValue(u"MarginRight"_s, u"17"_s);
+    window->printSettings().PrintCopyCount = 3;
+
+    QTabBar *tabs = ribbon->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QApplication::processEvents();
+    EXPECT_EQ(ribbon->currentTab(), 1);
+    EXPECT_EQ(spin(u"spnMarginRight"_s), 17);
+    EXPECT_EQ(spin(u"edtPrintCopyCount"_s), 3);
+    QStringList captions;
+    for (const TQVRibbonGroup *group : ribbon->pageAt(1)->findChildren<TQVRibbonGroup *>())
+        captions.append(group->caption());
+    EXPECT_EQ(captions.mid(captions.size() - 2), (QStringList{u"برگ خروجی"_s, u"تصویر"_s}));
+    EXPECT_TRUE(ribbon->pageAt(2)->isAncestorOf(window->findChild<QComboBox *>(u"cmbFontName"_s)));
+    // Built once: going back and again shows the same boxes.
+    QSpinBox *margin = window->findChild<QSpinBox *>(u"spnMarginRight"_s);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(window->findChildren<QSpinBox *>(u"spnMarginRight"_s), QList<QSpinBox *>{margin});
+}
 
 TEST_F(OutputWindow, PreviewShowsThePagesZoomsAndSearches)
 {

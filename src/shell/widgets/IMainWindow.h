@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -75,8 +77,11 @@ public:
     virtual int RibbonHeight() const = 0;
     // A strip under the page stack, across the window.
     virtual void PlaceBelowPages(QWidget *strip) = 0;
-    // A new group on a ribbon page, for the commands a helper adds.
-    virtual TQVRibbonGroup *AddRibbonGroup(RibbonPage page, const QString &caption) = 0;
+    // Groups a helper adds to the ribbon's pages, for its commands. The pages behind the first
+    // tab are made when one of them is first chosen: fill runs then (at once if they are made),
+    // given the maker of a new group on a page.
+    using RibbonGroupMaker = std::function<TQVRibbonGroup *(RibbonPage page, const QString &caption)>;
+    virtual void AddRibbonGroupsLater(std::function<void(const RibbonGroupMaker &addGroup)> fill) = 0;
 
 protected:
     ~IMainWindow() = default;

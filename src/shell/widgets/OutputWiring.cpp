@@ -199,13 +199,6 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     QWidget *page = parts.previewPage;
     auto wiring = std::make_shared<Wiring>(window, prompts, std::move(parts));
     Wiring *w = wiring.get();
-    const auto addGroup = [&window](bool preview, const QString &caption) {
-        return window.AddRibbonGroup(preview ? IMainWindow::RibbonPage::Preview : IMainWindow::RibbonPage::Output,
-                                     caption);
-    };
-    w->ribbon = new PrintRibbonControls(addGroup, w->printSettings, w->invoice, &window.widget());
-    w->ribbon->showValues();
-    QObject::connect(&window.events(), &MainWindowEvents::sheetLoaded, w->ribbon, &PrintRibbonControls::showValues);
 
     // The preview control takes the preview page's place holder.
     w->preview = new ReportPreview(page);
@@ -225,8 +218,18 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
         if (w->window.IsPreviewShowing() && count > 0)
             w->status->setText(previewPageStatus(current, count));
     });
-    QObject::connect(w->preview, &ReportPreview::zoomChanged, w->ribbon, &PrintRibbonControls::showZoom);
-    QObject::connect(w->ribbon, &PrintRibbonControls::zoomChosen, w->preview, &ReportPreview::setZoom);
+    // The print boxes come with the ribbon's output page, when it is first shown.
+    window.AddRibbonGroupsLater([w, &window](const IMainWindow::RibbonGroupMaker &makeGroup) {
+        const auto addGroup = [&makeGroup](bool preview, const QString &caption) {
+            return makeGroup(preview ? IMainWindow::RibbonPage::Preview : IMainWindow::RibbonPage::Output, caption);
+        };
+        w->ribbon = new PrintRibbonControls(addGroup, w->printSettings, w->invoice, &window.widget());
+        w->ribbon->showValues();
+        w->ribbon->showZoom(w->preview->zoom());
+        QObject::connect(&window.events(), &MainWindowEvents::sheetLoaded, w->ribbon, &PrintRibbonControls::showValues);
+        QObject::connect(w->preview, &ReportPreview::zoomChanged, w->ribbon, &PrintRibbonControls::showZoom);
+        QObject::connect(w->ribbon, &PrintRibbonControls::zoomChosen, w->preview, &ReportPreview::setZoom);
+    });
 
     QObject::connect(w->actions.acPreview, &QAction::triggered, &window.widget(), [w] { showPreview(*w); });
     const MainWindowActions &a = w->actions;
@@ -243,9 +246,11 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     find->setShortcut(QKeySequence(u"Ctrl+F"_s));
     auto *findNext = new TAction(u"acFindNext"_s, u"بعدی"_s, &window.widget());
     findNext->setShortcut(QKeySequence(u"F3"_s));
-    TQVRibbonGroup *search = addGroup(true, u"جستجو"_s);
-    search->addSmallButton(find);
-    search->addSmallButton(findNext);
+    window.AddRibbonGroupsLater([find, findNext](const IMainWindow::RibbonGroupMaker &makeGroup) {
+        TQVRibbonGroup *search = makeGroup(IMainWindow::RibbonPage::Preview, u"جستجو"_s);
+        search->addSmallButton(find);
+        search->addSmallButton(findNext);
+    });
     QObject::connect(find, &QAction::triggered, &window.widget(), [w] {
         const QString text = OutputDialogs::AskSearchText(&w->window.widget());
         if (!text.isEmpty() && !w->preview->find(text))
@@ -314,11 +319,6 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     current->setChecked(true);
     auto *sheetName = new TAction(u"actCurPrintReportName"_s, QString(), &window.widget());
     sheetName->setEnabled(false);
-    TQVRibbonGroup *outputSheet = addGroup(false, u"برگ خروجی"_s);
-    outputSheet->addSmallButton(current);
-    outputSheet->addSmallButton(other);
-    outputSheet->addSmallButton(choose);
-    outputSheet->addSmallButton(sheetName);
     const auto showOtherName = [w, sheetName] {
         sheetName->setCaption(w->otherSheet().Loaded() ? w->otherSheet().ConfigDataInfo.Name : QString());
     };
@@ -329,7 +329,15 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     QObject::connect(&window.events(), &MainWindowEvents::sheetLoaded, &window.widget(), showOtherName);
 
     auto *screenShot = new TAction(u"actScreenShot"_s, u"تصویر صفحه"_s, &window.widget());
-    addGroup(false, u"تصویر"_s)->addSmallButton(screenShot);
+    window.AddRibbonGroupsLater([current, other, choose, sheetName,
+                                 screenShot](const IMainWindow::RibbonGroupMaker &makeGroup) {
+        TQVRibbonGroup *outputSheet = makeGroup(IMainWindow::RibbonPage::Output, u"برگ خروجی"_s);
+        outputSheet->addSmallButton(current);
+        outputSheet->addSmallButton(other);
+        outputSheet->addSmallButton(choose);
+        outputSheet->addSmallButton(sheetName);
+        makeGroup(IMainWindow::RibbonPage::Output, u"تصویر"_s)->addSmallButton(screenShot);
+    });
     QObject::connect(screenShot, &QAction::triggered, &window.widget(), [w] {
         // The window as it is now, before the dialog covers it.
         const QImage picture = Durvan::GrabWindow(w->window.widget());

@@ -1,5 +1,7 @@
 #include "shell/widgets/TQVRibbon.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -177,7 +179,11 @@ TQVRibbon::TQVRibbon(QWidget *parent) : QWidget(parent)
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index < m_shown.size())
+        {
+            if (m_shown.at(index) != m_allPages.value(0).widget)
+                makePages();
             m_pages->setCurrentWidget(m_shown.at(index));
+        }
         emit currentTabChanged(index);
     });
     m_keyTips = new RibbonKeyTips(*this);
@@ -275,6 +281,8 @@ void TQVRibbon::setCurrentTab(int index)
         return;
     if (m_tabs->currentIndex() == index)
     {
+        if (m_shown.at(index) != m_allPages.value(0).widget)
+            makePages();
         m_pages->setCurrentWidget(m_shown.at(index));
         return;
     }
@@ -284,6 +292,25 @@ void TQVRibbon::setCurrentTab(int index)
 QWidget *TQVRibbon::pageAt(int tab) const
 {
     return m_shown.value(tab);
+}
+
+void TQVRibbon::fillPagesLater(std::function<void()> fill)
+{
+    if (m_pagesMade)
+        fill();
+    else
+        m_fills.append(std::move(fill));
+}
+
+void TQVRibbon::makePages()
+{
+    if (m_pagesMade)
+        return;
+    m_pagesMade = true;
+    // A fill that adds another runs that one at once.
+    const QList<std::function<void()>> fills = std::exchange(m_fills, {});
+    for (const std::function<void()> &fill : fills)
+        fill();
 }
 
 QStringList TQVRibbon::quickAccessNames() const

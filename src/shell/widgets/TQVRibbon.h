@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QFrame>
 #include <QList>
 #include <QPointer>
@@ -45,6 +47,12 @@ public:
     int currentTab() const;
     void setCurrentTab(int index);
     QWidget *pageAt(int tab) const;
+    // Work that fills the pages behind the first tab. It runs, in the order given, when another
+    // page is first chosen or makePages() is called, so a start builds only the page it shows.
+    // Once the pages are made, a fill runs at once.
+    void fillPagesLater(std::function<void()> fill);
+    void makePages();
+    bool pagesMade() const { return m_pagesMade; }
 
     QMenu *applicationMenu() const { return m_appMenu; }
     QToolButton *applicationButton() const { return m_appButton; }
@@ -90,5 +98,7 @@ private:
     RibbonKeyTips *m_keyTips = nullptr;
     QList<Page> m_allPages;
     QList<QWidget *> m_shown;
+    QList<std::function<void()>> m_fills;
+    bool m_pagesMade = false;
     bool m_dark = false;
 };

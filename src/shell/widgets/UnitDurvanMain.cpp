@@ -490,9 +490,13 @@ int TfrmDurvanMain::RibbonHeight() const
     return m_ribbon->height();
 }
 
-TQVRibbonGroup *TfrmDurvanMain::AddRibbonGroup(RibbonPage page, const QString &caption)
+void TfrmDurvanMain::AddRibbonGroupsLater(std::function<void(const RibbonGroupMaker &addGroup)> fill)
 {
-    return m_ribbon->addGroup(page == RibbonPage::Preview ? m_rbnpgPreview : m_ribbon->pageAt(1), caption);
+    m_ribbon->fillPagesLater([this, fill = std::move(fill)] {
+        fill([this](RibbonPage page, const QString &caption) {
+            return m_ribbon->addGroup(page == RibbonPage::Preview ? m_rbnpgPreview : m_rbnpgOutput, caption);
+        });
+    });
 }
 
 TQVAlert *TfrmDurvanMain::alert() const

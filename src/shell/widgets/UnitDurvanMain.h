@@ -176,7 +176,7 @@ public:
     void ShowPage(Page page);
     int HeightBelowPages() const override;
     int RibbonHeight() const override;
-    TQVRibbonGroup *AddRibbonGroup(RibbonPage page, const QString &caption) override;
+    void AddRibbonGroupsLater(std::function<void(const RibbonGroupMaker &addGroup)> fill) override;
     void PlaceBelowPages(QWidget *strip) override;
     // The customer page can leave the tab strip; its page stays in the stack.
     bool CustomerTabShown() const { return m_customerTabShown; }
@@ -296,6 +296,7 @@ private:
     MainWindowActions m_actions;
     LazyStyleIcons m_styleIcons;
     TQVRibbon *m_ribbon = nullptr;
+    QWidget *m_rbnpgOutput = nullptr;
     QWidget *m_rbnpgPreview = nullptr;
     QMenu *m_recentMenu = nullptr;
     QStackedWidget *m_pgcAll = nullptr;

@@ -247,6 +247,38 @@ public:
         return page ? QWidgetItem(page).minimumSize() : QSize();
     }
 };
+// One ribbon page's groups of commands, from the table above.
+void fillRibbonPage(TQVRibbon &ribbon, const MainWindowActions &actions, const QIcon &menuIcon, QWidget *page, Tab tab)
+{
+    QHash<QString, TQVRibbonGroup *> groups;
+    QHash<QString, QMenu *> menus;
+    for (const ActionDef &def : actionDefs())
+    {
+        if (def.tab != tab)
+            continue;
+        TQVRibbonGroup *&group = groups[def.group];
+        if (!group)
+            group = ribbon.addGroup(page, def.group);
+        QAction *act = actions.*def.member;
+        if (def.size == Size::Large)
+        {
+            group->addLargeButton(act);
+        }
+        else if (def.size == Size::Small)
+        {
+            group->addSmallButton(act);
+        }
+        else
+        {
+            // Long lists of switches would not fit side by side: they drop down from one button.
+            QMenu *&menu = menus[def.group];
+            if (!menu)
+                menu = group->addMenuButton(def.group, menuIcon);
+            menu->addAction(act);
+        }
+    }
+}
+
 } // namespace
 
 void TfrmDurvanMain::buildActions()
@@ -286,48 +318,26 @@ void TfrmDurvanMain::buildRibbon()
                                               {Tab::Preview, Durvan::ShellTexts::RibbonTabPreview()}};
     const QStringList pageNames{u"rbnpgGeneral"_s, u"rbnpgOutput"_s, u"rbnpgSettings"_s, u"rbnpgFiles"_s,
                                 u"rbnpgPreview"_s};
+    QList<QWidget *> pages;
     for (qsizetype t = 0; t < tabs.size(); ++t)
-    {
-        QWidget *page = m_ribbon->addPage(pageNames.at(t), tabs.at(t).second);
-        if (tabs.at(t).first == Tab::Preview)
-            m_rbnpgPreview = page;
-        QHash<QString, TQVRibbonGroup *> groups;
-        QHash<QString, QMenu *> menus;
-        for (const ActionDef &def : actionDefs())
-        {
-            if (def.tab != tabs.at(t).first)
-                continue;
-            TQVRibbonGroup *&group = groups[def.group];
-            if (!group)
-                group = m_ribbon->addGroup(page, def.group);
-            QAction *act = m_actions.*def.member;
-            if (def.size == Size::Large)
-            {
-                group->addLargeButton(act);
-            }
-            else if (def.size == Size::Small)
-            {
-                group->addSmallButton(act);
-            }
-            else
-            {
-                // Long lists of switches would not fit side by side: they drop down from one button.
-                QMenu *&menu = menus[def.group];
-                if (!menu)
-                    menu = group->addMenuButton(def.group, m_styleIcons.icon(SP::SP_FileDialogDetailedView));
-                menu->addAction(act);
-            }
-        }
-    }
-    // The printout's font, kept per sheet.
-    auto *fontBox = new TFontNameBox;
+        pages.append(m_ribbon->addPage(pageNames.at(t), tabs.at(t).second));
+    m_rbnpgOutput = pages.at(1);
+    m_rbnpgPreview = pages.last();
+    // The start shows the first page; the others are filled when one of them is first chosen.
+    const QIcon menuIcon = m_styleIcons.icon(SP::SP_FileDialogDetailedView);
+    fillRibbonPage(*m_ribbon, m_actions, menuIcon, pages.first(), tabs.first().first);
+    // The printout's font, kept per sheet: the sheet's loading shows it before its page is made.
+    auto *fontBox = new TFontNameBox(pages.at(2));
     m_cmbFontName = fontBox;
-    m_ribbon->addGroup(m_ribbon->pageAt(2), u"قلم"_s)->addControl(fontBox);
     connect(fontBox, &QComboBox::textActivated, this,
             [this](const QString &text) { m_printSettings->setFontName(text); });
-
-    // The preview prints from its own tab too.
-    m_ribbon->addGroup(m_rbnpgPreview, G_PRINT)->addLargeButton(m_actions.acPrint);
+    m_ribbon->fillPagesLater([this, pages, tabs, fontBox, menuIcon] {
+        for (qsizetype t = 1; t < tabs.size(); ++t)
+            fillRibbonPage(*m_ribbon, m_actions, menuIcon, pages.at(t), tabs.at(t).first);
+        m_ribbon->addGroup(pages.at(2), u"قلم"_s)->addControl(fontBox);
+        // The preview prints from its own tab too.
+        m_ribbon->addGroup(m_rbnpgPreview, G_PRINT)->addLargeButton(m_actions.acPrint);
+    });
 
     QMenu *menu = m_ribbon->applicationMenu();
     for (TAction *act : {m_actions.acNew, m_actions.acOpen, m_actions.acSave, m_actions.acSaveAs})
