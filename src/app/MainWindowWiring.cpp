@@ -123,16 +123,6 @@ std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, I
                                                Durvan::TStartupState &state, IShellPrompts &prompts,
                                                TQVMultiLanguage *language, bool showSplash)
 {
-    // The splash stands while the window is built. Shown before any of it is made, its showing
-    // (which runs the events waiting) finds none of the window's to handle.
-    QPointer<QWidget> splash;
-    if (showSplash)
-    {
-        splash = new TQVSplash(u"Version : "_s + Durvan::GetAppVersion());
-        splash->show();
-        QTimer::singleShot(SPLASH_LONGEST_MS, splash, &QWidget::close);
-        Durvan::StartupMark("  splash shown");
-    }
     auto made = std::make_unique<TfrmDurvanMain>(services, invoice, state, prompts, language);
     TfrmDurvanMain &window = *made;
 
@@ -177,6 +167,17 @@ std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, I
     window.SetSheetLoading(makeSheetLoading(window, services, prompts, parties, booksRef));
     Durvan::StartupMark("  sheet loading made");
 
+    // The splash stands from here until the window is first shown. Showing a splash runs the
+    // events waiting, the window's among them: the ribbon's tab row takes its height then (shown
+    // before the window is built, the row would come out two pixels taller).
+    QPointer<QWidget> splash;
+    if (showSplash)
+    {
+        splash = new TQVSplash(u"Version : "_s + Durvan::GetAppVersion());
+        splash->show();
+        QTimer::singleShot(SPLASH_LONGEST_MS, splash, &QWidget::close);
+        Durvan::StartupMark("  splash shown");
+    }
     window.Start(splash);
 
     // Placed on the editing page in the start's theme.
