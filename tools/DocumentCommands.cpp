@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "documents/Numbering.h"
+#include "documents/TemplateList.h"
 #include "foundation/QVIniFile.h"
-#include "shell/Numbering.h"
-#include "shell/TemplateList.h"
 
 using namespace Qt::Literals::StringLiterals;
 

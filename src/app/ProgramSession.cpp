@@ -20,6 +20,7 @@
 #include "books/Warehouse.h"
 #include "books/widgets/QuickGoodsPanel.h"
 #include "books/widgets/WarehouseService.h"
+#include "documents/SaveFolders.h"
 #include "explorer/widgets/qvxFolderView.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
@@ -33,6 +34,7 @@
 #include "foundation/widgets/ProgramStyle.h"
 #include "foundation/widgets/WindowFit.h"
 #include "sheet/Invoice.h"
+#include "sheet/ShellPrompts.h"
 #include "sheet/TemplateVariables.h"
 #include "shell/CardPayEngineAdapter.h"
 #include "shell/FileDispatcher.h"
@@ -40,9 +42,8 @@
 #include "shell/InstalledSheets.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/RequiredLibraries.h"
-#include "shell/SaveFolders.h"
 #include "shell/SheetLoading.h"
-#include "shell/ShellPrompts.h"
+#include "shell/ShellDocument.h"
 #include "shell/StartupParams.h"
 #include "shell/StartupSequence.h"
 #include "shell/widgets/BackupCommands.h"
@@ -298,7 +299,9 @@ std::optional<int> ProgramSession::Start()
     };
     p.window = MakeMainWindow(services, invoice, state, p.prompts, p.language.get(), m_options.startOnlineParts);
     TfrmDurvanMain &window = *p.window;
-    Durvan::setDialogFolderSource([&window] { return Durvan::DialogStartFolder(window.document(), window.options()); });
+    Durvan::setDialogFolderSource([&window] {
+        return Durvan::DialogStartFolder(window.document().FileName(), window.options().DefaultSaveFolder());
+    });
     Durvan::StartupMark("main window made");
     if (!Durvan::CheckRequiredLibraries(p.libraryProbes.get(), p.prompts))
         return 1;

@@ -9,7 +9,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "sheet/QVDurvan.h"
-#include "shell/ShellPrompts.h"
+#include "sheet/ShellPrompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "shell/CustomerCheck.h"
 
-#include "shell/ShellPrompts.h"
+#include "sheet/ShellPrompts.h"
 
 namespace Durvan
 {

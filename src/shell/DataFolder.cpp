@@ -6,8 +6,8 @@
 
 #include "backup/SqliteFile.h"
 #include "foundation/DurvanDefines.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/OptionsTexts.h"
-#include "shell/ShellPrompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

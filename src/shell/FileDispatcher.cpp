@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "shell/ShellPrompts.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 
 using namespace Qt::Literals::StringLiterals;

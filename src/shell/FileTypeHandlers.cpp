@@ -20,8 +20,8 @@
 #include "report/SheetReportLayout.h"
 #include "sheet/InvoiceLoading.h"
 #include "sheet/QVDurvan.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/OptionsValues.h"
-#include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 
 using namespace Qt::Literals::StringLiterals;

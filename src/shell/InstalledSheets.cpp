@@ -7,9 +7,9 @@
 
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/SheetChooserTexts.h"
 #include "shell/SheetLoading.h"
-#include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -5,9 +5,9 @@
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/PartyTexts.h"
 #include "shell/PrivateKeyFile.h"
-#include "shell/ShellPrompts.h"
 #include "tax/TaxPrivateKey.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,6 +1,7 @@
 #include "shell/SheetLoadRules.h"
 
 #include "books/IBooksServices.h"
+#include "documents/TemplateList.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/PropertyStore.h"
@@ -9,14 +10,13 @@
 #include "sheet/Invoice.h"
 #include "sheet/InvoiceLoading.h"
 #include "sheet/QVDurvan.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/FileTypeHandlers.h"
 #include "shell/MainSettings.h"
 #include "shell/OptionsValues.h"
 #include "shell/SheetLoading.h"
 #include "shell/ShellDocument.h"
-#include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
-#include "shell/TemplateList.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -5,11 +5,11 @@
 #include <QFileInfo>
 
 #include "foundation/Logging.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/ExcelImport.h"
 #include "shell/FileDispatcher.h"
 #include "shell/RequiredLibraries.h"
 #include "shell/SheetLoadRules.h"
-#include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
 

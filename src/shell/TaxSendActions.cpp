@@ -2,7 +2,7 @@
 
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/QVGrideModel.h"
-#include "shell/ShellPrompts.h"
+#include "sheet/ShellPrompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

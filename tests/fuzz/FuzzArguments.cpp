@@ -1,8 +1,8 @@
 #include <QStringList>
 
 #include "FuzzTarget.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/FileDispatcher.h"
-#include "shell/ShellPrompts.h"
 #include "shell/StartupParams.h"
 #include "shell/StartupSequence.h"
 

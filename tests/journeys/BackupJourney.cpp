@@ -12,7 +12,7 @@
 #include "backup/UnitBackup.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/SecretStore.h"
-#include "shell/ShellPrompts.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"

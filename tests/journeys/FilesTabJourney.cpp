@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "JourneyHarness.h"
+#include "documents/SaveFolders.h"
 #include "explorer/qvxFilePreview.h"
 #include "explorer/widgets/qvxFolderView.h"
 #include "foundation/widgets/DurvanDialogs.h"
@@ -16,7 +17,6 @@
 #include "sheet/Invoice.h"
 #include "sheet/SheetTexts.h"
 #include "shell/OptionsValues.h"
-#include "shell/SaveFolders.h"
 #include "shell/ShellDocument.h"
 #include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/MainWindowActions.h"

@@ -11,14 +11,14 @@
 #include <QWidgetAction>
 
 #include "JourneyHarness.h"
+#include "documents/DocumentCommands.h"
+#include "documents/Numbering.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
-#include "shell/DocumentCommands.h"
-#include "shell/Numbering.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/MainWindowDocument.h"

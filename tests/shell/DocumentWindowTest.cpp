@@ -11,6 +11,8 @@
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "WindowTestSupport.h"
+#include "documents/DocumentTexts.h"
+#include "documents/widgets/UnitfrmTemplate.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/widgets/SolarDatePicker.h"
@@ -19,7 +21,6 @@
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
-#include "shell/DocumentTexts.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/GridEditing.h"
 #include "shell/widgets/InvoicePage.h"
@@ -28,7 +29,6 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TfrmOpenDurvanInterface.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "shell/widgets/UnitfrmTemplate.h"
 #include "support/TempHome.h"
 
 using namespace Qt::Literals::StringLiterals;

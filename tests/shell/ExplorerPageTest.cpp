@@ -17,10 +17,10 @@
 
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "documents/CustomerFolder.h"
+#include "explorer/ExplorerTabTexts.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
-#include "shell/CustomerFolder.h"
-#include "shell/ExplorerTabTexts.h"
 #include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"

@@ -15,6 +15,7 @@
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "WindowTestSupport.h"
+#include "documents/widgets/UnitfrmTemplate.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
 #include "sheet/Invoice.h"
@@ -24,7 +25,6 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "shell/widgets/UnitfrmTemplate.h"
 #include "support/TempHome.h"
 #include "support/WindowParts.h"
 

@@ -5,8 +5,8 @@
 
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "documents/DocumentTexts.h"
 #include "sheet/QVGrideModel.h"
-#include "shell/DocumentTexts.h"
 #include "shell/widgets/SearchPanel.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -5,6 +5,7 @@
 
 #include "../sheet/SheetPackTestSupport.h"
 #include "ShellFakes.h"
+#include "documents/TemplateList.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/PropertyStore.h"
 #include "foundation/SettingsKeys.h"
@@ -14,7 +15,6 @@
 #include "shell/MainSettings.h"
 #include "shell/SheetLoadRules.h"
 #include "shell/ShellTexts.h"
-#include "shell/TemplateList.h"
 
 using namespace Qt::Literals::StringLiterals;
 

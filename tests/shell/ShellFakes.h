@@ -12,12 +12,12 @@
 #include "books/FieldCaptions.h"
 #include "books/IBooksServices.h"
 #include "cardpay/ICardPayEngine.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/FileDispatcher.h"
 #include "shell/FileTypeHandlers.h"
 #include "shell/OptionsValues.h"
 #include "shell/SheetLoading.h"
 #include "shell/ShellDocument.h"
-#include "shell/ShellPrompts.h"
 #include "support/QtPrinters.h"
 #include "tax/ITaxServices.h"
 

@@ -10,11 +10,11 @@
 
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "documents/DocumentTexts.h"
+#include "documents/TemplateCommands.h"
+#include "documents/widgets/UnitfrmTemplate.h"
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/QVUI.h"
-#include "shell/DocumentTexts.h"
-#include "shell/TemplateCommands.h"
-#include "shell/widgets/UnitfrmTemplate.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -14,12 +14,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "documents/CustomerFolder.h"
+#include "explorer/ExplorerTabTexts.h"
 #include "explorer/IQVXFolderView.h"
 #include "explorer/widgets/qvxStdActns.h"
 #include "foundation/ColorUtils.h"
 #include "foundation/widgets/DurvanDialogs.h"
-#include "shell/CustomerFolder.h"
-#include "shell/ExplorerTabTexts.h"
 #include "shell/widgets/LazyStyleIcons.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"

@@ -7,10 +7,10 @@
 #include <QMenu>
 #include <QTableView>
 
+#include "documents/DocumentTexts.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
-#include "shell/DocumentTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::DocumentTexts;

@@ -6,19 +6,20 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "documents/SaveFolders.h"
+#include "documents/TemplateList.h"
+#include "documents/widgets/UnitfrmTemplate.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/QVTheme.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
+#include "sheet/ShellPrompts.h"
 #include "sheet/widgets/DocumentDialogs.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/CustomerCheck.h"
 #include "shell/OptionsValues.h"
-#include "shell/SaveFolders.h"
 #include "shell/SellerProfiles.h"
-#include "shell/ShellPrompts.h"
-#include "shell/TemplateList.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowActions.h"
@@ -26,7 +27,6 @@
 #include "shell/widgets/StartPage.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
-#include "shell/widgets/UnitfrmTemplate.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::TDurvanSaveMode;

@@ -5,12 +5,12 @@
 
 #include <QObject>
 
+#include "documents/CustomerFolder.h"
+#include "documents/DocumentCommands.h"
+#include "documents/Numbering.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/InvoiceDocumentScreen.h"
-#include "shell/CustomerFolder.h"
-#include "shell/DocumentCommands.h"
 #include "shell/FileTypeHandlers.h"
-#include "shell/Numbering.h"
 #include "shell/ShellDocument.h"
 
 class IShellPrompts;

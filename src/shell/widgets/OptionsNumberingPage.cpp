@@ -8,8 +8,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "documents/DocumentTexts.h"
 #include "foundation/widgets/QVStdCtrls.h"
-#include "shell/DocumentTexts.h"
 #include "shell/ISellerProfiles.h"
 #include "shell/OptionsTexts.h"
 

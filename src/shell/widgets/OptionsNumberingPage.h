@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "shell/Numbering.h"
+#include "documents/Numbering.h"
 
 class ISellerProfiles;
 class QComboBox;

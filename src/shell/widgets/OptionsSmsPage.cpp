@@ -18,8 +18,8 @@
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/OptionsTexts.h"
-#include "shell/ShellPrompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::OptionsTexts;

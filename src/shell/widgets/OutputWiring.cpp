@@ -9,6 +9,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "documents/DocumentCommands.h"
+#include "documents/SaveFolders.h"
 #include "foundation/Logging.h"
 #include "foundation/QVIniFile.h"
 #include "output/InvoicePrintSettings.h"
@@ -27,15 +29,14 @@
 #include "sheet/NameResolver.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/CustomerCheck.h"
-#include "shell/DocumentCommands.h"
 #include "shell/ISellerProfiles.h"
 #include "shell/ISettingsFiles.h"
 #include "shell/MainSettings.h"
+#include "shell/OptionsValues.h"
 #include "shell/ReportWindowValues.h"
-#include "shell/SaveFolders.h"
 #include "shell/ShellDocument.h"
-#include "shell/ShellPrompts.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/MainWindowDocument.h"
@@ -177,7 +178,7 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
 {
     const QString extension = Durvan::OutputCommands::extension(kind);
     const QString offered = Durvan::OutputCommands::offeredName(w.document->FileName());
-    const QDir folder(Durvan::DialogStartFolder(*w.document, w.optionValues));
+    const QDir folder(Durvan::DialogStartFolder(w.document->FileName(), w.optionValues.DefaultSaveFolder()));
     const QString path =
         OutputDialogs::ChooseFile(&w.window.widget(),
                                   offered.isEmpty() ? folder.path() : folder.filePath(offered + u'.' + extension),
@@ -341,7 +342,7 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     QObject::connect(screenShot, &QAction::triggered, &window.widget(), [w] {
         // The window as it is now, before the dialog covers it.
         const QImage picture = Durvan::GrabWindow(w->window.widget());
-        const QDir folder(Durvan::DialogStartFolder(*w->document, w->optionValues));
+        const QDir folder(Durvan::DialogStartFolder(w->document->FileName(), w->optionValues.DefaultSaveFolder()));
         const QString name = OutputDialogs::ChooseFile(
             &w->window.widget(), folder.filePath(Durvan::ScreenShotFileName(w->invoice.Sheet().ConfigDataInfo.GID)),
             u"JPG File (*.jpg)"_s);

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "shell/DocumentTexts.h"
-#include "shell/ShellPrompts.h"
+#include "documents/DocumentTexts.h"
+#include "sheet/ShellPrompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShellPrompts.h"
+#include "sheet/ShellPrompts.h"
 
 // The start-up's and the window's notes and questions, in the program's own boxes.
 class TShellMessageBoxes final : public IShellPrompts

@@ -16,9 +16,9 @@
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVHelpButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/SheetChooserRules.h"
 #include "shell/SheetChooserTexts.h"
-#include "shell/ShellPrompts.h"
 #include "shell/widgets/SheetPreviewPanel.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -14,10 +14,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "explorer/ExplorerTabTexts.h"
 #include "explorer/qvxTexts.h"
 #include "foundation/QVTheme.h"
 #include "output/SheetPrintSettings.h"
-#include "shell/ExplorerTabTexts.h"
 #include "shell/MainSettings.h"
 #include "shell/PartyTexts.h"
 #include "shell/ShellTexts.h"

@@ -23,7 +23,7 @@
 #include "foundation/widgets/QVHelpButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/QVUI.h"
-#include "shell/ShellPrompts.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/widgets/ShellControls.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -11,9 +11,9 @@
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVUI.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/CustomerExport.h"
 #include "shell/ExchangeTexts.h"
-#include "shell/ShellPrompts.h"
 #include "shell/widgets/ShellControls.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -22,11 +22,11 @@
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/QVUI.h"
+#include "sheet/ShellPrompts.h"
 #include "shell/ExcelImport.h"
 #include "shell/ExchangeTexts.h"
 #include "shell/ImportPreviewModel.h"
 #include "shell/InvoiceExchange.h"
-#include "shell/ShellPrompts.h"
 #include "shell/widgets/ShellControls.h"
 
 using namespace Qt::Literals::StringLiterals;

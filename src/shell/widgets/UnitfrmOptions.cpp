@@ -34,6 +34,7 @@
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVUI.h"
+#include "sheet/ShellPrompts.h"
 #include "sheet/widgets/QVECEditors.h"
 #include "shell/DataFolder.h"
 #include "shell/IOptionsHost.h"
@@ -41,7 +42,6 @@
 #include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
 #include "shell/ServiceAddresses.h"
-#include "shell/ShellPrompts.h"
 #include "shell/widgets/OptionsNumberingPage.h"
 #include "shell/widgets/OptionsSmsPage.h"
 

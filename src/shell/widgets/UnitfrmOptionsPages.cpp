@@ -15,12 +15,12 @@
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "sheet/ShellPrompts.h"
 #include "sheet/widgets/QVECEditors.h"
 #include "shell/DataFolder.h"
 #include "shell/IOptionsHost.h"
 #include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
-#include "shell/ShellPrompts.h"
 #include "shell/ShellTexts.h"
 
 // The pages of the options window, built once; the values go in and out in UnitfrmOptions.cpp.

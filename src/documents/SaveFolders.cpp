@@ -1,4 +1,4 @@
-#include "shell/SaveFolders.h"
+#include "documents/SaveFolders.h"
 
 #include <filesystem>
 #include <system_error>
@@ -6,12 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "documents/DocumentTexts.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/SafeName.h"
-#include "shell/DocumentTexts.h"
-#include "shell/OptionsValues.h"
-#include "shell/ShellDocument.h"
-#include "shell/ShellPrompts.h"
+#include "sheet/ShellPrompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,11 +56,6 @@ QString DialogStartFolder(const QString &documentPath, const QString &configured
     if (MakeFolder(saveFolder, errorText))
         return saveFolder;
     return GetDocumentsPath();
-}
-
-QString DialogStartFolder(const IShellDocument &document, const IOptionsValues &options)
-{
-    return DialogStartFolder(document.FileName(), options.DefaultSaveFolder());
 }
 
 bool CheckDefSaveLocation(const QString &configured, QString &folder, IShellPrompts &prompts)

@@ -1,4 +1,4 @@
-#include "shell/widgets/UnitfrmTemplate.h"
+#include "documents/widgets/UnitfrmTemplate.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -8,11 +8,11 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "documents/DocumentTexts.h"
+#include "documents/TemplateCommands.h"
 #include "foundation/widgets/QVHelpButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
-#include "shell/DocumentTexts.h"
-#include "shell/ShellPrompts.h"
-#include "shell/TemplateCommands.h"
+#include "sheet/ShellPrompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::DocumentTexts;

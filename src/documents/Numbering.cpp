@@ -1,15 +1,15 @@
-#include "shell/Numbering.h"
+#include "documents/Numbering.h"
 
 #include <cmath>
 
 #include <QFile>
 
+#include "documents/DocumentTexts.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/SolarCalendar.h"
-#include "shell/DocumentTexts.h"
-#include "shell/ShellPrompts.h"
+#include "sheet/ShellPrompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,13 +1,13 @@
-#include "shell/DocumentCommands.h"
+#include "documents/DocumentCommands.h"
 
 #include <optional>
 
+#include "documents/CustomerFolder.h"
+#include "documents/DocumentTexts.h"
+#include "documents/Numbering.h"
+#include "documents/SaveFolders.h"
 #include "sheet/DurvanDocument.h"
-#include "shell/CustomerFolder.h"
-#include "shell/DocumentTexts.h"
-#include "shell/Numbering.h"
-#include "shell/SaveFolders.h"
-#include "shell/ShellPrompts.h"
+#include "sheet/ShellPrompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::TDurvanSaveMode;

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class IOptionsValues;
-class IShellDocument;
 class IShellPrompts;
 
 // The folders saving and opening start from: the default save folder of the options and, below
@@ -23,7 +21,6 @@ bool MakeFolder(const QString &folder, QString &errorText);
 // configured save folder (made when missing), else the documents folder. Never the process's
 // working folder, which is wherever the program happened to be started from.
 QString DialogStartFolder(const QString &documentPath, const QString &configuredSaveFolder);
-QString DialogStartFolder(const IShellDocument &document, const IOptionsValues &options);
 
 // The default save folder, made when missing. When it cannot be made the user is told why and
 // the result is false.

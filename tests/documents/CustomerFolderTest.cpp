@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "ShellFakes.h"
-#include "shell/CustomerFolder.h"
+#include "documents/CustomerFolder.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 
 #include "ShellFakes.h"
+#include "documents/DocumentTexts.h"
+#include "documents/Numbering.h"
 #include "foundation/QVIniFile.h"
-#include "shell/DocumentTexts.h"
-#include "shell/Numbering.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::TNumbering;

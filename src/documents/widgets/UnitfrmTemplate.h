@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "shell/TemplateList.h"
+#include "documents/TemplateList.h"
 
 class IShellPrompts;
 class ITemplateCommands;

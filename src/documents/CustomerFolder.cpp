@@ -1,14 +1,14 @@
-#include "shell/CustomerFolder.h"
+#include "documents/CustomerFolder.h"
 
 #include <algorithm>
 
 #include <QDir>
 #include <QFileInfo>
 
+#include "explorer/ExplorerTabTexts.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/SafeName.h"
-#include "shell/ExplorerTabTexts.h"
-#include "shell/ShellPrompts.h"
+#include "sheet/ShellPrompts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

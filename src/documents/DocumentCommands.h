@@ -4,8 +4,8 @@
 
 #include <QString>
 
+#include "documents/TemplateCommands.h"
 #include "foundation/DurvanDefines.h"
-#include "shell/TemplateCommands.h"
 
 class ICustomerFolder;
 class IDurvanDocumentUi;

@@ -5,9 +5,9 @@
 #include <QFileInfo>
 
 #include "ShellFakes.h"
+#include "documents/DocumentTexts.h"
+#include "documents/SaveFolders.h"
 #include "foundation/FileFunctions.h"
-#include "shell/DocumentTexts.h"
-#include "shell/SaveFolders.h"
 #include "support/TempHome.h"
 
 using namespace Qt::Literals::StringLiterals;

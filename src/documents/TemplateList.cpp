@@ -1,4 +1,4 @@
-#include "shell/TemplateList.h"
+#include "documents/TemplateList.h"
 
 #include <algorithm>
 
@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "documents/DocumentTexts.h"
 #include "foundation/QVDateTimeUtils.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SafeName.h"
-#include "shell/DocumentTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "shell/ExplorerTabTexts.h"
+#include "explorer/ExplorerTabTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

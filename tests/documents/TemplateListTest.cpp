@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "shell/DocumentTexts.h"
-#include "shell/TemplateList.h"
+#include "documents/DocumentTexts.h"
+#include "documents/TemplateList.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Refusal = TemplateList::Refusal;

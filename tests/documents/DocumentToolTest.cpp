@@ -4,8 +4,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "documents/DocumentTexts.h"
 #include "foundation/QVIniFile.h"
-#include "shell/DocumentTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
