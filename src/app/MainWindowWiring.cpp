@@ -48,6 +48,7 @@ PartyPages &makePartyPages(TfrmDurvanMain &window, const TShellServices &service
     host.invoice = &window.invoice();
     host.prompts = &prompts;
     host.secrets = services.Secrets;
+    host.settings = &window.settings();
     host.taxProductionAddress = services.TaxProductionAddress;
     host.customers = [&books] { return books.customers(); };
     host.checkCustomerFolder = [&window] {

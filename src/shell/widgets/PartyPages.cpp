@@ -25,6 +25,7 @@
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVUI.h"
 #include "sheet/Invoice.h"
+#include "shell/MainSettings.h"
 #include "shell/PartyTexts.h"
 #include "shell/PartyValues.h"
 #include "shell/SellerProfiles.h"
@@ -63,7 +64,9 @@ PartyPages::PartyPages(PartyPagesHost host, SellerPage &seller, CustomerStrip &s
     : QObject(parent), m_host(std::move(host)), m_seller(seller), m_strip(strip), m_hideSummary(hideSummary)
 {
     SellerProfilesHost profilesHost;
-    profilesHost.profileName = [this](int profile) { return m_seller.profileNameEdits().value(profile - 1)->text(); };
+    profilesHost.profileName = [this](int profile) {
+        return m_host.settings ? m_host.settings->ProfileName(profile) : QString();
+    };
     profilesHost.saveSettings = m_host.saveSettings;
     profilesHost.showNextNumber = m_host.showNextNumber;
     profilesHost.prompts = m_host.prompts;
@@ -90,6 +93,15 @@ PartyPages::PartyPages(PartyPagesHost host, SellerPage &seller, CustomerStrip &s
     connect(m_profiles, &SellerProfiles::privateKeyChanged, this,
             [this] { m_seller.setKeySet(!m_profiles->GetPrivateKey().isEmpty()); });
     connect(m_profiles, &SellerProfiles::profileNamesChanged, this, &PartyPages::refreshProfileList);
+    // The names are the settings'; the page's edits show them and write what is typed back.
+    for (int profile = 1; profile <= m_seller.profileNameEdits().size(); ++profile)
+    {
+        connect(m_seller.profileNameEdits().at(profile - 1), &QLineEdit::textChanged, this,
+                [this, profile](const QString &name) {
+                    if (m_host.settings)
+                        m_host.settings->SetProfileName(profile, name);
+                });
+    }
     connect(&m_seller, &SellerPage::profileNameEdited, m_profiles, &SellerProfiles::NamesEdited);
     connect(&m_seller, &SellerPage::saveRequested, m_profiles, &SellerProfiles::Save);
     connect(&m_seller, &SellerPage::loadKeyRequested, this, &PartyPages::btnLoadPKeyClick);
@@ -181,6 +193,15 @@ QList<Durvan::CaptionLabel> PartyPages::customerLabels() const
 
 void PartyPages::refreshProfileList()
 {
+    if (m_host.settings)
+    {
+        for (int profile = 1; profile <= m_seller.profileNameEdits().size(); ++profile)
+        {
+            QLineEdit *edit = m_seller.profileNameEdits().at(profile - 1);
+            if (const QString name = m_host.settings->ProfileName(profile); edit->text() != name)
+                edit->setText(name);
+        }
+    }
     m_seller.refreshProfileList();
 }
 

@@ -18,6 +18,7 @@ class ICustomerWindow;
 class IShellPrompts;
 class ISecretStore;
 class Invoice;
+class MainSettings;
 class QAction;
 class QLabel;
 class SellerPage;
@@ -29,6 +30,8 @@ struct PartyPagesHost
     Invoice *invoice = nullptr;
     IShellPrompts *prompts = nullptr;
     ISecretStore *secrets = nullptr;
+    // Keeps the seller profiles' names.
+    MainSettings *settings = nullptr;
     QString taxProductionAddress;
     std::function<ICustomerWindow *()> customers;
     // The files tab compares its folder with the customer's.
