@@ -39,6 +39,10 @@ class MainSettings final : public QObject
     Q_PROPERTY(QStringList QSBankList MEMBER QSBankList)
     Q_PROPERTY(QStringList MultiPrinterSelected MEMBER MultiPrinterSelected)
     Q_PROPERTY(int QuickGoodsWidth MEMBER QuickGoodsWidth)
+    // The printed headings of the seller and the customer: the invoice's header values of those
+    // names, kept with the sheet.
+    Q_PROPERTY(QString ComCaption MEMBER ComCaption NOTIFY sellerHeadingChanged)
+    Q_PROPERTY(QString CustCaption MEMBER CustCaption NOTIFY customerHeadingChanged)
 
 public:
     explicit MainSettings(QObject *parent = nullptr);
@@ -73,4 +77,11 @@ public:
     QStringList QSBankList;
     QStringList MultiPrinterSelected;
     int QuickGoodsWidth = 221;
+    QString ComCaption;
+    QString CustCaption;
+
+signals:
+    // A heading was read from the sheet's settings.
+    void sellerHeadingChanged();
+    void customerHeadingChanged();
 };
