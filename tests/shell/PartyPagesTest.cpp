@@ -35,6 +35,7 @@
 #include "shell/PartyTexts.h"
 #include "shell/PartyValues.h"
 #include "shell/ReportWindowValues.h"
+#include "shell/SellerLabels.h"
 #include "shell/SellerProfiles.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/CustomerPage.h"
@@ -301,6 +302,23 @@ TEST_F(PartyPagesTest, TheSellerPageIsMadeWhenFirstShownWithWhatWasReadAndWritte
     PageTabsOf(*window)->setCurrentIndex(0);
     PageTabsOf(*window)->setCurrentIndex(TfrmDurvanMain::tsShoper);
     EXPECT_EQ(window->findChildren<SellerPage *>().size(), 1);
+}
+
+// Until the seller page is made, its captions are kept in a list: the list is the page's, each
+// label naming the field it is the buddy of.
+TEST_F(PartyPagesTest, TheSellerCaptionsWithoutThePageAreThePagesOwn)
+{
+    SellerPage page(nullptr, {u"https://tax"_s});
+    const SellerLabels listed;
+    ASSERT_EQ(listed.all().size(), page.labels().size());
+    for (qsizetype i = 0; i < page.labels().size(); ++i)
+    {
+        const TShellLabel *shown = page.labels().at(i);
+        const SellerLabel &held = listed.all().at(i);
+        EXPECT_EQ(held.name, shown->objectName());
+        EXPECT_EQ(held.text, shown->text()) << held.name.toStdString();
+        EXPECT_EQ(held.field, shown->buddy() ? shown->buddy()->objectName() : QString()) << held.name.toStdString();
+    }
 }
 
 TEST_F(PartyPagesTest, SwitchingWhileTheNumberMayChangeShowsTheNextNumberUnraised)
