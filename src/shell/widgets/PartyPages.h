@@ -31,7 +31,7 @@ struct PartyPagesHost
     Invoice *invoice = nullptr;
     IShellPrompts *prompts = nullptr;
     ISecretStore *secrets = nullptr;
-    // Keeps the seller profiles' names.
+    // Keeps the seller profiles' names and the printed headings.
     MainSettings *settings = nullptr;
     QString taxProductionAddress;
     std::function<ICustomerWindow *()> customers;
