@@ -48,6 +48,7 @@ PartyPages &makePartyPages(TfrmDurvanMain &window, const TShellServices &service
     host.invoice = &window.invoice();
     host.prompts = &prompts;
     host.secrets = services.Secrets;
+    host.settings = &window.settings();
     host.taxProductionAddress = services.TaxProductionAddress;
     host.customers = [&books] { return books.customers(); };
     host.checkCustomerFolder = [&window] {
@@ -80,7 +81,7 @@ PartyPages &makePartyPages(TfrmDurvanMain &window, const TShellServices &service
         };
     }
     const TfrmDurvanMain::PartyPlaces places = window.partyPlaces();
-    auto *pages = new PartyPages(std::move(host), places.seller, places.strip, places.selectCustomer,
+    auto *pages = new PartyPages(std::move(host), places.strip, places.selectCustomer,
                                  window.actions().actHideTopCustInfo, &window.widget());
     QObject::connect(&window.events(), &MainWindowEvents::themeApplied, pages, &PartyPages::applyTheme);
     return *pages;
@@ -159,7 +160,7 @@ std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, I
     sms->LoadSettings();
     sms->WireCommands();
 
-    // The seller profiles read their names from the seller page, which the settings fill.
+    // The seller profiles read their names from the settings, loaded above.
     window.BindInvoice();
     PartyPages &parties = makePartyPages(window, services, prompts, booksRef, commands);
     window.SetPartyPages(parties);

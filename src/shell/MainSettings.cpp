@@ -22,3 +22,22 @@ QStringList MainSettings::bind(PropertyStore &store, QObject *root, const QList<
     }
     return unbound;
 }
+
+namespace
+{
+QByteArray profileNameProperty(int profile)
+{
+    return "ComName" + QByteArray::number(profile);
+}
+} // namespace
+
+QString MainSettings::ProfileName(int profile) const
+{
+    return property(profileNameProperty(profile).constData()).toString();
+}
+
+void MainSettings::SetProfileName(int profile, const QString &name)
+{
+    if (metaObject()->indexOfProperty(profileNameProperty(profile).constData()) >= 0)
+        setProperty(profileNameProperty(profile).constData(), name);
+}

@@ -21,6 +21,14 @@ class MainSettings final : public QObject
     Q_PROPERTY(QString SelectedLanguage MEMBER SelectedLanguage)
     Q_PROPERTY(QString TaxGroupImportMap MEMBER TaxGroupImportMap)
     Q_PROPERTY(QString QuickAccessItems MEMBER QuickAccessItems)
+    // The seller profiles' names (1 .. 7), shown by the seller page's profile box.
+    Q_PROPERTY(QString ComName1 MEMBER ComName1)
+    Q_PROPERTY(QString ComName2 MEMBER ComName2)
+    Q_PROPERTY(QString ComName3 MEMBER ComName3)
+    Q_PROPERTY(QString ComName4 MEMBER ComName4)
+    Q_PROPERTY(QString ComName5 MEMBER ComName5)
+    Q_PROPERTY(QString ComName6 MEMBER ComName6)
+    Q_PROPERTY(QString ComName7 MEMBER ComName7)
     // Section "Recents".
     Q_PROPERTY(QStringList Recents MEMBER Recents)
     // Section "FormMain" of the sheet's own file.
@@ -31,6 +39,10 @@ class MainSettings final : public QObject
     Q_PROPERTY(QStringList QSBankList MEMBER QSBankList)
     Q_PROPERTY(QStringList MultiPrinterSelected MEMBER MultiPrinterSelected)
     Q_PROPERTY(int QuickGoodsWidth MEMBER QuickGoodsWidth)
+    // The printed headings of the seller and the customer: the invoice's header values of those
+    // names, kept with the sheet.
+    Q_PROPERTY(QString ComCaption MEMBER ComCaption NOTIFY sellerHeadingChanged)
+    Q_PROPERTY(QString CustCaption MEMBER CustCaption NOTIFY customerHeadingChanged)
 
 public:
     explicit MainSettings(QObject *parent = nullptr);
@@ -39,6 +51,10 @@ public:
     // the others go to the controls under root by their names. Returns the keys nobody keeps.
     QStringList bind(PropertyStore &store, QObject *root, const QList<Durvan::PropertyStoreKey> &keys);
 
+    // The name the user gave seller profile (1 .. 7); empty for a profile out of range.
+    QString ProfileName(int profile) const;
+    void SetProfileName(int profile, const QString &name);
+
     QString DefaultFGID;
     QString LastIntroViewedBuild;
     QString Language;
@@ -46,6 +62,13 @@ public:
     QString SelectedLanguage;
     QString TaxGroupImportMap;
     QString QuickAccessItems;
+    QString ComName1;
+    QString ComName2;
+    QString ComName3;
+    QString ComName4;
+    QString ComName5;
+    QString ComName6;
+    QString ComName7;
     QStringList Recents;
     QString NumberColor;
     QString SumAllColor;
@@ -54,4 +77,11 @@ public:
     QStringList QSBankList;
     QStringList MultiPrinterSelected;
     int QuickGoodsWidth = 221;
+    QString ComCaption;
+    QString CustCaption;
+
+signals:
+    // A heading was read from the sheet's settings.
+    void sellerHeadingChanged();
+    void customerHeadingChanged();
 };

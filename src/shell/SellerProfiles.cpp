@@ -101,6 +101,22 @@ SellerProfile SellerProfiles::Current() const
     return value;
 }
 
+QString SellerProfiles::ControlText(const QString &control) const
+{
+    const SellerProfile value = Current();
+    for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
+    {
+        if (field.key.left(field.key.indexOf(u'.')).compare(control, Qt::CaseInsensitive) != 0)
+            continue;
+        if (field.lines)
+            return (value.*field.lines).join(u'\n');
+        if (field.text)
+            return value.*field.text;
+        return QString::number(value.*field.number);
+    }
+    return {};
+}
+
 QStringList SellerProfiles::ProfileNames() const
 {
     QStringList names;

@@ -53,6 +53,9 @@ public:
     void setFields(QObject *fields);
     // The chosen profile as the page shows it, edits not yet saved included.
     SellerProfile Current() const override;
+    // The text the page's control of that name ("edtComBCode", "mmoComName") shows of Current(),
+    // made or not; empty for a name no field has.
+    QString ControlText(const QString &control) const;
     const SellerProfileStore &store() const { return m_store; }
 
     // Loads the chosen profile again (the options were applied).

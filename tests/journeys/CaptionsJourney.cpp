@@ -29,6 +29,7 @@ TEST_F(CaptionsJourney, ASheetsCaptionsShowOnTheCustomerAndSellerPages)
     const QString kept = names.Read(u"@CustName.cap"_s);
     EXPECT_FALSE(kept.isEmpty());
     MadePageOf(window(), TfrmDurvanMain::tsCustumer);
+    MadePageOf(window(), TfrmDurvanMain::tsShoper);
     EXPECT_EQ(label(u"lblCustName"_s)->text(), kept);
 
     names.Write(u"@CustName.cap"_s, u"نام مشتری پروژه"_s);

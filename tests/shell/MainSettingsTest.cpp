@@ -50,6 +50,29 @@ TEST_F(MainSettingsTest, KeysInTheFilesStayAsTheyWere)
     EXPECT_EQ(iniValue(Durvan::SettingsSection(), u"actOrderIndex.Tag"_s), u"3"_s);
 }
 
+// The seller profiles' names are the settings' own, so the profile box and the profiles read
+// them before the seller page is made; the file keeps them under the page's edits' keys.
+TEST_F(MainSettingsTest, ProfileNamesAreKeptWithoutThePageUnderTheirOldKeys)
+{
+    ASSERT_TRUE(WriteMainSetting(u"edtCom2.Text"_s, u"شعبه دو"_s));
+    MainSettings settings;
+    PropertyStore store(Durvan::OptionsIniPath(), Durvan::SettingsSection());
+    QObject noControls;
+    const QStringList unbound = settings.bind(store, &noControls, Durvan::MainSettingsKeys());
+    for (int profile = 1; profile <= 7; ++profile)
+        EXPECT_FALSE(unbound.contains(u"edtCom%1.Text"_s.arg(profile))) << profile;
+    ASSERT_TRUE(store.Load().ok());
+    EXPECT_EQ(settings.ProfileName(2), u"شعبه دو"_s);
+    EXPECT_EQ(settings.ProfileName(1), QString());
+    EXPECT_EQ(settings.ProfileName(8), QString()) << "no eighth profile";
+
+    settings.SetProfileName(7, u"انبار"_s);
+    ASSERT_TRUE(store.Save().ok());
+    EXPECT_EQ(iniValue(Durvan::SettingsSection(), u"edtCom7.Text"_s), u"انبار"_s);
+    EXPECT_EQ(iniValue(Durvan::SettingsSection(), u"edtCom2.Text"_s), u"شعبه دو"_s);
+    EXPECT_EQ(iniValue(Durvan::SettingsSection(), u"edtCom1.Text"_s), QString()) << "written empty, as before";
+}
+
 TEST_F(MainSettingsTest, APrivateKeyIsKeptOnlyAsAReference)
 {
     const QString section = Durvan::SellerProfileSection(2);

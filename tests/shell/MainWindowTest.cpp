@@ -132,6 +132,7 @@ TEST_F(MainWindowTest, FreshProfileGivesTheDefaults)
 TEST_F(MainWindowTest, ObjectNamesAreTheOnesSettingsAndSheetsAddress)
 {
     auto window = makeWindow();
+    MadePageOf(*window, TfrmDurvanMain::tsShoper);
     for (const QString &name :
          {u"edtNumber"_s, u"txtDate"_s, u"cmbTittle"_s, u"pgcAll"_s, u"dtsMain"_s, u"lblStatus1"_s, u"pnlEditTab"_s,
           u"pnlSummary"_s, u"tsDurvan"_s, u"tsCustumer"_s, u"tsExplorer"_s, u"tsShoper"_s, u"tsPreview"_s, u"edtCom1"_s,
@@ -632,6 +633,7 @@ TEST_F(MainWindowTest, ApplySettingsFillsListsTitlesProfilesAndSmsMode)
     EXPECT_EQ(webPanel->mode, TQVApiServiceMode::asmRemote);
     EXPECT_TRUE(options.gatewayEnabled);
 
+    MadePageOf(window, TfrmDurvanMain::tsShoper);
     auto *profiles = window.findChild<QComboBox *>(u"cmbComSelect"_s);
     ASSERT_EQ(profiles->count(), 7);
     EXPECT_EQ(profiles->itemText(0), u"1. "_s);

@@ -18,6 +18,7 @@
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "app/MainWindowWiring.h"
+#include "books/WebServiceTexts.h"
 #include "documents/Numbering.h"
 #include "foundation/QVDialogRules.h"
 #include "foundation/QVIniFile.h"
@@ -29,14 +30,18 @@
 #include "sheet/Invoice.h"
 #include "sheet/TemplateTexts.h"
 #include "sheet/TemplateVariables.h"
+#include "sheet/ValueResolver.h"
+#include "shell/InvoiceSmsValues.h"
 #include "shell/PartyTexts.h"
 #include "shell/PartyValues.h"
 #include "shell/ReportWindowValues.h"
+#include "shell/SellerLabels.h"
 #include "shell/SellerProfiles.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/CustomerPage.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/PartyPages.h"
+#include "shell/widgets/SellerPage.h"
 #include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -113,6 +118,7 @@ TEST_F(PartyPagesTest, TheCustomerFieldsAreTheInvoicesAndReportTextsFindThemByCa
 {
     auto window = makeWindow();
     MadePageOf(*window, TfrmDurvanMain::tsCustumer);
+    MadePageOf(*window, TfrmDurvanMain::tsShoper);
     auto *name = control<QLineEdit>(*window, u"edtCustName"_s);
     ASSERT_NE(name, nullptr);
     name->setText(u"شرکت نمونه"_s);
@@ -209,6 +215,112 @@ TEST_F(PartyPagesTest, TheCustomerCaptionsWithoutThePageAreThePagesOwn)
     }
 }
 
+// The seller page is made when first shown. Until then the settings hold the profiles' names,
+// the chosen profile its fields and the invoice the heading: sheets, report texts and messages
+// read them, and the captions written, as they read them once the page shows them all.
+TEST_F(PartyPagesTest, TheSellerPageIsMadeWhenFirstShownWithWhatWasReadAndWrittenBefore)
+{
+    {
+        TQVIniFiles ini;
+        ini.WriteString(Durvan::SettingsSection(), u"edtCom2.Text"_s, u"شعبه دو"_s);
+        const QString section = Durvan::SellerProfileSection(2);
+        ini.WriteString(section, u"edtComBCode.Text"_s, u"14000000000"_s);
+        ini.WriteString(section, u"edtComTell.Text"_s, u"021-777"_s);
+        ini.WriteInteger(section, u"mmoComName.Lines_Count"_s, 2);
+        ini.WriteString(section, u"mmoComName.Lines[0]"_s, u"فروشگاه دو"_s);
+        ini.WriteString(section, u"mmoComName.Lines[1]"_s, u"پوشاک"_s);
+        ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
+    }
+    auto window = makeWindow();
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    window->show();
+    EXPECT_EQ(window->findChild<SellerPage *>(), nullptr);
+    // A document opened chooses the second profile and brings its heading; the sheet renames a
+    // caption and hides another.
+    invoice.SetHeaderValue(u"SelectedCom"_s, u"2"_s);
+    invoice.SetHeaderValue(u"ComCaption"_s, u"فروشنده کالا"_s);
+    ValueResolver &names = invoice.Resolver();
+    names.Write(u"@ComTell.cap"_s, u"تلفن دفتر"_s);
+    names.Write(u"@ComFax.cap"_s, u"<Hide>"_s);
+    names.Write(u"@lblComWeb"_s, u"سایت"_s);
+    const InvoiceSmsValues sms(invoice, [&window] { return window->sheetControls(); });
+    const auto answers = [&] {
+        TemplateVariables &templates = invoice.Templates();
+        const QString seller = Durvan::TemplateTexts::DYNAMIC_SELLER;
+        return QStringList{names.Read(u"@ComBCode"_s),
+                           names.Read(u"@mmoComName"_s),
+                           names.Read(u"@ComTell.cap"_s),
+                           names.Read(u"@edtComWeb.cap"_s),
+                           names.Read(u"@lblComAdr"_s),
+                           templates.ResolveDynamicTextEqual(seller + u"تلفن دفتر"_s),
+                           templates.ResolveDynamicTextEqual(seller + u"نام"_s),
+                           templates.ResolveDynamicTextEqual(seller + u"عنوان"_s),
+                           sms.ResolveDynamicTextEqual(WebServiceTexts::GroupSeller + u".تلفن دفتر"_s),
+                           sms.ResolveDynamicTextEqual(WebServiceTexts::GroupSeller + u".توضیح"_s),
+                           window->sellerProfiles().ProfileNames().at(1),
+                           QString::number(window->sellerProfiles().SelectedCom())};
+    };
+    const QStringList before = answers();
+    EXPECT_EQ(before, (QStringList{u"14000000000"_s, u"فروشگاه دو\nپوشاک"_s, u"تلفن دفتر"_s, u"سایت"_s, u"نشانی"_s,
+                                   u"021-777"_s, u"فروشگاه دو"_s, u"فروشنده کالا"_s, u"021-777"_s, u"پوشاک"_s,
+                                   u"2. شعبه دو"_s, u"2"_s}));
+    // The sheet's settings keep both headings, as they did when the pages kept them.
+    ASSERT_TRUE(window->SaveSheetSettings().ok());
+    TQVIniFiles sheetSettings;
+    ASSERT_TRUE(sheetSettings.LoadFromFile(window->SheetSettingsPath()));
+    QString heading;
+    sheetSettings.ReadString(Durvan::SheetFormSection(), u"edtComCaption.Text"_s, QString(), heading);
+    EXPECT_EQ(heading, u"فروشنده کالا"_s);
+    sheetSettings.ReadString(Durvan::SheetFormSection(), u"edtCustCaption.Text"_s, QString(), heading);
+    EXPECT_EQ(heading, invoice.HeaderValue(u"CustCaption"_s));
+
+    QTest::mouseClick(PageTabsOf(*window), Qt::LeftButton, {},
+                      PageTabsOf(*window)->tabRect(TfrmDurvanMain::tsShoper).center());
+    auto *page = window->findChild<SellerPage *>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(answers(), before);
+    auto *box = control<QComboBox>(*window, u"cmbComSelect"_s);
+    EXPECT_EQ(box->currentIndex(), 1);
+    EXPECT_EQ(box->itemText(1), u"2. شعبه دو"_s);
+    EXPECT_TRUE(control<QWidget>(*window, u"edtCom2"_s)->isVisible());
+    EXPECT_FALSE(control<QWidget>(*window, u"edtCom1"_s)->isVisible());
+    EXPECT_EQ(control<QLineEdit>(*window, u"edtCom2"_s)->text(), u"شعبه دو"_s);
+    EXPECT_EQ(control<QLineEdit>(*window, u"edtComBCode"_s)->text(), u"14000000000"_s);
+    EXPECT_EQ(control<QPlainTextEdit>(*window, u"mmoComName"_s)->toPlainText(), u"فروشگاه دو\nپوشاک"_s);
+    EXPECT_EQ(control<QLineEdit>(*window, u"edtComCaption"_s)->text(), u"فروشنده کالا"_s);
+    EXPECT_EQ(control<QLabel>(*window, u"lblComTell"_s)->text(), u"تلفن دفتر"_s);
+    EXPECT_EQ(control<QLabel>(*window, u"lblComWeb"_s)->text(), u"سایت"_s);
+    EXPECT_FALSE(control<QLabel>(*window, u"lblComFax"_s)->isVisible());
+
+    // From now on the page is what is read and written: the box chooses for the invoice too.
+    control<QLineEdit>(*window, u"edtComTell"_s)->setText(u"021-888"_s);
+    EXPECT_EQ(names.Read(u"@ComTell"_s), u"021-888"_s);
+    box->setCurrentIndex(0);
+    EXPECT_EQ(window->sellerProfiles().SelectedCom(), 1);
+    EXPECT_EQ(invoice.HeaderValue(u"SelectedCom"_s), u"1"_s);
+    PageTabsOf(*window)->setCurrentIndex(0);
+    PageTabsOf(*window)->setCurrentIndex(TfrmDurvanMain::tsShoper);
+    EXPECT_EQ(window->findChildren<SellerPage *>().size(), 1);
+}
+
+// Until the seller page is made, its captions are kept in a list: the list is the page's, each
+// label naming the field it is the buddy of.
+TEST_F(PartyPagesTest, TheSellerCaptionsWithoutThePageAreThePagesOwn)
+{
+    SellerPage page(nullptr, {u"https://tax"_s});
+    const SellerLabels listed;
+    ASSERT_EQ(listed.all().size(), page.labels().size());
+    for (qsizetype i = 0; i < page.labels().size(); ++i)
+    {
+        const TShellLabel *shown = page.labels().at(i);
+        const SellerLabel &held = listed.all().at(i);
+        EXPECT_EQ(held.name, shown->objectName());
+        EXPECT_EQ(held.text, shown->text()) << held.name.toStdString();
+        EXPECT_EQ(held.field, shown->buddy() ? shown->buddy()->objectName() : QString()) << held.name.toStdString();
+    }
+}
+
 TEST_F(PartyPagesTest, SwitchingWhileTheNumberMayChangeShowsTheNextNumberUnraised)
 {
     {
@@ -228,6 +340,7 @@ TEST_F(PartyPagesTest, SwitchingWhileTheNumberMayChangeShowsTheNextNumberUnraise
     EXPECT_EQ(invoice.Number(), u"7"_s) << "a number the user typed stays";
 
     commands->document().setCanAutoChangeNumber(true);
+    MadePageOf(*window, TfrmDurvanMain::tsShoper);
     control<QComboBox>(*window, u"cmbComSelect"_s)->setCurrentIndex(0);
     control<QComboBox>(*window, u"cmbComSelect"_s)->setCurrentIndex(1);
     EXPECT_EQ(window->sellerProfiles().SelectedCom(), 2);
@@ -244,6 +357,7 @@ TEST_F(PartyPagesTest, SwitchingWhileTheNumberMayChangeShowsTheNextNumberUnraise
 TEST_F(PartyPagesTest, TheKeyShowsOnlyAsItsPlaceholderAndTheProfileListFollowsItsNames)
 {
     auto window = makeWindow();
+    MadePageOf(*window, TfrmDurvanMain::tsShoper);
     auto *placeholder = control<QWidget>(*window, u"pnlComTaxKeyPlaceHolder"_s);
     ASSERT_NE(placeholder, nullptr);
     EXPECT_FALSE(placeholder->isVisibleTo(window.get()));
@@ -260,6 +374,7 @@ TEST_F(PartyPagesTest, RenamingASellerLabelKeepsItForTheSheetAndReportTextsFindI
 {
     auto window = makeWindow();
     ASSERT_TRUE(window->LoadDurvanInterface(writeSheet()));
+    MadePageOf(*window, TfrmDurvanMain::tsShoper);
     auto *label = control<QLabel>(*window, u"lblComTell"_s);
     auto *rename = window->findChild<QAction *>(u"mnuChangeName"_s);
     ASSERT_NE(rename, nullptr);
@@ -293,6 +408,7 @@ TEST_F(PartyPagesTest, RenamingASellerLabelKeepsItForTheSheetAndReportTextsFindI
 TEST_F(PartyPagesTest, TheKeyDialogOffersKeyFilesAndAllFiles)
 {
     auto window = makeWindow();
+    MadePageOf(*window, TfrmDurvanMain::tsShoper);
     auto *load = control<QPushButton>(*window, u"btnLoadPKey"_s);
     ASSERT_NE(load, nullptr);
     load->click();
@@ -305,6 +421,7 @@ TEST_F(PartyPagesTest, TheKeyDialogOffersKeyFilesAndAllFiles)
 TEST_F(PartyPagesTest, PicturesAreChosenOrClearedAndTheProfileKeepsThem)
 {
     auto window = makeWindow();
+    MadePageOf(*window, TfrmDurvanMain::tsShoper);
     const auto storedPicture = [](const QString &key) {
         TQVIniFiles ini;
         QString value;
@@ -353,6 +470,7 @@ TEST_F(PartyPagesTest, AProfilesNameComesWithoutBlankLinesAroundIt)
     }
     auto window = makeWindow();
     window->sellerProfiles().SelectCom(2);
+    MadePageOf(*window, TfrmDurvanMain::tsShoper);
     EXPECT_EQ(control<QPlainTextEdit>(*window, u"mmoComName"_s)->toPlainText(), u"فروشگاه دو\nپوشاک"_s);
     QString name;
     EXPECT_TRUE(window->partyPages().GetValueByCaption(u"نام"_s, u"lblCom"_s, name));
@@ -400,6 +518,7 @@ TEST_F(PartyPagesTest, BothTabsInBothThemesWithNothingCut)
     for (const bool dark : {false, true})
     {
         auto window = makeWindow(dark);
+        MadePageOf(*window, TfrmDurvanMain::tsShoper);
         invoice.SetHeaderValue(u"CustName"_s, u"شرکت بازرگانی نمونه پارس"_s);
         invoice.SetHeaderValue(u"CustAdr"_s, u"تهران، خیابان ولیعصر، کوچه نهم، پلاک ۱۲"_s);
         control<QPlainTextEdit>(*window, u"mmoComName"_s)->setPlainText(u"فروشگاه یک\nلوازم التحریر"_s);

@@ -162,6 +162,7 @@ TEST_F(SheetWindow, SampleSheetFillsTheWindow)
     EXPECT_FALSE(child(u"edtNumber"_s)->isHidden());
     EXPECT_EQ(window->findChild<QComboBox *>(u"cmbTittle"_s)->currentText(),
               window->currentSheet().ConfigDataSettings.def_Tittle);
+    MadePageOf(*window, TfrmDurvanMain::tsShoper);
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtComCaption"_s)->text(),
               window->currentSheet().ConfigDataSettings.def_ComCaption);
     EXPECT_FALSE(window->actions().actMiladiDate->isChecked());
@@ -207,6 +208,7 @@ TEST_F(SheetWindow, PanelsFollowTheSheetsSwitches)
         bare.save(QString::fromLocal8Bit(folder) + u"/sheet-no-tables.png"_s);
     // The sheet gives no captions: the program's own.
     MadePageOf(*window, TfrmDurvanMain::tsCustumer);
+    MadePageOf(*window, TfrmDurvanMain::tsShoper);
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtComCaption"_s)->text(), Texts::DefaultSellerCaption());
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtCustCaption"_s)->text(), Texts::DefaultCustomerCaption());
 
@@ -436,6 +438,7 @@ TEST_F(SheetWindow, HeaderControlsShowTheInvoiceAndTypingMarksTheDocument)
     ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
     ASSERT_FALSE(window->document().Changed());
     // What the sheet set shows in the controls and stands in the invoice.
+    MadePageOf(*window, TfrmDurvanMain::tsShoper);
     EXPECT_EQ(invoice.HeaderValue(u"Tittle"_s), window->currentSheet().ConfigDataSettings.def_Tittle);
     EXPECT_EQ(invoice.HeaderValue(u"ComCaption"_s), window->findChild<TShellEdit *>(u"edtComCaption"_s)->text());
     EXPECT_EQ(invoice.Date(), window->findChild<QWidget *>(u"txtDate"_s)->property("Text").toString());

@@ -99,3 +99,55 @@ TEST_F(WindowNamesTest, LabelsAreRenamedAndHiddenThroughWhatTheyName)
     controls.HideLabel(u"Number"_s);
     EXPECT_FALSE(label->isVisible());
 }
+
+// A page not made yet answers through stand-ins, as its controls would; once a control is bound
+// under the name, the control answers and the stand-in is no longer asked.
+TEST_F(WindowNamesTest, StandInsAnswerUntilTheControlIsBound)
+{
+    DeclaredControls late;
+    QString caption = u"Tell"_s;
+    bool hidden = false;
+    EXPECT_TRUE(late.bindStandIn(u"edtComTell"_s, {[] { return u"021-777"_s; }, {}, {}}));
+    EXPECT_TRUE(late.bindStandIn(u"lblComTell"_s,
+                                 {[&caption] { return caption; }, [&caption](const QString &text) { caption = text; },
+                                  [&hidden] { hidden = true; }}));
+    late.bindStandInLabel(u"edtComTell"_s, u"lblComTell"_s);
+    late.bindStandInLabel(u"ComTell"_s, u"lblComTell"_s);
+    EXPECT_FALSE(late.bindStandIn(u"edtComTaxId"_s, {[] { return u"secret"_s; }, {}, {}})) << "not on the list";
+    EXPECT_FALSE(late.HasControl(u"edtComTaxId"_s));
+
+    const auto readLate = [&late](const QString &name) {
+        QString result;
+        Durvan::GetSetControlValueByName(&late, name, true, result, QString());
+        return result;
+    };
+    const auto writeLate = [&late](const QString &name, const QString &value) {
+        QString result;
+        Durvan::GetSetControlValueByName(&late, name, false, result, value);
+    };
+    EXPECT_EQ(readLate(u"ComTell"_s), u"021-777"_s);
+    EXPECT_FALSE(late.CanWrite(u"edtComTell"_s)) << "a field is only read";
+    EXPECT_TRUE(late.CanWrite(u"lblComTell"_s));
+    EXPECT_EQ(readLate(u"ComTell.cap"_s), u"Tell"_s);
+    writeLate(u"ComTell.cap"_s, u"Phone"_s);
+    EXPECT_EQ(caption, u"Phone"_s);
+    writeLate(u"lblComTell"_s, u"Office phone"_s);
+    EXPECT_EQ(readLate(u"edtComTell.cap"_s), u"Office phone"_s);
+    late.HideLabel(u"ComTell"_s);
+    EXPECT_TRUE(hidden);
+
+    // The page is made: its controls answer.
+    QLineEdit tell;
+    tell.setObjectName(u"edtComTell"_s);
+    tell.setText(u"021-888"_s);
+    QLabel tellLabel(u"On the page"_s);
+    tellLabel.setObjectName(u"lblComTell"_s);
+    EXPECT_TRUE(late.bind(u"edtComTell"_s, &tell));
+    EXPECT_TRUE(late.bindLabel(u"edtComTell"_s, &tellLabel));
+    EXPECT_TRUE(late.bindLabel(u"ComTell"_s, &tellLabel));
+    EXPECT_EQ(readLate(u"ComTell"_s), u"021-888"_s);
+    EXPECT_EQ(readLate(u"ComTell.cap"_s), u"On the page"_s);
+    writeLate(u"ComTell.cap"_s, u"Phone"_s);
+    EXPECT_EQ(tellLabel.text(), u"Phone"_s);
+    EXPECT_EQ(caption, u"Office phone"_s);
+}

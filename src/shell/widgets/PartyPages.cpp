@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QUrl>
@@ -19,13 +20,16 @@
 #include "foundation/Logging.h"
 #include "foundation/PropertyStore.h"
 #include "foundation/QVDialogRules.h"
+#include "foundation/QVStringTools.h"
 #include "foundation/QVTheme.h"
+#include "foundation/SellerProfile.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVUI.h"
 #include "sheet/Invoice.h"
 #include "sheet/ShellPrompts.h"
+#include "shell/MainSettings.h"
 #include "shell/PartyTexts.h"
 #include "shell/PartyValues.h"
 #include "shell/SellerProfiles.h"
@@ -58,12 +62,14 @@ QList<Durvan::CaptionLabel> captionLabels(const QList<TShellLabel *> &labels)
 }
 } // namespace
 
-PartyPages::PartyPages(PartyPagesHost host, SellerPage &seller, CustomerStrip &strip, QAction *selectCustomer,
-                       QAction *hideSummary, QObject *parent)
-    : QObject(parent), m_host(std::move(host)), m_seller(seller), m_strip(strip), m_hideSummary(hideSummary)
+PartyPages::PartyPages(PartyPagesHost host, CustomerStrip &strip, QAction *selectCustomer, QAction *hideSummary,
+                       QObject *parent)
+    : QObject(parent), m_host(std::move(host)), m_strip(strip), m_hideSummary(hideSummary)
 {
     SellerProfilesHost profilesHost;
-    profilesHost.profileName = [this](int profile) { return m_seller.profileNameEdits().value(profile - 1)->text(); };
+    profilesHost.profileName = [this](int profile) {
+        return m_host.settings ? m_host.settings->ProfileName(profile) : QString();
+    };
     profilesHost.saveSettings = m_host.saveSettings;
     profilesHost.showNextNumber = m_host.showNextNumber;
     profilesHost.prompts = m_host.prompts;
@@ -72,35 +78,22 @@ PartyPages::PartyPages(PartyPagesHost host, SellerPage &seller, CustomerStrip &s
     // A key an older build left in the clear goes into the store before any profile is read.
     if (m_host.secrets)
         store.MoveClearKeysIntoStore(*m_host.secrets);
-    m_profiles = new SellerProfiles(std::move(store), &m_seller, profilesHost, this);
+    // The seller page shows the chosen profile once it is made.
+    m_profiles = new SellerProfiles(std::move(store), nullptr, profilesHost, this);
 
     // The box and the profiles follow each other whichever side the choice comes from (the box,
     // a document, a sheet or the options window); the invoice learns it from the box.
-    QComboBox *box = m_seller.profileBox();
-    refreshProfileList();
-    box->setCurrentIndex(0);
-    connect(box, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0 && index + 1 != m_profiles->SelectedCom())
-            m_profiles->SelectCom(index + 1);
+    connect(m_profiles, &SellerProfiles::selectedComChanged, this, [this](int profile) {
+        m_shownProfileName = profile;
+        if (m_seller)
+            m_seller->showProfileName(profile);
+        showChoice(profile - 1);
     });
-    connect(m_profiles, &SellerProfiles::selectedComChanged, this, [this, box](int profile) {
-        m_seller.showProfileName(profile);
-        box->setCurrentIndex(profile - 1);
+    connect(m_profiles, &SellerProfiles::privateKeyChanged, this, [this] {
+        if (m_seller)
+            m_seller->setKeySet(!m_profiles->GetPrivateKey().isEmpty());
     });
-    connect(m_profiles, &SellerProfiles::privateKeyChanged, this,
-            [this] { m_seller.setKeySet(!m_profiles->GetPrivateKey().isEmpty()); });
     connect(m_profiles, &SellerProfiles::profileNamesChanged, this, &PartyPages::refreshProfileList);
-    connect(&m_seller, &SellerPage::profileNameEdited, m_profiles, &SellerProfiles::NamesEdited);
-    connect(&m_seller, &SellerPage::saveRequested, m_profiles, &SellerProfiles::Save);
-    connect(&m_seller, &SellerPage::loadKeyRequested, this, &PartyPages::btnLoadPKeyClick);
-    connect(&m_seller, &SellerPage::keyGuideRequested, this, [this] {
-        if (m_host.openWebPage)
-            m_host.openWebPage(Durvan::MakerSiteUrl(Durvan::PartyTexts::KeyGuidePath()).toString());
-    });
-    connect(&m_seller, &SellerPage::choosePictureRequested, this, &PartyPages::choosePicture);
-    connect(&m_seller, &SellerPage::clearPictureRequested, this, &PartyPages::clearPicture);
-    connect(&m_seller, &SellerPage::renameRequested, this, &PartyPages::mnuChangeNameClick);
-    m_seller.showProfileName(1);
 
     if (selectCustomer)
         connect(selectCustomer, &QAction::triggered, this, &PartyPages::actSelectCustExecute);
@@ -119,12 +112,20 @@ PartyPages::PartyPages(PartyPagesHost host, SellerPage &seller, CustomerStrip &s
     }
     if (ICustomerWindow *customers = m_host.customers ? m_host.customers() : nullptr)
     {
-        Durvan::FollowFieldCaptions(customers->fieldCaptions(),
-                                    QList<QLabel *>(m_seller.labels().cbegin(), m_seller.labels().cend()));
-        // The customer page follows the captions once made; what it would have shown is kept.
-        connect(&customers->fieldCaptions(), &FieldCaptions::captionChanged, this, [this](const QString &label) {
+        // The pages follow the captions once made; what they would have shown is kept.
+        const FieldCaptions &captions = customers->fieldCaptions();
+        connect(&captions, &FieldCaptions::captionChanged, this, [this, &captions](const QString &label) {
             if (!m_customer)
                 m_announcedCustomerCaptions.insert(label);
+            const FieldCaption *caption = captions.find(label);
+            SellerLabel *held = m_seller || !caption ? nullptr : m_sellerLabels.find(label);
+            if (held && held->name == label)
+            {
+                held->text = caption->Caption();
+                held->shown = caption->isShown();
+                if (!held->field.isEmpty())
+                    held->fieldShown = caption->isShown();
+            }
         });
     }
     updateStrip();
@@ -156,11 +157,124 @@ void PartyPages::attachCustomerPage(CustomerPage &customer)
     Durvan::SetStyleSheetIfChanged(m_customer, PartyStyleSheet());
 }
 
+void PartyPages::attachSellerPage(SellerPage &seller)
+{
+    m_seller = &seller;
+    // The names are the settings'; the page's edits show them and write what is typed back.
+    for (int profile = 1; profile <= m_seller->profileNameEdits().size(); ++profile)
+    {
+        connect(m_seller->profileNameEdits().at(profile - 1), &QLineEdit::textChanged, this,
+                [this, profile](const QString &name) {
+                    if (m_host.settings)
+                        m_host.settings->SetProfileName(profile, name);
+                });
+    }
+    refreshProfileList();
+    QComboBox *box = m_seller->profileBox();
+    {
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(m_choice);
+    }
+    connect(box, &QComboBox::currentIndexChanged, this, &PartyPages::showChoice);
+    m_seller->showProfileName(m_shownProfileName);
+    m_seller->setKeySet(!m_profiles->GetPrivateKey().isEmpty());
+    m_profiles->setFields(m_seller);
+
+    connect(m_seller, &SellerPage::profileNameEdited, m_profiles, &SellerProfiles::NamesEdited);
+    connect(m_seller, &SellerPage::saveRequested, m_profiles, &SellerProfiles::Save);
+    connect(m_seller, &SellerPage::loadKeyRequested, this, &PartyPages::btnLoadPKeyClick);
+    connect(m_seller, &SellerPage::keyGuideRequested, this, [this] {
+        if (m_host.openWebPage)
+            m_host.openWebPage(Durvan::MakerSiteUrl(Durvan::PartyTexts::KeyGuidePath()).toString());
+    });
+    connect(m_seller, &SellerPage::choosePictureRequested, this, &PartyPages::choosePicture);
+    connect(m_seller, &SellerPage::clearPictureRequested, this, &PartyPages::clearPicture);
+    connect(m_seller, &SellerPage::renameRequested, this, &PartyPages::mnuChangeNameClick);
+
+    if (m_binder)
+        m_binder->bind(m_seller->captionEdit(), u"ComCaption"_s);
+    if (m_sellerHeadingShown)
+        m_seller->captionEdit()->setVisible(*m_sellerHeadingShown);
+    for (TShellLabel *label : m_seller->labels())
+    {
+        const SellerLabel *held = m_sellerLabels.find(label->objectName());
+        if (!held)
+            continue;
+        if (label->text() != held->text)
+            label->setText(held->text);
+        if (held->shown)
+            label->setVisible(*held->shown);
+        if (QWidget *field = label->buddy(); field && held->fieldShown)
+            field->setVisible(*held->fieldShown);
+    }
+    if (ICustomerWindow *customers = m_host.customers ? m_host.customers() : nullptr)
+    {
+        Durvan::FollowFieldCaptions(customers->fieldCaptions(),
+                                    QList<QLabel *>(m_seller->labels().cbegin(), m_seller->labels().cend()));
+    }
+    if (m_sheetNames)
+        bindSellerSheetNames();
+    Durvan::SetStyleSheetIfChanged(m_seller, PartyStyleSheet());
+}
+
+void PartyPages::showChoice(int index)
+{
+    if (index == m_choice)
+        return;
+    m_choice = index;
+    if (m_seller && m_seller->profileBox()->currentIndex() != index)
+    {
+        const QSignalBlocker quiet(m_seller->profileBox());
+        m_seller->profileBox()->setCurrentIndex(index);
+    }
+    if (index >= 0 && index + 1 != m_profiles->SelectedCom())
+        m_profiles->SelectCom(index + 1);
+    if (m_choiceBound && !m_showingChoice && index >= 0 && m_host.invoice)
+        m_host.invoice->SetHeaderValue(u"SelectedCom"_s, QString::number(index + 1));
+}
+
+void PartyPages::followChoice(const QString &value)
+{
+    const int index = Durvan::StrToIntDef(value, 1) - 1;
+    if (index < 0 || index >= ISellerProfiles::ProfileCount || index == m_choice)
+        return;
+    m_showingChoice = true;
+    showChoice(index);
+    m_showingChoice = false;
+}
+
 void PartyPages::bindHeader(InvoiceHeaderBinder &binder)
 {
-    binder.bindNumber(m_seller.profileBox(), u"SelectedCom"_s);
-    binder.bind(m_seller.captionEdit(), u"ComCaption"_s);
     m_binder = &binder;
+    if (Invoice *invoice = m_host.invoice)
+    {
+        connect(invoice, &Invoice::headerChanged, this, [this](const QString &name, const QString &value) {
+            if (name == Invoice::HeaderName(u"SelectedCom"_s))
+                followChoice(value);
+            else if (m_host.settings && name == Invoice::HeaderName(u"ComCaption"_s))
+                m_host.settings->ComCaption = value;
+            else if (m_host.settings && name == Invoice::HeaderName(u"CustCaption"_s))
+                m_host.settings->CustCaption = value;
+        });
+        m_choiceBound = true;
+        followChoice(invoice->HeaderValue(u"SelectedCom"_s));
+        // A choice the window makes from its settings stands until the invoice has its own.
+        if (invoice->HeaderValue(u"SelectedCom"_s).isEmpty() && m_choice >= 0)
+            invoice->SetHeaderValue(u"SelectedCom"_s, QString::number(m_choice + 1));
+        // The headings the sheet's settings keep are the invoice's: read from there, they go into
+        // it; written there, they are what it holds.
+        if (MainSettings *settings = m_host.settings)
+        {
+            settings->ComCaption = invoice->HeaderValue(u"ComCaption"_s);
+            settings->CustCaption = invoice->HeaderValue(u"CustCaption"_s);
+            connect(settings, &MainSettings::sellerHeadingChanged, this,
+                    [invoice, settings] { invoice->SetHeaderValue(u"ComCaption"_s, settings->ComCaption); });
+            connect(settings, &MainSettings::customerHeadingChanged, this,
+                    [invoice, settings] { invoice->SetHeaderValue(u"CustCaption"_s, settings->CustCaption); });
+        }
+    }
+    if (m_seller)
+        binder.bind(m_seller->captionEdit(), u"ComCaption"_s);
     if (m_customer)
         binder.bind(m_customer->captionEdit(), u"CustCaption"_s);
 }
@@ -181,12 +295,25 @@ QList<Durvan::CaptionLabel> PartyPages::customerLabels() const
 
 void PartyPages::refreshProfileList()
 {
-    m_seller.refreshProfileList();
+    if (!m_seller)
+        return;
+    if (m_host.settings)
+    {
+        for (int profile = 1; profile <= m_seller->profileNameEdits().size(); ++profile)
+        {
+            QLineEdit *edit = m_seller->profileNameEdits().at(profile - 1);
+            if (const QString name = m_host.settings->ProfileName(profile); edit->text() != name)
+                edit->setText(name);
+        }
+    }
+    m_seller->refreshProfileList();
 }
 
 void PartyPages::showCaptions(bool seller, bool customer)
 {
-    m_seller.captionEdit()->setVisible(seller);
+    m_sellerHeadingShown = seller;
+    if (m_seller)
+        m_seller->captionEdit()->setVisible(seller);
     m_customerHeadingShown = customer;
     if (m_customer)
         m_customer->captionEdit()->setVisible(customer);
@@ -196,7 +323,7 @@ void PartyPages::applyTheme()
 {
     const QString sheet = PartyStyleSheet();
     for (QWidget *page :
-         {static_cast<QWidget *>(m_customer), static_cast<QWidget *>(&m_seller), static_cast<QWidget *>(&m_strip)})
+         {static_cast<QWidget *>(m_customer), static_cast<QWidget *>(m_seller), static_cast<QWidget *>(&m_strip)})
     {
         if (page)
             Durvan::SetStyleSheetIfChanged(page, sheet); // styled when made, most often in this theme
@@ -231,10 +358,12 @@ void PartyPages::updateStrip()
 bool PartyPages::GetValueByCaption(const QString &caption, const QString &prefix, QString &value) const
 {
     QList<Durvan::CaptionLabel> labels = customerLabels();
-    labels += captionLabels(m_seller.labels());
+    labels += m_seller ? captionLabels(m_seller->labels()) : m_sellerLabels.captionLabels();
     Durvan::CaptionSpecials specials;
     specials.sellerNameLines = m_profiles->Current().nameLines;
-    specials.sellerHeading = m_seller.captionEdit()->text();
+    specials.sellerHeading = m_seller         ? m_seller->captionEdit()->text()
+                             : m_host.invoice ? m_host.invoice->HeaderValue(u"ComCaption"_s)
+                                              : QString();
     // The heading box shows the invoice's heading.
     specials.customerHeading = m_customer       ? m_customer->captionEdit()->text()
                                : m_host.invoice ? m_host.invoice->HeaderValue(u"CustCaption"_s)
@@ -259,9 +388,41 @@ void PartyPages::ClearCustInfo()
         m_host.invoice->SetHeaderValue(field.name.mid(3), QString());
 }
 
-void PartyPages::bindSheetNames(DeclaredControls &controls) const
+void PartyPages::bindSheetNames(DeclaredControls &controls)
 {
-    for (QWidget *control : m_seller.namedControls())
+    m_sheetNames = &controls;
+    if (m_seller)
+    {
+        bindSellerSheetNames();
+        return;
+    }
+    // Until the page is made: the chosen profile's value, and the captions the page would show.
+    for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
+    {
+        const QString name = field.key.left(field.key.indexOf(u'.'));
+        if (Durvan::FindSheetControlName(name))
+            controls.bindStandIn(name, {[this, name] { return m_profiles->ControlText(name); }, {}, {}});
+    }
+    for (const SellerLabel &label : m_sellerLabels.all())
+    {
+        if (label.field.isEmpty() || !Durvan::FindSheetControlName(label.name))
+            continue;
+        const QString name = label.name;
+        DeclaredControls::StandIn standIn;
+        standIn.read = [this, name] { return m_sellerLabels.find(name)->text; };
+        standIn.write = [this, name](const QString &text) { setSellerCaption(name, text); };
+        standIn.hide = [this, name] { m_sellerLabels.find(name)->shown = false; };
+        controls.bindStandIn(name, std::move(standIn));
+        // The label answers for its field's caption: "@ComTell.cap" and "@edtComTell.cap".
+        controls.bindStandInLabel(label.field, name);
+        controls.bindStandInLabel(label.field.mid(3), name);
+    }
+}
+
+void PartyPages::bindSellerSheetNames()
+{
+    DeclaredControls &controls = *m_sheetNames;
+    for (QWidget *control : m_seller->namedControls())
     {
         const QString name = control->objectName();
         if (!Durvan::FindSheetControlName(name))
@@ -277,6 +438,12 @@ void PartyPages::bindSheetNames(DeclaredControls &controls) const
             controls.bind(name, control);
         }
     }
+}
+
+void PartyPages::setSellerCaption(const QString &label, const QString &text)
+{
+    if (SellerLabel *held = m_sellerLabels.find(label))
+        held->text = text;
 }
 
 void PartyPages::btnAutoSelectCustClick()
@@ -345,7 +512,10 @@ void PartyPages::clearPicture(const QString &editName)
 
 void PartyPages::setFieldText(const QString &editName, const QString &text)
 {
-    for (QWidget *control : m_seller.namedControls())
+    // Asked for from the page only, so it is there.
+    if (!m_seller)
+        return;
+    for (QWidget *control : m_seller->namedControls())
     {
         if (auto *edit = qobject_cast<QLineEdit *>(control); edit && edit->objectName() == editName)
             edit->setText(text);
@@ -368,10 +538,10 @@ void PartyPages::mnuChangeNameClick(QLabel *label)
         {
             // Binding shows the defaults: every label gets back what it showed before saving.
             QList<std::pair<TShellLabel *, QString>> shown;
-            for (TShellLabel *each : m_seller.labels())
+            for (TShellLabel *each : m_seller->labels())
                 shown.append({each, each->text()});
             PropertyStore psComCaptions(path, Durvan::SellerCaptionSection());
-            psComCaptions.addItems(&m_seller, Durvan::SellerCaptionKeys());
+            psComCaptions.addItems(m_seller, Durvan::SellerCaptionKeys());
             for (const auto &[each, text] : shown)
                 each->setText(text);
             if (const Durvan::Result<void> saved = psComCaptions.Save(); !saved)

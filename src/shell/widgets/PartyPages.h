@@ -9,6 +9,7 @@
 
 #include "foundation/Result.h"
 #include "shell/PartyValues.h"
+#include "shell/SellerLabels.h"
 
 class CustomerPage;
 class CustomerStrip;
@@ -18,6 +19,7 @@ class ICustomerWindow;
 class IShellPrompts;
 class ISecretStore;
 class Invoice;
+class MainSettings;
 class QAction;
 class QLabel;
 class SellerPage;
@@ -29,6 +31,8 @@ struct PartyPagesHost
     Invoice *invoice = nullptr;
     IShellPrompts *prompts = nullptr;
     ISecretStore *secrets = nullptr;
+    // Keeps the seller profiles' names and the printed headings.
+    MainSettings *settings = nullptr;
     QString taxProductionAddress;
     std::function<ICustomerWindow *()> customers;
     // The files tab compares its folder with the customer's.
@@ -45,8 +49,9 @@ struct PartyPagesHost
 };
 
 // Ties the customer and seller pages to the invoice, the seller profiles, the customer book and
-// the report texts. The customer page is made when first shown: its values are the invoice's,
-// and until then its captions are answered as it would show them.
+// the report texts. Both pages are made when first shown: their values are the invoice's, the
+// settings' and the chosen seller profile's, and until then their captions are answered as they
+// would show them.
 class PartyPages final : public QObject
 {
     Q_OBJECT
@@ -54,21 +59,25 @@ class PartyPages final : public QObject
 
 public:
     // selectCustomer: the strip's and the customer page's "انتخاب".
-    PartyPages(PartyPagesHost host, SellerPage &seller, CustomerStrip &strip, QAction *selectCustomer,
-               QAction *hideSummary, QObject *parent = nullptr);
+    PartyPages(PartyPagesHost host, CustomerStrip &strip, QAction *selectCustomer, QAction *hideSummary,
+               QObject *parent = nullptr);
     ~PartyPages() override;
 
     // The customer page, made now: it shows the invoice's values, the captions and the choices
     // made before, and follows them from now on.
     void attachCustomerPage(CustomerPage &customer);
+    // The seller page, made now: it shows the chosen profile, its names, the heading and the
+    // captions as they are, and follows them from now on.
+    void attachSellerPage(SellerPage &seller);
 
     SellerProfiles &profiles() const { return *m_profiles; }
     // The value of the field whose caption label shows caption (see Durvan::GetValueByCaption).
     bool GetValueByCaption(const QString &caption, const QString &prefix, QString &value) const;
     QString GetPrivateKey() const;
     void ClearCustInfo();
-    // The seller fields and captions sheets may reach, bound by name.
-    void bindSheetNames(DeclaredControls &controls) const;
+    // The seller fields and captions sheets may reach, bound by name: the page's controls once
+    // it is made, the profile's value and the captions until then.
+    void bindSheetNames(DeclaredControls &controls);
     // The seller profile's choice and the two pages' captions are the invoice's header values.
     void bindHeader(InvoiceHeaderBinder &binder);
     // The profile box's texts again from the profiles' names.
@@ -93,10 +102,17 @@ private:
     void choosePicture(const QString &editName);
     void clearPicture(const QString &editName);
     void setFieldText(const QString &editName, const QString &text);
+    // The profile box's choice (0 .. 6) as the box would show it, made or not: a change chooses
+    // that profile and, unless it came from the invoice, is the invoice's "SelectedCom".
+    void showChoice(int index);
+    void followChoice(const QString &value);
+    void bindSellerSheetNames();
+    // A caption of the seller page written or hidden while the page is not made.
+    void setSellerCaption(const QString &label, const QString &text);
 
     PartyPagesHost m_host;
     CustomerPage *m_customer = nullptr;
-    SellerPage &m_seller;
+    SellerPage *m_seller = nullptr;
     CustomerStrip &m_strip;
     QAction *m_hideSummary;
     SellerProfiles *m_profiles = nullptr;
@@ -105,4 +121,12 @@ private:
     // and whether its heading box shows.
     QSet<QString> m_announcedCustomerCaptions;
     std::optional<bool> m_customerHeadingShown;
+    // Until the seller page is made: its labels, its heading box, and which name edit shows.
+    SellerLabels m_sellerLabels;
+    std::optional<bool> m_sellerHeadingShown;
+    int m_shownProfileName = 1;
+    int m_choice = 0;
+    bool m_choiceBound = false;
+    bool m_showingChoice = false;
+    DeclaredControls *m_sheetNames = nullptr;
 };

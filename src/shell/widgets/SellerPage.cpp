@@ -13,6 +13,7 @@
 
 #include "shell/ISellerProfiles.h"
 #include "shell/PartyTexts.h"
+#include "shell/SellerLabels.h"
 #include "shell/widgets/PartyControls.h"
 #include "shell/widgets/ShellControls.h"
 
@@ -27,13 +28,6 @@ constexpr int SELLER_NAME_ROWS = 2;
 bool isPicture(const QString &name)
 {
     return name == u"txtimgArm"_s || name == u"txtComEmza"_s;
-}
-
-// The label of a field: "lbl" and the field's name without its kind ("lblComTell" for
-// edtComTell); the logo's is "lblImgArm".
-QString labelName(const QString &field)
-{
-    return field == u"txtimgArm"_s ? u"lblImgArm"_s : u"lbl"_s + field.mid(3);
 }
 } // namespace
 
@@ -139,7 +133,8 @@ QWidget *SellerPage::buildFields()
             control = edit;
         }
         // The name is no caption a report asks for: it is read by "نام" and "توضیح".
-        TShellLabel *label = makeLabel(labelName(field.name), field.caption, fields, field.name != u"mmoComName"_s);
+        TShellLabel *label =
+            makeLabel(Durvan::SellerLabelName(field.name), field.caption, fields, field.name != u"mmoComName"_s);
         label->setBuddy(control);
         grid->addWidget(label, row, col * 2);
         grid->addWidget(control, row, col * 2 + 1);
@@ -170,13 +165,15 @@ QWidget *SellerPage::buildTaxIdentity(const QStringList &sendAddresses)
     const QList<QWidget *> controls{taxId, mode, address};
     for (int i = 0; i < 3; ++i)
     {
-        TShellLabel *label = makeLabel(labelName(all.at(first + i).name), all.at(first + i).caption, box, false);
+        TShellLabel *label =
+            makeLabel(Durvan::SellerLabelName(all.at(first + i).name), all.at(first + i).caption, box, false);
         label->setBuddy(controls.at(i));
         grid->addWidget(label, i, 0);
         grid->addWidget(controls.at(i), i, 1, 1, 2);
         m_fields.append(controls.at(i));
     }
-    TShellLabel *keyLabel = makeLabel(labelName(all.at(first + 3).name), all.at(first + 3).caption, box, false);
+    TShellLabel *keyLabel =
+        makeLabel(Durvan::SellerLabelName(all.at(first + 3).name), all.at(first + 3).caption, box, false);
     grid->addWidget(keyLabel, 3, 0);
     auto *keyRow = new QHBoxLayout;
     m_pnlComTaxKeyPlaceHolder = new QLabel(T::KeyIsSet(), box);

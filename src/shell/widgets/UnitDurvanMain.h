@@ -113,11 +113,10 @@ public:
     // The pages and the strip the party pages fill.
     struct PartyPlaces
     {
-        SellerPage &seller;
         CustomerStrip &strip;
         QAction *selectCustomer;
     };
-    PartyPlaces partyPlaces() const { return {*m_sellerPage, *m_customerStrip, m_selectCustomer}; }
+    PartyPlaces partyPlaces() const { return {*m_customerStrip, m_selectCustomer}; }
     void SetSheetLoading(std::unique_ptr<SheetLoadingCommand> loading);
     // The first document, the recent files, the quick access and the theme. splash, when given,
     // was shown while the window was made; it goes when the window is first shown.
@@ -248,7 +247,7 @@ private:
     void buildRibbon();
     void buildCentral();
     void buildPages();
-    QWidget *buildSellerPage();
+    QWidget *buildSellerPage(QWidget *place);
     QWidget *buildExplorerPage(QWidget *place);
     QWidget *placeholderPage(const QString &name, const QString &what);
     void createFolderView();
@@ -322,6 +321,7 @@ private:
     LazyPage *m_customerPlace = nullptr;
     QAction *m_selectCustomer = nullptr;
     SellerPage *m_sellerPage = nullptr;
+    LazyPage *m_sellerPlace = nullptr;
     CustomerStrip *m_customerStrip = nullptr;
     std::unique_ptr<TStoredOptions> m_storedOptions;
     IOptionsValues *m_options = nullptr;

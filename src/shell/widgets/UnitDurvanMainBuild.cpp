@@ -374,10 +374,12 @@ QWidget *TfrmDurvanMain::placeholderPage(const QString &name, const QString &wha
     return page;
 }
 
-QWidget *TfrmDurvanMain::buildSellerPage()
+QWidget *TfrmDurvanMain::buildSellerPage(QWidget *place)
 {
     m_sellerPage =
-        new SellerPage(m_actions.actShowComInfo, {m_services.TaxProductionAddress, TaxSandboxAddress()}, m_pgcAll);
+        new SellerPage(m_actions.actShowComInfo, {m_services.TaxProductionAddress, TaxSandboxAddress()}, place);
+    if (m_partyPages)
+        m_partyPages->attachSellerPage(*m_sellerPage);
     return m_sellerPage;
 }
 
@@ -471,7 +473,11 @@ void TfrmDurvanMain::buildPages()
     m_explorerPlace = new LazyPage(
         u"tsExplorer"_s, [this](QWidget *place) { return buildExplorerPage(place); }, m_pgcAll);
     m_pgcAll->addWidget(m_explorerPlace);
-    m_pgcAll->addWidget(buildSellerPage());
+    // The seller page shows the chosen profile, the settings and the invoice's heading, and is
+    // made when first shown.
+    m_sellerPlace = new LazyPage(
+        u"tsShoper"_s, [this](QWidget *place) { return buildSellerPage(place); }, m_pgcAll);
+    m_pgcAll->addWidget(m_sellerPlace);
     m_pgcAll->addWidget(placeholderPage(u"tsPreview"_s, Durvan::ShellTexts::RibbonTabPreview()));
     layout->addWidget(m_pgcAll, 1);
 

@@ -74,15 +74,42 @@ bool DeclaredControls::bindLabel(const QString &named, QLabel *label)
     return true;
 }
 
+bool DeclaredControls::bindStandIn(const QString &name, StandIn standIn)
+{
+    if (!Durvan::FindSheetControlName(name))
+    {
+        qCWarning(lcShell) << "a value sheets may not reach was offered to them:" << name;
+        return false;
+    }
+    m_standIns.insert(name.toLower(), std::move(standIn));
+    return true;
+}
+
+void DeclaredControls::bindStandInLabel(const QString &named, const QString &labelName)
+{
+    m_standInLabels.insert(named.toLower(), labelName);
+}
+
+const DeclaredControls::StandIn *DeclaredControls::standIn(const QString &name) const
+{
+    const QString key = name.toLower();
+    if (const auto found = m_controls.constFind(key); found != m_controls.constEnd() && found->control)
+        return nullptr;
+    const auto found = m_standIns.constFind(key);
+    return found == m_standIns.constEnd() ? nullptr : &*found;
+}
+
 bool DeclaredControls::HasControl(const QString &name) const
 {
     const auto found = m_controls.constFind(name.toLower());
-    return found != m_controls.constEnd() && found->control;
+    return (found != m_controls.constEnd() && found->control) || standIn(name);
 }
 
 bool DeclaredControls::CanWrite(const QString &name) const
 {
     const auto found = m_controls.constFind(name.toLower());
+    if (const StandIn *held = standIn(name))
+        return held->write && Durvan::FindSheetControlName(name)->access == Durvan::SheetAccess::Caption;
     return found != m_controls.constEnd() && qobject_cast<QLabel *>(found->control)
            && found->access == Durvan::SheetAccess::Caption;
 }
@@ -114,6 +141,16 @@ QString DeclaredControls::ValueByCaption(const QString &prefix, const QString &c
 
 void DeclaredControls::GetSetControlText(const QString &name, bool get, QString &result, const QString &value)
 {
+    if (const StandIn *held = standIn(name))
+    {
+        if (get)
+            result = held->read ? held->read() : QString();
+        else if (CanWrite(name))
+            held->write(value);
+        else
+            qCInfo(lcShell) << "a sheet tried to write a control it may only read:" << name;
+        return;
+    }
     const auto found = m_controls.constFind(name.toLower());
     if (found == m_controls.constEnd() || !found->control)
         return;
@@ -135,7 +172,14 @@ QString DeclaredControls::GetSetLabelCaption(const QString &name, bool get, cons
         return text;
     QLabel *label = m_labels.value(name.toLower());
     if (!label)
-        return {};
+    {
+        const StandIn *held = standIn(m_standInLabels.value(name.toLower()));
+        if (!held)
+            return {};
+        if (!get && held->write)
+            held->write(value);
+        return held->read ? held->read() : QString();
+    }
     if (!get)
         label->setText(value);
     return label->text();
@@ -147,4 +191,6 @@ void DeclaredControls::HideLabel(const QString &name)
         return;
     if (QLabel *label = m_labels.value(name.toLower()))
         label->setVisible(false);
+    else if (const StandIn *held = standIn(m_standInLabels.value(name.toLower())); held && held->hide)
+        held->hide();
 }

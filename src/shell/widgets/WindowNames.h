@@ -31,6 +31,19 @@ public:
     // the label itself must be listed.
     bool bindLabel(const QString &named, QLabel *label);
 
+    // What answers for a listed name while no control stands under it: the value of a page not
+    // made yet. A control bound under the name later answers instead.
+    struct StandIn
+    {
+        std::function<QString()> read;
+        // For a label: its caption written, and the label hidden.
+        std::function<void(const QString &text)> write;
+        std::function<void()> hide;
+    };
+    bool bindStandIn(const QString &name, StandIn standIn);
+    // The label stand-in labelName names a control or value, as bindLabel does for a label.
+    void bindStandInLabel(const QString &named, const QString &labelName);
+
     bool HasControl(const QString &name) const override;
     void GetSetControlText(const QString &name, bool get, QString &result, const QString &value) override;
     QString GetSetLabelCaption(const QString &name, bool get, const QString &value) override;
@@ -53,5 +66,9 @@ private:
     };
     QHash<QString, Entry> m_controls;          // by lower-cased name
     QHash<QString, QPointer<QLabel>> m_labels; // by the lower-cased name they name
+    QHash<QString, StandIn> m_standIns;        // by lower-cased name
+    QHash<QString, QString> m_standInLabels;   // the label's name, by the lower-cased name it names
+    // The stand-in answering for name while no control is bound under it; nullptr otherwise.
+    const StandIn *standIn(const QString &name) const;
     CaptionService m_captionService;
 };
