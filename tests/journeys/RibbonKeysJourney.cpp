@@ -193,6 +193,34 @@ protected:
     QHash<QAction *, int> m_runs;
 };
 
+// A fresh start builds only the first tab's page. Alt and the output tab's tip build the others
+// and tip the output page's commands as they are laid out; the print command's tip runs it.
+TEST_F(RibbonKeysJourney, TheKeysReachAPageNotBuiltYet)
+{
+    ASSERT_FALSE(startProgram());
+    ASSERT_FALSE(ribbon()->pagesMade());
+    focusGrid();
+    key(Qt::Key_Alt);
+    typeTip(tips()->tabTip(1), false);
+    ASSERT_EQ(ribbon()->currentTab(), 1);
+    ASSERT_EQ(tips()->level(), RibbonKeyTips::Level::Commands);
+    countRunsInsteadOfRunning();
+    QToolButton *print = nullptr;
+    for (QToolButton *button : ribbon()->pageAt(1)->findChildren<QToolButton *>())
+    {
+        if (button->defaultAction() == actions().acPrint)
+            print = button;
+    }
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isVisible());
+    EXPECT_TRUE(tips()->pageCommands().contains(print));
+    const QString tip = tips()->tipOf(print);
+    ASSERT_FALSE(tip.isEmpty());
+    typeTip(tip, false);
+    EXPECT_EQ(tips()->level(), RibbonKeyTips::Level::Hidden);
+    EXPECT_EQ(m_runs.value(actions().acPrint), 1);
+}
+
 // Every command of every tab, the preview's among them, by the key tips (typed on a Latin and on
 // a Persian layout) and by F10 and the arrows, in a real window with the shipped sheet.
 TEST_F(RibbonKeysJourney, KeyTipsAndF10ReachEveryRibbonCommand)
