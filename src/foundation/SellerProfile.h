@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,10 @@ namespace Durvan
 struct SellerProfileField
 {
     QString key;
+    // The seller page's control showing the field ("edtComBCode" for "edtComBCode.Text"), and
+    // the property it shows it by.
+    QString control() const { return key.left(key.indexOf(u'.')); }
+    QByteArray property() const { return key.mid(key.indexOf(u'.') + 1).toLatin1(); }
     QString SellerProfile::*text = nullptr;
     QStringList SellerProfile::*lines = nullptr;
     int SellerProfile::*number = nullptr;

@@ -14,22 +14,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-// The control a profile key names ("edtComBCode.Text") under root, and its property.
-QObject *controlOf(QObject *root, const QString &key, QByteArray &property)
-{
-    const qsizetype dot = key.indexOf(u'.');
-    property = key.mid(dot + 1).toLatin1();
-    return root->findChild<QObject *>(key.left(dot));
-}
-
 void showOn(QObject *root, const SellerProfile &value)
 {
     for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
     {
-        QByteArray property;
-        QObject *control = controlOf(root, field.key, property);
+        QObject *control = root->findChild<QObject *>(field.control());
         if (!control)
             continue;
+        const QByteArray property = field.property();
         if (field.lines)
             control->setProperty(property.constData(), value.*field.lines);
         else if (field.text)
@@ -43,11 +35,10 @@ void takeFrom(const QObject *root, SellerProfile &value)
 {
     for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
     {
-        QByteArray property;
-        const QObject *control = controlOf(const_cast<QObject *>(root), field.key, property);
+        const QObject *control = root->findChild<QObject *>(field.control());
         if (!control)
             continue;
-        const QVariant shown = control->property(property.constData());
+        const QVariant shown = control->property(field.property().constData());
         if (field.lines)
             value.*field.lines = shown.toStringList();
         else if (field.text)
@@ -77,8 +68,7 @@ SellerProfiles::SellerProfiles(SellerProfileStore store, QObject *fields, Seller
         QStringList unbound;
         for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
         {
-            QByteArray property;
-            if (!controlOf(m_fields, field.key, property))
+            if (!m_fields->findChild<QObject *>(field.control()))
                 unbound.append(field.key);
         }
         if (!unbound.isEmpty())
@@ -106,7 +96,7 @@ QString SellerProfiles::ControlText(const QString &control) const
     const SellerProfile value = Current();
     for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
     {
-        if (field.key.left(field.key.indexOf(u'.')).compare(control, Qt::CaseInsensitive) != 0)
+        if (field.control().compare(control, Qt::CaseInsensitive) != 0)
             continue;
         if (field.lines)
             return (value.*field.lines).join(u'\n');

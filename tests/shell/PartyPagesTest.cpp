@@ -211,7 +211,9 @@ TEST_F(PartyPagesTest, TheCustomerCaptionsWithoutThePageAreThePagesOwn)
     for (const Durvan::CaptionLabel &label : Durvan::CustomerCaptionLabels(announced))
     {
         if (label.name == u"lblCustTell"_s)
+        {
             EXPECT_EQ(label.caption, u"تلفن ثابت"_s);
+        }
     }
 }
 

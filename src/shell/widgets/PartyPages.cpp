@@ -399,7 +399,7 @@ void PartyPages::bindSheetNames(DeclaredControls &controls)
     // Until the page is made: the chosen profile's value, and the captions the page would show.
     for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
     {
-        const QString name = field.key.left(field.key.indexOf(u'.'));
+        const QString name = field.control();
         if (Durvan::FindSheetControlName(name))
             controls.bindStandIn(name, {[this, name] { return m_profiles->ControlText(name); }, {}, {}});
     }

@@ -179,11 +179,7 @@ TQVRibbon::TQVRibbon(QWidget *parent) : QWidget(parent)
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index < m_shown.size())
-        {
-            if (m_shown.at(index) != m_allPages.value(0).widget)
-                makePages();
-            m_pages->setCurrentWidget(m_shown.at(index));
-        }
+            showPage(m_shown.at(index));
         emit currentTabChanged(index);
     });
     m_keyTips = new RibbonKeyTips(*this);
@@ -281,9 +277,7 @@ void TQVRibbon::setCurrentTab(int index)
         return;
     if (m_tabs->currentIndex() == index)
     {
-        if (m_shown.at(index) != m_allPages.value(0).widget)
-            makePages();
-        m_pages->setCurrentWidget(m_shown.at(index));
+        showPage(m_shown.at(index));
         return;
     }
     m_tabs->setCurrentIndex(index);
@@ -292,6 +286,14 @@ void TQVRibbon::setCurrentTab(int index)
 QWidget *TQVRibbon::pageAt(int tab) const
 {
     return m_shown.value(tab);
+}
+
+void TQVRibbon::showPage(QWidget *page)
+{
+    // Any page but the first is shown built.
+    if (page != m_allPages.value(0).widget)
+        makePages();
+    m_pages->setCurrentWidget(page);
 }
 
 void TQVRibbon::fillPagesLater(std::function<void()> fill)

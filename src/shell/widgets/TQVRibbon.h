@@ -86,6 +86,8 @@ private:
     void rebuildTabs(QWidget *current);
     // The tab of a page, at the end of the strip.
     void addTabFor(QWidget *page);
+    // The page in the stack, built first if it is behind the first tab.
+    void showPage(QWidget *page);
     void applyStyle();
 
     QToolButton *m_appButton = nullptr;

@@ -247,6 +247,7 @@ public:
         return page ? QWidgetItem(page).minimumSize() : QSize();
     }
 };
+
 // One ribbon page's groups of commands, from the table above.
 void fillRibbonPage(TQVRibbon &ribbon, const MainWindowActions &actions, const QIcon &menuIcon, QWidget *page, Tab tab)
 {
@@ -278,7 +279,6 @@ void fillRibbonPage(TQVRibbon &ribbon, const MainWindowActions &actions, const Q
         }
     }
 }
-
 } // namespace
 
 void TfrmDurvanMain::buildActions()
