@@ -174,8 +174,7 @@ QDateTime TLCUtils::TaxNow()
 
 qint64 TLCUtils::TaxDayNumber(qint64 AUnixMilliseconds)
 {
-    static const QDate EPOCH(1970, 1, 1);
-    return EPOCH.daysTo(QDateTime::fromMSecsSinceEpoch(AUnixMilliseconds, TaxTimeZone()).date());
+    return GetUnixDateTimeModeFromUnixMilisecond(AUnixMilliseconds, TUnixDateTimeMode::dtmDate);
 }
 
 qint64 TLCUtils::UnixUTCDateTime(const std::optional<QString> &AFDate, std::optional<int> Hour,

@@ -85,7 +85,9 @@ public:
     static QTimeZone TaxTimeZone();
     // Now on Iran's calendar and clock.
     static QDateTime TaxNow();
-    // The day of an instant on Iran's calendar, counted from 1970-01-01 (the day inside a tax number).
+    // The day inside a tax number: whole UTC days of the issue instant since 1970-01-01, as the
+    // tax system and every client of it count them. Between 00:00 and 03:30 Tehran time this is
+    // the day before the one on Iran's calendar, and it must be.
     static qint64 TaxDayNumber(qint64 AUnixMilliseconds);
     // Throws TLCException when AFDate has a value that is not a valid solar date.
     static qint64 UnixUTCDateTime(const std::optional<QString> &AFDate, std::optional<int> Hour,

@@ -85,7 +85,9 @@ def check_tax_id(taxid, client_id, indatim, inno, problems):
     memory = "".join(ch if ch.isdigit() else str(ord(ch)) for ch in client_id)
     if not verhoeff_valid(memory + "%06d" % day + "%012d" % serial + taxid[-1]):
         problems.append("taxid check digit")
-    if not isinstance(indatim, int) or abs(day - indatim // 86400000) > 1:
+    # The tax system's day: whole UTC days of the issue instant, exactly (a client that counts
+    # Iran's calendar day is one too high from 00:00 to 03:30 Tehran time).
+    if not isinstance(indatim, int) or day != indatim // 86400000:
         problems.append("taxid day %d does not fit indatim %r" % (day, indatim))
     if inno is None or int(inno, 16) != serial:
         problems.append("taxid serial does not fit inno %r" % (inno,))

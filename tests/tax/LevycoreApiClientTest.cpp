@@ -4,9 +4,11 @@
 #include <QJsonDocument>
 #include <QSslConfiguration>
 #include <QTcpServer>
+#include <QTimeZone>
 
 #include "TaxApiTestSupport.h"
 #include "tax/LevycoreApiClient.h"
+#include "tax/TaxBulkAdd.h"
 
 using namespace Qt::Literals::StringLiterals;
 using TaxApiTest::FakeTaxServer;
@@ -483,4 +485,53 @@ TEST(TaxApiClient, TheTokenHintBlamesTheKeyOnlyWhenTheServerAnswered)
         ASSERT_TRUE(outcome.list.has_value()) << reached;
         EXPECT_EQ(outcome.list->GetAllMsg().contains(hint), reached) << outcome.list->GetAllMsg().toStdString();
     }
+}
+
+// The bulk add stamps every invoice 00:01 Tehran time, when UTC is still on the day before. The
+// tax system, whose day is the UTC day of the issue instant, to the day, takes its tax number.
+TEST(TaxApiClient, ABulkAddedInvoiceCarriesTheTaxSystemsDay)
+{
+    FakeTaxServer fake(baseConfig());
+    auto client = clientFor(fake);
+    const TaxSellerProfile seller{u"14003778990"_s, CLIENT_ID, 0, fake.baseUrl(), u"secret:tax-key-x"_s};
+    const QStringList fields{u"inno"_s, u"indatim"_s, u"sstid"_s, u"sstt"_s, u"am"_s,
+                             u"fee"_s,  u"vra"_s,     u"prdis"_s, u"adis"_s, u"tsstam"_s};
+    const QStringList cells{u"7"_s,    u"1403/05/13"_s, u"2710000138624"_s, u"کالا"_s, u"1"_s,
+                            u"1000"_s, u"10"_s,         u"1000"_s,          u"1000"_s, u"1100"_s};
+    TaxImportSheet sheet;
+    sheet.fileName = u"/tmp/rows.xlsx"_s;
+    const QList<TaxImportTarget> &targets = BulkAddTargets();
+    for (const QString &field : fields)
+    {
+        const auto found = std::find_if(targets.begin(), targets.end(),
+                                        [&field](const TaxImportTarget &t) { return t.fieldName == field; });
+        ASSERT_NE(found, targets.end()) << field.toStdString();
+        sheet.map.append(static_cast<int>(found - targets.begin()));
+    }
+    sheet.firstRow = 1;
+    sheet.lastRow = 1;
+    sheet.cell = [&cells](int, int column) { return cells.value(column); };
+    const TaxBulkAddResult added = BuildBulkPacks(sheet, seller, seller.economicCode);
+    QStringList errors;
+    for (const TLCLog &log : added.logs.Items())
+        if (log.LogType == TLCLogTypes::ltError)
+            errors.append(log.FieldName + u": "_s + log.Msg);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    ASSERT_EQ(added.packs.size(), 1);
+
+    Outcome sent;
+    std::optional<QList<TLCPacketResponse>> responses;
+    client->SendInvoiceAsync(added.packs.first().Invoice, added.packs.first().Uid, u"1"_s, sent.onResult(responses),
+                             sent.onResultError(), sent.onError());
+    ASSERT_TRUE(waitUntil([&] { return sent.done(); }));
+    const QList<QJsonObject> sends = fake.requestsOf(u"INVOICE.V01"_s);
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_EQ(sends.first().value(u"problems"_s).toArray(), QJsonArray())
+        << QJsonDocument(sends.first().value(u"problems"_s).toArray()).toJson().toStdString();
+    EXPECT_EQ(sent.results, 1) << (sent.list ? sent.list->GetAllMsg().toStdString() : std::string());
+    // What the tax system decrypted: 1403/05/13 00:01 Tehran is 2024-08-02 20:31 UTC, day 19937.
+    const QJsonObject header = sends.first().value(u"invoice"_s).toObject().value(u"header"_s).toObject();
+    EXPECT_EQ(header.value(u"indatim"_s).toInteger() / 60000,
+              QDateTime(QDate(2024, 8, 2), QTime(20, 31), QTimeZone::utc()).toMSecsSinceEpoch() / 60000);
+    EXPECT_EQ(header.value(u"taxid"_s).toString(), u"A1B2C304DE100000000072"_s);
 }

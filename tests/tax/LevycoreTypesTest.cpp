@@ -143,24 +143,27 @@ TEST(TaxTime, SolarDatesBecomeUnixTimesInTehran)
     EXPECT_EQ(TLCUtils::GetUnixDateTimeModeFromUnixMilisecond(86400000, TUnixDateTimeMode::dtmDate), 1);
 }
 
-// The seller picks a day and a time on Iran's calendar and clock; the instant sent is that moment
-// and the day inside the tax number is that day, whatever zone the machine is set to, also in the
-// hours when Tehran has reached the next day and UTC has not.
-TEST(TaxTime, IssueTimesAreIransClockOnEveryMachine)
+// The seller picks a day and a time on Iran's calendar and clock; the instant sent is that moment,
+// whatever zone the machine is set to. The day inside the tax number is the whole UTC days of that
+// instant, as the tax system counts it: from 00:00 to 03:30 Tehran time that is the day before
+// the one on Iran's calendar, and a tax number with Iran's day can be refused.
+TEST(TaxTime, TheTaxNumbersDayIsTheUtcDayOfTheIssueInstantOnEveryMachine)
 {
     struct Case
     {
         QString solarDate;
         int hour, minute;
         QDateTime tehran; // the moment the seller means
+        qint64 day;       // whole UTC days since 1970-01-01
     };
     const QTimeZone tehranZone("Asia/Tehran");
+    // 1403/05/12 is 2024-08-02, day 19937 since 1970-01-01; 03:30 in Tehran is UTC midnight.
     const Case cases[] = {
-        // 1403/05/12 is 2024-08-02.
-        {u"1403/05/12"_s, 23, 59, QDateTime(QDate(2024, 8, 2), QTime(23, 59), tehranZone)},
-        {u"1403/05/13"_s, 0, 10, QDateTime(QDate(2024, 8, 3), QTime(0, 10), tehranZone)},
-        {u"1403/05/13"_s, 3, 29, QDateTime(QDate(2024, 8, 3), QTime(3, 29), tehranZone)},
-        {u"1403/05/13"_s, 3, 31, QDateTime(QDate(2024, 8, 3), QTime(3, 31), tehranZone)},
+        {u"1403/05/12"_s, 23, 59, QDateTime(QDate(2024, 8, 2), QTime(23, 59), tehranZone), 19937},
+        {u"1403/05/13"_s, 0, 1, QDateTime(QDate(2024, 8, 3), QTime(0, 1), tehranZone), 19937},
+        {u"1403/05/13"_s, 0, 10, QDateTime(QDate(2024, 8, 3), QTime(0, 10), tehranZone), 19937},
+        {u"1403/05/13"_s, 3, 29, QDateTime(QDate(2024, 8, 3), QTime(3, 29), tehranZone), 19937},
+        {u"1403/05/13"_s, 3, 31, QDateTime(QDate(2024, 8, 3), QTime(3, 31), tehranZone), 19938},
     };
     for (const char *zone : MachineZone::Zones)
     {
@@ -175,9 +178,9 @@ TEST(TaxTime, IssueTimesAreIransClockOnEveryMachine)
             ASSERT_TRUE(invoice.header.indatim) << what;
             // The seconds are the clock's: the minute is the seller's.
             EXPECT_EQ(*invoice.header.indatim / 60000, c.tehran.toMSecsSinceEpoch() / 60000) << what;
-            const qint64 day = QDate(1970, 1, 1).daysTo(c.tehran.date());
-            EXPECT_EQ(invoice.header.taxid.value_or(QString()), TLCUtils::GetTaxId(u"A1B2C3"_s, day, 7)) << what;
-            EXPECT_EQ(TLCUtils::UnixUTCDateTime(c.solarDate, c.hour, c.minute, 0, TUnixDateTimeMode::dtmDate), day)
+            EXPECT_EQ(*invoice.header.indatim / 86400000, c.day) << what;
+            EXPECT_EQ(invoice.header.taxid.value_or(QString()), TLCUtils::GetTaxId(u"A1B2C3"_s, c.day, 7)) << what;
+            EXPECT_EQ(TLCUtils::UnixUTCDateTime(c.solarDate, c.hour, c.minute, 0, TUnixDateTimeMode::dtmDate), c.day)
                 << what;
             // What the queue window shows for it reads as the seller typed it.
             EXPECT_EQ(TLCUtils::UnixUTCToLocalFDateTime(static_cast<quint64>(*invoice.header.indatim), true),
@@ -187,6 +190,21 @@ TEST(TaxTime, IssueTimesAreIransClockOnEveryMachine)
         // Now, on Iran's clock, is the same instant as the machine's now.
         EXPECT_LE(std::abs(TLCUtils::TaxNow().toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch()), 1000);
         EXPECT_EQ(TLCUtils::TaxNow().offsetFromUtc(), 12600) << zone;
+    }
+}
+
+// Memory id A1B2C3, serial 7, issued 1403/05/13 00:01 Tehran time (indatim 1722630663000): day
+// 19937 (4DE1), not Iran's 19938.
+TEST(TaxTime, TheTaxNumberOfAnInvoiceIssuedJustAfterTehransMidnight)
+{
+    EXPECT_EQ(TLCUtils::GetTaxId(u"A1B2C3"_s, TLCUtils::TaxDayNumber(1722630663000), 7), u"A1B2C304DE100000000072"_s);
+    for (const char *zone : MachineZone::Zones)
+    {
+        const MachineZone machine(zone);
+        TLCInvoiceDto invoice;
+        ASSERT_TRUE(invoice.SetNO(7));
+        invoice.SetDateAndTaxid(u"A1B2C3"_s, u"1403/05/13"_s, 0, 1);
+        EXPECT_EQ(invoice.header.taxid.value_or(QString()), u"A1B2C304DE100000000072"_s) << zone;
     }
 }
 
