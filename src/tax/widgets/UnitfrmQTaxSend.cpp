@@ -25,6 +25,7 @@
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
+#include "foundation/widgets/TimeTyping.h"
 #include "tax/LevycoreApiClient.h"
 #include "tax/LevycoreTypes.h"
 #include "tax/TaxCalendar.h"
@@ -295,6 +296,7 @@ QWidget *TfrmQTaxSend::buildHeaderPage(int page)
                 auto *time = new QTimeEdit(pair);
                 time->setObjectName(field.control + u"Time"_s);
                 SetLeftToRightFormat(time, u"HH:mm"_s);
+                Durvan::TypeTimeByDigits(time);
                 time->setTime(TLCUtils::TaxNow().time());
                 time->setToolTip(TaxEditorTexts::IranClockHint());
                 time->setMinimumHeight(ROW_HEIGHT);
