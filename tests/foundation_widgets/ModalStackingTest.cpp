@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -55,4 +57,43 @@ TEST(ModalStacking, AWindowThatStaysOnTopGoesUnderEveryModalDialogUntilItCloses)
     EXPECT_EQ(onTop, (QList<bool>{false, false, false, true}));
     EXPECT_TRUE(guide.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(staysOnTop(plain));
+}
+
+// Two windows that stay on top, the one made last worked in: after a question, the window
+// manager put them back in the order it chose, the other one over the window just worked in, and
+// the next click landed in the wrong window. The window worked in last is put back in front.
+TEST(ModalStacking, TheWindowWorkedInComesBackInFrontOfTheOthers)
+{
+    Durvan::InstallModalStacking(*qApp);
+    const std::unique_ptr<Durvan::ModalStacking> installed(
+        qApp->findChild<Durvan::ModalStacking *>(QString(), Qt::FindDirectChildrenOnly));
+    ASSERT_NE(installed, nullptr);
+
+    // Counts the times a window was put in front.
+    struct Raises final : QObject
+    {
+        QHash<QObject *, int> count;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::ZOrderChange)
+                ++count[watched];
+            return false;
+        }
+    } raises;
+    QWidget queue(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    queue.show();
+    QWidget editor(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    queue.installEventFilter(&raises);
+    editor.installEventFilter(&raises);
+
+    QDialog question;
+    question.setModal(true);
+    QTimer::singleShot(0, &question, [&] { question.accept(); });
+    question.exec();
+    QTest::qWait(50);
+    EXPECT_EQ(raises.count.value(&editor), 1);
+    EXPECT_EQ(raises.count.value(&queue), 0);
 }
