@@ -166,6 +166,16 @@ std::optional<qint64> NextInquiry(const TaxQueueRow &row, const TaxQueueTiming &
     return *row.lastRequest + delay;
 }
 
+std::optional<qint64> NextSend(const TaxQueueRow &row, const TaxQueueTiming &timing)
+{
+    const TLCSendStatus status = row.sendStatus();
+    const bool sent = status == TLCSendStatus::ssQueue || status == TLCSendStatus::ssSendError;
+    const qint64 delay = timing.pollDelaySeconds(status);
+    if (!sent || !row.lastRequest || delay <= 0)
+        return std::nullopt;
+    return *row.lastRequest + delay;
+}
+
 TDurvanFileOptionsQTaxItem TaxResultOf(const TDataItem &item, const QString &dateSent)
 {
     TDurvanFileOptionsQTaxItem result;

@@ -123,5 +123,8 @@ QList<std::pair<qint64, TDurvanFileOptionsQTaxItem>> KeptResults(
 // When the tax system is next asked about a row that waits for its answer (unix seconds, UTC);
 // nothing for a row that is sent next, is final, or is asked about at once.
 std::optional<qint64> NextInquiry(const TaxQueueRow &row, const TaxQueueTiming &timing);
+// When a row whose send failed is sent again (unix seconds, UTC); nothing for a row that was
+// never tried, is asked about, or is final.
+std::optional<qint64> NextSend(const TaxQueueRow &row, const TaxQueueTiming &timing);
 // inno read as a hexadecimal number and written in decimal; "0" when absent or unreadable.
 QString InnoAsDecimal(const std::optional<QString> &inno);

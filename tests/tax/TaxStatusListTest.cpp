@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tax/TaxReadingOrder.h"
 #include "tax/TaxStatusList.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -60,4 +61,30 @@ TEST(TaxStatusList, DetailsPutABlankRowWhereTheKindOfLineChanges)
                     u"شماره منحصر به فرد مالیاتی:\n\tT\nسریال صورتحساب داخلی حافظه مالیاتی:\n\t12\n"
                     u"شماره منحصر به فرد مالیاتی صورتحساب مرجع:\n\tR"_s);
     EXPECT_EQ(StatusDetailsMessage().count(u"\r\n"_s), 1);
+}
+
+// The tax system's English words inside a Persian line are set apart as one left-to-right piece,
+// from the code before them to their last mark; Persian lines and bare numbers stay as they are.
+TEST(TaxReadingOrder, EnglishStretchesAreIsolatedLeftToRight)
+{
+    const QString lri(QChar(0x2066));
+    const QString pdi(QChar(0x2069));
+    struct Case
+    {
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {u"خطای 0100. The taxid is duplicated."_s, u"خطای "_s + lri + u"0100. The taxid is duplicated."_s + pdi},
+        {u"خطای 0100. شناسه کالا معتبر نیست"_s, u"خطای 0100. شناسه کالا معتبر نیست"_s},
+        {u"12:30 . ارسال صورتحساب با شکست مواجه شد :Connection refused (111)"_s,
+         u"12:30 . ارسال صورتحساب با شکست مواجه شد :"_s + lri + u"Connection refused (111)"_s + pdi},
+        // Each line of a message on its own; the blanks at a stretch's end stay outside it.
+        {u"خطای 1. bad value \r\nاخطار 2. شماره"_s,
+         u"خطای "_s + lri + u"1. bad value"_s + pdi + u" \r\nاخطار 2. شماره"_s},
+        {u"Invalid fiscal id"_s, lri + u"Invalid fiscal id"_s + pdi},
+        {QString(), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsolateLeftToRightRuns(c.text), c.shown) << c.text.toStdString();
 }

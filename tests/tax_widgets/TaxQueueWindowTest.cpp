@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTreeWidget>
 
 #include "TaxApiTestSupport.h"
@@ -444,6 +445,82 @@ TEST_F(TaxQueueWindow, AWaitingRowSaysWhenItIsAskedNextAndAWrappedLogLineLeavesT
     ASSERT_GT(window->lblStatus->height(), window->lblStatus->fontMetrics().height() * 2) << "the line wraps";
     EXPECT_EQ(window->btnNextPage->height(), buttonHeight);
     EXPECT_EQ(window->btnPrvPage->height(), buttonHeight);
+}
+
+// A row whose send failed says when it is sent again, as a waiting row says when it is asked
+// about; the tax system's English words inside the Persian line read in order, the code with its
+// point before them and their own final point at their end, never ".0100" or ".The...".
+TEST_F(TaxQueueWindow, AFailedSendSaysWhenItGoesAgainAndEnglishWordsReadInOrder)
+{
+    const QString english = u"خطای 0100. The taxid is duplicated."_s;
+    const qint64 failed = f.add(f.pack(1));
+    const qint64 waiting = f.add(f.pack(2));
+    f.setRow(failed, TLCSendStatus::ssSendError, f.clock, english);
+    f.setRow(waiting, TLCSendStatus::ssPending, f.clock, english);
+    const auto window = makeWindow();
+    window->show();
+    waitForPage(*window);
+    const auto rowOf = [&window](qint64 id) -> QTreeWidgetItem * {
+        for (int g = 0; g < window->lvMain->topLevelItemCount(); ++g)
+            for (int r = 0; r < window->lvMain->topLevelItem(g)->childCount(); ++r)
+                if (window->lvMain->topLevelItem(g)->child(r)->text(6).toLongLong() == id)
+                    return window->lvMain->topLevelItem(g)->child(r);
+        return nullptr;
+    };
+    const int message = static_cast<int>(TSendColumns::scStatus_msg);
+    const auto when = [&f = f](TLCSendStatus status) {
+        return TLCUtils::UnixUTCToLocalFDateTime(
+            static_cast<quint64>(f.clock + f.queue().timing().pollDelaySeconds(status)), true);
+    };
+    ASSERT_TRUE(rowOf(failed) && rowOf(waiting));
+    const QString failedCell = rowOf(failed)->text(message);
+    EXPECT_TRUE(failedCell.startsWith(TaxQueueWindowTexts::NextSend(when(TLCSendStatus::ssSendError))))
+        << failedCell.toStdString();
+    EXPECT_TRUE(
+        rowOf(waiting)->text(message).startsWith(TaxQueueWindowTexts::NextInquiry(when(TLCSendStatus::ssPending))));
+
+    // Laid out as the list lays out the cell, right to left: each character of the English
+    // stretch stands right of the one before it.
+    for (const QString &cell : {failedCell, rowOf(failed)->toolTip(message)})
+    {
+        SCOPED_TRACE(cell.toStdString());
+        QTextLayout layout(cell, window->lvMain->font());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(4000);
+        layout.endLayout();
+        const qsizetype first = cell.indexOf(u"0100"_s);
+        const qsizetype last = cell.indexOf(u"duplicated."_s) + 10;
+        ASSERT_TRUE(first > 0 && last > first);
+        for (qsizetype i = first + 1; i < last; ++i)
+            EXPECT_LT(line.cursorToX(static_cast<int>(i)), line.cursorToX(static_cast<int>(i + 1)))
+                << "at " << i << " '" << QString(cell.at(i)).toStdString() << "'";
+    }
+}
+
+// The subject column holds its longest subject, a return from sale, whole.
+TEST_F(TaxQueueWindow, TheSubjectColumnShowsAReturnFromSaleWhole)
+{
+    TLCSendPack pack = f.pack(1);
+    pack.Invoice.header.ins = 4;
+    f.add(pack);
+    const auto window = makeWindow();
+    window->resize(968, 587);
+    window->show();
+    waitForPage(*window);
+    const int subject = static_cast<int>(TSendColumns::scIns);
+    ASSERT_EQ(window->lvMain->topLevelItemCount(), 1);
+    const QTreeWidgetItem *row = window->lvMain->topLevelItem(0)->child(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(subject), u"4"_s);
+    const QString text = u"برگشت از فروش"_s;
+    // The cell keeps a pixel off its column and three on either side of its text.
+    const int needed = QFontMetrics(window->lvMain->font()).horizontalAdvance(text) + 7;
+    EXPECT_GE(window->lvMain->columnWidth(subject), needed);
+    EXPECT_FALSE(window->lvMain->isColumnHidden(subject));
 }
 
 // Renders the window and the status list in both themes. With DURVAN_PICTURES set, the pictures

@@ -32,6 +32,9 @@ public:
         Subject
     };
 
+    // The room a cell keeps beside its text: a pixel off the column, three on either side.
+    static constexpr int TextMargins = 7;
+
     TaxQueueCellDelegate(Kind kind, QObject *parent = nullptr);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -22,6 +22,7 @@
 #include "foundation/widgets/QVUI.h"
 #include "tax/TaxEditorTexts.h"
 #include "tax/TaxQueueTexts.h"
+#include "tax/TaxReadingOrder.h"
 #include "tax/TaxSendQueue.h"
 #include "tax/widgets/TaxQueueControls.h"
 #include "tax/widgets/UnitfrmQTaxTexts.h"
@@ -32,6 +33,7 @@ namespace
 {
 constexpr QSize CLIENT_SIZE(968, 587);
 constexpr int SUBJECT_WIDTH = 80;
+constexpr int SUBJECT_SLACK = 8;
 constexpr int ID_COLUMN = 6;
 const QColor BUTTON_BACK = Durvan::colorFromTColor(0x6D9F6A);
 const QColor BUTTON_HOVER = Durvan::colorFromTColor(0x527050);
@@ -113,7 +115,8 @@ void TfrmQTax::FormCreate()
     });
     connect(lvMain, &QWidget::customContextMenuRequested, this, &TfrmQTax::lvMainMouseDown);
 
-    connect(&m_queue, &TaxSendQueue::logged, lblStatus, &QLabel::setText);
+    connect(&m_queue, &TaxSendQueue::logged, lblStatus,
+            [this](const QString &line) { lblStatus->setText(IsolateLeftToRightRuns(line)); });
     connect(&m_queue, &TaxSendQueue::refreshRequested, this, &TfrmQTax::DoUpdateData);
     connect(&m_queue, &TaxSendQueue::switchChanged, this, [this](bool on) {
         tglStartStop->setChecked(on);
@@ -144,7 +147,18 @@ void TfrmQTax::FormCreate()
             lvMain->headerItem()->setToolTip(c, TaxEditorTexts::IranClockHint());
         lvMain->setColumnWidth(c, std::max({ninth, caption, date}));
     }
-    lvMain->setColumnWidth(static_cast<int>(TSendColumns::scIns), SUBJECT_WIDTH);
+    // The subject column holds its longest text whole ("برگشت از فروش"), with the room the cell's
+    // drawing keeps on either side.
+    int subject =
+        std::max(SUBJECT_WIDTH, metrics.horizontalAdvance(captions.at(static_cast<int>(TSendColumns::scIns))) + 24);
+    for (quint8 code = 1; code <= 4; ++code)
+    {
+        QString text;
+        GetInvoiceSubjectText(code, text);
+        subject =
+            std::max(subject, metrics.horizontalAdvance(text) + TaxQueueCellDelegate::TextMargins + SUBJECT_SLACK);
+    }
+    lvMain->setColumnWidth(static_cast<int>(TSendColumns::scIns), subject);
     lvMain->header()->setSectionResizeMode(static_cast<int>(TSendColumns::scStatus_msg), QHeaderView::Stretch);
 
     FRowInPage = cmbRowPerPage->currentText().toInt();
@@ -200,7 +214,7 @@ QWidget *TfrmQTax::buildBottomBar()
     bar->setObjectName(u"pnlBottom"_s);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 4, 0, 0);
-    lblStatus = new QLabel(m_queue.LastLog(), bar);
+    lblStatus = new QLabel(IsolateLeftToRightRuns(m_queue.LastLog()), bar);
     lblStatus->setObjectName(u"lblStatus"_s);
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->setWordWrap(true);
@@ -389,18 +403,21 @@ void TfrmQTax::applyPage(const QList<TaxQueueRow> &rows)
         }
         TDataItem item = MakeDataItem(row, ReadSendPack(row.data));
         item.GroupID = static_cast<int>(m_groups.size()) - 1;
-        // A row waiting for the tax system says when it is asked about again, so a long wait is
-        // seen to be one.
-        QString statusCell = item.Status_msg.simplified();
+        // A row waiting for the tax system says when it is asked about again, and one whose send
+        // failed when it is sent again, so a long wait is seen to be one. The tax system's English
+        // words read in order inside the Persian line.
+        QString statusCell = IsolateLeftToRightRuns(item.Status_msg.simplified());
+        const auto when = [](qint64 at) { return TLCUtils::UnixUTCToLocalFDateTime(static_cast<quint64>(at), true); };
         if (const std::optional<qint64> next = NextInquiry(row, m_queue.timing()))
-            statusCell.prepend(
-                TaxQueueWindowTexts::NextInquiry(TLCUtils::UnixUTCToLocalFDateTime(static_cast<quint64>(*next), true)));
+            statusCell.prepend(TaxQueueWindowTexts::NextInquiry(when(*next)));
+        else if (const std::optional<qint64> again = NextSend(row, m_queue.timing()))
+            statusCell.prepend(TaxQueueWindowTexts::NextSend(when(*again)));
         auto *entry = new QTreeWidgetItem(group, QStringList{item.Date, item.Inno, QString::number(row.status),
                                                              row.ins ? QString::number(*row.ins) : QString(),
                                                              statusCell, item.Last_Request, QString::number(row.id)});
         for (int c = 0; c < ID_COLUMN; ++c)
             entry->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        entry->setToolTip(static_cast<int>(TSendColumns::scStatus_msg), item.Status_msg);
+        entry->setToolTip(static_cast<int>(TSendColumns::scStatus_msg), IsolateLeftToRightRuns(item.Status_msg));
         FListItems.insert(static_cast<quint32>(row.id), item);
     }
     lvMain->expandAll();

@@ -10,6 +10,7 @@
 #include "foundation/QVDialogRules.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "tax/TaxBulkAdd.h"
+#include "tax/TaxReadingOrder.h"
 #include "tax/TaxSendQueue.h"
 #include "tax/TaxStatusList.h"
 #include "tax/widgets/UnitfrmQTaxTexts.h"
@@ -74,7 +75,12 @@ void TfrmQTax::mnuShowStatusClick()
     const std::optional<TDataItem> item = TryGetSelectedData();
     if (!item)
         return;
-    ShowStatusList(StatusDetailsMessage(), {}, StatusDetailsData(*item), StatusDetailsHelpKeyword());
+    // The tax system's English words read in order inside the Persian lines.
+    TStatusListData data = StatusDetailsData(*item);
+    for (TStatusListDataItem &row : data)
+        for (QString &cell : row.Datas)
+            cell = IsolateLeftToRightRuns(cell);
+    ShowStatusList(StatusDetailsMessage(), {}, data, StatusDetailsHelpKeyword());
 }
 
 void TfrmQTax::mnuCopyTaxitClick()

@@ -132,4 +132,9 @@ QString NextInquiry(const QString &when)
 {
     return u"استعلام بعدی: %1 — "_s.arg(when);
 }
+
+QString NextSend(const QString &when)
+{
+    return u"ارسال دوباره: %1 — "_s.arg(when);
+}
 } // namespace TaxQueueWindowTexts

@@ -39,4 +39,6 @@ QString PendingText();
 QString ResendQuestion();
 // The start of a waiting row's status cell: when it is asked about next.
 QString NextInquiry(const QString &when);
+// The start of the status cell of a row whose send failed: when it is sent again.
+QString NextSend(const QString &when);
 } // namespace TaxQueueWindowTexts
