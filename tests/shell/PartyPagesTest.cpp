@@ -149,11 +149,13 @@ TEST_F(PartyPagesTest, TheCustomerFieldsAreTheInvoicesAndReportTextsFindThemByCa
     EXPECT_EQ(templates.ResolveDynamicTextEqual(Durvan::TemplateTexts::DYNAMIC_SELLER + u"توضیح"_s),
               u"لوازم التحریر"_s);
 
-    // Clearing leaves the customer type and the heading.
+    // Clearing leaves the heading; the customer's kind goes with the customer, or the next invoice
+    // carries it as its buyer's.
     window->partyPages().ClearCustInfo();
     EXPECT_EQ(invoice.HeaderValue(u"CustName"_s), QString());
     EXPECT_EQ(invoice.HeaderValue(u"CustCompany"_s), QString());
-    EXPECT_EQ(invoice.HeaderValue(u"CustType"_s), u"حقوقی"_s);
+    EXPECT_EQ(invoice.HeaderValue(u"CustType"_s), QString());
+    EXPECT_EQ(control<QComboBox>(*window, u"cmbCustType"_s)->currentText(), QString());
     EXPECT_EQ(control<QLabel>(*window, u"lblTopCustName"_s)->text(), QString());
 }
 

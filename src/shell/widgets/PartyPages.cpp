@@ -380,12 +380,15 @@ QString PartyPages::GetPrivateKey() const
 
 void PartyPages::ClearCustInfo()
 {
-    // The customer's fields in the invoice, all but the customer type and the heading.
+    // The customer's fields in the invoice, the customer's kind with them: a kind left from the
+    // customer before went out with the next invoice as its buyer's (a company's type with no
+    // company's ids at the tax system). The heading stays.
     if (!m_host.invoice)
         return;
     InvoiceBatch batch(*m_host.invoice);
     for (const Durvan::PartyTexts::Field &field : Durvan::PartyTexts::CustomerFields())
         m_host.invoice->SetHeaderValue(field.name.mid(3), QString());
+    m_host.invoice->SetHeaderValue(u"CustType"_s, QString());
 }
 
 void PartyPages::bindSheetNames(DeclaredControls &controls)
