@@ -128,6 +128,30 @@ bool readExponentForm(const QString &text, double &out)
     out = value;
     return true;
 }
+// The digits written after a number's point: how many, and how many of them are zeros at the end.
+struct Decimals
+{
+    qsizetype count = 0;
+    qsizetype trailingZeros = 0;
+    qsizetype significant = 0;
+};
+
+Decimals decimalsOf(const QString &text, qsizetype point)
+{
+    Decimals result;
+    for (qsizetype i = point + 1; i < text.size(); ++i)
+    {
+        const QChar c = text.at(i);
+        if (c == u',')
+            continue;
+        if (!isAsciiDigit(c))
+            break;
+        ++result.count;
+        result.trailingZeros = c == u'0' ? result.trailingZeros + 1 : 0;
+    }
+    result.significant = result.count - result.trailingZeros;
+    return result;
+}
 } // namespace
 
 QChar LatinNumberChar(QChar c)
@@ -391,16 +415,20 @@ QString AutoFormatNumberText(const QString &rawText, int decimals)
         return text;
     }
     QString result = FormatNumberMask(kept, StrToFloatLoose(text, 0));
-    const bool hasPoint = kept > 0 && text.contains(u'.');
-    if (hasPoint && text.endsWith(u'.'))
-        return result + u'.';
-    if (hasPoint)
-    {
-        if (!result.contains(u'.'))
-            result += u'.';
-        for (qsizetype i = text.size() - 1; i >= 0 && text.at(i) == u'0'; --i)
-            result += u'0';
-    }
-    return result;
+    const qsizetype point = text.indexOf(u'.');
+    if (kept == 0 || point < 0)
+        return result;
+    // What the user is typing stays as typed: a point just typed, and zeros after the point up to
+    // the decimals. A number with more decimals was rounded to them: it shows without a point of
+    // its own (1049.995 is "1,050", never "1,050.").
+    const Decimals typed = decimalsOf(text, point);
+    if (typed.significant > kept)
+        return result;
+    const qsizetype zeros = std::min<qsizetype>(typed.trailingZeros, kept - typed.significant);
+    if (zeros == 0 && typed.count > 0)
+        return result;
+    if (!result.contains(u'.'))
+        result += u'.';
+    return result + QString(zeros, u'0');
 }
 } // namespace Durvan

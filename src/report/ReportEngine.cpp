@@ -6,6 +6,7 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/Logging.h"
+#include "report/NumberIsolation.h"
 #include "report/ReportMarkup.h"
 #include "report/ReportPainter.h"
 
@@ -78,19 +79,6 @@ QString fillPageNumbers(const QString &value)
     result.replace(u"[Page#]"_s, PAGE_TOKEN, Qt::CaseInsensitive)
         .replace(u"[TotalPages#]"_s, TOTAL_TOKEN, Qt::CaseInsensitive);
     return result;
-}
-
-// The text of a numeric memo that is one number, however it is marked up: it is shown on one
-// line, smaller when the memo is too narrow for it.
-bool isOneAmount(const QString &text, bool html)
-{
-    static const QRegularExpression markup(u"<[^>]*>"_s);
-    static const QRegularExpression amount(
-        u"^[-+]?[0-9\u06F0-\u06F9\u0660-\u0669][0-9\u06F0-\u06F9\u0660-\u0669,.\u066B\u066C]*$"_s);
-    QString plain = text;
-    if (html)
-        plain.remove(markup);
-    return amount.match(plain.trimmed()).hasMatch();
 }
 
 QString forMeasuring(const QString &text)
@@ -335,7 +323,11 @@ private:
         instance.height = band.height;
         const auto format = [this](const ReportObject *memo) {
             return [memo, decimals = m_moneyDecimals](const QString &value) {
-                return fillPageNumbers(formatValue(*memo, value, decimals));
+                QString text = formatValue(*memo, value, decimals);
+                // Among right-to-left words a number keeps its own order, as the grid shows it.
+                if (memo->rightToLeft)
+                    text = isolateNumberLike(text, memo->html);
+                return fillPageNumbers(text);
             };
         };
         for (const ReportObject &object : band.objects)
@@ -348,6 +340,9 @@ private:
             {
                 m_html = object.html;
                 out.text = expandText(object.text, m_context, format(&object));
+                // A memo that is one number needs no marks: every output lays it out left to right.
+                if (isOneNumberLike(out.text, object.html))
+                    out.text.remove(LEFT_TO_RIGHT_ISOLATE).remove(POP_DIRECTIONAL_ISOLATE);
                 // Invoice values may bring markup of their own into the memo.
                 if (object.html)
                 {
@@ -369,7 +364,7 @@ private:
                 std::shared_ptr<const MemoText> laidOut;
                 if (object.shrinkToFit && !measured.isEmpty())
                     out.font.size = fittingFontSize(out, measured);
-                else if (object.displayFormat == DisplayFormat::Numeric && isOneAmount(measured, object.html))
+                else if (isOneNumberLike(measured, object.html))
                     out.font.size = oneLineFontSize(out, measured, texts, &laidOut);
                 if (object.stretch && !measured.isEmpty())
                 {

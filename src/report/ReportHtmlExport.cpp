@@ -1,9 +1,11 @@
 #include "report/ReportDocumentExport.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextDocument>
 
+#include "report/NumberIsolation.h"
 #include "report/PreparedReport.h"
 #include "report/ReportMarkup.h"
 #include "report/ReportPainter.h"
@@ -71,6 +73,17 @@ QString cleanMarkup(const QString &html)
     return bodyOpen < 0 || bodyEnd < bodyStart ? QString() : full.mid(bodyStart, bodyEnd - bodyStart);
 }
 
+// A number set apart left to right (an amount, a count, a calculation, a code) stays one stretch
+// that never breaks inside; a stretch holding markup keeps its isolate marks, which browsers
+// honour as they are.
+QString isolatedNumbers(const QString &html)
+{
+    static const QRegularExpression isolated(u"\u2066([^\u2066\u2069<>]*)\u2069"_s);
+    QString result = html;
+    result.replace(isolated, u"<span dir=\"ltr\" style=\"unicode-bidi:isolate;white-space:nowrap\">\\1</span>"_s);
+    return result;
+}
+
 QString memoHtml(const ReportObject &memo)
 {
     QString css = place(memo.bounds) + borders(memo);
@@ -111,11 +124,13 @@ QString memoHtml(const ReportObject &memo)
         css += u"display:flex;flex-direction:column;justify-content:flex-end;"_s;
         break;
     }
-    if (!memo.wordWrap)
-        css += u"white-space:pre;"_s;
-    const QString body = memo.html ? cleanMarkup(memo.text) : memo.text.toHtmlEscaped();
-    return u"<div class=\"m\" dir=\""_s + (memo.rightToLeft ? u"rtl"_s : u"ltr"_s) + u"\" style=\""_s + css
-           + u"\"><span>"_s + body + u"</span></div>\n"_s;
+    // One amount, count or code reads left to right on one line, as the other outputs lay it out.
+    const bool oneNumber = isOneNumberLike(memo.text, memo.html);
+    if (!memo.wordWrap || oneNumber)
+        css += oneNumber ? u"white-space:nowrap;"_s : u"white-space:pre;"_s;
+    const QString body = isolatedNumbers(memo.html ? cleanMarkup(memo.text) : memo.text.toHtmlEscaped());
+    return u"<div class=\"m\" dir=\""_s + (memo.rightToLeft && !oneNumber ? u"rtl"_s : u"ltr"_s) + u"\" style=\""_s
+           + css + u"\"><span>"_s + body + u"</span></div>\n"_s;
 }
 
 QString pictureHtml(const ReportObject &object)

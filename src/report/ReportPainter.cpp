@@ -14,6 +14,7 @@
 #include <QTextLayout>
 
 #include "report/FrameLines.h"
+#include "report/NumberIsolation.h"
 #include "report/PreparedReport.h"
 #include "report/ReportMarkup.h"
 
@@ -159,8 +160,18 @@ QString htmlOf(const QString &text)
 class MemoText
 {
 public:
-    MemoText(const ReportObject &memo, const QString &text, const QFont &font, double widthPx) : m_widthPx(widthPx)
+    MemoText(const ReportObject &memo, const QString &memoText, const QFont &font, double widthPx) : m_widthPx(widthPx)
     {
+        // A memo that is one amount, count, calculation or code is laid out left to right as it
+        // stands, without its isolate marks: a PDF would carry them as invisible letters of its
+        // text, and readers then split or reorder the line.
+        const bool oneNumber = isOneNumberLike(memoText, memo.html);
+        QString text = memoText;
+        if (oneNumber)
+            text.remove(LEFT_TO_RIGHT_ISOLATE).remove(POP_DIRECTIONAL_ISOLATE);
+        QTextOption option = textOption(memo);
+        if (oneNumber)
+            option.setTextDirection(Qt::LeftToRight);
         // Markup nested past the limits is shown as its plain text rather than laid out; the
         // engine has refused such a memo already, this keeps every other caller safe too.
         if (memo.html && checkMarkupDepth(text))
@@ -169,7 +180,7 @@ public:
             m_document->documentLayout()->setPaintDevice(const_cast<QPaintDevice *>(measureDevice()));
             m_document->setDocumentMargin(0);
             m_document->setDefaultFont(font);
-            m_document->setDefaultTextOption(textOption(memo));
+            m_document->setDefaultTextOption(option);
             m_document->setHtml(htmlOf(text));
             m_document->setTextWidth(memo.wordWrap ? widthPx : -1);
             m_height = m_document->size().height();
@@ -181,7 +192,6 @@ public:
         plain.replace(u'\n', QChar::LineSeparator);
         plain.replace(u'\r', QChar::LineSeparator);
         m_layout = std::make_unique<QTextLayout>(plain, font, measureDevice());
-        QTextOption option = textOption(memo);
         m_layout->setTextOption(option);
         m_layout->setCacheEnabled(true);
         m_layout->beginLayout();

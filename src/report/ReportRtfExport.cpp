@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
+#include "report/NumberIsolation.h"
 #include "report/PreparedReport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -235,13 +236,21 @@ QByteArray memoRtf(const ReportObject &memo, RtfFonts &fonts, RtfColours &colour
     }
     const QByteArray font = "\\f" + QByteArray::number(fonts.index(memo.font.family)) + "\\fs"
                             + QByteArray::number(qRound(memo.font.size * 2));
+    // One amount, count or code is one left-to-right run, whatever the paragraph's direction.
+    const bool oneNumber = isOneNumberLike(memo.text, memo.html);
     for (const TextRun &run : textRuns(memo))
     {
         const QByteArray format = font + "\\cf" + QByteArray::number(colours.index(run.colour))
                                   + (run.bold ? "\\b" : "") + (run.italic ? "\\i" : "") + (run.underline ? "\\ul" : "")
                                   + ' ';
-        for (const auto &[text, rtl] : directionRuns(run.text, memo.rightToLeft))
-            out += QByteArray(rtl ? "{\\rtlch" : "{\\ltrch") + format + rtfText(text) + '}';
+        for (const auto &[text, rtl] : directionRuns(run.text, memo.rightToLeft && !oneNumber))
+        {
+            // A reader orders the characters of a run by their own direction, whatever the run
+            // says: a left-to-right mark on each side keeps "2.5*2" from reading "2*2.5" in a
+            // right-to-left paragraph.
+            const QByteArray mark = !rtl && memo.rightToLeft ? "\\ltrmark " : "";
+            out += QByteArray(rtl ? "{\\rtlch" : "{\\ltrch") + format + mark + rtfText(text) + mark + '}';
+        }
     }
     return out + "\\par}\n";
 }

@@ -48,6 +48,22 @@ QString paymentSentence(const TPaymentInfo &payment)
     return text;
 }
 
+// The field that gives the list its result (else the one that took the folded total) shows the
+// payable, and the print and the tax hand-over read it there: once the total was rounded to the
+// unit or shown whole, it says what the total label and its words say. A field that does not hold
+// the total (a table folded in after the fields) shows something else and keeps it.
+void ShowPayableInField(EndCalcFieldList &fields, double total, const QString &totalText)
+{
+    const int index = fields.FES >= 0 ? fields.FES : fields.FIS;
+    if (index < 0 || index >= fields.Count())
+        return;
+    EndCalcField &field = fields.Item(index);
+    const ECAmount shown = Durvan::AmountOfText(field.Text());
+    if (shown != ECAmount::fromFloatRounded(total) || shown == Durvan::AmountOfText(totalText))
+        return;
+    field.setText(totalText);
+}
+
 // The stand-in when nobody listens: the log.
 class LoggedMessages final : public ICalculationMessages
 {
@@ -153,6 +169,7 @@ void CalculationDriver::finishTotal()
         m_options.roundSums
             ? Durvan::FloatToMoneyText(static_cast<double>(Durvan::RoundHalfAwayFromZero(total)), decimals)
             : Durvan::FloatToMoneyText(total, decimals);
+    ShowPayableInField(m_invoice.Fields(), m_total, text);
     const TPaymentInfo &payment = m_invoice.PaymentInfo();
     if (payment.RefrenceCode.size() >= 3)
     {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/NumberTyping.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
@@ -39,8 +40,8 @@ TEST(AutoFormatNumberText, KeepsWhatTheUserIsTyping)
         {u"1234."_s, u"1,234."_s},
         {u"1234.0"_s, u"1,234.0"_s},
         {u"1234.50"_s, u"1,234.50"_s},
-        {u"100.500"_s, u"100.500"_s},
-        {u"1.000"_s, u"1.000"_s},
+        {u"100.500"_s, u"100.50"_s},
+        {u"1.000"_s, u"1.00"_s},
         {u"1234"_s, u"1,234"_s},
         {u"007"_s, u"7"_s},
         {u"1.234"_s, u"1.23"_s},
@@ -54,10 +55,74 @@ TEST(AutoFormatNumberText, KeepsWhatTheUserIsTyping)
         {u"E5"_s, u"E5"_s},
         {u"۱۲"_s, u"12"_s},
         {u"1234567.891"_s, u"1,234,567.89"_s},
-        {u"999.999"_s, u"1,000."_s},
+        {u"999.999"_s, u"1,000"_s},
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(AutoFormatNumberText(c.input, 2), c.expected) << c.input.toStdString();
+}
+
+// A number rounded to its decimals kept the point of the digits it lost: a computed 1,049.995
+// showed "1,050." in the grid and printed ".1,050"; a count of 2.001 left "2.".
+TEST(AutoFormatNumberText, NoStrayPointAfterARoundedNumber)
+{
+    struct Case
+    {
+        QString input;
+        int decimals;
+        QString expected;
+    };
+    const Case cases[] = {
+        {u"1049.995"_s, 2, u"1,050"_s}, {u"2.001"_s, 2, u"2"_s},
+        {u"0.0000001"_s, 2, u"0"_s},    {u"1.2345"_s, 2, u"1.23"_s},
+        {u"1.0049"_s, 2, u"1"_s},       {u"1.9990"_s, 2, u"2"_s},
+        {u"2.0004"_s, 3, u"2"_s},       {u"۲٫۰۰۱"_s, 2, u"2"_s},
+        {u"9.96"_s, 1, u"10"_s},        {u"1.10"_s, 2, u"1.10"_s},
+        {u"1."_s, 2, u"1."_s},          {u"0.00"_s, 2, u"0.00"_s},
+        {u"1234.5"_s, 4, u"1,234.5"_s}, {u"-1049.995"_s, 2, u"-1,050"_s},
+    };
+    for (const Case &c : cases)
+    {
+        const QString shown = AutoFormatNumberText(c.input, c.decimals);
+        EXPECT_EQ(shown, c.expected) << c.input.toStdString() << " with " << c.decimals;
+        EXPECT_FALSE(shown.startsWith(u'.')) << c.input.toStdString();
+    }
+    // Computed amounts never end in a point, whatever their digits.
+    for (const double value : {1049.995, 2.001, 0.0000001, 999.999, 12.3456789, 0.005, 1e-12, 99999.9999})
+    {
+        for (int decimals = 0; decimals <= 4; ++decimals)
+            EXPECT_FALSE(FloatToMoneyText(value, decimals).endsWith(u'.')) << value << " with " << decimals;
+    }
+}
+
+TEST(TypedDecimals, CountsTheDigitsAfterThePointOfAPlainNumber)
+{
+    const std::pair<QString, int> cases[] = {
+        {u"12"_s, -1},    {u"12."_s, 0},     {u"1.25"_s, 2}, {u"1,234.500"_s, 3}, {u"۱٫۲۳"_s, 2},
+        {u"2.5*2"_s, -1}, {u"abc.12"_s, -1}, {u"-1.5"_s, 1}, {u""_s, -1},
+    };
+    for (const auto &[text, count] : cases)
+        EXPECT_EQ(TypedDecimals(text), count) << text.toStdString();
+}
+
+TEST(TakesMoreDecimals, RefusesADigitPastTheDecimalsOfAPlainNumber)
+{
+    struct Case
+    {
+        QString before;
+        QString after;
+        int decimals;
+        bool refused;
+    };
+    const Case cases[] = {
+        {u"1.23"_s, u"1.234"_s, 2, true},   {u"1.2"_s, u"1.23"_s, 2, false},
+        {u"1.23"_s, u"11.23"_s, 2, false},  {u"2"_s, u"2."_s, 0, true},
+        {u"2"_s, u"2."_s, 2, false},        {u"2.001"_s, u"12.001"_s, 2, false},
+        {u"2.001"_s, u"2.0011"_s, 2, true}, {u"2.5*2"_s, u"2.5*2.125"_s, 2, false},
+        {u"۱٫۲۳"_s, u"۱٫۲۳۴"_s, 2, true},   {u"1.23"_s, u"1.2"_s, 2, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TakesMoreDecimals(c.before, c.after, c.decimals), c.refused)
+            << c.before.toStdString() << " -> " << c.after.toStdString() << " with " << c.decimals;
 }
 
 TEST(AutoFormatNumberText, WithoutDecimalsRoundsToWholeNumbers)

@@ -100,10 +100,38 @@ TEST_F(ReportDocumentExportTest, RtfWritesIsolatedNumbersAsLeftToRightRuns)
     ASSERT_TRUE(exportRtf(report, dir.filePath(u"tell.rtf"_s)).ok());
     const QString rtf = written(u"tell.rtf"_s);
     EXPECT_TRUE(rtf.contains(QRegularExpression(u"\\{\\\\rtlch[^ {}]* \\\\u1578\\?[^{}]*: \\}"
-                                                "\\{\\\\ltrch[^ {}]* 021-88776655\\}"_s)))
+                                                "\\{\\\\ltrch[^ {}]* \\\\ltrmark 021-88776655\\\\ltrmark \\}"_s)))
         << rtf.toStdString();
     EXPECT_FALSE(rtf.contains(u"\\u8294"_s));
     EXPECT_FALSE(rtf.contains(u"\\u8297"_s));
+}
+
+// Counts and calculations printed reversed in a right-to-left memo ("2*2.5" for "2.5*2"): in
+// HTML they stand in a left-to-right stretch that does not wrap, in RTF between left-to-right marks.
+TEST_F(ReportDocumentExportTest, CountsAndCalculationsStayLeftToRightInHtmlAndRtf)
+{
+    engine.setGetValue([](const QString &name) { return name == u"#a"_s ? u"2.5*2"_s : u"2*3x4/2"_s; });
+    const PreparedReport report =
+        prepare(u"<band type=\"reportTitle\" name=\"T\" height=\"20\">"
+                "<memo left=\"120\" top=\"5\" width=\"13\" height=\"7\" rtl=\"true\" align=\"center\" "
+                "format=\"numeric\" text=\"[#a]\"/>"
+                "<memo left=\"60\" top=\"5\" width=\"50\" height=\"7\" rtl=\"true\" align=\"right\" "
+                "text=\"تعداد [#b] عدد\"/></band>"_s);
+    ASSERT_TRUE(exportHtml(report, dir.filePath(u"counts.html"_s)).ok());
+    const QString html = written(u"counts.html"_s);
+    const QString stretch = u"<span dir=\"ltr\" style=\"unicode-bidi:isolate;white-space:nowrap\">%1</span>"_s;
+    EXPECT_TRUE(html.contains(QRegularExpression(u"<div class=\"m\" dir=\"ltr\" style=\"[^\"]*white-space:nowrap;"
+                                                 "\"><span>2\\.5\\*2</span></div>"_s)))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(u"تعداد "_s + stretch.arg(u"2*3x4/2"_s) + u" عدد"_s)) << html.toStdString();
+
+    ASSERT_TRUE(exportRtf(report, dir.filePath(u"counts.rtf"_s)).ok());
+    const QString rtf = written(u"counts.rtf"_s);
+    for (const QString &count : {u"2.5*2"_s, u"2*3x4/2"_s})
+        EXPECT_TRUE(rtf.contains(QRegularExpression(u"\\{\\\\ltrch[^ {}]* \\\\ltrmark "_s
+                                                    + QRegularExpression::escape(count) + u"\\\\ltrmark \\}"_s)))
+            << rtf.toStdString();
+    EXPECT_EQ(rtf.count(u'{'), rtf.count(u'}'));
 }
 
 TEST_F(ReportDocumentExportTest, UnwritableTargetIsAnErrorAndLeavesNoFile)

@@ -322,8 +322,12 @@ TEST_F(ReportEngineTest, AmountInANarrowNumericMemoStaysOnOneLine)
     {
         QString name;
         bool shrinks;
-    } cases[] = {
-        {u"amount"_s, true}, {u"marked"_s, true}, {u"short"_s, false}, {u"words"_s, false}, {u"plain"_s, false}};
+    } cases[] = {{u"amount"_s, true},
+                 {u"marked"_s, true},
+                 {u"short"_s, false},
+                 {u"words"_s, false},
+                 // A number is never broken inside, whatever the memo's format: a count or a code as well.
+                 {u"plain"_s, true}};
     for (const auto &c : cases)
     {
         const ReportObject *memo = objectNamed(report.pages[0], c.name);

@@ -171,6 +171,35 @@ TEST_F(ReportOutputTest, PersianDigitsLeaveLatinWordsAndCodesAsTyped)
     }
 }
 
+// The grid shows "2.5*2" and "2*3x4/2" as typed; a right-to-left memo printed "2*2.5", and
+// "3x4/*2" over "2", clipped. Amounts, counts, calculations and codes are set apart left to
+// right and stay on one line.
+TEST_F(ReportOutputTest, CountsAndCalculationsPrintAsTypedOnOneLine)
+{
+    const QStringList values{u"2.5*2"_s, u"2*3x4/2"_s, u"-5,000"_s, u"AB-12"_s, u"1,049.5"_s};
+    engine.setGetValue([&values](const QString &name) { return values.value(name.mid(1).toInt()); });
+    QString memos;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        memos += u"<memo top=\"%1\" left=\"120\" width=\"13\" height=\"7\" size=\"9\" rtl=\"true\" "
+                 "align=\"center\" valign=\"center\" format=\"numeric\" text=\"[#%2]\"/>"_s.arg(i * 10)
+                     .arg(i);
+    // The same among Persian words: the number keeps its order there too.
+    memos += u"<memo top=\"60\" width=\"100\" height=\"7\" rtl=\"true\" align=\"right\" "
+             "text=\"\u062A\u0639\u062F\u0627\u062F [#0] \u0639\u062F\u062F\"/>"_s;
+    const PreparedReport report =
+        prepare(u"<band type=\"reportTitle\" name=\"T\" height=\"80\">"_s + memos + u"</band>"_s);
+    ASSERT_EQ(report.pages.size(), 1u);
+    const QString path = dir.filePath(u"counts.pdf"_s);
+    ASSERT_TRUE(exportPdf(report, path, PdfInfo()).ok());
+    // The reader marks the direction of what it extracts; the letters are what counts.
+    static const QRegularExpression marks(u"[\u200E\u200F\u202A-\u202E\u2066-\u2069]"_s);
+    const QStringList lines = ReportTest::pdfText(path).remove(marks).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), values.size()) << lines.join(u'|').toStdString();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        EXPECT_EQ(lines.at(i).trimmed(), values.at(i)) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.join(u' ').contains(u"2.5*2\u0639\u062F\u062F"_s)) << lines.join(u'|').toStdString();
+}
+
 TEST_F(ReportOutputTest, HtmlMemoIgnoresTheFirstByteOfItsColour)
 {
     engine.setGetValue([](const QString &) {

@@ -357,6 +357,43 @@ TEST(RoundToUnit, HalvesNegativesAndEveryUnitOfTheBox)
     }
 }
 
+// The payable field showed the total before the rounding step while the label and its words
+// showed it after; the print lays both side by side.
+TEST_F(CalculationDriverTest, ThePayableFieldShowsTheRoundedTotalOfTheLabel)
+{
+    struct Case
+    {
+        QString order;
+        QString unit;
+        bool roundSums;
+        QString fee;
+        QString label;
+        QString field;
+        const char *why;
+    };
+    // Four of the fee; the fields double the table's sum into "pay".
+    const Case cases[] = {
+        {u"+0,e"_s, u"1000"_s, false, u"18333.5"_s, u"147,000"_s, u"147000"_s, "rounded to thousands"},
+        {u"+0,e"_s, u"0"_s, true, u"25.08"_s, u"201"_s, u"201"_s, "shown whole"},
+        {u"+0,e"_s, u"0"_s, false, u"25.08"_s, u"200.64"_s, u"200.64"_s, "as it is"},
+        {u"e,+0"_s, u"1000"_s, false, u"18333.5"_s, u"73,000"_s, u"0"_s,
+         "a table folded in after the fields: the field never held the payable"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        load(c.order);
+        invoice.SetOptions(CalculationOptions::fromTexts(u"2"_s, c.unit, c.roundSums, u"تومان"_s));
+        row(0, 1, u"x"_s, u"4"_s, c.fee);
+        EXPECT_EQ(invoice.TotalText(), c.label);
+        EXPECT_EQ(invoice.Resolver().Read(u"%pay"_s), c.field);
+        EXPECT_EQ(invoice.TotalWords(), Durvan::TotalInWords(c.label, TQVLanguageType::lnFarsi, u"تومان"_s));
+        // The next run starts from the fields again and ends where this one did.
+        invoice.Recalculate();
+        EXPECT_EQ(invoice.Resolver().Read(u"%pay"_s), c.field);
+    }
+}
+
 TEST_F(CalculationDriverTest, TotalInWordsOrTheCardPayment)
 {
     load(u"+0"_s);

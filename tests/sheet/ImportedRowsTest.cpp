@@ -163,8 +163,9 @@ TEST_F(ImportedRowsTest, TextsOfImportedRowsAfterTheirCalculation)
     } cases[] = {
         {"two decimals", options(2, 0, false), false,
          u"112af6c97d16449d444519dcc4bc00c60c45d8f3d3cc15fe01ad94137cf080e3"_s, u"43,568,643,426,951.2"_s},
+        // The payable field shows the rounded total too.
         {"whole sums rounded to thousands", options(0, 1000, true), false,
-         u"05cb2678c4165526498b67c334d0345478307428c64317ae5cc4631cb8f562e9"_s, u"43,568,643,427,000"_s},
+         u"8354ac376b0d898eb526c38d5f1408ce4793c33e0c996de60ef6115b84706430"_s, u"43,568,643,427,000"_s},
         {"no decimals", options(0, 0, false), false,
          u"e346a50e53f7b45ae5ae9d61df6757c692ddec2a2253335308f7d76aba9fe6be"_s, u"43,568,643,426,951"_s},
         {"amounts beyond the range", options(2, 0, false), true,

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "foundation/QVDialogRules.h"
 #include "foundation/widgets/DurvanDialogs.h"
@@ -15,6 +16,7 @@
 #include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "sheet/FormulaContext.h"
+#include "sheet/NumberCellTexts.h"
 #include "sheet/ValueResolver.h"
 #include "sheet/widgets/QVEC.h"
 #include "sheet/widgets/QVECCheckOpr.h"
@@ -98,6 +100,26 @@ TEST(QVEC, TypingIntoANumberFieldFormatsAndKeepsTheCaret)
     QTest::keyClick(line, Qt::Key_Backspace);
     EXPECT_EQ(line->text(), u"123"_s);
     EXPECT_EQ(line->cursorPosition(), 3);
+}
+
+// As in the grid, "1.2345" typed into an amount field became 1.24, rounded at every key.
+TEST(QVEC, ADigitPastTheDecimalsIsRefusedNeverRoundedKeyByKey)
+{
+    const auto field = fieldWith(u"+"_s);
+    auto *line = qobject_cast<QComboBox *>(field->Editor())->lineEdit();
+    line->setFocus();
+    QToolTip::hideText();
+    QTest::keyClicks(line, u"1.2345"_s);
+    EXPECT_EQ(line->text(), u"1.23"_s);
+    EXPECT_EQ(field->Text(), u"1.23"_s);
+    EXPECT_EQ(QToolTip::text(), Durvan::SheetTexts::NumberCellDecimals.arg(2));
+    // A digit before the point still goes in; a selection typed over is replaced.
+    line->setCursorPosition(0);
+    QTest::keyClicks(line, u"2"_s);
+    EXPECT_EQ(line->text(), u"21.23"_s);
+    line->setSelection(3, 2);
+    QTest::keyClicks(line, u"567"_s);
+    EXPECT_EQ(line->text(), u"21.56"_s);
 }
 
 TEST(QVEC, PassesTheEditorsKeyEventsOn)

@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "foundation/ColorUtils.h"
@@ -25,6 +26,7 @@
 #include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/NumberCellTexts.h"
 #include "sheet/ValueResolver.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
@@ -141,6 +143,75 @@ TEST_F(GrideWidgetTest, TypedNumbersAreReformattedAndSaved)
     EXPECT_EQ(grid.Model()->FooterText(5), u"13,345"_s);
     // A stored plain number is shown with separators.
     EXPECT_EQ(grid.Model()->index(0, 5).data().toString(), u"1,000"_s);
+}
+
+// "1.2345" typed key by key became 1.24 (rounded at each key, where rounding once gives 1.23),
+// "2.001" left "2." and "0.0000001" became 0: a digit past the invoice's decimals is refused, with
+// the tip and the beep of every key a number cell refuses.
+TEST_F(GrideWidgetTest, ADigitPastTheDecimalsIsRefusedNeverRoundedKeyByKey)
+{
+    struct Case
+    {
+        int decimals;
+        QString keys;
+        QString shown;
+        int refused;
+    };
+    const Case cases[] = {
+        {2, u"1.2345"_s, u"1.23"_s, 2},    {2, u"2.001"_s, u"2.00"_s, 1},  {2, u"0.0000001"_s, u"0.00"_s, 5},
+        {2, u"1234.5"_s, u"1,234.5"_s, 0}, {2, u"۱٫۲۳۴"_s, u"1.23"_s, 1},  {3, u"1.2345"_s, u"1.234"_s, 1},
+        {0, u"2.5"_s, u"25"_s, 1},         {2, u"2.5*2"_s, u"2.5*2"_s, 0}, {2, u"2*1.255"_s, u"2*1.255"_s, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.keys.toStdString());
+        MoneyFormat money{c.decimals};
+        grid.Model()->SetMoneyFormat(&money);
+        grid.Model()->SetCell(5, 1, QString());
+        auto *amount = qobject_cast<QLineEdit *>(openEditor(5, 0));
+        ASSERT_NE(amount, nullptr);
+        amount->setFocus();
+        amount->selectAll();
+        QSignalSpy refused(amount, &QLineEdit::inputRejected);
+        QToolTip::hideText();
+        // Real key events, Persian digits too (a Persian keyboard gives them as text).
+        for (const QChar key : c.keys)
+        {
+            if (key.unicode() < 0x80)
+                QTest::keyClick(amount, key.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, amount, Qt::Key_unknown, QString(key), Qt::NoModifier);
+        }
+        EXPECT_EQ(amount->text(), c.shown);
+        EXPECT_EQ(refused.count(), c.refused);
+        if (c.refused > 0)
+        {
+            const QString tip = c.decimals == 0 ? Durvan::SheetTexts::NumberCellNoDecimals
+                                                : Durvan::SheetTexts::NumberCellDecimals.arg(c.decimals);
+            EXPECT_EQ(QToolTip::text(), tip);
+        }
+        grid.View()->setCurrentIndex(grid.Model()->index(1, 1)); // commits the editor
+        EXPECT_EQ(grid.Model()->Cell(5, 1), c.shown);
+        grid.Model()->SetMoneyFormat(nullptr);
+    }
+    // A letter is refused with the tip it always had.
+    auto *amount = qobject_cast<QLineEdit *>(openEditor(5, 0));
+    ASSERT_NE(amount, nullptr);
+    amount->setFocus();
+    QSignalSpy refused(amount, &QLineEdit::inputRejected);
+    QTest::keyClicks(amount, u"a"_s);
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_FALSE(QToolTip::text().contains(u"اعشار"_s));
+    // A cell that already holds more decimals (an older document's) may still be edited; it
+    // shows rounded to the decimals, and so does what is typed over it.
+    grid.View()->setCurrentIndex(grid.Model()->index(1, 1));
+    grid.Model()->SetCell(5, 1, u"2.001"_s);
+    amount = qobject_cast<QLineEdit *>(openEditor(5, 0));
+    ASSERT_NE(amount, nullptr);
+    amount->setFocus();
+    amount->setCursorPosition(0);
+    QTest::keyClicks(amount, u"1"_s);
+    EXPECT_EQ(amount->text(), u"12"_s);
 }
 
 TEST_F(GrideWidgetTest, EnterAddsRowsUnlessRefusedAndInsertInserts)

@@ -14,6 +14,7 @@
 
 #include <poppler-qt6.h>
 
+#include "foundation/CurrencyFunctions.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SellerProfile.h"
 #include "foundation/SettingsKeys.h"
@@ -346,4 +347,94 @@ TEST(InvoiceTools, ADocumentsRoundingAndPriceUnitCountAsInTheWindow)
     const QString text = pdf->page(0)->text(QRectF());
     EXPECT_TRUE(text.contains(u"تومان"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"ریال"_s)) << text.toStdString();
+}
+
+// The shipped sheet printed the payable field before the rounding step beside the total and
+// its words after it: 146,664.1 next to 147,000 and "یکصد و چهل و هفت هزار تومان".
+TEST(InvoiceTools, ARoundedInvoicePrintsOnePayableInFiguresAndWords)
+{
+    QTemporaryDir home;
+    const QString file = home.filePath(u"rounded.qkf"_s);
+    {
+        Invoice invoice;
+        ASSERT_EQ(invoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)), TSheetReadOutcome::Read);
+        invoice.Table(0)->SetDataRows({{u"قلم"_s, u"4"_s, QString(), u"33333"_s, QString(), u"1"_s}});
+        ASSERT_TRUE(invoice.SetHeaderValue(u"Round"_s, u"1000"_s));
+        ASSERT_TRUE(invoice.SetHeaderValue(u"PriceUnit"_s, u"تومان"_s));
+        // The window's options, as the document keeps them for the command line.
+        invoice.SetOptions(CalculationOptions::fromTexts(u"2"_s, u"1000"_s, false, u"تومان"_s));
+        invoice.Recalculate();
+        EXPECT_EQ(invoice.TotalText(), u"147,000"_s);
+        EXPECT_EQ(Durvan::StrToFloatLoose(invoice.Resolver().Read(u"%pay"_s), 0), 147000);
+        InvoiceDocumentScreen screen(invoice);
+        SilentDocumentUi ui;
+        TDurvanDocument document(&screen, &ui);
+        const Durvan::Result<QByteArray> bytes = document.BuildBytes(false, false);
+        ASSERT_TRUE(bytes.ok());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.value());
+    }
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    process.setProcessEnvironment(environment);
+    const QString pdfFile = home.filePath(u"rounded.pdf"_s);
+    process.start(QStringLiteral(DURVAN_TOOL_PATH),
+                  {u"invoice"_s, u"pdf"_s, QStringLiteral(DURVAN_SALES_SHEET), u"--doc"_s, file, u"-o"_s, pdfFile});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfFile);
+    ASSERT_TRUE(pdf);
+    // The words mix the Arabic and Persian forms of yeh and kaf; they are compared as one.
+    const QString text = Durvan::LatinNumberText(pdf->page(0)->text(QRectF()))
+                             .replace(QChar(0x064A), QChar(0x06CC))
+                             .replace(QChar(0x0643), QChar(0x06A9));
+    EXPECT_TRUE(text.contains(u"147,000"_s)) << text.toStdString();
+    // The row's total and the table's sum keep their figure; the payable field no longer shows it.
+    EXPECT_EQ(text.count(u"146,664.1"_s), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"یکصد و چهل و هفت هزار تومان"_s)) << text.toStdString();
+}
+
+// The grid shows the counts "2.5*2" and "2*3x4/2" as typed; the shipped sheet printed "2*2.5", and
+// "3x4/*2" over "2", cut off by the row.
+TEST(InvoiceTools, TypedCountsPrintAsTheGridShowsThem)
+{
+    QTemporaryDir home;
+    const QString file = home.filePath(u"counts.qkf"_s);
+    {
+        Invoice invoice;
+        ASSERT_EQ(invoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)), TSheetReadOutcome::Read);
+        invoice.Table(0)->SetDataRows({{u"قلم"_s, u"2.5*2"_s, QString(), u"1000"_s},
+                                       {u"کالا"_s, u"2*3x4/2"_s, QString(), u"100"_s}});
+        invoice.Recalculate();
+        InvoiceDocumentScreen screen(invoice);
+        SilentDocumentUi ui;
+        TDurvanDocument document(&screen, &ui);
+        const Durvan::Result<QByteArray> bytes = document.BuildBytes(false, false);
+        ASSERT_TRUE(bytes.ok());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.value());
+    }
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    process.setProcessEnvironment(environment);
+    const QString pdfFile = home.filePath(u"counts.pdf"_s);
+    process.start(QStringLiteral(DURVAN_TOOL_PATH),
+                  {u"invoice"_s, u"pdf"_s, QStringLiteral(DURVAN_SALES_SHEET), u"--doc"_s, file, u"-o"_s, pdfFile});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfFile);
+    ASSERT_TRUE(pdf);
+    // The reader marks the direction of what it extracts; the letters and their order count.
+    static const QRegularExpression marks(u"[\u200E\u200F\u202A-\u202E\u2066-\u2069]"_s);
+    const QString text = Durvan::LatinNumberText(pdf->page(0)->text(QRectF())).remove(marks);
+    // Each count a word of its own, whole, on its row's line.
+    const QStringList words = text.split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    for (const QString &count : {u"2.5*2"_s, u"2*3x4/2"_s})
+        EXPECT_TRUE(words.contains(count)) << count.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(u"2*2.5"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"3x4/*2"_s)) << text.toStdString();
 }

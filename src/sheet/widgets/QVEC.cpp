@@ -1,6 +1,7 @@
 #include "sheet/widgets/QVEC.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,17 +10,21 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/NumberTyping.h"
 #include "foundation/QVDialogRules.h"
 #include "foundation/widgets/ComboCompleterOnFocus.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVCheckBoxGroup.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "sheet/NumberCellTexts.h"
 #include "sheet/widgets/QVECCheckOpr.h"
 #include "sheet/widgets/QVECEditors.h"
+#include "sheet/widgets/QVECList.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,6 +70,35 @@ void setColors(QWidget *widget, const QColor &background, const QColor &text)
         palette.setColor(role, text);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+// The decimals of the invoice whose field list shows the field; the default ones outside any.
+int moneyDecimalsOf(QWidget *field)
+{
+    for (QWidget *w = field->parentWidget(); w; w = w->parentWidget())
+    {
+        if (auto *list = qobject_cast<TQVECList *>(w))
+            return list->Fields().Context().moneyDecimals();
+    }
+    return Durvan::DEFAULT_MONEY_DECIMALS;
+}
+
+// Typed key by key, a digit past the invoice's decimals would be rounded at every key (1.2345
+// became 1.24); it is refused, and the user is told why.
+bool refusesDecimal(QLineEdit *line, const QString &typed, int decimals)
+{
+    if (!line)
+        return false;
+    QString after = line->text();
+    const bool selected = line->hasSelectedText();
+    after.replace(selected ? line->selectionStart() : line->cursorPosition(),
+                  selected ? line->selectedText().size() : 0, typed);
+    if (!Durvan::TakesMoreDecimals(line->text(), after, decimals))
+        return false;
+    QApplication::beep();
+    QToolTip::showText(line->mapToGlobal(QPoint(0, line->height())),
+                       Durvan::SheetTexts::NumberCellDecimalsTip(decimals), line);
+    return true;
 }
 } // namespace
 
@@ -555,6 +589,8 @@ bool TQVEC::eventFilter(QObject *watched, QEvent *event)
             {
                 Durvan::FilterNumberKey(c);
                 if (c.isNull())
+                    return true;
+                if (refusesDecimal(qobject_cast<QLineEdit *>(watched), key->text(), moneyDecimalsOf(this)))
                     return true;
             }
             emit OnKeyPress(c);

@@ -27,12 +27,14 @@
 #include <QVBoxLayout>
 
 #include "foundation/ColorUtils.h"
+#include "foundation/NumberTyping.h"
 #include "foundation/QVStringTools.h"
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/NumberCellTexts.h"
 #include "sheet/SheetTexts.h"
 
 #include "sheet/widgets/QVGrideParts.h"
@@ -46,6 +48,52 @@ namespace
 // The tip shown when a key a number cell does not take was typed there.
 const QString NUMBER_CELL_KEYS =
     u"در این خانه فقط عدد یا محاسبه‌ای مانند 2x1500 نوشته می‌شود"_s;
+
+// What a number cell takes: digits (Latin, Persian or Arabic), a sign, separators and the
+// operators of a small calculation ("2x1500"), which the formulas and sums evaluate. A plain
+// number takes no more decimals than the invoice shows; a text that already had more (an older
+// document's) may still be edited, only not given more of them.
+class NumberCellValidator final : public QRegularExpressionValidator
+{
+public:
+    NumberCellValidator(QLineEdit *edit, std::function<int()> decimals)
+        : QRegularExpressionValidator(keysPattern(), edit), m_decimals(std::move(decimals))
+    {
+        QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_shown = text; });
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        m_refusedDecimals = false;
+        const State keys = QRegularExpressionValidator::validate(input, pos);
+        if (keys == Invalid)
+            return Invalid;
+        if (Durvan::TakesMoreDecimals(m_shown, input, m_decimals()))
+        {
+            m_refusedDecimals = true;
+            return Invalid;
+        }
+        return keys;
+    }
+
+    // Why the last refusal was: too many decimals, else a key a number cell does not take.
+    QString refusalTip() const
+    {
+        if (!m_refusedDecimals)
+            return NUMBER_CELL_KEYS;
+        return Durvan::SheetTexts::NumberCellDecimalsTip(m_decimals());
+    }
+
+private:
+    static QRegularExpression keysPattern()
+    {
+        return QRegularExpression(u"[-+*/\\\\|x0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}]*"_s);
+    }
+
+    std::function<int()> m_decimals;
+    QString m_shown;
+    mutable bool m_refusedDecimals = false;
+};
 
 class GrideCombo : public QComboBox
 {
@@ -211,16 +259,14 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     }
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(u"grideEdit"_s);
-    // A number column takes digits (Latin, Persian or Arabic), a sign, separators and the
-    // operators of a small calculation ("2x1500"), which the formulas and sums evaluate; a letter
-    // typed there is refused rather than kept as text no sum can read, and refused where the
-    // user sees it.
-    static const QRegularExpression numberKeys(
-        u"[-+*/\\\\|x0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}]*"_s);
-    edit->setValidator(new QRegularExpressionValidator(numberKeys, edit));
-    connect(edit, &QLineEdit::inputRejected, edit, [edit] {
+    // A letter typed in a number column is refused rather than kept as text no sum can read, and
+    // refused where the user sees it; so is a digit past the invoice's decimals.
+    const TQVGrideModel *numbers = model;
+    auto *validator = new NumberCellValidator(edit, [numbers] { return numbers->MoneyDecimals(); });
+    edit->setValidator(validator);
+    connect(edit, &QLineEdit::inputRejected, edit, [edit, validator] {
         QApplication::beep();
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), NUMBER_CELL_KEYS, edit);
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), validator->refusalTip(), edit);
     });
     // Digits carry no direction of their own: left alone, a line editor would put them at its
     // left edge in a right-to-left grid.

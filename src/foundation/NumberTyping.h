@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// What a number editor lets the user type: a plain number takes no more decimals than the
+// invoice shows. Typed key by key, a number with more would be rounded at every key (1.2345
+// became 1.24, where rounding once gives 1.23); the key is refused instead.
+namespace Durvan
+{
+// How many decimals a plain number text carries (the digits after its point); -1 for text with no
+// point or no plain number (a calculation such as "2.5*2").
+int TypedDecimals(const QString &text);
+// Whether an edit from `before` to `after` gives a plain number more decimals than `decimals` (with
+// none, a point at all) and more than it had: a text that had more already (an older document's)
+// may still be edited.
+bool TakesMoreDecimals(const QString &before, const QString &after, int decimals);
+} // namespace Durvan
