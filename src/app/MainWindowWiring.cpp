@@ -118,6 +118,14 @@ std::function<void()> newNumberCommand(TfrmDurvanMain &window)
             document->commands().NewNumber(true);
     };
 }
+// The number an output carried is the invoice's from now on.
+std::function<void()> numberOnPaperCommand(TfrmDurvanMain &window)
+{
+    return [&window] {
+        if (MainWindowDocument *document = window.documentCommands())
+            document->commands().NumberOnPaper();
+    };
+}
 } // namespace
 
 std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, Invoice &invoice,
@@ -208,6 +216,7 @@ std::shared_ptr<void> WireMainWindowOutput(TfrmDurvanMain &window, IShellPrompts
     parts.previewPage = window.pageWidget(IMainWindow::tsPreview);
     parts.document = &window.document();
     parts.newNumber = newNumberCommand(window);
+    parts.numberOnPaper = numberOnPaperCommand(window);
     parts.status = window.statusLabel2();
     parts.reportValues = &window.reportValues();
     parts.printSheet = [&window]() -> TQVDurvan & { return window.printSheet(); };
@@ -219,6 +228,7 @@ std::shared_ptr<void> WireMainWindowOutput(TfrmDurvanMain &window, IShellPrompts
 std::shared_ptr<void> WireMainWindowExchange(TfrmDurvanMain &window, IShellPrompts &prompts, ExchangeServices services)
 {
     services.newNumber = newNumberCommand(window);
+    services.numberOnPaper = numberOnPaperCommand(window);
     services.sheetControls = window.sheetControls();
     return WireExchangeCommands(window, window.invoice(), window.actions(), prompts, std::move(services));
 }

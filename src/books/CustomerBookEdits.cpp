@@ -106,6 +106,10 @@ Result<int> CustomerBook::importRows(const QStringList &columns, const QList<QSt
     }
     if (targets.isEmpty() || rows.isEmpty())
         return 0;
+    // A workbook names no kind: an imported customer is of the kind the window gives a new one,
+    // so an invoice made out to it carries a buyer type like any other customer's.
+    const QString kindColumn = u"CustType"_s;
+    targets.append(kindColumn);
     dropIndex();
 
     QSqlQuery query(database());
@@ -117,6 +121,7 @@ Result<int> CustomerBook::importRows(const QStringList &columns, const QList<QSt
     for (const QStringList &row : rows)
     {
         CustomerRecord record;
+        record.CustType = CustomerKinds().first();
         // A field named by two columns takes the later cell, as if typed in turn.
         for (qsizetype i = 0; i < columns.size(); ++i)
         {

@@ -227,8 +227,10 @@ int TQVPCPOS_Mabnacard::ParseMessage(const QByteArray &AData, const TQVPCPOSResp
 TQVPCPOSResponseData TQVPCPOS_Mabnacard::ProceResponse(const QString &, const QByteArray &ASData,
                                                        const TQVPCPOSPayData &APayData)
 {
+    // An answer came: the reader may have charged the card, so the user is sent to its receipt
+    // before paying again, never told that nothing answered.
     if (ParseMessage(ASData, TQVPCPOSResponseData()) != 0)
-        throw TQVPCPOSError(u"پاسخی دریافت نشد."_s, -1);
+        throw TQVPCPOSError(Durvan::CardPay::textUnreadableAnswer(), -1);
     bool numeric = false;
     const int code =
         Durvan::CardPay::isDigitText(Response.AppResponseCode) ? Response.AppResponseCode.toInt(&numeric) : 1000;
@@ -236,7 +238,7 @@ TQVPCPOSResponseData TQVPCPOS_Mabnacard::ProceResponse(const QString &, const QB
         throw TQVPCPOSError(GetResponseMsg(numeric ? code : 1000), -1);
     // Only a sale of the amount asked for is this invoice's payment.
     if (Response.msgTyp != TMsgType::mtSale)
-        throw TQVPCPOSError(u"پاسخی دریافت نشد."_s, -1);
+        throw TQVPCPOSError(Durvan::CardPay::textUnreadableAnswer(), -1);
     Durvan::CardPay::requireAskedAmount(Response.Amount, APayData.Amount);
 
     TQVPCPOSResponseData result;

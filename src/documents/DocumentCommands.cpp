@@ -43,6 +43,11 @@ bool DocumentCommands::OpenDurvan(const QString &path, bool automatic, bool asTe
 {
     // A document opened keeps its own number, whatever a new one was waiting for.
     m_numberAwaitsSheet = false;
+    if (!asTemplate)
+    {
+        m_pending.reset();
+        m_numberOnPaper = false;
+    }
     bool opened = false;
     if (asTemplate)
     {
@@ -88,7 +93,8 @@ bool DocumentCommands::SaveDurvan(bool saveAs, TDurvanSaveMode mode, bool asTemp
     std::optional<Durvan::Numbering::Draft> draft;
     const QString oldNumber = m_host.Number();
     const bool oldChanged = m_document.Changed();
-    if (m_host.Rules().onSave && (saveAs || m_document.FileName().size() < MIN_FILE_NAME) && numberMayChange())
+    const bool firstSave = m_document.FileName().size() < MIN_FILE_NAME;
+    if (m_host.Rules().onSave && (saveAs || firstSave) && numberMayChange() && !(m_numberOnPaper && firstSave))
     {
         Durvan::Result<Durvan::Numbering::Draft> drawn = m_numbering.DrawNumber(true, m_host.SellerProfile());
         if (!drawn)
@@ -97,6 +103,12 @@ bool DocumentCommands::SaveDurvan(bool saveAs, TDurvanSaveMode mode, bool asTemp
             return false;
         }
         draft = drawn.value();
+        // The number the invoice showed before its save is the one it takes, to the letter (a
+        // part of the clock included), unless someone drew a number since: then the fresh one,
+        // never one already taken.
+        if (m_pending && m_host.Number() == m_pending->number && m_pending->profile == draft->profile
+            && m_pending->parts == draft->parts)
+            draft = m_pending;
         m_host.SetNumber(draft->number);
     }
 
@@ -114,6 +126,7 @@ bool DocumentCommands::SaveDurvan(bool saveAs, TDurvanSaveMode mode, bool asTemp
     {
         if (saved)
         {
+            m_pending.reset();
             m_document.setAddedNumber(true);
             if (Durvan::Result<void> kept = m_numbering.Commit(*draft); !kept)
                 m_prompts.ShowMessage(kept.error().message);
@@ -125,7 +138,10 @@ bool DocumentCommands::SaveDurvan(bool saveAs, TDurvanSaveMode mode, bool asTemp
         }
     }
     if (saved)
+    {
+        m_numberOnPaper = false;
         m_host.AddtoRecent(m_document.FileName());
+    }
     m_host.UpdateTitle();
     return saved;
 }
@@ -228,10 +244,31 @@ bool DocumentCommands::numberMayChange() const
     return m_host.NumberVisible() && (!m_document.AddedNumber() || m_host.Rules().forOneFile);
 }
 
+bool DocumentCommands::saveDrawsNumber() const
+{
+    return m_host.Rules().onSave && m_document.FileName().size() < MIN_FILE_NAME && numberMayChange()
+           && !m_numberOnPaper;
+}
+
 void DocumentCommands::NewNumber(bool increment)
 {
+    m_pending.reset();
+    m_numberOnPaper = false;
     if (!numberMayChange())
         return;
+    // An invoice whose first save draws its number shows that number from the start, so that
+    // what is printed or exported before the save carries it, and never the number the invoice
+    // before took. It stays a draft until the save: a new invoice given up uses none. A save
+    // that asks before raising the counter cannot be foretold; it shows the current number.
+    if (!increment && saveDrawsNumber() && !m_numbering.confirmIncrement())
+    {
+        if (Durvan::Result<Durvan::Numbering::Draft> drawn = m_numbering.DrawNumber(true, m_host.SellerProfile()))
+        {
+            m_pending = drawn.value();
+            m_host.SetNumber(m_pending->number);
+            return;
+        }
+    }
     const Durvan::Result<QString> number = m_numbering.GetNumbering(increment, m_host.SellerProfile());
     if (!number)
     {
@@ -267,13 +304,32 @@ void DocumentCommands::SheetShown()
 
 std::optional<QString> DocumentCommands::PendingNumber()
 {
-    if (!m_host.Rules().onSave || m_document.FileName().size() >= MIN_FILE_NAME || !numberMayChange())
+    if (!saveDrawsNumber())
         return std::nullopt;
     // A save that asks before raising the counter cannot be foretold.
     if (m_numbering.confirmIncrement())
         return QString();
     const Durvan::Result<Durvan::Numbering::Draft> drawn = m_numbering.DrawNumber(true, m_host.SellerProfile());
     return drawn ? drawn.value().number : QString();
+}
+
+void DocumentCommands::NumberOnPaper()
+{
+    if (!m_pending || m_host.Number() != m_pending->number || m_numbering.confirmIncrement())
+        return;
+    // Taken only while nobody drew a number since it was shown; otherwise the save draws a
+    // fresh one as before.
+    const Durvan::Result<Durvan::Numbering::Draft> fresh = m_numbering.DrawNumber(true, m_host.SellerProfile());
+    if (!fresh || fresh.value().profile != m_pending->profile || fresh.value().parts != m_pending->parts)
+        return;
+    if (Durvan::Result<void> kept = m_numbering.Commit(*m_pending); !kept)
+    {
+        m_prompts.ShowMessage(kept.error().message);
+        return;
+    }
+    m_pending.reset();
+    m_document.setAddedNumber(true);
+    m_numberOnPaper = true;
 }
 
 void DocumentCommands::NewNumberButton()

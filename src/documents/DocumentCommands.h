@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "documents/Numbering.h"
 #include "documents/TemplateCommands.h"
 #include "foundation/DurvanDefines.h"
 
@@ -11,11 +12,6 @@ class ICustomerFolder;
 class IDurvanDocumentUi;
 class IShellPrompts;
 class TDurvanDocument;
-
-namespace Durvan
-{
-class Numbering;
-}
 
 // When the invoice takes a new number: the checked states of the window's numbering actions.
 struct NumberRules
@@ -78,7 +74,8 @@ public:
     void ChangePassword();
 
     // Puts the options' number into the number box, raising the counter when asked; only for a
-    // sheet that shows a number, and once per document unless the rules allow more.
+    // sheet that shows a number, and once per document unless the rules allow more. Unraised,
+    // for an invoice whose first save draws its number: that number, kept for the save.
     void NewNumber(bool increment);
     // btnNewNumber: always a new number.
     void NewNumberButton();
@@ -91,6 +88,9 @@ public:
     // For an invoice whose first save gives it a number: that number, drawn without keeping it,
     // or an empty text when the save asks first; nothing when no save is to give one.
     std::optional<QString> PendingNumber();
+    // The invoice was printed or exported: a number it only showed so far becomes its own, so
+    // no other invoice shows it again, and its first save keeps it.
+    void NumberOnPaper();
     // The user typed into the number box.
     void NumberTyped();
     // The automatic folder of the sheet, made when missing; empty (after a message) when it
@@ -99,6 +99,8 @@ public:
 
 private:
     bool numberMayChange() const;
+    // The invoice has no file yet and its save draws a number.
+    bool saveDrawsNumber() const;
 
     TDurvanDocument &m_document;
     IDocumentCommandsHost &m_host;
@@ -106,4 +108,8 @@ private:
     IShellPrompts &m_prompts;
     IDurvanDocumentUi &m_ui;
     bool m_numberAwaitsSheet = false;
+    // The number shown on a new invoice and kept for its first save, not drawn yet.
+    std::optional<Durvan::Numbering::Draft> m_pending;
+    // The number went out on paper before the invoice had a file: its first save keeps it.
+    bool m_numberOnPaper = false;
 };

@@ -61,6 +61,8 @@ bool OutputCommands::fastPrint(const QStringList &chosen, const OutputOptions &o
         }
     }
     // One invoice went out, to however many printers: one number.
+    if (printed)
+        m_host.NumberOnPaper();
     if (printed && options.newNumberOnPrint)
         m_host.NewNumber();
     return printed;
@@ -102,6 +104,7 @@ Result<QStringList> OutputCommands::exportReport(ExportKind kind, const QString 
         m_host.ShowMessage(OutputTexts::ExportFailed + u'\n' + path + u'\n' + written.error().message);
         return written;
     }
+    m_host.NumberOnPaper();
     if (options.newNumberOnExport)
         m_host.NewNumber();
     return written;

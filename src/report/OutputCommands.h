@@ -21,6 +21,8 @@ public:
     virtual bool CustEntered() = 0;
     // A new invoice number, counted up.
     virtual void NewNumber() = 0;
+    // The invoice went out with the number it shows: a number only shown so far is now taken.
+    virtual void NumberOnPaper() {}
     // The program's own message box.
     virtual void ShowMessage(const QString &text) = 0;
 };

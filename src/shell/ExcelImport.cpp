@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "foundation/CurrencyFunctions.h"
 #include "sheet/QVGrideModel.h"
@@ -53,27 +54,59 @@ bool countsForEmptiness(const TQVGrideModel &table, const TConfigDataTable &conf
     const bool shown = col < table.ColsAttrib.size() && StrToIntLoose(table.ColsAttrib.at(col).Width, 0) > 0;
     return !calculated && !constant && shown;
 }
+// A caption as the words a reader sees: the Arabic forms of yeh and kaf as the Persian ones,
+// letter case ignored, split at spaces, the zero-width non-joiner and punctuation.
+QStringList captionWords(const QString &caption)
+{
+    QString text = caption.toLower();
+    text.replace(u'\u064A', u'\u06CC').replace(u'\u0649', u'\u06CC').replace(u'\u0643', u'\u06A9');
+    QStringList words;
+    QString word;
+    for (const QChar c : std::as_const(text))
+    {
+        if (c.isLetterOrNumber() || c.isMark())
+            word += c;
+        else if (!word.isEmpty())
+            words.append(std::exchange(word, QString()));
+    }
+    if (!word.isEmpty())
+        words.append(word);
+    return words;
+}
+
+// Whether `words` stand in `caption` side by side, in order.
+bool holdsWords(const QStringList &caption, const QStringList &words)
+{
+    for (qsizetype start = 0; start + words.size() <= caption.size(); ++start)
+    {
+        if (caption.mid(start, words.size()) == words)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 int GuessTargetColumn(const QString &header, const QStringList &items)
 {
-    const QString text = header.trimmed();
-    if (text.isEmpty())
+    const QStringList words = captionWords(header);
+    if (words.isEmpty())
         return -1;
-    auto first = [&](const std::function<bool(const QString &item)> &matches) {
+    auto first = [&](const std::function<bool(const QStringList &item)> &matches) {
         for (qsizetype i = 0; i < items.size(); ++i)
         {
-            const QString item = items.at(i).trimmed();
+            const QStringList item = captionWords(items.at(i));
             if (!item.isEmpty() && matches(item))
                 return static_cast<int>(i);
         }
         return -1;
     };
-    int found = first([&](const QString &item) { return item.compare(text, Qt::CaseInsensitive) == 0; });
+    // A caption matches as a whole or by whole words: "فی" (unit price) is no part of "تخفیف"
+    // (discount), and taking it so would fill the discount with prices.
+    int found = first([&](const QStringList &item) { return item == words; });
     if (found < 0)
-        found = first([&](const QString &item) { return item.contains(text); });
+        found = first([&](const QStringList &item) { return holdsWords(item, words); });
     if (found < 0)
-        found = first([&](const QString &item) { return text.contains(item); });
+        found = first([&](const QStringList &item) { return holdsWords(words, item); });
     return found;
 }
 
@@ -164,7 +197,7 @@ bool RowIsEmpty(const TQVGrideModel &table, const TConfigDataTable &config, int 
 }
 
 int ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, const Worksheet &sheet, int from, int to,
-                        const QList<int> &choices)
+                        const QList<int> &choices, QList<int> *landed)
 {
     if (!config.CanAddRow)
         return 0;
@@ -201,23 +234,57 @@ int ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, co
     }
     table.UpdateRadif();
     table.EndUpdate();
+    if (landed)
+        *landed = targets;
     return static_cast<int>(rows.size());
 }
 
+QList<int> RowsWithNegativeAmounts(const TQVGrideModel &table, const QList<int> &rows)
+{
+    QList<int> negative;
+    for (const int row : rows)
+    {
+        for (int c = 1; c < table.ColCount(); ++c)
+        {
+            const QString text = table.Cell(c, row).trimmed();
+            if (text.startsWith(u'-') && StrToFloatLoose(text, 0) < 0)
+            {
+                negative.append(row);
+                break;
+            }
+        }
+    }
+    return negative;
+}
+
 int ImportRowsIntoInvoice(IInvoiceExchange &invoice, const Worksheet &sheet, int from, int to,
-                          const QList<int> &choices)
+                          const QList<int> &choices, const KeepNegativeRows &keepNegative)
 {
     TQVGrideModel *table = invoice.ActiveTable();
     const TConfigDataTable *config = invoice.ActiveTableConfig();
     if (!table || !config)
         return 0;
+    const QList<QStringList> before = keepNegative ? table->DataRows() : QList<QStringList>();
     // The table announces its new rows, and the invoice would calculate them then and once more
     // when asked: one run is enough.
     invoice.BeginChanges();
-    const int written = ImportRowsIntoTable(*table, *config, sheet, from, to, choices);
+    QList<int> landed;
+    const int written = ImportRowsIntoTable(*table, *config, sheet, from, to, choices, &landed);
     if (written > 0)
         invoice.Recalculate();
     invoice.EndChanges();
+    // A column taken for another (prices as discounts) shows as rows below zero once they are
+    // calculated; the user sees them before they stay.
+    if (const QList<int> negative =
+            written > 0 && keepNegative ? RowsWithNegativeAmounts(*table, landed) : QList<int>();
+        !negative.isEmpty() && !keepNegative(negative))
+    {
+        invoice.BeginChanges();
+        table->SetDataRows(before);
+        invoice.Recalculate();
+        invoice.EndChanges();
+        return 0;
+    }
     if (invoice.NewNumberOnExport())
         invoice.NewNumber();
     return written;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,9 +17,10 @@ namespace Durvan
 {
 class IInvoiceExchange;
 
-// The target list item for a column headed `header`: the item equal to it (any case), else the
-// first item holding it, else the first item it holds; -1 for none. Blank items and a blank
-// header match nothing.
+// The target list item for a column headed `header`: the item equal to it, else the first item
+// holding its words, else the first item whose words it holds; -1 for none. Captions compare by
+// whole words, trimmed, in any case, with the Arabic yeh and kaf read as the Persian ones. Blank
+// items and a blank header match nothing.
 int GuessTargetColumn(const QString &header, const QStringList &items);
 
 // The mapping as text: each worksheet column's list choice, joined by ",".
@@ -61,12 +64,19 @@ bool RowIsEmpty(const TQVGrideModel &table, const TConfigDataTable &config, int 
 // Writes the rows from..to into the table's last data row, adding a row before each unless the
 // last one is empty, all as one change. Nothing when to < from or the table takes no new rows.
 // The number of worksheet rows written.
+// `landed`, when given, receives the data row each worksheet row went into.
 int ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, const Worksheet &sheet, int from, int to,
-                        const QList<int> &choices);
+                        const QList<int> &choices, QList<int> *landed = nullptr);
+// The rows among `rows` (data rows from 1) with a cell that holds a negative number, in order.
+QList<int> RowsWithNegativeAmounts(const TQVGrideModel &table, const QList<int> &rows);
+// Asked with the table rows an import gave a negative amount, before they are kept: true keeps
+// them, false takes the import back.
+using KeepNegativeRows = std::function<bool(const QList<int> &rows)>;
 // The same into the invoice's active table, then one recalculation and, when the options ask
-// for it, a new number.
+// for it, a new number. Rows that come out with a negative amount are first shown to
+// `keepNegative`; when it refuses them the table is as before and 0 comes back.
 int ImportRowsIntoInvoice(IInvoiceExchange &invoice, const Worksheet &sheet, int from, int to,
-                          const QList<int> &choices);
+                          const QList<int> &choices, const KeepNegativeRows &keepNegative = {});
 // The list the dialog offers for an invoice table: a blank item (not imported), then the
 // captions of every column of the table, column 0 first.
 QStringList InvoiceTargetList(const TQVGrideModel &table);

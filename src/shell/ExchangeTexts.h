@@ -24,6 +24,11 @@ inline const QString ReaderStoppedDetail = QStringLiteral(
     "خواندن این فایل نیمه‌کاره ماند؛ شاید فایل آسیب دیده باشد. برنامه آسیبی ندیده است.");
 inline const QString NoSheetLoaded =
     QStringLiteral("هیچ برگه ای انتخاب نشده است . لطفا ابتدا یک برگه را انتخاب نمایید.");
+// Asked before rows that came out below zero stay in the invoice; %1 lists the rows.
+inline const QString NegativeRowsQuestion = QStringLiteral(
+    "با ستون‌هایی که انتخاب شده، این ردیف‌های فاکتور مبلغ منفی می‌گیرند: %1\n"
+    "شاید ستونی از فایل به جای ستون دیگری گرفته شده است (مثلاً قیمت به جای تخفیف).\n\n"
+    "ردیف‌ها با همین ستون‌ها وارد شوند؟ با «خیر» چیزی وارد نمی‌شود و می‌توانید ستون‌ها را درست کنید.");
 } // namespace Durvan::ImportTexts
 
 namespace Durvan::ExportTexts

@@ -325,6 +325,18 @@ TEST_F(CustomerBookTest, ImportRowsStoresPhonesBehindABar)
     EXPECT_EQ(book.search(QString(), CustomerSort::CodeAscending).value().size(), 3);
 }
 
+// A customer from a workbook is of the kind the customer window gives a new one, never of none.
+TEST_F(CustomerBookTest, ImportedCustomersTakeTheKindOfANewCustomer)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    ASSERT_TRUE(book.importRows({u"CustCode"_s, u"CustName"_s}, {{u"K1"_s, u"Ali"_s}, {u"K2"_s}}).ok());
+    const QList<CustomerRecord> stored = book.search(QString(), CustomerSort::CodeAscending).value();
+    ASSERT_EQ(stored.size(), 2);
+    for (const CustomerRecord &customer : stored)
+        EXPECT_EQ(customer.CustType, CustomerKinds().first()) << customer.CustCode.toStdString();
+}
+
 TEST_F(CustomerBookTest, ExportRowsGiveTheChosenFieldsInOrder)
 {
     CustomerBook book(path());

@@ -319,6 +319,96 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
     }
 }
 
+// Ctrl pressed and released alone in the stock box, as a hand does it.
+void ctrlAlone(QWidget *target)
+{
+    QTest::sendKeyEvent(QTest::Press, target, Qt::Key_Control, QString(), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, target, Qt::Key_Control, QString(), Qt::NoModifier);
+}
+
+// The addition panel adds what was typed in it once it is left: by "ذخیره", by another box, by
+// Enter or its "+"; a typed 10 never vanishes behind a save that keeps the old stock.
+TEST_F(WarehouseWindow, TheStockAdditionAddsWhatWasTypedWhenItIsLeft)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(WarehouseWindow &)> leave;
+        float stored;
+    };
+    const Case cases[] = {
+        {"left by Save",
+         [](WarehouseWindow &t) { QTest::mouseClick(t.child<TQVColorButton>(u"btnADD"_s), Qt::LeftButton); }, 60},
+        {"left for the code box, then saved",
+         [](WarehouseWindow &t) {
+             QTest::mouseClick(t.child<QLineEdit>(u"edtCode"_s), Qt::LeftButton);
+             EXPECT_FALSE(t.child<QWidget>(u"pnlCountExAdd"_s)->isVisible());
+             EXPECT_EQ(t.child<QLineEdit>(u"edtCountEx"_s)->text(), u"60"_s);
+             QTest::mouseClick(t.child<TQVColorButton>(u"btnADD"_s), Qt::LeftButton);
+         },
+         60},
+        {"Enter, then saved",
+         [](WarehouseWindow &t) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             QTest::mouseClick(t.child<TQVColorButton>(u"btnADD"_s), Qt::LeftButton);
+         },
+         60},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        open({goods(u"7"_s, 50)});
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        selectCode(u"7"_s);
+        auto *stock = child<QLineEdit>(u"edtCountEx"_s);
+        ASSERT_EQ(stock->text(), u"50"_s);
+        QTest::mouseClick(stock, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), stock);
+        ctrlAlone(stock);
+        auto *panel = child<QWidget>(u"pnlCountExAdd"_s);
+        ASSERT_TRUE(panel->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(u"edtCountExAdd"_s));
+        QTest::keyClicks(QApplication::focusWidget(), u"10"_s);
+        c.leave(*this);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(stock->text(), u"60"_s);
+        EXPECT_EQ(warehouse.items().at(FindCode(warehouse.items(), u"7"_s)).CountEx, c.stored);
+        window.reset();
+    }
+}
+
+// "حذف" offers itself only while goods are shown: with none it could remove nothing.
+TEST_F(WarehouseWindow, DeleteIsDisabledWithoutGoodsShown)
+{
+    open({});
+    auto *remove = child<TQVColorButton>(u"btnDelete"_s);
+    EXPECT_FALSE(remove->isEnabled()) << "an empty warehouse";
+    window.reset();
+
+    open({goods(u"1"_s, 3), goods(u"2"_s, 4)});
+    remove = child<TQVColorButton>(u"btnDelete"_s);
+    selectCode(u"1"_s);
+    EXPECT_TRUE(remove->isEnabled());
+    // A search that finds nothing leaves no record to delete.
+    QTest::keyClicks(child<QLineEdit>(u"edtSearch"_s), u"zzz"_s);
+    ASSERT_EQ(window->listModel().rowCount(), 0);
+    EXPECT_FALSE(remove->isEnabled()) << "a search that finds nothing";
+    WidgetTest::DialogRecorder script;
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_TRUE(script.messages.isEmpty());
+    EXPECT_EQ(codes(), (QStringList{u"1"_s, u"2"_s}));
+
+    child<QLineEdit>(u"edtSearch"_s)->clear();
+    window->FillItemList(true);
+    selectCode(u"2"_s);
+    EXPECT_TRUE(remove->isEnabled());
+    QTest::mouseClick(child<TQVColorButton>(u"btnNew"_s), Qt::LeftButton);
+    EXPECT_FALSE(remove->isEnabled()) << "a new record not saved yet";
+    QTest::mouseClick(child<TQVColorButton>(u"btnNew"_s), Qt::LeftButton);
+    EXPECT_TRUE(remove->isEnabled()) << "back on the selected goods";
+}
+
 TEST_F(WarehouseWindow, TheMainWindowsSetUp)
 {
     open({goods(u"1"_s, 1)});

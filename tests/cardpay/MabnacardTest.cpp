@@ -68,9 +68,11 @@ TEST(MabnacardDriver, BillPaymentCountsMoveTheSerialNumber)
     EXPECT_THROW(driver.ProceResponse({}, bill, askedFor(900)), TQVPCPOSError);
 }
 
+// An answer that came but cannot be read may follow a charge: it is never "no answer", which
+// would invite a second payment, but the text that sends the user to the reader's receipt.
 TEST(MabnacardDriver, RefusalsAndUnreadableAnswers)
 {
-    const QString none = u"پاسخی دریافت نشد."_s;
+    const QString none = Durvan::CardPay::textUnreadableAnswer();
     const QList<std::tuple<const char *, QByteArray, QString>> cases = {
         {"eight bytes", QByteArray(8, '0'), none},
         {"type 0100", answer("0100"), none},

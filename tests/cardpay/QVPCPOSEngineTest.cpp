@@ -204,6 +204,18 @@ TEST_F(CardPayEngine, GarbageIsAFailedPaymentWithAMessage)
     }
 }
 
+// Garbage is an answer: the reader may have charged the card. Saying nothing answered would
+// invite a second payment; the user is sent to the reader's receipt instead.
+TEST_F(CardPayEngine, GarbageFromTheReaderSendsTheUserToItsReceipt)
+{
+    engine.setAnswerTimeout(20000);
+    for (const auto &[key, outcome] : payEach({u"irankish"_s, u"mabnacard"_s}, u"garbage"_s))
+    {
+        EXPECT_FALSE(outcome.payed) << key.toStdString();
+        EXPECT_EQ(outcome.message, Durvan::CardPay::textUnreadableAnswer()) << key.toStdString();
+    }
+}
+
 TEST_F(CardPayEngine, SilentReaderTimesOutWithAFailureThatSendsTheUserToTheReceipt)
 {
     EXPECT_EQ(engine.answerTimeout(), 90000);

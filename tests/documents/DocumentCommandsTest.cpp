@@ -196,6 +196,72 @@ TEST_F(DocumentCommandsTest, EachNewInvoiceSavedUnderNewNumberWithSaveTakesItsOw
     EXPECT_EQ(counter(), u"102"_s);
 }
 
+// A new invoice showed the number the invoice before had taken until it was saved, so a print
+// or export before the save put a used number on paper. It shows the number its save draws,
+// keeps it as a draft until then, and the save takes exactly that one.
+TEST_F(DocumentCommandsTest, ANewInvoiceShowsTheNumberItsSaveWillDraw)
+{
+    host.rules.onSave = true;
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    ASSERT_TRUE(commands.New());
+    EXPECT_EQ(invoice.Number(), u"101"_s);
+    EXPECT_EQ(counter(), u"100"_s) << "shown, not drawn";
+    EXPECT_FALSE(document.Changed());
+    // Ctrl+N twice without saving burns no number.
+    ASSERT_TRUE(commands.New());
+    ASSERT_TRUE(commands.New());
+    EXPECT_EQ(invoice.Number(), u"101"_s);
+    EXPECT_EQ(counter(), u"100"_s);
+
+    type(u"first"_s);
+    ui.saveNames = {path(u"first.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(invoice.Number(), u"101"_s) << "the number shown is the number saved";
+    EXPECT_EQ(counter(), u"101"_s);
+
+    ASSERT_TRUE(commands.New());
+    EXPECT_EQ(invoice.Number(), u"102"_s) << "never the number of the invoice before";
+    EXPECT_EQ(counter(), u"101"_s);
+
+    // The counter was moved in the options meanwhile: the save takes the next number from there,
+    // not the one shown.
+    Durvan::NumberingParts parts = numbering.parts();
+    parts[0].text = u"105"_s;
+    numbering.setParts(parts);
+    ASSERT_TRUE(numbering.SaveProfile().ok());
+    type(u"second"_s);
+    ui.saveNames = {path(u"second.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(invoice.Number(), u"106"_s);
+    EXPECT_EQ(counter(), u"106"_s);
+}
+
+// Printed or exported before its save, the invoice's number is on paper: an invoice given up
+// after that leaves its number behind it, and a save keeps the number printed.
+TEST_F(DocumentCommandsTest, ANumberOnPaperIsNeverShownAgain)
+{
+    host.rules.onSave = true;
+    host.rules.forOneFile = true;
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    ASSERT_TRUE(commands.New());
+    ASSERT_EQ(invoice.Number(), u"101"_s);
+    type(u"printed, then given up"_s);
+    commands.NumberOnPaper();
+    EXPECT_EQ(counter(), u"101"_s);
+    EXPECT_FALSE(commands.PendingNumber()) << "its save draws nothing more";
+    ASSERT_TRUE(commands.New());
+    EXPECT_EQ(invoice.Number(), u"102"_s);
+
+    commands.NumberOnPaper();
+    commands.NumberOnPaper();
+    EXPECT_EQ(counter(), u"102"_s) << "one invoice, one number";
+    type(u"printed, then saved"_s);
+    ui.saveNames = {path(u"printed.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(invoice.Number(), u"102"_s) << "the save keeps the number printed";
+    EXPECT_EQ(counter(), u"102"_s);
+}
+
 TEST_F(DocumentCommandsTest, ADocumentsRoundingAndPriceUnitComeBackWithIt)
 {
     // The window's share: the options' boxes by name, and a calculation with what they hold.

@@ -188,9 +188,10 @@ TEST_F(UserChosenAmountsJourney, SmallCalculationsTypedIntoTheCountAreCalculated
     EXPECT_EQ(invoice().Cell(0, COUNT, 3), u"3"_s);
 }
 
-// With only "new number with save" ticked, each new invoice saved for the first time takes its
-// own number and keeps it when saved again; the first invoice of the next start shows the
-// number Ctrl+N gives.
+// With only "new number with save" ticked, each new invoice shows from the start the number
+// its first save takes, never the one the invoice before took, and keeps it when saved again;
+// Ctrl+N without saving uses no number; the first invoice of the next start shows the number
+// Ctrl+N gives.
 TEST_F(UserChosenAmountsJourney, EachNewInvoiceSavedTakesItsOwnNumber)
 {
     ASSERT_FALSE(startProgram());
@@ -198,11 +199,15 @@ TEST_F(UserChosenAmountsJourney, EachNewInvoiceSavedTakesItsOwnNumber)
     numberOnSaveOnly();
     press(Qt::Key_N, Qt::ControlModifier);
     settle();
+    press(Qt::Key_N, Qt::ControlModifier);
+    settle();
 
     QStringList numbers;
+    QStringList shown;
     for (const QString &name : {u"اول"_s, u"دوم"_s})
     {
         SCOPED_TRACE(name.toStdString());
+        shown << window().invoicePage()->numberBox()->text();
         typeInto(COUNT, 1, u"2"_s);
         typeInto(FEE, 1, u"1000"_s);
         const QString file = homeFile(u"Documents/"_s + name + u".qkf"_s);
@@ -223,12 +228,13 @@ TEST_F(UserChosenAmountsJourney, EachNewInvoiceSavedTakesItsOwnNumber)
         settle();
     }
     EXPECT_EQ(numbers, (QStringList{u"1405-101"_s, u"1405-102"_s}));
+    EXPECT_EQ(shown, numbers) << "each invoice showed before its save the number the save took";
 
     stopProgram();
     ASSERT_FALSE(startProgram());
     ASSERT_TRUE(window().IsSheetLoaded());
     const QString atStart = invoice().Number();
-    EXPECT_EQ(atStart, u"1405-102"_s) << "the first invoice of a start shows the current number";
+    EXPECT_EQ(atStart, u"1405-103"_s) << "the first invoice of a start shows the number its save takes";
     EXPECT_EQ(window().invoicePage()->numberBox()->text(), atStart);
     press(Qt::Key_N, Qt::ControlModifier);
     settle();

@@ -267,7 +267,8 @@ TEST_F(WarehouseJourney, EditingKeysInTheStockBoxNeverAddStock)
         }
         stock->setText(u"10"_s);
 
-        // Ctrl alone: an amount pasted there and left unconfirmed is dropped; Enter adds one.
+        // Ctrl alone opens the addition: an amount pasted there is added once the panel is
+        // left for another box, one typed there once Enter is pressed or "ذخیره" clicked.
         QTest::mouseClick(stock, Qt::LeftButton);
         withCtrl();
         ASSERT_TRUE(addition->isVisible());
@@ -276,18 +277,23 @@ TEST_F(WarehouseJourney, EditingKeysInTheStockBoxNeverAddStock)
         QTest::mouseClick(code, Qt::LeftButton);
         settle();
         EXPECT_FALSE(addition->isVisible());
-        EXPECT_EQ(stock->text(), u"10"_s);
+        EXPECT_EQ(stock->text(), u"20"_s);
         QTest::mouseClick(stock, Qt::LeftButton);
         withCtrl();
         ASSERT_TRUE(addition->isVisible());
         type(u"5"_s);
         press(Qt::Key_Return);
-        EXPECT_EQ(stock->text(), u"15"_s);
+        EXPECT_EQ(stock->text(), u"25"_s);
+        withCtrl();
+        ASSERT_TRUE(addition->isVisible());
+        type(u"10"_s);
 
         QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_FALSE(addition->isVisible());
+        EXPECT_EQ(stock->text(), u"35"_s);
         press(Qt::Key_Escape, Qt::NoModifier, &bank);
     });
     trigger(actions().actBank);
-    EXPECT_EQ(storedStock(u"201"_s), 15);
+    EXPECT_EQ(storedStock(u"201"_s), 35);
 }
 } // namespace

@@ -19,10 +19,12 @@ class FakeHost final : public IOutputHost
 public:
     bool CustEntered() override { return customer; }
     void NewNumber() override { ++numbers; }
+    void NumberOnPaper() override { ++papers; }
     void ShowMessage(const QString &text) override { messages << text; }
 
     bool customer = true;
     int numbers = 0;
+    int papers = 0;
     QStringList messages;
 };
 
@@ -146,6 +148,23 @@ TEST_F(OutputCommandsTest, ExportTakesANumberOnlyOnceTheFileIsWritten)
     EXPECT_EQ(host.numbers, before);
     EXPECT_EQ(OutputCommands::offeredName(u"/home/x/invoices/1403-0127.qkf"_s), u"1403-0127"_s);
     EXPECT_TRUE(OutputCommands::offeredName(QString()).isEmpty());
+}
+
+// Whatever the numbering options, an output that went out tells the window once, so that a
+// number the invoice only showed is taken; one that did not go out tells nothing.
+TEST_F(OutputCommandsTest, OutputsThatWentOutPutTheNumberOnPaperOnce)
+{
+    options.newNumberOnPrint = false;
+    options.newNumberOnExport = false;
+    EXPECT_TRUE(commands.fastPrint({u"Office"_s, u"Warehouse"_s}, options));
+    EXPECT_EQ(host.papers, 1);
+    EXPECT_FALSE(commands.fastPrint({u"Jammed"_s}, options));
+    EXPECT_EQ(host.papers, 1);
+    EXPECT_TRUE(commands.exportReport(ExportKind::Pdf, dir.filePath(u"p.pdf"_s), PdfInfo(), options).ok());
+    EXPECT_EQ(host.papers, 2);
+    EXPECT_FALSE(commands.exportReport(ExportKind::Pdf, dir.filePath(u"none/p.pdf"_s), PdfInfo(), options).ok());
+    EXPECT_EQ(host.papers, 2);
+    EXPECT_EQ(host.numbers, 0);
 }
 
 TEST(MultiPrinterList, AddRemoveAndTheirMessages)

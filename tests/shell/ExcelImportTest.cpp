@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QAbstractItemModelTester>
 #include <QColor>
 #include <QFile>
@@ -45,6 +47,28 @@ TEST(ExcelImportRules, GuessingTakesTheEqualThenTheHoldingThenTheHeldItem)
     };
     for (const auto &[header, item] : cases)
         EXPECT_EQ(Durvan::GuessTargetColumn(header, items), item) << qPrintable(header);
+}
+
+// A header is taken for a caption only by whole words: "فی" (unit price) lies inside "تخفیف"
+// (discount) as letters, not as a word. The Arabic yeh and kaf read as the Persian ones.
+TEST(ExcelImportRules, GuessingTakesWholeCaptionsNeverLettersInsideAWord)
+{
+    const QStringList items = {u" "_s,     u"ردیف"_s,    u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"قیمت واحد"_s,
+                               u"تخفیف"_s, u"مبلغ کل"_s, u"کد کالا"_s,           u"في"_s};
+    const QStringList noFi = items.mid(0, items.size() - 1);
+    const QList<std::tuple<QString, QStringList, int>> cases = {
+        {u"فی"_s, noFi, -1},
+        {u"فی"_s, items, 8},
+        {u" في "_s, items, 8},
+        {u"كد كالا"_s, items, 7},
+        {u"كد"_s, items, 7},
+        {u"شرح کالا"_s, items, 2},
+        {u"مبلغ کل (ریال)"_s, items, 6},
+        {u"قیمت"_s, items, 4},
+        {u"تخفیف ویژه"_s, items, 5},
+    };
+    for (const auto &[header, list, item] : cases)
+        EXPECT_EQ(Durvan::GuessTargetColumn(header, list), item) << qPrintable(header);
 }
 
 TEST(ExcelImportRules, MapTextAndTheOrderSwitch)

@@ -35,7 +35,9 @@
 #include "sheet/Invoice.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/ExcelImport.h"
 #include "shell/ExchangeTexts.h"
+#include "shell/InvoiceExchangeAccess.h"
 #include "shell/StartupParams.h"
 #include "shell/widgets/ExchangeCommands.h"
 #include "shell/widgets/TAction.h"
@@ -350,6 +352,43 @@ TEST_F(ExchangeWindows, ImportDialogGuessesMapsAndTakesSwitches)
     EXPECT_EQ(std::pair(stored.From(), stored.To()), std::pair(3, 4));
     EXPECT_EQ(stored.Choices(), (QList<int>{2, 0, 1}));
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+// "فی" (unit price) is no part of "تخفیف" (discount): taken so, the prices became discounts and
+// the invoice came in with negative rows and a payable far below the goods, without a word.
+TEST_F(ExchangeWindows, AUnitPriceHeadedFiIsNotGuessedAsTheDiscount)
+{
+    Invoice sales;
+    ASSERT_EQ(sales.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)), TSheetReadOutcome::Read);
+    Durvan::InvoiceExchangeAccess invoice(sales);
+    const QString file = out.filePath(u"prices.csv"_s);
+    writeFile(file, QStringLiteral("شرح کالا,تعداد,فی\nپیچ,10,2000000\nمهره,5,4000000\n").toUtf8());
+
+    TfrmImportExcel dialog(prompts);
+    dialog.setColsList(Durvan::InvoiceTargetList(*invoice.ActiveTable()));
+    ASSERT_TRUE(dialog.OpenFile(file));
+    const int discount = static_cast<int>(dialog.ColsList().indexOf(u"تخفیف"_s));
+    ASSERT_GT(discount, 0);
+    EXPECT_EQ(dialog.Choices(), (QList<int>{2, 3, -1})) << "the description and the count, no discount";
+
+    // Chosen by hand as the discount all the same, the rows come out below zero: the user is
+    // asked before they stay, and "خیر" leaves the invoice as it was.
+    const QList<QStringList> before = invoice.ActiveTable()->DataRows();
+    // The sheet's rows are empty: the first worksheet row fills its last one.
+    const int first = invoice.ActiveTable()->DataRowCount();
+    const QString order = u"/iexcel_order:0,1,2,0,0,0,3"_s;
+    prompts.answers = {false};
+    Durvan::ImportExcelIntoInvoice(invoice, prompts, nullptr, {u"/iexcel:"_s + file, order});
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(prompts.questions.first(),
+              Durvan::ImportTexts::NegativeRowsQuestion.arg(u"%1، %2"_s.arg(first).arg(first + 1)));
+    EXPECT_EQ(prompts.captions.last(), Durvan::ImportTexts::Caption);
+    EXPECT_EQ(invoice.ActiveTable()->DataRows(), before);
+
+    // The unit price where it belongs: 10 × 2,000,000 and 5 × 4,000,000 with 10 % tax.
+    Durvan::ImportExcelIntoInvoice(invoice, prompts, nullptr, {u"/iexcel:"_s + file, u"/iexcel_order:0,1,2,0,3"_s});
+    EXPECT_EQ(prompts.questions.size(), 1) << "nothing below zero, nothing to ask";
+    EXPECT_EQ(sales.TotalText(), u"44,000,000"_s);
 }
 
 TEST_F(ExchangeWindows, ImportDialogRefusesWhatItCannotReadAndChangesNothing)

@@ -188,8 +188,8 @@ private:
     void ValidateCode();
     void FormatMoneyEdit(QLineEdit *edit);
     void ShowCountExAdd();
-    void ApplyCountExAdd();
-    void CloseCountExAdd();
+    // Adds the panel's amount to the stock and closes the panel; nothing when it is closed.
+    void ApplyCountExAdd(bool focusStock = true);
     // The code box shows no verdict while it holds no record being edited.
     void ClearCodeMark();
     void UpdateUnlimitedState();

@@ -180,8 +180,8 @@ QWidget *TfrmBank::buildFieldsPanel()
     tax->setText(u"0"_s);
     place(2, 2, bankFieldNumber(BankField::Tax), tax);
     connect(btnCountExAdd, &QToolButton::clicked, this, &TfrmBank::ShowCountExAdd);
-    connect(addButton, &QToolButton::clicked, this, &TfrmBank::ApplyCountExAdd);
-    connect(edtCountExAdd, &QLineEdit::returnPressed, this, &TfrmBank::ApplyCountExAdd);
+    connect(addButton, &QToolButton::clicked, this, [this] { ApplyCountExAdd(); });
+    connect(edtCountExAdd, &QLineEdit::returnPressed, this, [this] { ApplyCountExAdd(); });
     connect(chkUnlimited, &QCheckBox::toggled, this, [this] {
         UpdateUnlimitedState();
         UpdateSaveState();

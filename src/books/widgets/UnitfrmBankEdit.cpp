@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -70,7 +71,10 @@ void TfrmBank::ShowItem(int item)
 {
     if (InAddNew)
         return;
-    if (item < 0 || item >= m_warehouse.itemCount())
+    const bool shown = item >= 0 && item < m_warehouse.itemCount();
+    // Delete works on the goods shown; with none there is nothing it could remove.
+    btnDelete->setEnabled(shown);
+    if (!shown)
     {
         UpdateSaveState();
         return;
@@ -209,21 +213,17 @@ void TfrmBank::ShowCountExAdd()
     edtCountExAdd->selectAll();
 }
 
-void TfrmBank::ApplyCountExAdd()
+void TfrmBank::ApplyCountExAdd(bool focusStock)
 {
     if (!pnlCountExAdd->isVisible())
         return;
     const double stock =
         Durvan::StrToFloatLoose(edtCountEx->text(), 0) + Durvan::StrToFloatLoose(edtCountExAdd->text(), 0);
     pnlCountExAdd->setVisible(false);
-    edtCountEx->setText(Durvan::FloatToMoneyText(stock, m_host.moneyDecimals));
-    edtCountEx->setFocus();
-}
-
-void TfrmBank::CloseCountExAdd()
-{
-    pnlCountExAdd->setVisible(false);
     edtCountExAdd->setText(u"0"_s);
+    edtCountEx->setText(Durvan::FloatToMoneyText(stock, m_host.moneyDecimals));
+    if (focusStock)
+        edtCountEx->setFocus();
 }
 
 void TfrmBank::UpdateUnlimitedState()
@@ -286,9 +286,10 @@ void TfrmBank::ChoosePicture()
 void TfrmBank::SetAddMode(bool adding)
 {
     InAddNew = adding;
-    for (QWidget *widget : {static_cast<QWidget *>(dtsMain), static_cast<QWidget *>(lv1), ud1,
-                            static_cast<QWidget *>(btnDelete), static_cast<QWidget *>(edtSearch)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(dtsMain), static_cast<QWidget *>(lv1), ud1, static_cast<QWidget *>(edtSearch)})
         widget->setEnabled(!adding);
+    btnDelete->setEnabled(!adding && selectedItem() >= 0);
 }
 
 void TfrmBank::btnNewClick()
@@ -321,6 +322,8 @@ void TfrmBank::saveToFile()
 
 void TfrmBank::btnADDClick()
 {
+    // An amount still in the addition panel is part of what the user means to save.
+    ApplyCountExAdd(false);
     bankItemSavedFlag() = true;
     const bool adding = InAddNew;
     const int position = adding ? -1 : selectedItem();
@@ -453,12 +456,13 @@ bool TfrmBank::eventFilter(QObject *watched, QEvent *event)
     }
     else if (event->type() == QEvent::FocusOut && watched == edtCountExAdd && pnlCountExAdd)
     {
-        // Only the button or Enter adds the amount: leaving the panel otherwise drops it, so
-        // nothing pasted or typed there reaches the stock unconfirmed.
-        QTimer::singleShot(0, this, [this] {
-            if (pnlCountExAdd->isVisible() && !pnlCountExAdd->isAncestorOf(focusWidget()))
-                CloseCountExAdd();
-        });
+        // Leaving the amount adds it, at once: a click that takes the focus away (Save, the
+        // list) acts on the stock with the amount in it. Focus going to the panel's own "+"
+        // leaves the adding to that button. The focus leaving the window is no leaving.
+        auto *focus = static_cast<QFocusEvent *>(event);
+        if (focus->reason() != Qt::ActiveWindowFocusReason && focus->reason() != Qt::PopupFocusReason
+            && !pnlCountExAdd->isAncestorOf(QApplication::focusWidget()))
+            ApplyCountExAdd(false);
     }
     else if (lv1 && watched == lv1->viewport()
              && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))

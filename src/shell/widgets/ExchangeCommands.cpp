@@ -64,8 +64,10 @@ std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, Invoice &invoice
                                                         actions.actShowEmptyCustMsg->isChecked(), prompts))
                              return;
                          TExportDialogs ui(prompts, &window.widget());
-                         Durvan::ExportInvoice(shared->invoice,
-                                               services.csvConfig ? services.csvConfig() : TCSVConfig(), ui);
+                         if (Durvan::ExportInvoice(shared->invoice,
+                                                   services.csvConfig ? services.csvConfig() : TCSVConfig(), ui)
+                             && services.numberOnPaper)
+                             services.numberOnPaper();
                      });
     return wiring;
 }

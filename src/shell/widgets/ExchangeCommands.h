@@ -18,6 +18,8 @@ struct ExchangeServices
     std::function<TCSVConfig()> csvConfig;
     // Takes the document's next number, when an export asks for one.
     std::function<void()> newNumber;
+    // Told after an export was written: the number it carried is taken.
+    std::function<void()> numberOnPaper;
     // The window's controls a sheet reaches by name; the seller's name is read there.
     NamedControls *sheetControls = nullptr;
 };

@@ -65,8 +65,9 @@ class WindowHost final : public Durvan::IOutputHost
 {
 public:
     WindowHost(const Invoice &invoice, const MainWindowActions &actions, IShellPrompts &prompts,
-               std::function<void()> newNumber)
-        : m_invoice(invoice), m_actions(actions), m_prompts(prompts), m_newNumber(std::move(newNumber))
+               std::function<void()> newNumber, std::function<void()> numberOnPaper)
+        : m_invoice(invoice), m_actions(actions), m_prompts(prompts), m_newNumber(std::move(newNumber)),
+          m_numberOnPaper(std::move(numberOnPaper))
     {
     }
 
@@ -80,6 +81,11 @@ public:
         if (m_newNumber)
             m_newNumber();
     }
+    void NumberOnPaper() override
+    {
+        if (m_numberOnPaper)
+            m_numberOnPaper();
+    }
     void ShowMessage(const QString &text) override { m_prompts.ShowMessage(text); }
 
 private:
@@ -87,6 +93,7 @@ private:
     const MainWindowActions &m_actions;
     IShellPrompts &m_prompts;
     std::function<void()> m_newNumber;
+    std::function<void()> m_numberOnPaper;
 };
 
 struct Wiring
@@ -96,7 +103,7 @@ struct Wiring
           printSettings(*parts.printSettings), optionValues(*parts.options), files(*parts.files), prompts(prompts),
           seller(parts.seller), document(parts.document), otherSheet(std::move(parts.otherSheet)),
           report(invoice, *parts.reportValues, std::move(parts.printSheet)),
-          host(invoice, actions, prompts, std::move(parts.newNumber)),
+          host(invoice, actions, prompts, std::move(parts.newNumber), std::move(parts.numberOnPaper)),
           commands(host, printers, [this] { return prepare(); })
     {
     }
@@ -169,8 +176,13 @@ void print(Wiring &w)
     const Durvan::Result<bool> printed =
         printWithDialog(report.value(), options.copies, options.canvas, &w.window.widget());
     if (!printed)
+    {
         w.prompts.ShowMessage(Durvan::OutputTexts::PrintFailed + u'\n' + printed.error().message);
-    else if (printed.value() && options.newNumberOnPrint)
+        return;
+    }
+    if (printed.value())
+        w.host.NumberOnPaper();
+    if (printed.value() && options.newNumberOnPrint)
         w.host.NewNumber();
 }
 

@@ -37,6 +37,8 @@ struct OutputWindowParts
     IShellDocument *document = nullptr;
     // Takes the document's next number, when an output asks for one.
     std::function<void()> newNumber;
+    // Told after every print or export that went out: the number it carried is taken.
+    std::function<void()> numberOnPaper;
     // The label the preview tells its page on.
     QLabel *status = nullptr;
     // The window's answers to report values.

@@ -457,17 +457,27 @@ void ImportExcelIntoInvoice(IInvoiceExchange &invoice, IShellPrompts &prompts, Q
     }
     TfrmImportExcel dialog(prompts, parent);
     dialog.setColsList(InvoiceTargetList(*invoice.ActiveTable()));
-    if (switches.isEmpty())
-    {
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-    }
-    else
+    if (!switches.isEmpty())
     {
         dialog.ApplySwitches(switches);
         if (!dialog.LoadedFile())
             return;
     }
-    ImportRowsIntoInvoice(invoice, dialog.worksheet(), dialog.From(), dialog.To(), dialog.Choices());
+    bool refused = false;
+    const KeepNegativeRows keepNegative = [&prompts, &refused](const QList<int> &rows) {
+        QStringList numbers;
+        for (const int row : rows)
+            numbers.append(QString::number(row));
+        refused = !prompts.AskYesNo(ImportTexts::NegativeRowsQuestion.arg(numbers.join(u"، "_s)), ImportTexts::Caption);
+        return !refused;
+    };
+    // Rows refused for their negative amounts take the user back to the columns to mend them.
+    do
+    {
+        if (switches.isEmpty() && dialog.exec() != QDialog::Accepted)
+            return;
+        refused = false;
+        ImportRowsIntoInvoice(invoice, dialog.worksheet(), dialog.From(), dialog.To(), dialog.Choices(), keepNegative);
+    } while (refused && switches.isEmpty());
 }
 } // namespace Durvan
