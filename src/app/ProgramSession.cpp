@@ -30,6 +30,7 @@
 #include "foundation/StartupTrace.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/FileDialogPaths.h"
+#include "foundation/widgets/KeyringWaitDialog.h"
 #include "foundation/widgets/ModalStacking.h"
 #include "foundation/widgets/ProgramStyle.h"
 #include "foundation/widgets/WindowFit.h"
@@ -100,6 +101,9 @@ struct ProgramSession::Parts
     std::future<void> imagePlugins;
     TShellMessageBoxes prompts;
     std::unique_ptr<TQVMultiLanguage> language;
+    // What shows while the desktop's keyring asks the user something; made before the store
+    // that shows it, so it goes after.
+    KeyringWaitDialog keyringWait;
     // One store of secrets for the run, made when first needed; it says in the log which one it is.
     std::unique_ptr<SecretStore> secretStore;
     std::unique_ptr<TBackupWindow> backupWindow;
@@ -127,6 +131,7 @@ struct ProgramSession::Parts
         {
             secretStore = std::make_unique<SecretStore>(SecretStore::DefaultFileFolder());
             secretStore->setFallbackNotice([this](const QString &text) { prompts.ShowMessage(text); });
+            secretStore->setPromptWait(&keyringWait);
         }
         return secretStore.get();
     }
