@@ -9,10 +9,12 @@
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 #include "app/MainWindowWiring.h"
 #include "app/ProgramEnvironment.h"
+#include "app/ShutdownSignals.h"
 #include "app/TaxWiring.h"
 #include "app/WebServiceWiring.h"
 #include "backup/UnitBackup.h"
@@ -30,6 +32,7 @@
 #include "foundation/StartupTrace.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/FileDialogPaths.h"
+#include "foundation/widgets/KeyringWaitDialog.h"
 #include "foundation/widgets/ModalStacking.h"
 #include "foundation/widgets/ProgramStyle.h"
 #include "foundation/widgets/WindowFit.h"
@@ -96,10 +99,15 @@ void loadImageFormatPlugins()
 // Declared in the order they are made: each may lean on those above it, and they go in reverse.
 struct ProgramSession::Parts
 {
+    // A log-out or shut-down of the desktop closes the program as the user would.
+    std::unique_ptr<ShutdownSignals> shutdownSignals;
     std::future<QList<Durvan::TLibraryProbe>> libraryProbes;
     std::future<void> imagePlugins;
     TShellMessageBoxes prompts;
     std::unique_ptr<TQVMultiLanguage> language;
+    // What shows while the desktop's keyring asks the user something; made before the store
+    // that shows it, so it goes after.
+    KeyringWaitDialog keyringWait;
     // One store of secrets for the run, made when first needed; it says in the log which one it is.
     std::unique_ptr<SecretStore> secretStore;
     std::unique_ptr<TBackupWindow> backupWindow;
@@ -127,6 +135,7 @@ struct ProgramSession::Parts
         {
             secretStore = std::make_unique<SecretStore>(SecretStore::DefaultFileFolder());
             secretStore->setFallbackNotice([this](const QString &text) { prompts.ShowMessage(text); });
+            secretStore->setPromptWait(&keyringWait);
         }
         return secretStore.get();
     }
@@ -207,6 +216,9 @@ std::optional<int> ProgramSession::Start()
     Parts &p = *m_parts;
 
     keepProfilePrivate();
+    p.shutdownSignals = std::make_unique<ShutdownSignals>();
+    QObject::connect(p.shutdownSignals.get(), &ShutdownSignals::shutdownRequested, p.shutdownSignals.get(),
+                     [this] { closeForShutdown(0); });
     Durvan::StartupMark("application made");
     // Loading the TLS backend, OpenSSL behind it, takes as long as building half the window: it
     // is probed on a worker thread meanwhile and its answer awaited before the window shows.
@@ -359,6 +371,32 @@ std::optional<int> ProgramSession::Start()
     Durvan::ProceApplicationParams(window, p.prompts, state);
     Durvan::StartupMark("first view prepared");
     return std::nullopt;
+}
+
+void ProgramSession::closeForShutdown(int tries)
+{
+    // Boxes and dialogs still open are closed unanswered first, as with Cancel, and the close
+    // comes once their loops have ended, so the window never closes under a dialog's feet.
+    constexpr int MAX_TRIES = 20;
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && tries < MAX_TRIES)
+    {
+        modal->close();
+        QTimer::singleShot(0, qApp, [this, tries] { closeForShutdown(tries + 1); });
+        return;
+    }
+    TfrmDurvanMain *main = window();
+    // Still starting, or the warehouse window alone: nothing of the main window to keep.
+    if (!main || state().WarehouseOnlyMode || !state().StartupDone)
+    {
+        QCoreApplication::exit(0);
+        return;
+    }
+    main->CloseForShutdown();
+}
+
+bool ProgramSession::ShutdownRequested() const
+{
+    return m_parts && m_parts->shutdownSignals && m_parts->shutdownSignals->received();
 }
 
 int ProgramSession::RunWarehouseOnly(bool closeAtOnce)

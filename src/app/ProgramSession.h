@@ -64,6 +64,8 @@ public:
     std::optional<int> Start();
     // The warehouse window alone, in the warehouse-only mode; closing it ends the run.
     int RunWarehouseOnly(bool closeAtOnce);
+    // The desktop ended the session (SIGTERM, SIGHUP) before the run reached its event loop.
+    bool ShutdownRequested() const;
 
     // Null until Start has made them.
     TfrmDurvanMain *window() const;
@@ -75,6 +77,8 @@ public:
 
 private:
     static void installQtTexts();
+    // SIGTERM or SIGHUP: the main window's close sequence, asking nothing.
+    void closeForShutdown(int tries);
     struct Parts;
     ProgramRunOptions m_options;
     std::unique_ptr<Parts> m_parts;

@@ -68,6 +68,9 @@ int main(int argc, char *argv[])
     ProgramSession session(std::move(options));
     if (const std::optional<int> ended = session.Start())
         return *ended;
+    // A log-out during the start: there is nothing of this run to keep yet.
+    if (session.ShutdownRequested())
+        return 0;
 
     // The warehouse-only mode shows the warehouse window alone; closing it ends the program.
     if (session.state().WarehouseOnlyMode)

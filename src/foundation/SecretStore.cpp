@@ -3,22 +3,23 @@
 #include <memory>
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QTimer>
 
 #include <qt6keychain/keychain.h>
 
 #include "foundation/FileFunctions.h"
+#include "foundation/KeychainCall.h"
 #include "foundation/Logging.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::Error;
+using Durvan::KeychainAnswer;
 using Durvan::makeError;
 using Durvan::Result;
+using Durvan::RunKeychainJob;
 using Durvan::SecretError;
 
 namespace
@@ -26,33 +27,16 @@ namespace
 const QString REFERENCE_PREFIX = u"secret:"_s;
 const QString KEYCHAIN_SERVICE = u"Durvan"_s;
 const QString PROBE_KEY = u"durvan-store-probe"_s;
-// A keychain that has not answered by then is taken as absent; a prompt to unlock it may take
-// the user a while, so stores and reads wait longer than the probe.
-constexpr int PROBE_TIMEOUT_MS = 5000;
-constexpr int JOB_TIMEOUT_MS = 60000;
 
 int code(SecretError error)
 {
     return static_cast<int>(error);
 }
 
-// Runs a keychain job to its end. The job answers through the event loop (D-Bus), so a local
-// loop turns until it has, or until the time runs out.
-bool runJob(QKeychain::Job &job, int timeoutMs)
+Error waitStopped()
 {
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    job.start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return finished;
+    return makeError(code(SecretError::WaitStopped),
+                     u"انتظار برای پاسخ انبار رمزهای میزکار متوقف شد؛ کار با رمز انجام نشد"_s);
 }
 
 bool sessionBusReachable()
@@ -119,11 +103,26 @@ QString SecretStore::FallbackNoticeText(const QString &folder)
            + QDir::toNativeSeparators(folder);
 }
 
+void SecretStore::setPromptWait(ISecretPromptWait *wait)
+{
+    m_wait = wait;
+}
+
 SecretStore::Backend SecretStore::backend() const
+{
+    const Result<Backend> chosen = chosenBackend();
+    return chosen ? chosen.value() : Backend::Automatic;
+}
+
+Result<SecretStore::Backend> SecretStore::chosenBackend() const
 {
     if (!m_backend)
     {
-        m_backend = chooseBackend();
+        const Result<Backend> chosen = chooseBackend();
+        // The user stopped waiting for the keyring: nothing is decided, the next use asks again.
+        if (!chosen)
+            return chosen.error();
+        m_backend = chosen.value();
         qCInfo(lcFoundation) << "secrets are kept in" << backendName();
         if (*m_backend == Backend::OwnerOnlyFiles && m_requested == Backend::Automatic
             && qEnvironmentVariableIsEmpty("DURVAN_SECRET_STORE"))
@@ -132,7 +131,7 @@ SecretStore::Backend SecretStore::backend() const
     return *m_backend;
 }
 
-SecretStore::Backend SecretStore::chooseBackend() const
+Result<SecretStore::Backend> SecretStore::chooseBackend() const
 {
     if (m_requested != Backend::Automatic)
         return m_requested;
@@ -141,34 +140,45 @@ SecretStore::Backend SecretStore::chooseBackend() const
         return Backend::OwnerOnlyFiles;
     if (forced == u"secret-service"_s)
         return Backend::SecretService;
-    return sessionBusReachable() && secretServiceKeeps() ? Backend::SecretService : Backend::OwnerOnlyFiles;
+    if (!sessionBusReachable())
+        return Backend::OwnerOnlyFiles;
+    const Result<bool> keeps = secretServiceKeeps();
+    if (!keeps)
+        return keeps.error();
+    return keeps.value() ? Backend::SecretService : Backend::OwnerOnlyFiles;
 }
 
 // A keyring that answers a read may still refuse every write (locked, read-only, a broken
-// collection): only a secret written, read back whole and deleted again proves it keeps them.
-bool SecretStore::secretServiceKeeps()
+// collection): only a secret written, read back whole and deleted again proves it keeps them. A
+// keyring that first asks the user (to unlock it, or to make its first keyring) is waited for.
+Result<bool> SecretStore::secretServiceKeeps() const
 {
     QByteArray probe(32, Qt::Uninitialized);
     for (char &c : probe)
         c = static_cast<char>(QRandomGenerator::system()->generate());
-    QKeychain::WritePasswordJob write(KEYCHAIN_SERVICE);
-    write.setKey(PROBE_KEY);
-    write.setBinaryData(probe);
-    if (!runJob(write, PROBE_TIMEOUT_MS) || write.error() != QKeychain::NoError)
+    auto *write = new QKeychain::WritePasswordJob(KEYCHAIN_SERVICE);
+    write->setKey(PROBE_KEY);
+    write->setBinaryData(probe);
+    const KeychainAnswer written = RunKeychainJob(write, m_wait);
+    if (written.kind == KeychainAnswer::Kind::Stopped)
+        return waitStopped();
+    if (!written.answeredWithoutError())
     {
-        qCInfo(lcFoundation) << "the Secret Service does not keep a secret:" << write.errorString();
+        qCInfo(lcFoundation) << "the Secret Service does not keep a secret:" << written.errorString;
         return false;
     }
-    QKeychain::ReadPasswordJob read(KEYCHAIN_SERVICE);
-    read.setKey(PROBE_KEY);
-    const bool readBack =
-        runJob(read, PROBE_TIMEOUT_MS) && read.error() == QKeychain::NoError && read.binaryData() == probe;
-    QKeychain::DeletePasswordJob remove(KEYCHAIN_SERVICE);
-    remove.setKey(PROBE_KEY);
-    const bool removed = runJob(remove, PROBE_TIMEOUT_MS) && remove.error() == QKeychain::NoError;
-    if (!readBack || !removed)
+    auto *read = new QKeychain::ReadPasswordJob(KEYCHAIN_SERVICE);
+    read->setKey(PROBE_KEY);
+    const KeychainAnswer readBack = RunKeychainJob(read, m_wait);
+    auto *remove = new QKeychain::DeletePasswordJob(KEYCHAIN_SERVICE);
+    remove->setKey(PROBE_KEY);
+    const KeychainAnswer removed = RunKeychainJob(remove, m_wait);
+    if (readBack.kind == KeychainAnswer::Kind::Stopped || removed.kind == KeychainAnswer::Kind::Stopped)
+        return waitStopped();
+    const bool kept = readBack.answeredWithoutError() && readBack.data == probe && removed.answeredWithoutError();
+    if (!kept)
         qCInfo(lcFoundation) << "the Secret Service did not give a secret back or delete it";
-    return readBack && removed;
+    return kept;
 }
 
 void SecretStore::tellFallbackOnce() const
@@ -189,22 +199,36 @@ void SecretStore::tellFallbackOnce() const
 
 QString SecretStore::backendName() const
 {
-    return backend() == Backend::SecretService ? u"the desktop's Secret Service"_s
-                                               : u"owner-only files in "_s + QDir::toNativeSeparators(m_fileFolder);
+    switch (backend())
+    {
+    case Backend::SecretService:
+        return u"the desktop's Secret Service"_s;
+    case Backend::OwnerOnlyFiles:
+        return u"owner-only files in "_s + QDir::toNativeSeparators(m_fileFolder);
+    case Backend::Automatic:
+        break;
+    }
+    return u"none yet (the wait for the desktop's keyring was stopped)"_s;
 }
 
 Result<QString> SecretStore::store(const QString &name, const QByteArray &secret)
 {
     if (!Durvan::IsValidSecretName(name))
         return makeError(code(SecretError::BadName), u"نام نادرست برای نگهداری رمز"_s);
-    if (backend() == Backend::SecretService)
+    const Result<Backend> chosen = chosenBackend();
+    if (!chosen)
+        return chosen.error();
+    if (chosen.value() == Backend::SecretService)
     {
-        QKeychain::WritePasswordJob job(KEYCHAIN_SERVICE);
-        job.setKey(name);
-        job.setBinaryData(secret);
-        if (!runJob(job, JOB_TIMEOUT_MS) || job.error() != QKeychain::NoError)
+        auto *job = new QKeychain::WritePasswordJob(KEYCHAIN_SERVICE);
+        job->setKey(name);
+        job->setBinaryData(secret);
+        const KeychainAnswer answer = RunKeychainJob(job, m_wait);
+        if (answer.kind == KeychainAnswer::Kind::Stopped)
+            return waitStopped();
+        if (!answer.answeredWithoutError())
         {
-            qCWarning(lcFoundation) << "the Secret Service did not keep a secret:" << job.errorString();
+            qCWarning(lcFoundation) << "the Secret Service did not keep a secret:" << answer.errorString;
             return makeError(code(SecretError::StoreFailed), u"ذخیره در انبار رمزها انجام نشد"_s);
         }
         // A copy left in a file by a run without a Secret Service must not outlive the new value.
@@ -224,14 +248,21 @@ Result<QByteArray> SecretStore::fetch(const QString &reference)
     const QString name = Durvan::SecretNameOfReference(reference);
     if (name.isEmpty())
         return makeError(code(SecretError::BadName), u"نام نادرست برای نگهداری رمز"_s);
-    if (backend() == Backend::SecretService)
+    const Result<Backend> chosen = chosenBackend();
+    if (!chosen)
+        return chosen.error();
+    if (chosen.value() == Backend::SecretService)
     {
-        QKeychain::ReadPasswordJob job(KEYCHAIN_SERVICE);
-        job.setKey(name);
-        if (runJob(job, JOB_TIMEOUT_MS) && job.error() == QKeychain::NoError)
-            return job.binaryData();
-        if (job.error() != QKeychain::EntryNotFound)
-            qCWarning(lcFoundation) << "the Secret Service did not give a secret back:" << job.errorString();
+        auto *job = new QKeychain::ReadPasswordJob(KEYCHAIN_SERVICE);
+        job->setKey(name);
+        const KeychainAnswer answer = RunKeychainJob(job, m_wait);
+        if (answer.answeredWithoutError())
+            return answer.data;
+        // Not "not found": a restore takes that for a name the store never held.
+        if (answer.kind == KeychainAnswer::Kind::Stopped)
+            return waitStopped();
+        if (answer.kind != KeychainAnswer::Kind::Answered || answer.error != QKeychain::EntryNotFound)
+            qCWarning(lcFoundation) << "the Secret Service did not give a secret back:" << answer.errorString;
     }
     // Also with a Secret Service: a secret kept while none ran is still in its file.
     return fetchFromFile(name);
@@ -242,12 +273,18 @@ Result<void> SecretStore::remove(const QString &reference)
     const QString name = Durvan::SecretNameOfReference(reference);
     if (name.isEmpty())
         return makeError(code(SecretError::BadName), u"نام نادرست برای نگهداری رمز"_s);
-    if (backend() == Backend::SecretService)
+    const Result<Backend> chosen = chosenBackend();
+    if (!chosen)
+        return chosen.error();
+    if (chosen.value() == Backend::SecretService)
     {
-        QKeychain::DeletePasswordJob job(KEYCHAIN_SERVICE);
-        job.setKey(name);
-        const bool done = runJob(job, JOB_TIMEOUT_MS);
-        if (!done || (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound))
+        auto *job = new QKeychain::DeletePasswordJob(KEYCHAIN_SERVICE);
+        job->setKey(name);
+        const KeychainAnswer answer = RunKeychainJob(job, m_wait);
+        if (answer.kind == KeychainAnswer::Kind::Stopped)
+            return waitStopped();
+        if (answer.kind != KeychainAnswer::Kind::Answered
+            || (answer.error != QKeychain::NoError && answer.error != QKeychain::EntryNotFound))
             return makeError(code(SecretError::StoreFailed), u"حذف از انبار رمزها انجام نشد"_s);
     }
     return removeFile(name);

@@ -32,6 +32,8 @@ enum class SecretError
     BadName = 1,
     NotFound,
     StoreFailed,
+    // The desktop's keyring was asking the user something and the user stopped waiting for it.
+    WaitStopped,
 };
 
 // "secret:<name>", the only text a settings file holds for a secret.
@@ -42,11 +44,27 @@ QString SecretNameOfReference(const QString &reference);
 bool IsValidSecretName(const QString &name);
 } // namespace Durvan
 
+// What the program shows while the desktop's keyring asks the user something in a window of its
+// own (to unlock it, or to make the first keyring): that the program waits for that answer, and a
+// way to stop waiting. The store decides when; a view only shows and forwards.
+class ISecretPromptWait
+{
+public:
+    virtual ~ISecretPromptWait() = default;
+    // The keyring is awake and waits for the user; shows the wait and returns at once. Calling
+    // stop (until end) ends the wait: the store's call then fails with SecretError::WaitStopped.
+    virtual void begin(std::function<void()> stop) = 0;
+    // The wait is over, answered or stopped.
+    virtual void end() = 0;
+};
+
 // The desktop's Secret Service through QtKeychain (never its plain-text fallback), or, where none
 // can keep a secret, one file per secret, readable by the owner alone, in a folder only the owner
 // may enter. The choice is made at first use, by a write that must read back and delete (a
 // keyring that answers reads may still refuse every write), and logged; the user is told once
 // when the secrets go to files. Used on one thread: the keyring answers through its events.
+// A keyring that asks the user first (locked, or without a keyring yet) is waited for as long as
+// the user takes; only one that does not answer at all counts as absent.
 class SecretStore final : public ISecretStore
 {
 public:
@@ -64,6 +82,9 @@ public:
     // Told, once per profile, where the secrets are kept when the Secret Service cannot keep
     // them; the program shows it to the user.
     void setFallbackNotice(std::function<void(const QString &text)> notice);
+    // Shown while the keyring asks the user something; it must outlive the store. Without one,
+    // the store waits for such an answer a while and then gives up as if the user had stopped.
+    void setPromptWait(ISecretPromptWait *wait);
     // The text of that notice for a folder.
     static QString FallbackNoticeText(const QString &folder);
 
@@ -72,13 +93,15 @@ public:
     Durvan::Result<void> remove(const QString &reference) override;
     QString backendName() const override;
 
+    // Automatic while the choice is still open: the user stopped the first wait for the keyring.
     Backend backend() const;
     // The folder the program keeps its owner-only secret files in, beside its settings.
     static QString DefaultFileFolder();
 
 private:
-    Backend chooseBackend() const;
-    static bool secretServiceKeeps();
+    Durvan::Result<Backend> chosenBackend() const;
+    Durvan::Result<Backend> chooseBackend() const;
+    Durvan::Result<bool> secretServiceKeeps() const;
     void tellFallbackOnce() const;
     Durvan::Result<void> storeInFile(const QString &name, const QByteArray &secret) const;
     Durvan::Result<QByteArray> fetchFromFile(const QString &name) const;
@@ -89,4 +112,5 @@ private:
     Backend m_requested = Backend::Automatic;
     mutable std::optional<Backend> m_backend;
     std::function<void(const QString &)> m_notice;
+    ISecretPromptWait *m_wait = nullptr;
 };

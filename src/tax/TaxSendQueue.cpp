@@ -39,6 +39,7 @@ void TaxSendQueue::noteTakeOver()
 {
     if (!m_lock.takeTakenOver())
         return;
+    qCWarning(lcTax) << "the previous run ended holding the send queue; this run took it over";
     Log(TaxQueueTexts::TakenOver());
     // Said once the queue's makers have heard of it, also when it is made at start-up.
     QMetaObject::invokeMethod(

@@ -650,7 +650,13 @@ void TfrmDurvanMain::SetCustomerTabShown(bool shown)
 bool TfrmDurvanMain::FormCloseQuery()
 {
     const bool canClose = (!m_closeGuard || m_closeGuard()) && m_document->CloseQuery();
-    if (canClose)
+    keepForClose(canClose);
+    return canClose;
+}
+
+void TfrmDurvanMain::keepForClose(bool closing)
+{
+    if (closing)
     {
         m_settings->QuickAccessItems = Durvan::QuickAccessCaption(m_ribbon->quickAccessNames());
         logFailure("saving the main settings failed:", m_propertySettings.Save());
@@ -658,17 +664,30 @@ bool TfrmDurvanMain::FormCloseQuery()
     // Also when the user stayed: the file they were working on is worth finding again.
     if (m_document->FileName().size() > 4)
         AddtoRecent(m_document->FileName());
-    if (canClose)
+    if (closing)
     {
         // Unloading the sheet keeps its own settings first.
         ClearInterface();
     }
-    return canClose;
+}
+
+void TfrmDurvanMain::CloseForShutdown()
+{
+    if (m_closingForShutdown)
+        return;
+    m_closingForShutdown = true;
+    if (m_document->Changed())
+        qCWarning(lcShell) << "the session ends with a changed document that is not saved:" << m_document->FileName();
+    keepForClose(true);
+    if (isVisible())
+        close();
+    else
+        emit closeAccepted();
 }
 
 void TfrmDurvanMain::closeEvent(QCloseEvent *event)
 {
-    if (FormCloseQuery())
+    if (m_closingForShutdown || FormCloseQuery())
     {
         event->accept();
         emit closeAccepted();

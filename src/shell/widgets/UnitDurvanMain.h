@@ -185,6 +185,10 @@ public:
     bool ApplyTheme(TQVTheme theme) override;
     // Runs the close sequence without closing: true when the window may close.
     bool FormCloseQuery();
+    // The desktop ends the session (log-out, shut-down): the close sequence runs without asking
+    // anything (neither the guard nor the document's question), keeps what a close keeps, and
+    // the window closes for good. A changed document is not written over its file unasked.
+    void CloseForShutdown();
     // Asked first when the window is to close (work of the run still under way): false keeps
     // the window, and so the program, open.
     void SetCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
@@ -241,6 +245,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Keeps what closing keeps: the settings and the sheet's own when closing, the document in
+    // the recent files in any case.
+    void keepForClose(bool closing);
     void FormCreate();
     void FormShow();
     void buildActions();
@@ -330,6 +337,7 @@ private:
     bool m_sheetLoaded = false;
     bool m_customerTabShown = true;
     std::function<bool()> m_closeGuard;
+    bool m_closingForShutdown = false;
     bool FStarting = true;
     bool m_introAfterPaint = false; // the quick guide waits for the window's first painting
     int FPrintCount = 0;

@@ -1,0 +1,166 @@
+#include "foundation/KeychainCall.h"
+
+#include <functional>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <qt6keychain/keychain.h>
+
+#include "foundation/Logging.h"
+#include "foundation/SecretStore.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+// A keyring that answers at all answers a call within this; one still silent then is either
+// asking the user or not there, which a second, plain call tells apart.
+constexpr int FIRST_ANSWER_MS = 1000;
+// How long the keyring has to answer that plain call before it counts as absent.
+constexpr int PROBE_TIMEOUT_MS = 5000;
+// With nobody to show the wait to (the command-line tool), how long a keyring that asks the user
+// is waited for.
+constexpr int UNWATCHED_PROMPT_MS = 120000;
+
+const QString SECRET_SERVICE_NAME = u"org.freedesktop.secrets"_s;
+
+// Turns the loop until done holds or the time is up (no limit at 0); whatever may change done
+// quits the loop.
+void runUntil(QEventLoop &loop, const std::function<bool()> &done, int timeoutMs, QEventLoop::ProcessEventsFlags flags)
+{
+    if (done())
+        return;
+    QTimer limit;
+    if (timeoutMs > 0)
+    {
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(timeoutMs);
+    }
+    while (!done() && (timeoutMs <= 0 || limit.isActive()))
+        loop.exec(flags);
+}
+
+// Errors that mean nobody answered the call (as against a service that answered "no").
+bool unanswered(const QDBusError &error)
+{
+    switch (error.type())
+    {
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+    case QDBusError::ServiceUnknown:
+    case QDBusError::NoServer:
+    case QDBusError::Disconnected:
+    case QDBusError::NoNetwork:
+    case QDBusError::BadAddress:
+    case QDBusError::InvalidService:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A plain call the keyring's own main loop answers (not one its bus library answers on its
+// behalf): the Secret Service's list of collections, or a ping to KDE's wallet, whichever the
+// desktop runs.
+QDBusMessage livenessCall(const QDBusConnection &bus)
+{
+    QDBusConnectionInterface *daemon = bus.interface();
+    if (daemon && !daemon->isServiceRegistered(SECRET_SERVICE_NAME).value())
+    {
+        for (const QString &wallet : {u"org.kde.kwalletd6"_s, u"org.kde.kwalletd5"_s})
+        {
+            if (daemon->isServiceRegistered(wallet).value())
+                return QDBusMessage::createMethodCall(wallet, u"/"_s, u"org.freedesktop.DBus.Peer"_s, u"Ping"_s);
+        }
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(SECRET_SERVICE_NAME, u"/org/freedesktop/secrets"_s,
+                                                       u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+    call.setArguments({u"org.freedesktop.Secret.Service"_s, u"Collections"_s});
+    return call;
+}
+} // namespace
+
+namespace Durvan
+{
+KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
+{
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    KeychainAnswer answer;
+    bool finished = false;
+    bool stopped = false;
+    // Made after what its handlers write into, so it goes first: once this call returns, a late
+    // answer reaches the job alone, which then deletes itself.
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *done) {
+        finished = true;
+        answer.kind = KeychainAnswer::Kind::Answered;
+        answer.error = done->error();
+        answer.errorString = done->errorString();
+        if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(done))
+            answer.data = read->binaryData();
+        loop.quit();
+    });
+    job->start();
+    runUntil(
+        loop, [&] { return finished; }, FIRST_ANSWER_MS, QEventLoop::ExcludeUserInputEvents);
+    if (finished)
+        return answer;
+
+    // Still no answer: ask the keyring something it answers without the user.
+    bool awake = false;
+    bool heard = false;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+    {
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(livenessCall(bus), PROBE_TIMEOUT_MS), &loop);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &loop, [&](QDBusPendingCallWatcher *call) {
+            heard = true;
+            awake = !call->isError() || !unanswered(call->error());
+            call->deleteLater();
+            loop.quit();
+        });
+        runUntil(
+            loop, [&] { return finished || heard; }, PROBE_TIMEOUT_MS, QEventLoop::ExcludeUserInputEvents);
+    }
+    if (finished)
+        return answer;
+    if (!awake)
+    {
+        qCWarning(lcFoundation) << "the desktop's keyring does not answer";
+        return answer;
+    }
+
+    // Awake but not answering: it waits for the user in a window of its own, and so do we.
+    qCInfo(lcFoundation) << "the desktop's keyring asks the user; waiting for the answer";
+    if (wait)
+    {
+        wait->begin([&stopped, &loop] {
+            stopped = true;
+            loop.quit();
+        });
+        // The wait's own window takes the user's input; other windows are blocked by it.
+        runUntil(
+            loop, [&] { return finished || stopped; }, 0, QEventLoop::AllEvents);
+        wait->end();
+    }
+    else
+    {
+        runUntil(
+            loop, [&] { return finished; }, UNWATCHED_PROMPT_MS, QEventLoop::ExcludeUserInputEvents);
+    }
+    if (finished)
+        return answer;
+    qCWarning(lcFoundation) << "stopped waiting for the desktop's keyring";
+    answer.kind = KeychainAnswer::Kind::Stopped;
+    return answer;
+}
+} // namespace Durvan

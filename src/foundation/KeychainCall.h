@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace QKeychain
+{
+class Job;
+}
+class ISecretPromptWait;
+
+namespace Durvan
+{
+// How one call to the desktop's keyring ended.
+struct KeychainAnswer
+{
+    enum class Kind
+    {
+        // The keyring answered; error says how (QKeychain::Error, NoError on success).
+        Answered,
+        // It did not answer, nor did it show any sign of life: there is no keyring to wait for.
+        Silent,
+        // It was asking the user, and the user stopped waiting (or, with nobody to show the wait
+        // to, the wait ran out).
+        Stopped,
+    };
+    Kind kind = Kind::Silent;
+    int error = 0;
+    QString errorString;
+    // What a read gave back.
+    QByteArray data;
+
+    bool answeredWithoutError() const { return kind == Kind::Answered && error == 0; }
+};
+
+// Runs a keychain job to its end on the calling thread, whose events carry the keyring's answer.
+// The job must be made with new: it deletes itself once it has answered, also when that answer
+// comes after this call has given up on it (a user who answers the keyring's window late), so the
+// answer never lands in a job that is gone. While the keyring asks the user, `wait` is shown.
+KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait);
+} // namespace Durvan

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "FakeSecretService.h"
+#include "foundation/SecretStore.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// The secret store against a stand-in keyring on a private session bus that asks "the user"
+// first, in a window of its own, and answers only when the user does: here, after the time a
+// keyring that answers nothing is given up on. Each test runs in a process of its own.
+namespace
+{
+// Records the waits the store shows; may stop each at once, as a user pressing Cancel.
+class RecordingWait final : public ISecretPromptWait
+{
+public:
+    void begin(std::function<void()> stop) override
+    {
+        ++begun;
+        if (stopAtOnce)
+            QTimer::singleShot(0, [stop] { stop(); });
+    }
+    void end() override { ++ended; }
+
+    bool stopAtOnce = false;
+    int begun = 0;
+    int ended = 0;
+};
+
+QStringList secretFilesIn(const QString &folder)
+{
+    return QDir(folder).entryList({u"*.secret"_s}, QDir::Files | QDir::Hidden);
+}
+
+struct PromptCase
+{
+    const char *scenario;
+    // What the keyring asks the user: "unlock" or "create-collection".
+    const char *asks;
+};
+
+void PrintTo(const PromptCase &c, std::ostream *out)
+{
+    *out << c.scenario;
+}
+
+class KeyringThatAsks : public ::testing::TestWithParam<PromptCase>
+{
+};
+} // namespace
+
+// The first secret of a run (the SMS gateway's password, say) with a keyring that is locked, or
+// has no keyring yet: the user answers its window after more than five seconds. That used to
+// give up, destroy the waiting job, put the secret into a file and crash when the answer came.
+TEST_P(KeyringThatAsks, KeyringAnsweredAfterTheTimeOutKeepsTheSecretWithoutACrash)
+{
+    DurvanTest::FakeSecretService keyring(QString::fromLatin1(GetParam().scenario), 7.0);
+    if (const QString why = keyring.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"secrets"_s);
+    RecordingWait wait;
+    SecretStore store(folder);
+    store.setPromptWait(&wait);
+
+    const auto reference = store.store(u"sms.password"_s, "gateway-pass"_ba);
+    ASSERT_TRUE(reference.ok()) << reference.error().message.toStdString();
+    EXPECT_TRUE(keyring.said("PROMPT "_ba + GetParam().asks));
+    EXPECT_EQ(store.backend(), SecretStore::Backend::SecretService);
+    EXPECT_EQ(wait.begun, 1) << "the program showed that it waits for the user";
+    EXPECT_EQ(wait.ended, wait.begun);
+    EXPECT_EQ(secretFilesIn(folder), QStringList()) << "no secret in a file while a keyring exists";
+    EXPECT_EQ(store.fetch(reference.value()).valueOr({}), "gateway-pass"_ba);
+    // The user's answer, however late, reaches a program that is whole.
+    EXPECT_TRUE(keyring.waitFor("ANSWERED "_ba + GetParam().asks, 15000));
+    keyring.waitFor("never said", 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LockedOrWithoutAKeyring, KeyringThatAsks,
+    ::testing::Values(PromptCase{"locked", "unlock"}, PromptCase{"no-collection", "create-collection"}),
+    [](const auto &info) { return std::string(info.param.scenario) == "locked" ? "Locked" : "WithoutAKeyring"; });
+
+// A user who stops waiting: nothing is kept anywhere, the choice of store stays open, and the
+// keyring's answer, when the user gives it after all, reaches no job that is gone.
+TEST(KeyringThatAsksStopped, StoppingTheWaitKeepsNothingAndTheLateAnswerHarmsNothing)
+{
+    DurvanTest::FakeSecretService keyring(u"locked"_s, 3.0);
+    if (const QString why = keyring.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"secrets"_s);
+    RecordingWait wait;
+    wait.stopAtOnce = true;
+    SecretStore store(folder);
+    store.setPromptWait(&wait);
+
+    const auto stopped = store.store(u"web-token"_s, "token"_ba);
+    ASSERT_FALSE(stopped.ok());
+    EXPECT_EQ(stopped.error().code, static_cast<int>(Durvan::SecretError::WaitStopped));
+    EXPECT_EQ(wait.begun, 1);
+    EXPECT_EQ(wait.ended, 1);
+    EXPECT_EQ(secretFilesIn(folder), QStringList());
+
+    ASSERT_TRUE(keyring.waitFor("ANSWERED unlock", 15000));
+    keyring.waitFor("never said", 500);
+
+    // The keyring is open now: the next use chooses it without asking anyone.
+    wait.stopAtOnce = false;
+    const auto kept = store.store(u"web-token"_s, "token"_ba);
+    ASSERT_TRUE(kept.ok()) << kept.error().message.toStdString();
+    EXPECT_EQ(store.backend(), SecretStore::Backend::SecretService);
+    EXPECT_EQ(wait.begun, 1);
+    EXPECT_EQ(store.fetch(kept.value()).valueOr({}), "token"_ba);
+    EXPECT_EQ(secretFilesIn(folder), QStringList());
+}
+
+// Only a keyring that does not answer at all counts as absent: the secrets go to the owner-only
+// files, and no wait for a user is shown.
+TEST(KeyringThatIsSilent, AKeyringThatAnswersNothingLeavesTheSecretsToTheFiles)
+{
+    DurvanTest::FakeSecretService keyring(u"silent"_s);
+    if (const QString why = keyring.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"secrets"_s);
+    RecordingWait wait;
+    SecretStore store(folder);
+    store.setPromptWait(&wait);
+
+    const auto reference = store.store(u"sms.password"_s, "gateway-pass"_ba);
+    ASSERT_TRUE(reference.ok()) << reference.error().message.toStdString();
+    EXPECT_EQ(store.backend(), SecretStore::Backend::OwnerOnlyFiles);
+    EXPECT_EQ(wait.begun, 0);
+    EXPECT_EQ(secretFilesIn(folder), QStringList{u"sms.password.secret"_s});
+    EXPECT_EQ(store.fetch(reference.value()).valueOr({}), "gateway-pass"_ba);
+}
