@@ -1,23 +1,25 @@
 #!/bin/bash
 # What a large sheet costs at every start: the program started offscreen on a fresh profile whose
-# default sheet is replaced by a generated one, until its invoice is painted, timed with
-# /usr/bin/time -v (elapsed time and peak resident memory). The sheets:
+# default sheet is replaced by a generated one, timed to the moment its first view is prepared
+# (the sheet read and laid out, or refused), as the program's own start-up trace says, with its
+# peak resident memory from /usr/bin/time -v. The sheets:
 #   sample         the shipped sales sheet, for the floor
 #   tables         100 tables of 256 columns and 1,000 rows: inside every single bound
 #   layout         a print layout of about 46 MB in many bands: inside every single bound
 #   formula        84 tables of 1,000 filled rows with a row formula (a 1 MB configuration)
 #   gather         84 tables of 1,000 filled rows gathered by one table of 256 columns
 #   long-formula   one table of 1,000 filled rows with a row formula of 300,000 terms
-# and at the budget (each table counts 1,000 cells besides its own):
-#   budget-tables  50 tables of 9 columns and 100 rows
-#   budget-many    100 tables of no rows
-#   budget-wide    one table of 98 columns and 1,000 rows
+# and at the budget (each table counts 5,000 cells besides its own):
+#   budget-tables  10 tables of 9 columns and 500 rows
+#   budget-many    20 tables of no rows
+#   budget-wide    one table of 94 columns and 1,000 rows
 #   budget-layout  a print layout of 5,000 elements, the sample's own among them
-#   budget-formula 25 tables of 2 columns and 1,000 filled rows with a row formula
+#   budget-formula 12 tables of 2 columns and 1,000 filled rows with a row formula (96 %)
 #   budget-all     the cells of budget-formula, the whole layout and picture budgets, and a pack
 #                  of nearly the whole byte budget
-# A sheet the program refuses still starts it (the window comes up without a sheet); its line
-# says "refused". Each sheet runs a number of times (3 unless given); the median is printed.
+# A sheet the program refuses leaves the window without a sheet; its line says "refused" (the
+# refusal is the message the user gets). Each sheet runs a number of times (3 unless given); the
+# medians are printed.
 #   bench/sheet_budget_bench.sh build/release/src/app/durvan build/release/tools/durvan-tool [runs]
 set -eu
 program=${1:?path of the durvan program}
@@ -91,17 +93,17 @@ elif name == 'gather':
 elif name == 'long-formula':
     tables = table(0, 2, 1000, filled=True, formula=True, terms=300000)
 elif name == 'budget-tables':
-    tables = ''.join(table(n, 9, 100) for n in range(50))
+    tables = ''.join(table(n, 9, 500) for n in range(10))
 elif name == 'budget-many':
-    tables = ''.join(table(n, 0, 0) for n in range(100))
+    tables = ''.join(table(n, 0, 0) for n in range(20))
 elif name == 'budget-wide':
-    tables = table(0, 98, 1000)
+    tables = table(0, 94, 1000)
 elif name == 'budget-layout':
     layout = with_bands(memos(5000 - 71 - 1))
 elif name == 'budget-formula':
-    tables = ''.join(table(n, 2, 1000, filled=True, formula=True) for n in range(25))
+    tables = ''.join(table(n, 2, 1000, filled=True, formula=True) for n in range(12))
 elif name == 'budget-all':
-    tables = ''.join(table(n, 2, 1000, filled=True, formula=True) for n in range(25))
+    tables = ''.join(table(n, 2, 1000, filled=True, formula=True) for n in range(12))
     picture = '<band type="child" name="pic" height="5"><picture name="big" width="5" height="5">%s</picture></band>' % \
         base64.b64encode(png(4096, 4090)).decode()
     layout = with_bands(memos(5000 - 71 - 3) + picture)
@@ -121,7 +123,7 @@ EOF
 
 median() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {print (NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2}'; }
 
-printf '%-15s %10s %12s %12s  %s\n' sheet "pack KB" "elapsed s" "peak MB" note
+printf '%-15s %10s %14s %12s  %s\n' sheet "pack KB" "view ready s" "peak MB" note
 for name in ${SHEETS:-sample tables layout formula gather long-formula budget-tables budget-many budget-wide budget-layout budget-formula budget-all}; do
   make_sheet "$name"
   times="" peaks="" note=""
@@ -133,14 +135,15 @@ for name in ${SHEETS:-sample tables layout formula gather long-formula budget-ta
     "$program" --quit-after-paint >/dev/null 2>&1 || true
     installed=$(find "$HOME" -name '*.qvd' -path '*Durvans*' | head -1)
     cp "$work/$name.qvd" "$installed"
-    timeout 300 /usr/bin/time -v "$program" --quit-after-paint >"$work/out" 2>"$work/log" || true
-    elapsed=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/log" |
-      awk -F: '{s=0; for (i=1;i<=NF;i++) s=s*60+$i; print s}')
+    DURVAN_STARTUP_TRACE=1 timeout 300 /usr/bin/time -v "$program" --quit-after-paint >"$work/out" 2>"$work/log" ||
+      true
+    elapsed=$(sed -n 's/.*startup *\([0-9.]*\) ms  first view prepared.*/\1/p' "$work/log" |
+      awk '{printf "%.2f", $1 / 1000}')
     peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/log")
     times="$times $elapsed"
     peaks="$peaks $((peak / 1024))"
     grep -q 'باز نمی‌شود' "$work/log" && note="refused"
   done
-  printf '%-15s %10s %12s %12s  %s\n' "$name" "$(($(stat -c %s "$work/$name.qvd") / 1024))" \
+  printf '%-15s %10s %14s %12s  %s\n' "$name" "$(($(stat -c %s "$work/$name.qvd") / 1024))" \
     "$(echo "$times" | median)" "$(echo "$peaks" | median)" "$note"
 done

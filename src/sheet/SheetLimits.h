@@ -34,9 +34,10 @@ inline constexpr int MAX_FONTS = 64;
 // Cells of all tables together: each table's columns times its rows, and one more per row for
 // the row itself (a table of no columns still has rows to walk). A table that gathers other
 // tables' rows counts the rows it can gather. Each table counts TABLE_CELLS more for itself: its
-// grid, page and formula sets cost about as much at a start as that many cells.
+// grid, page and formula sets cost about as much at a start as that many cells, so that a sheet
+// has twenty tables at most (real ones have one to five).
 inline constexpr qint64 MAX_SHEET_CELLS = 100'000;
-inline constexpr qint64 TABLE_CELLS = 1'000;
+inline constexpr qint64 TABLE_CELLS = 5'000;
 // Elements of the print layout: its pages, bands, objects and highlights.
 inline constexpr qint64 MAX_LAYOUT_OBJECTS = 5'000;
 // The pack, every entry in it; and what the layout's pictures take once drawn, four bytes a

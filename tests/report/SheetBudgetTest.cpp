@@ -116,21 +116,21 @@ QString writePack(const QTemporaryDir &dir, const QString &name, const QByteArra
 TEST(SheetBudget, ASheetPastTheWholeSheetBudgetIsRefused)
 {
     const QString name = u"فاکتور فروش"_s;
-    // Two tables count 2 x 1,000 cells for themselves; 98 columns and the row's own cell, times
+    // Two tables count 2 x 5,000 cells for themselves; 89 columns and the row's own cell, times
     // 1,000 rows, make up the rest of the budget. A row more in a table of no columns is one
     // cell past it.
-    static_assert(2 * TABLE_CELLS + 98 * 1000 == MAX_SHEET_CELLS);
+    static_assert(2 * TABLE_CELLS + 90 * 1000 == MAX_SHEET_CELLS);
     const auto twoTables = [](const QString &secondRows) {
-        return withConfigKeys({{u"Table"_s, u"Cols"_s, u"97"_s},
+        return withConfigKeys({{u"Table"_s, u"Cols"_s, u"89"_s},
                                {u"Table"_s, u"DefRowCount"_s, u"1000"_s},
                                {u"Table1"_s, u"Cols"_s, u"0"_s},
                                {u"Table1"_s, u"DefRowCount"_s, secondRows},
                                {u"Table1"_s, u"AutoAddTaxability"_s, u"false"_s}});
     };
-    // A table that gathers the first table's rows holds as many as it has: 2 x (1,000 + 49 x
+    // A table that gathers the first table's rows holds as many as it has: 2 x (5,000 + 45 x
     // 1,000) is the whole budget.
     const auto gathering = [](const QString &cols) {
-        return withConfigKeys({{u"Table"_s, u"Cols"_s, u"48"_s},
+        return withConfigKeys({{u"Table"_s, u"Cols"_s, u"44"_s},
                                {u"Table"_s, u"DefRowCount"_s, u"1000"_s},
                                {u"Table1"_s, u"Type"_s, u"autofromtables"_s},
                                {u"Table1"_s, u"TableSource"_s, u"0"_s},
@@ -147,7 +147,7 @@ TEST(SheetBudget, ASheetPastTheWholeSheetBudgetIsRefused)
     } cases[] = {
         {"cells in total", twoTables(u"0"_s), twoTables(u"1"_s),
          Texts::SheetCellsOverBudget(MAX_SHEET_CELLS + 1, MAX_SHEET_CELLS, TABLE_CELLS), false},
-        {"cells a table gathers", gathering(u"48"_s), gathering(u"49"_s),
+        {"cells a table gathers", gathering(u"44"_s), gathering(u"45"_s),
          Texts::SheetCellsOverBudget(MAX_SHEET_CELLS + 1000, MAX_SHEET_CELLS, TABLE_CELLS), false},
         {"layout objects", withEntry(u"report"_s, layoutOfMemos(MAX_LAYOUT_OBJECTS - 2)),
          withEntry(u"report"_s, layoutOfMemos(MAX_LAYOUT_OBJECTS - 1)),
