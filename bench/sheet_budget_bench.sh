@@ -105,7 +105,7 @@ elif name == 'budget-formula':
 elif name == 'budget-all':
     tables = ''.join(table(n, 2, 1000, filled=True, formula=True) for n in range(12))
     picture = '<band type="child" name="pic" height="5"><picture name="big" width="5" height="5">%s</picture></band>' % \
-        base64.b64encode(png(4096, 4090)).decode()
+        base64.b64encode(png(4096, 4000)).decode()
     layout = with_bands(memos(5000 - 71 - 3) + picture)
     # Filler up to near the byte budget, packed as an entry of its own.
     head = head.replace('[Includes]\n', '[Includes]\nfile0=filler.bin\n')
