@@ -137,10 +137,11 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
     };
     if (iBytes.size() > SHEET_PACK_SIZE_LIMIT)
         return refuse(u"the pack is larger than %1 MB"_s.arg(SHEET_PACK_SIZE_LIMIT / MEGABYTE));
-    // Every entry is in these bytes: the whole is weighed before anything is unpacked. A look at
-    // the header alone (the sheet chooser's list) still reads it, so that choosing the sheet says
-    // why it does not open instead of the sheet vanishing from the list.
-    if (!iOnlyHeader && iBytes.size() > SheetLimits::MAX_SHEET_BYTES)
+    // Every entry is in these bytes: the whole is weighed before anything is unpacked, for a look
+    // at the header too. Installed sheets are listed by their headers several times at a start,
+    // and unpacking a pack of tens of megabytes each time cost seconds before the sheet itself
+    // was refused.
+    if (iBytes.size() > SheetLimits::MAX_SHEET_BYTES)
         return refuseOverBound(SheetBytesOverBudget(iBytes.size(), SheetLimits::MAX_SHEET_BYTES));
     try
     {
