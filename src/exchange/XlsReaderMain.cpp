@@ -11,6 +11,7 @@
 
 #include "exchange/XlsDirect.h"
 #include "exchange/XlsReaderProtocol.h"
+#include "foundation/Sanitizers.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Protocol = Durvan::XlsReaderProtocol;
@@ -22,12 +23,12 @@ constexpr rlim_t CPU_SECONDS = 120;
 
 void limitResources()
 {
-#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves terabytes of address space for its shadow memory; a limit on the
+    // address space would stop the reader before it starts.
+#if !DURVAN_ADDRESS_SANITIZER
     const rlimit memory{MEMORY_BYTES, MEMORY_BYTES};
     setrlimit(RLIMIT_AS, &memory);
 #endif
-    // AddressSanitizer reserves terabytes of address space for its shadow memory; a limit on the
-    // address space would stop the reader before it starts.
     const rlimit cpu{CPU_SECONDS, CPU_SECONDS};
     setrlimit(RLIMIT_CPU, &cpu);
     // A crash on a damaged file leaves no core behind.

@@ -15,6 +15,7 @@
 
 #include "explorer/ThumbnailProtocol.h"
 #include "explorer/qvxExtention.h"
+#include "foundation/Sanitizers.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Protocol = Durvan::ThumbnailProtocol;
@@ -26,7 +27,7 @@ constexpr int IMAGE_ALLOCATION_LIMIT_MB = 256;
 
 void limitResources(int memoryMb)
 {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !DURVAN_ADDRESS_SANITIZER
     const rlimit memory{static_cast<rlim_t>(memoryMb) * 1024 * 1024, static_cast<rlim_t>(memoryMb) * 1024 * 1024};
     setrlimit(RLIMIT_AS, &memory);
 #else

@@ -1,5 +1,8 @@
 #include "report/ReportLayout.h"
+#include "report/ReportLayoutBudget.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QXmlStreamReader>
 
 #include "report/ReportExpression.h"
@@ -15,6 +18,7 @@ namespace
 struct LayoutError
 {
     QString message;
+    int code = 1;
 };
 
 struct NameToValue
@@ -65,7 +69,7 @@ constexpr std::size_t MAX_OBJECTS = 5000;
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &xml) : m_xml(xml) {}
+    Reader(const QByteArray &xml, const LayoutBudget &budget) : m_xml(xml), m_budget(budget) {}
 
     ReportLayout read()
     {
@@ -80,6 +84,7 @@ public:
             {
                 if (layout.pages.size() >= MAX_PAGES)
                     fail(u"more than %1 pages"_s.arg(MAX_PAGES));
+                countElement();
                 layout.pages.push_back(readPage());
             }
             else
@@ -91,9 +96,17 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QString &message) const
+    [[noreturn]] void fail(const QString &message, int code = 1) const
     {
-        throw LayoutError{u"line %1: %2"_s.arg(m_xml.lineNumber()).arg(message)};
+        throw LayoutError{u"line %1: %2"_s.arg(m_xml.lineNumber()).arg(message), code};
+    }
+
+    // Counted as each element starts, so a layout past the budget is left at once.
+    void countElement()
+    {
+        if (++m_elements > m_budget.maxElements)
+            fail(u"more than %1 pages, bands, objects and highlights"_s.arg(m_budget.maxElements),
+                 LAYOUT_TOO_MANY_ELEMENTS);
     }
 
     void check(const Result<void> &result) const
@@ -161,9 +174,23 @@ private:
 
     QImage image()
     {
-        const QByteArray data = QByteArray::fromBase64(m_xml.readElementText().trimmed().toLatin1());
+        QByteArray data = QByteArray::fromBase64(m_xml.readElementText().trimmed().toLatin1());
         QImage result;
-        if (!data.isEmpty() && !result.loadFromData(data))
+        if (data.isEmpty())
+            return result;
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer);
+        // The size is in the picture's header: a few kilobytes of file may stand for a picture
+        // of hundreds of megabytes, which is refused before it is drawn.
+        const QSize size = reader.size();
+        if (size.isValid())
+        {
+            m_pictureBytes += qint64(size.width()) * size.height() * 4;
+            if (m_pictureBytes > m_budget.maxPictureBytes)
+                fail(u"the pictures take more than %1 MB once drawn"_s.arg(m_budget.maxPictureBytes >> 20),
+                     LAYOUT_PICTURES_TOO_LARGE);
+        }
+        if (!reader.read(&result))
             fail(u"an embedded picture cannot be read"_s);
         return result;
     }
@@ -200,6 +227,7 @@ private:
             {
                 if (page.bands.size() >= MAX_BANDS)
                     fail(u"more than %1 bands on a page"_s.arg(MAX_BANDS));
+                countElement();
                 page.bands.push_back(readBand());
             }
             else
@@ -224,6 +252,7 @@ private:
         {
             if (band.objects.size() >= MAX_OBJECTS)
                 fail(u"more than %1 objects in a band"_s.arg(MAX_OBJECTS));
+            countElement();
             band.objects.push_back(readObject());
         }
         return band;
@@ -289,6 +318,7 @@ private:
             {
                 if (m_xml.name() != u"highlight"_s)
                     fail(u"unknown element <%1> in <memo>"_s.arg(m_xml.name()));
+                countElement();
                 Highlight highlight;
                 highlight.condition = text(u"condition"_s);
                 check(checkScriptDepth(highlight.condition));
@@ -331,6 +361,9 @@ private:
     }
 
     QXmlStreamReader m_xml;
+    const LayoutBudget m_budget;
+    qint64 m_elements = 0;
+    qint64 m_pictureBytes = 0;
 };
 } // namespace
 
@@ -408,13 +441,18 @@ ReportObject *ReportLayout::findMemoByText(const QString &text, bool partial)
 
 Result<ReportLayout> readReportLayout(const QByteArray &xml)
 {
+    return readReportLayout(xml, LayoutBudget{});
+}
+
+Result<ReportLayout> readReportLayout(const QByteArray &xml, const LayoutBudget &budget)
+{
     try
     {
-        return Reader(xml).read();
+        return Reader(xml, budget).read();
     }
     catch (const LayoutError &error)
     {
-        return makeError(1, u"report layout: "_s + error.message);
+        return makeError(error.code, u"report layout: "_s + error.message);
     }
 }
 

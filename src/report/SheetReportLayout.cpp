@@ -1,7 +1,9 @@
 #include "report/SheetReportLayout.h"
 
 #include "report/ReportLayout.h"
+#include "report/ReportLayoutBudget.h"
 #include "sheet/QVDurvan.h"
+#include "sheet/SheetLimits.h"
 
 namespace Durvan::Report
 {
@@ -12,9 +14,19 @@ class SheetReportLayout final : public ISheetReport
 public:
     Result<void> Load(const QByteArray &bytes) override
     {
-        Result<ReportLayout> layout = readReportLayout(bytes);
+        LayoutBudget budget;
+        budget.maxElements = SheetLimits::MAX_LAYOUT_OBJECTS;
+        budget.maxPictureBytes = SheetLimits::MAX_PICTURE_BYTES;
+        Result<ReportLayout> layout = readReportLayout(bytes, budget);
         if (!layout)
+        {
+            const int code = layout.error().code;
+            if (code == LAYOUT_TOO_MANY_ELEMENTS)
+                return makeError(SheetLimits::LAYOUT_TOO_MANY_OBJECTS, layout.error().message);
+            if (code == LAYOUT_PICTURES_TOO_LARGE)
+                return makeError(SheetLimits::LAYOUT_PICTURES_TOO_LARGE, layout.error().message);
             return layout.error();
+        }
         m_layout = std::move(layout).value();
         return {};
     }

@@ -137,6 +137,12 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
     };
     if (iBytes.size() > SHEET_PACK_SIZE_LIMIT)
         return refuse(u"the pack is larger than %1 MB"_s.arg(SHEET_PACK_SIZE_LIMIT / MEGABYTE));
+    // Every entry is in these bytes: the whole is weighed before anything is unpacked, for a look
+    // at the header too. Installed sheets are listed by their headers several times at a start,
+    // and unpacking a pack of tens of megabytes each time cost seconds before the sheet itself
+    // was refused.
+    if (iBytes.size() > SheetLimits::MAX_SHEET_BYTES)
+        return refuseOverBound(SheetBytesOverBudget(iBytes.size(), SheetLimits::MAX_SHEET_BYTES));
     try
     {
         if (const Result<void> pack = FFilePack.LoadFromBytes(iBytes); !pack)
@@ -174,22 +180,29 @@ bool TQVDurvan::ReadFromBytes(const QByteArray &iBytes, bool iOnlyHeader)
         FLogoPng = FFilePack.FileItems.at(logoIndex).Stream;
         FPreviewPng = FFilePack.FileItems.at(previewIndex).Stream;
 
-        if (!iOnlyHeader)
-        {
-            const int reportIndex = FFilePack.GetFileIndex(REPORT_ENTRY);
-            if (reportIndex < 0)
-                return refuse(u"the pack has no report layout"_s);
-            if (const Result<void> report = FReport->Load(FFilePack.FileItems.at(reportIndex).Stream); !report)
-                return refuse(report.error().message);
-            const int templateIndex = FFilePack.GetFileIndex(u"deftemplate"_s);
-            if (templateIndex >= 0)
-                DefTemplate = FFilePack.FileItems.at(templateIndex).Stream;
-        }
+        const int reportIndex = FFilePack.GetFileIndex(REPORT_ENTRY);
+        if (!iOnlyHeader && reportIndex < 0)
+            return refuse(u"the pack has no report layout"_s);
         FLoaded = true;
+        // The configuration first, so that a layout past the budget is refused by the sheet's
+        // name; the layout then, before anything reads it.
         if (!LoadConfig())
             return false;
         if (!iOnlyHeader)
         {
+            if (const Result<void> report = FReport->Load(FFilePack.FileItems.at(reportIndex).Stream); !report)
+            {
+                if (report.error().code == SheetLimits::LAYOUT_TOO_MANY_OBJECTS)
+                    return refuseOverBound(LayoutObjectsOverBudget(SheetLimits::MAX_LAYOUT_OBJECTS));
+                if (report.error().code == SheetLimits::LAYOUT_PICTURES_TOO_LARGE)
+                    return refuseOverBound(LayoutPicturesOverBudget(SheetLimits::MAX_PICTURE_BYTES));
+                return refuse(report.error().message);
+            }
+            const int templateIndex = FFilePack.GetFileIndex(u"deftemplate"_s);
+            if (templateIndex >= 0)
+                DefTemplate = FFilePack.FileItems.at(templateIndex).Stream;
+            if (!PrepareReportData())
+                return false;
             TQKStrings fonts;
             fonts.Init(u',', false);
             FFilePack.GetFilesWithExt(u".ttf"_s, fonts);
@@ -234,9 +247,7 @@ const QImage &TQVDurvan::Preview() const
 bool TQVDurvan::LoadConfig()
 {
     FiniFile.LoadFromText(FConfig);
-    if (!ParseConfig(FOnlyHeader))
-        return false;
-    return FOnlyHeader || PrepareReportData();
+    return ParseConfig(FOnlyHeader);
 }
 
 bool TQVDurvan::PrepareReportData()

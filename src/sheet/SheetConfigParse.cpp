@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <QFileInfo>
+#include <QSet>
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/SafeName.h"
@@ -72,6 +73,49 @@ std::optional<int> ResolveIndex(const QStringList &names, const QString &token)
 bool InGroup1(const TConfigDataInfo &info)
 {
     return info.Groups.contains(1);
+}
+
+// The cells of all tables together against the sheet's budget (SheetLimits.h). A table's rows
+// are its own; a table that gathers rows holds as many as its sources can give it: all rows of
+// the one table it sorts, or of every plain table it collects from (each once, as the
+// calculation does).
+void CheckCellBudget(const std::vector<TConfigDataTable> &tables)
+{
+    const auto count = static_cast<int>(tables.size());
+    std::vector<qint64> rows(tables.size(), 0);
+    qint64 cells = 0;
+    for (int n = 0; n < count; ++n)
+    {
+        const TConfigDataTable &t = tables.at(static_cast<std::size_t>(n));
+        qint64 own = std::max(t.DefRowCount, 0);
+        if (t.TableType == TTableType::ttAutoDistinct)
+        {
+            const int source = t.TableSource.value(0, -1);
+            if (source >= 0 && source < n)
+                own = std::max(own, rows.at(static_cast<std::size_t>(source)));
+        }
+        else if (t.TableType == TTableType::ttAutoFromTables)
+        {
+            QSet<int> gathered;
+            qint64 sum = 0;
+            for (const int source : t.TableSource)
+            {
+                if (source < 0 || source >= count || source == n || gathered.contains(source))
+                    continue;
+                const TConfigDataTable &from = tables.at(static_cast<std::size_t>(source));
+                if (from.TableType != TTableType::ttNormal)
+                    continue;
+                gathered.insert(source);
+                sum += std::max(from.DefRowCount, 0);
+            }
+            own = std::max(own, sum);
+        }
+        rows.at(static_cast<std::size_t>(n)) = own;
+        // One more a row for the row itself: a table of no columns still has rows to walk.
+        cells += SheetLimits::TABLE_CELLS + (qint64(std::max(t.Cols, 0)) + 1) * own;
+    }
+    if (cells > SheetLimits::MAX_SHEET_CELLS)
+        throw SheetLimitError(SheetCellsOverBudget(cells, SheetLimits::MAX_SHEET_CELLS, SheetLimits::TABLE_CELLS));
 }
 } // namespace
 
@@ -158,6 +202,7 @@ bool TQVDurvan::ParseConfig(bool iOnlyHeader)
             break;
         ParseTable(n, section);
     }
+    CheckCellBudget(ConfigDataTable);
 
     ParseEndCalcs();
 

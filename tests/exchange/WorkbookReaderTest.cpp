@@ -10,6 +10,7 @@
 
 #include "ExchangeFixtures.h"
 #include "exchange/Workbook.h"
+#include "foundation/Sanitizers.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ExchangeFixtures;
@@ -26,7 +27,7 @@ int code(ExchangeError error)
 // not let it be reset and read.
 qint64 resetPeakMb()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if DURVAN_ADDRESS_SANITIZER
     // AddressSanitizer keeps freed memory aside and its shadow grows with every allocation: the
     // process's peak says nothing about what the reader keeps.
     return -1;
