@@ -38,7 +38,10 @@ bool RanOutOfRoom(const QFileDevice *file, const QString &folder, qint64 needed)
 
 bool RanOutOfRoom(const QSqlError &error)
 {
-    return error.nativeErrorCode() == SQLITE_FULL_CODE;
+    // The code does not always come through the driver (a step that fails while a row is read);
+    // SQLite's own words for it do.
+    return error.nativeErrorCode() == SQLITE_FULL_CODE
+           || error.databaseText().contains(QStringLiteral("database or disk is full"));
 }
 
 QString RoomOr(const QString &why, const QFileDevice *file, const QString &folder, qint64 needed)
