@@ -1,6 +1,9 @@
-// Backup of a profile in use (1,000 sent invoices in the tax queue, 1,000 customers, the settings)
-// against `zip -r` of the same data folder, run alternately; prints both medians and the ratio
+// Backup of a profile in use (1,000 sent invoices in the tax queue as the program keeps it, in WAL
+// mode, each row naming its seller's key; 1,000 customers; a warehouse; the settings) against
+// `zip -qr` of the same data folder, run alternately; prints both medians and the ratio
 // zip / Durvan (at least 1 is the goal: a backup no slower than zipping the folder).
+// With an argument, only writes that profile under the folder named and ends, so the whole
+// `durvan-tool backup create` process can be timed against zip from the shell.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,12 +12,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "backup/UnitBackup.h"
+#include "tax/TaxQueueDatabase.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,6 +57,36 @@ void fillDatabase(const QString &path, const QString &create, const QString &ins
     QSqlDatabase::removeDatabase(path);
 }
 
+// The queue as the program writes it: one row per invoice with its send pack (about 1.4 KB of
+// JSON) naming the seller key by reference.
+void fillQueue(const QString &path)
+{
+    TaxQueueDatabase db(path);
+    QList<TaxQueueInsert> rows;
+    for (int row = 0; row < ROWS; ++row)
+    {
+        QByteArray items;
+        for (int item = 0; item < 3; ++item)
+            items += (item ? "," : "") + QByteArray(R"({"sstid":"2710000138624","sstt":"کالای شماره )")
+                     + QByteArray::number(item) + R"(","am":2,"mu":"164","fee":1500000,"prdis":3000000,"dis":0,)"
+                     + R"("adis":3000000,"vra":10,"vam":300000,"tsstam":3300000})";
+        const QByteArray pack = R"({"ClientId":"A1B2C3","ClientType":0,"FileName":"/home/user/invoice-)"
+                                + QByteArray::number(row) + R"(.qkf","PrivateKey":"secret:tax-key-)"
+                                + QByteArray::number(row % 3) + R"(","Uid":"e6d3c8c6-3b4a-4f5e-9a1c-)"
+                                + QByteArray::number(100000000000 + row) + R"(","Url":"https://tp.tax.gov.ir/",)"
+                                + R"("Invoice":{"header":{"taxid":"A1B2C304DE1000000000)" + QByteArray::number(row)
+                                + R"(","indatim":1722630663000,"inty":1,"inno":")" + QByteArray::number(row)
+                                + R"(","inp":1,"ins":1,"tins":"14003778990","tob":2,"bid":"10101010101",)"
+                                + R"("tprdis":18000000,"tdis":0,"tadis":18000000,"tvam":1800000,"tbill":19800000,)"
+                                + R"("setm":1},"body":[)" + items + R"(],"payments":[]}})";
+        rows.append({1722630663000, u"/home/user/invoice-%1.qkf"_s.arg(row), pack, 1, std::nullopt});
+    }
+    bool done = false;
+    db.Insert(rows, [&done](const Durvan::Result<QList<qint64>> &) { done = true; });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -76,7 +111,7 @@ int main(int argc, char *argv[])
     writeFile(data + u"Options.ini"_s, options);
     writeFile(data + u"Service.SMS.ini"_s, "[ServiceSendSMS]\nlstGroups.Items_Count=0\n");
     writeFile(paths.settingsFolder + u"QVSALES0001.ini"_s, "[FormMain]\nactMute.Checked=True\n");
-    writeFile(paths.warehouseFile, QByteArray(200 * 2840, 'w'));
+    writeFile(paths.warehouseFile, QByteArray(100 * 2840, 'w'));
     // A customer: about twenty short fields. A sent invoice: its packet and the answer.
     fillDatabase(
         paths.customerDb,
@@ -84,8 +119,17 @@ int main(int argc, char *argv[])
         " h TEXT, i TEXT, j TEXT, k TEXT, l TEXT, m TEXT, n TEXT, o TEXT, p TEXT, q TEXT, r TEXT, s TEXT)"_s,
         u"INSERT INTO cust (a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
         19, 24);
-    fillDatabase(paths.taxDb, u"CREATE TABLE sends (id INTEGER PRIMARY KEY, packet TEXT, answer TEXT, state TEXT)"_s,
-                 u"INSERT INTO sends (packet, answer, state) VALUES (?,?,?)"_s, 3, 1500);
+    fillQueue(paths.taxDb);
+    if (argc > 1)
+    {
+        // The profile under a home folder of the caller's, for the tool and zip from the shell.
+        const QString home = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+        const QString profile = home + u"/.local/share/Quarvelton/Durvan"_s;
+        QDir().mkpath(QFileInfo(profile).absolutePath());
+        QDir().rename(QDir(data).absolutePath(), profile);
+        std::printf("%s\n", qPrintable(profile));
+        return 0;
+    }
 
     const QString pack = dir.filePath(u"out.qvdb"_s);
     const QString zipFile = dir.filePath(u"out.zip"_s);
@@ -110,7 +154,7 @@ int main(int argc, char *argv[])
         timer.restart();
         QProcess process;
         process.setWorkingDirectory(dir.path());
-        process.start(u"zip"_s, {u"-r"_s, u"-q"_s, zipFile, u"data"_s});
+        process.start(u"zip"_s, {u"-qr"_s, zipFile, u"data"_s});
         if (!process.waitForFinished(60000) || process.exitCode() != 0)
         {
             std::fprintf(stderr, "zip failed (is it installed?)\n");
@@ -125,7 +169,7 @@ int main(int argc, char *argv[])
         static_cast<long long>(
             (QFile(paths.customerDb).size() + QFile(paths.taxDb).size() + QFile(paths.warehouseFile).size()) / 1024),
         static_cast<long long>(QFile(pack).size() / 1024), static_cast<long long>(QFile(zipFile).size() / 1024));
-    std::printf("backup median %.2f ms, zip -r median %.2f ms, ratio zip/backup %.2f (goal >= 1)\n", ours, theirs,
+    std::printf("backup median %.2f ms, zip -qr median %.2f ms, ratio zip/backup %.2f (goal >= 1)\n", ours, theirs,
                 theirs / ours);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "app/TaxWiring.h"
 #include "app/WebServiceWiring.h"
 #include "backup/UnitBackup.h"
+#include "books/BankFile.h"
 #include "books/IBooksServices.h"
 #include "books/Warehouse.h"
 #include "books/widgets/QuickGoodsPanel.h"
@@ -238,6 +239,8 @@ std::optional<int> ProgramSession::Start()
     // profile, so the program never runs on half of one and half of the other.
     for (const QString &line : Durvan::FinishInterruptedRestore(Durvan::BackupPaths::current(), p.secrets()))
         p.prompts.ShowMessage(line);
+    // Likewise what a warehouse save stopped part way left beside the warehouse's backup.
+    (void)Durvan::RemoveUnfinishedBankFileCopies(Durvan::WarehouseFilePath());
     const auto secrets = [&p]() { return p.secrets(); };
     // Sheet packs and warehouse files are put in place here; a backup pack opens the backup window.
     BackupWizardServices backupServices;

@@ -166,7 +166,7 @@ TaxSendWiring::~TaxSendWiring() = default;
 
 QString TaxGoodsIdsPath()
 {
-    return Durvan::GetAppDataFolder() + u"TaxGoodsIds.json"_s;
+    return Durvan::GetAppDataFolder() + Durvan::TAX_GOODS_IDS_FILE;
 }
 
 std::unique_ptr<ITaxOpenDocument> TaxSendWiring::FollowingStatus(ITaxOpenDocument &document)

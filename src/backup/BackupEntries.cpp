@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include "backup/BackupTexts.h"
 #include "backup/SqliteFile.h"
 #include "foundation/CappedFileRead.h"
+#include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SafeName.h"
 #include "foundation/SecretStore.h"
@@ -68,23 +70,88 @@ QString idOf(const QString &entryName, const QString &ending)
 }
 } // namespace
 
-QList<NamedEntry> NamedEntries(const BackupPaths &paths)
+QList<ProfileFile> ProfileFiles(const BackupPaths &paths)
 {
     namespace T = BackupTexts;
-    return {
-        {u"Options.ini"_s, paths.appDataFolder + u"Options.ini"_s, Group::Settings, false, T::SettingsRestored,
-         T::SettingsNotRestored, T::SettingsMissing},
-        {u"Service.SMS.ini"_s, paths.appDataFolder + u"Service.SMS.ini"_s, Group::Settings, false, T::SmsRestored,
-         T::SmsNotRestored, T::SmsMissing},
-        {u"Data.qkdf"_s, paths.warehouseFile, Group::WarehouseAndCustomers, false, T::WarehouseRestored,
-         T::WarehouseNotRestored, T::WarehouseMissing},
-        {u"qdata.db3"_s, paths.customerDb, Group::WarehouseAndCustomers, true, T::CustomersRestored,
-         T::CustomersNotRestored, T::CustomersMissing},
-        {TAX_QUEUE_ENTRY, paths.taxDb, Group::WarehouseAndCustomers, true, T::TaxRestored, T::TaxNotRestored,
-         T::TaxMissing},
-        {u"Templates.ini"_s, paths.templatesFolder + u"Templates.ini"_s, Group::Templates, false, T::TemplatesRestoring,
-         T::TemplatesNotRestored, T::TemplatesMissing},
+    const auto entry = [](const QString &name, const QString &path, Group group, bool database, const QString &restored,
+                          const QString &notRestored, const QString &missing) {
+        return ProfileFile{Carried::Entry, path, name, group, database, restored, notRestored, missing};
     };
+    const auto family = [](Carried carried, const QString &pattern) {
+        ProfileFile file;
+        file.carried = carried;
+        file.path = pattern;
+        return file;
+    };
+    const auto leftOut = [&family](const QString &pattern) { return family(Carried::LeftOut, pattern); };
+    const QString &data = paths.appDataFolder;
+    QList<ProfileFile> table{
+        entry(u"Options.ini"_s, data + u"Options.ini"_s, Group::Settings, false, T::SettingsRestored,
+              T::SettingsNotRestored, T::SettingsMissing),
+        entry(u"Service.SMS.ini"_s, data + u"Service.SMS.ini"_s, Group::Settings, false, T::SmsRestored,
+              T::SmsNotRestored, T::SmsMissing),
+        entry(u"Data.qkdf"_s, paths.warehouseFile, Group::WarehouseAndCustomers, false, T::WarehouseRestored,
+              T::WarehouseNotRestored, T::WarehouseMissing),
+        entry(u"qdata.db3"_s, paths.customerDb, Group::WarehouseAndCustomers, true, T::CustomersRestored,
+              T::CustomersNotRestored, T::CustomersMissing),
+        entry(TAX_QUEUE_ENTRY, paths.taxDb, Group::WarehouseAndCustomers, true, T::TaxRestored, T::TaxNotRestored,
+              T::TaxMissing),
+        // The goods ids typed in the tax editor belong with the goods. Packs of older builds and
+        // profiles that never used the editor have none, which is nothing to say.
+        entry(TAX_GOODS_IDS_FILE, data + TAX_GOODS_IDS_FILE, Group::WarehouseAndCustomers, false,
+              T::TaxGoodsIdsRestored, T::TaxGoodsIdsNotRestored, {}),
+        family(Carried::SheetSettings, paths.settingsFolder + u"*.ini"_s),
+        entry(u"Templates.ini"_s, paths.templatesFolder + u"Templates.ini"_s, Group::Templates, false,
+              T::TemplatesRestoring, T::TemplatesNotRestored, T::TemplatesMissing),
+        family(Carried::Templates, paths.templatesFolder + TEMPLATE_PREFIX + u'*' + TEMPLATE_EXTENSION),
+        // The sheets: installed by the program itself, or brought by their own packs.
+        leftOut(data + u"Durvans/*"_s),
+        leftOut(data + u"tmp/*"_s),
+        // A restore's own journal, what it keeps to undo itself, and its files on their way in
+        // or out.
+        leftOut(data + u"Restore.journal"_s),
+        leftOut(data + u"Restore.secrets*"_s),
+        leftOut(data + u"*.restore-new"_s),
+        leftOut(data + u"*.restore-old"_s),
+    };
+    for (const QString &database : {paths.customerDb, paths.taxDb})
+    {
+        // What SQLite keeps beside a database is in the consistent copy the backup reads.
+        for (const QString &side : {u"-wal"_s, u"-shm"_s, u"-journal"_s})
+            table.append(leftOut(database + side));
+    }
+    // Whose program holds the queue: the running one's alone.
+    table.append(leftOut(paths.taxDb + u".lock"_s));
+    return table;
+}
+
+const ProfileFile *ProfileFileOf(const QList<ProfileFile> &table, const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    for (const ProfileFile &row : table)
+    {
+        if (row.path.isEmpty())
+            continue;
+        const QString pattern = QDir::cleanPath(row.path);
+        // "*" stands for any text, "/" included; everything else is itself.
+        const bool matches =
+            pattern.contains(u'*')
+                ? QRegularExpression(QRegularExpression::anchoredPattern(
+                                         QRegularExpression::escape(pattern).replace(u"\\*"_s, u".*"_s)))
+                      .match(clean)
+                      .hasMatch()
+                : pattern == clean;
+        if (matches)
+            return &row;
+    }
+    return nullptr;
+}
+
+QList<NamedEntry> NamedEntries(const BackupPaths &paths)
+{
+    QList<NamedEntry> named = ProfileFiles(paths);
+    named.removeIf([](const ProfileFile &file) { return file.carried != Carried::Entry; });
+    return named;
 }
 
 bool Chosen(Group group, const RestoreChoice &choice)
@@ -198,15 +265,29 @@ QSet<QString> SecretNamesIn(const QByteArray &iniBytes)
     return names;
 }
 
-QSet<QString> SecretNamesInQueue(const QByteArray &databaseImage)
+Result<QSet<QString>> SecretNamesInQueue(const QByteArray &databaseImage)
 {
-    QSet<QString> names;
     // Each row's data is the queued pack as JSON; only its key field names a secret, whatever
-    // the invoice's own texts hold.
-    const Result<QList<QByteArray>> rows = QueryDatabaseImage(databaseImage, "SELECT data FROM sends");
-    for (const QByteArray &row : rows.valueOr({}))
+    // the invoice's own texts hold. SQLite picks that field out of each row itself, several times
+    // quicker than reading every pack whole here; a row that is no JSON at all stops it, and then
+    // the rows are read one by one.
+    Result<QList<QByteArray>> keys =
+        QueryDatabaseImage(databaseImage, "SELECT DISTINCT json_extract(CAST(data AS TEXT), '$.PrivateKey') FROM sends",
+                           "sends");
+    if (!keys)
     {
-        const QString key = QJsonDocument::fromJson(row).object().value(u"PrivateKey"_s).toString();
+        const Result<QList<QByteArray>> rows = QueryDatabaseImage(databaseImage, "SELECT data FROM sends", "sends");
+        if (!rows)
+            return makeError(rows.error().code, BackupTexts::QueueKeysUnreadable + rows.error().message);
+        QList<QByteArray> found;
+        for (const QByteArray &row : rows.value())
+            found.append(QJsonDocument::fromJson(row).object().value(u"PrivateKey"_s).toString().toUtf8());
+        keys = found;
+    }
+    QSet<QString> names;
+    for (const QByteArray &value : keys.value())
+    {
+        const QString key = QString::fromUtf8(value);
         if (IsSecretReference(key) && IsValidSecretName(SecretNameOfReference(key)))
             names.insert(SecretNameOfReference(key));
     }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "backup/UnitBackup.h"
+#include "foundation/Result.h"
 
 // The entries of a backup pack and the files they stand for, shared by backup and restore.
 namespace Durvan::BackupEntries
@@ -20,17 +21,41 @@ enum class Group
     SheetSettings
 };
 
-// The entries named after their file, in pack order, with the lines a restore logs for them.
-struct NamedEntry
+// What a backup does with a file of the profile.
+enum class Carried
 {
-    QString name;
+    // An entry of its own, named after the file.
+    Entry,
+    // One entry per file of a family in a folder (".s", ".t" entries).
+    SheetSettings,
+    Templates,
+    // Not a backup's: what it holds is elsewhere, or it belongs to the running program.
+    LeftOut,
+};
+
+// One row of the table of the files a profile holds. The table is the one place that says which
+// files a backup carries: the backup takes its entries from it, and a test finds every file the
+// program writes in it, so a new file cannot be left out of backups unnoticed.
+struct ProfileFile
+{
+    Carried carried = Carried::LeftOut;
+    // The file; for a family or a left-out kind, the folder and a wildcard ("*" also crosses
+    // into subfolders).
     QString path;
-    Group group;
+    // Entry only: its name in the pack, its restore group and the lines a restore logs for it.
+    QString name;
+    Group group = Group::Settings;
     bool database = false;
     QString restoredLine;
     QString notRestoredLine;
     QString missingLine;
 };
+QList<ProfileFile> ProfileFiles(const BackupPaths &paths);
+// The row a file of the profile belongs to; null when no row declares it.
+const ProfileFile *ProfileFileOf(const QList<ProfileFile> &table, const QString &path);
+
+// The files with an entry of their own, in pack order.
+using NamedEntry = ProfileFile;
 QList<NamedEntry> NamedEntries(const BackupPaths &paths);
 // The tax send queue's entry, whose rows may name seller keys.
 inline const QString TAX_QUEUE_ENTRY = QStringLiteral("qtax.db3");
@@ -69,8 +94,9 @@ qint64 EntryLimit(const QString &entryName);
 // The secret names the values of a settings file refer to ("secret:<name>").
 QSet<QString> SecretNamesIn(const QByteArray &iniBytes);
 // The secret names the rows of a tax send queue refer to (each row's seller key, "secret:<name>"),
-// from the database's bytes; none when they hold no queue.
-QSet<QString> SecretNamesInQueue(const QByteArray &databaseImage);
+// from the database's bytes; none when they hold no queue table. An image that cannot be read is
+// an error in the user's words: the keys it names would otherwise be left out unsaid.
+Result<QSet<QString>> SecretNamesInQueue(const QByteArray &databaseImage);
 // The secrets entry: a JSON object of names and their bytes in base 64.
 QByteArray SecretsBytes(const QHash<QString, QByteArray> &secrets);
 QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes);

@@ -19,6 +19,7 @@ namespace Durvan::BackupSecrets
 namespace
 {
 constexpr int FORMAT_VERSION = 1;
+const QString TAX_KEY_PREFIX = QStringLiteral("tax-key-");
 constexpr int KEY_SIZE = 32;
 constexpr int SALT_SIZE = 16;
 constexpr int NONCE_SIZE = 12;
@@ -198,12 +199,25 @@ Result<QHash<QString, QByteArray>> Collect(const QSet<QString> &names, ISecretSt
 
 QString Describe(const QString &secretName)
 {
-    if (secretName.startsWith(u"tax-key-"_s))
+    if (secretName.startsWith(TAX_KEY_PREFIX))
         return u"کلید خصوصی فروشنده برای سامانه مودیان"_s;
     if (secretName == u"sms-gateway-password"_s)
         return u"رمز سرویس اختصاصی پیامک"_s;
     if (secretName == u"web-account-token"_s)
         return u"ورود به حساب کاربری کوارولتون"_s;
     return secretName;
+}
+
+QString DescribeAll(QStringList secretNames)
+{
+    secretNames.sort();
+    QStringList described;
+    for (const QString &name : std::as_const(secretNames))
+    {
+        const QString what = Describe(name);
+        described.append(name.startsWith(TAX_KEY_PREFIX) ? what + u" ("_s + name.mid(TAX_KEY_PREFIX.size(), 8) + u')'
+                                                         : what);
+    }
+    return described.join(u"، "_s);
 }
 } // namespace Durvan::BackupSecrets

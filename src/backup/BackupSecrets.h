@@ -44,4 +44,7 @@ Result<QHash<QString, QByteArray>> Collect(const QSet<QString> &names, ISecretSt
 
 // What the user calls a secret, for the lines that ask to enter one again.
 QString Describe(const QString &secretName);
+// Each secret by what the user calls it, one after another in a steady order; a seller key also
+// by the start of its fingerprint, so two sellers' keys are told apart.
+QString DescribeAll(QStringList secretNames);
 } // namespace Durvan::BackupSecrets

@@ -64,6 +64,9 @@ inline const QString UnsafeEntrySkipped = QStringLiteral("ورودی با نام
 inline const QString SecretsRestored = QStringLiteral("کلیدها و رمزهای ذخیره شده برگردانده شد");
 inline const QString SecretsNotRestored = QStringLiteral("کلیدها و رمزهای ذخیره شده برگردانده نشد");
 inline const QString SecretsNoAccess = QStringLiteral("عدم دسترسی به کلیدها و رمزهای ذخیره شده : ");
+// The tax queue's rows name the seller keys its invoices are sent with.
+inline const QString QueueKeysUnreadable =
+    QStringLiteral("نام کلیدهای فروشنده در صف ارسال سامانه مودیان خوانده نشد : ");
 // What a pack holds, said before the user picks where it goes.
 inline const QString PackHoldsSecrets =
     QStringLiteral("فایل پشتیبان شامل تنظیمات، انبار و دیتابیس مشتریان و سامانه مودیان است.\n"
@@ -100,6 +103,9 @@ inline const QString InterruptedRestoreSecretsBack =
 // Said when a restore stopped while it was still writing its files, before it changed anything.
 inline const QString InterruptedRestoreCleared = QStringLiteral(
     "بازگرداندن فایل پشتیبان پیش از جایگزینی فایلها متوقف شده بود؛ فایلهای نیمه کاره آن پاک شد و اطلاعات فعلی دست نخورده است");
+// The goods ids typed in the tax editor.
+inline const QString TaxGoodsIdsRestored = QStringLiteral("شناسه های مالیاتی کالاها برگردانده شد");
+inline const QString TaxGoodsIdsNotRestored = QStringLiteral("شناسه های مالیاتی کالاها برگردانده نشد");
 // The error text of a file that is not there.
 inline const QString FileNotFound = QStringLiteral("File not found");
 } // namespace Durvan::BackupTexts

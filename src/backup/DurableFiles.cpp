@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+
+#include "foundation/DiskFull.h"
 
 namespace Durvan::DurableFiles
 {
@@ -48,20 +51,47 @@ Result<void> Write(const QString &path, const QByteArray &bytes, std::optional<Q
 {
     QFile::remove(path);
     QFile file(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || (permissions && !file.setPermissions(*permissions))
         || file.write(bytes) != bytes.size() || !file.flush() || !syncDescriptor(file.handle()))
     {
-        const QString why = file.errorString();
+        // The flush of a full disk fails without a word of Qt's own ("Unknown error").
+        const QString why =
+            file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLocal8Bit(std::strerror(errno));
+        const QString said = RoomOr(why, &file, folder, bytes.size());
         file.close();
         QFile::remove(path);
-        return makeError(WriteFailed, why);
+        return makeError(WriteFailed, said);
     }
     file.close();
-    if (!SyncFolder(QFileInfo(path).absolutePath()))
+    if (!SyncFolder(folder))
     {
         QFile::remove(path);
-        return makeError(WriteFailed, QFileInfo(path).absolutePath());
+        return makeError(WriteFailed, folder);
     }
+    return {};
+}
+
+QString WritingPathOf(const QString &path)
+{
+    return path + QStringLiteral(".writing");
+}
+
+Result<void> WriteWhole(const QString &path, const QByteArray &bytes,
+                        std::optional<QFileDevice::Permissions> permissions)
+{
+    const QString writing = WritingPathOf(path);
+    if (const Result<void> written = Write(writing, bytes, permissions); !written)
+        return written;
+    if (!Move(writing, path))
+    {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(writing);
+        return makeError(WriteFailed, why);
+    }
+    if (!SyncFolder(QFileInfo(path).absolutePath()))
+        return makeError(WriteFailed, QFileInfo(path).absolutePath());
     return {};
 }
 

@@ -20,6 +20,12 @@ bool Move(const QString &from, const QString &to);
 // the disk.
 Result<void> Write(const QString &path, const QByteArray &bytes,
                    std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+// The same, but the file appears under its name only whole: written and flushed under
+// WritingPathOf(path), then renamed. A stop part way leaves the old file (or none) and the
+// writing name, never a cut file under the name.
+Result<void> WriteWhole(const QString &path, const QByteArray &bytes,
+                        std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+QString WritingPathOf(const QString &path);
 // Flushes a folder's entries (names made, renamed or removed in it) to the disk.
 bool SyncFolder(const QString &folder);
 

@@ -15,6 +15,7 @@
 
 #include "backup/DurableFiles.h"
 #include "backup/SqliteFile.h"
+#include "foundation/DiskFull.h"
 #include "foundation/Logging.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,6 +46,8 @@ const QString STATE_PREPARE = QStringLiteral("prepare");
 const QString STATE_COMMIT = QStringLiteral("commit");
 const QString STATE_ROLLBACK = QStringLiteral("rollback");
 constexpr qint64 MAX_JOURNAL_SIZE = 4 * 1024 * 1024;
+// Room a journal needs: a few lines per file.
+constexpr qint64 JOURNAL_ROOM = 64 * 1024;
 
 // One step as the journal keeps it. Only names made by this class are taken: the staged file is
 // the target's with the staged suffix, each aside name its original's with the aside suffix.
@@ -237,6 +240,13 @@ Result<void> FileReplacement::stage(const QString &target, const QByteArray &con
     return {};
 }
 
+QString FileReplacement::journalFailure() const
+{
+    // Everything is put back after this failure, so a full disk has changed nothing.
+    return RoomOr(u"cannot write %1"_s.arg(m_journalPath), nullptr, QFileInfo(m_journalPath).absolutePath(),
+                  JOURNAL_ROOM);
+}
+
 void FileReplacement::step() const
 {
     if (m_afterStep)
@@ -303,7 +313,7 @@ Result<void> FileReplacement::commit(Companion *companion)
         if (!writeJournal(STATE_PREPARE))
         {
             discard();
-            return makeError(RenameFailed, u"cannot write %1"_s.arg(m_journalPath));
+            return makeError(RenameFailed, journalFailure());
         }
         if (const Result<void> applied = companion->apply(); !applied)
         {
@@ -313,7 +323,7 @@ Result<void> FileReplacement::commit(Companion *companion)
     }
     if (!writeJournal(STATE_COMMIT))
     {
-        const Error failed = makeError(RenameFailed, u"cannot write %1"_s.arg(m_journalPath));
+        const Error failed = makeError(RenameFailed, journalFailure());
         rollBack(companion);
         return failed;
     }

@@ -100,6 +100,7 @@ private:
 
     void rollBack(Companion *companion);
     bool writeJournal(const QString &state) const;
+    QString journalFailure() const;
     bool rename(const QString &from, const QString &to);
     void step() const;
 

@@ -97,6 +97,7 @@ Result<void> RestoreSecrets::keep(const Previous &previous)
     const QString key = newKey();
     if (const Result<QString> stored = m_store->store(KEPT_KEY_NAME, key.toLatin1()); !stored)
         return stored.error();
+    step();
     const Result<QByteArray> sealed = BackupSecrets::Seal(held, key);
     if (!sealed)
         return sealed.error();
@@ -106,7 +107,7 @@ Result<void> RestoreSecrets::keep(const Previous &previous)
     const QString folder = QFileInfo(m_keptPath).absolutePath();
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (const Result<void> written = DurableFiles::Write(m_keptPath, bytes, QFile::ReadOwner | QFile::WriteOwner);
+    if (const Result<void> written = DurableFiles::WriteWhole(m_keptPath, bytes, QFile::ReadOwner | QFile::WriteOwner);
         !written)
         return makeError(KeepFailed, written.error().message);
     m_previous = previous;
@@ -114,19 +115,30 @@ Result<void> RestoreSecrets::keep(const Previous &previous)
     return {};
 }
 
-std::optional<RestoreSecrets::Previous> RestoreSecrets::readKept() const
+RestoreSecrets::Kept RestoreSecrets::readKept() const
 {
     QFile file(m_keptPath);
-    if (!m_store || !file.open(QIODevice::ReadOnly) || file.size() > MAX_KEPT_SIZE)
-        return std::nullopt;
+    if (!m_store || !file.open(QIODevice::ReadOnly))
+        return {KeptState::Unavailable, {}};
+    // The file goes in whole under its name (written aside, then renamed), after the key that
+    // seals it and before the first secret changes. One that is empty or says nothing (left
+    // by an older build stopped while writing it), or whose key is gone (dropped once the old
+    // values were back or no longer needed), holds nothing to put back.
+    if (file.size() > MAX_KEPT_SIZE)
+        return {KeptState::Nothing, {}};
     const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    if (!object.value(u"sealed"_s).isString())
+        return {KeptState::Nothing, {}};
     const Result<QByteArray> key = m_store->fetch(SecretReference(KEPT_KEY_NAME));
     if (!key)
-        return std::nullopt;
+    {
+        const bool gone = key.error().code == static_cast<int>(SecretError::NotFound);
+        return {gone ? KeptState::Nothing : KeptState::Unavailable, {}};
+    }
     const Result<QHash<QString, QByteArray>> held =
         BackupSecrets::Open(object.value(u"sealed"_s).toString().toLatin1(), QString::fromLatin1(key.value()));
     if (!held)
-        return std::nullopt;
+        return {KeptState::Nothing, {}};
     Previous previous;
     for (auto it = held.value().cbegin(); it != held.value().cend(); ++it)
         previous.insert(it.key(), it.value());
@@ -135,7 +147,7 @@ std::optional<RestoreSecrets::Previous> RestoreSecrets::readKept() const
         if (IsValidSecretName(name.toString()))
             previous.insert(name.toString(), std::nullopt);
     }
-    return previous;
+    return {KeptState::Read, previous};
 }
 
 bool RestoreSecrets::putBackAll(const Previous &previous)
@@ -159,9 +171,12 @@ bool RestoreSecrets::undo()
     std::optional<Previous> previous = m_previous;
     if (!previous && QFileInfo::exists(m_keptPath))
     {
-        previous = readKept();
-        if (!previous)
+        const Kept kept = readKept();
+        // A store that does not answer now may later: the journal stays for the next start.
+        if (kept.state == KeptState::Unavailable)
             return false;
+        if (kept.state == KeptState::Read)
+            previous = kept.previous;
     }
     if (previous && !putBackAll(*previous))
         return false;
@@ -176,11 +191,24 @@ void RestoreSecrets::settle()
 
 void RestoreSecrets::dropKept()
 {
-    const bool kept = m_previous || QFileInfo::exists(m_keptPath);
-    QFile::remove(m_keptPath);
-    DurableFiles::SyncFolder(QFileInfo(m_keptPath).absolutePath());
-    if (kept && m_store)
+    // The key goes first: a stop in between leaves the file, which the next start drops with
+    // whatever key is left; never a key that no file names. The key is removed even when no file
+    // was written, since it goes into the store before the file is written.
+    if (m_store)
         (void)m_store->remove(SecretReference(KEPT_KEY_NAME));
+    QFile::remove(m_keptPath);
+    QFile::remove(WritingPathOf(m_keptPath));
+    DurableFiles::SyncFolder(QFileInfo(m_keptPath).absolutePath());
     m_previous.reset();
+}
+
+bool RestoreSecrets::LeftOver(const QString &keptPath)
+{
+    return QFileInfo::exists(keptPath) || QFileInfo::exists(WritingPathOf(keptPath));
+}
+
+QString RestoreSecrets::WritingPathOf(const QString &keptPath)
+{
+    return DurableFiles::WritingPathOf(keptPath);
 }
 } // namespace Durvan

@@ -35,11 +35,27 @@ public:
     bool putBack() const { return m_putBack; }
     // Where the old secrets are kept for a journal.
     static QString KeptPathOf(const QString &journalPath);
+    // Whether a restore left what it keeps (or the file while it was written) behind.
+    static bool LeftOver(const QString &keptPath);
+    static QString WritingPathOf(const QString &keptPath);
 
 private:
     using Previous = QHash<QString, std::optional<QByteArray>>;
+    enum class KeptState
+    {
+        Read,
+        // Nothing in it can be put back: it is dropped without a word.
+        Nothing,
+        // The store does not answer: tried again at the next start.
+        Unavailable,
+    };
+    struct Kept
+    {
+        KeptState state = KeptState::Nothing;
+        Previous previous;
+    };
     Result<void> keep(const Previous &previous);
-    std::optional<Previous> readKept() const;
+    Kept readKept() const;
     bool putBackAll(const Previous &previous);
     void dropKept();
     void step() const;

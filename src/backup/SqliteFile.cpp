@@ -136,25 +136,60 @@ Result<QByteArray> ConsistentDatabaseCopy(const QString &path)
     return result;
 }
 
-Result<QList<QByteArray>> QueryDatabaseImage(const QByteArray &image, const char *sql)
+Result<QList<QByteArray>> QueryDatabaseImage(const QByteArray &image, const char *sql, const char *table)
 {
+    // A database in WAL mode says so in its header (file format bytes 18 and 19 are 2), and
+    // SQLite will not open such an image from memory, where no WAL file can be. The image is a
+    // whole picture with nothing left in a WAL, so a copy marked as an ordinary database reads
+    // alike; the caller's bytes are never changed.
+    QByteArray patched;
+    const QByteArray *source = &image;
+    if (image.size() >= 100 && (image.at(18) == 2 || image.at(19) == 2))
+    {
+        patched = image;
+        patched[18] = 1;
+        patched[19] = 1;
+        source = &patched;
+    }
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
     {
         sqlite3_close(db);
         return makeError(CopyFailed, u"no database in memory"_s);
     }
-    // Read-only over the caller's bytes, which outlive the connection.
-    auto *bytes = reinterpret_cast<unsigned char *>(const_cast<char *>(image.constData()));
-    const auto size = static_cast<sqlite3_int64>(image.size());
+    // Read-only over bytes that outlive the connection.
+    auto *bytes = reinterpret_cast<unsigned char *>(const_cast<char *>(source->constData()));
+    const auto size = static_cast<sqlite3_int64>(source->size());
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_deserialize(db, "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK
-        || sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-    {
+    // The error's words are taken before the statement goes.
+    const auto fail = [&db, &statement]() -> Error {
         const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(statement);
         sqlite3_close(db);
         return makeError(DatabaseDamaged, why);
+    };
+    if (sqlite3_deserialize(db, "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
+        return fail();
+    if (table)
+    {
+        // Asked of the image itself, so a damaged one fails here rather than reading as empty.
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", -1,
+                               &statement, nullptr)
+                != SQLITE_OK
+            || sqlite3_bind_text(statement, 1, table, -1, SQLITE_STATIC) != SQLITE_OK
+            || sqlite3_step(statement) != SQLITE_ROW)
+            return fail();
+        const bool present = sqlite3_column_int(statement, 0) > 0;
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        if (!present)
+        {
+            sqlite3_close(db);
+            return QList<QByteArray>();
+        }
     }
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        return fail();
     QList<QByteArray> values;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW)
@@ -162,11 +197,10 @@ Result<QList<QByteArray>> QueryDatabaseImage(const QByteArray &image, const char
         const auto *value = static_cast<const char *>(sqlite3_column_blob(statement, 0));
         values.append(QByteArray(value, sqlite3_column_bytes(statement, 0)));
     }
-    const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+    if (step != SQLITE_DONE)
+        return fail();
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    if (step != SQLITE_DONE)
-        return makeError(DatabaseDamaged, why);
     return values;
 }
 } // namespace Durvan

@@ -19,6 +19,8 @@ Result<QByteArray> ConsistentDatabaseCopy(const QString &path);
 // The same picture written into a new file; a file already at the target is an error.
 Result<void> CopyDatabaseInto(const QString &path, const QString &target);
 // The first column of every row a fixed query gives over a database held in memory (a copy, a
-// pack's entry), opened read-only: nothing is written anywhere.
-Result<QList<QByteArray>> QueryDatabaseImage(const QByteArray &image, const char *sql);
+// pack's entry), opened read-only: nothing is written anywhere. A database in WAL mode, as the
+// program keeps its own, reads like any other. With `table`, an image without that table gives
+// no rows; a damaged image is an error, never an empty list.
+Result<QList<QByteArray>> QueryDatabaseImage(const QByteArray &image, const char *sql, const char *table = nullptr);
 } // namespace Durvan

@@ -93,8 +93,21 @@ public:
         }
         m_pack.AddFile(entryName, bytes.value());
         m_files.append(path);
-        if (scanSecrets)
-            m_secretNames.unite(database ? SecretNamesInQueue(bytes.value()) : SecretNamesIn(bytes.value()));
+        if (!scanSecrets)
+            return;
+        if (!database)
+        {
+            m_secretNames.unite(SecretNamesIn(bytes.value()));
+            return;
+        }
+        const Result<QSet<QString>> named = SecretNamesInQueue(bytes.value());
+        if (!named)
+        {
+            line(named.error().message);
+            m_failed = true;
+            return;
+        }
+        m_secretNames.unite(named.value());
     }
 
     // Without a passphrase no secret goes in: a pack travels on sticks and in mails, where its
@@ -164,7 +177,7 @@ BackupPaths BackupPaths::current()
                        WarehouseFilePath(), CustomerDbPath(),    TaxDbPath()};
 }
 
-QSet<QString> ProfileSecretNames(const BackupPaths &paths)
+Result<QSet<QString>> ProfileSecretNames(const BackupPaths &paths)
 {
     QSet<QString> names;
     for (const NamedEntry &entry : NamedEntries(paths))
@@ -177,13 +190,24 @@ QSet<QString> ProfileSecretNames(const BackupPaths &paths)
         names.unite(SecretNamesIn(readQuietly(paths.settingsFolder + file.fileName)));
     // A seller key queued from the tax window alone is named by the queue's rows only.
     if (!paths.taxDb.isEmpty() && QFileInfo::exists(paths.taxDb))
-        names.unite(SecretNamesInQueue(ConsistentDatabaseCopy(paths.taxDb).valueOr({})));
+    {
+        const Result<QByteArray> queue = ConsistentDatabaseCopy(paths.taxDb);
+        if (!queue)
+            return makeError(queue.error().code, T::QueueKeysUnreadable + queue.error().message);
+        const Result<QSet<QString>> queued = SecretNamesInQueue(queue.value());
+        if (!queued)
+            return queued.error();
+        names.unite(queued.value());
+    }
     return names;
 }
 
 Result<QHash<QString, QByteArray>> CollectProfileSecrets(const BackupPaths &paths, ISecretStore &store)
 {
-    return BackupSecrets::Collect(ProfileSecretNames(paths), store);
+    const Result<QSet<QString>> names = ProfileSecretNames(paths);
+    if (!names)
+        return names.error();
+    return BackupSecrets::Collect(names.value(), store);
 }
 
 bool CreateBackup(const QString &fileName, QString &log, const BackupContext &context)
@@ -191,42 +215,59 @@ bool CreateBackup(const QString &fileName, QString &log, const BackupContext &co
     log.clear();
     BackupRun run(log, context);
     const BackupPaths &paths = context.paths;
-    const QList<NamedEntry> named = NamedEntries(paths);
-    int step = 0;
-    const int steps = static_cast<int>(named.size()) + 3;
-    for (const NamedEntry &entry : named)
-    {
-        run.progress(step++ * 100 / steps);
-        if (entry.group == Group::Templates)
-            continue; // with its template files below
-        // A file the profile has not made yet (the SMS settings before the SMS window first
-        // opened) is no failure; one that is there and cannot be read is.
-        if (!entry.path.isEmpty() && (QFileInfo::exists(entry.path) || QFileInfo(entry.path).isSymLink()))
-            run.addFile(entry.name, entry.path, entry.database,
-                        entry.group == Group::Settings || entry.name == TAX_QUEUE_ENTRY);
-    }
-
+    const QList<ProfileFile> table = ProfileFiles(paths);
     QSet<QString> used;
-    for (const NamedEntry &entry : named)
-        used.insert(entry.name.toLower());
+    for (const ProfileFile &file : table)
+    {
+        if (file.carried == Carried::Entry)
+            used.insert(file.name.toLower());
+    }
     used.insert(BackupSecrets::SEALED_ENTRY.toLower());
     used.insert(BackupSecrets::LEGACY_ENTRY.toLower());
     used.insert(MANIFEST_ENTRY.toLower());
-    run.progress(step++ * 100 / steps);
-    QList<FileEntry> files = SheetSettingsFiles(paths.settingsFolder, used);
-    for (const FileEntry &file : std::as_const(files))
-        run.addFile(file.entryName, paths.settingsFolder + file.fileName, false, true);
 
-    // Without the list the template files mean nothing, so they are taken only with it.
-    run.progress(step++ * 100 / steps);
-    const NamedEntry &list = named.last();
-    if (QFileInfo::exists(list.path))
+    // The table's order is the pack's: the named files, the sheet settings, the template list
+    // and its templates.
+    QList<FileEntry> files;
+    bool templateList = false;
+    int step = 0;
+    const int steps = static_cast<int>(table.size()) + 1;
+    for (const ProfileFile &file : table)
     {
-        run.addFile(list.name, list.path, false, false);
-        const QList<FileEntry> templates = TemplateFiles(paths.templatesFolder, used);
-        for (const FileEntry &file : templates)
-            run.addFile(file.entryName, paths.templatesFolder + file.fileName, false, false);
-        files += templates;
+        run.progress(step++ * 100 / steps);
+        switch (file.carried)
+        {
+        case Carried::Entry:
+            // A file the profile has not made yet (the SMS settings before the SMS window first
+            // opened) is no failure; one that is there and cannot be read is.
+            if (file.path.isEmpty() || (!QFileInfo::exists(file.path) && !QFileInfo(file.path).isSymLink()))
+                break;
+            run.addFile(file.name, file.path, file.database,
+                        file.group == Group::Settings || file.name == TAX_QUEUE_ENTRY);
+            templateList = templateList || file.group == Group::Templates;
+            break;
+        case Carried::SheetSettings:
+        {
+            const QList<FileEntry> sheets = SheetSettingsFiles(paths.settingsFolder, used);
+            for (const FileEntry &entry : sheets)
+                run.addFile(entry.entryName, paths.settingsFolder + entry.fileName, false, true);
+            files += sheets;
+            break;
+        }
+        case Carried::Templates:
+        {
+            // Without the list the template files mean nothing, so they are taken only with it.
+            if (!templateList)
+                break;
+            const QList<FileEntry> templates = TemplateFiles(paths.templatesFolder, used);
+            for (const FileEntry &entry : templates)
+                run.addFile(entry.entryName, paths.templatesFolder + entry.fileName, false, false);
+            files += templates;
+            break;
+        }
+        case Carried::LeftOut:
+            break;
+        }
     }
     const QByteArray manifest = ManifestBytes(files);
     if (!manifest.isEmpty())

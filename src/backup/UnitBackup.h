@@ -49,9 +49,9 @@ struct BackupContext
     std::function<bool(const QString &from, const QString &to)> renameFile;
     // Called with each file that went into the pack (or came back) once the whole run succeeded.
     std::function<void(const QString &file)> fileDone;
-    // Called after each step of a restore that reached the disk or the secret store (what the
-    // store held kept aside, the journal written, each secret, each rename) with its number from
-    // 1; a test stops the process there.
+    // Called after each step of a restore that reached the disk or the secret store (the key
+    // that seals what the store held, that kept aside, the journal written, each secret, each
+    // rename) with its number from 1; a test stops the process there.
     std::function<void(int step)> afterStep;
 };
 
@@ -68,8 +68,8 @@ struct RestoreChoice
 inline const QString MANIFEST_ENTRY = QStringLiteral("Manifest.lst");
 
 // The names of the secrets the profile refers to ("secret:<name>"): from its settings files and
-// from the rows of its tax send queue.
-QSet<QString> ProfileSecretNames(const BackupPaths &paths);
+// from the rows of its tax send queue. A queue that cannot be read is an error, never no names.
+Result<QSet<QString>> ProfileSecretNames(const BackupPaths &paths);
 // Those secrets, fetched from the store; run on the store's thread before the backup starts.
 Result<QHash<QString, QByteArray>> CollectProfileSecrets(const BackupPaths &paths, ISecretStore &store);
 

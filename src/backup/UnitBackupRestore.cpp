@@ -79,7 +79,12 @@ public:
             writeLines(false);
             return false;
         }
-        planSecrets();
+        if (!planSecrets())
+        {
+            m_files.discard();
+            writeLines(false);
+            return false;
+        }
         m_pack.Clear();
         return true;
     }
@@ -107,7 +112,7 @@ private:
                 m_lines[p.slot] = done ? p.restoredLine : p.notRestoredLine;
         }
         if (done && !m_secrets.isEmpty())
-            m_lines.append(T::SecretsRestored);
+            m_lines.append(T::SecretsRestored + u" : "_s + BackupSecrets::DescribeAll(m_secrets.keys()));
         if (!done && !m_secrets.isEmpty())
             m_lines.append(T::SecretsNotRestored);
         if (!m_failureDetail.isEmpty())
@@ -146,7 +151,8 @@ private:
             if (index < 0 || entry.path.isEmpty())
             {
                 // A file the profile had not made when the pack was made stays absent: no failure.
-                m_lines.append(entry.missingLine);
+                if (!entry.missingLine.isEmpty())
+                    m_lines.append(entry.missingLine);
                 continue;
             }
             plan(index, entry.path, entry.database, entry.restoredLine, entry.notRestoredLine, true,
@@ -208,16 +214,27 @@ private:
     }
 
     // Only the secrets the files being restored refer to go back: the settings files' and the
-    // tax queue's rows'.
-    void planSecrets()
+    // tax queue's rows'. False, with the reason, when the queue's names cannot be read: its keys
+    // would silently stay behind.
+    bool planSecrets()
     {
         for (const Planned &p : std::as_const(m_planned))
         {
             const QByteArray &bytes = m_pack.FileItems.at(p.entry).Stream;
             if (p.settings)
+            {
                 m_wanted.unite(SecretNamesIn(bytes));
+            }
             else if (p.database && m_pack.FileItems.at(p.entry).Name.compare(TAX_QUEUE_ENTRY, Qt::CaseInsensitive) == 0)
-                m_wanted.unite(SecretNamesInQueue(bytes));
+            {
+                const Result<QSet<QString>> queued = SecretNamesInQueue(bytes);
+                if (!queued)
+                {
+                    m_failureDetail = queued.error().message;
+                    return false;
+                }
+                m_wanted.unite(queued.value());
+            }
         }
         for (auto it = m_packed.cbegin(); it != m_packed.cend(); ++it)
         {
@@ -225,6 +242,7 @@ private:
                 m_secrets.insert(it.key(), it.value());
         }
         m_packed.clear();
+        return true;
     }
 
     void step()
@@ -373,7 +391,7 @@ QStringList FinishInterruptedRestore(const BackupPaths &paths, ISecretStore *sec
     {
     case FileReplacement::Recovery::Nothing:
         // What a whole restore kept of the old secrets, if it stopped before dropping them.
-        if (QFileInfo::exists(RestoreSecrets::KeptPathOf(journal)))
+        if (RestoreSecrets::LeftOver(RestoreSecrets::KeptPathOf(journal)))
             kept.settle();
         break;
     case FileReplacement::Recovery::Finished:

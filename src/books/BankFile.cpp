@@ -13,6 +13,7 @@
 
 #include "foundation/CappedFileRead.h"
 #include "foundation/CodePage1256.h"
+#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,6 +22,9 @@ namespace Durvan
 {
 namespace
 {
+// The backup copy is made in blocks of this size, not read whole: a warehouse may be hundreds of MB.
+constexpr qint64 COPY_BLOCK = 1024 * 1024;
+
 // Item record of version 2.
 constexpr int V2_CODE = 0;
 constexpr int V2_SHARH1 = 256;
@@ -318,21 +322,39 @@ Error writeFailed(const QString &path, const QString &reason)
                      u"ذخیره فایل انبار ممکن نشد و فایل قبلی دست نخورده ماند:\n"_s + path + u"\n"_s + reason);
 }
 
-// Replaces the backup with a copy of the file that is about to be replaced.
+// Replaces the backup with a copy of the file that is about to be replaced, written whole under
+// its name or not at all: a stop part way leaves the previous backup and no half copy beside it.
 Result<void> keepBackup(const QString &path, const QString &backupPath)
 {
     if (backupPath.isEmpty() || !QFileInfo::exists(path))
         return {};
     const QString folder = QFileInfo(backupPath).absolutePath();
     if (!QDir().mkpath(folder))
-        return writeFailed(path, u"پوشه پشتیبان ساخته نشد: "_s + folder);
-    const QString fresh = backupPath + u".new"_s;
-    QFile::remove(fresh);
-    if (!QFile::copy(path, fresh))
-        return writeFailed(path, u"نسخه پشتیبان ساخته نشد: "_s + backupPath);
-    QFile::remove(backupPath);
-    if (!QFile::rename(fresh, backupPath))
-        return writeFailed(path, u"نسخه پشتیبان ساخته نشد: "_s + backupPath);
+        return writeFailed(path, RoomOr(u"پوشه پشتیبان ساخته نشد: "_s + folder, nullptr, folder));
+    QFile source(path);
+    QSaveFile copy(backupPath);
+    const auto failed = [&](const QFileDevice &device) {
+        copy.cancelWriting();
+        return writeFailed(path, RoomOr(u"نسخه پشتیبان ساخته نشد: "_s + backupPath + u"\n"_s + device.errorString(),
+                                        &device, folder, source.size()));
+    };
+    if (!source.open(QIODevice::ReadOnly))
+        return failed(source);
+    if (!copy.open(QIODevice::WriteOnly))
+        return failed(copy);
+    QByteArray block(COPY_BLOCK, Qt::Uninitialized);
+    for (;;)
+    {
+        const qint64 read = source.read(block.data(), block.size());
+        if (read < 0)
+            return failed(source);
+        if (read == 0)
+            break;
+        if (copy.write(block.constData(), read) != read)
+            return failed(copy);
+    }
+    if (!copy.commit())
+        return failed(copy);
     return {};
 }
 
@@ -507,16 +529,19 @@ Result<QStringList> SaveBankFile(const QString &path, const WarehouseData &data,
 
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return writeFailed(path, u"پوشه ساخته نشد: "_s + folder);
+        return writeFailed(path, RoomOr(u"پوشه ساخته نشد: "_s + folder, nullptr, folder));
     QSaveFile file(path);
+    const qint64 needed = (storedCount / 11 + 1 + data.WarehouseItems.size()) * qint64(BANK_V2_RECORD_SIZE);
+    // A full disk says so, and that the file stayed as it was (the head of the message).
+    const auto failed = [&]() { return writeFailed(path, RoomOr(file.errorString(), &file, folder, needed)); };
     if (!file.open(QIODevice::WriteOnly))
-        return writeFailed(path, file.errorString());
+        return failed();
     auto put = [&file](const QByteArray &record) { return file.write(record) == record.size(); };
 
     for (int k = 0; k < storedCount / 11 + 1; ++k)
     {
         if (!put(nameRecord(names, k, storedCount)))
-            return writeFailed(path, file.errorString());
+            return failed();
     }
     QStringList notes;
     for (const TDataMem &item : data.WarehouseItems)
@@ -527,17 +552,17 @@ Result<QStringList> SaveBankFile(const QString &path, const WarehouseData &data,
             notes.append(u"موجودی کالای «"_s + item.Code + u"» در فایل انبار جا نمی‌شد و "_s
                          + Currency::fromDoubleRounded(stock).value_or(Currency()).toText() + u" ذخیره شد."_s);
         if (!put(itemRecord(item, stock)))
-            return writeFailed(path, file.errorString());
+            return failed();
     }
     if (!file.flush())
-        return writeFailed(path, file.errorString());
+        return failed();
     if (const Result<void> backup = keepBackup(path, backupPath); !backup)
     {
         file.cancelWriting();
         return backup.error();
     }
     if (!file.commit())
-        return writeFailed(path, file.errorString());
+        return failed();
     return notes;
 }
 
@@ -589,6 +614,16 @@ Result<void> CheckBankFile(const QString &path)
 QString BankFileBackupPath(const QString &path)
 {
     return GetBackupFolder() + QFileInfo(path).fileName() + u".bak"_s;
+}
+
+QStringList RemoveUnfinishedBankFileCopies(const QString &path)
+{
+    // Older builds copied the backup under this name first; a stop before the rename left it.
+    QStringList removed;
+    const QString unfinished = BankFileBackupPath(path) + u".new"_s;
+    if (QFileInfo(unfinished).isFile() && QFile::remove(unfinished))
+        removed.append(unfinished);
+    return removed;
 }
 
 Result<WarehouseData> LoadBankFile()

@@ -72,6 +72,8 @@ Result<QStringList> SaveBankFile(const QString &path, const WarehouseData &data,
 
 // Where the previous warehouse file is kept: the program's backup folder.
 QString BankFileBackupPath(const QString &path);
+// Removes what a save stopped part way left beside that backup; run at start. The files removed.
+QStringList RemoveUnfinishedBankFileCopies(const QString &path);
 
 // The same on the run's warehouse file (WarehouseFilePath), backed up into the backup folder.
 Result<WarehouseData> LoadBankFile();

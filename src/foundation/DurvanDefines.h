@@ -43,6 +43,8 @@ QString GetTempDataFolder();
 QString GetBackupFolder();
 QString GetLanguageFolder();
 QString GetHelpFolder();
+// The goods ids typed in the tax editor, in the application-data folder; backups carry it.
+inline const QString TAX_GOODS_IDS_FILE = QStringLiteral("TaxGoodsIds.json");
 
 // Process-wide paths: the program folder is set once at start-up, the three data files by the
 // start-up and the options window, the online flag by the advertisement strip. A data file

@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include "foundation/DiskFull.h"
 #include "foundation/Logging.h"
 #include "foundation/ProfilePermissions.h"
 
@@ -32,14 +33,20 @@ const QStringList SCHEMA{
     u"CREATE INDEX IF NOT EXISTS sends_file ON sends(file)"_s,
 };
 
+// SQLite's "database or disk is full" is said in the user's words, with what it means.
+QString errorText(const QSqlError &error)
+{
+    return Durvan::RanOutOfRoom(error) ? Durvan::DISK_FULL_TEXT : error.text();
+}
+
 Error statementError(const QSqlQuery &query)
 {
-    return Durvan::makeError(TaxQueueDatabase::StatementFailed, query.lastError().text());
+    return Durvan::makeError(TaxQueueDatabase::StatementFailed, errorText(query.lastError()));
 }
 
 Error statementError(const QSqlDatabase &db)
 {
-    return Durvan::makeError(TaxQueueDatabase::StatementFailed, db.lastError().text());
+    return Durvan::makeError(TaxQueueDatabase::StatementFailed, errorText(db.lastError()));
 }
 
 std::optional<qint64> optionalInt64(const QVariant &value)
@@ -143,7 +150,7 @@ bool TaxQueueDatabase::openConnection(const QString &name, Error &error) const
     db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(BUSY_TIMEOUT_MS));
     if (!db.open())
     {
-        error = Durvan::makeError(OpenFailed, db.lastError().text());
+        error = Durvan::makeError(OpenFailed, errorText(db.lastError()));
         return false;
     }
     // The invoices sent are the user's alone; set before the first write, since SQLite gives its
@@ -155,7 +162,7 @@ bool TaxQueueDatabase::openConnection(const QString &name, Error &error) const
     {
         if (!query.exec(statement))
         {
-            error = Durvan::makeError(OpenFailed, query.lastError().text());
+            error = Durvan::makeError(OpenFailed, errorText(query.lastError()));
             db.close();
             return false;
         }

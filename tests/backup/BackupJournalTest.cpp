@@ -237,3 +237,48 @@ TEST(RestoreJournal, FilesAStopWhileStagingLeftAreRemovedAtTheNextStart)
     EXPECT_TRUE(QFileInfo::exists(notTheProfiles));
     EXPECT_TRUE(Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets).isEmpty());
 }
+
+// What a restore keeps of the old secrets was written in place, so a kill between making the file
+// and writing it left it empty, and every later start said the stopped restore could not be
+// finished although the profile was whole. Such a file, empty or unreadable, holds nothing to put
+// back: the start removes it without a word of its own, with the key that sealed it.
+TEST(RestoreJournal, AnEmptyOrUnreadableKeptFileIsRemovedWithoutAWord)
+{
+    const Packed packed(PASSPHRASE);
+    const QByteArray sealedByNoKey = R"({"sealed":"{\"v\":1}","absent":[]})";
+    for (const QByteArray &kept : {QByteArray(), QByteArray("{\"seal"), sealedByNoKey})
+    {
+        for (const bool journal : {true, false})
+        {
+            Profile profile;
+            fillOld(profile);
+            const QString keptPath = profile.paths.appDataFolder + u"Restore.secrets"_s;
+            if (journal)
+            {
+                // Stopped once the key that seals the old secrets was in the store, before the
+                // file was written: the journal says the restore was about to start.
+                ASSERT_EQ(runProbe(packed.pack, profile, 2, packed.probeOptions()), 9);
+                ASSERT_TRUE(readFile(Durvan::RestoreJournalPath(profile.paths)).contains("\"prepare\""));
+                ASSERT_FALSE(QFileInfo::exists(keptPath));
+            }
+            writeFile(keptPath, kept);
+            const QStringList said = Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets);
+            EXPECT_EQ(said, journal ? QStringList{T::InterruptedRestoreUndone} : QStringList())
+                << kept.constData() << journal;
+            EXPECT_EQ(profileState(profile), packed.before) << kept.constData() << journal;
+            EXPECT_TRUE(Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets).isEmpty());
+        }
+    }
+}
+
+// A kill while what is kept was still being written leaves it under its writing name only; the
+// next start removes it, and a key no file names, whichever step the kill came after.
+TEST(RestoreJournal, NothingARestoreKeptOutlivesTheNextStart)
+{
+    const Packed packed(PASSPHRASE);
+    Profile profile;
+    fillOld(profile);
+    writeFile(profile.paths.appDataFolder + u"Restore.secrets.writing"_s, "{\"sealed\":");
+    EXPECT_TRUE(Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets).isEmpty());
+    EXPECT_EQ(profileState(profile), packed.before);
+}

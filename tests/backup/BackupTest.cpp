@@ -123,7 +123,9 @@ TEST_F(Backup, EachRestoreGroupWritesItsFilesAndLogsItsLines)
          {u"data/Options.ini"_s, u"data/qdata.db3"_s}},
         {"settings",
          {true, false, false, false},
-         {T::SettingsRestored, T::SmsRestored, T::SecretsRestored, T::RestoreDone},
+         {T::SettingsRestored, T::SmsRestored,
+          T::SecretsRestored + u" : "_s + Durvan::BackupSecrets::DescribeAll({u"seller-1-key"_s, u"web-token"_s}),
+          T::RestoreDone},
          {u"data/Options.ini"_s, u"data/Service.SMS.ini"_s},
          {u"data/Settings/QVSALES0001.ini"_s}},
         {"warehouse and customers",
@@ -190,9 +192,10 @@ TEST_F(Backup, MissingEntriesAreLoggedAndOnlyTheRequiredOnesFail)
     ASSERT_TRUE(full.SaveToFile(partial).ok());
     Profile other;
     EXPECT_TRUE(Durvan::RestoreBackup(partial, log, {}, other.context()));
-    EXPECT_EQ(log,
-              lines({T::SettingsRestored, T::SmsMissing, T::WarehouseRestored, T::CustomersRestored, T::TaxRestored,
-                     T::TemplatesRestoring, T::TemplatesDone, T::SecretsRestored, T::RestoreDone}));
+    EXPECT_EQ(log, lines({T::SettingsRestored, T::SmsMissing, T::WarehouseRestored, T::CustomersRestored,
+                          T::TaxRestored, T::TemplatesRestoring, T::TemplatesDone,
+                          T::SecretsRestored + u" : "_s + Durvan::BackupSecrets::DescribeAll({u"seller-1-key"_s}),
+                          T::RestoreDone}));
     EXPECT_FALSE(QFileInfo::exists(other.paths.appDataFolder + u"Service.SMS.ini"_s));
     EXPECT_EQ(readFile(other.paths.templatesFolder + u"QVDT1A2B.qvdt"_s), QByteArray("template one"));
     EXPECT_EQ(readFile(other.paths.settingsFolder + u"QVSALES0001.ini"_s),

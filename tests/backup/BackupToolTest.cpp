@@ -79,3 +79,52 @@ TEST(BackupTool, CreatesAndRestoresAProfileByItsHomeFolder)
     EXPECT_EQ(tool({u"backup"_s, u"create"_s, source.path()}).exitCode, 2);
     EXPECT_EQ(tool({u"backup"_s, u"restore"_s, out.filePath(u"missing.qvdb"_s), target.path()}).exitCode, 1);
 }
+
+// As the user met it: a seller key queued from the command line is named by the tax queue's rows
+// alone (the queue in WAL mode, as the program keeps it). A backup with a passphrase carries it,
+// and a restore into another home puts it back in that home's secret store and says so.
+TEST(BackupTool, ASellerKeyOnlyTheTaxQueueNamesComesBackIntoAFreshHome)
+{
+    QTemporaryDir source;
+    qputenv("DURVAN_SECRET_STORE", "file");
+    QProcess keygen;
+    keygen.start(u"openssl"_s, {u"genpkey"_s, u"-algorithm"_s, u"RSA"_s, u"-pkeyopt"_s, u"rsa_keygen_bits:2048"_s,
+                                u"-out"_s, source.filePath(u"key.pem"_s)});
+    ASSERT_TRUE(keygen.waitForFinished(60000) && keygen.exitCode() == 0);
+    writeFile(source.filePath(u"pack.json"_s),
+              R"({"ClientId":"A1B2C3","Url":"https://127.0.0.1:9/","Invoice":{"header":{"tins":"14003778990"}}})");
+    const QString queue = source.filePath(PROFILE + u"qtax.db3"_s);
+    const auto inHome = [](const QString &home, const QStringList &args) {
+        const QByteArray old = qgetenv("HOME");
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", home.toLocal8Bit());
+        qunsetenv("XDG_DATA_HOME");
+        const ToolRun run = tool(args);
+        qputenv("HOME", old);
+        if (!oldData.isEmpty())
+            qputenv("XDG_DATA_HOME", oldData);
+        return run;
+    };
+    ToolRun run = inHome(source.path(), {u"tax"_s, u"queue"_s, u"add"_s, queue, source.filePath(u"pack.json"_s),
+                                         source.filePath(u"key.pem"_s)});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    const QString secrets = u".local/share/Quarvelton/DurvanSecrets/"_s;
+    const QStringList kept = QDir(source.filePath(secrets)).entryList({u"tax-key-*"_s}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+
+    QTemporaryDir out;
+    const QString pack = out.filePath(u"home.qvdb"_s);
+    run = tool({u"backup"_s, u"create"_s, source.path(), pack, u"--passphrase"_s, u"correct horse battery"_s});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+
+    QTemporaryDir target;
+    run = tool({u"backup"_s, u"restore"_s, pack, target.path(), u"--passphrase"_s, u"correct horse battery"_s});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_EQ(QDir(target.filePath(secrets)).entryList({u"tax-key-*"_s}, QDir::Files), kept);
+    EXPECT_EQ(filesUnder(target.filePath(secrets)).value(kept.first()),
+              filesUnder(source.filePath(secrets)).value(kept.first()));
+    // The summary names the seller's key it put back.
+    EXPECT_TRUE(run.err.contains(u"کلید خصوصی فروشنده برای سامانه مودیان ("_s + kept.first().mid(8, 8) + u')'))
+        << qPrintable(run.err);
+    qunsetenv("DURVAN_SECRET_STORE");
+}

@@ -6,13 +6,18 @@
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "BooksTestSupport.h"
 #include "books/BankFile.h"
 #include "books/BooksError.h"
 #include "foundation/CappedFileRead.h"
+#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
+#include "support/SmallDisk.h"
+#include "support/TempHome.h"
 
 using namespace Durvan;
 using namespace BooksTest;
@@ -527,4 +532,51 @@ TEST_F(BankFileTest, RunsWarehouseFileIsBackedUpIntoTheBackupFolder)
     EXPECT_EQ(loaded.value().WarehouseNames, QStringList{u"one"_s});
     EXPECT_EQ(BankFileBackupPath(path()), GetBackupFolder() + u"Data.qkdf.bak"_s);
     EXPECT_EQ(readWhole(BankFileBackupPath(path())).size(), 2 * 2840);
+}
+
+// A save that finds the disk full said "Unknown error" (the failure comes at the flush, where the
+// system gives no words): it says the disk is full and that the file stayed as it was.
+TEST(BankFileFullDisk, AFullDiskIsSaidInPersianAndTheFileStaysAsItWas)
+{
+    const QString disk = DurvanTest::SmallDiskFolder();
+    if (disk.isEmpty())
+    {
+        QTemporaryDir dir;
+        const std::optional<DurvanTest::SmallDiskRun> run =
+            DurvanTest::RunTestOnSmallDisk(dir.filePath(u"disk"_s), 512);
+        if (!run)
+            GTEST_SKIP() << "this system gives no private mount for a small disk";
+        EXPECT_EQ(run->exitCode, 0) << qPrintable(run->output);
+        return;
+    }
+    const QString path = disk + u"/Data.qkdf"_s;
+    const QString backup = disk + u"/backup/Data.qkdf.bak"_s;
+    ASSERT_TRUE(SaveBankFile(path, {{fullItem()}, DefaultWarehouseNames()}, backup).ok());
+    const QByteArray before = readWhole(path);
+    DurvanTest::FillDisk(disk);
+    WarehouseData big{{}, DefaultWarehouseNames()};
+    for (int i = 0; i < 100; ++i)
+        big.WarehouseItems.append(fullItem());
+
+    const Result<QStringList> saved = SaveBankFile(path, big, backup);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.error().message.contains(DISK_FULL_TEXT)) << qPrintable(saved.error().message);
+    EXPECT_FALSE(saved.error().message.contains(u"Unknown error"_s)) << qPrintable(saved.error().message);
+    EXPECT_EQ(readWhole(path), before);
+}
+
+// Older builds copied the warehouse's backup under a name of its own first; a save stopped before
+// the rename left that copy for good. The next start removes it.
+TEST(BankFileLeftovers, AStoppedSavesCopyIsRemovedAtTheNextStart)
+{
+    DurvanTest::TempHome home;
+    const QString path = home.filePath(u"Data.qkdf"_s);
+    const QString unfinished = BankFileBackupPath(path) + u".new"_s;
+    QDir().mkpath(QFileInfo(unfinished).absolutePath());
+    QFile file(unfinished);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("half a copy");
+    file.close();
+    EXPECT_EQ(RemoveUnfinishedBankFileCopies(path), QStringList{unfinished});
+    EXPECT_FALSE(QFileInfo::exists(unfinished));
 }

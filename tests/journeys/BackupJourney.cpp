@@ -8,14 +8,18 @@
 #include <QTimer>
 
 #include "JourneyHarness.h"
+#include "app/TaxSendWiring.h"
+#include "backup/BackupEntries.h"
 #include "backup/BackupTexts.h"
 #include "backup/UnitBackup.h"
+#include "books/BankFile.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/SecretStore.h"
 #include "sheet/ShellPrompts.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"
+#include "tax/TaxGoodsIds.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -109,13 +113,21 @@ void driveWizardWhenShown(const std::function<void(TfrmBackup &)> &steps)
 } // namespace
 
 // A profile in use (a warehouse, the customer book and the tax queue made by the program, the
-// sheet's settings written at close) is backed up from the ribbon, and the pack restored by the
-// wizard into another fresh profile: every file comes back, and nothing is written anywhere else.
+// sheet's settings written at close, the goods ids typed in the tax editor) is backed up from the
+// ribbon, and the pack restored by the wizard into another fresh profile: every file the program
+// wrote is declared in the table of the profile's files, every one the table says a backup
+// carries comes back, and nothing is written anywhere else.
 TEST_F(BackupJourney, AUsedProfileComesBackWholeInAnotherFreshProfile)
 {
     ASSERT_FALSE(startProgram());
-    // Used: a setting changed from the ribbon, kept when the program closes.
+    // Used: a setting changed from the ribbon, kept when the program closes; goods in the
+    // warehouse and a goods id from the tax editor, each by the program's own writer and path.
     trigger(actions().actMute);
+    TDataMem goods;
+    goods.Code = u"101"_s;
+    goods.Sharh1 = u"دفتر"_s;
+    ASSERT_TRUE(Durvan::SaveBankFile(Durvan::WarehouseData{{goods}, Durvan::DefaultWarehouseNames()}));
+    ASSERT_TRUE(TaxGoodsIds(TaxGoodsIdsPath()).Keep({{u"101"_s, u"دفتر"_s, u"2710000138624"_s}}));
     stopProgram();
     ASSERT_FALSE(startProgram());
 
@@ -139,7 +151,8 @@ TEST_F(BackupJourney, AUsedProfileComesBackWholeInAnotherFreshProfile)
     EXPECT_TRUE(backupLog.endsWith(T::BackupDone)) << qPrintable(backupLog);
     stopProgram();
 
-    for (const QString &file : {u"Options.ini"_s, u"qtax.db3"_s, u"Settings/QVSALES0001.ini"_s})
+    for (const QString &file :
+         {u"Options.ini"_s, u"qtax.db3"_s, u"Data.qkdf"_s, u"TaxGoodsIds.json"_s, u"Settings/QVSALES0001.ini"_s})
         ASSERT_TRUE(before.contains(file)) << qPrintable(file) << " is not in the used profile";
 
     // Another fresh profile, restored by the wizard as a ".qvdb" opens it.
@@ -181,14 +194,16 @@ TEST_F(BackupJourney, AUsedProfileComesBackWholeInAnotherFreshProfile)
         written.append(QDir(freshData).relativeFilePath(everything.next()));
     written.sort();
 
-    // Every file the backup takes is back as it was; the sheets the program installs itself,
-    // its temporary files, the tax queue's lock and SQLite's side files (what they hold is in the
-    // database as read) are not a backup's.
+    // Every file the program wrote is one the table declares; those it says a backup carries are
+    // back as they were, the others (the sheets the program installs itself, its temporary files,
+    // the tax queue's lock, SQLite's side files, whose content is in the database as read) are not.
+    const QList<Durvan::BackupEntries::ProfileFile> table = Durvan::BackupEntries::ProfileFiles(used);
     QMap<QString, QByteArray> expected = before;
-    expected.removeIf([](const auto &file) {
-        return file.key().startsWith(u"Durvans/"_s) || file.key().startsWith(u"tmp/"_s)
-               || file.key().endsWith(u".lock"_s) || file.key().endsWith(u"-journal"_s)
-               || file.key().endsWith(u"-wal"_s) || file.key().endsWith(u"-shm"_s);
+    expected.removeIf([&](const auto &file) {
+        const Durvan::BackupEntries::ProfileFile *row =
+            Durvan::BackupEntries::ProfileFileOf(table, used.appDataFolder + file.key());
+        EXPECT_TRUE(row) << qPrintable(file.key()) << " is written by the program but not in the table";
+        return !row || row->carried == Durvan::BackupEntries::Carried::LeftOut;
     });
     EXPECT_EQ(written, expected.keys());
     const QMap<QString, QByteArray> restored = filesUnder(freshData);

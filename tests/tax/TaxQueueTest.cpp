@@ -7,8 +7,10 @@
 
 #include "TaxApiTestSupport.h"
 #include "TaxQueueTestSupport.h"
+#include "foundation/DiskFull.h"
 #include "sheet/DurvanDocument.h"
 #include "support/MachineZone.h"
+#include "support/SmallDisk.h"
 #include "tax/TaxQueueLock.h"
 #include "tax/TaxQueueTexts.h"
 
@@ -435,4 +437,36 @@ TEST(TaxQueueDocument, ASuccessReachesItsDocumentOnceWhateverIsShown)
     damaged.write(QByteArray(450, 'x'));
     damaged.close();
     EXPECT_FALSE(recorder.Record(document, item).ok());
+}
+
+// An invoice queued on a full disk was refused with SQLite's own "database or disk is full": the
+// queue says, in Persian, that the disk is full and nothing was changed, and keeps its rows.
+TEST(TaxQueueAdd, AFullDiskIsSaidInPersian)
+{
+    const QString disk = DurvanTest::SmallDiskFolder();
+    if (disk.isEmpty())
+    {
+        QTemporaryDir dir;
+        const std::optional<DurvanTest::SmallDiskRun> run =
+            DurvanTest::RunTestOnSmallDisk(dir.filePath(u"disk"_s), 512);
+        if (!run)
+            GTEST_SKIP() << "this system gives no private mount for a small disk";
+        EXPECT_EQ(run->exitCode, 0) << qPrintable(run->output);
+        return;
+    }
+    TaxQueueDatabase db(disk + u"/qtax.db3"_s);
+    ASSERT_GT(insertOne(db), 0);
+    DurvanTest::FillDisk(disk);
+    QList<TaxQueueInsert> rows;
+    for (int i = 0; i < 50; ++i)
+        rows.append({std::nullopt, u"f.qkf"_s, QByteArray(8192, 'x'), std::nullopt, std::nullopt});
+    std::optional<Durvan::Result<QList<qint64>>> refused;
+    db.Insert(rows, [&](const Durvan::Result<QList<qint64>> &r) { refused = r; });
+    ASSERT_TRUE(waitUntil([&] { return refused.has_value(); }, 10000));
+    ASSERT_FALSE(refused->ok());
+    EXPECT_EQ(refused->error().message, Durvan::DISK_FULL_TEXT);
+    std::optional<QList<TaxQueueRow>> kept;
+    db.ReadAll([&](const Durvan::Result<QList<TaxQueueRow>> &all) { kept = all.valueOr({}); });
+    ASSERT_TRUE(waitUntil([&] { return kept.has_value(); }, 10000));
+    EXPECT_EQ(kept->size(), 1);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+namespace DurvanTest
+{
+// A disk that fills up, for the messages a full disk gives. The running test is run again, alone,
+// in a process of its own with a private mount namespace (unshare), where `folder` is a fresh
+// tmpfs of `kilobytes`; nothing outside that process sees it. The inner run finds the folder in
+// SmallDiskFolder().
+struct SmallDiskRun
+{
+    int exitCode = -1;
+    QString output;
+};
+// Nothing when the system gives no private mount (no user namespaces): the caller skips.
+std::optional<SmallDiskRun> RunTestOnSmallDisk(const QString &folder, int kilobytes);
+// Inside that run, the small disk's folder; empty in the ordinary run.
+QString SmallDiskFolder();
+// Fills the small disk up to its last block with a file of its own.
+void FillDisk(const QString &folder);
+} // namespace DurvanTest
