@@ -28,14 +28,17 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/ProfilePermissions.h"
+#include "foundation/QVIniFile.h"
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/SecretStore.h"
+#include "foundation/SettingsKeys.h"
 #include "foundation/StartupTrace.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/FileDialogPaths.h"
 #include "foundation/widgets/KeyringWaitDialog.h"
 #include "foundation/widgets/ModalStacking.h"
 #include "foundation/widgets/ProgramStyle.h"
+#include "foundation/widgets/QVUI.h"
 #include "foundation/widgets/WindowFit.h"
 #include "sheet/Invoice.h"
 #include "sheet/ShellPrompts.h"
@@ -64,6 +67,7 @@
 #include "shell/widgets/UnitfrmOptions.h"
 #include "tax/ITaxServices.h"
 #include "tax/LevycoreProperties.h"
+#include "toolwindows/RequestsWizard.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -95,6 +99,34 @@ void loadImageFormatPlugins()
 {
     (void)QImageReader(u":/qt-project.org/styles/commonstyle/images/file-16.png"_s).read();
 }
+
+// The colours the user chose, before anything shows: a file handled from the command line (a
+// sheet installed, a backup opened) speaks in boxes of the user's theme, not in the light one
+// the window would set only later.
+void applyStoredTheme()
+{
+    QString text;
+    bool dark = false;
+    if (Durvan::ReadIniValue(Durvan::OptionsIniPath(), Durvan::SettingsSection(), Durvan::DarkModeSettingKey(),
+                             u"False"_s, text))
+        Durvan::IniTextToBool(text, dark);
+    Durvan::SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
+}
+
+// Starts the program again as the run was told to, or as a new process.
+class RunStarter final : public IProgramStarter
+{
+public:
+    bool StartAgain(const QStringList &arguments) override
+    {
+        return start ? start(arguments) : m_process.StartAgain(arguments);
+    }
+
+    std::function<bool(const QStringList &)> start;
+
+private:
+    TProgramStarter m_process;
+};
 } // namespace
 
 // Declared in the order they are made: each may lean on those above it, and they go in reverse.
@@ -113,7 +145,7 @@ struct ProgramSession::Parts
     std::unique_ptr<SecretStore> secretStore;
     std::unique_ptr<TBackupWindow> backupWindow;
     TSheetPackFileReader reader;
-    TProgramStarter starter;
+    RunStarter starter;
     std::unique_ptr<TFileTypeHandlers> handlers;
     std::unique_ptr<TaxWiring> tax;
     std::unique_ptr<TfrmOptions> options;
@@ -247,7 +279,9 @@ std::optional<int> ProgramSession::Start()
     backupServices.secrets = secrets;
     backupServices.endProgram = [](int code) { Durvan::EndProgramNow(code); };
     p.backupWindow = std::make_unique<TBackupWindow>(backupServices, p.prompts);
+    p.starter.start = m_options.startAgain;
     p.handlers = std::make_unique<TFileTypeHandlers>(p.reader, p.starter, p.prompts, p.backupWindow.get());
+    applyStoredTheme();
     if (!Durvan::ReadCommandLine(m_options.arguments, m_options.programPath, *p.handlers, p.prompts, state))
         return 0;
 

@@ -41,6 +41,9 @@ struct ProgramRunOptions
     TaxQueueTiming taxTiming;
     // Last word on the window's services before the window is made (fake peers, pickers).
     std::function<void(TShellServices &services)> adjustServices;
+    // How the program starts itself again after installing a sheet from its command line, with
+    // the arguments of the new run; null starts a new process of the program.
+    std::function<bool(const QStringList &arguments)> startAgain;
     // How the run ends once its main window has closed; null leaves the application's event loop.
     std::function<void()> endRun;
 };

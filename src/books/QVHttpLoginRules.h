@@ -13,4 +13,8 @@ QString UserName(const QString &number);
 QString InputRefusal(const QString &number, const QString &password);
 // The dialog's message for an answer that was no result.
 QString NotResultText(const TQVHttpResponse &response);
+// What the user reads when a request to the maker's service got no answer at all (no network,
+// no such host, refused, silent): what happened, what to do, and the socket's number as a detail
+// for whoever helps them. Empty when an answer came.
+QString NoAnswerText(const TQVHttpResponse &response);
 } // namespace QVHttpLogin

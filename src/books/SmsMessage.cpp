@@ -109,6 +109,8 @@ QString SendSummary(const QStringList &queuedPhones, const QStringList &linesWit
         parts << WebServiceTexts::SentSummaryQueued + u'\n' + listed(queuedPhones);
     if (!linesWithoutNumber.isEmpty())
         parts << WebServiceTexts::SentSummaryNoNumber + u'\n' + listed(linesWithoutNumber);
+    if (!queuedPhones.isEmpty())
+        parts << WebServiceTexts::SentSummaryWhere;
     return parts.join(u"\n\n"_s);
 }
 

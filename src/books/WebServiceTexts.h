@@ -9,8 +9,11 @@ namespace WebServiceTexts
 using namespace Qt::Literals::StringLiterals;
 
 inline const QString StatusQueue = u"در صف"_s;
-inline const QString SentSummaryQueued =
-    u"پیامک برای این شماره ها در صف ارسال قرار گرفت و وضعیت آن در فهرست پیامک ها دیده می شود:"_s;
+inline const QString SentSummaryQueued = u"پیامک برای این شماره ها در صف ارسال قرار گرفت:"_s;
+// Where the list of messages and their states opens: the ribbon's button of that name, in its
+// group and on its tab.
+inline const QString SentSummaryWhere =
+    u"وضعیت ارسال را در فهرست پیامک ها ببینید: دکمه «وضعیت» در گروه «سرویس پیامک» از زبانه «خروجی»."_s;
 inline const QString SentSummaryNoNumber = u"این خطوط شماره ای ندارند و پیامکی برایشان ارسال نشد:"_s;
 inline const QString SentSummaryMore = u"و %1 مورد دیگر"_s;
 inline const QString StatusDoing = u"درحال درخواست"_s;
@@ -60,6 +63,9 @@ inline const QString PasswordTooShort = u"طول رمز عبور کم است!"_s
 inline const QString LoggingIn = u"در حال ورود..."_s;
 inline const QString LoginDone = u"با موفقیت وارد شدید"_s;
 inline const QString HappenedSuffix = u" اتفاق افتاد"_s;
+// A log-in that got no answer at all: what happened comes first, the socket's code last.
+inline const QString LoginCheckConnection = u"اتصال اینترنت را بررسی کنید و دوباره تلاش کنید."_s;
+inline const QString ErrorCodeDetail = u"(کد خطا: %1)"_s;
 inline const QString GroupInvoice = u"فاکتور"_s;
 inline const QString GroupCustomer = u"مشتری"_s;
 inline const QString GroupSeller = u"مشخصات"_s;

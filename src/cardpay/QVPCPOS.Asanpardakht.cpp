@@ -15,11 +15,11 @@ const QList<Durvan::CardPay::CodeText> &resultRows()
         {5, u"از انجام تراکنش صرف نظر شد"_s},
         {6, u"بروز خطا"_s},
         {12, u"تراکنش نا معتبر"_s},
-        {51, u"موجودي کافي نمي باشد"_s},
+        {51, u"موجودی کافی نمی باشد"_s},
         {55, u"رمز کارت نامعتبر است"_s},
         {56, u"کارت نامعتبر است"_s},
-        {61, u"مبلغ تراکنش بيش از حد مجاز مي باشد"_s},
-        {84, u"بانک صادر کننده کارت پاسخ نميدهد"_s},
+        {61, u"مبلغ تراکنش بیش از حد مجاز می باشد"_s},
+        {84, u"بانک صادر کننده کارت پاسخ نمیدهد"_s},
         {777, u"زمان انتظار به اتمام رسید"_s},
     };
     return rows;
@@ -115,7 +115,7 @@ TQVPCPOSResponseData TQVPCPOS_Asanpardakht::ProceResponse(const QString &AData, 
     {
         const qsizetype lineEnd = AData.indexOf(u'\r', star);
         if (AData.mid(star + 1, lineEnd - star - 1) != checksumText(AData.mid(1, star - 1)))
-            throw TQVPCPOSError(u"پيغام نا معتبر"_s, -1);
+            throw TQVPCPOSError(u"پیغام نا معتبر"_s, -1);
     }
 
     QStringList fields = AData.split(u',');

@@ -35,6 +35,11 @@ QString whatHappened(const TQVHttpResponse &response)
 }
 } // namespace
 
+QString NetworkFailureReason(const TQVHttpResponse &response)
+{
+    return whatHappened(response);
+}
+
 QString NetworkFailureText(const TQVHttpResponse &response)
 {
     QString text =

@@ -20,13 +20,13 @@ inline const QString TaxCodeColumnCaption = u"شناسه کالا/خدماتی �
 inline const QString PackVersionReadError = u"خطای خواندن ویرایش برگ :"_s;
 inline const QString PackNewerVersion =
     u"برگه انتخابی قابل خواندن با این ویرایش نیست . لطفا ویرایش جدیدتر نرم افزار را نصب نمایید"_s;
-inline const QString DocumentFilter = u"فايل فاكتور |*.qkf"_s;
+inline const QString DocumentFilter = u"فایل فاکتور |*.qkf"_s;
 inline const QString SaveDialogTitle = u"ذخیره"_s;
 inline const QString OpenDialogTitle = u"فراخوانی"_s;
 inline const QString NewNumberWithNewDocument = u"شماره جدید با پرونده جدید"_s;
 inline const QString FieldTooLargeStart = u"محتوای فیلد "_s;
 inline const QString FieldTooLargeEnd = u" بیش از اندازه بزرگ است و امکان ذخیره آن نیست."_s;
-inline const QString TemplateFilter = u"فايل الگوی فاكتور |*.qvdt"_s;
+inline const QString TemplateFilter = u"فایل الگوی فاکتور |*.qvdt"_s;
 inline const QString AutoSaveNameExists =
     u"فایلی با همین نام قبلا وجود داشته است ، لطفا نام دیگری برگزینید و یا روی فایل قبلی بازنویسی نمایید"_s;
 inline const QString BackupCopyFailed = u"خطایی برای ساخت فایل پشتیبان بوجود آمد:"_s;
@@ -78,7 +78,7 @@ inline const QString OptionsSaveError = u"خطایی در ذخیره تنظیم�
 inline const QString OldTakhfifCaption = u"تخفیف"_s;
 inline const QString OldMaliyatCaption = u"مالیات"_s;
 inline const QString OldAvarezCaption = u"عوارض"_s;
-inline const QString OldConvertError = u"خطا در ذخيره"_s;
+inline const QString OldConvertError = u"خطا در ذخیره"_s;
 
 // The total in words after a card payment: amount, time, reference code.
 inline const QString CardPaymentSentence =

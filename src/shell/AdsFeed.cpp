@@ -122,14 +122,13 @@ void AdsFeed::probeAnswered(quint64 request, const QUrl &page, bool connected)
                            pageAnswered(request, result.body, result.ok, result.url);
                        });
         m_timer->setInterval(m_intervals.online);
-        emit stripShown();
     }
     else
     {
         m_timer->setInterval(m_intervals.offline);
+        emit pageShownChanged(false);
     }
     FErrorOnNavigate = false;
-    emit browserShownChanged(m_online);
     m_timer->start();
 }
 
@@ -151,4 +150,5 @@ void AdsFeed::pageAnswered(quint64 request, const QByteArray &body, bool ok, con
     }
     m_online = !FErrorOnNavigate;
     Durvan::setIsOnline(m_online);
+    emit pageShownChanged(m_online);
 }

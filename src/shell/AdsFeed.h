@@ -68,10 +68,10 @@ public slots:
 signals:
     // Raised before each request so the owner can take a fresh remark.
     void OnNewRemark();
-    // The probe answered: the strip is worth showing.
-    void stripShown();
-    // At each request: the page is shown exactly when the previous load succeeded.
-    void browserShownChanged(bool shown);
+    // Whether there is a page to show: true with each page loaded (after pageLoaded), false when
+    // a load fails or the host is out of reach. The strip shows a page or nothing, never an
+    // empty band waiting for the next request.
+    void pageShownChanged(bool shown);
     void pageLoaded(const QString &html, const QUrl &address);
     // The page announced a new version; once a run.
     void newVersionFound();

@@ -61,7 +61,7 @@ QString MoreSheetsButton()
 
 QString OpenButton()
 {
-    return u"فراخواني"_s;
+    return u"فراخوانی"_s;
 }
 
 QString OpenMenuItem()

@@ -88,10 +88,10 @@ const QHash<QString, QString> &ActionCaptions()
 {
     static const QHash<QString, QString> captions{
         {u"acExit"_s, u"خروج"_s},
-        {u"acNew"_s, u"جديد"_s},
+        {u"acNew"_s, u"جدید"_s},
         {u"acOpen"_s, u"فراخوانی"_s},
-        {u"acSave"_s, u"ذخيره"_s},
-        {u"acSaveAs"_s, u"ذخيره در ..."_s},
+        {u"acSave"_s, u"ذخیره"_s},
+        {u"acSaveAs"_s, u"ذخیره در ..."_s},
         {u"actBMP"_s, u"BMP"_s},
         {u"actBackupMenu"_s, u"پشتیبان گیری"_s},
         {u"actBank"_s, u"انبار"_s},

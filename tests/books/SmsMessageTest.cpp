@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QHash>
 
 #include "books/QVHttpLoginRules.h"
@@ -91,6 +93,39 @@ TEST(HttpLoginRules, UserNamesAndRefusals)
     EXPECT_EQ(QVHttpLogin::NotResultText(response), T::ErrorPrefix + u"401"_s + T::HappenedSuffix);
     response.ResponseCode = 200;
     EXPECT_EQ(QVHttpLogin::NotResultText(response), T::NoProperAnswer);
+    EXPECT_EQ(QVHttpLogin::NoAnswerText(response), QString()) << "an answer came";
+}
+
+// A request that got no answer said only "خطای 113 اتفاق افتاد" in the log-in and in both template
+// windows. It says in words that the server was not reached, and keeps the number as a detail.
+TEST(SmsRules, NoAnswerSaysTheServerWasNotReached)
+{
+    struct Case
+    {
+        int code;
+        QString reason;
+        bool detail;
+    };
+    const Case cases[] = {
+        {EHOSTUNREACH, u"ارتباط با سرور برقرار نشد: نشانی سرور پیدا نشد."_s, true},
+        {ECONNREFUSED, u"ارتباط با سرور برقرار نشد: سرور اتصال را نپذیرفت."_s, true},
+        {ENETDOWN, u"ارتباط با سرور برقرار نشد: شبکه در دسترس نیست."_s, true},
+        {408, u"سرور در زمان مقرر پاسخ نداد."_s, true},
+        // A failure Qt names no socket number for: no number to keep.
+        {-1, u"ارتباط با سرور برقرار نشد."_s, false},
+    };
+    for (const Case &c : cases)
+    {
+        TQVHttpResponse response;
+        response.TransportFailure = true;
+        response.ResponseCode = c.code;
+        response.Message = u"Host api.example.ir not found"_s;
+        QString expected = c.reason + u'\n' + T::LoginCheckConnection;
+        if (c.detail)
+            expected += u'\n' + T::ErrorCodeDetail.arg(c.code);
+        EXPECT_EQ(QVHttpLogin::NoAnswerText(response), expected) << c.code;
+        EXPECT_EQ(QVHttpLogin::NotResultText(response), expected) << c.code;
+    }
 }
 
 TEST(SmsNumbers, NumberLinesAndTheirBlocks)
@@ -165,7 +200,7 @@ TEST(SmsNumbers, CustomerBookLinesFillNamesAndReportDuplicates)
 }
 
 // The summary lists the numbers queued, the first ten and how many more, and the lines that held
-// no number.
+// no number; when something was queued it ends with where the list of messages opens.
 TEST(SmsRules, SendSummaryListsQueuedNumbersAndLinesWithoutOne)
 {
     QStringList many;
@@ -177,16 +212,19 @@ TEST(SmsRules, SendSummaryListsQueuedNumbersAndLinesWithoutOne)
         QStringList without;
         QString summary;
     };
+    const QString where = u"\n\n"_s + WebServiceTexts::SentSummaryWhere;
     const Case cases[] = {
-        {{u"09121234567"_s}, {}, WebServiceTexts::SentSummaryQueued + u"\n09121234567"_s},
+        {{u"09121234567"_s}, {}, WebServiceTexts::SentSummaryQueued + u"\n09121234567"_s + where},
         {{u"09121234567"_s},
          {u"abc"_s},
-         WebServiceTexts::SentSummaryQueued + u"\n09121234567\n\n"_s + WebServiceTexts::SentSummaryNoNumber
-             + u"\nabc"_s},
+         WebServiceTexts::SentSummaryQueued + u"\n09121234567\n\n"_s + WebServiceTexts::SentSummaryNoNumber + u"\nabc"_s
+             + where},
         {many,
          {},
          WebServiceTexts::SentSummaryQueued + u'\n' + many.mid(0, 10).join(u'\n') + u'\n'
-             + WebServiceTexts::SentSummaryMore.arg(2)},
+             + WebServiceTexts::SentSummaryMore.arg(2) + where},
+        // Nothing queued: no list to look at.
+        {{}, {u"abc"_s}, WebServiceTexts::SentSummaryNoNumber + u"\nabc"_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SmsMessage::SendSummary(c.queued, c.without), c.summary);

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include "WebServiceTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "books/WebServiceTexts.h"
 #include "books/widgets/UnitfrmQVHttpLogin.h"
+#include "foundation/NetworkFailureText.h"
 #include "foundation/widgets/QVColorButton.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -126,4 +130,48 @@ TEST_F(HttpLoginTest, ClosingAbandonsTheRequest)
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_TRUE(d.Token().isEmpty());
     EXPECT_NE(message(), T::LoginDone);
+}
+
+// Without a network the log-in said only "خطای 113 اتفاق افتاد", a socket number. Typed and
+// clicked as the user does, against a host that does not exist and a port nobody listens on,
+// it says in words that the server could not be reached and keeps the number as a detail.
+TEST_F(HttpLoginTest, LoggingInWithoutANetworkSaysTheServerCouldNotBeReached)
+{
+    WidgetTest::useProgramFont();
+    struct Case
+    {
+        QString origin;
+        int code;
+        QString reason;
+    };
+    // ".invalid" never resolves; nothing listens on port 1.
+    const Case cases[] = {
+        {u"https://durvan-login.invalid"_s, EHOSTUNREACH, u"ارتباط با سرور برقرار نشد: نشانی سرور پیدا نشد."_s},
+        {u"http://127.0.0.1:1"_s, ECONNREFUSED, u"ارتباط با سرور برقرار نشد: سرور اتصال را نپذیرفت."_s},
+    };
+    startFake();
+    for (const Case &c : cases)
+    {
+        const TQVApiSiteSettings nowhere{c.origin, c.origin, u"https://www.example.ir/"_s};
+        makeSession(&nowhere);
+        session->SelectDomain();
+        ASSERT_TRUE(FakeWeb::waitUntil([&] { return session->DomainSelected(); }, 30000));
+        dialog = std::make_unique<TfrmQVHttpLogin>(*session);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(u"edtPhone"_s), u"09351112233"_s);
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(u"edtPassword"_s), WebTest::PASSWORD);
+        QTest::mouseClick(button(), Qt::LeftButton);
+        EXPECT_FALSE(button()->isEnabled()) << c.origin.toStdString();
+        ASSERT_TRUE(FakeWeb::waitUntil([&] { return button()->isEnabled(); }, 30000)) << c.origin.toStdString();
+        const QString shown = message();
+        EXPECT_TRUE(shown.startsWith(c.reason)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(T::LoginCheckConnection)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(T::ErrorCodeDetail.arg(c.code))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(T::HappenedSuffix)) << shown.toStdString();
+        EXPECT_EQ(button()->Caption(), T::LoginOk);
+        EXPECT_TRUE(dialog->Token().isEmpty());
+        WidgetTest::picture(*dialog, u"login-no-network-"_s + QString::number(c.code));
+        dialog.reset();
+    }
 }

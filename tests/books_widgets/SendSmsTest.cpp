@@ -186,7 +186,7 @@ TEST_F(SendSmsTest, SendingTellsWhatWasQueuedBeforeClosing)
         if (queued)
         {
             ASSERT_EQ(dialogs.messages.size(), 1);
-            EXPECT_EQ(dialogs.messages.first(), T::SentSummaryQueued + u"\n09121234567"_s);
+            EXPECT_EQ(dialogs.messages.first(), T::SentSummaryQueued + u"\n09121234567\n\n"_s + T::SentSummaryWhere);
             EXPECT_EQ(w.result(), QDialog::Accepted);
         }
         else

@@ -88,7 +88,7 @@ TEST(AsanpardakhtDriver, RefusalsAndMalformedAnswers)
         {u"$POSBUY,0"_s, u"محتوای پاسخ دستگاه کارت خوان صحیح نیست"_s},
         {u"$POSSELL,0,900,*00\r\n"_s, u"خطا در محتوای شروع پیام دریافت شده"_s},
         {u"$POSBUY,0,900,5821,7340,20240503140711,61,48,*0E\n"_s, u"خطا در محتوای پیام دریافت شده"_s},
-        {u"$POSBUY,0,900,5821,7340,20240503140711,61,48,*0e\r\n"_s, u"پيغام نا معتبر"_s},
+        {u"$POSBUY,0,900,5821,7340,20240503140711,61,48,*0e\r\n"_s, u"پیغام نا معتبر"_s},
         {paidAnswer(u"51,900,5821,7340,20240503140711,61,48,"_s), TQVPCPOS_Asanpardakht::ResultCodeText(51)},
         {paidAnswer(u"52,900,5821,7340,20240503140711,61,48,"_s), failed},
         {paidAnswer(u"777,900,5821,7340,20240503140711,61,48,"_s), TQVPCPOS_Asanpardakht::ResultCodeText(777)},

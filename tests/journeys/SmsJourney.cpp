@@ -7,7 +7,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QListView>
+#include <QTabBar>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "FakeWebService.h"
 #include "JourneyHarness.h"
@@ -20,6 +24,10 @@
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
 #include "shell/widgets/MainWindowActions.h"
+#include "shell/widgets/TQVRibbon.h"
+#include "shell/widgets/TQVRibbonGroup.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,6 +56,29 @@ void whenModal(std::function<void(QWidget *modal)> action)
 
 class SmsJourney : public JourneyTest
 {
+protected:
+    // The ribbon button with that caption in the group of that caption on the tab of that
+    // caption, the tab shown, as the user looks for it by the words they were told.
+    QToolButton *ribbonButtonNamed(const QString &tab, const QString &group, const QString &caption)
+    {
+        TQVRibbon *ribbon = RibbonOf(window());
+        const int index = static_cast<int>(ribbon->tabCaptions().indexOf(tab));
+        if (index < 0)
+            return nullptr;
+        QTest::mouseClick(ribbon->tabBar(), Qt::LeftButton, {}, ribbon->tabBar()->tabRect(index).center());
+        settle();
+        for (TQVRibbonGroup *candidate : ribbon->pageAt(index)->findChildren<TQVRibbonGroup *>())
+        {
+            if (candidate->caption() != group)
+                continue;
+            for (QToolButton *button : candidate->findChildren<QToolButton *>())
+            {
+                if (button->isVisible() && TQVRibbonGroup::captionLines(button).join(u' ') == caption)
+                    return button;
+            }
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(SmsJourney, AMessageToTheInvoicesCustomerReachesTheService)
@@ -87,8 +118,9 @@ TEST_F(SmsJourney, AMessageToTheInvoicesCustomerReachesTheService)
         window->btnSendClick();
     });
     trigger(actions().actServiceSendSMS);
-    // The window said whom it queued the message for before it closed.
-    EXPECT_TRUE(boxes().contains(WebServiceTexts::SentSummaryQueued + u'\n' + MOBILE))
+    // The window said whom it queued the message for before it closed, and where to follow it.
+    EXPECT_TRUE(boxes().contains(WebServiceTexts::SentSummaryQueued + u'\n' + MOBILE + u"\n\n"_s
+                                 + WebServiceTexts::SentSummaryWhere))
         << boxes().join(u'|').toStdString();
 
     // The service panel sends what is queued on its own timer.
@@ -110,5 +142,25 @@ TEST_F(SmsJourney, AMessageToTheInvoicesCustomerReachesTheService)
     EXPECT_EQ(sent.value(u"problems"_s).toArray(), QJsonArray());
     EXPECT_EQ(sent.value(u"headers"_s).toObject().value(u"Authorization"_s).toString(), u"Bearer "_s + TOKEN);
     snapshot(u"sms-sent"_s);
+
+    // The list of messages was reachable only by an error showing it. The summary names a ribbon
+    // button: on the tab and in the group it names, with the caption it names; a click opens the
+    // list with the message in it, a second click puts it away.
+    auto *panel = window().findChild<QWidget *>(u"pnlApiService"_s);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isVisible()) << "no error has shown the list";
+    QToolButton *status = ribbonButtonNamed(u"خروجی"_s, u"سرویس پیامک"_s, u"وضعیت"_s);
+    ASSERT_TRUE(status) << "no such button where the summary says";
+    QTest::mouseClick(status, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(panel->isVisible());
+    const QAbstractItemModel *rows = panel->findChild<QListView *>(u"lstRequests"_s)->model();
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_TRUE(rows->index(0, 0).data(Qt::DisplayRole).toString().contains(MOBILE))
+        << rows->index(0, 0).data(Qt::DisplayRole).toString().toStdString();
+    snapshot(u"sms-list-from-ribbon"_s);
+    QTest::mouseClick(status, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(panel->isVisible());
 }
 } // namespace

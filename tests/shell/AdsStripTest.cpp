@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -27,6 +30,7 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitAds.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmIntro.h"
 #include "toolwindows/ToolWindowTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -151,13 +155,14 @@ TEST_F(AdsStripTest, FailedLoadIsOfflineUntilALoadSucceeds)
     ASSERT_TRUE(renew());
     EXPECT_FALSE(strip.Online());
     EXPECT_FALSE(strip.browser()->isVisibleTo(&strip));
+    EXPECT_EQ(strip.height(), 0) << "nothing loaded: no empty band";
     ASSERT_TRUE(renew());
     EXPECT_TRUE(strip.Online());
     EXPECT_TRUE(Durvan::IsOnline());
     EXPECT_EQ(strip.feed().timer()->interval(), strip.feed().intervals().online);
-    // The page shows from the next request on.
-    ASSERT_TRUE(renew());
+    // The page shows as soon as it has loaded, not only from the next request on.
     EXPECT_TRUE(strip.browser()->isVisibleTo(&strip));
+    EXPECT_EQ(strip.height(), TQVAds::StripHeight);
     EXPECT_TRUE(strip.browser()->toPlainText().contains(u"back"_s));
 }
 
@@ -190,7 +195,6 @@ TEST_F(AdsStripTest, PageRunsNoScriptOpensNoFileAndReachesNoOtherPort)
     FakeAdServer server(pages({{200, page}}));
     ASSERT_TRUE(start(server));
     ASSERT_TRUE(renew());
-    ASSERT_TRUE(renew()); // the page shows from the second request on
     strip.show();
     // The host's own picture comes through the same client.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -216,6 +220,125 @@ TEST_F(AdsStripTest, PageRunsNoScriptOpensNoFileAndReachesNoOtherPort)
     EXPECT_EQ(BrowserTest::openedUrls(), QList<QUrl>{QUrl(u"https://quarvelton.ir/durvan?from=ad"_s)});
     QTest::qWait(200);
     EXPECT_TRUE(server.trapLog().isEmpty());
+}
+
+// The main window as the program makes it, its strip fed by the fake host.
+class AdsStripInWindowTest : public ::testing::Test
+{
+protected:
+    bool make(FakeAdServer &server)
+    {
+        FreshSettingsFolder();
+        if (!server.started()
+            || !WriteMainSetting(u"ServiceAddresses.AdsPage"_s, server.baseUrl() + u"/durvan/ad.php"_s)
+            || !WriteMainSetting(u"ServiceAddresses.AdsProbe"_s, server.baseUrl() + u"/"_s)
+            // Port 1 of this machine refuses: the guide asks nothing of the world.
+            || !WriteMainSetting(u"ServiceAddresses.IntroPage"_s, u"https://127.0.0.1:1/product/durvan/intro"_s))
+            return false;
+        state.StartupDone = true;
+        window = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+        window->resize(1366, 700);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        strip = window->findChild<TQVAds *>(u"QVAds"_s);
+        if (!strip)
+            return false;
+        // Only the test asks for pages: each of the fake's scripted pages goes to one request.
+        strip->feed().setIntervals({3600000, 7200000, 10800000});
+        return true;
+    }
+    // One request, waited for to its end (its page's pictures too).
+    bool renew()
+    {
+        strip->RenewAds();
+        return QTest::qWaitFor(
+            [this] { return !strip->feed().requestUnderWay() && strip->feed().fetcher().pending() == 0; }, WAIT_MS);
+    }
+    void TearDown() override
+    {
+        if (window && window->actions().actDarkMode->isChecked())
+            window->actions().actDarkMode->trigger();
+    }
+
+    Durvan::TStartupState state;
+    FakePrompts prompts;
+    Invoice invoice;
+    std::unique_ptr<TfrmDurvanMain> window;
+    TQVAds *strip = nullptr;
+};
+
+// The strip stood as an empty white band from the first page found until the next request 40 s
+// later, in the dark theme too, and again after a page failed. It shows the page it loaded the
+// moment it has it, or nothing.
+TEST_F(AdsStripInWindowTest, TheStripShowsThePageItLoadedOrNothingNeverAnEmptyBand)
+{
+    FakeAdServer server(pages({{200, u"<html><body><h3>آگهی آزمایشی دوروان</h3></body></html>"_s},
+                               {500, u"broken"_s},
+                               {200, u"<html><body><h3>آگهی آزمایشی دوروان</h3></body></html>"_s}}));
+    ASSERT_TRUE(make(server));
+    EXPECT_EQ(strip->height(), 0) << "nothing asked yet";
+    // The dark theme asks for the page in its colours at once.
+    window->actions().actDarkMode->trigger();
+    ASSERT_EQ(Durvan::CurrentTheme(), TQVTheme::mtDark);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.pageRequests().size() == 1 && !strip->feed().requestUnderWay(); },
+                                WAIT_MS));
+    ASSERT_TRUE(strip->Online());
+    EXPECT_EQ(strip->height(), TQVAds::StripHeight);
+    EXPECT_TRUE(strip->browser()->isVisible());
+    EXPECT_TRUE(strip->browser()->toPlainText().contains(u"آگهی آزمایشی دوروان"_s));
+    // What the user sees there is the page, not a band of one colour, and no white band.
+    const QImage shown = strip->grab().toImage();
+    QSet<QRgb> colours;
+    int white = 0;
+    for (int y = 0; y < shown.height(); ++y)
+    {
+        for (int x = 0; x < shown.width(); ++x)
+        {
+            colours.insert(shown.pixel(x, y));
+            white += shown.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(colours.size(), 2) << "an empty band";
+    EXPECT_LT(white, shown.width() * shown.height() / 2) << "a white band in the dark theme";
+    shown.save(QDir::temp().filePath(u"durvan-ads-strip-dark.png"_s));
+
+    // A page that fails leaves no band behind; the next page that loads shows again.
+    ASSERT_TRUE(renew());
+    EXPECT_FALSE(strip->Online());
+    EXPECT_EQ(strip->height(), 0);
+    ASSERT_TRUE(renew());
+    EXPECT_EQ(strip->height(), TQVAds::StripHeight);
+    EXPECT_TRUE(strip->browser()->isVisible());
+}
+
+// The new-version notice slid in under the quick guide, which stands above the window at a first
+// start, and was gone unseen. It waits until the guide is closed, and then shows in the window
+// without bringing anything to the front.
+TEST_F(AdsStripInWindowTest, TheNewVersionNoticeWaitsUntilTheGuideAboveTheWindowCloses)
+{
+    FakeAdServer server(pages({{200, u"<html><body><div id=\"NewDurvanUpdate\">7.0</div></body></html>"_s}}));
+    ASSERT_TRUE(make(server));
+    window->actions().actShowIntro->trigger();
+    QWidget *intro = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        intro = window->findChild<TfrmIntro *>();
+        return intro && intro->isVisible();
+    }));
+    ASSERT_TRUE(renew());
+    ASSERT_TRUE(strip->UpdateNotify()) << "the page announced a new version";
+    QTest::qWait(100);
+    const auto noticeShown = [&] {
+        TQVAlert *alert = window->findChild<TQVAlert *>(u"Alert"_s);
+        return alert && alert->isVisible() && alert->queue().shown().Title == Durvan::ToolWindowTexts::UpdateTitle();
+    };
+    EXPECT_FALSE(noticeShown()) << "shown under the guide";
+
+    QTest::mouseClick(intro->findChild<QAbstractButton *>(u"btnClose"_s), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(noticeShown, WAIT_MS));
+    EXPECT_FALSE(window->findChild<TfrmIntro *>() && window->findChild<TfrmIntro *>()->isVisible());
+    // The notice is the window's own panel, not a window of its own brought to the front.
+    EXPECT_EQ(window->findChild<TQVAlert *>(u"Alert"_s)->window(), window.get());
 }
 
 // The main window asks for a page in the new colours as soon as the theme changes.

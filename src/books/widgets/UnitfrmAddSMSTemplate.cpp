@@ -11,6 +11,7 @@
 #include "books/ApiRequestAsync.h"
 #include "books/QVApiRequestDto.h"
 #include "books/QVApiSession.h"
+#include "books/QVHttpLoginRules.h"
 #include "books/SmsMessage.h"
 #include "books/SmsStore.h"
 #include "books/WebServiceTexts.h"
@@ -213,6 +214,8 @@ void TfrmAddSMSTemplate::AddNotResult(const TQVHttpResponse &response)
         showMessage(T::LoginFirst, FAILURE_COLOR);
     else if (response.ResponseCode == 200)
         showMessage(T::NoProperAnswer, FAILURE_COLOR);
+    else if (const QString none = QVHttpLogin::NoAnswerText(response); !none.isEmpty())
+        showMessage(none, FAILURE_COLOR);
     else
         showMessage(T::ErrorPrefix + QString::number(response.ResponseCode) + T::HappenedSuffix, FAILURE_COLOR);
 }

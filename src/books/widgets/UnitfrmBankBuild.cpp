@@ -282,7 +282,7 @@ QWidget *TfrmBank::buildSearchPanel()
     cmbASSelPrice->setObjectName(u"cmbASSelPrice"_s);
     cmbASPriceLogic = new TQVComboBox(pnlAdvanced);
     cmbASPriceLogic->setObjectName(u"cmbASPriceLogic"_s);
-    cmbASPriceLogic->addItems({u"مساوی"_s, u"بیشتر"_s, u"کمتر"_s, u"بیشترمساوی"_s, u"کمترمساوی"_s, u"مخالف"_s});
+    cmbASPriceLogic->addItems({u"مساوی"_s, u"بیشتر"_s, u"کمتر"_s, u"بیشتر مساوی"_s, u"کمتر مساوی"_s, u"مخالف"_s});
     edtASPriceValue = addNumberEdit(u"edtASPriceValue"_s, pnlAdvanced);
     edtASPriceValue->setToolTip(u"مبلغ مورد نظرتان را برای جستجو وارد کنید"_s);
     edtASPriceValue->setPlaceholderText(u"مبلغ جستجو"_s);

@@ -11,6 +11,7 @@
 
 #include "books/ApiRequestAsync.h"
 #include "books/QVApiSession.h"
+#include "books/QVHttpLoginRules.h"
 #include "books/SmsMessage.h"
 #include "books/SmsNumbers.h"
 #include "books/SmsStore.h"
@@ -459,6 +460,8 @@ void TfrmSendSMS::ReloadNotResult(const TQVHttpResponse &response)
         WebServiceUi::ShowMessage(T::LoginFirst);
     else if (response.ResponseCode == 200)
         WebServiceUi::ShowMessage(T::NoProperAnswer);
+    else if (const QString none = QVHttpLogin::NoAnswerText(response); !none.isEmpty())
+        WebServiceUi::ShowMessage(none);
     else
         WebServiceUi::ShowMessage(T::ErrorPrefix + QString::number(response.ResponseCode) + T::HappenedSuffix + u'\n'
                                   + response.Message);

@@ -16,7 +16,7 @@ const QString CAPTIONS[] = {
     u"اولین"_s, u"قبلی"_s,   u"بعدی"_s,  u"آخرین"_s,  u"جدید"_s,
     u"حذف"_s,   u"ویرایش"_s, u"ذخیره"_s, u"انصراف"_s, u"تازه سازی"_s,
 };
-const QString CONFIRM_DELETE_TEXT = u"آیا از حذف این مود مطمئنید؟"_s;
+const QString CONFIRM_DELETE_TEXT = u"آیا از حذف این مورد مطمئنید؟"_s;
 // First to cancel show; refresh and the two update buttons stay hidden.
 constexpr int VISIBLE_BUTTONS = 9;
 } // namespace

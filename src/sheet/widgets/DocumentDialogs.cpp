@@ -16,7 +16,7 @@ using namespace Durvan;
 
 namespace
 {
-// "فايل فاكتور |*.qkf" into the file dialog's "description (*.qkf)".
+// "فایل فاکتور |*.qkf" into the file dialog's "description (*.qkf)".
 QString DialogFilter(const QString &filter)
 {
     const qsizetype bar = filter.indexOf(u'|');

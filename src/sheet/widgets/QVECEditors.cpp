@@ -49,11 +49,11 @@ struct NamedColor
 
 // The standard sixteen, then the extended ones.
 const NamedColor COLORS[] = {
-    {0x000000, u"Black"},       {0x000080, u"Maroon"},   {0x008000, u"Green"}, {0x008080, u"Olive"},
-    {0x800000, u"Navy"},        {0x800080, u"Purple"},   {0x808000, u"Teal"},  {0x808080, u"Gray"},
-    {0xC0C0C0, u"Silver"},      {0x0000FF, u"Red"},      {0x00FF00, u"Lime"},  {0x00FFFF, u"Yellow"},
-    {0xFF0000, u"Blue"},        {0xFF00FF, u"Fuchsia"},  {0xFFFF00, u"Aqua"},  {0xFFFFFF, u"White"},
-    {0xC0DCC0, u"Money Green"}, {0xF0CAA6, u"Sky Blue"}, {0xF0FBFF, u"Cream"}, {0xA4A0A0, u"Medium Gray"},
+    {0x000000, u"مشکی"},      {0x000080, u"زرشکی"},      {0x008000, u"سبز"},       {0x008080, u"زیتونی"},
+    {0x800000, u"سرمه ای"},   {0x800080, u"بنفش"},       {0x808000, u"سبز آبی"},   {0x808080, u"خاکستری"},
+    {0xC0C0C0, u"نقره ای"},   {0x0000FF, u"قرمز"},       {0x00FF00, u"سبز روشن"},  {0x00FFFF, u"زرد"},
+    {0xFF0000, u"آبی"},       {0xFF00FF, u"سرخابی"},     {0xFFFF00, u"فیروزه ای"}, {0xFFFFFF, u"سفید"},
+    {0xC0DCC0, u"سبز کمرنگ"}, {0xF0CAA6, u"آبی آسمانی"}, {0xF0FBFF, u"کرم"},       {0xA4A0A0, u"خاکستری میانه"},
 };
 
 QIcon swatch(TColor color)
@@ -73,7 +73,7 @@ QVECColorBox::QVECColorBox(QWidget *parent) : QComboBox(parent)
     setLayoutDirection(Qt::LeftToRight);
     for (const NamedColor &c : COLORS)
         addColor(c.color, QString::fromUtf16(c.name));
-    addItem(u"Custom..."_s);
+    addItem(u"رنگ دلخواه..."_s);
     connect(this, &QComboBox::activated, this, &QVECColorBox::handleActivated);
 }
 

@@ -49,6 +49,12 @@ MainWindowTools::MainWindowTools(IMainWindow &window, const Invoice &invoice, co
         return m_window.IsSheetLoaded() ? m_invoice.Sheet().ConfigDataInfo.GID : QString();
     });
     window.PlaceBelowPages(m_ads);
+    // The guide and the wizard stand above the window, where the new-version notice slides in.
+    m_ads->setNoticeCover([this]() -> QWidget * {
+        if (m_requests && m_requests->isVisible())
+            return m_requests.data();
+        return m_intro && m_intro->isVisible() ? m_intro.data() : nullptr;
+    });
     connect(m_ads, &TQVAds::OnNewRemark, this, [this] { m_actions.actRemark->setCaption(m_ads->Remark()); });
 
     connect(actions.actCalculator, &QAction::triggered, this, [this] {
@@ -132,6 +138,7 @@ void MainWindowTools::ShowIntro()
     auto *intro = new TfrmIntro(
         &m_settings, [this] { saveMainSettings(); }, addresses.introPage(m_ads->Domain()), &m_window.widget());
     intro->setAttribute(Qt::WA_DeleteOnClose);
+    m_intro = intro;
     intro->show();
 }
 

@@ -61,6 +61,7 @@ private:
     TfrmCalculator *m_calculator = nullptr;
     TQVAds *m_ads = nullptr;
     QPointer<TfrmRequests> m_requests;
+    QPointer<QWidget> m_intro;
     // What the profile lacked when the window was made. A first start writes the main settings
     // itself (the default sheet) before the wizard comes, which is no theme chosen by the user.
     TRequestsPage m_pagesAtStart;

@@ -1,5 +1,6 @@
 #include "shell/widgets/UnitAds.h"
 
+#include <QDialog>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -21,10 +22,6 @@ TQVAds::TQVAds(std::function<TQVAlert *()> alert, QWidget *parent)
 {
     setObjectName(u"QVAds"_s);
     setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    setPalette(colours);
 
     FBrowser = new GuardedBrowser(&m_feed->fetcher(), this);
     FBrowser->setObjectName(u"FBrowser"_s);
@@ -42,11 +39,12 @@ TQVAds::TQVAds(std::function<TQVAlert *()> alert, QWidget *parent)
     setFixedHeight(0);
 
     connect(m_feed, &AdsFeed::OnNewRemark, this, &TQVAds::OnNewRemark);
-    connect(m_feed, &AdsFeed::stripShown, this, [this] {
-        if (height() == 0)
-            setFixedHeight(StripHeight);
+    // The strip takes its height with the page it shows and gives it up with it: a page that
+    // has not come (yet, or any more) leaves no empty band at the window's foot.
+    connect(m_feed, &AdsFeed::pageShownChanged, this, [this](bool shown) {
+        FBrowser->setVisible(shown);
+        setFixedHeight(shown ? StripHeight : 0);
     });
-    connect(m_feed, &AdsFeed::browserShownChanged, FBrowser, &QWidget::setVisible);
     connect(m_feed, &AdsFeed::pageLoaded, this, [this](const QString &html, const QUrl &address) {
         QUrl origin = address.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
         FBrowser->showPage(html, address, origin);
@@ -105,6 +103,16 @@ void TQVAds::RenewAds()
 
 void TQVAds::showNewVersionNotice()
 {
+    // Slid in under a window that stands above ours, the notice would come and go unseen.
+    if (QWidget *cover = m_noticeCover ? m_noticeCover() : nullptr; cover && cover->isVisible())
+    {
+        const auto again = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
+        if (auto *dialog = qobject_cast<QDialog *>(cover))
+            connect(dialog, &QDialog::finished, this, &TQVAds::showNewVersionNotice, again);
+        else
+            connect(cover, &QObject::destroyed, this, &TQVAds::showNewVersionNotice, again);
+        return;
+    }
     TQVAlert *alert = m_alert ? m_alert() : nullptr;
     if (!alert)
         return;

@@ -10,9 +10,9 @@ class GuardedBrowser;
 class TQVAlert;
 
 // The strip at the foot of the main window that shows the maker's advertisement and news page.
-// It stays zero pixels high until the first request finds the maker's server, then takes its
-// full height (the window allows at most 60 pixels). The feed decides when to ask and what the
-// page means; the strip only shows it.
+// It is zero pixels high while it has no page to show, and takes its full height (the window
+// allows at most 60 pixels) the moment a page has loaded. The feed decides when to ask and what
+// the page means; the strip only shows it.
 class TQVAds final : public QWidget
 {
     Q_OBJECT
@@ -39,6 +39,10 @@ public:
 
     AdsFeed &feed() const { return *m_feed; }
     GuardedBrowser *browser() const { return FBrowser; }
+    // A window of ours that may stand above the main window where the notice slides in (the
+    // quick guide of a first start): while it is open the notice waits, and shows once it has
+    // closed. Nothing is raised or activated for it.
+    void setNoticeCover(std::function<QWidget *()> cover) { m_noticeCover = std::move(cover); }
     // Shows the given page of our own (no address: it links and loads nothing relative).
     void LoadText(const QString &html);
     void RenewAds();
@@ -55,4 +59,5 @@ private:
     AdsFeed *m_feed = nullptr;
     GuardedBrowser *FBrowser = nullptr;
     std::function<TQVAlert *()> m_alert;
+    std::function<QWidget *()> m_noticeCover;
 };

@@ -142,7 +142,7 @@ const QList<ActionDef> &actionDefs()
         {ACTION(actQTaxStatus), Tab::Output, G_TAX, Size::Small, false, SP::SP_DialogApplyButton, {}, {}},
         {ACTION(actServiceSendSMS), Tab::Output, G_SMS, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
         {ACTION(actServiceSendSMSAd), Tab::Output, G_SMS, Size::Small, false, SP::SP_MessageBoxQuestion, {}, {}},
-        {ACTION(actServiceStatus), Tab::None, {}, Size::Hidden, false, SP::SP_MessageBoxInformation, {}, {}},
+        {ACTION(actServiceStatus), Tab::Output, G_SMS, Size::Small, false, SP::SP_MessageBoxInformation, {}, {}},
         {ACTION(actCardPayDoPay), Tab::Output, G_SERVICES, Size::Large, false, SP::SP_DialogApplyButton, u"پرداخت با کارتخوان"_s, QKeySequence(u"F12"_s)},
         {ACTION(actCardPayAddDevice), Tab::Output, G_SERVICES, Size::Small, false, SP::SP_FileDialogNewFolder, {}, {}},
 
