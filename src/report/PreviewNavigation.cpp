@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/CurrencyFunctions.h"
+#include "report/NumberIsolation.h"
 #include "report/PreparedReport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,7 +91,12 @@ std::vector<PreviewHit> findInReport(const PreparedReport &report, const QString
     {
         for (const ReportObject &object : report.pages[page].objects)
         {
-            if (object.kind == ObjectKind::Memo && object.text.contains(text, Qt::CaseInsensitive))
+            if (object.kind != ObjectKind::Memo)
+                continue;
+            // A number among words is set apart by isolate marks the user never sees or types.
+            QString shown = object.text;
+            shown.remove(LEFT_TO_RIGHT_ISOLATE).remove(POP_DIRECTIONAL_ISOLATE);
+            if (shown.contains(text, Qt::CaseInsensitive))
                 hits.push_back(PreviewHit{page, object.bounds});
         }
     }
