@@ -255,7 +255,7 @@ TEST(SolarDatePickerRules, InvalidDateMessageTakesTheOwnTextWhenGiven)
 {
     const QString persian = InvalidDateMessage(SOLAR, u"  "_s, u"own"_s);
     EXPECT_TRUE(persian.startsWith(u'.'));
-    EXPECT_TRUE(persian.contains(u"\u062a\u0627\u0631\u064a\u062e"_s)); // the word for date, Arabic yeh
+    EXPECT_TRUE(persian.contains(u"\u062a\u0627\u0631\u06cc\u062e"_s)); // the word for date, spelt with the Persian yeh
     EXPECT_EQ(InvalidDateMessage(GREGORIAN, u"own"_s, QString()), u"Invalid date, Enter correct date please."_s);
     EXPECT_EQ(InvalidDateMessage(SOLAR, u"own"_s, QString()), u"own"_s);
     EXPECT_EQ(InvalidDateMessage(GREGORIAN, QString(), u"mine"_s), u"mine"_s);
