@@ -92,21 +92,88 @@ TEST_F(DialogsTest, ButtonCaptionsFollowTheSet)
     EXPECT_EQ(captions, (QStringList{set.at(0).caption, set.at(1).caption, set.at(2).caption}));
 }
 
-TEST_F(DialogsTest, EscapeAnswersCancelOnlyWhereThereIsACancelButton)
+// The keys a user answers with: Tab from the button the box opens on to the wanted one, then
+// Enter; Escape leaves the question. Every key goes to the widget that has the focus, as the
+// keyboard's keys do.
+void keyToFocus(TQVDForm &box, Qt::Key key)
 {
-    answerWith([](TQVDForm &box) { QTest::keyClick(&box, Qt::Key_Escape); });
-    EXPECT_EQ(ShowMessageDialog(u"x"_s, QString(), 1), mrCancel);
+    QWidget *to = box.focusWidget() ? box.focusWidget() : &box;
+    QTest::keyClick(to, key);
+}
 
-    // Yes/No has no Cancel: Esc leaves the box open; the close key still gives Cancel.
-    bool stillOpen = false;
-    answerWith([&stillOpen](TQVDForm &box) {
+TEST_F(DialogsTest, EnterPressesTheFocusedButtonOfEveryQuestion)
+{
+    for (int set = 0; set <= 5; ++set)
+    {
+        const QList<DialogButton> buttons = MessageDialogButtons(set);
+        for (qsizetype tabs = 0; tabs < buttons.size(); ++tabs)
+        {
+            for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+            {
+                answerWith([tabs, enter](TQVDForm &box) {
+                    box.show();
+                    for (qsizetype i = 0; i < tabs; ++i)
+                        keyToFocus(box, Qt::Key_Tab);
+                    keyToFocus(box, enter);
+                });
+                EXPECT_EQ(ShowMessageDialog(u"x"_s, QString(), set), buttons.at(tabs).modalResult)
+                    << "set " << set << ", " << tabs << " tabs";
+            }
+        }
+    }
+}
+
+TEST_F(DialogsTest, EnterWithTheFocusOnTheTextPressesTheFirstButton)
+{
+    for (int set = 0; set <= 5; ++set)
+    {
+        answerWith([](TQVDForm &box) {
+            box.show();
+            // A click on the text, to select some of it, takes the focus there.
+            QLabel *label = box.findChild<QLabel *>(QString::fromUtf16(DialogLabelName));
+            label->setFocus(Qt::MouseFocusReason);
+            keyToFocus(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(ShowMessageDialog(u"x"_s, QString(), set), MessageDialogButtons(set).first().modalResult) << set;
+    }
+}
+
+TEST_F(DialogsTest, EscapeAnswersCancelInEveryBox)
+{
+    for (int set = 0; set <= 5; ++set)
+    {
+        for (qsizetype tabs = 0; tabs < 2; ++tabs)
+        {
+            bool closed = false;
+            answerWith([tabs, &closed](TQVDForm &box) {
+                box.show();
+                for (qsizetype i = 0; i < tabs; ++i)
+                    keyToFocus(box, Qt::Key_Tab);
+                keyToFocus(box, Qt::Key_Escape);
+                closed = !box.isVisible();
+            });
+            EXPECT_EQ(ShowMessageDialog(u"x"_s, QString(), set), mrCancel) << set;
+            EXPECT_TRUE(closed) << set << ": Escape left the box open";
+        }
+    }
+    QString value = u"a"_s;
+    answerWith([](TQVDForm &box) {
         box.show();
-        QTest::keyClick(&box, Qt::Key_Escape);
-        stillOpen = box.isVisible() && box.result() == 0;
-        box.close();
+        keyToFocus(box, Qt::Key_Escape);
     });
-    EXPECT_EQ(ShowMessageDialog(u"x"_s, QString(), 4), mrCancel);
-    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(ShowInputDialog(u"p"_s, value, QString()), mrCancel);
+}
+
+TEST_F(DialogsTest, EnterInTheInputBoxPressesOkAndOnCancelCancels)
+{
+    answerWith([](TQVDForm &box) {
+        box.show();
+        keyToFocus(box, Qt::Key_Tab); // from the edit to OK
+        keyToFocus(box, Qt::Key_Tab); // to Cancel
+        keyToFocus(box, Qt::Key_Return);
+    });
+    QString value = u"a"_s;
+    EXPECT_EQ(ShowInputDialog(u"p"_s, value, QString()), mrCancel);
 }
 
 TEST_F(DialogsTest, EnterPressesOk)

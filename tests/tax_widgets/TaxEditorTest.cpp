@@ -738,3 +738,44 @@ TEST_F(TaxEditor, AShortBuyerCodeIsRefusedWithoutARequest)
     EXPECT_EQ(said, u"طول شماره اقتصادی خریدار صحیح نمیباشد."_s);
     EXPECT_TRUE(editor->findChild<QWidget *>(u"btnInquiryCustInfo"_s)->isEnabled());
 }
+
+// The editor's "delete row" question took no Enter: a Yes/No box had no button Enter pressed,
+// not even the focused one. It is answered here from the keyboard alone: the delete button, then
+// Tab to the wanted answer and Enter, or Escape.
+TEST_F(TaxEditor, TheDeleteRowQuestionIsAnsweredWithEnterAndEscape)
+{
+    struct Case
+    {
+        const char *what;
+        int tabs;
+        Qt::Key key;
+        int rowsLeft;
+    };
+    const Case cases[] = {
+        {"Enter on Yes, where the box opens", 0, Qt::Key_Return, 1},
+        {"Tab to No, then Enter", 1, Qt::Key_Return, 2},
+        {"Tab round to Yes, then keypad Enter", 2, Qt::Key_Enter, 1},
+        {"Escape", 0, Qt::Key_Escape, 2},
+    };
+    TaxEditorGrids &grids = editor->Grids();
+    auto *del = editor->findChild<TQVColorButton *>(u"btnDelBody"_s);
+    ASSERT_NE(del, nullptr);
+    for (const Case &c : cases)
+    {
+        while (body().DataRowCount() < 2)
+            grids.AddBodyRow();
+        grids.grdBody()->View()->setCurrentIndex(body().index(0, SSTT));
+        QString asked;
+        Durvan::setDialogAnswerer([&c, &asked](TQVDForm &box) {
+            asked = box.Caption();
+            box.show();
+            for (int i = 0; i < c.tabs; ++i)
+                QTest::keyClick(box.focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, c.key);
+        });
+        QTest::keyClick(del, Qt::Key_Space);
+        Durvan::setDialogAnswerer({});
+        EXPECT_EQ(asked, TaxEditorTexts::DeleteTitle()) << c.what;
+        EXPECT_EQ(body().DataRowCount(), c.rowsLeft) << c.what;
+    }
+}

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,25 +19,9 @@ namespace
 {
 DialogAnswerer dialogAnswerer;
 
-// Esc answers only through a Cancel button, so a box without one ignores it.
-class DialogBox final : public TQVDForm
-{
-public:
-    using TQVDForm::TQVDForm;
-    QPushButton *cancelButton = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
-        {
-            if (cancelButton)
-                cancelButton->click();
-            return;
-        }
-        TQVDForm::keyPressEvent(event);
-    }
-};
+// Escape and the close key answer Cancel in every box, also in a Yes/No question: the user who
+// wants out of a question is not made to pick an answer (the callers act only on Yes or OK).
+using DialogBox = TQVDForm;
 
 QWidget *mainWindow()
 {
@@ -101,10 +84,13 @@ void placeBox(DialogBox &box, QLabel *label, QWidget *control, const QList<Dialo
         button->setObjectName(DialogButtonName(entry.modalResult));
         button->setGeometry(g.buttonLefts.at(i), g.buttonTop, DialogButtonWidth, DialogButtonHeight);
         button->setAutoDefault(false);
-        if (entry.modalResult == mrOk)
+        // The first button is the one Enter presses while the focus is on none of them (on the
+        // text, after a click to select it), and the one the box opens with the focus on.
+        if (i == 0)
+        {
             button->setDefault(true);
-        if (entry.modalResult == mrCancel)
-            box.cancelButton = button;
+            button->setFocus();
+        }
         const int result = entry.modalResult;
         QObject::connect(button, &QPushButton::clicked, &box, [&box, result] { box.done(result); });
     }

@@ -150,6 +150,17 @@ void TQVDForm::keyPressEvent(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
     {
+        // A push button that is not the default one leaves Enter to its form, which pressed
+        // the default button instead (or nothing, in a question without one): the user who
+        // tabbed to "No" and pressed Enter got "Yes", or nothing at all.
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        if (focused && focused != FCloseBtn && isAncestorOf(focused) && focused->isVisible())
+        {
+            if (focused->isEnabled())
+                focused->click();
+            event->accept();
+            return;
+        }
         for (TQVColorButton *button : findChildren<TQVColorButton *>())
         {
             if (button->Default() && button->isVisible())

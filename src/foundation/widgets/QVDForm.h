@@ -70,7 +70,8 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    // Enter presses the form's default button, a flat one too; Escape closes with Cancel.
+    // Enter presses the focused push button, else the form's default button, a flat one too;
+    // Escape closes with Cancel.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -108,6 +108,15 @@ public:
     void CopySelection() const;
     // Pastes the clipboard into the selection; cells the edit hook refuses keep their text.
     void PasteClipboard();
+    // Cut, copy or paste in the text of the cell being edited; false, and nothing done, while no
+    // cell is being edited.
+    enum class EditorCommand
+    {
+        Cut,
+        Copy,
+        Paste
+    };
+    bool EditorClipboard(EditorCommand command);
     // The handle at the selection's corner that drags a series out of it, in the view's
     // viewport; empty without a selection.
     QRect FillHandleRect() const;
@@ -174,10 +183,15 @@ signals:
     void KeyUp(int &key, Qt::KeyboardModifiers shift);
     // A mouse button pressed anywhere on the grid; pos in the grid's coordinates.
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
+    // The user asks for a menu: a right click anywhere on the grid, also on an open cell editor,
+    // or the Menu key or Shift+F10 (pos then at the current cell); pos in the grid's coordinates.
+    // While someone listens, the editors show no menu of their own.
+    void ContextMenu(const QPoint &pos);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     friend class TQVGrideDelegate;
@@ -193,6 +207,8 @@ private:
     void fitChangedRows(int fromCol, int fromRow, int toCol, int toRow);
     // Watches an editor's keys like the grid's own.
     void watchEditor(QWidget *editor);
+    // The editor of the cell being edited, or nullptr.
+    QWidget *openEditor() const;
     // The list cell whose open drop-down `watched` belongs to, if any.
     static QComboBox *openListOf(QObject *watched);
     // Tab and presses outside at a list cell's open drop-down; true when the event was taken.

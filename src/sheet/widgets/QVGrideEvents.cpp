@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -74,6 +77,15 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return true;
+    }
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F10
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::ShiftModifier
+        && isSignalConnected(QMetaMethod::fromSignal(&TQVGride::ContextMenu)))
+    {
+        // Shift+F10 is the menu key of a keyboard without one.
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        contextMenuEvent(&request);
+        return true;
     }
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
     {
@@ -307,6 +319,16 @@ void TQVGride::mouseHooks(QObject *watched, QEvent *event)
 
 void TQVGride::watchEditor(QWidget *editor)
 {
+    // Two menus opened at once on a right click in an edited cell, the grid's and the text box's,
+    // and the Menu key gave only the text box's. While the grid's owner has a menu, the editor's
+    // own one is not shown: the request goes on to the grid (contextMenuEvent), whose menu holds
+    // the editor's cut, copy and paste.
+    if (isSignalConnected(QMetaMethod::fromSignal(&TQVGride::ContextMenu)))
+    {
+        editor->setContextMenuPolicy(Qt::NoContextMenu);
+        for (QWidget *part : editor->findChildren<QWidget *>())
+            part->setContextMenuPolicy(Qt::NoContextMenu);
+    }
     // The widget that takes the keys: an editable list's text box, else the editor itself.
     QWidget *target = editor;
     if (auto *combo = qobject_cast<QComboBox *>(editor))
@@ -320,6 +342,66 @@ void TQVGride::watchEditor(QWidget *editor)
     }
     if (target)
         target->installEventFilter(this);
+}
+
+void TQVGride::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TQVGride::ContextMenu)))
+    {
+        event->ignore();
+        return;
+    }
+    QPoint pos = event->pos();
+    const QModelIndex current = m_view->currentIndex();
+    if (event->reason() != QContextMenuEvent::Mouse && current.isValid())
+    {
+        // From the keyboard the menu belongs to the current cell, wherever the pointer rests.
+        const QRect cell = m_view->visualRect(current);
+        if (m_view->viewport()->rect().intersects(cell))
+            pos = m_view->viewport()->mapTo(this, cell.center());
+    }
+    event->accept();
+    emit ContextMenu(pos);
+}
+
+QWidget *TQVGride::openEditor() const
+{
+    // The cell being edited is the one whose editor has the keys (a menu opened over it leaves
+    // them there); an editor the view keeps open elsewhere is not being edited.
+    QWidget *focus = QApplication::focusWidget();
+    while (focus && focus->parentWidget() != m_view->viewport())
+        focus = focus->isWindow() ? nullptr : focus->parentWidget();
+    return focus;
+}
+
+bool TQVGride::EditorClipboard(EditorCommand command)
+{
+    QWidget *editor = openEditor();
+    if (!editor)
+        return false;
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        editor = combo->lineEdit();
+    if (auto *lines = qobject_cast<QPlainTextEdit *>(editor))
+    {
+        if (command == EditorCommand::Cut)
+            lines->cut();
+        else if (command == EditorCommand::Copy)
+            lines->copy();
+        else
+            lines->paste();
+    }
+    else if (auto *line = qobject_cast<QLineEdit *>(editor))
+    {
+        if (command == EditorCommand::Cut)
+            line->cut();
+        else if (command == EditorCommand::Copy)
+            line->copy();
+        else
+            line->paste();
+    }
+    // A list that offers only its items has no text to cut or paste into; the cell is still
+    // being edited, so the grid's cells are left alone.
+    return true;
 }
 
 QComboBox *TQVGride::openListOf(QObject *watched)

@@ -76,6 +76,7 @@ void TQVGrideTab::hook(TQVGride *grid)
             [this, grid](Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos) {
                 emit GrideMouseDown(grid, button, shift, pos);
             });
+    connect(grid, &TQVGride::ContextMenu, this, [this, grid](const QPoint &pos) { emit GrideContextMenu(grid, pos); });
 }
 
 void TQVGrideTab::Clear()

@@ -57,6 +57,7 @@ signals:
     void GrideKeyPress(TQVGride *grid, QChar &key);
     void GrideKeyUp(TQVGride *grid, int &key, Qt::KeyboardModifiers shift);
     void GrideMouseDown(TQVGride *grid, Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
+    void GrideContextMenu(TQVGride *grid, const QPoint &pos);
 
 private:
     void hook(TQVGride *grid);

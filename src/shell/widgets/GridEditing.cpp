@@ -58,13 +58,12 @@ GridEditing::GridEditing(IMainWindow &window, Invoice &invoice, const MainWindow
     connect(tabs, &TQVGrideTab::GrideCanInsertRow, this, canAdd);
     connect(tabs, &TQVGrideTab::GrideGetCellColor, this, &GridEditing::colourCell);
     connect(tabs, &TQVGrideTab::GrideEditChange, this, [this] { m_document.SetChanged(true); });
-    connect(tabs, &TQVGrideTab::GrideMouseDown, this,
-            [this](TQVGride *grid, Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
-                if (button != Qt::RightButton)
-                    return;
-                const QPoint cell = grid->MouseToCell(pos);
-                m_menus->MenuForCell(cell.x(), cell.y())->popup(grid->mapToGlobal(pos));
-            });
+    // The menu comes with the request for one, from the mouse or from the keyboard, and it is the
+    // only one: an open cell editor shows none of its own.
+    connect(tabs, &TQVGrideTab::GrideContextMenu, this, [this](TQVGride *grid, const QPoint &pos) {
+        const QPoint cell = grid->MouseToCell(pos);
+        m_menus->MenuForCell(cell.x(), cell.y())->popup(grid->mapToGlobal(pos));
+    });
 
     connect(m_menus, &GridMenus::searchToggled, this, [this] {
         if (m_search->isVisible())

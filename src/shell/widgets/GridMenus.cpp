@@ -25,15 +25,17 @@ GridMenus::GridMenus(TQVGrideTab &tabs, IGridMenuRules &rules, QWidget *parent)
 
     QAction *copy = addAction(pmGride, u"actTCopy"_s, Texts::MenuCopy);
     copy->setShortcut(QKeySequence::Copy);
+    // While a cell is being edited, cut, copy and paste work on the editor's text, as its own
+    // menu did; otherwise on the selected cells.
     connect(copy, &QAction::triggered, this, [this] {
-        if (TQVGride *g = grid())
+        if (TQVGride *g = grid(); g && !g->EditorClipboard(TQVGride::EditorCommand::Copy))
             g->CopySelection();
     });
     QAction *cut = addAction(pmGride, u"actTCut"_s, Texts::MenuCut);
     cut->setShortcut(QKeySequence::Cut);
     connect(cut, &QAction::triggered, this, [this] {
         TQVGride *g = grid();
-        if (!g)
+        if (!g || g->EditorClipboard(TQVGride::EditorCommand::Cut))
             return;
         g->CopySelection();
         // Cutting empties the cells the user may write; the others keep their text.
@@ -43,7 +45,7 @@ GridMenus::GridMenus(TQVGrideTab &tabs, IGridMenuRules &rules, QWidget *parent)
     QAction *paste = addAction(pmGride, u"actTPaste"_s, Texts::MenuPaste);
     paste->setShortcut(QKeySequence::Paste);
     connect(paste, &QAction::triggered, this, [this] {
-        if (TQVGride *g = grid())
+        if (TQVGride *g = grid(); g && !g->EditorClipboard(TQVGride::EditorCommand::Paste))
             g->PasteClipboard();
     });
     QAction *selectAll = addAction(pmGride, u"actTSelectAll"_s, Texts::MenuSelectAll);
