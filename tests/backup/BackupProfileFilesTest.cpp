@@ -144,17 +144,9 @@ TEST(BackupQueueKeys, AQueueWhoseNamesCannotBeReadFailsTheBackup)
 // was changed, and the profile is as it was.
 TEST(BackupFullDisk, ARestoreOntoAFullDiskSaysSoAndChangesNothing)
 {
-    const QString disk = DurvanTest::SmallDiskFolder();
+    const QString disk = DurvanTest::SmallDiskOrRunThere(512);
     if (disk.isEmpty())
-    {
-        QTemporaryDir dir;
-        const std::optional<DurvanTest::SmallDiskRun> run =
-            DurvanTest::RunTestOnSmallDisk(dir.filePath(u"disk"_s), 512);
-        if (!run)
-            GTEST_SKIP() << "this system gives no private mount for a small disk";
-        EXPECT_EQ(run->exitCode, 0) << qPrintable(run->output);
         return;
-    }
     Profile source;
     source.fill();
     writeFile(source.paths.warehouseFile, QByteArray(256 * 1024, 'w'));

@@ -538,17 +538,9 @@ TEST_F(BankFileTest, RunsWarehouseFileIsBackedUpIntoTheBackupFolder)
 // system gives no words): it says the disk is full and that the file stayed as it was.
 TEST(BankFileFullDisk, AFullDiskIsSaidInPersianAndTheFileStaysAsItWas)
 {
-    const QString disk = DurvanTest::SmallDiskFolder();
+    const QString disk = DurvanTest::SmallDiskOrRunThere(512);
     if (disk.isEmpty())
-    {
-        QTemporaryDir dir;
-        const std::optional<DurvanTest::SmallDiskRun> run =
-            DurvanTest::RunTestOnSmallDisk(dir.filePath(u"disk"_s), 512);
-        if (!run)
-            GTEST_SKIP() << "this system gives no private mount for a small disk";
-        EXPECT_EQ(run->exitCode, 0) << qPrintable(run->output);
         return;
-    }
     const QString path = disk + u"/Data.qkdf"_s;
     const QString backup = disk + u"/backup/Data.qkdf.bak"_s;
     ASSERT_TRUE(SaveBankFile(path, {{fullItem()}, DefaultWarehouseNames()}, backup).ok());

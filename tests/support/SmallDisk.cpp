@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,6 +51,22 @@ std::optional<SmallDiskRun> RunTestOnSmallDisk(const QString &folder, int kiloby
 QString SmallDiskFolder()
 {
     return QString::fromLocal8Bit(qgetenv(FOLDER_VARIABLE));
+}
+
+QString SmallDiskOrRunThere(int kilobytes)
+{
+    const QString disk = SmallDiskFolder();
+    if (!disk.isEmpty())
+        return disk;
+    QTemporaryDir dir;
+    const std::optional<SmallDiskRun> run = RunTestOnSmallDisk(dir.filePath(u"disk"_s), kilobytes);
+    // GTEST_SKIP returns from the function it stands in, which must return nothing.
+    const auto skip = [] { GTEST_SKIP() << "this system gives no private mount for a small disk"; };
+    if (!run)
+        skip();
+    else
+        EXPECT_EQ(run->exitCode, 0) << qPrintable(run->output);
+    return {};
 }
 
 void FillDisk(const QString &folder)

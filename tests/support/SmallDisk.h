@@ -19,6 +19,10 @@ struct SmallDiskRun
 std::optional<SmallDiskRun> RunTestOnSmallDisk(const QString &folder, int kilobytes);
 // Inside that run, the small disk's folder; empty in the ordinary run.
 QString SmallDiskFolder();
+// What a small-disk test starts with: inside the run on the small disk, its folder; in the
+// ordinary run, the test is run again there (or skipped where no private mount is given) and
+// the folder is empty, so the caller returns.
+QString SmallDiskOrRunThere(int kilobytes);
 // Fills the small disk up to its last block with a file of its own.
 void FillDisk(const QString &folder);
 } // namespace DurvanTest

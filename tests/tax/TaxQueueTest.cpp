@@ -443,17 +443,9 @@ TEST(TaxQueueDocument, ASuccessReachesItsDocumentOnceWhateverIsShown)
 // queue says, in Persian, that the disk is full and nothing was changed, and keeps its rows.
 TEST(TaxQueueAdd, AFullDiskIsSaidInPersian)
 {
-    const QString disk = DurvanTest::SmallDiskFolder();
+    const QString disk = DurvanTest::SmallDiskOrRunThere(512);
     if (disk.isEmpty())
-    {
-        QTemporaryDir dir;
-        const std::optional<DurvanTest::SmallDiskRun> run =
-            DurvanTest::RunTestOnSmallDisk(dir.filePath(u"disk"_s), 512);
-        if (!run)
-            GTEST_SKIP() << "this system gives no private mount for a small disk";
-        EXPECT_EQ(run->exitCode, 0) << qPrintable(run->output);
         return;
-    }
     TaxQueueDatabase db(disk + u"/qtax.db3"_s);
     ASSERT_GT(insertOne(db), 0);
     DurvanTest::FillDisk(disk);
