@@ -71,6 +71,31 @@ QMargins expectedFrame(const QWidget *window, const QWidget *parentWindow)
     }
     return {};
 }
+
+// The widget whose window `handle` is, among the fitted kinds.
+QWidget *fittedWindowOf(const QWindow *handle)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+    {
+        if (widget->windowHandle() == handle)
+            return Durvan::IsFittedWindowKind(widget) ? widget : nullptr;
+    }
+    return nullptr;
+}
+
+// Tells a shown window's native side the place its widget has, when the two differ (see
+// WindowFitter); a window the window manager is resizing is left to it.
+void keepNativePlace(QWindow *handle)
+{
+    QWidget *window = fittedWindowOf(handle);
+    if (!window || !window->isVisible() || !handle->isExposed())
+        return;
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    const QRect place = window->geometry();
+    if (handle->geometry() != place && handle->size() == place.size())
+        handle->setPosition(place.topLeft());
+}
 } // namespace
 
 namespace Durvan
@@ -140,6 +165,11 @@ WindowFitter::WindowFitter(QObject *parent) : QObject(parent)
 
 bool WindowFitter::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Expose && watched->isWindowType())
+    {
+        keepNativePlace(static_cast<QWindow *>(watched));
+        return false;
+    }
     if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);

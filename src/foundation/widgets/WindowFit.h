@@ -41,6 +41,12 @@ bool IsFittedWindowKind(const QWidget *widget);
 // Fits every window and dialog of the program each time it is shown by the program (not when the
 // window system shows it again): the first time centred on its parent, later where the user left
 // it. A maximised or full-screen window is the window manager's to place.
+//
+// A window placed before the window manager has mapped it can be left with two ideas of where it
+// is: the widget has the place it was given, while its native window takes the window manager's
+// first report, sent before the window was moved into place, and hears nothing after. Everything
+// placed from the native side (a drop-down's list, a menu, a tool tip) then lands off by the
+// difference. Each time such a window is exposed, its native side is told the widget's place.
 class WindowFitter final : public QObject
 {
     Q_OBJECT
