@@ -1,10 +1,16 @@
+#include <algorithm>
+
+#include <QAbstractProxyModel>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "JourneyHarness.h"
@@ -158,5 +164,60 @@ TEST_F(FilesJourney, ProgramFontsAndQtPersianTextsComeBeforeTheFirstMessage)
         EXPECT_FALSE(text.isEmpty());
         EXPECT_FALSE(text.contains(QRegularExpression(u"[A-Za-z]"_s))) << text.toStdString();
     }
+}
+
+// The tree of the tab, right to left as the program shows it, scrolled sideways to a customer's
+// deep folder: the names above it start at the bar's edge, as they started before the scroll.
+TEST_F(FilesJourney, TheTreesNamesKeepTheirStartWhenItScrollsToADeepFolder)
+{
+    ASSERT_FALSE(startProgram());
+    window().ShowPage(IMainWindow::tsExplorer);
+    TExplorerPage *page = window().explorerPage();
+    ASSERT_NE(page, nullptr);
+    TDirectoryTree *tree = page->directoryTree();
+    ASSERT_TRUE(tree->isRightToLeft());
+    const QString customer = tree->RootFolder() + u"پوشه مشتری های قدیمی بازرگانی و پخش"_s;
+    const QString above = customer + u"/۱۴۰۳/بهار/فروردین/هفته اول/روز دوم/صبح"_s;
+    ASSERT_TRUE(QDir().mkpath(above + u"/فاکتورهای فروش"_s));
+    const auto *branch = qobject_cast<const QAbstractProxyModel *>(tree->model());
+    ASSERT_NE(branch, nullptr);
+    QSignalSpy read(qobject_cast<const QFileSystemModel *>(branch->sourceModel()), &QFileSystemModel::directoryLoaded);
+    ASSERT_TRUE(tree->setFolder(above + u"/فاکتورهای فروش"_s));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(read.begin(), read.end(),
+                               [&above](const QList<QVariant> &signal) { return signal.at(0).toString() == above; });
+        },
+        5000));
+    // The scroll bar follows the names column in a later turn of the event loop.
+    QScrollBar *sideways = tree->horizontalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sideways->maximum() == tree->columnWidth(0) - tree->viewport()->width(); },
+                                5000));
+    ASSERT_GT(sideways->maximum(), 60) << "the deep folder lies beyond the bar";
+
+    // The first two rows, the customers' folder and the customer's: 50 pixels from the start.
+    const QPersistentModelIndex top = tree->model()->index(0, 0, tree->rootIndex());
+    const QList<QPersistentModelIndex> rows{top, tree->model()->index(0, 0, top)};
+    ASSERT_EQ(rows.last().data().toString(), QFileInfo(customer).fileName());
+    const auto starts = [&] {
+        settle();
+        const QImage shown = tree->viewport()->grab().toImage();
+        QList<QImage> found;
+        for (const QPersistentModelIndex &row : rows)
+        {
+            const QRect seen = tree->visualRect(row).intersected(tree->viewport()->rect());
+            found.append(shown.copy(QRect(seen.right() - 49, seen.top(), 50, seen.height())));
+        }
+        return found;
+    };
+    sideways->setValue(sideways->minimum());
+    const QList<QImage> before = starts();
+    snapshot(u"files-tree-unscrolled"_s, tree);
+    sideways->setValue(sideways->maximum());
+    const QList<QImage> after = starts();
+    snapshot(u"files-tree-scrolled"_s, tree);
+    ASSERT_GT(tree->visualRect(rows.last()).right(), tree->viewport()->rect().right()) << "its row starts beyond";
+    for (int row = 0; row < rows.size(); ++row)
+        EXPECT_TRUE(after.at(row) == before.at(row)) << "row " << row << ": the name's start is not at the bar's edge";
 }
 } // namespace

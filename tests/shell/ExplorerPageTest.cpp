@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -68,6 +73,44 @@ protected:
         });
     }
     QString folder(const QString &name = QString()) const { return dir.path() + u'/' + name; }
+    // The tab opened right to left at a folder with a long name, the tree moved to a folder seven
+    // levels below it once every row shows: the names column is wider than the bar.
+    TDirectoryTree *deepTreeRightToLeft()
+    {
+        page->setLayoutDirection(Qt::RightToLeft);
+        const QString top = folder(LongName);
+        page->hide();
+        page->setRootFolder([top] { return top; });
+        if (!QDir().mkpath(top + u'/' + AboveDeep + u'/' + DeepName))
+            return nullptr;
+        page->show();
+        TDirectoryTree *tree = page->directoryTree();
+        QSignalSpy read(folderModel(tree), &QFileSystemModel::directoryLoaded);
+        if (!tree->setFolder(top + u'/' + AboveDeep + u'/' + DeepName))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return hasRead(read, top + u'/' + AboveDeep); }, 5000))
+            return nullptr;
+        // The scroll bar follows the names column in a later turn of the event loop.
+        const bool laidOut = QTest::qWaitFor(
+            [tree] {
+                return tree->horizontalScrollBar()->maximum() == tree->columnWidth(0) - tree->viewport()->width();
+            },
+            5000);
+        return laidOut ? tree : nullptr;
+    }
+    static const QFileSystemModel *folderModel(const TDirectoryTree *tree)
+    {
+        const auto *branch = qobject_cast<const QAbstractProxyModel *>(tree->model());
+        return branch ? qobject_cast<const QFileSystemModel *>(branch->sourceModel()) : nullptr;
+    }
+    static bool hasRead(const QSignalSpy &read, const QString &path)
+    {
+        return std::any_of(read.begin(), read.end(),
+                           [&path](const QList<QVariant> &signal) { return signal.at(0).toString() == path; });
+    }
+    static inline const QString LongName = u"پوشه مشتری های قدیمی بازرگانی و پخش"_s;
+    static inline const QString AboveDeep = u"یک/دو/سه/چهار/پنج/شش"_s;
+    static inline const QString DeepName = u"پوشه‌ای با نامی بلند"_s;
     template <typename T>
     T *part(const char16_t *name) const
     {
@@ -96,6 +139,21 @@ public:
 
 private:
     QString m_folder;
+};
+
+// Counts the paints a widget gets, to wait for the screen to catch up with a change.
+class PaintCount final : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
 };
 } // namespace
 
@@ -312,4 +370,97 @@ TEST_F(ExplorerPageTest, TheTabOpensAtItsRootAndTheTreeShowsThatBranch)
     page->show();
     EXPECT_EQ(tree->Folder(), folder(u"other/"_s));
     EXPECT_EQ(shownBeside(), QStringList{u"other"_s});
+}
+
+// Scrolled sideways towards a deep folder, the right-to-left tree cut the names above it at their
+// start ("شه مشتری…"): a name begins at its row's right end, and that lay beyond the bar. Each
+// name now begins at the bar's edge, shortened at its end, and the pointer still shows it whole.
+TEST_F(ExplorerPageTest, ANameKeepsItsStartInSightWhenTheTreeScrollsSideways)
+{
+    TDirectoryTree *tree = deepTreeRightToLeft();
+    ASSERT_TRUE(tree);
+    // The model may lay its rows out again as the disk is read further.
+    const QPersistentModelIndex first = tree->model()->index(0, 0, tree->rootIndex());
+    ASSERT_EQ(first.data().toString(), LongName);
+    ASSERT_GT(tree->fontMetrics().horizontalAdvance(LongName), tree->viewport()->width()) << "wider than the bar";
+    QScrollBar *sideways = tree->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 60) << "the deep folder lies beyond the bar";
+
+    // What the screen shows of the tree, not a fresh paint: a sideways scroll moves what was
+    // drawn and paints only the strip it uncovers.
+    PaintCount painted(tree->viewport());
+    const auto onScreen = [&] {
+        const int paints = painted.paints;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return painted.paints > paints; }, 2000));
+        const QPoint at = tree->viewport()->mapTo(page, QPoint(0, 0));
+        const QSize size = tree->viewport()->size();
+        return tree->screen()
+            ->grabWindow(page->winId(), at.x(), at.y(), size.width(), size.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // The reader's first 60 pixels of the row, at the row's start or at the bar's edge.
+    const auto startOf = [tree, first](const QImage &shown) {
+        const QRect row = tree->visualRect(first).intersected(tree->viewport()->rect());
+        return shown.copy(QRect(row.right() - 59, row.top(), 60, row.height()));
+    };
+    const QString pictures = qEnvironmentVariable("DURVAN_PICTURES");
+    sideways->setValue(sideways->minimum());
+    tree->viewport()->update();
+    const QImage unscrolled = onScreen();
+    ASSERT_TRUE(tree->viewport()->rect().contains(tree->visualRect(first).topRight())) << "the row starts in sight";
+    const QImage start = startOf(unscrolled);
+    if (!pictures.isEmpty())
+        unscrolled.save(pictures + u"/tree-unscrolled.png"_s);
+
+    // The bar dragged step by step to the deep folder's end, as the screen shows each step.
+    for (int step = 2; step <= 4; ++step)
+    {
+        sideways->setValue(sideways->maximum() * step / 4);
+        const QImage shown = onScreen();
+        ASSERT_GT(tree->visualRect(first).right(), tree->viewport()->rect().right()) << "the row starts beyond the bar";
+        EXPECT_TRUE(startOf(shown) == start) << "step " << step << ": the name's start is not at the bar's edge";
+        EXPECT_TRUE(shown == tree->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << "step " << step << ": the screen is not what a fresh paint gives";
+        if (!pictures.isEmpty())
+            shown.save(pictures + u"/tree-scrolled-%1.png"_s.arg(step));
+    }
+
+    // The pointer on what shows of the name gives it whole.
+    const QPoint onName(tree->viewport()->rect().right() - 40, tree->visualRect(first).center().y());
+    QHelpEvent help(QEvent::ToolTip, onName, tree->viewport()->mapToGlobal(onName));
+    QCoreApplication::sendEvent(tree->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), LongName);
+    QToolTip::hideText();
+}
+
+// Moved to a deep folder, the tree scrolled itself sideways to the middle of its names column,
+// which cut the deep folder's own name; and again each time a folder on the way was read (a file
+// saved there), under the hand of a user who had scrolled it. The deep folder's name now shows
+// whole, and a folder read again leaves the tree where it was.
+TEST_F(ExplorerPageTest, TheTreeShowsTheDeepFoldersNameAndStaysWhenAFolderOnTheWayIsReadAgain)
+{
+    TDirectoryTree *tree = deepTreeRightToLeft();
+    ASSERT_TRUE(tree);
+    const QPersistentModelIndex current = tree->currentIndex();
+    ASSERT_EQ(current.data().toString(), DeepName);
+    const auto nameShowsWhole = [tree, &current] {
+        const QRect row = tree->visualRect(current);
+        return row.right() <= tree->viewport()->rect().right()
+               && row.right() + 1 - tree->sizeHintForIndex(current).width() >= 0;
+    };
+    EXPECT_TRUE(nameShowsWhole());
+
+    QScrollBar *sideways = tree->horizontalScrollBar();
+    const int scrolled = sideways->value();
+    QSignalSpy read(folderModel(tree), &QFileSystemModel::directoryLoaded);
+    const QString above = folder(LongName + u'/' + AboveDeep);
+    QFile saved(above + u"/invoice.qkf"_s);
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasRead(read, above); }, 5000)) << "the folder is read again";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sideways->value(), scrolled);
+    EXPECT_TRUE(nameShowsWhole());
 }

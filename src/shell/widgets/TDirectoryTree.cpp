@@ -5,7 +5,9 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include "foundation/FileFunctions.h"
@@ -48,8 +50,31 @@ private:
     QString m_root;
 };
 
+// A folder's name is read from its start: at the row's right end in a right-to-left tree. Once
+// the tree scrolls sideways, towards a deep folder or by the user's hand, the rows of the folders
+// above it begin beyond the bar, and the bar would show a name's middle ("شه مشتری…"). Each name is
+// drawn within what shows of its row instead: from the bar's edge, shortened at its end; the
+// tooltip still gives it whole.
+class FolderNameDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit FolderNameDelegate(QAbstractItemView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem shown(option);
+        shown.rect = option.rect.intersected(m_view->viewport()->rect());
+        if (!shown.rect.isEmpty())
+            QStyledItemDelegate::paint(painter, shown, index);
+    }
+
+private:
+    QAbstractItemView *m_view;
+};
+
 TDirectoryTree::TDirectoryTree(QWidget *parent) : QTreeView(parent)
 {
+    setItemDelegate(new FolderNameDelegate(this));
     header()->hide();
     setFrameShape(QFrame::NoFrame);
     setUniformRowHeights(true);
@@ -65,6 +90,15 @@ void TDirectoryTree::showEvent(QShowEvent *event)
 {
     ensureModel();
     QTreeView::showEvent(event);
+}
+
+void TDirectoryTree::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    // A sideways scroll moves what was drawn and paints only the strip it uncovers; the names
+    // held at the bar's edge do not move with it and are drawn again where they are.
+    if (dx != 0)
+        viewport()->update();
 }
 
 bool TDirectoryTree::viewportEvent(QEvent *event)
@@ -109,8 +143,13 @@ void TDirectoryTree::ensureModel()
     // scrolled to again as each of them arrives, or the tree would stay at the top.
     connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
         const QString current = Folder();
-        if (!current.isEmpty() && current.startsWith(Durvan::SetPathDelimiter(path, true)))
-            scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+        if (current.isEmpty() || !current.startsWith(Durvan::SetPathDelimiter(path, true)))
+            return;
+        // A folder above the shown branch (the temporary folder, the home folder, read again as
+        // anything is saved there) changes none of its rows.
+        if (rootIndex().isValid() && !withDelimiter(path).startsWith(withDelimiter(folderOf(rootIndex()))))
+            return;
+        showCurrent(QAbstractItemView::PositionAtCenter);
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
         if (current.isValid())
@@ -126,9 +165,7 @@ QModelIndex TDirectoryTree::indexOf(const QString &folder) const
 QString TDirectoryTree::Folder() const
 {
     const QModelIndex current = currentIndex();
-    return current.isValid() && m_model
-               ? Durvan::SetPathDelimiter(m_model->filePath(m_branch->mapToSource(current)), true)
-               : QString();
+    return current.isValid() && m_model ? Durvan::SetPathDelimiter(folderOf(current), true) : QString();
 }
 
 QString TDirectoryTree::RootFolder() const
@@ -162,6 +199,36 @@ bool TDirectoryTree::setFolder(const QString &folder)
     if (!index.isValid())
         return false;
     setCurrentIndex(index);
-    scrollTo(index);
+    showCurrent(QAbstractItemView::EnsureVisible);
     return true;
+}
+
+QString TDirectoryTree::folderOf(const QModelIndex &index) const
+{
+    return m_model->filePath(m_branch->mapToSource(index));
+}
+
+void TDirectoryTree::showCurrent(ScrollHint hint)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    // The view's own scroll also moves sideways, to the names column's start or middle, which says
+    // nothing of where the current folder's name begins. Sideways the tree moves only as far as it
+    // takes to show that name from its start, and whole when the bar holds it.
+    QScrollBar *sideways = horizontalScrollBar();
+    const int kept = sideways->value();
+    scrollTo(current, hint);
+    // The column follows new rows, and the scroll bar the column, in later turns: brought up to
+    // date here, or the name would be measured against a bar too short.
+    resizeColumnToContents(0);
+    updateGeometries();
+    sideways->setValue(kept);
+    // How far the name begins from the bar's leading edge (its right edge right to left); moving
+    // the bar by one moves the name one pixel towards the leading edge in either direction.
+    const QRect row = visualRect(current);
+    const int width = viewport()->width();
+    const int lead = isRightToLeft() ? width - (row.right() + 1) : row.left();
+    const int room = qMax(0, width - sizeHintForIndex(current).width());
+    sideways->setValue(kept + lead - qBound(0, lead, room));
 }

@@ -30,10 +30,15 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void ensureModel();
     QModelIndex indexOf(const QString &folder) const;
+    QString folderOf(const QModelIndex &index) const;
+    // Scrolls the current folder into sight: up and down by `hint`, sideways only as far as it
+    // takes to show its name from the start.
+    void showCurrent(ScrollHint hint);
     // Shows the root folder's branch when `folder` lies within it, else the whole disk.
     void showBranch(const QString &folder);
 
