@@ -280,7 +280,9 @@ QString textKey(const ReportObject &memo, const FontSpec &font, const QString &t
     key += font.family;
     key += QChar(0x1F);
     appendBits(key, std::bit_cast<quint64>(font.size));
-    appendBits(key, quint64(qRound64(widthPx * 100)));
+    // A layout may give any width, far beyond what a whole number holds: the rounded width goes in
+    // as its bits too.
+    appendBits(key, std::bit_cast<quint64>(std::round(widthPx * 100)));
     key += QChar(u'0' + int(font.bold) + 2 * int(font.italic) + 4 * int(font.underline) + 8 * int(memo.rightToLeft)
                  + 16 * int(memo.wordWrap) + 32 * int(memo.html));
     key += QChar(u'0' + int(memo.hAlign));
