@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include "WidgetTestSupport.h"
 #include "books/CustomerFields.h"
@@ -19,6 +20,7 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/QVColorButton.h"
+#include "foundation/widgets/QVDBCtrls.h"
 #include "foundation/widgets/QVUI.h"
 #include "support/TempHome.h"
 
@@ -364,6 +366,54 @@ TEST_F(CustomerWindow, PicturesInBothThemes)
         window->ShowModalWithMode(TCustFormMode::cmSelect);
     }
     SetApplicationTheme(TQVTheme::mtWhite);
+}
+// Whether any pixel of the picture is the colour, give or take a little for the font's smoothing.
+bool showsColour(const QImage &picture, const QColor &colour)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+        {
+            const QColor pixel = rgb.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                    + std::abs(pixel.blue() - colour.blue())
+                < 24)
+                return true;
+        }
+    return false;
+}
+
+// With no customer yet, the navigator's delete, save and drop buttons are disabled; a person must
+// see that: their captions are drawn faded, not in the text colour of the buttons that work.
+TEST_F(CustomerWindow, DisabledNavigatorButtonsLookDisabledInBothThemes)
+{
+    WidgetTest::DialogRecorder dialogs;
+    for (const bool dark : {false, true})
+    {
+        SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
+        TfrmCust::setModalAnswerer([dark](TfrmCust &shown) {
+            QApplication::processEvents();
+            const auto *navigator = shown.findChild<TQVDBNavigator *>(u"FDBNavi"_s);
+            ASSERT_NE(navigator, nullptr);
+            QToolButton *working = navigator->GetButtons(TNavigateBtn::nbInsert);
+            const QColor text = working->palette().color(QPalette::Active, QPalette::ButtonText);
+            ASSERT_TRUE(working->isEnabled());
+            EXPECT_TRUE(showsColour(working->grab().toImage(), text)) << (dark ? "dark" : "light");
+            for (const TNavigateBtn kind : {TNavigateBtn::nbDelete, TNavigateBtn::nbPost, TNavigateBtn::nbCancel})
+            {
+                QToolButton *button = navigator->GetButtons(kind);
+                ASSERT_FALSE(button->isEnabled());
+                EXPECT_FALSE(showsColour(button->grab().toImage(), text))
+                    << button->text().toStdString() << (dark ? " dark" : " light");
+                // Clicked anyway, it asks nothing and does nothing.
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            WidgetTest::picture(shown, dark ? u"customers-empty-dark"_s : u"customers-empty-light"_s);
+        });
+        window->ShowModalWithMode(TCustFormMode::cmSelect);
+    }
+    SetApplicationTheme(TQVTheme::mtWhite);
+    EXPECT_EQ(dialogs.messages, QStringList());
 }
 } // namespace
 

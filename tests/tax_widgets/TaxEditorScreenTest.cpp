@@ -321,3 +321,39 @@ TEST_F(TaxEditorScreen, GridsAndInputsTakeTheThemesColours)
     EXPECT_EQ(editor->findChild<QWidget *>(u"edtNO"_s)->palette().color(QPalette::Base),
               colorFromTColor(Durvan::ThemeColorOf(Durvan::trInput, TQVTheme::mtWhite)));
 }
+
+// The list of findings is Persian: each line starts at the right edge, its number first, as the
+// rest of the right-to-left window reads. The delegate asked for the right edge and then drew in
+// right-to-left, which turned it into the left edge and read the line backwards.
+TEST_F(TaxEditorScreen, FindingsReadFromTheRightEdge)
+{
+    editor->setLayoutDirection(Qt::RightToLeft);
+    editor->resize(900, 700);
+    editor->show();
+    cycle(*editor);
+    auto *list = editor->findChild<QListWidget *>(u"lstLogs"_s);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), 0);
+    list->setCurrentRow(-1);
+    list->clearSelection();
+    QApplication::processEvents();
+    const QRect row = list->visualItemRect(list->item(0));
+    const QImage picture = list->viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor back = picture.pixelColor(picture.width() / 2, 1);
+    int left = picture.width();
+    int right = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+        {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.lightness() - back.lightness()) > 80)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    ASSERT_GE(right, 0) << "no text drawn";
+    // Ink ends at the right padding and leaves the left part of a wide row empty.
+    EXPECT_GT(right, picture.width() - 20);
+    EXPECT_GT(left, picture.width() / 3);
+}

@@ -73,12 +73,17 @@ void ThemeToolButtons(QWidget *root)
     // The face follows the theme too: the light face of the style under the dark theme's text
     // left the navigator's captions unreadable.
     const QColor face = colorFromTColor(ThemeColor(trInput));
+    // A disabled button keeps the faded caption of the theme, or the navigator's delete and save
+    // look just as usable on an empty list as the buttons that work.
+    const QColor faded = colorFromTColor(ThemeColor(trSecondaryText));
     for (QToolButton *button : root->findChildren<QToolButton *>())
     {
         QPalette palette = button->palette();
         palette.setColor(QPalette::Button, face);
         palette.setColor(QPalette::ButtonText, text);
         palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, faded);
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, faded);
         button->setPalette(palette);
     }
 }

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTextOption>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -83,9 +84,15 @@ public:
         painter->setFont(font);
         painter->setPen(Qt::black);
         const QRect text = option.rect.adjusted(5, 0, -5, 0);
-        const Qt::Alignment leading = option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-        painter->setLayoutDirection(option.direction);
-        painter->drawText(text, int(leading | Qt::AlignVCenter | Qt::TextSingleLine), log.toString());
+        // The findings are Persian: the line reads right to left from the right edge, its number
+        // first. The edge is named absolutely; a painter in right-to-left turns a plain "right"
+        // into the left edge again.
+        const Qt::LayoutDirection direction = option.widget ? option.widget->layoutDirection() : option.direction;
+        QTextOption layout(Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
+                           | Qt::AlignVCenter);
+        layout.setTextDirection(direction);
+        layout.setWrapMode(QTextOption::NoWrap);
+        painter->drawText(QRectF(text), log.toString(), layout);
         painter->restore();
     }
 
