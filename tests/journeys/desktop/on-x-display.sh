@@ -26,4 +26,9 @@ openbox --sm-disable --startup "touch $work/managed" >"$work/manager.log" 2>&1 &
 manager=$!
 for _ in $(seq 100); do [ -e "$work/managed" ] && break; sleep 0.1; done
 [ -e "$work/managed" ] || { cat "$work/manager.log" >&2; echo "openbox did not start" >&2; exit 1; }
+# xkbcommon hands strndup a key name that is not ended by a zero, as strndup allows; the strict
+# string checks of a sanitized run would take that for an overflow on every start under X.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}"
+fi
 QT_QPA_PLATFORM=xcb "$@"
