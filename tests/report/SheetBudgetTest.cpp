@@ -7,10 +7,11 @@
 #include <QTemporaryDir>
 
 #include "foundation/QVFilePack.h"
-#include "foundation/QVIniFile.h"
 #include "report/SheetReportLayout.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/SheetLimits.h"
+
+#include "../sheet/SheetPackTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::SheetLimits;
@@ -33,45 +34,12 @@ QByteArray salesSheet()
     return bytes;
 }
 
-struct ConfigKey
-{
-    QString section, key, value;
-};
-
-// The sales sheet with some keys of its configuration set.
-QByteArray withConfigKeys(const QList<ConfigKey> &keys)
-{
-    TQVFilePack pack;
-    if (!pack.LoadFromBytes(salesSheet()))
-        return {};
-    const int index = pack.GetFileIndex(u"config.ini"_s);
-    TQVIniFiles config;
-    config.LoadFromBytes(pack.FileItems.at(index).Stream);
-    for (const ConfigKey &k : keys)
-        config.WriteString(k.section, k.key, k.value);
-    pack.FileItems[index].Stream = config.SaveToBytes();
-    return pack.SaveToBytes();
-}
-
-// The sales sheet with one entry replaced, or added when it has none of that name.
-QByteArray withEntry(const QString &name, const QByteArray &bytes)
-{
-    TQVFilePack pack;
-    if (!pack.LoadFromBytes(salesSheet()))
-        return {};
-    if (const int index = pack.GetFileIndex(name); index >= 0)
-        pack.FileItems[index].Stream = bytes;
-    else
-        pack.AddFile(name, bytes);
-    return pack.SaveToBytes();
-}
-
 // The sales sheet grown by a filler entry to exactly `size` bytes.
 QByteArray packOfSize(qint64 size)
 {
     const qint64 entryHead = 24; // an entry's length and name
     const qint64 filler = size - qint64(salesSheet().size()) - entryHead;
-    return filler < 0 ? QByteArray() : withEntry(u"filler.bin"_s, QByteArray(filler, 'x'));
+    return filler < 0 ? QByteArray() : SheetPackTest::WithEntry(salesSheet(), u"filler.bin"_s, QByteArray(filler, 'x'));
 }
 
 // A print layout of one page and one band holding `memos` memos: memos + 2 elements.
@@ -98,14 +66,6 @@ QByteArray layoutOfPicture(int width, int height)
            + png.toBase64() + "</picture></band></page></report>";
 }
 
-QString writePack(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
 } // namespace
 
 // Each bound of a sheet holds one value; the sheet's budget holds what they add up to, so that a
@@ -121,20 +81,20 @@ TEST(SheetBudget, ASheetPastTheWholeSheetBudgetIsRefused)
     // cell past it.
     static_assert(2 * TABLE_CELLS + 90 * 1000 == MAX_SHEET_CELLS);
     const auto twoTables = [](const QString &secondRows) {
-        return withConfigKeys({{u"Table"_s, u"Cols"_s, u"89"_s},
-                               {u"Table"_s, u"DefRowCount"_s, u"1000"_s},
-                               {u"Table1"_s, u"Cols"_s, u"0"_s},
-                               {u"Table1"_s, u"DefRowCount"_s, secondRows},
-                               {u"Table1"_s, u"AutoAddTaxability"_s, u"false"_s}});
+        return SheetPackTest::WithConfigKeys(salesSheet(), {{u"Table"_s, u"Cols"_s, u"89"_s},
+                                                            {u"Table"_s, u"DefRowCount"_s, u"1000"_s},
+                                                            {u"Table1"_s, u"Cols"_s, u"0"_s},
+                                                            {u"Table1"_s, u"DefRowCount"_s, secondRows},
+                                                            {u"Table1"_s, u"AutoAddTaxability"_s, u"false"_s}});
     };
     // A table that gathers the first table's rows holds as many as it has: 2 x (5,000 + 45 x
     // 1,000) is the whole budget.
     const auto gathering = [](const QString &cols) {
-        return withConfigKeys({{u"Table"_s, u"Cols"_s, u"44"_s},
-                               {u"Table"_s, u"DefRowCount"_s, u"1000"_s},
-                               {u"Table1"_s, u"Type"_s, u"autofromtables"_s},
-                               {u"Table1"_s, u"TableSource"_s, u"0"_s},
-                               {u"Table1"_s, u"Cols"_s, cols}});
+        return SheetPackTest::WithConfigKeys(salesSheet(), {{u"Table"_s, u"Cols"_s, u"44"_s},
+                                                            {u"Table"_s, u"DefRowCount"_s, u"1000"_s},
+                                                            {u"Table1"_s, u"Type"_s, u"autofromtables"_s},
+                                                            {u"Table1"_s, u"TableSource"_s, u"0"_s},
+                                                            {u"Table1"_s, u"Cols"_s, cols}});
     };
     const int pictureSide = 4096; // 4096 x 4096 x 4 bytes: the whole picture budget
     static_assert(qint64(4096) * 4096 * 4 == MAX_PICTURE_BYTES);
@@ -149,11 +109,12 @@ TEST(SheetBudget, ASheetPastTheWholeSheetBudgetIsRefused)
          Texts::SheetCellsOverBudget(MAX_SHEET_CELLS + 1, MAX_SHEET_CELLS, TABLE_CELLS), false},
         {"cells a table gathers", gathering(u"44"_s), gathering(u"45"_s),
          Texts::SheetCellsOverBudget(MAX_SHEET_CELLS + 1000, MAX_SHEET_CELLS, TABLE_CELLS), false},
-        {"layout objects", withEntry(u"report"_s, layoutOfMemos(MAX_LAYOUT_OBJECTS - 2)),
-         withEntry(u"report"_s, layoutOfMemos(MAX_LAYOUT_OBJECTS - 1)),
+        {"layout objects", SheetPackTest::WithEntry(salesSheet(), u"report"_s, layoutOfMemos(MAX_LAYOUT_OBJECTS - 2)),
+         SheetPackTest::WithEntry(salesSheet(), u"report"_s, layoutOfMemos(MAX_LAYOUT_OBJECTS - 1)),
          Texts::LayoutObjectsOverBudget(MAX_LAYOUT_OBJECTS), false},
-        {"layout pictures", withEntry(u"report"_s, layoutOfPicture(pictureSide, pictureSide)),
-         withEntry(u"report"_s, layoutOfPicture(pictureSide, pictureSide + 1)),
+        {"layout pictures",
+         SheetPackTest::WithEntry(salesSheet(), u"report"_s, layoutOfPicture(pictureSide, pictureSide)),
+         SheetPackTest::WithEntry(salesSheet(), u"report"_s, layoutOfPicture(pictureSide, pictureSide + 1)),
          Texts::LayoutPicturesOverBudget(MAX_PICTURE_BYTES), false},
         {"bytes", packOfSize(MAX_SHEET_BYTES), packOfSize(MAX_SHEET_BYTES + 1),
          Texts::SheetBytesOverBudget(MAX_SHEET_BYTES + 1, MAX_SHEET_BYTES), true},
@@ -162,8 +123,10 @@ TEST(SheetBudget, ASheetPastTheWholeSheetBudgetIsRefused)
     const SheetEnvironment environment = Durvan::Report::SheetEnvironmentWithLayouts();
     for (const auto &c : cases)
     {
-        const QString inside = writePack(given, u"inside "_s + QString::fromLatin1(c.name) + u".qvd"_s, c.inside);
-        const QString past = writePack(given, u"past "_s + QString::fromLatin1(c.name) + u".qvd"_s, c.past);
+        const QString inside =
+            SheetPackTest::WritePack(given, u"inside "_s + QString::fromLatin1(c.name) + u".qvd"_s, c.inside);
+        const QString past =
+            SheetPackTest::WritePack(given, u"past "_s + QString::fromLatin1(c.name) + u".qvd"_s, c.past);
         ASSERT_FALSE(inside.isEmpty() || past.isEmpty()) << c.name;
 
         TQVDurvan opened(environment);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/QVFilePack.h"
+#include "foundation/QVIniFile.h"
 #include "sheet/QVDurvan.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,6 +38,51 @@ inline QByteArray PackWithEntries(const QString &config, const QList<std::pair<Q
     for (const auto &[name, bytes] : entries)
         pack.AddFile(name, bytes);
     return pack.SaveToBytes();
+}
+
+// `base` with one entry replaced, or added when it has none of that name.
+inline QByteArray WithEntry(const QByteArray &base, const QString &name, const QByteArray &bytes)
+{
+    TQVFilePack pack;
+    if (!pack.LoadFromBytes(base))
+        return {};
+    if (const int index = pack.GetFileIndex(name); index >= 0)
+        pack.FileItems[index].Stream = bytes;
+    else
+        pack.AddFile(name, bytes);
+    return pack.SaveToBytes();
+}
+
+struct ConfigKey
+{
+    QString section, key, value;
+};
+
+// `base` with some keys of its configuration set.
+inline QByteArray WithConfigKeys(const QByteArray &base, const QList<ConfigKey> &keys)
+{
+    TQVFilePack pack;
+    if (!pack.LoadFromBytes(base))
+        return {};
+    const int index = pack.GetFileIndex(u"config.ini"_s);
+    if (index < 0)
+        return {};
+    TQVIniFiles config;
+    config.LoadFromBytes(pack.FileItems.at(index).Stream);
+    for (const ConfigKey &k : keys)
+        config.WriteString(k.section, k.key, k.value);
+    pack.FileItems[index].Stream = config.SaveToBytes();
+    return pack.SaveToBytes();
+}
+
+// Writes a pack into the folder; its path, or empty when it could not be written.
+inline QString WritePack(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
 }
 
 inline QByteArray PackBytes(const QString &config, bool withReport = true, const QString &header = SHEET_PACK_HEADER)

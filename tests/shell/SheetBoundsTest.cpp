@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "../sheet/SheetPackTestSupport.h"
 #include "ShellFakes.h"
 #include "ShippedSheetPack.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
-#include "foundation/QVIniFile.h"
 #include "sheet/Invoice.h"
 #include "sheet/SheetLimits.h"
 #include "shell/FileTypeHandlers.h"
@@ -22,28 +22,6 @@ namespace
 using ShellTest::NoStarter;
 using ShellTest::shippedSheet;
 
-// The shipped sheet with one key of its configuration set.
-QByteArray withConfigKey(const QString &section, const QString &key, const QString &value)
-{
-    TQVFilePack pack;
-    if (!pack.LoadFromBytes(shippedSheet()))
-        return {};
-    const int index = pack.GetFileIndex(u"config.ini"_s);
-    TQVIniFiles config;
-    config.LoadFromBytes(pack.FileItems.at(index).Stream);
-    config.WriteString(section, key, value);
-    pack.FileItems[index].Stream = config.SaveToBytes();
-    return pack.SaveToBytes();
-}
-
-QString writePack(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
 } // namespace
 
 // A sheet whose configuration gives a count, size or index no real sheet reaches (it would loop
@@ -62,14 +40,23 @@ TEST(SheetInstall, ASheetOverABoundIsRefusedAtInstallAndAtLoad)
         QByteArray pack;
         QString named; // what the message names
     } cases[] = {
-        {"end fields", withConfigKey(u"EndCalcs"_s, u"Count"_s, u"2000000000"_s), u"Count"_s},
-        {"columns", withConfigKey(u"Table"_s, u"Cols"_s, u"2000000000"_s), u"Cols"_s},
-        {"default rows", withConfigKey(u"Table"_s, u"DefRowCount"_s, u"2000000000"_s), u"DefRowCount"_s},
-        {"row height", withConfigKey(u"Table"_s, u"RowHeight"_s, u"2000000000"_s), u"RowHeight"_s},
-        {"field width", withConfigKey(u"EndCalcs"_s, u"width0"_s, u"-2000000000"_s), u"width0"_s},
-        {"unit column", withConfigKey(u"Table"_s, u"vahed"_s, u"2000000000"_s), u"vahed"_s},
-        {"summed columns", withConfigKey(u"Table"_s, u"CS"_s, many), u"CS"_s},
-        {"configuration length", withConfigKey(u"Resource"_s, u"big"_s, QString(1100 * 1024, u'x')), u"config.ini"_s},
+        {"end fields", SheetPackTest::WithConfigKeys(shippedSheet(), {{u"EndCalcs"_s, u"Count"_s, u"2000000000"_s}}),
+         u"Count"_s},
+        {"columns", SheetPackTest::WithConfigKeys(shippedSheet(), {{u"Table"_s, u"Cols"_s, u"2000000000"_s}}),
+         u"Cols"_s},
+        {"default rows",
+         SheetPackTest::WithConfigKeys(shippedSheet(), {{u"Table"_s, u"DefRowCount"_s, u"2000000000"_s}}),
+         u"DefRowCount"_s},
+        {"row height", SheetPackTest::WithConfigKeys(shippedSheet(), {{u"Table"_s, u"RowHeight"_s, u"2000000000"_s}}),
+         u"RowHeight"_s},
+        {"field width", SheetPackTest::WithConfigKeys(shippedSheet(), {{u"EndCalcs"_s, u"width0"_s, u"-2000000000"_s}}),
+         u"width0"_s},
+        {"unit column", SheetPackTest::WithConfigKeys(shippedSheet(), {{u"Table"_s, u"vahed"_s, u"2000000000"_s}}),
+         u"vahed"_s},
+        {"summed columns", SheetPackTest::WithConfigKeys(shippedSheet(), {{u"Table"_s, u"CS"_s, many}}), u"CS"_s},
+        {"configuration length",
+         SheetPackTest::WithConfigKeys(shippedSheet(), {{u"Resource"_s, u"big"_s, QString(1100 * 1024, u'x')}}),
+         u"config.ini"_s},
         {"fonts", fonts.SaveToBytes(), QString::number(Durvan::SheetLimits::MAX_FONTS)},
     };
     QTemporaryDir given;
@@ -78,7 +65,7 @@ TEST(SheetInstall, ASheetOverABoundIsRefusedAtInstallAndAtLoad)
     for (const auto &c : cases)
     {
         QDir(Durvan::GetSheetsFolder()).removeRecursively();
-        const QString path = writePack(given, QString::fromLatin1(c.name) + u".qvdi"_s, c.pack);
+        const QString path = SheetPackTest::WritePack(given, QString::fromLatin1(c.name) + u".qvdi"_s, c.pack);
         ASSERT_FALSE(path.isEmpty()) << c.name;
 
         FakePrompts prompts;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../sheet/SheetPackTestSupport.h"
 #include "ShellFakes.h"
 #include "ShippedSheetPack.h"
 #include "foundation/DurvanDefines.h"
@@ -18,18 +19,6 @@ namespace
 using ShellTest::NoStarter;
 using ShellTest::shippedSheet;
 
-// The shipped sheet with one entry replaced or added.
-QByteArray withEntry(const QString &name, const QByteArray &bytes)
-{
-    TQVFilePack pack;
-    if (!pack.LoadFromBytes(shippedSheet()))
-        return {};
-    if (const int index = pack.GetFileIndex(name); index >= 0)
-        pack.FileItems[index].Stream = bytes;
-    else
-        pack.AddFile(name, bytes);
-    return pack.SaveToBytes();
-}
 } // namespace
 
 // A pack is installed only when it opens whole, as the program will open it: a sound header over
@@ -44,8 +33,9 @@ TEST(SheetInstall, OnlyAPackThatOpensWholeIsInstalled)
         bool installs;
     } cases[] = {
         {"shipped", shippedSheet(), true},
-        {"layout that is no layout", withEntry(u"report"_s, "<report><page"), false},
-        {"font that is no font", withEntry(u"broken.ttf"_s, QByteArray(4096, 'x')), false},
+        {"layout that is no layout", SheetPackTest::WithEntry(shippedSheet(), u"report"_s, "<report><page"), false},
+        {"font that is no font", SheetPackTest::WithEntry(shippedSheet(), u"broken.ttf"_s, QByteArray(4096, 'x')),
+         false},
     };
     QTemporaryDir given;
     TSheetPackFileReader reader;
@@ -54,11 +44,8 @@ TEST(SheetInstall, OnlyAPackThatOpensWholeIsInstalled)
     {
         QDir(Durvan::GetSheetsFolder()).removeRecursively();
         ASSERT_FALSE(c.pack.isEmpty()) << c.name;
-        const QString path = given.filePath(QString::fromLatin1(c.name) + u".qvdi"_s);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.pack);
-        file.close();
+        const QString path = SheetPackTest::WritePack(given, QString::fromLatin1(c.name) + u".qvdi"_s, c.pack);
+        ASSERT_FALSE(path.isEmpty()) << c.name;
         // The header reads in every case.
         ASSERT_TRUE(reader.ReadSheetPack(path).has_value()) << c.name;
 
