@@ -125,6 +125,38 @@ protected:
     QString customer;
     QString words;
 };
+// Saves the invoice as the window saves it.
+void SaveDocument(Invoice &invoice, const QString &path)
+{
+    InvoiceDocumentScreen screen(invoice);
+    SilentDocumentUi ui;
+    TDurvanDocument document(&screen, &ui);
+    const Durvan::Result<QByteArray> bytes = document.BuildBytes(false, false);
+    ASSERT_TRUE(bytes.ok());
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(bytes.value()), bytes.value().size());
+}
+
+// What durvan-tool writes on its standard output, run on a profile of its own in `home`, and its
+// exit code.
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+};
+
+ToolRun RunTool(const QTemporaryDir &home, const QStringList &args)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(DURVAN_TOOL_PATH), args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+}
 } // namespace
 
 TEST_F(InvoiceReportTest, SampleInvoicePrintsThroughTheProgramsValues)
@@ -241,16 +273,10 @@ TEST(InvoicePdfTool, PrintsTheShippedSheetWithTheProfilesSettings)
     QTemporaryDir home;
     const QString data = home.filePath(u"data"_s);
     const auto run = [&](const QStringList &args, QString *out = nullptr) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"HOME"_s, home.path());
-        environment.insert(u"XDG_DATA_HOME"_s, data);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(DURVAN_TOOL_PATH), args);
-        process.waitForFinished(60000);
+        const ToolRun ran = RunTool(home, args);
         if (out)
-            *out = QString::fromUtf8(process.readAllStandardOutput());
-        return process.exitCode();
+            *out = ran.out;
+        return ran.exitCode;
     };
     // The seller profile the program keeps in its main settings file.
     const QString options = data + u"/Quarvelton/Durvan/Options.ini"_s;
@@ -316,25 +342,9 @@ TEST(InvoiceTools, ADocumentsRoundingAndPriceUnitCountAsInTheWindow)
         ASSERT_TRUE(invoice.SetHeaderValue(u"Round"_s, u"1000"_s));
         ASSERT_TRUE(invoice.SetHeaderValue(u"PriceUnit"_s, u"تومان"_s));
         invoice.Recalculate();
-        InvoiceDocumentScreen screen(invoice);
-        SilentDocumentUi ui;
-        TDurvanDocument document(&screen, &ui);
-        const Durvan::Result<QByteArray> bytes = document.BuildBytes(false, false);
-        ASSERT_TRUE(bytes.ok());
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes.value());
+        ASSERT_NO_FATAL_FAILURE(SaveDocument(invoice, file));
     }
-    const auto run = [&home](const QStringList &args) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"HOME"_s, home.path());
-        environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(DURVAN_TOOL_PATH), args);
-        process.waitForFinished(60000);
-        return QString::fromUtf8(process.readAllStandardOutput());
-    };
+    const auto run = [&home](const QStringList &args) { return RunTool(home, args).out; };
     // 2 × 1,234 and a tenth in VAT is 2,714.8; the document rounds it to thousands, in tomans.
     const QString calculated = run({u"invoice"_s, u"calc"_s, QStringLiteral(DURVAN_SALES_SHEET), u"--doc"_s, file});
     EXPECT_TRUE(calculated.contains(u"\ntotal: 3,000\n"_s)) << calculated.toStdString();
@@ -366,24 +376,13 @@ TEST(InvoiceTools, ARoundedInvoicePrintsOnePayableInFiguresAndWords)
         invoice.Recalculate();
         EXPECT_EQ(invoice.TotalText(), u"147,000"_s);
         EXPECT_EQ(Durvan::StrToFloatLoose(invoice.Resolver().Read(u"%pay"_s), 0), 147000);
-        InvoiceDocumentScreen screen(invoice);
-        SilentDocumentUi ui;
-        TDurvanDocument document(&screen, &ui);
-        const Durvan::Result<QByteArray> bytes = document.BuildBytes(false, false);
-        ASSERT_TRUE(bytes.ok());
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes.value());
+        ASSERT_NO_FATAL_FAILURE(SaveDocument(invoice, file));
     }
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"HOME"_s, home.path());
-    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
-    process.setProcessEnvironment(environment);
     const QString pdfFile = home.filePath(u"rounded.pdf"_s);
-    process.start(QStringLiteral(DURVAN_TOOL_PATH),
-                  {u"invoice"_s, u"pdf"_s, QStringLiteral(DURVAN_SALES_SHEET), u"--doc"_s, file, u"-o"_s, pdfFile});
-    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(RunTool(home,
+                      {u"invoice"_s, u"pdf"_s, QStringLiteral(DURVAN_SALES_SHEET), u"--doc"_s, file, u"-o"_s, pdfFile})
+                  .exitCode,
+              0);
     std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfFile);
     ASSERT_TRUE(pdf);
     // The words mix the Arabic and Persian forms of yeh and kaf; they are compared as one.
@@ -408,24 +407,13 @@ TEST(InvoiceTools, TypedCountsPrintAsTheGridShowsThem)
         invoice.Table(0)->SetDataRows({{u"قلم"_s, u"2.5*2"_s, QString(), u"1000"_s},
                                        {u"کالا"_s, u"2*3x4/2"_s, QString(), u"100"_s}});
         invoice.Recalculate();
-        InvoiceDocumentScreen screen(invoice);
-        SilentDocumentUi ui;
-        TDurvanDocument document(&screen, &ui);
-        const Durvan::Result<QByteArray> bytes = document.BuildBytes(false, false);
-        ASSERT_TRUE(bytes.ok());
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes.value());
+        ASSERT_NO_FATAL_FAILURE(SaveDocument(invoice, file));
     }
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"HOME"_s, home.path());
-    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
-    process.setProcessEnvironment(environment);
     const QString pdfFile = home.filePath(u"counts.pdf"_s);
-    process.start(QStringLiteral(DURVAN_TOOL_PATH),
-                  {u"invoice"_s, u"pdf"_s, QStringLiteral(DURVAN_SALES_SHEET), u"--doc"_s, file, u"-o"_s, pdfFile});
-    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(RunTool(home,
+                      {u"invoice"_s, u"pdf"_s, QStringLiteral(DURVAN_SALES_SHEET), u"--doc"_s, file, u"-o"_s, pdfFile})
+                  .exitCode,
+              0);
     std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfFile);
     ASSERT_TRUE(pdf);
     // The reader marks the direction of what it extracts; the letters and their order count.
