@@ -87,7 +87,29 @@ class Prompt(dbus.service.Object):
         pass
 
 
-class Item(dbus.service.Object):
+class PropertiesObject(dbus.service.Object):
+    """An object whose properties are what props() gives; a Set goes to set_property."""
+
+    def props(self):
+        return {}
+
+    def set_property(self, name, value):
+        raise NotSupported("read-only: " + name)
+
+    @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        return self.props()[name]
+
+    @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        return self.props()
+
+    @dbus.service.method(PROPS, in_signature="ssv")
+    def Set(self, interface, name, value):
+        self.set_property(name, value)
+
+
+class Item(PropertiesObject):
     def __init__(self, keyring, collection, path, label, attributes, secret, content_type):
         super().__init__(keyring.bus, path)
         self.keyring = keyring
@@ -108,16 +130,7 @@ class Item(dbus.service.Object):
             "Modified": dbus.UInt64(self.created),
         }
 
-    @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
-    def Get(self, interface, name):
-        return self.props()[name]
-
-    @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
-    def GetAll(self, interface):
-        return self.props()
-
-    @dbus.service.method(PROPS, in_signature="ssv")
-    def Set(self, interface, name, value):
+    def set_property(self, name, value):
         if name == "Label":
             self.label = str(value)
         elif name == "Attributes":
@@ -143,7 +156,7 @@ class Item(dbus.service.Object):
         self.secret = bytes(secret[2])
 
 
-class Collection(dbus.service.Object):
+class Collection(PropertiesObject):
     def __init__(self, keyring, path, label):
         super().__init__(keyring.bus, path)
         self.keyring = keyring
@@ -162,16 +175,7 @@ class Collection(dbus.service.Object):
             "Modified": dbus.UInt64(0),
         }
 
-    @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
-    def Get(self, interface, name):
-        return self.props()[name]
-
-    @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
-    def GetAll(self, interface):
-        return self.props()
-
-    @dbus.service.method(PROPS, in_signature="ssv")
-    def Set(self, interface, name, value):
+    def set_property(self, name, value):
         if name == "Label":
             self.label = str(value)
 
@@ -244,7 +248,7 @@ class Alias(dbus.service.Object):
         return self.target().CreateItem(properties, secret, replace)
 
 
-class Service(dbus.service.Object):
+class Service(PropertiesObject):
     def __init__(self, bus, scenario, answer_after):
         super().__init__(bus, ROOT)
         self.bus = bus
@@ -278,14 +282,6 @@ class Service(dbus.service.Object):
 
     def props(self):
         return {"Collections": dbus.Array([dbus.ObjectPath(c.path) for c in self.collections], signature="o")}
-
-    @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
-    def Get(self, interface, name):
-        return self.props()[name]
-
-    @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
-    def GetAll(self, interface):
-        return self.props()
 
     @dbus.service.method(S + "Service", in_signature="sv", out_signature="vo")
     def OpenSession(self, algorithm, value):
