@@ -37,7 +37,7 @@ public:
     bool SheetLoaded() const override { return m_window.IsSheetLoaded(); }
     bool HasTables() const override { return m_values.invoice.TableCount() > 0; }
     QString DocumentFileName() const override { return m_document.FileName(); }
-    TaxSellerProfile Seller() const override { return m_seller.CurrentSeller(); }
+    SellerTaxIdentity Seller() const override { return m_seller.CurrentSeller(); }
     QList<TLCMapSourceInfo> SourceColumns() const override
     {
         const TQVGrideModel *table = activeTable();
@@ -79,7 +79,7 @@ public:
         return {};
     }
     QString ReportValue(const QString &name) const override { return m_seller.ReportValue(name); }
-    TaxSellerProfile CurrentSeller() const override { return Seller(); }
+    SellerTaxIdentity CurrentSeller() const override { return Seller(); }
     int MoneyDecimals() const override { return m_values.invoice.Money().decimals; }
     std::optional<TaxRevision> Revision() const override { return m_revision; }
     void StoreMap(const QString &map) override

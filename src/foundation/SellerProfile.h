@@ -5,6 +5,21 @@
 #include <QString>
 #include <QStringList>
 
+// Who the seller is to the tax system: the fields of a profile a tax pack is filled from and the
+// tax send checks, under the profile's own names.
+struct SellerTaxIdentity
+{
+    QString economicCode;
+    QString taxMemoryId;
+    // 0: the seller sends itself, 1: through a trusted company.
+    int sendMode = 0;
+    QString sendAddress;
+    // The reference of the private key in the secret store, never the key.
+    QString keyReference;
+
+    bool operator==(const SellerTaxIdentity &) const = default;
+};
+
 // One seller profile ("Com1" .. "Com7" of the main settings file): who sells, as the printout
 // names them, and the tax identity the tax send uses. The private key is kept in the secret
 // store; the profile holds only its reference.
@@ -37,6 +52,9 @@ struct SellerProfile
     int sendMode = 0;
     QString sendAddress;
     QString keyReference;
+
+    // The tax identity this profile holds.
+    SellerTaxIdentity TaxIdentity() const { return {economicCode, taxMemoryId, sendMode, sendAddress, keyReference}; }
 
     bool operator==(const SellerProfile &) const = default;
 };

@@ -214,10 +214,7 @@ bool SellerProfiles::TaxIdentityUnsaved() const
         saved = read.value();
     else
         return false;
-    const SellerProfile shown = Current();
-    return shown.economicCode != saved.economicCode || shown.taxMemoryId != saved.taxMemoryId
-           || shown.sendMode != saved.sendMode || shown.sendAddress != saved.sendAddress
-           || shown.keyReference != saved.keyReference;
+    return Current().TaxIdentity() != saved.TaxIdentity();
 }
 
 bool SellerProfiles::LoadKeyText(const QString &text)

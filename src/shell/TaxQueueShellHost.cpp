@@ -6,18 +6,11 @@ TaxQueueShellHost::TaxQueueShellHost(Hooks hooks) : m_hooks(std::move(hooks))
 {
 }
 
-TaxSellerProfile TaxQueueShellHost::CurrentSeller() const
+SellerTaxIdentity TaxQueueShellHost::CurrentSeller() const
 {
     const int profile = m_hooks.selectedProfile ? m_hooks.selectedProfile() : 1;
     const SellerProfile saved = m_hooks.savedProfile ? m_hooks.savedProfile(profile) : SellerProfile();
-    TaxSellerProfile seller;
-    seller.economicCode = saved.economicCode;
-    seller.taxMemoryId = saved.taxMemoryId;
-    seller.clientType = saved.sendMode;
-    seller.sendAddress = saved.sendAddress;
-    // Only the key's reference in the secret store is kept in the profile.
-    seller.privateKey = saved.keyReference;
-    return seller;
+    return saved.TaxIdentity();
 }
 
 QString TaxQueueShellHost::ReportValue(const QString &name) const

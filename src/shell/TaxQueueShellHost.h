@@ -29,7 +29,7 @@ public:
 
     explicit TaxQueueShellHost(Hooks hooks);
 
-    TaxSellerProfile CurrentSeller() const override;
+    SellerTaxIdentity CurrentSeller() const override;
     QString ReportValue(const QString &name) const override;
     std::optional<QString> PendingNumber() const override;
     QString GroupImportMap() const override;

@@ -52,7 +52,7 @@ QString TaxSendActions::SendRefusal() const
         return Texts::NoTable;
     if (m_window.DocumentFileName().trimmed().size() < 5)
         return Texts::NotSaved;
-    const TaxSellerProfile seller = m_window.Seller();
+    const SellerTaxIdentity seller = m_window.Seller();
     if (seller.economicCode.trimmed().size() < 10)
         return Texts::NoEconomicCode;
     const QString memoryId = seller.taxMemoryId.trimmed();
@@ -61,7 +61,7 @@ QString TaxSendActions::SendRefusal() const
     if (memoryId.size() > 8)
         return Texts::WrongTaxMemoryId;
     // The profile keeps only a reference: a key counts when the secret store holds it.
-    if (seller.privateKey.trimmed().isEmpty() || m_tax.DecodePrivateKeyText(seller.privateKey).trimmed().isEmpty())
+    if (seller.keyReference.trimmed().isEmpty() || m_tax.DecodePrivateKeyText(seller.keyReference).trimmed().isEmpty())
         return Texts::NoPrivateKey;
     if (seller.sendAddress.trimmed().size() < 5)
         return Texts::NoSendAddress;

@@ -24,7 +24,7 @@ public:
     virtual bool HasTables() const = 0;
     virtual QString DocumentFileName() const = 0;
     // The seller profile chosen in the window; its key is the secret store's reference.
-    virtual TaxSellerProfile Seller() const = 0;
+    virtual SellerTaxIdentity Seller() const = 0;
     // The active table's columns that are not hidden, the row number column left out.
     virtual QList<TLCMapSourceInfo> SourceColumns() const = 0;
     // The sheet's stored column map (the caption of "actTaxCurrentMap2").

@@ -62,7 +62,7 @@ public:
     virtual QString ReportValue(const QString &name) const = 0;
     // As ITaxQueueHost::PendingNumber.
     virtual std::optional<QString> PendingNumber() const { return std::nullopt; }
-    virtual TaxSellerProfile CurrentSeller() const = 0;
+    virtual SellerTaxIdentity CurrentSeller() const = 0;
     virtual QString DocumentFileName() const = 0;
     // Keeps the map as the sheet's "actTaxCurrentMap2" and saves the sheet's settings.
     virtual void StoreMap(const QString &map) = 0;

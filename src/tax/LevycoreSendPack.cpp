@@ -12,3 +12,12 @@ void TLCSendPack::DeclareFields(TQVDtoFields &fields)
     fields.field(u"AutoCalulate", AutoCalulate);
     fields.field(u"Invoice", Invoice);
 }
+
+void FillPackSeller(TLCSendPack &pack, const SellerTaxIdentity &seller)
+{
+    pack.Url = seller.sendAddress;
+    pack.ClientId = seller.taxMemoryId;
+    pack.ClientType = seller.sendMode == 1 ? TLCClientType::ctTSP : TLCClientType::ctSELF_TSP;
+    // The queue finds the key again by this reference; the key itself stays in the secret store.
+    pack.PrivateKey = seller.keyReference;
+}

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "foundation/QVBaseDto.h"
+#include "foundation/SellerProfile.h"
 #include "tax/LevycoreDto.h"
 #include "tax/LevycoreProperties.h"
 
@@ -25,3 +26,7 @@ public:
 
     void DeclareFields(TQVDtoFields &fields) override;
 };
+
+// Fills the seller's part of a pack: where it is sent, the tax memory, how the seller sends and
+// the private key's reference. Every road that makes a pack takes the seller from here.
+void FillPackSeller(TLCSendPack &pack, const SellerTaxIdentity &seller);

@@ -46,7 +46,7 @@ void logRowError(TLCLogs &logs, const QString &field, const QString &caption, in
 }
 } // namespace
 
-std::optional<QString> CheckSellerForBulkAdd(const TaxSellerProfile &seller, ISecretStore *store)
+std::optional<QString> CheckSellerForBulkAdd(const SellerTaxIdentity &seller, ISecretStore *store)
 {
     if (seller.economicCode.trimmed().size() < 10)
         return NO_ECONOMIC_CODE;
@@ -56,7 +56,7 @@ std::optional<QString> CheckSellerForBulkAdd(const TaxSellerProfile &seller, ISe
     if (taxIdLength > 8)
         return WRONG_TAX_ID;
     // The key is looked up where it lives, not judged by the length of a text.
-    const QString reference = seller.privateKey.trimmed();
+    const QString reference = seller.keyReference.trimmed();
     if (!store || reference.isEmpty())
         return NO_KEY;
     const Durvan::Result<QByteArray> key = DecodePrivateKeyText(*store, reference);
@@ -88,7 +88,7 @@ const QList<TaxImportTarget> &BulkAddTargets()
     return targets;
 }
 
-TaxBulkAddResult BuildBulkPacks(const TaxImportSheet &sheet, const TaxSellerProfile &seller,
+TaxBulkAddResult BuildBulkPacks(const TaxImportSheet &sheet, const SellerTaxIdentity &seller,
                                 const QString &sellerEconomicCode)
 {
     TaxBulkAddResult result;
@@ -102,10 +102,7 @@ TaxBulkAddResult BuildBulkPacks(const TaxImportSheet &sheet, const TaxSellerProf
         pack.Invoice.InitByDefaultValue();
         pack.Invoice.AddBody().InitByDefaultValue();
         pack.Invoice.header.tins = sellerEconomicCode;
-        pack.Url = seller.sendAddress;
-        pack.ClientId = seller.taxMemoryId;
-        pack.ClientType = seller.clientType == 1 ? TLCClientType::ctTSP : TLCClientType::ctSELF_TSP;
-        pack.PrivateKey = seller.privateKey;
+        FillPackSeller(pack, seller);
         pack.FileName = sheet.fileName;
         pack.Uid = TLCUtils::GenerateUID();
 

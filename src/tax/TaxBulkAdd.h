@@ -16,7 +16,7 @@ class ISecretStore;
 
 // The seller profile checks, in order; the first failure's message, or nothing. The key must be
 // one the secret store holds and that reads as an RSA private key.
-std::optional<QString> CheckSellerForBulkAdd(const TaxSellerProfile &seller, ISecretStore *store);
+std::optional<QString> CheckSellerForBulkAdd(const SellerTaxIdentity &seller, ISecretStore *store);
 
 // The entries of the import dialog's column boxes: a blank, the header fields, the line fields.
 const QList<TaxImportTarget> &BulkAddTargets();
@@ -29,5 +29,5 @@ struct TaxBulkAddResult
 
 // One pack per sheet row from the first to the last. Every finding goes to the log; the caller
 // queues the packs only when the log holds no error.
-TaxBulkAddResult BuildBulkPacks(const TaxImportSheet &sheet, const TaxSellerProfile &seller,
+TaxBulkAddResult BuildBulkPacks(const TaxImportSheet &sheet, const SellerTaxIdentity &seller,
                                 const QString &sellerEconomicCode);

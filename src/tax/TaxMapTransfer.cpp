@@ -176,12 +176,7 @@ TaxEditorFill BuildTaxEditorFill(const TaxColumnMap &map, const ITaxSendSource &
     fill.header = ReadTaxEditorHeader([&source](const QString &name) { return source.ReportValue(name); },
                                       [&source] { return source.PendingNumber(); });
     fill.header.revision = source.Revision();
-    const TaxSellerProfile seller = source.CurrentSeller();
-    fill.pack.Url = seller.sendAddress;
-    fill.pack.ClientId = seller.taxMemoryId;
-    fill.pack.ClientType = seller.clientType == 1 ? TLCClientType::ctTSP : TLCClientType::ctSELF_TSP;
-    // The queue finds the key again by this reference; the key itself stays in the secret store.
-    fill.pack.PrivateKey = seller.privateKey;
+    FillPackSeller(fill.pack, source.CurrentSeller());
     fill.pack.FileName = source.DocumentFileName();
     return fill;
 }

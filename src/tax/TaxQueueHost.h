@@ -6,28 +6,19 @@
 #include <QList>
 #include <QString>
 
+#include "foundation/SellerProfile.h"
 #include "tax/LevycoreSendPack.h"
 
 // What the send queue's window needs of the rest of the program, declared here and implemented
 // above: the main window's seller profile and settings, the spreadsheet import dialog and the tax
 // invoice editor.
 
-// The seller profile chosen in the main window, as the tax fields need it.
-struct TaxSellerProfile
-{
-    QString economicCode;
-    QString taxMemoryId;
-    int clientType = 0;
-    QString sendAddress;
-    // The reference of the private key in the secret store.
-    QString privateKey;
-};
-
 class ITaxQueueHost
 {
 public:
     virtual ~ITaxQueueHost() = default;
-    virtual TaxSellerProfile CurrentSeller() const = 0;
+    // The tax identity of the seller profile chosen in the main window.
+    virtual SellerTaxIdentity CurrentSeller() const = 0;
     // A report value of the main window by name ("@ComBCode").
     virtual QString ReportValue(const QString &name) const = 0;
     // For an invoice on show whose save gives it its number: that number, or an empty text when

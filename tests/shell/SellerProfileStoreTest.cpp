@@ -194,11 +194,11 @@ TEST_F(SellerProfileStoreTest, TheTaxSendReadsNoFileForTheChosenProfile)
     EXPECT_FALSE(profiles.TaxIdentityUnsaved());
     for (int i = 0; i < 3; ++i)
     {
-        const TaxSellerProfile seller = host.CurrentSeller();
+        const SellerTaxIdentity seller = host.CurrentSeller();
         EXPECT_EQ(seller.economicCode, saved.economicCode);
         EXPECT_EQ(seller.taxMemoryId, saved.taxMemoryId);
         EXPECT_EQ(seller.sendAddress, PRODUCTION);
-        EXPECT_EQ(seller.privateKey, saved.keyReference);
+        EXPECT_EQ(seller.keyReference, saved.keyReference);
     }
     // The page edited and not saved: the send still reads what was saved, and knows it differs.
     fields.findChild<ProfileField *>(u"edtComTaxId"_s)->Text = u"D4E5F6"_s;

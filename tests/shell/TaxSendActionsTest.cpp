@@ -15,7 +15,7 @@ public:
     bool SheetLoaded() const override { return sheetLoaded; }
     bool HasTables() const override { return hasTables; }
     QString DocumentFileName() const override { return fileName; }
-    TaxSellerProfile Seller() const override { return seller; }
+    SellerTaxIdentity Seller() const override { return seller; }
     QList<TLCMapSourceInfo> SourceColumns() const override { return columns; }
     QString StoredMap() const override { return storedMap; }
     const TDurvanFileOptions *DocumentOptions() const override { return &options; }
@@ -31,7 +31,7 @@ public:
     bool sheetLoaded = true;
     bool hasTables = true;
     QString fileName = u"/home/u/a.qkf"_s;
-    TaxSellerProfile seller{u"1234567890"_s, u"A1B2C"_s, 0, u"https://tax.example/"_s, u"secret:key1"_s};
+    SellerTaxIdentity seller{u"1234567890"_s, u"A1B2C"_s, 0, u"https://tax.example/"_s, u"secret:key1"_s};
     QList<TLCMapSourceInfo> columns{{u"شرح"_s, u"sharh"_s, 1}};
     QString storedMap;
     TDurvanFileOptions options;
@@ -138,13 +138,13 @@ TEST(TaxSendActions, ChecksInOrderWithTheirMessages)
          u"شناسه یکتای حافظه مالیاتی  فروشنده اشتباه است"_s},
         {"tax memory id of 8 passes", [](FakeWindow &w, KeyedTaxServices &) { w.seller.taxMemoryId = u"A1B2C3D4"_s; },
          QString()},
-        {"no key reference", [](FakeWindow &w, KeyedTaxServices &) { w.seller.privateKey.clear(); },
+        {"no key reference", [](FakeWindow &w, KeyedTaxServices &) { w.seller.keyReference.clear(); },
          u"کلید خصوصی ارتباط  فروشنده وارد نشده است"_s},
         {"a long reference the store does not hold",
-         [](FakeWindow &w, KeyedTaxServices &) { w.seller.privateKey = u"secret:"_s + QString(60, u'x'); },
+         [](FakeWindow &w, KeyedTaxServices &) { w.seller.keyReference = u"secret:"_s + QString(60, u'x'); },
          u"کلید خصوصی ارتباط  فروشنده وارد نشده است"_s},
         {"a short key the store holds passes",
-         [](FakeWindow &w, KeyedTaxServices &t) { t.keys[w.seller.privateKey] = u"k"_s; }, QString()},
+         [](FakeWindow &w, KeyedTaxServices &t) { t.keys[w.seller.keyReference] = u"k"_s; }, QString()},
         {"no send address", [](FakeWindow &w, KeyedTaxServices &) { w.seller.sendAddress = u" http "_s; },
          u"آدرس ارسال سامانه مالیاتی وارد نشده است"_s},
     };

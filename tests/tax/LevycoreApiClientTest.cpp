@@ -493,7 +493,7 @@ TEST(TaxApiClient, ABulkAddedInvoiceCarriesTheTaxSystemsDay)
 {
     FakeTaxServer fake(baseConfig());
     auto client = clientFor(fake);
-    const TaxSellerProfile seller{u"14003778990"_s, CLIENT_ID, 0, fake.baseUrl(), u"secret:tax-key-x"_s};
+    const SellerTaxIdentity seller{u"14003778990"_s, CLIENT_ID, 0, fake.baseUrl(), u"secret:tax-key-x"_s};
     const QStringList fields{u"inno"_s, u"indatim"_s, u"sstid"_s, u"sstt"_s, u"am"_s,
                              u"fee"_s,  u"vra"_s,     u"prdis"_s, u"adis"_s, u"tsstam"_s};
     const QStringList cells{u"7"_s,    u"1403/05/13"_s, u"2710000138624"_s, u"کالا"_s, u"1"_s,

@@ -20,7 +20,7 @@ int targetIndex(const QString &field)
     return 0;
 }
 
-TaxSellerProfile seller(const QString &key)
+SellerTaxIdentity seller(const QString &key)
 {
     return {u"14003778990"_s, u"A1B2C3"_s, 0, u"https://tax.example/req/api/"_s, key};
 }
@@ -60,28 +60,28 @@ TEST(TaxBulkAdd, SellerChecksInOrderWithTheKeyLookedUpInTheStore)
     ASSERT_FALSE(key.isEmpty());
     struct Case
     {
-        TaxSellerProfile profile;
+        SellerTaxIdentity profile;
         std::optional<QString> message;
     };
-    TaxSellerProfile good = seller(key);
+    SellerTaxIdentity good = seller(key);
     auto with = [&](auto change) {
-        TaxSellerProfile p = good;
+        SellerTaxIdentity p = good;
         change(p);
         return p;
     };
     const Case cases[] = {
         {good, std::nullopt},
-        {with([](TaxSellerProfile &p) { p.economicCode = u" 123456789 "_s; }), u"شماره اقتصادی فروشنده الزامی است"_s},
-        {with([](TaxSellerProfile &p) { p.taxMemoryId = u"A1B2"_s; }),
+        {with([](SellerTaxIdentity &p) { p.economicCode = u" 123456789 "_s; }), u"شماره اقتصادی فروشنده الزامی است"_s},
+        {with([](SellerTaxIdentity &p) { p.taxMemoryId = u"A1B2"_s; }),
          u"شناسه یکتای حافظه مالیاتی  فروشنده وارد نشده است"_s},
-        {with([](TaxSellerProfile &p) { p.taxMemoryId = u"A1B2C3D4E"_s; }),
+        {with([](SellerTaxIdentity &p) { p.taxMemoryId = u"A1B2C3D4E"_s; }),
          u"شناسه یکتای حافظه مالیاتی  فروشنده اشتباه است"_s},
         // A long text is no key: only what the store holds under the reference counts.
-        {with([](TaxSellerProfile &p) { p.privateKey = QString(80, u'x'); }),
+        {with([](SellerTaxIdentity &p) { p.keyReference = QString(80, u'x'); }),
          u"کلید خصوصی ارتباط  فروشنده وارد نشده است"_s},
-        {with([](TaxSellerProfile &p) { p.privateKey = u"secret:tax-key-missing"_s; }),
+        {with([](SellerTaxIdentity &p) { p.keyReference = u"secret:tax-key-missing"_s; }),
          u"کلید خصوصی ارتباط  فروشنده وارد نشده است"_s},
-        {with([](TaxSellerProfile &p) { p.sendAddress = u"http"_s; }), u"آدرس ارسال سامانه مالیاتی وارد نشده است"_s},
+        {with([](SellerTaxIdentity &p) { p.sendAddress = u"http"_s; }), u"آدرس ارسال سامانه مالیاتی وارد نشده است"_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CheckSellerForBulkAdd(c.profile, &store), c.message);
@@ -102,7 +102,7 @@ TEST(TaxBulkAdd, TargetsAreTheHeaderAndLineFields)
 
 TEST(TaxBulkAdd, OnePackPerRowWithItsNumberDateAndTaxNumber)
 {
-    const TaxSellerProfile profile = seller(u"secret:tax-key-x"_s);
+    const SellerTaxIdentity profile = seller(u"secret:tax-key-x"_s);
     const QHash<int, QStringList> rows{
         {2,
          {u"۱۰۲"_s, u"1403/05/12"_s, u"ignored"_s, u"2710000138624"_s, u"کالا"_s, u"2"_s, u"1500000"_s, u"10"_s,
@@ -129,7 +129,7 @@ TEST(TaxBulkAdd, OnePackPerRowWithItsNumberDateAndTaxNumber)
 
 TEST(TaxBulkAdd, RowErrorsAreFindingsNeverFailures)
 {
-    const TaxSellerProfile profile = seller(u"secret:tax-key-x"_s);
+    const SellerTaxIdentity profile = seller(u"secret:tax-key-x"_s);
     struct Case
     {
         QStringList cells;

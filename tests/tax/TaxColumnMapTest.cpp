@@ -284,14 +284,14 @@ public:
     {
         return TaxGoodsIds(idsFile).Find(code, description);
     }
-    TaxSellerProfile CurrentSeller() const override { return seller; }
+    SellerTaxIdentity CurrentSeller() const override { return seller; }
     QString DocumentFileName() const override { return u"/home/u/inv.qkf"_s; }
     void StoreMap(const QString &) override {}
 
     TaxSourceTable table;
     QHash<QString, QString> values;
     std::optional<QString> pending;
-    TaxSellerProfile seller;
+    SellerTaxIdentity seller;
     QString idsFile;
 };
 

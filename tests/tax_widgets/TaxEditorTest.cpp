@@ -580,11 +580,11 @@ public:
         }
         return values.value(name);
     }
-    TaxSellerProfile CurrentSeller() const override { return seller; }
+    SellerTaxIdentity CurrentSeller() const override { return seller; }
     QString DocumentFileName() const override { return u"/tmp/sample.qkf"_s; }
     void StoreMap(const QString &) override {}
 
-    TaxSellerProfile seller;
+    SellerTaxIdentity seller;
 };
 } // namespace
 
@@ -600,7 +600,7 @@ TEST(TaxEditorPeer, TheSentInvoiceCarriesTheEditorsTaxNumber)
     invoice.seller = {
         u"14000000000"_s, u"A1B2C3"_s, 0, fake.baseUrl(),
         EncodePrivateKeyText(store, QString::fromLatin1(TaxApiTest::SellerKeys::get().pkcs8Pem)).valueOr(QString())};
-    ASSERT_FALSE(invoice.seller.privateKey.isEmpty());
+    ASSERT_FALSE(invoice.seller.keyReference.isEmpty());
     TaxQueueTiming timing;
     timing.scale = 0.005;
     TaxQueueProgram program(home.filePath(u"qtax.db3"_s), store, timing);

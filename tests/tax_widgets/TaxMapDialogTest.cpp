@@ -48,7 +48,7 @@ class FakeSource final : public ITaxSendSource
 public:
     TaxSourceTable ActiveTable() const override { return table; }
     QString ReportValue(const QString &name) const override { return name == u"@number_"_s ? u"12"_s : QString(); }
-    TaxSellerProfile CurrentSeller() const override { return {}; }
+    SellerTaxIdentity CurrentSeller() const override { return {}; }
     QString DocumentFileName() const override { return u"/tmp/a.qkf"_s; }
     void StoreMap(const QString &map) override { stored.append(map); }
 

@@ -50,7 +50,7 @@ public:
 class FakeHost final : public ITaxQueueHost
 {
 public:
-    TaxSellerProfile CurrentSeller() const override { return seller; }
+    SellerTaxIdentity CurrentSeller() const override { return seller; }
     QString ReportValue(const QString &name) const override
     {
         return name == u"@ComBCode"_s ? seller.economicCode : QString();
@@ -58,7 +58,7 @@ public:
     QString GroupImportMap() const override { return map; }
     void SetGroupImportMap(const QString &value) override { map = value; }
 
-    TaxSellerProfile seller;
+    SellerTaxIdentity seller;
     QString map = u"0,1"_s;
 };
 
@@ -400,7 +400,7 @@ TEST_F(TaxQueueWindow, BulkAddQueuesEveryRowOrShowsWhyNot)
     EXPECT_EQ(ReadSendPack(rows->first().data)->PrivateKey, f.keyReference);
 
     // A seller without a key in the store gets the profile's message and no dialog.
-    host.seller.privateKey = u"secret:tax-key-gone"_s;
+    host.seller.keyReference = u"secret:tax-key-gone"_s;
     import.shownTargets = 0;
     messages.clear();
     window.btnAddFromExcelClick();

@@ -181,7 +181,7 @@ void TfrmQTax::btnAddFromExcelClick()
 {
     if (!m_links.host || !m_links.spreadsheetImport)
         return;
-    const TaxSellerProfile seller = m_links.host->CurrentSeller();
+    const SellerTaxIdentity seller = m_links.host->CurrentSeller();
     if (const std::optional<QString> refused = CheckSellerForBulkAdd(seller, m_links.secrets))
     {
         tell(*refused);

@@ -415,11 +415,7 @@ void TfrmQTaxSend::LoadBaseDataFromMainForm()
     ITaxQueueHost &host = *m_links.host;
     applyHeader(ReadTaxEditorHeader([&host](const QString &name) { return host.ReportValue(name); },
                                     [&host] { return host.PendingNumber(); }));
-    const TaxSellerProfile seller = host.CurrentSeller();
-    m_pack.Url = seller.sendAddress;
-    m_pack.ClientId = seller.taxMemoryId;
-    m_pack.ClientType = seller.clientType == 1 ? TLCClientType::ctTSP : TLCClientType::ctSELF_TSP;
-    m_pack.PrivateKey = seller.privateKey;
+    FillPackSeller(m_pack, host.CurrentSeller());
     // The queue names a hand-typed invoice's row itself.
     m_pack.FileName.clear();
     if (FTaxClient)
