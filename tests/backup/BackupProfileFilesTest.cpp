@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -15,6 +13,7 @@
 #include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 #include "support/SmallDisk.h"
+#include "support/WaitUntil.h"
 #include "tax/TaxGoodsIds.h"
 #include "tax/TaxQueueDatabase.h"
 
@@ -40,10 +39,7 @@ void queueRowNamingKey(const QString &path, const QString &keyName, const QByteA
     if (!before.isNull())
         rows.prepend({std::nullopt, u"/tmp/other.qkf"_s, before, 1, std::nullopt});
     db.Insert(rows, [&ids](const Durvan::Result<QList<qint64>> &r) { ids = r; });
-    QElapsedTimer waited;
-    waited.start();
-    while (!ids && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    DurvanTest::waitUntil([&ids] { return ids.has_value(); }, 10000);
     ASSERT_TRUE(ids && ids->ok());
 }
 } // namespace

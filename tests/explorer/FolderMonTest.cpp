@@ -7,7 +7,7 @@
 
 #include "ExplorerFixtures.h"
 #include "explorer/FolderMon.h"
-#include "foundation/WaitFor.h"
+#include "support/WaitUntil.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,8 +29,8 @@ struct Recorder
     // Waits for at least count reports, then a little longer for any stray one.
     bool waitFor(qsizetype count)
     {
-        const bool came = DurvanTest::waitFor([this, count] { return items.size() >= count; }, 4000);
-        DurvanTest::waitFor([] { return false; }, 100);
+        const bool came = DurvanTest::waitUntil([this, count] { return items.size() >= count; }, 4000);
+        DurvanTest::waitUntil([] { return false; }, 100);
         return came;
     }
     QList<TFolderItemInfo> items;
@@ -135,7 +135,7 @@ TEST(FolderMon, SubFoldersAreWatchedOnlyWhenAsked)
         }
         else
         {
-            DurvanTest::waitFor([] { return false; }, TFolderMon::SettleMs + 300);
+            DurvanTest::waitUntil([] { return false; }, TFolderMon::SettleMs + 300);
             EXPECT_TRUE(recorder.items.isEmpty());
         }
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "explorer/QVAnimation.h"
-#include "foundation/WaitFor.h"
+#include "support/WaitUntil.h"
 
 namespace
 {
@@ -60,11 +60,11 @@ TEST(QVAnimation, RunsOnItsTimerAndSaysWhenDone)
     int finished = 0;
     QObject::connect(&animation, &TQVAnimation::Finished, [&finished] { ++finished; });
     animation.StartWithDelay(0);
-    ASSERT_TRUE(DurvanTest::waitFor([&] { return finished == 1; }, 2000)) << "an empty animation ends at once";
+    ASSERT_TRUE(DurvanTest::waitUntil([&] { return finished == 1; }, 2000)) << "an empty animation ends at once";
 
     animation.Add(&target, 0, 200);
     animation.StartWithDelay(10);
-    ASSERT_TRUE(DurvanTest::waitFor([&] { return finished == 2; }, 2000));
+    ASSERT_TRUE(DurvanTest::waitUntil([&] { return finished == 2; }, 2000));
     EXPECT_EQ(target.pos, QPoint(0, 200));
     EXPECT_FALSE(animation.IsRunning());
 }

@@ -7,7 +7,7 @@
 
 #include "ExplorerFixtures.h"
 #include "explorer/qvxExtentionLoadManager.h"
-#include "foundation/WaitFor.h"
+#include "support/WaitUntil.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Fixtures = ExplorerFixtures;
@@ -33,7 +33,7 @@ struct Answers
     }
     bool waitFor(qsizetype count, int ms = 20000)
     {
-        return DurvanTest::waitFor([this, count] { return sizes.size() >= count; }, ms);
+        return DurvanTest::waitUntil([this, count] { return sizes.size() >= count; }, ms);
     }
     QHash<quint64, QSize> sizes;
     QHash<quint64, quint64> generations;
@@ -91,7 +91,7 @@ TEST(ThumbnailPool, PrioritisedJobsGoFirstAndCancelledOnesAreDropped)
     pool.Prioritize(first.Generation(), {4, 2});
     pool.Cancel(dropped.Generation());
     ASSERT_TRUE(answers.waitFor(5));
-    DurvanTest::waitFor([] { return false; }, 200);
+    DurvanTest::waitUntil([] { return false; }, 200);
     EXPECT_EQ(answers.order.mid(0, 2), (QList<quint64>{4, 2}));
     EXPECT_EQ(answers.order.size(), 5);
 }
@@ -170,14 +170,14 @@ TEST(ThumbnailPool, AWorkerThatDiesOrHangsIsReplaced)
         manager.AddFile(dir.filePath(u"stall.png"_s), 1);
         manager.AddFile(dir.filePath(u"good.png"_s), 2);
         manager.StartAll();
-        ASSERT_TRUE(DurvanTest::waitFor([&pool] {
+        ASSERT_TRUE(DurvanTest::waitUntil([&pool] {
             return pool.BusyCount() == 1 && !pool.WorkerProcessIds().isEmpty();
         }));
         const qint64 first = pool.WorkerProcessIds().first();
         if (killed)
         {
             // Give the worker a moment to reach the file, then end it from outside.
-            DurvanTest::waitFor([] { return false; }, 300);
+            DurvanTest::waitUntil([] { return false; }, 300);
             ASSERT_EQ(::kill(static_cast<pid_t>(first), SIGKILL), 0);
         }
         ASSERT_TRUE(answers.waitFor(2, 10000)) << (killed ? "killed" : "overran");

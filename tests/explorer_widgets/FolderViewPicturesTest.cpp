@@ -8,7 +8,7 @@
 #include "ExplorerFixtures.h"
 #include "explorer/qvxDefines.h"
 #include "explorer/widgets/qvxFolderView.h"
-#include "foundation/WaitFor.h"
+#include "support/WaitUntil.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Fixtures = ExplorerFixtures;
@@ -57,9 +57,9 @@ TEST(FolderViewPictures, EveryModeDrawsItsTilesInBothThemes)
                 view.setFolder(dir.path());
             if (view.PendingThumbnails() > 0)
             {
-                ASSERT_TRUE(DurvanTest::waitFor([&done] { return done.size() == 1; }, 15000));
+                ASSERT_TRUE(DurvanTest::waitUntil([&done] { return done.size() == 1; }, 15000));
             }
-            DurvanTest::waitFor([] { return false; }, 30);
+            DurvanTest::waitUntil([] { return false; }, 30);
             view.setSelectedTile(view.Items().value(2));
             const QImage picture = view.grab().toImage();
             ASSERT_FALSE(picture.isNull());

@@ -17,7 +17,7 @@
 #include "explorer/qvxFilePreview.h"
 #include "explorer/qvxTexts.h"
 #include "explorer/widgets/qvxFolderView.h"
-#include "foundation/WaitFor.h"
+#include "support/WaitUntil.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Fixtures = ExplorerFixtures;
@@ -226,7 +226,7 @@ TEST_F(FolderViewTest, ThumbnailsFillThePictureModesOnly)
     QSignalSpy done(&view, &TQVXFolderView::ThumbnailsDone);
     view.setFolder(dir.path());
     EXPECT_EQ(view.PendingThumbnails(), 3);
-    ASSERT_TRUE(DurvanTest::waitFor([&done] { return done.size() == 1; }, 15000));
+    ASSERT_TRUE(DurvanTest::waitUntil([&done] { return done.size() == 1; }, 15000));
     EXPECT_EQ(tile(u"wide.png"_s)->FThumb.size(), QSize(128, 64));
     EXPECT_EQ(tile(u"plain.txt"_s)->FThumb.size(), QSize(128, 128));
     EXPECT_TRUE(tile(u"cut.png"_s)->FThumb.isNull()) << "a damaged file keeps its icon";
@@ -249,8 +249,8 @@ TEST_F(FolderViewTest, AGalleryKeepsItsPlaceWhilePicturesArrive)
     view.setFolder(dir.path());
     ASSERT_GT(view.verticalScrollBar()->maximum(), 300);
     view.verticalScrollBar()->setValue(300);
-    ASSERT_TRUE(DurvanTest::waitFor([&done] { return done.size() == 1; }, 15000));
-    DurvanTest::waitFor([] { return false; }, 50);
+    ASSERT_TRUE(DurvanTest::waitUntil([&done] { return done.size() == 1; }, 15000));
+    DurvanTest::waitUntil([] { return false; }, 50);
     EXPECT_EQ(view.verticalScrollBar()->value(), 300);
     // Gallery tiles are as high as their pictures.
     EXPECT_EQ(tile(u"p0.png"_s)->Geometry.height(), 85 + 8);
@@ -263,9 +263,9 @@ TEST_F(FolderViewTest, TheWatcherReloadsKeepingTheSelection)
     view.setFolder(dir.path());
     click(u"second.txt"_s);
     QSignalSpy changed(&view, &TQVXFolderView::OnFolderContentChanged);
-    ASSERT_TRUE(DurvanTest::waitFor([this] { return view.FolderMonitor().IsActive(); }, 1000));
+    ASSERT_TRUE(DurvanTest::waitUntil([this] { return view.FolderMonitor().IsActive(); }, 1000));
     make(u"third.txt"_s);
-    ASSERT_TRUE(DurvanTest::waitFor([&changed] { return changed.size() >= 1; }, 4000));
+    ASSERT_TRUE(DurvanTest::waitUntil([&changed] { return changed.size() >= 1; }, 4000));
     EXPECT_NE(tile(u"third.txt"_s), nullptr);
     ASSERT_NE(view.SelectedTile(), nullptr);
     EXPECT_EQ(view.SelectedTile()->FFileName, u"second.txt"_s);
@@ -281,10 +281,10 @@ TEST_F(FolderViewTest, DetailsWatchSizesAndTimesTheOtherModesOnlyNames)
     view.setViewMode(TQVXViewMode::mvmDetails);
     EXPECT_EQ(view.FolderMonitor().MonitoredChanges(), names | TChangeType::ctSize | TChangeType::ctLastWriteTime);
     // The watcher starts again once the new tiles are on screen.
-    EXPECT_TRUE(DurvanTest::waitFor([this] { return view.FolderMonitor().IsActive(); }, 1000));
+    EXPECT_TRUE(DurvanTest::waitUntil([this] { return view.FolderMonitor().IsActive(); }, 1000));
     view.setViewMode(TQVXViewMode::mvmLarge);
     EXPECT_EQ(view.FolderMonitor().MonitoredChanges(), names);
-    EXPECT_TRUE(DurvanTest::waitFor([this] { return view.FolderMonitor().IsActive(); }, 1000));
+    EXPECT_TRUE(DurvanTest::waitUntil([this] { return view.FolderMonitor().IsActive(); }, 1000));
 }
 
 TEST_F(FolderViewTest, DoubleClicksOpenFoldersHereAndFilesElsewhere)
@@ -336,7 +336,7 @@ TEST_F(FolderViewTest, DeletingAsksFirstThenTrashesTheWholeSelection)
     prompts.fallback = IExplorerPrompts::Answer::Yes;
     view.DeleteSelected();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"kept.txt"_s});
-    ASSERT_TRUE(DurvanTest::waitFor([this] { return view.Items().size() == 1; }, 4000));
+    ASSERT_TRUE(DurvanTest::waitUntil([this] { return view.Items().size() == 1; }, 4000));
 }
 
 TEST_F(FolderViewTest, EntriesTheViewDoesNotListCauseNoReloads)
@@ -347,7 +347,7 @@ TEST_F(FolderViewTest, EntriesTheViewDoesNotListCauseNoReloads)
     QSignalSpy changed(&view, &TQVXFolderView::OnFolderContentChanged);
     view.setFolder(dir.path());
     EXPECT_EQ(names(), QStringList{u"plain.txt"_s});
-    ASSERT_TRUE(DurvanTest::waitFor([this] { return view.FolderMonitor().IsActive(); }, 1000));
-    DurvanTest::waitFor([] { return false; }, 200);
+    ASSERT_TRUE(DurvanTest::waitUntil([this] { return view.FolderMonitor().IsActive(); }, 1000));
+    DurvanTest::waitUntil([] { return false; }, 200);
     EXPECT_EQ(changed.size(), 0);
 }

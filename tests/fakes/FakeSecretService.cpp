@@ -3,12 +3,11 @@
 #include <csignal>
 #include <cstdlib>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
 #include "support/FakePeerProcess.h"
+#include "support/WaitUntil.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -99,13 +98,6 @@ bool FakeSecretService::said(const QByteArray &line)
 
 bool FakeSecretService::waitFor(const QByteArray &line, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!said(line) && timer.elapsed() < timeoutMs)
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return said(line);
+    return waitUntil([this, &line] { return said(line); }, timeoutMs);
 }
 } // namespace DurvanTest

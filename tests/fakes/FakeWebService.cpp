@@ -4,26 +4,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
-#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace FakeWeb
 {
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
 FakeWebService::FakeWebService(const QJsonObject &config)
     : m_process(QString::fromUtf8(DURVAN_FAKE_WEB_SERVICE),
                 {u"--config"_s, writeConfig(config), u"--lifetime"_s, u"120"_s},

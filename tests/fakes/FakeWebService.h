@@ -9,11 +9,16 @@
 #include <QTemporaryDir>
 
 #include "support/FakePeerProcess.h"
+#include "support/WaitUntil.h"
 
 namespace FakeWeb
 {
-// Handles events until done() holds or the time is up; false when the time ran out.
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000);
+// Handles events until done() holds or the time is up; false when the time ran out. The web
+// service's suites wait ten seconds unless told.
+inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
+{
+    return DurvanTest::waitUntil(done, timeoutMs);
+}
 
 // The fake web service (tests/fakes/fake_web_service.py) as a process of its own: the maker's
 // two domains on two ports of 127.0.0.1, and an own gateway on each.

@@ -11,7 +11,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "WaitFor.h"
+#include "support/WaitUntil.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -248,7 +248,7 @@ QList<ReceivedRequest> LocalHttpServer::received() const
 
 bool LocalHttpServer::waitForRequests(int n, int timeoutMs) const
 {
-    return waitFor([&] { return received().size() >= n; }, timeoutMs);
+    return waitUntil([&] { return received().size() >= n; }, timeoutMs);
 }
 
 quint16 closedPort()

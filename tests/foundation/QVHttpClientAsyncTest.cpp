@@ -6,13 +6,13 @@
 #include <QThread>
 
 #include "LocalHttpServer.h"
-#include "WaitFor.h"
 #include "foundation/QVHttpClientAsync.h"
+#include "support/WaitUntil.h"
 
 using namespace Qt::Literals::StringLiterals;
 using DurvanTest::LocalHttpServer;
 using DurvanTest::ScriptedReply;
-using DurvanTest::waitFor;
+using DurvanTest::waitUntil;
 
 namespace
 {
@@ -118,7 +118,7 @@ TEST_F(QVHttpClientAsync, AnswerReadAsTheTypeGoesToOnResultOnTheUserInterfaceThr
     Delivery got;
     start(call, TQVApiRquest(server.url(u"/ok"_s), u"{\"q\":1}"_s, TQVApiRquestMethod::armPost), nullptr, got);
 
-    ASSERT_TRUE(waitFor([&] { return got.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return got.calls > 0; }));
     EXPECT_EQ(got.which, u"result"_s);
     EXPECT_EQ(got.id, u"call-7"_s);
     EXPECT_EQ(got.result.status, u"done"_s);
@@ -141,7 +141,7 @@ TEST_F(QVHttpClientAsync, UnreadableOkAnswerGoesToOnResultError)
             withHandler ? std::make_shared<ListHandler>(ListHandler::Mode::findsNothing) : nullptr);
         Delivery got;
         start(call, request, nullptr, got);
-        ASSERT_TRUE(waitFor([&] { return got.calls > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return got.calls > 0; }));
         EXPECT_EQ(got.which, u"resultError"_s);
         ASSERT_TRUE(got.list.has_value());
         ASSERT_EQ(got.list->Errors.size(), 1);
@@ -155,7 +155,7 @@ TEST_F(QVHttpClientAsync, UnreadableOkAnswerGoesToOnResultError)
     TQVHttpClientAsync<AnswerDto>::SetResultErrorHandler(std::make_shared<ListHandler>(ListHandler::Mode::findsErrors));
     Delivery got;
     start(call, request, nullptr, got);
-    ASSERT_TRUE(waitFor([&] { return got.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return got.calls > 0; }));
     EXPECT_EQ(got.which, u"resultError"_s);
     ASSERT_EQ(got.list->Errors.size(), 1);
     EXPECT_EQ(got.list->Errors[0].code, u"E12"_s);
@@ -181,7 +181,7 @@ TEST_F(QVHttpClientAsync, FailedStatusGoesToOnErrorWithItsCode)
             withHandler ? std::make_shared<ListHandler>(ListHandler::Mode::findsErrors) : nullptr);
         Delivery got;
         start(call, request, nullptr, got);
-        ASSERT_TRUE(waitFor([&] { return got.calls > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return got.calls > 0; }));
         EXPECT_EQ(got.which, u"error"_s);
         ASSERT_TRUE(got.list.has_value());
         ASSERT_EQ(got.list->Errors.size(), 1) << "handler " << withHandler;
@@ -197,7 +197,7 @@ TEST_F(QVHttpClientAsync, TransportFailureGoesToOnError)
     Delivery got;
     start(call, TQVApiRquest(u"http://127.0.0.1:%1/x"_s.arg(DurvanTest::closedPort()), {}, TQVApiRquestMethod::armGet),
           nullptr, got);
-    ASSERT_TRUE(waitFor([&] { return got.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return got.calls > 0; }));
     EXPECT_EQ(got.which, u"error"_s);
     ASSERT_EQ(got.list->Errors.size(), 1);
     EXPECT_EQ(got.list->Errors[0].code, u"111"_s);
@@ -210,7 +210,7 @@ TEST_F(QVHttpClientAsync, UnexpectedFailureIsError701)
     TQVHttpClientAsync<AnswerDto>::SetResultErrorHandler(std::make_shared<ListHandler>(ListHandler::Mode::throwsOther));
     Delivery got;
     start(call, TQVApiRquest(server.url(u"/odd"_s), {}, TQVApiRquestMethod::armGet), nullptr, got);
-    ASSERT_TRUE(waitFor([&] { return got.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return got.calls > 0; }));
     EXPECT_EQ(got.which, u"error"_s);
     EXPECT_EQ(got.list->message(), unknown);
     ASSERT_EQ(got.list->Errors.size(), 1);
@@ -227,7 +227,7 @@ TEST_F(QVHttpClientAsync, UnexpectedFailureIsError701)
             throw std::runtime_error("receiver broke");
         },
         {}, [&](const QString &, const TQVHttpExceptionList &list) { order << list.Errors.value(0).code; });
-    ASSERT_TRUE(waitFor([&] { return order.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (QStringList{u"result"_s, u"701"_s}));
 }
 
@@ -245,7 +245,7 @@ TEST_F(QVHttpClientAsync, ReceiverGoneBeforeTheAnswerGetsNoCall)
     server.script("/fast", {200, "OK", R"({"status":"next"})", {}, 600, false, false});
     Delivery next;
     start(call, TQVApiRquest(server.url(u"/fast"_s), {}, TQVApiRquestMethod::armGet), nullptr, next);
-    ASSERT_TRUE(waitFor([&] { return next.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return next.calls > 0; }));
     EXPECT_EQ(next.result.status, u"next"_s);
     EXPECT_EQ(got.calls, 0);
 }

@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "WaitFor.h"
 #include "foundation/QVQueryAsync.h"
+#include "support/WaitUntil.h"
 
 using namespace Qt::Literals::StringLiterals;
-using DurvanTest::waitFor;
+using DurvanTest::waitUntil;
 
 namespace
 {
@@ -19,7 +19,7 @@ namespace
 bool waitUntilGone(TQVQueryAsync *statement)
 {
     QPointer<TQVQueryAsync> guard(statement);
-    return waitFor([&] { return guard.isNull(); });
+    return waitUntil([&] { return guard.isNull(); });
 }
 
 struct Outcome
@@ -90,7 +90,7 @@ TEST_F(QVQueryAsync, UpdateHandsBackTheAffectedRowsOnTheUserInterfaceThread)
     Outcome typed;
     TQVQueryAsync::Create(nullptr, m_path, onError(typed), u"UPDATE sends SET status = ? WHERE status = ?"_s,
                           {u"7"_s, 0}, {QMetaType::fromType<qint64>(), QMetaType::fromType<qint64>()}, onResult(typed));
-    ASSERT_TRUE(waitFor([&] { return typed.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return typed.calls > 0; }));
     EXPECT_EQ(typed.errors, 0) << typed.error.message.toStdString();
     EXPECT_EQ(typed.rows, 2);
     EXPECT_TRUE(typed.onUserInterfaceThread);
@@ -98,12 +98,12 @@ TEST_F(QVQueryAsync, UpdateHandsBackTheAffectedRowsOnTheUserInterfaceThread)
     Outcome untyped;
     TQVQueryAsync::Create(nullptr, m_path, onError(untyped), u"DELETE FROM sends WHERE file = :File"_s, {u"c"_s},
                           onResult(untyped));
-    ASSERT_TRUE(waitFor([&] { return untyped.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return untyped.calls > 0; }));
     EXPECT_EQ(untyped.rows, 1);
 
     Outcome plain;
     TQVQueryAsync::Create(nullptr, m_path, onError(plain), u"UPDATE sends SET status = 9"_s, onResult(plain));
-    ASSERT_TRUE(waitFor([&] { return plain.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return plain.calls > 0; }));
     EXPECT_EQ(plain.rows, 2);
 }
 
@@ -111,7 +111,7 @@ TEST_F(QVQueryAsync, SelectHandsBackACopyOfTheRows)
 {
     Outcome all;
     TQVQueryAsync::Create(nullptr, m_path, onError(all), u"SELECT id, file FROM sends ORDER BY id"_s, onRows(all));
-    ASSERT_TRUE(waitFor([&] { return all.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return all.calls > 0; }));
     EXPECT_EQ(all.rows, 3);
     EXPECT_TRUE(all.onUserInterfaceThread);
     EXPECT_EQ(all.dataset.Columns, (QStringList{u"id"_s, u"file"_s}));
@@ -121,7 +121,7 @@ TEST_F(QVQueryAsync, SelectHandsBackACopyOfTheRows)
     Outcome none;
     TQVQueryAsync::Create(nullptr, m_path, onError(none), u"SELECT id FROM sends WHERE status = :S"_s, {42},
                           onRows(none));
-    ASSERT_TRUE(waitFor([&] { return none.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return none.calls > 0; }));
     EXPECT_EQ(none.errors, 0);
     EXPECT_EQ(none.rows, 0);
     EXPECT_EQ(none.dataset.RecordCount(), 0);
@@ -133,7 +133,7 @@ TEST_F(QVQueryAsync, ParametersAreBoundInTheOrderOfTheirMarkers)
     const QString sql = u"SELECT :N1 AS a, :R1 AS b, :N2 AS c, :R2 AS d, :N3 AS e, "
                         u":R3 AS f, :N4 AS g, :R4 AS h, :zz AS i, :aa AS j"_s;
     TQVQueryAsync::Create(nullptr, m_path, onError(out), sql, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, onRows(out));
-    ASSERT_TRUE(waitFor([&] { return out.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return out.calls > 0; }));
     ASSERT_EQ(out.errors, 0) << out.error.message.toStdString();
     ASSERT_EQ(out.dataset.Rows.size(), 1);
     QVariantList values;
@@ -160,7 +160,7 @@ TEST_F(QVQueryAsync, DeclaredTypesDecideHowValuesAreStored)
         Outcome out;
         TQVQueryAsync::Create(nullptr, m_path, onError(out), u"UPDATE sends SET data = ? WHERE id = 1"_s, {c.value},
                               {c.type}, onResult(out));
-        ASSERT_TRUE(waitFor([&] { return out.calls > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return out.calls > 0; }));
         ASSERT_EQ(out.errors, 0) << out.error.message.toStdString();
         QSqlQuery q(side());
         ASSERT_TRUE(q.exec(u"SELECT typeof(data) FROM sends WHERE id = 1"_s) && q.next());
@@ -170,7 +170,7 @@ TEST_F(QVQueryAsync, DeclaredTypesDecideHowValuesAreStored)
     Outcome refused;
     TQVQueryAsync::Create(nullptr, m_path, onError(refused), u"UPDATE sends SET status = ?"_s, {u"not a number"_s},
                           {QMetaType::fromType<qint64>()}, onResult(refused));
-    ASSERT_TRUE(waitFor([&] { return refused.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return refused.calls > 0; }));
     EXPECT_EQ(refused.errors, 1);
 }
 
@@ -186,8 +186,8 @@ TEST_F(QVQueryAsync, StatementWithoutResultChangesRowsAndReportsOnlyErrors)
     EXPECT_EQ(q.value(0).toInt(), 5);
 
     TQVQueryAsync::Create(nullptr, m_path, onError(out), u"UPDATE no_such_table SET status = ?"_s, {5});
-    ASSERT_TRUE(waitFor([&] { return out.calls > 0; }));
-    (void)waitFor([] { return false; }, 100); // room for a second call that must not come
+    ASSERT_TRUE(waitUntil([&] { return out.calls > 0; }));
+    (void)waitUntil([] { return false; }, 100); // room for a second call that must not come
     EXPECT_EQ(out.errors, 1);
     EXPECT_TRUE(out.error.message.contains(u"no_such_table"_s)) << out.error.message.toStdString();
 }
@@ -199,7 +199,7 @@ TEST_F(QVQueryAsync, ErrorsReachOnlyTheErrorHandler)
     {
         Outcome out;
         TQVQueryAsync::Create(nullptr, m_path, onError(out), sql, onRows(out));
-        ASSERT_TRUE(waitFor([&] { return out.calls > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return out.calls > 0; }));
         EXPECT_EQ(out.errors, 1) << sql.toStdString();
         EXPECT_EQ(out.rows, -1);
         EXPECT_FALSE(out.error.message.isEmpty());
@@ -208,7 +208,7 @@ TEST_F(QVQueryAsync, ErrorsReachOnlyTheErrorHandler)
     Outcome unopenable;
     TQVQueryAsync::Create(nullptr, m_dir.filePath(u"no/such/folder/x.db3"_s), onError(unopenable), u"SELECT 1"_s,
                           onRows(unopenable));
-    ASSERT_TRUE(waitFor([&] { return unopenable.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return unopenable.calls > 0; }));
     EXPECT_EQ(unopenable.errors, 1);
 }
 
@@ -222,7 +222,7 @@ TEST_F(QVQueryAsync, WaitsForALockUpToTheBusyTimeOut)
     Outcome waited;
     TQVQueryAsync::Create(nullptr, m_path, onError(waited), u"UPDATE sends SET status = 3"_s, onResult(waited));
     QTimer::singleShot(200, [&] { QSqlQuery(side()).exec(u"COMMIT"_s); });
-    ASSERT_TRUE(waitFor([&] { return waited.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return waited.calls > 0; }));
     EXPECT_EQ(waited.errors, 0) << waited.error.message.toStdString();
     EXPECT_EQ(waited.rows, 3);
 
@@ -231,7 +231,7 @@ TEST_F(QVQueryAsync, WaitsForALockUpToTheBusyTimeOut)
     TQVQueryAsync::setDefaultBusyTimeout(100);
     Outcome refused;
     TQVQueryAsync::Create(nullptr, m_path, onError(refused), u"UPDATE sends SET status = 4"_s, onResult(refused));
-    ASSERT_TRUE(waitFor([&] { return refused.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return refused.calls > 0; }));
     EXPECT_EQ(refused.errors, 1);
     EXPECT_TRUE(refused.error.message.contains(u"locked"_s)) << refused.error.message.toStdString();
     ASSERT_TRUE(lock.exec(u"ROLLBACK"_s));
@@ -244,7 +244,7 @@ TEST_F(QVQueryAsync, SeveralStatementsRunAtOnceOnTheirOwnConnections)
     for (int i = 0; i < COUNT; ++i)
         TQVQueryAsync::Create(nullptr, m_path, onError(outcomes[i]), u"INSERT INTO sends(file, status) VALUES(?, ?)"_s,
                               {u"n%1"_s.arg(i), i}, onResult(outcomes[i]));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return std::all_of(std::begin(outcomes), std::end(outcomes), [](const Outcome &o) { return o.calls > 0; });
     }));
     for (const Outcome &o : outcomes)

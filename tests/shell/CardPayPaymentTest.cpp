@@ -29,6 +29,7 @@
 #include "shell/widgets/MainWindowCardPay.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "support/WaitUntil.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::CardPayTexts;
@@ -46,11 +47,6 @@ qint64 parsianAmount(const QByteArray &request)
         return -1;
     const int size = request.mid(at + 2, 3).toInt();
     return request.mid(at + 5, size).toLongLong();
-}
-
-bool waitFor(const std::function<bool()> &done, int ms = 20000)
-{
-    return QTest::qWaitFor(done, ms);
 }
 
 class CardPayPayment : public ::testing::Test
@@ -93,7 +89,7 @@ protected:
 
     bool paymentEnded()
     {
-        return waitFor([this] { return button().progressPanel()->isHidden(); });
+        return DurvanTest::waitUntil([this] { return button().progressPanel()->isHidden(); }, 20000);
     }
 
     CardPayButton &button() { return *window->cardPay()->button(); }
@@ -133,7 +129,7 @@ TEST_F(CardPayPayment, ANewUserChoosesParsianAndPaysASavedInvoiceWithF12)
     EXPECT_FALSE(button().progressPanel()->isHidden());
     // The window stays usable while the reader works.
     EXPECT_TRUE(window->isEnabled());
-    ASSERT_TRUE(waitFor([this] { return !invoice.PaymentInfo().RefrenceCode.isEmpty(); }));
+    ASSERT_TRUE(DurvanTest::waitUntil([this] { return !invoice.PaymentInfo().RefrenceCode.isEmpty(); }, 20000));
     EXPECT_TRUE(paymentEnded());
     EXPECT_EQ(parsianAmount(reader.request()), amount) << reader.complaint().toStdString();
 
@@ -196,7 +192,8 @@ TEST_F(CardPayPayment, AFailedPaymentLeavesTheInvoiceAsItWas)
         if (c.scenario == u"never"_s)
         {
             // The request is out and the reader waits for a card; the user gives up.
-            ASSERT_TRUE(waitFor([this] { return window->cardPay()->engine().Status() == TQVPCPOSStatus::pcpPaying; }));
+            ASSERT_TRUE(DurvanTest::waitUntil(
+                [this] { return window->cardPay()->engine().Status() == TQVPCPOSStatus::pcpPaying; }, 20000));
             // Long enough for the request to leave the socket, as any user takes to give up.
             QTest::qWait(300);
             ASSERT_FALSE(button().progressPanel()->isHidden());
@@ -204,7 +201,7 @@ TEST_F(CardPayPayment, AFailedPaymentLeavesTheInvoiceAsItWas)
         }
         ASSERT_TRUE(paymentEnded());
         EXPECT_EQ(parsianAmount(reader.request()), amount) << reader.complaint().toStdString();
-        ASSERT_TRUE(waitFor([this] { return !prompts.messages.isEmpty(); }));
+        ASSERT_TRUE(DurvanTest::waitUntil([this] { return !prompts.messages.isEmpty(); }, 20000));
 
         ASSERT_EQ(prompts.messages.size(), 1) << prompts.messages.join(u'\n').toStdString();
         const QString message = prompts.messages.first();

@@ -20,20 +20,13 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "support/WaitUntil.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-bool waitFor(const std::function<bool()> &done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 bool savePicture(const QString &path, QSize size, const QColor &color)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -91,7 +84,7 @@ TEST_P(FilesTabPictures, TheTabShowsTheFolderAndThePreview)
     window.show();
     QSignalSpy done(view, &TQVXFolderView::ThumbnailsDone);
     ASSERT_TRUE(window.explorerPage()->directoryTree()->setFolder(dir.path()));
-    ASSERT_TRUE(waitFor([&done] { return done.size() == 1; }, 15000));
+    ASSERT_TRUE(DurvanTest::waitUntil([&done] { return done.size() == 1; }, 15000));
     TQVXFilePreview *picture = nullptr;
     for (TQVXFilePreview *tile : view->Items())
     {
@@ -101,7 +94,7 @@ TEST_P(FilesTabPictures, TheTabShowsTheFolderAndThePreview)
     ASSERT_NE(picture, nullptr);
     view->setSelectedTile(picture);
     auto *preview = window.findChild<QLabel *>(u"imgExpPreview"_s);
-    ASSERT_TRUE(waitFor([preview] { return !preview->pixmap().isNull(); }, 15000));
+    ASSERT_TRUE(DurvanTest::waitUntil([preview] { return !preview->pixmap().isNull(); }, 15000));
     EXPECT_GT(preview->pixmap().width(), 128) << "the preview is drawn for the pane, not the tile";
 
     const QByteArray folder = qgetenv("DURVAN_PICTURES");

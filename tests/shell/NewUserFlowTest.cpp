@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +25,7 @@
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/TempHome.h"
+#include "support/WaitUntil.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,17 +38,6 @@ constexpr int FEE = 4;
 
 using WindowTest::Press;
 using WindowTest::Type;
-
-// Waits, a little at a time, for something the window does on a timer.
-template <typename Done>
-bool waitFor(Done done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 3000)
-        QTest::qWait(20);
-    return done();
-}
 
 class NewUser : public WindowTest::SampleSheetWindow
 {
@@ -128,10 +117,12 @@ TEST_F(NewUser, TypesSavesClosesReopensAndStartsANewInvoiceFromATemplate)
     // Kept as a template, named in the popup.
     clickRibbon(*window, u"actTemplateSelect"_s);
     TfrmTemplate *popup = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        popup = window->findChild<TfrmTemplate *>();
-        return popup && popup->isVisible();
-    }));
+    ASSERT_TRUE(DurvanTest::waitUntil(
+        [&] {
+            popup = window->findChild<TfrmTemplate *>();
+            return popup && popup->isVisible();
+        },
+        3000));
     auto *name = popup->findChild<QLineEdit *>(u"edtNewName"_s);
     Type(u"نوشت افزار"_s, name);
     QTest::mouseClick(popup->findChild<QPushButton *>(u"btnAdd"_s), Qt::LeftButton);
@@ -150,7 +141,7 @@ TEST_F(NewUser, TypesSavesClosesReopensAndStartsANewInvoiceFromATemplate)
 
     // Made the default, it fills every new invoice; the file stays as it was saved.
     clickRibbon(*window, u"actTemplateSelect"_s);
-    ASSERT_TRUE(waitFor([&] { return popup->isVisible(); }));
+    ASSERT_TRUE(DurvanTest::waitUntil([&] { return popup->isVisible(); }, 3000));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QTest::mouseClick(popup->findChild<QPushButton *>(u"btnDefault"_s), Qt::LeftButton);
     ASSERT_EQ(popup->list()->defaultIndex(), 0);

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -71,20 +68,6 @@ bool runOpenssl(const QString &dir, const QStringList &arguments, QString *error
         if (error)
             *error = QString::fromUtf8(process.readAllStandardError());
         return false;
-    }
-    return true;
-}
-
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "support/FakePeerProcess.h"
+#include "support/WaitUntil.h"
 #include "tax/LevycoreDto.h"
 
 namespace TaxApiTest
@@ -34,8 +35,12 @@ struct SellerKeys
 bool runOpenssl(const QString &dir, const QStringList &arguments, QString *error = nullptr,
                 const QByteArray &input = QByteArray());
 
-// Handles events until done() or the time is up.
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 45000);
+// Handles events until done() or the time is up; a tax suite waits long unless told, as a request
+// to the fake tax API may queue behind other programs' work.
+inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 45000)
+{
+    return DurvanTest::waitUntil(done, timeoutMs);
+}
 
 // A valid invoice of the seller with the given serial, with a tax number the fake can check.
 TLCInvoiceDto sampleInvoice(const QString &clientId, quint64 serial);
