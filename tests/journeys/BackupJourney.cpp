@@ -19,6 +19,7 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmBackup.h"
+#include "support/TopLevels.h"
 #include "tax/TaxGoodsIds.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -97,16 +98,12 @@ void driveWizardWhenShown(const std::function<void(TfrmBackup &)> &steps)
 {
     auto *poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, steps] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-        {
-            auto *wizard = qobject_cast<TfrmBackup *>(top);
-            if (!wizard || !wizard->isVisible())
-                continue;
-            poll->stop();
-            poll->deleteLater();
-            steps(*wizard);
+        auto *wizard = DurvanTest::shownTopLevel<TfrmBackup>();
+        if (!wizard)
             return;
-        }
+        poll->stop();
+        poll->deleteLater();
+        steps(*wizard);
     });
     poll->start(20);
 }

@@ -8,39 +8,25 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include "JourneyHarness.h"
-#include "TaxApiTestSupport.h"
-#include "foundation/DurvanDefines.h"
-#include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
-#include "foundation/SettingsKeys.h"
-#include "shell/SellerProfileStore.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "tax/TaxPrivateKey.h"
+#include "support/TaxRoad.h"
+#include "support/TopLevels.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
+using DurvanTest::shownTopLevel;
 using Journey::JourneyTest;
-
-QWidget *shownTopLevel(const QString &name)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-    {
-        if (widget->objectName() == name && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
 
 bool staysOnTop(const QWidget *window)
 {
@@ -63,18 +49,7 @@ protected:
     static void giveTheSellerAProfile()
     {
         SecretStore secrets(SecretStore::DefaultFileFolder());
-        const Durvan::Result<QString> key =
-            EncodePrivateKeyText(secrets, QString::fromLatin1(TaxApiTest::SellerKeys::get().pkcs8Pem));
-        ASSERT_TRUE(key.ok());
-        TQVIniFiles ini;
-        QDir().mkpath(Durvan::SettingsFolder());
-        const QString section = Durvan::SellerProfileSection(1);
-        ini.WriteString(section, u"edtComBCode.Text"_s, u"14000000000"_s);
-        ini.WriteString(section, u"edtComTaxId.Text"_s, u"A1B2C3"_s);
-        ini.WriteInteger(section, u"cmbComTaxSendMode.ItemIndex"_s, 0);
-        ini.WriteString(section, u"cmbComTaxSendAdr.Text"_s, u"https://127.0.0.1:9/"_s);
-        ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
-        ASSERT_TRUE(SellerProfileStore(Durvan::OptionsIniPath()).WriteKeyReference(1, key.value()).ok());
+        TaxRoad::GiveTheSellerAProfile(secrets, u"A1B2C3"_s, u"https://127.0.0.1:9/"_s);
     }
 
     // Opens a modal dialog with `open` while `under` is up and, inside the dialog's own loop,

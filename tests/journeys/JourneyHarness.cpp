@@ -15,6 +15,7 @@
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "support/TopLevels.h"
 #include "support/WindowParts.h"
 #include "toolwindows/widgets/UnitfrmRequests.h"
 
@@ -98,11 +99,8 @@ void JourneyTest::activateMainWindow()
 
 QWidget *JourneyTest::introPage() const
 {
-    for (QWidget *top : QApplication::topLevelWidgets())
-    {
-        if (top->objectName() == u"frmIntro"_s && top->isVisible())
-            return top;
-    }
+    if (QWidget *intro = DurvanTest::shownTopLevel(u"frmIntro"_s))
+        return intro;
     if (m_session && m_session->window())
     {
         if (auto *intro = m_session->window()->findChild<QWidget *>(u"frmIntro"_s); intro && intro->isVisible())

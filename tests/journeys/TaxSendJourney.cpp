@@ -32,13 +32,13 @@
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
-#include "shell/SellerProfileStore.h"
 #include "shell/widgets/TQVRibbonGroup.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/MachineZone.h"
+#include "support/TaxRoad.h"
+#include "support/TopLevels.h"
 #include "support/WindowParts.h"
 #include "tax/TaxEditorTexts.h"
-#include "tax/TaxPrivateKey.h"
 #include "tax/TaxQueueLock.h"
 #include "tax/TaxQueueTexts.h"
 #include "tax/TaxQueueTypes.h"
@@ -50,21 +50,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
+using DurvanTest::topLevel;
 using Journey::JourneyTest;
-
-constexpr char16_t SELLER_CODE[] = u"14000000000";
-constexpr char16_t BUYER_CODE[] = u"10101010101";
-
-template <typename T>
-T *topLevel(const QString &name)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-    {
-        if (auto *found = qobject_cast<T *>(widget); found && widget->objectName() == name)
-            return found;
-    }
-    return nullptr;
-}
 
 class TaxSendJourney : public JourneyTest
 {
@@ -74,37 +61,16 @@ protected:
     void giveTheSellerAProfile(const QString &memoryId = u"A1B2C3"_s)
     {
         SecretStore secrets(SecretStore::DefaultFileFolder());
-        const Durvan::Result<QString> key =
-            EncodePrivateKeyText(secrets, QString::fromLatin1(TaxApiTest::SellerKeys::get().pkcs8Pem));
-        ASSERT_TRUE(key.ok());
-        TQVIniFiles ini;
-        QDir().mkpath(Durvan::SettingsFolder());
-        const QString section = Durvan::SellerProfileSection(1);
-        ini.WriteString(section, u"edtComBCode.Text"_s, QString::fromUtf16(SELLER_CODE));
-        ini.WriteString(section, u"edtComTaxId.Text"_s, memoryId);
-        ini.WriteInteger(section, u"cmbComTaxSendMode.ItemIndex"_s, 0);
-        ini.WriteString(section, u"cmbComTaxSendAdr.Text"_s, fake.baseUrl());
-        ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
-        ASSERT_TRUE(SellerProfileStore(Durvan::OptionsIniPath()).WriteKeyReference(1, key.value()).ok());
+        TaxRoad::GiveTheSellerAProfile(secrets, memoryId, fake.baseUrl());
     }
 
     // Two rows of goods for a company with an economic code, saved where the user chose, and the
     // ribbon's send: the column map's guess and the editor, ready to send.
     TfrmQTaxSend *editorReadyToSend()
     {
-        Invoice &bill = invoice();
-        bill.SetCell(0, 1, 1, u"پیچ"_s);
-        bill.SetCell(0, 2, 1, u"3"_s);
-        bill.SetCell(0, 3, 1, u"عدد"_s);
-        bill.SetCell(0, 4, 1, u"1000"_s);
-        bill.SetCell(0, 1, 2, u"مهره"_s);
-        bill.SetCell(0, 2, 2, u"2"_s);
-        bill.SetCell(0, 3, 2, u"عدد"_s);
-        // A fee and a line whose amounts a number writer might put in exponent form (1e+05, 2e+05).
-        bill.SetCell(0, 4, 2, u"100000"_s);
-        bill.SetHeaderValue(u"CustBCode"_s, QString::fromUtf16(BUYER_CODE));
-        bill.SetHeaderValue(u"CustType"_s, u"حقوقی"_s);
-        bill.Recalculate();
+        // The second line's fee and amount a number writer might put in exponent form (1e+05, 2e+05).
+        TaxRoad::FillTaxInvoice(invoice(),
+                                {{u"پیچ"_s, u"3"_s, u"عدد"_s, u"1000"_s}, {u"مهره"_s, u"2"_s, u"عدد"_s, u"100000"_s}});
         const QString file = savedFile();
         dialogs.saveNames = {file};
         trigger(actions().acSave);
@@ -347,13 +313,7 @@ TEST_F(TaxSendJourney, TheTypedNumberIsTheDocumentsAndARegisteredInvoiceIsRevise
     EXPECT_EQ(ribbonGroupOf(actions().actServiceSendSMS), u"سرویس پیامک"_s);
 
     Invoice &bill = invoice();
-    bill.SetCell(0, 1, 1, u"پیچ"_s);
-    bill.SetCell(0, 2, 1, u"3"_s);
-    bill.SetCell(0, 3, 1, u"عدد"_s);
-    bill.SetCell(0, 4, 1, u"1000"_s);
-    bill.SetHeaderValue(u"CustBCode"_s, QString::fromUtf16(BUYER_CODE));
-    bill.SetHeaderValue(u"CustType"_s, u"حقوقی"_s);
-    bill.Recalculate();
+    TaxRoad::FillTaxInvoice(bill, {{u"پیچ"_s, u"3"_s, u"عدد"_s, u"1000"_s}});
     const QString file = QDir(Durvan::GetDocumentsPath()).filePath(u"bolts.qkf"_s);
     dialogs.saveNames = {file};
     trigger(actions().acSave);

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,9 +18,7 @@
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
-#include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
-#include "foundation/SettingsKeys.h"
 #include "foundation/SolarCalendar.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
@@ -30,10 +26,10 @@
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
-#include "shell/SellerProfileStore.h"
 #include "shell/widgets/TAction.h"
+#include "support/TaxRoad.h"
+#include "support/TopLevels.h"
 #include "tax/ITaxEditorWindow.h"
-#include "tax/TaxPrivateKey.h"
 #include "tax/TaxQueueHost.h"
 #include "tax/widgets/TaxEditorGrids.h"
 #include "tax/widgets/UnitfrmQTax.h"
@@ -44,22 +40,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-constexpr char16_t SELLER_CODE[] = u"14000000000";
-constexpr char16_t BUYER_CODE[] = u"10101010101";
+using DurvanTest::topLevel;
+
+using TaxRoad::BUYER_CODE;
+using TaxRoad::SELLER_CODE;
 constexpr char16_t CLIENT_ID[] = u"A1B2C3";
 // The product code column of the editor's lines (field position + 1).
 constexpr int SSTID = 1;
-
-template <typename T>
-T *topLevel(const QString &name)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-    {
-        if (auto *found = qobject_cast<T *>(widget); found && widget->objectName() == name)
-            return found;
-    }
-    return nullptr;
-}
 
 QString todaySolar()
 {
@@ -80,22 +67,8 @@ protected:
         });
         // The seller's profile as the seller page saves it: the key in the secret store, the
         // profile keeping its reference.
-        const Durvan::Result<QString> key =
-            EncodePrivateKeyText(secrets, QString::fromLatin1(TaxApiTest::SellerKeys::get().pkcs8Pem));
-        ASSERT_TRUE(key.ok());
-        TQVIniFiles ini;
-        QDir().mkpath(Durvan::SettingsFolder());
-        if (QFileInfo::exists(Durvan::OptionsIniPath()))
-        {
-            ASSERT_TRUE(ini.LoadFromFile(Durvan::OptionsIniPath()).ok());
-        }
-        const QString section = Durvan::SellerProfileSection(1);
-        ini.WriteString(section, u"edtComBCode.Text"_s, QString::fromUtf16(SELLER_CODE));
-        ini.WriteString(section, u"edtComTaxId.Text"_s, QString::fromUtf16(CLIENT_ID));
-        ini.WriteInteger(section, u"cmbComTaxSendMode.ItemIndex"_s, 0);
-        ini.WriteString(section, u"cmbComTaxSendAdr.Text"_s, fake.baseUrl());
-        ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
-        ASSERT_TRUE(SellerProfileStore(Durvan::OptionsIniPath()).WriteKeyReference(1, key.value()).ok());
+        TaxRoad::GiveTheSellerAProfile(secrets, QString::fromUtf16(CLIENT_ID), fake.baseUrl());
+        ASSERT_FALSE(HasFailure());
 
         // The queue's file is the program's for the whole run; each test has its own home.
         Durvan::setTaxDbPath(Durvan::GetAppDataFolder() + u"qtax.db3"_s);
@@ -121,13 +94,7 @@ protected:
     // saved where the user chose.
     void typeAndSaveInvoice()
     {
-        invoice.SetCell(0, 1, 1, u"پیچ"_s);
-        invoice.SetCell(0, 2, 1, u"3"_s);
-        invoice.SetCell(0, 3, 1, u"عدد"_s);
-        invoice.SetCell(0, 4, 1, u"1000"_s);
-        invoice.SetHeaderValue(u"CustBCode"_s, QString::fromUtf16(BUYER_CODE));
-        invoice.SetHeaderValue(u"CustType"_s, u"حقوقی"_s);
-        invoice.Recalculate();
+        TaxRoad::FillTaxInvoice(invoice, {{u"پیچ"_s, u"3"_s, u"عدد"_s, u"1000"_s}});
         dialogs.saveNames = {QDir(Durvan::GetDocumentsPath()).filePath(u"screws.qkf"_s)};
         window->actions().acSave->trigger();
         ASSERT_TRUE(QFile::exists(window->document().FileName()));

@@ -49,6 +49,7 @@
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/DateTyping.h"
+#include "support/TopLevels.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -558,12 +559,7 @@ TEST_F(MainWindowTest, SelectDomainWaitsForTheFirstShowing)
 
 TEST_F(MainWindowTest, TheSplashGoesWhenTheWindowShows)
 {
-    const auto splash = [] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->objectName() == u"frmSplash"_s && top->isVisible())
-                return QPointer<QWidget>(top);
-        return QPointer<QWidget>();
-    };
+    const auto splash = [] { return QPointer<QWidget>(DurvanTest::shownTopLevel(u"frmSplash"_s)); };
     // Started as the desktop starts it, with no argument.
     auto window = MakeMainWindow(services(), invoice, state, prompts, nullptr, true);
     ASSERT_TRUE(splash());

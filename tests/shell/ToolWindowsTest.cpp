@@ -34,6 +34,7 @@
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmAbout.h"
 #include "shell/widgets/UnitfrmIntro.h"
+#include "support/TopLevels.h"
 #include "toolwindows/RequestsWizard.h"
 #include "toolwindows/ToolWindowTexts.h"
 #include "toolwindows/widgets/UnitFormCalculator.h"
@@ -43,23 +44,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
+using DurvanTest::shownTopLevel;
+
 QString readSetting(const QString &key)
 {
     QString value;
     if (!Durvan::ReadIniValue(Durvan::OptionsIniPath(), Durvan::SettingsSection(), key, u"<missing>"_s, value))
         return u"<unreadable>"_s;
     return value;
-}
-
-template <typename T>
-T *shownWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-    {
-        if (auto *window = qobject_cast<T *>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
 }
 
 // The main window on a fresh profile, with a program folder of the test's own.
@@ -239,7 +231,7 @@ TEST_F(ToolWindows, IntroChoiceRoundTripsThroughTheWindowsAction)
     for (const bool tick : {true, false})
     {
         window->actions().actShowIntro->trigger();
-        auto *intro = shownWindow<TfrmIntro>();
+        auto *intro = shownTopLevel<TfrmIntro>();
         ASSERT_TRUE(intro);
         EXPECT_EQ(intro->windowTitle(), Durvan::ToolWindowTexts::IntroCaption());
         EXPECT_EQ(intro->Adr(), Durvan::ProgramFolder() + u"Quarvelton_Durvan_Intro.html"_s);
@@ -267,7 +259,7 @@ public:
         if (event->type() == QEvent::Paint && !painted)
         {
             painted = true;
-            guideOpenBefore = shownWindow<TfrmIntro>() != nullptr;
+            guideOpenBefore = shownTopLevel<TfrmIntro>() != nullptr;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -283,15 +275,15 @@ TEST_F(ToolWindows, StartsGuideOpensAfterTheWindowIsDrawn)
     window->installEventFilter(&spy);
     window->show();
     window->ShowIntro();
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TfrmIntro>() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownTopLevel<TfrmIntro>() != nullptr; }));
     EXPECT_TRUE(spy.painted);
     EXPECT_FALSE(spy.guideOpenBefore);
-    shownWindow<TfrmIntro>()->close();
+    shownTopLevel<TfrmIntro>()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     auto hidden = makeWindow();
     hidden->ShowIntro();
-    EXPECT_TRUE(QTest::qWaitFor([] { return shownWindow<TfrmIntro>() != nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownTopLevel<TfrmIntro>() != nullptr; }));
 }
 
 TEST_F(ToolWindows, IntroLinksOpenInTheBrowserOnlyWhenTheyAreWebAddresses)
@@ -300,7 +292,7 @@ TEST_F(ToolWindows, IntroLinksOpenInTheBrowserOnlyWhenTheyAreWebAddresses)
                    u"<p><a href=\"file:///etc/passwd\">file</a></p><p><a href=\"other.html\">relative</a></p>"_s);
     auto window = makeWindow();
     window->actions().actShowIntro->trigger();
-    auto *intro = shownWindow<TfrmIntro>();
+    auto *intro = shownTopLevel<TfrmIntro>();
     ASSERT_TRUE(intro);
     for (const QString &href :
          {u"https://quarvelton.ir/docs/durvan/index.html"_s, u"file:///etc/passwd"_s, u"other.html"_s})
@@ -319,7 +311,7 @@ TEST_F(ToolWindows, IntroWithoutItsLocalPageAsksTheOnlineAddress)
     ASSERT_TRUE(WriteMainSetting(u"ServiceAddresses.IntroPage"_s, u"https://127.0.0.1:1/product/durvan/intro"_s));
     auto window = makeWindow();
     window->actions().actShowIntro->trigger();
-    auto *intro = shownWindow<TfrmIntro>();
+    auto *intro = shownTopLevel<TfrmIntro>();
     ASSERT_TRUE(intro);
     EXPECT_EQ(intro->Adr(), u"https://127.0.0.1:1/product/durvan/intro"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return intro->fetcher().pending() == 0; }, 10000));
@@ -449,7 +441,7 @@ TEST_P(ToolWindowPictures, EveryWindowRendersWithNothingCut)
     delete wizard;
 
     window->actions().actShowIntro->trigger();
-    auto *intro = shownWindow<TfrmIntro>();
+    auto *intro = shownTopLevel<TfrmIntro>();
     ASSERT_TRUE(intro);
     keep(*intro, u"intro"_s);
     intro->close();
