@@ -61,7 +61,9 @@ protected:
         FreshSettingsFolder();
         TShellServices services;
         services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
-        window = MakeMainWindow(std::move(services), invoice, state, prompts);
+        MadeMainWindow made = MakeMainWindow(std::move(services), invoice, state, prompts);
+        window = std::move(made.window);
+        helpers = made.helpers;
         window->resize(1366, 768);
     }
 
@@ -96,7 +98,7 @@ protected:
         return waitFor([this] { return button().progressPanel()->isHidden(); });
     }
 
-    CardPayButton &button() { return *window->cardPay()->button(); }
+    CardPayButton &button() { return *helpers.cardPay->button(); }
 
     Durvan::TStartupState state;
     FakePrompts prompts;
@@ -109,6 +111,7 @@ protected:
     }};
     Invoice invoice;
     std::unique_ptr<TfrmDurvanMain> window;
+    MainWindowHelpers helpers;
 };
 } // namespace
 
@@ -123,9 +126,9 @@ TEST_F(CardPayPayment, ANewUserChoosesParsianAndPaysASavedInvoiceWithF12)
     chooseDevice(u"parsian"_s);
     EXPECT_EQ(answers.boxes, QStringList{Texts::NoSettingsYet()});
     EXPECT_EQ(answers.settingsDialogs, 1);
-    EXPECT_EQ(button().payButton()->Caption(), window->cardPay()->engine().SelectedTerminal().Name);
+    EXPECT_EQ(button().payButton()->Caption(), helpers.cardPay->engine().SelectedTerminal().Name);
     EXPECT_TRUE(QFile::exists(Durvan::GetSettingsFolder() + u"pcpos_parsian.ini"_s));
-    EXPECT_EQ(window->cardPay()->engine().Host(), u"127.0.0.1"_s);
+    EXPECT_EQ(helpers.cardPay->engine().Host(), u"127.0.0.1"_s);
 
     const qint64 amount = askedAmount();
     ASSERT_GE(amount, 2000);
@@ -196,7 +199,7 @@ TEST_F(CardPayPayment, AFailedPaymentLeavesTheInvoiceAsItWas)
         if (c.scenario == u"never"_s)
         {
             // The request is out and the reader waits for a card; the user gives up.
-            ASSERT_TRUE(waitFor([this] { return window->cardPay()->engine().Status() == TQVPCPOSStatus::pcpPaying; }));
+            ASSERT_TRUE(waitFor([this] { return helpers.cardPay->engine().Status() == TQVPCPOSStatus::pcpPaying; }));
             // Long enough for the request to leave the socket, as any user takes to give up.
             QTest::qWait(300);
             ASSERT_FALSE(button().progressPanel()->isHidden());

@@ -107,7 +107,7 @@ protected:
         startWindow(std::move(withTax));
         ASSERT_FALSE(HasFailure());
         window->ApplySettings();
-        tax->AttachWindow(*window, prompts);
+        tax->AttachWindow(*window, helpers.documentCommands, prompts);
     }
 
     void TearDown() override
