@@ -190,6 +190,7 @@ MadeMainWindow MakeMainWindow(const TShellServices &services, Invoice &invoice, 
         made.tools = new MainWindowTools(
             window, window.invoice(), window.actions(), window.settings(), window, window.options(),
             [&window] { return window.alert(); }, state);
+        // The advertisement strip follows the maker's domain the SMS commands settle on.
         made.sms->setOnDomainChanged([tools = made.tools](const QString &domain) {
             tools->QVAds()->setDomain(domain);
         });
