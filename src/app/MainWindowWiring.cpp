@@ -2,17 +2,15 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QPointer>
-#include <QTimer>
 #include <QUrl>
 
 #include "cardpay/ICardPayEngine.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVDialogRules.h"
-#include "foundation/StartupTrace.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "sheet/Invoice.h"
 #include "sheet/ShellPrompts.h"
+#include "shell/SellerProfiles.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellServices.h"
@@ -28,7 +26,6 @@
 #include "shell/widgets/PartyPages.h"
 #include "shell/widgets/SheetLoadingCommand.h"
 #include "shell/widgets/TAction.h"
-#include "shell/widgets/TQVSplash.h"
 #include "shell/widgets/UnitAds.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
@@ -36,13 +33,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-// The splash closes itself after this long if the window has not been shown by then.
-constexpr int SPLASH_LONGEST_MS = 3000;
-
 // The customer and seller pages tied to the invoice, the customer book, the files tab, the
 // numbering and the settings.
-PartyPages &makePartyPages(TfrmDurvanMain &window, const TShellServices &services, IShellPrompts &prompts,
-                           TMainWindowBooks &books, MainWindowDocument *commands)
+PartyPages &makePartyPages(TfrmDurvanMain &window, CustomerStrip &strip, QAction *selectCustomer,
+                           const TShellServices &services, IShellPrompts &prompts, TMainWindowBooks &books,
+                           MainWindowDocument *commands)
 {
     PartyPagesHost host;
     host.invoice = &window.invoice();
@@ -80,18 +75,17 @@ PartyPages &makePartyPages(TfrmDurvanMain &window, const TShellServices &service
                                                 Durvan::QtFileFilter(filter));
         };
     }
-    const TfrmDurvanMain::PartyPlaces places = window.partyPlaces();
-    auto *pages = new PartyPages(std::move(host), places.strip, places.selectCustomer,
-                                 window.actions().actHideTopCustInfo, &window.widget());
+    auto *pages =
+        new PartyPages(std::move(host), strip, selectCustomer, window.actions().actHideTopCustInfo, &window.widget());
     QObject::connect(&window.events(), &MainWindowEvents::themeApplied, pages, &PartyPages::applyTheme);
     return *pages;
 }
 
-std::unique_ptr<SheetLoadingCommand> makeSheetLoading(TfrmDurvanMain &window, const TShellServices &services,
-                                                      IShellPrompts &prompts, PartyPages &parties,
-                                                      TMainWindowBooks &books)
+std::unique_ptr<SheetLoadingCommand> makeSheetLoading(TfrmDurvanMain &window, MainWindowSheetPlaces places,
+                                                      const TShellServices &services, IShellPrompts &prompts,
+                                                      PartyPages &parties, TMainWindowBooks &books,
+                                                      std::function<MainWindowCardPay *()> cardPay)
 {
-    TfrmDurvanMain::SheetPlaces places = window.sheetPlaces();
     SheetLoadingCommand::Parts parts{window.invoice(),
                                      window.actions(),
                                      window.settings(),
@@ -103,108 +97,111 @@ std::unique_ptr<SheetLoadingCommand> makeSheetLoading(TfrmDurvanMain &window, co
                                      books,
                                      places.fontBox};
     parts.warehouse = services.Warehouse;
-    parts.quickGoods = window.quickGoods();
+    parts.quickGoods = places.quickGoods;
     parts.chooser = services.SheetChooser;
-    parts.cardPay = [&window] { return window.cardPay(); };
+    parts.cardPay = std::move(cardPay);
     parts.openWebPage = services.OpenWebPage;
     return std::make_unique<SheetLoadingCommand>(window, window.document(), prompts, std::move(parts),
                                                  std::move(places.steps));
 }
 // The document's next number, for an output or export that takes one.
-std::function<void()> newNumberCommand(TfrmDurvanMain &window)
+std::function<void()> newNumberCommand(MainWindowDocument *document)
 {
-    return [&window] {
-        if (MainWindowDocument *document = window.documentCommands())
+    return [document] {
+        if (document)
             document->commands().NewNumber(true);
     };
 }
 // The number an output carried is the invoice's from now on.
-std::function<void()> numberOnPaperCommand(TfrmDurvanMain &window)
+std::function<void()> numberOnPaperCommand(MainWindowDocument *document)
 {
-    return [&window] {
-        if (MainWindowDocument *document = window.documentCommands())
+    return [document] {
+        if (document)
             document->commands().NumberOnPaper();
     };
 }
 } // namespace
 
-std::unique_ptr<TfrmDurvanMain> MakeMainWindow(const TShellServices &services, Invoice &invoice,
-                                               Durvan::TStartupState &state, IShellPrompts &prompts,
-                                               TQVMultiLanguage *language, bool showSplash)
+ISellerProfiles &MainWindowHelpers::sellerProfiles() const
 {
-    auto made = std::make_unique<TfrmDurvanMain>(services, invoice, state, prompts, language);
-    TfrmDurvanMain &window = *made;
-
-    // A test may give the window a document of its own; the program's has the document commands.
-    std::unique_ptr<IShellDocument> document = services.CreateDocument ? services.CreateDocument() : nullptr;
-    MainWindowDocument *commands = nullptr;
-    if (!document)
-    {
-        MainWindowDocument::SheetLoads sheets;
-        sheets.fromFile = [&window](const QString &fileName) { return window.LoadDurvanInterface(fileName); };
-        sheets.byId = [&window](const QString &sheetId) { return window.LoadInterfaceWithFGID(sheetId); };
-        auto own = std::make_unique<MainWindowDocument>(window, window.invoice(), window.actions(), window.options(),
-                                                        *window.invoicePage(), window.DocumentScreenHooks(),
-                                                        std::move(sheets), prompts, services.DocumentUi);
-        commands = own.get();
-        document = std::move(own);
-    }
-    window.SetDocument(std::move(document), commands);
-    new GridEditing(window, window.invoice(), window.actions(), *window.invoicePage(), window.document(), prompts);
-    Durvan::StartupMark("  document and grid editing made");
-
-    auto *sms = new MainWindowSms(window, window.invoice(), window.actions(), window.options(), services,
-                                  [&window] { return window.sheetControls(); });
-    window.MakeStores();
-    Durvan::StartupMark("  quick goods made");
-    auto books = std::make_unique<TMainWindowBooks>(
-        window, window.invoice(), window.actions(), window, *window.gridTabs(), [&window] { return window.alert(); },
-        services, window.quickGoods(), [&window](const QStringList &lines) { window.KeepQuickGoodsList(lines); });
-    TMainWindowBooks &booksRef = *books;
-    window.SetEditing(*sms, std::move(books));
-    Durvan::StartupMark("  books made");
-    window.LoadSettings();
-    Durvan::StartupMark("  main settings loaded");
-    sms->LoadSettings();
-    sms->WireCommands();
-
-    // The seller profiles read their names from the settings, loaded above.
-    window.BindInvoice();
-    PartyPages &parties = makePartyPages(window, services, prompts, booksRef, commands);
-    window.SetPartyPages(parties);
-    Durvan::StartupMark("  invoice and party pages bound");
-    window.SetSheetLoading(makeSheetLoading(window, services, prompts, parties, booksRef));
-    Durvan::StartupMark("  sheet loading made");
-
-    // The splash stands from here until the window is first shown. Showing a splash runs the
-    // events waiting, the window's among them: the ribbon's tab row takes its height then (shown
-    // before the window is built, the row would come out two pixels taller).
-    QPointer<QWidget> splash;
-    if (showSplash)
-    {
-        splash = new TQVSplash(u"Version : "_s + Durvan::GetAppVersion());
-        splash->show();
-        QTimer::singleShot(SPLASH_LONGEST_MS, splash, &QWidget::close);
-        Durvan::StartupMark("  splash shown");
-    }
-    window.Start(splash);
-
-    // Placed on the editing page in the start's theme.
-    if (services.CreateCardPayEngine)
-        window.SetCardPay(new MainWindowCardPay(window, *window.pageWidget(IMainWindow::tsDurvan), window.invoice(),
-                                                window.actions(), window.settings(), window,
-                                                services.CreateCardPayEngine(), prompts, services.OpenWebPage));
-    Durvan::StartupMark("  card pay and connections");
-    auto *tools = new MainWindowTools(
-        window, window.invoice(), window.actions(), window.settings(), window, window.options(),
-        [&window] { return window.alert(); }, state);
-    window.SetTools(*tools);
-    Durvan::StartupMark("  tools and ads strip made");
-    sms->setOnDomainChanged([tools](const QString &domain) { tools->QVAds()->setDomain(domain); });
-    return made;
+    return partyPages->profiles();
 }
 
-std::shared_ptr<void> WireMainWindowOutput(TfrmDurvanMain &window, IShellPrompts &prompts)
+MadeMainWindow MakeMainWindow(const TShellServices &services, Invoice &invoice, Durvan::TStartupState &state,
+                              IShellPrompts &prompts, TQVMultiLanguage *language, bool showSplash)
+{
+    MainWindowHelpers made;
+    // The sheet loading is made before the card pay, and asks for it once a sheet loads.
+    auto cardPay = std::make_shared<MainWindowCardPay *>(nullptr);
+    MainWindowParts parts;
+    parts.document = [&](TfrmDurvanMain &window, InvoiceDocumentScreen::Hooks hooks) {
+        // A test may give the window a document of its own; the program's has the document commands.
+        MainWindowDocumentPart document;
+        document.document = services.CreateDocument ? services.CreateDocument() : nullptr;
+        if (!document.document)
+        {
+            MainWindowDocument::SheetLoads sheets;
+            sheets.fromFile = [&window](const QString &fileName) { return window.LoadDurvanInterface(fileName); };
+            sheets.byId = [&window](const QString &sheetId) { return window.LoadInterfaceWithFGID(sheetId); };
+            auto own = std::make_unique<MainWindowDocument>(window, window.invoice(), window.actions(),
+                                                            window.options(), *window.invoicePage(), std::move(hooks),
+                                                            std::move(sheets), prompts, services.DocumentUi);
+            document.commands = own.get();
+            document.document = std::move(own);
+        }
+        made.documentCommands = document.commands;
+        // The grid's editing works on the document just made, so it comes with it.
+        new GridEditing(window, window.invoice(), window.actions(), *window.invoicePage(), *document.document, prompts);
+        return document;
+    };
+    parts.sms = [&](TfrmDurvanMain &window) -> MainWindowSms & {
+        made.sms = new MainWindowSms(window, window.invoice(), window.actions(), window.options(), services,
+                                     [&window] { return window.sheetControls(); });
+        return *made.sms;
+    };
+    parts.books = [&](TfrmDurvanMain &window, IQuickGoods *quickGoods,
+                      std::function<void(const QStringList &)> keepQuickGoodsList) {
+        auto books = std::make_unique<TMainWindowBooks>(
+            window, window.invoice(), window.actions(), window, *window.gridTabs(),
+            [&window] { return window.alert(); }, services, quickGoods, std::move(keepQuickGoodsList));
+        made.books = books.get();
+        return books;
+    };
+    parts.partyPages = [&](TfrmDurvanMain &window, CustomerStrip &strip, QAction *selectCustomer) -> PartyPages & {
+        made.partyPages =
+            &makePartyPages(window, strip, selectCustomer, services, prompts, *made.books, made.documentCommands);
+        return *made.partyPages;
+    };
+    parts.sheetLoading = [&](TfrmDurvanMain &window, MainWindowSheetPlaces places) {
+        return makeSheetLoading(window, std::move(places), services, prompts, *made.partyPages, *made.books,
+                                [cardPay] { return *cardPay; });
+    };
+    parts.showSplash = showSplash;
+    if (services.CreateCardPayEngine)
+    {
+        parts.cardPay = [&](TfrmDurvanMain &window) {
+            made.cardPay = new MainWindowCardPay(window, *window.pageWidget(IMainWindow::tsDurvan), window.invoice(),
+                                                 window.actions(), window.settings(), window,
+                                                 services.CreateCardPayEngine(), prompts, services.OpenWebPage);
+            *cardPay = made.cardPay;
+        };
+    }
+    parts.tools = [&](TfrmDurvanMain &window) -> MainWindowTools & {
+        made.tools = new MainWindowTools(
+            window, window.invoice(), window.actions(), window.settings(), window, window.options(),
+            [&window] { return window.alert(); }, state);
+        // The advertisement strip follows the maker's domain the SMS commands settle on.
+        made.sms->setOnDomainChanged([tools = made.tools](const QString &domain) {
+            tools->QVAds()->setDomain(domain);
+        });
+        return *made.tools;
+    };
+    auto window = std::make_unique<TfrmDurvanMain>(services, invoice, state, prompts, language, parts);
+    return {std::move(window), made};
+}
+
+std::shared_ptr<void> WireMainWindowOutput(TfrmDurvanMain &window, const MainWindowHelpers &helpers,
+                                           IShellPrompts &prompts)
 {
     OutputWindowParts parts;
     parts.invoice = &window.invoice();
@@ -215,35 +212,36 @@ std::shared_ptr<void> WireMainWindowOutput(TfrmDurvanMain &window, IShellPrompts
     parts.files = &window;
     parts.previewPage = window.pageWidget(IMainWindow::tsPreview);
     parts.document = &window.document();
-    parts.newNumber = newNumberCommand(window);
-    parts.numberOnPaper = numberOnPaperCommand(window);
+    parts.newNumber = newNumberCommand(helpers.documentCommands);
+    parts.numberOnPaper = numberOnPaperCommand(helpers.documentCommands);
     parts.status = window.statusLabel2();
     parts.reportValues = &window.reportValues();
     parts.printSheet = [&window]() -> TQVDurvan & { return window.printSheet(); };
     parts.otherSheet = [&window]() -> const TQVDurvan & { return window.otherSheet(); };
-    parts.seller = &window.sellerProfiles();
+    parts.seller = &helpers.sellerProfiles();
     return WireOutputCommands(window, prompts, std::move(parts));
 }
 
-std::shared_ptr<void> WireMainWindowExchange(TfrmDurvanMain &window, IShellPrompts &prompts, ExchangeServices services)
+std::shared_ptr<void> WireMainWindowExchange(TfrmDurvanMain &window, const MainWindowHelpers &helpers,
+                                             IShellPrompts &prompts, ExchangeServices services)
 {
-    services.newNumber = newNumberCommand(window);
-    services.numberOnPaper = numberOnPaperCommand(window);
+    services.newNumber = newNumberCommand(helpers.documentCommands);
+    services.numberOnPaper = numberOnPaperCommand(helpers.documentCommands);
     services.sheetControls = window.sheetControls();
     return WireExchangeCommands(window, window.invoice(), window.actions(), prompts, std::move(services));
 }
 
-std::unique_ptr<OptionsWindowHost> MakeOptionsWindowHost(TfrmDurvanMain &window, std::function<QStringList()> taxUnits,
+std::unique_ptr<OptionsWindowHost> MakeOptionsWindowHost(TfrmDurvanMain &window, const MainWindowHelpers &helpers,
+                                                         std::function<QStringList()> taxUnits,
                                                          ISellerProfiles *profiles,
                                                          std::function<QString(const QString &)> sheetCaption)
 {
     OptionsWindowReach reach;
-    if (MainWindowDocument *commands = window.documentCommands())
+    if (MainWindowDocument *commands = helpers.documentCommands)
         reach.numbering = &commands->numbering();
     reach.grids = window.gridTabs();
-    reach.customers = window.books() ? window.books()->customers() : nullptr;
-    reach.makerDomain = [&window] {
-        const MainWindowTools *tools = window.tools();
+    reach.customers = helpers.books ? helpers.books->customers() : nullptr;
+    reach.makerDomain = [tools = helpers.tools] {
         return tools && tools->QVAds() ? tools->QVAds()->Domain() : Durvan::MakerDomain();
     };
     return std::make_unique<OptionsWindowHost>(window, window.invoice(), window.actions(), window.settings(), window,

@@ -158,6 +158,8 @@ struct ProgramSession::Parts
     std::unique_ptr<SheetEnvironment> sheetEnvironment;
     std::unique_ptr<Invoice> invoice;
     std::unique_ptr<TfrmDurvanMain> window;
+    // The window's helpers, as the wiring hands them on; the window owns them.
+    MainWindowHelpers helpers;
     std::shared_ptr<void> exchange;
     std::shared_ptr<void> output;
     std::unique_ptr<OptionsWindowHost> optionsHost;
@@ -246,8 +248,41 @@ std::optional<int> ProgramSession::Start()
     state.StartupDone = false;
     state.DebugMode = false;
     m_parts = std::make_unique<Parts>();
-    Parts &p = *m_parts;
 
+    startProfileAndSignals();
+    settleProfile(state);
+    makeFileHandlers();
+    if (!Durvan::ReadCommandLine(m_options.arguments, m_options.programPath, *m_parts->handlers, m_parts->prompts,
+                                 state))
+        return 0;
+
+    Durvan::FixNumberSeparators();
+    TShellServices services = makeServices(state);
+    makeWindow(services, state);
+    Durvan::StartupMark("main window made");
+    if (!Durvan::CheckRequiredLibraries(m_parts->libraryProbes.get(), m_parts->prompts))
+        return 1;
+    Durvan::StartupMark("libraries checked");
+    attachWindow();
+    wireWindowCommands();
+    makeOptionsWindow();
+    showFirstView(state);
+    return std::nullopt;
+}
+
+std::function<ISecretStore *()> ProgramSession::secrets() const
+{
+    return [&p = *m_parts]() { return p.secrets(); };
+}
+
+std::function<TCSVConfig()> ProgramSession::csvConfig() const
+{
+    return [&options = *m_parts->options] { return options.GetCSVConfig(); };
+}
+
+void ProgramSession::startProfileAndSignals()
+{
+    Parts &p = *m_parts;
     keepProfilePrivate();
     p.shutdownSignals = std::make_unique<ShutdownSignals>();
     QObject::connect(p.shutdownSignals.get(), &ShutdownSignals::shutdownRequested, p.shutdownSignals.get(),
@@ -261,7 +296,11 @@ std::optional<int> ProgramSession::Start()
     p.language = std::make_unique<TQVMultiLanguage>();
     p.language->LoadLanguageList(Durvan::GetLanguageFolder());
     Durvan::StartupMark("languages listed");
+}
 
+void ProgramSession::settleProfile(Durvan::TStartupState &state)
+{
+    Parts &p = *m_parts;
     state.WarehouseOnlyMode = false;
     std::fesetround(FE_TONEAREST);
 
@@ -273,22 +312,26 @@ std::optional<int> ProgramSession::Start()
         p.prompts.ShowMessage(line);
     // Likewise what a warehouse save stopped part way left beside the warehouse's backup.
     (void)Durvan::RemoveUnfinishedBankFileCopies(Durvan::WarehouseFilePath());
-    const auto secrets = [&p]() { return p.secrets(); };
+}
+
+void ProgramSession::makeFileHandlers()
+{
+    Parts &p = *m_parts;
     // Sheet packs and warehouse files are put in place here; a backup pack opens the backup window.
     BackupWizardServices backupServices;
-    backupServices.secrets = secrets;
+    backupServices.secrets = secrets();
     backupServices.endProgram = [](int code) { Durvan::EndProgramNow(code); };
     p.backupWindow = std::make_unique<TBackupWindow>(backupServices, p.prompts);
     p.starter.start = m_options.startAgain;
     p.handlers = std::make_unique<TFileTypeHandlers>(p.reader, p.starter, p.prompts, p.backupWindow.get());
     applyStoredTheme();
-    if (!Durvan::ReadCommandLine(m_options.arguments, m_options.programPath, *p.handlers, p.prompts, state))
-        return 0;
+}
 
-    Durvan::FixNumberSeparators();
-
+TShellServices ProgramSession::makeServices(Durvan::TStartupState &state)
+{
+    Parts &p = *m_parts;
     // The tax send queue starts with the program and works until its end.
-    p.tax = std::make_unique<TaxWiring>(secrets, m_options.taxTiming);
+    p.tax = std::make_unique<TaxWiring>(secrets(), m_options.taxTiming);
     TShellServices services;
     services.Tax = &p.tax->services();
     services.Secrets = p.secrets();
@@ -300,7 +343,6 @@ std::optional<int> ProgramSession::Start()
         qCWarning(lcShell) << "loading the options failed:" << loaded.error().message;
     services.Options = &options;
     Durvan::StartupMark("tax queue started, options loaded");
-    const auto csvConfig = [&options] { return options.GetCSVConfig(); };
     p.webService = std::make_unique<TWebServiceWiring>(p.secrets());
     p.webService->Install(services);
     services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
@@ -313,7 +355,7 @@ std::optional<int> ProgramSession::Start()
     p.warehouseService = std::make_unique<TWarehouseService>(warehouse, TBankWindowHost{});
     services.Warehouse = p.warehouseService.get();
     services.CreateQuickGoods = [&warehouse](QWidget *parent) { return new TQuickGoodsPanel(warehouse, parent); };
-    p.books = std::make_unique<TBooksWiring>(p.prompts, csvConfig);
+    p.books = std::make_unique<TBooksWiring>(p.prompts, csvConfig());
     TBooksWiring &books = *p.books;
     services.CreateCustomerWindow = [&books](QWidget *mainWindow) {
         // Over the main window, a chosen customer fills its invoice and the list's order is kept
@@ -337,6 +379,12 @@ std::optional<int> ProgramSession::Start()
         services.DocumentUi = m_options.documentUi;
     if (m_options.adjustServices)
         m_options.adjustServices(services);
+    return services;
+}
+
+void ProgramSession::makeWindow(const TShellServices &services, Durvan::TStartupState &state)
+{
+    Parts &p = *m_parts;
     // Sheets are read in one environment, the one durvan-tool reads them in.
     p.sheetEnvironment = std::make_unique<SheetEnvironment>(
         Durvan::ProgramSheetEnvironment([&p](const QString &message) { p.prompts.ShowMessage(message); }));
@@ -346,16 +394,22 @@ std::optional<int> ProgramSession::Start()
     p.sheetEnvironment->listDefinitions = [&invoice](const QString &definition) {
         return invoice.Templates().ResolveListDefinition(definition);
     };
-    p.window = MakeMainWindow(services, invoice, state, p.prompts, p.language.get(), m_options.startOnlineParts);
+    MadeMainWindow made =
+        MakeMainWindow(services, invoice, state, p.prompts, p.language.get(), m_options.startOnlineParts);
+    p.window = std::move(made.window);
+    p.helpers = made.helpers;
     TfrmDurvanMain &window = *p.window;
     Durvan::setDialogFolderSource([&window] {
         return Durvan::DialogStartFolder(window.document().FileName(), window.options().DefaultSaveFolder());
     });
-    Durvan::StartupMark("main window made");
-    if (!Durvan::CheckRequiredLibraries(p.libraryProbes.get(), p.prompts))
-        return 1;
-    Durvan::StartupMark("libraries checked");
-    p.tax->AttachWindow(window, p.prompts, &window.sellerProfiles(), p.warehouseService.get());
+}
+
+void ProgramSession::attachWindow()
+{
+    Parts &p = *m_parts;
+    TfrmDurvanMain &window = *p.window;
+    p.tax->AttachWindow(window, p.helpers.documentCommands, p.prompts, &p.helpers.sellerProfiles(),
+                        p.warehouseService.get());
     // Closing the main window ends the program, whatever other windows (the send queue's above
     // all, which only hides when closed) are open; the queue is asked first whether it may end.
     window.SetCloseGuard([&tax = *p.tax, &prompts = p.prompts] { return tax.MayEndRun(prompts); });
@@ -372,22 +426,35 @@ std::optional<int> ProgramSession::Start()
         },
         Qt::QueuedConnection);
     p.sheetChooser->setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
+}
+
+void ProgramSession::wireWindowCommands()
+{
+    Parts &p = *m_parts;
+    TfrmDurvanMain &window = *p.window;
     ExchangeServices exchangeServices;
-    exchangeServices.csvConfig = csvConfig;
-    p.exchange = WireMainWindowExchange(window, p.prompts, exchangeServices);
+    exchangeServices.csvConfig = csvConfig();
+    p.exchange = WireMainWindowExchange(window, p.helpers, p.prompts, exchangeServices);
     TaxWiring &tax = *p.tax;
     BackupCommandServices backupCommand;
-    backupCommand.secrets = secrets;
-    backupCommand.closeDatabases = [&window, &tax] {
-        if (ICustomerWindow *customers = window.books()->customers())
+    backupCommand.secrets = secrets();
+    backupCommand.closeDatabases = [books = p.helpers.books, &tax] {
+        if (ICustomerWindow *customers = books->customers())
             customers->CloseConnection();
         tax.ReleaseDatabase();
     };
     WireBackupCommands(window, window.actions(), window.document(), p.prompts, backupCommand);
-    p.output = WireMainWindowOutput(window, p.prompts);
-    books.ShareWithWarehouseWindows(*p.warehouseService, window.actions(), window.options());
+    p.output = WireMainWindowOutput(window, p.helpers, p.prompts);
+    p.books->ShareWithWarehouseWindows(*p.warehouseService, window.actions(), window.options());
+}
+
+void ProgramSession::makeOptionsWindow()
+{
+    Parts &p = *m_parts;
+    TfrmDurvanMain &window = *p.window;
+    TfrmOptions &options = *p.options;
     p.optionsHost = MakeOptionsWindowHost(
-        window, [&tax] { return tax.services().InvoiceUnitNames(); }, &window.sellerProfiles(),
+        window, p.helpers, [&tax = *p.tax] { return tax.services().InvoiceUnitNames(); }, &p.helpers.sellerProfiles(),
         [&p](const QString &sheetId) { return Durvan::InstalledSheetName(p.reader, sheetId); });
     options.FormCreate(*p.optionsHost);
     Durvan::StartupMark("options window made");
@@ -395,6 +462,12 @@ std::optional<int> ProgramSession::Start()
         options.Execute();
         window.CalcAll();
     });
+}
+
+void ProgramSession::showFirstView(Durvan::TStartupState &state)
+{
+    Parts &p = *m_parts;
+    TfrmDurvanMain &window = *p.window;
     // The sheets that come with the program are installed on the first run; the first of them
     // becomes the default sheet while the user has chosen none.
     const QStringList bundled = Durvan::InstallBundledSheets(Durvan::BundledSheetsFolder(), p.reader, *p.handlers);
@@ -407,7 +480,6 @@ std::optional<int> ProgramSession::Start()
 
     Durvan::ProceApplicationParams(window, p.prompts, state);
     Durvan::StartupMark("first view prepared");
-    return std::nullopt;
 }
 
 void ProgramSession::closeForShutdown(int tries)
@@ -450,6 +522,11 @@ TfrmDurvanMain *ProgramSession::window() const
 Invoice *ProgramSession::invoice() const
 {
     return m_parts ? m_parts->invoice.get() : nullptr;
+}
+
+const MainWindowHelpers *ProgramSession::windowHelpers() const
+{
+    return m_parts && m_parts->window ? &m_parts->helpers : nullptr;
 }
 
 TaxWiring *ProgramSession::tax() const

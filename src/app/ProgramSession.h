@@ -10,6 +10,9 @@
 #include "tax/TaxQueueTypes.h"
 
 class IDurvanDocumentUi;
+class ISecretStore;
+struct MainWindowHelpers;
+struct TCSVConfig;
 class IShellPrompts;
 class Invoice;
 class QApplication;
@@ -72,6 +75,8 @@ public:
 
     // Null until Start has made them.
     TfrmDurvanMain *window() const;
+    // The helpers made for the window, as the program hands them on.
+    const MainWindowHelpers *windowHelpers() const;
     Invoice *invoice() const;
     TaxWiring *tax() const;
     TWarehouseService *warehouse() const;
@@ -82,6 +87,20 @@ private:
     static void installQtTexts();
     // SIGTERM or SIGHUP: the main window's close sequence, asking nothing.
     void closeForShutdown(int tries);
+    // The stages of Start, in their order.
+    void startProfileAndSignals();
+    void settleProfile(Durvan::TStartupState &state);
+    void makeFileHandlers();
+    TShellServices makeServices(Durvan::TStartupState &state);
+    void makeWindow(const TShellServices &services, Durvan::TStartupState &state);
+    void attachWindow();
+    void wireWindowCommands();
+    void makeOptionsWindow();
+    void showFirstView(Durvan::TStartupState &state);
+    // The run's one secret store, made when first asked for.
+    std::function<ISecretStore *()> secrets() const;
+    // The options' spreadsheet layout, as they hold it when asked.
+    std::function<TCSVConfig()> csvConfig() const;
     struct Parts;
     ProgramRunOptions m_options;
     std::unique_ptr<Parts> m_parts;

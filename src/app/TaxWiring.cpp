@@ -92,12 +92,11 @@ private:
 
 // The number an invoice went out with, written into its document, which had none: the file on
 // disk, and the window when it shows that document. The window's other edits stay unsaved.
-void KeepSentNumber(TfrmDurvanMain &window, const QString &fileName, const QString &number)
+void KeepSentNumber(TfrmDurvanMain &window, MainWindowDocument *shown, const QString &fileName, const QString &number)
 {
     SilentDocumentUi ui;
     TDurvanDocument worker(nullptr, &ui);
     const bool written = worker.SaveField(fileName, u"@Number"_s, number);
-    MainWindowDocument *shown = window.documentCommands();
     if (shown && shown->document().FileName() == fileName)
     {
         const bool changed = shown->document().Changed();
@@ -190,8 +189,8 @@ const ITaxQueueHost *TaxWiring::queueHost() const
     return m_parts->host.get();
 }
 
-void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts, ISellerProfiles *profiles,
-                             IWarehouse *warehouse)
+void TaxWiring::AttachWindow(TfrmDurvanMain &window, MainWindowDocument *document, IShellPrompts &prompts,
+                             ISellerProfiles *profiles, IWarehouse *warehouse)
 {
     TaxQueueShellHost::Hooks hooks;
     // The profile the invoice is made out for, as its header keeps it.
@@ -205,8 +204,7 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts, ISe
     // the common tax percent) read as the printed invoice reads them, through the one resolver.
     m_parts->report = std::make_unique<InvoiceReport>(window.invoice(), window.reportValues());
     hooks.reportValue = [report = m_parts->report.get()](const QString &name) { return report->value(name); };
-    hooks.pendingNumber = [&window]() -> std::optional<QString> {
-        MainWindowDocument *document = window.documentCommands();
+    hooks.pendingNumber = [document]() -> std::optional<QString> {
         return document ? document->commands().PendingNumber() : std::nullopt;
     };
     // The seller page's profiles know the chosen profile as saved; without them it is read.
@@ -229,14 +227,13 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts, ISe
     editorLinks.spreadsheetImport = m_parts->spreadsheetImport.get();
     editorLinks.showQueue = [services = m_parts->services.get()] { services->ShowTaxQueue(); };
     // The document's own numbering, so the editor's new number and the next save share one counter.
-    editorLinks.nextNumber = [&window]() -> Durvan::Result<QString> {
-        MainWindowDocument *document = window.documentCommands();
+    editorLinks.nextNumber = [&window, document]() -> Durvan::Result<QString> {
         if (!document)
             return QString();
         return document->numbering().GetNumbering(true, Durvan::InvoiceSellerProfile(window.invoice()));
     };
-    editorLinks.numberToDocument = [&window](const QString &fileName, const QString &number) {
-        KeepSentNumber(window, fileName, number);
+    editorLinks.numberToDocument = [&window, document](const QString &fileName, const QString &number) {
+        KeepSentNumber(window, document, fileName, number);
     };
     editorLinks.keepGoodsIds = [](const QList<TaxGoodsId> &ids) {
         if (const Durvan::Result<void> kept = TaxGoodsIds(TaxGoodsIdsPath()).Keep(ids); !kept)
@@ -250,7 +247,7 @@ void TaxWiring::AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts, ISe
         window, TaxSendWindowValues{window.invoice(), window.actions(), window.settings(), window}, window.document(),
         *m_parts->services, *m_parts->host, prompts, profiles, warehouse);
     // A result for the invoice on show is kept by the document too, so its next save keeps it.
-    if (MainWindowDocument *document = window.documentCommands())
+    if (document)
     {
         m_parts->openDocument = std::make_unique<TaxOpenDocument>(document->document());
         // A result the document takes may show the status action.

@@ -30,10 +30,11 @@ public:
     ITaxServices &services();
     // The main window's side of the queue's window and the editor, once a window is attached.
     const ITaxQueueHost *queueHost() const;
-    // The main window's seller profile and settings reach the queue's window.
-    // The seller profiles and the warehouse are the send's when given.
-    void AttachWindow(TfrmDurvanMain &window, IShellPrompts &prompts, ISellerProfiles *profiles = nullptr,
-                      IWarehouse *warehouse = nullptr);
+    // The main window's seller profile and settings reach the queue's window. document is the
+    // window's document commands (null when a test gave the window a document of its own); the
+    // seller profiles and the warehouse are the send's when given.
+    void AttachWindow(TfrmDurvanMain &window, MainWindowDocument *document, IShellPrompts &prompts,
+                      ISellerProfiles *profiles = nullptr, IWarehouse *warehouse = nullptr);
     // The document open in the main window, which takes the results recorded for its file.
     void SetOpenDocument(ITaxOpenDocument *document);
     // Stops the sender and closes the queue's file, before a restore replaces it.

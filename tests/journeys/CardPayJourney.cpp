@@ -63,7 +63,7 @@ TEST_F(CardPayJourney, AnF12PaymentIsKeptInTheInvoiceAndItsFile)
         dialog.setPort(reader.port());
         dialog.btnOKClick();
     });
-    CardPayButton &button = *window().cardPay()->button();
+    CardPayButton &button = *windowHelpers().cardPay->button();
     QAction *parsian = nullptr;
     for (QAction *item : button.deviceItems())
         if (item->objectName() == u"mnu_pcpos_parsian"_s)

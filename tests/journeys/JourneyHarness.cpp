@@ -111,9 +111,10 @@ QWidget *JourneyTest::introPage() const
 
 TfrmRequests *JourneyTest::firstRunWizard() const
 {
-    if (!m_session || !m_session->window() || !m_session->window()->tools())
+    const MainWindowHelpers *helpers = m_session ? m_session->windowHelpers() : nullptr;
+    if (!helpers || !helpers->tools)
         return nullptr;
-    TfrmRequests *wizard = m_session->window()->tools()->requests();
+    TfrmRequests *wizard = helpers->tools->requests();
     return wizard && wizard->isVisible() ? wizard : nullptr;
 }
 
@@ -142,6 +143,14 @@ void JourneyTest::stopProgram()
     }
     m_session.reset();
     settle();
+}
+
+const MainWindowHelpers &JourneyTest::windowHelpers() const
+{
+    const MainWindowHelpers *helpers = m_session ? m_session->windowHelpers() : nullptr;
+    if (!helpers)
+        throw std::logic_error("the program has no window");
+    return *helpers;
 }
 
 TfrmDurvanMain &JourneyTest::window() const

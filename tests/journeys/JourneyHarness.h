@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/MainWindowWiring.h"
 #include "app/ProgramSession.h"
 #include "sheet/DurvanDocument.h"
 #include "support/ScriptedDocumentUi.h"
@@ -74,6 +75,8 @@ protected:
 
     ProgramSession &session() const { return *m_session; }
     TfrmDurvanMain &window() const;
+    // The helpers the program made for its window.
+    const MainWindowHelpers &windowHelpers() const;
     Invoice &invoice() const;
 
     // The profile's home folder, and a path inside it.

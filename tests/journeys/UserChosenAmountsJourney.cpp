@@ -78,7 +78,7 @@ protected:
     // Under "new number with save" alone, the counter at 101.
     void numberOnSaveOnly()
     {
-        Durvan::Numbering &numbering = window().documentCommands()->numbering();
+        Durvan::Numbering &numbering = windowHelpers().documentCommands->numbering();
         numbering.LoadProfile(0);
         Durvan::NumberingParts parts{};
         parts[0] = {static_cast<int>(Durvan::TNumbering::ntText), u"1405"_s};

@@ -175,7 +175,7 @@ TEST_F(WarehouseJourney, GoodsGoOnTheInvoiceAndComeOffTheStock)
 
     // The quick-goods drop-down of a description cell: three of the second goods.
     checkOn(actions().actQBank);
-    QuickGoodsDropDown *dropDown = window().books()->quickGoodsEditing()->dropDown();
+    QuickGoodsDropDown *dropDown = windowHelpers().books->quickGoodsEditing()->dropDown();
     goTo(SHARH, 2);
     type(u"دفتر"_s);
     ASSERT_TRUE(dropDown->isVisible());

@@ -236,7 +236,7 @@ protected:
             || !WriteMainSetting(u"ServiceAddresses.IntroPage"_s, u"https://127.0.0.1:1/product/durvan/intro"_s))
             return false;
         state.StartupDone = true;
-        window = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+        window = MakeMainWindow(TShellServices{}, invoice, state, prompts).window;
         window->resize(1366, 700);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -353,7 +353,7 @@ TEST(AdsStripInWindow, ThemeChangeRequestsThePageAtOnce)
     state.StartupDone = true;
     FakePrompts prompts;
     Invoice invoice;
-    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts).window;
     TfrmDurvanMain &window = *madeWindow;
     auto *strip = window.findChild<TQVAds *>(u"QVAds"_s);
     ASSERT_TRUE(strip);

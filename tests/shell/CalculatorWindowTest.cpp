@@ -174,7 +174,7 @@ protected:
     Durvan::TStartupState state;
     FakePrompts prompts;
     Invoice invoice;
-    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts).window;
     TfrmDurvanMain &window = *madeWindow;
 };
 

@@ -57,7 +57,9 @@ protected:
         FreshSettingsFolder();
         TShellServices services;
         services.CreateCardPayEngine = [] { return std::unique_ptr<ICardPayEngine>(new TCardPayEngineAdapter); };
-        window = MakeMainWindow(std::move(services), invoice, state, prompts);
+        MadeMainWindow made = MakeMainWindow(std::move(services), invoice, state, prompts);
+        window = std::move(made.window);
+        helpers = made.helpers;
         window->resize(1366, 768);
     }
 
@@ -92,7 +94,7 @@ protected:
         return DurvanTest::waitUntil([this] { return button().progressPanel()->isHidden(); }, 20000);
     }
 
-    CardPayButton &button() { return *window->cardPay()->button(); }
+    CardPayButton &button() { return *helpers.cardPay->button(); }
 
     Durvan::TStartupState state;
     FakePrompts prompts;
@@ -105,6 +107,7 @@ protected:
     }};
     Invoice invoice;
     std::unique_ptr<TfrmDurvanMain> window;
+    MainWindowHelpers helpers;
 };
 } // namespace
 
@@ -119,9 +122,9 @@ TEST_F(CardPayPayment, ANewUserChoosesParsianAndPaysASavedInvoiceWithF12)
     chooseDevice(u"parsian"_s);
     EXPECT_EQ(answers.boxes, QStringList{Texts::NoSettingsYet()});
     EXPECT_EQ(answers.settingsDialogs, 1);
-    EXPECT_EQ(button().payButton()->Caption(), window->cardPay()->engine().SelectedTerminal().Name);
+    EXPECT_EQ(button().payButton()->Caption(), helpers.cardPay->engine().SelectedTerminal().Name);
     EXPECT_TRUE(QFile::exists(Durvan::GetSettingsFolder() + u"pcpos_parsian.ini"_s));
-    EXPECT_EQ(window->cardPay()->engine().Host(), u"127.0.0.1"_s);
+    EXPECT_EQ(helpers.cardPay->engine().Host(), u"127.0.0.1"_s);
 
     const qint64 amount = askedAmount();
     ASSERT_GE(amount, 2000);
@@ -193,7 +196,7 @@ TEST_F(CardPayPayment, AFailedPaymentLeavesTheInvoiceAsItWas)
         {
             // The request is out and the reader waits for a card; the user gives up.
             ASSERT_TRUE(DurvanTest::waitUntil(
-                [this] { return window->cardPay()->engine().Status() == TQVPCPOSStatus::pcpPaying; }, 20000));
+                [this] { return helpers.cardPay->engine().Status() == TQVPCPOSStatus::pcpPaying; }, 20000));
             // Long enough for the request to leave the socket, as any user takes to give up.
             QTest::qWait(300);
             ASSERT_FALSE(button().progressPanel()->isHidden());

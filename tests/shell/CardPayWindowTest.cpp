@@ -67,7 +67,9 @@ protected:
             return std::unique_ptr<ICardPayEngine>(std::move(made));
         };
         services.OpenWebPage = [this](const QString &url) { pages.append(url); };
-        window = MakeMainWindow(std::move(services), invoice, state, prompts);
+        MadeMainWindow made = MakeMainWindow(std::move(services), invoice, state, prompts);
+        window = std::move(made.window);
+        helpers = made.helpers;
         window->resize(1366, 768);
     }
 
@@ -78,7 +80,7 @@ protected:
         return path;
     }
 
-    CardPayButton &button() { return *window->cardPay()->button(); }
+    CardPayButton &button() { return *helpers.cardPay->button(); }
 
     QStringList menuNames()
     {
@@ -121,6 +123,7 @@ protected:
     FakeCardPayEngine *engine = nullptr;
     Invoice invoice;
     std::unique_ptr<TfrmDurvanMain> window;
+    MainWindowHelpers helpers;
 };
 } // namespace
 
@@ -213,7 +216,7 @@ TEST_F(CardPayWindow, ButtonMenuAndProgressInBothThemes)
         if (window->actions().actDarkMode->isChecked() != dark)
             window->actions().actDarkMode->trigger();
         window->show();
-        CardPayController &pay = window->cardPay()->controller();
+        CardPayController &pay = helpers.cardPay->controller();
         pay.handleStatus(TQVPCPOSStatus::pcpConnecting, u"درحال اتصال به کارتخوان"_s);
         EXPECT_FALSE(button().progressPanel()->isHidden());
         EXPECT_FALSE(button().cancelButton()->isHidden());

@@ -85,16 +85,16 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
     {
         if (dark)
             window->actions().actDarkMode->trigger();
-        window->documentCommands()->ShowStart();
+        helpers.documentCommands->ShowStart();
         const QImage start = window->grab().toImage();
-        window->documentCommands()->CloseStart();
+        helpers.documentCommands->CloseStart();
         // Shown again before the event loop ran: still one chooser on the page.
-        window->documentCommands()->ShowStart();
+        helpers.documentCommands->ShowStart();
         int choosers = 0;
         for (const TfrmOpenDurvanInterface *chooser : window->findChildren<TfrmOpenDurvanInterface *>())
             choosers += chooser->isVisible() ? 1 : 0;
         EXPECT_EQ(choosers, 1);
-        window->documentCommands()->CloseStart();
+        helpers.documentCommands->CloseStart();
         TQVGride *grid = window->gridTabs()->ActiveGride();
         ASSERT_NE(grid, nullptr);
         QMenu *rows = window->findChild<QMenu *>(u"pmGride"_s);

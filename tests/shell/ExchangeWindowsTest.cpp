@@ -455,10 +455,10 @@ TEST_F(ExchangeWindows, TheWindowsCommandsReachTheInvoiceItShows)
 {
     FreshSettingsFolder();
     Invoice invoice;
-    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts);
-    TfrmDurvanMain &window = *madeWindow;
+    const MadeMainWindow made = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+    TfrmDurvanMain &window = *made.window;
     ASSERT_TRUE(window.LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
-    const std::shared_ptr<void> wiring = WireMainWindowExchange(window, prompts, ExchangeServices{});
+    const std::shared_ptr<void> wiring = WireMainWindowExchange(window, made.helpers, prompts, ExchangeServices{});
     writeFile(out.filePath(u"goods.csv"_s), "name,count\nbolt,12\nnut,5\n");
 
     // A start-up import: worksheet column 1 into table column 1, column 2 into column 2.

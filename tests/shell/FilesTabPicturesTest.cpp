@@ -71,7 +71,8 @@ TEST_P(FilesTabPictures, TheTabShowsTheFolderAndThePreview)
     TQVXFolderView *view = nullptr;
     services.CreateFolderView = [&view](QWidget *parent) { return view = new TQVXFolderView(nullptr, parent); };
     Invoice invoice;
-    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(std::move(services), invoice, state, prompts);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow =
+        MakeMainWindow(std::move(services), invoice, state, prompts).window;
     TfrmDurvanMain &window = *madeWindow;
     window.setWindowState(Qt::WindowNoState);
     window.resize(1366, 768);

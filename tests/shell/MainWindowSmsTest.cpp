@@ -93,7 +93,8 @@ TEST(MainWindowSms, ANewUserLogsInAndSendsBothKindsOfMessage)
     Durvan::TStartupState state;
     FakePrompts prompts;
     Invoice invoice;
-    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(std::move(services), invoice, state, prompts);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow =
+        MakeMainWindow(std::move(services), invoice, state, prompts).window;
     TfrmDurvanMain &window = *madeWindow;
     window.ApplySettings();
     ASSERT_NE(panel, nullptr);

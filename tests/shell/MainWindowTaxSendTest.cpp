@@ -80,7 +80,7 @@ protected:
         startWindow(std::move(withTax));
         ASSERT_FALSE(HasFailure());
         window->ApplySettings();
-        tax->AttachWindow(*window, prompts);
+        tax->AttachWindow(*window, helpers.documentCommands, prompts);
     }
 
     void TearDown() override

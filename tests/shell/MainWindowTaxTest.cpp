@@ -25,9 +25,9 @@ TEST(MainWindowTax, SendRefusesAndStatusFollowsTheDocument)
     Durvan::TStartupState state;
     FakePrompts prompts;
     Invoice invoice;
-    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(std::move(services), invoice, state, prompts);
-    TfrmDurvanMain &window = *madeWindow;
-    tax.AttachWindow(window, prompts);
+    const MadeMainWindow made = MakeMainWindow(std::move(services), invoice, state, prompts);
+    TfrmDurvanMain &window = *made.window;
+    tax.AttachWindow(window, made.helpers.documentCommands, prompts);
 
     TAction *status = window.actions().actQTaxStatus;
     EXPECT_FALSE(status->isVisible());

@@ -79,7 +79,7 @@ protected:
         return s;
     }
 
-    std::unique_ptr<TfrmDurvanMain> makeWindow() { return MakeMainWindow(services(), invoice, state, prompts); }
+    std::unique_ptr<TfrmDurvanMain> makeWindow() { return MakeMainWindow(services(), invoice, state, prompts).window; }
 
     void writeSettings(const QString &key, const QString &value) { ASSERT_TRUE(WriteMainSetting(key, value)); }
 
@@ -561,7 +561,7 @@ TEST_F(MainWindowTest, TheSplashGoesWhenTheWindowShows)
 {
     const auto splash = [] { return QPointer<QWidget>(DurvanTest::shownTopLevel(u"frmSplash"_s)); };
     // Started as the desktop starts it, with no argument.
-    auto window = MakeMainWindow(services(), invoice, state, prompts, nullptr, true);
+    auto window = MakeMainWindow(services(), invoice, state, prompts, nullptr, true).window;
     ASSERT_TRUE(splash());
     const QPointer<QWidget> shown = splash();
     window->show();
@@ -613,8 +613,8 @@ TEST_F(MainWindowTest, ApplySettingsFillsListsTitlesProfilesAndSmsMode)
     TShellServices s = services();
     s.Tax = &tax;
     s.Options = &options;
-    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(std::move(s), invoice, state, prompts);
-    TfrmDurvanMain &window = *madeWindow;
+    const MadeMainWindow made = MakeMainWindow(std::move(s), invoice, state, prompts);
+    TfrmDurvanMain &window = *made.window;
     auto *title = window.findChild<QComboBox *>(u"cmbTittle"_s);
     title->setEditText(u"فاکتور ویژه"_s);
 
@@ -634,10 +634,10 @@ TEST_F(MainWindowTest, ApplySettingsFillsListsTitlesProfilesAndSmsMode)
     ASSERT_EQ(profiles->count(), 7);
     EXPECT_EQ(profiles->itemText(0), u"1. "_s);
     EXPECT_EQ(profiles->itemText(1), u"2. شعبه دو"_s);
-    EXPECT_EQ(window.sellerProfiles().SelectedCom(), 1);
+    EXPECT_EQ(made.helpers.sellerProfiles().SelectedCom(), 1);
     profiles->setCurrentIndex(3);
     window.ApplySettings();
-    EXPECT_EQ(window.sellerProfiles().SelectedCom(), 4);
+    EXPECT_EQ(made.helpers.sellerProfiles().SelectedCom(), 4);
 
     // Lists the user has are kept; the maker's service switches the gateway controls off.
     options.units = {u"بسته"_s};
@@ -821,7 +821,8 @@ TEST_F(MainWindowTest, LeftToRightLanguageMirrorsThePages)
     language.LoadLanguageDataFromFile(folder + u"en.qvl"_s, false);
     ASSERT_EQ(language.BidiMode(), Qt::LeftToRight);
 
-    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(services(), invoice, state, prompts, &language);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow =
+        MakeMainWindow(services(), invoice, state, prompts, &language).window;
     TfrmDurvanMain &window = *madeWindow;
     window.ApplyMultiLanguage();
     for (int page : {TfrmDurvanMain::tsDurvan, TfrmDurvanMain::tsCustumer, TfrmDurvanMain::tsShoper})

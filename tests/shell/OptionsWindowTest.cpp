@@ -96,9 +96,11 @@ protected:
         ASSERT_TRUE(options->LoadStored());
         TShellServices services;
         services.Options = options.get();
-        window = MakeMainWindow(std::move(services), invoice, state, prompts);
+        MadeMainWindow made = MakeMainWindow(std::move(services), invoice, state, prompts);
+        window = std::move(made.window);
+        helpers = made.helpers;
         host = MakeOptionsWindowHost(
-            *window,
+            *window, helpers,
             [] {
                 return QStringList{u"عدد"_s, u"کیلوگرم"_s};
             },
@@ -114,7 +116,7 @@ protected:
         EXPECT_NE(widget, nullptr) << name.toStdString();
         return widget;
     }
-    Durvan::Numbering &numbering() const { return window->documentCommands()->numbering(); }
+    Durvan::Numbering &numbering() const { return helpers.documentCommands->numbering(); }
 
     ProgramLook look;
     Durvan::TStartupState state;
@@ -123,6 +125,7 @@ protected:
     MemorySecrets secrets;
     std::unique_ptr<TfrmOptions> options;
     std::unique_ptr<TfrmDurvanMain> window;
+    MainWindowHelpers helpers;
     std::unique_ptr<OptionsWindowHost> host;
     // The installed sheets' names by id.
     QHash<QString, QString> sheetNames;

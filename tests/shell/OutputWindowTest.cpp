@@ -64,9 +64,11 @@ protected:
             customers = made.get();
             return made;
         };
-        window = MakeMainWindow(services, invoice, state, prompts);
+        MadeMainWindow made = MakeMainWindow(services, invoice, state, prompts);
+        window = std::move(made.window);
+        helpers = made.helpers;
         ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
-        wiring = WireMainWindowOutput(*window, prompts);
+        wiring = WireMainWindowOutput(*window, helpers, prompts);
         OutputDialogs::ChooseFile = [this](QWidget *, const QString &offered, const QString &filter) {
             offers << offered + u'|' + filter;
             return chosen;
@@ -116,6 +118,7 @@ protected:
     FakePrompts prompts;
     Invoice invoice;
     std::unique_ptr<TfrmDurvanMain> window;
+    MainWindowHelpers helpers;
     std::shared_ptr<void> wiring;
     FakeCustomerWindow *customers = nullptr;
     QString chosen;

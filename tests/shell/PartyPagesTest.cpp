@@ -65,7 +65,10 @@ protected:
             fileDialogs.append(title + u" | "_s + filter);
             return chosenFile;
         };
-        auto window = MakeMainWindow(std::move(services), invoice, state, prompts);
+        MadeMainWindow made = MakeMainWindow(std::move(services), invoice, state, prompts);
+        // The helpers of the window made last, as the program hands them on.
+        helpers = made.helpers;
+        std::unique_ptr<TfrmDurvanMain> window = std::move(made.window);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, 768);
         if (dark)
@@ -111,6 +114,7 @@ protected:
     Invoice invoice;
     QTemporaryDir secretFolder;
     SecretStore secrets{secretFolder.path(), SecretStore::Backend::OwnerOnlyFiles};
+    MainWindowHelpers helpers;
 };
 } // namespace
 
@@ -151,7 +155,7 @@ TEST_F(PartyPagesTest, TheCustomerFieldsAreTheInvoicesAndReportTextsFindThemByCa
 
     // Clearing leaves the heading; the customer's kind goes with the customer, or the next invoice
     // carries it as its buyer's.
-    window->partyPages().ClearCustInfo();
+    helpers.partyPages->ClearCustInfo();
     EXPECT_EQ(invoice.HeaderValue(u"CustName"_s), QString());
     EXPECT_EQ(invoice.HeaderValue(u"CustCompany"_s), QString());
     EXPECT_EQ(invoice.HeaderValue(u"CustType"_s), QString());
@@ -261,8 +265,8 @@ TEST_F(PartyPagesTest, TheSellerPageIsMadeWhenFirstShownWithWhatWasReadAndWritte
                            templates.ResolveDynamicTextEqual(seller + u"عنوان"_s),
                            sms.ResolveDynamicTextEqual(WebServiceTexts::GroupSeller + u".تلفن دفتر"_s),
                            sms.ResolveDynamicTextEqual(WebServiceTexts::GroupSeller + u".توضیح"_s),
-                           window->sellerProfiles().ProfileNames().at(1),
-                           QString::number(window->sellerProfiles().SelectedCom())};
+                           helpers.sellerProfiles().ProfileNames().at(1),
+                           QString::number(helpers.sellerProfiles().SelectedCom())};
     };
     const QStringList before = answers();
     EXPECT_EQ(before, (QStringList{u"14000000000"_s, u"فروشگاه دو\nپوشاک"_s, u"تلفن دفتر"_s, u"سایت"_s, u"نشانی"_s,
@@ -301,7 +305,7 @@ TEST_F(PartyPagesTest, TheSellerPageIsMadeWhenFirstShownWithWhatWasReadAndWritte
     control<QLineEdit>(*window, u"edtComTell"_s)->setText(u"021-888"_s);
     EXPECT_EQ(names.Read(u"@ComTell"_s), u"021-888"_s);
     box->setCurrentIndex(0);
-    EXPECT_EQ(window->sellerProfiles().SelectedCom(), 1);
+    EXPECT_EQ(helpers.sellerProfiles().SelectedCom(), 1);
     EXPECT_EQ(invoice.HeaderValue(u"SelectedCom"_s), u"1"_s);
     PageTabsOf(*window)->setCurrentIndex(0);
     PageTabsOf(*window)->setCurrentIndex(TfrmDurvanMain::tsShoper);
@@ -335,19 +339,19 @@ TEST_F(PartyPagesTest, SwitchingWhileTheNumberMayChangeShowsTheNextNumberUnraise
         ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
     }
     auto window = makeWindow();
-    MainWindowDocument *commands = window->documentCommands();
+    MainWindowDocument *commands = helpers.documentCommands;
     ASSERT_NE(commands, nullptr);
     invoice.SetHeaderValue(u"Number"_s, u"7"_s);
 
     commands->document().setCanAutoChangeNumber(false);
-    window->sellerProfiles().SelectCom(2);
+    helpers.sellerProfiles().SelectCom(2);
     EXPECT_EQ(invoice.Number(), u"7"_s) << "a number the user typed stays";
 
     commands->document().setCanAutoChangeNumber(true);
     MadePageOf(*window, TfrmDurvanMain::tsShoper);
     control<QComboBox>(*window, u"cmbComSelect"_s)->setCurrentIndex(0);
     control<QComboBox>(*window, u"cmbComSelect"_s)->setCurrentIndex(1);
-    EXPECT_EQ(window->sellerProfiles().SelectedCom(), 2);
+    EXPECT_EQ(helpers.sellerProfiles().SelectedCom(), 2);
     EXPECT_EQ(invoice.Number(), u"41"_s);
     EXPECT_TRUE(commands->document().CanAutoChangeNumber());
     TQVIniFiles ini;
@@ -365,13 +369,13 @@ TEST_F(PartyPagesTest, TheKeyShowsOnlyAsItsPlaceholderAndTheProfileListFollowsIt
     auto *placeholder = control<QWidget>(*window, u"pnlComTaxKeyPlaceHolder"_s);
     ASSERT_NE(placeholder, nullptr);
     EXPECT_FALSE(placeholder->isVisibleTo(window.get()));
-    QSignalSpy renamed(&window->sellerProfiles(), &ISellerProfiles::profileNamesChanged);
+    QSignalSpy renamed(&helpers.sellerProfiles(), &ISellerProfiles::profileNamesChanged);
     auto *name = control<QLineEdit>(*window, u"edtCom1"_s);
     name->setText(u"دفتر مرکزی"_s);
     emit name->editingFinished();
     EXPECT_EQ(renamed.count(), 1);
     EXPECT_EQ(control<QComboBox>(*window, u"cmbComSelect"_s)->itemText(0), u"1. دفتر مرکزی"_s);
-    EXPECT_EQ(window->sellerProfiles().ProfileNames().first(), u"1. دفتر مرکزی"_s);
+    EXPECT_EQ(helpers.sellerProfiles().ProfileNames().first(), u"1. دفتر مرکزی"_s);
 }
 
 TEST_F(PartyPagesTest, RenamingASellerLabelKeepsItForTheSheetAndReportTextsFindItsField)
@@ -404,7 +408,7 @@ TEST_F(PartyPagesTest, RenamingASellerLabelKeepsItForTheSheetAndReportTextsFindI
     sheet.ReadString(Durvan::SellerCaptionSection(), u"lblComTell.Caption"_s, QString(), stored);
     EXPECT_EQ(stored, u"تلفن دفتر"_s);
     QString value;
-    EXPECT_TRUE(window->partyPages().GetValueByCaption(u"تلفن دفتر"_s, u"lblCom"_s, value));
+    EXPECT_TRUE(helpers.partyPages->GetValueByCaption(u"تلفن دفتر"_s, u"lblCom"_s, value));
     EXPECT_EQ(value, u"021-777"_s);
 }
 
@@ -473,11 +477,11 @@ TEST_F(PartyPagesTest, AProfilesNameComesWithoutBlankLinesAroundIt)
         ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
     }
     auto window = makeWindow();
-    window->sellerProfiles().SelectCom(2);
+    helpers.sellerProfiles().SelectCom(2);
     MadePageOf(*window, TfrmDurvanMain::tsShoper);
     EXPECT_EQ(control<QPlainTextEdit>(*window, u"mmoComName"_s)->toPlainText(), u"فروشگاه دو\nپوشاک"_s);
     QString name;
-    EXPECT_TRUE(window->partyPages().GetValueByCaption(u"نام"_s, u"lblCom"_s, name));
+    EXPECT_TRUE(helpers.partyPages->GetValueByCaption(u"نام"_s, u"lblCom"_s, name));
     EXPECT_EQ(name, u"فروشگاه دو"_s);
 }
 

@@ -137,7 +137,7 @@ TEST(PersianWords, TheRibbonShowsNoArabicYehOrKaf)
     state.StartupDone = true;
     FakePrompts prompts;
     Invoice invoice;
-    const std::unique_ptr<TfrmDurvanMain> window = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+    const std::unique_ptr<TfrmDurvanMain> window = MakeMainWindow(TShellServices{}, invoice, state, prompts).window;
     TQVRibbon *ribbon = RibbonOf(*window);
     ribbon->makePages();
     static const QRegularExpression arabicLetters(u"[\u064A\u0643]"_s);

@@ -64,7 +64,7 @@ protected:
                            goods(u"دفتر ۱۰۰ برگ"_s, u"بسته"_s, u"42,000"_s, u"2"_s),
                            goods(u"blue ink"_s, u"عدد"_s, u"1,200"_s, u"3"_s)};
         window->actions().actQBank->setChecked(true);
-        dropDown = window->books()->quickGoodsEditing()->dropDown();
+        dropDown = helpers.books->quickGoodsEditing()->dropDown();
         goTo(SHARH, 1);
     }
 

@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     Durvan::TStartupState state;
     FakePrompts prompts;
     Invoice invoice;
-    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts).window;
     TfrmDurvanMain &window = *madeWindow;
     window.ApplySettings();
     state.StartupDone = true;

@@ -382,7 +382,8 @@ TEST_F(SheetChooser, TheWindowAsksItForAFiveCharacterId)
     services.SheetChooser = &sheets;
     Durvan::TStartupState state;
     Invoice invoice;
-    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(std::move(services), invoice, state, prompts);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow =
+        MakeMainWindow(std::move(services), invoice, state, prompts).window;
     TfrmDurvanMain &window = *madeWindow;
 
     QStringList asked;

@@ -91,9 +91,10 @@ protected:
         services.Warehouse = &warehouse;
         services.CreateQuickGoods = [this](QWidget *parent) { return quickGoods = new FakeQuickGoods(&log, parent); };
         services.OpenWebPage = [this](const QString &url) { openedPages.append(url); };
-        auto made = MakeMainWindow(std::move(services), invoice, state, prompts);
-        made->resize(1366, 768);
-        return made;
+        MadeMainWindow made = MakeMainWindow(std::move(services), invoice, state, prompts);
+        made.window->resize(1366, 768);
+        helpers = made.helpers;
+        return std::move(made.window);
     }
 
     QString writeSheet(const QString &config, const QString &name)
@@ -123,6 +124,7 @@ protected:
     QStringList log;
     Invoice invoice;
     std::unique_ptr<TfrmDurvanMain> window;
+    MainWindowHelpers helpers;
 };
 } // namespace
 
@@ -448,7 +450,7 @@ TEST_F(SheetWindow, HeaderControlsShowTheInvoiceAndTypingMarksTheDocument)
     invoice.SetHeaderValue(u"Number"_s, u"1403-17"_s);
     invoice.SetHeaderValue(u"SelectedCom"_s, u"3"_s);
     EXPECT_EQ(window->findChild<TShellEdit *>(u"edtNumber"_s)->text(), u"1403-17"_s);
-    EXPECT_EQ(window->sellerProfiles().SelectedCom(), 3);
+    EXPECT_EQ(helpers.sellerProfiles().SelectedCom(), 3);
     window->document().SetChanged(false);
     window->findChild<QPlainTextEdit *>(u"mmoNote"_s)->setPlainText(u"تحویل فوری"_s);
     EXPECT_EQ(invoice.HeaderValue(u"Note"_s), u"تحویل فوری"_s);
@@ -487,7 +489,7 @@ TEST_F(SheetWindow, SheetsReachTheInvoiceAndTheDeclaredControlsOnly)
         formula(u"__SET.`"_s + unlisted + u"`.`true`"_s);
     }
     EXPECT_FALSE(window->actions().actDarkMode->isChecked());
-    EXPECT_EQ(window->sellerProfiles().SelectedCom(), 1);
+    EXPECT_EQ(helpers.sellerProfiles().SelectedCom(), 1);
 
     // Without the window, the invoice still answers for itself.
     window.reset();

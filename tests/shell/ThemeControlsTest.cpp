@@ -367,7 +367,7 @@ TEST_P(ThemeControls, ComputedCellsStandApartFromEditableOnes)
     Invoice invoice;
     Durvan::TStartupState state;
     FakePrompts prompts;
-    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(TShellServices{}, invoice, state, prompts).window;
     TfrmDurvanMain &window = *madeWindow;
     if (window.actions().actDarkMode->isChecked() != dark)
         window.actions().actDarkMode->trigger();

@@ -73,7 +73,7 @@ protected:
 
     std::unique_ptr<TfrmDurvanMain> makeWindow()
     {
-        auto window = MakeMainWindow(TShellServices{}, sharedInvoice, state, prompts);
+        auto window = MakeMainWindow(TShellServices{}, sharedInvoice, state, prompts).window;
         window->resize(1200, 800);
         window->show();
         return window;
@@ -366,7 +366,8 @@ TEST_F(ToolWindows, WebServicePanelSettlesTheStripsDomain)
     TShellServices services;
     services.CreateWebServicePanel = [&](QWidget *parent) { return panel = new FakeWebServicePanel(&log, parent); };
     Invoice invoice;
-    const std::unique_ptr<TfrmDurvanMain> madeWindow = MakeMainWindow(std::move(services), invoice, state, prompts);
+    const std::unique_ptr<TfrmDurvanMain> madeWindow =
+        MakeMainWindow(std::move(services), invoice, state, prompts).window;
     TfrmDurvanMain &window = *madeWindow;
     auto *strip = window.findChild<TQVAds *>(u"QVAds"_s);
     EXPECT_EQ(strip->Domain(), Durvan::MakerDomain());

@@ -45,7 +45,7 @@ protected:
     // The window at the size the pictures are taken at, in the test's theme.
     std::unique_ptr<TfrmDurvanMain> makeWindow(int height = 768)
     {
-        auto window = MakeMainWindow(TShellServices{}, invoice, state, prompts);
+        auto window = MakeMainWindow(TShellServices{}, invoice, state, prompts).window;
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, height);
         if (GetParam())

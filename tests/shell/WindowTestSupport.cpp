@@ -25,16 +25,17 @@ void InstallSampleSheet(const QString &samplePack)
     ASSERT_TRUE(QFile::copy(samplePack, Durvan::GetSheetsFolder() + u"0sales.qvd"_s));
 }
 
-std::unique_ptr<TfrmDurvanMain> StartWindow(TShellServices services, Invoice &invoice, Durvan::TStartupState &state,
-                                            IShellPrompts &prompts)
+MadeMainWindow StartWindow(TShellServices services, Invoice &invoice, Durvan::TStartupState &state,
+                           IShellPrompts &prompts)
 {
-    auto window = MakeMainWindow(std::move(services), invoice, state, prompts);
+    MadeMainWindow made = MakeMainWindow(std::move(services), invoice, state, prompts);
+    TfrmDurvanMain *window = made.window.get();
     window->resize(1366, 768);
     window->show();
     window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_TRUE(window->LoadInterfaceWithFGID(u"QVSALES0001"_s));
-    return window;
+    return made;
 }
 
 void SampleSheetWindow::SetUp()
@@ -52,7 +53,9 @@ TShellServices SampleSheetWindow::services()
 
 void SampleSheetWindow::startWindow(TShellServices withServices, Invoice *on)
 {
-    window = StartWindow(std::move(withServices), on ? *on : invoice, state, prompts);
+    MadeMainWindow made = StartWindow(std::move(withServices), on ? *on : invoice, state, prompts);
+    window = std::move(made.window);
+    helpers = made.helpers;
 }
 
 void Type(const QString &text, QWidget *to)

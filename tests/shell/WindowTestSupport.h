@@ -9,6 +9,7 @@
 
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
+#include "app/MainWindowWiring.h"
 #include "sheet/Invoice.h"
 #include "shell/ShellServices.h"
 #include "shell/StartupParams.h"
@@ -22,10 +23,10 @@ namespace WindowTest
 {
 // Fresh settings and a sheets folder holding only the sample sheet.
 void InstallSampleSheet(const QString &samplePack);
-// The window as the program shows it, active, on the sample sheet; the test fails when the
-// sheet does not load.
-std::unique_ptr<TfrmDurvanMain> StartWindow(TShellServices services, Invoice &invoice, Durvan::TStartupState &state,
-                                            IShellPrompts &prompts);
+// The window as the program shows it, active, on the sample sheet, with its helpers; the test
+// fails when the sheet does not load.
+MadeMainWindow StartWindow(TShellServices services, Invoice &invoice, Durvan::TStartupState &state,
+                           IShellPrompts &prompts);
 // One key per character, to `to` or to whichever widget has the focus then (a first key on a
 // grid opens its cell's editor). Persian letters go as the keyboard sends them: text without a
 // key code.
@@ -51,5 +52,7 @@ protected:
     FakeSheetChooser chooser;
     DurvanTest::ScriptedDocumentUi dialogs;
     std::unique_ptr<TfrmDurvanMain> window;
+    // The helpers made for the window, as the program hands them on.
+    MainWindowHelpers helpers;
 };
 } // namespace WindowTest

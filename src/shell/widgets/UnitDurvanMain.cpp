@@ -76,7 +76,8 @@ void TfrmDurvanMain::logFailure(const char *what, const Durvan::Result<void> &re
 }
 
 TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan::TStartupState &state,
-                               IShellPrompts &prompts, TQVMultiLanguage *language, QWidget *parent)
+                               IShellPrompts &prompts, TQVMultiLanguage *language, const MainWindowParts &parts,
+                               QWidget *parent)
     : QMainWindow(parent), m_services(std::move(services)), m_invoice(invoice), m_state(state), m_prompts(prompts),
       m_language(language)
 {
@@ -95,6 +96,7 @@ TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan
         logFailure("loading the options failed:", m_storedOptions->Load());
         m_options = m_storedOptions.get();
     }
+    assemble(parts);
 }
 
 TfrmDurvanMain::~TfrmDurvanMain()
@@ -126,36 +128,24 @@ void TfrmDurvanMain::FormCreate()
     // are in: applying it here as well would style every control twice before anything is shown.
 }
 
-void TfrmDurvanMain::MakeStores()
+void TfrmDurvanMain::makeStores()
 {
     createQuickGoods();
     createStores();
 }
 
-void TfrmDurvanMain::SetDocument(std::unique_ptr<IShellDocument> document, MainWindowDocument *commands)
-{
-    m_document = std::move(document);
-    m_documentCommands = commands;
-}
-
-void TfrmDurvanMain::SetEditing(MainWindowSms &sms, std::unique_ptr<TMainWindowBooks> books)
-{
-    m_sms = &sms;
-    m_books = std::move(books);
-}
-
-void TfrmDurvanMain::KeepQuickGoodsList(const QStringList &lines)
+void TfrmDurvanMain::keepQuickGoodsList(const QStringList &lines)
 {
     m_settings->QSBankList = lines;
     logFailure("saving the sheet's settings failed:", m_psForm.Save());
 }
 
-void TfrmDurvanMain::LoadSettings()
+void TfrmDurvanMain::loadSettings()
 {
     logFailure("loading the main settings failed:", m_propertySettings.Load());
 }
 
-void TfrmDurvanMain::SetSheetLoading(std::unique_ptr<SheetLoadingCommand> loading)
+void TfrmDurvanMain::bindSheetLoading(std::unique_ptr<SheetLoadingCommand> loading)
 {
     m_sheetLoading = std::move(loading);
     connect(m_actions.actOpenInterface, &QAction::triggered, this,
@@ -163,7 +153,7 @@ void TfrmDurvanMain::SetSheetLoading(std::unique_ptr<SheetLoadingCommand> loadin
     connect(m_actions.actSelPrintReport, &QAction::triggered, this, [this] { m_sheetLoading->ChooseOutputSheet(); });
 }
 
-void TfrmDurvanMain::Start(QWidget *splash)
+void TfrmDurvanMain::start(QWidget *splash)
 {
     m_splash = splash;
 
@@ -270,7 +260,7 @@ void TfrmDurvanMain::createFolderView()
     });
 }
 
-void TfrmDurvanMain::BindInvoice()
+void TfrmDurvanMain::bindInvoice()
 {
     // Every change of the invoice's data reaches the document; every calculation the titles.
     connect(&m_invoice, &Invoice::changed, this, [this] {
@@ -287,7 +277,7 @@ void TfrmDurvanMain::BindInvoice()
     m_headerBinder = new InvoiceHeaderBinder(m_invoice, this);
 }
 
-void TfrmDurvanMain::SetPartyPages(PartyPages &pages)
+void TfrmDurvanMain::bindPartyPages(PartyPages &pages)
 {
     m_partyPages = &pages;
     m_partyPages->bindHeader(*m_headerBinder);
@@ -529,11 +519,6 @@ void TfrmDurvanMain::ApplySettings()
     m_sms->ApplyOptions();
     m_options->SetSmsGatewayControlsEnabled(m_options->SmsRemoteChecked());
     FInPropertiesSaveLoad = false;
-}
-
-ISellerProfiles &TfrmDurvanMain::sellerProfiles() const
-{
-    return m_partyPages->profiles();
 }
 
 bool TfrmDurvanMain::ApplyMultiLanguage()

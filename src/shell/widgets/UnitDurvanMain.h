@@ -20,6 +20,7 @@
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/LazyStyleIcons.h"
 #include "shell/widgets/MainWindowActions.h"
+#include "shell/widgets/MainWindowParts.h"
 #include "shell/widgets/SheetLoadingCommand.h"
 
 class QLabel;
@@ -28,7 +29,6 @@ class QStackedWidget;
 class QTabBar;
 class QTimer;
 class IShellPrompts;
-class MainWindowCardPay;
 class PromptedCalculationMessages;
 class Invoice;
 class InvoicePage;
@@ -84,49 +84,13 @@ class TfrmDurvanMain final : public QMainWindow,
     Q_DISABLE_COPY_MOVE(TfrmDurvanMain)
 
 public:
-    // The window is built in steps by the program's wiring, which makes the helpers between
-    // them: the constructor makes the widgets, the steps below take the helpers and read the
-    // settings in their order, and Start shows the first document. language may be null (tests).
+    // The window builds itself, calling the makers of parts at their steps in its own order: its
+    // widgets, the document, the settings stores and the helpers that read them, the invoice's
+    // binding, the party pages, the sheet loading, the first document, the card pay and the
+    // tools. language may be null (tests).
     TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan::TStartupState &state, IShellPrompts &prompts,
-                   TQVMultiLanguage *language, QWidget *parent = nullptr);
+                   TQVMultiLanguage *language, const MainWindowParts &parts, QWidget *parent = nullptr);
     ~TfrmDurvanMain() override;
-
-    // The document; commands is null when the document is none of the program's own (tests).
-    void SetDocument(std::unique_ptr<IShellDocument> document, MainWindowDocument *commands);
-    // The quick goods panel and the settings stores, bound to the controls made so far.
-    void MakeStores();
-    void SetEditing(MainWindowSms &sms, std::unique_ptr<TMainWindowBooks> books);
-    // Reads the program's settings.
-    void LoadSettings();
-    // Binds the invoice to the window, up to the party pages.
-    void BindInvoice();
-    void SetPartyPages(PartyPages &pages);
-    // The window's parts a sheet loading arranges, and its own steps around one.
-    struct SheetPlaces
-    {
-        PropertyStore &sheetSettings;
-        InvoicePage &page;
-        TFontNameBox &fontBox;
-        SheetLoadingCommand::WindowSteps steps;
-    };
-    SheetPlaces sheetPlaces();
-    // The pages and the strip the party pages fill.
-    struct PartyPlaces
-    {
-        CustomerStrip &strip;
-        QAction *selectCustomer;
-    };
-    PartyPlaces partyPlaces() const { return {*m_customerStrip, m_selectCustomer}; }
-    void SetSheetLoading(std::unique_ptr<SheetLoadingCommand> loading);
-    // The first document, the recent files, the quick access and the theme. splash, when given,
-    // was shown while the window was made; it goes when the window is first shown.
-    void Start(QWidget *splash);
-    void SetCardPay(MainWindowCardPay *cardPay) { m_cardPay = cardPay; }
-    void SetTools(MainWindowTools &tools) { m_tools = &tools; }
-    // The quick goods panel the services made in the editing page; null without one.
-    IQuickGoods *quickGoods() const { return m_quickGoods; }
-    // Keeps the quick goods list with the sheet's settings.
-    void KeepQuickGoodsList(const QStringList &lines);
 
     // What the helpers see of the window, and what the wiring gives them.
     QWidget &widget() override { return *this; }
@@ -198,25 +162,14 @@ signals:
     void closeAccepted();
 
 public:
-    // The window's parts and the helpers it was given, for the wiring and the tests.
+    // The window's parts, for the wiring and the tests.
     InvoicePage *invoicePage() const { return m_page; }
     TQVGrideTab *gridTabs() const;
-    // The document's commands; nullptr when a test gave the window a document of its own.
-    MainWindowDocument *documentCommands() const { return m_documentCommands; }
-    // The customer window, the warehouse command and the quick goods.
-    TMainWindowBooks *books() const { return m_books.get(); }
-    // The calculator, the advertisement strip and the other tools the window carries.
-    MainWindowTools *tools() const { return m_tools; }
-    // Null until Start.
     // The alert panel, made the first time it is asked for; none before the start.
     TQVAlert *alert() const;
     QLabel *statusLabel2() const;
     // Made when first asked for or shown.
     TExplorerPage *explorerPage() const;
-    // The customer and seller pages with the seller profiles (the options list these).
-    PartyPages &partyPages() const { return *m_partyPages; }
-    ISellerProfiles &sellerProfiles() const;
-    MainWindowCardPay *cardPay() const { return m_cardPay; }
     TQVECList *fieldList() const;
     void SetLoadedSheet(bool loaded, const QString &sheetName);
     void SetCustomerTabShown(bool shown);
@@ -249,6 +202,20 @@ private:
     // the recent files in any case.
     void keepForClose(bool closing);
     void FormCreate();
+    // The build's steps after the widgets, in their order, each calling its maker of parts.
+    void assemble(const MainWindowParts &parts);
+    void makeDocument(const MainWindowParts &parts);
+    void makeStores();
+    void loadSettings();
+    void bindInvoice();
+    void bindPartyPages(PartyPages &pages);
+    MainWindowSheetPlaces sheetPlaces();
+    void bindSheetLoading(std::unique_ptr<SheetLoadingCommand> loading);
+    // The first document, the recent files, the quick access and the theme. splash, when given,
+    // was shown while the window was made; it goes when the window is first shown.
+    void start(QWidget *splash);
+    QWidget *showSplash();
+    void keepQuickGoodsList(const QStringList &lines);
     void FormShow();
     void buildActions();
     void buildRibbon();
@@ -285,8 +252,6 @@ private:
     QPointer<TQVMultiLanguage> m_language;
 
     std::unique_ptr<IShellDocument> m_document;
-    // The card-pay button with its engine; none when the program has no engine to give.
-    MainWindowCardPay *m_cardPay = nullptr;
     MainWindowDocument *m_documentCommands = nullptr;
     IQVXFolderView *m_folderView = nullptr;
     // The web-service panel and the SMS commands.

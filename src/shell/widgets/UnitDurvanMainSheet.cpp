@@ -55,14 +55,14 @@ InvoiceDocumentScreen::Hooks TfrmDurvanMain::DocumentScreenHooks()
     return hooks;
 }
 
-TfrmDurvanMain::SheetPlaces TfrmDurvanMain::sheetPlaces()
+MainWindowSheetPlaces TfrmDurvanMain::sheetPlaces()
 {
     SheetLoadingCommand::WindowSteps steps;
     steps.setCustomerTabShown = [this](bool shown) { SetCustomerTabShown(shown); };
     steps.showEditingTab = [this] { m_dtsMain->setCurrentIndex(0); };
     steps.summarySpareHeight = [this] { return summarySpareHeight(); };
     steps.setLoaded = [this](bool loaded, const QString &name) { SetLoadedSheet(loaded, name); };
-    return {m_psForm, *m_page, *m_cmbFontName, std::move(steps)};
+    return {m_psForm, *m_page, *m_cmbFontName, m_quickGoods, std::move(steps)};
 }
 
 int TfrmDurvanMain::summarySpareHeight() const
