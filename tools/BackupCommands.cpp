@@ -26,8 +26,7 @@ Durvan::BackupPaths profileOf(const QString &home)
     TQVIniFiles options;
     QString databaseFolder;
     if (QFileInfo::exists(Durvan::OptionsIniPath()) && options.LoadFromFile(Durvan::OptionsIniPath()).ok())
-        options.ReadString(Durvan::SettingsSection(),
-                           Durvan::KeyNamed(Durvan::OptionsSettingsKeys(), "DatabaseFolder").key, QString(),
+        options.ReadString(Durvan::SettingsSection(), Durvan::DatabaseFolderSettingsKey().key, QString(),
                            databaseFolder);
     Durvan::SettleDataPaths(databaseFolder);
     return Durvan::BackupPaths::current();

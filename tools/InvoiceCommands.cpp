@@ -116,7 +116,7 @@ int calc(const Arguments &arguments, ToolIo &io)
     TStoredOptions &options = tool.options();
     bool wholeDecimals = false;
     const int decimals = arguments.decimals.trimmed().toInt(&wholeDecimals);
-    options.control(u"cmbDecimalPlaces"_s)->ItemIndex = wholeDecimals ? decimals : CalculationOptions().decimals;
+    options.values().DecimalPlaces = wholeDecimals ? decimals : CalculationOptions().decimals;
     options.SetRoundUnit(arguments.round);
     options.SetPriceUnit(CalculationOptions().priceUnit);
     tool.useOptions(arguments.roundSums);

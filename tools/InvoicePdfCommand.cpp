@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 
+#include "foundation/PropertyStore.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "output/InvoicePrintSettings.h"
@@ -14,9 +15,11 @@
 #include "report/ReportExport.h"
 #include "sheet/CalculationDriver.h"
 #include "sheet/Invoice.h"
+#include "shell/MainSettings.h"
 #include "shell/OptionsValues.h"
 #include "shell/SellerProfileStore.h"
 #include "shell/SheetLoading.h"
+#include "shell/SheetSwitches.h"
 #include "shell/StoredSellerProfile.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -59,28 +62,23 @@ bool readArguments(const QStringList &args, Arguments &parsed)
 class SheetSettingsValues final : public Durvan::Report::ReportValueHost
 {
 public:
-    explicit SheetSettingsValues(const TQVIniFiles &ini) : m_ini(ini) {}
-
-    bool PrintRemark() const override
+    SheetSettingsValues(const SheetSwitches &switches, const TQVIniFiles &ini) : m_switches(switches)
     {
-        bool print = true;
-        const Durvan::PropertyStoreKey &key = Durvan::KeyNamed(Durvan::SheetFormKeys(), "PrintRemark");
-        m_ini.ReadBool(Durvan::SheetFormSection(), key.key, key.defaultValue.toBool(), print);
-        return print;
+        PropertyStore store(QString(), Durvan::SheetFormSection());
+        m_settings.bind(store, Durvan::SheetFormKeys());
+        // A colour the file does not give is no colour, not the settings' default caption.
+        m_settings.NumberColor.clear();
+        m_settings.SumAllColor.clear();
+        store.LoadFrom(ini);
     }
-    QString NumberColor() const override { return text("NumberColor"); }
-    QString SumAllColor() const override { return text("SumAllColor"); }
+
+    bool PrintRemark() const override { return m_switches.PrintRemark; }
+    QString NumberColor() const override { return m_settings.NumberColor; }
+    QString SumAllColor() const override { return m_settings.SumAllColor; }
 
 private:
-    QString text(QByteArrayView name) const
-    {
-        QString value;
-        m_ini.ReadString(Durvan::SheetFormSection(), Durvan::KeyNamed(Durvan::SheetFormKeys(), name).key, QString(),
-                         value);
-        return value;
-    }
-
-    const TQVIniFiles &m_ini;
+    const SheetSwitches &m_switches;
+    MainSettings m_settings;
 };
 
 QString millimetres(double value)
@@ -130,10 +128,9 @@ int runInvoicePdfCommand(const QStringList &args, ToolIo &io)
     // the document's own rounding and price unit where it names them.
     if (const Durvan::Result<void> loaded = tool.options().LoadSheetOptions(sheetSettings.FileName()); !loaded)
         io.err << "invoice pdf: " << loaded.error().message << '\n';
-    bool roundSums = false;
-    const Durvan::PropertyStoreKey &roundSumsKey = Durvan::KeyNamed(Durvan::SheetFormKeys(), "RoundSums");
-    sheetSettings.ReadBool(Durvan::SheetFormSection(), roundSumsKey.key, roundSumsKey.defaultValue.toBool(), roundSums);
-    tool.useOptions(roundSums);
+    SheetSwitches switches;
+    switches.LoadFrom(sheetSettings);
+    tool.useOptions(switches.RoundSums);
 
     // A new invoice on the sheet, as the window starts one; an opened document brings its own.
     Durvan::ApplySheetHeaderDefaults(invoice);
@@ -148,7 +145,7 @@ int runInvoicePdfCommand(const QStringList &args, ToolIo &io)
     invoice.SetWindowControls(&seller, &tool.optionBoxes());
 
     const InvoicePrintSettings settings = Durvan::LoadPrintSettings(sheetSettings, invoice, seller.profile());
-    const SheetSettingsValues values(sheetSettings);
+    const SheetSettingsValues values(switches, sheetSettings);
     InvoiceReport report(invoice, values);
     Durvan::Report::ReportEngine engine;
     const Durvan::Result<Durvan::Report::PreparedReport> prepared = report.prepare(engine, settings);

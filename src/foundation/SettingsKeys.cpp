@@ -8,16 +8,35 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace Durvan
+namespace
 {
-const PropertyStoreKey &KeyNamed(const QList<PropertyStoreKey> &keys, QByteArrayView name)
+// The key of that name in the table; a name the table lacks is a programming error.
+const Durvan::PropertyStoreKey &keyNamed(const QList<Durvan::PropertyStoreKey> &keys, QByteArrayView name)
 {
-    for (const PropertyStoreKey &key : keys)
+    for (const Durvan::PropertyStoreKey &key : keys)
     {
         if (key.name == name)
             return key;
     }
     qFatal("no settings key named %s", name.toByteArray().constData());
+}
+} // namespace
+
+namespace Durvan
+{
+const PropertyStoreKey &DarkModeSettingsKey()
+{
+    return keyNamed(MainSettingsKeys(), "DarkMode");
+}
+
+const PropertyStoreKey &DatabaseFolderSettingsKey()
+{
+    return keyNamed(OptionsSettingsKeys(), "DatabaseFolder");
+}
+
+const PropertyStoreKey &CustomersRootFolderSettingsKey()
+{
+    return keyNamed(OptionsSettingsKeys(), "CustomersRootFolder");
 }
 
 QString SettingsFolder()
@@ -88,7 +107,7 @@ const QList<PropertyStoreKey> &MainSettingsKeys()
 {
     static const QList<PropertyStoreKey> keys{
         {u"actDefaultFGID.Caption"_s, QVariant(u"0"_s), "DefaultFGID"},
-        {u"actShowECBBorder.Checked"_s, QVariant(false)},
+        {u"actShowECBBorder.Checked"_s, QVariant(false), "ShowECBBorder"},
         {u"edtCom1.Text"_s, QVariant(QString()), "ComName1"},
         {u"edtCom2.Text"_s, QVariant(QString()), "ComName2"},
         {u"edtCom3.Text"_s, QVariant(QString()), "ComName3"},
@@ -96,13 +115,13 @@ const QList<PropertyStoreKey> &MainSettingsKeys()
         {u"edtCom5.Text"_s, QVariant(QString()), "ComName5"},
         {u"edtCom6.Text"_s, QVariant(QString()), "ComName6"},
         {u"edtCom7.Text"_s, QVariant(QString()), "ComName7"},
-        {u"actHideTopCustInfo.Checked"_s, QVariant(false)},
-        {u"actMute.Checked"_s, QVariant(false)},
+        {u"actHideTopCustInfo.Checked"_s, QVariant(false), "HideTopCustInfo"},
+        {u"actMute.Checked"_s, QVariant(false), "Mute"},
         {u"actLastIntroViewedBuild.Caption"_s, QVariant(u"220"_s), "LastIntroViewedBuild"},
         {u"actLanguage.Caption"_s, QVariant(u"actLanguage"_s), "Language"},
         {u"actOrderIndex.Tag"_s, QVariant(0), "OrderIndex"},
-        {u"actDarkMode.Checked"_s, QVariant(false)},
-        {u"actExpShowPreview.Checked"_s, QVariant(true)},
+        {u"actDarkMode.Checked"_s, QVariant(false), "DarkMode"},
+        {u"actExpShowPreview.Checked"_s, QVariant(true), "ExpShowPreview"},
         {u"actSelectedLanguage.Caption"_s, QVariant(QString()), "SelectedLanguage"},
         {u"actTaxGroupImportMap.Caption"_s, QVariant(QString()), "TaxGroupImportMap"},
         {u"actQuickAccessItems.Caption"_s, QVariant(QString()), "QuickAccessItems"},
@@ -115,11 +134,11 @@ const QList<PropertyStoreKey> &OptionsSettingsKeys()
 {
     static const QList<PropertyStoreKey> keys = [] {
         QList<PropertyStoreKey> all{
-            {u"lstVahed.Items"_s, QVariant(QStringList())},
+            {u"lstVahed.Items"_s, QVariant(QStringList()), "Units"},
             {u"edtDefDatabaseLocation.Text"_s, QVariant(QString()), "DatabaseFolder"},
-            {u"actAutoHeightRows.Checked"_s, QVariant(true)},
-            {u"lstSubject.Items"_s, QVariant(QStringList())},
-            {u"edtCustsRootPath.Text"_s, QVariant(QString())},
+            {u"actAutoHeightRows.Checked"_s, QVariant(true), "AutoHeightRows"},
+            {u"lstSubject.Items"_s, QVariant(QStringList()), "Titles"},
+            {u"edtCustsRootPath.Text"_s, QVariant(QString()), "CustomersRootFolder"},
         };
         all.append(SmsGatewaySettingsKeys());
         return all;
@@ -132,25 +151,25 @@ const QList<PropertyStoreKey> &OptionsSettingsKeys()
 const QList<PropertyStoreKey> &SmsGatewaySettingsKeys()
 {
     static const QList<PropertyStoreKey> keys{
-        {u"edtSMSURL.Text"_s, QVariant(u"https://"_s)},
-        {u"edtSMSParamUsernameKey.Text"_s, QVariant(u"username"_s)},
-        {u"edtSMSParamUsername.Text"_s, QVariant(u"user1"_s)},
-        {u"edtSMSParamPassKey.Text"_s, QVariant(u"password"_s)},
-        {u"edtSMSParamPass.Text"_s, QVariant(QString())},
-        {u"edtSMSParamFromKey.Text"_s, QVariant(u"from"_s)},
-        {u"edtSMSParamFrom.Text"_s, QVariant(u"90001"_s)},
-        {u"edtSMSParamToKey.Text"_s, QVariant(u"to"_s)},
-        {u"edtSMSParamTextKey.Text"_s, QVariant(u"text"_s)},
-        {u"chkSMSQuteTo.Checked"_s, QVariant(false)},
-        {u"chkSMSQuteText.Checked"_s, QVariant(false)},
-        {u"rgSMSCond.ItemIndex"_s, QVariant(0)},
-        {u"edtSMSCondText.Text"_s, QVariant(u"\"code\":200"_s)},
-        {u"seSMSCondNumber.Value"_s, QVariant(0)},
-        {u"rbSMSRemote.Checked"_s, QVariant(false)},
-        {u"rbSMSAPI.Checked"_s, QVariant(true)},
-        {u"rgSMSRemoteDataMode.ItemIndex"_s, QVariant(0)},
-        {u"edtSMSParamFromAd.Text"_s, QVariant(u"90001000"_s)},
-        {u"edtSMSPanelURL.Text"_s, QVariant(QString())},
+        {u"edtSMSURL.Text"_s, QVariant(u"https://"_s), "SmsUrl"},
+        {u"edtSMSParamUsernameKey.Text"_s, QVariant(u"username"_s), "SmsUsernameKey"},
+        {u"edtSMSParamUsername.Text"_s, QVariant(u"user1"_s), "SmsUsername"},
+        {u"edtSMSParamPassKey.Text"_s, QVariant(u"password"_s), "SmsPasswordKey"},
+        {u"edtSMSParamPass.Text"_s, QVariant(QString()), "SmsPassword"},
+        {u"edtSMSParamFromKey.Text"_s, QVariant(u"from"_s), "SmsFromKey"},
+        {u"edtSMSParamFrom.Text"_s, QVariant(u"90001"_s), "SmsFrom"},
+        {u"edtSMSParamToKey.Text"_s, QVariant(u"to"_s), "SmsToKey"},
+        {u"edtSMSParamTextKey.Text"_s, QVariant(u"text"_s), "SmsTextKey"},
+        {u"chkSMSQuteTo.Checked"_s, QVariant(false), "SmsQuoteTo"},
+        {u"chkSMSQuteText.Checked"_s, QVariant(false), "SmsQuoteText"},
+        {u"rgSMSCond.ItemIndex"_s, QVariant(0), "SmsCondition"},
+        {u"edtSMSCondText.Text"_s, QVariant(u"\"code\":200"_s), "SmsConditionText"},
+        {u"seSMSCondNumber.Value"_s, QVariant(0), "SmsConditionNumber"},
+        {u"rbSMSRemote.Checked"_s, QVariant(false), "SmsRemote"},
+        {u"rbSMSAPI.Checked"_s, QVariant(true), "SmsApi"},
+        {u"rgSMSRemoteDataMode.ItemIndex"_s, QVariant(0), "SmsDataMode"},
+        {u"edtSMSParamFromAd.Text"_s, QVariant(u"90001000"_s), "SmsFromAd"},
+        {u"edtSMSPanelURL.Text"_s, QVariant(QString()), "SmsPanelUrl"},
     };
     return keys;
 }
@@ -159,21 +178,21 @@ const QList<PropertyStoreKey> &SmsGatewaySettingsKeys()
 const QList<PropertyStoreKey> &SheetOptionsKeys()
 {
     static const QList<PropertyStoreKey> keys{
-        {u"cmbDecimalPlaces.ItemIndex"_s, QVariant(2)},
-        {u"cmbPriceUnit.Text"_s, QVariant(u"ریال"_s)},
-        {u"cmbRound.Text"_s, QVariant(u"0"_s)},
+        {u"cmbDecimalPlaces.ItemIndex"_s, QVariant(2), "DecimalPlaces"},
+        {u"cmbPriceUnit.Text"_s, QVariant(u"ریال"_s), "PriceUnit"},
+        {u"cmbRound.Text"_s, QVariant(u"0"_s), "RoundUnit"},
         // Where the platform's default was a drive letter, the documents folder stands.
-        {u"edtDefSaveLocation.Text"_s, QVariant(GetDocumentsPath() + u"Durvans"_s)},
-        {u"cmbDefVahed.Text"_s, QVariant(QString())},
-        {u"cmbDefSubject.Text"_s, QVariant(QString())},
-        {u"actShowEmptyCustMsg.Checked"_s, QVariant(false)},
-        {u"cmbExportCSVDelimiter.ItemIndex"_s, QVariant(0)},
-        {u"cmbExportCSVTextIdent.ItemIndex"_s, QVariant(0)},
-        {u"chkExportCSVOnlyTable.Checked"_s, QVariant(false)},
-        {u"chkExportCSVAllIsText.Checked"_s, QVariant(false)},
-        {u"chkExportCSVHeaderFooter.Checked"_s, QVariant(true)},
-        {u"cmbExportCSVCRLF.ItemIndex"_s, QVariant(0)},
-        {u"cmbDefSaveFileName.Text"_s, QVariant(QString())},
+        {u"edtDefSaveLocation.Text"_s, QVariant(GetDocumentsPath() + u"Durvans"_s), "DefaultSaveFolder"},
+        {u"cmbDefVahed.Text"_s, QVariant(QString()), "DefaultUnit"},
+        {u"cmbDefSubject.Text"_s, QVariant(QString()), "DefaultTitle"},
+        {u"actShowEmptyCustMsg.Checked"_s, QVariant(false), "ShowEmptyCustMsg"},
+        {u"cmbExportCSVDelimiter.ItemIndex"_s, QVariant(0), "CsvDelimiter"},
+        {u"cmbExportCSVTextIdent.ItemIndex"_s, QVariant(0), "CsvTextIdent"},
+        {u"chkExportCSVOnlyTable.Checked"_s, QVariant(false), "CsvOnlyTable"},
+        {u"chkExportCSVAllIsText.Checked"_s, QVariant(false), "CsvAllIsText"},
+        {u"chkExportCSVHeaderFooter.Checked"_s, QVariant(true), "CsvHeaderFooter"},
+        {u"cmbExportCSVCRLF.ItemIndex"_s, QVariant(0), "CsvLineEnd"},
+        {u"cmbDefSaveFileName.Text"_s, QVariant(QString()), "DefaultFileName"},
     };
     return keys;
 }
@@ -198,9 +217,9 @@ const QList<PropertyStoreKey> &ServiceAddressKeys()
 const QList<PropertyStoreKey> &SheetFormKeys()
 {
     static const QList<PropertyStoreKey> keys{
-        {u"actAutoCorrect.Checked"_s, QVariant(false)},
-        {u"actMiladiDate.Checked"_s, QVariant(true)},
-        {u"actUseBarcode.Checked"_s, QVariant(false)},
+        {u"actAutoCorrect.Checked"_s, QVariant(false), "AutoCorrect"},
+        {u"actMiladiDate.Checked"_s, QVariant(true), "MiladiDate"},
+        {u"actUseBarcode.Checked"_s, QVariant(false), "UseBarcode"},
         {u"spnMarginLeft.Value"_s, QVariant(5), "MarginLeft"},
         {u"spnMarginBottom.Value"_s, QVariant(5), "MarginBottom"},
         {u"spnMarginTop.Value"_s, QVariant(5), "MarginTop"},
@@ -208,38 +227,38 @@ const QList<PropertyStoreKey> &SheetFormKeys()
         {u"spnMarginRight.Value"_s, QVariant(5), "MarginRight"},
         {u"actPrintRemark.Checked"_s, QVariant(true), "PrintRemark"},
         {u"actPrinterEx.Checked"_s, QVariant(false), "PrinterEx"},
-        {u"actNewNumberForOneFile.Checked"_s, QVariant(false)},
-        {u"actNewNumberSaveAs.Checked"_s, QVariant(false)},
-        {u"actNewNumberNew.Checked"_s, QVariant(false)},
+        {u"actNewNumberForOneFile.Checked"_s, QVariant(false), "NewNumberForOneFile"},
+        {u"actNewNumberSaveAs.Checked"_s, QVariant(false), "NewNumberSaveAs"},
+        {u"actNewNumberNew.Checked"_s, QVariant(false), "NewNumberNew"},
         {u"actNewNumberPrint.Checked"_s, QVariant(false), "NewNumberPrint"},
         {u"actNewNumberExport.Checked"_s, QVariant(false), "NewNumberExport"},
-        {u"actAutoSizeCols.Checked"_s, QVariant(true)},
+        {u"actAutoSizeCols.Checked"_s, QVariant(true), "AutoSizeCols"},
         {u"actShowBackRow.Checked"_s, QVariant(true), "ShowBackRow"},
         {u"actRotateOutput.Checked"_s, QVariant(false), "RotateOutput"},
         {u"actFontName.Caption"_s, QVariant(QString()), "FontName"},
         {u"cmbFontSize.ItemIndex"_s, QVariant(10), "FontSizeIndex"},
         {u"actRoundSums.Checked"_s, QVariant(false), "RoundSums"},
-        {u"actCardPayConverToRial.Checked"_s, QVariant(false)},
+        {u"actCardPayConverToRial.Checked"_s, QVariant(false), "CardPayConverToRial"},
         {u"actCardPayCurDevice.Caption"_s, QVariant(QString()), "CardPayCurDevice"},
         {u"actShowCustInfo.Checked"_s, QVariant(true), "ShowCustInfo"},
         {u"actShowComInfo.Checked"_s, QVariant(true), "ShowComInfo"},
         {u"spnMoveH.Value"_s, QVariant(0), "MoveH"},
         {u"spnMoveV.Value"_s, QVariant(0), "MoveV"},
-        {u"actQBank.Checked"_s, QVariant(true)},
-        {u"actNewNumberConfirm.Checked"_s, QVariant(false)},
+        {u"actQBank.Checked"_s, QVariant(true), "QBank"},
+        {u"actNewNumberConfirm.Checked"_s, QVariant(false), "NewNumberConfirm"},
         {u"actNumberColor.Caption"_s, QVariant(u"actNumberColor"_s), "NumberColor"},
         {u"actHideCountSum.Checked"_s, QVariant(false), "HideCountSum"},
         {u"actForcePersianNumberInPDF.Checked"_s, QVariant(true), "ForcePersianNumberInPDF"},
         {u"lstMultiPrinterSelected.Items"_s, QVariant(QStringList()), "MultiPrinterSelected"},
         {u"edtComCaption.Text"_s, QVariant(u"فروشنده"_s), "ComCaption"},
         {u"edtCustCaption.Text"_s, QVariant(u"خریدار"_s), "CustCaption"},
-        {u"actClearCustInfoWithInterface.Checked"_s, QVariant(true)},
-        {u"actDisableTaxability.Checked"_s, QVariant(false)},
+        {u"actClearCustInfoWithInterface.Checked"_s, QVariant(true), "ClearCustInfoWithInterface"},
+        {u"actDisableTaxability.Checked"_s, QVariant(false), "DisableTaxability"},
         {u"actTaxCurrentMap2.Caption"_s, QVariant(QString()), "TaxCurrentMap2"},
         {u"edtPrintCopyCount.Value"_s, QVariant(1), "PrintCopyCount"},
         {u"actCardPayCurDevice.Caption"_s, QVariant(QString()), "CardPayCurDevice"},
         {u"lstQSBankList.Items"_s, QVariant(QStringList()), "QSBankList"},
-        {u"actQSBankShow.Checked"_s, QVariant(true)},
+        {u"actQSBankShow.Checked"_s, QVariant(true), "QSBankShow"},
         {u"pnlCQSBankSlider.Width"_s, QVariant(221), "QuickGoodsWidth"},
         {u"actSumAllColor.Caption"_s, QVariant(u"actSumAllColor"_s), "SumAllColor"},
     };

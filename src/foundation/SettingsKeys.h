@@ -13,18 +13,17 @@
 namespace Durvan
 {
 // "Component.Property" and the value used when the key is missing. The default's type is the
-// value's type: bool, int, QString or QStringList (a list of lines). A key code finds by name
-// has one: the property of the settings object that keeps it, or, for a key a control keeps,
-// the name code outside the table reads it by.
+// value's type: bool, int, QString or QStringList (a list of lines). The key text is what the
+// files hold and never changes. The name is the member (a Q_PROPERTY) of the typed settings object
+// that keeps the value (MainSettings, SheetPrintSettings, SheetSwitches, StoredOptionValues);
+// panels that keep their own keys (the seller captions, the service panel, the addresses) have
+// none.
 struct PropertyStoreKey
 {
     QString key;
     QVariant defaultValue;
     QByteArray name{};
 };
-
-// The key of that name in the table; a name the table lacks is a programming error.
-const PropertyStoreKey &KeyNamed(const QList<PropertyStoreKey> &keys, QByteArrayView name);
 
 // Files and folders, all under the user's local application-data folder.
 QString SettingsFolder();      // ".../Quarvelton/Durvan/"
@@ -48,6 +47,11 @@ QString SellerProfileSection(int profile);
 const QList<PropertyStoreKey> &MainSettingsKeys();
 // The options' keys in the same section as the main settings.
 const QList<PropertyStoreKey> &OptionsSettingsKeys();
+// The few keys read straight from the file where no settings object is made: the first-run
+// questions ask whether they were ever written, the backup finds the databases by the folder.
+const PropertyStoreKey &DarkModeSettingsKey();
+const PropertyStoreKey &DatabaseFolderSettingsKey();
+const PropertyStoreKey &CustomersRootFolderSettingsKey();
 const QList<PropertyStoreKey> &RecentsKeys();
 // The SMS page of the options: the user's own gateway and the choice of service.
 enum class SmsGatewaySetting

@@ -21,8 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-constexpr int DEFAULT_DECIMALS = 2;
-
 bool isAsciiDigits(const QString &text)
 {
     for (const QChar c : text)
@@ -76,13 +74,12 @@ public:
 };
 } // namespace
 
-CalculationOptions CalculationOptions::fromTexts(const QString &decimals, const QString &roundUnit, bool roundSums,
-                                                 const QString &priceUnit)
+CalculationOptions CalculationOptions::fromOptions(int decimals, const QString &roundUnit, bool roundSums,
+                                                   const QString &priceUnit)
 {
     CalculationOptions options;
     bool ok = false;
-    const int places = decimals.trimmed().toInt(&ok);
-    options.decimals = ok ? places : DEFAULT_DECIMALS;
+    options.decimals = decimals;
     // The whole number, as wide as it comes: a unit of 100,000 rounds to hundred-thousands.
     const qint64 unit = roundUnit.trimmed().toLongLong(&ok);
     options.roundUnit = ok ? unit : 0;

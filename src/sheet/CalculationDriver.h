@@ -20,10 +20,10 @@ struct CalculationOptions
     // Written after the total in words.
     QString priceUnit = QStringLiteral("ریال");
 
-    // The options as their boxes hold them: a decimals text that is no whole number gives 2, a
-    // rounding text that is none gives no rounding.
-    static CalculationOptions fromTexts(const QString &decimals, const QString &roundUnit, bool roundSums,
-                                        const QString &priceUnit);
+    // The options as the options window keeps them: a rounding text that is no whole number gives
+    // no rounding.
+    static CalculationOptions fromOptions(int decimals, const QString &roundUnit, bool roundSums,
+                                          const QString &priceUnit);
     bool operator==(const CalculationOptions &) const = default;
 };
 

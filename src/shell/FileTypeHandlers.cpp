@@ -149,7 +149,7 @@ QString ConfiguredWarehouseFile()
     const Result<void> loaded = options.Load();
     if (!loaded.ok())
         qCWarning(lcShell) << "reading the options failed:" << loaded.error().message;
-    const QString folder = options.control(u"edtDefDatabaseLocation"_s)->Text.trimmed();
+    const QString folder = options.DatabaseFolder().trimmed();
     const QString base = folder.size() > MAX_UNSET_FOLDER_LENGTH ? SetPathDelimiter(folder, true) : GetAppDataFolder();
     return base + WAREHOUSE_FILE_NAME;
 }

@@ -7,18 +7,14 @@ MainSettings::MainSettings(QObject *parent) : QObject(parent)
     setObjectName(u"MainSettings"_s);
 }
 
-QStringList MainSettings::bind(PropertyStore &store, QObject *root, const QList<Durvan::PropertyStoreKey> &keys)
+QStringList MainSettings::bind(PropertyStore &store, const QList<Durvan::PropertyStoreKey> &keys)
 {
     QStringList unbound;
     for (const Durvan::PropertyStoreKey &key : keys)
     {
-        if (!key.name.isEmpty() && metaObject()->indexOfProperty(key.name.constData()) >= 0)
-        {
-            if (!store.addItem(this, key.name, key))
-                unbound.append(key.key);
-            continue;
-        }
-        unbound += store.addItems(root, {key});
+        if (key.name.isEmpty() || metaObject()->indexOfProperty(key.name.constData()) < 0
+            || !store.addItem(this, key.name, key))
+            unbound.append(key.key);
     }
     return unbound;
 }

@@ -5,7 +5,7 @@
 
 #include "foundation/PropertyStore.h"
 
-// The window's settings that no control shows: the default sheet, the quick-access buttons, the
+// The window's settings: the default sheet, the quick-access buttons, the program's switches, the
 // printout's colours, the chosen card reader, the recent files, ... The settings files
 // keep them under the keys of the controls that used to hold them ("actDefaultFGID.Caption"),
 // so files written before read the same.
@@ -21,6 +21,12 @@ class MainSettings final : public QObject
     Q_PROPERTY(QString SelectedLanguage MEMBER SelectedLanguage)
     Q_PROPERTY(QString TaxGroupImportMap MEMBER TaxGroupImportMap)
     Q_PROPERTY(QString QuickAccessItems MEMBER QuickAccessItems)
+    // The program's switches in the ribbon (the window's actions show and edit them).
+    Q_PROPERTY(bool ShowECBBorder MEMBER ShowECBBorder NOTIFY switchesChanged)
+    Q_PROPERTY(bool HideTopCustInfo MEMBER HideTopCustInfo NOTIFY switchesChanged)
+    Q_PROPERTY(bool Mute MEMBER Mute NOTIFY switchesChanged)
+    Q_PROPERTY(bool DarkMode MEMBER DarkMode NOTIFY switchesChanged)
+    Q_PROPERTY(bool ExpShowPreview MEMBER ExpShowPreview NOTIFY switchesChanged)
     // The seller profiles' names (1 .. 7), shown by the seller page's profile box.
     Q_PROPERTY(QString ComName1 MEMBER ComName1)
     Q_PROPERTY(QString ComName2 MEMBER ComName2)
@@ -47,9 +53,9 @@ class MainSettings final : public QObject
 public:
     explicit MainSettings(QObject *parent = nullptr);
 
-    // Binds every key of the table this object keeps (the key's name is one of its properties);
-    // the others go to the controls under root by their names. Returns the keys nobody keeps.
-    QStringList bind(PropertyStore &store, QObject *root, const QList<Durvan::PropertyStoreKey> &keys);
+    // Binds every key of the table this object keeps (the key's name is one of its properties).
+    // Returns the keys it does not keep.
+    QStringList bind(PropertyStore &store, const QList<Durvan::PropertyStoreKey> &keys);
 
     // The name the user gave seller profile (1 .. 7); empty for a profile out of range.
     QString ProfileName(int profile) const;
@@ -62,6 +68,11 @@ public:
     QString SelectedLanguage;
     QString TaxGroupImportMap;
     QString QuickAccessItems;
+    bool ShowECBBorder = false;
+    bool HideTopCustInfo = false;
+    bool Mute = false;
+    bool DarkMode = false;
+    bool ExpShowPreview = true;
     QString ComName1;
     QString ComName2;
     QString ComName3;
@@ -81,6 +92,8 @@ public:
     QString CustCaption;
 
 signals:
+    // A switch changed through its property (a load of the settings).
+    void switchesChanged();
     // A heading was read from the sheet's settings.
     void sellerHeadingChanged();
     void customerHeadingChanged();

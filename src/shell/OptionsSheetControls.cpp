@@ -27,7 +27,8 @@ namespace Durvan
 {
 CalculationOptions CalculationOptionsOf(const IOptionsValues &options, bool roundSums)
 {
-    return CalculationOptions::fromTexts(options.DecimalPlaces(), options.RoundUnit(), roundSums, options.PriceUnit());
+    return CalculationOptions::fromOptions(options.DecimalPlaces(), options.RoundUnit(), roundSums,
+                                           options.PriceUnit());
 }
 } // namespace Durvan
 

@@ -6,34 +6,24 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace
+QStringList StoredOptionValues::bind(PropertyStore &store, const QList<Durvan::PropertyStoreKey> &keys)
 {
-const QString UNITS = u"lstVahed"_s;
-const QString TITLES = u"lstSubject"_s;
-const QString SMS_API = u"rbSMSAPI"_s;
-const QString SMS_REMOTE = u"rbSMSRemote"_s;
-} // namespace
-
-TStoredControl::TStoredControl(const QString &name, QObject *parent) : QObject(parent)
-{
-    setObjectName(name);
+    QStringList unbound;
+    for (const Durvan::PropertyStoreKey &key : keys)
+    {
+        if (key.name.isEmpty() || metaObject()->indexOfProperty(key.name.constData()) < 0
+            || !store.addItem(this, key.name, key))
+            unbound.append(key.key);
+    }
+    return unbound;
 }
 
-TStoredOptions::TStoredOptions() : m_root(std::make_unique<QObject>())
+TStoredOptions::TStoredOptions() : m_values(std::make_unique<StoredOptionValues>())
 {
-    for (const auto *keys : {&Durvan::OptionsSettingsKeys(), &Durvan::SheetOptionsKeys()})
-    {
-        for (const Durvan::PropertyStoreKey &key : *keys)
-        {
-            const QString name = key.key.section(u'.', 0, 0);
-            if (!control(name))
-                new TStoredControl(name, m_root.get());
-        }
-    }
     m_store = PropertyStore(Durvan::OptionsIniPath(), Durvan::SettingsSection());
-    QStringList unbound = m_store.addItems(m_root.get(), Durvan::OptionsSettingsKeys());
+    QStringList unbound = m_values->bind(m_store, Durvan::OptionsSettingsKeys());
     m_sheetStore = PropertyStore(QString(), Durvan::SheetFormSection());
-    unbound += m_sheetStore.addItems(m_root.get(), Durvan::SheetOptionsKeys());
+    unbound += m_values->bind(m_sheetStore, Durvan::SheetOptionsKeys());
     if (!unbound.isEmpty())
         qCWarning(lcShell) << "options settings without a value:" << unbound;
 }
@@ -68,95 +58,85 @@ Durvan::Result<void> TStoredOptions::SaveSheetOptions()
     return m_sheetStore.Save();
 }
 
-QString TStoredOptions::DecimalPlaces() const
+int TStoredOptions::DecimalPlaces() const
 {
-    // The box lists "0" to "10", so the item's text is its index.
-    return QString::number(control(u"cmbDecimalPlaces"_s)->ItemIndex);
+    return m_values->DecimalPlaces;
 }
 
 QString TStoredOptions::PriceUnit() const
 {
-    return control(u"cmbPriceUnit"_s)->Text;
+    return m_values->PriceUnit;
 }
 
 QString TStoredOptions::RoundUnit() const
 {
-    return control(u"cmbRound"_s)->Text;
+    return m_values->RoundUnit;
 }
 
 void TStoredOptions::SetPriceUnit(const QString &unit)
 {
-    control(u"cmbPriceUnit"_s)->Text = unit;
+    m_values->PriceUnit = unit;
 }
 
 void TStoredOptions::SetRoundUnit(const QString &unit)
 {
-    control(u"cmbRound"_s)->Text = unit;
+    m_values->RoundUnit = unit;
 }
 
 QString TStoredOptions::DatabaseFolder() const
 {
-    return control(u"edtDefDatabaseLocation"_s)->Text;
+    return m_values->DatabaseFolder;
 }
 
 QString TStoredOptions::DefaultSaveFolder() const
 {
-    const TStoredControl *stored = control(u"edtDefSaveLocation"_s);
-    return stored ? stored->Text : QString();
+    return m_values->DefaultSaveFolder;
 }
 
 QString TStoredOptions::CustomersRootFolder() const
 {
-    const TStoredControl *stored = control(u"edtCustsRootPath"_s);
-    return stored ? stored->Text : QString();
+    return m_values->CustomersRootFolder;
 }
 
 Durvan::Result<void> TStoredOptions::StoreCustomersRootFolder(const QString &folder)
 {
-    if (TStoredControl *stored = control(u"edtCustsRootPath"_s))
-        stored->Text = folder;
+    m_values->CustomersRootFolder = folder;
     return Save();
 }
 
 QString TStoredOptions::DefaultFileName() const
 {
-    const TStoredControl *stored = control(u"cmbDefSaveFileName"_s);
-    return stored ? stored->Text : QString();
-}
-
-TStoredControl *TStoredOptions::control(const QString &name) const
-{
-    return m_root->findChild<TStoredControl *>(name, Qt::FindDirectChildrenOnly);
+    return m_values->DefaultFileName;
 }
 
 QStringList TStoredOptions::Units() const
 {
-    return control(UNITS)->Items;
+    return m_values->Units;
 }
 
 void TStoredOptions::SetUnits(const QStringList &units)
 {
-    control(UNITS)->Items = units;
+    m_values->Units = units;
 }
 
 QStringList TStoredOptions::Titles() const
 {
-    return control(TITLES)->Items;
+    return m_values->Titles;
 }
 
 void TStoredOptions::SetTitles(const QStringList &titles)
 {
-    control(TITLES)->Items = titles;
+    m_values->Titles = titles;
 }
 
 bool TStoredOptions::SmsApiChecked() const
 {
-    return control(SMS_API)->Checked;
+    return m_values->SmsApi;
 }
 
 bool TStoredOptions::SmsRemoteChecked() const
 {
-    return control(SMS_REMOTE)->Checked;
+    return m_values->SmsRemote;
 }
 
 namespace Durvan

@@ -29,7 +29,7 @@ public:
 
     // What the calculation reads, as the boxes hold it: the decimals shown, the price unit, the
     // rounding step of the final amount.
-    virtual QString DecimalPlaces() const = 0;
+    virtual int DecimalPlaces() const = 0;
     virtual QString PriceUnit() const = 0;
     virtual QString RoundUnit() const = 0;
     // A document opened sets the two it keeps.
@@ -52,25 +52,101 @@ public:
     virtual Durvan::Result<void> SaveSheetOptions() = 0;
 };
 
-// One stored value under a control's name, with the property names the settings keys use.
-class TStoredControl final : public QObject
+// The options' values, one member per key of the options' tables. The settings files keep them
+// under the keys of the options window's boxes ("cmbDecimalPlaces.ItemIndex"), so files written
+// before read the same; the table gives each key the name of its member here.
+class StoredOptionValues final : public QObject
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TStoredControl)
-    Q_PROPERTY(QStringList Items MEMBER Items)
-    Q_PROPERTY(bool Checked MEMBER Checked)
-    Q_PROPERTY(QString Text MEMBER Text)
-    Q_PROPERTY(int ItemIndex MEMBER ItemIndex)
-    Q_PROPERTY(int Value MEMBER Value)
+    Q_DISABLE_COPY_MOVE(StoredOptionValues)
+    // Section "Settings" of the main file.
+    Q_PROPERTY(QStringList Units MEMBER Units)
+    Q_PROPERTY(QString DatabaseFolder MEMBER DatabaseFolder)
+    Q_PROPERTY(bool AutoHeightRows MEMBER AutoHeightRows)
+    Q_PROPERTY(QStringList Titles MEMBER Titles)
+    Q_PROPERTY(QString CustomersRootFolder MEMBER CustomersRootFolder)
+    // The SMS page (Durvan::SmsGatewaySettingsKeys()); the password is a secret store's reference.
+    Q_PROPERTY(QString SmsUrl MEMBER SmsUrl)
+    Q_PROPERTY(QString SmsUsernameKey MEMBER SmsUsernameKey)
+    Q_PROPERTY(QString SmsUsername MEMBER SmsUsername)
+    Q_PROPERTY(QString SmsPasswordKey MEMBER SmsPasswordKey)
+    Q_PROPERTY(QString SmsPassword MEMBER SmsPassword)
+    Q_PROPERTY(QString SmsFromKey MEMBER SmsFromKey)
+    Q_PROPERTY(QString SmsFrom MEMBER SmsFrom)
+    Q_PROPERTY(QString SmsToKey MEMBER SmsToKey)
+    Q_PROPERTY(QString SmsTextKey MEMBER SmsTextKey)
+    Q_PROPERTY(bool SmsQuoteTo MEMBER SmsQuoteTo)
+    Q_PROPERTY(bool SmsQuoteText MEMBER SmsQuoteText)
+    Q_PROPERTY(int SmsCondition MEMBER SmsCondition)
+    Q_PROPERTY(QString SmsConditionText MEMBER SmsConditionText)
+    Q_PROPERTY(int SmsConditionNumber MEMBER SmsConditionNumber)
+    Q_PROPERTY(bool SmsRemote MEMBER SmsRemote)
+    Q_PROPERTY(bool SmsApi MEMBER SmsApi)
+    Q_PROPERTY(int SmsDataMode MEMBER SmsDataMode)
+    Q_PROPERTY(QString SmsFromAd MEMBER SmsFromAd)
+    Q_PROPERTY(QString SmsPanelUrl MEMBER SmsPanelUrl)
+    // Section "FormMain" of the sheet's own file.
+    Q_PROPERTY(int DecimalPlaces MEMBER DecimalPlaces)
+    Q_PROPERTY(QString PriceUnit MEMBER PriceUnit)
+    Q_PROPERTY(QString RoundUnit MEMBER RoundUnit)
+    Q_PROPERTY(QString DefaultSaveFolder MEMBER DefaultSaveFolder)
+    Q_PROPERTY(QString DefaultUnit MEMBER DefaultUnit)
+    Q_PROPERTY(QString DefaultTitle MEMBER DefaultTitle)
+    Q_PROPERTY(bool ShowEmptyCustMsg MEMBER ShowEmptyCustMsg)
+    Q_PROPERTY(int CsvDelimiter MEMBER CsvDelimiter)
+    Q_PROPERTY(int CsvTextIdent MEMBER CsvTextIdent)
+    Q_PROPERTY(bool CsvOnlyTable MEMBER CsvOnlyTable)
+    Q_PROPERTY(bool CsvAllIsText MEMBER CsvAllIsText)
+    Q_PROPERTY(bool CsvHeaderFooter MEMBER CsvHeaderFooter)
+    Q_PROPERTY(int CsvLineEnd MEMBER CsvLineEnd)
+    Q_PROPERTY(QString DefaultFileName MEMBER DefaultFileName)
 
 public:
-    TStoredControl(const QString &name, QObject *parent);
+    StoredOptionValues() = default;
 
-    QStringList Items;
-    bool Checked = false;
-    QString Text;
-    int ItemIndex = 0;
-    int Value = 0;
+    // Binds every key of the table (the key's name is one of the properties) and sets it to the
+    // key's default. Returns the keys it does not keep.
+    QStringList bind(PropertyStore &store, const QList<Durvan::PropertyStoreKey> &keys);
+
+    QStringList Units;
+    QString DatabaseFolder;
+    bool AutoHeightRows = true;
+    QStringList Titles;
+    QString CustomersRootFolder;
+    QString SmsUrl;
+    QString SmsUsernameKey;
+    QString SmsUsername;
+    QString SmsPasswordKey;
+    QString SmsPassword;
+    QString SmsFromKey;
+    QString SmsFrom;
+    QString SmsToKey;
+    QString SmsTextKey;
+    bool SmsQuoteTo = false;
+    bool SmsQuoteText = false;
+    int SmsCondition = 0;
+    QString SmsConditionText;
+    int SmsConditionNumber = 0;
+    bool SmsRemote = false;
+    bool SmsApi = true;
+    int SmsDataMode = 0;
+    QString SmsFromAd;
+    QString SmsPanelUrl;
+    // The box lists "0" to "10", so the item's index is the number of decimals.
+    int DecimalPlaces = 2;
+    QString PriceUnit;
+    QString RoundUnit;
+    QString DefaultSaveFolder;
+    QString DefaultUnit;
+    QString DefaultTitle;
+    bool ShowEmptyCustMsg = false;
+    int CsvDelimiter = 0;
+    int CsvTextIdent = 0;
+    bool CsvOnlyTable = false;
+    bool CsvAllIsText = false;
+    bool CsvHeaderFooter = true;
+    int CsvLineEnd = 0;
+    QString DefaultFileName;
 };
 
 // The options' values as the settings file holds them, under the options' own keys: the values
@@ -85,8 +161,9 @@ public:
     Durvan::Result<void> Save() const;
     Durvan::Result<void> LoadSheetOptions(const QString &fileName) override;
     Durvan::Result<void> SaveSheetOptions() override;
-    // The stored control of that name (the options' component names), or null.
-    TStoredControl *control(const QString &name) const;
+    // The values, one member per key.
+    StoredOptionValues &values() { return *m_values; }
+    const StoredOptionValues &values() const { return *m_values; }
     bool SmsGatewayControlsEnabled() const { return m_smsGatewayEnabled; }
     // The sheet's settings file the per-sheet values came from; empty without a sheet.
     QString sheetOptionsFile() const { return m_sheetStore.fileName(); }
@@ -98,7 +175,7 @@ public:
     bool SmsApiChecked() const override;
     bool SmsRemoteChecked() const override;
     void SetSmsGatewayControlsEnabled(bool enabled) override { m_smsGatewayEnabled = enabled; }
-    QString DecimalPlaces() const override;
+    int DecimalPlaces() const override;
     QString PriceUnit() const override;
     QString RoundUnit() const override;
     void SetPriceUnit(const QString &unit) override;
@@ -110,7 +187,7 @@ public:
     Durvan::Result<void> StoreCustomersRootFolder(const QString &folder) override;
 
 private:
-    std::unique_ptr<QObject> m_root;
+    std::unique_ptr<StoredOptionValues> m_values;
     PropertyStore m_store;
     PropertyStore m_sheetStore; // psCurInterface
     bool m_smsGatewayEnabled = false;

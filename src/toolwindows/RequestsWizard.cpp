@@ -11,16 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 constexpr TRequestPages ALL_PAGES[] = {TRequestPages::rpDarkMode, TRequestPages::rpUserRootFolder};
-
-QString keyOf(const QList<Durvan::PropertyStoreKey> &table, const QString &component)
-{
-    for (const Durvan::PropertyStoreKey &key : table)
-    {
-        if (key.key.section(u'.', 0, 0) == component)
-            return key.key;
-    }
-    return {};
-}
 } // namespace
 
 TRequestsPage::TRequestsPage(std::initializer_list<TRequestPages> pages)
@@ -124,11 +114,11 @@ QString DefaultCustsRootPath()
 
 QString DarkModeSettingKey()
 {
-    return keyOf(MainSettingsKeys(), u"actDarkMode"_s);
+    return DarkModeSettingsKey().key;
 }
 
 QString CustsRootPathSettingKey()
 {
-    return keyOf(OptionsSettingsKeys(), u"edtCustsRootPath"_s);
+    return CustomersRootFolderSettingsKey().key;
 }
 } // namespace Durvan

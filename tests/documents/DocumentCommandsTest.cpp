@@ -267,7 +267,7 @@ TEST_F(DocumentCommandsTest, ADocumentsRoundingAndPriceUnitComeBackWithIt)
     // The window's share: the options' boxes by name, and a calculation with what they hold.
     FakeOptions options;
     auto apply = [&] {
-        invoice.SetOptions(CalculationOptions::fromTexts(u"2"_s, options.RoundUnit(), false, options.PriceUnit()));
+        invoice.SetOptions(CalculationOptions::fromOptions(2, options.RoundUnit(), false, options.PriceUnit()));
     };
     OptionsSheetControls optionsControls(options, apply);
     invoice.SetWindowControls(nullptr, &optionsControls);

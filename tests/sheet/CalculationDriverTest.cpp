@@ -313,7 +313,7 @@ TEST_F(CalculationDriverTest, RoundingUnitsOfTheFinalAmount)
     load(u"+0"_s);
     for (const Case &c : cases)
     {
-        invoice.SetOptions(CalculationOptions::fromTexts(u"2"_s, c.unit, false, CalculationOptions().priceUnit));
+        invoice.SetOptions(CalculationOptions::fromOptions(2, c.unit, false, CalculationOptions().priceUnit));
         row(0, 1, u"x"_s, u"1"_s, c.fee);
         invoice.Recalculate();
         EXPECT_DOUBLE_EQ(invoice.Total(), c.total) << c.unit.toStdString() << " " << c.fee.toStdString();
@@ -383,7 +383,7 @@ TEST_F(CalculationDriverTest, ThePayableFieldShowsTheRoundedTotalOfTheLabel)
     {
         SCOPED_TRACE(c.why);
         load(c.order);
-        invoice.SetOptions(CalculationOptions::fromTexts(u"2"_s, c.unit, c.roundSums, u"تومان"_s));
+        invoice.SetOptions(CalculationOptions::fromOptions(2, c.unit, c.roundSums, u"تومان"_s));
         row(0, 1, u"x"_s, u"4"_s, c.fee);
         EXPECT_EQ(invoice.TotalText(), c.label);
         EXPECT_EQ(invoice.Resolver().Read(u"%pay"_s), c.field);
@@ -397,7 +397,7 @@ TEST_F(CalculationDriverTest, ThePayableFieldShowsTheRoundedTotalOfTheLabel)
 TEST_F(CalculationDriverTest, TotalInWordsOrTheCardPayment)
 {
     load(u"+0"_s);
-    invoice.SetOptions(CalculationOptions::fromTexts(u"2"_s, u"0"_s, false, u"تومان"_s));
+    invoice.SetOptions(CalculationOptions::fromOptions(2, u"0"_s, false, u"تومان"_s));
     row(0, 1, u"x"_s, u"1"_s, u"1200"_s);
     EXPECT_EQ(invoice.TotalText(), u"1,200"_s);
     EXPECT_TRUE(invoice.TotalWords().endsWith(u" تومان"_s));

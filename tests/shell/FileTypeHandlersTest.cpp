@@ -286,7 +286,7 @@ TEST_F(WarehouseReplace, GoesToTheDatabaseFolderTheOptionsName)
     QTemporaryDir databases;
     {
         TStoredOptions options;
-        options.control(u"edtDefDatabaseLocation"_s)->Text = databases.path();
+        options.values().DatabaseFolder = databases.path();
         ASSERT_TRUE(options.Save().ok());
     }
     const QString configured = databases.filePath(u"Data.qkdf"_s);
@@ -300,7 +300,7 @@ TEST_F(WarehouseReplace, GoesToTheDatabaseFolderTheOptionsName)
 
     // A folder of three characters or fewer names none.
     TStoredOptions options;
-    options.control(u"edtDefDatabaseLocation"_s)->Text = u"/a/"_s;
+    options.values().DatabaseFolder = u"/a/"_s;
     ASSERT_TRUE(options.Save().ok());
     EXPECT_EQ(Durvan::ConfiguredWarehouseFile(), target());
 }

@@ -372,7 +372,7 @@ TEST(InvoiceTools, ARoundedInvoicePrintsOnePayableInFiguresAndWords)
         ASSERT_TRUE(invoice.SetHeaderValue(u"Round"_s, u"1000"_s));
         ASSERT_TRUE(invoice.SetHeaderValue(u"PriceUnit"_s, u"تومان"_s));
         // The window's options, as the document keeps them for the command line.
-        invoice.SetOptions(CalculationOptions::fromTexts(u"2"_s, u"1000"_s, false, u"تومان"_s));
+        invoice.SetOptions(CalculationOptions::fromOptions(2, u"1000"_s, false, u"تومان"_s));
         invoice.Recalculate();
         EXPECT_EQ(invoice.TotalText(), u"147,000"_s);
         EXPECT_EQ(Durvan::StrToFloatLoose(invoice.Resolver().Read(u"%pay"_s), 0), 147000);

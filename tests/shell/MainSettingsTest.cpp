@@ -5,7 +5,10 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
+#include "output/SheetPrintSettings.h"
 #include "shell/MainSettings.h"
+#include "shell/OptionsValues.h"
+#include "shell/SheetSwitches.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,9 +37,8 @@ TEST_F(MainSettingsTest, KeysInTheFilesStayAsTheyWere)
     ASSERT_TRUE(WriteMainSetting(u"actOrderIndex.Tag"_s, u"3"_s));
     MainSettings settings;
     PropertyStore store(Durvan::OptionsIniPath(), Durvan::SettingsSection());
-    QObject controls;
-    const QStringList unbound = settings.bind(store, &controls, Durvan::MainSettingsKeys());
-    // What controls keep (switches, profile names) is left to them; nothing else is unbound.
+    const QStringList unbound = settings.bind(store, Durvan::MainSettingsKeys());
+    // The settings keep every key of the table, the switches among them.
     EXPECT_FALSE(unbound.contains(u"actDefaultFGID.Caption"_s));
     EXPECT_EQ(settings.LastIntroViewedBuild, u"220"_s) << "the table's default";
     ASSERT_TRUE(store.Load().ok());
@@ -57,8 +59,7 @@ TEST_F(MainSettingsTest, ProfileNamesAreKeptWithoutThePageUnderTheirOldKeys)
     ASSERT_TRUE(WriteMainSetting(u"edtCom2.Text"_s, u"شعبه دو"_s));
     MainSettings settings;
     PropertyStore store(Durvan::OptionsIniPath(), Durvan::SettingsSection());
-    QObject noControls;
-    const QStringList unbound = settings.bind(store, &noControls, Durvan::MainSettingsKeys());
+    const QStringList unbound = settings.bind(store, Durvan::MainSettingsKeys());
     for (int profile = 1; profile <= 7; ++profile)
         EXPECT_FALSE(unbound.contains(u"edtCom%1.Text"_s.arg(profile))) << profile;
     ASSERT_TRUE(store.Load().ok());
@@ -93,4 +94,39 @@ TEST_F(MainSettingsTest, APrivateKeyIsKeptOnlyAsAReference)
     // The profile's store no longer binds the key.
     for (const Durvan::PropertyStoreKey &key : Durvan::SellerProfileKeys(u"https://tax"_s))
         EXPECT_FALSE(key.key.startsWith(u"mmoComTaxSendPKey"_s));
+}
+
+// Every key of the tables has one typed home: a key whose name no member carries would be
+// neither read nor written, and the files would lose it.
+TEST(SettingsHomes, EveryKeyIsKeptByExactlyOneSettingsObject)
+{
+    MainSettings settings;
+    PropertyStore main;
+    EXPECT_EQ(settings.bind(main, Durvan::MainSettingsKeys()), QStringList());
+    EXPECT_EQ(settings.bind(main, Durvan::RecentsKeys()), QStringList());
+
+    StoredOptionValues options;
+    PropertyStore stored;
+    EXPECT_EQ(options.bind(stored, Durvan::OptionsSettingsKeys()), QStringList());
+    EXPECT_EQ(options.bind(stored, Durvan::SheetOptionsKeys()), QStringList());
+
+    SheetPrintSettings print;
+    SheetSwitches switches;
+    PropertyStore sheet;
+    QStringList bound;
+    for (const Durvan::PropertyStoreKey &key : Durvan::SheetFormKeys())
+    {
+        PropertyStore probe;
+        const int homes =
+            int(print.bind(probe, key)) + int(switches.bind(probe, key)) + int(settings.bind(probe, {key}).isEmpty());
+        EXPECT_EQ(homes, 1) << key.key.toStdString();
+        bound.append(key.key);
+    }
+    for (const Durvan::PropertyStoreKey &key : Durvan::SheetFormKeys())
+    {
+        if (!print.bind(sheet, key) && !switches.bind(sheet, key))
+            settings.bind(sheet, {key});
+    }
+    // In the table's order, so the file keeps its keys where they always stood.
+    EXPECT_EQ(sheet.keys(), bound);
 }

@@ -27,10 +27,9 @@ TEST_F(StoredOptions, FreshProfileUsesTheMakersServiceAndGetsTheStandardLists)
     EXPECT_TRUE(options.SmsApiChecked());
     EXPECT_FALSE(options.SmsRemoteChecked());
     EXPECT_EQ(Durvan::SmsServiceMode(options), TQVApiServiceMode::asmQVApi);
-    EXPECT_EQ(options.control(u"edtSMSURL"_s)->Text, u"https://"_s);
-    EXPECT_EQ(options.control(u"edtSMSCondText"_s)->Text, u"\"code\":200"_s);
-    EXPECT_TRUE(options.control(u"actAutoHeightRows"_s)->Checked);
-    EXPECT_EQ(options.control(u"none"_s), nullptr);
+    EXPECT_EQ(options.values().SmsUrl, u"https://"_s);
+    EXPECT_EQ(options.values().SmsConditionText, u"\"code\":200"_s);
+    EXPECT_TRUE(options.values().AutoHeightRows);
 
     EXPECT_TRUE(options.Units().isEmpty());
     EXPECT_TRUE(options.Titles().isEmpty());

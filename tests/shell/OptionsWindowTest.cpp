@@ -261,7 +261,7 @@ TEST_F(OptionsWindowTest, CancelForgetsPerSheetAndNumberingChangesForGood)
     EXPECT_EQ(page->edtNGPreview->text(), u"INV"_s);
     options->btnCancelClick();
 
-    EXPECT_EQ(options->DecimalPlaces(), u"2"_s);
+    EXPECT_EQ(options->DecimalPlaces(), 2);
     EXPECT_EQ(numbering().parts()[0].kind, int(Durvan::TNumbering::ntNone));
     // Unloading the sheet later writes what the file held, not the cancelled change.
     ASSERT_TRUE(options->SaveSheetOptions());
@@ -280,7 +280,7 @@ TEST_F(OptionsWindowTest, CancelForgetsPerSheetAndNumberingChangesForGood)
     page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntText));
     page->edtNG[0]->setText(u"INV"_s);
     options->btnOKClick();
-    EXPECT_EQ(options->DecimalPlaces(), u"4"_s);
+    EXPECT_EQ(options->DecimalPlaces(), 4);
     ASSERT_TRUE(sheet.LoadFromFile(sheetFile));
     sheet.ReadInteger(Durvan::SheetFormSection(), u"cmbDecimalPlaces.ItemIndex"_s, -1, stored);
     EXPECT_EQ(stored, 4);

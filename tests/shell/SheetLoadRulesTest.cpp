@@ -51,7 +51,7 @@ protected:
         for (const Durvan::PropertyStoreKey &key : Durvan::SheetFormKeys())
         {
             if (!print.bind(sheetSettings, key))
-                settings.bind(sheetSettings, &settings, {key});
+                settings.bind(sheetSettings, {key});
         }
         installed = Durvan::GetSheetsFolder() + u"sales.qvd"_s;
         QDir().mkpath(Durvan::GetSheetsFolder());

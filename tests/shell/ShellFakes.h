@@ -260,7 +260,7 @@ public:
     bool SmsApiChecked() const override { return api; }
     bool SmsRemoteChecked() const override { return !api; }
     void SetSmsGatewayControlsEnabled(bool enabled) override { gatewayEnabled = enabled; }
-    QString DecimalPlaces() const override { return QStringLiteral("2"); }
+    int DecimalPlaces() const override { return 2; }
     QString PriceUnit() const override { return priceUnit; }
     QString RoundUnit() const override { return roundUnit; }
     void SetPriceUnit(const QString &unit) override { priceUnit = unit; }

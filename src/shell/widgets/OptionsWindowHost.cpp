@@ -69,7 +69,7 @@ void OptionsWindowHost::ClearRecents()
     m_settings.Recents.clear();
     m_window.AddtoRecent(QString());
     PropertyStore recents(Durvan::OptionsIniPath(), Durvan::RecentsSection());
-    m_settings.bind(recents, &m_window.widget(), Durvan::RecentsKeys());
+    m_settings.bind(recents, Durvan::RecentsKeys());
     if (const Durvan::Result<void> saved = recents.Save(); !saved)
         qCWarning(lcShell) << "clearing the recent files in the settings failed:" << saved.error().message;
 }

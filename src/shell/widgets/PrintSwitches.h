@@ -1,9 +1,18 @@
 #pragma once
 
+class MainSettings;
 class SheetPrintSettings;
+class SheetSwitches;
 struct MainWindowActions;
 
-// The window's print switches (rotate, row colours, the parties' details, the auxiliary print,
-// a new number after an output, Persian digits in PDF) show the sheet's print settings and edit
-// them: a loaded or restored value checks its switch, a toggled switch sets the value.
+// The window's switches show the settings objects and edit them: a loaded or restored value
+// checks its switch, a toggled switch sets the value. The values, not the switches, are what the
+// settings files keep and what the rest of the program reads.
+
+// The print switches (rotate, row colours, the parties' details, the auxiliary print, a new
+// number after an output, Persian digits in PDF): the sheet's print settings.
 void BindPrintSwitches(SheetPrintSettings &settings, const MainWindowActions &actions);
+// The sheet's other switches (Gregorian dates, remarks printed, rounded sums, ...).
+void BindSheetSwitches(SheetSwitches &switches, const MainWindowActions &actions);
+// The program's own switches (borders, the customer strip, mute, dark mode, the files preview).
+void BindProgramSwitches(MainSettings &settings, const MainWindowActions &actions);

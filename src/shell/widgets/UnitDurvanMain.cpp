@@ -42,6 +42,7 @@
 #include "shell/ReportWindowValues.h"
 #include "shell/SellerProfiles.h"
 #include "shell/ServiceSmsActions.h"
+#include "shell/SheetSwitches.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellTexts.h"
 #include "shell/StartupParams.h"
@@ -235,10 +236,7 @@ void TfrmDurvanMain::createFolderView()
         m_folderView = m_services.CreateFolderView(m_explorerPage);
     m_explorerPage->setFolderView(m_folderView);
     m_explorerPage->setCustomerFolder(std::make_unique<TCustomerFolder>(
-        [this] {
-            const TStoredControl *root = m_storedOptions ? m_storedOptions->control(u"edtCustsRootPath"_s) : nullptr;
-            return root ? root->Text : QString();
-        },
+        [this] { return m_storedOptions ? m_storedOptions->CustomersRootFolder() : QString(); },
         [this] { return m_invoice.HeaderValue(u"CustCode"_s); }, m_prompts));
     // The customers' folder the first-run wizard asked for; the file dialogs keep the save folder.
     m_explorerPage->setRootFolder([this] {
@@ -294,23 +292,23 @@ void TfrmDurvanMain::bindPartyPages(PartyPages &pages)
     m_optionsControls = std::make_unique<OptionsSheetControls>(*m_options, [this] { applyCalculationOptions(); });
     m_invoice.SetWindowControls(m_sheetControls.get(), m_optionsControls.get());
     m_reportValues = std::make_unique<ReportWindowValues>(
-        *m_settings, ReportWindowValues::Controls{[this] { return m_actions.actMiladiDate->isChecked(); },
-                                                  [this] { return m_actions.actPrintRemark->isChecked(); },
-                                                  [this](const QString &prefix, const QString &caption) {
-                                                      QString value;
-                                                      m_partyPages->GetValueByCaption(caption, prefix, value);
-                                                      if (!value.isEmpty() || prefix != u"lblCust"_s)
-                                                          return value;
-                                                      return CustomerValueByCaption(
-                                                          m_books ? m_books->customers() : nullptr, m_invoice, caption);
-                                                  },
-                                                  [this]() -> const IOptionsValues * { return m_options; }});
+        *m_settings,
+        ReportWindowValues::Controls{
+            [this] { return m_sheetSwitches->MiladiDate; }, [this] { return m_sheetSwitches->PrintRemark; },
+            [this](const QString &prefix, const QString &caption) {
+                QString value;
+                m_partyPages->GetValueByCaption(caption, prefix, value);
+                if (!value.isEmpty() || prefix != u"lblCust"_s)
+                    return value;
+                return CustomerValueByCaption(m_books ? m_books->customers() : nullptr, m_invoice, caption);
+            },
+            [this]() -> const IOptionsValues * { return m_options; }});
     m_invoice.SetWindowTemplates(m_reportValues.get());
 }
 
 void TfrmDurvanMain::applyCalculationOptions()
 {
-    m_invoice.SetOptions(Durvan::CalculationOptionsOf(*m_options, m_actions.actRoundSums->isChecked()));
+    m_invoice.SetOptions(Durvan::CalculationOptionsOf(*m_options, m_sheetSwitches->RoundSums));
 }
 
 NamedControls *TfrmDurvanMain::sheetControls() const
@@ -374,24 +372,27 @@ void TfrmDurvanMain::createStores()
 {
     m_settings = new MainSettings(this);
     m_propertySettings = PropertyStore(Durvan::OptionsIniPath(), Durvan::SettingsSection());
-    const QStringList unbound = m_settings->bind(m_propertySettings, this, Durvan::MainSettingsKeys());
-    if (!unbound.isEmpty())
-        qCWarning(lcShell) << "main settings without a control:" << unbound;
+    QStringList unbound = m_settings->bind(m_propertySettings, Durvan::MainSettingsKeys());
+    BindProgramSwitches(*m_settings, m_actions);
 
     m_propertyRecents = PropertyStore(Durvan::OptionsIniPath(), Durvan::RecentsSection());
-    m_settings->bind(m_propertyRecents, this, Durvan::RecentsKeys());
+    unbound += m_settings->bind(m_propertyRecents, Durvan::RecentsKeys());
 
     // The sheet loading points this store at the sheet's own file; until then it only holds the
     // defaults of the per-sheet toggles.
     m_psForm = PropertyStore(QString(), Durvan::SheetFormSection());
     m_printSettings = new SheetPrintSettings(this);
+    m_sheetSwitches = new SheetSwitches(this);
     // Key by key, so the file keeps its keys in the table's order.
     for (const Durvan::PropertyStoreKey &key : Durvan::SheetFormKeys())
     {
-        if (!m_printSettings->bind(m_psForm, key))
-            m_settings->bind(m_psForm, this, {key});
+        if (!m_printSettings->bind(m_psForm, key) && !m_sheetSwitches->bind(m_psForm, key))
+            unbound += m_settings->bind(m_psForm, {key});
     }
+    if (!unbound.isEmpty())
+        qCWarning(lcShell) << "settings nobody keeps:" << unbound;
     BindPrintSwitches(*m_printSettings, m_actions);
+    BindSheetSwitches(*m_sheetSwitches, m_actions);
 
     // The books open in the database folder the options name, the application-data folder
     // otherwise.

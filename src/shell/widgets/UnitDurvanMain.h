@@ -52,6 +52,7 @@ class TSolarMonthCalendar;
 class TMainWindowBooks;
 class MainSettings;
 class SheetPrintSettings;
+class SheetSwitches;
 class DeclaredControls;
 class ReportWindowValues;
 class NamedControls;
@@ -100,6 +101,7 @@ public:
     const MainWindowActions &actions() const { return m_actions; }
     MainSettings &settings() const { return *m_settings; }
     SheetPrintSettings &printSettings() const { return *m_printSettings; }
+    SheetSwitches &sheetSwitches() const { return *m_sheetSwitches; }
     IOptionsValues &options() const { return *m_options; }
     IShellDocument &document() const { return *m_document; }
     Durvan::Result<void> SaveMainSettings() override;
@@ -279,6 +281,7 @@ private:
     MainSettings *m_settings = nullptr;
     // How the loaded sheet prints, kept in its settings file.
     SheetPrintSettings *m_printSettings = nullptr;
+    SheetSwitches *m_sheetSwitches = nullptr;
     QPointer<QWidget> m_splash;
     // Slide-in notes of the window and the subsystems it hosts.
     LazyAlert *m_alert = nullptr;

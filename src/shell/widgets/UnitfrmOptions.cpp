@@ -61,7 +61,37 @@ namespace
 constexpr int FORM_WIDTH = 820;
 constexpr int FORM_HEIGHT = 640;
 constexpr int PAGE_ITEM_HEIGHT = 35;
-const QString PASSWORD_NAME = u"edtSMSParamPass"_s;
+
+// The stored toggles that are the window's actions when it has them, or boxes of their own.
+const QList<std::pair<QString, bool StoredOptionValues::*>> &storedToggles()
+{
+    static const QList<std::pair<QString, bool StoredOptionValues::*>> toggles{
+        {u"actAutoHeightRows"_s, &StoredOptionValues::AutoHeightRows},
+        {u"actShowEmptyCustMsg"_s, &StoredOptionValues::ShowEmptyCustMsg},
+    };
+    return toggles;
+}
+
+// The boxes show the stored values as they always did: an edit or an editable box its text, a
+// list its lines, a fixed box its item (the first for an index out of range).
+void showIndex(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
+}
+
+void showLines(QListWidget *list, const QStringList &lines)
+{
+    list->clear();
+    list->addItems(lines);
+}
+
+QStringList linesOf(const QListWidget *list)
+{
+    QStringList lines;
+    for (int row = 0; row < list->count(); ++row)
+        lines << list->item(row)->text();
+    return lines;
+}
 
 // A gateway password an older build kept in the clear in the options' file goes into the secret
 // store the first time the file is read, as the seller's key beside it does; the file keeps
@@ -159,18 +189,13 @@ void TfrmOptions::buildPages()
     m_sms = new OptionsSmsPage(m_prompts, sms);
     smsLayout->addWidget(m_sms);
     smsLayout->addStretch();
-    for (QWidget *widget : m_sms->findChildren<QWidget *>())
-    {
-        if (!widget->objectName().isEmpty() && widget->objectName() != PASSWORD_NAME)
-            m_controls.insert(widget->objectName(), widget);
-    }
     auto *network = new QNetworkAccessManager(this);
     m_sms->setNetwork(network);
     connect(m_sms->btnSMSTest, &QPushButton::clicked, this, [this] { m_sms->testSend(RemoteSmsSettings().Password); });
     connect(m_sms, &OptionsSmsPage::exampleRequested, this, &TfrmOptions::openGatewayExamples);
     connect(m_sms, &OptionsSmsPage::modeClicked, this, [this] {
-        m_stored.control(u"rbSMSAPI"_s)->Checked = m_sms->rbSMSAPI->isChecked();
-        m_stored.control(u"rbSMSRemote"_s)->Checked = m_sms->rbSMSRemote->isChecked();
+        m_stored.values().SmsApi = m_sms->rbSMSAPI->isChecked();
+        m_stored.values().SmsRemote = m_sms->rbSMSRemote->isChecked();
         if (m_host)
             m_host->ApplySettings();
     });
@@ -267,10 +292,10 @@ void TfrmOptions::FormCreate(IOptionsHost &host)
 {
     m_host = &host;
     // The stored toggles that are the window's actions take their stored state.
-    for (const QString &name : {u"actAutoHeightRows"_s, u"actShowEmptyCustMsg"_s})
+    for (const auto &[name, value] : storedToggles())
     {
         if (QAction *action = m_host->OptionAction(name))
-            action->setChecked(m_stored.control(name)->Checked);
+            action->setChecked(m_stored.values().*value);
     }
     m_host->ApplyAutoComplete();
     if (m_pages)
@@ -303,7 +328,7 @@ void TfrmOptions::settleDatabaseFolder()
     const QString folder = Durvan::CheckDataFolderAtStart(DatabaseFolder(), m_prompts, reset);
     if (reset)
     {
-        m_stored.control(u"edtDefDatabaseLocation"_s)->Text = folder;
+        m_stored.values().DatabaseFolder = folder;
         if (m_pages)
             valuesToControls();
         logSaveFailure(m_stored.Save());
@@ -320,8 +345,10 @@ void TfrmOptions::bindActionChecks()
         if (!action)
         {
             // A toggle the window keeps no action for is one of the stored options.
-            if (m_stored.control(it.key()))
-                m_controls.insert(it.key(), check);
+            const auto stored = std::find_if(storedToggles().cbegin(), storedToggles().cend(),
+                                             [&it](const auto &toggle) { return toggle.first == it.key(); });
+            if (stored != storedToggles().cend())
+                m_storedChecks.append({check, stored->second});
             else
                 check->setEnabled(false);
             continue;
@@ -382,64 +409,97 @@ bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmOptions::valuesToControls()
 {
-    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it)
-    {
-        const TStoredControl *value = m_stored.control(it.key());
-        if (!value)
-            continue;
-        QWidget *widget = it.value();
-        if (auto *edit = qobject_cast<QLineEdit *>(widget))
-            edit->setText(value->Text);
-        else if (auto *list = qobject_cast<QListWidget *>(widget))
-        {
-            list->clear();
-            list->addItems(value->Items);
-        }
-        else if (auto *box = qobject_cast<QComboBox *>(widget); box && box->isEditable())
-            box->setCurrentText(value->Text);
-        else if (box)
-            box->setCurrentIndex(value->ItemIndex >= 0 && value->ItemIndex < box->count() ? value->ItemIndex : 0);
-        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            button->setChecked(value->Checked);
-        else if (auto *spin = qobject_cast<QSpinBox *>(widget))
-            spin->setValue(value->Value);
-    }
-    const QString password = m_stored.control(PASSWORD_NAME)->Text;
-    m_sms->setPasswordStored(!password.isEmpty());
+    const StoredOptionValues &v = m_stored.values();
+    showLines(m_boxes.units, v.Units);
+    showLines(m_boxes.titles, v.Titles);
+    m_boxes.defaultUnit->setCurrentText(v.DefaultUnit);
+    m_boxes.defaultTitle->setCurrentText(v.DefaultTitle);
+    m_boxes.defaultFileName->setCurrentText(v.DefaultFileName);
+    m_boxes.defaultSaveFolder->setText(v.DefaultSaveFolder);
+    m_boxes.customersRootFolder->setText(v.CustomersRootFolder);
+    m_boxes.databaseFolder->setText(v.DatabaseFolder);
+    showIndex(m_boxes.decimalPlaces, v.DecimalPlaces);
+    m_boxes.priceUnit->setCurrentText(v.PriceUnit);
+    m_boxes.roundUnit->setCurrentText(v.RoundUnit);
+    showIndex(m_boxes.csvDelimiter, v.CsvDelimiter);
+    showIndex(m_boxes.csvTextIdent, v.CsvTextIdent);
+    showIndex(m_boxes.csvLineEnd, v.CsvLineEnd);
+    m_boxes.csvOnlyTable->setChecked(v.CsvOnlyTable);
+    m_boxes.csvAllIsText->setChecked(v.CsvAllIsText);
+    m_boxes.csvHeaderFooter->setChecked(v.CsvHeaderFooter);
+    for (const auto &[check, value] : m_storedChecks)
+        check->setChecked(v.*value);
+
+    // The SMS page; the password's edit stays empty, the page only says whether one is kept.
+    m_sms->rbSMSAPI->setChecked(v.SmsApi);
+    m_sms->rbSMSRemote->setChecked(v.SmsRemote);
+    m_sms->edtSMSURL->setText(v.SmsUrl);
+    m_sms->edtSMSParamUsernameKey->setText(v.SmsUsernameKey);
+    m_sms->edtSMSParamUsername->setText(v.SmsUsername);
+    m_sms->edtSMSParamPassKey->setText(v.SmsPasswordKey);
+    m_sms->edtSMSParamFromKey->setText(v.SmsFromKey);
+    m_sms->edtSMSParamFrom->setText(v.SmsFrom);
+    m_sms->edtSMSParamToKey->setText(v.SmsToKey);
+    m_sms->edtSMSParamTextKey->setText(v.SmsTextKey);
+    m_sms->chkSMSQuteTo->setChecked(v.SmsQuoteTo);
+    m_sms->chkSMSQuteText->setChecked(v.SmsQuoteText);
+    showIndex(m_sms->rgSMSCond, v.SmsCondition);
+    m_sms->edtSMSCondText->setText(v.SmsConditionText);
+    m_sms->seSMSCondNumber->setValue(v.SmsConditionNumber);
+    showIndex(m_sms->rgSMSRemoteDataMode, v.SmsDataMode);
+    m_sms->edtSMSParamFromAd->setText(v.SmsFromAd);
+    m_sms->edtSMSPanelURL->setText(v.SmsPanelUrl);
+    m_sms->setPasswordStored(!v.SmsPassword.isEmpty());
     m_sms->setGatewayControlsEnabled(m_stored.SmsGatewayControlsEnabled());
 }
 
 void TfrmOptions::controlsToValues()
 {
-    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it)
-    {
-        TStoredControl *value = m_stored.control(it.key());
-        if (!value)
-            continue;
-        QWidget *widget = it.value();
-        if (auto *edit = qobject_cast<QLineEdit *>(widget))
-            value->Text = edit->text();
-        else if (auto *list = qobject_cast<QListWidget *>(widget))
-        {
-            value->Items.clear();
-            for (int row = 0; row < list->count(); ++row)
-                value->Items << list->item(row)->text();
-        }
-        else if (auto *box = qobject_cast<QComboBox *>(widget); box && box->isEditable())
-            value->Text = box->currentText();
-        else if (box)
-            value->ItemIndex = box->currentIndex();
-        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            value->Checked = button->isChecked();
-        else if (auto *spin = qobject_cast<QSpinBox *>(widget))
-            value->Value = spin->value();
-    }
+    StoredOptionValues &v = m_stored.values();
+    v.Units = linesOf(m_boxes.units);
+    v.Titles = linesOf(m_boxes.titles);
+    v.DefaultUnit = m_boxes.defaultUnit->currentText();
+    v.DefaultTitle = m_boxes.defaultTitle->currentText();
+    v.DefaultFileName = m_boxes.defaultFileName->currentText();
+    v.DefaultSaveFolder = m_boxes.defaultSaveFolder->text();
+    v.CustomersRootFolder = m_boxes.customersRootFolder->text();
+    v.DatabaseFolder = m_boxes.databaseFolder->text();
+    v.DecimalPlaces = m_boxes.decimalPlaces->currentIndex();
+    v.PriceUnit = m_boxes.priceUnit->currentText();
+    v.RoundUnit = m_boxes.roundUnit->currentText();
+    v.CsvDelimiter = m_boxes.csvDelimiter->currentIndex();
+    v.CsvTextIdent = m_boxes.csvTextIdent->currentIndex();
+    v.CsvLineEnd = m_boxes.csvLineEnd->currentIndex();
+    v.CsvOnlyTable = m_boxes.csvOnlyTable->isChecked();
+    v.CsvAllIsText = m_boxes.csvAllIsText->isChecked();
+    v.CsvHeaderFooter = m_boxes.csvHeaderFooter->isChecked();
+    for (const auto &[check, value] : m_storedChecks)
+        v.*value = check->isChecked();
+
+    v.SmsApi = m_sms->rbSMSAPI->isChecked();
+    v.SmsRemote = m_sms->rbSMSRemote->isChecked();
+    v.SmsUrl = m_sms->edtSMSURL->text();
+    v.SmsUsernameKey = m_sms->edtSMSParamUsernameKey->text();
+    v.SmsUsername = m_sms->edtSMSParamUsername->text();
+    v.SmsPasswordKey = m_sms->edtSMSParamPassKey->text();
+    v.SmsFromKey = m_sms->edtSMSParamFromKey->text();
+    v.SmsFrom = m_sms->edtSMSParamFrom->text();
+    v.SmsToKey = m_sms->edtSMSParamToKey->text();
+    v.SmsTextKey = m_sms->edtSMSParamTextKey->text();
+    v.SmsQuoteTo = m_sms->chkSMSQuteTo->isChecked();
+    v.SmsQuoteText = m_sms->chkSMSQuteText->isChecked();
+    v.SmsCondition = m_sms->rgSMSCond->currentIndex();
+    v.SmsConditionText = m_sms->edtSMSCondText->text();
+    v.SmsConditionNumber = m_sms->seSMSCondNumber->value();
+    v.SmsDataMode = m_sms->rgSMSRemoteDataMode->currentIndex();
+    v.SmsFromAd = m_sms->edtSMSParamFromAd->text();
+    v.SmsPanelUrl = m_sms->edtSMSPanelURL->text();
     if (!m_host)
         return;
-    for (const QString &name : {u"actAutoHeightRows"_s, u"actShowEmptyCustMsg"_s})
+    for (const auto &[name, value] : storedToggles())
     {
         if (const QAction *action = m_host->OptionAction(name))
-            m_stored.control(name)->Checked = action->isChecked();
+            v.*value = action->isChecked();
     }
 }
 
@@ -461,7 +521,7 @@ bool TfrmOptions::storeGatewayPassword()
                               + reference.error().message);
         return false;
     }
-    m_stored.control(PASSWORD_NAME)->Text = reference.value();
+    m_stored.values().SmsPassword = reference.value();
     m_sms->clearTypedPassword();
     return true;
 }
@@ -558,15 +618,14 @@ void TfrmOptions::openGatewayExamples()
 
 TCSVConfig TfrmOptions::GetCSVConfig() const
 {
-    auto index = [this](const QString &name) { return m_stored.control(name)->ItemIndex; };
-    auto checked = [this](const QString &name) { return m_stored.control(name)->Checked; };
+    const StoredOptionValues &v = m_stored.values();
     Durvan::CsvChoices choices;
-    choices.delimiter = index(u"cmbExportCSVDelimiter"_s);
-    choices.textIdent = index(u"cmbExportCSVTextIdent"_s);
-    choices.lineEnd = index(u"cmbExportCSVCRLF"_s);
-    choices.onlyTable = checked(u"chkExportCSVOnlyTable"_s);
-    choices.allIsText = checked(u"chkExportCSVAllIsText"_s);
-    choices.headerFooter = checked(u"chkExportCSVHeaderFooter"_s);
+    choices.delimiter = v.CsvDelimiter;
+    choices.textIdent = v.CsvTextIdent;
+    choices.lineEnd = v.CsvLineEnd;
+    choices.onlyTable = v.CsvOnlyTable;
+    choices.allIsText = v.CsvAllIsText;
+    choices.headerFooter = v.CsvHeaderFooter;
     return Durvan::GetCSVConfig(choices);
 }
 
@@ -581,7 +640,7 @@ TRemoteSmsSettings TfrmOptions::RemoteSmsSettings() const
     TRemoteSmsSettings settings = m_sms->shownSettings();
     if (settings.Password.isEmpty() && m_secrets)
     {
-        const QString reference = m_stored.control(PASSWORD_NAME)->Text;
+        const QString reference = m_stored.values().SmsPassword;
         if (Durvan::IsSecretReference(reference))
         {
             if (const Durvan::Result<QByteArray> password = m_secrets->fetch(reference))
@@ -626,7 +685,7 @@ void TfrmOptions::SetSmsGatewayControlsEnabled(bool enabled)
     if (m_sms)
         m_sms->setGatewayControlsEnabled(enabled);
 }
-QString TfrmOptions::DecimalPlaces() const
+int TfrmOptions::DecimalPlaces() const
 {
     return m_stored.DecimalPlaces();
 }
@@ -662,8 +721,8 @@ QString TfrmOptions::CustomersRootFolder() const
 Durvan::Result<void> TfrmOptions::StoreCustomersRootFolder(const QString &folder)
 {
     // The window's edit shows it too, should the window be open.
-    if (auto *edit = qobject_cast<QLineEdit *>(m_controls.value(u"edtCustsRootPath"_s)))
-        edit->setText(folder);
+    if (m_boxes.customersRootFolder)
+        m_boxes.customersRootFolder->setText(folder);
     return m_stored.StoreCustomersRootFolder(folder);
 }
 QString TfrmOptions::DefaultFileName() const

@@ -72,7 +72,7 @@ public:
     bool SmsApiChecked() const override;
     bool SmsRemoteChecked() const override;
     void SetSmsGatewayControlsEnabled(bool enabled) override;
-    QString DecimalPlaces() const override;
+    int DecimalPlaces() const override;
     QString PriceUnit() const override;
     QString RoundUnit() const override;
     void SetPriceUnit(const QString &unit) override;
@@ -116,7 +116,7 @@ private:
     // A box of the stored options on a page laid out as a form.
     QComboBox *comboRow(QWidget *page, const QString &name, const QString &label, const QStringList &items,
                         bool editable);
-    // A control of the stored options, registered under its stored name.
+    // A control of the stored options, named as the settings' key names it.
     template <class W>
     W *control(const QString &name, QWidget *parent);
     void bindActionChecks();
@@ -141,7 +141,31 @@ private:
     IOptionsHost *m_host = nullptr;
     TStoredOptions m_stored;
     bool m_startupDone = false;
-    QHash<QString, QWidget *> m_controls;
+    // The boxes of the stored options; valuesToControls and controlsToValues copy each to and
+    // from its member of the stored values.
+    struct StoredBoxes
+    {
+        QListWidget *units = nullptr;
+        QListWidget *titles = nullptr;
+        QComboBox *defaultUnit = nullptr;
+        QComboBox *defaultTitle = nullptr;
+        QComboBox *defaultFileName = nullptr;
+        QLineEdit *defaultSaveFolder = nullptr;
+        QLineEdit *customersRootFolder = nullptr;
+        QLineEdit *databaseFolder = nullptr;
+        QComboBox *decimalPlaces = nullptr;
+        QComboBox *priceUnit = nullptr;
+        QComboBox *roundUnit = nullptr;
+        QComboBox *csvDelimiter = nullptr;
+        QComboBox *csvTextIdent = nullptr;
+        QComboBox *csvLineEnd = nullptr;
+        QCheckBox *csvOnlyTable = nullptr;
+        QCheckBox *csvAllIsText = nullptr;
+        QCheckBox *csvHeaderFooter = nullptr;
+    };
+    StoredBoxes m_boxes;
+    // The boxes of stored toggles the window keeps no action for, with the value each shows.
+    QList<std::pair<QCheckBox *, bool StoredOptionValues::*>> m_storedChecks;
     // A setting may have a box on more than one page: every one of them is kept.
     QMultiHash<QString, QCheckBox *> m_actionChecks;
     QListWidget *lstPages = nullptr;

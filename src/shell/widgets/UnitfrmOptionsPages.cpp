@@ -1,5 +1,7 @@
 #include "shell/widgets/UnitfrmOptions.h"
 
+#include <tuple>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -60,7 +62,6 @@ W *TfrmOptions::control(const QString &name, QWidget *parent)
 {
     auto *widget = new W(parent);
     widget->setObjectName(name);
-    m_controls.insert(name, widget);
     return widget;
 }
 
@@ -137,14 +138,16 @@ QWidget *TfrmOptions::buildDefaultsPage()
 {
     QWidget *page = addPage(u"tsDefaults"_s, T::PageDefaults);
     QFormLayout *form = formOf(page);
-    auto *units = control<QListWidget>(u"lstVahed"_s, page);
-    auto *titles = control<QListWidget>(u"lstSubject"_s, page);
+    auto *units = m_boxes.units = control<QListWidget>(u"lstVahed"_s, page);
+    auto *titles = m_boxes.titles = control<QListWidget>(u"lstSubject"_s, page);
     form->addRow(u"واحدها:"_s, buildListEditor(units, T::NewUnitPrompt,
                                                [this] { return m_host ? m_host->TaxUnitNames() : QStringList(); }));
     form->addRow(u"عناوین فاکتور:"_s,
                  buildListEditor(titles, T::NewTitlePrompt, [] { return Durvan::ShellTexts::DefaultInvoiceTitles(); }));
     auto *defaultUnit = control<TQVComboBox>(u"cmbDefVahed"_s, page);
     auto *defaultTitle = control<TQVComboBox>(u"cmbDefSubject"_s, page);
+    m_boxes.defaultUnit = defaultUnit;
+    m_boxes.defaultTitle = defaultTitle;
     for (auto [box, list] : {std::pair{defaultUnit, units}, std::pair{defaultTitle, titles}})
     {
         box->setEditable(true);
@@ -155,6 +158,7 @@ QWidget *TfrmOptions::buildDefaultsPage()
     form->addRow(u"واحد پیشفرض:"_s, defaultUnit);
     form->addRow(u"عنوان پیشفرض:"_s, defaultTitle);
     auto *fileName = control<TQVComboBox>(u"cmbDefSaveFileName"_s, page);
+    m_boxes.defaultFileName = fileName;
     fileName->setEditable(true);
     fileName->addItems(Durvan::DefaultFileNameItems());
     form->addRow(u"نام پیشفرض فایل جدید:"_s, fileName);
@@ -186,11 +190,12 @@ QWidget *TfrmOptions::buildSaveOpenPage()
             if (!folder.isEmpty())
                 edit->setText(folder);
         });
+        return edit;
     };
-    folderEdit(u"edtDefSaveLocation"_s, u"پوشه پیشفرض ذخیره:"_s);
-    folderEdit(u"edtCustsRootPath"_s, u"پوشه اصلی مشتریان:"_s);
+    m_boxes.defaultSaveFolder = folderEdit(u"edtDefSaveLocation"_s, u"پوشه پیشفرض ذخیره:"_s);
+    m_boxes.customersRootFolder = folderEdit(u"edtCustsRootPath"_s, u"پوشه اصلی مشتریان:"_s);
 
-    auto *database = control<QLineEdit>(u"edtDefDatabaseLocation"_s, page);
+    auto *database = m_boxes.databaseFolder = control<QLineEdit>(u"edtDefDatabaseLocation"_s, page);
     database->setReadOnly(true);
     database->setPlaceholderText(Durvan::GetAppDataFolder());
     auto *choose = new QPushButton(u"تغییر..."_s, page);
@@ -234,9 +239,10 @@ QWidget *TfrmOptions::buildCalculatesPage()
 {
     QWidget *page = addPage(u"tsCalculates"_s, T::PageCalculates);
     QFormLayout *form = formOf(page);
-    comboRow(page, u"cmbDecimalPlaces"_s, u"تعداد ارقام اعشار:"_s, Durvan::DecimalPlacesItems(), false);
-    comboRow(page, u"cmbPriceUnit"_s, u"واحد پول:"_s, T::PriceUnits, true);
-    comboRow(page, u"cmbRound"_s, u"گرد کردن مبلغ نهایی:"_s, Durvan::RoundItems(), true);
+    m_boxes.decimalPlaces =
+        comboRow(page, u"cmbDecimalPlaces"_s, u"تعداد ارقام اعشار:"_s, Durvan::DecimalPlacesItems(), false);
+    m_boxes.priceUnit = comboRow(page, u"cmbPriceUnit"_s, u"واحد پول:"_s, T::PriceUnits, true);
+    m_boxes.roundUnit = comboRow(page, u"cmbRound"_s, u"گرد کردن مبلغ نهایی:"_s, Durvan::RoundItems(), true);
     form->addRow(actionCheck(u"actRoundSums"_s, page));
     return page;
 }
@@ -275,15 +281,18 @@ QWidget *TfrmOptions::buildExportPage()
 {
     QWidget *page = addPage(u"tsExport"_s, T::PageExport);
     QFormLayout *form = formOf(page);
-    comboRow(page, u"cmbExportCSVDelimiter"_s, u"جدا کننده ستون ها (CSV):"_s, Durvan::CsvDelimiterItems(), false);
-    comboRow(page, u"cmbExportCSVTextIdent"_s, u"علامت متن:"_s, Durvan::CsvTextIdentItems(), false);
-    comboRow(page, u"cmbExportCSVCRLF"_s, u"پایان سطر:"_s, Durvan::CsvLineEndItems(), false);
-    const QList<std::pair<QString, QString>> checks{{u"chkExportCSVOnlyTable"_s, u"فقط جدول"_s},
-                                                    {u"chkExportCSVAllIsText"_s, u"همه مقادیر به صورت متن"_s},
-                                                    {u"chkExportCSVHeaderFooter"_s, u"همراه با سربرگ و پاورقی"_s}};
-    for (const auto &[name, text] : checks)
+    m_boxes.csvDelimiter =
+        comboRow(page, u"cmbExportCSVDelimiter"_s, u"جدا کننده ستون ها (CSV):"_s, Durvan::CsvDelimiterItems(), false);
+    m_boxes.csvTextIdent =
+        comboRow(page, u"cmbExportCSVTextIdent"_s, u"علامت متن:"_s, Durvan::CsvTextIdentItems(), false);
+    m_boxes.csvLineEnd = comboRow(page, u"cmbExportCSVCRLF"_s, u"پایان سطر:"_s, Durvan::CsvLineEndItems(), false);
+    const QList<std::tuple<QCheckBox **, QString, QString>> checks{
+        {&m_boxes.csvOnlyTable, u"chkExportCSVOnlyTable"_s, u"فقط جدول"_s},
+        {&m_boxes.csvAllIsText, u"chkExportCSVAllIsText"_s, u"همه مقادیر به صورت متن"_s},
+        {&m_boxes.csvHeaderFooter, u"chkExportCSVHeaderFooter"_s, u"همراه با سربرگ و پاورقی"_s}};
+    for (const auto &[kept, name, text] : checks)
     {
-        auto *check = control<QCheckBox>(name, page);
+        auto *check = *kept = control<QCheckBox>(name, page);
         check->setText(text);
         form->addRow(check);
     }
@@ -327,8 +336,8 @@ void TfrmOptions::moveDatabaseFolder(
     const Durvan::DataFolderMoveResult moved = move([this](const QString &file) { return keepFileAtTarget(file); });
     if (moved.changed)
     {
-        m_stored.control(u"edtDefDatabaseLocation"_s)->Text = moved.newSetting;
-        qobject_cast<QLineEdit *>(m_controls.value(u"edtDefDatabaseLocation"_s))->setText(moved.newSetting);
+        m_stored.values().DatabaseFolder = moved.newSetting;
+        m_boxes.databaseFolder->setText(moved.newSetting);
         logSaveFailure(m_stored.Save());
     }
     m_prompts.ShowMessage(moved.message);

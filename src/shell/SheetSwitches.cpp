@@ -1,0 +1,25 @@
+#include "shell/SheetSwitches.h"
+
+#include "foundation/PropertyStore.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+SheetSwitches::SheetSwitches(QObject *parent) : QObject(parent)
+{
+    setObjectName(u"SheetSwitches"_s);
+}
+
+bool SheetSwitches::bind(PropertyStore &store, const Durvan::PropertyStoreKey &key)
+{
+    if (key.name.isEmpty() || metaObject()->indexOfProperty(key.name.constData()) < 0)
+        return false;
+    return store.addItem(this, key.name, key);
+}
+
+void SheetSwitches::LoadFrom(const TQVIniFiles &ini)
+{
+    PropertyStore store(QString(), Durvan::SheetFormSection());
+    for (const Durvan::PropertyStoreKey &key : Durvan::SheetFormKeys())
+        bind(store, key);
+    store.LoadFrom(ini, PropertyStore::MissingKeys::RestoreDefault);
+}
