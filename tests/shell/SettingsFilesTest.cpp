@@ -75,9 +75,11 @@ name2=price
         ASSERT_TRUE(options->LoadStored());
         TShellServices services;
         services.Options = options.get();
-        window = MakeMainWindow(std::move(services), invoice, state, prompts);
+        MadeMainWindow made = MakeMainWindow(std::move(services), invoice, state, prompts);
+        window = std::move(made.window);
+        helpers = made.helpers;
         host = MakeOptionsWindowHost(
-            *window, [] { return QStringList{u"عدد"_s}; }, nullptr, [](const QString &) { return QString(); });
+            *window, helpers, [] { return QStringList{u"عدد"_s}; }, nullptr, [](const QString &) { return QString(); });
         options->FormCreate(*host);
         ASSERT_TRUE(window->LoadDurvanInterface(pack));
         options->pageStack();
@@ -196,6 +198,7 @@ name2=price
     Invoice invoice;
     std::unique_ptr<TfrmOptions> options;
     std::unique_ptr<TfrmDurvanMain> window;
+    MainWindowHelpers helpers;
     std::unique_ptr<OptionsWindowHost> host;
 };
 
