@@ -17,10 +17,10 @@
 #include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
 #include "shell/OptionsValues.h"
-#include "shell/SellerProfileStore.h"
-#include "shell/SheetLoading.h"
 #include "shell/SheetSwitches.h"
-#include "shell/StoredSellerProfile.h"
+#include "shell/parties/SellerProfileStore.h"
+#include "shell/parties/StoredSellerProfile.h"
+#include "shell/startup/SheetLoading.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -10,10 +10,11 @@
 #include "foundation/widgets/FileDialogFolder.h"
 #include "sheet/Invoice.h"
 #include "sheet/ShellPrompts.h"
-#include "shell/SellerProfiles.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellServices.h"
+#include "shell/ads/widgets/UnitAds.h"
+#include "shell/parties/SellerProfiles.h"
 #include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/GridEditing.h"
 #include "shell/widgets/MainWindowBooks.h"
@@ -26,7 +27,6 @@
 #include "shell/widgets/PartyPages.h"
 #include "shell/widgets/SheetLoadingCommand.h"
 #include "shell/widgets/TAction.h"
-#include "shell/widgets/UnitAds.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;

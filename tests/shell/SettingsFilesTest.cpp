@@ -19,7 +19,7 @@
 #include "output/SheetPrintSettings.h"
 #include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 #include "shell/widgets/OptionsSmsPage.h"
 #include "shell/widgets/OptionsWindowHost.h"
 #include "shell/widgets/TAction.h"

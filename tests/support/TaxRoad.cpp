@@ -10,7 +10,7 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
-#include "shell/SellerProfileStore.h"
+#include "shell/parties/SellerProfileStore.h"
 #include "tax/TaxPrivateKey.h"
 
 using namespace Qt::Literals::StringLiterals;

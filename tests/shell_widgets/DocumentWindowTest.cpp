@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
+#include "WindowTestSupport.h"
+#include "documents/DocumentTexts.h"
+#include "documents/widgets/UnitfrmTemplate.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
+#include "foundation/widgets/SolarDatePicker.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
+#include "sheet/Invoice.h"
+#include "sheet/QVGrideModel.h"
+#include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "shell/startup/StartupParams.h"
+#include "shell/startup/widgets/TfrmOpenDurvanInterface.h"
+#include "shell/widgets/GridEditing.h"
+#include "shell/widgets/InvoicePage.h"
+#include "shell/widgets/MainWindowDocument.h"
+#include "shell/widgets/SearchPanel.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "support/TempHome.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+class DocumentWindow : public WindowTest::SampleSheetWindow
+{
+protected:
+    void SetUp() override
+    {
+        SampleSheetWindow::SetUp();
+        startWindow(services());
+        ASSERT_FALSE(HasFailure());
+    }
+
+    QString path(const QString &name) const { return QDir(Durvan::GetDocumentsPath()).filePath(name); }
+};
+} // namespace
+
+TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
+{
+    invoice.SetCell(0, 1, 1, u"دفتر ۱۰۰ برگ"_s);
+    EXPECT_TRUE(window->document().Changed());
+    dialogs.saveNames = {path(u"first.qkf"_s)};
+    window->actions().acSave->trigger();
+    ASSERT_TRUE(QFile::exists(path(u"first.qkf"_s)));
+    EXPECT_FALSE(window->document().Changed());
+
+    window->actions().acNew->trigger();
+    EXPECT_TRUE(invoice.Cell(0, 1, 1).isEmpty());
+    QMenu *recent = window->findChild<QMenu *>(u"mnuRecents"_s);
+    ASSERT_NE(recent, nullptr);
+    ASSERT_FALSE(recent->actions().isEmpty());
+    recent->actions().first()->trigger();
+    EXPECT_EQ(invoice.Cell(0, 1, 1), u"دفتر ۱۰۰ برگ"_s);
+    EXPECT_EQ(window->document().FileName(), path(u"first.qkf"_s));
+
+    window->actions().actTemplateSelect->trigger();
+    // The list opens after its short delay, later on a busy machine.
+    TfrmTemplate *popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = window->findChild<TfrmTemplate *>()) != nullptr; }, 5000));
+    popup->findChild<QLineEdit *>(u"edtNewName"_s)->setText(u"نوشت افزار"_s);
+    popup->OnAddClick();
+    ASSERT_EQ(popup->list()->names(), QStringList{u"نوشت افزار"_s});
+    popup->findChild<QListWidget *>(u"lstTemplates"_s)->setCurrentRow(0);
+    popup->OnOpenClick();
+    EXPECT_EQ(invoice.Cell(0, 1, 1), u"دفتر ۱۰۰ برگ"_s);
+    EXPECT_TRUE(window->document().FileName().isEmpty()) << "a new invoice from the template";
+
+    // The start page and the grid's menus, in both themes.
+    const QByteArray folder = qgetenv("DURVAN_PICTURES");
+    for (const bool dark : {false, true})
+    {
+        if (dark)
+            window->actions().actDarkMode->trigger();
+        helpers.documentCommands->ShowStart();
+        const QImage start = window->grab().toImage();
+        helpers.documentCommands->CloseStart();
+        // Shown again before the event loop ran: still one chooser on the page.
+        helpers.documentCommands->ShowStart();
+        int choosers = 0;
+        for (const TfrmOpenDurvanInterface *chooser : window->findChildren<TfrmOpenDurvanInterface *>())
+            choosers += chooser->isVisible() ? 1 : 0;
+        EXPECT_EQ(choosers, 1);
+        helpers.documentCommands->CloseStart();
+        TQVGride *grid = window->gridTabs()->ActiveGride();
+        ASSERT_NE(grid, nullptr);
+        QMenu *rows = window->findChild<QMenu *>(u"pmGride"_s);
+        ASSERT_NE(rows, nullptr);
+        // One switch on, so the picture shows how a checked item looks.
+        window->findChild<QAction *>(u"actAutoHeightRows"_s)->setChecked(!dark);
+        rows->popup(window->mapToGlobal(QPoint(700, 300)));
+        QCoreApplication::processEvents();
+        const QImage menu = rows->grab().toImage();
+        rows->hide();
+        QMenu *header = window->findChild<QMenu *>(u"pmGrideHeader"_s);
+        ASSERT_NE(header, nullptr);
+        header->popup(window->mapToGlobal(QPoint(500, 280)));
+        QCoreApplication::processEvents();
+        const QImage headerMenu = header->grab().toImage();
+        header->hide();
+        window->invoicePage()->searchPanel()->Search();
+        QCoreApplication::processEvents();
+        const QImage search = window->grab().toImage();
+        window->invoicePage()->searchPanel()->hide();
+        if (!folder.isEmpty())
+        {
+            const QString theme = dark ? u"dark"_s : u"light"_s;
+            start.save(QString::fromLocal8Bit(folder) + u"/window-start-"_s + theme + u".png"_s);
+            menu.save(QString::fromLocal8Bit(folder) + u"/row-menu-"_s + theme + u".png"_s);
+            headerMenu.save(QString::fromLocal8Bit(folder) + u"/header-menu-"_s + theme + u".png"_s);
+            search.save(QString::fromLocal8Bit(folder) + u"/window-search-"_s + theme + u".png"_s);
+        }
+    }
+}
+
+TEST_F(DocumentWindow, AFileFromTheCommandLineThatCannotBeOpenedIsToldToTheUser)
+{
+    QFile broken(path(u"broken.qkf"_s));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not an invoice");
+    broken.close();
+    for (const QString &file : {path(u"missing.qkf"_s), path(u"broken.qkf"_s)})
+    {
+        dialogs.messages.clear();
+        // The start-up opens the command line's file through this.
+        EXPECT_FALSE(window->OpenDocument(file)) << file.toStdString();
+        ASSERT_EQ(dialogs.messages.size(), 1) << file.toStdString();
+        EXPECT_FALSE(dialogs.messages.first().isEmpty());
+        EXPECT_NE(window->document().FileName(), file);
+    }
+}
+
+TEST_F(DocumentWindow, TheDateBoxTakesDigitsOnlyAndADayPickedWithOneClick)
+{
+    TSolarDatePicker *date = window->invoicePage()->dateBox();
+    window->activateWindow();
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    ASSERT_TRUE(date->text().isEmpty());
+    // A Persian keyboard sends its digits as text without a key code; a letter between them.
+    for (const QChar c : u"۱۴۰۳۰۲ب۱۵"_s)
+    {
+        QTest::sendKeyEvent(QTest::Press, date, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, date, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    EXPECT_EQ(invoice.HeaderValue(u"Date"_s), u"1403/02/15"_s);
+
+    date->Drop();
+    TCustomSolarCalendar *calendar = date->SolarCalendar();
+    ASSERT_NE(calendar, nullptr);
+    // 1403/02/15 is a Saturday, the first day of its week: the next day stands beside it.
+    const QRect next = calendar->cellRect(calendar->selectedCol() + 1, calendar->selectedRow());
+    QTest::mouseClick(calendar->grid(), Qt::LeftButton, {}, next.center());
+    EXPECT_EQ(invoice.HeaderValue(u"Date"_s), u"1403/02/16"_s);
+    EXPECT_FALSE(date->DropDownWindow()->isVisible());
+}

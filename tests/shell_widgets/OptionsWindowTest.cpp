@@ -1,0 +1,560 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../sheet/SheetPackTestSupport.h"
+#include "BrowserTestSupport.h"
+#include "ShellFakes.h"
+#include "ShellWidgetFakes.h"
+#include "app/MainWindowWiring.h"
+#include "books/WebServiceTexts.h"
+#include "documents/Numbering.h"
+#include "foundation/QVIniFile.h"
+#include "foundation/SecretStore.h"
+#include "foundation/SettingsKeys.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/QVDForm.h"
+#include "sheet/Invoice.h"
+#include "sheet/widgets/QVECEditors.h"
+#include "sheet/widgets/QVGride.h"
+#include "sheet/widgets/QVGrideTab.h"
+#include "shell/MainSettings.h"
+#include "shell/OptionsChoices.h"
+#include "shell/OptionsTexts.h"
+#include "shell/startup/StartupParams.h"
+#include "shell/widgets/MainWindowDocument.h"
+#include "shell/widgets/OptionsNumberingPage.h"
+#include "shell/widgets/OptionsSmsPage.h"
+#include "shell/widgets/OptionsWindowHost.h"
+#include "shell/widgets/TAction.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmOptions.h"
+
+using namespace Qt::Literals::StringLiterals;
+namespace T = Durvan::OptionsTexts;
+
+namespace
+{
+// Secrets in memory; a failing store refuses every write.
+class MemorySecrets final : public ISecretStore
+{
+public:
+    Durvan::Result<QString> store(const QString &name, const QByteArray &secret) override
+    {
+        if (failing)
+            return Durvan::makeError(int(Durvan::SecretError::StoreFailed), u"locked"_s);
+        secrets.insert(name, secret);
+        return Durvan::SecretReference(name);
+    }
+    Durvan::Result<QByteArray> fetch(const QString &reference) override
+    {
+        const QString name = Durvan::SecretNameOfReference(reference);
+        if (!secrets.contains(name))
+            return Durvan::makeError(int(Durvan::SecretError::NotFound), name);
+        return secrets.value(name);
+    }
+    Durvan::Result<void> remove(const QString &reference) override
+    {
+        secrets.remove(Durvan::SecretNameOfReference(reference));
+        return {};
+    }
+    QString backendName() const override { return u"memory"_s; }
+
+    QHash<QString, QByteArray> secrets;
+    bool failing = false;
+};
+
+QString settingsText()
+{
+    QFile file(Durvan::OptionsIniPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The options window over a main window of in-memory parts, as the program wires them.
+class OptionsWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FreshSettingsFolder();
+        options = std::make_unique<TfrmOptions>(prompts, &secrets);
+        ASSERT_TRUE(options->LoadStored());
+        TShellServices services;
+        services.Options = options.get();
+        MadeMainWindow made = MakeMainWindow(std::move(services), invoice, state, prompts);
+        window = std::move(made.window);
+        helpers = made.helpers;
+        host = MakeOptionsWindowHost(
+            *window, helpers,
+            [] {
+                return QStringList{u"عدد"_s, u"کیلوگرم"_s};
+            },
+            nullptr, [this](const QString &sheetId) { return sheetNames.value(sheetId); });
+        options->FormCreate(*host);
+    }
+    template <class W>
+    W *find(const QString &name) const
+    {
+        // The window makes its controls when first needed; asking for its pages makes them.
+        options->pageStack();
+        W *widget = options->findChild<W *>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    Durvan::Numbering &numbering() const { return helpers.documentCommands->numbering(); }
+
+    ProgramLook look;
+    Durvan::TStartupState state;
+    FakePrompts prompts;
+    Invoice invoice;
+    MemorySecrets secrets;
+    std::unique_ptr<TfrmOptions> options;
+    std::unique_ptr<TfrmDurvanMain> window;
+    MainWindowHelpers helpers;
+    std::unique_ptr<OptionsWindowHost> host;
+    // The installed sheets' names by id.
+    QHash<QString, QString> sheetNames;
+};
+
+TEST_F(OptionsWindowTest, TheLanguageBoxShowsTheLanguageTheProgramRunsIn)
+{
+    // A fresh profile has chosen no language file; one chosen earlier may since have gone.
+    for (const QString &stored : {QString(), u"/gone/English.qvl"_s})
+    {
+        // The window reads the choice when it makes its pages, at the first look below.
+        host.reset();
+        window.reset();
+        options.reset();
+        SetUp();
+        window->settings().SelectedLanguage = stored;
+        auto *language = find<QComboBox>(u"cmbLanguage"_s);
+        ASSERT_GE(language->count(), 1);
+        EXPECT_EQ(language->currentIndex(), 0) << stored.toStdString();
+        EXPECT_FALSE(language->currentText().isEmpty());
+        EXPECT_TRUE(language->currentData().toString().isEmpty()) << "the program's own language needs no file";
+    }
+}
+
+TEST_F(OptionsWindowTest, NinePagesBehindTheListAndChecksThatAreTheWindowsActions)
+{
+    const QStringList captions{T::PageGeneral,    T::PageDefaults,     T::PageSaveOpen,
+                               T::PageCalculates, T::PagePrintPreview, T::PageUI,
+                               T::PageNumbering,  T::PageExport,       T::PageSMS};
+    const QStringList names{u"tsGeneral"_s, u"tsDefaults"_s,  u"tsSaveOpen"_s, u"tsCalculates"_s, u"tsPrintPreview"_s,
+                            u"tsUI"_s,      u"tsNumbering"_s, u"tsExport"_s,   u"tsSMS"_s};
+    ASSERT_EQ(options->pageList()->count(), 9);
+    for (int page = 0; page < 9; ++page)
+    {
+        EXPECT_EQ(options->pageList()->item(page)->text(), captions.at(page));
+        options->pageList()->setCurrentRow(page);
+        EXPECT_EQ(options->pageStack()->currentWidget()->objectName(), names.at(page));
+    }
+
+    // Either side changes the other, and the action's own handlers run.
+    QAction *miladi = window->actions().actMiladiDate;
+    auto *check = find<QCheckBox>(u"chk_actMiladiDate"_s);
+    const bool before = miladi->isChecked();
+    check->click();
+    EXPECT_EQ(miladi->isChecked(), !before);
+    miladi->setChecked(before);
+    EXPECT_EQ(check->isChecked(), before);
+    EXPECT_EQ(find<QCheckBox>(u"chk_actNewNumberConfirm"_s)->text(), window->actions().actNewNumberConfirm->text());
+}
+
+TEST_F(OptionsWindowTest, TheDefaultSheetBoxShowsTheStoredSheetByNameAndForgetsItOnClear)
+{
+    // An id no installed sheet carries is shown as it is.
+    window->SetDefaultFGID(u"QVGONE0001"_s);
+    options->show();
+    auto *box = find<QLineEdit>(u"edtDefaultFGID"_s);
+    EXPECT_EQ(box->text(), u"QVGONE0001"_s);
+    options->hide();
+    sheetNames.insert(u"QVSALES0001"_s, u"فاکتور فروش"_s);
+    window->SetDefaultFGID(u"QVSALES0001"_s);
+    options->show();
+    EXPECT_EQ(box->text(), u"فاکتور فروش"_s);
+    find<QPushButton>(u"btnClearDefaultFGID"_s)->click();
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(window->settings().DefaultFGID, QString());
+    options->hide();
+}
+
+// A setting with a box on two pages (the column widths on the general and the look page): a
+// click on either box changes it, and both show it.
+TEST_F(OptionsWindowTest, EveryBoxOfAToggleShowsItAndChangesItOnEveryPage)
+{
+    options->show();
+    QHash<QString, QList<QCheckBox *>> boxes;
+    for (QCheckBox *check : options->pageStack()->findChildren<QCheckBox *>())
+    {
+        if (check->objectName().startsWith(u"chk_act"_s))
+            boxes[check->objectName()].append(check);
+    }
+    ASSERT_EQ(boxes.value(u"chk_actAutoSizeCols"_s).size(), 2);
+    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+    {
+        if (it.value().size() < 2)
+            continue;
+        QAction *action = host->OptionAction(it.key().mid(4));
+        ASSERT_TRUE(action) << it.key().toStdString();
+        for (QCheckBox *clicked : it.value())
+        {
+            options->pageList()->setCurrentRow(options->pageStack()->indexOf(clicked->parentWidget()));
+            QApplication::processEvents();
+            ASSERT_TRUE(clicked->isVisible());
+            const bool before = action->isChecked();
+            // On the box's indicator, wherever the reading direction puts it.
+            QStyleOptionButton option;
+            option.initFrom(clicked);
+            const QRect indicator = clicked->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, clicked);
+            QTest::mouseClick(clicked, Qt::LeftButton, {}, indicator.center());
+            EXPECT_EQ(action->isChecked(), !before) << it.key().toStdString();
+            for (const QCheckBox *shown : it.value())
+                EXPECT_EQ(shown->isChecked(), action->isChecked()) << it.key().toStdString();
+        }
+        action->trigger();
+        for (const QCheckBox *shown : it.value())
+            EXPECT_EQ(shown->isChecked(), action->isChecked()) << it.key().toStdString();
+    }
+    options->hide();
+}
+
+TEST_F(OptionsWindowTest, TheColourBoxesNameTheDefaultInPersian)
+{
+    options->show();
+    for (const QString &name : {u"cbNumberColor"_s, u"cbSumAllColor"_s})
+    {
+        auto *box = find<QComboBox>(name);
+        EXPECT_EQ(box->itemText(0), u"پیشفرض"_s) << name.toStdString();
+        for (int item = 0; item < box->count(); ++item)
+            EXPECT_NE(box->itemText(item), u"Default"_s);
+    }
+    options->hide();
+}
+
+TEST_F(OptionsWindowTest, CancelForgetsPerSheetAndNumberingChangesForGood)
+{
+    QTemporaryDir sheetFolder;
+    const QString sheetFile = sheetFolder.filePath(u"sheet.ini"_s);
+    ASSERT_TRUE(options->LoadSheetOptions(sheetFile));
+    options->show();
+    auto *decimals = find<QComboBox>(u"cmbDecimalPlaces"_s);
+    OptionsNumberingPage *page = options->numberingPage();
+    decimals->setCurrentIndex(4);
+    page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntText));
+    page->edtNG[0]->setText(u"INV"_s);
+    EXPECT_EQ(page->edtNGPreview->text(), u"INV"_s);
+    options->btnCancelClick();
+
+    EXPECT_EQ(options->DecimalPlaces(), 2);
+    EXPECT_EQ(numbering().parts()[0].kind, int(Durvan::TNumbering::ntNone));
+    // Unloading the sheet later writes what the file held, not the cancelled change.
+    ASSERT_TRUE(options->SaveSheetOptions());
+    TQVIniFiles sheet;
+    ASSERT_TRUE(sheet.LoadFromFile(sheetFile));
+    qint32 stored = -1;
+    sheet.ReadInteger(Durvan::SheetFormSection(), u"cmbDecimalPlaces.ItemIndex"_s, -1, stored);
+    EXPECT_EQ(stored, 2);
+    EXPECT_FALSE(settingsText().contains(u"INV"_s));
+
+    // The same changes with OK are kept, in the sheet's file and the profile's section.
+    options->show();
+    EXPECT_EQ(decimals->currentIndex(), 2);
+    EXPECT_EQ(page->cmbNG[0]->currentIndex(), int(Durvan::TNumbering::ntNone));
+    decimals->setCurrentIndex(4);
+    page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntText));
+    page->edtNG[0]->setText(u"INV"_s);
+    options->btnOKClick();
+    EXPECT_EQ(options->DecimalPlaces(), 4);
+    ASSERT_TRUE(sheet.LoadFromFile(sheetFile));
+    sheet.ReadInteger(Durvan::SheetFormSection(), u"cmbDecimalPlaces.ItemIndex"_s, -1, stored);
+    EXPECT_EQ(stored, 4);
+    TQVIniFiles settings;
+    ASSERT_TRUE(settings.LoadFromFile(Durvan::OptionsIniPath()));
+    EXPECT_EQ(Durvan::ReadNumberingParts(settings, 0)[0], (Durvan::NumberingPart{18, u"INV"_s}));
+}
+
+TEST_F(OptionsWindowTest, NumberingPageDrawsTheNextNumberPerProfile)
+{
+    options->show();
+    OptionsNumberingPage *page = options->numberingPage();
+    EXPECT_EQ(page->cmbNGProfile->count(), 7);
+    page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntText));
+    page->edtNG[0]->setText(u"A"_s);
+    page->cmbNG[1]->setCurrentIndex(int(Durvan::TNumbering::ntDash));
+    page->cmbNG[2]->setCurrentIndex(int(Durvan::TNumbering::ntIncrement));
+    page->edtNG[2]->setText(u"41"_s);
+    EXPECT_FALSE(page->edtNG[1]->isVisibleTo(page));
+    EXPECT_TRUE(page->edtNG[2]->isVisibleTo(page));
+    EXPECT_EQ(page->edtNGPreview->text(), u"A-41"_s);
+    // The counter takes digits only.
+    page->edtNG[2]->clear();
+    QTest::keyClicks(page->edtNG[2], u"4x1"_s);
+    EXPECT_EQ(page->edtNG[2]->text(), u"41"_s);
+    page->btnNextNumber->click();
+    EXPECT_EQ(page->edtNGPreview->text(), u"A-42"_s);
+    EXPECT_EQ(page->edtNG[2]->text(), u"42"_s);
+    TQVIniFiles settings;
+    ASSERT_TRUE(settings.LoadFromFile(Durvan::OptionsIniPath()));
+    EXPECT_EQ(Durvan::ReadNumberingParts(settings, 0)[2].text, u"42"_s);
+
+    // Another profile has parts of its own: none yet.
+    page->cmbNGProfile->setCurrentIndex(1);
+    page->profileChosen(1);
+    EXPECT_EQ(page->cmbNG[0]->currentIndex(), int(Durvan::TNumbering::ntNone));
+    EXPECT_EQ(page->edtNGPreview->text(), QString());
+    page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntSlash));
+    page->btnSaveNumber->click();
+    ASSERT_TRUE(settings.LoadFromFile(Durvan::OptionsIniPath()));
+    EXPECT_EQ(Durvan::ReadNumberingParts(settings, 1)[0].kind, int(Durvan::TNumbering::ntSlash));
+    EXPECT_EQ(Durvan::ReadNumberingParts(settings, 0)[0].text, u"A"_s);
+}
+
+TEST_F(OptionsWindowTest, TheGatewayPasswordGoesOnlyToTheSecretStore)
+{
+    options->show();
+    OptionsSmsPage *sms = options->smsPage();
+    EXPECT_EQ(sms->edtSMSParamPass->placeholderText(), u"470815"_s);
+    EXPECT_TRUE(sms->edtSMSParamPass->text().isEmpty());
+    sms->edtSMSParamPass->setText(u"gw-pass-55"_s);
+    options->btnOKClick();
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_FALSE(settingsText().contains(u"gw-pass-55"_s));
+    EXPECT_TRUE(settingsText().contains(u"edtSMSParamPass.Text=secret:"_s));
+    EXPECT_EQ(options->RemoteSmsSettings().Password, u"gw-pass-55"_s);
+    EXPECT_EQ(TStoredSmsGatewaySettings(Durvan::OptionsIniPath(), &secrets).RemoteSmsSettings().Password,
+              u"gw-pass-55"_s);
+
+    // A store that refuses: the window says so, stays open, and the old password is kept.
+    options->show();
+    EXPECT_NE(sms->edtSMSParamPass->placeholderText(), u"470815"_s);
+    secrets.failing = true;
+    sms->edtSMSParamPass->setText(u"gw-pass-66"_s);
+    options->btnOKClick();
+    EXPECT_TRUE(options->isVisible());
+    ASSERT_FALSE(prompts.messages.isEmpty());
+    EXPECT_FALSE(prompts.messages.last().contains(u"gw-pass-66"_s));
+    EXPECT_FALSE(settingsText().contains(u"gw-pass-66"_s));
+    options->btnCancelClick();
+    EXPECT_EQ(options->RemoteSmsSettings().Password, u"gw-pass-55"_s);
+}
+
+// A password an older build left in the clear is moved into the store the first time the options
+// are read, and the settings keep only the reference; the gateway still gets the password.
+TEST_F(OptionsWindowTest, AClearGatewayPasswordMovesIntoTheStoreWhenFirstRead)
+{
+    ASSERT_TRUE(WriteMainSetting(u"edtSMSParamPass.Text"_s, u"old-clear-pass-7"_s));
+    TfrmOptions again(prompts, &secrets);
+    ASSERT_TRUE(again.LoadStored());
+    EXPECT_FALSE(settingsText().contains(u"old-clear-pass-7"_s));
+    EXPECT_TRUE(settingsText().contains(u"edtSMSParamPass.Text=secret:"_s));
+    EXPECT_EQ(again.RemoteSmsSettings().Password, u"old-clear-pass-7"_s);
+
+    // A store that refuses leaves the file as it was: nothing is lost, and the next start tries again.
+    ASSERT_TRUE(WriteMainSetting(u"edtSMSParamPass.Text"_s, u"old-clear-pass-8"_s));
+    secrets.failing = true;
+    TfrmOptions refused(prompts, &secrets);
+    ASSERT_TRUE(refused.LoadStored());
+    EXPECT_TRUE(settingsText().contains(u"old-clear-pass-8"_s));
+}
+
+TEST_F(OptionsWindowTest, AnAddressWithoutHttpsWarns)
+{
+    options->show();
+    OptionsSmsPage *sms = options->smsPage();
+    const QList<std::pair<QString, bool>> cases{{u"http://sms.example.ir/send"_s, true},
+                                                {u"HTTPS://sms.example.ir/send"_s, false},
+                                                {u"https://"_s, false},
+                                                {u"http://127.0.0.1:9000/send"_s, false},
+                                                {u"sms.example.ir/send"_s, true}};
+    for (const auto &[url, warns] : cases)
+    {
+        sms->edtSMSURL->setText(url);
+        EXPECT_EQ(sms->lblSMSURLWarning->isVisibleTo(sms), warns) << url.toStdString();
+    }
+}
+
+// OK keeps no gateway address that would carry the password in the clear or has no host: the
+// window stays on the SMS page and says why. With DURVAN_PICTURES set the page and the message
+// are kept there as pictures.
+TEST_F(OptionsWindowTest, AGatewayAddressThatWouldLeakThePasswordIsNotKept)
+{
+    const QByteArray folder = qgetenv("DURVAN_PICTURES");
+    options->show();
+    OptionsSmsPage *sms = options->smsPage();
+    sms->rbSMSRemote->setChecked(true);
+    struct Case
+    {
+        QString url;
+        QString said;
+    };
+    const Case cases[] = {{u"http://sms.example.ir/send"_s, WebServiceTexts::GatewayAddressNotSecure},
+                          {u"https://"_s, WebServiceTexts::GatewayAddressNoHost}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.url.toStdString());
+        options->pageList()->setCurrentRow(0);
+        sms->edtSMSURL->setText(c.url);
+        prompts.messages.clear();
+        options->btnOKClick();
+        EXPECT_TRUE(options->isVisible());
+        EXPECT_EQ(prompts.messages, QStringList{c.said});
+        EXPECT_EQ(options->pageStack()->currentWidget(), sms->parentWidget());
+        if (!folder.isEmpty())
+        {
+            const QString name = QString::fromLocal8Bit(folder) + u"/options-gateway-"_s + QString::number(&c - cases);
+            options->grab().save(name + u"-window.png"_s);
+            Durvan::setDialogAnswerer([&name](TQVDForm &box) { box.grab().save(name + u"-message.png"_s); });
+            Durvan::ShowMessageDialog(c.said, QString(), 0);
+            Durvan::setDialogAnswerer({});
+        }
+    }
+    sms->edtSMSURL->setText(u"http://127.0.0.1:9000/send"_s);
+    prompts.messages.clear();
+    options->btnOKClick();
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
+    EXPECT_TRUE(settingsText().contains(u"edtSMSURL.Text=http://127.0.0.1:9000/send"_s));
+}
+
+TEST_F(OptionsWindowTest, ListsResetToTheTaxUnitsAndTheStandardTitles)
+{
+    options->show();
+    auto *units = find<QListWidget>(u"lstVahed"_s);
+    units->clear();
+    find<QPushButton>(u"btnlstVahedReset"_s)->click();
+    EXPECT_EQ(units->count(), 2);
+    auto *titles = find<QListWidget>(u"lstSubject"_s);
+    titles->clear();
+    find<QPushButton>(u"btnlstSubjectReset"_s)->click();
+    EXPECT_EQ(titles->count(), 3);
+    // The title list is the window's at once.
+    EXPECT_EQ(options->Titles().size(), 3);
+    titles->setCurrentRow(2);
+    find<QPushButton>(u"btnlstSubjectUp"_s)->click();
+    EXPECT_EQ(options->Titles().at(1), titles->item(1)->text());
+    options->btnOKClick();
+    EXPECT_EQ(options->Units(), (QStringList{u"عدد"_s, u"کیلوگرم"_s}));
+}
+
+TEST_F(OptionsWindowTest, OkKeepsTheColoursForTheSheetAndSetsTheGridsColumnAndLookUp)
+{
+    // A table of the first group carries the automatic tax-code column.
+    QTemporaryDir sheetFolder;
+    const QString pack = sheetFolder.filePath(u"OPTSHEET01.qvd"_s);
+    SheetPackTest::WriteFile(pack, SheetPackTest::PackBytes(uR"([Info]
+Name=Options sheet
+GID=OPTSHEET01
+[Settings]
+AppBuild=1007
+[Table]
+Cols=3
+name0=radif
+name1=sharh
+name2=price
+)"_s));
+    ASSERT_TRUE(window->LoadDurvanInterface(pack));
+    TQVGride *grid = window->gridTabs()->Gride(0);
+    ASSERT_TRUE(grid->Model()->AutoAddTaxability());
+    auto *numberColor = find<QVECColorBox>(u"cbNumberColor"_s);
+    auto *sumAllColor = find<QVECColorBox>(u"cbSumAllColor"_s);
+
+    // A sheet starts with no colours of its own; OK writes the boxes as eight digits into the
+    // sheet's own settings file.
+    options->show();
+    EXPECT_EQ(numberColor->selectedColor(), Durvan::DEFAULT_COLOR_VALUE);
+    numberColor->selectColor(0x0000FF);
+    window->actions().actDisableTaxability->setChecked(true);
+    window->actions().actAutoCorrect->setChecked(true);
+    options->btnOKClick();
+    EXPECT_EQ(window->settings().NumberColor, u"000000FF"_s);
+    EXPECT_EQ(window->settings().SumAllColor, u"20000000"_s);
+    TQVIniFiles sheet;
+    ASSERT_TRUE(sheet.LoadFromFile(window->SheetSettingsPath()));
+    QString stored;
+    sheet.ReadString(Durvan::SheetFormSection(), u"actNumberColor.Caption"_s, QString(), stored);
+    EXPECT_EQ(stored, u"000000FF"_s);
+    EXPECT_FALSE(grid->Model()->ShowTaxCode());
+    EXPECT_TRUE(grid->LookUp());
+
+    // Cancel leaves the colours as they were; the boxes show them again.
+    options->show();
+    EXPECT_EQ(numberColor->selectedColor(), 0x0000FF);
+    sumAllColor->selectColor(0x00FF00);
+    options->btnCancelClick();
+    EXPECT_EQ(window->settings().SumAllColor, u"20000000"_s);
+    options->show();
+    EXPECT_EQ(sumAllColor->selectedColor(), Durvan::DEFAULT_COLOR_VALUE);
+
+    window->actions().actDisableTaxability->setChecked(false);
+    window->actions().actAutoCorrect->setChecked(false);
+    options->btnOKClick();
+    EXPECT_TRUE(grid->Model()->ShowTaxCode());
+    EXPECT_FALSE(grid->LookUp());
+}
+
+TEST_F(OptionsWindowTest, ExampleSettingsOpenTheMakersPageTheSettingsName)
+{
+    BrowserTest::recordOpenedUrls();
+    options->show();
+    QPushButton *example = options->smsPage()->btnSMSExample;
+    EXPECT_EQ(example->text(), T::ExampleSettings);
+    example->click();
+    ASSERT_TRUE(WriteMainSetting(u"ServiceAddresses.SmsGatewayExamples"_s, u"https://{domain}/help/gateway"_s));
+    example->click();
+    // Only https leaves this machine: an http page is not opened at all.
+    ASSERT_TRUE(WriteMainSetting(u"ServiceAddresses.SmsGatewayExamples"_s, u"http://example.org/gateway"_s));
+    example->click();
+    EXPECT_EQ(BrowserTest::openedUrls(), (QList<QUrl>{QUrl(u"https://quarvelton.ir/product/durvan/sms-gateway"_s),
+                                                      QUrl(u"https://quarvelton.ir/help/gateway"_s)}));
+    BrowserTest::stopRecording();
+}
+
+// Every page in both themes, right to left, every control as wide as it asks to be. With
+// DURVAN_PICTURES set the pictures are kept there.
+TEST_F(OptionsWindowTest, EveryPageLightAndDarkWithNothingCut)
+{
+    const QByteArray folder = qgetenv("DURVAN_PICTURES");
+    for (const bool dark : {false, true})
+    {
+        if (dark != window->actions().actDarkMode->isChecked())
+            window->actions().actDarkMode->trigger();
+        options->show();
+        for (int page = 0; page < options->pageList()->count(); ++page)
+        {
+            options->pageList()->setCurrentRow(page);
+            const QImage picture = options->grab().toImage();
+            EXPECT_EQ(options->layoutDirection(), Qt::RightToLeft);
+            for (const QWidget *widget : options->pageStack()->currentWidget()->findChildren<QWidget *>())
+            {
+                if (!widget->isVisibleTo(options.get())
+                    || !(qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLabel *>(widget)))
+                    continue;
+                const auto *label = qobject_cast<const QLabel *>(widget);
+                if (label && label->wordWrap())
+                    continue;
+                EXPECT_GE(widget->width(), widget->sizeHint().width()) << widget->objectName().toStdString();
+            }
+            if (!folder.isEmpty())
+                picture.save(QString::fromLocal8Bit(folder)
+                             + u"/options-%1-%2.png"_s.arg(page).arg(dark ? u"dark"_s : u"light"_s));
+        }
+        options->btnCancelClick();
+    }
+}
+} // namespace
