@@ -7,9 +7,9 @@
 #include "exchange/WorkbookWriter.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
-#include "shell/ExcelImport.h"
-#include "shell/InvoiceExchangeAccess.h"
-#include "shell/UnitExport.h"
+#include "shell/exchange/ExcelImport.h"
+#include "shell/exchange/InvoiceExchangeAccess.h"
+#include "shell/exchange/UnitExport.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -6,9 +6,9 @@
 #include "exchange/Workbook.h"
 #include "sheet/Invoice.h"
 #include "sheet/StandaloneDocument.h"
-#include "shell/CustomerExport.h"
-#include "shell/InvoiceExchangeAccess.h"
-#include "shell/UnitExport.h"
+#include "shell/exchange/CustomerExport.h"
+#include "shell/exchange/InvoiceExchangeAccess.h"
+#include "shell/exchange/UnitExport.h"
 
 using namespace Qt::Literals::StringLiterals;
 

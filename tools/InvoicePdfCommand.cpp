@@ -15,9 +15,9 @@
 #include "sheet/CalculationDriver.h"
 #include "sheet/Invoice.h"
 #include "shell/OptionsValues.h"
-#include "shell/SellerProfileStore.h"
-#include "shell/SheetLoading.h"
-#include "shell/StoredSellerProfile.h"
+#include "shell/parties/SellerProfileStore.h"
+#include "shell/parties/StoredSellerProfile.h"
+#include "shell/startup/SheetLoading.h"
 
 using namespace Qt::Literals::StringLiterals;
 

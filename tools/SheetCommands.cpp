@@ -1,7 +1,7 @@
 #include "ToolCommand.h"
 
-#include "shell/FileTypeHandlers.h"
-#include "shell/InstalledSheets.h"
+#include "shell/startup/FileTypeHandlers.h"
+#include "shell/startup/InstalledSheets.h"
 
 using namespace Qt::Literals::StringLiterals;
 

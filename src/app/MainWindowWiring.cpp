@@ -16,6 +16,7 @@
 #include "shell/ServiceAddresses.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellServices.h"
+#include "shell/ads/widgets/UnitAds.h"
 #include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/GridEditing.h"
 #include "shell/widgets/MainWindowBooks.h"
@@ -29,7 +30,6 @@
 #include "shell/widgets/SheetLoadingCommand.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVSplash.h"
-#include "shell/widgets/UnitAds.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;

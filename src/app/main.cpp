@@ -7,7 +7,7 @@
 #include "app/ProgramSession.h"
 #include "foundation/HeapPages.h"
 #include "foundation/StartupTrace.h"
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -22,7 +22,7 @@
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
 #include "sheet/SheetTexts.h"
-#include "shell/ExchangeTexts.h"
+#include "shell/exchange/ExchangeTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::BackupTexts;

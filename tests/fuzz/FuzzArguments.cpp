@@ -2,9 +2,9 @@
 
 #include "FuzzTarget.h"
 #include "sheet/ShellPrompts.h"
-#include "shell/FileDispatcher.h"
-#include "shell/StartupParams.h"
-#include "shell/StartupSequence.h"
+#include "shell/startup/FileDispatcher.h"
+#include "shell/startup/StartupParams.h"
+#include "shell/startup/StartupSequence.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "FuzzSheets.h"
 #include "FuzzTarget.h"
 #include "sheet/Invoice.h"
-#include "shell/FileTypeHandlers.h"
+#include "shell/startup/FileTypeHandlers.h"
 
 // A sheet pack as the installer takes it from a file: its header, then the whole pack opened as
 // the window opens it, tables, default rows and end fields made. A count the configuration gives

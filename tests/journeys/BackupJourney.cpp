@@ -12,13 +12,13 @@
 #include "backup/BackupEntries.h"
 #include "backup/BackupTexts.h"
 #include "backup/UnitBackup.h"
+#include "backup/widgets/UnitfrmBackup.h"
 #include "books/BankFile.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/SecretStore.h"
 #include "sheet/ShellPrompts.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "shell/widgets/UnitfrmBackup.h"
 #include "tax/TaxGoodsIds.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -4,7 +4,7 @@
 #include "JourneyHarness.h"
 #include "sheet/Invoice.h"
 #include "sheet/ValueResolver.h"
-#include "shell/widgets/CustomerPage.h"
+#include "shell/parties/widgets/CustomerPage.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/WindowParts.h"
 

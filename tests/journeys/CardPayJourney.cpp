@@ -10,12 +10,12 @@
 #include "FakeCardReader.h"
 #include "JourneyHarness.h"
 #include "cardpay/CardPayRules.h"
+#include "cardpay/widgets/CardPayButton.h"
 #include "cardpay/widgets/UnitfrmCardPaySettings.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
 #include "sheet/Invoice.h"
-#include "shell/widgets/CardPayButton.h"
 #include "shell/widgets/MainWindowCardPay.h"
 #include "shell/widgets/UnitDurvanMain.h"
 

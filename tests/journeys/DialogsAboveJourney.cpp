@@ -20,7 +20,7 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
-#include "shell/SellerProfileStore.h"
+#include "shell/parties/SellerProfileStore.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"

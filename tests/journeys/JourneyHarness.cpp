@@ -10,7 +10,7 @@
 
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
-#include "shell/StartupSequence.h"
+#include "shell/startup/StartupSequence.h"
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"

@@ -12,8 +12,8 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/QVUI.h"
-#include "shell/SheetLoading.h"
 #include "shell/ShellTexts.h"
+#include "shell/startup/SheetLoading.h"
 #include "toolwindows/RequestsWizard.h"
 
 using namespace Qt::Literals::StringLiterals;

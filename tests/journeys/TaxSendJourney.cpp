@@ -32,7 +32,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
-#include "shell/SellerProfileStore.h"
+#include "shell/parties/SellerProfileStore.h"
 #include "shell/widgets/TQVRibbonGroup.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/MachineZone.h"

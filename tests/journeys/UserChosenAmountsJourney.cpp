@@ -13,6 +13,7 @@
 #include "JourneyHarness.h"
 #include "documents/DocumentCommands.h"
 #include "documents/Numbering.h"
+#include "foundation/widgets/ShellControls.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVEC.h"
@@ -22,7 +23,6 @@
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/MainWindowDocument.h"
-#include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 

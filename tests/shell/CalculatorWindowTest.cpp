@@ -13,7 +13,7 @@
 #include "ShellFakes.h"
 #include "app/MainWindowWiring.h"
 #include "sheet/Invoice.h"
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "toolwindows/widgets/CalculatorParts.h"

@@ -10,12 +10,12 @@
 #include <QUrl>
 
 #include "ShellFakes.h"
+#include "cardpay/CardPayController.h"
 #include "cardpay/CardPayDevices.h"
 #include "cardpay/CardPayRules.h"
 #include "cardpay/CardPayTexts.h"
 #include "foundation/DurvanDefines.h"
 #include "sheet/QVDurvan.h"
-#include "shell/CardPayController.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::CardPayTexts;

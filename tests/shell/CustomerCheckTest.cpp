@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
-#include "shell/CustomerCheck.h"
+#include "shell/parties/CustomerCheck.h"
 
 using namespace Qt::Literals::StringLiterals;
 

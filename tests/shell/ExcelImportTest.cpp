@@ -12,9 +12,9 @@
 #include "ShellFakes.h"
 #include "exchange/WorkbookLoader.h"
 #include "sheet/Invoice.h"
-#include "shell/ExcelImport.h"
-#include "shell/ImportPreviewModel.h"
-#include "shell/InvoiceExchangeAccess.h"
+#include "shell/exchange/ExcelImport.h"
+#include "shell/exchange/ImportPreviewModel.h"
+#include "shell/exchange/InvoiceExchangeAccess.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -5,7 +5,7 @@
 
 #include "sheet/QVGrideModel.h"
 #include "sheet/SheetConfig.h"
-#include "shell/InvoiceExchange.h"
+#include "shell/exchange/InvoiceExchange.h"
 
 // A small invoice for the import and export tests: one table "ردیف, شرح کالا, تعداد, مبلغ"
 // (the amount summed in a footer unless the table has none), a heading, two end fields.

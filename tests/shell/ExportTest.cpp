@@ -7,10 +7,10 @@
 #include "ExchangeFixtures.h"
 #include "books/CustomerBook.h"
 #include "exchange/Workbook.h"
-#include "shell/CustomerExport.h"
-#include "shell/ExcelImport.h"
-#include "shell/ExchangeTexts.h"
-#include "shell/UnitExport.h"
+#include "shell/exchange/CustomerExport.h"
+#include "shell/exchange/ExcelImport.h"
+#include "shell/exchange/ExchangeTexts.h"
+#include "shell/exchange/UnitExport.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::ExportTexts;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
-#include "shell/FileDispatcher.h"
 #include "shell/ShellTexts.h"
+#include "shell/startup/FileDispatcher.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -17,9 +17,9 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/QVDurvan.h"
-#include "shell/FileTypeHandlers.h"
 #include "shell/OptionsValues.h"
 #include "shell/ShellTexts.h"
+#include "shell/startup/FileTypeHandlers.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -15,7 +15,7 @@
 #include "explorer/qvxFilePreview.h"
 #include "explorer/widgets/qvxFolderView.h"
 #include "sheet/Invoice.h"
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 #include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"

@@ -4,7 +4,7 @@
 
 #include "ShellFakes.h"
 #include "foundation/QVDialogRules.h"
-#include "shell/GoodsInsertion.h"
+#include "shell/quickgoods/GoodsInsertion.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;

@@ -6,9 +6,9 @@
 #include "../sheet/SheetPackTestSupport.h"
 #include "ShellFakes.h"
 #include "foundation/DurvanDefines.h"
-#include "shell/InstalledSheets.h"
-#include "shell/SheetChooserRules.h"
-#include "shell/SheetChooserTexts.h"
+#include "shell/startup/InstalledSheets.h"
+#include "shell/startup/SheetChooserRules.h"
+#include "shell/startup/SheetChooserTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -7,8 +7,8 @@
 #include "books/DataMem.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
-#include "shell/GoodsInsertion.h"
-#include "shell/InvoiceGoodsTarget.h"
+#include "shell/quickgoods/GoodsInsertion.h"
+#include "shell/quickgoods/InvoiceGoodsTarget.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;

@@ -5,7 +5,7 @@
 #include "books/WebServiceTexts.h"
 #include "sheet/Invoice.h"
 #include "sheet/NameResolver.h"
-#include "shell/InvoiceSmsValues.h"
+#include "shell/sms/InvoiceSmsValues.h"
 #include "support/QtPrinters.h"
 
 using namespace Qt::Literals::StringLiterals;

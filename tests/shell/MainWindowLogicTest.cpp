@@ -3,8 +3,8 @@
 #include "foundation/FileFunctions.h"
 #include "foundation/SolarCalendarPackage.h"
 #include "shell/MainWindowLogic.h"
-#include "shell/RequiredLibraries.h"
 #include "shell/ShellTexts.h"
+#include "shell/startup/RequiredLibraries.h"
 
 using namespace Qt::Literals::StringLiterals;
 

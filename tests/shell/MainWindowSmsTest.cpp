@@ -26,7 +26,7 @@
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/TempHome.h"

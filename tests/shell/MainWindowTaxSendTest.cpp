@@ -30,7 +30,7 @@
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
-#include "shell/SellerProfileStore.h"
+#include "shell/parties/SellerProfileStore.h"
 #include "shell/widgets/TAction.h"
 #include "tax/ITaxEditorWindow.h"
 #include "tax/TaxPrivateKey.h"

@@ -6,7 +6,7 @@
 #include "foundation/SecretStore.h"
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/Invoice.h"
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/TempHome.h"

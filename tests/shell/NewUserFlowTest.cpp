@@ -21,7 +21,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"

@@ -36,7 +36,7 @@
 #include "shell/MainSettings.h"
 #include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/OptionsNumberingPage.h"
 #include "shell/widgets/OptionsSmsPage.h"

@@ -27,7 +27,7 @@
 #include "report/widgets/SystemPrinters.h"
 #include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 #include "shell/widgets/OutputWiring.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"

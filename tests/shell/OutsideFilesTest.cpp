@@ -17,7 +17,7 @@
 #include "sheet/DurvanDocumentDisk.h"
 #include "sheet/GroupFill.h"
 #include "sheet/QVDurvan.h"
-#include "shell/FileTypeHandlers.h"
+#include "shell/startup/FileTypeHandlers.h"
 
 using namespace Qt::Literals::StringLiterals;
 

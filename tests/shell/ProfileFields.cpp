@@ -1,7 +1,7 @@
 #include "ProfileFields.h"
 
 #include "foundation/SettingsKeys.h"
-#include "shell/SellerProfileStore.h"
+#include "shell/parties/SellerProfileStore.h"
 
 ProfileField::ProfileField(const QString &name, QObject *parent) : QObject(parent)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFakes.h"
-#include "shell/QuickGoodsSearch.h"
+#include "shell/quickgoods/QuickGoodsSearch.h"
 
 using namespace Qt::Literals::StringLiterals;
 

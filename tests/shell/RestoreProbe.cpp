@@ -9,12 +9,12 @@
 
 #include "ShellFakes.h"
 #include "backup/UnitBackup.h"
+#include "backup/widgets/UnitfrmBackup.h"
 #include "sheet/Invoice.h"
 #include "shell/ShellServices.h"
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
-#include "shell/widgets/UnitfrmBackup.h"
 
 using namespace Qt::Literals::StringLiterals;
 

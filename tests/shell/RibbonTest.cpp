@@ -15,7 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "shell/widgets/LazyStyleIcons.h"
+#include "foundation/widgets/LazyStyleIcons.h"
 #include "shell/widgets/RibbonKeyTips.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "support/WindowParts.h"

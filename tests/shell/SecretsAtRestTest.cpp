@@ -11,8 +11,8 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
-#include "shell/SellerProfileStore.h"
-#include "shell/SellerProfiles.h"
+#include "shell/parties/SellerProfileStore.h"
+#include "shell/parties/SellerProfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -9,9 +9,9 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
-#include "shell/SellerProfileStore.h"
-#include "shell/SellerProfiles.h"
 #include "shell/TaxQueueShellHost.h"
+#include "shell/parties/SellerProfileStore.h"
+#include "shell/parties/SellerProfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -13,11 +13,11 @@
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
-#include "shell/PartyTexts.h"
-#include "shell/PartyValues.h"
-#include "shell/PrivateKeyFile.h"
-#include "shell/SellerProfileStore.h"
-#include "shell/SellerProfiles.h"
+#include "shell/parties/PartyTexts.h"
+#include "shell/parties/PartyValues.h"
+#include "shell/parties/PrivateKeyFile.h"
+#include "shell/parties/SellerProfileStore.h"
+#include "shell/parties/SellerProfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 

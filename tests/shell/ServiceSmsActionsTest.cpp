@@ -2,7 +2,7 @@
 
 #include "ShellFakes.h"
 #include "shell/OptionsValues.h"
-#include "shell/ServiceSmsActions.h"
+#include "shell/sms/ServiceSmsActions.h"
 
 using namespace Qt::Literals::StringLiterals;
 

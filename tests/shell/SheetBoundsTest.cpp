@@ -12,8 +12,8 @@
 #include "foundation/QVFilePack.h"
 #include "sheet/Invoice.h"
 #include "sheet/SheetLimits.h"
-#include "shell/FileTypeHandlers.h"
 #include "shell/ShellTexts.h"
+#include "shell/startup/FileTypeHandlers.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -23,12 +23,12 @@
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/QVUI.h"
 #include "sheet/Invoice.h"
-#include "shell/SheetChooserTexts.h"
-#include "shell/StartupParams.h"
-#include "shell/widgets/SheetChooserDialog.h"
-#include "shell/widgets/SheetPreviewPanel.h"
+#include "shell/startup/SheetChooserTexts.h"
+#include "shell/startup/StartupParams.h"
+#include "shell/startup/widgets/SheetChooserDialog.h"
+#include "shell/startup/widgets/SheetPreviewPanel.h"
+#include "shell/startup/widgets/TfrmOpenDurvanInterface.h"
 #include "shell/widgets/TAction.h"
-#include "shell/widgets/TfrmOpenDurvanInterface.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;

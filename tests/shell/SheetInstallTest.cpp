@@ -9,8 +9,8 @@
 #include "ShippedSheetPack.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
-#include "shell/FileTypeHandlers.h"
 #include "shell/ShellTexts.h"
+#include "shell/startup/FileTypeHandlers.h"
 
 using namespace Qt::Literals::StringLiterals;
 

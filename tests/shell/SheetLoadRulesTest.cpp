@@ -11,10 +11,10 @@
 #include "foundation/SettingsKeys.h"
 #include "output/SheetPrintSettings.h"
 #include "sheet/Invoice.h"
-#include "shell/FileTypeHandlers.h"
 #include "shell/MainSettings.h"
-#include "shell/SheetLoadRules.h"
 #include "shell/ShellTexts.h"
+#include "shell/startup/FileTypeHandlers.h"
+#include "shell/startup/SheetLoadRules.h"
 
 using namespace Qt::Literals::StringLiterals;
 

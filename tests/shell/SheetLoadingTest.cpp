@@ -7,8 +7,8 @@
 #include "../sheet/SheetPackTestSupport.h"
 #include "ShellFakes.h"
 #include "foundation/DurvanDefines.h"
-#include "shell/FileTypeHandlers.h"
-#include "shell/SheetLoading.h"
+#include "shell/startup/FileTypeHandlers.h"
+#include "shell/startup/SheetLoading.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QStringList>
 
-#include "shell/FileTypeHandlers.h"
+#include "shell/startup/FileTypeHandlers.h"
 
 // What the sheet installer's tests share: the pack the program ships, read whole, and a starter
 // that says the program started again without starting anything.

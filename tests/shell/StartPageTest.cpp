@@ -10,9 +10,9 @@
 #include "ShellWidgetFakes.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/widgets/QVUI.h"
-#include "shell/FileTypeHandlers.h"
+#include "shell/startup/FileTypeHandlers.h"
+#include "shell/startup/widgets/TfrmOpenDurvanInterface.h"
 #include "shell/widgets/StartPage.h"
-#include "shell/widgets/TfrmOpenDurvanInterface.h"
 #include "support/TempHome.h"
 
 using namespace Qt::Literals::StringLiterals;

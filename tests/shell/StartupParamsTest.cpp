@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::TStartupArgs;

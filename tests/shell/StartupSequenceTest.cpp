@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 
 #include "ShellFakes.h"
-#include "shell/FileDispatcher.h"
-#include "shell/RequiredLibraries.h"
 #include "shell/ShellTexts.h"
-#include "shell/StartupParams.h"
-#include "shell/StartupSequence.h"
+#include "shell/startup/FileDispatcher.h"
+#include "shell/startup/RequiredLibraries.h"
+#include "shell/startup/StartupParams.h"
+#include "shell/startup/StartupSequence.h"
 
 using namespace Qt::Literals::StringLiterals;
 

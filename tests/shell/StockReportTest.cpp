@@ -15,8 +15,8 @@
 #include "report/ReportExport.h"
 #include "report/widgets/ReportPreview.h"
 #include "report/widgets/SystemPrinters.h"
-#include "shell/StockReportLayout.h"
-#include "shell/widgets/StockReportView.h"
+#include "shell/quickgoods/StockReportLayout.h"
+#include "shell/quickgoods/widgets/StockReportView.h"
 #include "support/TempHome.h"
 
 using namespace Durvan;

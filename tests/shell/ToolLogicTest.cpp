@@ -8,9 +8,9 @@
 #include "ShellFakes.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
-#include "shell/AdsFeed.h"
-#include "shell/AdsRemarks.h"
 #include "shell/ServiceAddresses.h"
+#include "shell/ads/AdsFeed.h"
+#include "shell/ads/AdsRemarks.h"
 #include "toolwindows/RequestsWizard.h"
 #include "toolwindows/ToolWindowTexts.h"
 

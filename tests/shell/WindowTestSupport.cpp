@@ -10,7 +10,7 @@
 #include "ShellFakes.h"
 #include "app/MainWindowWiring.h"
 #include "foundation/DurvanDefines.h"
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -11,7 +11,7 @@
 #include "ShellWidgetFakes.h"
 #include "sheet/Invoice.h"
 #include "shell/ShellServices.h"
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/ScriptedDocumentUi.h"
 #include "support/TempHome.h"

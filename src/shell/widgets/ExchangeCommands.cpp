@@ -4,16 +4,16 @@
 #include "sheet/Invoice.h"
 #include "sheet/NameResolver.h"
 #include "sheet/ShellPrompts.h"
-#include "shell/CustomerCheck.h"
-#include "shell/InvoiceExchangeAccess.h"
 #include "shell/ShellDocument.h"
-#include "shell/UnitExport.h"
+#include "shell/exchange/InvoiceExchangeAccess.h"
+#include "shell/exchange/UnitExport.h"
+#include "shell/exchange/widgets/UnitfrmCustExportSCV.h"
+#include "shell/exchange/widgets/UnitfrmImportExcel.h"
+#include "shell/parties/CustomerCheck.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/TAction.h"
-#include "shell/widgets/UnitfrmCustExportSCV.h"
-#include "shell/widgets/UnitfrmImportExcel.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -20,7 +20,7 @@
 #include "explorer/widgets/qvxStdActns.h"
 #include "foundation/ColorUtils.h"
 #include "foundation/widgets/DurvanDialogs.h"
-#include "shell/widgets/LazyStyleIcons.h"
+#include "foundation/widgets/LazyStyleIcons.h"
 #include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
 

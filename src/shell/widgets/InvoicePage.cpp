@@ -18,19 +18,19 @@
 #include "foundation/ColorUtils.h"
 #include "foundation/QVTheme.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "foundation/widgets/ShellControls.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/CellEditability.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/widgets/InvoiceHeaderBinder.h"
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellTexts.h"
-#include "shell/widgets/InvoiceHeaderBinder.h"
 #include "shell/widgets/SearchPanel.h"
-#include "shell/widgets/ShellControls.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -7,8 +7,8 @@
 #include <QStringList>
 
 #include "exchange/CsvWriter.h"
-#include "shell/GoodsInsertion.h"
 #include "shell/ShellServices.h"
+#include "shell/quickgoods/GoodsInsertion.h"
 
 class IShellPrompts;
 class QuickGoodsEditing;

@@ -4,15 +4,15 @@
 #include <QStackedWidget>
 
 #include "cardpay/ICardPayEngine.h"
+#include "cardpay/InvoiceCardPay.h"
+#include "cardpay/widgets/CardPayButton.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "sheet/Invoice.h"
 #include "shell/ISettingsFiles.h"
-#include "shell/InvoiceCardPay.h"
 #include "shell/MainSettings.h"
-#include "shell/widgets/CardPayButton.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/TAction.h"

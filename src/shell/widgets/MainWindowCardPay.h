@@ -5,9 +5,9 @@
 
 #include <QObject>
 
+#include "cardpay/CardPayController.h"
 #include "cardpay/CardPayDevices.h"
 #include "cardpay/widgets/UnitfrmCardPaySettings.h"
-#include "shell/CardPayController.h"
 
 class CardPayButton;
 class ICardPayEngine;

@@ -10,8 +10,8 @@
 #include "documents/Numbering.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/InvoiceDocumentScreen.h"
-#include "shell/FileTypeHandlers.h"
 #include "shell/ShellDocument.h"
+#include "shell/startup/FileTypeHandlers.h"
 
 class IShellPrompts;
 class StartPage;

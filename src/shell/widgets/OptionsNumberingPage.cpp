@@ -10,8 +10,8 @@
 
 #include "documents/DocumentTexts.h"
 #include "foundation/widgets/QVStdCtrls.h"
-#include "shell/ISellerProfiles.h"
 #include "shell/OptionsTexts.h"
+#include "shell/parties/ISellerProfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::TNumbering;

@@ -8,10 +8,10 @@
 #include "shell/ISettingsFiles.h"
 #include "shell/MainSettings.h"
 #include "shell/ServiceAddresses.h"
+#include "shell/ads/widgets/UnitAds.h"
 #include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/TAction.h"
-#include "shell/widgets/UnitAds.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -8,8 +8,8 @@
 #include <QString>
 
 #include "foundation/Result.h"
-#include "shell/PartyValues.h"
-#include "shell/SellerLabels.h"
+#include "shell/parties/PartyValues.h"
+#include "shell/parties/SellerLabels.h"
 
 class CustomerPage;
 class CustomerStrip;

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "foundation/FileFunctions.h"
-#include "shell/StartupSequence.h"
+#include "shell/startup/StartupSequence.h"
 
 using namespace Qt::Literals::StringLiterals;
 

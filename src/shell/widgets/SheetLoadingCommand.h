@@ -6,8 +6,8 @@
 
 #include "sheet/InvoiceDocumentScreen.h"
 #include "sheet/QVDurvan.h"
-#include "shell/FileTypeHandlers.h"
-#include "shell/SheetLoadRules.h"
+#include "shell/startup/FileTypeHandlers.h"
+#include "shell/startup/SheetLoadRules.h"
 
 class IMainWindow;
 class IShellDocument;

@@ -14,7 +14,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/QVTheme.h"
-#include "shell/widgets/TfrmOpenDurvanInterface.h"
+#include "shell/startup/widgets/TfrmOpenDurvanInterface.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -10,15 +10,15 @@
 
 #include "foundation/PropertyStore.h"
 #include "foundation/QVMultiLanguage.h"
+#include "foundation/widgets/LazyStyleIcons.h"
 #include "foundation/widgets/QVUI.h"
 #include "sheet/InvoiceDocumentScreen.h"
 #include "sheet/QVDurvan.h"
 #include "shell/ISettingsFiles.h"
 #include "shell/OptionsValues.h"
 #include "shell/ShellServices.h"
-#include "shell/StartupSequence.h"
+#include "shell/startup/StartupSequence.h"
 #include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/LazyStyleIcons.h"
 #include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/SheetLoadingCommand.h"
 

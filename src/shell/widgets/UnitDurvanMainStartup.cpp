@@ -12,7 +12,7 @@
 #include "shell/MainSettings.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
-#include "shell/StartupParams.h"
+#include "shell/startup/StartupParams.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/TAction.h"

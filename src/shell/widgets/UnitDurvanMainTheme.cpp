@@ -2,8 +2,8 @@
 #include "explorer/IQVXFolderView.h"
 #include "foundation/ColorUtils.h"
 #include "foundation/QVTheme.h"
+#include "foundation/widgets/ShellControls.h"
 #include "shell/widgets/InvoicePage.h"
-#include "shell/widgets/ShellControls.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 

@@ -38,10 +38,10 @@
 #include "sheet/widgets/QVECEditors.h"
 #include "shell/DataFolder.h"
 #include "shell/IOptionsHost.h"
-#include "shell/ISellerProfiles.h"
 #include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
 #include "shell/ServiceAddresses.h"
+#include "shell/parties/ISellerProfiles.h"
 #include "shell/widgets/OptionsNumberingPage.h"
 #include "shell/widgets/OptionsSmsPage.h"
 
