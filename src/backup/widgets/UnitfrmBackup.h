@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "backup/IBackupWindow.h"
 #include "backup/UnitBackup.h"
 #include "foundation/widgets/QVDForm.h"
-#include "shell/startup/FileTypeHandlers.h"
 
 class BackupJob;
 class IShellPrompts;

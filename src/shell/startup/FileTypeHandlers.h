@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "backup/IBackupWindow.h"
 #include "shell/startup/FileDispatcher.h"
 
 class IShellPrompts;
@@ -53,14 +54,6 @@ public:
         Q_UNUSED(path)
         return {};
     }
-};
-
-// The backup window, opened on its restore page with the given pack.
-class IBackupWindow
-{
-public:
-    virtual ~IBackupWindow() = default;
-    virtual void ShowRestore(const QString &path) = 0;
 };
 
 // Reads sheet packs from their files. A start asks for the same packs several times (the
