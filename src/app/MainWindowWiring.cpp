@@ -26,8 +26,8 @@
 #include "shell/widgets/OutputWiring.h"
 #include "shell/widgets/PartyPages.h"
 #include "shell/widgets/SheetLoadingCommand.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

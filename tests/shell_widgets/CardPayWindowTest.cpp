@@ -25,8 +25,8 @@
 #include "sheet/Invoice.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/MainWindowCardPay.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::CardPayTexts;

@@ -43,8 +43,8 @@
 #include "shell/exchange/widgets/UnitfrmImportExcel.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/ExchangeCommands.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace B = Durvan::BackupTexts;

@@ -29,10 +29,10 @@
 #include "shell/MainSettings.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/OutputWiring.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/TQVRibbonGroup.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;

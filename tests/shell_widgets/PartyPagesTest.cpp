@@ -43,8 +43,8 @@
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/PartyPages.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;

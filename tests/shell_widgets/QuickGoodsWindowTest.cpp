@@ -24,8 +24,8 @@
 #include "shell/quickgoods/widgets/QuickGoodsEditing.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/MainWindowBooks.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/TempHome.h"
 
 using namespace Qt::Literals::StringLiterals;

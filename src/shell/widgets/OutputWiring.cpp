@@ -37,13 +37,13 @@
 #include "shell/ShellDocument.h"
 #include "shell/parties/CustomerCheck.h"
 #include "shell/parties/ISellerProfiles.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/PrintRibbonControls.h"
 #include "shell/widgets/ScreenShot.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::Report;

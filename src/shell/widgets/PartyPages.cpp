@@ -42,12 +42,12 @@
 #include "shell/parties/widgets/PartyControls.h"
 #include "shell/parties/widgets/SellerPage.h"
 #include "shell/widgets/ExplorerPage.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/MainWindowDocument.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/WindowNames.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

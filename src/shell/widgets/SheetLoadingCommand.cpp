@@ -17,14 +17,14 @@
 #include "shell/MainSettings.h"
 #include "shell/ShellDocument.h"
 #include "shell/startup/SheetLoading.h"
-#include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/InvoicePage.h"
-#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/MainWindowBooks.h"
 #include "shell/widgets/MainWindowCardPay.h"
 #include "shell/widgets/PartyPages.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TFontNameBox.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 namespace
 {

@@ -56,12 +56,12 @@
 #include "shell/widgets/PartyPages.h"
 #include "shell/widgets/PrintSwitches.h"
 #include "shell/widgets/SheetLoadingCommand.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/TQVSplash.h"
 #include "shell/widgets/WindowNames.h"
+#include "shell/window_api/TAction.h"
 #include "tax/ITaxServices.h"
 
 using namespace Qt::Literals::StringLiterals;

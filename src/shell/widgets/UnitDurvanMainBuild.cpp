@@ -29,10 +29,10 @@
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/LazyPage.h"
 #include "shell/widgets/PartyPages.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
+#include "shell/window_api/TAction.h"
 #include "tax/LevycoreProperties.h"
 
 using namespace Qt::Literals::StringLiterals;

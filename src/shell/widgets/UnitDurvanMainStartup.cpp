@@ -15,7 +15,7 @@
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/MainWindowTools.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 
