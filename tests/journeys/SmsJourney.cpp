@@ -24,9 +24,9 @@
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
 #include "shell/widgets/TQVRibbon.h"
-#include "shell/widgets/TQVRibbonGroup.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TQVRibbonGroup.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;

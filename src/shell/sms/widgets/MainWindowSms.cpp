@@ -1,4 +1,4 @@
-#include "shell/widgets/MainWindowSms.h"
+#include "shell/sms/widgets/MainWindowSms.h"
 
 #include <QEvent>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "shell/widgets/MainWindowCardPay.h"
+#include "shell/cardpay/widgets/MainWindowCardPay.h"
 
 #include <QBoxLayout>
 #include <QStackedWidget>

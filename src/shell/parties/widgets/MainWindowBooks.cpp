@@ -1,4 +1,4 @@
-#include "shell/widgets/MainWindowBooks.h"
+#include "shell/parties/widgets/MainWindowBooks.h"
 
 #include <algorithm>
 

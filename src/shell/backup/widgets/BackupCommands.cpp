@@ -1,4 +1,4 @@
-#include "shell/widgets/BackupCommands.h"
+#include "shell/backup/widgets/BackupCommands.h"
 
 #include "backup/UnitBackup.h"
 #include "backup/widgets/UnitfrmBackup.h"
