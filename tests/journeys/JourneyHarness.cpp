@@ -10,8 +10,8 @@
 
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
+#include "shell/ads/widgets/MainWindowTools.h"
 #include "shell/startup/StartupSequence.h"
-#include "shell/widgets/MainWindowTools.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/TAction.h"

@@ -1,4 +1,4 @@
-#include "shell/widgets/MainWindowTools.h"
+#include "shell/ads/widgets/MainWindowTools.h"
 
 #include <QBoxLayout>
 
