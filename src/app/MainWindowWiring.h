@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/widgets/ExchangeCommands.h"
+#include "shell/exchange/widgets/ExchangeCommands.h"
 
 struct TShellServices;
 class ISellerProfiles;

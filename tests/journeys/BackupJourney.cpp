@@ -17,8 +17,8 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/SecretStore.h"
 #include "sheet/ShellPrompts.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/TopLevels.h"
 #include "tax/TaxGoodsIds.h"
 

@@ -16,7 +16,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
 #include "sheet/Invoice.h"
-#include "shell/widgets/MainWindowCardPay.h"
+#include "shell/cardpay/widgets/MainWindowCardPay.h"
 #include "shell/widgets/UnitDurvanMain.h"
 
 using namespace Qt::Literals::StringLiterals;

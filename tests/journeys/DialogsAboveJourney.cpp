@@ -15,9 +15,9 @@
 
 #include "JourneyHarness.h"
 #include "foundation/SecretStore.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 #include "support/TaxRoad.h"
 #include "support/TopLevels.h"
 

@@ -25,10 +25,10 @@
 #include "shell/OptionsValues.h"
 #include "shell/ShellDocument.h"
 #include "shell/widgets/ExplorerPage.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -14,8 +14,8 @@
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
 #include "shell/OptionsValues.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "toolwindows/RequestsWizard.h"
 #include "toolwindows/widgets/UnitfrmRequests.h"
 

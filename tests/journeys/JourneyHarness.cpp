@@ -10,11 +10,11 @@
 
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
+#include "shell/ads/widgets/MainWindowTools.h"
 #include "shell/startup/StartupSequence.h"
-#include "shell/widgets/MainWindowTools.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/TopLevels.h"
 #include "support/WindowParts.h"
 #include "toolwindows/widgets/UnitfrmRequests.h"

@@ -9,7 +9,7 @@
 #include "report/widgets/ReportPreview.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
-#include "shell/widgets/OutputWiring.h"
+#include "shell/output/widgets/OutputWiring.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "support/WindowParts.h"
 

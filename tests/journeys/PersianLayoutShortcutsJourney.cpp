@@ -10,9 +10,9 @@
 #include "JourneyHarness.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -5,10 +5,10 @@
 #include <QToolButton>
 
 #include "JourneyHarness.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -26,10 +26,10 @@
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "sheet/widgets/UnitfrmSetCells.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmOptions.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;

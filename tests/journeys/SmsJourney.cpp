@@ -23,10 +23,10 @@
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
-#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/TQVRibbon.h"
-#include "shell/widgets/TQVRibbonGroup.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TQVRibbonGroup.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -18,8 +18,8 @@
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/ShellDocument.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -21,10 +21,10 @@
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/widgets/InvoicePage.h"
-#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/MainWindowDocument.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -26,11 +26,11 @@
 #include "sheet/Invoice.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/parties/widgets/MainWindowBooks.h"
 #include "shell/quickgoods/widgets/QuickGoodsDropDown.h"
 #include "shell/quickgoods/widgets/QuickGoodsEditing.h"
-#include "shell/widgets/MainWindowBooks.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

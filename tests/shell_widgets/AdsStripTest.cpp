@@ -29,8 +29,8 @@
 #include "shell/ads/widgets/UnitAds.h"
 #include "shell/ads/widgets/UnitfrmIntro.h"
 #include "shell/startup/StartupParams.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "toolwindows/ToolWindowTexts.h"
 
 using namespace Qt::Literals::StringLiterals;

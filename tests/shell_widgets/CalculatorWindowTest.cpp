@@ -14,8 +14,8 @@
 #include "app/MainWindowWiring.h"
 #include "sheet/Invoice.h"
 #include "shell/startup/StartupParams.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "toolwindows/widgets/CalculatorParts.h"
 #include "toolwindows/widgets/UnitFormCalculator.h"
 

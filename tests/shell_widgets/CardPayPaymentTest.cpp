@@ -24,11 +24,11 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "sheet/Invoice.h"
+#include "shell/cardpay/widgets/MainWindowCardPay.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/InvoicePage.h"
-#include "shell/widgets/MainWindowCardPay.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/WaitUntil.h"
 
 using namespace Qt::Literals::StringLiterals;

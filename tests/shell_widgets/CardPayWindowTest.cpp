@@ -23,10 +23,10 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "sheet/Invoice.h"
+#include "shell/cardpay/widgets/MainWindowCardPay.h"
 #include "shell/startup/StartupParams.h"
-#include "shell/widgets/MainWindowCardPay.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::CardPayTexts;

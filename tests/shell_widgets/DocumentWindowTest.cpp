@@ -27,8 +27,8 @@
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/SearchPanel.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/TempHome.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -39,12 +39,12 @@
 #include "shell/exchange/ExcelImport.h"
 #include "shell/exchange/ExchangeTexts.h"
 #include "shell/exchange/InvoiceExchangeAccess.h"
+#include "shell/exchange/widgets/ExchangeCommands.h"
 #include "shell/exchange/widgets/UnitfrmCustExportSCV.h"
 #include "shell/exchange/widgets/UnitfrmImportExcel.h"
 #include "shell/startup/StartupParams.h"
-#include "shell/widgets/ExchangeCommands.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace B = Durvan::BackupTexts;

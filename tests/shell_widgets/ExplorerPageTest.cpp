@@ -27,8 +27,8 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
 #include "shell/widgets/ExplorerPage.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::ExplorerTabTexts;

@@ -17,9 +17,9 @@
 #include "sheet/Invoice.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/ExplorerPage.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/WaitUntil.h"
 #include "support/WindowParts.h"
 

@@ -26,7 +26,7 @@
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/TAction.h"
 #include "support/TaxRoad.h"
 #include "support/TopLevels.h"
 #include "tax/ITaxEditorWindow.h"

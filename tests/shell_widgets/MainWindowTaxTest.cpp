@@ -7,8 +7,8 @@
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/Invoice.h"
 #include "shell/startup/StartupParams.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/TempHome.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -15,7 +15,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/InvoiceDocumentScreen.h"
 #include "sheet/NameResolver.h"
-#include "shell/widgets/WindowNames.h"
+#include "shell/window_api/WindowNames.h"
 
 using namespace Qt::Literals::StringLiterals;
 

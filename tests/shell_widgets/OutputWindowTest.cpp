@@ -27,12 +27,12 @@
 #include "report/widgets/SystemPrinters.h"
 #include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
+#include "shell/output/widgets/OutputWiring.h"
 #include "shell/startup/StartupParams.h"
-#include "shell/widgets/OutputWiring.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
-#include "shell/widgets/TQVRibbonGroup.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
+#include "shell/window_api/TQVRibbonGroup.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -38,13 +38,13 @@
 #include "shell/parties/SellerLabels.h"
 #include "shell/parties/SellerProfiles.h"
 #include "shell/parties/widgets/CustomerPage.h"
+#include "shell/parties/widgets/PartyPages.h"
 #include "shell/parties/widgets/SellerPage.h"
 #include "shell/sms/InvoiceSmsValues.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/MainWindowDocument.h"
-#include "shell/widgets/PartyPages.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;

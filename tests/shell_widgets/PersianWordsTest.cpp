@@ -30,8 +30,8 @@
 #include "shell/startup/StartupParams.h"
 #include "shell/startup/widgets/TfrmOpenDurvanInterface.h"
 #include "shell/widgets/TQVRibbon.h"
-#include "shell/widgets/TQVRibbonGroup.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TQVRibbonGroup.h"
 #include "support/TempHome.h"
 #include "support/WindowParts.h"
 

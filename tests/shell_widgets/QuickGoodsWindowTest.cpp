@@ -20,12 +20,12 @@
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "sheet/widgets/UnitfrmSetCells.h"
+#include "shell/parties/widgets/MainWindowBooks.h"
 #include "shell/quickgoods/widgets/QuickGoodsDropDown.h"
 #include "shell/quickgoods/widgets/QuickGoodsEditing.h"
 #include "shell/startup/StartupParams.h"
-#include "shell/widgets/MainWindowBooks.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/TempHome.h"
 
 using namespace Qt::Literals::StringLiterals;

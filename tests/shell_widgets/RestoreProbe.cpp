@@ -13,8 +13,8 @@
 #include "sheet/Invoice.h"
 #include "shell/ShellServices.h"
 #include "shell/startup/StartupParams.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

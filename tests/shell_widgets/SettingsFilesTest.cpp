@@ -22,9 +22,9 @@
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/OptionsSmsPage.h"
 #include "shell/widgets/OptionsWindowHost.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmOptions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -28,8 +28,8 @@
 #include "shell/startup/widgets/SheetChooserDialog.h"
 #include "shell/startup/widgets/SheetPreviewPanel.h"
 #include "shell/startup/widgets/TfrmOpenDurvanInterface.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -34,9 +34,9 @@
 #include "shell/startup/SheetLoading.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/InvoicePage.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/ScriptedDocumentUi.h"
 #include "support/WindowParts.h"
 

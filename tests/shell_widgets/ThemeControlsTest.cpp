@@ -46,8 +46,8 @@
 #include "shell/ads/widgets/GuardedBrowser.h"
 #include "shell/ads/widgets/UnitfrmIntro.h"
 #include "shell/startup/StartupParams.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/TempHome.h"
 #include "toolwindows/widgets/UnitfrmRequests.h"
 

@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "shell/SheetControlNames.h"
-#include "shell/widgets/TAction.h"
-#include "shell/widgets/WindowNames.h"
+#include "shell/window_api/TAction.h"
+#include "shell/window_api/WindowNames.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -28,9 +28,9 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/InvoicePage.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;

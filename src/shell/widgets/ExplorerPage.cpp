@@ -21,8 +21,8 @@
 #include "foundation/ColorUtils.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/LazyStyleIcons.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::ExplorerTabTexts;

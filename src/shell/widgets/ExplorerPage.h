@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "shell/widgets/MainWindowActions.h"
+#include "shell/window_api/MainWindowActions.h"
 
 class QAction;
 class QComboBox;

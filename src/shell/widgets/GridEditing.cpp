@@ -19,10 +19,10 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "sheet/widgets/UnitfrmSetCells.h"
 #include "shell/ShellDocument.h"
-#include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/InvoicePage.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -21,12 +21,12 @@
 #include "shell/OptionsValues.h"
 #include "shell/parties/CustomerCheck.h"
 #include "shell/parties/SellerProfiles.h"
-#include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/InvoicePage.h"
-#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/StartPage.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TQVRibbon.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::TDurvanSaveMode;

@@ -9,9 +9,9 @@
 #include "shell/MainSettings.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/ads/widgets/UnitAds.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -6,8 +6,8 @@
 #include "output/SheetPrintSettings.h"
 #include "shell/MainSettings.h"
 #include "shell/SheetSwitches.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 namespace
 {

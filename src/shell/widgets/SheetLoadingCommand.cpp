@@ -16,15 +16,15 @@
 #include "sheet/widgets/QVECList.h"
 #include "shell/MainSettings.h"
 #include "shell/ShellDocument.h"
+#include "shell/cardpay/widgets/MainWindowCardPay.h"
+#include "shell/parties/widgets/MainWindowBooks.h"
+#include "shell/parties/widgets/PartyPages.h"
 #include "shell/startup/SheetLoading.h"
-#include "shell/widgets/IMainWindow.h"
 #include "shell/widgets/InvoicePage.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/MainWindowBooks.h"
-#include "shell/widgets/MainWindowCardPay.h"
-#include "shell/widgets/PartyPages.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TFontNameBox.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 namespace
 {

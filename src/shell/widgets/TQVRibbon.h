@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "shell/widgets/TQVRibbonGroup.h"
+#include "shell/window_api/TQVRibbonGroup.h"
 
 class QAction;
 class QHBoxLayout;

@@ -18,10 +18,10 @@
 #include "shell/OptionsValues.h"
 #include "shell/ShellServices.h"
 #include "shell/startup/StartupSequence.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/MainWindowParts.h"
 #include "shell/widgets/SheetLoadingCommand.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
 
 class QLabel;
 class QMenu;

@@ -7,8 +7,8 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/StartupTrace.h"
 #include "shell/ShellDocument.h"
-#include "shell/widgets/MainWindowBooks.h"
-#include "shell/widgets/MainWindowSms.h"
+#include "shell/parties/widgets/MainWindowBooks.h"
+#include "shell/sms/widgets/MainWindowSms.h"
 #include "shell/widgets/TQVSplash.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -23,16 +23,16 @@
 #include "shell/ShellTexts.h"
 #include "shell/parties/PartyTexts.h"
 #include "shell/parties/widgets/CustomerPage.h"
+#include "shell/parties/widgets/PartyPages.h"
 #include "shell/parties/widgets/SellerPage.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/LazyPage.h"
-#include "shell/widgets/PartyPages.h"
-#include "shell/widgets/TAction.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
+#include "shell/window_api/TAction.h"
 #include "tax/LevycoreProperties.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -7,7 +7,7 @@
 #include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
 #include "shell/widgets/SheetLoadingCommand.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

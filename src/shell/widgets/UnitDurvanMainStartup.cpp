@@ -12,10 +12,10 @@
 #include "shell/MainSettings.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
+#include "shell/ads/widgets/MainWindowTools.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/MainWindowDocument.h"
-#include "shell/widgets/MainWindowTools.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -16,8 +16,8 @@
 #include <QWindow>
 
 #include "../JourneyHarness.h"
-#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/UnitfrmOptions.h"
+#include "shell/window_api/MainWindowActions.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/TAction.h"
 
 TAction::TAction(const QString &name, const QString &caption, QObject *parent) : QAction(caption, parent)
 {

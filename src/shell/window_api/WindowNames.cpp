@@ -1,4 +1,4 @@
-#include "shell/widgets/WindowNames.h"
+#include "shell/window_api/WindowNames.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "shell/widgets/OutputWiring.h"
+#include "shell/output/widgets/OutputWiring.h"
 
 #include <QActionGroup>
 #include <QDir>
@@ -35,15 +35,14 @@
 #include "shell/OptionsValues.h"
 #include "shell/ReportWindowValues.h"
 #include "shell/ShellDocument.h"
+#include "shell/output/widgets/PrintRibbonControls.h"
+#include "shell/output/widgets/ScreenShot.h"
 #include "shell/parties/CustomerCheck.h"
 #include "shell/parties/ISellerProfiles.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/MainWindowDocument.h"
-#include "shell/widgets/PrintRibbonControls.h"
-#include "shell/widgets/ScreenShot.h"
-#include "shell/widgets/TAction.h"
-#include "shell/widgets/TQVRibbon.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
+#include "shell/window_api/TQVRibbonGroup.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::Report;

@@ -1,4 +1,4 @@
-#include "shell/widgets/MainWindowSms.h"
+#include "shell/sms/widgets/MainWindowSms.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -11,9 +11,9 @@
 #include "shell/OptionsValues.h"
 #include "shell/sms/InvoiceSmsValues.h"
 #include "shell/sms/ServiceSmsActions.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

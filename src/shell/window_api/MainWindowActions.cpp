@@ -1,4 +1,4 @@
-#include "shell/widgets/MainWindowActions.h"
+#include "shell/window_api/MainWindowActions.h"
 
 QList<TAction *> MainWindowActions::needingSheet() const
 {

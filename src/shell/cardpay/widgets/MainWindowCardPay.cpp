@@ -1,4 +1,4 @@
-#include "shell/widgets/MainWindowCardPay.h"
+#include "shell/cardpay/widgets/MainWindowCardPay.h"
 
 #include <QBoxLayout>
 #include <QStackedWidget>
@@ -13,9 +13,9 @@
 #include "sheet/Invoice.h"
 #include "shell/ISettingsFiles.h"
 #include "shell/MainSettings.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "shell/widgets/TQVRibbonGroup.h"
+#include "shell/window_api/TQVRibbonGroup.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/widgets/MainWindowBooks.h"
+#include "shell/parties/widgets/MainWindowBooks.h"
 
 #include <algorithm>
 
@@ -33,9 +33,9 @@
 #include "shell/quickgoods/widgets/QuickGoodsEditing.h"
 #include "shell/quickgoods/widgets/StockReportView.h"
 #include "shell/startup/FileTypeHandlers.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

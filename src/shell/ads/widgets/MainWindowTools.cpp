@@ -1,4 +1,4 @@
-#include "shell/widgets/MainWindowTools.h"
+#include "shell/ads/widgets/MainWindowTools.h"
 
 #include <QBoxLayout>
 
@@ -14,9 +14,9 @@
 #include "shell/ads/widgets/UnitfrmAbout.h"
 #include "shell/ads/widgets/UnitfrmIntro.h"
 #include "shell/startup/StartupParams.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 #include "toolwindows/RequestsWizard.h"
 #include "toolwindows/widgets/UnitFormCalculator.h"
 #include "toolwindows/widgets/UnitfrmRequests.h"

@@ -1,11 +1,11 @@
-#include "shell/widgets/BackupCommands.h"
+#include "shell/backup/widgets/BackupCommands.h"
 
 #include "backup/UnitBackup.h"
 #include "backup/widgets/UnitfrmBackup.h"
 #include "shell/ShellDocument.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 void WireBackupCommands(IMainWindow &window, const MainWindowActions &actions, IShellDocument &document,
                         IShellPrompts &prompts, BackupCommandServices services)

@@ -1,4 +1,4 @@
-#include "shell/widgets/PartyPages.h"
+#include "shell/parties/widgets/PartyPages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,15 +39,13 @@
 #include "shell/parties/PartyValues.h"
 #include "shell/parties/SellerProfiles.h"
 #include "shell/parties/widgets/CustomerPage.h"
+#include "shell/parties/widgets/MainWindowBooks.h"
 #include "shell/parties/widgets/PartyControls.h"
 #include "shell/parties/widgets/SellerPage.h"
-#include "shell/widgets/ExplorerPage.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/MainWindowBooks.h"
-#include "shell/widgets/MainWindowDocument.h"
-#include "shell/widgets/TAction.h"
-#include "shell/widgets/WindowNames.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
+#include "shell/window_api/WindowNames.h"
 
 using namespace Qt::Literals::StringLiterals;
 

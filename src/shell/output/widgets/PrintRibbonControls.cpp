@@ -1,4 +1,4 @@
-#include "shell/widgets/PrintRibbonControls.h"
+#include "shell/output/widgets/PrintRibbonControls.h"
 
 #include <tuple>
 
@@ -12,7 +12,7 @@
 #include "report/PreviewNavigation.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
-#include "shell/widgets/TQVRibbon.h"
+#include "shell/window_api/TQVRibbonGroup.h"
 
 using namespace Qt::Literals::StringLiterals;
 

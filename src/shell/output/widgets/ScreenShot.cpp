@@ -1,4 +1,4 @@
-#include "shell/widgets/ScreenShot.h"
+#include "shell/output/widgets/ScreenShot.h"
 
 #include <QImageWriter>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "shell/widgets/ExchangeCommands.h"
+#include "shell/exchange/widgets/ExchangeCommands.h"
 
 #include "foundation/Logging.h"
 #include "sheet/Invoice.h"
@@ -10,10 +10,9 @@
 #include "shell/exchange/widgets/UnitfrmCustExportSCV.h"
 #include "shell/exchange/widgets/UnitfrmImportExcel.h"
 #include "shell/parties/CustomerCheck.h"
-#include "shell/widgets/IMainWindow.h"
-#include "shell/widgets/MainWindowActions.h"
-#include "shell/widgets/MainWindowDocument.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/IMainWindow.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 
