@@ -210,7 +210,7 @@ TEST_F(OptionsWindowTest, EveryBoxOfAToggleShowsItAndChangesItOnEveryPage)
     {
         if (it.value().size() < 2)
             continue;
-        QAction *action = host->OptionAction(it.key().mid(4));
+        QAction *action = window->actions().named(it.key().mid(4));
         ASSERT_TRUE(action) << it.key().toStdString();
         for (QCheckBox *clicked : it.value())
         {
