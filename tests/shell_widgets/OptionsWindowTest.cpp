@@ -234,6 +234,30 @@ TEST_F(OptionsWindowTest, EveryBoxOfAToggleShowsItAndChangesItOnEveryPage)
     options->hide();
 }
 
+// Each box names the window's action it is bound to; the name it goes by must be that action's,
+// or the box would show and change another switch than its caption says.
+TEST_F(OptionsWindowTest, EveryActionBoxChangesTheActionItIsNamedAfter)
+{
+    options->show();
+    int bound = 0;
+    for (QCheckBox *check : options->pageStack()->findChildren<QCheckBox *>())
+    {
+        if (!check->objectName().startsWith(u"chk_act"_s))
+            continue;
+        QAction *action = window->actions().named(check->objectName().mid(4));
+        if (!action)
+            continue;
+        ++bound;
+        const bool before = action->isChecked();
+        check->click();
+        EXPECT_EQ(action->isChecked(), !before) << check->objectName().toStdString();
+        check->click();
+        EXPECT_EQ(action->isChecked(), before) << check->objectName().toStdString();
+    }
+    EXPECT_GT(bound, 20);
+    options->hide();
+}
+
 TEST_F(OptionsWindowTest, TheColourBoxesNameTheDefaultInPersian)
 {
     options->show();
