@@ -90,6 +90,7 @@ std::unique_ptr<SheetLoadingCommand> makeSheetLoading(TfrmDurvanMain &window, Ma
                                      window.actions(),
                                      window.settings(),
                                      window.printSettings(),
+                                     window.sheetSwitches(),
                                      places.sheetSettings,
                                      window.options(),
                                      places.page,
@@ -143,9 +144,10 @@ MadeMainWindow MakeMainWindow(const TShellServices &services, Invoice &invoice, 
             MainWindowDocument::SheetLoads sheets;
             sheets.fromFile = [&window](const QString &fileName) { return window.LoadDurvanInterface(fileName); };
             sheets.byId = [&window](const QString &sheetId) { return window.LoadInterfaceWithFGID(sheetId); };
-            auto own = std::make_unique<MainWindowDocument>(window, window.invoice(), window.actions(),
-                                                            window.options(), *window.invoicePage(), std::move(hooks),
-                                                            std::move(sheets), prompts, services.DocumentUi);
+            auto own =
+                std::make_unique<MainWindowDocument>(window, window.invoice(), window.actions(), window.sheetSwitches(),
+                                                     window.options(), *window.invoicePage(), std::move(hooks),
+                                                     std::move(sheets), prompts, services.DocumentUi);
             document.commands = own.get();
             document.document = std::move(own);
         }
@@ -181,7 +183,7 @@ MadeMainWindow MakeMainWindow(const TShellServices &services, Invoice &invoice, 
     {
         parts.cardPay = [&](TfrmDurvanMain &window) {
             made.cardPay = new MainWindowCardPay(window, *window.pageWidget(IMainWindow::tsDurvan), window.invoice(),
-                                                 window.actions(), window.settings(), window,
+                                                 window.actions(), window.settings(), window.sheetSwitches(), window,
                                                  services.CreateCardPayEngine(), prompts, services.OpenWebPage);
             *cardPay = made.cardPay;
         };

@@ -6,7 +6,7 @@
 #include "foundation/Result.h"
 
 class ISellerProfiles;
-class QAction;
+struct MainWindowActions;
 
 namespace Durvan
 {
@@ -19,8 +19,9 @@ class IOptionsHost
 {
 public:
     virtual ~IOptionsHost() = default;
-    // The window's action of that name, or null.
-    virtual QAction *OptionAction(const QString &name) const = 0;
+    // The window's actions the boxes show and change, each box bound to its member; null
+    // without the window.
+    virtual const MainWindowActions *OptionActions() const = 0;
     // Null when the window has no document commands (tests).
     virtual Durvan::Numbering *OptionsNumbering() = 0;
     // Null until the seller page offers its profiles.

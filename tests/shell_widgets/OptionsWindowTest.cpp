@@ -210,7 +210,7 @@ TEST_F(OptionsWindowTest, EveryBoxOfAToggleShowsItAndChangesItOnEveryPage)
     {
         if (it.value().size() < 2)
             continue;
-        QAction *action = host->OptionAction(it.key().mid(4));
+        QAction *action = window->actions().named(it.key().mid(4));
         ASSERT_TRUE(action) << it.key().toStdString();
         for (QCheckBox *clicked : it.value())
         {
@@ -231,6 +231,30 @@ TEST_F(OptionsWindowTest, EveryBoxOfAToggleShowsItAndChangesItOnEveryPage)
         for (const QCheckBox *shown : it.value())
             EXPECT_EQ(shown->isChecked(), action->isChecked()) << it.key().toStdString();
     }
+    options->hide();
+}
+
+// Each box names the window's action it is bound to; the name it goes by must be that action's,
+// or the box would show and change another switch than its caption says.
+TEST_F(OptionsWindowTest, EveryActionBoxChangesTheActionItIsNamedAfter)
+{
+    options->show();
+    int bound = 0;
+    for (QCheckBox *check : options->pageStack()->findChildren<QCheckBox *>())
+    {
+        if (!check->objectName().startsWith(u"chk_act"_s))
+            continue;
+        QAction *action = window->actions().named(check->objectName().mid(4));
+        if (!action)
+            continue;
+        ++bound;
+        const bool before = action->isChecked();
+        check->click();
+        EXPECT_EQ(action->isChecked(), !before) << check->objectName().toStdString();
+        check->click();
+        EXPECT_EQ(action->isChecked(), before) << check->objectName().toStdString();
+    }
+    EXPECT_GT(bound, 20);
     options->hide();
 }
 

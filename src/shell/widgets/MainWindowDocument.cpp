@@ -19,6 +19,7 @@
 #include "sheet/widgets/DocumentDialogs.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/OptionsValues.h"
+#include "shell/SheetSwitches.h"
 #include "shell/parties/CustomerCheck.h"
 #include "shell/parties/SellerProfiles.h"
 #include "shell/widgets/InvoicePage.h"
@@ -50,11 +51,11 @@ InvoiceDocumentScreen::Hooks screenHooks(IOptionsValues &options, InvoiceDocumen
 } // namespace
 
 MainWindowDocument::MainWindowDocument(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions,
-                                       IOptionsValues &options, InvoicePage &page,
+                                       const SheetSwitches &switches, IOptionsValues &options, InvoicePage &page,
                                        InvoiceDocumentScreen::Hooks windowHooks, SheetLoads sheets,
                                        IShellPrompts &prompts, IDurvanDocumentUi *ui)
-    : QObject(&window.widget()), m_window(window), m_invoice(invoice), m_actions(actions), m_options(options),
-      m_page(page), m_sheets(std::move(sheets)), m_prompts(prompts),
+    : QObject(&window.widget()), m_window(window), m_invoice(invoice), m_actions(actions), m_switches(switches),
+      m_options(options), m_page(page), m_sheets(std::move(sheets)), m_prompts(prompts),
       m_ownUi(ui ? nullptr : std::make_unique<TDurvanDocumentDialogs>(&window.widget())), m_ui(ui ? *ui : *m_ownUi),
       m_screen(invoice, screenHooks(options, std::move(windowHooks), *this)), m_document(&m_screen, &m_ui),
       m_numbering(Durvan::OptionsIniPath(), &prompts),
@@ -243,9 +244,7 @@ int MainWindowDocument::SellerProfile() const
 
 NumberRules MainWindowDocument::Rules() const
 {
-    const MainWindowActions &a = m_actions;
-    return NumberRules{a.actNewNumberSaveAs->isChecked(), a.actNewNumberNew->isChecked(),
-                       a.actNewNumberForOneFile->isChecked()};
+    return NumberRules{m_switches.NewNumberSaveAs, m_switches.NewNumberNew, m_switches.NewNumberForOneFile};
 }
 
 QString MainWindowDocument::DefaultSaveFolderSetting() const

@@ -20,6 +20,7 @@ class IOptionsValues;
 class Invoice;
 struct MainWindowActions;
 class InvoicePage;
+class SheetSwitches;
 class TfrmTemplate;
 class QTimer;
 
@@ -41,9 +42,10 @@ public:
 
     // page is the editing page the start page covers; windowHooks are what the window adds when a
     // document is read into the invoice (the sheet loaded and taken out, the commands updated).
-    MainWindowDocument(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions, IOptionsValues &options,
-                       InvoicePage &page, InvoiceDocumentScreen::Hooks windowHooks, SheetLoads sheets,
-                       IShellPrompts &prompts, IDurvanDocumentUi *ui = nullptr);
+    MainWindowDocument(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions,
+                       const SheetSwitches &switches, IOptionsValues &options, InvoicePage &page,
+                       InvoiceDocumentScreen::Hooks windowHooks, SheetLoads sheets, IShellPrompts &prompts,
+                       IDurvanDocumentUi *ui = nullptr);
     ~MainWindowDocument() override;
 
     DocumentCommands &commands() { return *m_commands; }
@@ -91,6 +93,7 @@ private:
     IMainWindow &m_window;
     Invoice &m_invoice;
     const MainWindowActions &m_actions;
+    const SheetSwitches &m_switches;
     IOptionsValues &m_options;
     InvoicePage &m_page;
     SheetLoads m_sheets;

@@ -25,12 +25,6 @@ OptionsWindowHost::OptionsWindowHost(IMainWindow &window, Invoice &invoice, cons
 {
 }
 
-QAction *OptionsWindowHost::OptionAction(const QString &name) const
-{
-    // The options name their toggles as the settings keep them.
-    return m_actions.named(name);
-}
-
 Durvan::Numbering *OptionsWindowHost::OptionsNumbering()
 {
     return m_reach.numbering;

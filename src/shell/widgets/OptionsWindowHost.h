@@ -39,7 +39,7 @@ public:
                       ISettingsFiles &files, OptionsWindowReach reach, std::function<QStringList()> taxUnits,
                       ISellerProfiles *profiles, std::function<QString(const QString &)> sheetCaption = {});
 
-    QAction *OptionAction(const QString &name) const override;
+    const MainWindowActions *OptionActions() const override { return &m_actions; }
     Durvan::Numbering *OptionsNumbering() override;
     ISellerProfiles *SellerProfiles() override { return m_profiles; }
     void ShowStartNumber(const QString &number) override;

@@ -15,6 +15,7 @@
 #include "sheet/ShellPrompts.h"
 #include "sheet/widgets/QVECList.h"
 #include "shell/MainSettings.h"
+#include "shell/SheetSwitches.h"
 #include "shell/ShellDocument.h"
 #include "shell/cardpay/widgets/MainWindowCardPay.h"
 #include "shell/parties/widgets/MainWindowBooks.h"
@@ -54,7 +55,7 @@ SheetLoadingCommand::~SheetLoadingCommand() = default;
 bool SheetLoadingCommand::Load(const QString &fileName)
 {
     Clear();
-    if (!m_rules.ReadSheet(fileName, !m_parts.actions.actDisableTaxability->isChecked()))
+    if (!m_rules.ReadSheet(fileName, !m_parts.switches.DisableTaxability))
         return false;
     Invoice &invoice = m_parts.invoice;
     const TQVDurvan &sheet = invoice.Sheet();
@@ -62,7 +63,7 @@ bool SheetLoadingCommand::Load(const QString &fileName)
     // one calculation at the end.
     std::optional<InvoiceBatch> batch(std::in_place, invoice);
     m_rules.LoadSheetSettings();
-    if (m_parts.quickGoods && m_parts.actions.actQSBankShow->isChecked())
+    if (m_parts.quickGoods && m_parts.switches.QSBankShow)
         m_parts.page.quickGoodsHost()->setVisible(true);
     showSheet();
 
@@ -79,7 +80,7 @@ bool SheetLoadingCommand::Load(const QString &fileName)
     showFont();
 
     applyDefaultTemplate();
-    m_parts.page.ShowToday(m_parts.actions.actMiladiDate->isChecked());
+    m_parts.page.ShowToday(m_parts.switches.MiladiDate);
     m_window.UpdateEnables();
     m_parts.invoice.Recalculate();
     batch.reset();
@@ -157,7 +158,7 @@ void SheetLoadingCommand::Clear()
 {
     m_rules.KeepSheetSettings(m_window.IsSheetLoaded());
     const MainWindowActions &actions = m_parts.actions;
-    if (actions.actClearCustInfoWithInterface->isChecked())
+    if (m_parts.switches.ClearCustInfoWithInterface)
         m_parts.partyPages.ClearCustInfo();
     m_rules.UnloadSheet();
     if (m_parts.warehouse)

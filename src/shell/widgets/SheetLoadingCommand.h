@@ -20,6 +20,7 @@ class Invoice;
 class InvoicePage;
 class MainSettings;
 class SheetPrintSettings;
+class SheetSwitches;
 struct MainWindowActions;
 class MainWindowCardPay;
 class PartyPages;
@@ -44,6 +45,7 @@ public:
         const MainWindowActions &actions;
         MainSettings &settings;
         SheetPrintSettings &printSettings;
+        const SheetSwitches &switches;
         PropertyStore &sheetSettings;
         IOptionsValues &options;
         InvoicePage &page;

@@ -97,6 +97,8 @@ TfrmDurvanMain::TfrmDurvanMain(TShellServices services, Invoice &invoice, Durvan
         logFailure("loading the options failed:", m_storedOptions->Load());
         m_options = m_storedOptions.get();
     }
+    // The document's number rules read the sheet's switches, and the document is made first.
+    m_sheetSwitches = new SheetSwitches(this);
     assemble(parts);
 }
 
@@ -161,7 +163,7 @@ void TfrmDurvanMain::start(QWidget *splash)
     // Most runs give no alert: the panel is made with the first one.
     m_alert = new LazyAlert(this, [this](TQVAlert &alert) {
         alert.setObjectName(u"Alert"_s);
-        alert.setMute(m_actions.actMute->isChecked());
+        alert.setMute(m_settings->Mute);
         connect(m_actions.actMute, &QAction::toggled, &alert, &TQVAlert::setMute);
         alert.raise();
     });
@@ -183,7 +185,7 @@ void TfrmDurvanMain::start(QWidget *splash)
     logFailure("loading the recent files failed:", m_propertyRecents.Load());
     Durvan::StartupMark("  recents loaded");
     UpdateStatusClock();
-    m_page->ShowToday(m_actions.actMiladiDate->isChecked());
+    m_page->ShowToday(m_sheetSwitches->MiladiDate);
 
     Durvan::StartupMark("  status and recents");
     m_document->New();
@@ -382,7 +384,6 @@ void TfrmDurvanMain::createStores()
     // defaults of the per-sheet toggles.
     m_psForm = PropertyStore(QString(), Durvan::SheetFormSection());
     m_printSettings = new SheetPrintSettings(this);
-    m_sheetSwitches = new SheetSwitches(this);
     // Key by key, so the file keeps its keys in the table's order.
     for (const Durvan::PropertyStoreKey &key : Durvan::SheetFormKeys())
     {
@@ -434,7 +435,7 @@ void TfrmDurvanMain::restoreQuickAccess()
 
 void TfrmDurvanMain::applyDarkMode()
 {
-    const bool dark = m_actions.actDarkMode->isChecked();
+    const bool dark = m_settings->DarkMode;
     // Every open form follows, this window among them.
     Durvan::SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
 }
@@ -504,11 +505,11 @@ void TfrmDurvanMain::PlaceBelowPages(QWidget *strip)
 void TfrmDurvanMain::ApplySettings()
 {
     m_page->SetDateShown(m_invoice.Sheet().ConfigDataSettings.SH_Date);
-    m_page->ShowDateKind(m_actions.actMiladiDate->isChecked());
+    m_page->ShowDateKind(m_sheetSwitches->MiladiDate);
     if (fieldList())
-        fieldList()->setShowBottomBorder(m_actions.actShowECBBorder->isChecked());
+        fieldList()->setShowBottomBorder(m_settings->ShowECBBorder);
     if (m_alert->isMade())
-        m_alert->alert()->setMute(m_actions.actMute->isChecked());
+        m_alert->alert()->setMute(m_settings->Mute);
 
     Durvan::ResetEmptyOptionLists(*m_options, m_services.Tax ? m_services.Tax->InvoiceUnitNames() : QStringList());
     m_page->SetTitles(m_options->Titles());

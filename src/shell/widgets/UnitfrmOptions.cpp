@@ -42,8 +42,10 @@
 #include "shell/OptionsTexts.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/parties/ISellerProfiles.h"
+#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/OptionsNumberingPage.h"
 #include "shell/widgets/OptionsSmsPage.h"
+#include "shell/widgets/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::OptionsTexts;
@@ -63,11 +65,17 @@ constexpr int FORM_HEIGHT = 640;
 constexpr int PAGE_ITEM_HEIGHT = 35;
 
 // The stored toggles that are the window's actions when it has them, or boxes of their own.
-const QList<std::pair<QString, bool StoredOptionValues::*>> &storedToggles()
+struct StoredToggle
 {
-    static const QList<std::pair<QString, bool StoredOptionValues::*>> toggles{
-        {u"actAutoHeightRows"_s, &StoredOptionValues::AutoHeightRows},
-        {u"actShowEmptyCustMsg"_s, &StoredOptionValues::ShowEmptyCustMsg},
+    QString name;
+    bool StoredOptionValues::*value;
+    TAction *MainWindowActions::*action;
+};
+const QList<StoredToggle> &storedToggles()
+{
+    static const QList<StoredToggle> toggles{
+        {u"actAutoHeightRows"_s, &StoredOptionValues::AutoHeightRows, nullptr},
+        {u"actShowEmptyCustMsg"_s, &StoredOptionValues::ShowEmptyCustMsg, &MainWindowActions::actShowEmptyCustMsg},
     };
     return toggles;
 }
@@ -175,9 +183,14 @@ void TfrmOptions::buildPages()
     auto *numberingLayout = new QVBoxLayout(numbering);
     m_numbering = new OptionsNumberingPage(numbering);
     numberingLayout->addWidget(m_numbering);
-    for (const QString &name : {u"actNewNumberSaveAs"_s, u"actNewNumberNew"_s, u"actNewNumberPrint"_s,
-                                u"actNewNumberExport"_s, u"actNewNumberForOneFile"_s, u"actNewNumberConfirm"_s})
-        numberingLayout->addWidget(actionCheck(name, numbering));
+    using A = MainWindowActions;
+    for (const ActionSwitch &option : {ActionSwitch{&A::actNewNumberSaveAs, u"actNewNumberSaveAs"_s},
+                                       ActionSwitch{&A::actNewNumberNew, u"actNewNumberNew"_s},
+                                       ActionSwitch{&A::actNewNumberPrint, u"actNewNumberPrint"_s},
+                                       ActionSwitch{&A::actNewNumberExport, u"actNewNumberExport"_s},
+                                       ActionSwitch{&A::actNewNumberForOneFile, u"actNewNumberForOneFile"_s},
+                                       ActionSwitch{&A::actNewNumberConfirm, u"actNewNumberConfirm"_s}})
+        numberingLayout->addWidget(actionCheck(option, numbering));
     numberingLayout->addStretch();
     connect(m_numbering, &OptionsNumberingPage::saveFailed, this,
             [this](const QString &message) { m_prompts.ShowMessage(message); });
@@ -251,8 +264,15 @@ QWidget *TfrmOptions::addPage(const QString &name, const QString &caption)
     return page;
 }
 
-QCheckBox *TfrmOptions::actionCheck(const QString &actionName, QWidget *parent)
+TAction *TfrmOptions::hostAction(ActionMember member) const
 {
+    const MainWindowActions *actions = m_host ? m_host->OptionActions() : nullptr;
+    return actions && member ? actions->*member : nullptr;
+}
+
+QCheckBox *TfrmOptions::actionCheck(const ActionSwitch &option, QWidget *parent)
+{
+    const QString &actionName = option.name;
     // What the ribbon shows without a caption of its own; the action's caption wins otherwise.
     static const QHash<QString, QString> captions{
         {u"actAutoCorrect"_s, u"تکمیل خودکار هنگام تایپ در جدول"_s},
@@ -269,6 +289,7 @@ QCheckBox *TfrmOptions::actionCheck(const QString &actionName, QWidget *parent)
         connect(twin, &QCheckBox::toggled, check, &QCheckBox::setChecked);
     }
     m_actionChecks.insert(actionName, check);
+    m_checkActions.insert(actionName, option.action);
     return check;
 }
 
@@ -292,10 +313,10 @@ void TfrmOptions::FormCreate(IOptionsHost &host)
 {
     m_host = &host;
     // The stored toggles that are the window's actions take their stored state.
-    for (const auto &[name, value] : storedToggles())
+    for (const StoredToggle &toggle : storedToggles())
     {
-        if (QAction *action = m_host->OptionAction(name))
-            action->setChecked(m_stored.values().*value);
+        if (QAction *action = hostAction(toggle.action))
+            action->setChecked(m_stored.values().*toggle.value);
     }
     m_host->ApplyAutoComplete();
     if (m_pages)
@@ -340,15 +361,15 @@ void TfrmOptions::bindActionChecks()
 {
     for (auto it = m_actionChecks.cbegin(); it != m_actionChecks.cend(); ++it)
     {
-        QAction *action = m_host->OptionAction(it.key());
+        QAction *action = hostAction(m_checkActions.value(it.key()));
         QCheckBox *check = it.value();
         if (!action)
         {
             // A toggle the window keeps no action for is one of the stored options.
             const auto stored = std::find_if(storedToggles().cbegin(), storedToggles().cend(),
-                                             [&it](const auto &toggle) { return toggle.first == it.key(); });
+                                             [&it](const StoredToggle &toggle) { return toggle.name == it.key(); });
             if (stored != storedToggles().cend())
-                m_storedChecks.append({check, stored->second});
+                m_storedChecks.append({check, stored->value});
             else
                 check->setEnabled(false);
             continue;
@@ -496,10 +517,10 @@ void TfrmOptions::controlsToValues()
     v.SmsPanelUrl = m_sms->edtSMSPanelURL->text();
     if (!m_host)
         return;
-    for (const auto &[name, value] : storedToggles())
+    for (const StoredToggle &toggle : storedToggles())
     {
-        if (const QAction *action = m_host->OptionAction(name))
-            v.*value = action->isChecked();
+        if (const QAction *action = hostAction(toggle.action))
+            v.*toggle.value = action->isChecked();
     }
 }
 
@@ -554,7 +575,7 @@ void TfrmOptions::btnOKClick()
     m_numbering->setLive(false);
     if (m_host)
     {
-        const QAction *disableTaxability = m_host->OptionAction(u"actDisableTaxability"_s);
+        const QAction *disableTaxability = hostAction(&MainWindowActions::actDisableTaxability);
         m_host->ShowTaxCodeColumn(!disableTaxability || !disableTaxability->isChecked());
         m_host->ApplyAutoComplete();
         m_host->ApplySettings();

@@ -14,6 +14,8 @@ class IOptionsHost;
 class IShellPrompts;
 class ISecretStore;
 class QAction;
+class TAction;
+struct MainWindowActions;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -112,7 +114,17 @@ private:
     QWidget *buildUIPage();
     QWidget *buildExportPage();
     QWidget *buildListEditor(QListWidget *list, const QString &prompt, const std::function<QStringList()> &reset);
-    QCheckBox *actionCheck(const QString &actionName, QWidget *parent);
+    // A box showing and changing one of the window's switches: the action member it is bound to
+    // (null for a switch the window keeps no action for) and the name its box goes by.
+    using ActionMember = TAction *MainWindowActions::*;
+    struct ActionSwitch
+    {
+        ActionMember action;
+        QString name;
+    };
+    QCheckBox *actionCheck(const ActionSwitch &option, QWidget *parent);
+    // The window's action of that member, or null (no window, no member).
+    TAction *hostAction(ActionMember member) const;
     // A box of the stored options on a page laid out as a form.
     QComboBox *comboRow(QWidget *page, const QString &name, const QString &label, const QStringList &items,
                         bool editable);
@@ -168,6 +180,8 @@ private:
     QList<std::pair<QCheckBox *, bool StoredOptionValues::*>> m_storedChecks;
     // A setting may have a box on more than one page: every one of them is kept.
     QMultiHash<QString, QCheckBox *> m_actionChecks;
+    // The action member each name of m_actionChecks is bound to.
+    QHash<QString, ActionMember> m_checkActions;
     QListWidget *lstPages = nullptr;
     QStackedWidget *m_pages = nullptr;
     OptionsNumberingPage *m_numbering = nullptr;

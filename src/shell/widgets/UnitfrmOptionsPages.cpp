@@ -24,6 +24,7 @@
 #include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
 #include "shell/ShellTexts.h"
+#include "shell/widgets/MainWindowActions.h"
 
 // The pages of the options window, built once; the values go in and out in UnitfrmOptions.cpp.
 
@@ -69,10 +70,15 @@ QWidget *TfrmOptions::buildGeneralPage()
 {
     QWidget *page = addPage(u"tsGeneral"_s, T::PageGeneral);
     QFormLayout *form = formOf(page);
-    for (const QString &name :
-         {u"actAutoCorrect"_s, u"actPrintRemark"_s, u"actMiladiDate"_s, u"actAutoSizeCols"_s, u"actMute"_s,
-          u"actQBank"_s, u"actShowEmptyCustMsg"_s, u"actClearCustInfoWithInterface"_s, u"actDisableTaxability"_s})
-        form->addRow(actionCheck(name, page));
+    using A = MainWindowActions;
+    for (const ActionSwitch &option :
+         {ActionSwitch{&A::actAutoCorrect, u"actAutoCorrect"_s}, ActionSwitch{&A::actPrintRemark, u"actPrintRemark"_s},
+          ActionSwitch{&A::actMiladiDate, u"actMiladiDate"_s}, ActionSwitch{&A::actAutoSizeCols, u"actAutoSizeCols"_s},
+          ActionSwitch{&A::actMute, u"actMute"_s}, ActionSwitch{&A::actQBank, u"actQBank"_s},
+          ActionSwitch{&A::actShowEmptyCustMsg, u"actShowEmptyCustMsg"_s},
+          ActionSwitch{&A::actClearCustInfoWithInterface, u"actClearCustInfoWithInterface"_s},
+          ActionSwitch{&A::actDisableTaxability, u"actDisableTaxability"_s}})
+        form->addRow(actionCheck(option, page));
     m_cmbLanguage = new TQVComboBox(page);
     m_cmbLanguage->setObjectName(u"cmbLanguage"_s);
     form->addRow(u"زبان برنامه:"_s, m_cmbLanguage);
@@ -243,7 +249,7 @@ QWidget *TfrmOptions::buildCalculatesPage()
         comboRow(page, u"cmbDecimalPlaces"_s, u"تعداد ارقام اعشار:"_s, Durvan::DecimalPlacesItems(), false);
     m_boxes.priceUnit = comboRow(page, u"cmbPriceUnit"_s, u"واحد پول:"_s, T::PriceUnits, true);
     m_boxes.roundUnit = comboRow(page, u"cmbRound"_s, u"گرد کردن مبلغ نهایی:"_s, Durvan::RoundItems(), true);
-    form->addRow(actionCheck(u"actRoundSums"_s, page));
+    form->addRow(actionCheck({&MainWindowActions::actRoundSums, u"actRoundSums"_s}, page));
     return page;
 }
 
@@ -251,8 +257,11 @@ QWidget *TfrmOptions::buildPrintPreviewPage()
 {
     QWidget *page = addPage(u"tsPrintPreview"_s, T::PagePrintPreview);
     QFormLayout *form = formOf(page);
-    for (const QString &name : {u"actPrinterEx"_s, u"actShowBackRow"_s, u"actHideCountSum"_s})
-        form->addRow(actionCheck(name, page));
+    using A = MainWindowActions;
+    for (const ActionSwitch &option :
+         {ActionSwitch{&A::actPrinterEx, u"actPrinterEx"_s}, ActionSwitch{&A::actShowBackRow, u"actShowBackRow"_s},
+          ActionSwitch{&A::actHideCountSum, u"actHideCountSum"_s}})
+        form->addRow(actionCheck(option, page));
     auto colorBox = [page](const QString &name) {
         auto *box = new QVECColorBox(page);
         box->setObjectName(name);
@@ -271,9 +280,14 @@ QWidget *TfrmOptions::buildUIPage()
 {
     QWidget *page = addPage(u"tsUI"_s, T::PageUI);
     QFormLayout *form = formOf(page);
-    for (const QString &name : {u"actShowECBBorder"_s, u"actAutoHeightRows"_s, u"actAutoSizeCols"_s,
-                                u"actHideTopCustInfo"_s, u"actDarkMode"_s})
-        form->addRow(actionCheck(name, page));
+    // The rows' height follows the grid's own menu command, which the window keeps no action for.
+    using A = MainWindowActions;
+    for (const ActionSwitch &option :
+         {ActionSwitch{&A::actShowECBBorder, u"actShowECBBorder"_s}, ActionSwitch{nullptr, u"actAutoHeightRows"_s},
+          ActionSwitch{&A::actAutoSizeCols, u"actAutoSizeCols"_s},
+          ActionSwitch{&A::actHideTopCustInfo, u"actHideTopCustInfo"_s},
+          ActionSwitch{&A::actDarkMode, u"actDarkMode"_s}})
+        form->addRow(actionCheck(option, page));
     return page;
 }
 
@@ -296,7 +310,7 @@ QWidget *TfrmOptions::buildExportPage()
         check->setText(text);
         form->addRow(check);
     }
-    form->addRow(actionCheck(u"actForcePersianNumberInPDF"_s, page));
+    form->addRow(actionCheck({&MainWindowActions::actForcePersianNumberInPDF, u"actForcePersianNumberInPDF"_s}, page));
     return page;
 }
 

@@ -7,6 +7,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
 #include "shell/ISettingsFiles.h"
+#include "shell/MainSettings.h"
 #include "shell/OptionsValues.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/ads/AdsFeed.h"
@@ -107,7 +108,7 @@ void MainWindowTools::ShowRequests()
     host.SetDarkMode = [this](bool dark) {
         TAction *darkMode = m_actions.actDarkMode;
         // Triggering flips the check and runs the window's handler, as a click on the ribbon would.
-        if (darkMode->isChecked() != dark)
+        if (m_settings.DarkMode != dark)
             darkMode->activate(QAction::Trigger);
     };
     host.StoreCustsRootPath = [this](const QString &folder) { storeCustsRootPath(folder); };

@@ -13,6 +13,7 @@
 #include "sheet/Invoice.h"
 #include "shell/ISettingsFiles.h"
 #include "shell/MainSettings.h"
+#include "shell/SheetSwitches.h"
 #include "shell/window_api/IMainWindow.h"
 #include "shell/window_api/MainWindowActions.h"
 #include "shell/window_api/TAction.h"
@@ -20,10 +21,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 MainWindowCardPay::MainWindowCardPay(IMainWindow &window, QWidget &page, Invoice &invoice,
-                                     const MainWindowActions &actions, MainSettings &settings, ISettingsFiles &files,
+                                     const MainWindowActions &actions, MainSettings &settings,
+                                     const SheetSwitches &switches, ISettingsFiles &files,
                                      std::unique_ptr<ICardPayEngine> engine, IShellPrompts &prompts,
                                      std::function<void(const QString &)> openWebPage)
-    : QObject(&window.widget()), m_window(window), m_actions(actions), m_settings(settings), m_files(files),
+    : QObject(&window.widget()), m_window(window), m_settings(settings), m_switches(switches), m_files(files),
       m_engine(std::move(engine)), m_invoice(std::make_unique<InvoiceCardPay>(invoice)), m_dialog(&window.widget())
 {
     setObjectName(u"MainWindowCardPay"_s);
@@ -75,7 +77,7 @@ void MainWindowCardPay::SetCurrentDevice(const QString &key)
 
 bool MainWindowCardPay::ConvertToRial() const
 {
-    return m_actions.actCardPayConverToRial->isChecked();
+    return m_switches.CardPayConverToRial;
 }
 
 void MainWindowCardPay::SaveSheetSettings()

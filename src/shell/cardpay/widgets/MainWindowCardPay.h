@@ -16,6 +16,7 @@ class IMainWindow;
 class ISettingsFiles;
 class Invoice;
 class MainSettings;
+class SheetSwitches;
 struct MainWindowActions;
 
 // The main window's card payment: it puts the card-pay button below the grid and binds it, the
@@ -30,8 +31,9 @@ public:
     // It keeps the engine for the rest of the run; its button goes at the end of page, the
     // editing page. openWebPage may be empty: the desktop opens the page then.
     MainWindowCardPay(IMainWindow &window, QWidget &page, Invoice &invoice, const MainWindowActions &actions,
-                      MainSettings &settings, ISettingsFiles &files, std::unique_ptr<ICardPayEngine> engine,
-                      IShellPrompts &prompts, std::function<void(const QString &)> openWebPage);
+                      MainSettings &settings, const SheetSwitches &switches, ISettingsFiles &files,
+                      std::unique_ptr<ICardPayEngine> engine, IShellPrompts &prompts,
+                      std::function<void(const QString &)> openWebPage);
     ~MainWindowCardPay() override;
 
     ICardPayEngine &engine() { return *m_engine; }
@@ -47,8 +49,8 @@ public:
 
 private:
     IMainWindow &m_window;
-    const MainWindowActions &m_actions;
     MainSettings &m_settings;
+    const SheetSwitches &m_switches;
     ISettingsFiles &m_files;
     CardPayButton *m_button = nullptr;
     // First, so it goes last: the controller lets go of its events when it goes.
