@@ -42,10 +42,10 @@
 #include "shell/OptionsTexts.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/parties/ISellerProfiles.h"
-#include "shell/widgets/MainWindowActions.h"
 #include "shell/widgets/OptionsNumberingPage.h"
 #include "shell/widgets/OptionsSmsPage.h"
-#include "shell/widgets/TAction.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::OptionsTexts;

@@ -24,7 +24,7 @@
 #include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
 #include "shell/ShellTexts.h"
-#include "shell/widgets/MainWindowActions.h"
+#include "shell/window_api/MainWindowActions.h"
 
 // The pages of the options window, built once; the values go in and out in UnitfrmOptions.cpp.
 
