@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include <QDate>
 #include <QHash>
 
 #include "foundation/CurrencyFunctions.h"
 #include "tax/ITaxEditorWindow.h"
+#include "tax/LevycoreTypes.h"
 #include "tax/TaxAutoCalc.h"
+#include "tax/TaxCalendar.h"
 #include "tax/TaxEditorRules.h"
 #include "tax/TaxMapTexts.h"
 
@@ -148,6 +151,12 @@ TaxEditorHeader ReadTaxEditorHeader(const std::function<QString(const QString &)
         header.number = Durvan::CleanNumberText(*pending, false, false);
     }
     header.date = reportValue(u"@Date"_s);
+    // An invoice dated today on the machine's calendar is issued now. Its time is read on Iran's
+    // clock, so its day must be Iran's as well: where the machine's zone has not yet reached (or
+    // has passed) Iran's midnight, the machine's today with Iran's time names a moment a day off.
+    if (const std::optional<QDate> day = Durvan::Tax::solarTextToDate(header.date.trimmed());
+        day && *day == QDate::currentDate())
+        header.date = Durvan::Tax::dateToSolarText(TLCUtils::TaxNow().date());
     header.sellerCode = reportValue(u"@ComBCode"_s);
     header.buyerCode = reportValue(u"@CustBCode"_s);
     header.buyerNationalCode = reportValue(u"@CustSMCode"_s);

@@ -30,6 +30,8 @@
 #include "support/TaxRoad.h"
 #include "support/TopLevels.h"
 #include "tax/ITaxEditorWindow.h"
+#include "tax/LevycoreTypes.h"
+#include "tax/TaxCalendar.h"
 #include "tax/TaxQueueHost.h"
 #include "tax/widgets/TaxEditorGrids.h"
 #include "tax/widgets/UnitfrmQTax.h"
@@ -52,6 +54,12 @@ QString todaySolar()
 {
     const Durvan::CalendarDate today = Durvan::todaySolar();
     return u"%1/%2/%3"_s.arg(today.year).arg(today.month, 2, 10, QChar(u'0')).arg(today.day, 2, 10, QChar(u'0'));
+}
+
+// Today on Iran's calendar, the day an invoice dated today is issued on.
+QString iranTodaySolar()
+{
+    return Durvan::Tax::dateToSolarText(TLCUtils::TaxNow().date());
 }
 
 class MainWindowTaxSend : public WindowTest::SampleSheetWindow
@@ -133,7 +141,9 @@ TEST_F(MainWindowTaxSend, FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
     // A new document has no number yet: the user gives the tax invoice one.
     if (editor->GetControlValueByFieldName(u"NO"_s).isEmpty())
         editor->SetFieldText(u"NO"_s, u"12"_s);
-    EXPECT_EQ(editor->GetControlValueByFieldName(u"indatim"_s), todaySolar());
+    // The invoice is dated today: it is issued today on Iran's calendar, the clock its time is read
+    // on, whatever day the machine's zone has reached.
+    EXPECT_EQ(editor->GetControlValueByFieldName(u"indatim"_s), iranTodaySolar());
     EXPECT_EQ(editor->GetControlValueByFieldName(u"tins"_s), QString::fromUtf16(SELLER_CODE));
     EXPECT_EQ(editor->GetControlValueByFieldName(u"tinb"_s), QString::fromUtf16(BUYER_CODE));
     EXPECT_EQ(editor->GetControlValueByFieldName(u"tob"_s), u"2"_s);

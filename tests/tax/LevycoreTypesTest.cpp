@@ -8,6 +8,8 @@
 #include "support/MachineZone.h"
 #include "tax/LevycoreDto.h"
 #include "tax/LevycoreTypes.h"
+#include "tax/TaxCalendar.h"
+#include "tax/TaxMapTransfer.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -218,4 +220,27 @@ TEST(SendStatus, NamesTextsAndDelays)
     EXPECT_FALSE(GetSendStatusColor(TLCSendStatus::ssQueue).isValid());
     EXPECT_EQ(GetSendStatusColor(TLCSendStatus::ssFailed), QColor(0xEB, 0x84, 0x84));
     EXPECT_FALSE(GetSendStatusText(TLCSendStatus::ssSended).isEmpty());
+}
+
+// The invoice's date is today on the machine's calendar, the issue time is read on Iran's clock:
+// where the machine's zone stands on another day than Iran, the two together named a moment a day
+// off. At any moment one of the two outer zones stands on another day than Iran.
+TEST(TaxTime, AnInvoiceDatedTodayIsIssuedOnIransToday)
+{
+    for (const char *zone : {"Pacific/Pago_Pago", "Pacific/Kiritimati", "UTC", "Asia/Tehran", "America/New_York"})
+    {
+        const MachineZone machine(zone);
+        const QDate machineToday = QDate::currentDate();
+        const auto headerDated = [](const QString &date) {
+            return ReadTaxEditorHeader([&date](const QString &name) { return name == u"@Date"_s ? date : QString(); },
+                                       {});
+        };
+        EXPECT_EQ(headerDated(Durvan::Tax::dateToSolarText(machineToday)).date,
+                  Durvan::Tax::dateToSolarText(TLCUtils::TaxNow().date()))
+            << zone;
+        // Any other day is the seller's own.
+        const QString earlier = Durvan::Tax::dateToSolarText(machineToday.addDays(-3));
+        EXPECT_EQ(headerDated(earlier).date, earlier) << zone;
+        EXPECT_EQ(headerDated(QString()).date, QString()) << zone;
+    }
 }
