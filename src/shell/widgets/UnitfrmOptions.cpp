@@ -80,27 +80,6 @@ const QList<StoredToggle> &storedToggles()
     return toggles;
 }
 
-// The boxes show the stored values as they always did: an edit or an editable box its text, a
-// list its lines, a fixed box its item (the first for an index out of range).
-void showIndex(QComboBox *box, int index)
-{
-    box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
-}
-
-void showLines(QListWidget *list, const QStringList &lines)
-{
-    list->clear();
-    list->addItems(lines);
-}
-
-QStringList linesOf(const QListWidget *list)
-{
-    QStringList lines;
-    for (int row = 0; row < list->count(); ++row)
-        lines << list->item(row)->text();
-    return lines;
-}
-
 // A gateway password an older build kept in the clear in the options' file goes into the secret
 // store the first time the file is read, as the seller's key beside it does; the file keeps
 // only its reference from then on.
@@ -428,95 +407,11 @@ bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)
     return TQVDForm::eventFilter(watched, event);
 }
 
-void TfrmOptions::valuesToControls()
+void TfrmOptions::storedTogglesToValues()
 {
-    const StoredOptionValues &v = m_stored.values();
-    showLines(m_boxes.units, v.Units);
-    showLines(m_boxes.titles, v.Titles);
-    m_boxes.defaultUnit->setCurrentText(v.DefaultUnit);
-    m_boxes.defaultTitle->setCurrentText(v.DefaultTitle);
-    m_boxes.defaultFileName->setCurrentText(v.DefaultFileName);
-    m_boxes.defaultSaveFolder->setText(v.DefaultSaveFolder);
-    m_boxes.customersRootFolder->setText(v.CustomersRootFolder);
-    m_boxes.databaseFolder->setText(v.DatabaseFolder);
-    showIndex(m_boxes.decimalPlaces, v.DecimalPlaces);
-    m_boxes.priceUnit->setCurrentText(v.PriceUnit);
-    m_boxes.roundUnit->setCurrentText(v.RoundUnit);
-    showIndex(m_boxes.csvDelimiter, v.CsvDelimiter);
-    showIndex(m_boxes.csvTextIdent, v.CsvTextIdent);
-    showIndex(m_boxes.csvLineEnd, v.CsvLineEnd);
-    m_boxes.csvOnlyTable->setChecked(v.CsvOnlyTable);
-    m_boxes.csvAllIsText->setChecked(v.CsvAllIsText);
-    m_boxes.csvHeaderFooter->setChecked(v.CsvHeaderFooter);
-    for (const auto &[check, value] : m_storedChecks)
-        check->setChecked(v.*value);
-
-    // The SMS page; the password's edit stays empty, the page only says whether one is kept.
-    m_sms->rbSMSAPI->setChecked(v.SmsApi);
-    m_sms->rbSMSRemote->setChecked(v.SmsRemote);
-    m_sms->edtSMSURL->setText(v.SmsUrl);
-    m_sms->edtSMSParamUsernameKey->setText(v.SmsUsernameKey);
-    m_sms->edtSMSParamUsername->setText(v.SmsUsername);
-    m_sms->edtSMSParamPassKey->setText(v.SmsPasswordKey);
-    m_sms->edtSMSParamFromKey->setText(v.SmsFromKey);
-    m_sms->edtSMSParamFrom->setText(v.SmsFrom);
-    m_sms->edtSMSParamToKey->setText(v.SmsToKey);
-    m_sms->edtSMSParamTextKey->setText(v.SmsTextKey);
-    m_sms->chkSMSQuteTo->setChecked(v.SmsQuoteTo);
-    m_sms->chkSMSQuteText->setChecked(v.SmsQuoteText);
-    showIndex(m_sms->rgSMSCond, v.SmsCondition);
-    m_sms->edtSMSCondText->setText(v.SmsConditionText);
-    m_sms->seSMSCondNumber->setValue(v.SmsConditionNumber);
-    showIndex(m_sms->rgSMSRemoteDataMode, v.SmsDataMode);
-    m_sms->edtSMSParamFromAd->setText(v.SmsFromAd);
-    m_sms->edtSMSPanelURL->setText(v.SmsPanelUrl);
-    m_sms->setPasswordStored(!v.SmsPassword.isEmpty());
-    m_sms->setGatewayControlsEnabled(m_stored.SmsGatewayControlsEnabled());
-}
-
-void TfrmOptions::controlsToValues()
-{
-    StoredOptionValues &v = m_stored.values();
-    v.Units = linesOf(m_boxes.units);
-    v.Titles = linesOf(m_boxes.titles);
-    v.DefaultUnit = m_boxes.defaultUnit->currentText();
-    v.DefaultTitle = m_boxes.defaultTitle->currentText();
-    v.DefaultFileName = m_boxes.defaultFileName->currentText();
-    v.DefaultSaveFolder = m_boxes.defaultSaveFolder->text();
-    v.CustomersRootFolder = m_boxes.customersRootFolder->text();
-    v.DatabaseFolder = m_boxes.databaseFolder->text();
-    v.DecimalPlaces = m_boxes.decimalPlaces->currentIndex();
-    v.PriceUnit = m_boxes.priceUnit->currentText();
-    v.RoundUnit = m_boxes.roundUnit->currentText();
-    v.CsvDelimiter = m_boxes.csvDelimiter->currentIndex();
-    v.CsvTextIdent = m_boxes.csvTextIdent->currentIndex();
-    v.CsvLineEnd = m_boxes.csvLineEnd->currentIndex();
-    v.CsvOnlyTable = m_boxes.csvOnlyTable->isChecked();
-    v.CsvAllIsText = m_boxes.csvAllIsText->isChecked();
-    v.CsvHeaderFooter = m_boxes.csvHeaderFooter->isChecked();
-    for (const auto &[check, value] : m_storedChecks)
-        v.*value = check->isChecked();
-
-    v.SmsApi = m_sms->rbSMSAPI->isChecked();
-    v.SmsRemote = m_sms->rbSMSRemote->isChecked();
-    v.SmsUrl = m_sms->edtSMSURL->text();
-    v.SmsUsernameKey = m_sms->edtSMSParamUsernameKey->text();
-    v.SmsUsername = m_sms->edtSMSParamUsername->text();
-    v.SmsPasswordKey = m_sms->edtSMSParamPassKey->text();
-    v.SmsFromKey = m_sms->edtSMSParamFromKey->text();
-    v.SmsFrom = m_sms->edtSMSParamFrom->text();
-    v.SmsToKey = m_sms->edtSMSParamToKey->text();
-    v.SmsTextKey = m_sms->edtSMSParamTextKey->text();
-    v.SmsQuoteTo = m_sms->chkSMSQuteTo->isChecked();
-    v.SmsQuoteText = m_sms->chkSMSQuteText->isChecked();
-    v.SmsCondition = m_sms->rgSMSCond->currentIndex();
-    v.SmsConditionText = m_sms->edtSMSCondText->text();
-    v.SmsConditionNumber = m_sms->seSMSCondNumber->value();
-    v.SmsDataMode = m_sms->rgSMSRemoteDataMode->currentIndex();
-    v.SmsFromAd = m_sms->edtSMSParamFromAd->text();
-    v.SmsPanelUrl = m_sms->edtSMSPanelURL->text();
     if (!m_host)
         return;
+    StoredOptionValues &v = m_stored.values();
     for (const StoredToggle &toggle : storedToggles())
     {
         if (const QAction *action = hostAction(toggle.action))

@@ -134,6 +134,8 @@ private:
     void bindActionChecks();
     void valuesToControls();
     void controlsToValues();
+    // The stored toggles the window keeps as actions take the actions' states.
+    void storedTogglesToValues();
     bool storeGatewayPassword();
     void chooseDatabaseFolder();
     void resetDatabaseFolder();
