@@ -95,6 +95,17 @@ bool PropertyStore::addItem(QObject *component, const QByteArray &property, cons
     return true;
 }
 
+QStringList PropertyStore::addMembers(QObject *settings, const QList<Durvan::PropertyStoreKey> &keys)
+{
+    QStringList unbound;
+    for (const Durvan::PropertyStoreKey &key : keys)
+    {
+        if (!addItem(settings, key.name, key))
+            unbound.append(key.key);
+    }
+    return unbound;
+}
+
 QStringList PropertyStore::addItems(QObject *root, const QList<Durvan::PropertyStoreKey> &keys)
 {
     QStringList unbound;

@@ -58,6 +58,9 @@ public:
     // Binds one key to a property of an object whatever the object is named (a settings object
     // keeps keys of controls that are not there), and sets it to the key's default.
     bool addItem(QObject *component, const QByteArray &property, const Durvan::PropertyStoreKey &key);
+    // Binds each key to the property of the settings object its name names (PropertyStoreKey::name)
+    // and sets it to the key's default. Returns the keys the object keeps no property for.
+    QStringList addMembers(QObject *settings, const QList<Durvan::PropertyStoreKey> &keys);
     QStringList keys() const;
     qsizetype count() const { return m_items.size(); }
 

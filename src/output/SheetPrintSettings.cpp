@@ -19,8 +19,6 @@ SheetPrintSettings::SheetPrintSettings(QObject *parent) : QObject(parent)
 
 bool SheetPrintSettings::bind(PropertyStore &store, const Durvan::PropertyStoreKey &key)
 {
-    if (key.name.isEmpty() || metaObject()->indexOfProperty(key.name.constData()) < 0)
-        return false;
     return store.addItem(this, key.name, key);
 }
 

@@ -9,14 +9,7 @@ MainSettings::MainSettings(QObject *parent) : QObject(parent)
 
 QStringList MainSettings::bind(PropertyStore &store, const QList<Durvan::PropertyStoreKey> &keys)
 {
-    QStringList unbound;
-    for (const Durvan::PropertyStoreKey &key : keys)
-    {
-        if (key.name.isEmpty() || metaObject()->indexOfProperty(key.name.constData()) < 0
-            || !store.addItem(this, key.name, key))
-            unbound.append(key.key);
-    }
-    return unbound;
+    return store.addMembers(this, keys);
 }
 
 namespace

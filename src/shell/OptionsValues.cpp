@@ -8,14 +8,7 @@ using namespace Qt::Literals::StringLiterals;
 
 QStringList StoredOptionValues::bind(PropertyStore &store, const QList<Durvan::PropertyStoreKey> &keys)
 {
-    QStringList unbound;
-    for (const Durvan::PropertyStoreKey &key : keys)
-    {
-        if (key.name.isEmpty() || metaObject()->indexOfProperty(key.name.constData()) < 0
-            || !store.addItem(this, key.name, key))
-            unbound.append(key.key);
-    }
-    return unbound;
+    return store.addMembers(this, keys);
 }
 
 TStoredOptions::TStoredOptions() : m_values(std::make_unique<StoredOptionValues>())

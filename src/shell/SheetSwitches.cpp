@@ -11,8 +11,6 @@ SheetSwitches::SheetSwitches(QObject *parent) : QObject(parent)
 
 bool SheetSwitches::bind(PropertyStore &store, const Durvan::PropertyStoreKey &key)
 {
-    if (key.name.isEmpty() || metaObject()->indexOfProperty(key.name.constData()) < 0)
-        return false;
     return store.addItem(this, key.name, key);
 }
 
