@@ -14,6 +14,19 @@ void MakeProfileFields(QObject &root)
         new ProfileField(key.key.left(key.key.indexOf(u'.')), &root);
 }
 
+void ShownProfile::ShowProfile(const SellerProfile &value)
+{
+    shown = value;
+    shown.keyReference.clear(); // a page never shows the key
+}
+
+void ShownProfile::ReadProfile(SellerProfile &value) const
+{
+    const QString key = value.keyReference;
+    value = shown;
+    value.keyReference = key;
+}
+
 QString SavedKeyReference(int profile)
 {
     const Durvan::Result<SellerProfile> saved = SellerProfileStore(Durvan::OptionsIniPath()).Read(profile);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/parties/ISellerProfileView.h"
+
 // A seller profile field as the seller page holds it, with the properties the profile keys name.
 class ProfileField final : public QObject
 {
@@ -21,6 +23,15 @@ public:
 
 // One field under root for every key of a seller profile.
 void MakeProfileFields(QObject &root);
+
+// A seller page stand-in: `shown` is what the page shows; a test edits it as the user would.
+class ShownProfile final : public ISellerProfileView
+{
+public:
+    void ShowProfile(const SellerProfile &value) override;
+    void ReadProfile(SellerProfile &value) const override;
+    SellerProfile shown;
+};
 
 // The reference to profile n's private key as the main settings file keeps it, and writing it.
 QString SavedKeyReference(int profile);

@@ -59,13 +59,12 @@ TEST(SecretsAtRest, KeyAndPasswordStayOutOfTheSettingsAndReadBackAfterARestart)
         SecretStore store(SecretStore::DefaultFileFolder());
         ASSERT_EQ(store.backend() == SecretStore::Backend::SecretService, secretService)
             << store.backendName().toStdString();
-        QObject fields;
-        MakeProfileFields(fields);
+        ShownProfile page;
         FakePrompts prompts;
         SellerProfilesHost host;
         host.secrets = &store;
         host.prompts = &prompts;
-        SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), QString()), &fields, host);
+        SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), QString()), &page, host);
         profiles.SelectCom(2);
         ASSERT_TRUE(profiles.LoadKeyText(QString::fromLatin1(pem))) << prompts.messages.join(u'\n').toStdString();
         ASSERT_TRUE(profiles.Save());

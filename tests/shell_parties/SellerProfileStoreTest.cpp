@@ -181,9 +181,8 @@ TEST_F(SellerProfileStoreTest, TheTaxSendReadsNoFileForTheChosenProfile)
     saved.keyReference = Durvan::SecretReference(u"seller-key"_s);
     ASSERT_TRUE(store.Write(2, saved).ok());
 
-    QObject fields;
-    MakeProfileFields(fields);
-    SellerProfiles profiles(store, &fields, SellerProfilesHost());
+    ShownProfile page;
+    SellerProfiles profiles(store, &page, SellerProfilesHost());
     profiles.SelectCom(2);
     const int reads = profiles.store().reads();
     TaxQueueShellHost::Hooks hooks;
@@ -201,7 +200,7 @@ TEST_F(SellerProfileStoreTest, TheTaxSendReadsNoFileForTheChosenProfile)
         EXPECT_EQ(seller.keyReference, saved.keyReference);
     }
     // The page edited and not saved: the send still reads what was saved, and knows it differs.
-    fields.findChild<ProfileField *>(u"edtComTaxId"_s)->Text = u"D4E5F6"_s;
+    page.shown.taxMemoryId = u"D4E5F6"_s;
     EXPECT_TRUE(profiles.TaxIdentityUnsaved());
     EXPECT_EQ(host.CurrentSeller().taxMemoryId, u"A1B2C3"_s);
     EXPECT_EQ(profiles.store().reads(), reads);
@@ -223,11 +222,10 @@ TEST_F(SellerProfileStoreTest, TheProfileNeedsNoPageAndAPageMadeLaterShowsIt)
     profiles.SelectCom(3);
     EXPECT_EQ(profiles.Current(), saved);
 
-    QObject fields;
-    MakeProfileFields(fields);
-    profiles.setFields(&fields);
-    EXPECT_EQ(fields.findChild<ProfileField *>(u"edtComTell"_s)->Text, u"021-1234"_s);
-    EXPECT_EQ(fields.findChild<ProfileField *>(u"cmbComTaxSendAdr"_s)->Text, PRODUCTION);
-    fields.findChild<ProfileField *>(u"txtimgArm"_s)->Text = u"/pictures/other.png"_s;
+    ShownProfile page;
+    profiles.setView(&page);
+    EXPECT_EQ(page.shown.phone, u"021-1234"_s);
+    EXPECT_EQ(page.shown.sendAddress, PRODUCTION);
+    page.shown.logo = u"/pictures/other.png"_s;
     EXPECT_EQ(profiles.Current().logo, u"/pictures/other.png"_s);
 }

@@ -53,14 +53,11 @@ protected:
     void SetUp() override
     {
         FreshSettingsFolder();
-        MakeProfileFields(root);
         host.prompts = &prompts;
         host.secrets = &secrets;
         host.showNextNumber = [this](int index) { shownNumbers.append(index); };
         host.profileName = [](int profile) { return profile == 2 ? u"شعبه دو"_s : QString(); };
     }
-
-    ProfileField &field(const QString &name) { return *root.findChild<ProfileField *>(name); }
 
     void writeProfile(int profile, const QString &key, const QString &value)
     {
@@ -73,7 +70,7 @@ protected:
         ASSERT_TRUE(ini.SaveToFile(Durvan::OptionsIniPath()).ok());
     }
 
-    QObject root;
+    ShownProfile page;
     QTemporaryDir secretFolder;
     SecretStore secrets{secretFolder.path(), SecretStore::Backend::OwnerOnlyFiles};
     FakePrompts prompts;
@@ -91,35 +88,35 @@ TEST_F(SellerProfilesTest, ANewProfileStartsFromTheDefaultsNotFromThePreviousSel
     writeProfile(1, u"mmoComName.Lines_Count"_s, u"1"_s);
     writeProfile(1, u"mmoComName.Lines[0]"_s, u"فروشگاه یک"_s);
     ASSERT_TRUE(SaveKeyReference(1, u"secret:tax-key-one"_s));
-    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &root, host);
+    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &page, host);
     QSignalSpy chosen(&profiles, &ISellerProfiles::selectedComChanged);
 
     profiles.SelectCom(1);
-    EXPECT_EQ(field(u"edtComTaxId"_s).Text, u"A1B2C3"_s);
-    EXPECT_EQ(field(u"cmbComTaxSendMode"_s).ItemIndex, 1);
+    EXPECT_EQ(page.shown.taxMemoryId, u"A1B2C3"_s);
+    EXPECT_EQ(page.shown.sendMode, 1);
     EXPECT_EQ(profiles.GetPrivateKey(), u"secret:tax-key-one"_s);
 
     // Profile 2 has no section yet: nothing of the first seller stays behind.
     profiles.SelectCom(2);
     EXPECT_EQ(profiles.SelectedCom(), 2);
-    EXPECT_EQ(field(u"edtComBCode"_s).Text, QString());
-    EXPECT_EQ(field(u"edtComTaxId"_s).Text, QString());
-    EXPECT_EQ(field(u"mmoComName"_s).Lines, QStringList());
-    EXPECT_EQ(field(u"cmbComTaxSendMode"_s).ItemIndex, 0);
-    EXPECT_EQ(field(u"cmbComTaxSendAdr"_s).Text, PRODUCTION);
+    EXPECT_EQ(page.shown.economicCode, QString());
+    EXPECT_EQ(page.shown.taxMemoryId, QString());
+    EXPECT_EQ(page.shown.nameLines, QStringList());
+    EXPECT_EQ(page.shown.sendMode, 0);
+    EXPECT_EQ(page.shown.sendAddress, PRODUCTION);
     EXPECT_EQ(profiles.GetPrivateKey(), QString());
     EXPECT_EQ(shownNumbers, (QList<int>{0, 1})) << "each switch shows that profile's next number";
     EXPECT_EQ(chosen.count(), 2);
     EXPECT_TRUE(prompts.messages.isEmpty());
 
     // Saving writes the new profile's section and leaves the first one alone.
-    field(u"edtComTell"_s).Text = u"021-1234"_s;
+    page.shown.phone = u"021-1234"_s;
     ASSERT_TRUE(profiles.Save());
     profiles.SelectCom(1);
-    EXPECT_EQ(field(u"edtComTell"_s).Text, QString());
-    EXPECT_EQ(field(u"edtComBCode"_s).Text, u"411111111111"_s);
+    EXPECT_EQ(page.shown.phone, QString());
+    EXPECT_EQ(page.shown.economicCode, u"411111111111"_s);
     profiles.SelectCom(2);
-    EXPECT_EQ(field(u"edtComTell"_s).Text, u"021-1234"_s);
+    EXPECT_EQ(page.shown.phone, u"021-1234"_s);
     EXPECT_EQ(profiles.ProfileNames().value(1), u"2. شعبه دو"_s);
     EXPECT_EQ(profiles.ProfileNames().size(), ISellerProfiles::ProfileCount);
 }
@@ -129,15 +126,15 @@ TEST_F(SellerProfilesTest, ANewProfileStartsFromTheDefaultsNotFromThePreviousSel
 TEST_F(SellerProfilesTest, AnUnreadableFileShowsNoOtherSellersFields)
 {
     writeProfile(1, u"edtComBCode.Text"_s, u"411111111111"_s);
-    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &root, host);
+    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &page, host);
     profiles.SelectCom(1);
-    ASSERT_EQ(field(u"edtComBCode"_s).Text, u"411111111111"_s);
+    ASSERT_EQ(page.shown.economicCode, u"411111111111"_s);
 
     ASSERT_TRUE(QFile::remove(Durvan::OptionsIniPath()));
     ASSERT_TRUE(QDir().mkpath(Durvan::OptionsIniPath())) << "a folder in the file's place is read by nobody";
     profiles.SelectCom(2);
-    EXPECT_EQ(field(u"edtComBCode"_s).Text, QString());
-    EXPECT_EQ(field(u"cmbComTaxSendAdr"_s).Text, PRODUCTION);
+    EXPECT_EQ(page.shown.economicCode, QString());
+    EXPECT_EQ(page.shown.sendAddress, PRODUCTION);
     EXPECT_EQ(prompts.messages.size(), 1);
     EXPECT_FALSE(profiles.Save()) << "nothing is written over a file that was not read";
     ASSERT_TRUE(QDir(Durvan::OptionsIniPath()).removeRecursively());
@@ -145,9 +142,9 @@ TEST_F(SellerProfilesTest, AnUnreadableFileShowsNoOtherSellersFields)
 
 TEST_F(SellerProfilesTest, SelectComBeyondTheProfilesChangesNothing)
 {
-    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &root, host);
+    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &page, host);
     profiles.SelectCom(3);
-    field(u"edtComFax"_s).Text = u"typed"_s;
+    page.shown.fax = u"typed"_s;
     shownNumbers.clear();
     for (int beyond : {0, -1, 8, 100})
     {
@@ -155,7 +152,7 @@ TEST_F(SellerProfilesTest, SelectComBeyondTheProfilesChangesNothing)
         EXPECT_EQ(profiles.SelectedCom(), 3) << beyond;
     }
     EXPECT_TRUE(shownNumbers.isEmpty());
-    EXPECT_EQ(field(u"edtComFax"_s).Text, u"typed"_s) << "no profile was loaded";
+    EXPECT_EQ(page.shown.fax, u"typed"_s) << "no profile was loaded";
 }
 
 TEST(PrivateKeyFile, TheThreeChecksAndTheirMessages)
@@ -192,7 +189,7 @@ TEST(PrivateKeyFile, TheThreeChecksAndTheirMessages)
 
 TEST_F(SellerProfilesTest, AKeyIsCheckedKeptInTheStoreAndOnlyItsReferenceIsSaved)
 {
-    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &root, host);
+    SellerProfiles profiles(SellerProfileStore(Durvan::OptionsIniPath(), PRODUCTION), &page, host);
     profiles.SelectCom(1);
     QSignalSpy changed(&profiles, &SellerProfiles::privateKeyChanged);
 

@@ -329,6 +329,50 @@ TEST_F(PartyPagesTest, TheSellerCaptionsWithoutThePageAreThePagesOwn)
     }
 }
 
+// Each profile field shows in the control sheets address by the field's key and comes back from
+// it as edited; the key's reference is the profile's, never the page's.
+TEST_F(PartyPagesTest, TheSellerPageShowsEveryProfileFieldInItsNamedControl)
+{
+    SellerPage page(nullptr, {u"https://tax"_s, u"https://sandbox"_s});
+    SellerProfile value;
+    int n = 0;
+    for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
+    {
+        // Short enough for the tax id's nine characters, and no two alike.
+        const QString text = u"ش%1"_s.arg(++n);
+        if (field.lines)
+            value.*field.lines = {text, u"دوم"_s};
+        else if (field.text)
+            value.*field.text = text;
+        else
+            value.*field.number = 1;
+    }
+    page.ShowProfile(value);
+    for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
+    {
+        const QObject *control = page.findChild<QObject *>(field.control());
+        ASSERT_NE(control, nullptr) << field.key.toStdString();
+        const QVariant shown = control->property(field.property().constData());
+        if (field.lines)
+            EXPECT_EQ(shown.toStringList(), value.*field.lines) << field.key.toStdString();
+        else if (field.text)
+            EXPECT_EQ(shown.toString(), value.*field.text) << field.key.toStdString();
+        else
+            EXPECT_EQ(shown.toInt(), value.*field.number) << field.key.toStdString();
+    }
+    SellerProfile read;
+    read.keyReference = u"secret:seller-key"_s;
+    page.ReadProfile(read);
+    value.keyReference = read.keyReference;
+    EXPECT_EQ(read, value);
+
+    page.findChild<QLineEdit *>(u"edtComTell"_s)->setText(u"021-1234"_s);
+    page.findChild<QComboBox *>(u"cmbComTaxSendMode"_s)->setCurrentIndex(0);
+    page.ReadProfile(read);
+    EXPECT_EQ(read.phone, u"021-1234"_s);
+    EXPECT_EQ(read.sendMode, 0);
+}
+
 TEST_F(PartyPagesTest, SwitchingWhileTheNumberMayChangeShowsTheNextNumberUnraised)
 {
     {
@@ -407,6 +451,15 @@ TEST_F(PartyPagesTest, RenamingASellerLabelKeepsItForTheSheetAndReportTextsFindI
     QString stored;
     sheet.ReadString(Durvan::SellerCaptionSection(), u"lblComTell.Caption"_s, QString(), stored);
     EXPECT_EQ(stored, u"تلفن دفتر"_s);
+    // Every caption the table keeps is written, each from its own label.
+    QStringList written;
+    sheet.ReadSection(Durvan::SellerCaptionSection(), written);
+    ASSERT_EQ(written.size(), Durvan::SellerCaptionKeys().size());
+    for (const Durvan::PropertyStoreKey &key : Durvan::SellerCaptionKeys())
+    {
+        sheet.ReadString(Durvan::SellerCaptionSection(), key.key, QString(), stored);
+        EXPECT_EQ(stored, control<QLabel>(*window, key.key.section(u'.', 0, 0))->text()) << key.key.toStdString();
+    }
     QString value;
     EXPECT_TRUE(helpers.partyPages->GetValueByCaption(u"تلفن دفتر"_s, u"lblCom"_s, value));
     EXPECT_EQ(value, u"021-777"_s);

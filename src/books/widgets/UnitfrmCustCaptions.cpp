@@ -42,7 +42,11 @@ void TfrmCust::declareCaptions()
     for (TCaptionLabel *label : std::as_const(m_captionLabels))
         psCustCaptions.addItem(m_captions.find(label->objectName()), "Caption");
     psComCaptions = PropertyStore(QString(), Durvan::SellerCaptionSection());
-    psComCaptions.addItems(&m_captions, Durvan::SellerCaptionKeys());
+    for (const Durvan::PropertyStoreKey &key : Durvan::SellerCaptionKeys())
+    {
+        if (key.key.endsWith(CAPTION_SUFFIX))
+            psComCaptions.addItem(m_captions.find(key.key.chopped(CAPTION_SUFFIX.size())), "Caption", key);
+    }
 }
 
 void TfrmCust::LoadFields(const QHash<QString, QString> &fieldsCaption, const QString &sheetSettingsPath)

@@ -14,40 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-void showOn(QObject *root, const SellerProfile &value)
-{
-    for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
-    {
-        QObject *control = root->findChild<QObject *>(field.control());
-        if (!control)
-            continue;
-        const QByteArray property = field.property();
-        if (field.lines)
-            control->setProperty(property.constData(), value.*field.lines);
-        else if (field.text)
-            control->setProperty(property.constData(), value.*field.text);
-        else
-            control->setProperty(property.constData(), value.*field.number);
-    }
-}
-
-void takeFrom(const QObject *root, SellerProfile &value)
-{
-    for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
-    {
-        const QObject *control = root->findChild<QObject *>(field.control());
-        if (!control)
-            continue;
-        const QVariant shown = control->property(field.property().constData());
-        if (field.lines)
-            value.*field.lines = shown.toStringList();
-        else if (field.text)
-            value.*field.text = shown.toString();
-        else
-            value.*field.number = shown.toInt();
-    }
-}
-
 // Blank lines and spaces around the name and its description are no part of either; the first
 // line must be the name, as the report reads it.
 void trimSellerName(SellerProfile &value)
@@ -59,35 +25,25 @@ void trimSellerName(SellerProfile &value)
 }
 } // namespace
 
-SellerProfiles::SellerProfiles(SellerProfileStore store, QObject *fields, SellerProfilesHost host, QObject *parent)
-    : ISellerProfiles(parent), m_store(std::move(store)), m_fields(fields), m_host(std::move(host)),
+SellerProfiles::SellerProfiles(SellerProfileStore store, ISellerProfileView *view, SellerProfilesHost host,
+                               QObject *parent)
+    : ISellerProfiles(parent), m_store(std::move(store)), m_view(view), m_host(std::move(host)),
       m_value(m_store.Blank())
 {
-    if (m_fields)
-    {
-        QStringList unbound;
-        for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
-        {
-            if (!m_fields->findChild<QObject *>(field.control()))
-                unbound.append(field.key);
-        }
-        if (!unbound.isEmpty())
-            qCWarning(lcShell) << "seller profile keys without a control:" << unbound;
-    }
 }
 
-void SellerProfiles::setFields(QObject *fields)
+void SellerProfiles::setView(ISellerProfileView *view)
 {
-    m_fields = fields;
-    if (m_fields)
-        showOn(m_fields, m_value);
+    m_view = view;
+    if (m_view)
+        m_view->ShowProfile(m_value);
 }
 
 SellerProfile SellerProfiles::Current() const
 {
     SellerProfile value = m_value;
-    if (m_fields)
-        takeFrom(m_fields, value);
+    if (m_view)
+        m_view->ReadProfile(value);
     return value;
 }
 
@@ -145,8 +101,8 @@ bool SellerProfiles::loadSelected()
             m_saved = saved.value();
     }
     trimSellerName(m_value);
-    if (m_fields)
-        showOn(m_fields, m_value);
+    if (m_view)
+        m_view->ShowProfile(m_value);
     emit privateKeyChanged();
     bool ok = loaded.ok();
     if (!loaded)

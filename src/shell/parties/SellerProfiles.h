@@ -7,6 +7,7 @@
 
 #include "foundation/Result.h"
 #include "foundation/SellerProfile.h"
+#include "shell/parties/ISellerProfileView.h"
 #include "shell/parties/ISellerProfiles.h"
 #include "shell/parties/SellerProfileStore.h"
 
@@ -30,17 +31,18 @@ struct SellerProfilesHost
 
 // The seven seller profiles: which one is chosen, its value as loaded and edited, saving it
 // through the store, and its private key, which only the secret store holds. The seller page is
-// a view of the chosen profile: its controls, named by the profile's keys ("edtComBCode", ...),
-// show the value when it is loaded and are read back whenever the value is asked for. Without a
-// page the value stands alone.
+// the view of the chosen profile: it shows the value when it is loaded and is read back whenever
+// the value is asked for. Without a page the value stands alone.
 class SellerProfiles final : public ISellerProfiles
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SellerProfiles)
 
 public:
-    // fields: the object whose children are the profile's controls; none while no page is made.
-    SellerProfiles(SellerProfileStore store, QObject *fields, SellerProfilesHost host, QObject *parent = nullptr);
+    // view: the page showing the chosen profile; none while no page is made. It must outlive this
+    // object or be taken away first (setView(nullptr)).
+    SellerProfiles(SellerProfileStore store, ISellerProfileView *view, SellerProfilesHost host,
+                   QObject *parent = nullptr);
 
     QStringList ProfileNames() const override;
     int SelectedCom() const override { return m_selected; }
@@ -50,7 +52,7 @@ public:
     SellerProfile SavedProfile(int profile) const override;
 
     // The page made later shows the chosen profile from then on.
-    void setFields(QObject *fields);
+    void setView(ISellerProfileView *view);
     // The chosen profile as the page shows it, edits not yet saved included.
     SellerProfile Current() const override;
     // The text the page's control of that name ("edtComBCode", "mmoComName") shows of Current(),
@@ -80,7 +82,7 @@ private:
     void tellFailure(const Durvan::Error &error, bool writing) const;
 
     SellerProfileStore m_store;
-    QObject *m_fields;
+    ISellerProfileView *m_view;
     SellerProfilesHost m_host;
     int m_selected = 1;
     // The chosen profile as loaded, the page's edits apart.

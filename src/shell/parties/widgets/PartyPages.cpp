@@ -58,6 +58,22 @@ QList<Durvan::CaptionLabel> captionLabels(const QList<TShellLabel *> &labels)
         list.append({label->objectName(), label->text()});
     return list;
 }
+
+// Binds each key of the seller captions table to the page's label it names, in the table's order
+// (the order the file keeps them in). Returns the keys no label answers for.
+QStringList bindSellerCaptions(PropertyStore &store, const QList<TShellLabel *> &labels)
+{
+    QStringList unbound;
+    for (const Durvan::PropertyStoreKey &key : Durvan::SellerCaptionKeys())
+    {
+        const QString name = key.key.left(key.key.indexOf(u'.'));
+        const auto label = std::find_if(labels.cbegin(), labels.cend(),
+                                        [&name](const TShellLabel *each) { return each->objectName() == name; });
+        if (label == labels.cend() || !store.addItem(*label, "Caption", key))
+            unbound.append(key.key);
+    }
+    return unbound;
+}
 } // namespace
 
 PartyPages::PartyPages(PartyPagesHost host, CustomerStrip &strip, QAction *selectCustomer, QAction *hideSummary,
@@ -176,7 +192,7 @@ void PartyPages::attachSellerPage(SellerPage &seller)
     connect(box, &QComboBox::currentIndexChanged, this, &PartyPages::showChoice);
     m_seller->showProfileName(m_shownProfileName);
     m_seller->setKeySet(!m_profiles->GetPrivateKey().isEmpty());
-    m_profiles->setFields(m_seller);
+    m_profiles->setView(m_seller);
 
     connect(m_seller, &SellerPage::profileNameEdited, m_profiles, &SellerProfiles::NamesEdited);
     connect(m_seller, &SellerPage::saveRequested, m_profiles, &SellerProfiles::Save);
@@ -498,7 +514,8 @@ void PartyPages::choosePicture(const QString &editName)
     const QString path = m_host.chooseFile ? m_host.chooseFile(T::PictureTitle(), T::PictureFilter()) : QString();
     if (path.isEmpty())
         return;
-    setFieldText(editName, path);
+    if (m_seller) // asked for from the page only, so it is there
+        m_seller->setPicture(editName, path);
     m_profiles->Save();
 }
 
@@ -507,20 +524,9 @@ void PartyPages::clearPicture(const QString &editName)
     namespace T = Durvan::PartyTexts;
     if (Durvan::ShowMessageDialog(T::ClearFieldQuestion(), T::ClearFieldCaption(), 1) != Durvan::mrOk)
         return;
-    setFieldText(editName, QString());
+    if (m_seller)
+        m_seller->setPicture(editName, QString());
     m_profiles->Save();
-}
-
-void PartyPages::setFieldText(const QString &editName, const QString &text)
-{
-    // Asked for from the page only, so it is there.
-    if (!m_seller)
-        return;
-    for (QWidget *control : m_seller->namedControls())
-    {
-        if (auto *edit = qobject_cast<QLineEdit *>(control); edit && edit->objectName() == editName)
-            edit->setText(text);
-    }
 }
 
 void PartyPages::mnuChangeNameClick(QLabel *label)
@@ -542,7 +548,8 @@ void PartyPages::mnuChangeNameClick(QLabel *label)
             for (TShellLabel *each : m_seller->labels())
                 shown.append({each, each->text()});
             PropertyStore psComCaptions(path, Durvan::SellerCaptionSection());
-            psComCaptions.addItems(m_seller, Durvan::SellerCaptionKeys());
+            if (const QStringList unbound = bindSellerCaptions(psComCaptions, m_seller->labels()); !unbound.isEmpty())
+                qCWarning(lcShell) << "seller caption keys without a label:" << unbound;
             for (const auto &[each, text] : shown)
                 each->setText(text);
             if (const Durvan::Result<void> saved = psComCaptions.Save(); !saved)

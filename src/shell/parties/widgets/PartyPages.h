@@ -101,7 +101,6 @@ private:
     void mnuChangeNameClick(QLabel *label);
     void choosePicture(const QString &editName);
     void clearPicture(const QString &editName);
-    void setFieldText(const QString &editName, const QString &text);
     // The profile box's choice (0 .. 6) as the box would show it, made or not: a change chooses
     // that profile and, unless it came from the invoice, is the invoice's "SelectedCom".
     void showChoice(int index);

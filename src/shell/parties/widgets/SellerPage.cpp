@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "foundation/SellerProfile.h"
+#include "foundation/SettingsKeys.h"
 #include "foundation/widgets/ShellControls.h"
 #include "shell/parties/ISellerProfiles.h"
 #include "shell/parties/PartyTexts.h"
@@ -109,12 +111,14 @@ QWidget *SellerPage::buildFields()
     for (qsizetype i = 0; i < all.size() - 4; ++i)
     {
         const Durvan::PartyTexts::Field &field = all.at(i);
+        ProfileBox box{&Durvan::SellerProfileFields().at(i)};
         QWidget *control = nullptr;
         if (field.name.startsWith(u"mmo"_s))
         {
             auto *memo = new TPartyMemo(field.name, fields);
             memo->setMaximumHeight(memo->fontMetrics().lineSpacing() * (SELLER_NAME_ROWS + 1) + 24);
             connect(memo, &TPartyMemo::left, this, &SellerPage::saveRequested);
+            box.memo = memo;
             control = memo;
         }
         else if (isPicture(field.name))
@@ -124,14 +128,17 @@ QWidget *SellerPage::buildFields()
             connect(picture, &TPictureEdit::chooseRequested, this, [this, name] { emit choosePictureRequested(name); });
             connect(picture, &TPictureEdit::clearRequested, this, [this, name] { emit clearPictureRequested(name); });
             connect(picture, &TPartyEdit::left, this, &SellerPage::saveRequested);
+            box.edit = picture;
             control = picture;
         }
         else
         {
             auto *edit = new TPartyEdit(field.name, fields);
             connect(edit, &TPartyEdit::left, this, &SellerPage::saveRequested);
+            box.edit = edit;
             control = edit;
         }
+        m_boxes.append(box);
         // The name is no caption a report asks for: it is read by "نام" and "توضیح".
         TShellLabel *label =
             makeLabel(Durvan::SellerLabelName(field.name), field.caption, fields, field.name != u"mmoComName"_s);
@@ -162,6 +169,10 @@ QWidget *SellerPage::buildTaxIdentity(const QStringList &sendAddresses)
     taxId->setMaxLength(TAX_ID_LENGTH);
     auto *mode = new TPartyCombo(all.at(first + 1).name, T::TaxSendModes(), false, box);
     auto *address = new TPartyCombo(all.at(first + 2).name, sendAddresses, true, box);
+    const QList<Durvan::SellerProfileField> &profile = Durvan::SellerProfileFields();
+    m_boxes.append({&profile.at(first), taxId});
+    m_boxes.append({&profile.at(first + 1), nullptr, nullptr, mode});
+    m_boxes.append({&profile.at(first + 2), nullptr, nullptr, address});
     const QList<QWidget *> controls{taxId, mode, address};
     for (int i = 0; i < 3; ++i)
     {
@@ -222,4 +233,45 @@ void SellerPage::setKeySet(bool set)
 {
     // The key itself is never shown, only that there is one.
     m_pnlComTaxKeyPlaceHolder->setVisible(set);
+}
+
+void SellerPage::ShowProfile(const SellerProfile &value)
+{
+    for (const ProfileBox &box : std::as_const(m_boxes))
+    {
+        const Durvan::SellerProfileField &field = *box.field;
+        if (box.memo)
+            box.memo->setLines(value.*field.lines);
+        else if (box.edit)
+            box.edit->setText(value.*field.text);
+        else if (field.number)
+            box.combo->setCurrentIndex(value.*field.number);
+        else
+            box.combo->setText(value.*field.text);
+    }
+}
+
+void SellerPage::ReadProfile(SellerProfile &value) const
+{
+    for (const ProfileBox &box : m_boxes)
+    {
+        const Durvan::SellerProfileField &field = *box.field;
+        if (box.memo)
+            value.*field.lines = box.memo->Lines();
+        else if (box.edit)
+            value.*field.text = box.edit->text();
+        else if (field.number)
+            value.*field.number = box.combo->currentIndex();
+        else
+            value.*field.text = box.combo->currentText();
+    }
+}
+
+void SellerPage::setPicture(const QString &editName, const QString &path)
+{
+    for (const ProfileBox &box : std::as_const(m_boxes))
+    {
+        if (box.edit && box.edit->objectName() == editName)
+            box.edit->setText(path);
+    }
 }

@@ -4,19 +4,28 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "shell/parties/ISellerProfileView.h"
+
+namespace Durvan
+{
+struct SellerProfileField;
+}
 class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class TPartyCombo;
+class TPartyEdit;
+class TPartyMemo;
 class TShellEdit;
 class TShellLabel;
 
 // The seller page "tsShoper": the chosen seller profile's fields with their captions, the profile
-// box and names, the printed heading and the tax identity. The controls show the chosen profile's
-// value; SellerProfiles puts it on them and reads their edits back by name. The page only shows
-// and forwards.
-class SellerPage final : public QWidget
+// box and names, the printed heading and the tax identity. Each profile field has its control,
+// named as sheets address it; SellerProfiles shows the chosen profile on them and reads the edits
+// back. The page only shows and forwards.
+class SellerPage final : public QWidget, public ISellerProfileView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SellerPage)
@@ -42,6 +51,11 @@ public:
     // The caption label last pressed, if it is still there.
     QLabel *selectedLabel() const { return m_selectedLabel; }
 
+    void ShowProfile(const SellerProfile &value) override;
+    void ReadProfile(SellerProfile &value) const override;
+    // Sets the path a picture field shows ("txtimgArm" or "txtComEmza").
+    void setPicture(const QString &editName, const QString &path);
+
 signals:
     // A profile field was left, or the save button pressed.
     void saveRequested();
@@ -54,6 +68,15 @@ signals:
     void renameRequested(QLabel *label);
 
 private:
+    // A profile field and the control showing it: an edit, the name's memo or a list.
+    struct ProfileBox
+    {
+        const Durvan::SellerProfileField *field = nullptr;
+        TPartyEdit *edit = nullptr;
+        TPartyMemo *memo = nullptr;
+        TPartyCombo *combo = nullptr;
+    };
+
     QWidget *buildHeader(QAction *showBlock);
     QWidget *buildFields();
     QWidget *buildTaxIdentity(const QStringList &sendAddresses);
@@ -63,6 +86,7 @@ private:
     QList<TShellEdit *> m_edtCom;
     TShellEdit *m_edtComCaption = nullptr;
     QList<QWidget *> m_fields;
+    QList<ProfileBox> m_boxes;
     QList<TShellLabel *> m_labels;
     QMenu *m_pmChangeName = nullptr;
     QPointer<QLabel> m_selectedLabel;
