@@ -8,6 +8,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVDialogRules.h"
 #include "foundation/widgets/FileDialogFolder.h"
+#include "output/SheetPrintSettings.h"
 #include "sheet/Invoice.h"
 #include "sheet/ShellPrompts.h"
 #include "shell/ServiceAddresses.h"
@@ -230,6 +231,8 @@ std::shared_ptr<void> WireMainWindowExchange(TfrmDurvanMain &window, const MainW
     services.newNumber = newNumberCommand(helpers.documentCommands);
     services.numberOnPaper = numberOnPaperCommand(helpers.documentCommands);
     services.sheetControls = window.sheetControls();
+    services.newNumberOnExport = [&print = window.printSettings()] { return print.NewNumberExport; };
+    services.showEmptyCustMsg = [&options = window.options()] { return options.ShowEmptyCustMsg(); };
     return WireExchangeCommands(window, window.invoice(), window.actions(), prompts, std::move(services));
 }
 

@@ -32,6 +32,8 @@ public:
     virtual int DecimalPlaces() const = 0;
     virtual QString PriceUnit() const = 0;
     virtual QString RoundUnit() const = 0;
+    // An invoice printed or exported without a customer asks first.
+    virtual bool ShowEmptyCustMsg() const = 0;
     // A document opened sets the two it keeps.
     virtual void SetPriceUnit(const QString &unit) = 0;
     virtual void SetRoundUnit(const QString &unit) = 0;
@@ -178,6 +180,7 @@ public:
     int DecimalPlaces() const override;
     QString PriceUnit() const override;
     QString RoundUnit() const override;
+    bool ShowEmptyCustMsg() const override { return m_values->ShowEmptyCustMsg; }
     void SetPriceUnit(const QString &unit) override;
     void SetRoundUnit(const QString &unit) override;
     QString DatabaseFolder() const override;

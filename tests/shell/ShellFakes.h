@@ -263,6 +263,7 @@ public:
     int DecimalPlaces() const override { return 2; }
     QString PriceUnit() const override { return priceUnit; }
     QString RoundUnit() const override { return roundUnit; }
+    bool ShowEmptyCustMsg() const override { return showEmptyCustMsg; }
     void SetPriceUnit(const QString &unit) override { priceUnit = unit; }
     void SetRoundUnit(const QString &unit) override { roundUnit = unit; }
     QString DatabaseFolder() const override { return {}; }
@@ -285,4 +286,5 @@ public:
     QString customersFolder;
     QString priceUnit = QStringLiteral("IRR");
     QString roundUnit = QStringLiteral("0");
+    bool showEmptyCustMsg = false;
 };

@@ -230,16 +230,17 @@ TEST_F(SettingsFilesTest, EveryChoiceIsWrittenAsBeforeAndReadsBackTheSame)
     EXPECT_FALSE(window->actions().actPrintRemark->isChecked());
     EXPECT_EQ(options->PriceUnit(), u"تومان"_s);
     EXPECT_EQ(window->settings().QuickGoodsWidth, 300);
+    // The switch of the per-sheet message shows the sheet's value, so OK keeps it.
+    EXPECT_TRUE(window->actions().actShowEmptyCustMsg->isChecked());
+    EXPECT_TRUE(options->ShowEmptyCustMsg());
     // What the sheet itself gives on loading stands over its settings file (its margins and the
-    // parties' headings), and the window's switch of the per-sheet message shows the options'
-    // value of the start, not the sheet's: those are set again as the user had them.
+    // parties' headings): those are set again as the user had them.
     window->printSettings().MarginLeft = 7;
     window->printSettings().MarginTop = 8;
     window->printSettings().MarginBottom = 9;
     window->printSettings().MarginRight = 10;
     window->settings().ComCaption = u"فروشنده طلایی"_s;
     window->settings().CustCaption = u"خریدار طلایی"_s;
-    window->actions().actShowEmptyCustMsg->setChecked(true);
     pressOk();
     EXPECT_EQ(bytesOf(Durvan::OptionsIniPath()), main);
     EXPECT_EQ(bytesOf(sheetFile()), sheet);

@@ -283,6 +283,7 @@ Durvan::Result<void> TfrmOptions::LoadStored()
     if (m_secrets)
         moveClearGatewayPassword(*m_secrets);
     const Durvan::Result<void> loaded = m_stored.Load();
+    showStoredToggles();
     if (m_pages)
         valuesToControls();
     return loaded;
@@ -291,12 +292,16 @@ Durvan::Result<void> TfrmOptions::LoadStored()
 void TfrmOptions::FormCreate(IOptionsHost &host)
 {
     m_host = &host;
-    // The stored toggles that are the window's actions take their stored state.
+    // The stored toggles that are the window's actions show their value and set it when clicked.
     for (const StoredToggle &toggle : storedToggles())
     {
         if (QAction *action = hostAction(toggle.action))
-            action->setChecked(m_stored.values().*toggle.value);
+        {
+            connect(action, &QAction::toggled, this,
+                    [this, value = toggle.value](bool checked) { m_stored.values().*value = checked; });
+        }
     }
+    showStoredToggles();
     m_host->ApplyAutoComplete();
     if (m_pages)
         bindPages();
@@ -407,15 +412,14 @@ bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)
     return TQVDForm::eventFilter(watched, event);
 }
 
-void TfrmOptions::storedTogglesToValues()
+void TfrmOptions::showStoredToggles()
 {
     if (!m_host)
         return;
-    StoredOptionValues &v = m_stored.values();
     for (const StoredToggle &toggle : storedToggles())
     {
-        if (const QAction *action = hostAction(toggle.action))
-            v.*toggle.value = action->isChecked();
+        if (QAction *action = hostAction(toggle.action))
+            action->setChecked(m_stored.values().*toggle.value);
     }
 }
 
@@ -492,6 +496,7 @@ void TfrmOptions::reject()
         logSaveFailure(m_host->ReloadMainSettings());
     logSaveFailure(m_stored.Load());
     logSaveFailure(m_stored.LoadSheetOptions(m_stored.sheetOptionsFile()));
+    showStoredToggles();
     if (m_host)
     {
         if (Durvan::Numbering *numbering = m_host->OptionsNumbering(); numbering && numbering->profile() >= 0)
@@ -647,7 +652,13 @@ QString TfrmOptions::DefaultFileName() const
 }
 Durvan::Result<void> TfrmOptions::LoadSheetOptions(const QString &fileName)
 {
-    return m_stored.LoadSheetOptions(fileName);
+    const Durvan::Result<void> loaded = m_stored.LoadSheetOptions(fileName);
+    showStoredToggles();
+    return loaded;
+}
+bool TfrmOptions::ShowEmptyCustMsg() const
+{
+    return m_stored.ShowEmptyCustMsg();
 }
 Durvan::Result<void> TfrmOptions::SaveSheetOptions()
 {

@@ -75,6 +75,7 @@ public:
     bool SmsRemoteChecked() const override;
     void SetSmsGatewayControlsEnabled(bool enabled) override;
     int DecimalPlaces() const override;
+    bool ShowEmptyCustMsg() const override;
     QString PriceUnit() const override;
     QString RoundUnit() const override;
     void SetPriceUnit(const QString &unit) override;
@@ -135,7 +136,8 @@ private:
     void valuesToControls();
     void controlsToValues();
     // The stored toggles the window keeps as actions take the actions' states.
-    void storedTogglesToValues();
+    // The window's actions that are stored toggles show the values held.
+    void showStoredToggles();
     bool storeGatewayPassword();
     void chooseDatabaseFolder();
     void resetDatabaseFolder();

@@ -164,5 +164,4 @@ void TfrmOptions::controlsToValues()
     v.SmsDataMode = m_sms->rgSMSRemoteDataMode->currentIndex();
     v.SmsFromAd = m_sms->edtSMSParamFromAd->text();
     v.SmsPanelUrl = m_sms->edtSMSPanelURL->text();
-    storedTogglesToValues();
 }

@@ -18,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-Durvan::InvoiceExchangeAccess::Hooks windowHooks(const MainWindowActions &actions, const ExchangeServices &services)
+Durvan::InvoiceExchangeAccess::Hooks windowHooks(const ExchangeServices &services)
 {
     Durvan::InvoiceExchangeAccess::Hooks hooks;
     hooks.sellerName = [controls = services.sheetControls] {
@@ -27,7 +27,7 @@ Durvan::InvoiceExchangeAccess::Hooks windowHooks(const MainWindowActions &action
             controls->GetSetControlText(u"mmoComName"_s, true, name, QString());
         return name;
     };
-    hooks.newNumberOnExport = [&actions] { return actions.actNewNumberExport->isChecked(); };
+    hooks.newNumberOnExport = services.newNumberOnExport;
     hooks.newNumber = [newNumber = services.newNumber] {
         if (newNumber)
             newNumber();
@@ -37,10 +37,7 @@ Durvan::InvoiceExchangeAccess::Hooks windowHooks(const MainWindowActions &action
 
 struct Wiring
 {
-    Wiring(Invoice &invoice, const MainWindowActions &actions, const ExchangeServices &services)
-        : invoice(invoice, windowHooks(actions, services))
-    {
-    }
+    Wiring(Invoice &invoice, const ExchangeServices &services) : invoice(invoice, windowHooks(services)) {}
     Durvan::InvoiceExchangeAccess invoice;
 };
 } // namespace
@@ -48,7 +45,7 @@ struct Wiring
 std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions,
                                            IShellPrompts &prompts, ExchangeServices services)
 {
-    auto wiring = std::make_shared<Wiring>(invoice, actions, services);
+    auto wiring = std::make_shared<Wiring>(invoice, services);
     Wiring *shared = wiring.get();
     QObject::connect(actions.actImportExcel, &QAction::triggered, &window.widget(), [&window, &prompts, shared] {
         Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window.widget());
@@ -57,16 +54,15 @@ std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, Invoice &invoice
                      [&window, &prompts, shared](const QStringList &switches) {
                          Durvan::ImportExcelIntoInvoice(shared->invoice, prompts, &window.widget(), switches);
                      });
-    QObject::connect(actions.actXLS, &QAction::triggered, &window.widget(),
-                     [&window, &invoice, &actions, &prompts, shared, services] {
-                         if (!Durvan::OutputCustEntered(invoice.HeaderValue(u"CustName"_s),
-                                                        actions.actShowEmptyCustMsg->isChecked(), prompts))
-                             return;
-                         TExportDialogs ui(prompts, &window.widget());
-                         if (Durvan::ExportInvoice(shared->invoice,
-                                                   services.csvConfig ? services.csvConfig() : TCSVConfig(), ui)
-                             && services.numberOnPaper)
-                             services.numberOnPaper();
-                     });
+    QObject::connect(
+        actions.actXLS, &QAction::triggered, &window.widget(), [&window, &invoice, &prompts, shared, services] {
+            const bool ask = services.showEmptyCustMsg && services.showEmptyCustMsg();
+            if (!Durvan::OutputCustEntered(invoice.HeaderValue(u"CustName"_s), ask, prompts))
+                return;
+            TExportDialogs ui(prompts, &window.widget());
+            if (Durvan::ExportInvoice(shared->invoice, services.csvConfig ? services.csvConfig() : TCSVConfig(), ui)
+                && services.numberOnPaper)
+                services.numberOnPaper();
+        });
     return wiring;
 }

@@ -22,6 +22,10 @@ struct ExchangeServices
     std::function<void()> numberOnPaper;
     // The window's controls a sheet reaches by name; the seller's name is read there.
     NamedControls *sheetControls = nullptr;
+    // The sheet's switch whether an export takes the document's next number first.
+    std::function<bool()> newNumberOnExport;
+    // The option whether an export without a customer asks first.
+    std::function<bool()> showEmptyCustMsg;
 };
 
 // Gives the window's spreadsheet import ("actImportExcel", and the start-up imports) and Excel

@@ -63,17 +63,16 @@ namespace
 class WindowHost final : public Durvan::IOutputHost
 {
 public:
-    WindowHost(const Invoice &invoice, const MainWindowActions &actions, IShellPrompts &prompts,
+    WindowHost(const Invoice &invoice, const IOptionsValues &options, IShellPrompts &prompts,
                std::function<void()> newNumber, std::function<void()> numberOnPaper)
-        : m_invoice(invoice), m_actions(actions), m_prompts(prompts), m_newNumber(std::move(newNumber)),
+        : m_invoice(invoice), m_options(options), m_prompts(prompts), m_newNumber(std::move(newNumber)),
           m_numberOnPaper(std::move(numberOnPaper))
     {
     }
 
     bool CustEntered() override
     {
-        return Durvan::OutputCustEntered(m_invoice.HeaderValue(u"CustName"_s),
-                                         m_actions.actShowEmptyCustMsg->isChecked(), m_prompts);
+        return Durvan::OutputCustEntered(m_invoice.HeaderValue(u"CustName"_s), m_options.ShowEmptyCustMsg(), m_prompts);
     }
     void NewNumber() override
     {
@@ -89,7 +88,7 @@ public:
 
 private:
     const Invoice &m_invoice;
-    const MainWindowActions &m_actions;
+    const IOptionsValues &m_options;
     IShellPrompts &m_prompts;
     std::function<void()> m_newNumber;
     std::function<void()> m_numberOnPaper;
@@ -102,7 +101,7 @@ struct Wiring
           printSettings(*parts.printSettings), optionValues(*parts.options), files(*parts.files), prompts(prompts),
           seller(parts.seller), document(parts.document), otherSheet(std::move(parts.otherSheet)),
           report(invoice, *parts.reportValues, std::move(parts.printSheet)),
-          host(invoice, actions, prompts, std::move(parts.newNumber), std::move(parts.numberOnPaper)),
+          host(invoice, optionValues, prompts, std::move(parts.newNumber), std::move(parts.numberOnPaper)),
           commands(host, printers, [this] { return prepare(); })
     {
     }
