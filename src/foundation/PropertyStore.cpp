@@ -20,11 +20,10 @@ QMetaProperty findProperty(const QObject *object, const QByteArray &name)
     return index < 0 ? QMetaProperty() : meta->property(index);
 }
 
+// A key names the object it is bound to, or none; never one to be looked up under it.
 QObject *findComponent(QObject *root, const QString &name)
 {
-    if (name.isEmpty() || root->objectName() == name)
-        return root;
-    return root->findChild<QObject *>(name);
+    return name.isEmpty() || root->objectName() == name ? root : nullptr;
 }
 } // namespace
 

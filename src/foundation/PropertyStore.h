@@ -51,9 +51,9 @@ public:
     // Binds one property; the value it holds now is its default. False when the object does not
     // declare a readable and writable property of that name.
     bool addItem(QObject *component, const QByteArray &property);
-    // Binds every key of the table to the object of that name under root (root itself when the
-    // name is empty or its own) and sets each to the table's default. Returns the keys it could
-    // not bind.
+    // Binds every key of the table to a property of root, which the key names by root's own name
+    // ("ServiceAddresses.AdsPage") or by none (".SToken"), and sets each to the table's default.
+    // No object is looked up by name under root. Returns the keys it could not bind.
     QStringList addItems(QObject *root, const QList<Durvan::PropertyStoreKey> &keys);
     // Binds one key to a property of an object whatever the object is named (a settings object
     // keeps keys of controls that are not there), and sets it to the key's default.

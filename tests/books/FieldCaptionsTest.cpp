@@ -5,6 +5,7 @@
 #include "books/FieldCaptions.h"
 #include "foundation/PropertyStore.h"
 #include "foundation/SettingsKeys.h"
+#include "support/OldControls.h"
 #include "support/TempHome.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -87,7 +88,7 @@ TEST(FieldCaptions, TheSheetsCaptionsFileKeepsThemUnderTheLabelsKeys)
     FieldCaptions captions;
     declareTwo(captions);
     PropertyStore store(file, Durvan::SellerCaptionSection());
-    EXPECT_TRUE(store.addItems(&captions, Durvan::SellerCaptionKeys()).size()
+    EXPECT_TRUE(DurvanTest::BindOldControls(store, captions, Durvan::SellerCaptionKeys()).size()
                 == Durvan::SellerCaptionKeys().size() - 1);
     ASSERT_TRUE(store.Load());
     QString read;

@@ -8,6 +8,7 @@
 #include "foundation/PropertyStore.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
+#include "support/OldControls.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -144,7 +145,7 @@ TEST(PropertyStore, PerSheetLoadDoesNotInheritThePreviousSheetsValues)
     new Control(u"actMiladiDate"_s, &form);
     new Control(u"spnMarginTop"_s, &form);
     PropertyStore store(QString(), u"FormMain"_s);
-    store.addItems(&form, {{u"actMiladiDate.Checked"_s, true}, {u"spnMarginTop.Value"_s, 5}});
+    DurvanTest::BindOldControls(store, form, {{u"actMiladiDate.Checked"_s, true}, {u"spnMarginTop.Value"_s, 5}});
 
     TQVIniFiles first;
     first.LoadFromText(u"[FormMain]\nactMiladiDate.Checked=False\nspnMarginTop.Value=20\n"_s);
@@ -161,7 +162,7 @@ TEST(PropertyStore, PerSheetLoadDoesNotInheritThePreviousSheetsValues)
     EXPECT_FALSE(date->Checked);
 }
 
-TEST(PropertyStore, TableBindsByNameAppliesDefaultsAndReportsUnboundKeys)
+TEST(PropertyStore, TableBindsItsOwnObjectAppliesDefaultsAndReportsUnboundKeys)
 {
     QObject panel; // the web-service panel has no name
     Control form(u"FormMain"_s);
@@ -172,8 +173,16 @@ TEST(PropertyStore, TableBindsByNameAppliesDefaultsAndReportsUnboundKeys)
     EXPECT_TRUE(panelStore.addItems(&panel, {{u".objectName"_s, QString()}}).isEmpty());
     EXPECT_EQ(panelStore.keys(), QStringList{u".objectName"_s});
 
+    // A key naming another object is never looked up under the one given: a typo cannot bind a
+    // stranger.
+    PropertyStore named;
+    EXPECT_TRUE(named.addItems(&form, {{u"FormMain.Width"_s, 640}}).isEmpty());
+    EXPECT_EQ(form.Width, 640);
+    EXPECT_EQ(named.addItems(&form, {{u"pnlCQSBankSlider.Width"_s, 221}}), QStringList{u"pnlCQSBankSlider.Width"_s});
+    EXPECT_NE(deep->Width, 221);
+
     PropertyStore store(QString(), u"FormMain"_s);
-    const QStringList unbound = store.addItems(&form, Durvan::SheetFormKeys());
+    const QStringList unbound = DurvanTest::BindOldControls(store, form, Durvan::SheetFormKeys());
     EXPECT_EQ(deep->Width, 221);
     EXPECT_TRUE(unbound.contains(u"actMiladiDate.Checked"_s));
     EXPECT_FALSE(unbound.contains(u"pnlCQSBankSlider.Width"_s));

@@ -355,7 +355,7 @@ TEST(TSolarDatePicker, TextIsReachedByNameAndReportsEveryChange)
     EXPECT_EQ(changes.size(), 2);
 
     PropertyStore store(QString(), u"FormMain"_s);
-    ASSERT_TRUE(store.addItems(&form, {{u"txtDate.Text"_s, QVariant(QString())}}).isEmpty());
+    ASSERT_TRUE(store.addItem(picker, "Text", {u"txtDate.Text"_s, QVariant(QString())}));
     EXPECT_TRUE(picker->text().isEmpty()); // binding sets the default
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/SettingsKeys.h"
 #include "output/InvoicePrintSettings.h"
 #include "output/SheetPrintSettings.h"
+#include "support/OldControls.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,7 +49,7 @@ struct OldReader
             const QString name = key.key.left(key.key.indexOf(u'.'));
             if (!root.findChild<OldControl *>(name))
                 new OldControl(name, &root);
-            EXPECT_TRUE(store.addItems(&root, {key}).isEmpty()) << key.key.toStdString();
+            EXPECT_TRUE(DurvanTest::BindOldControls(store, root, {key}).isEmpty()) << key.key.toStdString();
         }
         store.LoadFrom(ini);
     }

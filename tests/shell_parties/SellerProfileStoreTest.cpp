@@ -12,6 +12,7 @@
 #include "shell/TaxQueueShellHost.h"
 #include "shell/parties/SellerProfileStore.h"
 #include "shell/parties/SellerProfiles.h"
+#include "support/OldControls.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,7 +91,7 @@ TEST_F(SellerProfileStoreTest, AnOlderFileReadsTheSame)
     QObject fields;
     MakeProfileFields(fields);
     PropertyStore old(Durvan::OptionsIniPath(), Durvan::SellerProfileSection(2));
-    old.addItems(&fields, Durvan::SellerProfileKeys(PRODUCTION));
+    DurvanTest::BindOldControls(old, fields, Durvan::SellerProfileKeys(PRODUCTION));
     ASSERT_TRUE(old.Load(PropertyStore::MissingKeys::RestoreDefault).ok());
     EXPECT_EQ(fields.findChild<ProfileField *>(u"mmoComName"_s)->Lines, seller.nameLines);
     EXPECT_EQ(fields.findChild<ProfileField *>(u"cmbComTaxSendAdr"_s)->Text, seller.sendAddress);
@@ -118,7 +119,7 @@ TEST_F(SellerProfileStoreTest, AProfileWrittenReadsBackHereAndInTheOldBuild)
     QObject fields;
     MakeProfileFields(fields);
     PropertyStore old(Durvan::OptionsIniPath(), Durvan::SellerProfileSection(1));
-    old.addItems(&fields, Durvan::SellerProfileKeys(PRODUCTION));
+    DurvanTest::BindOldControls(old, fields, Durvan::SellerProfileKeys(PRODUCTION));
     ASSERT_TRUE(old.Load(PropertyStore::MissingKeys::RestoreDefault).ok());
     for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
     {
