@@ -245,6 +245,7 @@ std::unique_ptr<OptionsWindowHost> MakeOptionsWindowHost(TfrmDurvanMain &window,
     if (MainWindowDocument *commands = helpers.documentCommands)
         reach.numbering = &commands->numbering();
     reach.grids = window.gridTabs();
+    reach.switches = &window.sheetSwitches();
     reach.customers = helpers.books ? helpers.books->customers() : nullptr;
     reach.makerDomain = [tools = helpers.tools] {
         return tools && tools->QVAds() ? tools->QVAds()->Domain() : Durvan::MakerDomain();

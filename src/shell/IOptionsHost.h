@@ -49,10 +49,10 @@ public:
     virtual QString NumberColorCaption() const = 0;
     virtual QString SumAllColorCaption() const = 0;
     virtual void SetColorCaptions(const QString &number, const QString &sumAll) = 0;
-    // The grids' look-up while typing follows actAutoCorrect.
+    // The grids' look-up while typing follows the sheet's auto-correct switch.
     virtual void ApplyAutoComplete() = 0;
-    // Shows or hides the tax-code column of every grid that has one.
-    virtual void ShowTaxCodeColumn(bool shown) = 0;
+    // Every grid with a tax-code column shows it unless the sheet's switch turns taxability off.
+    virtual void ApplyTaxCodeColumn() = 0;
     // The maker's domain the program speaks to now.
     virtual QString MakerDomain() const = 0;
 };

@@ -8,6 +8,7 @@
 #include "shell/ISettingsFiles.h"
 #include "shell/MainSettings.h"
 #include "shell/ServiceAddresses.h"
+#include "shell/SheetSwitches.h"
 #include "shell/ads/widgets/UnitAds.h"
 #include "shell/window_api/IMainWindow.h"
 #include "shell/window_api/MainWindowActions.h"
@@ -120,15 +121,14 @@ void OptionsWindowHost::SetColorCaptions(const QString &number, const QString &s
 
 void OptionsWindowHost::ApplyAutoComplete()
 {
-    const QAction *autoCorrect = m_actions.actAutoCorrect;
-    if (TQVGrideTab *grids = m_reach.grids; grids && autoCorrect)
-        grids->SetLookUp(autoCorrect->isChecked());
+    if (TQVGrideTab *grids = m_reach.grids; grids && m_reach.switches)
+        grids->SetLookUp(m_reach.switches->AutoCorrect);
 }
 
-void OptionsWindowHost::ShowTaxCodeColumn(bool shown)
+void OptionsWindowHost::ApplyTaxCodeColumn()
 {
     if (TQVGrideTab *grids = m_reach.grids)
-        grids->setShowTaxCode(shown);
+        grids->setShowTaxCode(!m_reach.switches || !m_reach.switches->DisableTaxability);
 }
 
 QString OptionsWindowHost::MakerDomain() const

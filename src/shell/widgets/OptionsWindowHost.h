@@ -9,6 +9,7 @@ class IMainWindow;
 class ISettingsFiles;
 class Invoice;
 class MainSettings;
+class SheetSwitches;
 struct MainWindowActions;
 class TQVGrideTab;
 namespace Durvan
@@ -22,6 +23,8 @@ struct OptionsWindowReach
     // The document's numbering; null for a document that is none of the program's own.
     Durvan::Numbering *numbering = nullptr;
     TQVGrideTab *grids = nullptr;
+    // The sheet's on/off choices the grids follow (look-up while typing, the tax-code column).
+    const SheetSwitches *switches = nullptr;
     // The customer book, whose database the options close before moving it.
     ICustomerWindow *customers = nullptr;
     // The maker's domain the advertisement strip uses; the built-in one without a strip.
@@ -58,7 +61,7 @@ public:
     QString SumAllColorCaption() const override;
     void SetColorCaptions(const QString &number, const QString &sumAll) override;
     void ApplyAutoComplete() override;
-    void ShowTaxCodeColumn(bool shown) override;
+    void ApplyTaxCodeColumn() override;
     QString MakerDomain() const override;
 
 private:

@@ -474,8 +474,7 @@ void TfrmOptions::btnOKClick()
     m_numbering->setLive(false);
     if (m_host)
     {
-        const QAction *disableTaxability = hostAction(&MainWindowActions::actDisableTaxability);
-        m_host->ShowTaxCodeColumn(!disableTaxability || !disableTaxability->isChecked());
+        m_host->ApplyTaxCodeColumn();
         m_host->ApplyAutoComplete();
         m_host->ApplySettings();
     }
