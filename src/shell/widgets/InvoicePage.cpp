@@ -245,7 +245,6 @@ void InvoicePage::ShowSheet(int windowWidth)
     m_pnlNote->setVisible(settings.SH_Note);
     m_mmoNote->setLayoutDirection(direction);
     m_pnlSummary->setLayoutDirection(direction);
-    m_pnlNote->setProperty("tag", settings.NoteWidth);
     m_notePercent = settings.NoteWidth;
     m_noteSizedByUser = false;
     fitNote(windowWidth);
