@@ -111,7 +111,9 @@ QWidget *SellerPage::buildFields()
     for (qsizetype i = 0; i < all.size() - 4; ++i)
     {
         const Durvan::PartyTexts::Field &field = all.at(i);
+        // The page lists the profile's fields in the profile table's order.
         ProfileBox box{&Durvan::SellerProfileFields().at(i)};
+        Q_ASSERT(box.field->control() == field.name);
         QWidget *control = nullptr;
         if (field.name.startsWith(u"mmo"_s))
         {
@@ -170,6 +172,7 @@ QWidget *SellerPage::buildTaxIdentity(const QStringList &sendAddresses)
     auto *mode = new TPartyCombo(all.at(first + 1).name, T::TaxSendModes(), false, box);
     auto *address = new TPartyCombo(all.at(first + 2).name, sendAddresses, true, box);
     const QList<Durvan::SellerProfileField> &profile = Durvan::SellerProfileFields();
+    Q_ASSERT(profile.at(first + 2).control() == address->objectName());
     m_boxes.append({&profile.at(first), taxId});
     m_boxes.append({&profile.at(first + 1), nullptr, nullptr, mode});
     m_boxes.append({&profile.at(first + 2), nullptr, nullptr, address});
