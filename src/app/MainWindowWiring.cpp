@@ -97,12 +97,12 @@ std::unique_ptr<SheetLoadingCommand> makeSheetLoading(TfrmDurvanMain &window, Ma
                                      places.page,
                                      parties,
                                      books,
-                                     places.fontBox};
-    parts.warehouse = services.Warehouse;
-    parts.quickGoods = places.quickGoods;
-    parts.chooser = services.SheetChooser;
-    parts.cardPay = std::move(cardPay);
-    parts.openWebPage = services.OpenWebPage;
+                                     places.fontBox,
+                                     services.Warehouse,
+                                     places.quickGoods,
+                                     services.SheetChooser,
+                                     std::move(cardPay),
+                                     services.OpenWebPage};
     return std::make_unique<SheetLoadingCommand>(window, window.document(), prompts, std::move(parts),
                                                  std::move(places.steps));
 }

@@ -12,7 +12,8 @@ SellerLabels::SellerLabels()
         const Durvan::PartyTexts::Field &field = fields.at(i);
         // The last is the private key's: the key itself is never a control of the page.
         const bool named = i + 1 < fields.size();
-        m_labels.append({Durvan::SellerLabelName(field.name), named ? field.name : QString(), field.caption});
+        m_labels.append({Durvan::SellerLabelName(field.name), named ? field.name : QString(), field.caption,
+                         std::nullopt, std::nullopt});
     }
 }
 
