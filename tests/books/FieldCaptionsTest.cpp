@@ -59,7 +59,9 @@ TEST(FieldCaptions, SheetsReadAndWriteByFieldNameWithoutAnyWindow)
         EXPECT_EQ(captions.caption(label), step.caption) << qPrintable(step.name);
         EXPECT_EQ(captions.isShown(label), step.shown) << qPrintable(step.name);
         if (step.read)
+        {
             EXPECT_EQ(value, step.caption) << qPrintable(step.name);
+        }
     }
     // Followers hear of each change once, and of nothing that changed nothing.
     EXPECT_EQ(told.size(), 4);

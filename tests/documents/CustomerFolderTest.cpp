@@ -75,7 +75,9 @@ TEST(CustomerFolder, TheFilesTabRootIsTheCustomersFolderMadeWhenMissing)
     {
         EXPECT_EQ(Durvan::FilesTabRootFolder(root, fallback), expected) << root.toStdString();
         if (expected != fallback)
+        {
             EXPECT_TRUE(QFileInfo(expected).isDir()) << "made: " << expected.toStdString();
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(u"DurvanDocs"_s)) << "nothing made beside the program";
 }

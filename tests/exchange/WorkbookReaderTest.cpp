@@ -198,7 +198,9 @@ TEST_F(WorkbookReader, XlsIsReadInAProcessOfItsOwnThatMayCrash)
         writeBytes(file, damaged);
         const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
         if (!read.ok())
+        {
             EXPECT_NE(read.error().code, code(ExchangeError::Cancelled)) << variant;
+        }
     }
 }
 
@@ -332,7 +334,9 @@ TEST_F(WorkbookReader, SheetsOfBlanksAreRefusedWithoutUnpackingThemWhole)
             << c.what << ": " << qPrintable(read.error().message);
         // Unpacked whole, the sheet alone would take 390 MB, and its text twice that.
         if (measured && before >= 0)
+        {
             EXPECT_LT(peakMb() - before, 300) << c.what;
+        }
     }
 }
 
@@ -354,7 +358,9 @@ TEST_F(WorkbookReader, SharedStringsCountAgainstTheMemoryBound)
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error().code, code(ExchangeError::TooLarge)) << qPrintable(read.error().message);
     if (measured && before >= 0)
+    {
         EXPECT_LT(peakMb() - before, 300);
+    }
 
     // A workbook whose strings fit is read, its cell showing its string.
     writeBytes(file, zipWorkbookRepeated("<sst>", item, 10, "</sst>", RepeatedPart::SharedStrings));

@@ -111,7 +111,7 @@ TEST_F(FilesJourney, TheFilesTabOpensAtTheWizardsFolderAndOpensInvoicesInThisWin
     window().ShowPage(IMainWindow::tsExplorer);
     EXPECT_EQ(view->Folder(), customers);
     TQVXFilePreview *tile = nullptr;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             for (TQVXFilePreview *item : view->Items())
             {
@@ -146,7 +146,7 @@ TEST_F(FilesJourney, ProgramFontsAndQtPersianTextsComeBeforeTheFirstMessage)
     file.close();
     QStringList familiesAtFirstBox;
     bool seen = false;
-    Durvan::setDialogAnswerer([&](TQVDForm &box) {
+    Durvan::setDialogAnswerer([&](TQVDForm &) {
         if (!seen)
             familiesAtFirstBox = QFontDatabase::families();
         seen = true;

@@ -80,7 +80,7 @@ std::optional<int> JourneyTest::startProgram(const QStringList &arguments,
     {
         // It comes once the window has been drawn, while its build is not the one dismissed.
         if (window().isVisible() && window().LastIntroViewedBuild() != Durvan::IntroBuild())
-            QTest::qWaitFor([this] { return introPage() != nullptr; }, 2000);
+            (void)QTest::qWaitFor([this] { return introPage() != nullptr; }, 2000); // it may not come
         if (QWidget *intro = introPage())
             QTest::mouseClick(intro->findChild<QAbstractButton *>(u"btnClose"_s), Qt::LeftButton);
         settle();

@@ -337,8 +337,10 @@ TEST(TaxSendActions, ARegisteredInvoiceIsCorrectedOrCancelledNotSentAgain)
         TaxSendActions(window, tax, prompts).actTaxSendExecute();
         EXPECT_EQ(prompts.questions.size(), c.questions);
         if (c.questions > 0)
+        {
             EXPECT_TRUE(prompts.questions.first().contains(
                 c.revision && c.revision->subject != 9 ? c.revision->reference : registered));
+        }
         EXPECT_EQ(window.revision.has_value(), c.revision.has_value());
         if (window.revision && c.revision)
         {

@@ -351,7 +351,7 @@ TEST_F(ExplorerPageTest, TheTabOpensAtItsRootAndTheTreeShowsThatBranch)
         if (!files)
             return QStringList{u"<no folder model>"_s};
         const QModelIndex place = files->index(dir.path());
-        QTest::qWaitFor([&] { return files->rowCount(place) == 2; }, 5000);
+        (void)QTest::qWaitFor([&] { return files->rowCount(place) == 2; }, 5000); // the names say what came
         QStringList names;
         const QModelIndex shown = branch->mapFromSource(place);
         for (int row = 0; row < tree->model()->rowCount(shown); ++row)
