@@ -30,23 +30,22 @@ void TfrmCust::declareCaptions()
         m_captions.declare(label->objectName(), label->DefaultCaption());
         labels.append(label);
     }
-    // The seller page's captions share the sheet's captions file with ours.
+    // The seller page's captions share the sheet's captions file with ours: each key of its table
+    // is declared here and bound to the caption it names.
+    psComCaptions = PropertyStore(QString(), Durvan::SellerCaptionSection());
     for (const Durvan::PropertyStoreKey &key : Durvan::SellerCaptionKeys())
     {
-        if (key.key.endsWith(CAPTION_SUFFIX))
-            m_captions.declare(key.key.chopped(CAPTION_SUFFIX.size()), key.defaultValue.toString());
+        if (!key.key.endsWith(CAPTION_SUFFIX))
+            continue;
+        const QString name = key.key.chopped(CAPTION_SUFFIX.size());
+        m_captions.declare(name, key.defaultValue.toString());
+        psComCaptions.addItem(m_captions.find(name), "Caption", key);
     }
     Durvan::FollowFieldCaptions(m_captions, labels);
 
     psCustCaptions = PropertyStore(QString(), u"FormCustCap"_s);
     for (TCaptionLabel *label : std::as_const(m_captionLabels))
         psCustCaptions.addItem(m_captions.find(label->objectName()), "Caption");
-    psComCaptions = PropertyStore(QString(), Durvan::SellerCaptionSection());
-    for (const Durvan::PropertyStoreKey &key : Durvan::SellerCaptionKeys())
-    {
-        if (key.key.endsWith(CAPTION_SUFFIX))
-            psComCaptions.addItem(m_captions.find(key.key.chopped(CAPTION_SUFFIX.size())), "Caption", key);
-    }
 }
 
 void TfrmCust::LoadFields(const QHash<QString, QString> &fieldsCaption, const QString &sheetSettingsPath)
