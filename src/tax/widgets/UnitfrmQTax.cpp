@@ -417,7 +417,7 @@ void TfrmQTax::applyPage(const QList<TaxQueueRow> &rows)
                                                              statusCell, item.Last_Request, QString::number(row.id)});
         for (int c = 0; c < ID_COLUMN; ++c)
             entry->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        entry->setToolTip(static_cast<int>(TSendColumns::scStatus_msg), IsolateLeftToRightRuns(item.Status_msg));
+        entry->setToolTip(static_cast<int>(TSendColumns::scStatus_msg), RightToLeftLinesHtml(item.Status_msg));
         FListItems.insert(static_cast<quint32>(row.id), item);
     }
     lvMain->expandAll();
