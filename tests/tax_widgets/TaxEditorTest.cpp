@@ -780,3 +780,53 @@ TEST_F(TaxEditor, TheDeleteRowQuestionIsAnsweredWithEnterAndEscape)
         EXPECT_EQ(body().DataRowCount(), c.rowsLeft) << c.what;
     }
 }
+
+// Escape closes the editor as it closes every other window; what the user typed is asked about
+// first, as closing the window asks, since the next opening replaces it.
+TEST_F(TaxEditor, EscapeClosesTheEditorAskingFirstWhenSomethingWasTyped)
+{
+    enum class Close
+    {
+        Escape,
+        Window
+    };
+    struct Case
+    {
+        const char *what;
+        QString typed;
+        Close how;
+        int answer;
+        bool asked;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"nothing typed, Escape", QString(), Close::Escape, Durvan::mrNo, false, true},
+        {"a number typed, Escape, kept open", u"7"_s, Close::Escape, Durvan::mrNo, true, false},
+        {"a number typed, Escape, closed", u"7"_s, Close::Escape, Durvan::mrYes, true, true},
+        {"a number typed, closed by its title bar, kept open", u"7"_s, Close::Window, Durvan::mrNo, true, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TfrmQTaxSend shown(links);
+        shown.show();
+        QLineEdit *number = shown.findChild<QLineEdit *>(u"edtNO"_s);
+        ASSERT_NE(number, nullptr);
+        // What the editor fills in itself is nothing typed.
+        shown.SetFieldText(u"NO"_s, u"12"_s);
+        if (!c.typed.isEmpty())
+            QTest::keyClicks(number, c.typed);
+        bool asked = false;
+        Durvan::setDialogAnswerer([&](TQVDForm &box) {
+            asked = true;
+            box.findChild<QPushButton *>(Durvan::DialogButtonName(c.answer))->click();
+        });
+        if (c.how == Close::Escape)
+            QTest::keyClick(number, Qt::Key_Escape);
+        else
+            shown.close();
+        Durvan::setDialogAnswerer({});
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(!shown.isVisible(), c.closed);
+    }
+}

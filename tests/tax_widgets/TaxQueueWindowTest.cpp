@@ -670,3 +670,13 @@ TEST_F(TaxQueueWindow, ServerMessagesReadRightToLeftOnHoverAndInTheStatusList)
     window->mnuShowStatusClick();
     EXPECT_TRUE(listed);
 }
+
+// Escape closes the queue's window as it closes every other window.
+TEST_F(TaxQueueWindow, EscapeClosesTheWindow)
+{
+    const auto window = makeWindow();
+    window->show();
+    waitForPage(*window);
+    QTest::keyClick(window->lvMain, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -335,6 +336,17 @@ void TfrmQTax::closeEvent(QCloseEvent *event)
     // The window lives for the whole run; closing only hides it.
     event->ignore();
     hide();
+}
+
+void TfrmQTax::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the window as it closes every window of the program.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+    {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfrmQTax::showEvent(QShowEvent *event)

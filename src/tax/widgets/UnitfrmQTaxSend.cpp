@@ -1,7 +1,6 @@
 #include "tax/widgets/UnitfrmQTaxSend.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -150,6 +149,7 @@ void TfrmQTaxSend::FormCreate()
     setActivePage(0);
     moveSettlement();
     ApplyTheme(CurrentTheme());
+    watchTyping();
     tmrVerify->start();
 }
 
@@ -566,11 +566,4 @@ void TfrmQTaxSend::showEvent(QShowEvent *event)
         // The inquiry is an unsigned call: its client never holds the seller's key.
         FTaxClient = std::make_unique<TLCTaxApiClient>(m_pack.ClientId, QByteArray(), m_pack.ClientType, m_pack.Url);
     }
-}
-
-void TfrmQTaxSend::closeEvent(QCloseEvent *event)
-{
-    // Closing only hides: the editor keeps its invoice until it is replaced.
-    event->ignore();
-    hide();
 }
