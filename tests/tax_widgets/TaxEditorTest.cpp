@@ -14,10 +14,12 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "TaxApiTestSupport.h"
 #include "TaxQueueTestSupport.h"
@@ -829,4 +831,28 @@ TEST_F(TaxEditor, EscapeClosesTheEditorAskingFirstWhenSomethingWasTyped)
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(!shown.isVisible(), c.closed);
     }
+}
+
+// The "☰" menu drops under its button and stays within the editor, its right edge at the
+// button's, as every menu of a right-to-left window does; it ran past the window's right edge.
+TEST_F(TaxEditor, TheMenuDropsUnderItsButtonWithinTheWindow)
+{
+    editor->move(0, 0);
+    editor->show();
+    auto *button = editor->findChild<QToolButton *>(u"btnMenu"_s);
+    auto *menu = editor->findChild<QMenu *>(u"pmMain"_s);
+    ASSERT_TRUE(button && menu);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    const QRect under(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const QRect window(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+    EXPECT_EQ(menu->geometry().right(), under.right());
+    EXPECT_GT(menu->geometry().top(), under.bottom() - 1);
+    EXPECT_TRUE(window.contains(menu->geometry())) << menu->geometry().x() << ' ' << menu->geometry().width();
+    if (const QString folder = qEnvironmentVariable("DURVAN_PICTURES"); !folder.isEmpty())
+    {
+        editor->grab().save(folder + u"/tax-editor-menu-window.png"_s);
+        menu->grab().save(folder + u"/tax-editor-menu.png"_s);
+    }
+    menu->hide();
 }

@@ -25,6 +25,7 @@
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "foundation/widgets/TimeTyping.h"
+#include "foundation/widgets/WindowFit.h"
 #include "tax/LevycoreApiClient.h"
 #include "tax/LevycoreTypes.h"
 #include "tax/TaxCalendar.h"
@@ -179,8 +180,7 @@ QWidget *TfrmQTaxSend::buildTopBar()
     btnMenu->setObjectName(u"btnMenu"_s);
     btnMenu->setText(u"☰"_s);
     btnMenu->setAutoRaise(true);
-    connect(btnMenu, &QToolButton::clicked, this,
-            [this] { pmMain->popup(btnMenu->mapToGlobal(QPoint(0, btnMenu->height()))); });
+    connect(btnMenu, &QToolButton::clicked, this, [this] { Durvan::PopupUnder(pmMain, btnMenu); });
 
     auto *help = new TQVHelpButton(bar);
     help->setObjectName(u"btnHelp"_s);
