@@ -14,7 +14,6 @@
 #include "books/CustomerIndex.h"
 #include "foundation/Logging.h"
 #include "foundation/ProfilePermissions.h"
-#include "foundation/SearchDigits.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::CustomerBookSql;
@@ -105,17 +104,22 @@ QString likePattern(const QString &text)
     return u'%' + escaped + u'%';
 }
 
-// A searched column as the search compares it: Persian and Arabic-Indic digits made ASCII, as the
-// search text is. A blob stays as it is where this SQLite never matches blobs with LIKE.
+// A searched column as the search compares it: Persian and Arabic-Indic digits made ASCII and the
+// Arabic yeh and kaf made Persian, as the search text is. A blob stays as it is where this SQLite
+// never matches blobs with LIKE.
 QString searchedColumnSql(const QString &column)
 {
     QString folded = column;
+    const auto replace = [&folded](char16_t from, char16_t to) {
+        folded = u"replace("_s + folded + u", '"_s + QChar(from) + u"', '"_s + QChar(to) + u"')"_s;
+    };
     for (const char16_t zero : {char16_t(0x06F0), char16_t(0x0660)})
     {
         for (char16_t digit = 0; digit < 10; ++digit)
-            folded = u"replace("_s + folded + u", '"_s + QChar(char16_t(zero + digit)) + u"', '"_s
-                     + QChar(char16_t(u'0' + digit)) + u"')"_s;
+            replace(char16_t(zero + digit), char16_t(u'0' + digit));
     }
+    for (const CustomerBookSql::LetterFold &fold : CustomerBookSql::LETTER_FOLDS)
+        replace(fold.from, fold.to);
     return u"(CASE WHEN typeof("_s + column + u") = 'blob' AND NOT (x'41' LIKE 'A') THEN "_s + column + u" ELSE "_s
            + folded + u" END)"_s;
 }
@@ -413,7 +417,7 @@ Result<QSqlQuery> CustomerBook::selectQuery(const QString &searchText, CustomerS
     if (!searchText.isEmpty())
     {
         QStringList conditions;
-        const QString pattern = likePattern(LatinDigits(searchText));
+        const QString pattern = likePattern(CustomerBookSql::SearchText(searchText));
         for (const QString &column : SEARCHED_COLUMNS)
         {
             conditions.append(searchedColumnSql(column) + u" LIKE ? ESCAPE '\\'"_s);

@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "foundation/SearchDigits.h"
+#include "books/CustomerBookSql.h"
 
 namespace Durvan
 {
@@ -18,14 +18,14 @@ namespace
 // one, so no match can run from one field, or one row, into the next.
 constexpr char16_t FIELD_END = u'\0';
 
-// SQLite's LIKE ignores letter case for A to Z only; digits of every form are one (the book's
-// SQL search folds them the same way).
+// SQLite's LIKE ignores letter case for A to Z only; digits of every form are one, and so are the
+// Arabic and Persian forms of yeh and kaf (the book's SQL search folds them the same way).
 void foldInto(QString &target, QStringView text)
 {
     for (const QChar c : text)
     {
         const char16_t u = c.unicode();
-        target += (u >= u'A' && u <= u'Z') ? QChar(char16_t(u + (u'a' - u'A'))) : QChar(LatinDigitUnit(u));
+        target += (u >= u'A' && u <= u'Z') ? QChar(char16_t(u + (u'a' - u'A'))) : QChar(CustomerBookSql::SearchUnit(u));
     }
 }
 

@@ -6,6 +6,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
 {
+namespace
+{
+// A new customer is of the kind the window offers first, as its kind box shows it.
+CustomerRecord freshRecord()
+{
+    CustomerRecord fresh;
+    fresh.CustType = CustomerKinds().first();
+    return fresh;
+}
+} // namespace
+
 CustomerListModel::CustomerListModel(CustomerBook &book, QObject *parent) : QAbstractTableModel(parent), m_book(book)
 {
 }
@@ -125,6 +136,23 @@ bool CustomerListModel::setData(const QModelIndex &index, const QVariant &value,
     return true;
 }
 
+bool CustomerListModel::edit(int row)
+{
+    if (m_rowsChanging || row < 0 || row >= rowCount())
+        return false;
+    return beginChange(row);
+}
+
+bool CustomerListModel::pendingDiffers() const
+{
+    if (!m_pending)
+        return false;
+    const CustomerRecord now = m_rows.at(size_t(m_pending->row)).record();
+    CustomerRecord before = m_pending->original.id() == 0 ? freshRecord() : m_pending->original.record();
+    before.id = now.id;
+    return !(now == before);
+}
+
 bool CustomerListModel::insertRows(int row, int count, const QModelIndex &parent)
 {
     if (parent.isValid() || count != 1 || row != rowCount())
@@ -133,10 +161,7 @@ bool CustomerListModel::insertRows(int row, int count, const QModelIndex &parent
         return false;
     m_rowsChanging = true;
     beginInsertRows(QModelIndex(), row, row);
-    // A new customer is of the kind the window offers first, as its kind box shows it.
-    CustomerRecord fresh;
-    fresh.CustType = CustomerKinds().first();
-    m_rows.emplace_back(fresh);
+    m_rows.emplace_back(freshRecord());
     endInsertRows();
     m_rowsChanging = false;
     setPending(Pending{row, CustomerRow()});

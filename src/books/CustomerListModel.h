@@ -73,6 +73,12 @@ public:
     // written meanwhile.
     bool rowsChanging() const { return m_rowsChanging; }
 
+    // The user began to change the row, in a bound control: it holds changes from now on, before
+    // the control hands its text over (another row's changes are written first). False when they
+    // could not be.
+    bool edit(int row);
+    // Whether the pending row differs from what it was: a new row from a customer never filled.
+    bool pendingDiffers() const;
     // Writes the pending row to the book; nothing to do when no row is pending. A failure is
     // also announced by writeFailed. The views' own submit() and revert() calls, which come
     // with every move of their current row, change nothing: the window posts and cancels.

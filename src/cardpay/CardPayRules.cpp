@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include <QHostAddress>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include "cardpay/CardPayTexts.h"
 #include "foundation/CurrencyFunctions.h"
@@ -89,6 +92,36 @@ std::optional<int> parsePort(const QString &text)
 bool isValidPort(int port)
 {
     return port >= 1 && port <= LARGEST_PORT;
+}
+
+std::optional<QString> readerAddress(const QString &typed)
+{
+    const QString host = typed.trimmed();
+    static const QRegularExpression dotted(u"^[0-9.]+$"_s);
+    if (dotted.match(host).hasMatch())
+    {
+        const QStringList parts = host.split(u'.');
+        if (parts.size() != 4)
+            return std::nullopt;
+        QStringList numbers;
+        for (const QString &part : parts)
+        {
+            bool ok = false;
+            const int number = part.toInt(&ok, 10);
+            if (!ok || part.size() > 3 || number > 255)
+                return std::nullopt;
+            numbers.append(QString::number(number));
+        }
+        return numbers.join(u'.');
+    }
+    // Another spelling of an IPv4 address ("0x7f.1") is no address a reader shows.
+    if (QHostAddress parsed; parsed.setAddress(host))
+        return parsed.protocol() == QAbstractSocket::IPv6Protocol ? std::optional<QString>(host) : std::nullopt;
+    static const QRegularExpression name(
+        u"^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"_s);
+    if (host.size() <= 253 && name.match(host).hasMatch())
+        return host;
+    return std::nullopt;
 }
 
 QString compactAddress(const QString &text)

@@ -55,4 +55,10 @@ bool isValidPort(int port);
 
 // An address with every blank removed, as it is stored.
 QString compactAddress(const QString &text);
+
+// The address a reader is reached at, from the one typed: an IPv4 address of four numbers, read
+// as decimal ("192.168.1.010" is .10, not the .8 the system's reading of a leading zero gives),
+// an IPv6 address or a host name. Nothing for any other text: "1.2.3" (which the system would
+// take for 1.2.0.3), "192.168.1.300", an address with its port.
+std::optional<QString> readerAddress(const QString &typed);
 } // namespace Durvan::CardPay

@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include "cardpay/CardPayRules.h"
 #include "cardpay/CardPayTexts.h"
 #include "cardpay/QVPCPOS.Asanpardakht.h"
 #include "cardpay/QVPCPOS.Irankish.h"
@@ -58,9 +59,20 @@ bool TQVPCPOS::Pay(const TQVPCPOSPayData &APayData)
         changeStatus(TQVPCPOSStatus::pcpError, u"خطا : "_s + Durvan::CardPay::textNoTerminalSelected());
         return false;
     }
-    if (m_port <= 0 || m_port > 65535 || m_host.trimmed().isEmpty())
+    // What is missing or wrong in the device's settings is named, rather than an empty address
+    // shown as the reason a connection failed, or a mistyped one reaching some other machine.
+    const std::optional<QString> host = Durvan::CardPay::readerAddress(m_host);
+    QString refusal;
+    if (m_host.trimmed().isEmpty())
+        refusal = Durvan::CardPay::textNoAddress();
+    else if (!host)
+        refusal = Durvan::CardPay::textWrongAddress(m_host.trimmed());
+    else if (!Durvan::CardPay::isValidPort(m_port))
+        refusal = Durvan::CardPayTexts::PortOutOfRange();
+    if (!refusal.isEmpty())
     {
-        failConnect(u"%1:%2"_s.arg(m_host).arg(m_port));
+        LogLine(u"Error On Connect :"_s + address());
+        changeStatus(TQVPCPOSStatus::pcpError, u"خطا : "_s + refusal);
         return false;
     }
 
@@ -68,7 +80,7 @@ bool TQVPCPOS::Pay(const TQVPCPOSPayData &APayData)
     changeStatus(TQVPCPOSStatus::pcpConnecting, u"درحال اتصال به کارتخوان"_s);
     m_open = true;
     RestartTimeout(m_connectTimeoutMs);
-    m_socket->connectToHost(m_host.trimmed(), static_cast<quint16>(m_port));
+    m_socket->connectToHost(*host, static_cast<quint16>(m_port));
     return true;
 }
 
@@ -205,7 +217,11 @@ void TQVPCPOS::handleSocketError()
         return;
     if (m_status == TQVPCPOSStatus::pcpConnecting)
     {
-        failConnect(m_socket->errorString());
+        // A name no machine answers to is a wrong address, not a reader that cannot be reached.
+        if (m_socket->error() == QAbstractSocket::HostNotFoundError)
+            failConnect(m_socket->errorString(), u"خطا : "_s + Durvan::CardPay::textWrongAddress(m_host.trimmed()));
+        else
+            failConnect(m_socket->errorString());
         return;
     }
     // The peer closing is reported through disconnected; any other error ends the payment.
@@ -235,7 +251,7 @@ void TQVPCPOS::handleTimeout()
         closeConnection();
 }
 
-void TQVPCPOS::failConnect(const QString &reason)
+void TQVPCPOS::failConnect(const QString &reason, const QString &shown)
 {
     m_timeout->stop();
     m_open = false;
@@ -243,7 +259,9 @@ void TQVPCPOS::failConnect(const QString &reason)
     m_socket->abort();
     LogLine(u"Error On Connect :"_s + reason);
     changeStatus(TQVPCPOSStatus::pcpError,
-                 u"خطا، امکان اتصال وجود ندارد، مشخصات اتصال، ارتباط و دستگاه را کنترل کنید : "_s + reason);
+                 shown.isEmpty()
+                     ? u"خطا، امکان اتصال وجود ندارد، مشخصات اتصال، ارتباط و دستگاه را کنترل کنید : "_s + reason
+                     : shown);
 }
 
 void TQVPCPOS::reportFailure(const QString &message)

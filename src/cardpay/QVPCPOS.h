@@ -83,7 +83,8 @@ private:
     void RestartTimeout(int ms);
     void LogLine(const QString &text);
     void changeStatus(TQVPCPOSStatus status, const QString &message);
-    void failConnect(const QString &reason);
+    // shown: what the user is told; empty: that the reader cannot be reached, and the reason.
+    void failConnect(const QString &reason, const QString &shown = QString());
     // Reports the payment under way as not made, once, then closes the connection.
     void reportFailure(const QString &message);
     void closeConnection();

@@ -65,6 +65,16 @@ QString textConnectTimeout()
     return u"زمان اتصال به پایان رسید"_s;
 }
 
+QString textNoAddress()
+{
+    return u"نشانی (آی پی) دستگاه کارتخوان تنظیم نشده است؛ آن را در تنظیمات دستگاه وارد کنید."_s;
+}
+
+QString textWrongAddress(const QString &address)
+{
+    return u"نشانی «%1» برای دستگاه کارتخوان درست نیست؛ آی پی دستگاه را در تنظیمات آن بررسی کنید."_s.arg(address);
+}
+
 QByteArray toAsciiBytes(const QString &text)
 {
     QByteArray out;

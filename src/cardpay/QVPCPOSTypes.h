@@ -84,6 +84,10 @@ QString textAnswerTimeout();
 QString textClosedBeforeAnswer();
 QString textNoTerminalSelected();
 QString textConnectTimeout();
+// The device's settings name no address for the reader.
+QString textNoAddress();
+// The address in the device's settings is none a reader can have, or no such one is found.
+QString textWrongAddress(const QString &address);
 
 // Request text goes out as 7-bit ASCII; anything else becomes "?", as the readers expect.
 QByteArray toAsciiBytes(const QString &text);

@@ -42,6 +42,17 @@ QString PrintFontName(const QString &chosen)
     return name;
 }
 
+QString InvoiceOutputName(const QString &title, const QString &number)
+{
+    QString name = QString(title.simplified() + u' ' + number.simplified()).trimmed();
+    for (QChar &c : name)
+    {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            c = u'-';
+    }
+    return name;
+}
+
 InvoicePrintSettings PrintSettingsOf(const SheetPrintSettings &sheet)
 {
     InvoicePrintSettings settings;
@@ -81,6 +92,7 @@ InvoicePrintSettings PrintSettingsFor(const SheetPrintSettings &sheet, Invoice &
     page.marginBottom = margin(invoice, u"MarginBottom"_s, config.margin_bottom);
     settings.report.logoPath = seller.logo.trimmed();
     settings.report.signaturePath = seller.signature.trimmed();
+    settings.report.name = InvoiceOutputName(invoice.HeaderValue(u"Tittle"_s), invoice.Number());
     return settings;
 }
 

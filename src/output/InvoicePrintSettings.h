@@ -42,9 +42,13 @@ InvoicePrintSettings PrintSettingsOf(const SheetPrintSettings &sheet);
 // its default.
 InvoicePrintSettings PrintSettingsFromSheetSettings(const TQVIniFiles &ini);
 
+// The name an invoice's output goes by: its title and number ("فاکتور فروش 1024"), with no mark
+// a file name cannot hold, since the print dialog offers it as the name of a PDF.
+QString InvoiceOutputName(const QString &title, const QString &number);
+
 // Everything for one invoice: the sheet's settings, then the margins the invoice carries (a
 // document keeps its own; a sheet's stand until then), then the logo and signature of the
-// seller profile it is made out for.
+// seller profile it is made out for, and the invoice's name.
 InvoicePrintSettings PrintSettingsFor(const SheetPrintSettings &sheet, Invoice &invoice, const SellerProfile &seller);
 InvoicePrintSettings LoadPrintSettings(const TQVIniFiles &sheetSettings, Invoice &invoice, const SellerProfile &seller);
 } // namespace Durvan

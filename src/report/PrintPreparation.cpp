@@ -84,7 +84,7 @@ Result<void> PrintPreparation::PrepairPreview(ReportEngine &engine, const PrintS
                      [&](const QString &name) { return engine.setObjectVisible(name, settings.showComInfo); });
 
     engine.layout().author = u"Quarvelton"_s;
-    engine.layout().name = u"Quarvelton Durvan"_s;
+    engine.layout().name = settings.name.trimmed().isEmpty() ? u"Quarvelton Durvan"_s : settings.name.trimmed();
     m_tables.resetTableAccess();
     return {};
 }

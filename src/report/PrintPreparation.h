@@ -57,6 +57,9 @@ struct PrintSettings
     QString fontSizeStep; // the font-size box's text: "+2", "-1", or the default item
     QString logoPath;
     QString signaturePath;
+    // The report's own name, which the print job, the HTML page and the RTF document carry, and
+    // which the print dialog offers as the file a PDF goes to; empty: the program's.
+    QString name;
 };
 
 // The memo that shows the maker's web address keeps its font whatever the font settings say.

@@ -205,4 +205,9 @@ QString ImportFromWorkbook()
     return u"ورود اطلاعات از فایل اکسل"_s;
 }
 
+QString CloseTypedQuestion()
+{
+    return u"اطلاعاتی که در این پنجره وارد کرده اید هنوز ارسال نشده است و با باز شدن فاکتور بعدی از بین میرود. آیا پنجره بسته شود؟"_s;
+}
+
 } // namespace TaxEditorTexts

@@ -50,4 +50,6 @@ QString DeleteRow();
 QString DeleteQuestion();
 QString DeleteTitle();
 QString ImportFromWorkbook();
+// Closing the editor after the user typed into it.
+QString CloseTypedQuestion();
 } // namespace TaxEditorTexts

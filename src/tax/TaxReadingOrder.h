@@ -9,4 +9,9 @@
 // left-to-right piece (LRI ... PDI), from its first Latin letter or digit to its last mark
 // before the next Persian letter, so it reads in order and keeps its own points and brackets.
 // Stretches of digits alone stay as they are: a Persian line already reads them in order.
+// A bracket or quote written right before the first Latin letter goes into the piece with it.
 QString IsolateLeftToRightRuns(const QString &text);
+
+// The text as rich text for a tip: each line a right-to-left paragraph of its own, its English
+// stretches set apart. A tip lays plain text out left to right, whatever the program's direction.
+QString RightToLeftLinesHtml(const QString &text);

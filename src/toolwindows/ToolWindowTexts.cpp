@@ -6,7 +6,7 @@ namespace Durvan::ToolWindowTexts
 {
 QString CalculatorCaption()
 {
-    return u"Quarvelton Calculator"_s;
+    return u"ماشین حساب"_s;
 }
 
 QString CalculatorMenuButton()

@@ -778,3 +778,27 @@ TEST_F(CustomerBookTest, DigitsOfEitherFormFindTheSameCustomers)
         EXPECT_EQ(codesOf(book.searchInDatabase(text, CustomerSort::CodeAscending).value()), codes);
     }
 }
+
+// A name typed with the Persian yeh and kaf finds a customer kept with the Arabic forms (an
+// Arabic keyboard layout, an imported list) and the other way round, in memory and by SQLite.
+TEST_F(CustomerBookTest, ArabicYehAndKafFindTheSameCustomersAsPersianOnes)
+{
+    CustomerBook book(path());
+    ASSERT_TRUE(book.open().ok());
+    // "علی کریمی" with the Persian letters, the same with the Arabic ones, and "موسى" ending in
+    // alef maksura.
+    ASSERT_TRUE(book.insert(customer(u"1"_s, u"\u0639\u0644\u06cc \u06a9\u0631\u06cc\u0645\u06cc"_s)).ok());
+    ASSERT_TRUE(book.insert(customer(u"2"_s, u"\u0639\u0644\u064a \u0643\u0631\u064a\u0645\u064a"_s)).ok());
+    ASSERT_TRUE(book.insert(customer(u"3"_s, u"\u0645\u0648\u0633\u0649"_s)).ok());
+    const std::pair<QString, QStringList> cases[] = {
+        {u"\u06a9\u0631\u06cc\u0645"_s, {u"1"_s, u"2"_s}},  {u"\u0643\u0631\u064a\u0645"_s, {u"1"_s, u"2"_s}},
+        {u"\u0645\u0648\u0633\u06cc"_s, {u"3"_s}},          {u"\u0645\u0648\u0633\u064a"_s, {u"3"_s}},
+        {u"\u0639\u0644\u06cc \u06a9"_s, {u"1"_s, u"2"_s}},
+    };
+    for (const auto &[text, codes] : cases)
+    {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(codesOf(book.search(text, CustomerSort::CodeAscending).value()), codes);
+        EXPECT_EQ(codesOf(book.searchInDatabase(text, CustomerSort::CodeAscending).value()), codes);
+    }
+}

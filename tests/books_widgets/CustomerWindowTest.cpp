@@ -228,13 +228,111 @@ TEST_F(CustomerWindow, NewRecordIsWrittenOnSaveAndDroppedOnEscape)
         QTest::keyClick(&shown, Qt::Key_F6);
         EXPECT_FALSE(shown.model().hasPendingChanges());
 
-        // A second new record, left with Escape, is not kept.
+        // A second new record, left with Escape and not saved when asked, is not kept.
         QTest::keyClick(&shown, Qt::Key_F5);
         child<QLineEdit>(u"dbedtCustCode"_s)->setText(u"3"_s);
         QTest::keyClick(&shown, Qt::Key_Escape);
     });
+    WidgetTest::DialogRecorder dialogs;
+    dialogs.answers = {{u"btnNo"_s, {}}};
     EXPECT_EQ(window->ShowModalWithMode(TCustFormMode::cmManage), mrCancel);
+    EXPECT_EQ(dialogs.captions.size(), 1);
     EXPECT_EQ(storedCodes(), QStringList({u"1=قدیمی="_s, u"2=تازه=|0912"_s}));
+}
+
+// The field being typed in has not handed its text over: a click on Save takes no focus from it,
+// and must still save what it shows; closing the window must ask rather than drop it.
+TEST_F(CustomerWindow, WhatIsBeingTypedIsSavedAtOnceOrAskedAboutOnClosing)
+{
+    enum class Then
+    {
+        SaveClicked,
+        Escape,
+        CancelClicked
+    };
+    struct Case
+    {
+        const char *what;
+        QString field; // typed into with the focus in it; none: nothing typed
+        QString typed;
+        Then then;
+        QString answer; // the button the question is answered with; none: no question
+        QString column; // what the book keeps of the customer afterwards
+        QString kept;
+        bool closed;
+    };
+    const QString name = u"dbedtCustName"_s;
+    const Case cases[] = {
+        {"name, Save clicked", name, u"الف۲"_s, Then::SaveClicked, {}, u"CustName"_s, u"الف۲"_s, false},
+        {"mobile, Save clicked",
+         u"edtCustMobile"_s,
+         u"0912"_s,
+         Then::SaveClicked,
+         {},
+         u"CustMobile"_s,
+         u"|0912"_s,
+         false},
+        {"address, Save clicked", u"dbmmoCustAdr"_s, u"کوچه"_s, Then::SaveClicked, {}, u"CustAdr"_s, u"کوچه"_s, false},
+        {"name, Escape, saved", name, u"الف۲"_s, Then::Escape, u"btnYes"_s, u"CustName"_s, u"الف۲"_s, true},
+        {"name, Escape, dropped", name, u"الف۲"_s, Then::Escape, u"btnNo"_s, u"CustName"_s, u"الف"_s, true},
+        {"name, Cancel clicked, kept open", name, u"الف۲"_s, Then::CancelClicked, u"btnCancel"_s, u"CustName"_s,
+         u"الف"_s, false},
+        {"name typed back as it was, Escape", name, u"الف"_s, Then::Escape, {}, u"CustName"_s, u"الف"_s, true},
+        {"nothing typed, Escape", {}, {}, Then::Escape, {}, u"CustName"_s, u"الف"_s, true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(window->book().open());
+        ASSERT_TRUE(window->book().deleteAll());
+        window->CloseConnection();
+        addCustomers({customer(u"1"_s, u"الف"_s)});
+        WidgetTest::DialogRecorder dialogs;
+        dialogs.answers = {{c.answer, {}}};
+        TfrmCust::setModalAnswerer([&](TfrmCust &shown) {
+            if (!c.field.isEmpty())
+            {
+                QWidget *field = child<QWidget>(c.field);
+                field->setFocus();
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                for (const QChar letter : c.typed)
+                {
+                    QTest::sendKeyEvent(QTest::Press, field, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+                    QTest::sendKeyEvent(QTest::Release, field, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+                }
+            }
+            if (c.then == Then::SaveClicked)
+                QTest::mouseClick(child<TQVDBNavigator>(u"FDBNavi"_s)->GetButtons(TNavigateBtn::nbPost),
+                                  Qt::LeftButton);
+            else if (c.then == Then::CancelClicked)
+                QTest::mouseClick(child<QWidget>(u"btnCancel"_s), Qt::LeftButton);
+            else
+                QTest::keyClick(c.field.isEmpty() ? static_cast<QWidget *>(&shown) : child<QWidget>(c.field),
+                                Qt::Key_Escape);
+            EXPECT_EQ(!shown.isVisible(), c.closed);
+            EXPECT_EQ(dialogs.captions.size(), c.answer.isEmpty() ? 0 : 1);
+        });
+        window->ShowModalWithMode(TCustFormMode::cmManage);
+        ASSERT_TRUE(window->book().open());
+        const QList<CustomerRecord> stored = window->book().search(QString(), CustomerSort::CodeAscending).value();
+        window->CloseConnection();
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored.first().value(c.column), c.kept);
+    }
+}
+
+// The navigator's New leaves the cursor in the new customer's code, as the menu's New does: the
+// code typed next went into the search box.
+TEST_F(CustomerWindow, TheNavigatorsNewPutsTheCursorInTheCode)
+{
+    addCustomers({customer(u"1"_s, u"الف"_s)});
+    TfrmCust::setModalAnswerer([this](TfrmCust &shown) {
+        EXPECT_EQ(shown.focusWidget(), child<QWidget>(u"edtSearch"_s));
+        QTest::mouseClick(child<TQVDBNavigator>(u"FDBNavi"_s)->GetButtons(TNavigateBtn::nbInsert), Qt::LeftButton);
+        EXPECT_EQ(shown.model().pendingRow(), 1);
+        EXPECT_EQ(shown.focusWidget(), child<QWidget>(u"dbedtCustCode"_s));
+    });
+    window->ShowModalWithMode(TCustFormMode::cmManage);
 }
 
 TEST_F(CustomerWindow, UpAndDownMoveBetweenRecordsAndAnEditIsPostedOnTheWay)

@@ -185,6 +185,36 @@ TEST(CardPayPort, OnlyPortsOneTo65535)
     }
 }
 
+// The address a reader is reached at: four decimal numbers however they are written, an IPv6
+// address or a host name; nothing for a mistyped one, which the system would read as another
+// machine's.
+TEST(CardPayAddress, AReaderIsReachedOnlyAtAnAddressItCanHave)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {u"192.168.1.10"_s, u"192.168.1.10"_s},
+        {u" 192.168.1.10 "_s, u"192.168.1.10"_s},
+        {u"192.168.001.010"_s, u"192.168.1.10"_s},
+        {u"::1"_s, u"::1"_s},
+        {u"pcpos-1.shop.lan"_s, u"pcpos-1.shop.lan"_s},
+        {u"localhost"_s, u"localhost"_s},
+        {u"1.2.3"_s, QString()},
+        {u"192.168.1.300"_s, QString()},
+        {u"192.168.1.10.5"_s, QString()},
+        {u"192.168..10"_s, QString()},
+        {u"192.168.1.10:1024"_s, QString()},
+        {u"0x7f.1"_s, QString()},
+        {u"192.168.1.1o"_s, u"192.168.1.1o"_s},
+        {u"-reader"_s, QString()},
+        {u"کارتخوان"_s, QString()},
+        {QString(), QString()},
+    };
+    for (const auto &[typed, reached] : cases)
+    {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(CardPay::readerAddress(typed).value_or(QString()), reached);
+    }
+}
+
 TEST_F(CardPayDevices, FileIsWrittenWholeAndReadBack)
 {
     QDir().mkpath(home.filePath(u"settings"_s));

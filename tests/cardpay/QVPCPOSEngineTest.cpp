@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "FakeCardReader.h"
+#include "cardpay/CardPayTexts.h"
 #include "cardpay/QVPCPOS.Asanpardakht.h"
 #include "cardpay/QVPCPOS.Mellat.h"
 #include "cardpay/QVPCPOS.Pasargad_Mehr.h"
@@ -380,5 +381,41 @@ TEST_F(CardPayEngine, PayWithoutATerminalIsAnError)
     engine.Pay(payData(900));
     EXPECT_EQ(engine.Status(), TQVPCPOSStatus::pcpError);
     EXPECT_TRUE(outcomes.isEmpty());
+}
+// A reader with no address set up, or one mistyped, is named as such: not an empty address
+// (": :1024") as the reason a connection failed, nor another machine's answer blamed on the
+// reader ("1.2.3" is taken for 1.2.0.3 by the system).
+TEST_F(CardPayEngine, AMissingOrMistypedAddressIsNamed)
+{
+    struct Case
+    {
+        QString host;
+        int port;
+        QString said;
+        bool connecting; // the connection is tried before the address proves wrong
+    };
+    const Case cases[] = {
+        {QString(), 1024, Durvan::CardPay::textNoAddress(), false},
+        {u"  "_s, 1024, Durvan::CardPay::textNoAddress(), false},
+        {u"1.2.3"_s, 1024, Durvan::CardPay::textWrongAddress(u"1.2.3"_s), false},
+        {u"192.168.1.300"_s, 1024, Durvan::CardPay::textWrongAddress(u"192.168.1.300"_s), false},
+        {u"192.168.1.10:1024"_s, 1024, Durvan::CardPay::textWrongAddress(u"192.168.1.10:1024"_s), false},
+        {u"127.0.0.1"_s, 0, Durvan::CardPayTexts::PortOutOfRange(), false},
+        {u"no-such-reader.invalid"_s, 1024, Durvan::CardPay::textWrongAddress(u"no-such-reader.invalid"_s), true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.host.toStdString());
+        statuses.clear();
+        statusTexts.clear();
+        select(u"mellat"_s);
+        engine.setHost(c.host);
+        engine.setPort(c.port);
+        engine.Pay(payData(900));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return engine.Status() == TQVPCPOSStatus::pcpError; }, 20000));
+        EXPECT_EQ(statusTexts.last(), u"خطا : "_s + c.said);
+        EXPECT_EQ(statuses.contains(TQVPCPOSStatus::pcpConnecting), c.connecting);
+        EXPECT_TRUE(outcomes.isEmpty());
+    }
 }
 } // namespace

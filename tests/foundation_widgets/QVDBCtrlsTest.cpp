@@ -95,3 +95,22 @@ TEST(TQVDBNavigator, DeleteAnsweredWithCancelKeepsTheRecord)
     f.click(TNavigateBtn::nbDelete);
     EXPECT_EQ(f.model.rowCount(), 1);
 }
+
+// A click on a navigator button takes no focus from the field being typed in, so the field has
+// not handed its text over: moving on or adding a record must not lose it.
+TEST(TQVDBNavigator, WhatIsTypedGoesWithTheRecordTheNavigatorLeaves)
+{
+    const std::pair<TNavigateBtn, int> cases[] = {
+        {TNavigateBtn::nbNext, 2}, {TNavigateBtn::nbPrior, 0},  {TNavigateBtn::nbFirst, 0},
+        {TNavigateBtn::nbLast, 2}, {TNavigateBtn::nbInsert, 3},
+    };
+    for (const auto &[kind, landsOn] : cases)
+    {
+        NavigatorFixture f;
+        f.mapper.setCurrentIndex(1);
+        f.edit.setText(u"typed"_s);
+        f.click(kind);
+        EXPECT_EQ(f.model.item(1)->text(), u"typed"_s) << static_cast<int>(kind);
+        EXPECT_EQ(f.mapper.currentIndex(), landsOn) << static_cast<int>(kind);
+    }
+}

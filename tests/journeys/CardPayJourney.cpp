@@ -10,6 +10,7 @@
 #include "FakeCardReader.h"
 #include "JourneyHarness.h"
 #include "cardpay/CardPayRules.h"
+#include "cardpay/QVPCPOSTypes.h"
 #include "cardpay/widgets/CardPayButton.h"
 #include "cardpay/widgets/UnitfrmCardPaySettings.h"
 #include "foundation/CurrencyFunctions.h"
@@ -95,5 +96,25 @@ TEST_F(CardPayJourney, AnF12PaymentIsKeptInTheInvoiceAndItsFile)
     EXPECT_EQ(Durvan::StrToFloatLoose(paid.at(0), -1), amount);
     EXPECT_EQ(paid.at(2), PARSIAN_REFERENCE);
     EXPECT_FALSE(paid.at(1).isEmpty());
+}
+
+// F12 on a fresh profile, before any reader was set up: the message names what is missing, not an
+// empty address (": :1024") the connection failed at.
+TEST_F(CardPayJourney, F12WithNoReaderSetUpSaysTheAddressIsMissing)
+{
+    ASSERT_FALSE(startProgram());
+    Invoice &bill = invoice();
+    bill.SetCell(0, 1, 1, u"خودکار"_s);
+    bill.SetCell(0, 2, 1, u"2"_s);
+    bill.SetCell(0, 4, 1, u"1000"_s);
+    bill.Recalculate();
+    window().activateWindow();
+    settle();
+    press(Qt::Key_F12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().isEmpty(); }, 5000));
+    const QString said = boxes().join(u'|');
+    EXPECT_TRUE(said.contains(Durvan::CardPay::textNoAddress())) << said.toStdString();
+    EXPECT_FALSE(said.contains(u": :"_s)) << said.toStdString();
+    EXPECT_TRUE(bill.PaymentInfo().RefrenceCode.isEmpty());
 }
 } // namespace

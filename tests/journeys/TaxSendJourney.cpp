@@ -298,6 +298,24 @@ TEST_F(TaxSendUnderWayJourney, ClosingWhileAnInvoiceIsOnItsWayAsksFirst)
 
 namespace
 {
+// A fresh profile whose seller page was never opened: the send says what the seller lacks, and
+// asks nothing about unsaved changes to a page nobody typed into.
+TEST_F(TaxSendJourney, AFreshProfileIsNotAskedToSaveTheSellerPage)
+{
+    ASSERT_FALSE(startProgram());
+    TaxRoad::FillTaxInvoice(invoice(), {{u"پیچ"_s, u"3"_s, u"عدد"_s, u"1000"_s}});
+    dialogs.saveNames = {savedFile()};
+    trigger(actions().acSave);
+    ASSERT_TRUE(QFileInfo::exists(savedFile()));
+    const qsizetype before = boxes().size();
+    trigger(actions().actTaxSend);
+    settle();
+    const QStringList said = boxes().mid(before);
+    ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+    EXPECT_EQ(said.first(), u"شماره اقتصادی فروشنده الزامی است"_s);
+    EXPECT_EQ(topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s), nullptr);
+}
+
 // A seller on a fresh profile: the memory id corrected on the seller page and not saved, an
 // invoice the options give no number, its number typed in the editor; then the same invoice sent
 // again, and an invoice typed by hand in the queue window.

@@ -20,6 +20,7 @@
 #include "foundation/SettingsKeys.h"
 #include "output/InvoicePrintSettings.h"
 #include "output/InvoiceReport.h"
+#include "report/ReportDocumentExport.h"
 #include "report/ReportEngine.h"
 #include "report/ReportExport.h"
 #include "sheet/DurvanDocument.h"
@@ -265,6 +266,40 @@ TEST_F(InvoiceReportTest, MarginsAreTheDocumentsElseTheSheetsAndPicturesTheSelle
     print = Durvan::LoadPrintSettings(none, invoice, profile);
     EXPECT_EQ(print.report.page.marginLeft, 17);
     EXPECT_EQ(print.report.page.marginBottom, sheet.margin_bottom);
+}
+
+// The print job, the HTML page's title and the PDF the print dialog offers go by the invoice's own
+// name, its title and number, not by the program's.
+TEST_F(InvoiceReportTest, TheOutputIsNamedAfterTheInvoice)
+{
+    struct Case
+    {
+        QString title;
+        QString number;
+        QString name;
+    };
+    const Case cases[] = {
+        {u"فاکتور فروش"_s, u"1024"_s, u"فاکتور فروش 1024"_s},
+        {u" پیش فاکتور "_s, u"1403/12"_s, u"پیش فاکتور 1403-12"_s},
+        {u"فاکتور"_s, QString(), u"فاکتور"_s},
+        {QString(), QString(), u"Quarvelton Durvan"_s},
+    };
+    QTemporaryDir folder;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name.toStdString());
+        invoice.SetHeaderValue(u"Tittle"_s, c.title);
+        invoice.SetHeaderValue(u"Number"_s, c.number);
+        const Durvan::Result<PreparedReport> prepared =
+            report.prepare(engine, Durvan::LoadPrintSettings(TQVIniFiles(), invoice, SellerProfile()));
+        ASSERT_TRUE(prepared.ok()) << prepared.error().message.toStdString();
+        EXPECT_EQ(prepared.value().name, c.name);
+        const QString html = folder.filePath(u"invoice.html"_s);
+        ASSERT_TRUE(exportHtml(prepared.value(), html).ok());
+        QFile written(html);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(written.readAll()).contains(u"<title>"_s + c.name + u"</title>"_s));
+    }
 }
 
 // The command line prints an invoice through the same path, with what the profile keeps.

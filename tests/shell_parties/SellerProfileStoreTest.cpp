@@ -230,3 +230,42 @@ TEST_F(SellerProfileStoreTest, TheProfileNeedsNoPageAndAPageMadeLaterShowsIt)
     page.shown.logo = u"/pictures/other.png"_s;
     EXPECT_EQ(profiles.Current().logo, u"/pictures/other.png"_s);
 }
+
+// The tax send asks to save the seller page first only when the page shows another tax identity
+// than the file keeps. A fresh profile shows the blank one's defaults (the tax system's address)
+// over a file that holds nothing: nothing was typed, and the send must not ask.
+TEST_F(SellerProfileStoreTest, AFreshProfileHasNoUnsavedTaxIdentity)
+{
+    struct Case
+    {
+        const char *what;
+        bool page;
+        // The main settings file before the profile is chosen; empty: no file.
+        QString file;
+        // What is typed on the page afterwards.
+        QString economicCode;
+        bool unsaved;
+    };
+    const Case cases[] = {
+        {"fresh profile, no page made", false, QString(), QString(), false},
+        {"fresh profile, page made", true, QString(), QString(), false},
+        {"fresh profile, a code typed", true, QString(), u"411111111111"_s, true},
+        {"saved by an older build without the address", true, u"[Com1]\nedtComBCode.Text=411111111111\n"_s, QString(),
+         true},
+        {"saved with its address", true,
+         u"[Com1]\nedtComBCode.Text=411111111111\ncmbComTaxSendAdr.Text="_s + PRODUCTION + u'\n', QString(), false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FreshSettingsFolder();
+        if (!c.file.isEmpty())
+            writeText(Durvan::OptionsIniPath(), c.file);
+        ShownProfile page;
+        SellerProfiles profiles(store, c.page ? &page : nullptr, SellerProfilesHost());
+        profiles.SelectCom(1);
+        if (!c.economicCode.isEmpty())
+            page.shown.economicCode = c.economicCode;
+        EXPECT_EQ(profiles.TaxIdentityUnsaved(), c.unsaved);
+    }
+}

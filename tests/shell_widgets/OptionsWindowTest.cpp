@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -269,6 +271,46 @@ TEST_F(OptionsWindowTest, TheColourBoxesNameTheDefaultInPersian)
             EXPECT_NE(box->itemText(item), u"Default"_s);
     }
     options->hide();
+}
+
+// The two colour boxes of the print page read right to left, their arrow at the left as on
+// every box of the window, and their black is seen on the dark theme's black list.
+TEST_F(OptionsWindowTest, TheColourBoxesReadRightToLeftAndShowBlackInTheDark)
+{
+    for (const bool dark : {false, true})
+    {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        if (dark != window->actions().actDarkMode->isChecked())
+            window->actions().actDarkMode->trigger();
+        options->show();
+        options->pageList()->setCurrentRow(options->pageStack()->indexOf(find<QWidget>(u"tsPrintPreview"_s)));
+        for (const QString &name : {u"cbNumberColor"_s, u"cbSumAllColor"_s})
+        {
+            SCOPED_TRACE(name.toStdString());
+            auto *box = find<QComboBox>(name);
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.subControls = QStyle::SC_All;
+            const QPoint nearLeft(6, box->height() / 2);
+            EXPECT_EQ(box->style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, nearLeft, box),
+                      QStyle::SC_ComboBoxArrow);
+            // The black entry's swatch stands out from the ground of the list it drops.
+            const int black = box->findText(u"مشکی"_s);
+            ASSERT_GE(black, 0);
+            box->showPopup();
+            QApplication::processEvents();
+            const QRect entry = box->view()->visualRect(box->model()->index(black, 0));
+            const QColor ground = box->view()->viewport()->grab(entry).toImage().pixelColor(2, entry.height() / 2);
+            box->hidePopup();
+            const QImage swatch = box->itemIcon(black).pixmap(16, 12).toImage();
+            int farthest = 0;
+            for (int y = 0; y < swatch.height(); ++y)
+                for (int x = 0; x < swatch.width(); ++x)
+                    farthest = std::max(farthest, std::abs(swatch.pixelColor(x, y).lightness() - ground.lightness()));
+            EXPECT_GT(farthest, 60);
+        }
+        options->btnCancelClick();
+    }
 }
 
 TEST_F(OptionsWindowTest, CancelForgetsPerSheetAndNumberingChangesForGood)

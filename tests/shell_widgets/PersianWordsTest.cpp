@@ -1,5 +1,5 @@
 // Words the windows showed wrong to a Persian reader: a letter missing, an Arabic yeh beside its
-// Persian twin, two words run together, English names in a Persian list.
+// Persian twin, two words run together, English names in a Persian list, a dialog or a title.
 
 #include <functional>
 
@@ -19,12 +19,14 @@
 #include "books/BankFile.h"
 #include "books/Warehouse.h"
 #include "books/widgets/UnitfrmBank.h"
+#include "foundation/QVDialogRules.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVDBCtrls.h"
 #include "foundation/widgets/QVDForm.h"
 #include "sheet/Invoice.h"
 #include "sheet/widgets/QVECEditors.h"
+#include "shell/parties/PartyTexts.h"
 #include "shell/startup/FileTypeHandlers.h"
 #include "shell/startup/SheetChooserTexts.h"
 #include "shell/startup/StartupParams.h"
@@ -34,6 +36,7 @@
 #include "shell/window_api/TQVRibbonGroup.h"
 #include "support/TempHome.h"
 #include "support/WindowParts.h"
+#include "toolwindows/widgets/UnitFormCalculator.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -92,6 +95,23 @@ QStringList warehousePriceComparisons()
     return items;
 }
 
+// The kinds of file a file dialog offers, as its list names them.
+QStringList fileKinds(const QString &filter)
+{
+    QStringList kinds;
+    for (const QString &kind : Durvan::QtFileFilter(filter).split(u";;"_s))
+        kinds << kind.left(kind.indexOf(u" ("_s));
+    return kinds;
+}
+
+// The calculator's title strip and the title the desktop lists it by.
+QStringList calculatorTitles()
+{
+    TfrmCalculator calculator;
+    const auto *caption = calculator.findChild<QLabel *>(u"lblCaption"_s);
+    return {caption ? caption->text() : QString(), calculator.windowTitle()};
+}
+
 // The colour list of the options and of a colour field.
 QStringList colourList()
 {
@@ -123,6 +143,13 @@ TEST(PersianWords, TheWindowsShowTheWordsSpeltAsAPersianReaderExpects)
          warehousePriceComparisons,
          {u"مساوی"_s, u"بیشتر"_s, u"کمتر"_s, u"بیشتر مساوی"_s, u"کمتر مساوی"_s, u"مخالف"_s}},
         {"the colour list (English)", colourList, QStringList(std::begin(colours), std::end(colours))},
+        {"the private key's file dialog (English)",
+         [] { return fileKinds(Durvan::PartyTexts::KeyFileFilter()); },
+         {u"فایل کلید خصوصی"_s, u"همه فایلها"_s}},
+        {"the goods picture's file dialog (English)",
+         [] { return fileKinds(Durvan::PartyTexts::GoodsPictureFilter()); },
+         {u"تصاویر"_s}},
+        {"the calculator's title (English)", calculatorTitles, {u"ماشین حساب"_s, u"ماشین حساب"_s}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.shown(), c.expected) << c.where;

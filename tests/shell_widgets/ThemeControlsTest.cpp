@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolButton>
+#include <QToolTip>
 
 #include "ShellFakes.h"
 #include "app/MainWindowWiring.h"
@@ -46,8 +48,10 @@
 #include "shell/ads/widgets/GuardedBrowser.h"
 #include "shell/ads/widgets/UnitfrmIntro.h"
 #include "shell/startup/StartupParams.h"
+#include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/TAction.h"
+#include "shell/window_api/TQVRibbonGroup.h"
 #include "support/TempHome.h"
 #include "toolwindows/widgets/UnitfrmRequests.h"
 
@@ -246,6 +250,38 @@ TEST_P(ThemeControls, EveryControlPaintsInTheThemesColours)
         menu.popup(QPoint(100, 100));
         pictures.append({u"a menu's checked item"_s, pictureOf(menu, menu.actionGeometry(checked))});
         menu.hide();
+    }
+
+    {
+        // A hint shown over a ribbon button, whose style sheet reaches the hint, and one over a
+        // control with none; the desktop gave hints a light ground of its own before the theme
+        // was set, as a desktop theme does.
+        QToolTip::setPalette(QPalette(Qt::black, QColor(0xFF, 0xFF, 0xDC)));
+        Durvan::SetApplicationTheme(theme);
+        TQVRibbon ribbon;
+        ribbon.setDark(theme == TQVTheme::mtDark);
+        QAction save(u"ذخیره"_s);
+        save.setToolTip(u"ذخیره فاکتور جاری (Ctrl+S)"_s);
+        QToolButton *button =
+            ribbon.addGroup(ribbon.addPage(u"tsHome"_s, u"خانه"_s), u"فاکتور"_s)->addLargeButton(&save);
+        QLineEdit plain;
+        plain.setToolTip(u"یک راهنمای کوتاه"_s);
+        ribbon.resize(600, 140);
+        ribbon.show();
+        plain.show();
+        for (QWidget *over : {static_cast<QWidget *>(button), static_cast<QWidget *>(&plain)})
+        {
+            QToolTip::showText(over->mapToGlobal(over->rect().center()), over->toolTip(), over);
+            QWidget *hint = nullptr;
+            for (QWidget *shown : QApplication::topLevelWidgets())
+                if (shown->inherits("QTipLabel") && shown->isVisible())
+                    hint = shown;
+            ASSERT_NE(hint, nullptr);
+            // Within its frame, which is drawn in a light line in both themes.
+            pictures.append({over == button ? u"a ribbon button's hint"_s : u"a control's hint"_s,
+                             pictureOf(*hint, hint->rect().adjusted(2, 2, -2, -2))});
+            QToolTip::hideText();
+        }
     }
 
     for (const auto &[name, picture] : pictures)

@@ -83,6 +83,11 @@ TEST(TaxReadingOrder, EnglishStretchesAreIsolatedLeftToRight)
         {u"خطای 1. bad value \r\nاخطار 2. شماره"_s,
          u"خطای "_s + lri + u"1. bad value"_s + pdi + u" \r\nاخطار 2. شماره"_s},
         {u"Invalid fiscal id"_s, lri + u"Invalid fiscal id"_s + pdi},
+        // A bracket or quote right before the English word goes with it, or "(tadis)" is drawn
+        // "((tadis".
+        {u"مقدار (tadis) صحیح نیست."_s, u"مقدار "_s + lri + u"(tadis)"_s + pdi + u" صحیح نیست."_s},
+        {u"فیلد \"tvam\" خالی است"_s, u"فیلد "_s + lri + u"\"tvam\""_s + pdi + u" خالی است"_s},
+        {u"کد (1234) نادرست"_s, u"کد (1234) نادرست"_s},
         {QString(), QString()},
     };
     for (const Case &c : cases)

@@ -14,10 +14,12 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "TaxApiTestSupport.h"
 #include "TaxQueueTestSupport.h"
@@ -779,4 +781,78 @@ TEST_F(TaxEditor, TheDeleteRowQuestionIsAnsweredWithEnterAndEscape)
         EXPECT_EQ(asked, TaxEditorTexts::DeleteTitle()) << c.what;
         EXPECT_EQ(body().DataRowCount(), c.rowsLeft) << c.what;
     }
+}
+
+// Escape closes the editor as it closes every other window; what the user typed is asked about
+// first, as closing the window asks, since the next opening replaces it.
+TEST_F(TaxEditor, EscapeClosesTheEditorAskingFirstWhenSomethingWasTyped)
+{
+    enum class Close
+    {
+        Escape,
+        Window
+    };
+    struct Case
+    {
+        const char *what;
+        QString typed;
+        Close how;
+        int answer;
+        bool asked;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"nothing typed, Escape", QString(), Close::Escape, Durvan::mrNo, false, true},
+        {"a number typed, Escape, kept open", u"7"_s, Close::Escape, Durvan::mrNo, true, false},
+        {"a number typed, Escape, closed", u"7"_s, Close::Escape, Durvan::mrYes, true, true},
+        {"a number typed, closed by its title bar, kept open", u"7"_s, Close::Window, Durvan::mrNo, true, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TfrmQTaxSend shown(links);
+        shown.show();
+        QLineEdit *number = shown.findChild<QLineEdit *>(u"edtNO"_s);
+        ASSERT_NE(number, nullptr);
+        // What the editor fills in itself is nothing typed.
+        shown.SetFieldText(u"NO"_s, u"12"_s);
+        if (!c.typed.isEmpty())
+            QTest::keyClicks(number, c.typed);
+        bool asked = false;
+        Durvan::setDialogAnswerer([&](TQVDForm &box) {
+            asked = true;
+            box.findChild<QPushButton *>(Durvan::DialogButtonName(c.answer))->click();
+        });
+        if (c.how == Close::Escape)
+            QTest::keyClick(number, Qt::Key_Escape);
+        else
+            shown.close();
+        Durvan::setDialogAnswerer({});
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(!shown.isVisible(), c.closed);
+    }
+}
+
+// The "☰" menu drops under its button and stays within the editor, its right edge at the
+// button's, as every menu of a right-to-left window does; it ran past the window's right edge.
+TEST_F(TaxEditor, TheMenuDropsUnderItsButtonWithinTheWindow)
+{
+    editor->move(0, 0);
+    editor->show();
+    auto *button = editor->findChild<QToolButton *>(u"btnMenu"_s);
+    auto *menu = editor->findChild<QMenu *>(u"pmMain"_s);
+    ASSERT_TRUE(button && menu);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    const QRect under(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const QRect window(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+    EXPECT_EQ(menu->geometry().right(), under.right());
+    EXPECT_GT(menu->geometry().top(), under.bottom() - 1);
+    EXPECT_TRUE(window.contains(menu->geometry())) << menu->geometry().x() << ' ' << menu->geometry().width();
+    if (const QString folder = qEnvironmentVariable("DURVAN_PICTURES"); !folder.isEmpty())
+    {
+        editor->grab().save(folder + u"/tax-editor-menu-window.png"_s);
+        menu->grab().save(folder + u"/tax-editor-menu.png"_s);
+    }
+    menu->hide();
 }

@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -13,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTreeWidget>
 
@@ -570,4 +575,108 @@ TEST_F(TaxQueueWindow, Pictures)
             picture.save(folder + u"/tax-queue-"_s + suffix + u".png"_s);
     }
     Durvan::SetApplicationTheme(TQVTheme::mtWhite);
+}
+
+namespace
+{
+// Checks a shown text of the server's message: every line reads right to left (its first letter
+// at the right, its last mark at the left), and each English stretch, brackets and final point
+// included, reads left to right in one piece.
+void expectReadsRightToLeft(QTextDocument &document, const QStringList &englishPieces)
+{
+    document.documentLayout()->documentSize();
+    QStringList found;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    {
+        const QString text = block.text();
+        if (text.trimmed().isEmpty() || !block.layout() || block.layout()->lineCount() == 0)
+            continue;
+        SCOPED_TRACE(text.toStdString());
+        const QTextLine line = block.layout()->lineAt(0);
+        EXPECT_GT(line.cursorToX(0), line.cursorToX(static_cast<int>(line.textLength())));
+        for (const QString &piece : englishPieces)
+        {
+            const qsizetype first = text.indexOf(piece);
+            if (first < 0)
+                continue;
+            found << piece;
+            // Where a character's glyph stands, whichever way its run reads.
+            const auto left = [&line](qsizetype at) {
+                qreal x = 1e9;
+                for (const QGlyphRun &run : line.glyphRuns(static_cast<int>(at), 1))
+                    x = std::min(x, run.boundingRect().left());
+                return x;
+            };
+            qsizetype previous = first;
+            for (qsizetype i = first + 1; i < first + piece.size(); ++i)
+            {
+                if (text.at(i).isSpace())
+                    continue;
+                EXPECT_LT(left(previous), left(i)) << "at " << i << " '" << QString(text.at(i)).toStdString() << "'";
+                previous = i;
+            }
+        }
+    }
+    EXPECT_EQ(found, englishPieces);
+}
+} // namespace
+
+// The server's message on hover and in the status list reads right to left: a line's final point
+// stays at its left end rather than beside the Persian caption, and "(tadis)" is never drawn
+// "((tadis".
+TEST_F(TaxQueueWindow, ServerMessagesReadRightToLeftOnHoverAndInTheStatusList)
+{
+    const QString message = u"خطای 0100. مقدار فیلد مجموع مبلغ پس از کسر تخفیف (tadis) صحیح نیست.\r\n"
+                            u"اخطار 0200. The buyer is unknown.\r\nخطای 0300. شناسه کالا معتبر نیست."_s;
+    const QStringList english = {u"(tadis)"_s, u"0200. The buyer is unknown."_s};
+    const qint64 failed = f.add(f.pack(1));
+    f.setRow(failed, TLCSendStatus::ssFailed, f.clock, message);
+    const auto window = makeWindow();
+    window->show();
+    waitForPage(*window);
+    ASSERT_EQ(window->lvMain->topLevelItemCount(), 1);
+    const QTreeWidgetItem *row = window->lvMain->topLevelItem(0)->child(0);
+    ASSERT_NE(row, nullptr);
+    const int column = static_cast<int>(TSendColumns::scStatus_msg);
+    EXPECT_TRUE(row->text(column).startsWith(u"خطای 0100."_s)) << "the cell shows the message's start";
+
+    const QString tip = row->toolTip(column);
+    ASSERT_TRUE(Qt::mightBeRichText(tip)) << "a plain tip is laid out left to right";
+    QTextDocument hovered;
+    hovered.setHtml(tip);
+    {
+        SCOPED_TRACE("the tip");
+        expectReadsRightToLeft(hovered, english);
+    }
+
+    bool listed = false;
+    TfrmStatusList::setShower([&](TfrmStatusList &dialog) {
+        listed = true;
+        dialog.show();
+        QApplication::processEvents();
+        SCOPED_TRACE("the status list");
+        expectReadsRightToLeft(*dialog.mmoStatus->document(), english);
+        // The message above starts at the right edge, its first letter whole.
+        const QImage label = dialog.lblMessage->grab().toImage();
+        int rightmost = -1;
+        for (int y = 0; y < label.height() / 2; ++y)
+            for (int x = 0; x < label.width(); ++x)
+                if (label.pixelColor(x, y).lightness() < 128)
+                    rightmost = std::max(rightmost, x);
+        EXPECT_GT(rightmost, label.width() * 3 / 4);
+        EXPECT_FALSE(dialog.lblMessage->text().contains(u'\r'));
+    });
+    window->setSelectedId(static_cast<int>(failed));
+    window->mnuShowStatusClick();
+    EXPECT_TRUE(listed);
+}
+
+// Escape closes the queue's window as it closes every other window.
+TEST_F(TaxQueueWindow, EscapeClosesTheWindow)
+{
+    const auto window = makeWindow();
+    window->show();
+    waitForPage(*window);
+    QTest::keyClick(window->lvMain, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
 }

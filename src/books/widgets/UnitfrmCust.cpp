@@ -32,6 +32,8 @@ TfrmCust::ModalAnswerer &modalAnswerer()
 }
 
 const QString DATABASE_ERROR = u"خطای زیر در هنگام اتصال به دیتابیس رخ داده است:"_s;
+const QString ASK_SAVE = u"اطلاعات این مشتری/متقاضی تغییر کرده و هنوز ذخیره نشده است. آیا مایلید ذخیره شود؟"_s;
+const QString ASK_SAVE_CAPTION = u"ذخیره تغییرات"_s;
 } // namespace
 
 void TfrmCust::setModalAnswerer(ModalAnswerer answerer)
@@ -197,6 +199,18 @@ void TfrmCust::updateCommandStates()
     dbgrd1->setEnabled(m_listEnabled);
 }
 
+void TfrmCust::onFieldEdited()
+{
+    if (currentRow() >= 0 && !m_model->rowsChanging())
+        (void)m_model->edit(currentRow());
+}
+
+void TfrmCust::focusCode()
+{
+    if (auto *code = findChild<QWidget *>(u"dbedtCustCode"_s))
+        code->setFocus();
+}
+
 void TfrmCust::mirrorPhone(TQVEdit *shown, TQVEdit *bound)
 {
     if (FOnProgramicalUpdate)
@@ -248,8 +262,7 @@ void TfrmCust::mnuNewClick()
     if (!mnuNew->isEnabled())
         return;
     FDBNavi->BtnClick(TNavigateBtn::nbInsert);
-    if (auto *code = findChild<QWidget *>(u"dbedtCustCode"_s))
-        code->setFocus();
+    focusCode();
 }
 
 void TfrmCust::mnuSaveClick()
@@ -282,7 +295,28 @@ int TfrmCust::ShowModalWithMode(TCustFormMode mode)
 
 void TfrmCust::reject()
 {
-    done(Durvan::mrCancel);
+    if (settleChanges())
+        done(Durvan::mrCancel);
+}
+
+bool TfrmCust::settleChanges()
+{
+    // Only a record the user changed holds anything to keep; the controls hand over what is
+    // typed in them first, since the field being edited has not yet.
+    if (!m_model->hasPendingChanges())
+        return true;
+    m_mapper->submit();
+    if (!m_model->pendingDiffers())
+        return true;
+    switch (Durvan::ShowMessageDialog(ASK_SAVE, ASK_SAVE_CAPTION, 3))
+    {
+    case Durvan::mrYes:
+        return m_model->post().ok();
+    case Durvan::mrNo:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TfrmCust::done(int result)

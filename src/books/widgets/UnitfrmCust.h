@@ -125,6 +125,13 @@ private:
     // Before moving to another record: its changes are written, or the move stays put.
     bool postBeforeMove();
     void updateCommandStates();
+    // The user typed in a bound control or chose a kind: the record holds changes from then on,
+    // so Save works at once and closing asks.
+    void onFieldEdited();
+    // Before the window closes without a choice: a record with changes is saved, dropped or kept
+    // open as the user answers. False: the window stays.
+    bool settleChanges();
+    void focusCode();
     void mirrorPhone(TQVEdit *shown, TQVEdit *bound);
     void onPhoneTyped(TQVEdit *shown, TQVEdit *bound, const QString &text);
     void checkSortEntry();

@@ -156,6 +156,8 @@ QWidget *TfrmCust::buildFieldsPanel()
             option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
             memo->document()->setDefaultTextOption(option);
             m_mapper->addMapping(memo, CustomerListModel::columnOf(field.name), "plainText");
+            // Only the user's typing is undone step by step: showing a record resets the steps.
+            connect(memo->document(), &QTextDocument::undoCommandAdded, this, &TfrmCust::onFieldEdited);
             control = memo;
         }
         else
@@ -163,6 +165,7 @@ QWidget *TfrmCust::buildFieldsPanel()
             auto *edit = new TQVDBEdit(panel);
             edit->setObjectName(u"dbedt"_s + field.name);
             bound(edit, field.name);
+            connect(edit, &QLineEdit::textEdited, this, &TfrmCust::onFieldEdited);
             control = edit;
         }
         put(label, control, memoColumns.contains(field.name));
@@ -173,11 +176,13 @@ QWidget *TfrmCust::buildFieldsPanel()
     kind->setObjectName(u"dbcmbCustType"_s);
     kind->addItems(Durvan::CustomerKinds());
     bound(kind, u"CustType"_s);
+    connect(kind, &QComboBox::activated, this, &TfrmCust::onFieldEdited);
     kind->installEventFilter(this);
     put(addCaptionLabel(u"CustBType"_s, Durvan::CustomerDefaultCaption(u"CustType"_s)), kind);
     auto *company = new TQVDBEdit(panel);
     company->setObjectName(u"dbedtCustCompany"_s);
     bound(company, u"CustCompany"_s);
+    connect(company, &QLineEdit::textEdited, this, &TfrmCust::onFieldEdited);
     put(addCaptionLabel(u"CustCompany"_s, Durvan::CustomerDefaultCaption(u"CustCompany"_s)), company);
 
     grid->setColumnStretch(1, 1);
@@ -257,6 +262,8 @@ void TfrmCust::buildControls()
     FDBNavi->setDataSource(m_mapper);
     // The navigator submits through the mapper; the record itself is posted or dropped here.
     connect(FDBNavi->GetButtons(TNavigateBtn::nbPost), &QToolButton::clicked, this, &TfrmCust::mnuSaveClick);
+    // A new record from the navigator is typed into from its code on, as from the menu.
+    connect(FDBNavi->GetButtons(TNavigateBtn::nbInsert), &QToolButton::clicked, this, &TfrmCust::focusCode);
     connect(FDBNavi->GetButtons(TNavigateBtn::nbCancel), &QToolButton::clicked, this, [this] {
         const int row = currentRow();
         m_model->cancel();
@@ -322,6 +329,10 @@ void TfrmCust::buildControls()
                     setCurrentRow(current.row());
             });
     connect(m_mapper, &QDataWidgetMapper::currentIndexChanged, this, [this](int row) {
+        // The navigator moved: the record it left is written, as a move by the list or the keys
+        // writes it.
+        if (!m_model->rowsChanging() && m_model->hasPendingChanges() && m_model->pendingRow() != row)
+            (void)m_model->post();
         if (row >= 0 && dbgrd1->currentIndex().row() != row)
             dbgrd1->setCurrentIndex(m_model->index(row, CustomerListModel::CustCode));
         updateCommandStates();

@@ -67,6 +67,12 @@ void TQVDBNavigator::BtnClick(TNavigateBtn kind)
     if (!m_mapper || !m_mapper->model())
         return;
     QAbstractItemModel *model = m_mapper->model();
+    // What is typed into the record shown goes with it before the navigator leaves it: the field
+    // being edited has not handed its text over yet, and a click here takes no focus from it.
+    const bool leaves = kind == TNavigateBtn::nbFirst || kind == TNavigateBtn::nbPrior || kind == TNavigateBtn::nbNext
+                        || kind == TNavigateBtn::nbLast || kind == TNavigateBtn::nbInsert;
+    if (leaves && m_mapper->currentIndex() >= 0)
+        m_mapper->submit();
     switch (kind)
     {
     case TNavigateBtn::nbFirst:

@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTextEdit>
+#include <QToolTip>
 
 #include "foundation/widgets/QVHelpButton.h"
 #include "foundation/widgets/QVOverlay.h"
@@ -230,8 +231,12 @@ void SetApplicationTheme(TQVTheme theme)
     setCurrentTheme(theme);
     // Before the forms: their own routines then start from the theme's palette. A palette set
     // again unchanged still walks every widget, so the light one at start-up is skipped.
-    if (const QPalette palette = ApplicationPalette(theme); palette != QApplication::palette())
+    const QPalette palette = ApplicationPalette(theme);
+    if (palette != QApplication::palette())
         QApplication::setPalette(palette);
+    // Hints keep a palette of their own, which a desktop's theme may have made light: the dark
+    // theme's light text would stand on it, white on white over the ribbon.
+    QToolTip::setPalette(palette);
     ReapplyThemeToOpenForms();
 }
 } // namespace Durvan

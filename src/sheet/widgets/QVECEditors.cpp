@@ -61,7 +61,9 @@ QIcon swatch(TColor color)
     QPixmap pixmap(16, 12);
     pixmap.fill(Durvan::colorFromTColor(color));
     QPainter p(&pixmap);
-    p.setPen(Qt::black);
+    // A mid grey edge shows on the light list and the dark one alike: black on the dark theme's
+    // black would leave the black swatch unseen.
+    p.setPen(QColor(0x9A, 0x9A, 0x9A));
     p.drawRect(0, 0, 15, 11);
     return QIcon(pixmap);
 }
@@ -70,7 +72,6 @@ QIcon swatch(TColor color)
 QVECColorBox::QVECColorBox(QWidget *parent) : QComboBox(parent)
 {
     setMaxVisibleItems(14);
-    setLayoutDirection(Qt::LeftToRight);
     for (const NamedColor &c : COLORS)
         addColor(c.color, QString::fromUtf16(c.name));
     addItem(u"رنگ دلخواه..."_s);

@@ -149,7 +149,7 @@ QString KeyIsSet()
 QString KeyFileFilter()
 {
     // Keys come as .pem or .key files as often as .txt; the dialog must not hide them.
-    return u"Key File|*.pem;*.key;*.txt|All Types|*.*"_s;
+    return u"فایل کلید خصوصی|*.pem;*.key;*.txt|همه فایلها|*.*"_s;
 }
 
 QString KeyFileTitle()
@@ -185,6 +185,11 @@ QString KeyError()
 QString PictureFilter()
 {
     return u"تصاویر(bmp,jpg,png)|*.bmp;*.png;*.jpg"_s;
+}
+
+QString GoodsPictureFilter()
+{
+    return u"تصاویر|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.webp"_s;
 }
 
 QString PictureTitle()

@@ -44,6 +44,8 @@ QString DoesNotEndWith();
 QString TooShort();
 QString KeyError();
 QString PictureFilter();
+// The picture of a goods item in the warehouse.
+QString GoodsPictureFilter();
 QString PictureTitle();
 QString ClearFieldQuestion();
 QString ClearFieldCaption();

@@ -170,7 +170,13 @@ bool SellerProfiles::TaxIdentityUnsaved() const
         saved = read.value();
     else
         return false;
-    return Current().TaxIdentity() != saved.TaxIdentity();
+    const SellerTaxIdentity shown = Current().TaxIdentity();
+    if (shown == saved.TaxIdentity())
+        return false;
+    // A profile never saved shows the defaults of a blank one (the tax system's address): nothing
+    // was typed there, so there is nothing to save. A saved one that lacks the address still
+    // differs, since the send would go without the address the page shows.
+    return !(saved.TaxIdentity() == SellerProfile().TaxIdentity() && shown == m_store.Blank().TaxIdentity());
 }
 
 bool SellerProfiles::LoadKeyText(const QString &text)

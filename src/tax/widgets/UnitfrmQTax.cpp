@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -337,6 +338,17 @@ void TfrmQTax::closeEvent(QCloseEvent *event)
     hide();
 }
 
+void TfrmQTax::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the window as it closes every window of the program.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+    {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TfrmQTax::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -417,7 +429,7 @@ void TfrmQTax::applyPage(const QList<TaxQueueRow> &rows)
                                                              statusCell, item.Last_Request, QString::number(row.id)});
         for (int c = 0; c < ID_COLUMN; ++c)
             entry->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        entry->setToolTip(static_cast<int>(TSendColumns::scStatus_msg), IsolateLeftToRightRuns(item.Status_msg));
+        entry->setToolTip(static_cast<int>(TSendColumns::scStatus_msg), RightToLeftLinesHtml(item.Status_msg));
         FListItems.insert(static_cast<quint32>(row.id), item);
     }
     lvMain->expandAll();

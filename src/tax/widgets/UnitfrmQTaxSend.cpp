@@ -1,7 +1,6 @@
 #include "tax/widgets/UnitfrmQTaxSend.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +25,7 @@
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "foundation/widgets/TimeTyping.h"
+#include "foundation/widgets/WindowFit.h"
 #include "tax/LevycoreApiClient.h"
 #include "tax/LevycoreTypes.h"
 #include "tax/TaxCalendar.h"
@@ -150,6 +150,7 @@ void TfrmQTaxSend::FormCreate()
     setActivePage(0);
     moveSettlement();
     ApplyTheme(CurrentTheme());
+    watchTyping();
     tmrVerify->start();
 }
 
@@ -179,8 +180,7 @@ QWidget *TfrmQTaxSend::buildTopBar()
     btnMenu->setObjectName(u"btnMenu"_s);
     btnMenu->setText(u"☰"_s);
     btnMenu->setAutoRaise(true);
-    connect(btnMenu, &QToolButton::clicked, this,
-            [this] { pmMain->popup(btnMenu->mapToGlobal(QPoint(0, btnMenu->height()))); });
+    connect(btnMenu, &QToolButton::clicked, this, [this] { Durvan::PopupUnder(pmMain, btnMenu); });
 
     auto *help = new TQVHelpButton(bar);
     help->setObjectName(u"btnHelp"_s);
@@ -566,11 +566,4 @@ void TfrmQTaxSend::showEvent(QShowEvent *event)
         // The inquiry is an unsigned call: its client never holds the seller's key.
         FTaxClient = std::make_unique<TLCTaxApiClient>(m_pack.ClientId, QByteArray(), m_pack.ClientType, m_pack.Url);
     }
-}
-
-void TfrmQTaxSend::closeEvent(QCloseEvent *event)
-{
-    // Closing only hides: the editor keeps its invoice until it is replaced.
-    event->ignore();
-    hide();
 }

@@ -115,8 +115,11 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Notes the user's own changes (typing, a list choice, a cell), not what the editor fills in.
+    void watchTyping();
     void FormCreate();
     QWidget *buildHeaderPage(int page);
     QWidget *buildInquiry();
@@ -149,6 +152,8 @@ private:
     bool FInOnEdit = false;
     // Changes made by the editor's own bookkeeping, not by the user.
     int m_quiet = 0;
+    // The user changed something since the editor was made.
+    bool m_typed = false;
     TaxEditorVisibility m_visibility = TaxEditorVisibility::initial();
     QHash<QString, QWidget *> m_controls;
     QHash<QString, QLabel *> m_labels;

@@ -1,9 +1,11 @@
 #include "tax/widgets/UnitfrmQTaxSend.h"
 
-// The editor's validation cycle, its findings on screen, and what it sends and asks.
+// The editor's validation cycle, its findings on screen, what it sends and asks, and its closing.
 
 #include <QAbstractSpinBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,7 +26,10 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/QVUI.h"
+#include "foundation/widgets/SolarDatePicker.h"
+#include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/widgets/QVGride.h"
 #include "tax/LevycoreApiClient.h"
 #include "tax/TaxAutoCalc.h"
 #include "tax/TaxEditorFields.h"
@@ -516,4 +521,44 @@ QTabBar::tab:selected { background: %1; color: %3; border-bottom: 2px solid %3; 
     }
     m_grids->ApplyTheme(theme);
     return true;
+}
+
+// ---- closing ----
+
+void TfrmQTaxSend::watchTyping()
+{
+    const auto typed = [this] { m_typed = true; };
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        connect(edit, &QLineEdit::textEdited, this, typed);
+    for (QComboBox *list : findChildren<QComboBox *>())
+        connect(list, &QComboBox::activated, this, typed);
+    // A date or a time set in its box while the user is in it; the editor sets them elsewhere.
+    for (TSolarDatePicker *date : findChildren<TSolarDatePicker *>())
+        connect(date, &TSolarDatePicker::TextChanged, this, [this, date] { m_typed = m_typed || date->hasFocus(); });
+    for (QTimeEdit *time : findChildren<QTimeEdit *>())
+        connect(time, &QTimeEdit::timeChanged, this, [this, time] { m_typed = m_typed || time->hasFocus(); });
+    for (TQVGride *grid : {m_grids->grdBody(), m_grids->grdPayments()})
+        connect(grid, &TQVGride::EditChange, this, typed);
+}
+
+void TfrmQTaxSend::closeEvent(QCloseEvent *event)
+{
+    // Closing only hides: the editor keeps its invoice until it is replaced, which the next
+    // opening does, so what the user typed is asked about first.
+    event->ignore();
+    if (m_typed && Durvan::ShowMessageDialog(TaxEditorTexts::CloseTypedQuestion(), windowTitle(), 4) != Durvan::mrYes)
+        return;
+    hide();
+}
+
+void TfrmQTaxSend::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the editor as it closes every window; a list, a calendar or a cell being
+    // edited takes it first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+    {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

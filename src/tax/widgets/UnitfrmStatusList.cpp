@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVHelpButton.h"
@@ -37,7 +39,8 @@ TfrmStatusList::TfrmStatusList(QWidget *parent) : QDialog(parent, Qt::Tool)
     lblMessage->setObjectName(u"lblMessage"_s);
     lblMessage->setFixedHeight(MESSAGE_HEIGHT);
     lblMessage->setWordWrap(true);
-    lblMessage->setAlignment(Qt::AlignTop | Qt::AlignRight);
+    // The start of the reading direction: the right edge, where the message begins.
+    lblMessage->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     btnHelp = new TQVHelpButton(this);
     btnHelp->setObjectName(u"btnHelp"_s);
     mmoStatus = new QPlainTextEdit(this);
@@ -46,6 +49,13 @@ TfrmStatusList::TfrmStatusList(QWidget *parent) : QDialog(parent, Qt::Tool)
     mmoStatus->setLineWrapMode(QPlainTextEdit::NoWrap);
     mmoStatus->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mmoStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Every line reads right to left, also one that starts with an English message or a tab: the
+    // memo would otherwise lay each out by its first letter, and the captions' colons and the
+    // messages' points would stand at the wrong end.
+    QTextOption lines = mmoStatus->document()->defaultTextOption();
+    lines.setTextDirection(Qt::RightToLeft);
+    lines.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    mmoStatus->document()->setDefaultTextOption(lines);
 
     // The message keeps 10 pixels free at the top and the reading start; the help button sits in
     // the room kept at the far end.
@@ -84,7 +94,8 @@ void ShowStatusList(const QString &message, const StatusListCaptions &captions, 
     }
     // Made without an owner, it opens centred over the main window.
     TfrmStatusList dialog(QApplication::activeWindow());
-    dialog.lblMessage->setText(message);
+    // Messages come with CR LF line ends; a label would draw the CR at the start of the line.
+    dialog.lblMessage->setText(QString(message).replace(u"\r\n"_s, u"\n"_s));
     dialog.mmoStatus->setPlainText(StatusListText(captions, data));
     dialog.btnHelp->setVisible(!helpKeyword.trimmed().isEmpty());
     dialog.btnHelp->setProperty("HelpKeyword", helpKeyword);

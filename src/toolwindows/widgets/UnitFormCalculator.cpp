@@ -83,6 +83,8 @@ QString captionOfCharacter(const QString &text)
 TfrmCalculator::TfrmCalculator(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(u"frmCalculator"_s);
+    // The window list and the task bar name it as its title strip does.
+    setWindowTitle(Durvan::ToolWindowTexts::CalculatorCaption());
     // The key pad reads as on any calculator, whatever the program's language.
     setLayoutDirection(Qt::LeftToRight);
     setAutoFillBackground(true);

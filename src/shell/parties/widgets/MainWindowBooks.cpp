@@ -11,6 +11,7 @@
 #include "books/widgets/WarehouseService.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/Logging.h"
+#include "foundation/QVDialogRules.h"
 #include "foundation/SolarCalendar.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/FileDialogFolder.h"
@@ -29,6 +30,7 @@
 #include "shell/exchange/UnitExport.h"
 #include "shell/exchange/widgets/UnitfrmCustExportSCV.h"
 #include "shell/exchange/widgets/UnitfrmImportExcel.h"
+#include "shell/parties/PartyTexts.h"
 #include "shell/quickgoods/InvoiceGoodsTarget.h"
 #include "shell/quickgoods/widgets/QuickGoodsEditing.h"
 #include "shell/quickgoods/widgets/StockReportView.h"
@@ -196,7 +198,7 @@ void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, const M
     shared.units = [&options] { return options.Units(); };
     shared.choosePicture = [](QWidget *parent) {
         return QFileDialog::getOpenFileName(parent, QString(), Durvan::DialogFolder(),
-                                            u"Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"_s);
+                                            Durvan::QtFileFilter(Durvan::PartyTexts::GoodsPictureFilter()));
     };
     shared.createReportView = [](QWidget *parent) {
         return std::make_unique<TStockReportView>(
