@@ -244,3 +244,40 @@ void GridCells::forget(int col, int row)
             column[static_cast<std::size_t>(row)] = Number();
     }
 }
+
+namespace Durvan
+{
+double NumberCellValue(const QString &text)
+{
+    try
+    {
+        return GridCells::textNumber(text);
+    }
+    catch (const DurvanException &)
+    {
+        return 0;
+    }
+}
+
+bool IsCalculationText(const QString &text)
+{
+    const QString latin = LatinNumberText(text).trimmed();
+    if (latin.isEmpty())
+        return false;
+    try
+    {
+        // The reading hands back any text that is no calculation as it was.
+        return EvaluateSimpleExpression(latin) != latin;
+    }
+    catch (const DurvanException &)
+    {
+        return false;
+    }
+}
+
+bool IsNumberCellText(const QString &text)
+{
+    const QString latin = LatinNumberText(text).trimmed();
+    return !latin.isEmpty() && (IsCalcNumber(latin) || IsCalculationText(latin));
+}
+} // namespace Durvan
