@@ -2,7 +2,10 @@
 
 #include <QTemporaryDir>
 
+#include "foundation/CurrencyFunctions.h"
+#include "support/TypedNumbers.h"
 #include "tax/ITaxEditorWindow.h"
+#include "tax/TaxAutoCalc.h"
 #include "tax/TaxColumnMap.h"
 #include "tax/TaxGoodsIds.h"
 #include "tax/TaxMapTransfer.h"
@@ -221,6 +224,54 @@ TEST(TaxMapTransfer, CellsComeFromTheChosenColumn)
     const TaxTransfer byName = TransferInvoiceRows(map, table, 0);
     EXPECT_EQ(byName.bodyRows.at(0).value(field(u"sstt"_s)), u"left a"_s);
     EXPECT_EQ(byName.bodyRows.at(0).value(field(u"am"_s)), QString());
+}
+
+// A count typed as a calculation went to the editor as its typing, which the editor read loosely:
+// "2x1500" as 21500, "2*3x4/2" as 2342, so the amount before discount was 150,500 for 2x1500 at
+// 7. Every amount field takes the number the grid computed; codes and words stay as they are.
+TEST(TaxMapTransfer, AmountFieldsTakeTheNumberTheGridComputed)
+{
+    TaxSourceTable table;
+    table.columnNames = {u"radif"_s, u"taxcode"_s, u"sharh"_s, u"count"_s, u"fe"_s};
+    for (const TypedNumbers::Form &form : TypedNumbers::Forms())
+    {
+        table.rows.append({u"1"_s, u"1234567890123"_s, u"پیچ"_s, form.typed, u"7"_s});
+        table.numbers.append({std::nullopt, 1234567890123.0, std::nullopt, form.value, 7.0});
+    }
+    TaxColumnMap map;
+    for (int c = 1; c < table.columnNames.size(); ++c)
+        map.sources().append({table.columnNames.at(c), table.columnNames.at(c), c});
+    map.clearSelections();
+    map.resolveByMap();
+
+    TaxCalcInput editor;
+    editor.inty = 1;
+    editor.inp = 1;
+    editor.body = TransferInvoiceRows(map, table, 0).bodyRows;
+    ASSERT_EQ(editor.body.size(), TypedNumbers::Forms().size());
+    const TaxCalcResult calculated = CalculateTaxInvoice(editor);
+    for (qsizetype r = 0; r < editor.body.size(); ++r)
+    {
+        const TypedNumbers::Form &form = TypedNumbers::Forms().at(r);
+        SCOPED_TRACE(form.typed.toStdString());
+        const QStringList &line = editor.body.at(r);
+        EXPECT_EQ(Durvan::StrToFloatLoose(line.at(TaxBodyField::am), -1), form.value)
+            << line.at(TaxBodyField::am).toStdString();
+        EXPECT_EQ(line.at(TaxBodyField::sstid), u"1234567890123"_s);
+        EXPECT_EQ(line.at(TaxBodyField::sstt), u"پیچ"_s);
+        EXPECT_EQ(Durvan::StrToFloatLoose(calculated.body.at(r).at(TaxBodyField::prdis), -1), form.value * 7);
+    }
+    // The number keeps every decimal it has, and a table given without numbers keeps its texts.
+    table.rows = {{u"1"_s, QString(), u"پیچ"_s, u"2.125"_s, u"1,234.5"_s}};
+    table.numbers = {{std::nullopt, std::nullopt, std::nullopt, 2.125, 1234.5}};
+    QStringList line = TransferInvoiceRows(map, table, 0).bodyRows.first();
+    EXPECT_EQ(line.at(TaxBodyField::am), u"2.125"_s);
+    EXPECT_EQ(line.at(TaxBodyField::fee), u"1,234.5"_s);
+    table.rows = {{u"1"_s, QString(), u"پیچ"_s, u"2x3"_s, u"abc"_s}};
+    table.numbers.clear();
+    line = TransferInvoiceRows(map, table, 0).bodyRows.first();
+    EXPECT_EQ(line.at(TaxBodyField::am), u"2x3"_s);
+    EXPECT_EQ(line.at(TaxBodyField::fee), u"abc"_s);
 }
 
 // The sales sheet's columns: its tax column holds the row's tax amount, which the guess takes for
