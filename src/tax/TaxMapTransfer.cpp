@@ -127,6 +127,15 @@ TaxTransfer TransferInvoiceRows(const TaxColumnMap &map, const TaxSourceTable &t
         const QString rate = cells.at(TaxBodyField::vra);
         if (map.sourceOf(TaxBodyField::vra))
             cells[TaxBodyField::vra] = TaxRateCellText(rate, commonPercent, RowTaxRate(rate, cells), replaced);
+        else if (map.sourceOf(TaxBodyField::vam))
+        {
+            // The sheet keeps the tax amount and no rate (the shipped sheet does): the rate it
+            // printed the row with. Left empty, the editor would take 0 and drop the tax.
+            const QString amount = cells.at(TaxBodyField::vam);
+            cells[TaxBodyField::vra] = commonPercent > 0 ? QString::number(commonPercent) : RowTaxRate(amount, cells);
+            if (cells.at(TaxBodyField::vra).isEmpty() && Durvan::StrToFloatLoose(amount.trimmed(), 0) != 0)
+                transfer.ratesMissing.append(row + 1);
+        }
         if (replaced)
             transfer.ratesTaken.append({row + 1, cells.at(TaxBodyField::vra)});
         transfer.bodyRows.append(cells);
@@ -138,7 +147,14 @@ QString TaxRateNotice(const TaxTransfer &transfer)
 {
     using namespace TaxMapTexts;
     if (transfer.ratesTaken.isEmpty())
-        return QString();
+    {
+        if (transfer.ratesMissing.isEmpty())
+            return QString();
+        QStringList rows;
+        for (const int row : transfer.ratesMissing)
+            rows.append(QString::number(row));
+        return RateNoticeNoRate + u"\n\n"_s + RateNoticeEnterRates.arg(rows.join(u"، "_s));
+    }
     QString notice = RateNoticeHead;
     // The rows by the rate they took, in the order the rates first came.
     QStringList rates;

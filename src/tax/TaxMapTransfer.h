@@ -53,12 +53,17 @@ struct TaxTransfer
     // holds the number the grid computed for its cell.
     QList<QStringList> bodyRows;
     QList<TaxRateTaken> ratesTaken;
+    // Rows (1-based) whose tax amount came from the invoice while no column gave a rate, and
+    // whose rate could not be read from their amounts either.
+    QList<int> ratesMissing;
     // The common percent the rows took, 0 when the invoice has none.
     int commonPercent = 0;
 };
 
 // The body of the tax invoice from the mapped columns of the active table. An amount field takes
-// the number the grid computed for its cell, never the typing ("2x1500" goes as 3000).
+// the number the grid computed for its cell, never the typing ("2x1500" goes as 3000). Where the
+// map gives the tax amount but no rate, every row takes the invoice's own rate: the common
+// percent when there is one, else the rate the row's amounts show.
 TaxTransfer TransferInvoiceRows(const TaxColumnMap &map, const TaxSourceTable &table, int commonPercent);
 
 // The message that tells which rate rows without a valid one took; empty when none did.

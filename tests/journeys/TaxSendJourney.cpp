@@ -64,37 +64,37 @@ protected:
         TaxRoad::GiveTheSellerAProfile(secrets, memoryId, fake.baseUrl());
     }
 
-    // Two rows of goods for a company with an economic code, saved where the user chose, and the
-    // ribbon's send: the column map's guess and the editor, ready to send.
-    TfrmQTaxSend *editorReadyToSend()
+    // Rows of goods for a company with an economic code, saved where the user chose, and the
+    // ribbon's send: the column map's guess and the editor, ready to send. By default two rows,
+    // the second one's fee and amount such as a number writer might put in exponent form (1e+05,
+    // 2e+05).
+    TfrmQTaxSend *editorReadyToSend(const QList<TaxRoad::GoodsLine> &goods = {
+                                        {u"پیچ"_s, u"3"_s, u"عدد"_s, u"1000"_s},
+                                        {u"مهره"_s, u"2"_s, u"عدد"_s, u"100000"_s}})
     {
-        // The second line's fee and amount a number writer might put in exponent form (1e+05, 2e+05).
-        TaxRoad::FillTaxInvoice(invoice(),
-                                {{u"پیچ"_s, u"3"_s, u"عدد"_s, u"1000"_s}, {u"مهره"_s, u"2"_s, u"عدد"_s, u"100000"_s}});
+        TaxRoad::FillTaxInvoice(invoice(), goods);
         const QString file = savedFile();
         dialogs.saveNames = {file};
         trigger(actions().acSave);
         EXPECT_TRUE(QFileInfo::exists(file));
 
-        // The send: the map guesses the columns and takes the sheet's tax amounts for rates; the rows
-        // take the 10 % they were printed with, and the message says so.
+        // The send: the map guesses the columns and takes the sheet's tax amounts as the amounts;
+        // the rows take the 10 % they were printed with. Nothing was wrong, so nothing is said.
         trigger(actions().actTaxSend);
         settle();
         // Without a desktop keyring the first secret read also says, once, where secrets are kept.
         QStringList said = boxes();
         said.removeIf([](const QString &box) { return box.contains(u"/DurvanSecrets/"_s); });
-        EXPECT_EQ(said.size(), 1) << boxes().join(u'|').toStdString();
-        EXPECT_TRUE(!said.isEmpty() && said.first().contains(u"10 درصد برای سطر 1، 2"_s))
-            << said.join(u'|').toStdString();
+        EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
         auto *editor = topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
         if (!editor || !editor->isVisible())
         {
             ADD_FAILURE() << "the editor did not open";
             return nullptr;
         }
-        // The two written rows, none of the sheet's empty ones.
+        // The written rows, none of the sheet's empty ones.
         TQVGrideModel &lines = editor->Grids().BodyModel();
-        EXPECT_EQ(lines.DataRowCount(), 2);
+        EXPECT_EQ(lines.DataRowCount(), goods.size());
         editor->setActivePage(3);
         settle();
         const QTableView *view = editor->Grids().grdBody()->View();
@@ -103,8 +103,8 @@ protected:
         snapshot(u"tax-editor-lines"_s, editor);
 
         // The sheet has no product codes: the user types them, and a number when the invoice has none.
-        lines.SetCell(1, 1, u"1234567890123"_s);
-        lines.SetCell(1, 2, u"1234567890124"_s);
+        for (int row = 1; row <= lines.DataRowCount(); ++row)
+            lines.SetCell(1, row, u"123456789012"_s + QString::number(row + 2));
         if (editor->GetControlValueByFieldName(u"NO"_s).isEmpty())
             editor->SetFieldText(u"NO"_s, u"12"_s);
         editor->UpdateToInvoice();

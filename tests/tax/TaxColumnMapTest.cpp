@@ -274,8 +274,64 @@ TEST(TaxMapTransfer, AmountFieldsTakeTheNumberTheGridComputed)
     EXPECT_EQ(line.at(TaxBodyField::fee), u"abc"_s);
 }
 
-// The sales sheet's columns: its tax column holds the row's tax amount, which the guess takes for
-// the rate. Each row then takes the invoice's own rate, and the notice names it.
+// The shipped sheet keeps the tax amount in a column of its own, captioned as the amount: the
+// guess maps it as the amount, and every row takes the rate the sheet printed it with (or the
+// sheet's common percent) without a notice. Left without a rate, the editor took 0 and sent no
+// tax at all.
+TEST(TaxMapTransfer, ATaxAmountColumnIsTheAmountAndTheRowsTakeTheSheetsRate)
+{
+    TaxSourceTable table;
+    table.columnNames = {u"radif"_s, u"sharh"_s,   u"count"_s,   u"vahed"_s, u"fee"_s,
+                         u"price"_s, u"takhfif"_s, u"maliyat"_s, u"total"_s};
+    table.rows = {{u"1"_s, u"پیچ"_s, u"3"_s, u"عدد"_s, u"1,000"_s, u"3,000"_s, u"0"_s, u"300"_s, u"3,300"_s},
+                  {u"2"_s, u"مهره"_s, u"2"_s, u"عدد"_s, u"100"_s, u"200"_s, u"0"_s, u"20"_s, u"220"_s},
+                  {u"3"_s, u"هدیه"_s, u"1"_s, u"عدد"_s, u"0"_s, u"0"_s, u"0"_s, u"50"_s, u"50"_s}};
+    const QStringList captions{
+        u"ردیف"_s,      u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"واحد"_s,
+        u"قیمت واحد"_s, u"مبلغ کل"_s,           u"تخفیف"_s, TaxMapFields().at(field(u"vam"_s)).caption,
+        u"جمع کل"_s};
+    TaxColumnMap map;
+    for (int c = 1; c < table.columnNames.size(); ++c)
+        map.sources().append({captions.at(c), table.columnNames.at(c), c});
+    map.clearSelections();
+    map.resolveByMap();
+    ASSERT_NE(map.sourceOf(field(u"vam"_s)), nullptr);
+    EXPECT_EQ(map.sourceOf(field(u"vam"_s))->Name, u"maliyat"_s);
+    EXPECT_EQ(map.sourceOf(field(u"vra"_s)), nullptr);
+
+    struct Case
+    {
+        int percent;
+        QStringList rates;
+        QString said;
+    };
+    const Case cases[] = {
+        // The second row's 20 would have read as a rate of 20 %; the gift row shows none.
+        {0, {u"10"_s, u"10"_s, QString()}, u"سطر 3."_s},
+        {9, {u"9"_s, u"9"_s, u"9"_s}, QString()},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.percent);
+        const TaxTransfer transfer = TransferInvoiceRows(map, table, c.percent);
+        QStringList rates;
+        for (const QStringList &row : transfer.bodyRows)
+        {
+            rates.append(row.value(field(u"vra"_s)));
+            EXPECT_FALSE(row.value(field(u"vam"_s)).isEmpty());
+        }
+        EXPECT_EQ(rates, c.rates);
+        const QString notice = TaxRateNotice(transfer);
+        EXPECT_EQ(notice.isEmpty(), c.said.isEmpty()) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(c.said)) << notice.toStdString();
+    }
+    // Without the gift row, nothing to say.
+    table.rows.removeLast();
+    EXPECT_TRUE(TaxRateNotice(TransferInvoiceRows(map, table, 0)).isEmpty());
+}
+
+// A sheet whose tax column is named as a rate but holds the row's tax amount: the guess takes it
+// for the rate. Each row then takes the invoice's own rate, and the notice names it.
 TEST(TaxMapTransfer, RowsWithoutAValidRateTakeTheInvoicesOwnRate)
 {
     TaxSourceTable table;
