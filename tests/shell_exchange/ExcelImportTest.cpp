@@ -71,6 +71,20 @@ TEST(ExcelImportRules, GuessingTakesWholeCaptionsNeverLettersInsideAWord)
         EXPECT_EQ(Durvan::GuessTargetColumn(header, list), item) << qPrintable(header);
 }
 
+// A row an import left below zero is shown before it stays. Below zero as the grid reads the
+// cell: a calculation in a number column ("5-10") as much as a sign; a code or a range in a text
+// column is no amount.
+TEST(ExcelImportRules, RowsBelowZeroAsTheGridReadsThem)
+{
+    FakeInvoice invoice;
+    invoice.setRows({{u"پیچ"_s, u"5-10"_s, u"100"_s},
+                     {u"AB-12"_s, u"2"_s, u"100"_s},
+                     {u"پیچ"_s, u"2"_s, u"-100"_s},
+                     {u"12-15"_s, u"2x3"_s, u"100"_s},
+                     {u"-5"_s, u"1"_s, u"100"_s}});
+    EXPECT_EQ(Durvan::RowsWithNegativeAmounts(invoice.table, {1, 2, 3, 4, 5}), (QList<int>{1, 3, 5}));
+}
+
 TEST(ExcelImportRules, MapTextAndTheOrderSwitch)
 {
     EXPECT_EQ(Durvan::MapText({1, 0, -1, 3}), u"1,0,-1,3"_s);

@@ -246,8 +246,11 @@ QList<int> RowsWithNegativeAmounts(const TQVGrideModel &table, const QList<int> 
     {
         for (int c = 1; c < table.ColCount(); ++c)
         {
+            // Below zero as the grid reads the cell: a sign, or a calculation in a number column
+            // ("5-10"); a code with letters ("AB-12") is no number.
             const QString text = table.Cell(c, row).trimmed();
-            if (text.startsWith(u'-') && StrToFloatLoose(text, 0) < 0)
+            if (IsNumberCellText(text) && (text.startsWith(u'-') || table.IsFloatOnlyColumn(c))
+                && table.CellValue(c, row) < 0)
             {
                 negative.append(row);
                 break;
