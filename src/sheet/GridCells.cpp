@@ -262,7 +262,11 @@ double NumberCellValue(const QString &text)
 bool IsCalculationText(const QString &text)
 {
     const QString latin = LatinNumberText(text).trimmed();
-    if (latin.isEmpty())
+    // Numbers joined by operators: a text that begins or ends with an operator ("x2", "3x") is
+    // more likely a code or a note than a sum, whatever the reading makes of it.
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (latin.isEmpty() || !(digit(latin.front()) || latin.front() == u'-' || latin.front() == u'.')
+        || !digit(latin.back()))
         return false;
     try
     {

@@ -116,7 +116,7 @@ double NumberCellValue(const QString &text);
 // Whether the whole text is a number or a small calculation as above, so that its value may
 // stand for it: "1,500", "۲۵۰۰", "-3", "9%", "2x1500"; not "", "A4" or "2 boxes".
 bool IsNumberCellText(const QString &text);
-// Whether the text is a small calculation the grid works out ("2x1500", "2.5*2"), not a number
-// as it stands.
+// Whether the text is a small calculation the grid works out, numbers joined by operators
+// ("2x1500", "2.5*2"), not a number as it stands.
 bool IsCalculationText(const QString &text);
 } // namespace Durvan

@@ -201,6 +201,11 @@ TEST_F(GridNumbersTest, EveryReaderTakesTheNumberTheGridComputedForTheTyping)
         EXPECT_FALSE(grid.AddBuffer({QString(), u"2x0"_s}, false, false, 1));
     }
 
+    // A sign alone, a number with separators, a code and a text with an operator at either end
+    // are no calculation.
+    for (const QString &text : {u"-5"_s, u"1,500"_s, u"A4"_s, u"x2"_s, u"3x"_s, u"2 boxes"_s})
+        EXPECT_FALSE(Durvan::IsCalculationText(text)) << text.toStdString();
+
     // The sort and the filter list order by the value: 5, 12, 50, 1500, 2500, 3000.
     TQVGrideModel grid;
     fill(grid, all);
