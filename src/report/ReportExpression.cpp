@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/CurrencyFunctions.h"
+#include "sheet/GridCells.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,9 +52,13 @@ struct Value
         case Type::Text:
             break;
         }
-        return StrToFloatLoose(text, 0);
+        // A table's cell comes as its text: it counts as the number the grid computed for it.
+        return NumberCellValue(text);
     }
-    bool isNumeric() const { return type == Type::Number || (type == Type::Text && IsNumberText(text.trimmed())); }
+    bool isNumeric() const
+    {
+        return type == Type::Number || (type == Type::Text && (IsNumberText(text.trimmed()) || IsNumberCellText(text)));
+    }
     bool toBool() const
     {
         switch (type)

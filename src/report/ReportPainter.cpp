@@ -17,6 +17,7 @@
 #include "report/NumberIsolation.h"
 #include "report/PreparedReport.h"
 #include "report/ReportMarkup.h"
+#include "sheet/GridCells.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -88,10 +89,29 @@ QString withPersianDigits(const QString &text, bool insideHtml)
     }
     const auto textAt = [&](qsizetype i) { return i >= 0 && i < size && isText[std::size_t(i)]; };
     const auto partAt = [&](qsizetype i) { return textAt(i) && isWordPart(text.at(i)); };
+    const auto persian = [](QChar c) { return c >= u'0' && c <= u'9' ? QChar(c.unicode() + 0x06F0 - u'0') : c; };
+
+    QString result = text;
+    // A text the grid works out as a calculation ("2*3x4/2", "2x1500") is one number whose "x" is
+    // an operator, not a letter: all its digits take the Persian forms, as those of "2.5*2" do.
+    QString shown;
+    for (qsizetype i = 0; i < size; ++i)
+    {
+        if (textAt(i) && text.at(i) != LEFT_TO_RIGHT_ISOLATE && text.at(i) != POP_DIRECTIONAL_ISOLATE)
+            shown += text.at(i);
+    }
+    if (IsCalculationText(shown))
+    {
+        for (qsizetype i = 0; i < size; ++i)
+        {
+            if (textAt(i))
+                result[i] = persian(text.at(i));
+        }
+        return result;
+    }
 
     // A word of Latin letters and digits is a name or a code ("A4", "B2B", "AB-12"): its digits
     // stay as typed. Digits standing alone are numbers and take the Persian forms.
-    QString result = text;
     qsizetype i = 0;
     while (i < size)
     {
@@ -110,11 +130,7 @@ QString withPersianDigits(const QString &text, bool insideHtml)
         if (!latin)
         {
             for (qsizetype k = i; k < end; ++k)
-            {
-                const QChar c = text.at(k);
-                if (c >= u'0' && c <= u'9')
-                    result[k] = QChar(c.unicode() + 0x06F0 - u'0');
-            }
+                result[k] = persian(text.at(k));
         }
         i = end;
     }

@@ -64,7 +64,8 @@ public:
     // exactNumber for the first `count` cells of a row, into `exact` and `values`.
     void exactNumbers(int row, int count, bool *exact, double *values) const;
 
-    // What a text outside the table adds to a sum.
+    // What a text outside the table adds to a sum; raises as the small-calculation reading does
+    // (Durvan::NumberCellValue is the same reading without raising).
     static double textNumber(const QString &text);
 
     // Grows with every change of a text or of the rows, so a reader can tell that what it read
@@ -101,3 +102,21 @@ private:
     // as a whole; changes of the row count keep the lists in step where they can.
     mutable std::vector<std::vector<Number>> m_numbers;
 };
+
+namespace Durvan
+{
+// The one reading of a number cell: the number the grid's sums add and its formulas take for a
+// cell's text, which is therefore the number every other reader of the invoice's cells takes (the
+// tax hand-over, the stock, the sort, the exports, the reports). A number in Latin, Persian or
+// Arabic digits, with separators, a sign or a percent sign, reads as itself; a small calculation
+// of such numbers ("2.5*2", "2*3x4/2", "2x1500") as its result, worked out left to right. Other
+// text is read loosely, as the sums always have; a calculation that cannot be worked out (a
+// division by zero) reads 0. TQVGrideModel::CellValue keeps it per cell.
+double NumberCellValue(const QString &text);
+// Whether the whole text is a number or a small calculation as above, so that its value may
+// stand for it: "1,500", "۲۵۰۰", "-3", "9%", "2x1500"; not "", "A4" or "2 boxes".
+bool IsNumberCellText(const QString &text);
+// Whether the text is a small calculation the grid works out, numbers joined by operators
+// ("2x1500", "2.5*2"), not a number as it stands.
+bool IsCalculationText(const QString &text);
+} // namespace Durvan

@@ -151,11 +151,12 @@ void GridSort::Toggle(TQVGrideModel &model, int col, bool ascending)
             return blankRow(right);
         const QString x = left.value(cell).trimmed();
         const QString y = right.value(cell).trimmed();
-        const bool numbers = Durvan::IsNumberText(x) && Durvan::IsNumberText(y);
-        const int compared = numbers ? (Durvan::StrToFloatLoose(x, 0) < Durvan::StrToFloatLoose(y, 0)   ? -1
-                                        : Durvan::StrToFloatLoose(x, 0) > Durvan::StrToFloatLoose(y, 0) ? 1
-                                                                                                        : 0)
-                                     : collator.compare(x, y);
+        // Numbers by the value the grid computed for them: "2x1500" is 3000, after "5".
+        const auto number = [](const QString &text) { return text.isEmpty() || Durvan::IsNumberCellText(text); };
+        const int compared = number(x) && number(y) ? (Durvan::NumberCellValue(x) < Durvan::NumberCellValue(y)   ? -1
+                                                       : Durvan::NumberCellValue(x) > Durvan::NumberCellValue(y) ? 1
+                                                                                                                 : 0)
+                                                    : collator.compare(x, y);
         return ascending ? compared < 0 : compared > 0;
     };
     std::stable_sort(order.begin(), order.end(), less);

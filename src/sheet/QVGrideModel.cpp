@@ -245,6 +245,27 @@ QString TQVGrideModel::DisplayText(int col, int row) const
     return text;
 }
 
+double TQVGrideModel::CellValue(int col, int row) const
+{
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
+        return 0;
+    try
+    {
+        return m_cells.sumNumber(col, allRow(row));
+    }
+    catch (const Durvan::DurvanException &)
+    {
+        return 0;
+    }
+}
+
+QString TQVGrideModel::ValueText(int col, int row) const
+{
+    if (isData(row) && IsFloatOnlyColumn(col) && Durvan::IsCalculationText(Cell(col, row)))
+        return Durvan::FloatCellText(CellValue(col, row), MoneyDecimals());
+    return DisplayText(col, row);
+}
+
 void TQVGrideModel::BeginUpdate()
 {
     if (m_updateDepth++ == 0)

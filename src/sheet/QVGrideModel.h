@@ -204,6 +204,14 @@ public:
     bool EditsOnClick(int col) const;
     // The text a cell is shown, measured, printed, saved and searched with.
     QString DisplayText(int col, int row) const;
+    // The number the grid computed for a cell (Durvan::NumberCellValue of its text, kept until
+    // the text changes): what its sums add, and what every reader of the cell as a number takes.
+    // 0 outside the table.
+    double CellValue(int col, int row) const;
+    // A cell as its value leaves the invoice where a figure is wanted rather than the typing (a
+    // spreadsheet, a table in a template text): a calculation typed into a number column
+    // ("2x1500") as the figure it makes ("3,000"), any other cell as DisplayText shows it.
+    QString ValueText(int col, int row) const;
 
     // Runs a change of many cells as one: the footer and the views update once at the end.
     void BeginUpdate();

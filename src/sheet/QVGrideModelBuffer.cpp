@@ -34,7 +34,7 @@ QString plainDecimal(double value)
 
 QString addedNumbers(const QString &a, const QString &b)
 {
-    return plainDecimal(StrToFloatLoose(a, 0) + StrToFloatLoose(b, 0));
+    return plainDecimal(NumberCellValue(a) + NumberCellValue(b));
 }
 
 // The comma list `list` with `item` appended unless it already holds it.
@@ -53,7 +53,8 @@ bool TQVGrideModel::AddBuffer(const QStringList &iBuff, bool iDistict, bool iCan
 {
     if (iBuff.isEmpty())
         return false;
-    if (iCountColIndex >= 0 && StrToIntLoose(iBuff.value(iCountColIndex), -1) < 1)
+    // A count below one, as a whole number, adds no goods: "0", "0.4" and "1-1" alike.
+    if (iCountColIndex >= 0 && std::nearbyint(NumberCellValue(iBuff.value(iCountColIndex))) < 1)
         return false;
     const int match = iDistict ? firstMatchingRow(iBuff, iCanExchange) : -1;
     if (match > 0)

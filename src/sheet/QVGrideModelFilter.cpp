@@ -28,9 +28,8 @@ QStringList TQVGrideModel::FilterItems(int col) const
         items.append(text);
     }
     if (IsFloatOnlyColumn(col))
-        std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
-            return StrToFloatLoose(a, 0) < StrToFloatLoose(b, 0);
-        });
+        std::stable_sort(items.begin(), items.end(),
+                         [](const QString &a, const QString &b) { return NumberCellValue(a) < NumberCellValue(b); });
     else
         std::sort(items.begin(), items.end(),
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });

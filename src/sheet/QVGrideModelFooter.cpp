@@ -176,7 +176,15 @@ QString TQVGrideModel::GetAsText(const QString &iDelimiter, const QStringList &i
     {
         QStringList values;
         for (const int c : cols)
-            values.append(IsFloatOnlyColumn(c) ? AutoFormatNumberText(Cell(c, r), MoneyDecimals()) : Cell(c, r));
+        {
+            const QString cell = Cell(c, r);
+            if (!IsFloatOnlyColumn(c))
+                values.append(cell);
+            else if (IsCalculationText(cell))
+                values.append(ValueText(c, r)); // a typed calculation as the figure it makes
+            else
+                values.append(AutoFormatNumberText(cell, MoneyDecimals()));
+        }
         text += values.join(delimiter) + u'\n';
     }
     qsizetype end = text.size();

@@ -182,9 +182,15 @@ TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<
         if (rowIsEmpty && rowIsEmpty(row))
             continue;
         QStringList cells;
+        QList<std::optional<double>> numbers;
         for (int i = 0; i < table.ColCount(); ++i)
+        {
             cells.append(table.Cell(i, row));
+            numbers.append(Durvan::IsNumberCellText(cells.last()) ? std::optional(table.CellValue(i, row))
+                                                                  : std::nullopt);
+        }
         source.rows.append(cells);
+        source.numbers.append(numbers);
         source.goodsCodes.append(goodsCodeColumn >= 0 ? cells.value(goodsCodeColumn).trimmed() : QString());
     }
     return source;

@@ -69,7 +69,8 @@ int QTaxStatusImage(bool sheetLoaded, const TDurvanFileOptions *options);
 // The columns a table offers the column map: every column after the row number whose width is
 // not "0", with its caption, its trimmed name and its index.
 QList<TLCMapSourceInfo> TaxSourceColumns(const TQVGrideModel &table);
-// The table's column names and data rows, as the hand-over to the editor reads them. Rows the
+// The table's column names and data rows, as the hand-over to the editor reads them, with the
+// number the grid computed for each cell that holds a number or a calculation. Rows the
 // user wrote nothing into (rowIsEmpty, given the 1-based data row) are no tax lines and stay out.
 // goodsCodeColumn: the column that keeps each row's warehouse goods code, -1 for none.
 TaxSourceTable TaxSourceTableOf(const TQVGrideModel &table, const std::function<bool(int row)> &rowIsEmpty = {},

@@ -19,6 +19,9 @@ const QString RateNoticeTakenCommon = u" و نرخ مالیات خود فاکت�
 const QString RateNoticeTakenRows = u" و نرخی که مبلغ مالیات همان سطر نشان میدهد بجای آن گذاشته شد: %1."_s;
 const QString RateNoticeRowsRate = u"%1 درصد برای سطر %2"_s;
 const QString RateNoticeNotFound = u" و نرخی بجای آن پیدا نشد."_s;
+// The map gives the tax amount and no rate, and some rows' amounts show none.
+const QString RateNoticeNoRate =
+    u"ستون نرخ مالیات به ستونی از فاکتور مرتبط نیست و نرخ مالیات بعضی سطرها از مبلغ مالیات آنها خوانده نشد."_s;
 const QString RateNoticeEnterRates = u"نرخ مالیات این سطرها را در ویرایشگر وارد کنید: سطر %1."_s;
 const QString RateNoticeHint =
     u"توجه کنید که میتوانید بجای مقدار مالیات درصد آن را بصورت \"9%\" در ستون مالیات وارد کنید تا نرم افزار بصورت خودکار محاسبه نماید."_s;

@@ -8,6 +8,7 @@
 #include "foundation/CurrencyFunctions.h"
 #include "tax/ITaxEditorWindow.h"
 #include "tax/LevycoreTypes.h"
+#include "tax/LevycoreValidation.h"
 #include "tax/TaxAutoCalc.h"
 #include "tax/TaxCalendar.h"
 #include "tax/TaxEditorRules.h"
@@ -28,6 +29,26 @@ int columnOf(const TLCMapSourceInfo &source, const TaxSourceTable &table)
         if (table.columnNames.at(c).compare(source.Name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(c);
     return -1;
+}
+
+// A number as the editor shows amounts, with thousands separators; every decimal it has is kept
+// (a count of 2.125 is no 2.13).
+QString amountText(double value)
+{
+    const QString general = Durvan::FloatToGeneralText(value);
+    if (!Durvan::IsValidNumber(general))
+        return general; // the exponent form, or a small negative the editor reads as it is
+    const qsizetype point = general.indexOf(u'.');
+    return Durvan::AutoFormatNumberText(general, point < 0 ? 0 : static_cast<int>(general.size() - point - 1));
+}
+
+// The text an amount field takes from a cell: the grid's number for a number or calculation;
+// a percent stays as typed for the rate's own reading, and other text for the editor to refuse.
+QString fieldText(const TaxSourceTable &table, int row, int column)
+{
+    const QString text = table.cell(row, column);
+    const std::optional<double> number = table.number(row, column);
+    return number && !text.contains(u'%') ? amountText(*number) : text;
 }
 } // namespace
 
@@ -88,6 +109,7 @@ TaxTransfer TransferInvoiceRows(const TaxColumnMap &map, const TaxSourceTable &t
     transfer.commonPercent = commonPercent;
     for (qsizetype r = 0; r < table.rows.size(); ++r)
     {
+        const int row = static_cast<int>(r);
         QStringList cells(TaxColumnMap::FieldCount);
         for (int j = 0; j < TaxColumnMap::FieldCount; ++j)
         {
@@ -95,15 +117,27 @@ TaxTransfer TransferInvoiceRows(const TaxColumnMap &map, const TaxSourceTable &t
             if (!source)
                 continue;
             const int column = columnOf(*source, table);
-            cells[j] = column < 0 ? QString() : table.cell(static_cast<int>(r), column);
+            if (column < 0)
+                continue;
+            cells[j] =
+                IsTaxAmountField(BodyFieldAttribs().at(j)) ? fieldText(table, row, column) : table.cell(row, column);
         }
         // The rate last: a row's own rate is read from its other cells.
         bool replaced = false;
         const QString rate = cells.at(TaxBodyField::vra);
         if (map.sourceOf(TaxBodyField::vra))
             cells[TaxBodyField::vra] = TaxRateCellText(rate, commonPercent, RowTaxRate(rate, cells), replaced);
+        else if (map.sourceOf(TaxBodyField::vam))
+        {
+            // The sheet keeps the tax amount and no rate (the shipped sheet does): the rate it
+            // printed the row with. Left empty, the editor would take 0 and drop the tax.
+            const QString amount = cells.at(TaxBodyField::vam);
+            cells[TaxBodyField::vra] = commonPercent > 0 ? QString::number(commonPercent) : RowTaxRate(amount, cells);
+            if (cells.at(TaxBodyField::vra).isEmpty() && Durvan::StrToFloatLoose(amount.trimmed(), 0) != 0)
+                transfer.ratesMissing.append(row + 1);
+        }
         if (replaced)
-            transfer.ratesTaken.append({static_cast<int>(r) + 1, cells.at(TaxBodyField::vra)});
+            transfer.ratesTaken.append({row + 1, cells.at(TaxBodyField::vra)});
         transfer.bodyRows.append(cells);
     }
     return transfer;
@@ -113,7 +147,14 @@ QString TaxRateNotice(const TaxTransfer &transfer)
 {
     using namespace TaxMapTexts;
     if (transfer.ratesTaken.isEmpty())
-        return QString();
+    {
+        if (transfer.ratesMissing.isEmpty())
+            return QString();
+        QStringList rows;
+        for (const int row : transfer.ratesMissing)
+            rows.append(QString::number(row));
+        return RateNoticeNoRate + u"\n\n"_s + RateNoticeEnterRates.arg(rows.join(u"، "_s));
+    }
     QString notice = RateNoticeHead;
     // The rows by the rate they took, in the order the rates first came.
     QStringList rates;

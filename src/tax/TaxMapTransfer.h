@@ -18,8 +18,13 @@ struct TaxSourceTable
     // Per data row, the warehouse code of its goods, from the column that keeps it (often
     // hidden); empty when the sheet keeps none.
     QStringList goodsCodes;
+    // Per data row and column, the number the grid computed for a cell whose text is a number or
+    // a small calculation ("2x1500" is 3000); nothing for other texts, and for tables given
+    // without numbers.
+    QList<QList<std::optional<double>>> numbers;
 
     QString cell(int row, int column) const { return rows.value(row).value(column); }
+    std::optional<double> number(int row, int column) const { return numbers.value(row).value(column); }
 };
 
 // The common tax percent P below the table, from its report value: 0 when there is none.
@@ -44,14 +49,21 @@ struct TaxRateTaken
 
 struct TaxTransfer
 {
-    // One list of 30 field texts per data row; unmapped fields stay empty.
+    // One list of 30 field texts per data row; unmapped fields stay empty, and an amount field
+    // holds the number the grid computed for its cell.
     QList<QStringList> bodyRows;
     QList<TaxRateTaken> ratesTaken;
+    // Rows (1-based) whose tax amount came from the invoice while no column gave a rate, and
+    // whose rate could not be read from their amounts either.
+    QList<int> ratesMissing;
     // The common percent the rows took, 0 when the invoice has none.
     int commonPercent = 0;
 };
 
-// The body of the tax invoice from the mapped columns of the active table.
+// The body of the tax invoice from the mapped columns of the active table. An amount field takes
+// the number the grid computed for its cell, never the typing ("2x1500" goes as 3000). Where the
+// map gives the tax amount but no rate, every row takes the invoice's own rate: the common
+// percent when there is one, else the rate the row's amounts show.
 TaxTransfer TransferInvoiceRows(const TaxColumnMap &map, const TaxSourceTable &table, int commonPercent);
 
 // The message that tells which rate rows without a valid one took; empty when none did.

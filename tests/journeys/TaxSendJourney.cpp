@@ -21,6 +21,7 @@
 #include "TaxApiTestSupport.h"
 #include "app/ProgramSession.h"
 #include "app/TaxWiring.h"
+#include "cardpay/CardPayRules.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
@@ -32,12 +33,15 @@
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
+#include "shell/exchange/UnitExport.h"
+#include "shell/sms/InvoiceSmsValues.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/TQVRibbonGroup.h"
 #include "support/MachineZone.h"
 #include "support/TaxRoad.h"
 #include "support/TopLevels.h"
 #include "support/WindowParts.h"
+#include "tax/TaxAutoCalc.h"
 #include "tax/TaxEditorTexts.h"
 #include "tax/TaxQueueLock.h"
 #include "tax/TaxQueueTexts.h"
@@ -64,37 +68,37 @@ protected:
         TaxRoad::GiveTheSellerAProfile(secrets, memoryId, fake.baseUrl());
     }
 
-    // Two rows of goods for a company with an economic code, saved where the user chose, and the
-    // ribbon's send: the column map's guess and the editor, ready to send.
-    TfrmQTaxSend *editorReadyToSend()
+    // Rows of goods for a company with an economic code, saved where the user chose, and the
+    // ribbon's send: the column map's guess and the editor, ready to send. By default two rows,
+    // the second one's fee and amount such as a number writer might put in exponent form (1e+05,
+    // 2e+05).
+    TfrmQTaxSend *editorReadyToSend(const QList<TaxRoad::GoodsLine> &goods = {
+                                        {u"پیچ"_s, u"3"_s, u"عدد"_s, u"1000"_s},
+                                        {u"مهره"_s, u"2"_s, u"عدد"_s, u"100000"_s}})
     {
-        // The second line's fee and amount a number writer might put in exponent form (1e+05, 2e+05).
-        TaxRoad::FillTaxInvoice(invoice(),
-                                {{u"پیچ"_s, u"3"_s, u"عدد"_s, u"1000"_s}, {u"مهره"_s, u"2"_s, u"عدد"_s, u"100000"_s}});
+        TaxRoad::FillTaxInvoice(invoice(), goods);
         const QString file = savedFile();
         dialogs.saveNames = {file};
         trigger(actions().acSave);
         EXPECT_TRUE(QFileInfo::exists(file));
 
-        // The send: the map guesses the columns and takes the sheet's tax amounts for rates; the rows
-        // take the 10 % they were printed with, and the message says so.
+        // The send: the map guesses the columns and takes the sheet's tax amounts as the amounts;
+        // the rows take the 10 % they were printed with. Nothing was wrong, so nothing is said.
         trigger(actions().actTaxSend);
         settle();
         // Without a desktop keyring the first secret read also says, once, where secrets are kept.
         QStringList said = boxes();
         said.removeIf([](const QString &box) { return box.contains(u"/DurvanSecrets/"_s); });
-        EXPECT_EQ(said.size(), 1) << boxes().join(u'|').toStdString();
-        EXPECT_TRUE(!said.isEmpty() && said.first().contains(u"10 درصد برای سطر 1، 2"_s))
-            << said.join(u'|').toStdString();
+        EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
         auto *editor = topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
         if (!editor || !editor->isVisible())
         {
             ADD_FAILURE() << "the editor did not open";
             return nullptr;
         }
-        // The two written rows, none of the sheet's empty ones.
+        // The written rows, none of the sheet's empty ones.
         TQVGrideModel &lines = editor->Grids().BodyModel();
-        EXPECT_EQ(lines.DataRowCount(), 2);
+        EXPECT_EQ(lines.DataRowCount(), goods.size());
         editor->setActivePage(3);
         settle();
         const QTableView *view = editor->Grids().grdBody()->View();
@@ -103,8 +107,8 @@ protected:
         snapshot(u"tax-editor-lines"_s, editor);
 
         // The sheet has no product codes: the user types them, and a number when the invoice has none.
-        lines.SetCell(1, 1, u"1234567890123"_s);
-        lines.SetCell(1, 2, u"1234567890124"_s);
+        for (int row = 1; row <= lines.DataRowCount(); ++row)
+            lines.SetCell(1, row, u"123456789012"_s + QString::number(row + 2));
         if (editor->GetControlValueByFieldName(u"NO"_s).isEmpty())
             editor->SetFieldText(u"NO"_s, u"12"_s);
         editor->UpdateToInvoice();
@@ -225,6 +229,65 @@ TEST_F(TaxSendJourney, TheShippedSheetsInvoiceReachesTheTaxSystemAtItsPrintedRat
     ASSERT_EQ(stored.qtax.size(), 1);
     EXPECT_EQ(stored.qtax.first().taxid, taxNumber);
     EXPECT_TRUE(stored.qtax.first().success);
+}
+
+// Counts typed as the grid takes calculations: the tax system gets the amounts the grid computed
+// (5, 12 and 3,000) and the paper's total. Copied as typed and read loosely, "2x1500" at 7 went
+// out as 21,500 items worth 150,500, and the invoice's total as many times the paper's.
+TEST_F(TaxSendJourney, CountsTypedAsCalculationsLeaveAsTheAmountsTheGridComputed)
+{
+    const MachineZone machine("America/New_York");
+    ASSERT_NE(fake.port(), 0);
+    giveTheSellerAProfile();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(startProgram({}, [](ProgramRunOptions &options) { options.taxTiming.scale = 0.005; }));
+    const QList<TaxRoad::GoodsLine> goods = {{u"پیچ"_s, u"2.5*2"_s, u"عدد"_s, u"1000"_s},
+                                             {u"مهره"_s, u"2*3x4/2"_s, u"عدد"_s, u"1000"_s},
+                                             {u"واشر"_s, u"2x1500"_s, u"عدد"_s, u"7"_s}};
+    TfrmQTaxSend *editor = editorReadyToSend(goods);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(HasFailure());
+    // The invoice keeps what was typed; the editor shows the counts it will send.
+    Invoice &bill = invoice();
+    const TQVGrideModel &lines = editor->Grids().BodyModel();
+    const QStringList counts{u"5"_s, u"12"_s, u"3,000"_s};
+    for (int row = 1; row <= 3; ++row)
+    {
+        EXPECT_EQ(bill.Table(0)->Cell(2, row), goods.at(row - 1).amount);
+        EXPECT_EQ(lines.Cell(1 + TaxBodyField::am, row), counts.at(row - 1));
+    }
+    snapshot(u"tax-editor-typed-counts"_s, editor);
+    // The invoice's other readers take the grid's figures as well: the card reader is asked for the
+    // paper's total, an SMS gives the sums, a spreadsheet the counts.
+    EXPECT_EQ(bill.TotalText(), u"41,800"_s);
+    EXPECT_EQ(Durvan::CardPay::payAmountFromTotal(bill.TotalText(), false).value(), 41800);
+    EXPECT_EQ(InvoiceSmsValues(bill, {}).ResolveDynamicTextEqual(u"مبلغ کل"_s), u"38,000"_s);
+    QStringList exported;
+    for (const QStringList &row : Durvan::InvoiceTableRows(*bill.Table(0), false).mid(0, 3))
+        exported.append(row.value(1));
+    EXPECT_EQ(exported, counts);
+
+    editor->btnSendClick();
+    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return !fake.requestsOf(u"INVOICE.V01"_s).isEmpty(); }, 60000))
+        << boxes().join(u'|').toStdString();
+    const QJsonObject sent = fake.requestsOf(u"INVOICE.V01"_s).first();
+    EXPECT_TRUE(sent.value(u"problems"_s).toArray().isEmpty());
+    const QJsonObject packet = sent.value(u"invoice"_s).toObject();
+    const QJsonArray body = packet.value(u"body"_s).toArray();
+    ASSERT_EQ(body.size(), 3);
+    const double amounts[] = {5, 12, 3000};
+    for (int row = 0; row < 3; ++row)
+    {
+        SCOPED_TRACE(row);
+        const QJsonObject line = body.at(row).toObject();
+        EXPECT_EQ(line.value(u"am"_s).toDouble(), amounts[row]);
+        EXPECT_EQ(line.value(u"prdis"_s).toDouble(), Durvan::StrToFloatLoose(bill.Table(0)->Cell(5, row + 1), -1));
+        EXPECT_EQ(line.value(u"vra"_s).toDouble(), 10);
+        EXPECT_EQ(line.value(u"vam"_s).toDouble(), Durvan::StrToFloatLoose(bill.Table(0)->Cell(7, row + 1), -1));
+        EXPECT_EQ(line.value(u"tsstam"_s).toDouble(), Durvan::StrToFloatLoose(bill.Table(0)->Cell(8, row + 1), -1));
+    }
+    EXPECT_EQ(packet.value(u"header"_s).toObject().value(u"tbill"_s).toDouble(), bill.Total());
+    EXPECT_EQ(bill.Total(), 41800);
 }
 
 // The queue's window stays open on top of the main window; closing the main window still ends the

@@ -4,6 +4,7 @@
 
 #include "report/ReportExpression.h"
 #include "report/ReportMarkup.h"
+#include "support/TypedNumbers.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace Durvan::Report;
@@ -84,6 +85,22 @@ TEST(ReportExpression, ScriptExpressions)
         {
             ADD_FAILURE() << c.expression.toStdString() << ": " << error.what();
         }
+    }
+}
+
+// A layout that works with a table's cells gets them as text: a count typed as a calculation is
+// the number the grid computed for it, in arithmetic and in comparisons alike ("2x1500" read
+// loosely was 21500).
+TEST(ReportExpression, ACellInArithmeticIsTheNumberTheGridComputed)
+{
+    Fixture f;
+    for (const TypedNumbers::Form &form : TypedNumbers::Forms())
+    {
+        SCOPED_TRACE(form.typed.toStdString());
+        f.values.insert(u"#count"_s, form.typed);
+        EXPECT_EQ(evaluateScript(u"<#count> * 2"_s, f.context), QString::number(form.value * 2));
+        EXPECT_EQ(evaluateScript(u"<#count> - 1 = %1"_s.arg(form.value - 1), f.context), u"True"_s);
+        EXPECT_EQ(evaluateScript(u"<#count> > %1"_s.arg(form.value - 1), f.context), u"True"_s);
     }
 }
 

@@ -171,6 +171,39 @@ TEST_F(ReportOutputTest, PersianDigitsLeaveLatinWordsAndCodesAsTyped)
     }
 }
 
+// With Persian digits on, a count typed as a calculation printed in two digit systems: the "x" of
+// "2*3x4/2" made it a Latin word, "۲*3x4/2", while "2.5*2" became "۲.۵*۲". What the grid works out
+// as a calculation is a number, its "x" an operator; a name with an "x" among words stays a name.
+TEST_F(ReportOutputTest, WithPersianDigitsACalculationPrintsInOneDigitSystem)
+{
+    const struct
+    {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {u"2*3x4/2"_s, u"\u06F2*\u06F3x\u06F4/\u06F2"_s},
+        {u"2x1500"_s, u"\u06F2x\u06F1\u06F5\u06F0\u06F0"_s},
+        {u"2.5*2"_s, u"\u06F2.\u06F5*\u06F2"_s},
+        {u"\u0648\u0627\u0646\u062A 4x4"_s, u"4x4"_s},
+    };
+    QString bands = u"<band type=\"reportTitle\" name=\"T\" height=\"60\">"_s;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        bands += u"<memo top=\"%1\" left=\"120\" width=\"40\" height=\"8\" rtl=\"true\" align=\"center\" "
+                 "format=\"numeric\" text=\"%2\"/>"_s.arg(i * 10)
+                     .arg(cases[i].text);
+    const PreparedReport report = prepare(bands + u"</band>"_s);
+    PdfInfo info;
+    info.persianDigitsInRtl = true;
+    const QString path = dir.filePath(u"calculations.pdf"_s);
+    ASSERT_TRUE(exportPdf(report, path, info).ok());
+    static const QRegularExpression marks(u"[\u200E\u200F\u202A-\u202E\u2066-\u2069]"_s);
+    const QStringList lines = ReportTest::pdfText(path).remove(marks).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), qsizetype(std::size(cases))) << lines.join(u'|').toStdString();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(lines.at(qsizetype(i)).contains(cases[i].shown))
+            << cases[i].text.toStdString() << " -> " << lines.at(qsizetype(i)).toStdString();
+}
+
 // The grid shows "2.5*2" and "2*3x4/2" as typed; a right-to-left memo printed "2*2.5", and
 // "3x4/*2" over "2", clipped. Amounts, counts, calculations and codes are set apart left to
 // right and stay on one line.

@@ -7,11 +7,13 @@
 
 #include <QRect>
 
+#include "foundation/CurrencyFunctions.h"
 #include "sheet/FormulaContext.h"
 #include "sheet/GridRowCommands.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/UnitCalculations.h"
 #include "sheet/ValueResolver.h"
+#include "support/TypedNumbers.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -153,6 +155,70 @@ TEST_F(GridNumbersTest, ResultsAreComparedWithTheTableAsItIsWhenWritten)
         formula.PopRow(values, grid, 1, &loaded);
         EXPECT_EQ(grid.Cell(2, 1), u"5"_s);
     }
+}
+
+// Every reader of a number cell takes the number the grid computed for it, as its formulas and
+// sums do: the sort, the filter list, a merge into a row or into a summary table, and a table in
+// a template text. Read loosely, "2x1500" was 21500 and "2*3x4/2" 2342.
+TEST_F(GridNumbersTest, EveryReaderTakesTheNumberTheGridComputedForTheTyping)
+{
+    formula.SetFormuls(u"2:1*01"_s);
+    QList<QStringList> all;
+    for (const TypedNumbers::Form &form : TypedNumbers::Forms())
+    {
+        SCOPED_TRACE(form.typed.toStdString());
+        all.append({form.typed});
+        EXPECT_DOUBLE_EQ(Durvan::NumberCellValue(form.typed), form.value);
+        EXPECT_TRUE(Durvan::IsNumberCellText(form.typed));
+        EXPECT_EQ(Durvan::IsCalculationText(form.typed), form.calculation);
+
+        TQVGrideModel grid;
+        fill(grid, {{form.typed}});
+        calculate(grid);
+        EXPECT_DOUBLE_EQ(Durvan::StrToFloatLoose(grid.Cell(2, 1), 0), form.value) << "the formula";
+        EXPECT_DOUBLE_EQ(grid.ColumnSum(1, 1, 1), form.value) << "the sum";
+        EXPECT_DOUBLE_EQ(grid.CellValue(1, 1), form.value);
+
+        grid.ColsAttrib[1].Caption = u"count"_s;
+        const QString shown =
+            form.calculation ? Durvan::FloatCellText(form.value, grid.MoneyDecimals()) : grid.DisplayText(1, 1);
+        EXPECT_EQ(grid.GetAsText(QString(), {u"count"_s}), shown) << "a table in a template text";
+        EXPECT_EQ(grid.ValueText(1, 1), shown);
+
+        // Gathered into a summary table with another row of the same goods (no distinct column:
+        // every row is the same goods), and merged into its row.
+        grid.DistinctData.MergeSumCols = {{1, 1}};
+        TQVGrideModel summary;
+        fill(summary, {});
+        grid.AddRow();
+        grid.SetCell(1, 2, u"1"_s);
+        Durvan::CalculateAutoDistinct(grid, summary, grid.DistinctData);
+        ASSERT_EQ(summary.DataRowCount(), 1);
+        EXPECT_DOUBLE_EQ(summary.CellValue(1, 1), form.value + 1) << summary.Cell(1, 1).toStdString();
+        EXPECT_TRUE(grid.AddBuffer({QString(), u"1"_s}, true, false, 1));
+        EXPECT_DOUBLE_EQ(grid.CellValue(1, 1), form.value + 1) << "merged: " << grid.Cell(1, 1).toStdString();
+        // A count given as a calculation that makes no goods adds none (read loosely, "2x0" was 20).
+        EXPECT_FALSE(grid.AddBuffer({QString(), u"2x0"_s}, false, false, 1));
+    }
+
+    // A sign alone, a number with separators, a code and a text with an operator at either end
+    // are no calculation.
+    for (const QString &text : {u"-5"_s, u"1,500"_s, u"A4"_s, u"x2"_s, u"3x"_s, u"2 boxes"_s})
+        EXPECT_FALSE(Durvan::IsCalculationText(text)) << text.toStdString();
+
+    // The sort and the filter list order by the value: 5, 12, 50, 1500, 2500, 3000.
+    TQVGrideModel grid;
+    fill(grid, all);
+    GridSort sort;
+    sort.ColumnPressed(1);
+    sort.Toggle(grid, 1, true);
+    QStringList sorted;
+    for (int r = 1; r <= grid.DataRowCount(); ++r)
+        sorted.append(grid.Cell(1, r));
+    const QStringList byValue{u"2.5*2"_s, u"2*3x4/2"_s, u"50%"_s, u"1,500"_s, u"\u06F2\u06F5\u06F0\u06F0"_s,
+                              u"2x1500"_s};
+    EXPECT_EQ(sorted, byValue);
+    EXPECT_EQ(grid.FilterItems(1), byValue);
 }
 
 // Only a text that a formula would write for its number stands for it; any other keeps its own

@@ -162,14 +162,14 @@ TEST_F(ImportedRowsTest, TextsOfImportedRowsAfterTheirCalculation)
         QString total;
     } cases[] = {
         {"two decimals", options(2, 0, false), false,
-         u"112af6c97d16449d444519dcc4bc00c60c45d8f3d3cc15fe01ad94137cf080e3"_s, u"43,568,643,426,951.2"_s},
+         u"13d6750f9b8935338125234c9511e799979e6c1726c0f1066543cbeb7e39fb94"_s, u"43,568,643,426,951.2"_s},
         // The payable field shows the rounded total too.
         {"whole sums rounded to thousands", options(0, 1000, true), false,
-         u"8354ac376b0d898eb526c38d5f1408ce4793c33e0c996de60ef6115b84706430"_s, u"43,568,643,427,000"_s},
+         u"82c08020f7cbae0d5b94f5f4e2b48caca2ebc8dc3547eff41b3326e3ff9bc00f"_s, u"43,568,643,427,000"_s},
         {"no decimals", options(0, 0, false), false,
-         u"e346a50e53f7b45ae5ae9d61df6757c692ddec2a2253335308f7d76aba9fe6be"_s, u"43,568,643,426,951"_s},
+         u"0df5eb27143ba92d30e6e0529b6cb6677483a4c3d82496202f51fe30a745a714"_s, u"43,568,643,426,951"_s},
         {"amounts beyond the range", options(2, 0, false), true,
-         u"875ad0931c7d8876e894b2858e8e48fa21f05908f7afe960a886f1159ca51d17"_s, Durvan::SheetTexts::AmountOutOfRange},
+         u"0a12f307f9efda55b1fd0ce3c4c681428c26b3d38d2afd643a571269ab5696f7"_s, Durvan::SheetTexts::AmountOutOfRange},
     };
     for (const Case &c : cases)
     {

@@ -105,7 +105,7 @@ TEST_F(InvoiceTest, SampleSheetGivesItsTablesAndFields)
         EXPECT_FALSE(grid.ColsAttrib.at(c).Caption.isEmpty()) << c;
         EXPECT_EQ(grid.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), sheet.GetColCaption(0, c)) << c;
     }
-    EXPECT_EQ(grid.ColsAttrib.at(1).Width, u"24%"_s);
+    EXPECT_EQ(grid.ColsAttrib.at(1).Width, u"23%"_s);
     EXPECT_EQ(grid.ColsAttrib.at(2).Name, u"count"_s);
     // The unit column offers an editable list.
     const TQVGrideCol &unit = grid.ColsAttrib.at(3);

@@ -4,6 +4,7 @@
 #include "sheet/DurvanFileOptions.h"
 #include "sheet/QVGrideModel.h"
 #include "shell/TaxSendActions.h"
+#include "support/TypedNumbers.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -285,6 +286,29 @@ TEST(TaxSendActions, HiddenColumnsAreNoSource)
     for (int i = 1; i < 5; ++i)
         table.ColsAttrib[i].Width = u"0"_s;
     EXPECT_TRUE(TaxSourceColumns(table).isEmpty());
+}
+
+// The hand-over carries the number the grid computed for each cell that holds one, beside its
+// typing; the editor once read the typing, and "2x1500" went as 21500.
+TEST(TaxSendActions, TheHandOverCarriesTheNumbersTheGridComputed)
+{
+    TQVGrideModel table(0);
+    table.setColCount(3);
+    table.SetAttribs(u"n,n,f"_s);
+    QList<QStringList> rows;
+    for (const TypedNumbers::Form &form : TypedNumbers::Forms())
+        rows.append({u"پیچ"_s, form.typed});
+    table.SetDataRows(rows);
+    const TaxSourceTable source = TaxSourceTableOf(table);
+    ASSERT_EQ(source.rows.size(), TypedNumbers::Forms().size());
+    for (int r = 0; r < source.rows.size(); ++r)
+    {
+        const TypedNumbers::Form &form = TypedNumbers::Forms().at(r);
+        SCOPED_TRACE(form.typed.toStdString());
+        EXPECT_EQ(source.cell(r, 2), form.typed);
+        EXPECT_EQ(source.number(r, 2), std::optional(form.value));
+        EXPECT_EQ(source.number(r, 1), std::nullopt);
+    }
 }
 } // namespace
 

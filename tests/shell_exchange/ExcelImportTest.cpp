@@ -50,15 +50,21 @@ TEST(ExcelImportRules, GuessingTakesTheEqualThenTheHoldingThenTheHeldItem)
 }
 
 // A header is taken for a caption only by whole words: "فی" (unit price) lies inside "تخفیف"
-// (discount) as letters, not as a word. The Arabic yeh and kaf read as the Persian ones.
+// (discount) as letters, not as a word. "فی", the commonest caption of the unit price, fills the
+// unit price column by whatever caption it has; it was left unmapped. The Arabic yeh and kaf read
+// as the Persian ones.
 TEST(ExcelImportRules, GuessingTakesWholeCaptionsNeverLettersInsideAWord)
 {
     const QStringList items = {u" "_s,     u"ردیف"_s,    u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"قیمت واحد"_s,
                                u"تخفیف"_s, u"مبلغ کل"_s, u"کد کالا"_s,           u"في"_s};
     const QStringList noFi = items.mid(0, items.size() - 1);
     const QList<std::tuple<QString, QStringList, int>> cases = {
-        {u"فی"_s, noFi, -1},
+        {u"فی"_s, noFi, 4},
+        {u" في واحد "_s, noFi, 4},
+        {u"مبلغ واحد"_s, noFi, 4},
+        {u"قیمت واحد"_s, items, 4},
         {u"فی"_s, items, 8},
+        {u"فی"_s, {u" "_s, u"تخفیف"_s, u"مبلغ"_s}, -1},
         {u" في "_s, items, 8},
         {u"كد كالا"_s, items, 7},
         {u"كد"_s, items, 7},
@@ -69,6 +75,20 @@ TEST(ExcelImportRules, GuessingTakesWholeCaptionsNeverLettersInsideAWord)
     };
     for (const auto &[header, list, item] : cases)
         EXPECT_EQ(Durvan::GuessTargetColumn(header, list), item) << qPrintable(header);
+}
+
+// A row an import left below zero is shown before it stays. Below zero as the grid reads the
+// cell: a calculation in a number column ("5-10") as much as a sign; a code or a range in a text
+// column is no amount.
+TEST(ExcelImportRules, RowsBelowZeroAsTheGridReadsThem)
+{
+    FakeInvoice invoice;
+    invoice.setRows({{u"پیچ"_s, u"5-10"_s, u"100"_s},
+                     {u"AB-12"_s, u"2"_s, u"100"_s},
+                     {u"پیچ"_s, u"2"_s, u"-100"_s},
+                     {u"12-15"_s, u"2x3"_s, u"100"_s},
+                     {u"-5"_s, u"1"_s, u"100"_s}});
+    EXPECT_EQ(Durvan::RowsWithNegativeAmounts(invoice.table, {1, 2, 3, 4, 5}), (QList<int>{1, 3, 5}));
 }
 
 TEST(ExcelImportRules, MapTextAndTheOrderSwitch)

@@ -11,6 +11,7 @@
 #include "shell/exchange/ExcelImport.h"
 #include "shell/exchange/ExchangeTexts.h"
 #include "shell/exchange/UnitExport.h"
+#include "support/TypedNumbers.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::ExportTexts;
@@ -232,6 +233,30 @@ TEST_F(Export, ExportedFilesImportBackAsTheSameRows)
         Durvan::ImportRowsIntoTable(target.table, target.config, read.value(), c.firstRow, c.firstRow + 2, c.choices);
         EXPECT_EQ(Durvan::InvoiceTableRows(target.table, false), shown) << qPrintable(c.file);
     }
+}
+
+// A count typed as a calculation leaves for a spreadsheet as the figure the grid made of it, not as
+// "2x1500" that no spreadsheet reads as a number; numbers leave as the grid shows them.
+TEST_F(Export, ACountTypedAsACalculationLeavesAsItsFigure)
+{
+    FakeInvoice invoice;
+    QList<QStringList> rows;
+    for (const TypedNumbers::Form &form : TypedNumbers::Forms())
+        rows.append({u"پیچ"_s, form.typed, u"1"_s});
+    invoice.setRows(rows);
+    const QStringList expected{u"1,500"_s, u"2,500"_s, u"5"_s, u"12"_s, u"3,000"_s, u"50%"_s};
+    QStringList written;
+    for (const QStringList &row : Durvan::InvoiceTableRows(invoice.table, false))
+        written.append(row.value(1));
+    EXPECT_EQ(written, expected);
+
+    ASSERT_TRUE(Durvan::WriteInvoiceWorkbook(invoice, csv(u'\t', u"\r\n"_s, true), path(u"counts.xlsx"_s)).ok());
+    const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(path(u"counts.xlsx"_s), 0);
+    ASSERT_TRUE(read) << qPrintable(read.error().message);
+    QStringList cells;
+    for (int r = 1; r <= expected.size(); ++r)
+        cells.append(read.value().cell(r, 2));
+    EXPECT_EQ(cells, expected);
 }
 
 TEST_F(Export, TheCommandAsksForTheFileAndSaysHowItWent)

@@ -5,6 +5,7 @@
 #include "ShellFakes.h"
 #include "foundation/QVDialogRules.h"
 #include "shell/quickgoods/GoodsInsertion.h"
+#include "support/TypedNumbers.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
@@ -357,6 +358,24 @@ TEST(GoodsInsertion, TheDropDownsCountStaysWithinTheStockOfLimitedGoods)
     dropDown.rows = {{u"1"_s, u"B"_s, u"2"_s, u""_s}};
     ApplyQuickGoodsRow(dropDown, grid, warehouse);
     EXPECT_EQ(warehouse.items.at(1).fields.at(11), u"5"_s);
+}
+
+// The stock gives the count the written row took, read as the grid reads a count: a loose
+// reading took 21,500 goods off for "2x1500".
+TEST(GoodsInsertion, TheStockGivesTheCountAsTheGridReadsIt)
+{
+    for (const TypedNumbers::Form &form : TypedNumbers::Forms())
+    {
+        SCOPED_TRACE(form.typed.toStdString());
+        FakeGrid grid(COLUMNS, 1, true);
+        FakeWarehouse warehouse;
+        warehouse.items = {goods(u"A"_s, 0, 10000)};
+        FakeDropDown dropDown;
+        dropDown.rows = {{u"0"_s, u"A"_s, form.typed, u"1000"_s}};
+        ApplyQuickGoodsRow(dropDown, grid, warehouse);
+        EXPECT_EQ(grid.cells.at(0).at(2), form.typed);
+        EXPECT_DOUBLE_EQ(warehouse.Stock(0), 10000 - form.value);
+    }
 }
 
 TEST(GoodsInsertion, StockComesOffOnlyForGoodsARowTook)

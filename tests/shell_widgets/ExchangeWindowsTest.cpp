@@ -369,7 +369,10 @@ TEST_F(ExchangeWindows, AUnitPriceHeadedFiIsNotGuessedAsTheDiscount)
     ASSERT_TRUE(dialog.OpenFile(file));
     const int discount = static_cast<int>(dialog.ColsList().indexOf(u"تخفیف"_s));
     ASSERT_GT(discount, 0);
-    EXPECT_EQ(dialog.Choices(), (QList<int>{2, 3, -1})) << "the description and the count, no discount";
+    // "فی" is the unit price, whatever the sheet calls it ("قیمت واحد" here); it was left unmapped.
+    const int unitPrice = static_cast<int>(dialog.ColsList().indexOf(u"قیمت واحد"_s));
+    ASSERT_GT(unitPrice, 0);
+    EXPECT_EQ(dialog.Choices(), (QList<int>{2, 3, unitPrice})) << "the description, the count and the unit price";
 
     // Chosen by hand as the discount all the same, the rows come out below zero: the user is
     // asked before they stay, and "خیر" leaves the invoice as it was.

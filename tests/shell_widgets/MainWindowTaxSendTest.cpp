@@ -31,6 +31,7 @@
 #include "support/TopLevels.h"
 #include "tax/ITaxEditorWindow.h"
 #include "tax/LevycoreTypes.h"
+#include "tax/TaxAutoCalc.h"
 #include "tax/TaxCalendar.h"
 #include "tax/TaxQueueHost.h"
 #include "tax/widgets/TaxEditorGrids.h"
@@ -126,11 +127,10 @@ TEST_F(MainWindowTaxSend, FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
     // The send: every check passes, the columns are guessed, the editor opens on the invoice.
     window->actions().actTaxSend->trigger();
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
-    // The sheet's tax column holds amounts, which the map takes for the rate: each row takes the
-    // rate it was printed with (10 %), never a fixed 9, and the message says so.
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.first().contains(u"10 درصد برای سطر 1"_s)) << boxes.first().toStdString();
-    EXPECT_FALSE(boxes.first().contains(u"مقدار 9"_s)) << boxes.first().toStdString();
+    // The sheet keeps the tax amount in a column of its own: the map takes it as the amount, and
+    // the row the rate it was printed with (10 %). Nothing was wrong, so nothing is said; every
+    // send from this sheet once warned of an "incorrect" tax rate.
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
     auto *editor = topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isVisible());
@@ -152,6 +152,8 @@ TEST_F(MainWindowTaxSend, FromTheRibbonThroughTheEditorToTheTaxSystemAndBack)
     ASSERT_GE(body.DataRowCount(), 1);
     EXPECT_EQ(body.Cell(2, 1), u"پیچ"_s);
     EXPECT_EQ(body.Cell(3, 1), u"3"_s);
+    EXPECT_EQ(body.Cell(1 + TaxBodyField::vra, 1), u"10"_s);
+    EXPECT_EQ(body.Cell(1 + TaxBodyField::vam, 1), u"300"_s);
     // The sheet's empty lines are no tax lines: only the row the user wrote comes along.
     ASSERT_EQ(body.DataRowCount(), 1);
 

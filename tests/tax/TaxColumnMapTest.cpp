@@ -2,7 +2,10 @@
 
 #include <QTemporaryDir>
 
+#include "foundation/CurrencyFunctions.h"
+#include "support/TypedNumbers.h"
 #include "tax/ITaxEditorWindow.h"
+#include "tax/TaxAutoCalc.h"
 #include "tax/TaxColumnMap.h"
 #include "tax/TaxGoodsIds.h"
 #include "tax/TaxMapTransfer.h"
@@ -223,8 +226,112 @@ TEST(TaxMapTransfer, CellsComeFromTheChosenColumn)
     EXPECT_EQ(byName.bodyRows.at(0).value(field(u"am"_s)), QString());
 }
 
-// The sales sheet's columns: its tax column holds the row's tax amount, which the guess takes for
-// the rate. Each row then takes the invoice's own rate, and the notice names it.
+// A count typed as a calculation went to the editor as its typing, which the editor read loosely:
+// "2x1500" as 21500, "2*3x4/2" as 2342, so the amount before discount was 150,500 for 2x1500 at
+// 7. Every amount field takes the number the grid computed; codes and words stay as they are.
+TEST(TaxMapTransfer, AmountFieldsTakeTheNumberTheGridComputed)
+{
+    TaxSourceTable table;
+    table.columnNames = {u"radif"_s, u"taxcode"_s, u"sharh"_s, u"count"_s, u"fe"_s};
+    for (const TypedNumbers::Form &form : TypedNumbers::Forms())
+    {
+        table.rows.append({u"1"_s, u"1234567890123"_s, u"پیچ"_s, form.typed, u"7"_s});
+        table.numbers.append({std::nullopt, 1234567890123.0, std::nullopt, form.value, 7.0});
+    }
+    TaxColumnMap map;
+    for (int c = 1; c < table.columnNames.size(); ++c)
+        map.sources().append({table.columnNames.at(c), table.columnNames.at(c), c});
+    map.clearSelections();
+    map.resolveByMap();
+
+    TaxCalcInput editor;
+    editor.inty = 1;
+    editor.inp = 1;
+    editor.body = TransferInvoiceRows(map, table, 0).bodyRows;
+    ASSERT_EQ(editor.body.size(), TypedNumbers::Forms().size());
+    const TaxCalcResult calculated = CalculateTaxInvoice(editor);
+    for (qsizetype r = 0; r < editor.body.size(); ++r)
+    {
+        const TypedNumbers::Form &form = TypedNumbers::Forms().at(r);
+        SCOPED_TRACE(form.typed.toStdString());
+        const QStringList &line = editor.body.at(r);
+        EXPECT_EQ(Durvan::StrToFloatLoose(line.at(TaxBodyField::am), -1), form.value)
+            << line.at(TaxBodyField::am).toStdString();
+        EXPECT_EQ(line.at(TaxBodyField::sstid), u"1234567890123"_s);
+        EXPECT_EQ(line.at(TaxBodyField::sstt), u"پیچ"_s);
+        EXPECT_EQ(Durvan::StrToFloatLoose(calculated.body.at(r).at(TaxBodyField::prdis), -1), form.value * 7);
+    }
+    // The number keeps every decimal it has, and a table given without numbers keeps its texts.
+    table.rows = {{u"1"_s, QString(), u"پیچ"_s, u"2.125"_s, u"1,234.5"_s}};
+    table.numbers = {{std::nullopt, std::nullopt, std::nullopt, 2.125, 1234.5}};
+    QStringList line = TransferInvoiceRows(map, table, 0).bodyRows.first();
+    EXPECT_EQ(line.at(TaxBodyField::am), u"2.125"_s);
+    EXPECT_EQ(line.at(TaxBodyField::fee), u"1,234.5"_s);
+    table.rows = {{u"1"_s, QString(), u"پیچ"_s, u"2x3"_s, u"abc"_s}};
+    table.numbers.clear();
+    line = TransferInvoiceRows(map, table, 0).bodyRows.first();
+    EXPECT_EQ(line.at(TaxBodyField::am), u"2x3"_s);
+    EXPECT_EQ(line.at(TaxBodyField::fee), u"abc"_s);
+}
+
+// The shipped sheet keeps the tax amount in a column of its own, captioned as the amount: the
+// guess maps it as the amount, and every row takes the rate the sheet printed it with (or the
+// sheet's common percent) without a notice. Left without a rate, the editor took 0 and sent no
+// tax at all.
+TEST(TaxMapTransfer, ATaxAmountColumnIsTheAmountAndTheRowsTakeTheSheetsRate)
+{
+    TaxSourceTable table;
+    table.columnNames = {u"radif"_s, u"sharh"_s,   u"count"_s,   u"vahed"_s, u"fee"_s,
+                         u"price"_s, u"takhfif"_s, u"maliyat"_s, u"total"_s};
+    table.rows = {{u"1"_s, u"پیچ"_s, u"3"_s, u"عدد"_s, u"1,000"_s, u"3,000"_s, u"0"_s, u"300"_s, u"3,300"_s},
+                  {u"2"_s, u"مهره"_s, u"2"_s, u"عدد"_s, u"100"_s, u"200"_s, u"0"_s, u"20"_s, u"220"_s},
+                  {u"3"_s, u"هدیه"_s, u"1"_s, u"عدد"_s, u"0"_s, u"0"_s, u"0"_s, u"50"_s, u"50"_s}};
+    const QStringList captions{
+        u"ردیف"_s,      u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"واحد"_s,
+        u"قیمت واحد"_s, u"مبلغ کل"_s,           u"تخفیف"_s, TaxMapFields().at(field(u"vam"_s)).caption,
+        u"جمع کل"_s};
+    TaxColumnMap map;
+    for (int c = 1; c < table.columnNames.size(); ++c)
+        map.sources().append({captions.at(c), table.columnNames.at(c), c});
+    map.clearSelections();
+    map.resolveByMap();
+    ASSERT_NE(map.sourceOf(field(u"vam"_s)), nullptr);
+    EXPECT_EQ(map.sourceOf(field(u"vam"_s))->Name, u"maliyat"_s);
+    EXPECT_EQ(map.sourceOf(field(u"vra"_s)), nullptr);
+
+    struct Case
+    {
+        int percent;
+        QStringList rates;
+        QString said;
+    };
+    const Case cases[] = {
+        // The second row's 20 would have read as a rate of 20 %; the gift row shows none.
+        {0, {u"10"_s, u"10"_s, QString()}, u"سطر 3."_s},
+        {9, {u"9"_s, u"9"_s, u"9"_s}, QString()},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.percent);
+        const TaxTransfer transfer = TransferInvoiceRows(map, table, c.percent);
+        QStringList rates;
+        for (const QStringList &row : transfer.bodyRows)
+        {
+            rates.append(row.value(field(u"vra"_s)));
+            EXPECT_FALSE(row.value(field(u"vam"_s)).isEmpty());
+        }
+        EXPECT_EQ(rates, c.rates);
+        const QString notice = TaxRateNotice(transfer);
+        EXPECT_EQ(notice.isEmpty(), c.said.isEmpty()) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(c.said)) << notice.toStdString();
+    }
+    // Without the gift row, nothing to say.
+    table.rows.removeLast();
+    EXPECT_TRUE(TaxRateNotice(TransferInvoiceRows(map, table, 0)).isEmpty());
+}
+
+// A sheet whose tax column is named as a rate but holds the row's tax amount: the guess takes it
+// for the rate. Each row then takes the invoice's own rate, and the notice names it.
 TEST(TaxMapTransfer, RowsWithoutAValidRateTakeTheInvoicesOwnRate)
 {
     TaxSourceTable table;

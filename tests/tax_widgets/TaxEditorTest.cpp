@@ -566,6 +566,7 @@ public:
     {
         return {{u"row"_s, u"taxcode"_s, u"sharh"_s, u"count"_s, u"vahed"_s, u"fe"_s, u"tax"_s},
                 {{u"1"_s, u"1234567890123"_s, u"پیچ"_s, u"3"_s, u"عدد"_s, u"1000"_s, u"9%"_s}},
+                {},
                 {}};
     }
     QString ReportValue(const QString &name) const override

@@ -74,6 +74,12 @@ QStringList captionWords(const QString &caption)
     return words;
 }
 
+// The captions a unit price goes by. "فی" alone is the commonest, and no caption holds it as a
+// word, so only this list takes it to the unit price column.
+const QList<QStringList> UNIT_PRICE_CAPTIONS = {
+    {u"فی"_s}, {u"فی"_s, u"واحد"_s}, {u"قیمت"_s, u"واحد"_s}, {u"مبلغ"_s, u"واحد"_s}, {u"بهای"_s, u"واحد"_s},
+};
+
 // Whether `words` stand in `caption` side by side, in order.
 bool holdsWords(const QStringList &caption, const QStringList &words)
 {
@@ -103,6 +109,8 @@ int GuessTargetColumn(const QString &header, const QStringList &items)
     // A caption matches as a whole or by whole words: "فی" (unit price) is no part of "تخفیف"
     // (discount), and taking it so would fill the discount with prices.
     int found = first([&](const QStringList &item) { return item == words; });
+    if (found < 0 && UNIT_PRICE_CAPTIONS.contains(words))
+        found = first([&](const QStringList &item) { return UNIT_PRICE_CAPTIONS.contains(item); });
     if (found < 0)
         found = first([&](const QStringList &item) { return holdsWords(item, words); });
     if (found < 0)
@@ -246,8 +254,11 @@ QList<int> RowsWithNegativeAmounts(const TQVGrideModel &table, const QList<int> 
     {
         for (int c = 1; c < table.ColCount(); ++c)
         {
+            // Below zero as the grid reads the cell: a sign, or a calculation in a number column
+            // ("5-10"); a code with letters ("AB-12") is no number.
             const QString text = table.Cell(c, row).trimmed();
-            if (text.startsWith(u'-') && StrToFloatLoose(text, 0) < 0)
+            if (IsNumberCellText(text) && (text.startsWith(u'-') || table.IsFloatOnlyColumn(c))
+                && table.CellValue(c, row) < 0)
             {
                 negative.append(row);
                 break;

@@ -17,8 +17,9 @@ namespace Durvan
 {
 class IInvoiceExchange;
 
-// The target list item for a column headed `header`: the item equal to it, else the first item
-// holding its words, else the first item whose words it holds; -1 for none. Captions compare by
+// The target list item for a column headed `header`: the item equal to it, else, for a unit
+// price caption ("فی", "قیمت واحد", "مبلغ واحد", ...), the first unit price item, else the first
+// item holding its words, else the first item whose words it holds; -1 for none. Captions compare by
 // whole words, trimmed, in any case, with the Arabic yeh and kaf read as the Persian ones. Blank
 // items and a blank header match nothing.
 int GuessTargetColumn(const QString &header, const QStringList &items);

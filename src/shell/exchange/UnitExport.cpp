@@ -55,11 +55,12 @@ void captionLine(WorkbookWriter &book, int row, const QString &caption, const QS
     book.merge(row, VALUE_FIRST, VALUE_LAST, value, aligned(valueAlign));
 }
 
+// A calculation typed into a number cell leaves as the figure the grid made of it.
 QStringList rowTexts(const TQVGrideModel &table, int row, int firstCol)
 {
     QStringList texts;
     for (int c = firstCol; c < table.ColCount(); ++c)
-        texts.append(table.DisplayText(c, row));
+        texts.append(table.ValueText(c, row));
     return texts;
 }
 

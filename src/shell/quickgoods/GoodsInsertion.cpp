@@ -5,6 +5,7 @@
 #include "books/DataMem.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVDialogRules.h"
+#include "sheet/GridCells.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -305,7 +306,7 @@ void ApplyQuickGoodsRow(IQuickGoodsDropDown &dropDown, IGoodsTarget &target, IWa
     bool numbered = false;
     const int item = dropDown.Cell(0, row).toInt(&numbered);
     if (written && countCol >= 0 && numbered && item >= 0 && item < warehouse.ItemCount() && !warehouse.Unlimited(item))
-        warehouse.ReduceStock(item, StrToFloatLoose(dropDown.Cell(countCol, row), 0));
+        warehouse.ReduceStock(item, NumberCellValue(dropDown.Cell(countCol, row)));
     target.EndChanges(written);
 }
 
@@ -315,7 +316,7 @@ void QuickGoodsCountMinus(IQuickGoodsDropDown &dropDown, const IGoodsTarget &tar
     const int countCol = target.ColumnOfField(COUNT);
     if (row >= 0 && countCol >= 0)
     {
-        const double count = StrToFloatLoose(dropDown.Cell(countCol, row), 0);
+        const double count = NumberCellValue(dropDown.Cell(countCol, row));
         if (count > 0)
             dropDown.SetCell(countCol, row, FloatToMoneyText(count - 1, target.MoneyDecimals()));
     }
@@ -331,7 +332,7 @@ void QuickGoodsCountPlus(IQuickGoodsDropDown &dropDown, const IGoodsTarget &targ
     const int item = row >= 0 ? dropDown.Cell(0, row).toInt(&numbered) : -1;
     if (countCol >= 0 && numbered && item >= 0 && item < warehouse.ItemCount())
     {
-        const double count = StrToFloatLoose(dropDown.Cell(countCol, row), 0);
+        const double count = NumberCellValue(dropDown.Cell(countCol, row));
         const double stock = warehouse.Stock(item);
         if (warehouse.Unlimited(item) || fixedPoint(stock) >= fixedPoint(count + 1))
             dropDown.SetCell(countCol, row, FloatToMoneyText(count + 1, target.MoneyDecimals()));
