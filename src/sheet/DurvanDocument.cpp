@@ -271,7 +271,9 @@ bool TDurvanDocument::WriteFileAtomically(const QString &fileName, const QByteAr
         FUi->ShowMessage(SheetTexts::SaveCreateFailed, true);
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // A small file (a template) stays in the write buffer until the commit, which does not see a
+    // write that fails there and would put the cut file in the old one's place: flushed first.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
     {
         file.cancelWriting();
         FUi->ShowMessage(SheetTexts::SaveMoveFailed, true);

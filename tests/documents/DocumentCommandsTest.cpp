@@ -347,11 +347,25 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileTheEditsAndTheNumber)
     type(u"kept"_s);
     ui.saveNames = {path(u"kept.qkf"_s)};
     ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
-    const QByteArray before = [&] {
-        QFile file(path(u"kept.qkf"_s));
+    const auto bytesOf = [](const QString &name) {
+        QFile file(name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
+    };
+    const QByteArray before = bytesOf(path(u"kept.qkf"_s));
     ASSERT_FALSE(before.isEmpty());
+
+    // A template keeps only the cells that hold text: small enough to wait in the write buffer
+    // until the end, where a failure went unseen and the cut file took the old one's place.
+    const QString templateFile = path(u"QVDT1.qvdt"_s);
+    ASSERT_TRUE(commands.SaveTemplate(templateFile));
+    const QByteArray templateBefore = bytesOf(templateFile);
+    ASSERT_FALSE(templateBefore.isEmpty());
+    type(u"kept, and a template made of it"_s);
+    {
+        DurvanTest::FileSizeLimit limit(static_cast<rlim_t>(templateBefore.size() / 2));
+        EXPECT_FALSE(commands.SaveTemplate(templateFile));
+    }
+    EXPECT_EQ(bytesOf(templateFile), templateBefore);
 
     QList<QStringList> rows;
     for (int i = 0; i < 2000; ++i)
@@ -362,9 +376,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileTheEditsAndTheNumber)
         DurvanTest::FileSizeLimit limit(static_cast<rlim_t>(before.size() + 1024));
         EXPECT_FALSE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
     }
-    QFile file(path(u"kept.qkf"_s));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(bytesOf(path(u"kept.qkf"_s)), before);
     EXPECT_TRUE(document.Changed());
     EXPECT_EQ(document.FileName(), path(u"kept.qkf"_s));
 
