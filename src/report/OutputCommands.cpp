@@ -68,11 +68,15 @@ bool OutputCommands::fastPrint(const QStringList &chosen, const OutputOptions &o
     return printed;
 }
 
-Result<QStringList> OutputCommands::exportReport(ExportKind kind, const QString &path, const Report::PdfInfo &info,
-                                                 const OutputOptions &options)
+Result<QStringList> OutputCommands::exportReport(ExportKind kind, const std::function<QString()> &choosePath,
+                                                 const Report::PdfInfo &info, const OutputOptions &options)
 {
+    // The customer check comes first: a user who stops there has chosen no file for nothing.
     if (!m_host.CustEntered())
         return makeError(1, u"no customer"_s);
+    const QString path = choosePath();
+    if (path.isEmpty())
+        return makeError(2, u"no file chosen"_s);
     const Result<Report::PreparedReport> report = prepared();
     if (!report)
         return report.error();

@@ -70,9 +70,11 @@ public:
     // least one printer got the invoice.
     bool fastPrint(const QStringList &chosen, const OutputOptions &options);
 
-    // The report written as one file (PDF, HTML, RTF) or one picture per page; the files written.
-    Result<QStringList> exportReport(ExportKind kind, const QString &path, const Report::PdfInfo &info,
-                                     const OutputOptions &options);
+    // The report written as one file (PDF, HTML, RTF) or one picture per page, into the file
+    // choosePath gives (empty: cancelled, nothing written); the files written. The file is asked
+    // for only once the customer check passed.
+    Result<QStringList> exportReport(ExportKind kind, const std::function<QString()> &choosePath,
+                                     const Report::PdfInfo &info, const OutputOptions &options);
 
     // The offered file name: the document's name without folder and extension.
     static QString offeredName(const QString &documentPath);

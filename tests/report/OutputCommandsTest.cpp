@@ -71,6 +71,11 @@ protected:
     }
 
     QStringList written() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+    // The export's save dialog, answered with a file of the test's folder.
+    std::function<QString()> file(const QString &name) const
+    {
+        return [path = dir.filePath(name)] { return path; };
+    }
 
     QTemporaryDir dir;
     FakeHost host;
@@ -133,19 +138,35 @@ TEST_F(OutputCommandsTest, ExportTakesANumberOnlyOnceTheFileIsWritten)
           Case{ExportKind::Gif, u"a.gif"_s}, Case{ExportKind::Bmp, u"a.bmp"_s}, Case{ExportKind::Jpg, u"a.jpg"_s}})
     {
         const int before = host.numbers;
-        const auto done = commands.exportReport(c.kind, dir.filePath(c.name), PdfInfo(), options);
+        const auto done = commands.exportReport(c.kind, file(c.name), PdfInfo(), options);
         ASSERT_TRUE(done.ok()) << c.name.toStdString();
         EXPECT_TRUE(QFile::exists(done.value().front()));
         EXPECT_EQ(host.numbers, before + 1) << c.name.toStdString();
     }
     // A file that cannot be written: a message, no number.
     const int before = host.numbers;
-    EXPECT_FALSE(commands.exportReport(ExportKind::Pdf, dir.filePath(u"none/a.pdf"_s), PdfInfo(), options).ok());
+    EXPECT_FALSE(commands.exportReport(ExportKind::Pdf, file(u"none/a.pdf"_s), PdfInfo(), options).ok());
     EXPECT_TRUE(host.messages.last().startsWith(OutputTexts::ExportFailed));
     EXPECT_EQ(host.numbers, before);
     options.newNumberOnExport = false;
-    EXPECT_TRUE(commands.exportReport(ExportKind::Rtf, dir.filePath(u"b.rtf"_s), PdfInfo(), options).ok());
+    EXPECT_TRUE(commands.exportReport(ExportKind::Rtf, file(u"b.rtf"_s), PdfInfo(), options).ok());
     EXPECT_EQ(host.numbers, before);
+    // The customer check comes before the file is asked for; a dialog cancelled writes nothing.
+    host.customer = false;
+    int asked = 0;
+    const auto ask = [&] {
+        ++asked;
+        return dir.filePath(u"q.pdf"_s);
+    };
+    EXPECT_FALSE(commands.exportReport(ExportKind::Pdf, ask, PdfInfo(), options).ok());
+    EXPECT_EQ(asked, 0);
+    host.customer = true;
+    EXPECT_FALSE(commands
+                     .exportReport(
+                         ExportKind::Pdf, [] { return QString(); }, PdfInfo(), options)
+                     .ok());
+    EXPECT_EQ(host.numbers, before);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"q.pdf"_s)));
     EXPECT_EQ(OutputCommands::offeredName(u"/home/x/invoices/1403-0127.qkf"_s), u"1403-0127"_s);
     EXPECT_TRUE(OutputCommands::offeredName(QString()).isEmpty());
 }
@@ -160,9 +181,9 @@ TEST_F(OutputCommandsTest, OutputsThatWentOutPutTheNumberOnPaperOnce)
     EXPECT_EQ(host.papers, 1);
     EXPECT_FALSE(commands.fastPrint({u"Jammed"_s}, options));
     EXPECT_EQ(host.papers, 1);
-    EXPECT_TRUE(commands.exportReport(ExportKind::Pdf, dir.filePath(u"p.pdf"_s), PdfInfo(), options).ok());
+    EXPECT_TRUE(commands.exportReport(ExportKind::Pdf, file(u"p.pdf"_s), PdfInfo(), options).ok());
     EXPECT_EQ(host.papers, 2);
-    EXPECT_FALSE(commands.exportReport(ExportKind::Pdf, dir.filePath(u"none/p.pdf"_s), PdfInfo(), options).ok());
+    EXPECT_FALSE(commands.exportReport(ExportKind::Pdf, file(u"none/p.pdf"_s), PdfInfo(), options).ok());
     EXPECT_EQ(host.papers, 2);
     EXPECT_EQ(host.numbers, 0);
 }

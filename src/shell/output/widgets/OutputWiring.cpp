@@ -187,18 +187,20 @@ void print(Wiring &w)
 void exportAs(Wiring &w, Durvan::ExportKind kind)
 {
     const QString extension = Durvan::OutputCommands::extension(kind);
-    const QString offered = Durvan::OutputCommands::offeredName(w.document->FileName());
-    const QDir folder(Durvan::DialogStartFolder(w.document->FileName(), w.optionValues.DefaultSaveFolder()));
-    const QString path =
-        OutputDialogs::ChooseFile(&w.window.widget(),
-                                  offered.isEmpty() ? folder.path() : folder.filePath(offered + u'.' + extension),
-                                  extension.toUpper() + u" (*."_s + extension + u')');
-    if (path.isEmpty())
-        return; // cancelled: nothing written, no number
+    const auto choosePath = [&w, &extension]() -> QString {
+        const QString offered = Durvan::OutputCommands::offeredName(w.document->FileName());
+        const QDir folder(Durvan::DialogStartFolder(w.document->FileName(), w.optionValues.DefaultSaveFolder()));
+        const QString path =
+            OutputDialogs::ChooseFile(&w.window.widget(),
+                                      offered.isEmpty() ? folder.path() : folder.filePath(offered + u'.' + extension),
+                                      extension.toUpper() + u" (*."_s + extension + u')');
+        if (path.isEmpty())
+            return {}; // cancelled: nothing written, no number
+        return path.endsWith(u'.' + extension, Qt::CaseInsensitive) ? path : path + u'.' + extension;
+    };
     const PdfInfo info = w.report.pdfInfo(w.settings());
-    const QString withExtension = path.endsWith(u'.' + extension, Qt::CaseInsensitive) ? path : path + u'.' + extension;
     // A failure is shown by the commands, and takes no number.
-    [[maybe_unused]] const auto written = w.commands.exportReport(kind, withExtension, info, w.options());
+    [[maybe_unused]] const auto written = w.commands.exportReport(kind, choosePath, info, w.options());
     if (w.window.IsPreviewShowing())
         w.window.ExitPreview();
 }
