@@ -114,12 +114,20 @@ std::function<void()> newNumberCommand(MainWindowDocument *document)
             document->commands().NewNumber(true);
     };
 }
-// The number an output carried is the invoice's from now on.
-std::function<void()> numberOnPaperCommand(MainWindowDocument *document)
+// An output is on its way: the number it carries is drawn for it.
+std::function<void()> numberForPaperCommand(MainWindowDocument *document)
 {
     return [document] {
         if (document)
-            document->commands().NumberOnPaper();
+            document->commands().NumberForPaper();
+    };
+}
+// The number an output carried is the invoice's from now on, or given back when it did not go out.
+std::function<void(bool)> numberOnPaperCommand(MainWindowDocument *document)
+{
+    return [document](bool wentOut) {
+        if (document)
+            document->commands().NumberOnPaper(wentOut);
     };
 }
 } // namespace
@@ -216,6 +224,7 @@ std::shared_ptr<void> WireMainWindowOutput(TfrmDurvanMain &window, const MainWin
     parts.previewPage = window.pageWidget(IMainWindow::tsPreview);
     parts.document = &window.document();
     parts.newNumber = newNumberCommand(helpers.documentCommands);
+    parts.numberForPaper = numberForPaperCommand(helpers.documentCommands);
     parts.numberOnPaper = numberOnPaperCommand(helpers.documentCommands);
     parts.status = window.statusLabel2();
     parts.reportValues = &window.reportValues();
@@ -229,6 +238,7 @@ std::shared_ptr<void> WireMainWindowExchange(TfrmDurvanMain &window, const MainW
                                              IShellPrompts &prompts, ExchangeServices services)
 {
     services.newNumber = newNumberCommand(helpers.documentCommands);
+    services.numberForPaper = numberForPaperCommand(helpers.documentCommands);
     services.numberOnPaper = numberOnPaperCommand(helpers.documentCommands);
     services.sheetControls = window.sheetControls();
     services.newNumberOnExport = [&print = window.printSettings()] { return print.NewNumberExport; };

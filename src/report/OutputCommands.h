@@ -12,7 +12,7 @@
 namespace Durvan
 {
 // The window's side of printing and exporting: the customer check before any output, and the
-// invoice number taken once an output went out.
+// invoice number drawn for an output and kept once it went out.
 class IOutputHost
 {
 public:
@@ -21,8 +21,11 @@ public:
     virtual bool CustEntered() = 0;
     // A new invoice number, counted up.
     virtual void NewNumber() = 0;
-    // The invoice went out with the number it shows: a number only shown so far is now taken.
-    virtual void NumberOnPaper() {}
+    // The invoice is about to go out: a number it only shows so far is drawn for it now.
+    virtual void NumberForPaper() {}
+    // The output went out with that number and the invoice keeps it, or it did not and the
+    // number drawn for it is given back.
+    virtual void NumberOnPaper(bool /*wentOut*/) {}
     // The program's own message box.
     virtual void ShowMessage(const QString &text) = 0;
 };

@@ -225,6 +225,7 @@ TEST_F(DocumentCommandsTest, ANewInvoiceShowsTheNumberItsSaveWillDraw)
 
     // The counter was moved in the options meanwhile: the save takes the next number from there,
     // not the one shown.
+    numbering.LoadProfile(0);
     Durvan::NumberingParts parts = numbering.parts();
     parts[0].text = u"105"_s;
     numbering.setParts(parts);
@@ -246,20 +247,83 @@ TEST_F(DocumentCommandsTest, ANumberOnPaperIsNeverShownAgain)
     ASSERT_TRUE(commands.New());
     ASSERT_EQ(invoice.Number(), u"101"_s);
     type(u"printed, then given up"_s);
-    commands.NumberOnPaper();
+    commands.NumberForPaper();
+    commands.NumberOnPaper(true);
     EXPECT_EQ(counter(), u"101"_s);
     EXPECT_FALSE(commands.PendingNumber()) << "its save draws nothing more";
     ASSERT_TRUE(commands.New());
     EXPECT_EQ(invoice.Number(), u"102"_s);
 
-    commands.NumberOnPaper();
-    commands.NumberOnPaper();
+    for (int print = 0; print < 2; ++print)
+    {
+        commands.NumberForPaper();
+        commands.NumberOnPaper(true);
+    }
     EXPECT_EQ(counter(), u"102"_s) << "one invoice, one number";
     type(u"printed, then saved"_s);
     ui.saveNames = {path(u"printed.qkf"_s)};
     ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
     EXPECT_EQ(invoice.Number(), u"102"_s) << "the save keeps the number printed";
     EXPECT_EQ(counter(), u"102"_s);
+}
+
+// Another copy of the program on the profile saved an invoice while this one showed the same
+// number: the save took that number again and wrote the counter back.
+TEST_F(DocumentCommandsTest, ANumberAnotherCopyTookIsNotSavedAgain)
+{
+    host.rules.onSave = true;
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    Durvan::Numbering otherCopy(optionsIni, nullptr);
+    QStringList numbers;
+    for (int invoiceHere = 0; invoiceHere < 3; ++invoiceHere)
+    {
+        ASSERT_TRUE(commands.New());
+        numbers << otherCopy.GetNumbering(true, 0).value();
+        type(u"here"_s);
+        ui.saveNames = {path(u"here%1.qkf"_s.arg(invoiceHere))};
+        ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+        numbers << invoice.Number();
+    }
+    EXPECT_EQ(numbers, (QStringList{u"101"_s, u"102"_s, u"103"_s, u"104"_s, u"105"_s, u"106"_s}));
+    EXPECT_EQ(counter(), u"106"_s);
+}
+
+// The number a new invoice shows is drawn again when the counter moved under it: on screen, and
+// before it goes on paper, so no output carries a number another copy took.
+TEST_F(DocumentCommandsTest, TheNumberShownFollowsTheCounterOntoScreenAndPaper)
+{
+    host.rules.onSave = true;
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    Durvan::Numbering otherCopy(optionsIni, nullptr);
+    ASSERT_TRUE(commands.New());
+    ASSERT_EQ(invoice.Number(), u"101"_s);
+    commands.RefreshShownNumber();
+    EXPECT_EQ(invoice.Number(), u"101"_s) << "nothing moved";
+    EXPECT_EQ(otherCopy.GetNumbering(true, 0).value(), u"101"_s);
+    commands.RefreshShownNumber();
+    EXPECT_EQ(invoice.Number(), u"102"_s);
+    EXPECT_FALSE(document.Changed());
+
+    // Taken by the other copy between the screen and the printer.
+    EXPECT_EQ(otherCopy.GetNumbering(true, 0).value(), u"102"_s);
+    commands.NumberForPaper();
+    EXPECT_EQ(invoice.Number(), u"103"_s);
+    EXPECT_EQ(counter(), u"103"_s);
+    // The printer failed: the number goes back, and the invoice shows it again.
+    commands.NumberOnPaper(false);
+    EXPECT_EQ(counter(), u"102"_s);
+    EXPECT_EQ(invoice.Number(), u"103"_s);
+    commands.NumberForPaper();
+    commands.NumberOnPaper(true);
+    EXPECT_EQ(counter(), u"103"_s);
+    // Once on paper the number is the invoice's own: the other copy's draws do not touch it.
+    EXPECT_EQ(otherCopy.GetNumbering(true, 0).value(), u"104"_s);
+    commands.RefreshShownNumber();
+    type(u"printed, then saved"_s);
+    ui.saveNames = {path(u"printed.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(invoice.Number(), u"103"_s);
+    EXPECT_EQ(counter(), u"104"_s);
 }
 
 TEST_F(DocumentCommandsTest, ADocumentsRoundingAndPriceUnitComeBackWithIt)

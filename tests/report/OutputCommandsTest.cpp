@@ -19,12 +19,15 @@ class FakeHost final : public IOutputHost
 public:
     bool CustEntered() override { return customer; }
     void NewNumber() override { ++numbers; }
-    void NumberOnPaper() override { ++papers; }
+    void NumberForPaper() override { ++drawn; }
+    void NumberOnPaper(bool wentOut) override { (wentOut ? papers : givenBack) += 1; }
     void ShowMessage(const QString &text) override { messages << text; }
 
     bool customer = true;
     int numbers = 0;
+    int drawn = 0;
     int papers = 0;
+    int givenBack = 0;
     QStringList messages;
 };
 
@@ -151,29 +154,14 @@ TEST_F(OutputCommandsTest, ExportTakesANumberOnlyOnceTheFileIsWritten)
     options.newNumberOnExport = false;
     EXPECT_TRUE(commands.exportReport(ExportKind::Rtf, file(u"b.rtf"_s), PdfInfo(), options).ok());
     EXPECT_EQ(host.numbers, before);
-    // The customer check comes before the file is asked for; a dialog cancelled writes nothing.
-    host.customer = false;
-    int asked = 0;
-    const auto ask = [&] {
-        ++asked;
-        return dir.filePath(u"q.pdf"_s);
-    };
-    EXPECT_FALSE(commands.exportReport(ExportKind::Pdf, ask, PdfInfo(), options).ok());
-    EXPECT_EQ(asked, 0);
-    host.customer = true;
-    EXPECT_FALSE(commands
-                     .exportReport(
-                         ExportKind::Pdf, [] { return QString(); }, PdfInfo(), options)
-                     .ok());
-    EXPECT_EQ(host.numbers, before);
-    EXPECT_FALSE(QFile::exists(dir.filePath(u"q.pdf"_s)));
     EXPECT_EQ(OutputCommands::offeredName(u"/home/x/invoices/1403-0127.qkf"_s), u"1403-0127"_s);
     EXPECT_TRUE(OutputCommands::offeredName(QString()).isEmpty());
 }
 
-// Whatever the numbering options, an output that went out tells the window once, so that a
-// number the invoice only showed is taken; one that did not go out tells nothing.
-TEST_F(OutputCommandsTest, OutputsThatWentOutPutTheNumberOnPaperOnce)
+// Whatever the numbering options, an output tells the window before it is made, so that a number
+// the invoice only shows is drawn for it, and once after whether it went out, so that the number
+// is kept or given back. One that never started (no customer, no file chosen) tells nothing.
+TEST_F(OutputCommandsTest, OutputsDrawTheNumberShownAndKeepItOnlyWhenTheyWentOut)
 {
     options.newNumberOnPrint = false;
     options.newNumberOnExport = false;
@@ -181,11 +169,35 @@ TEST_F(OutputCommandsTest, OutputsThatWentOutPutTheNumberOnPaperOnce)
     EXPECT_EQ(host.papers, 1);
     EXPECT_FALSE(commands.fastPrint({u"Jammed"_s}, options));
     EXPECT_EQ(host.papers, 1);
+    EXPECT_EQ(host.givenBack, 1);
     EXPECT_TRUE(commands.exportReport(ExportKind::Pdf, file(u"p.pdf"_s), PdfInfo(), options).ok());
     EXPECT_EQ(host.papers, 2);
     EXPECT_FALSE(commands.exportReport(ExportKind::Pdf, file(u"none/p.pdf"_s), PdfInfo(), options).ok());
     EXPECT_EQ(host.papers, 2);
+    EXPECT_EQ(host.givenBack, 2);
+    EXPECT_EQ(host.drawn, 4);
     EXPECT_EQ(host.numbers, 0);
+
+    const int prepared = preparations;
+    EXPECT_FALSE(commands
+                     .exportReport(
+                         ExportKind::Pdf, [] { return QString(); }, PdfInfo(), options)
+                     .ok());
+    host.customer = false;
+    int asked = 0;
+    EXPECT_FALSE(commands
+                     .exportReport(
+                         ExportKind::Pdf,
+                         [&] {
+                             ++asked;
+                             return dir.filePath(u"q.pdf"_s);
+                         },
+                         PdfInfo(), options)
+                     .ok());
+    EXPECT_EQ(asked, 0) << "the customer check comes before the file";
+    EXPECT_EQ(preparations, prepared);
+    EXPECT_EQ(host.drawn, 4);
+    EXPECT_EQ(host.papers + host.givenBack, 4);
 }
 
 TEST(MultiPrinterList, AddRemoveAndTheirMessages)

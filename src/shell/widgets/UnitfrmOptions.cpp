@@ -308,8 +308,8 @@ void TfrmOptions::FormCreate(IOptionsHost &host)
     m_host->ApplySettings();
     if (Durvan::Numbering *numbering = m_host->OptionsNumbering())
     {
-        Durvan::NumberingParts parts = numbering->parts();
-        m_host->ShowStartNumber(Durvan::ComposeNumber(parts, false, QDateTime::currentDateTime()));
+        const Durvan::Result<Durvan::Numbering::Draft> shown = numbering->DrawNumber(false, 0);
+        m_host->ShowStartNumber(shown ? shown.value().number : QString());
     }
     settleDatabaseFolder();
     m_startupDone = true;
