@@ -55,15 +55,10 @@ PartyPages &makePartyPages(TfrmDurvanMain &window, CustomerStrip &strip, QAction
     host.showCustomerPage = [&window] { window.ShowPage(IMainWindow::tsCustumer); };
     host.saveSettings = [&window] { return window.SaveMainSettings(); };
     host.sheetSettingsPath = [&window] { return window.SheetSettingsPath(); };
-    host.showNextNumber = [&window, &prompts, commands](int profileIndex) {
-        if (!commands || !commands->document().CanAutoChangeNumber())
-            return;
+    host.showNextNumber = [commands](int profileIndex) {
         // Only shown: the counter moves when the number is taken.
-        const Durvan::Result<QString> number = commands->numbering().GetNumbering(false, profileIndex);
-        if (number)
-            window.invoice().SetHeaderValue(u"Number"_s, number.value());
-        else
-            prompts.ShowMessage(number.error().message);
+        if (commands)
+            commands->commands().SellerProfileChosen(profileIndex);
     };
     host.openWebPage = services.OpenWebPage;
     if (!host.openWebPage)
@@ -253,7 +248,10 @@ std::unique_ptr<OptionsWindowHost> MakeOptionsWindowHost(TfrmDurvanMain &window,
 {
     OptionsWindowReach reach;
     if (MainWindowDocument *commands = helpers.documentCommands)
+    {
         reach.numbering = &commands->numbering();
+        reach.refreshShownNumber = [commands] { commands->commands().RefreshShownNumber(); };
+    }
     reach.grids = window.gridTabs();
     reach.switches = &window.sheetSwitches();
     reach.customers = helpers.books ? helpers.books->customers() : nullptr;

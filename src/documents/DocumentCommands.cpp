@@ -299,6 +299,25 @@ void DocumentCommands::showUndrawnNumber(int profile)
     // with save" would keep it and two invoices of the shop would carry one.
 }
 
+void DocumentCommands::SellerProfileChosen(int profile)
+{
+    if (!m_document.CanAutoChangeNumber())
+        return;
+    // The number is part of the new invoice, not an edit of it.
+    const bool changed = m_document.Changed();
+    if (!m_document.AddedNumber() && numberMayChange())
+    {
+        m_shown.reset();
+        m_numberOnPaper = false;
+        showUndrawnNumber(profile);
+    }
+    else if (const Durvan::Result<Durvan::Numbering::Draft> current = m_numbering.DrawNumber(false, profile))
+        m_host.SetNumber(current.value().number);
+    else
+        m_prompts.ShowMessage(current.error().message);
+    m_document.setChanged(changed);
+}
+
 void DocumentCommands::RefreshShownNumber()
 {
     // Only a number the invoice shows without having drawn it, as it was shown: one drawn, typed

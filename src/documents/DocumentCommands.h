@@ -79,6 +79,9 @@ public:
     void NewNumber(bool increment);
     // btnNewNumber: always a new number.
     void NewNumberButton();
+    // The seller profile was chosen (the invoice's header follows afterwards): while the document
+    // may still change its number by itself, it shows that profile's number, not drawn.
+    void SellerProfileChosen(int profile);
     // The number of a new document, as New gives it (raised when actNewNumberNew is checked).
     // A new document whose sheet is not loaded yet (the first of a start) takes it once its
     // sheet is there.

@@ -326,6 +326,28 @@ TEST_F(DocumentCommandsTest, TheNumberShownFollowsTheCounterOntoScreenAndPaper)
     EXPECT_EQ(counter(), u"104"_s);
 }
 
+// Choosing another seller profile showed that profile's current number, the one its last invoice
+// took, and marked the invoice changed.
+TEST_F(DocumentCommandsTest, ChoosingAProfileShowsTheNumberItsSaveWillDraw)
+{
+    TQVIniFiles ini(optionsIni);
+    ini.WriteInteger(u"Numbering3"_s, u"cmbNG0.ItemIndex"_s, static_cast<int>(Durvan::TNumbering::ntText));
+    ini.WriteString(u"Numbering3"_s, u"edtNG0.Text"_s, u"D-"_s);
+    ini.WriteInteger(u"Numbering3"_s, u"cmbNG1.ItemIndex"_s, static_cast<int>(Durvan::TNumbering::ntIncrement));
+    ini.WriteString(u"Numbering3"_s, u"edtNG1.Text"_s, u"500"_s);
+    ASSERT_TRUE(ini.SaveToFile(optionsIni).ok());
+    host.rules.onSave = true;
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    ASSERT_TRUE(commands.New());
+    ASSERT_EQ(invoice.Number(), u"101"_s);
+    commands.SellerProfileChosen(3);
+    EXPECT_EQ(invoice.Number(), u"D-501"_s);
+    commands.SellerProfileChosen(0);
+    EXPECT_EQ(invoice.Number(), u"101"_s);
+    EXPECT_FALSE(document.Changed());
+    EXPECT_EQ(counter(), u"100"_s) << "shown, not drawn";
+}
+
 TEST_F(DocumentCommandsTest, ADocumentsRoundingAndPriceUnitComeBackWithIt)
 {
     // The window's share: the options' boxes by name, and a calculation with what they hold.

@@ -477,6 +477,9 @@ void TfrmOptions::btnOKClick()
         m_host->ApplyTaxCodeColumn();
         m_host->ApplyAutoComplete();
         m_host->ApplySettings();
+        // A counter set here, or numbering set up at all, is what the invoice on screen shows
+        // and puts on paper from now on, not the number it showed before.
+        m_host->NumberingSaved();
     }
     accept();
 }
