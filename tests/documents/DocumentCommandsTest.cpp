@@ -72,6 +72,8 @@ struct DocumentCommandsTest : ::testing::Test
     Durvan::Numbering numbering{optionsIni, &prompts};
     FakeHost host{invoice};
     DocumentCommands commands{document, host, numbering, prompts, ui};
+    // Where the save dialog starts (empty: where the dialog chooses).
+    QString dialogFolder;
 
     void SetUp() override
     {
@@ -88,6 +90,7 @@ struct DocumentCommandsTest : ::testing::Test
             return invoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)) == TSheetReadOutcome::Read;
         };
         hooks.autoSaveFolder = [this] { return commands.AutoSaveFolder(); };
+        hooks.dialogFolder = [this] { return dialogFolder; };
         hooks.newNumber = [this] { commands.NewNumber(host.rules.onNew); };
         return hooks;
     }
@@ -346,6 +349,30 @@ TEST_F(DocumentCommandsTest, ChoosingAProfileShowsTheNumberItsSaveWillDraw)
     EXPECT_EQ(invoice.Number(), u"101"_s);
     EXPECT_FALSE(document.Changed());
     EXPECT_EQ(counter(), u"100"_s) << "shown, not drawn";
+}
+
+// Invoices without a customer were all offered one name on one day, and the dialog's replace
+// question let the next one write over the last.
+TEST_F(DocumentCommandsTest, TheOfferedNameNeverNamesAFileThatIsThere)
+{
+    const QString folder = path(u"invoices"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    dialogFolder = folder;
+    QStringList offered;
+    for (int i = 0; i < 3; ++i)
+    {
+        ui.answer = IDurvanDocumentUi::Answer::No;
+        ASSERT_TRUE(commands.New());
+        invoice.SetHeaderValue(u"Date"_s, u"1405/09/25"_s);
+        type(u"no customer"_s);
+        ui.saveNames = {QString()};
+        ASSERT_FALSE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+        offered << ui.proposals.last();
+        ui.saveNames = {QDir(folder).filePath(ui.proposals.last())};
+        ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    }
+    EXPECT_EQ(offered, (QStringList{u"1405-09-25-.qkf"_s, u"1405-09-25- (2).qkf"_s, u"1405-09-25- (3).qkf"_s}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
 }
 
 TEST_F(DocumentCommandsTest, ADocumentsRoundingAndPriceUnitComeBackWithIt)
