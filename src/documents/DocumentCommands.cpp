@@ -91,6 +91,7 @@ bool DocumentCommands::SaveDurvan(bool saveAs, TDurvanSaveMode mode, bool asTemp
     // The number is drawn before the dialog, so that the proposed name carries it and no other
     // copy of the program can draw it meanwhile; a save that does not happen gives it back.
     std::optional<Durvan::Numbering::Draft> taken;
+    std::optional<Durvan::Numbering::Draft> shownBefore;
     const QString oldNumber = m_host.Number();
     const bool oldChanged = m_document.Changed();
     const bool firstSave = m_document.FileName().size() < MIN_FILE_NAME;
@@ -109,6 +110,10 @@ bool DocumentCommands::SaveDurvan(bool saveAs, TDurvanSaveMode mode, bool asTemp
             return false;
         }
         taken = drawn.value();
+        // Taken, the number is no longer one the invoice only shows: while the dialog is open,
+        // the counter this save raised must not move it on.
+        shownBefore = m_shown;
+        m_shown.reset();
         m_host.SetNumber(taken->number);
     }
 
@@ -125,16 +130,16 @@ bool DocumentCommands::SaveDurvan(bool saveAs, TDurvanSaveMode mode, bool asTemp
     if (taken)
     {
         if (saved)
-        {
-            m_shown.reset();
             m_document.setAddedNumber(true);
-        }
         else
         {
             if (Durvan::Result<void> back = m_numbering.GiveBack(*taken); !back)
                 m_prompts.ShowMessage(back.error().message);
             m_host.SetNumber(oldNumber);
+            m_shown = shownBefore;
             m_document.setChanged(oldChanged);
+            // Another copy may have drawn while the dialog was open.
+            RefreshShownNumber();
         }
     }
     if (saved)
@@ -377,6 +382,7 @@ void DocumentCommands::NumberForPaper()
         return;
     }
     m_forPaper = taken.value();
+    m_shown.reset();
     const bool changed = m_document.Changed();
     m_host.SetNumber(m_forPaper->number);
     m_document.setChanged(changed);
@@ -392,7 +398,6 @@ void DocumentCommands::NumberOnPaper(bool wentOut)
     {
         // The number is on paper: an invoice given up after that leaves it behind it, and its
         // first save keeps it.
-        m_shown.reset();
         m_document.setAddedNumber(true);
         m_numberOnPaper = true;
         return;

@@ -329,6 +329,36 @@ TEST_F(DocumentCommandsTest, TheNumberShownFollowsTheCounterOntoScreenAndPaper)
     EXPECT_EQ(counter(), u"104"_s);
 }
 
+// The number taken for a save or an output is the invoice's while the dialog is open: the watch on
+// the settings file saw the counter the save itself had raised, and put the next number on the
+// invoice, which the file was then written with.
+TEST_F(DocumentCommandsTest, ANumberTakenStaysWhileItsSaveOrOutputGoesOn)
+{
+    host.rules.onSave = true;
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    ASSERT_TRUE(commands.New());
+    ASSERT_EQ(invoice.Number(), u"101"_s);
+    QString inDialog;
+    ui.whileSaveDialogOpen = [&] {
+        commands.RefreshShownNumber();
+        inDialog = invoice.Number();
+    };
+    type(u"saved"_s);
+    ui.saveNames = {path(u"saved.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(inDialog, u"101"_s);
+    EXPECT_EQ(invoice.Number(), u"101"_s);
+    EXPECT_EQ(counter(), u"101"_s);
+
+    ASSERT_TRUE(commands.New());
+    ASSERT_EQ(invoice.Number(), u"102"_s);
+    commands.NumberForPaper();
+    commands.RefreshShownNumber();
+    EXPECT_EQ(invoice.Number(), u"102"_s);
+    commands.NumberOnPaper(true);
+    EXPECT_EQ(counter(), u"102"_s);
+}
+
 // Choosing another seller profile showed that profile's current number, the one its last invoice
 // took, and marked the invoice changed.
 TEST_F(DocumentCommandsTest, ChoosingAProfileShowsTheNumberItsSaveWillDraw)
