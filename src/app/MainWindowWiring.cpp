@@ -55,15 +55,10 @@ PartyPages &makePartyPages(TfrmDurvanMain &window, CustomerStrip &strip, QAction
     host.showCustomerPage = [&window] { window.ShowPage(IMainWindow::tsCustumer); };
     host.saveSettings = [&window] { return window.SaveMainSettings(); };
     host.sheetSettingsPath = [&window] { return window.SheetSettingsPath(); };
-    host.showNextNumber = [&window, &prompts, commands](int profileIndex) {
-        if (!commands || !commands->document().CanAutoChangeNumber())
-            return;
+    host.showNextNumber = [commands](int profileIndex) {
         // Only shown: the counter moves when the number is taken.
-        const Durvan::Result<QString> number = commands->numbering().GetNumbering(false, profileIndex);
-        if (number)
-            window.invoice().SetHeaderValue(u"Number"_s, number.value());
-        else
-            prompts.ShowMessage(number.error().message);
+        if (commands)
+            commands->commands().SellerProfileChosen(profileIndex);
     };
     host.openWebPage = services.OpenWebPage;
     if (!host.openWebPage)
@@ -114,12 +109,20 @@ std::function<void()> newNumberCommand(MainWindowDocument *document)
             document->commands().NewNumber(true);
     };
 }
-// The number an output carried is the invoice's from now on.
-std::function<void()> numberOnPaperCommand(MainWindowDocument *document)
+// An output is on its way: the number it carries is drawn for it.
+std::function<void()> numberForPaperCommand(MainWindowDocument *document)
 {
     return [document] {
         if (document)
-            document->commands().NumberOnPaper();
+            document->commands().NumberForPaper();
+    };
+}
+// The number an output carried is the invoice's from now on, or given back when it did not go out.
+std::function<void(bool)> numberOnPaperCommand(MainWindowDocument *document)
+{
+    return [document](bool wentOut) {
+        if (document)
+            document->commands().NumberOnPaper(wentOut);
     };
 }
 } // namespace
@@ -216,6 +219,7 @@ std::shared_ptr<void> WireMainWindowOutput(TfrmDurvanMain &window, const MainWin
     parts.previewPage = window.pageWidget(IMainWindow::tsPreview);
     parts.document = &window.document();
     parts.newNumber = newNumberCommand(helpers.documentCommands);
+    parts.numberForPaper = numberForPaperCommand(helpers.documentCommands);
     parts.numberOnPaper = numberOnPaperCommand(helpers.documentCommands);
     parts.status = window.statusLabel2();
     parts.reportValues = &window.reportValues();
@@ -229,6 +233,7 @@ std::shared_ptr<void> WireMainWindowExchange(TfrmDurvanMain &window, const MainW
                                              IShellPrompts &prompts, ExchangeServices services)
 {
     services.newNumber = newNumberCommand(helpers.documentCommands);
+    services.numberForPaper = numberForPaperCommand(helpers.documentCommands);
     services.numberOnPaper = numberOnPaperCommand(helpers.documentCommands);
     services.sheetControls = window.sheetControls();
     services.newNumberOnExport = [&print = window.printSettings()] { return print.NewNumberExport; };
@@ -243,7 +248,10 @@ std::unique_ptr<OptionsWindowHost> MakeOptionsWindowHost(TfrmDurvanMain &window,
 {
     OptionsWindowReach reach;
     if (MainWindowDocument *commands = helpers.documentCommands)
+    {
         reach.numbering = &commands->numbering();
+        reach.refreshShownNumber = [commands] { commands->commands().RefreshShownNumber(); };
+    }
     reach.grids = window.gridTabs();
     reach.switches = &window.sheetSwitches();
     reach.customers = helpers.books ? helpers.books->customers() : nullptr;

@@ -13,6 +13,7 @@
 #include "foundation/QVBaseDto.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
+#include "foundation/SettingsFileUpdate.h"
 #include "foundation/SettingsKeys.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -145,9 +146,14 @@ TRemoteSmsSettings TStoredSmsGatewaySettings::RemoteSmsSettings() const
                            << reference.error().message;
         return settings;
     }
-    ini.WriteString(Durvan::SettingsSection(), Durvan::SmsGatewaySettingKey(SmsGatewaySetting::Password).key,
-                    reference.value());
-    if (const Durvan::Result<void> saved = ini.SaveToFile(m_iniPath); !saved)
+    // Written into the file as it is now: the secret store may have taken a while, and the file read
+    // before it would write back what another copy of the program changed meanwhile.
+    const Durvan::Result<void> saved = Durvan::UpdateIniFile(m_iniPath, [&reference](TQVIniFiles &now) {
+        now.WriteString(Durvan::SettingsSection(), Durvan::SmsGatewaySettingKey(SmsGatewaySetting::Password).key,
+                        reference.value());
+        return Durvan::Result<void>();
+    });
+    if (!saved)
         qCWarning(lcBooks) << "the SMS gateway's password reference could not be saved:" << saved.error().message;
     return settings;
 }

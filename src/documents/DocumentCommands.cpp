@@ -45,7 +45,7 @@ bool DocumentCommands::OpenDurvan(const QString &path, bool automatic, bool asTe
     m_numberAwaitsSheet = false;
     if (!asTemplate)
     {
-        m_pending.reset();
+        m_shown.reset();
         m_numberOnPaper = false;
     }
     bool opened = false;
@@ -88,28 +88,33 @@ bool DocumentCommands::SaveDurvan(bool saveAs, TDurvanSaveMode mode, bool asTemp
         return saved;
     }
 
-    // The number is drawn before the dialog, so that the proposed name can carry it, but it is
-    // only kept once the file is written: a cancelled or failed save uses none.
-    std::optional<Durvan::Numbering::Draft> draft;
+    // The number is drawn before the dialog, so that the proposed name carries it and no other
+    // copy of the program can draw it meanwhile; a save that does not happen gives it back.
+    std::optional<Durvan::Numbering::Draft> taken;
+    std::optional<Durvan::Numbering::Draft> shownBefore;
     const QString oldNumber = m_host.Number();
     const bool oldChanged = m_document.Changed();
     const bool firstSave = m_document.FileName().size() < MIN_FILE_NAME;
     if (m_host.Rules().onSave && (saveAs || firstSave) && numberMayChange() && !(m_numberOnPaper && firstSave))
     {
-        Durvan::Result<Durvan::Numbering::Draft> drawn = m_numbering.DrawNumber(true, m_host.SellerProfile());
+        // The number the invoice showed before its save is the one it takes, to the letter (a
+        // part of the clock included), unless someone drew a number since: then the next one.
+        Durvan::Result<Durvan::Numbering::Draft> drawn = shownDraftStands() && !m_numbering.confirmIncrement()
+                                                             ? Durvan::Result<Durvan::Numbering::Draft>(*m_shown)
+                                                             : m_numbering.DrawNumber(true, m_host.SellerProfile());
+        if (drawn)
+            drawn = m_numbering.Commit(drawn.value());
         if (!drawn)
         {
             m_prompts.ShowMessage(drawn.error().message);
             return false;
         }
-        draft = drawn.value();
-        // The number the invoice showed before its save is the one it takes, to the letter (a
-        // part of the clock included), unless someone drew a number since: then the fresh one,
-        // never one already taken.
-        if (m_pending && m_host.Number() == m_pending->number && m_pending->profile == draft->profile
-            && m_pending->parts == draft->parts)
-            draft = m_pending;
-        m_host.SetNumber(draft->number);
+        taken = drawn.value();
+        // Taken, the number is no longer one the invoice only shows: while the dialog is open,
+        // the counter this save raised must not move it on.
+        shownBefore = m_shown;
+        m_shown.reset();
+        m_host.SetNumber(taken->number);
     }
 
     bool saved = false;
@@ -122,19 +127,19 @@ bool DocumentCommands::SaveDurvan(bool saveAs, TDurvanSaveMode mode, bool asTemp
     else
         saved = m_document.Save(saveAs, mode, EXT_DOCUMENT, onlyFilter, false);
 
-    if (draft)
+    if (taken)
     {
         if (saved)
-        {
-            m_pending.reset();
             m_document.setAddedNumber(true);
-            if (Durvan::Result<void> kept = m_numbering.Commit(*draft); !kept)
-                m_prompts.ShowMessage(kept.error().message);
-        }
         else
         {
+            if (Durvan::Result<void> back = m_numbering.GiveBack(*taken); !back)
+                m_prompts.ShowMessage(back.error().message);
             m_host.SetNumber(oldNumber);
+            m_shown = shownBefore;
             m_document.setChanged(oldChanged);
+            // Another copy may have drawn while the dialog was open.
+            RefreshShownNumber();
         }
     }
     if (saved)
@@ -250,38 +255,88 @@ bool DocumentCommands::saveDrawsNumber() const
            && !m_numberOnPaper;
 }
 
+bool DocumentCommands::shownDraftStands() const
+{
+    return m_shown && m_shown->raised && m_host.Number() == m_shown->number
+           && m_shown->profile == m_host.SellerProfile();
+}
+
 void DocumentCommands::NewNumber(bool increment)
 {
-    m_pending.reset();
+    m_shown.reset();
     m_numberOnPaper = false;
     if (!numberMayChange())
         return;
-    // An invoice whose first save draws its number shows that number from the start, so that
-    // what is printed or exported before the save carries it, and never the number the invoice
-    // before took. It stays a draft until the save: a new invoice given up uses none. A save
-    // that asks before raising the counter cannot be foretold; it shows the current number.
-    if (!increment && saveDrawsNumber() && !m_numbering.confirmIncrement())
+    if (!increment)
     {
-        if (Durvan::Result<Durvan::Numbering::Draft> drawn = m_numbering.DrawNumber(true, m_host.SellerProfile()))
-        {
-            m_pending = drawn.value();
-            m_host.SetNumber(m_pending->number);
-            return;
-        }
+        showUndrawnNumber(m_host.SellerProfile());
+        return;
     }
-    const Durvan::Result<QString> number = m_numbering.GetNumbering(increment, m_host.SellerProfile());
+    const Durvan::Result<QString> number = m_numbering.GetNumbering(true, m_host.SellerProfile());
     if (!number)
     {
         m_prompts.ShowMessage(number.error().message);
         return;
     }
     m_host.SetNumber(number.value());
-    // Only a number drawn for this invoice is its own. The current number a new invoice shows
-    // without raising the counter is the one the next saved invoice takes: marking it as drawn
-    // would let every invoice saved under "new number with save" keep it, and two invoices of
-    // the shop would carry one number.
-    if (increment)
-        m_document.setAddedNumber(true);
+    m_document.setAddedNumber(true);
+}
+
+void DocumentCommands::showUndrawnNumber(int profile)
+{
+    // Only shown, nothing drawn. An invoice whose first save draws its number shows that number
+    // from the start, so that what is printed or exported before the save carries it, and never
+    // the number the invoice before took; a new invoice given up uses none. A save that asks
+    // before raising the counter cannot be foretold; it shows the current number.
+    const bool raise = saveDrawsNumber() && !m_numbering.confirmIncrement();
+    Durvan::Result<Durvan::Numbering::Draft> drawn = m_numbering.DrawNumber(raise, profile);
+    if (!drawn && raise)
+        drawn = m_numbering.DrawNumber(false, profile);
+    if (!drawn)
+    {
+        m_prompts.ShowMessage(drawn.error().message);
+        return;
+    }
+    m_shown = drawn.value();
+    m_host.SetNumber(m_shown->number);
+    // The current number a new invoice shows without raising the counter is the one the next
+    // saved invoice takes: it is not marked as drawn, or every invoice saved under "new number
+    // with save" would keep it and two invoices of the shop would carry one.
+}
+
+void DocumentCommands::SellerProfileChosen(int profile)
+{
+    if (!m_document.CanAutoChangeNumber())
+        return;
+    // The number is part of the new invoice, not an edit of it.
+    const bool changed = m_document.Changed();
+    if (!m_document.AddedNumber() && numberMayChange())
+    {
+        m_shown.reset();
+        m_numberOnPaper = false;
+        showUndrawnNumber(profile);
+    }
+    else if (const Durvan::Result<Durvan::Numbering::Draft> current = m_numbering.DrawNumber(false, profile))
+        m_host.SetNumber(current.value().number);
+    else
+        m_prompts.ShowMessage(current.error().message);
+    m_document.setChanged(changed);
+}
+
+void DocumentCommands::RefreshShownNumber()
+{
+    // Only a number the invoice shows without having drawn it, as it was shown: one drawn, typed
+    // or read from a file stays.
+    if (!m_shown || m_host.Number() != m_shown->number || m_document.AddedNumber() || !numberMayChange())
+        return;
+    const bool raise = saveDrawsNumber() && !m_numbering.confirmIncrement();
+    const Durvan::Result<Durvan::Numbering::Draft> now = m_numbering.DrawNumber(false, m_host.SellerProfile());
+    if (now && now.value().profile == m_shown->profile && now.value().base == m_shown->base && m_shown->raised == raise)
+        return;
+    // The number is part of the new invoice, not an edit of it.
+    const bool changed = m_document.Changed();
+    NewNumber(false);
+    m_document.setChanged(changed);
 }
 
 void DocumentCommands::NewDocumentNumber()
@@ -313,23 +368,45 @@ std::optional<QString> DocumentCommands::PendingNumber()
     return drawn ? drawn.value().number : QString();
 }
 
-void DocumentCommands::NumberOnPaper()
+void DocumentCommands::NumberForPaper()
 {
-    if (!m_pending || m_host.Number() != m_pending->number || m_numbering.confirmIncrement())
+    m_forPaper.reset();
+    if (!shownDraftStands() || m_numbering.confirmIncrement())
         return;
-    // Taken only while nobody drew a number since it was shown; otherwise the save draws a
-    // fresh one as before.
-    const Durvan::Result<Durvan::Numbering::Draft> fresh = m_numbering.DrawNumber(true, m_host.SellerProfile());
-    if (!fresh || fresh.value().profile != m_pending->profile || fresh.value().parts != m_pending->parts)
-        return;
-    if (Durvan::Result<void> kept = m_numbering.Commit(*m_pending); !kept)
+    // Drawn before the output is made, so that what goes on paper is this invoice's number even
+    // when another copy of the program drew the one shown meanwhile.
+    const Durvan::Result<Durvan::Numbering::Draft> taken = m_numbering.Commit(*m_shown);
+    if (!taken)
     {
-        m_prompts.ShowMessage(kept.error().message);
+        m_prompts.ShowMessage(taken.error().message);
         return;
     }
-    m_pending.reset();
-    m_document.setAddedNumber(true);
-    m_numberOnPaper = true;
+    m_forPaper = taken.value();
+    m_shown.reset();
+    const bool changed = m_document.Changed();
+    m_host.SetNumber(m_forPaper->number);
+    m_document.setChanged(changed);
+}
+
+void DocumentCommands::NumberOnPaper(bool wentOut)
+{
+    if (!m_forPaper)
+        return;
+    const Durvan::Numbering::Draft taken = *m_forPaper;
+    m_forPaper.reset();
+    if (wentOut)
+    {
+        // The number is on paper: an invoice given up after that leaves it behind it, and its
+        // first save keeps it.
+        m_document.setAddedNumber(true);
+        m_numberOnPaper = true;
+        return;
+    }
+    if (Durvan::Result<void> back = m_numbering.GiveBack(taken); !back)
+        m_prompts.ShowMessage(back.error().message);
+    const bool changed = m_document.Changed();
+    NewNumber(false);
+    m_document.setChanged(changed);
 }
 
 void DocumentCommands::NewNumberButton()

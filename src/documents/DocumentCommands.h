@@ -79,6 +79,9 @@ public:
     void NewNumber(bool increment);
     // btnNewNumber: always a new number.
     void NewNumberButton();
+    // The seller profile was chosen (the invoice's header follows afterwards): while the document
+    // may still change its number by itself, it shows that profile's number, not drawn.
+    void SellerProfileChosen(int profile);
     // The number of a new document, as New gives it (raised when actNewNumberNew is checked).
     // A new document whose sheet is not loaded yet (the first of a start) takes it once its
     // sheet is there.
@@ -88,9 +91,15 @@ public:
     // For an invoice whose first save gives it a number: that number, drawn without keeping it,
     // or an empty text when the save asks first; nothing when no save is to give one.
     std::optional<QString> PendingNumber();
-    // The invoice was printed or exported: a number it only showed so far becomes its own, so
-    // no other invoice shows it again, and its first save keeps it.
-    void NumberOnPaper();
+    // The invoice is about to be printed or exported: a number it only shows is drawn now, the
+    // next one when another draw took it meanwhile, so that what goes on paper is its own.
+    void NumberForPaper();
+    // The output went out, or did not: a number drawn for it becomes the invoice's own (no other
+    // invoice shows it again, and its first save keeps it), or is given back.
+    void NumberOnPaper(bool wentOut);
+    // The counter may have moved under the number a new invoice shows without having drawn it
+    // (another copy of the program drew, the options set it): that number is shown afresh.
+    void RefreshShownNumber();
     // The user typed into the number box.
     void NumberTyped();
     // The automatic folder of the sheet, made when missing; empty (after a message) when it
@@ -101,6 +110,10 @@ private:
     bool numberMayChange() const;
     // The invoice has no file yet and its save draws a number.
     bool saveDrawsNumber() const;
+    // The number shown is still the raised draft it was shown as.
+    bool shownDraftStands() const;
+    // The number of the profile a save or an output would take, shown and kept as a draft.
+    void showUndrawnNumber(int profile);
 
     TDurvanDocument &m_document;
     IDocumentCommandsHost &m_host;
@@ -108,8 +121,11 @@ private:
     IShellPrompts &m_prompts;
     IDurvanDocumentUi &m_ui;
     bool m_numberAwaitsSheet = false;
-    // The number shown on a new invoice and kept for its first save, not drawn yet.
-    std::optional<Durvan::Numbering::Draft> m_pending;
+    // The number shown on a new invoice and not drawn: the draft its first save takes when the
+    // save draws one, else the current number.
+    std::optional<Durvan::Numbering::Draft> m_shown;
+    // The number drawn for an output on its way.
+    std::optional<Durvan::Numbering::Draft> m_forPaper;
     // The number went out on paper before the invoice had a file: its first save keeps it.
     bool m_numberOnPaper = false;
 };

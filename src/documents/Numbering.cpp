@@ -7,6 +7,7 @@
 #include "documents/DocumentTexts.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVIniFile.h"
+#include "foundation/SettingsFileUpdate.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/SolarCalendar.h"
 #include "sheet/ShellPrompts.h"
@@ -65,6 +66,33 @@ Result<void> loadIni(const QString &path, TQVIniFiles &ini)
     if (!QFile::exists(path))
         return {};
     return ini.LoadFromFile(path);
+}
+
+// The same number twice would be worse than none: the draw stops and says why.
+Result<void> checkCountersCanGrow(const NumberingParts &parts)
+{
+    for (const NumberingPart &part : parts)
+    {
+        if (part.kind == static_cast<int>(TNumbering::ntIncrement) && !counterCanGrow(part.text))
+            return makeError(2, DocumentTexts::CounterCannotGrow);
+    }
+    return {};
+}
+
+Result<Numbering::Draft> composeDraft(const NumberingParts &base, int profile, bool increment, const QDateTime &now)
+{
+    if (increment)
+    {
+        if (Result<void> growing = checkCountersCanGrow(base); !growing)
+            return growing.error();
+    }
+    Numbering::Draft draft;
+    draft.profile = profile;
+    draft.base = base;
+    draft.parts = base;
+    draft.number = ComposeNumber(draft.parts, increment, now);
+    draft.raised = draft.parts != draft.base;
+    return draft;
 }
 } // namespace
 
@@ -171,17 +199,17 @@ Numbering::Numbering(QString iniPath, IShellPrompts *prompts, Clock clock)
 
 Result<bool> Numbering::MigrateActives()
 {
-    TQVIniFiles ini;
-    if (Result<void> loaded = loadIni(m_iniPath, ini); !loaded)
-        return loaded.error();
+    bool moved = false;
     // The old counter and its new place are written in one go, so a failure loses neither.
-    if (!MigrateActivesNumber(ini))
-        return false;
-    if (Result<void> saved = ini.SaveToFile(m_iniPath); !saved)
-        return saved.error();
-    if (m_profile == 0)
+    const Result<void> written = UpdateIniFile(m_iniPath, [&moved](TQVIniFiles &ini) -> Result<void> {
+        moved = MigrateActivesNumber(ini);
+        return {};
+    });
+    if (!written)
+        return written.error();
+    if (moved && m_profile == 0)
         LoadProfile(0);
-    return true;
+    return moved;
 }
 
 void Numbering::LoadProfile(int profile)
@@ -190,59 +218,79 @@ void Numbering::LoadProfile(int profile)
     (void)loadIni(m_iniPath, ini); // an unreadable file shows no parts, as a missing one does
     m_profile = profile;
     m_parts = ReadNumberingParts(ini, profile);
+    m_read = m_parts;
 }
 
-Result<void> Numbering::SaveProfile() const
+Result<void> Numbering::SaveProfile()
 {
     if (m_profile < 0)
         return {};
-    TQVIniFiles ini;
-    if (Result<void> loaded = loadIni(m_iniPath, ini); !loaded)
-        return loaded;
-    WriteNumberingParts(ini, m_profile, m_parts);
-    return ini.SaveToFile(m_iniPath);
+    NumberingParts saved{};
+    const Result<void> written = UpdateIniFile(m_iniPath, [&](TQVIniFiles &ini) -> Result<void> {
+        saved = ReadNumberingParts(ini, m_profile);
+        for (std::size_t i = 0; i < saved.size(); ++i)
+        {
+            if (m_parts[i].kind != m_read[i].kind)
+                saved[i].kind = m_parts[i].kind;
+            if (m_parts[i].text != m_read[i].text)
+                saved[i].text = m_parts[i].text;
+        }
+        WriteNumberingParts(ini, m_profile, saved);
+        return {};
+    });
+    if (!written)
+        return written;
+    m_parts = saved;
+    m_read = saved;
+    return {};
 }
 
 Result<Numbering::Draft> Numbering::DrawNumber(bool increment, int profile)
 {
     if (profile < 0 || profile >= NUMBERING_PROFILE_COUNT)
         return makeError(1, u"seller profile %1 does not exist"_s.arg(profile));
-    if (profile != m_profile)
-        LoadProfile(profile);
     if (increment && m_confirm && m_prompts
         && !m_prompts->AskYesNo(DocumentTexts::NewNumberQuestion, DocumentTexts::NewNumberCaption))
         increment = false;
-    if (increment)
-    {
-        // The same number twice would be worse than none: the save stops and says why.
-        for (const NumberingPart &part : m_parts)
-        {
-            if (part.kind == static_cast<int>(TNumbering::ntIncrement) && !counterCanGrow(part.text))
-                return makeError(2, DocumentTexts::CounterCannotGrow);
-        }
-    }
-    Draft draft;
-    draft.profile = profile;
-    draft.parts = m_parts;
-    draft.number = ComposeNumber(draft.parts, increment, m_clock());
-    draft.raised = draft.parts != m_parts;
-    return draft;
+    TQVIniFiles ini;
+    if (Result<void> loaded = loadIni(m_iniPath, ini); !loaded)
+        return loaded.error();
+    return composeDraft(ReadNumberingParts(ini, profile), profile, increment, m_clock());
 }
 
-Result<void> Numbering::Commit(const Draft &draft)
+Result<Numbering::Draft> Numbering::Commit(const Draft &draft)
 {
     if (!draft.raised)
+        return draft;
+    Draft taken = draft;
+    const Result<void> written = UpdateIniFile(m_iniPath, [&](TQVIniFiles &ini) -> Result<void> {
+        const NumberingParts now = ReadNumberingParts(ini, draft.profile);
+        if (now != draft.base)
+        {
+            // Another draw moved the counter since the draft was composed.
+            Result<Draft> fresh = composeDraft(now, draft.profile, true, m_clock());
+            if (!fresh)
+                return fresh.error();
+            taken = fresh.value();
+        }
+        if (taken.raised)
+            WriteNumberingParts(ini, taken.profile, taken.parts);
         return {};
-    if (draft.profile != m_profile)
-        LoadProfile(draft.profile);
-    const NumberingParts before = m_parts;
-    m_parts = draft.parts;
-    if (Result<void> saved = SaveProfile(); !saved)
-    {
-        m_parts = before;
-        return saved;
-    }
-    return {};
+    });
+    if (!written)
+        return written.error();
+    return taken;
+}
+
+Result<void> Numbering::GiveBack(const Draft &taken)
+{
+    if (!taken.raised)
+        return {};
+    return UpdateIniFile(m_iniPath, [&taken](TQVIniFiles &ini) -> Result<void> {
+        if (ReadNumberingParts(ini, taken.profile) == taken.parts)
+            WriteNumberingParts(ini, taken.profile, taken.base);
+        return {};
+    });
 }
 
 Result<QString> Numbering::GetNumbering(bool increment, int profile)
@@ -250,8 +298,9 @@ Result<QString> Numbering::GetNumbering(bool increment, int profile)
     Result<Draft> draft = DrawNumber(increment, profile);
     if (!draft)
         return draft.error();
-    if (Result<void> committed = Commit(draft.value()); !committed)
-        return committed.error();
-    return draft.value().number;
+    const Result<Draft> taken = Commit(draft.value());
+    if (!taken)
+        return taken.error();
+    return taken.value().number;
 }
 } // namespace Durvan

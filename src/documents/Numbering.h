@@ -69,8 +69,11 @@ void WriteNumberingParts(TQVIniFiles &ini, int profile, const NumberingParts &pa
 bool MigrateActivesNumber(TQVIniFiles &ini);
 
 // Composes invoice numbers for the seller profiles from the settings file (the options'
-// numbering). The parts of the last profile loaded stay in memory, as the options window shows
-// them; a counter that moves is written to the file at once.
+// numbering). Several copies of the program may draw from one file: a number is drawn from the
+// counter as the file holds it at that moment, raised and written back under the file's lock, so
+// no two invoices ever take one number and the counter never goes back. The parts the options
+// window shows and edits are kept apart from the drawing: a draw never changes them, and saving
+// them writes only what the user changed, never a counter shown before another copy drew.
 class Numbering
 {
 public:
@@ -82,34 +85,45 @@ public:
     // Takes over the old counter when the file still has one, and writes the file then.
     Result<bool> MigrateActives();
 
-    // A number drawn but not yet taken: the counter it raised is written only by Commit.
+    // A number composed from the file as it was read, not taken yet.
     struct Draft
     {
         QString number;
         int profile = 0;
-        NumberingParts parts{};
+        NumberingParts base{};  // the profile's parts as the file held them
+        NumberingParts parts{}; // the same, the counter raised
         bool raised = false;
     };
 
-    // The number of the profile, its counter raised when asked. With the confirmation on, a
-    // raise needs a Yes first; without it the current number comes back unraised. A counter that
-    // cannot be saved is not raised: the error comes back instead of a number used twice.
+    // Draws the number of the profile, its counter raised when asked, and keeps it. With the
+    // confirmation on, a raise needs a Yes first; without it the current number comes back
+    // unraised. A counter that cannot be saved is not raised: the error comes back instead of a
+    // number used twice.
     Result<QString> GetNumbering(bool increment, int profile);
-    // The same number without writing anything yet, so that a save the user cancels uses none.
+    // The number a draw would give now, nothing written, so that a save the user cancels uses
+    // none. The confirmation is asked here when a raise is asked for.
     Result<Draft> DrawNumber(bool increment, int profile);
-    // Keeps the raised counter of a draft (nothing for a draft that raised none).
-    Result<void> Commit(const Draft &draft);
+    // Takes a draft's number for good. When the file still holds the parts it was composed from,
+    // its number is taken as it is; when another draw moved them since, the next number from the
+    // file as it is now is taken instead. The draft taken comes back.
+    Result<Draft> Commit(const Draft &draft);
+    // A number taken that was not used after all: the counter goes back to before it, unless
+    // another draw took a number after it (the gap then stays, a number is never given twice).
+    Result<void> GiveBack(const Draft &taken);
 
     void setConfirmIncrement(bool confirm) { m_confirm = confirm; }
     bool confirmIncrement() const { return m_confirm; }
 
-    // The parts shown for the current profile; the options window edits and saves them.
+    // The parts the options window shows for its profile; it edits and saves them.
     int profile() const { return m_profile; }
     const NumberingParts &parts() const { return m_parts; }
     void setParts(const NumberingParts &parts) { m_parts = parts; }
     // Switches to a profile and reads its parts from the file.
     void LoadProfile(int profile);
-    Result<void> SaveProfile() const;
+    // Writes the parts changed since they were read: a kind or text left alone keeps what the
+    // file holds now, so a counter another copy raised meanwhile stays raised. Afterwards the
+    // parts are the file's.
+    Result<void> SaveProfile();
 
 private:
     QString m_iniPath;
@@ -118,5 +132,7 @@ private:
     bool m_confirm = false;
     int m_profile = -1;
     NumberingParts m_parts{};
+    // The parts as read, against which the edited ones are compared.
+    NumberingParts m_read{};
 };
 } // namespace Durvan

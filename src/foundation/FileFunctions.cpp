@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,6 +50,22 @@ QString SetFileExt(const QString &fileName, const QString &extension, bool inclu
     if (include)
         return hasExtension ? fileName : fileName + extension.toLower();
     return hasExtension ? fileName.left(fileName.size() - extension.size()) : fileName;
+}
+
+QString FreeFileName(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    if (name.isEmpty() || !dir.exists(name))
+        return name;
+    const QFileInfo file(name);
+    const QString stem = file.completeBaseName();
+    const QString ending = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
+    for (int counter = 2;; ++counter)
+    {
+        const QString candidate = stem + u" (" + QString::number(counter) + u')' + ending;
+        if (!dir.exists(candidate))
+            return candidate;
+    }
 }
 
 QString FileNameForReading(const QString &name)

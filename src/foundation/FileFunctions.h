@@ -17,6 +17,9 @@ QString GetTempFolderPath();
 Result<qint64> GetFileSizeByName(const QString &fileName);
 QString SetPathDelimiter(const QString &path, bool include);
 QString SetFileExt(const QString &fileName, const QString &extension, bool include);
+// The name itself when the folder holds nothing of that name, else the first of "name (2).ext",
+// "name (3).ext", ... that it does not hold: a name offered for a new file never names an old one.
+QString FreeFileName(const QString &folder, const QString &name);
 
 // File names and paths as right-to-left text shows them in reading order. A Persian name would
 // otherwise take the folder's slashes into its run and push its extension to the far end: the

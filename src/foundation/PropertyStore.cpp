@@ -1,13 +1,12 @@
 #include "foundation/PropertyStore.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QMetaEnum>
 #include <QMetaProperty>
 #include <QObject>
 
-#include "foundation/ProfilePermissions.h"
 #include "foundation/QVIniFile.h"
+#include "foundation/SettingsFileUpdate.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -289,21 +288,7 @@ Durvan::Result<void> PropertyStore::SaveTo(TQVIniFiles &ini) const
 
 Durvan::Result<void> PropertyStore::Save() const
 {
-    TQVIniFiles ini;
-    if (QFileInfo::exists(m_fileName))
-    {
-        const Durvan::Result<void> loaded = ini.LoadFromFile(m_fileName);
-        if (!loaded.ok())
-            return loaded; // never overwrite settings we could not read
-    }
-    const Durvan::Result<void> stored = SaveTo(ini);
-    if (!stored.ok())
-        return stored;
-    if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
-        return Durvan::makeError(2, u"پوشه تنظیمات ساخته نشد: %1"_s.arg(QFileInfo(m_fileName).absolutePath()));
-    if (const Durvan::Result<void> saved = ini.SaveToFile(m_fileName); !saved)
-        return saved;
-    // Settings are the user's alone, as the rest of the profile.
-    Durvan::MakeOwnerOnly(m_fileName);
-    return {};
+    // Read again under the lock: another copy of the program may have written the file since it
+    // was loaded, and its keys stay as it wrote them.
+    return Durvan::UpdateIniFile(m_fileName, [this](TQVIniFiles &ini) { return SaveTo(ini); });
 }

@@ -137,7 +137,9 @@ Durvan::Result<void> TQVIniFiles::SaveToFile(const QString &FileName) const
     if (!file.open(QIODevice::WriteOnly))
         return Durvan::makeError(1, u"فایل «%1» نوشته نشد: %2"_s.arg(FileName, file.errorString()));
     const QByteArray bytes = SaveToBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // A small file stays in the write buffer until the commit, which does not see a write that
+    // fails there (a full disk) and would put the cut file in the old one's place: flushed first.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         return Durvan::makeError(2, u"فایل «%1» نوشته نشد: %2"_s.arg(FileName, file.errorString()));
     return {};
 }

@@ -26,9 +26,13 @@ bool OutputCommands::fastPrint(const QStringList &chosen, const OutputOptions &o
 {
     if (!m_host.CustEntered())
         return false;
+    m_host.NumberForPaper();
     const Result<Report::PreparedReport> report = prepared();
     if (!report)
+    {
+        m_host.NumberOnPaper(false);
         return false;
+    }
     bool printed = false;
     if (chosen.isEmpty())
     {
@@ -43,6 +47,7 @@ bool OutputCommands::fastPrint(const QStringList &chosen, const OutputOptions &o
         if (!installed)
         {
             m_host.ShowMessage(OutputTexts::PrintersUnreadable + u'\n' + installed.error().message);
+            m_host.NumberOnPaper(false);
             return false;
         }
         for (const QString &printer : chosen)
@@ -61,21 +66,28 @@ bool OutputCommands::fastPrint(const QStringList &chosen, const OutputOptions &o
         }
     }
     // One invoice went out, to however many printers: one number.
-    if (printed)
-        m_host.NumberOnPaper();
+    m_host.NumberOnPaper(printed);
     if (printed && options.newNumberOnPrint)
         m_host.NewNumber();
     return printed;
 }
 
-Result<QStringList> OutputCommands::exportReport(ExportKind kind, const QString &path, const Report::PdfInfo &info,
-                                                 const OutputOptions &options)
+Result<QStringList> OutputCommands::exportReport(ExportKind kind, const std::function<QString()> &choosePath,
+                                                 const Report::PdfInfo &info, const OutputOptions &options)
 {
+    // The customer check comes first: a user who stops there has chosen no file for nothing.
     if (!m_host.CustEntered())
         return makeError(1, u"no customer"_s);
+    const QString path = choosePath();
+    if (path.isEmpty())
+        return makeError(2, u"no file chosen"_s);
+    m_host.NumberForPaper();
     const Result<Report::PreparedReport> report = prepared();
     if (!report)
+    {
+        m_host.NumberOnPaper(false);
         return report.error();
+    }
     Result<QStringList> written = QStringList{path};
     switch (kind)
     {
@@ -102,9 +114,10 @@ Result<QStringList> OutputCommands::exportReport(ExportKind kind, const QString 
     if (!written)
     {
         m_host.ShowMessage(OutputTexts::ExportFailed + u'\n' + path + u'\n' + written.error().message);
+        m_host.NumberOnPaper(false);
         return written;
     }
-    m_host.NumberOnPaper();
+    m_host.NumberOnPaper(true);
     if (options.newNumberOnExport)
         m_host.NewNumber();
     return written;

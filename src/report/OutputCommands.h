@@ -12,7 +12,7 @@
 namespace Durvan
 {
 // The window's side of printing and exporting: the customer check before any output, and the
-// invoice number taken once an output went out.
+// invoice number drawn for an output and kept once it went out.
 class IOutputHost
 {
 public:
@@ -21,8 +21,11 @@ public:
     virtual bool CustEntered() = 0;
     // A new invoice number, counted up.
     virtual void NewNumber() = 0;
-    // The invoice went out with the number it shows: a number only shown so far is now taken.
-    virtual void NumberOnPaper() {}
+    // The invoice is about to go out: a number it only shows so far is drawn for it now.
+    virtual void NumberForPaper() {}
+    // The output went out with that number and the invoice keeps it, or it did not and the
+    // number drawn for it is given back.
+    virtual void NumberOnPaper(bool /*wentOut*/) {}
     // The program's own message box.
     virtual void ShowMessage(const QString &text) = 0;
 };
@@ -70,9 +73,11 @@ public:
     // least one printer got the invoice.
     bool fastPrint(const QStringList &chosen, const OutputOptions &options);
 
-    // The report written as one file (PDF, HTML, RTF) or one picture per page; the files written.
-    Result<QStringList> exportReport(ExportKind kind, const QString &path, const Report::PdfInfo &info,
-                                     const OutputOptions &options);
+    // The report written as one file (PDF, HTML, RTF) or one picture per page, into the file
+    // choosePath gives (empty: cancelled, nothing written); the files written. The file is asked
+    // for only once the customer check passed.
+    Result<QStringList> exportReport(ExportKind kind, const std::function<QString()> &choosePath,
+                                     const Report::PdfInfo &info, const OutputOptions &options);
 
     // The offered file name: the document's name without folder and extension.
     static QString offeredName(const QString &documentPath);

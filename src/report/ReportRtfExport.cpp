@@ -168,8 +168,8 @@ QList<TextRun> textRuns(const ReportObject &memo)
 }
 
 // The text split where an isolate mark (LRI, RLI, FSI ... PDI) sets a stretch apart, each part
-// with its direction. RTF readers know no isolates: a left-to-right number inside Persian text
-// becomes a left-to-right run of its own instead.
+// with its direction: a left-to-right number inside Persian text becomes a left-to-right run of
+// its own, which memoRtf isolates again.
 QList<std::pair<QString, bool>> directionRuns(const QString &text, bool rightToLeft)
 {
     QList<std::pair<QString, bool>> parts;
@@ -241,15 +241,20 @@ QByteArray memoRtf(const ReportObject &memo, RtfFonts &fonts, RtfColours &colour
     for (const TextRun &run : textRuns(memo))
     {
         const QByteArray format = font + "\\cf" + QByteArray::number(colours.index(run.colour))
-                                  + (run.bold ? "\\b" : "") + (run.italic ? "\\i" : "") + (run.underline ? "\\ul" : "")
-                                  + ' ';
+                                  + (run.bold ? "\\b" : "") + (run.italic ? "\\i" : "") + (run.underline ? "\\ul" : "");
         for (const auto &[text, rtl] : directionRuns(run.text, memo.rightToLeft && !oneNumber))
         {
             // A reader orders the characters of a run by their own direction, whatever the run
-            // says: a left-to-right mark on each side keeps "2.5*2" from reading "2*2.5" in a
-            // right-to-left paragraph.
-            const QByteArray mark = !rtl && memo.rightToLeft ? "\\ltrmark " : "";
-            out += QByteArray(rtl ? "{\\rtlch" : "{\\ltrch") + format + mark + rtfText(text) + mark + '}';
+            // says: "2.5*2" would read "2*2.5" in a right-to-left paragraph. Left-to-right marks
+            // around it are dropped by LibreOffice Writer as it reads the file; an isolate (LRI
+            // ... PDI, written as characters of the text) is kept.
+            const bool isolate = !rtl && memo.rightToLeft;
+            const QString shown = isolate ? QChar(0x2066) + text + QChar(0x2069) : text;
+            // The format is given for both directions' text: Writer sets the digits of a
+            // right-to-left paragraph in the font of right-to-left text, whose size an amount
+            // without it took from Writer's default (12 points), and broke in its cell.
+            out += QByteArray(rtl ? "{\\ltrch" : "{\\rtlch") + format + (rtl ? "\\rtlch" : "\\ltrch") + format + ' '
+                   + rtfText(shown) + '}';
         }
     }
     return out + "\\par}\n";

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/Logging.h"
 #include "foundation/SafeName.h"
 #include "sheet/DurvanDocumentDisk.h"
@@ -150,6 +151,10 @@ QString TDurvanDocument::ChooseName(TDurvanSaveMode iMode, const QString &iExt, 
         startFolder = FCustFolder;
     if (startFolder.isEmpty())
         startFolder = FScreen->DialogFolder();
+    // Invoices without a customer, or saved on one day under one pattern, would all be offered
+    // one name, and the dialog's replace question would let the next one write over the last.
+    if (!startFolder.isEmpty())
+        name = FreeFileName(startFolder, name);
     const QString chosen = FUi->ChooseSaveFile(name, filter, startFolder);
     cancelled = chosen.isEmpty();
     return chosen;
@@ -271,7 +276,9 @@ bool TDurvanDocument::WriteFileAtomically(const QString &fileName, const QByteAr
         FUi->ShowMessage(SheetTexts::SaveCreateFailed, true);
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // A small file (a template) stays in the write buffer until the commit, which does not see a
+    // write that fails there and would put the cut file in the old one's place: flushed first.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
     {
         file.cancelWriting();
         FUi->ShowMessage(SheetTexts::SaveMoveFailed, true);

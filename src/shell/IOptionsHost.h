@@ -28,6 +28,9 @@ public:
     virtual ISellerProfiles *SellerProfiles() = 0;
     // Puts a number into the invoice's number box without marking the document changed.
     virtual void ShowStartNumber(const QString &number) = 0;
+    // The numbering was saved: a number the invoice shows without having drawn it is shown
+    // afresh from it.
+    virtual void NumberingSaved() = 0;
     virtual void ApplySettings() = 0;
     // The window's own settings (main settings file, its per-sheet store).
     virtual Durvan::Result<void> SaveMainSettings() = 0;

@@ -245,3 +245,42 @@ TEST(RemoteSmsGateway, APasswordInTheClearMovesToTheSecretStore)
     EXPECT_TRUE(cleared.value().isEmpty());
     EXPECT_TRUE(stored.RemoteSmsSettings().Password.isEmpty());
 }
+
+// The keyring may take a while to take the password (it can ask the user to unlock it). The move
+// wrote back the whole file as read before it, so a counter another copy of the program raised
+// meanwhile went back, and the next invoice took a number already taken.
+TEST(RemoteSmsGateway, MovingThePasswordKeepsWhatAnotherCopyWroteMeanwhile)
+{
+    DurvanTest::TempHome home;
+    const QString ini = home.filePath(u"Options.ini"_s);
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\r\nedtSMSParamPass.Text=CLEAR-PW-77\r\n[Numbering]\r\nedtNG0.Text=104\r\n");
+    }
+    class SlowKeyring final : public ISecretStore
+    {
+    public:
+        explicit SlowKeyring(QString ini) : m_ini(std::move(ini)) {}
+        Durvan::Result<QString> store(const QString &name, const QByteArray &) override
+        {
+            // Another copy draws a number while the keyring asks.
+            QFile file(m_ini);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("[Settings]\r\nedtSMSParamPass.Text=CLEAR-PW-77\r\n[Numbering]\r\nedtNG0.Text=105\r\n");
+            return Durvan::SecretReference(name);
+        }
+        Durvan::Result<QByteArray> fetch(const QString &) override { return QByteArray("CLEAR-PW-77"); }
+        Durvan::Result<void> remove(const QString &) override { return {}; }
+        QString backendName() const override { return u"slow"_s; }
+
+    private:
+        QString m_ini;
+    } keyring(ini);
+    EXPECT_EQ(TStoredSmsGatewaySettings(ini, &keyring).RemoteSmsSettings().Password, u"CLEAR-PW-77"_s);
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("edtNG0.Text=105")) << text.toStdString();
+    EXPECT_TRUE(text.contains("edtSMSParamPass.Text=secret:sms-gateway-password")) << text.toStdString();
+}

@@ -72,6 +72,8 @@ struct DocumentCommandsTest : ::testing::Test
     Durvan::Numbering numbering{optionsIni, &prompts};
     FakeHost host{invoice};
     DocumentCommands commands{document, host, numbering, prompts, ui};
+    // Where the save dialog starts (empty: where the dialog chooses).
+    QString dialogFolder;
 
     void SetUp() override
     {
@@ -88,6 +90,7 @@ struct DocumentCommandsTest : ::testing::Test
             return invoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)) == TSheetReadOutcome::Read;
         };
         hooks.autoSaveFolder = [this] { return commands.AutoSaveFolder(); };
+        hooks.dialogFolder = [this] { return dialogFolder; };
         hooks.newNumber = [this] { commands.NewNumber(host.rules.onNew); };
         return hooks;
     }
@@ -225,6 +228,7 @@ TEST_F(DocumentCommandsTest, ANewInvoiceShowsTheNumberItsSaveWillDraw)
 
     // The counter was moved in the options meanwhile: the save takes the next number from there,
     // not the one shown.
+    numbering.LoadProfile(0);
     Durvan::NumberingParts parts = numbering.parts();
     parts[0].text = u"105"_s;
     numbering.setParts(parts);
@@ -246,20 +250,159 @@ TEST_F(DocumentCommandsTest, ANumberOnPaperIsNeverShownAgain)
     ASSERT_TRUE(commands.New());
     ASSERT_EQ(invoice.Number(), u"101"_s);
     type(u"printed, then given up"_s);
-    commands.NumberOnPaper();
+    commands.NumberForPaper();
+    commands.NumberOnPaper(true);
     EXPECT_EQ(counter(), u"101"_s);
     EXPECT_FALSE(commands.PendingNumber()) << "its save draws nothing more";
     ASSERT_TRUE(commands.New());
     EXPECT_EQ(invoice.Number(), u"102"_s);
 
-    commands.NumberOnPaper();
-    commands.NumberOnPaper();
+    for (int print = 0; print < 2; ++print)
+    {
+        commands.NumberForPaper();
+        commands.NumberOnPaper(true);
+    }
     EXPECT_EQ(counter(), u"102"_s) << "one invoice, one number";
     type(u"printed, then saved"_s);
     ui.saveNames = {path(u"printed.qkf"_s)};
     ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
     EXPECT_EQ(invoice.Number(), u"102"_s) << "the save keeps the number printed";
     EXPECT_EQ(counter(), u"102"_s);
+}
+
+// Another copy of the program on the profile saved an invoice while this one showed the same
+// number: the save took that number again and wrote the counter back.
+TEST_F(DocumentCommandsTest, ANumberAnotherCopyTookIsNotSavedAgain)
+{
+    host.rules.onSave = true;
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    Durvan::Numbering otherCopy(optionsIni, nullptr);
+    QStringList numbers;
+    for (int invoiceHere = 0; invoiceHere < 3; ++invoiceHere)
+    {
+        ASSERT_TRUE(commands.New());
+        numbers << otherCopy.GetNumbering(true, 0).value();
+        type(u"here"_s);
+        ui.saveNames = {path(u"here%1.qkf"_s.arg(invoiceHere))};
+        ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+        numbers << invoice.Number();
+    }
+    EXPECT_EQ(numbers, (QStringList{u"101"_s, u"102"_s, u"103"_s, u"104"_s, u"105"_s, u"106"_s}));
+    EXPECT_EQ(counter(), u"106"_s);
+}
+
+// The number a new invoice shows is drawn again when the counter moved under it: on screen, and
+// before it goes on paper, so no output carries a number another copy took.
+TEST_F(DocumentCommandsTest, TheNumberShownFollowsTheCounterOntoScreenAndPaper)
+{
+    host.rules.onSave = true;
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    Durvan::Numbering otherCopy(optionsIni, nullptr);
+    ASSERT_TRUE(commands.New());
+    ASSERT_EQ(invoice.Number(), u"101"_s);
+    commands.RefreshShownNumber();
+    EXPECT_EQ(invoice.Number(), u"101"_s) << "nothing moved";
+    EXPECT_EQ(otherCopy.GetNumbering(true, 0).value(), u"101"_s);
+    commands.RefreshShownNumber();
+    EXPECT_EQ(invoice.Number(), u"102"_s);
+    EXPECT_FALSE(document.Changed());
+
+    // Taken by the other copy between the screen and the printer.
+    EXPECT_EQ(otherCopy.GetNumbering(true, 0).value(), u"102"_s);
+    commands.NumberForPaper();
+    EXPECT_EQ(invoice.Number(), u"103"_s);
+    EXPECT_EQ(counter(), u"103"_s);
+    // The printer failed: the number goes back, and the invoice shows it again.
+    commands.NumberOnPaper(false);
+    EXPECT_EQ(counter(), u"102"_s);
+    EXPECT_EQ(invoice.Number(), u"103"_s);
+    commands.NumberForPaper();
+    commands.NumberOnPaper(true);
+    EXPECT_EQ(counter(), u"103"_s);
+    // Once on paper the number is the invoice's own: the other copy's draws do not touch it.
+    EXPECT_EQ(otherCopy.GetNumbering(true, 0).value(), u"104"_s);
+    commands.RefreshShownNumber();
+    type(u"printed, then saved"_s);
+    ui.saveNames = {path(u"printed.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(invoice.Number(), u"103"_s);
+    EXPECT_EQ(counter(), u"104"_s);
+}
+
+// The number taken for a save or an output is the invoice's while the dialog is open: the watch on
+// the settings file saw the counter the save itself had raised, and put the next number on the
+// invoice, which the file was then written with.
+TEST_F(DocumentCommandsTest, ANumberTakenStaysWhileItsSaveOrOutputGoesOn)
+{
+    host.rules.onSave = true;
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    ASSERT_TRUE(commands.New());
+    ASSERT_EQ(invoice.Number(), u"101"_s);
+    QString inDialog;
+    ui.whileSaveDialogOpen = [&] {
+        commands.RefreshShownNumber();
+        inDialog = invoice.Number();
+    };
+    type(u"saved"_s);
+    ui.saveNames = {path(u"saved.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    EXPECT_EQ(inDialog, u"101"_s);
+    EXPECT_EQ(invoice.Number(), u"101"_s);
+    EXPECT_EQ(counter(), u"101"_s);
+
+    ASSERT_TRUE(commands.New());
+    ASSERT_EQ(invoice.Number(), u"102"_s);
+    commands.NumberForPaper();
+    commands.RefreshShownNumber();
+    EXPECT_EQ(invoice.Number(), u"102"_s);
+    commands.NumberOnPaper(true);
+    EXPECT_EQ(counter(), u"102"_s);
+}
+
+// Choosing another seller profile showed that profile's current number, the one its last invoice
+// took, and marked the invoice changed.
+TEST_F(DocumentCommandsTest, ChoosingAProfileShowsTheNumberItsSaveWillDraw)
+{
+    TQVIniFiles ini(optionsIni);
+    ini.WriteInteger(u"Numbering3"_s, u"cmbNG0.ItemIndex"_s, static_cast<int>(Durvan::TNumbering::ntText));
+    ini.WriteString(u"Numbering3"_s, u"edtNG0.Text"_s, u"D-"_s);
+    ini.WriteInteger(u"Numbering3"_s, u"cmbNG1.ItemIndex"_s, static_cast<int>(Durvan::TNumbering::ntIncrement));
+    ini.WriteString(u"Numbering3"_s, u"edtNG1.Text"_s, u"500"_s);
+    ASSERT_TRUE(ini.SaveToFile(optionsIni).ok());
+    host.rules.onSave = true;
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    ASSERT_TRUE(commands.New());
+    ASSERT_EQ(invoice.Number(), u"101"_s);
+    commands.SellerProfileChosen(3);
+    EXPECT_EQ(invoice.Number(), u"D-501"_s);
+    commands.SellerProfileChosen(0);
+    EXPECT_EQ(invoice.Number(), u"101"_s);
+    EXPECT_FALSE(document.Changed());
+    EXPECT_EQ(counter(), u"100"_s) << "shown, not drawn";
+}
+
+// Invoices without a customer were all offered one name on one day, and the dialog's replace
+// question let the next one write over the last.
+TEST_F(DocumentCommandsTest, TheOfferedNameNeverNamesAFileThatIsThere)
+{
+    const QString folder = path(u"invoices"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    dialogFolder = folder;
+    QStringList offered;
+    for (int i = 0; i < 3; ++i)
+    {
+        ui.answer = IDurvanDocumentUi::Answer::No;
+        ASSERT_TRUE(commands.New());
+        invoice.SetHeaderValue(u"Date"_s, u"1405/09/25"_s);
+        type(u"no customer"_s);
+        ui.saveNames = {QString()};
+        ASSERT_FALSE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+        offered << ui.proposals.last();
+        ui.saveNames = {QDir(folder).filePath(ui.proposals.last())};
+        ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    }
+    EXPECT_EQ(offered, (QStringList{u"1405-09-25-.qkf"_s, u"1405-09-25- (2).qkf"_s, u"1405-09-25- (3).qkf"_s}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
 }
 
 TEST_F(DocumentCommandsTest, ADocumentsRoundingAndPriceUnitComeBackWithIt)
@@ -347,11 +490,25 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileTheEditsAndTheNumber)
     type(u"kept"_s);
     ui.saveNames = {path(u"kept.qkf"_s)};
     ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
-    const QByteArray before = [&] {
-        QFile file(path(u"kept.qkf"_s));
+    const auto bytesOf = [](const QString &name) {
+        QFile file(name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
+    };
+    const QByteArray before = bytesOf(path(u"kept.qkf"_s));
     ASSERT_FALSE(before.isEmpty());
+
+    // A template keeps only the cells that hold text: small enough to wait in the write buffer
+    // until the end, where a failure went unseen and the cut file took the old one's place.
+    const QString templateFile = path(u"QVDT1.qvdt"_s);
+    ASSERT_TRUE(commands.SaveTemplate(templateFile));
+    const QByteArray templateBefore = bytesOf(templateFile);
+    ASSERT_FALSE(templateBefore.isEmpty());
+    type(u"kept, and a template made of it"_s);
+    {
+        DurvanTest::FileSizeLimit limit(static_cast<rlim_t>(templateBefore.size() / 2));
+        EXPECT_FALSE(commands.SaveTemplate(templateFile));
+    }
+    EXPECT_EQ(bytesOf(templateFile), templateBefore);
 
     QList<QStringList> rows;
     for (int i = 0; i < 2000; ++i)
@@ -362,9 +519,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileTheEditsAndTheNumber)
         DurvanTest::FileSizeLimit limit(static_cast<rlim_t>(before.size() + 1024));
         EXPECT_FALSE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
     }
-    QFile file(path(u"kept.qkf"_s));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(bytesOf(path(u"kept.qkf"_s)), before);
     EXPECT_TRUE(document.Changed());
     EXPECT_EQ(document.FileName(), path(u"kept.qkf"_s));
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -68,6 +71,44 @@ TEST(DocumentTool, NumberingNextPrintsAndSavesLikeTheProgram)
                                  {u"numbering"_s, u"next"_s, ini, u"--at"_s, u"yesterday"_s}};
     for (const QStringList &args : bad)
         EXPECT_EQ(tool(args).exitCode, 2) << args.join(u' ').toStdString();
+}
+
+// Two copies of the program on one profile drew one number twice and set the counter back: each
+// draw reads the counter as the file holds it, raises it and writes it back under the file's lock.
+TEST(DocumentTool, CopiesDrawingAtOnceNeverDrawOneNumberTwice)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(u"Options.ini"_s);
+    TQVIniFiles file;
+    file.WriteInteger(u"Numbering"_s, u"cmbNG0.ItemIndex"_s, 1);
+    file.WriteString(u"Numbering"_s, u"edtNG0.Text"_s, u"102"_s);
+    // The rest of the file, which each draw must keep as it stands.
+    file.WriteString(u"Settings"_s, u"actMute.Checked"_s, u"True"_s);
+    ASSERT_TRUE(file.SaveToFile(ini).ok());
+
+    constexpr int COPIES = 16;
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int i = 0; i < COPIES; ++i)
+    {
+        copies.push_back(std::make_unique<QProcess>());
+        copies.back()->start(QStringLiteral(DURVAN_TOOL_PATH), {u"numbering"_s, u"next"_s, ini});
+    }
+    QStringList numbers;
+    for (const std::unique_ptr<QProcess> &copy : copies)
+    {
+        ASSERT_TRUE(copy->waitForFinished(30000));
+        EXPECT_EQ(copy->exitCode(), 0) << copy->readAllStandardError().toStdString();
+        numbers << QString::fromUtf8(copy->readAllStandardOutput()).trimmed();
+    }
+    numbers.sort();
+    QStringList expected;
+    for (int number = 103; number < 103 + COPIES; ++number)
+        expected << QString::number(number);
+    EXPECT_EQ(numbers, expected);
+    QString counter;
+    TQVIniFiles(ini).ReadString(u"Numbering"_s, u"edtNG0.Text"_s, QString(), counter);
+    EXPECT_EQ(counter, u"118"_s);
+    EXPECT_TRUE(TQVIniFiles(ini).KeyExist(u"Settings"_s, u"actMute.Checked"_s));
 }
 
 TEST(DocumentTool, TemplatesListPrintsThePopupLines)

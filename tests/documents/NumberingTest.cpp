@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../foundation/FileSizeLimit.h"
 #include "ShellFakes.h"
 #include "documents/DocumentTexts.h"
 #include "documents/Numbering.h"
@@ -130,8 +131,9 @@ TEST_F(NumberingFixture, YearDashCounterRisesAndIsSavedAtOnce)
     EXPECT_EQ(numbering.GetNumbering(false, 0).value(), u"1405-41"_s);
     EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG2.Text"_s), u"41"_s);
     EXPECT_EQ(numbering.GetNumbering(true, 0).value(), u"1405-42"_s);
-    EXPECT_EQ(numbering.parts()[2].text, u"42"_s);
     EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG2.Text"_s), u"42"_s);
+    numbering.LoadProfile(0);
+    EXPECT_EQ(numbering.parts()[2].text, u"42"_s) << "the counter box then shows 42";
     EXPECT_EQ(numbering.GetNumbering(true, 0).value(), u"1405-43"_s);
     EXPECT_TRUE(prompts.questions.isEmpty());
 }
@@ -171,19 +173,68 @@ TEST_F(NumberingFixture, TheConfirmationDecidesWhetherTheCounterRises)
     EXPECT_EQ(prompts.questions.size(), 2) << "showing the number asks nothing";
 }
 
-TEST(Numbering, ACounterThatCannotBeSavedDoesNotRise)
+TEST_F(NumberingFixture, ACounterThatCannotBeSavedDoesNotRise)
 {
-    QTemporaryDir dir;
-    QFile blocker(dir.filePath(u"file"_s));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    Durvan::Numbering numbering(dir.filePath(u"file/Options.ini"_s), nullptr, [] { return MOMENT; });
-    Durvan::NumberingParts parts{};
-    parts[0] = part(TNumbering::ntIncrement, u"5"_s);
+    writeParts(ini, 0, {part(TNumbering::ntIncrement, u"5"_s)});
+    {
+        // The disk takes nothing more.
+        DurvanTest::FileSizeLimit limit(8);
+        EXPECT_FALSE(numbering.GetNumbering(true, 0).ok());
+    }
+    EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG0.Text"_s), u"5"_s);
+    EXPECT_EQ(numbering.GetNumbering(true, 0).value(), u"6"_s) << "the next draw takes the number not taken";
+}
+
+// Two copies of the program on one profile: each drew from the counter it had read once, so the
+// second drew a number the first had taken and wrote the counter back.
+TEST_F(NumberingFixture, TwoCopiesTakeTurnsWithoutDrawingOneNumberTwice)
+{
+    writeParts(ini, 0, {part(TNumbering::ntText, u"A-"_s), part(TNumbering::ntIncrement, u"104"_s)});
+    Durvan::Numbering other(ini, nullptr, [] { return MOMENT; });
+    QStringList numbers;
+    for (Durvan::Numbering *copy : {&numbering, &other, &numbering, &other, &other, &numbering})
+        numbers << copy->GetNumbering(true, 0).value();
+    EXPECT_EQ(numbers, (QStringList{u"A-105"_s, u"A-106"_s, u"A-107"_s, u"A-108"_s, u"A-109"_s, u"A-110"_s}));
+    EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG1.Text"_s), u"110"_s);
+
+    // A number shown by one copy and taken by the other first: the first takes the next one, and
+    // gives back only what nobody drew after.
+    const Durvan::Numbering::Draft shown = numbering.DrawNumber(true, 0).value();
+    EXPECT_EQ(shown.number, u"A-111"_s);
+    EXPECT_EQ(other.GetNumbering(true, 0).value(), u"A-111"_s);
+    const Durvan::Numbering::Draft taken = numbering.Commit(shown).value();
+    EXPECT_EQ(taken.number, u"A-112"_s);
+    const Durvan::Numbering::Draft later = other.Commit(other.DrawNumber(true, 0).value()).value();
+    EXPECT_EQ(later.number, u"A-113"_s);
+    ASSERT_TRUE(numbering.GiveBack(taken).ok());
+    EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG1.Text"_s), u"113"_s) << "112 stays a gap";
+    ASSERT_TRUE(other.GiveBack(later).ok());
+    EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG1.Text"_s), u"112"_s);
+}
+
+// The options window showed the counter as it was when opened; its OK wrote that counter back
+// over the numbers another copy drew meanwhile. It writes only what the user changed.
+TEST_F(NumberingFixture, TheOptionsNeverWriteBackACounterAnotherCopyRaised)
+{
+    writeParts(ini, 0, {part(TNumbering::ntText, u"A-"_s), part(TNumbering::ntIncrement, u"104"_s)});
     numbering.LoadProfile(0);
-    numbering.setParts(parts);
-    EXPECT_FALSE(numbering.GetNumbering(true, 0).ok());
-    EXPECT_EQ(numbering.parts()[0].text, u"5"_s);
+    Durvan::Numbering other(ini, nullptr, [] { return MOMENT; });
+    EXPECT_EQ(other.GetNumbering(true, 0).value(), u"A-105"_s);
+
+    Durvan::NumberingParts edited = numbering.parts();
+    edited[0].text = u"B-"_s;
+    numbering.setParts(edited);
+    ASSERT_TRUE(numbering.SaveProfile().ok());
+    EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG0.Text"_s), u"B-"_s);
+    EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG1.Text"_s), u"105"_s);
+    EXPECT_EQ(numbering.parts()[1].text, u"105"_s) << "the page shows the file's counter after saving";
+
+    // A counter the user sets is kept, a lower one too.
+    edited = numbering.parts();
+    edited[1].text = u"90"_s;
+    numbering.setParts(edited);
+    ASSERT_TRUE(numbering.SaveProfile().ok());
+    EXPECT_EQ(other.GetNumbering(true, 0).value(), u"B-91"_s);
 }
 
 TEST_F(NumberingFixture, TheOldCounterBecomesTheFirstPart)

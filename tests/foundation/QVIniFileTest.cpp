@@ -165,22 +165,33 @@ TEST(TQVIniFiles, StreamsLoadFromTheCurrentPosition)
     EXPECT_EQ(out, "\xEF\xBB\xBF[S]\nK=V\n\n");
 }
 
+// A save that fails half way (a full disk) keeps the old file: a large one, and a small one whose
+// bytes wait in the write buffer until the end, where the failure went unseen and the cut file
+// took the old one's place.
 TEST(TQVIniFiles, SaveThatFailsHalfWayKeepsTheOldFile)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"Options.ini"_s);
-    writeAll(path, "[Settings]\nold=1\n");
-    TQVIniFiles ini;
-    for (int i = 0; i < 2000; ++i)
-        ini.WriteString(u"Settings"_s, u"key%1"_s.arg(i), u"a value long enough to pass the limit"_s);
-    Durvan::Result<void> saved;
+    struct Case
     {
-        DurvanTest::FileSizeLimit limit(4096);
-        saved = ini.SaveToFile(path);
+        int keys;
+        rlim_t limit;
+    };
+    for (const Case c : {Case{2000, 4096}, Case{3, 8}})
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"Options.ini"_s);
+        writeAll(path, "[Settings]\nold=1\n");
+        TQVIniFiles ini;
+        for (int i = 0; i < c.keys; ++i)
+            ini.WriteString(u"Settings"_s, u"key%1"_s.arg(i), u"a value long enough to pass the limit"_s);
+        Durvan::Result<void> saved;
+        {
+            DurvanTest::FileSizeLimit limit(c.limit);
+            saved = ini.SaveToFile(path);
+        }
+        EXPECT_FALSE(saved.ok()) << c.keys;
+        EXPECT_EQ(readAll(path), QByteArray("[Settings]\nold=1\n")) << c.keys;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Options.ini"_s});
     }
-    EXPECT_FALSE(saved.ok());
-    EXPECT_EQ(readAll(path), QByteArray("[Settings]\nold=1\n"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Options.ini"_s});
 }
 
 TEST(TQVIniFiles, OneShotReadsOfASingleValue)

@@ -19,12 +19,15 @@ class FakeHost final : public IOutputHost
 public:
     bool CustEntered() override { return customer; }
     void NewNumber() override { ++numbers; }
-    void NumberOnPaper() override { ++papers; }
+    void NumberForPaper() override { ++drawn; }
+    void NumberOnPaper(bool wentOut) override { (wentOut ? papers : givenBack) += 1; }
     void ShowMessage(const QString &text) override { messages << text; }
 
     bool customer = true;
     int numbers = 0;
+    int drawn = 0;
     int papers = 0;
+    int givenBack = 0;
     QStringList messages;
 };
 
@@ -71,6 +74,11 @@ protected:
     }
 
     QStringList written() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+    // The export's save dialog, answered with a file of the test's folder.
+    std::function<QString()> file(const QString &name) const
+    {
+        return [path = dir.filePath(name)] { return path; };
+    }
 
     QTemporaryDir dir;
     FakeHost host;
@@ -133,26 +141,27 @@ TEST_F(OutputCommandsTest, ExportTakesANumberOnlyOnceTheFileIsWritten)
           Case{ExportKind::Gif, u"a.gif"_s}, Case{ExportKind::Bmp, u"a.bmp"_s}, Case{ExportKind::Jpg, u"a.jpg"_s}})
     {
         const int before = host.numbers;
-        const auto done = commands.exportReport(c.kind, dir.filePath(c.name), PdfInfo(), options);
+        const auto done = commands.exportReport(c.kind, file(c.name), PdfInfo(), options);
         ASSERT_TRUE(done.ok()) << c.name.toStdString();
         EXPECT_TRUE(QFile::exists(done.value().front()));
         EXPECT_EQ(host.numbers, before + 1) << c.name.toStdString();
     }
     // A file that cannot be written: a message, no number.
     const int before = host.numbers;
-    EXPECT_FALSE(commands.exportReport(ExportKind::Pdf, dir.filePath(u"none/a.pdf"_s), PdfInfo(), options).ok());
+    EXPECT_FALSE(commands.exportReport(ExportKind::Pdf, file(u"none/a.pdf"_s), PdfInfo(), options).ok());
     EXPECT_TRUE(host.messages.last().startsWith(OutputTexts::ExportFailed));
     EXPECT_EQ(host.numbers, before);
     options.newNumberOnExport = false;
-    EXPECT_TRUE(commands.exportReport(ExportKind::Rtf, dir.filePath(u"b.rtf"_s), PdfInfo(), options).ok());
+    EXPECT_TRUE(commands.exportReport(ExportKind::Rtf, file(u"b.rtf"_s), PdfInfo(), options).ok());
     EXPECT_EQ(host.numbers, before);
     EXPECT_EQ(OutputCommands::offeredName(u"/home/x/invoices/1403-0127.qkf"_s), u"1403-0127"_s);
     EXPECT_TRUE(OutputCommands::offeredName(QString()).isEmpty());
 }
 
-// Whatever the numbering options, an output that went out tells the window once, so that a
-// number the invoice only showed is taken; one that did not go out tells nothing.
-TEST_F(OutputCommandsTest, OutputsThatWentOutPutTheNumberOnPaperOnce)
+// Whatever the numbering options, an output tells the window before it is made, so that a number
+// the invoice only shows is drawn for it, and once after whether it went out, so that the number
+// is kept or given back. One that never started (no customer, no file chosen) tells nothing.
+TEST_F(OutputCommandsTest, OutputsDrawTheNumberShownAndKeepItOnlyWhenTheyWentOut)
 {
     options.newNumberOnPrint = false;
     options.newNumberOnExport = false;
@@ -160,11 +169,35 @@ TEST_F(OutputCommandsTest, OutputsThatWentOutPutTheNumberOnPaperOnce)
     EXPECT_EQ(host.papers, 1);
     EXPECT_FALSE(commands.fastPrint({u"Jammed"_s}, options));
     EXPECT_EQ(host.papers, 1);
-    EXPECT_TRUE(commands.exportReport(ExportKind::Pdf, dir.filePath(u"p.pdf"_s), PdfInfo(), options).ok());
+    EXPECT_EQ(host.givenBack, 1);
+    EXPECT_TRUE(commands.exportReport(ExportKind::Pdf, file(u"p.pdf"_s), PdfInfo(), options).ok());
     EXPECT_EQ(host.papers, 2);
-    EXPECT_FALSE(commands.exportReport(ExportKind::Pdf, dir.filePath(u"none/p.pdf"_s), PdfInfo(), options).ok());
+    EXPECT_FALSE(commands.exportReport(ExportKind::Pdf, file(u"none/p.pdf"_s), PdfInfo(), options).ok());
     EXPECT_EQ(host.papers, 2);
+    EXPECT_EQ(host.givenBack, 2);
+    EXPECT_EQ(host.drawn, 4);
     EXPECT_EQ(host.numbers, 0);
+
+    const int prepared = preparations;
+    EXPECT_FALSE(commands
+                     .exportReport(
+                         ExportKind::Pdf, [] { return QString(); }, PdfInfo(), options)
+                     .ok());
+    host.customer = false;
+    int asked = 0;
+    EXPECT_FALSE(commands
+                     .exportReport(
+                         ExportKind::Pdf,
+                         [&] {
+                             ++asked;
+                             return dir.filePath(u"q.pdf"_s);
+                         },
+                         PdfInfo(), options)
+                     .ok());
+    EXPECT_EQ(asked, 0) << "the customer check comes before the file";
+    EXPECT_EQ(preparations, prepared);
+    EXPECT_EQ(host.drawn, 4);
+    EXPECT_EQ(host.papers + host.givenBack, 4);
 }
 
 TEST(MultiPrinterList, AddRemoveAndTheirMessages)

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "ReportTestSupport.h"
 #include "report/ReportDocumentExport.h"
@@ -88,8 +91,8 @@ TEST_F(ReportDocumentExportTest, RtfPlacesFramesWithUnicodeEscapesAndPngPictures
     EXPECT_EQ(rtf.count(u'{'), rtf.count(u'}'));
 }
 
-// Persian labels set numbers apart with isolate marks, which RTF readers do not know: the number
-// becomes a left-to-right run of its own in the right-to-left paragraph.
+// Persian labels set numbers apart with isolate marks: the number becomes a left-to-right run of
+// its own in the right-to-left paragraph, set apart there once.
 TEST_F(ReportDocumentExportTest, RtfWritesIsolatedNumbersAsLeftToRightRuns)
 {
     engine.setGetValue([](const QString &) -> QString { return u"021-88776655"_s; });
@@ -99,15 +102,17 @@ TEST_F(ReportDocumentExportTest, RtfWritesIsolatedNumbersAsLeftToRightRuns)
                 "align=\"right\" text=\"تلفن : \u2066[Tell]\u2069\"/></band>"_s);
     ASSERT_TRUE(exportRtf(report, dir.filePath(u"tell.rtf"_s)).ok());
     const QString rtf = written(u"tell.rtf"_s);
-    EXPECT_TRUE(rtf.contains(QRegularExpression(u"\\{\\\\rtlch[^ {}]* \\\\u1578\\?[^{}]*: \\}"
-                                                "\\{\\\\ltrch[^ {}]* \\\\ltrmark 021-88776655\\\\ltrmark \\}"_s)))
+    EXPECT_TRUE(rtf.contains(QRegularExpression(u"\\{\\\\ltrch[^ {}]*\\\\rtlch[^ {}]* \\\\u1578\\?[^{}]*: \\}"
+                                                "\\{\\\\rtlch[^ {}]*\\\\ltrch[^ {}]* "
+                                                "\\\\u8294\\?021-88776655\\\\u8297\\?\\}"_s)))
         << rtf.toStdString();
-    EXPECT_FALSE(rtf.contains(u"\\u8294"_s));
-    EXPECT_FALSE(rtf.contains(u"\\u8297"_s));
+    EXPECT_EQ(rtf.count(u"\\u8294?"_s), 1);
+    EXPECT_EQ(rtf.count(u"\\u8297?"_s), 1);
 }
 
 // Counts and calculations printed reversed in a right-to-left memo ("2*2.5" for "2.5*2"): in
-// HTML they stand in a left-to-right stretch that does not wrap, in RTF between left-to-right marks.
+// HTML they stand in a left-to-right stretch that does not wrap, in RTF in a left-to-right isolate
+// (left-to-right marks are lost on the way into LibreOffice Writer).
 TEST_F(ReportDocumentExportTest, CountsAndCalculationsStayLeftToRightInHtmlAndRtf)
 {
     engine.setGetValue([](const QString &name) { return name == u"#a"_s ? u"2.5*2"_s : u"2*3x4/2"_s; });
@@ -128,10 +133,44 @@ TEST_F(ReportDocumentExportTest, CountsAndCalculationsStayLeftToRightInHtmlAndRt
     ASSERT_TRUE(exportRtf(report, dir.filePath(u"counts.rtf"_s)).ok());
     const QString rtf = written(u"counts.rtf"_s);
     for (const QString &count : {u"2.5*2"_s, u"2*3x4/2"_s})
-        EXPECT_TRUE(rtf.contains(QRegularExpression(u"\\{\\\\ltrch[^ {}]* \\\\ltrmark "_s
-                                                    + QRegularExpression::escape(count) + u"\\\\ltrmark \\}"_s)))
+        EXPECT_TRUE(rtf.contains(QRegularExpression(u"\\{\\\\rtlch[^ {}]*\\\\ltrch[^ {}]* \\\\u8294\\?"_s
+                                                    + QRegularExpression::escape(count) + u"\\\\u8297\\?\\}"_s)))
             << rtf.toStdString();
     EXPECT_EQ(rtf.count(u'{'), rtf.count(u'}'));
+}
+
+// LibreOffice Writer drops left-to-right marks as it reads an RTF file: a count typed "2.5*2"
+// was printed "2*2.5" and an amount broke inside its cell. The file is read back as Writer lays
+// it out, when Writer is on the machine, and the text taken in the order it is printed.
+TEST_F(ReportDocumentExportTest, WriterPrintsCountsAsTypedAndAmountsWhole)
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice Writer is not installed";
+    engine.setGetValue([](const QString &name) {
+        return name == u"#a"_s ? u"2.5*2"_s : name == u"#b"_s ? u"2*3x4/2"_s : u"451131.98"_s;
+    });
+    // The count and amount cells of the shipped sheet's rows, and a count inside Persian text.
+    const PreparedReport report =
+        prepare(u"<band type=\"reportTitle\" name=\"T\" height=\"30\">"
+                "<memo left=\"122\" top=\"5\" width=\"13\" height=\"7\" size=\"9\" rtl=\"true\" "
+                "align=\"center\" format=\"numeric\" text=\"[#a]\"/>"
+                "<memo left=\"122\" top=\"13\" width=\"13\" height=\"7\" size=\"9\" rtl=\"true\" "
+                "align=\"center\" format=\"numeric\" text=\"[#b]\"/>"
+                "<memo left=\"0\" top=\"5\" width=\"23\" height=\"7\" size=\"9\" rtl=\"true\" "
+                "align=\"center\" format=\"numeric\" text=\"[#c]\"/>"
+                "<memo left=\"40\" top=\"13\" width=\"60\" height=\"7\" size=\"9\" rtl=\"true\" "
+                "align=\"right\" text=\"تعداد [#a] عدد\"/></band>"_s);
+    ASSERT_TRUE(exportRtf(report, dir.filePath(u"writer.rtf"_s)).ok());
+    QProcess writer;
+    writer.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
+                           u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, dir.path(),
+                           dir.filePath(u"writer.rtf"_s)});
+    ASSERT_TRUE(writer.waitForFinished(180000));
+    ASSERT_TRUE(QFile::exists(dir.filePath(u"writer.pdf"_s))) << writer.readAllStandardError().toStdString();
+    const QString text = ReportTest::pdfText(dir.filePath(u"writer.pdf"_s));
+    for (const QString &shown : {u"2.5*2"_s, u"2*3x4/2"_s, u"451,131.98"_s})
+        EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " in:\n" << text.toStdString();
 }
 
 TEST_F(ReportDocumentExportTest, UnwritableTargetIsAnErrorAndLeavesNoFile)

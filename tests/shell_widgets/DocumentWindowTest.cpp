@@ -12,9 +12,11 @@
 #include "ShellWidgetFakes.h"
 #include "WindowTestSupport.h"
 #include "documents/DocumentTexts.h"
+#include "documents/Numbering.h"
 #include "documents/widgets/UnitfrmTemplate.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
+#include "foundation/SettingsKeys.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/Invoice.h"
@@ -124,6 +126,30 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
             search.save(QString::fromLocal8Bit(folder) + u"/window-search-"_s + theme + u".png"_s);
         }
     }
+}
+
+// Another copy of the program on this profile (a document opened from the file manager starts
+// one) drew the number a new invoice here showed: the invoice shows the next one, on its own.
+TEST_F(DocumentWindow, TheNumberShownMovesOnWhenAnotherCopyDrawsIt)
+{
+    Durvan::Numbering &numbering = helpers.documentCommands->numbering();
+    numbering.LoadProfile(0);
+    Durvan::NumberingParts parts{};
+    parts[0] = {static_cast<int>(Durvan::TNumbering::ntIncrement), u"102"_s};
+    numbering.setParts(parts);
+    ASSERT_TRUE(numbering.SaveProfile().ok());
+    if (!window->actions().actNewNumberSaveAs->isChecked())
+        window->actions().actNewNumberSaveAs->trigger();
+    window->actions().acNew->trigger();
+    ASSERT_EQ(invoice.Number(), u"103"_s);
+
+    Durvan::Numbering otherCopy(Durvan::OptionsIniPath(), nullptr);
+    ASSERT_EQ(otherCopy.GetNumbering(true, 0).value(), u"103"_s);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return invoice.Number() == u"104"_s; }, 5000))
+        << invoice.Number().toStdString();
+    EXPECT_FALSE(window->document().Changed());
+    ASSERT_EQ(otherCopy.GetNumbering(true, 0).value(), u"104"_s);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return invoice.Number() == u"105"_s; }, 5000)) << "and again";
 }
 
 TEST_F(DocumentWindow, AFileFromTheCommandLineThatCannotBeOpenedIsToldToTheUser)

@@ -355,6 +355,36 @@ TEST_F(OptionsWindowTest, CancelForgetsPerSheetAndNumberingChangesForGood)
     EXPECT_EQ(Durvan::ReadNumberingParts(settings, 0)[0], (Durvan::NumberingPart{18, u"INV"_s}));
 }
 
+// An unsaved invoice kept the number it showed when the numbering was changed in the options: one
+// showing 103 with the counter set to 200 was saved as 201, and one exported before numbering
+// was set up at all went out without a number. OK shows the number the new numbering gives.
+TEST_F(OptionsWindowTest, OkShowsTheNumberTheChangedNumberingGives)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    if (!window->actions().actNewNumberSaveAs->isChecked())
+        window->actions().actNewNumberSaveAs->trigger();
+    window->actions().acNew->trigger();
+    ASSERT_TRUE(invoice.Number().isEmpty()) << "a fresh profile numbers nothing";
+    OptionsNumberingPage *page = options->numberingPage();
+    struct Case
+    {
+        QString counter;
+        QString shown;
+    };
+    for (const Case &c : {Case{u"102"_s, u"103"_s}, Case{u"200"_s, u"201"_s}})
+    {
+        options->show();
+        page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntIncrement));
+        page->edtNG[0]->setText(c.counter);
+        options->btnOKClick();
+        EXPECT_EQ(invoice.Number(), c.shown);
+        EXPECT_FALSE(window->document().Changed());
+        TQVIniFiles settings;
+        ASSERT_TRUE(settings.LoadFromFile(Durvan::OptionsIniPath()));
+        EXPECT_EQ(Durvan::ReadNumberingParts(settings, 0)[0].text, c.counter) << "shown, not drawn";
+    }
+}
+
 TEST_F(OptionsWindowTest, NumberingPageDrawsTheNextNumberPerProfile)
 {
     options->show();

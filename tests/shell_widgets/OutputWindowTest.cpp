@@ -59,6 +59,7 @@ protected:
         FreshSettingsFolder();
         TShellServices services;
         services.SheetChooser = &chooser;
+        services.Options = options;
         services.CreateCustomerWindow = [this](QWidget *) {
             auto made = std::make_unique<FakeCustomerWindow>(nullptr);
             customers = made.get();
@@ -123,6 +124,8 @@ protected:
     FakeCustomerWindow *customers = nullptr;
     QString chosen;
     QStringList offers;
+    // The window's options when a test gives its own.
+    IOptionsValues *options = nullptr;
 };
 
 // The window as it starts: only the page of the ribbon's first tab is built.
@@ -213,6 +216,37 @@ TEST_F(OutputWindow, ExportsWriteTheFileAndACancelWritesNothing)
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(out.filePath(u"invoice.pdf"_s));
     ASSERT_TRUE(pdf);
     EXPECT_EQ(pdf->info(u"Author"_s), u"Quarvelton"_s);
+}
+
+// The exports asked for the file before the customer check: a user who then answered «خیر»
+// had chosen a file for nothing.
+class OutputAskingForACustomer : public OutputWindow
+{
+protected:
+    void SetUp() override
+    {
+        asking.showEmptyCustMsg = true;
+        options = &asking;
+        OutputWindow::SetUp();
+    }
+    FakeOptions asking;
+};
+
+TEST_F(OutputAskingForACustomer, ExportsCheckTheCustomerBeforeAskingForTheFile)
+{
+    const MainWindowActions &a = window->actions();
+    const QList<TAction *> exports{a.actPDF, a.actJPG, a.actBMP, a.actGIF, a.actHTML, a.actDOC};
+    prompts.answerYes = false;
+    for (TAction *action : exports)
+        action->trigger();
+    EXPECT_EQ(prompts.questions.size(), exports.size());
+    EXPECT_TRUE(offers.isEmpty()) << offers.join(u'\n').toStdString();
+
+    prompts.answerYes = true;
+    chosen = out.filePath(u"invoice.pdf"_s);
+    a.actPDF->trigger();
+    EXPECT_EQ(offers.size(), 1);
+    EXPECT_TRUE(QFile::exists(chosen));
 }
 
 // The window's runs read their values through its report values: the number in the colour of

@@ -26,6 +26,8 @@ QString ScriptedDocumentUi::ChooseSaveFile(const QString &proposed, const QStrin
 {
     proposals.append(proposed);
     saveFolders.append(startFolder);
+    if (whileSaveDialogOpen)
+        whileSaveDialogOpen();
     return nextOr(saveNames, saveAs);
 }
 

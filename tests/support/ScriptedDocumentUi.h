@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,8 @@ public:
     QString saveAs;
     QStringList openNames;
     QString openName;
+    // What happens elsewhere while the save dialog is open (the program's event loop runs on).
+    std::function<void()> whileSaveDialogOpen;
     // Typed into the password box one after another until one opens the file; none that does
     // cancels the box.
     QStringList typedPasswords;

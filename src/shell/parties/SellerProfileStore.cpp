@@ -1,13 +1,12 @@
 #include "shell/parties/SellerProfileStore.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "foundation/Logging.h"
-#include "foundation/ProfilePermissions.h"
 #include "foundation/PropertyStore.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
+#include "foundation/SettingsFileUpdate.h"
 #include "foundation/SettingsKeys.h"
 #include "tax/TaxPrivateKey.h"
 
@@ -111,31 +110,21 @@ Durvan::Result<void> SellerProfileStore::Write(int profile, const SellerProfile 
         return unknownProfile(profile);
     if (!value.keyReference.isEmpty() && !Durvan::IsSecretReference(value.keyReference))
         return Durvan::makeError(1, u"only a reference to the secret store is kept for a private key"_s);
-    TQVIniFiles ini;
-    if (QFileInfo::exists(m_optionsFile))
-    {
-        // Settings that could not be read are never overwritten.
-        if (const Durvan::Result<void> loaded = ini.LoadFromFile(m_optionsFile); !loaded)
-            return loaded;
-    }
-    const QString section = Durvan::SellerProfileSection(profile);
-    for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
-    {
-        if (field.lines)
-            Durvan::WriteIniList(ini, section, field.key, value.*field.lines);
-        else if (field.text)
-            ini.WriteString(section, field.key, value.*field.text);
-        else
-            ini.WriteString(section, field.key, QString::number(value.*field.number));
-    }
-    writeKeyReference(ini, section, value.keyReference);
-    if (!QDir().mkpath(QFileInfo(m_optionsFile).absolutePath()))
-        return Durvan::makeError(2, u"پوشه تنظیمات ساخته نشد: %1"_s.arg(QFileInfo(m_optionsFile).absolutePath()));
-    if (const Durvan::Result<void> saved = ini.SaveToFile(m_optionsFile); !saved)
-        return saved;
-    // Settings are the user's alone, as the rest of the profile.
-    Durvan::MakeOwnerOnly(m_optionsFile);
-    return {};
+    // The rest of the file stays as it is now, whatever another copy of the program wrote into it.
+    return Durvan::UpdateIniFile(m_optionsFile, [profile, &value](TQVIniFiles &ini) -> Durvan::Result<void> {
+        const QString section = Durvan::SellerProfileSection(profile);
+        for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
+        {
+            if (field.lines)
+                Durvan::WriteIniList(ini, section, field.key, value.*field.lines);
+            else if (field.text)
+                ini.WriteString(section, field.key, value.*field.text);
+            else
+                ini.WriteString(section, field.key, QString::number(value.*field.number));
+        }
+        writeKeyReference(ini, section, value.keyReference);
+        return {};
+    });
 }
 
 Durvan::Result<void> SellerProfileStore::WriteKeyReference(int profile, const QString &reference) const
@@ -144,14 +133,10 @@ Durvan::Result<void> SellerProfileStore::WriteKeyReference(int profile, const QS
         return unknownProfile(profile);
     if (!reference.isEmpty() && !Durvan::IsSecretReference(reference))
         return Durvan::makeError(1, u"only a reference to the secret store is kept for a private key"_s);
-    TQVIniFiles ini;
-    if (QFileInfo::exists(m_optionsFile))
-    {
-        if (const Durvan::Result<void> loaded = ini.LoadFromFile(m_optionsFile); !loaded)
-            return loaded;
-    }
-    writeKeyReference(ini, Durvan::SellerProfileSection(profile), reference);
-    return ini.SaveToFile(m_optionsFile);
+    return Durvan::UpdateIniFile(m_optionsFile, [profile, &reference](TQVIniFiles &ini) -> Durvan::Result<void> {
+        writeKeyReference(ini, Durvan::SellerProfileSection(profile), reference);
+        return {};
+    });
 }
 
 void SellerProfileStore::MoveClearKeysIntoStore(ISecretStore &secrets) const

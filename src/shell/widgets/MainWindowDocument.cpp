@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -36,6 +38,8 @@ namespace
 {
 // The templates popup comes a moment after its button, as the ribbon's menu closes.
 constexpr int TEMPLATE_POPUP_DELAY_MS = 300;
+// The settings file is read once after a burst of writes to it has passed.
+constexpr int COUNTER_SETTLE_MS = 150;
 
 InvoiceDocumentScreen::Hooks screenHooks(IOptionsValues &options, InvoiceDocumentScreen::Hooks hooks,
                                          MainWindowDocument &owner)
@@ -67,6 +71,7 @@ MainWindowDocument::MainWindowDocument(IMainWindow &window, Invoice &invoice, co
     if (const Durvan::Result<bool> moved = m_numbering.MigrateActives(); !moved)
         qCWarning(lcShell) << "the old invoice number could not be taken over:" << moved.error().message;
     wireActions();
+    watchCounters();
     connect(&window.events(), &MainWindowEvents::sheetLoaded, this, [this] { m_commands->SheetShown(); });
     // The tax results the open document keeps, as the invoice's names and the tax status read them.
     invoice.SetDocumentOptions(&m_document.Options);
@@ -102,6 +107,31 @@ void MainWindowDocument::wireActions()
 
     connect(m_page.newNumberButton(), &QToolButton::clicked, this, [&c] { c.NewNumberButton(); });
     connect(m_page.numberBox(), &QLineEdit::textEdited, this, [&c] { c.NumberTyped(); });
+}
+
+void MainWindowDocument::watchCounters()
+{
+    // Another copy of the program on this profile drawing a number moves the counter under the
+    // number a new invoice here shows: that invoice then shows the next one. The file is replaced
+    // whole on every write, so its folder is watched too, and the file again once it is back.
+    const QString file = Durvan::OptionsIniPath();
+    auto *watcher = new QFileSystemWatcher(this);
+    const auto watchFile = [watcher, file] {
+        if (!watcher->files().contains(file) && QFileInfo::exists(file))
+            watcher->addPath(file);
+    };
+    watchFile();
+    if (QFileInfo::exists(QFileInfo(file).absolutePath()))
+        watcher->addPath(QFileInfo(file).absolutePath());
+    auto *settle = new QTimer(this);
+    settle->setSingleShot(true);
+    settle->setInterval(COUNTER_SETTLE_MS);
+    connect(settle, &QTimer::timeout, this, [this, watchFile] {
+        watchFile();
+        m_commands->RefreshShownNumber();
+    });
+    connect(watcher, &QFileSystemWatcher::fileChanged, settle, qOverload<>(&QTimer::start));
+    connect(watcher, &QFileSystemWatcher::directoryChanged, settle, qOverload<>(&QTimer::start));
 }
 
 TfrmTemplate *MainWindowDocument::ShowTemplateList(bool prepareOnly)

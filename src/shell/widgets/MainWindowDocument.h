@@ -89,6 +89,7 @@ protected:
 
 private:
     void wireActions();
+    void watchCounters();
 
     IMainWindow &m_window;
     Invoice &m_invoice;

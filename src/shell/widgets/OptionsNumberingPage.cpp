@@ -163,13 +163,18 @@ void OptionsNumberingPage::nextNumber()
     if (!m_numbering)
         return;
     // The boxes as edited are the ones the next number is drawn from.
-    m_numbering->setParts(editedParts());
+    if (const Durvan::Result<void> saved = saveParts(); !saved)
+    {
+        emit saveFailed(saved.error().message);
+        return;
+    }
     const Durvan::Result<QString> number = m_numbering->GetNumbering(true, m_numbering->profile());
     if (!number)
     {
         emit saveFailed(number.error().message);
         return;
     }
+    m_numbering->LoadProfile(m_numbering->profile());
     showParts();
     edtNGPreview->setText(number.value());
 }

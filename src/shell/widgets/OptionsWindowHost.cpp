@@ -37,6 +37,12 @@ void OptionsWindowHost::ShowStartNumber(const QString &number)
     m_window.SetDocumentChanged(false);
 }
 
+void OptionsWindowHost::NumberingSaved()
+{
+    if (m_reach.refreshShownNumber)
+        m_reach.refreshShownNumber();
+}
+
 void OptionsWindowHost::ApplySettings()
 {
     m_window.ApplySettings();

@@ -22,6 +22,8 @@ struct OptionsWindowReach
 {
     // The document's numbering; null for a document that is none of the program's own.
     Durvan::Numbering *numbering = nullptr;
+    // Shows the number a new invoice shows without having drawn it afresh.
+    std::function<void()> refreshShownNumber;
     TQVGrideTab *grids = nullptr;
     // The sheet's on/off choices the grids follow (look-up while typing, the tax-code column).
     const SheetSwitches *switches = nullptr;
@@ -46,6 +48,7 @@ public:
     Durvan::Numbering *OptionsNumbering() override;
     ISellerProfiles *SellerProfiles() override { return m_profiles; }
     void ShowStartNumber(const QString &number) override;
+    void NumberingSaved() override;
     void ApplySettings() override;
     Durvan::Result<void> SaveMainSettings() override;
     Durvan::Result<void> ReloadMainSettings() override;

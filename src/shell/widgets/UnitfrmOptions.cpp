@@ -308,8 +308,8 @@ void TfrmOptions::FormCreate(IOptionsHost &host)
     m_host->ApplySettings();
     if (Durvan::Numbering *numbering = m_host->OptionsNumbering())
     {
-        Durvan::NumberingParts parts = numbering->parts();
-        m_host->ShowStartNumber(Durvan::ComposeNumber(parts, false, QDateTime::currentDateTime()));
+        const Durvan::Result<Durvan::Numbering::Draft> shown = numbering->DrawNumber(false, 0);
+        m_host->ShowStartNumber(shown ? shown.value().number : QString());
     }
     settleDatabaseFolder();
     m_startupDone = true;
@@ -477,6 +477,9 @@ void TfrmOptions::btnOKClick()
         m_host->ApplyTaxCodeColumn();
         m_host->ApplyAutoComplete();
         m_host->ApplySettings();
+        // A counter set here, or numbering set up at all, is what the invoice on screen shows
+        // and puts on paper from now on, not the number it showed before.
+        m_host->NumberingSaved();
     }
     accept();
 }

@@ -60,9 +60,12 @@ std::shared_ptr<void> WireExchangeCommands(IMainWindow &window, Invoice &invoice
             if (!Durvan::OutputCustEntered(invoice.HeaderValue(u"CustName"_s), ask, prompts))
                 return;
             TExportDialogs ui(prompts, &window.widget());
-            if (Durvan::ExportInvoice(shared->invoice, services.csvConfig ? services.csvConfig() : TCSVConfig(), ui)
-                && services.numberOnPaper)
-                services.numberOnPaper();
+            if (services.numberForPaper)
+                services.numberForPaper();
+            const bool written =
+                Durvan::ExportInvoice(shared->invoice, services.csvConfig ? services.csvConfig() : TCSVConfig(), ui);
+            if (services.numberOnPaper)
+                services.numberOnPaper(written);
         });
     return wiring;
 }

@@ -18,8 +18,10 @@ struct ExchangeServices
     std::function<TCSVConfig()> csvConfig;
     // Takes the document's next number, when an export asks for one.
     std::function<void()> newNumber;
-    // Told after an export was written: the number it carried is taken.
-    std::function<void()> numberOnPaper;
+    // Told before an export: a number the invoice only shows is drawn for it.
+    std::function<void()> numberForPaper;
+    // Told after an export whether it was written: the number it carried is kept, or given back.
+    std::function<void(bool wentOut)> numberOnPaper;
     // The window's controls a sheet reaches by name; the seller's name is read there.
     NamedControls *sheetControls = nullptr;
     // The sheet's switch whether an export takes the document's next number first.

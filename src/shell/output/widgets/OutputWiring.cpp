@@ -64,9 +64,10 @@ class WindowHost final : public Durvan::IOutputHost
 {
 public:
     WindowHost(const Invoice &invoice, const IOptionsValues &options, IShellPrompts &prompts,
-               std::function<void()> newNumber, std::function<void()> numberOnPaper)
+               std::function<void()> newNumber, std::function<void()> numberForPaper,
+               std::function<void(bool)> numberOnPaper)
         : m_invoice(invoice), m_options(options), m_prompts(prompts), m_newNumber(std::move(newNumber)),
-          m_numberOnPaper(std::move(numberOnPaper))
+          m_numberForPaper(std::move(numberForPaper)), m_numberOnPaper(std::move(numberOnPaper))
     {
     }
 
@@ -79,10 +80,15 @@ public:
         if (m_newNumber)
             m_newNumber();
     }
-    void NumberOnPaper() override
+    void NumberForPaper() override
+    {
+        if (m_numberForPaper)
+            m_numberForPaper();
+    }
+    void NumberOnPaper(bool wentOut) override
     {
         if (m_numberOnPaper)
-            m_numberOnPaper();
+            m_numberOnPaper(wentOut);
     }
     void ShowMessage(const QString &text) override { m_prompts.ShowMessage(text); }
 
@@ -91,7 +97,8 @@ private:
     const IOptionsValues &m_options;
     IShellPrompts &m_prompts;
     std::function<void()> m_newNumber;
-    std::function<void()> m_numberOnPaper;
+    std::function<void()> m_numberForPaper;
+    std::function<void(bool)> m_numberOnPaper;
 };
 
 struct Wiring
@@ -101,7 +108,8 @@ struct Wiring
           printSettings(*parts.printSettings), optionValues(*parts.options), files(*parts.files), prompts(prompts),
           seller(parts.seller), document(parts.document), otherSheet(std::move(parts.otherSheet)),
           report(invoice, *parts.reportValues, std::move(parts.printSheet)),
-          host(invoice, optionValues, prompts, std::move(parts.newNumber), std::move(parts.numberOnPaper)),
+          host(invoice, optionValues, prompts, std::move(parts.newNumber), std::move(parts.numberForPaper),
+               std::move(parts.numberOnPaper)),
           commands(host, printers, [this] { return prepare(); })
     {
     }
@@ -164,10 +172,12 @@ void print(Wiring &w)
 {
     if (!w.host.CustEntered())
         return;
+    w.host.NumberForPaper();
     const Durvan::Result<PreparedReport> report = w.prepare();
     if (!report)
     {
         w.prompts.ShowMessage(report.error().message);
+        w.host.NumberOnPaper(false);
         return;
     }
     const Durvan::OutputOptions options = w.options();
@@ -176,10 +186,10 @@ void print(Wiring &w)
     if (!printed)
     {
         w.prompts.ShowMessage(Durvan::OutputTexts::PrintFailed + u'\n' + printed.error().message);
+        w.host.NumberOnPaper(false);
         return;
     }
-    if (printed.value())
-        w.host.NumberOnPaper();
+    w.host.NumberOnPaper(printed.value());
     if (printed.value() && options.newNumberOnPrint)
         w.host.NewNumber();
 }
@@ -187,18 +197,20 @@ void print(Wiring &w)
 void exportAs(Wiring &w, Durvan::ExportKind kind)
 {
     const QString extension = Durvan::OutputCommands::extension(kind);
-    const QString offered = Durvan::OutputCommands::offeredName(w.document->FileName());
-    const QDir folder(Durvan::DialogStartFolder(w.document->FileName(), w.optionValues.DefaultSaveFolder()));
-    const QString path =
-        OutputDialogs::ChooseFile(&w.window.widget(),
-                                  offered.isEmpty() ? folder.path() : folder.filePath(offered + u'.' + extension),
-                                  extension.toUpper() + u" (*."_s + extension + u')');
-    if (path.isEmpty())
-        return; // cancelled: nothing written, no number
+    const auto choosePath = [&w, &extension]() -> QString {
+        const QString offered = Durvan::OutputCommands::offeredName(w.document->FileName());
+        const QDir folder(Durvan::DialogStartFolder(w.document->FileName(), w.optionValues.DefaultSaveFolder()));
+        const QString path =
+            OutputDialogs::ChooseFile(&w.window.widget(),
+                                      offered.isEmpty() ? folder.path() : folder.filePath(offered + u'.' + extension),
+                                      extension.toUpper() + u" (*."_s + extension + u')');
+        if (path.isEmpty())
+            return {}; // cancelled: nothing written, no number
+        return path.endsWith(u'.' + extension, Qt::CaseInsensitive) ? path : path + u'.' + extension;
+    };
     const PdfInfo info = w.report.pdfInfo(w.settings());
-    const QString withExtension = path.endsWith(u'.' + extension, Qt::CaseInsensitive) ? path : path + u'.' + extension;
     // A failure is shown by the commands, and takes no number.
-    [[maybe_unused]] const auto written = w.commands.exportReport(kind, withExtension, info, w.options());
+    [[maybe_unused]] const auto written = w.commands.exportReport(kind, choosePath, info, w.options());
     if (w.window.IsPreviewShowing())
         w.window.ExitPreview();
 }

@@ -37,8 +37,11 @@ struct OutputWindowParts
     IShellDocument *document = nullptr;
     // Takes the document's next number, when an output asks for one.
     std::function<void()> newNumber;
-    // Told after every print or export that went out: the number it carried is taken.
-    std::function<void()> numberOnPaper;
+    // Told before every print or export: a number the invoice only shows is drawn for it.
+    std::function<void()> numberForPaper;
+    // Told after every print or export whether it went out: the number it carried is kept, or
+    // given back.
+    std::function<void(bool wentOut)> numberOnPaper;
     // The label the preview tells its page on.
     QLabel *status = nullptr;
     // The window's answers to report values.
