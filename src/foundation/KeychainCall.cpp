@@ -30,12 +30,21 @@ constexpr int UNWATCHED_PROMPT_MS = 120000;
 
 const QString SECRET_SERVICE_NAME = u"org.freedesktop.secrets"_s;
 
-// Turns the loop until done holds or the time is up (no limit at 0); whatever may change done
-// quits the loop.
-void runUntil(QEventLoop &loop, const std::function<bool()> &done, int timeoutMs, QEventLoop::ProcessEventsFlags flags)
+enum class Waited
 {
-    if (done())
-        return;
+    Done,
+    TimedOut,
+    // The program is ending: this thread's loops return at once, so nothing more arrives.
+    LoopsEnded,
+};
+
+// Turns the loop until done holds or the time is up (no limit at 0); whatever may change done
+// quits the loop. After QCoreApplication::exit (the close of a log-out ends the program so) every
+// loop of the thread returns at once with -1; turning it on would spin without end, since the time
+// limit's own timer can no longer fire.
+Waited runUntil(QEventLoop &loop, const std::function<bool()> &done, int timeoutMs,
+                QEventLoop::ProcessEventsFlags flags)
+{
     QTimer limit;
     if (timeoutMs > 0)
     {
@@ -43,8 +52,23 @@ void runUntil(QEventLoop &loop, const std::function<bool()> &done, int timeoutMs
         QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
         limit.start(timeoutMs);
     }
-    while (!done() && (timeoutMs <= 0 || limit.isActive()))
-        loop.exec(flags);
+    while (!done())
+    {
+        if (timeoutMs > 0 && !limit.isActive())
+            return Waited::TimedOut;
+        if (loop.exec(flags) < 0)
+            return Waited::LoopsEnded;
+    }
+    return Waited::Done;
+}
+
+// Whether the program is ending: a loop turned now returns at once instead of handling the event
+// that would end it.
+bool loopsEnded()
+{
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, &QEventLoop::quit);
+    return probe.exec(QEventLoop::ExcludeUserInputEvents) < 0;
 }
 
 // Errors that mean nobody answered the call (as against a service that answered "no").
@@ -92,9 +116,16 @@ namespace Durvan
 {
 KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
 {
+    KeychainAnswer answer;
+    if (loopsEnded())
+    {
+        // Never started: a keyring must not go on to change what nobody will hear the end of.
+        delete job;
+        answer.kind = KeychainAnswer::Kind::Stopped;
+        return answer;
+    }
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
-    KeychainAnswer answer;
     bool finished = false;
     bool stopped = false;
     // Made after what its handlers write into, so it goes first: once this call returns, a late
@@ -110,10 +141,15 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
         loop.quit();
     });
     job->start();
-    runUntil(
+    Waited waited = runUntil(
         loop, [&] { return finished; }, FIRST_ANSWER_MS, QEventLoop::ExcludeUserInputEvents);
     if (finished)
         return answer;
+    if (waited == Waited::LoopsEnded)
+    {
+        answer.kind = KeychainAnswer::Kind::Stopped;
+        return answer;
+    }
 
     // Still no answer: ask the keyring something it answers without the user.
     bool awake = false;
@@ -128,11 +164,16 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
             call->deleteLater();
             loop.quit();
         });
-        runUntil(
+        waited = runUntil(
             loop, [&] { return finished || heard; }, PROBE_TIMEOUT_MS, QEventLoop::ExcludeUserInputEvents);
     }
     if (finished)
         return answer;
+    if (waited == Waited::LoopsEnded)
+    {
+        answer.kind = KeychainAnswer::Kind::Stopped;
+        return answer;
+    }
     if (!awake)
     {
         qCWarning(lcFoundation) << "the desktop's keyring does not answer";

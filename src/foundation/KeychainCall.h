@@ -21,7 +21,7 @@ struct KeychainAnswer
         // It did not answer, nor did it show any sign of life: there is no keyring to wait for.
         Silent,
         // It was asking the user, and the user stopped waiting (or, with nobody to show the wait
-        // to, the wait ran out).
+        // to, the wait ran out); or the program is ending, so no answer could arrive any more.
         Stopped,
     };
     Kind kind = Kind::Silent;
@@ -37,5 +37,7 @@ struct KeychainAnswer
 // The job must be made with new: it deletes itself once it has answered, also when that answer
 // comes after this call has given up on it (a user who answers the keyring's window late), so the
 // answer never lands in a job that is gone. While the keyring asks the user, `wait` is shown.
+// Once the program is ending (its event loops have been told to quit), no job is started and
+// every call answers Stopped at once: nothing it started could be heard of any more.
 KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait);
 } // namespace Durvan
