@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -127,7 +128,6 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     bool finished = false;
-    bool stopped = false;
     // Made after what its handlers write into, so it goes first: once this call returns, a late
     // answer reaches the job alone, which then deletes itself.
     QEventLoop loop;
@@ -155,9 +155,10 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
     bool awake = false;
     bool heard = false;
     const QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusMessage liveness = bus.isConnected() ? livenessCall(bus) : QDBusMessage();
     if (bus.isConnected())
     {
-        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(livenessCall(bus), PROBE_TIMEOUT_MS), &loop);
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(liveness, PROBE_TIMEOUT_MS), &loop);
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &loop, [&](QDBusPendingCallWatcher *call) {
             heard = true;
             awake = !call->isError() || !unanswered(call->error());
@@ -180,9 +181,21 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
         return answer;
     }
 
-    // Awake but not answering: it waits for the user in a window of its own, and so do we.
+    // Awake but not answering: it waits for the user in a window of its own, and so do we, as
+    // long as it is there. A keyring that ends meanwhile never answers that window's question.
+    bool gone = false;
+    QDBusServiceWatcher presence(liveness.service(), bus, QDBusServiceWatcher::WatchForUnregistration);
+    QObject::connect(&presence, &QDBusServiceWatcher::serviceUnregistered, &loop, [&] {
+        gone = true;
+        loop.quit();
+    });
+    // It may have gone between its answer and the watch.
+    if (QDBusConnectionInterface *daemon = bus.interface();
+        daemon && !daemon->isServiceRegistered(liveness.service()).value())
+        gone = true;
     qCInfo(lcFoundation) << "the desktop's keyring asks the user; waiting for the answer";
-    if (wait)
+    bool stopped = false;
+    if (wait && !gone)
     {
         wait->begin([&stopped, &loop] {
             stopped = true;
@@ -190,16 +203,22 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
         });
         // The wait's own window takes the user's input; other windows are blocked by it.
         runUntil(
-            loop, [&] { return finished || stopped; }, 0, QEventLoop::AllEvents);
+            loop, [&] { return finished || stopped || gone; }, 0, QEventLoop::AllEvents);
         wait->end();
     }
-    else
+    else if (!gone)
     {
         runUntil(
-            loop, [&] { return finished; }, UNWATCHED_PROMPT_MS, QEventLoop::ExcludeUserInputEvents);
+            loop, [&] { return finished || gone; }, UNWATCHED_PROMPT_MS, QEventLoop::ExcludeUserInputEvents);
     }
     if (finished)
         return answer;
+    if (gone)
+    {
+        qCWarning(lcFoundation) << "the desktop's keyring left while it asked the user";
+        answer.kind = KeychainAnswer::Kind::Gone;
+        return answer;
+    }
     qCWarning(lcFoundation) << "stopped waiting for the desktop's keyring";
     answer.kind = KeychainAnswer::Kind::Stopped;
     return answer;

@@ -23,6 +23,8 @@ struct KeychainAnswer
         // It was asking the user, and the user stopped waiting (or, with nobody to show the wait
         // to, the wait ran out); or the program is ending, so no answer could arrive any more.
         Stopped,
+        // It was asking the user and left the bus meanwhile (it ended or crashed): no answer comes.
+        Gone,
     };
     Kind kind = Kind::Silent;
     int error = 0;

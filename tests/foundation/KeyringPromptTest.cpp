@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -223,4 +224,40 @@ TEST_P(KeyringWaitAtTheEnd, AWaitForTheKeyringEndsWithTheProgramAndNoLaterCallAs
 }
 
 INSTANTIATE_TEST_SUITE_P(WatchedOrNot, KeyringWaitAtTheEnd, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "WithTheWaitShown" : "WithoutAWindow"; });
+
+// A keyring that ends (or crashes) while it asks the user never answers: the wait used to stay
+// until the user stopped it, or two minutes with nobody to show it to. It ends with the keyring's
+// name on the bus, and the call fails as a stopped wait does: nothing is kept anywhere.
+class KeyringThatLeaves : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(KeyringThatLeaves, AKeyringThatLeavesWhileItAsksEndsTheWait)
+{
+    const bool watched = GetParam();
+    DurvanTest::FakeSecretService keyring(u"locked"_s, DurvanTest::FakeSecretService::NEVER, 5.0);
+    if (const QString why = keyring.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"secrets"_s);
+    RecordingWait wait;
+    SecretStore store(folder);
+    if (watched)
+        store.setPromptWait(&wait);
+
+    QElapsedTimer waited;
+    waited.start();
+    const auto stored = store.store(u"web-token"_s, "token"_ba);
+    ASSERT_FALSE(stored.ok());
+    EXPECT_EQ(stored.error().code, static_cast<int>(Durvan::SecretError::WaitStopped));
+    EXPECT_TRUE(keyring.said("LEAVING"));
+    EXPECT_EQ(wait.begun, watched ? 1 : 0);
+    EXPECT_EQ(wait.ended, wait.begun);
+    EXPECT_FALSE(wait.stoppedByPatience) << "the wait ended without the user";
+    EXPECT_LT(waited.elapsed(), 60000) << "far less than the two minutes a keyring that asks is given";
+    EXPECT_EQ(secretFilesIn(folder), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(WatchedOrNot, KeyringThatLeaves, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "WithTheWaitShown" : "WithoutAWindow"; });
