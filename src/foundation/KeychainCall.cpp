@@ -115,7 +115,7 @@ QDBusMessage livenessCall(const QDBusConnection &bus)
 
 namespace Durvan
 {
-KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
+KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait, KeychainLateAnswer late)
 {
     KeychainAnswer answer;
     if (loopsEnded())
@@ -140,16 +140,20 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
             answer.data = read->binaryData();
         loop.quit();
     });
+    // Every way out without the answer: the job stays, and so does what it may still do.
+    const auto giveUp = [&](KeychainAnswer::Kind kind) {
+        if (late)
+            QObject::connect(job, &QKeychain::Job::finished, job, late);
+        answer.kind = kind;
+        return answer;
+    };
     job->start();
     Waited waited = runUntil(
         loop, [&] { return finished; }, FIRST_ANSWER_MS, QEventLoop::ExcludeUserInputEvents);
     if (finished)
         return answer;
     if (waited == Waited::LoopsEnded)
-    {
-        answer.kind = KeychainAnswer::Kind::Stopped;
-        return answer;
-    }
+        return giveUp(KeychainAnswer::Kind::Stopped);
 
     // Still no answer: ask the keyring something it answers without the user.
     bool awake = false;
@@ -171,14 +175,11 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
     if (finished)
         return answer;
     if (waited == Waited::LoopsEnded)
-    {
-        answer.kind = KeychainAnswer::Kind::Stopped;
-        return answer;
-    }
+        return giveUp(KeychainAnswer::Kind::Stopped);
     if (!awake)
     {
         qCWarning(lcFoundation) << "the desktop's keyring does not answer";
-        return answer;
+        return giveUp(KeychainAnswer::Kind::Silent);
     }
 
     // Awake but not answering: it waits for the user in a window of its own, and so do we, as
@@ -216,11 +217,16 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
     if (gone)
     {
         qCWarning(lcFoundation) << "the desktop's keyring left while it asked the user";
-        answer.kind = KeychainAnswer::Kind::Gone;
-        return answer;
+        return giveUp(KeychainAnswer::Kind::Gone);
     }
     qCWarning(lcFoundation) << "stopped waiting for the desktop's keyring";
-    answer.kind = KeychainAnswer::Kind::Stopped;
-    return answer;
+    return giveUp(KeychainAnswer::Kind::Stopped);
+}
+
+void StartKeychainJob(QKeychain::Job *job)
+{
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->start();
 }
 } // namespace Durvan

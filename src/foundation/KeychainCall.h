@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 
@@ -35,11 +37,18 @@ struct KeychainAnswer
     bool answeredWithoutError() const { return kind == Kind::Answered && error == 0; }
 };
 
+// Told of a job that answers after its call gave up on it: the keyring may have done the work then.
+using KeychainLateAnswer = std::function<void(QKeychain::Job *job)>;
+
 // Runs a keychain job to its end on the calling thread, whose events carry the keyring's answer.
 // The job must be made with new: it deletes itself once it has answered, also when that answer
 // comes after this call has given up on it (a user who answers the keyring's window late), so the
-// answer never lands in a job that is gone. While the keyring asks the user, `wait` is shown.
-// Once the program is ending (its event loops have been told to quit), no job is started and
-// every call answers Stopped at once: nothing it started could be heard of any more.
-KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait);
+// answer never lands in a job that is gone; late is told of such an answer first. While the
+// keyring asks the user, `wait` is shown. Once the program is ending (its event loops have been
+// told to quit), no job is started and every call answers Stopped at once: nothing it started
+// could be heard of any more.
+KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait, KeychainLateAnswer late = {});
+
+// Starts a job made with new and leaves it to answer whenever the keyring does; it deletes itself.
+void StartKeychainJob(QKeychain::Job *job);
 } // namespace Durvan

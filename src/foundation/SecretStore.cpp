@@ -56,6 +56,15 @@ std::optional<Error> waitEnded(const KeychainAnswer &answer)
     return std::nullopt;
 }
 
+// The probe is removed again whenever the keyring wrote it, also when that comes after the store
+// gave up on it: it would stay in the user's keyring for ever.
+void removeProbeLater(QKeychain::Job *)
+{
+    auto *remove = new QKeychain::DeletePasswordJob(KEYCHAIN_SERVICE);
+    remove->setKey(PROBE_KEY);
+    Durvan::StartKeychainJob(remove);
+}
+
 bool sessionBusReachable()
 {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
@@ -176,7 +185,10 @@ Result<bool> SecretStore::secretServiceKeeps() const
     auto *write = new QKeychain::WritePasswordJob(KEYCHAIN_SERVICE);
     write->setKey(PROBE_KEY);
     write->setBinaryData(probe);
-    const KeychainAnswer written = RunKeychainJob(write, m_wait);
+    const KeychainAnswer written = RunKeychainJob(write, m_wait, [](QKeychain::Job *job) {
+        if (job->error() == QKeychain::NoError)
+            removeProbeLater(job);
+    });
     if (const std::optional<Error> ended = waitEnded(written))
         return *ended;
     if (!written.answeredWithoutError())
@@ -184,14 +196,16 @@ Result<bool> SecretStore::secretServiceKeeps() const
         qCInfo(lcFoundation) << "the Secret Service does not keep a secret:" << written.errorString;
         return false;
     }
+    // Once the probe is written, a wait the user stops is the last: the probe goes when the
+    // keyring answers, and the user is not asked again.
     auto *read = new QKeychain::ReadPasswordJob(KEYCHAIN_SERVICE);
     read->setKey(PROBE_KEY);
-    const KeychainAnswer readBack = RunKeychainJob(read, m_wait);
+    const KeychainAnswer readBack = RunKeychainJob(read, m_wait, removeProbeLater);
+    if (const std::optional<Error> ended = waitEnded(readBack))
+        return *ended;
     auto *remove = new QKeychain::DeletePasswordJob(KEYCHAIN_SERVICE);
     remove->setKey(PROBE_KEY);
     const KeychainAnswer removed = RunKeychainJob(remove, m_wait);
-    if (const std::optional<Error> ended = waitEnded(readBack))
-        return *ended;
     if (const std::optional<Error> ended = waitEnded(removed))
         return *ended;
     const bool kept = readBack.answeredWithoutError() && readBack.data == probe && removed.answeredWithoutError();

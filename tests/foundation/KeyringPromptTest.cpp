@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.scenario) == "locked" ? "Locked" : "WithoutAKeyring"; });
 
 // A user who stops waiting: nothing is kept anywhere, the choice of store stays open, and the
-// keyring's answer, when the user gives it after all, reaches no job that is gone.
+// keyring's answer, when the user gives it after all, reaches no job that is gone and leaves
+// nothing of the store's in the keyring.
 TEST(KeyringThatAsksStopped, StoppingTheWaitKeepsNothingAndTheLateAnswerHarmsNothing)
 {
     DurvanTest::FakeSecretService keyring(u"locked"_s, 3.0);
@@ -141,6 +142,10 @@ TEST(KeyringThatAsksStopped, StoppingTheWaitKeepsNothingAndTheLateAnswerHarmsNot
     EXPECT_EQ(secretFilesIn(folder), QStringList());
 
     ASSERT_TRUE(keyring.waitFor("ANSWERED unlock", 15000));
+    // The answer wrote the probe the store tried the keyring with; it goes again, or it would stay
+    // in the user's keyring for ever.
+    ASSERT_TRUE(keyring.said("STORED Durvan/durvan-store-probe"));
+    EXPECT_TRUE(keyring.waitFor("DELETED Durvan/durvan-store-probe", 10000));
     keyring.waitFor("never said", 500);
 
     // The keyring is open now: the next use chooses it without asking anyone.
