@@ -147,13 +147,17 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait, Keyc
         answer.kind = kind;
         return answer;
     };
+    const auto programEnds = [&] {
+        qCInfo(lcFoundation) << "the program is ending: no longer waiting for the desktop's keyring";
+        return giveUp(KeychainAnswer::Kind::Stopped);
+    };
     job->start();
     Waited waited = runUntil(
         loop, [&] { return finished; }, FIRST_ANSWER_MS, QEventLoop::ExcludeUserInputEvents);
     if (finished)
         return answer;
     if (waited == Waited::LoopsEnded)
-        return giveUp(KeychainAnswer::Kind::Stopped);
+        return programEnds();
 
     // Still no answer: ask the keyring something it answers without the user.
     bool awake = false;
@@ -175,7 +179,7 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait, Keyc
     if (finished)
         return answer;
     if (waited == Waited::LoopsEnded)
-        return giveUp(KeychainAnswer::Kind::Stopped);
+        return programEnds();
     if (!awake)
     {
         qCWarning(lcFoundation) << "the desktop's keyring does not answer";
@@ -203,17 +207,19 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait, Keyc
             loop.quit();
         });
         // The wait's own window takes the user's input; other windows are blocked by it.
-        runUntil(
+        waited = runUntil(
             loop, [&] { return finished || stopped || gone; }, 0, QEventLoop::AllEvents);
         wait->end();
     }
     else if (!gone)
     {
-        runUntil(
+        waited = runUntil(
             loop, [&] { return finished || gone; }, UNWATCHED_PROMPT_MS, QEventLoop::ExcludeUserInputEvents);
     }
     if (finished)
         return answer;
+    if (waited == Waited::LoopsEnded)
+        return programEnds();
     if (gone)
     {
         qCWarning(lcFoundation) << "the desktop's keyring left while it asked the user";
