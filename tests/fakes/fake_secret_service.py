@@ -381,9 +381,9 @@ def main():
     bus = dbus.SessionBus()
     name = dbus.service.BusName(SERVICE, bus, do_not_queue=True)
     service = Service(bus, args.scenario, args.answer_after, args.leave_after)
-    # Its owner's end closes the standard input: a test that ends in a hurry leaves no keyring behind.
-    GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_IN | GLib.IO_HUP, lambda fd, condition: os._exit(0)
-                      if not os.read(fd, 4096) else True)
+    # Its owner's end hangs up its standard input (a pipe): a test that ends in a hurry leaves no
+    # keyring behind.
+    GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_HUP | GLib.IO_ERR, lambda fd, condition: os._exit(0))
     say("READY")
     if args.scenario == "silent":
         # The name stays taken, and no call is ever read.
