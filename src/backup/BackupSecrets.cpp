@@ -10,7 +10,9 @@
 #include <QJsonObject>
 
 #include "backup/BackupEntries.h"
+#include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
+#include "foundation/SettingsKeys.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -197,11 +199,29 @@ Result<QHash<QString, QByteArray>> Collect(const QSet<QString> &names, ISecretSt
     return secrets;
 }
 
+ClearSecrets TakeClearSecrets(const QByteArray &settingsBytes)
+{
+    ClearSecrets taken{settingsBytes, {}};
+    TQVIniFiles ini;
+    ini.LoadFromBytes(settingsBytes);
+    const QString key = SmsGatewaySettingKey(SmsGatewaySetting::Password).key;
+    QString password;
+    // Read as the program reads it: anything but a reference is the password itself.
+    if (!ini.ReadString(SettingsSection(), key, QString(), password) || password.isEmpty()
+        || IsSecretReference(password))
+        return taken;
+    const QString name = SmsGatewayPasswordSecretName();
+    taken.secrets.insert(name, password.toUtf8());
+    ini.WriteString(SettingsSection(), key, SecretReference(name));
+    taken.settingsBytes = ini.SaveToBytes();
+    return taken;
+}
+
 QString Describe(const QString &secretName)
 {
     if (secretName.startsWith(TAX_KEY_PREFIX))
         return u"کلید خصوصی فروشنده برای سامانه مودیان"_s;
-    if (secretName == u"sms-gateway-password"_s)
+    if (secretName == SmsGatewayPasswordSecretName())
         return u"رمز سرویس اختصاصی پیامک"_s;
     if (secretName == u"web-account-token"_s)
         return u"ورود به حساب کاربری کوارولتون"_s;

@@ -42,6 +42,19 @@ Result<QHash<QString, QByteArray>> Open(const QByteArray &sealed, const QString 
 // the thread the store belongs to (the desktop's keyring answers through that thread's events).
 Result<QHash<QString, QByteArray>> Collect(const QSet<QString> &names, ISecretStore &store);
 
+// A settings file may still hold a secret in the clear: the SMS gateway's password of an older
+// file, or one whose move into the store the user stopped. The pack's copy of the file holds the
+// secret's reference in its place, so the secret travels as the others do: sealed with the
+// passphrase, or left out (and named among those to enter again) without one.
+struct ClearSecrets
+{
+    // The file as the pack takes it: unchanged when it held no secret in the clear.
+    QByteArray settingsBytes;
+    // What it held in the clear, by secret name.
+    QHash<QString, QByteArray> secrets;
+};
+ClearSecrets TakeClearSecrets(const QByteArray &settingsBytes);
+
 // What the user calls a secret, for the lines that ask to enter one again.
 QString Describe(const QString &secretName);
 // Each secret by what the user calls it, one after another in a steady order; a seller key also

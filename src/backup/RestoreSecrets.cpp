@@ -56,6 +56,13 @@ void RestoreSecrets::step() const
         m_afterStep();
 }
 
+bool RestoreSecrets::answered(const Error &error)
+{
+    if (error.code == static_cast<int>(SecretError::WaitStopped))
+        m_stopped = true;
+    return !m_stopped;
+}
+
 Result<void> RestoreSecrets::apply()
 {
     if (m_secrets.isEmpty())
@@ -67,7 +74,10 @@ Result<void> RestoreSecrets::apply()
     {
         const Result<QByteArray> old = m_store->fetch(SecretReference(it.key()));
         if (!old && old.error().code != static_cast<int>(SecretError::NotFound))
+        {
+            answered(old.error());
             return old.error();
+        }
         previous.insert(it.key(), old ? std::optional<QByteArray>(old.value()) : std::nullopt);
     }
     if (const Result<void> kept = keep(previous); !kept)
@@ -75,14 +85,19 @@ Result<void> RestoreSecrets::apply()
     for (auto it = m_secrets.cbegin(); it != m_secrets.cend(); ++it)
     {
         if (const Result<QString> stored = m_store->store(it.key(), it.value()); !stored)
+        {
+            answered(stored.error());
             return stored.error();
+        }
         step();
     }
     return {};
 }
 
 // Sealed with a fresh key kept in the store, written whole to the disk, before the first secret
-// changes: from then on the old values can always come back.
+// changes: from then on the old values can always come back. The file is named before the key
+// goes into the store (holding nothing yet), so a key in the store always has a file that names
+// it, and no file means no key: undoing a restore stopped before then needs no store.
 Result<void> RestoreSecrets::keep(const Previous &previous)
 {
     QHash<QString, QByteArray> held;
@@ -94,9 +109,25 @@ Result<void> RestoreSecrets::keep(const Previous &previous)
         else
             absent.append(it.key());
     }
+    const QString folder = QFileInfo(m_keptPath).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto writeKept = [this](const QByteArray &bytes) -> Result<void> {
+        if (const Result<void> written =
+                DurableFiles::WriteWhole(m_keptPath, bytes, QFile::ReadOwner | QFile::WriteOwner);
+            !written)
+            return makeError(KeepFailed, written.error().message);
+        step();
+        return {};
+    };
+    if (const Result<void> named = writeKept("{}"); !named)
+        return named;
     const QString key = newKey();
     if (const Result<QString> stored = m_store->store(KEPT_KEY_NAME, key.toLatin1()); !stored)
+    {
+        answered(stored.error());
         return stored.error();
+    }
     step();
     const Result<QByteArray> sealed = BackupSecrets::Seal(held, key);
     if (!sealed)
@@ -104,18 +135,13 @@ Result<void> RestoreSecrets::keep(const Previous &previous)
     const QByteArray bytes =
         QJsonDocument(QJsonObject{{u"sealed"_s, QString::fromLatin1(sealed.value())}, {u"absent"_s, absent}})
             .toJson(QJsonDocument::Compact);
-    const QString folder = QFileInfo(m_keptPath).absolutePath();
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (const Result<void> written = DurableFiles::WriteWhole(m_keptPath, bytes, QFile::ReadOwner | QFile::WriteOwner);
-        !written)
-        return makeError(KeepFailed, written.error().message);
+    if (const Result<void> written = writeKept(bytes); !written)
+        return written;
     m_previous = previous;
-    step();
     return {};
 }
 
-RestoreSecrets::Kept RestoreSecrets::readKept() const
+RestoreSecrets::Kept RestoreSecrets::readKept()
 {
     QFile file(m_keptPath);
     if (!m_store || !file.open(QIODevice::ReadOnly))
@@ -133,6 +159,8 @@ RestoreSecrets::Kept RestoreSecrets::readKept() const
     if (!key)
     {
         const bool gone = key.error().code == static_cast<int>(SecretError::NotFound);
+        if (!gone)
+            answered(key.error());
         return {gone ? KeptState::Nothing : KeptState::Unavailable, {}};
     }
     const Result<QHash<QString, QByteArray>> held =
@@ -153,20 +181,31 @@ RestoreSecrets::Kept RestoreSecrets::readKept() const
 bool RestoreSecrets::putBackAll(const Previous &previous)
 {
     bool ok = true;
-    for (auto it = previous.cbegin(); it != previous.cend(); ++it)
+    for (auto it = previous.cbegin(); it != previous.cend() && !m_stopped; ++it)
     {
-        const bool back =
-            it.value() ? m_store->store(it.key(), *it.value()).ok() : m_store->remove(SecretReference(it.key())).ok();
+        Result<void> back;
+        if (!it.value())
+            back = m_store->remove(SecretReference(it.key()));
+        else if (const Result<QString> stored = m_store->store(it.key(), *it.value()); !stored)
+            back = stored.error();
         if (!back)
+        {
+            answered(back.error());
             qCWarning(lcShell) << "could not put back the secret" << it.key();
-        ok = back && ok;
+        }
+        ok = back.ok() && ok;
     }
     m_putBack = m_putBack || !previous.isEmpty();
-    return ok;
+    return ok && !m_stopped;
 }
 
 bool RestoreSecrets::undo()
 {
+    // Once a wait for the store ended unanswered (the user stopped it, the keyring left, the
+    // program is ending), the store is not asked again: the journal stays, and the next start
+    // puts back what is kept on the disk.
+    if (m_stopped)
+        return false;
     // Kept in this run, or by a run a kill stopped; nothing kept means no secret was written.
     std::optional<Previous> previous = m_previous;
     if (!previous && QFileInfo::exists(m_keptPath))
@@ -180,26 +219,29 @@ bool RestoreSecrets::undo()
     }
     if (previous && !putBackAll(*previous))
         return false;
-    dropKept();
-    return true;
+    return dropKept();
 }
 
 void RestoreSecrets::settle()
 {
-    dropKept();
+    (void)dropKept();
 }
 
-void RestoreSecrets::dropKept()
+bool RestoreSecrets::dropKept()
 {
     // The key goes first: a stop in between leaves the file, which the next start drops with
-    // whatever key is left; never a key that no file names. The key is removed even when no file
-    // was written, since it goes into the store before the file is written.
-    if (m_store)
-        (void)m_store->remove(SecretReference(KEPT_KEY_NAME));
+    // whatever key is left; never a key that no file names. Without the file no key was stored.
+    if (m_store && QFileInfo::exists(m_keptPath))
+    {
+        const Result<void> removed = m_store->remove(SecretReference(KEPT_KEY_NAME));
+        if (!removed && !answered(removed.error()))
+            return false;
+    }
     QFile::remove(m_keptPath);
     QFile::remove(WritingPathOf(m_keptPath));
     DurableFiles::SyncFolder(QFileInfo(m_keptPath).absolutePath());
     m_previous.reset();
+    return true;
 }
 
 bool RestoreSecrets::LeftOver(const QString &keptPath)

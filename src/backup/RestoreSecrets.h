@@ -17,7 +17,10 @@ namespace Durvan
 // one is written, what the store held under each name is kept beside the restore's journal,
 // sealed (never in the clear) under a key of its own that only the secret store holds, in an
 // owner-only file. A restore that fails, or that a kill stopped before its files were all in, is
-// undone with its secrets by putting those back; one that is whole drops them.
+// undone with its secrets by putting those back; one that is whole drops them. Once a wait for
+// the store ends unanswered (the user stops it, the keyring leaves, the program is ending), the
+// store is asked nothing more: one stop is the whole restore's, and the next start finishes the
+// undoing from what is on the disk.
 class RestoreSecrets final : public FileReplacement::Companion
 {
 public:
@@ -55,10 +58,13 @@ private:
         Previous previous;
     };
     Result<void> keep(const Previous &previous);
-    Kept readKept() const;
+    Kept readKept();
     bool putBackAll(const Previous &previous);
-    void dropKept();
+    // False when the key could not be removed because the store's wait ended: the file stays.
+    bool dropKept();
     void step() const;
+    // Notes a wait for the store that ended unanswered; false from then on.
+    bool answered(const Error &error);
 
     ISecretStore *m_store = nullptr;
     QString m_keptPath;
@@ -67,5 +73,6 @@ private:
     // What the store held before this run wrote, once kept; nothing before.
     std::optional<Previous> m_previous;
     bool m_putBack = false;
+    bool m_stopped = false;
 };
 } // namespace Durvan

@@ -91,13 +91,14 @@ public:
             m_failed = true;
             return;
         }
-        m_pack.AddFile(entryName, bytes.value());
+        const QByteArray carried = scanSecrets && !database ? withoutClearSecrets(bytes.value()) : bytes.value();
+        m_pack.AddFile(entryName, carried);
         m_files.append(path);
         if (!scanSecrets)
             return;
         if (!database)
         {
-            m_secretNames.unite(SecretNamesIn(bytes.value()));
+            m_secretNames.unite(SecretNamesIn(carried));
             return;
         }
         const Result<QSet<QString>> named = SecretNamesInQueue(bytes.value());
@@ -121,9 +122,11 @@ public:
             line(T::SecretsLeftOut);
             return;
         }
-        QHash<QString, QByteArray> secrets;
+        QHash<QString, QByteArray> secrets = m_clearSecrets;
         for (const QString &name : std::as_const(m_secretNames))
         {
+            if (secrets.contains(name))
+                continue;
             if (!m_context.secrets.contains(name))
             {
                 line(T::SecretsNoAccess + BackupSecrets::Describe(name));
@@ -156,10 +159,20 @@ public:
     void fail() { m_failed = true; }
 
 private:
+    // The settings file with its secrets in the clear (an older file's gateway password) turned
+    // into references; the secrets go with the others, never in the clear.
+    QByteArray withoutClearSecrets(const QByteArray &settings)
+    {
+        BackupSecrets::ClearSecrets clear = BackupSecrets::TakeClearSecrets(settings);
+        m_clearSecrets.insert(clear.secrets);
+        return clear.settingsBytes;
+    }
+
     QString &m_log;
     const BackupContext &m_context;
     TQVFilePack m_pack;
     QSet<QString> m_secretNames;
+    QHash<QString, QByteArray> m_clearSecrets;
     QStringList m_files;
     bool m_failed = false;
 };

@@ -49,9 +49,10 @@ struct BackupContext
     std::function<bool(const QString &from, const QString &to)> renameFile;
     // Called with each file that went into the pack (or came back) once the whole run succeeded.
     std::function<void(const QString &file)> fileDone;
-    // Called after each step of a restore that reached the disk or the secret store (the key
-    // that seals what the store held, that kept aside, the journal written, each secret, each
-    // rename) with its number from 1; a test stops the process there.
+    // Called after each step of a restore that reached the disk or the secret store (the file
+    // that will keep what the store held named, the key that seals it, that kept aside, the
+    // journal written, each secret, each rename) with its number from 1; a test stops the
+    // process there.
     std::function<void(int step)> afterStep;
 };
 

@@ -253,16 +253,23 @@ private:
     }
 
     // The secrets the restored settings refer to that neither came back nor are in the store
-    // already: the user has to enter them again.
+    // already: the user has to enter them again. A wait for the store that ends unanswered is the
+    // last: the names not looked up yet count as missing.
     void noteSecretsToEnterAgain()
     {
         QStringList missing;
+        bool storeAnswers = m_context.secretStore != nullptr;
         for (const QString &name : std::as_const(m_wanted))
         {
             if (m_secrets.contains(name))
                 continue;
-            if (m_context.secretStore && m_context.secretStore->fetch(SecretReference(name)).ok())
-                continue;
+            if (storeAnswers)
+            {
+                const Result<QByteArray> held = m_context.secretStore->fetch(SecretReference(name));
+                if (held)
+                    continue;
+                storeAnswers = held.error().code != static_cast<int>(SecretError::WaitStopped);
+            }
             const QString what = BackupSecrets::Describe(name);
             if (!missing.contains(what))
                 missing.append(what);

@@ -21,7 +21,6 @@ using Durvan::SmsGatewaySetting;
 
 namespace
 {
-const QString PASSWORD_SECRET = u"sms-gateway-password"_s;
 constexpr qint64 UNREADABLE_NUMBER = -999991;
 
 bool isAdMode(TSendSMSMode mode)
@@ -162,11 +161,13 @@ Durvan::Result<QString> TStoredSmsGatewaySettings::StorePassword(ISecretStore &s
 {
     if (password.isEmpty())
     {
-        if (const Durvan::Result<void> removed = secrets.remove(Durvan::SecretReference(PASSWORD_SECRET)); !removed)
+        if (const Durvan::Result<void> removed =
+                secrets.remove(Durvan::SecretReference(Durvan::SmsGatewayPasswordSecretName()));
+            !removed)
             return removed.error();
         return QString();
     }
-    return secrets.store(PASSWORD_SECRET, password.toUtf8());
+    return secrets.store(Durvan::SmsGatewayPasswordSecretName(), password.toUtf8());
 }
 
 bool TRemoteSmsAnswerCheck::CheckRemoteSMSResult(const QString &answer) const

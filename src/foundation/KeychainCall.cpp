@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -30,12 +31,21 @@ constexpr int UNWATCHED_PROMPT_MS = 120000;
 
 const QString SECRET_SERVICE_NAME = u"org.freedesktop.secrets"_s;
 
-// Turns the loop until done holds or the time is up (no limit at 0); whatever may change done
-// quits the loop.
-void runUntil(QEventLoop &loop, const std::function<bool()> &done, int timeoutMs, QEventLoop::ProcessEventsFlags flags)
+enum class Waited
 {
-    if (done())
-        return;
+    Done,
+    TimedOut,
+    // The program is ending: this thread's loops return at once, so nothing more arrives.
+    LoopsEnded,
+};
+
+// Turns the loop until done holds or the time is up (no limit at 0); whatever may change done
+// quits the loop. After QCoreApplication::exit (the close of a log-out ends the program so) every
+// loop of the thread returns at once with -1; turning it on would spin without end, since the time
+// limit's own timer can no longer fire.
+Waited runUntil(QEventLoop &loop, const std::function<bool()> &done, int timeoutMs,
+                QEventLoop::ProcessEventsFlags flags)
+{
     QTimer limit;
     if (timeoutMs > 0)
     {
@@ -43,8 +53,23 @@ void runUntil(QEventLoop &loop, const std::function<bool()> &done, int timeoutMs
         QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
         limit.start(timeoutMs);
     }
-    while (!done() && (timeoutMs <= 0 || limit.isActive()))
-        loop.exec(flags);
+    while (!done())
+    {
+        if (timeoutMs > 0 && !limit.isActive())
+            return Waited::TimedOut;
+        if (loop.exec(flags) < 0)
+            return Waited::LoopsEnded;
+    }
+    return Waited::Done;
+}
+
+// Whether the program is ending: a loop turned now returns at once instead of handling the event
+// that would end it.
+bool loopsEnded()
+{
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, &QEventLoop::quit);
+    return probe.exec(QEventLoop::ExcludeUserInputEvents) < 0;
 }
 
 // Errors that mean nobody answered the call (as against a service that answered "no").
@@ -90,13 +115,19 @@ QDBusMessage livenessCall(const QDBusConnection &bus)
 
 namespace Durvan
 {
-KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
+KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait, KeychainLateAnswer late)
 {
+    KeychainAnswer answer;
+    if (loopsEnded())
+    {
+        // Never started: a keyring must not go on to change what nobody will hear the end of.
+        delete job;
+        answer.kind = KeychainAnswer::Kind::Stopped;
+        return answer;
+    }
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
-    KeychainAnswer answer;
     bool finished = false;
-    bool stopped = false;
     // Made after what its handlers write into, so it goes first: once this call returns, a late
     // answer reaches the job alone, which then deletes itself.
     QEventLoop loop;
@@ -109,58 +140,99 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait)
             answer.data = read->binaryData();
         loop.quit();
     });
+    // Every way out without the answer: the job stays, and so does what it may still do.
+    const auto giveUp = [&](KeychainAnswer::Kind kind) {
+        if (late)
+            QObject::connect(job, &QKeychain::Job::finished, job, late);
+        answer.kind = kind;
+        return answer;
+    };
+    const auto programEnds = [&] {
+        qCInfo(lcFoundation) << "the program is ending: no longer waiting for the desktop's keyring";
+        return giveUp(KeychainAnswer::Kind::Stopped);
+    };
     job->start();
-    runUntil(
+    Waited waited = runUntil(
         loop, [&] { return finished; }, FIRST_ANSWER_MS, QEventLoop::ExcludeUserInputEvents);
     if (finished)
         return answer;
+    if (waited == Waited::LoopsEnded)
+        return programEnds();
 
     // Still no answer: ask the keyring something it answers without the user.
     bool awake = false;
     bool heard = false;
     const QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusMessage liveness = bus.isConnected() ? livenessCall(bus) : QDBusMessage();
     if (bus.isConnected())
     {
-        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(livenessCall(bus), PROBE_TIMEOUT_MS), &loop);
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(liveness, PROBE_TIMEOUT_MS), &loop);
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &loop, [&](QDBusPendingCallWatcher *call) {
             heard = true;
             awake = !call->isError() || !unanswered(call->error());
             call->deleteLater();
             loop.quit();
         });
-        runUntil(
+        waited = runUntil(
             loop, [&] { return finished || heard; }, PROBE_TIMEOUT_MS, QEventLoop::ExcludeUserInputEvents);
     }
     if (finished)
         return answer;
+    if (waited == Waited::LoopsEnded)
+        return programEnds();
     if (!awake)
     {
         qCWarning(lcFoundation) << "the desktop's keyring does not answer";
-        return answer;
+        return giveUp(KeychainAnswer::Kind::Silent);
     }
 
-    // Awake but not answering: it waits for the user in a window of its own, and so do we.
+    // Awake but not answering: it waits for the user in a window of its own, and so do we, as
+    // long as it is there. A keyring that ends meanwhile never answers that window's question.
+    bool gone = false;
+    QDBusServiceWatcher presence(liveness.service(), bus, QDBusServiceWatcher::WatchForUnregistration);
+    QObject::connect(&presence, &QDBusServiceWatcher::serviceUnregistered, &loop, [&] {
+        gone = true;
+        loop.quit();
+    });
+    // It may have gone between its answer and the watch.
+    if (QDBusConnectionInterface *daemon = bus.interface();
+        daemon && !daemon->isServiceRegistered(liveness.service()).value())
+        gone = true;
     qCInfo(lcFoundation) << "the desktop's keyring asks the user; waiting for the answer";
-    if (wait)
+    bool stopped = false;
+    if (wait && !gone)
     {
         wait->begin([&stopped, &loop] {
             stopped = true;
             loop.quit();
         });
         // The wait's own window takes the user's input; other windows are blocked by it.
-        runUntil(
-            loop, [&] { return finished || stopped; }, 0, QEventLoop::AllEvents);
+        waited = runUntil(
+            loop, [&] { return finished || stopped || gone; }, 0, QEventLoop::AllEvents);
         wait->end();
     }
-    else
+    else if (!gone)
     {
-        runUntil(
-            loop, [&] { return finished; }, UNWATCHED_PROMPT_MS, QEventLoop::ExcludeUserInputEvents);
+        waited = runUntil(
+            loop, [&] { return finished || gone; }, UNWATCHED_PROMPT_MS, QEventLoop::ExcludeUserInputEvents);
     }
     if (finished)
         return answer;
+    if (waited == Waited::LoopsEnded)
+        return programEnds();
+    if (gone)
+    {
+        qCWarning(lcFoundation) << "the desktop's keyring left while it asked the user";
+        return giveUp(KeychainAnswer::Kind::Gone);
+    }
     qCWarning(lcFoundation) << "stopped waiting for the desktop's keyring";
-    answer.kind = KeychainAnswer::Kind::Stopped;
-    return answer;
+    return giveUp(KeychainAnswer::Kind::Stopped);
+}
+
+void StartKeychainJob(QKeychain::Job *job)
+{
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->start();
 }
 } // namespace Durvan

@@ -1,6 +1,7 @@
 #include "foundation/SecretStore.h"
 
 #include <memory>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,31 @@ Error waitStopped()
 {
     return makeError(code(SecretError::WaitStopped),
                      u"انتظار برای پاسخ انبار رمزهای میزکار متوقف شد؛ کار با رمز انجام نشد"_s);
+}
+
+Error keyringGone()
+{
+    return makeError(code(SecretError::WaitStopped),
+                     u"انبار رمزهای میزکار هنگام پرسش از شما بسته شد؛ کار با رمز انجام نشد"_s);
+}
+
+// The error of a call whose wait ended without an answer; none for an answer or a silent keyring.
+std::optional<Error> waitEnded(const KeychainAnswer &answer)
+{
+    if (answer.kind == KeychainAnswer::Kind::Stopped)
+        return waitStopped();
+    if (answer.kind == KeychainAnswer::Kind::Gone)
+        return keyringGone();
+    return std::nullopt;
+}
+
+// The probe is removed again whenever the keyring wrote it, also when that comes after the store
+// gave up on it: it would stay in the user's keyring for ever.
+void removeProbeLater(QKeychain::Job *)
+{
+    auto *remove = new QKeychain::DeletePasswordJob(KEYCHAIN_SERVICE);
+    remove->setKey(PROBE_KEY);
+    Durvan::StartKeychainJob(remove);
 }
 
 bool sessionBusReachable()
@@ -159,22 +185,29 @@ Result<bool> SecretStore::secretServiceKeeps() const
     auto *write = new QKeychain::WritePasswordJob(KEYCHAIN_SERVICE);
     write->setKey(PROBE_KEY);
     write->setBinaryData(probe);
-    const KeychainAnswer written = RunKeychainJob(write, m_wait);
-    if (written.kind == KeychainAnswer::Kind::Stopped)
-        return waitStopped();
+    const KeychainAnswer written = RunKeychainJob(write, m_wait, [](QKeychain::Job *job) {
+        if (job->error() == QKeychain::NoError)
+            removeProbeLater(job);
+    });
+    if (const std::optional<Error> ended = waitEnded(written))
+        return *ended;
     if (!written.answeredWithoutError())
     {
         qCInfo(lcFoundation) << "the Secret Service does not keep a secret:" << written.errorString;
         return false;
     }
+    // Once the probe is written, a wait the user stops is the last: the probe goes when the
+    // keyring answers, and the user is not asked again.
     auto *read = new QKeychain::ReadPasswordJob(KEYCHAIN_SERVICE);
     read->setKey(PROBE_KEY);
-    const KeychainAnswer readBack = RunKeychainJob(read, m_wait);
+    const KeychainAnswer readBack = RunKeychainJob(read, m_wait, removeProbeLater);
+    if (const std::optional<Error> ended = waitEnded(readBack))
+        return *ended;
     auto *remove = new QKeychain::DeletePasswordJob(KEYCHAIN_SERVICE);
     remove->setKey(PROBE_KEY);
     const KeychainAnswer removed = RunKeychainJob(remove, m_wait);
-    if (readBack.kind == KeychainAnswer::Kind::Stopped || removed.kind == KeychainAnswer::Kind::Stopped)
-        return waitStopped();
+    if (const std::optional<Error> ended = waitEnded(removed))
+        return *ended;
     const bool kept = readBack.answeredWithoutError() && readBack.data == probe && removed.answeredWithoutError();
     if (!kept)
         qCInfo(lcFoundation) << "the Secret Service did not give a secret back or delete it";
@@ -224,8 +257,8 @@ Result<QString> SecretStore::store(const QString &name, const QByteArray &secret
         job->setKey(name);
         job->setBinaryData(secret);
         const KeychainAnswer answer = RunKeychainJob(job, m_wait);
-        if (answer.kind == KeychainAnswer::Kind::Stopped)
-            return waitStopped();
+        if (const std::optional<Error> ended = waitEnded(answer))
+            return *ended;
         if (!answer.answeredWithoutError())
         {
             qCWarning(lcFoundation) << "the Secret Service did not keep a secret:" << answer.errorString;
@@ -259,8 +292,8 @@ Result<QByteArray> SecretStore::fetch(const QString &reference)
         if (answer.answeredWithoutError())
             return answer.data;
         // Not "not found": a restore takes that for a name the store never held.
-        if (answer.kind == KeychainAnswer::Kind::Stopped)
-            return waitStopped();
+        if (const std::optional<Error> ended = waitEnded(answer))
+            return *ended;
         if (answer.kind != KeychainAnswer::Kind::Answered || answer.error != QKeychain::EntryNotFound)
             qCWarning(lcFoundation) << "the Secret Service did not give a secret back:" << answer.errorString;
     }
@@ -281,8 +314,8 @@ Result<void> SecretStore::remove(const QString &reference)
         auto *job = new QKeychain::DeletePasswordJob(KEYCHAIN_SERVICE);
         job->setKey(name);
         const KeychainAnswer answer = RunKeychainJob(job, m_wait);
-        if (answer.kind == KeychainAnswer::Kind::Stopped)
-            return waitStopped();
+        if (const std::optional<Error> ended = waitEnded(answer))
+            return *ended;
         if (answer.kind != KeychainAnswer::Kind::Answered
             || (answer.error != QKeychain::NoError && answer.error != QKeychain::EntryNotFound))
             return makeError(code(SecretError::StoreFailed), u"حذف از انبار رمزها انجام نشد"_s);

@@ -32,7 +32,8 @@ enum class SecretError
     BadName = 1,
     NotFound,
     StoreFailed,
-    // The desktop's keyring was asking the user something and the user stopped waiting for it.
+    // The desktop's keyring was asking the user something and the wait for it ended without an
+    // answer: the user stopped it, the keyring left, or the program is ending.
     WaitStopped,
 };
 
@@ -64,7 +65,8 @@ public:
 // keyring that answers reads may still refuse every write), and logged; the user is told once
 // when the secrets go to files. Used on one thread: the keyring answers through its events.
 // A keyring that asks the user first (locked, or without a keyring yet) is waited for as long as
-// the user takes; only one that does not answer at all counts as absent.
+// the user takes, while it stays on the bus and the program runs; only one that does not answer
+// at all counts as absent.
 class SecretStore final : public ISecretStore
 {
 public:

@@ -202,6 +202,11 @@ const PropertyStoreKey &SmsGatewaySettingKey(SmsGatewaySetting setting)
     return SmsGatewaySettingsKeys().at(static_cast<qsizetype>(setting));
 }
 
+QString SmsGatewayPasswordSecretName()
+{
+    return u"sms-gateway-password"_s;
+}
+
 const QList<PropertyStoreKey> &ServiceAddressKeys()
 {
     static const QList<PropertyStoreKey> keys{

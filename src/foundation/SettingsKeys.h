@@ -78,6 +78,9 @@ enum class SmsGatewaySetting
 };
 const QList<PropertyStoreKey> &SmsGatewaySettingsKeys();
 const PropertyStoreKey &SmsGatewaySettingKey(SmsGatewaySetting setting);
+// The name the gateway's password is kept under in the secret store; the Password key holds its
+// reference.
+QString SmsGatewayPasswordSecretName();
 // The addresses of the advertisement page, its connection probe and the online intro page, in
 // the same section as the main settings. The program only reads them; "{domain}" stands for the
 // maker's domain in use.

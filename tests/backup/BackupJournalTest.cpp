@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <QProcess>
 
@@ -256,10 +258,10 @@ TEST(RestoreJournal, AnEmptyOrUnreadableKeptFileIsRemovedWithoutAWord)
             if (journal)
             {
                 // Stopped once the key that seals the old secrets was in the store, before the
-                // file was written: the journal says the restore was about to start.
-                ASSERT_EQ(runProbe(packed.pack, profile, 2, packed.probeOptions()), 9);
+                // file naming it held them: the journal says the restore was about to start.
+                ASSERT_EQ(runProbe(packed.pack, profile, 3, packed.probeOptions()), 9);
                 ASSERT_TRUE(readFile(Durvan::RestoreJournalPath(profile.paths)).contains("\"prepare\""));
-                ASSERT_FALSE(QFileInfo::exists(keptPath));
+                ASSERT_FALSE(readFile(keptPath).contains("sealed"));
             }
             writeFile(keptPath, kept);
             const QStringList said = Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets);
@@ -281,4 +283,85 @@ TEST(RestoreJournal, NothingARestoreKeptOutlivesTheNextStart)
     writeFile(profile.paths.appDataFolder + u"Restore.secrets.writing"_s, "{\"sealed\":");
     EXPECT_TRUE(Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets).isEmpty());
     EXPECT_EQ(profileState(profile), packed.before);
+}
+
+namespace
+{
+// The profile's store, whose wait for the desktop's keyring ends unanswered at the call numbered
+// (from 1), as when the user stops it or the program is ending: that call and every later one
+// fail as such a wait does, and the later ones are counted.
+class StoppingStore final : public ISecretStore
+{
+public:
+    StoppingStore(ISecretStore &store, int stopAt) : m_store(store), m_stopAt(stopAt) {}
+
+    Durvan::Result<QString> store(const QString &name, const QByteArray &secret) override
+    {
+        if (const std::optional<Durvan::Error> stopped = call())
+            return *stopped;
+        return m_store.store(name, secret);
+    }
+    Durvan::Result<QByteArray> fetch(const QString &reference) override
+    {
+        if (const std::optional<Durvan::Error> stopped = call())
+            return *stopped;
+        return m_store.fetch(reference);
+    }
+    Durvan::Result<void> remove(const QString &reference) override
+    {
+        if (const std::optional<Durvan::Error> stopped = call())
+            return *stopped;
+        return m_store.remove(reference);
+    }
+    QString backendName() const override { return m_store.backendName(); }
+
+    bool stopped() const { return m_calls >= m_stopAt; }
+    int askedAfterTheStop() const { return std::max(0, m_calls - m_stopAt); }
+
+private:
+    std::optional<Durvan::Error> call()
+    {
+        if (++m_calls < m_stopAt)
+            return std::nullopt;
+        return Durvan::makeError(static_cast<int>(Durvan::SecretError::WaitStopped), u"stopped"_s);
+    }
+
+    ISecretStore &m_store;
+    int m_stopAt;
+    int m_calls = 0;
+};
+} // namespace
+
+// A wait for the keyring that ends unanswered at any of a restore's calls to the store (the user
+// stops it once, the program ends with the session): the restore asks the store nothing more,
+// where its undoing used to ask again (a second wait for the user to stop, or a spin once the
+// program had ended). What is left stays on the disk, and the next start, whose store answers,
+// makes the profile whole: undone, or, when only the dropping of the kept values was left, done.
+TEST(RestoreJournal, AWaitForTheStoreEndedUnansweredIsTheRestoresLastAndTheNextStartFinishes)
+{
+    const Packed packed(PASSPHRASE);
+    for (int stopAt = 1;; ++stopAt)
+    {
+        Profile profile;
+        fillOld(profile);
+        StoppingStore stopping(profile.secrets, stopAt);
+        Durvan::BackupContext context = profile.context();
+        context.secretStore = &stopping;
+        QString log;
+        const bool restored = Durvan::RestoreBackup(packed.pack, log, {}, context);
+        if (!stopping.stopped())
+        {
+            // Every call of a restore was tried.
+            EXPECT_GT(stopAt, 4);
+            break;
+        }
+        EXPECT_EQ(stopping.askedAfterTheStop(), 0) << stopAt << qPrintable(log);
+        const bool journal = QFileInfo::exists(Durvan::RestoreJournalPath(profile.paths));
+        EXPECT_EQ(journal, !restored) << stopAt;
+
+        const QStringList said = Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets);
+        EXPECT_EQ(said.value(0), restored ? QString() : T::InterruptedRestoreUndone) << stopAt;
+        EXPECT_EQ(profileState(profile), restored ? packed.after : packed.before) << stopAt;
+        EXPECT_TRUE(Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets).isEmpty()) << stopAt;
+    }
 }

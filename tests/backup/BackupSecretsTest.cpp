@@ -5,6 +5,7 @@
 #include "backup/BackupRestore.h"
 #include "backup/BackupSecrets.h"
 #include "backup/BackupTexts.h"
+#include "foundation/QVIniFile.h"
 #include "tax/LevycoreSendPack.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -131,6 +132,57 @@ TEST(BackupSecrets, ARestoreOpensThemWithThePassphraseAndRestoresTheRestWithout)
     EXPECT_TRUE(run.wrongPassphrase());
     EXPECT_EQ(run.log(), lines({T::WrongPassphrase, T::RestoreFailed}));
     EXPECT_TRUE(snapshot(target.paths.appDataFolder).isEmpty());
+}
+
+// The gateway's password in the clear in the options' file (an older file, or a move into the
+// store the user stopped) used to travel as it stood, also in a pack made without a passphrase,
+// and the log said nothing of it. It travels as the other secrets do: in the pack's copy of the
+// file only its reference stands; the password is sealed with the passphrase and comes back into
+// the store, or is left out, said so, and named among what to enter again.
+TEST(BackupSecrets, AGatewayPasswordInTheClearTravelsAsASecret)
+{
+    Profile source;
+    const QString options = source.paths.appDataFolder + u"Options.ini"_s;
+    writeFile(options, "[Settings]\nedtSMSURL.Text=https://sms.example.ir/send\nedtSMSParamPass.Text="_ba + PASSWORD
+                           + "\nedtSMSParamFrom.Text=3000\n");
+    const QByteArray before = readFile(options);
+    const QString reference = Durvan::SecretReference(u"sms-gateway-password"_s);
+    struct Case
+    {
+        const char *what;
+        QString passphrase;
+        QString logged;
+    };
+    for (const Case &c : {Case{"sealed", PASSPHRASE, T::SecretsSealed}, Case{"left out", QString(), T::SecretsLeftOut}})
+    {
+        QTemporaryDir out;
+        const QString pack = out.filePath(u"clear.qvdb"_s);
+        QString log;
+        ASSERT_TRUE(Durvan::CreateBackup(pack, log, source.context(c.passphrase))) << c.what << qPrintable(log);
+        EXPECT_EQ(log, lines({c.logged, T::BackupDone})) << c.what;
+        EXPECT_EQ(readFile(options), before) << c.what << ": the profile itself is not touched";
+        TQVFilePack unscrambled;
+        ASSERT_TRUE(unscrambled.LoadFromFile(pack).ok());
+        QByteArray everything = readFile(pack);
+        for (const TQVFileItem &item : std::as_const(unscrambled.FileItems))
+            everything += item.Stream;
+        EXPECT_FALSE(everything.contains(PASSWORD)) << c.what;
+        EXPECT_FALSE(everything.contains(PASSWORD.toBase64())) << c.what;
+
+        Profile target;
+        ASSERT_TRUE(Durvan::RestoreBackup(pack, log, {}, target.context(c.passphrase))) << c.what << qPrintable(log);
+        TQVIniFiles restored(target.paths.appDataFolder + u"Options.ini"_s);
+        QString value;
+        restored.ReadString(u"Settings"_s, u"edtSMSParamPass.Text"_s, QString(), value);
+        EXPECT_EQ(value, reference) << c.what;
+        restored.ReadString(u"Settings"_s, u"edtSMSURL.Text"_s, QString(), value);
+        EXPECT_EQ(value, u"https://sms.example.ir/send"_s) << c.what;
+        const bool sealed = !c.passphrase.isEmpty();
+        EXPECT_EQ(fetch(target, u"sms-gateway-password"_s).valueOr({}), sealed ? PASSWORD : QByteArray()) << c.what;
+        EXPECT_EQ(log.contains(T::SecretsToEnterAgain + Durvan::BackupSecrets::Describe(u"sms-gateway-password"_s)),
+                  !sealed)
+            << c.what << qPrintable(log);
+    }
 }
 
 // A seller's key added through the tax queue (never on the seller page) is named by the queue's

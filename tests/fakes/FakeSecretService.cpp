@@ -38,6 +38,7 @@ QString startBus()
             return u"dbus-daemon gave no address"_s;
         busPid = lines.at(1).trimmed().toLongLong();
         std::atexit(stopBus);
+        std::at_quick_exit(stopBus);
         qputenv("DBUS_SESSION_BUS_ADDRESS", lines.at(0).trimmed());
         // The keyring library picks its keyring by the desktop; the Secret Service is the one here.
         qunsetenv("XDG_CURRENT_DESKTOP");
@@ -48,8 +49,9 @@ QString startBus()
 }
 } // namespace
 
-FakeSecretService::FakeSecretService(QString scenario, double answerAfterSeconds)
-    : m_scenario(std::move(scenario)), m_answerAfter(answerAfterSeconds)
+FakeSecretService::FakeSecretService(QString scenario, double answerAfterSeconds,
+                                     std::optional<double> leaveAfterSeconds)
+    : m_scenario(std::move(scenario)), m_answerAfter(answerAfterSeconds), m_leaveAfter(leaveAfterSeconds)
 {
 }
 
@@ -75,9 +77,10 @@ QString FakeSecretService::start()
 {
     if (const QString failure = startBus(); !failure.isEmpty())
         return failure;
-    m_process = std::make_unique<FakePeerProcess>(QStringLiteral(DURVAN_FAKE_SECRET_SERVICE),
-                                                  QStringList{u"--scenario"_s, m_scenario, u"--answer-after"_s,
-                                                              QString::number(m_answerAfter)},
+    QStringList arguments{u"--scenario"_s, m_scenario, u"--answer-after"_s, QString::number(m_answerAfter)};
+    if (m_leaveAfter)
+        arguments += QStringList{u"--leave-after"_s, QString::number(*m_leaveAfter)};
+    m_process = std::make_unique<FakePeerProcess>(QStringLiteral(DURVAN_FAKE_SECRET_SERVICE), arguments,
                                                   [this](const QByteArray &line) { m_lines.append(line); });
     if (!m_process->readUntil([this] { return m_lines.contains("READY"); }, 15000))
         return u"the stand-in keyring did not start (python3-dbus and python3-gi?): "_s + m_process->errorString();

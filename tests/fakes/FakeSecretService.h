@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QByteArrayList>
 #include <QString>
@@ -18,8 +19,13 @@ class FakePeerProcess;
 class FakeSecretService
 {
 public:
+    // A user who never answers the keyring's own window.
+    static constexpr double NEVER = -1;
+
     // answerAfterSeconds: how long "the user" takes to answer the keyring's own window.
-    explicit FakeSecretService(QString scenario, double answerAfterSeconds = 7.0);
+    // leaveAfterSeconds: the keyring ends that long after it shows that window, unanswered.
+    explicit FakeSecretService(QString scenario, double answerAfterSeconds = 7.0,
+                               std::optional<double> leaveAfterSeconds = std::nullopt);
     ~FakeSecretService();
     FakeSecretService(const FakeSecretService &) = delete;
     FakeSecretService &operator=(const FakeSecretService &) = delete;
@@ -36,6 +42,7 @@ public:
 private:
     QString m_scenario;
     double m_answerAfter = 0;
+    std::optional<double> m_leaveAfter;
     QByteArrayList m_lines;
     std::unique_ptr<FakePeerProcess> m_process;
 };

@@ -3,14 +3,18 @@
 
 It keeps its secrets in memory, speaks the "plain" session only, and asks "the user" the way a
 keyring does: through a Prompt object whose Completed signal comes when the user answers. Here
-the answer comes by itself after --answer-after seconds. It tells its owner what it does, one
+the answer comes by itself after --answer-after seconds (never, when that is negative). With
+--leave-after, the keyring ends that many seconds after it shows a prompt, without answering it,
+as a keyring that crashes or is ended with the session does. It tells its owner what it does, one
 line at a time on standard output:
 
   READY                       the name is taken; calls are answered from now on
   PROMPT <what>               a prompt was shown (what: unlock, create-collection)
   ANSWERED <what>             the prompt's answer went out
-  STORED <label>              an item was created or replaced
-  DELETED <label>             an item was deleted
+  STORED <name>               an item was created or replaced (name: its label, and "/" and the
+                              key the client keeps it under, when it gives one)
+  DELETED <name>              an item was deleted
+  LEAVING                     it ends now (--leave-after)
 
 Scenarios (--scenario):
   locked         the default keyring exists but is locked: the first use asks to unlock it
@@ -19,6 +23,7 @@ Scenarios (--scenario):
   silent         the name is taken, and then nothing is ever answered
 """
 import argparse
+import os
 import sys
 import time
 
@@ -65,7 +70,14 @@ class Prompt(dbus.service.Object):
     @dbus.service.method(S + "Prompt", in_signature="s")
     def Prompt(self, window_id):
         say("PROMPT " + self.what)
-        GLib.timeout_add(int(self.keyring.answer_after * 1000), self.answer)
+        if self.keyring.answer_after >= 0:
+            GLib.timeout_add(int(self.keyring.answer_after * 1000), self.answer)
+        if self.keyring.leave_after is not None:
+            GLib.timeout_add(int(self.keyring.leave_after * 1000), self.leave)
+
+    def leave(self):
+        say("LEAVING")
+        os._exit(0)
 
     @dbus.service.method(S + "Prompt")
     def Dismiss(self):
@@ -121,6 +133,11 @@ class Item(PropertiesObject):
         self.content_type = content_type
         self.created = int(time.time())
 
+    def name(self):
+        """The label, and the key a client keeps the item under (its "user" attribute) when it has one."""
+        key = self.attributes.get("user")
+        return self.label + ("/" + str(key) if key else "")
+
     def props(self):
         return {
             "Locked": dbus.Boolean(self.collection.locked),
@@ -142,7 +159,7 @@ class Item(PropertiesObject):
             raise IsLocked("locked")
         self.collection.items.remove(self)
         self.remove_from_connection()
-        say("DELETED " + self.label)
+        say("DELETED " + self.name())
         return dbus.ObjectPath("/")
 
     @dbus.service.method(S + "Item", in_signature="o", out_signature="(oayays)")
@@ -194,12 +211,12 @@ class Collection(PropertiesObject):
                 if old.attributes == attributes:
                     old.secret = bytes(secret[2])
                     old.label = label
-                    say("STORED " + label)
+                    say("STORED " + old.name())
                     return old
         self.counter += 1
         item = Item(self.keyring, self, "%s/%d" % (self.path, self.counter), label, attributes, secret[2], secret[3])
         self.items.append(item)
-        say("STORED " + label)
+        say("STORED " + item.name())
         return item
 
     @dbus.service.method(S + "Collection", in_signature="a{sv}(oayays)b", out_signature="oo")
@@ -249,10 +266,11 @@ class Alias(dbus.service.Object):
 
 
 class Service(PropertiesObject):
-    def __init__(self, bus, scenario, answer_after):
+    def __init__(self, bus, scenario, answer_after, leave_after):
         super().__init__(bus, ROOT)
         self.bus = bus
         self.answer_after = answer_after
+        self.leave_after = leave_after
         self.prompts = 0
         self.sessions = 0
         self.default = None
@@ -356,12 +374,16 @@ def main():
     parser.add_argument("--scenario", default="locked",
                         choices=["locked", "no-collection", "unlocked", "silent"])
     parser.add_argument("--answer-after", type=float, default=7.0)
+    parser.add_argument("--leave-after", type=float, default=None)
     args = parser.parse_args()
 
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     name = dbus.service.BusName(SERVICE, bus, do_not_queue=True)
-    service = Service(bus, args.scenario, args.answer_after)
+    service = Service(bus, args.scenario, args.answer_after, args.leave_after)
+    # Its owner's end hangs up its standard input (a pipe): a test that ends in a hurry leaves no
+    # keyring behind.
+    GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_HUP | GLib.IO_ERR, lambda fd, condition: os._exit(0))
     say("READY")
     if args.scenario == "silent":
         # The name stays taken, and no call is ever read.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "FakeSecretService.h"
 #include "foundation/SecretStore.h"
+#include "support/HangGuard.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,22 +17,53 @@ using namespace Qt::Literals::StringLiterals;
 // keyring that answers nothing is given up on. Each test runs in a process of its own.
 namespace
 {
-// Records the waits the store shows; may stop each at once, as a user pressing Cancel.
+// Records the waits the store shows; may stop each at once, as a user pressing Cancel. A user who
+// waits stops after a minute all the same, so a test whose wait would never end does.
 class RecordingWait final : public ISecretPromptWait
 {
 public:
+    RecordingWait()
+    {
+        m_patience.setSingleShot(true);
+        m_patience.setInterval(60000);
+        QObject::connect(&m_patience, &QTimer::timeout, [this] {
+            stoppedByPatience = true;
+            m_stop();
+        });
+    }
     void begin(std::function<void()> stop) override
     {
         ++begun;
         if (stopAtOnce)
             QTimer::singleShot(0, [stop] { stop(); });
+        m_stop = std::move(stop);
+        m_patience.start();
+        if (onBegin)
+            onBegin();
     }
-    void end() override { ++ended; }
+    void end() override
+    {
+        ++ended;
+        m_patience.stop();
+    }
 
     bool stopAtOnce = false;
+    std::function<void()> onBegin;
     int begun = 0;
     int ended = 0;
+    bool stoppedByPatience = false;
+
+private:
+    QTimer m_patience;
+    std::function<void()> m_stop;
 };
+
+// Runs the application's loop once, so loops turn again after a test ended them.
+void turnLoopsAgain()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
 
 QStringList secretFilesIn(const QString &folder)
 {
@@ -86,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.scenario) == "locked" ? "Locked" : "WithoutAKeyring"; });
 
 // A user who stops waiting: nothing is kept anywhere, the choice of store stays open, and the
-// keyring's answer, when the user gives it after all, reaches no job that is gone.
+// keyring's answer, when the user gives it after all, reaches no job that is gone and leaves
+// nothing of the store's in the keyring.
 TEST(KeyringThatAsksStopped, StoppingTheWaitKeepsNothingAndTheLateAnswerHarmsNothing)
 {
     DurvanTest::FakeSecretService keyring(u"locked"_s, 3.0);
@@ -107,6 +142,10 @@ TEST(KeyringThatAsksStopped, StoppingTheWaitKeepsNothingAndTheLateAnswerHarmsNot
     EXPECT_EQ(secretFilesIn(folder), QStringList());
 
     ASSERT_TRUE(keyring.waitFor("ANSWERED unlock", 15000));
+    // The answer wrote the probe the store tried the keyring with; it goes again, or it would stay
+    // in the user's keyring for ever.
+    ASSERT_TRUE(keyring.said("STORED Durvan/durvan-store-probe"));
+    EXPECT_TRUE(keyring.waitFor("DELETED Durvan/durvan-store-probe", 10000));
     keyring.waitFor("never said", 500);
 
     // The keyring is open now: the next use chooses it without asking anyone.
@@ -139,3 +178,91 @@ TEST(KeyringThatIsSilent, AKeyringThatAnswersNothingLeavesTheSecretsToTheFiles)
     EXPECT_EQ(secretFilesIn(folder), QStringList{u"sms.password.secret"_s});
     EXPECT_EQ(store.fetch(reference.value()).valueOr({}), "gateway-pass"_ba);
 }
+
+// The desktop ends the session (a log-out) while the store waits for a keyring that asks the user:
+// the program's close ends the event loops, so no answer can arrive any more. The wait used to
+// spin on a loop that returned at once, at full speed and for ever; now the call ends with the
+// stop, and every later call answers so at once, without asking the keyring again.
+class KeyringWaitAtTheEnd : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(KeyringWaitAtTheEnd, AWaitForTheKeyringEndsWithTheProgramAndNoLaterCallAsksIt)
+{
+    const bool watched = GetParam();
+    DurvanTest::FakeSecretService keyring(u"locked"_s, DurvanTest::FakeSecretService::NEVER);
+    if (const QString why = keyring.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"secrets"_s);
+    RecordingWait wait;
+    SecretStore store(folder);
+    const auto endProgram = [] { QCoreApplication::exit(0); };
+    if (watched)
+    {
+        store.setPromptWait(&wait);
+        wait.onBegin = [&] { QTimer::singleShot(300, endProgram); };
+    }
+    else
+    {
+        // Without a window, the program's end comes while the store waits for the keyring's answer.
+        QTimer::singleShot(3000, endProgram);
+    }
+
+    {
+        DurvanTest::HangGuard guard(60, "the keyring call went on after the program's end");
+        const auto stored = store.store(u"web-token"_s, "token"_ba);
+        ASSERT_FALSE(stored.ok());
+        EXPECT_EQ(stored.error().code, static_cast<int>(Durvan::SecretError::WaitStopped));
+        const auto fetched = store.fetch(u"secret:web-token"_s);
+        ASSERT_FALSE(fetched.ok());
+        EXPECT_EQ(fetched.error().code, static_cast<int>(Durvan::SecretError::WaitStopped));
+    }
+    EXPECT_EQ(wait.begun, watched ? 1 : 0);
+    EXPECT_EQ(wait.ended, wait.begun);
+    EXPECT_FALSE(wait.stoppedByPatience);
+    EXPECT_EQ(secretFilesIn(folder), QStringList()) << "nothing fell back to a file";
+
+    turnLoopsAgain();
+    keyring.waitFor("never said", 1500);
+    EXPECT_EQ(keyring.lines().count("PROMPT unlock"), 1) << "the later call never reached the keyring";
+}
+
+INSTANTIATE_TEST_SUITE_P(WatchedOrNot, KeyringWaitAtTheEnd, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "WithTheWaitShown" : "WithoutAWindow"; });
+
+// A keyring that ends (or crashes) while it asks the user never answers: the wait used to stay
+// until the user stopped it, or two minutes with nobody to show it to. It ends with the keyring's
+// name on the bus, and the call fails as a stopped wait does: nothing is kept anywhere.
+class KeyringThatLeaves : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(KeyringThatLeaves, AKeyringThatLeavesWhileItAsksEndsTheWait)
+{
+    const bool watched = GetParam();
+    DurvanTest::FakeSecretService keyring(u"locked"_s, DurvanTest::FakeSecretService::NEVER, 5.0);
+    if (const QString why = keyring.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"secrets"_s);
+    RecordingWait wait;
+    SecretStore store(folder);
+    if (watched)
+        store.setPromptWait(&wait);
+
+    QElapsedTimer waited;
+    waited.start();
+    const auto stored = store.store(u"web-token"_s, "token"_ba);
+    ASSERT_FALSE(stored.ok());
+    EXPECT_EQ(stored.error().code, static_cast<int>(Durvan::SecretError::WaitStopped));
+    EXPECT_TRUE(keyring.said("LEAVING"));
+    EXPECT_EQ(wait.begun, watched ? 1 : 0);
+    EXPECT_EQ(wait.ended, wait.begun);
+    EXPECT_FALSE(wait.stoppedByPatience) << "the wait ended without the user";
+    EXPECT_LT(waited.elapsed(), 60000) << "far less than the two minutes a keyring that asks is given";
+    EXPECT_EQ(secretFilesIn(folder), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(WatchedOrNot, KeyringThatLeaves, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "WithTheWaitShown" : "WithoutAWindow"; });
