@@ -314,6 +314,13 @@ QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes)
     return secrets;
 }
 
+QString FailureDetailLine(const QString &said)
+{
+    constexpr qsizetype LONGEST = 200;
+    const QString first = said.section(u'\n', 0, 0).trimmed();
+    return BackupTexts::FailureDetail + (first.size() > LONGEST ? first.left(LONGEST) + u"…"_s : first);
+}
+
 bool LiesIn(const QString &path, const QString &folder)
 {
     const QFileInfo info(path);

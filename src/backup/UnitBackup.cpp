@@ -91,6 +91,15 @@ public:
             m_failed = true;
             return;
         }
+        // A damaged database would be refused whole by the restore, with every good file packed
+        // beside it: the backup says so now, while the user still has the file.
+        if (const Result<void> checked = database ? CheckDatabaseImage(bytes.value()) : Result<void>(); !checked)
+        {
+            line(T::DatabaseDamagedNotTaken + QFileInfo(path).fileName());
+            line(FailureDetailLine(checked.error().message));
+            m_failed = true;
+            return;
+        }
         m_pack.AddFile(entryName, bytes.value());
         m_files.append(path);
         if (!scanSecrets)
