@@ -1,6 +1,7 @@
 #include "sheet/DurvanDocument.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/SafeName.h"
@@ -166,15 +168,17 @@ void TDurvanDocument::WriteBackup(const QString &target, const QString &ext)
                                + QString::number(FSaveCounter) + u'_' + ext;
     const QString backupFolder = GetBackupFolder();
     QString error;
+    QFile source(target);
+    // A full disk says so: the copy's own words are "Failure to write block: Unknown error".
+    errno = 0;
     if (!QDir().mkpath(backupFolder))
-        error = backupFolder;
+        error = RoomOr(backupFolder, nullptr, backupFolder);
     else
     {
         const QString copy = backupFolder + backupName;
         QFile::remove(copy);
-        QFile source(target);
         if (!source.copy(copy))
-            error = source.errorString();
+            error = RoomOr(source.errorString(), nullptr, backupFolder, source.size());
     }
     if (!error.isEmpty())
         FUi->ShowMessage(SheetTexts::BackupCopyFailed + u'\n' + error, false);
@@ -266,15 +270,22 @@ Result<QByteArray> TDurvanDocument::BuildBytes(bool iTemplate, bool iOnlyFilters
 bool TDurvanDocument::WriteFileAtomically(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
+    const QString folder = QFileInfo(fileName).absolutePath();
+    // A disk without room is named as such, under the step's own message: the old file is whole.
+    const auto said = [&](const QString &message) {
+        return RanOutOfRoom(&file, folder, bytes.size()) ? message + u'\n' + DISK_FULL_TEXT : message;
+    };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
     {
-        FUi->ShowMessage(SheetTexts::SaveCreateFailed, true);
+        FUi->ShowMessage(said(SheetTexts::SaveCreateFailed), true);
         return false;
     }
     if (file.write(bytes) != bytes.size() || !file.commit())
     {
+        const QString message = said(SheetTexts::SaveMoveFailed);
         file.cancelWriting();
-        FUi->ShowMessage(SheetTexts::SaveMoveFailed, true);
+        FUi->ShowMessage(message, true);
         return false;
     }
     return true;
