@@ -1,5 +1,6 @@
 #include "backup/UnitBackup.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "backup/BackupSecrets.h"
 #include "backup/BackupTexts.h"
 #include "backup/SqliteFile.h"
+#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
@@ -45,21 +47,27 @@ Result<QByteArray> readFile(const QString &path)
 }
 
 // Owner-only from the first byte: the pack may carry sealed secrets. Written as it is scrambled,
-// in one pass over each entry.
+// in one pass over each entry. A disk without room for it is named as such.
 Result<void> savePrivately(const QString &fileName, const TQVFilePack &pack)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return makeError(1, file.errorString());
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return makeError(1, file.errorString());
-    if (const Result<void> written = pack.WriteTo(file); !written)
-    {
+    qint64 needed = 34;
+    for (const TQVFileItem &item : pack.FileItems)
+        needed += 24 + item.Stream.size();
+    const auto failed = [&](const QString &why) {
+        const QString said = RoomOr(why, &file, QFileInfo(fileName).absolutePath(), needed);
         file.cancelWriting();
-        return written.error();
-    }
+        return makeError(1, said);
+    };
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return failed(file.errorString());
+    if (const Result<void> written = pack.WriteTo(file); !written)
+        return failed(written.error().message);
     if (!file.commit())
-        return makeError(1, file.errorString());
+        return failed(file.errorString());
     return {};
 }
 
@@ -286,7 +294,7 @@ bool CreateBackup(const QString &fileName, QString &log, const BackupContext &co
     run.progress(step * 100 / steps);
     if (!run.failed())
     {
-        if (savePrivately(fileName, run.pack()))
+        if (const Result<void> saved = savePrivately(fileName, run.pack()); saved)
         {
             run.line(T::BackupDone);
             run.reportFiles();
@@ -294,6 +302,8 @@ bool CreateBackup(const QString &fileName, QString &log, const BackupContext &co
         else
         {
             run.line(T::CannotWriteTarget);
+            run.line(saved.error().message == DISK_FULL_TEXT ? DISK_FULL_TEXT
+                                                             : FailureDetailLine(saved.error().message));
             run.fail();
         }
     }
