@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "backup/BackupEntries.h"
 #include "backup/BackupSecrets.h"
@@ -16,6 +15,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
+#include "foundation/TrackedSaveFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,7 +50,7 @@ Result<QByteArray> readFile(const QString &path)
 // in one pass over each entry. A disk without room for it is named as such.
 Result<void> savePrivately(const QString &fileName, const TQVFilePack &pack)
 {
-    QSaveFile file(fileName);
+    Durvan::TrackedSaveFile file(fileName);
     qint64 needed = 34;
     for (const TQVFileItem &item : pack.FileItems)
         needed += 24 + item.Stream.size();

@@ -6,13 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/SafeName.h"
+#include "foundation/TrackedSaveFile.h"
 #include "sheet/DurvanDocumentDisk.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/SheetTexts.h"
@@ -269,7 +269,7 @@ Result<QByteArray> TDurvanDocument::BuildBytes(bool iTemplate, bool iOnlyFilters
 
 bool TDurvanDocument::WriteFileAtomically(const QString &fileName, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
+    Durvan::TrackedSaveFile file(fileName);
     const QString folder = QFileInfo(fileName).absolutePath();
     // A disk without room is named as such, under the step's own message: the old file is whole.
     const auto said = [&](const QString &message) {
