@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "ExchangeFixtures.h"
 #include "exchange/Workbook.h"
@@ -202,6 +203,48 @@ TEST_F(WorkbookReader, XlsIsReadInAProcessOfItsOwnThatMayCrash)
             EXPECT_NE(read.error().code, code(ExchangeError::Cancelled)) << variant;
         }
     }
+}
+
+// A 5.6 KB ".xls" kept the reader busy for seconds: freexl counts a date's days out one by one (two
+// thousand million of them for a damaged date), lays out every cell of every sheet's used range
+// at once, and follows the workbook's chain of sectors wherever it leads. The reader measures
+// that work from the file first: a number no date can have is read as the number, a workbook
+// whose sheets together pass the cell cap is refused whichever sheet is asked for, and a chain
+// that runs in a circle is a damaged file.
+TEST_F(WorkbookReader, XlsReaderWorkIsBoundedByTheFile)
+{
+    const QString far = path(u"far.xls"_s);
+    runFixtureScript({u"xls-far-dates"_s, far});
+    const Durvan::Result<Durvan::Worksheet> dates = Durvan::ReadWorksheet(far, 0);
+    ASSERT_TRUE(dates.ok()) << qPrintable(dates.error().message);
+    EXPECT_EQ(dates.value().rows,
+              (QList<QStringList>{{u"تاریخ"_s}, {u"2024/03/20"_s}, {u"2000000000.5"_s}, {u"500000000"_s}, {u"-7"_s}}));
+
+    const QString two = path(u"two.xls"_s);
+    runFixtureScript({u"xls-two-sheets"_s, two, u"20001"_s, u"60"_s});
+    Durvan::WorkbookLimits limits;
+    limits.maxCells = 2'000'000;
+    EXPECT_EQ(Durvan::ReadSheetNames(two, limits).error().code, code(ExchangeError::TooLarge));
+    EXPECT_EQ(Durvan::ReadWorksheet(two, 0, limits).error().code, code(ExchangeError::TooLarge));
+    limits.maxCells = 3'000'000;
+    EXPECT_TRUE(Durvan::ReadSheetNames(two, limits).ok());
+
+    // The workbook's first sector made to lead back to itself, its size a couple of gigabytes.
+    QByteArray looped = readBytes(far);
+    const auto u32At = [&looped](qsizetype at) { return qFromLittleEndian<quint32>(looped.constData() + at); };
+    const qsizetype table = (u32At(0x4C) + 1) * 512;
+    const qsizetype directory = (u32At(0x30) + 1) * 512;
+    for (qsizetype entry = directory; entry < directory + 512; entry += 128)
+    {
+        if (QString::fromUtf16(reinterpret_cast<const char16_t *>(looped.constData() + entry), 8) != u"Workbook"_s)
+            continue;
+        const quint32 start = u32At(entry + 0x74);
+        qToLittleEndian<quint32>(start, looped.data() + table + 4 * start);
+        qToLittleEndian<quint32>(0x7FFFFFFF, looped.data() + entry + 0x78);
+    }
+    ASSERT_NE(looped, readBytes(far));
+    writeBytes(path(u"looped.xls"_s), looped);
+    EXPECT_EQ(Durvan::ReadWorksheet(path(u"looped.xls"_s), 0).error().code, code(ExchangeError::Unreadable));
 }
 
 TEST_F(WorkbookReader, CsvTextsInEitherEncodingAndAnySeparator)
