@@ -317,7 +317,14 @@ QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes)
 QString FailureDetailLine(const QString &said)
 {
     constexpr qsizetype LONGEST = 200;
-    const QString first = said.section(u'\n', 0, 0).trimmed();
+    // SQLite's check heads its findings with the database's name ("*** in database main ***").
+    QString first;
+    for (const QString &line : said.split(u'\n'))
+    {
+        first = line.trimmed();
+        if (!first.isEmpty() && !first.startsWith(u"***"_s))
+            break;
+    }
     return BackupTexts::FailureDetail + (first.size() > LONGEST ? first.left(LONGEST) + u"…"_s : first);
 }
 

@@ -102,7 +102,7 @@ QByteArray SecretsBytes(const QHash<QString, QByteArray> &secrets);
 QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes);
 
 // What the system or SQLite said about a failure, as the detail line under a Persian one: its first
-// line, cut short (a damaged database's check can run to a hundred lines).
+// line that says something, cut short (a damaged database's check can run to a hundred lines).
 QString FailureDetailLine(const QString &said);
 
 // Whether `path` lies directly inside `folder`.

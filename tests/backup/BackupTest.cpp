@@ -296,11 +296,23 @@ TEST_F(Backup, ADamagedDatabaseFailsTheBackupByNameAndItsRestoreSaysWhyInPersian
 {
     Profile damaged;
     damaged.fill();
-    makeDatabase(damaged.paths.taxDb + u".big"_s, 400);
-    QByteArray image = readFile(damaged.paths.taxDb + u".big"_s);
-    ASSERT_GT(image.size(), 3 * 4096);
-    // The header of the second page, a page of the table's tree.
-    image.replace(4096, 16, QByteArray(16, '\xff'));
+    const QString big = damaged.paths.taxDb + u".big"_s;
+    makeDatabase(big, 400);
+    int indexRoot = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"index"_s);
+        db.setDatabaseName(big);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(u"CREATE INDEX cust_name ON cust(CustName)"_s));
+        ASSERT_TRUE(q.exec(u"SELECT rootpage FROM sqlite_master WHERE name = 'cust_name'"_s) && q.next());
+        indexRoot = q.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(u"index"_s);
+    QByteArray image = readFile(big);
+    ASSERT_GT(indexRoot, 2);
+    // The header of a page of the index's tree: the rows themselves still read.
+    image.replace((indexRoot - 1) * 4096, 16, QByteArray(16, '\xff'));
     QFile::remove(damaged.paths.taxDb);
     writeFile(damaged.paths.taxDb, image);
     ASSERT_FALSE(Durvan::CheckDatabaseFile(damaged.paths.taxDb).ok());
@@ -312,6 +324,8 @@ TEST_F(Backup, ADamagedDatabaseFailsTheBackupByNameAndItsRestoreSaysWhyInPersian
     ASSERT_EQ(said.size(), 4) << qPrintable(log);
     EXPECT_EQ(said.at(1), T::DatabaseDamagedNotTaken + u"qtax.db3"_s);
     EXPECT_TRUE(said.at(2).startsWith(T::FailureDetail)) << qPrintable(log);
+    // SQLite's finding itself, not the heading it puts over its findings.
+    EXPECT_TRUE(said.at(2).contains(u"btreeInitPage"_s)) << qPrintable(log);
     EXPECT_EQ(said.at(3), T::BackupFailed);
     EXPECT_FALSE(QFileInfo::exists(refused));
 
