@@ -51,9 +51,12 @@ Result<QByteArray> readFile(const QString &path)
 Result<void> savePrivately(const QString &fileName, const TQVFilePack &pack)
 {
     Durvan::TrackedSaveFile file(fileName);
-    qint64 needed = 34;
+    // The pack's size: its head (header text and count) and each entry's head and bytes.
+    constexpr qint64 PACK_HEAD = 34;
+    constexpr qint64 ENTRY_HEAD = 24;
+    qint64 needed = PACK_HEAD;
     for (const TQVFileItem &item : pack.FileItems)
-        needed += 24 + item.Stream.size();
+        needed += ENTRY_HEAD + item.Stream.size();
     const auto failed = [&](const QString &why) {
         const QString said = RoomOr(why, &file, QFileInfo(fileName).absolutePath(), needed);
         file.cancelWriting();

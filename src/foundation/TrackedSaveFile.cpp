@@ -1,6 +1,7 @@
 #include "foundation/TrackedSaveFile.h"
 
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -107,6 +108,9 @@ bool TrackedSaveFile::open(OpenMode flags)
 {
     if (!QSaveFile::open(flags))
         return false;
+    // A save made again with the same object has a temporary of its own.
+    if (!m_note.isEmpty())
+        QFile::remove(std::exchange(m_note, QString()));
     // The note is a help for the next start, never a condition of the save.
     FileStatus opened{};
     const QString folder = UnfinishedSaveNotesFolder();
