@@ -208,7 +208,8 @@ Result<Stream> compoundStream(const QByteArray &file)
             return chain.error();
         stream.unitSize = MINI_SECTOR_SIZE;
         for (const quint32 mini : chain.value())
-            stream.units.push_back(sectorAt(rootChain.value().at(mini / perMini)) + (mini % perMini) * MINI_SECTOR_SIZE);
+            stream.units.push_back(sectorAt(rootChain.value().at(mini / perMini))
+                                   + (mini % perMini) * MINI_SECTOR_SIZE);
     }
     else
     {
@@ -279,7 +280,7 @@ private:
         case BOF_2:
             endSheet();
             if (m_version == 0)
-                m_version = type == BOF ? (length >= 2 && u16(bytes, data) == 0x0500 ? 5 : 8)
+                m_version = type == BOF     ? (length >= 2 && u16(bytes, data) == 0x0500 ? 5 : 8)
                             : type == BOF_4 ? 4
                             : type == BOF_3 ? 3
                                             : 2;
