@@ -35,6 +35,7 @@
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/StartupTrace.h"
+#include "foundation/TrackedSaveFile.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/FileDialogPaths.h"
 #include "foundation/widgets/KeyringWaitDialog.h"
@@ -310,8 +311,11 @@ void ProgramSession::settleProfile(Durvan::TStartupState &state)
     // profile, so the program never runs on half of one and half of the other.
     for (const QString &line : Durvan::FinishInterruptedRestore(Durvan::BackupPaths::current(), p.secrets()))
         p.prompts.ShowMessage(line);
-    // Likewise what a warehouse save stopped part way left beside the warehouse's backup.
+    // Likewise what a warehouse save stopped part way left beside the warehouse's backup, and the
+    // temporary of any save stopped between its last two steps.
     (void)Durvan::RemoveUnfinishedBankFileCopies(Durvan::WarehouseFilePath());
+    for (const QString &file : Durvan::RemoveUnfinishedSaves())
+        qCInfo(lcShell) << "removed what a stopped save left:" << file;
 }
 
 void ProgramSession::makeFileHandlers()

@@ -314,6 +314,20 @@ QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes)
     return secrets;
 }
 
+QString FailureDetailLine(const QString &said)
+{
+    constexpr qsizetype LONGEST = 200;
+    // SQLite's check heads its findings with the database's name ("*** in database main ***").
+    QString first;
+    for (const QString &line : said.split(u'\n'))
+    {
+        first = line.trimmed();
+        if (!first.isEmpty() && !first.startsWith(u"***"_s))
+            break;
+    }
+    return BackupTexts::FailureDetail + (first.size() > LONGEST ? first.left(LONGEST) + u"…"_s : first);
+}
+
 bool LiesIn(const QString &path, const QString &folder)
 {
     const QFileInfo info(path);

@@ -101,6 +101,10 @@ Result<QSet<QString>> SecretNamesInQueue(const QByteArray &databaseImage);
 QByteArray SecretsBytes(const QHash<QString, QByteArray> &secrets);
 QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes);
 
+// What the system or SQLite said about a failure, as the detail line under a Persian one: its first
+// line that says something, cut short (a damaged database's check can run to a hundred lines).
+QString FailureDetailLine(const QString &said);
+
 // Whether `path` lies directly inside `folder`.
 bool LiesIn(const QString &path, const QString &folder);
 } // namespace Durvan::BackupEntries

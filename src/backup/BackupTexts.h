@@ -108,4 +108,17 @@ inline const QString TaxGoodsIdsRestored = QStringLiteral("شناسه های م�
 inline const QString TaxGoodsIdsNotRestored = QStringLiteral("شناسه های مالیاتی کالاها برگردانده نشد");
 // The error text of a file that is not there.
 inline const QString FileNotFound = QStringLiteral("File not found");
+// A database that fails SQLite's check: a backup leaves the whole pack unwritten, a restore puts
+// nothing back. SQLite's own words follow as a detail.
+inline const QString DatabaseDamagedNotTaken =
+    QStringLiteral("فایل دیتابیس آسیب دیده است و پشتیبان گیری از آن ممکن نیست : ");
+inline const QString DatabaseDamagedInPack =
+    QStringLiteral("فایل دیتابیس در این فایل پشتیبان آسیب دیده است و چیزی برگردانده نشد : ");
+// Said after DatabaseDamagedInPack: the other groups still come back without this one.
+inline const QString LeaveOutDamagedGroup =
+    QStringLiteral("برای بازگرداندن بقیه موارد، گزینه «%1» را انتخاب نکنید").arg(GroupBank);
+// A file a restore writes beside its target before putting it in place.
+inline const QString StagedNotWritten = QStringLiteral("فایل برای بازگرداندن نوشته نشد : ");
+// What the system or SQLite said, under a Persian line that says what it means.
+inline const QString FailureDetail = QStringLiteral("جزئیات : ");
 } // namespace Durvan::BackupTexts

@@ -10,13 +10,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 
 #include "backup/DurableFiles.h"
 #include "backup/SqliteFile.h"
 #include "foundation/DiskFull.h"
 #include "foundation/Logging.h"
+#include "foundation/TrackedSaveFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -279,7 +279,7 @@ bool FileReplacement::writeJournal(const QString &state) const
     const QByteArray bytes = QJsonDocument(QJsonObject{{u"state"_s, state}, {u"steps"_s, steps}}).toJson();
     const QString folder = QFileInfo(m_journalPath).absolutePath();
     QDir().mkpath(folder);
-    QSaveFile file(m_journalPath);
+    Durvan::TrackedSaveFile file(m_journalPath);
     const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
                          && file.write(bytes) == bytes.size() && file.commit() && DurableFiles::SyncFolder(folder);
     if (written)

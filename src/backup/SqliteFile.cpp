@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -63,6 +64,19 @@ Result<void> CheckDatabaseFile(const QString &path)
     if (!failure.isEmpty())
         return makeError(DatabaseDamaged, failure);
     return {};
+}
+
+Result<void> CheckDatabaseImage(const QByteArray &image)
+{
+    const Result<QList<QByteArray>> answer = QueryDatabaseImage(image, "PRAGMA quick_check");
+    if (!answer)
+        return answer.error();
+    if (answer.value() == QList<QByteArray>{"ok"})
+        return {};
+    QStringList said;
+    for (const QByteArray &line : answer.value())
+        said.append(QString::fromUtf8(line));
+    return makeError(DatabaseDamaged, said.isEmpty() ? u"the quick check gave no answer"_s : said.join(u'\n'));
 }
 
 Result<void> CopyDatabaseInto(const QString &path, const QString &target)

@@ -13,6 +13,9 @@ namespace Durvan
 // SQLite's quick check of a database file, opened read-only and without touching anything
 // beside it; the check's own words when it fails.
 Result<void> CheckDatabaseFile(const QString &path);
+// The same check over a database held in memory (a copy, a pack's entry): what a restore would
+// find on the file it writes from these bytes.
+Result<void> CheckDatabaseImage(const QByteArray &image);
 // The database as one transaction sees it, whatever other connections write meanwhile; the
 // file itself is only read, through SQLite's online backup into memory.
 Result<QByteArray> ConsistentDatabaseCopy(const QString &path);

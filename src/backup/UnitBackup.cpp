@@ -1,19 +1,21 @@
 #include "backup/UnitBackup.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "backup/BackupEntries.h"
 #include "backup/BackupSecrets.h"
 #include "backup/BackupTexts.h"
 #include "backup/SqliteFile.h"
+#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
+#include "foundation/TrackedSaveFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,21 +47,30 @@ Result<QByteArray> readFile(const QString &path)
 }
 
 // Owner-only from the first byte: the pack may carry sealed secrets. Written as it is scrambled,
-// in one pass over each entry.
+// in one pass over each entry. A disk without room for it is named as such.
 Result<void> savePrivately(const QString &fileName, const TQVFilePack &pack)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return makeError(1, file.errorString());
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return makeError(1, file.errorString());
-    if (const Result<void> written = pack.WriteTo(file); !written)
-    {
+    Durvan::TrackedSaveFile file(fileName);
+    // The pack's size: its head (header text and count) and each entry's head and bytes.
+    constexpr qint64 PACK_HEAD = 34;
+    constexpr qint64 ENTRY_HEAD = 24;
+    qint64 needed = PACK_HEAD;
+    for (const TQVFileItem &item : pack.FileItems)
+        needed += ENTRY_HEAD + item.Stream.size();
+    const auto failed = [&](const QString &why) {
+        const QString said = RoomOr(why, &file, QFileInfo(fileName).absolutePath(), needed);
         file.cancelWriting();
-        return written.error();
-    }
+        return makeError(1, said);
+    };
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return failed(file.errorString());
+    if (const Result<void> written = pack.WriteTo(file); !written)
+        return failed(written.error().message);
     if (!file.commit())
-        return makeError(1, file.errorString());
+        return failed(file.errorString());
     return {};
 }
 
@@ -88,6 +99,15 @@ public:
         if (!bytes)
         {
             line(accessLine(QFileInfo(path).fileName(), bytes.error().message));
+            m_failed = true;
+            return;
+        }
+        // A damaged database would be refused whole by the restore, with every good file packed
+        // beside it: the backup says so now, while the user still has the file.
+        if (const Result<void> checked = database ? CheckDatabaseImage(bytes.value()) : Result<void>(); !checked)
+        {
+            line(T::DatabaseDamagedNotTaken + QFileInfo(path).fileName());
+            line(FailureDetailLine(checked.error().message));
             m_failed = true;
             return;
         }
@@ -290,7 +310,7 @@ bool CreateBackup(const QString &fileName, QString &log, const BackupContext &co
     run.progress(step * 100 / steps);
     if (!run.failed())
     {
-        if (savePrivately(fileName, run.pack()))
+        if (const Result<void> saved = savePrivately(fileName, run.pack()); saved)
         {
             run.line(T::BackupDone);
             run.reportFiles();
@@ -298,6 +318,8 @@ bool CreateBackup(const QString &fileName, QString &log, const BackupContext &co
         else
         {
             run.line(T::CannotWriteTarget);
+            run.line(saved.error().message == DISK_FULL_TEXT ? DISK_FULL_TEXT
+                                                             : FailureDetailLine(saved.error().message));
             run.fail();
         }
     }

@@ -9,6 +9,8 @@
 #include "backup/BackupTexts.h"
 #include "backup/FileReplacement.h"
 #include "backup/RestoreSecrets.h"
+#include "backup/SqliteFile.h"
+#include "foundation/DiskFull.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
 
@@ -67,6 +69,11 @@ public:
         planNamedEntries();
         planFolder(SHEET_SETTINGS_ENDING, m_choice.sheetSettings, m_context.paths.settingsFolder, true,
                    [&](const QString &name) { return SheetSettingsFileOf(name, m_manifest); });
+        if (!databasesWhole())
+        {
+            writeLines(false);
+            return false;
+        }
         if (!openSecrets())
         {
             m_pack.Clear();
@@ -111,6 +118,9 @@ private:
             if (p.slot >= 0)
                 m_lines[p.slot] = done ? p.restoredLine : p.notRestoredLine;
         }
+        // The templates came back only if everything did.
+        if (!done && m_templatesDoneLine >= 0)
+            m_lines.removeAt(m_templatesDoneLine);
         if (done && !m_secrets.isEmpty())
             m_lines.append(T::SecretsRestored + u" : "_s + BackupSecrets::DescribeAll(m_secrets.keys()));
         if (!done && !m_secrets.isEmpty())
@@ -163,6 +173,8 @@ private:
                 const qsizetype before = m_planned.size();
                 planFolder(TEMPLATE_ENDING, true, m_context.paths.templatesFolder, false,
                            [&](const QString &name) { return TemplateFileOf(name, m_manifest); });
+                if (m_planned.size() > before)
+                    m_templatesDoneLine = static_cast<int>(m_lines.size());
                 m_lines.append(m_planned.size() > before ? T::TemplatesDone : T::NoTemplates);
             }
         }
@@ -189,6 +201,24 @@ private:
             m_planned.removeIf([&](const Planned &p) { return p.slot < 0 && p.target == target; });
             plan(i, target, false, {}, {}, false, settings);
         }
+    }
+
+    // The databases to put back pass the check their staged files get, before any file is written:
+    // a damaged one is named in the user's words, with what they can still restore.
+    bool databasesWhole()
+    {
+        for (const Planned &p : std::as_const(m_planned))
+        {
+            if (!p.database)
+                continue;
+            if (const Result<void> checked = CheckDatabaseImage(m_pack.FileItems.at(p.entry).Stream); !checked)
+            {
+                m_failureDetail = T::DatabaseDamagedInPack + QFileInfo(p.target).fileName() + u'\n'
+                                  + FailureDetailLine(checked.error().message) + u'\n' + T::LeaveOutDamagedGroup;
+                return false;
+            }
+        }
+        return true;
     }
 
     // The pack's secrets, opened before anything is written. False when the passphrase given
@@ -298,7 +328,10 @@ private:
             const Result<void> staged = m_files.stage(p.target, m_pack.FileItems.at(p.entry).Stream, p.database);
             if (!staged)
             {
-                m_failureDetail = QFileInfo(p.target).fileName() + u" : "_s + staged.error().message;
+                m_failureDetail =
+                    T::StagedNotWritten + QFileInfo(p.target).fileName() + u'\n'
+                    + (staged.error().message == DISK_FULL_TEXT ? DISK_FULL_TEXT
+                                                                : FailureDetailLine(staged.error().message));
                 m_files.discard();
                 return false;
             }
@@ -341,6 +374,8 @@ private:
     QString m_secretsDetail;
     QSet<QString> m_wanted;
     QHash<QString, QByteArray> m_secrets;
+    // Where the line that says the templates came back is, when one is planned.
+    int m_templatesDoneLine = -1;
     bool m_wrongPassphrase = false;
     bool m_failed = false;
 };

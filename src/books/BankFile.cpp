@@ -8,13 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include "foundation/CappedFileRead.h"
 #include "foundation/CodePage1256.h"
 #include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/TrackedSaveFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -332,7 +332,7 @@ Result<void> keepBackup(const QString &path, const QString &backupPath)
     if (!QDir().mkpath(folder))
         return writeFailed(path, RoomOr(u"پوشه پشتیبان ساخته نشد: "_s + folder, nullptr, folder));
     QFile source(path);
-    QSaveFile copy(backupPath);
+    Durvan::TrackedSaveFile copy(backupPath);
     const auto failed = [&](const QFileDevice &device) {
         copy.cancelWriting();
         return writeFailed(path, RoomOr(u"نسخه پشتیبان ساخته نشد: "_s + backupPath + u"\n"_s + device.errorString(),
@@ -530,7 +530,7 @@ Result<QStringList> SaveBankFile(const QString &path, const WarehouseData &data,
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return writeFailed(path, RoomOr(u"پوشه ساخته نشد: "_s + folder, nullptr, folder));
-    QSaveFile file(path);
+    Durvan::TrackedSaveFile file(path);
     const qint64 needed = (storedCount / 11 + 1 + data.WarehouseItems.size()) * qint64(BANK_V2_RECORD_SIZE);
     // A full disk says so, and that the file stayed as it was (the head of the message).
     const auto failed = [&]() { return writeFailed(path, RoomOr(file.errorString(), &file, folder, needed)); };

@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "documents/DocumentTexts.h"
 #include "foundation/QVDateTimeUtils.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SafeName.h"
+#include "foundation/TrackedSaveFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,7 +74,7 @@ Durvan::Result<void> TemplateList::WriteList() const
     (void)ini.WriteInteger(m_sheetId, DEFAULT_KEY, m_default);
     (void)ini.WriteString(m_sheetId, NAMES_KEY, m_names.join(SEPARATOR));
     (void)ini.WriteString(m_sheetId, FILES_KEY, m_files.join(SEPARATOR));
-    QSaveFile file(listPath());
+    Durvan::TrackedSaveFile file(listPath());
     const QByteArray bytes = ini.SaveToText().toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return Durvan::makeError(2, file.errorString());

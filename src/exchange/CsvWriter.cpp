@@ -1,9 +1,9 @@
 #include "exchange/CsvWriter.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 #include "exchange/Workbook.h"
+#include "foundation/TrackedSaveFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -82,7 +82,7 @@ QByteArray CsvDocument::bytes() const
 Result<void> CsvDocument::save(const QString &path) const
 {
     const QByteArray data = bytes();
-    QSaveFile file(path);
+    Durvan::TrackedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return makeError(ExchangeErrorCode(ExchangeError::WriteFailed), file.errorString());
     if (file.write(data) != data.size() || !file.commit())

@@ -183,10 +183,13 @@ Result<QStringList> ReadSheetNames(const QString &path, const WorkbookLimits &li
     case WorkbookKind::Xls:
         return xlsSheetNames(path, limits);
     case WorkbookKind::Csv:
-        // The file is read here too, so that a name is only given for a file that opens.
-        return fromBytes<QStringList>(path, limits, [&](const QByteArray &) {
-            return Result<QStringList>(QStringList{QFileInfo(path).completeBaseName()});
-        });
+    {
+        // The file is opened here too, so that a name is only given for a file that opens.
+        QFile file;
+        if (const Result<void> opened = openChecked(path, file, limits); !opened)
+            return opened.error();
+        return QStringList{QFileInfo(path).completeBaseName()};
+    }
     case WorkbookKind::Unknown:
         break;
     }
@@ -206,11 +209,14 @@ Result<Worksheet> ReadWorksheet(const QString &path, int sheetIndex, const Workb
     case WorkbookKind::Xls:
         return xlsWorksheet(path, sheetIndex, limits, progress);
     case WorkbookKind::Csv:
+    {
         if (sheetIndex != 0)
             return error(ExchangeError::Unreadable, u"a CSV file has one sheet"_s);
-        return fromBytes<Worksheet>(path, limits, [&](const QByteArray &bytes) {
-            return csvWorksheet(bytes, QFileInfo(path).completeBaseName(), limits, progress);
-        });
+        QFile file;
+        if (const Result<void> opened = openChecked(path, file, limits); !opened)
+            return opened.error();
+        return csvWorksheet(file, QFileInfo(path).completeBaseName(), limits, progress);
+    }
     case WorkbookKind::Unknown:
         break;
     }

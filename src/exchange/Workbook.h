@@ -29,9 +29,10 @@ int ExchangeErrorCode(ExchangeError error);
 // Caps that keep a hostile or damaged file from taking the machine's memory: the file itself,
 // what its zip entries unpack to, the columns of a sheet's used range and its cells, and what the
 // reading keeps in memory besides the file (maxHeldBytes): a workbook's shared strings, the cells
-// read so far, a CSV file's decoded text and the finished sheet, each counted at what it costs.
-// So reading one sheet never holds much more than maxFileBytes + maxHeldBytes (260 MB with these
-// values; the zip and XML readers add a few megabytes), whatever the file's shape.
+// read so far and the finished sheet, each counted at what it costs. So reading one sheet never
+// holds much more than maxFileBytes + maxHeldBytes (260 MB with these values; the zip and XML
+// readers add a few megabytes), whatever the file's shape. A CSV file is read in pieces and holds
+// neither its bytes nor its text whole, so it takes no more than maxHeldBytes.
 struct WorkbookLimits
 {
     qint64 maxFileBytes = 100LL * 1024 * 1024;

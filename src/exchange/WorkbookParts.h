@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -64,8 +65,8 @@ Result<QStringList> xlsSheetNames(const QString &path, const WorkbookLimits &lim
 Result<Worksheet> xlsWorksheet(const QString &path, int sheetIndex, const WorkbookLimits &limits,
                                const ReadProgress &progress);
 
-Result<Worksheet> csvWorksheet(const QByteArray &bytes, const QString &name, const WorkbookLimits &limits,
+// A CSV file read from the device (a file, or bytes in a buffer) in pieces: its encoding is UTF-8
+// (with or without its byte-order mark) when all of its bytes are valid UTF-8, else code page 1256.
+Result<Worksheet> csvWorksheet(QIODevice &device, const QString &name, const WorkbookLimits &limits,
                                const ReadProgress &progress);
-// UTF-8 (with or without its byte-order mark) when the bytes are valid UTF-8, else code page 1256.
-QString decodeCsvText(const QByteArray &bytes);
 } // namespace Durvan::WorkbookParts

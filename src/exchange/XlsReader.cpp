@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "exchange/XlsDirect.h"
 
 #include "exchange/WorkbookParts.h"
+#include "exchange/XlsWorkload.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,10 +35,28 @@ private:
     const void *m_handle = nullptr;
 };
 
-Result<void> checkFile(const QString &path, const WorkbookLimits &limits)
+// The file freexl is to read, once its work is known to be bounded: the one given, or (for the
+// cells) a copy in `copies` in which numbers no date can have are plain numbers.
+Result<QString> boundedFile(const QString &path, const WorkbookLimits &limits, bool cells, const QTemporaryDir &copies)
 {
-    QFile file;
-    return openChecked(path, file, limits);
+    const Result<QByteArray> bytes = readFile(path, limits);
+    if (!bytes)
+        return bytes.error();
+    const Result<XlsWorkload::Workload> work = XlsWorkload::Measure(bytes.value());
+    if (!work)
+        return error(ExchangeError::Unreadable, u"not a readable .xls workbook: %1"_s.arg(work.error().message));
+    // freexl lays out every sheet at once, whichever is read.
+    if (work.value().declaredCells > static_cast<quint64>(limits.maxCells))
+        return error(ExchangeError::TooLarge,
+                     u"the workbook's sheets lay out %1 cells"_s.arg(work.value().declaredCells));
+    if (!cells || work.value().farNumberFormats.isEmpty())
+        return path;
+    const QString copy = copies.filePath(u"workbook.xls"_s);
+    QFile out(copy);
+    const QByteArray plain = XlsWorkload::WithoutFarDates(bytes.value(), work.value());
+    if (!copies.isValid() || !out.open(QIODevice::WriteOnly) || out.write(plain) != plain.size() || !out.flush())
+        return error(ExchangeError::FileAccess, u"no room for a copy of the workbook"_s);
+    return copy;
 }
 
 Result<void> opened(int code)
@@ -114,10 +134,12 @@ QString cellText(const FreeXL_CellValue &cell)
 
 Result<QStringList> sheetNames(const QString &path, const WorkbookLimits &limits)
 {
-    if (const Result<void> ok = checkFile(path, limits); !ok)
-        return ok.error();
+    const QTemporaryDir copies;
+    const Result<QString> file = boundedFile(path, limits, false, copies);
+    if (!file)
+        return file.error();
     XlsHandle info;
-    if (const Result<void> ok = opened(freexl_open_info(QFile::encodeName(path).constData(), info.out())); !ok)
+    if (const Result<void> ok = opened(freexl_open_info(QFile::encodeName(file.value()).constData(), info.out())); !ok)
         return ok.error();
     const Result<QStringList> names = namesOf(info.handle());
     if (names && names.value().isEmpty())
@@ -128,12 +150,14 @@ Result<QStringList> sheetNames(const QString &path, const WorkbookLimits &limits
 Result<Worksheet> worksheet(const QString &path, int sheetIndex, const WorkbookLimits &limits,
                             const ReadProgress &progress)
 {
-    if (const Result<void> ok = checkFile(path, limits); !ok)
-        return ok.error();
-    if (const Result<void> ok = checkDimensions(path, limits); !ok)
+    const QTemporaryDir copies;
+    const Result<QString> file = boundedFile(path, limits, true, copies);
+    if (!file)
+        return file.error();
+    if (const Result<void> ok = checkDimensions(file.value(), limits); !ok)
         return ok.error();
     XlsHandle book;
-    if (const Result<void> ok = opened(freexl_open(QFile::encodeName(path).constData(), book.out())); !ok)
+    if (const Result<void> ok = opened(freexl_open(QFile::encodeName(file.value()).constData(), book.out())); !ok)
         return ok.error();
     const Result<QStringList> names = namesOf(book.handle());
     if (!names)

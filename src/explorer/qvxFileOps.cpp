@@ -7,11 +7,11 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "explorer/IExplorerPrompts.h"
 #include "explorer/qvxTexts.h"
+#include "foundation/TrackedSaveFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::ExplorerTexts;
@@ -87,7 +87,7 @@ Durvan::Result<void> CopyFileThroughTemporary(const QString &source, const QStri
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return Durvan::makeError(1, in.errorString());
-    QSaveFile out(target);
+    Durvan::TrackedSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return Durvan::makeError(2, out.errorString());
     while (!in.atEnd())

@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include "foundation/QVStringTools.h"
+#include "foundation/TrackedSaveFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -207,7 +207,7 @@ bool TQVFileItem::SaveToFile(const QString &iFileName, bool iOverWrite) const
         return false;
     if (!QDir().mkpath(QFileInfo(iFileName).absolutePath()))
         return false;
-    QSaveFile file(iFileName);
+    Durvan::TrackedSaveFile file(iFileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(Stream) != Stream.size())
@@ -296,7 +296,7 @@ Durvan::Result<void> TQVFilePack::WriteTo(QIODevice &device) const
 
 Durvan::Result<void> TQVFilePack::SaveToFile(const QString &iFileName) const
 {
-    QSaveFile file(iFileName);
+    Durvan::TrackedSaveFile file(iFileName);
     const auto failed = [&] {
         return Durvan::makeError(WriteFailed, u"فایل «%1» نوشته نشد: %2"_s.arg(iFileName, file.errorString()));
     };

@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
+
+#include "foundation/TrackedSaveFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -133,7 +134,7 @@ QByteArray TQVIniFiles::SaveToBytes() const
 
 Durvan::Result<void> TQVIniFiles::SaveToFile(const QString &FileName) const
 {
-    QSaveFile file(FileName);
+    Durvan::TrackedSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
         return Durvan::makeError(1, u"فایل «%1» نوشته نشد: %2"_s.arg(FileName, file.errorString()));
     const QByteArray bytes = SaveToBytes();

@@ -11,8 +11,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
+#include "foundation/TrackedSaveFile.h"
 #include "report/GifWriter.h"
 #include "report/PdfTextLayer.h"
 #include "report/PreparedReport.h"
@@ -203,7 +203,7 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
             return makeError(1, u"cannot finish the PDF %1"_s.arg(path));
     }
     pdf = withDocumentInformation(withBaseLetters(pdf, pageRuns), info);
-    QSaveFile file(path);
+    Durvan::TrackedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
         return makeError(1, u"cannot write %1: %2"_s.arg(path, file.errorString()));
     return {};
@@ -246,7 +246,7 @@ Result<QStringList> exportImages(const PreparedReport &report, const QString &pa
         const QString name = i == 0 ? path
                                     : target.path() + u'/' + target.completeBaseName() + u'_' + QString::number(i + 1)
                                           + u'.' + target.suffix();
-        QSaveFile file(name);
+        Durvan::TrackedSaveFile file(name);
         if (!file.open(QIODevice::WriteOnly))
             return makeError(1, u"cannot write %1: %2"_s.arg(name, file.errorString()));
         if (format == "gif")

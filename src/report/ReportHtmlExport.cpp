@@ -2,9 +2,9 @@
 
 #include <QBuffer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextDocument>
 
+#include "foundation/TrackedSaveFile.h"
 #include "report/NumberIsolation.h"
 #include "report/PreparedReport.h"
 #include "report/ReportMarkup.h"
@@ -213,7 +213,7 @@ Result<void> exportHtml(const PreparedReport &report, const QString &path)
     }
     html += u"</body></html>\n"_s;
     const QByteArray bytes = html.toUtf8();
-    QSaveFile file(path);
+    Durvan::TrackedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return makeError(1, u"cannot write %1: %2"_s.arg(path, file.errorString()));
     return {};

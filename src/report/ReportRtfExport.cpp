@@ -1,11 +1,11 @@
 #include "report/ReportDocumentExport.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 
+#include "foundation/TrackedSaveFile.h"
 #include "report/NumberIsolation.h"
 #include "report/PreparedReport.h"
 
@@ -309,7 +309,7 @@ Result<void> exportRtf(const PreparedReport &report, const QString &path)
                             + QByteArray::number(twips(report.pages.front().paperHeight))
                             + "\\margl0\\margr0\\margt0\\margb0\n";
     const QByteArray rtf = head + body + "}\n";
-    QSaveFile file(path);
+    Durvan::TrackedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
         return makeError(1, u"cannot write %1: %2"_s.arg(path, file.errorString()));
     return {};

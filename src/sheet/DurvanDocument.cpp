@@ -1,17 +1,19 @@
 #include "sheet/DurvanDocument.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
+#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/Logging.h"
 #include "foundation/SafeName.h"
+#include "foundation/TrackedSaveFile.h"
 #include "sheet/DurvanDocumentDisk.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/SheetTexts.h"
@@ -171,15 +173,17 @@ void TDurvanDocument::WriteBackup(const QString &target, const QString &ext)
                                + QString::number(FSaveCounter) + u'_' + ext;
     const QString backupFolder = GetBackupFolder();
     QString error;
+    QFile source(target);
+    // A full disk says so: the copy's own words are "Failure to write block: Unknown error".
+    errno = 0;
     if (!QDir().mkpath(backupFolder))
-        error = backupFolder;
+        error = RoomOr(backupFolder, nullptr, backupFolder);
     else
     {
         const QString copy = backupFolder + backupName;
         QFile::remove(copy);
-        QFile source(target);
         if (!source.copy(copy))
-            error = source.errorString();
+            error = RoomOr(source.errorString(), nullptr, backupFolder, source.size());
     }
     if (!error.isEmpty())
         FUi->ShowMessage(SheetTexts::BackupCopyFailed + u'\n' + error, false);
@@ -270,18 +274,25 @@ Result<QByteArray> TDurvanDocument::BuildBytes(bool iTemplate, bool iOnlyFilters
 
 bool TDurvanDocument::WriteFileAtomically(const QString &fileName, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
+    Durvan::TrackedSaveFile file(fileName);
+    const QString folder = QFileInfo(fileName).absolutePath();
+    // A disk without room is named as such, under the step's own message: the old file is whole.
+    const auto said = [&](const QString &message) {
+        return RanOutOfRoom(&file, folder, bytes.size()) ? message + u'\n' + DISK_FULL_TEXT : message;
+    };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
     {
-        FUi->ShowMessage(SheetTexts::SaveCreateFailed, true);
+        FUi->ShowMessage(said(SheetTexts::SaveCreateFailed), true);
         return false;
     }
     // A small file (a template) stays in the write buffer until the commit, which does not see a
     // write that fails there and would put the cut file in the old one's place: flushed first.
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
     {
+        const QString message = said(SheetTexts::SaveMoveFailed);
         file.cancelWriting();
-        FUi->ShowMessage(SheetTexts::SaveMoveFailed, true);
+        FUi->ShowMessage(message, true);
         return false;
     }
     return true;

@@ -3,7 +3,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+
+#include "foundation/TrackedSaveFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -67,7 +68,7 @@ Durvan::Result<void> TaxGoodsIds::Keep(const QList<TaxGoodsId> &ids) const
         return {};
     all.insert(BY_CODE, byCode);
     all.insert(BY_NAME, byName);
-    QSaveFile file(m_fileName);
+    Durvan::TrackedSaveFile file(m_fileName);
     const QByteArray bytes = QJsonDocument(all).toJson();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return Durvan::makeError(1, file.errorString());

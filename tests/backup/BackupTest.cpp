@@ -288,6 +288,78 @@ TEST_F(Backup, ARestoreFailingMidwayLeavesEveryFileAsItWas)
     }
 }
 
+// Sixteen bytes over one b-tree page of the tax queue left its rows readable, so the backup said
+// it was done, and the restore of that pack then refused every file with SQLite's English words.
+// The backup now checks each database as the restore does and names the damaged one; a pack an
+// older build made of one is refused in Persian, with the way to bring the rest back.
+TEST_F(Backup, ADamagedDatabaseFailsTheBackupByNameAndItsRestoreSaysWhyInPersian)
+{
+    Profile damaged;
+    damaged.fill();
+    const QString big = damaged.paths.taxDb + u".big"_s;
+    makeDatabase(big, 400);
+    int indexRoot = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"index"_s);
+        db.setDatabaseName(big);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(u"CREATE INDEX cust_name ON cust(CustName)"_s));
+        ASSERT_TRUE(q.exec(u"SELECT rootpage FROM sqlite_master WHERE name = 'cust_name'"_s) && q.next());
+        indexRoot = q.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(u"index"_s);
+    QByteArray image = readFile(big);
+    ASSERT_GT(indexRoot, 2);
+    // The header of a page of the index's tree: the rows themselves still read.
+    image.replace((indexRoot - 1) * 4096, 16, QByteArray(16, '\xff'));
+    QFile::remove(damaged.paths.taxDb);
+    writeFile(damaged.paths.taxDb, image);
+    ASSERT_FALSE(Durvan::CheckDatabaseFile(damaged.paths.taxDb).ok());
+
+    const QString refused = out.filePath(u"refused.qvdb"_s);
+    QString log;
+    EXPECT_FALSE(Durvan::CreateBackup(refused, log, damaged.context()));
+    const QStringList said = log.split(u'\n');
+    ASSERT_EQ(said.size(), 4) << qPrintable(log);
+    EXPECT_EQ(said.at(1), T::DatabaseDamagedNotTaken + u"qtax.db3"_s);
+    EXPECT_TRUE(said.at(2).startsWith(T::FailureDetail)) << qPrintable(log);
+    // SQLite's finding itself, not the heading it puts over its findings.
+    EXPECT_TRUE(said.at(2).contains(u"btreeInitPage"_s)) << qPrintable(log);
+    EXPECT_EQ(said.at(3), T::BackupFailed);
+    EXPECT_FALSE(QFileInfo::exists(refused));
+
+    // The same image in a pack of an older build.
+    TQVFilePack older;
+    ASSERT_TRUE(older.LoadFromFile(pack).ok());
+    older.FileItems[older.GetFileIndex(u"qtax.db3"_s)].Stream = image;
+    const QString olderPack = out.filePath(u"older.qvdb"_s);
+    ASSERT_TRUE(older.SaveToFile(olderPack).ok());
+    Profile target;
+    writeFile(target.paths.appDataFolder + u"Options.ini"_s, "[Settings]\nold=1\n");
+    const QMap<QString, QByteArray> before = snapshot(target.dir.path());
+    EXPECT_FALSE(Durvan::RestoreBackup(olderPack, log, {}, target.context()));
+    EXPECT_TRUE(log.contains(u'\n' + T::DatabaseDamagedInPack + u"qtax.db3\n"_s + T::FailureDetail)) << qPrintable(log);
+    EXPECT_TRUE(log.contains(u'\n' + T::LeaveOutDamagedGroup + u'\n')) << qPrintable(log);
+    EXPECT_TRUE(log.endsWith(T::RestoreFailed)) << qPrintable(log);
+    EXPECT_EQ(snapshot(target.dir.path()), before);
+    // Nor does it say that the templates came back.
+    EXPECT_FALSE(log.contains(T::TemplatesDone)) << qPrintable(log);
+    // Every English word of the log is SQLite's, on the detail line.
+    for (const QString &line : log.split(u'\n'))
+    {
+        if (line.contains(u"malformed"_s) || line.contains(u"btree"_s, Qt::CaseInsensitive))
+        {
+            EXPECT_TRUE(line.startsWith(T::FailureDetail)) << qPrintable(line);
+        }
+    }
+
+    // As the message says: without that group, the rest comes back.
+    EXPECT_TRUE(Durvan::RestoreBackup(olderPack, log, {true, false, true, true}, target.context())) << qPrintable(log);
+    EXPECT_EQ(readFile(target.paths.appDataFolder + u"Options.ini"_s),
+              readFile(source.paths.appDataFolder + u"Options.ini"_s));
+}
+
 TEST_F(Backup, ReplacedDatabasesLoseTheirOldJournals)
 {
     Profile target;

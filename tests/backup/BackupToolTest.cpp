@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "backup/BackupTexts.h"
+#include "foundation/DiskFull.h"
+#include "support/SmallDisk.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace
@@ -127,4 +131,25 @@ TEST(BackupTool, ASellerKeyOnlyTheTaxQueueNamesComesBackIntoAFreshHome)
     EXPECT_TRUE(run.err.contains(u"کلید خصوصی فروشنده برای سامانه مودیان ("_s + kept.first().mid(8, 8) + u')'))
         << qPrintable(run.err);
     qunsetenv("DURVAN_SECRET_STORE");
+}
+
+// "backup create" onto a full disk said only "نمیتوان فایل مقصد را نوشت"; it now says the disk is
+// full, and no pack (nor a temporary one) is left there.
+TEST(BackupTool, ABackupOntoAFullDiskSaysTheDiskIsFull)
+{
+    const QString disk = DurvanTest::SmallDiskOrRunThere(256);
+    if (disk.isEmpty())
+        return;
+    QTemporaryDir source;
+    writeFile(source.filePath(PROFILE + u"Options.ini"_s), "[Settings]\n");
+    writeFile(source.filePath(PROFILE + u"Data.qkdf"_s), QByteArray(64 * 1024, 'w'));
+    DurvanTest::FillDisk(disk);
+
+    const ToolRun run = tool({u"backup"_s, u"create"_s, source.path(), disk + u"/home.qvdb"_s});
+    EXPECT_EQ(run.exitCode, 1);
+    const QStringList said = run.err.trimmed().split(u'\n');
+    namespace T = Durvan::BackupTexts;
+    EXPECT_EQ(said, (QStringList{T::CannotWriteTarget, Durvan::DISK_FULL_TEXT, T::BackupFailed}))
+        << qPrintable(run.err);
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files), QStringList{u"filler"_s});
 }

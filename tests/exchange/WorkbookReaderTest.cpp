@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "ExchangeFixtures.h"
 #include "exchange/Workbook.h"
@@ -204,6 +205,48 @@ TEST_F(WorkbookReader, XlsIsReadInAProcessOfItsOwnThatMayCrash)
     }
 }
 
+// A 5.6 KB ".xls" kept the reader busy for seconds: freexl counts a date's days out one by one (two
+// thousand million of them for a damaged date), lays out every cell of every sheet's used range
+// at once, and follows the workbook's chain of sectors wherever it leads. The reader measures
+// that work from the file first: a number no date can have is read as the number, a workbook
+// whose sheets together pass the cell cap is refused whichever sheet is asked for, and a chain
+// that runs in a circle is a damaged file.
+TEST_F(WorkbookReader, XlsReaderWorkIsBoundedByTheFile)
+{
+    const QString far = path(u"far.xls"_s);
+    runFixtureScript({u"xls-far-dates"_s, far});
+    const Durvan::Result<Durvan::Worksheet> dates = Durvan::ReadWorksheet(far, 0);
+    ASSERT_TRUE(dates.ok()) << qPrintable(dates.error().message);
+    EXPECT_EQ(dates.value().rows,
+              (QList<QStringList>{{u"تاریخ"_s}, {u"2024/03/20"_s}, {u"2000000000.5"_s}, {u"500000000"_s}, {u"-7"_s}}));
+
+    const QString two = path(u"two.xls"_s);
+    runFixtureScript({u"xls-two-sheets"_s, two, u"20001"_s, u"60"_s});
+    Durvan::WorkbookLimits limits;
+    limits.maxCells = 2'000'000;
+    EXPECT_EQ(Durvan::ReadSheetNames(two, limits).error().code, code(ExchangeError::TooLarge));
+    EXPECT_EQ(Durvan::ReadWorksheet(two, 0, limits).error().code, code(ExchangeError::TooLarge));
+    limits.maxCells = 3'000'000;
+    EXPECT_TRUE(Durvan::ReadSheetNames(two, limits).ok());
+
+    // The workbook's first sector made to lead back to itself, its size a couple of gigabytes.
+    QByteArray looped = readBytes(far);
+    const auto u32At = [&looped](qsizetype at) { return qFromLittleEndian<quint32>(looped.constData() + at); };
+    const qsizetype table = (u32At(0x4C) + 1) * 512;
+    const qsizetype directory = (u32At(0x30) + 1) * 512;
+    for (qsizetype entry = directory; entry < directory + 512; entry += 128)
+    {
+        if (QString::fromUtf16(reinterpret_cast<const char16_t *>(looped.constData() + entry), 8) != u"Workbook"_s)
+            continue;
+        const quint32 start = u32At(entry + 0x74);
+        qToLittleEndian<quint32>(start, looped.data() + table + 4 * start);
+        qToLittleEndian<quint32>(0x7FFFFFFF, looped.data() + entry + 0x78);
+    }
+    ASSERT_NE(looped, readBytes(far));
+    writeBytes(path(u"looped.xls"_s), looped);
+    EXPECT_EQ(Durvan::ReadWorksheet(path(u"looped.xls"_s), 0).error().code, code(ExchangeError::Unreadable));
+}
+
 TEST_F(WorkbookReader, CsvTextsInEitherEncodingAndAnySeparator)
 {
     struct Case
@@ -240,6 +283,88 @@ TEST_F(WorkbookReader, CsvTextsInEitherEncodingAndAnySeparator)
     }
     writeBytes(path(u"open.csv"_s), "a,\"never closed\n");
     EXPECT_EQ(Durvan::ReadWorksheet(path(u"open.csv"_s), 0).error().code, code(ExchangeError::Unreadable));
+}
+
+// The reader takes a CSV file in pieces of a megabyte: a character, a line end or a doubled text
+// mark cut by a piece's end reads as if the file were whole, and one byte that is no UTF-8 in a
+// later piece still makes the whole file code page 1256.
+TEST_F(WorkbookReader, CsvReadsAlikeAcrossItsPieces)
+{
+    constexpr qsizetype PIECE = 1 << 20;
+    const QByteArray line = QByteArray(99, 'a') + '\n';
+    // Lines up to `at` bytes before the end of the first piece, then the text.
+    const auto across = [&line](qsizetype at, const QByteArray &text) -> QByteArray {
+        QByteArray bytes = line.repeated((PIECE - at) / line.size() - 1);
+        bytes += QByteArray(PIECE - at - bytes.size() - 1, 'b') + '\n';
+        return bytes + text;
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QStringList lastRow;
+    } cases[] = {
+        {"a letter cut in two", across(1, u"شرح,1\n"_s.toUtf8()), {u"شرح"_s, u"1"_s}},
+        {"a line end cut in two", across(2, "x\r\ny,2\n"), {u"y"_s, u"2"_s}},
+        {"a doubled mark cut in two", across(3, "\"p\"\"q\",3\n"), {u"p\"q"_s, u"3"_s}},
+        {"a closing mark at the end", across(3, "\"r\",4\n"), {u"r"_s, u"4"_s}},
+        {"code page 1256 after a megabyte of ASCII",
+         across(0, line.repeated(PIECE / 200) + "\xD4\xD1\xCD,5\n"),
+         {u"شرح"_s, u"5"_s}},
+    };
+    for (const auto &c : cases)
+    {
+        const QString file = path(u"pieces.csv"_s);
+        writeBytes(file, c.bytes);
+        const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
+        ASSERT_TRUE(read) << c.what << ": " << qPrintable(read.error().message);
+        EXPECT_EQ(read.value().rows.last().mid(0, 2), c.lastRow) << c.what;
+        EXPECT_EQ(read.value().rows.first().first(), QString(99, u'a')) << c.what;
+    }
+}
+
+// A 60 MB CSV without a line break peaked at 319 MB (its bytes, its text and one field as large)
+// before it was refused. Neither the file nor its text is held whole now, and a field is refused
+// once it passes what a spreadsheet cell holds: a single field, a text mark never closed, or a
+// line of more columns than a sheet has.
+TEST_F(WorkbookReader, ACsvWithoutLineBreaksIsRefusedBeforeItIsHeldWhole)
+{
+    constexpr qsizetype SIZE = 60LL * 1024 * 1024;
+    const struct
+    {
+        const char *what;
+        QByteArray head;
+        char fill;
+    } cases[] = {
+        {"one field", "", 'x'},
+        {"a text mark never closed", "\"", 'x'},
+        {"columns", "", ','},
+    };
+    for (const auto &c : cases)
+    {
+        const QString file = path(u"one-line.csv"_s);
+        QByteArray bytes = c.head + QByteArray(SIZE, c.fill);
+        if (c.fill == ',')
+            bytes = QByteArray("x,").repeated(SIZE / 2);
+        writeBytes(file, bytes);
+        bytes.clear();
+        bytes.squeeze();
+        const bool measured = resetPeakMb() == 0;
+        const qint64 before = peakMb();
+        const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
+        ASSERT_FALSE(read.ok()) << c.what;
+        EXPECT_EQ(read.error().code, code(ExchangeError::TooLarge))
+            << c.what << ": " << qPrintable(read.error().message);
+        if (measured && before >= 0)
+        {
+            EXPECT_LT(peakMb() - before, 24) << c.what;
+        }
+    }
+    // A field as long as a cell holds is read.
+    writeBytes(path(u"long.csv"_s), "a," + QByteArray(32767, 'z') + "\n");
+    const Durvan::Result<Durvan::Worksheet> longest = Durvan::ReadWorksheet(path(u"long.csv"_s), 0);
+    ASSERT_TRUE(longest.ok()) << qPrintable(longest.error().message);
+    EXPECT_EQ(longest.value().cell(0, 1).size(), 32767);
 }
 
 TEST_F(WorkbookReader, HostileAndDamagedFilesAreRefusedWithTheirReason)

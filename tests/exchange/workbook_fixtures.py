@@ -4,6 +4,8 @@
   workbook_fixtures.py xls OUT.xls           writes a small .xls with xlwt
   workbook_fixtures.py xls-values OUT.xls  one row of booleans, numbers and a text
   workbook_fixtures.py xls-wide OUT.xls N    a .xls whose one row runs N columns wide
+  workbook_fixtures.py xls-far-dates OUT.xls a date column holding numbers no date can have
+  workbook_fixtures.py xls-two-sheets OUT.xls ROWS COLS  two sheets, each used to its far corner
   workbook_fixtures.py dump IN.xlsx          prints what openpyxl reads, as JSON
 """
 import datetime
@@ -46,6 +48,28 @@ def write_wide_xls(path, columns):
     sheet = book.add_sheet("wide")
     for c in range(columns):
         sheet.write(0, c, c)
+    book.save(path)
+
+
+def write_far_dates_xls(path):
+    import xlwt
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("dates")
+    date_style = xlwt.easyxf(num_format_str="YYYY-MM-DD")
+    sheet.write(0, 0, "تاریخ")
+    # A real date, then numbers in the date's format: a NUMBER record, an RK integer, a negative.
+    for r, value in enumerate([datetime.date(2024, 3, 20), 2000000000.5, 500000000, -7], start=1):
+        sheet.write(r, 0, value, date_style)
+    book.save(path)
+
+
+def write_two_sheets_xls(path, rows, columns):
+    import xlwt
+    book = xlwt.Workbook(encoding="utf-8")
+    for name in ("first", "second"):
+        sheet = book.add_sheet(name)
+        sheet.write(0, 0, "a")
+        sheet.write(rows - 1, columns - 1, "z")
     book.save(path)
 
 
@@ -96,6 +120,10 @@ if __name__ == "__main__":
         write_values_xls(sys.argv[2])
     elif sys.argv[1] == "xls-wide":
         write_wide_xls(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == "xls-far-dates":
+        write_far_dates_xls(sys.argv[2])
+    elif sys.argv[1] == "xls-two-sheets":
+        write_two_sheets_xls(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
     elif sys.argv[1] == "dump":
         dump_xlsx(sys.argv[2])
     else:

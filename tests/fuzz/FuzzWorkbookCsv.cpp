@@ -1,3 +1,5 @@
+#include <QBuffer>
+
 #include "FuzzTarget.h"
 #include "exchange/WorkbookParts.h"
 
@@ -6,6 +8,9 @@ DURVAN_FUZZ_TARGET(workbook_csv)
 {
     Durvan::WorkbookLimits limits;
     limits.maxCells = 100'000;
-    (void)Durvan::WorkbookParts::csvWorksheet(DurvanFuzz::bytesOf(data, size), QStringLiteral("fuzz"), limits, {});
+    QByteArray bytes = DurvanFuzz::bytesOf(data, size);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    (void)Durvan::WorkbookParts::csvWorksheet(buffer, QStringLiteral("fuzz"), limits, {});
     return 0;
 }

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "DocumentTestSupport.h"
 #include "foundation/CappedFileRead.h"
+#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 #include "sheet/DurvanDocumentDisk.h"
 #include "sheet/SheetTexts.h"
+#include "support/SmallDisk.h"
 
 using namespace Durvan;
 using namespace SheetPackTest;
@@ -342,6 +345,57 @@ TEST_F(Document, FailedSaveKeepsTheOldFile)
     EXPECT_TRUE(ui.messages.last().contains(SheetTexts::FieldTooLargeEnd));
     EXPECT_EQ(ReadAll(Path(u"big.qkf"_s)), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"big.qkf"_s});
+}
+
+// A save onto a full disk said "Failure to write block: Unknown error" for the backup copy and only
+// "خطا در ذخیره فایل" for the file itself. Both now say the disk is full, and the file stays whole.
+TEST_F(Document, ASaveOntoAFullDiskSaysTheDiskIsFull)
+{
+    const QString disk = DurvanTest::SmallDiskOrRunThere(512);
+    if (disk.isEmpty())
+        return;
+    // The backup copies go to the documents folder, on the same small disk.
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+    });
+    qputenv("HOME", QFile::encodeName(disk));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk + u"/.config"_s));
+    ASSERT_TRUE(GetBackupFolder().startsWith(disk)) << qPrintable(GetBackupFolder());
+
+    FillInvoice();
+    const QString saved = disk + u"/saved.qkf"_s;
+    ui.saveAs = saved;
+    ASSERT_TRUE(doc.Save(true, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    const QByteArray before = ReadAll(saved);
+    DurvanTest::FillDisk(disk);
+    screen.values.insert(u"@note"_s, QString(20000, u'a'));
+
+    struct Case
+    {
+        const char *what;
+        bool saveAs;
+        QString target;
+        QStringList said;
+    };
+    for (const Case &c :
+         {Case{"the saved file again", false, saved, {SheetTexts::BackupCopyFailed, SheetTexts::SaveMoveFailed}},
+          Case{"a new file", true, disk + u"/new.qkf"_s, {SheetTexts::SaveMoveFailed}}})
+    {
+        ui.messages.clear();
+        ui.saveAs = c.target;
+        EXPECT_FALSE(doc.Save(c.saveAs, TDurvanSaveMode::smNormal, u".qkf"_s, false, false)) << c.what;
+        ASSERT_EQ(ui.messages.size(), c.said.size()) << c.what << qPrintable(ui.messages.join(u" | "_s));
+        for (qsizetype i = 0; i < c.said.size(); ++i)
+        {
+            EXPECT_TRUE(ui.messages.at(i).startsWith(c.said.at(i))) << c.what << qPrintable(ui.messages.at(i));
+            EXPECT_TRUE(ui.messages.at(i).endsWith(u'\n' + DISK_FULL_TEXT)) << c.what << qPrintable(ui.messages.at(i));
+        }
+    }
+    EXPECT_EQ(ReadAll(saved), before);
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files), (QStringList{u"filler"_s, u"saved.qkf"_s}));
 }
 
 TEST_F(Document, BackupCounterWrapsAfterTen)

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QSaveFile>
 
 #include "books/BankFile.h"
 #include "foundation/DurvanDefines.h"
@@ -17,6 +16,7 @@
 #include "foundation/Result.h"
 #include "foundation/SafeName.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/TrackedSaveFile.h"
 #include "report/SheetReportLayout.h"
 #include "sheet/InvoiceLoading.h"
 #include "sheet/QVDurvan.h"
@@ -44,7 +44,7 @@ Durvan::Result<void> copyWhole(QFile &source, const QString &target)
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
         return Durvan::makeError(1, u"cannot create %1"_s.arg(folder));
-    QSaveFile out(target);
+    Durvan::TrackedSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return Durvan::makeError(1, u"cannot write %1: %2"_s.arg(target, out.errorString()));
     while (!source.atEnd())

@@ -1,10 +1,10 @@
 #include "shell/output/widgets/ScreenShot.h"
 
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QWidget>
 
 #include "foundation/FileFunctions.h"
+#include "foundation/TrackedSaveFile.h"
 #include "shell/startup/StartupSequence.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,7 +19,7 @@ QString ScreenShotFileName(const QString &sheetId)
 Result<QString> SaveScreenShot(const QImage &picture, const QString &fileName)
 {
     const QString path = SetFileExt(fileName, u".jpg"_s, true);
-    QSaveFile file(path);
+    Durvan::TrackedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return makeError(1, file.errorString());
     QImageWriter writer(&file, "jpg");
