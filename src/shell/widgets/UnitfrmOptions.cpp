@@ -649,6 +649,10 @@ QString TfrmOptions::DefaultFileName() const
 {
     return m_stored.DefaultFileName();
 }
+QString TfrmOptions::DefaultUnit() const
+{
+    return m_stored.DefaultUnit();
+}
 Durvan::Result<void> TfrmOptions::LoadSheetOptions(const QString &fileName)
 {
     const Durvan::Result<void> loaded = m_stored.LoadSheetOptions(fileName);

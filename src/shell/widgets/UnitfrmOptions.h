@@ -85,6 +85,7 @@ public:
     QString CustomersRootFolder() const override;
     Durvan::Result<void> StoreCustomersRootFolder(const QString &folder) override;
     QString DefaultFileName() const override;
+    QString DefaultUnit() const override;
     Durvan::Result<void> LoadSheetOptions(const QString &fileName) override;
     Durvan::Result<void> SaveSheetOptions() override;
 
