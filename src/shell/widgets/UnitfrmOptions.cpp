@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -391,25 +390,6 @@ void TfrmOptions::showEvent(QShowEvent *event)
     }
     m_numbering->setLive(true);
     m_numbering->refreshPreview();
-}
-
-bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
-    {
-        auto *box = qobject_cast<QComboBox *>(watched);
-        auto *list = box ? qobject_cast<QListWidget *>(box->property("itemsFrom").value<QObject *>()) : nullptr;
-        if (list)
-        {
-            const QString text = box->currentText();
-            const QSignalBlocker quiet(box);
-            box->clear();
-            for (int row = 0; row < list->count(); ++row)
-                box->addItem(list->item(row)->text());
-            box->setCurrentText(text);
-        }
-    }
-    return TQVDForm::eventFilter(watched, event);
 }
 
 void TfrmOptions::showStoredToggles()

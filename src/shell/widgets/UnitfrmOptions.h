@@ -95,7 +95,6 @@ public:
     static std::function<void(const QString &folder)> OpenFolder;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -46,6 +47,16 @@ QStringList listItems(const QListWidget *list)
     for (int row = 0; row < list->count(); ++row)
         items << list->item(row)->text();
     return items;
+}
+
+// The box lists the lines, keeping the text it shows.
+void offerLines(QComboBox *box, const QListWidget *list)
+{
+    const QString text = box->currentText();
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItems(listItems(list));
+    box->setCurrentText(text);
 }
 
 QHBoxLayout *folderRow(QLineEdit *edit, QPushButton *button)
@@ -157,9 +168,16 @@ QWidget *TfrmOptions::buildDefaultsPage()
     for (auto [box, list] : {std::pair{defaultUnit, units}, std::pair{defaultTitle, titles}})
     {
         box->setEditable(true);
-        // The boxes offer what the lists hold when they are opened.
-        box->installEventFilter(this);
-        box->setProperty("itemsFrom", QVariant::fromValue<QObject *>(list));
+        // The boxes offer what the lists hold, refilled when a list changes. Never when the box is
+        // entered: the focus comes back to it as its list closes, before the entry clicked there
+        // is taken, and a refill then dropped the choice.
+        QAbstractItemModel *lines = list->model();
+        const auto refill = [box, list] { offerLines(box, list); };
+        connect(lines, &QAbstractItemModel::rowsInserted, box, refill);
+        connect(lines, &QAbstractItemModel::rowsRemoved, box, refill);
+        connect(lines, &QAbstractItemModel::rowsMoved, box, refill);
+        connect(lines, &QAbstractItemModel::dataChanged, box, refill);
+        connect(lines, &QAbstractItemModel::modelReset, box, refill);
     }
     form->addRow(u"واحد پیشفرض:"_s, defaultUnit);
     form->addRow(u"عنوان پیشفرض:"_s, defaultTitle);
