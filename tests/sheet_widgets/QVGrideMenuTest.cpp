@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -237,4 +238,20 @@ TEST_F(GrideMenuTest, TheOwnersMenuKeepsTheCellInEditAndItsClipboardActsAtTheCar
         EXPECT_EQ(QGuiApplication::clipboard()->text(), u"21"_s);
         QTest::keyClick(editor, Qt::Key_Escape);
     }
+}
+
+// Under X11 an empty clipboard still hands over data, with no format in it; pasting that into a
+// text cell crashed the program, by Ctrl+V, Shift+Insert, the menu's paste or a middle click.
+TEST_F(GrideMenuTest, PastingAnEmptyClipboardIntoATextCellChangesNothing)
+{
+    auto *editor = qobject_cast<QPlainTextEdit *>(editCell(1, 0));
+    ASSERT_NE(editor, nullptr);
+    editor->setPlainText(u"1"_s);
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection})
+        QGuiApplication::clipboard()->setMimeData(new QMimeData, mode);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_TRUE(grid.EditorClipboard(TQVGride::EditorCommand::Paste));
+    QTest::mouseClick(editor->viewport(), Qt::MiddleButton);
+    EXPECT_EQ(editor->toPlainText(), u"1"_s);
 }
