@@ -300,11 +300,11 @@ QWidget *TfrmOptions::buildUIPage()
     QFormLayout *form = formOf(page);
     // The rows' height follows the grid's own menu command, which the window keeps no action for.
     using A = MainWindowActions;
-    for (const ActionSwitch &option :
-         {ActionSwitch{&A::actShowECBBorder, u"actShowECBBorder"_s}, ActionSwitch{nullptr, u"actAutoHeightRows"_s},
-          ActionSwitch{&A::actAutoSizeCols, u"actAutoSizeCols"_s},
-          ActionSwitch{&A::actHideTopCustInfo, u"actHideTopCustInfo"_s},
-          ActionSwitch{&A::actDarkMode, u"actDarkMode"_s}})
+    for (const ActionSwitch &option : {ActionSwitch{&A::actShowECBBorder, u"actShowECBBorder"_s},
+                                       ActionSwitch{&A::actAutoHeightRows, u"actAutoHeightRows"_s},
+                                       ActionSwitch{&A::actAutoSizeCols, u"actAutoSizeCols"_s},
+                                       ActionSwitch{&A::actHideTopCustInfo, u"actHideTopCustInfo"_s},
+                                       ActionSwitch{&A::actDarkMode, u"actDarkMode"_s}})
         form->addRow(actionCheck(option, page));
     return page;
 }
