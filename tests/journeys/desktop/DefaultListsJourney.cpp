@@ -56,7 +56,7 @@ TEST_F(DefaultListsJourney, ADefaultUnitAndTitleChosenWithOneClickAreShownKeptAn
 {
     ASSERT_FALSE(startProgram());
     QHash<QString, QString> chosen;
-    const bool opened = Desktop::whileModal<TfrmOptions>(
+    const bool opened = Journey::whileModal<TfrmOptions>(
         [this] { trigger(actions().actShowOptionsForm); },
         [&](TfrmOptions &options) {
             showPage(options, u"tsDefaults"_s);

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <functional>
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
-#include <QTimer>
 
 // Where a user clicks on the desktop journeys' controls.
 namespace Desktop
@@ -50,34 +47,5 @@ inline QString pickWithMouse(QComboBox *box, int row)
     if (!QTest::qWaitFor([list] { return !list->isVisible(); }, 2000))
         return QStringLiteral("the list did not close");
     return {};
-}
-
-// Runs `act` on the modal dialog of that type that `open` shows, once it is on the screen (one
-// that never shows is cancelled); a modal dialog is looked at from a timer while it is open.
-// False when none came.
-template <class Dialog>
-bool whileModal(const std::function<void()> &open, const std::function<void(Dialog &)> &act)
-{
-    bool done = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll.stop();
-        if (QTest::qWaitForWindowExposed(dialog))
-        {
-            QTest::qWait(300);
-            act(*dialog);
-        }
-        // A dialog left open by a failed step is cancelled.
-        if (dialog->isVisible())
-            dialog->reject();
-        done = true;
-    });
-    poll.start();
-    open();
-    return QTest::qWaitFor([&] { return done; }, 20000);
 }
 } // namespace Desktop

@@ -82,7 +82,7 @@ TEST_F(DropDownsJourney, EveryListOfTheOptionsWindowOpensUnderItsBox)
 {
     ASSERT_FALSE(startProgram());
     int opened = -1;
-    EXPECT_TRUE(Desktop::whileModal<TfrmOptions>([this] { trigger(actions().actShowOptionsForm); },
+    EXPECT_TRUE(Journey::whileModal<TfrmOptions>([this] { trigger(actions().actShowOptionsForm); },
                                                  [&](TfrmOptions &options) {
                                                      opened = openEveryList(options);
                                                      options.reject();
