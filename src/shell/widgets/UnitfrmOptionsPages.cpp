@@ -49,14 +49,15 @@ QStringList listItems(const QListWidget *list)
     return items;
 }
 
-// The box lists the lines, keeping the text it shows.
+// The box lists the lines, keeping the text it shows; its list opens on that line.
 void offerLines(QComboBox *box, const QListWidget *list)
 {
     const QString text = box->currentText();
     const QSignalBlocker quiet(box);
     box->clear();
     box->addItems(listItems(list));
-    box->setCurrentText(text);
+    box->setCurrentIndex(box->findText(text));
+    box->setEditText(text);
 }
 
 QHBoxLayout *folderRow(QLineEdit *edit, QPushButton *button)

@@ -81,6 +81,17 @@ TEST_F(DefaultListsJourney, ADefaultUnitAndTitleChosenWithOneClickAreShownKeptAn
     ASSERT_EQ(chosen.size(), 2);
     EXPECT_EQ(sheetSetting(u"cmbDefVahed.Text"_s), chosen.value(u"cmbDefVahed"_s));
     EXPECT_EQ(sheetSetting(u"cmbDefSubject.Text"_s), chosen.value(u"cmbDefSubject"_s));
+    // Opened again, the boxes show the choices, their lists open on them.
+    EXPECT_TRUE(Journey::whileModal<TfrmOptions>([this] { trigger(actions().actShowOptionsForm); },
+                                                 [&](TfrmOptions &options) {
+                                                     for (const QString &name : chosen.keys())
+                                                     {
+                                                         auto *box = options.findChild<QComboBox *>(name);
+                                                         EXPECT_EQ(box->currentText(), chosen.value(name));
+                                                         EXPECT_EQ(box->currentIndex(), 1) << name.toStdString();
+                                                     }
+                                                     options.reject();
+                                                 }));
 
     // The next new line's unit cell, clicked, starts with the unit chosen.
     TQVGride *grid = window().gridTabs()->ActiveGride();
