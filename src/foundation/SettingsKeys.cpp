@@ -39,6 +39,11 @@ const PropertyStoreKey &CustomersRootFolderSettingsKey()
     return keyNamed(OptionsSettingsKeys(), "CustomersRootFolder");
 }
 
+const PropertyStoreKey &MiladiDateSettingsKey()
+{
+    return keyNamed(SheetFormKeys(), "MiladiDate");
+}
+
 QString SettingsFolder()
 {
     return GetLocalAppDataPath() + u"Quarvelton/Durvan/"_s;

@@ -52,6 +52,8 @@ const QList<PropertyStoreKey> &OptionsSettingsKeys();
 const PropertyStoreKey &DarkModeSettingsKey();
 const PropertyStoreKey &DatabaseFolderSettingsKey();
 const PropertyStoreKey &CustomersRootFolderSettingsKey();
+// In a sheet's file: whether the user's choice of calendar was ever kept there.
+const PropertyStoreKey &MiladiDateSettingsKey();
 const QList<PropertyStoreKey> &RecentsKeys();
 // The SMS page of the options: the user's own gateway and the choice of service.
 enum class SmsGatewaySetting

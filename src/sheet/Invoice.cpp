@@ -101,6 +101,22 @@ void Invoice::addTable(std::unique_ptr<TQVGrideModel> model)
     m_tables.push_back(std::move(model));
 }
 
+void Invoice::SetDefaultUnit(const QString &unit)
+{
+    m_defaultUnit = unit;
+    applyDefaultUnit();
+}
+
+void Invoice::applyDefaultUnit()
+{
+    for (int t = 0; t < TableCount(); ++t)
+    {
+        const int unitCol =
+            t < m_sheet->TableCount() ? m_sheet->ConfigDataTable.at(static_cast<std::size_t>(t)).vahed : -1;
+        Table(t)->setDefaultUnit(unitCol, m_defaultUnit);
+    }
+}
+
 // ---- tables ----------------------------------------------------------------------------------
 
 TQVGrideModel *Invoice::Table(int index) const

@@ -133,6 +133,9 @@ public:
     const CalculationOptions &Options() const { return m_options; }
     // Takes effect with the next calculation.
     void SetOptions(const CalculationOptions &options) { m_options = options; }
+    // The unit a new line's unit cell starts with (the options' default unit); empty for the
+    // sheet's first unit. Kept for the sheets loaded later.
+    void SetDefaultUnit(const QString &unit);
     // Where the calculation reports; nullptr logs. Not owned.
     void SetMessages(ICalculationMessages *messages) { m_messages = messages; }
     // The decimals this invoice's numbers show with: those of its last calculation (the
@@ -196,6 +199,7 @@ private:
     friend class InvoiceSheetLoader;
     void clearTables();
     void addTable(std::unique_ptr<TQVGrideModel> model);
+    void applyDefaultUnit();
     void handleTableCellsChanged(TQVGrideModel *model);
     void handleFieldChanged();
     // A change from outside a run: announced now, or at the end of the batch.
@@ -217,6 +221,7 @@ private:
     QList<QSet<int>> m_calculatedRows; // by table
 
     CalculationOptions m_options;
+    QString m_defaultUnit;
     ICalculationMessages *m_messages = nullptr;
     const TDurvanFileOptions *m_documentOptions = nullptr;
     double m_total = 0;

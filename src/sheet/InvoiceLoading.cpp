@@ -97,6 +97,7 @@ TSheetReadOutcome InvoiceSheetLoader::Load(const QString &fileName, const Invoic
     }
     if (m_invoice.TableCount() > 0)
         m_invoice.setActiveTable(0);
+    m_invoice.applyDefaultUnit();
     fillFields();
     return TSheetReadOutcome::Read;
 }

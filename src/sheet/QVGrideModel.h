@@ -200,6 +200,9 @@ public:
     QStringList ColumnListItems(int col) const;
     // What an editor opened on an empty cell starts with; empty for nothing.
     QString DefaultEditText(int col) const;
+    // The table's unit column starts with the user's default unit instead of its sheet's first
+    // unit, unless its list is fixed and lacks it. -1 and an empty unit for none.
+    void setDefaultUnit(int col, const QString &unit);
     // Whether a click opens the editor at once.
     bool EditsOnClick(int col) const;
     // The text a cell is shown, measured, printed, saved and searched with.
@@ -308,6 +311,8 @@ private:
     bool m_footerVisible = true;
     bool m_miladiDate = false;
     int m_stretchCol = -1;
+    int m_unitCol = -1;
+    QString m_defaultUnit;
     bool m_inCalculate = false;
     int m_updateDepth = 0;
     bool m_resetOpen = false;

@@ -142,7 +142,16 @@ QString TQVGrideModel::DefaultEditText(int col) const
     TQKStrings list;
     list.Init(u',', true);
     list.SetText(ColsAttrib.at(col).GetResolvedDefValue(*m_resolver));
+    if (col == m_unitCol && !m_defaultUnit.isEmpty()
+        && !(ColsAttrib.at(col).IsConst && list.Contains(m_defaultUnit, true) < 0))
+        return m_defaultUnit;
     return list.GetItem(0);
+}
+
+void TQVGrideModel::setDefaultUnit(int col, const QString &unit)
+{
+    m_unitCol = col;
+    m_defaultUnit = unit.trimmed();
 }
 
 bool TQVGrideModel::EditsOnClick(int col) const

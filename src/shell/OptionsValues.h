@@ -45,6 +45,8 @@ public:
     virtual QString DefaultSaveFolder() const = 0;
     virtual QString CustomersRootFolder() const = 0;
     virtual QString DefaultFileName() const = 0;
+    // The unit a new line's unit cell starts with; empty for the sheet's own first unit.
+    virtual QString DefaultUnit() const = 0;
     // Takes a new customers' folder (the first-run wizard's) and writes the options at once, so
     // the running program and a later save of the options keep it.
     virtual Durvan::Result<void> StoreCustomersRootFolder(const QString &folder) = 0;
@@ -187,6 +189,7 @@ public:
     QString DefaultSaveFolder() const override;
     QString CustomersRootFolder() const override;
     QString DefaultFileName() const override;
+    QString DefaultUnit() const override { return m_values->DefaultUnit; }
     Durvan::Result<void> StoreCustomersRootFolder(const QString &folder) override;
 
 private:

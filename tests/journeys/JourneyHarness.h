@@ -1,12 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
 
 #include "app/MainWindowWiring.h"
 #include "app/ProgramSession.h"
@@ -121,4 +125,33 @@ private:
     bool m_runEnded = false;
     QStringList m_boxes;
 };
+
+// Runs `act` on the modal dialog of that type that `open` shows, once it is on the screen (one
+// that never shows is cancelled); a modal dialog is looked at from a timer while it is open.
+// False when none came.
+template <class Dialog>
+bool whileModal(const std::function<void()> &open, const std::function<void(Dialog &)> &act)
+{
+    bool done = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        if (QTest::qWaitForWindowExposed(dialog))
+        {
+            QTest::qWait(300);
+            act(*dialog);
+        }
+        // A dialog left open by a failed step is cancelled.
+        if (dialog->isVisible())
+            dialog->reject();
+        done = true;
+    });
+    poll.start();
+    open();
+    return QTest::qWaitFor([&] { return done; }, 20000);
+}
 } // namespace Journey

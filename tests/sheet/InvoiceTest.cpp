@@ -168,6 +168,44 @@ TEST_F(InvoiceTest, ListMarksUnitDefaultAndDefaultRows)
     EXPECT_EQ(invoice.Fields().Item(1).CapWidth, 90);
 }
 
+// The options' default unit was kept and read by nothing: a new line's unit cell still started
+// with the sheet's first unit. It starts with the default unit now, on a sheet loaded before or
+// after the choice, unless the sheet's list is fixed and lacks it.
+TEST_F(InvoiceTest, ANewLinesUnitCellStartsWithTheDefaultUnit)
+{
+    const QString fixedUnits =
+        writeSheet(QString(LIST_SHEET).replace(u"name4=vahed"_s, u"name4=vahed\nvalue4=^kg,box"_s));
+    struct Case
+    {
+        QString sheet;
+        int unitCol;
+        QString unit;
+        QString starts;
+    };
+    const Case cases[] = {
+        {QStringLiteral(DURVAN_SALES_SHEET), 3, u"کارتن"_s, u"کارتن"_s},
+        {QStringLiteral(DURVAN_SALES_SHEET), 3, u"متر"_s, u"متر"_s},
+        {QStringLiteral(DURVAN_SALES_SHEET), 3, QString(), u"عدد"_s},
+        {fixedUnits, 4, u"box"_s, u"box"_s},
+        {fixedUnits, 4, u"m"_s, u"kg"_s},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.unit.toStdString());
+        for (const bool chosenFirst : {true, false})
+        {
+            invoice.SetDefaultUnit(chosenFirst ? c.unit : u"x"_s);
+            ASSERT_EQ(invoice.LoadSheet(c.sheet), TSheetReadOutcome::Read);
+            if (!chosenFirst)
+                invoice.SetDefaultUnit(c.unit);
+            EXPECT_EQ(invoice.Table(0)->DefaultEditText(c.unitCol), c.starts);
+        }
+    }
+    // Other columns keep their own first item.
+    invoice.SetDefaultUnit(u"box"_s);
+    EXPECT_EQ(invoice.Table(0)->DefaultEditText(2), u"small"_s);
+}
+
 TEST_F(InvoiceTest, OnlyCellsTheUserMayEditMakeARowFull)
 {
     ASSERT_EQ(invoice.LoadSheet(writeSheet(LIST_SHEET)), TSheetReadOutcome::Read);

@@ -227,6 +227,17 @@ TEST(QVEC, TimeFieldShowsHoursBeforeMinutes)
     DateTyping::ExpectHoursFirst(picker);
 }
 
+// An end field's time box ignored digits typed after a click, as the tax editor's issue time did.
+TEST(QVEC, TimeFieldTakesTypedDigits)
+{
+    const auto field = fieldWith(u"s"_s, u"14:30"_s);
+    field->setLayoutDirection(Qt::RightToLeft);
+    field->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(field.get()));
+    DateTyping::ExpectTimeTypedByDigits(qobject_cast<QDateTimeEdit *>(field->Editor()));
+    EXPECT_EQ(field->Text(), u"10:05"_s) << "the field holds what was typed last";
+}
+
 TEST(QVEC, DateFieldIsTypedAsEveryDateOfTheProgram)
 {
     const auto field = fieldWith(u"t"_s);

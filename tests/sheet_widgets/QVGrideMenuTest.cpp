@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -168,4 +169,89 @@ TEST_F(GrideMenuTest, CutCopyAndPasteWorkOnTheEditedTextWhileACellIsEdited)
     number->selectAll();
     ASSERT_TRUE(grid.EditorClipboard(TQVGride::EditorCommand::Copy));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"12"_s);
+}
+
+// A menu of the owner's that took the focus as it opened (one once moved through with the keys
+// does) closed the cell's editor: its paste then replaced the whole cell ("42" for "421") and
+// its copy took the selected cells instead of the selected text. The cell stays in edit under
+// the menu, whichever way it was asked for, and the menu's commands act at the editor's caret.
+TEST_F(GrideMenuTest, TheOwnersMenuKeepsTheCellInEditAndItsClipboardActsAtTheCaret)
+{
+    QMenu menu;
+    QAction *copy = menu.addAction(u"copy"_s);
+    QAction *paste = menu.addAction(u"paste"_s);
+    QObject::connect(copy, &QAction::triggered, &grid, [this] {
+        if (!grid.EditorClipboard(TQVGride::EditorCommand::Copy))
+            grid.CopySelection();
+    });
+    QObject::connect(paste, &QAction::triggered, &grid, [this] {
+        if (!grid.EditorClipboard(TQVGride::EditorCommand::Paste))
+            grid.PasteClipboard();
+    });
+    QObject::connect(&grid, &TQVGride::ContextMenu, &menu,
+                     [this, &menu](const QPoint &pos) { menu.popup(grid.mapToGlobal(pos)); });
+    // A menu keeps the focus it was once given and takes it again each time it opens.
+    menu.setFocus();
+    const auto choose = [&menu](QAction *item) {
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
+        QApplication::processEvents();
+    };
+    enum class Way
+    {
+        RightClick,
+        MenuKey,
+        ShiftF10
+    };
+    for (const Way way : {Way::RightClick, Way::MenuKey, Way::ShiftF10})
+    {
+        SCOPED_TRACE(int(way));
+        auto *editor = qobject_cast<QPlainTextEdit *>(editCell(1, 1));
+        ASSERT_NE(editor, nullptr);
+        editor->setPlainText(u"1"_s);
+        editor->moveCursor(QTextCursor::Start);
+        QGuiApplication::clipboard()->setText(u"42"_s);
+        const auto openMenu = [&] {
+            if (way == Way::RightClick)
+                rightClick(editor->viewport());
+            else if (way == Way::MenuKey)
+            {
+                QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(2, 2), editor->mapToGlobal(QPoint(2, 2)));
+                QApplication::sendEvent(editor, &key);
+            }
+            else
+                QTest::keyClick(editor, Qt::Key_F10, Qt::ShiftModifier);
+            QApplication::processEvents();
+            ASSERT_TRUE(menu.isVisible());
+            EXPECT_EQ(grid.View()->indexWidget(grid.Model()->index(1, 1)), editor) << "the editor closed";
+        };
+        openMenu();
+        choose(paste);
+        ASSERT_EQ(grid.View()->indexWidget(grid.Model()->index(1, 1)), editor) << "the editor closed";
+        EXPECT_EQ(editor->toPlainText(), u"421"_s);
+
+        QTextCursor typed = editor->textCursor();
+        typed.setPosition(1);
+        typed.setPosition(3, QTextCursor::KeepAnchor);
+        editor->setTextCursor(typed);
+        openMenu();
+        choose(copy);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), u"21"_s);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}
+
+// Under X11 an empty clipboard still hands over data, with no format in it; pasting that into a
+// text cell crashed the program, by Ctrl+V, Shift+Insert, the menu's paste or a middle click.
+TEST_F(GrideMenuTest, PastingAnEmptyClipboardIntoATextCellChangesNothing)
+{
+    auto *editor = qobject_cast<QPlainTextEdit *>(editCell(1, 0));
+    ASSERT_NE(editor, nullptr);
+    editor->setPlainText(u"1"_s);
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection})
+        QGuiApplication::clipboard()->setMimeData(new QMimeData, mode);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_TRUE(grid.EditorClipboard(TQVGride::EditorCommand::Paste));
+    QTest::mouseClick(editor->viewport(), Qt::MiddleButton);
+    EXPECT_EQ(editor->toPlainText(), u"1"_s);
 }

@@ -270,6 +270,7 @@ public:
     QString DefaultSaveFolder() const override { return saveFolder; }
     QString CustomersRootFolder() const override { return customersFolder; }
     QString DefaultFileName() const override { return {}; }
+    QString DefaultUnit() const override { return {}; }
     Durvan::Result<void> StoreCustomersRootFolder(const QString &folder) override
     {
         customersFolder = folder;

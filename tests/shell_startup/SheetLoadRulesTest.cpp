@@ -12,6 +12,7 @@
 #include "output/SheetPrintSettings.h"
 #include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
+#include "shell/SheetSwitches.h"
 #include "shell/ShellTexts.h"
 #include "shell/startup/FileTypeHandlers.h"
 #include "shell/startup/SheetLoadRules.h"
@@ -50,7 +51,7 @@ protected:
         // Key by key, as the window binds them.
         for (const Durvan::PropertyStoreKey &key : Durvan::SheetFormKeys())
         {
-            if (!print.bind(sheetSettings, key))
+            if (!print.bind(sheetSettings, key) && !switches.bind(sheetSettings, key))
                 settings.bind(sheetSettings, {key});
         }
         installed = Durvan::GetSheetsFolder() + u"sales.qvd"_s;
@@ -95,6 +96,7 @@ protected:
     PropertyStore sheetSettings{QString(), Durvan::SheetFormSection()};
     MainSettings settings;
     SheetPrintSettings print;
+    SheetSwitches switches;
     FakeOptions options;
     FakeSheetChooser chooser;
     QStringList openedPages;
@@ -209,6 +211,39 @@ TEST_F(SheetLoadRulesTest, EachSheetKeepsItsOwnSettingsFile)
     ASSERT_TRUE(rules.ReadSheet(installed, true));
     rules.LoadSheetSettings();
     EXPECT_EQ(print.fontName(), u"Sales font"_s);
+}
+
+// The sheet's calendar stood over the user's choice at every load, and the file was written back
+// with it: "تاریخ میلادی" switched on came back off at the next start. The sheet's calendar is
+// where a sheet starts; the user's choice, once kept, stands over it.
+TEST_F(SheetLoadRulesTest, TheUsersCalendarStandsOverTheSheetsOnceKept)
+{
+    const QString gregorianSheet =
+        writeSheet(QString(SMALL_SHEET).replace(u"AppBuild=1007"_s, u"AppBuild=1007\nMiladiDate=true"_s), u"g.qvd"_s);
+    struct Case
+    {
+        QString sheet;
+        bool sheetGregorian;
+    };
+    for (const Case &c : {Case{installed, false}, Case{gregorianSheet, true}})
+    {
+        SCOPED_TRACE(c.sheet.toStdString());
+        SheetLoadRules rules(uses());
+        ASSERT_TRUE(rules.ReadSheet(c.sheet, true));
+        rules.LoadSheetSettings();
+        EXPECT_EQ(switches.MiladiDate, c.sheetGregorian) << "a sheet's first start";
+        // The user switches, the sheet is unloaded (its file written) and loaded again.
+        for (const bool chosen : {!c.sheetGregorian, c.sheetGregorian, !c.sheetGregorian})
+        {
+            switches.MiladiDate = chosen;
+            rules.KeepSheetSettings(true);
+            rules.UnloadSheet();
+            switches.MiladiDate = !chosen;
+            ASSERT_TRUE(rules.ReadSheet(c.sheet, true));
+            rules.LoadSheetSettings();
+            EXPECT_EQ(switches.MiladiDate, chosen);
+        }
+    }
 }
 
 TEST_F(SheetLoadRulesTest, ANewDocumentTakesTheDefaultTemplate)

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -38,6 +39,7 @@
 #include "shell/MainSettings.h"
 #include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
+#include "shell/OptionsValues.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/OptionsNumberingPage.h"
@@ -94,6 +96,11 @@ protected:
     void SetUp() override
     {
         FreshSettingsFolder();
+        open();
+    }
+    // The options and the window as the program makes them on the profile's files.
+    void open()
+    {
         options = std::make_unique<TfrmOptions>(prompts, &secrets);
         ASSERT_TRUE(options->LoadStored());
         TShellServices services;
@@ -108,6 +115,14 @@ protected:
             },
             nullptr, [this](const QString &sheetId) { return sheetNames.value(sheetId); });
         options->FormCreate(*host);
+    }
+    // Ends the run and starts another on the same profile.
+    void restart()
+    {
+        host.reset();
+        window.reset();
+        options.reset();
+        open();
     }
     template <class W>
     W *find(const QString &name) const
@@ -602,6 +617,99 @@ name2=price
     options->btnOKClick();
     EXPECT_TRUE(grid->Model()->ShowTaxCode());
     EXPECT_FALSE(grid->LookUp());
+}
+
+// The row-height option was kept and read by nothing: the grid menu's item of the same name
+// started unchecked while rows grew, and what it was set to was forgotten at the next start. One
+// setting now: the options' box, the menu's item and every grid follow it, a change in the menu
+// is written at once, and the next start shows it.
+TEST_F(OptionsWindowTest, RowHeightIsOneSettingOfTheOptionsTheGridMenuAndEveryGridAcrossStarts)
+{
+    QTemporaryDir sheetFolder;
+    const QString pack = sheetFolder.filePath(u"ROWSHEET01.qvd"_s);
+    SheetPackTest::WriteFile(pack, SheetPackTest::PackBytes(uR"([Info]
+Name=Two tables
+GID=ROWSHEET01
+Groups=2
+[Settings]
+AppBuild=1007
+[Table]
+Cols=2
+name0=radif
+name1=sharh
+[Table1]
+Cols=2
+name0=radif
+name1=sharh
+)"_s));
+    // The item of the grid's row menu.
+    const auto menuItem = [this]() -> QAction * {
+        for (QAction *item : window->findChild<QMenu *>(u"pmGride"_s)->actions())
+        {
+            if (item->objectName() == u"actAutoHeightRows"_s)
+                return item;
+        }
+        return nullptr;
+    };
+    const auto expectEverywhere = [&](bool on) {
+        ASSERT_NE(menuItem(), nullptr);
+        EXPECT_EQ(menuItem()->isChecked(), on) << "the menu";
+        options->show();
+        EXPECT_EQ(find<QCheckBox>(u"chk_actAutoHeightRows"_s)->isChecked(), on) << "the options";
+        options->hide();
+        ASSERT_EQ(window->gridTabs()->Count(), 2);
+        for (int g = 0; g < 2; ++g)
+            EXPECT_EQ(window->gridTabs()->Gride(g)->AutoHeightRows(), on) << "grid " << g;
+        TStoredOptions kept;
+        ASSERT_TRUE(kept.Load());
+        EXPECT_EQ(kept.values().AutoHeightRows, on) << "the file";
+    };
+    ASSERT_TRUE(window->LoadDurvanInterface(pack));
+    // A fresh profile: on everywhere.
+    {
+        SCOPED_TRACE("fresh");
+        expectEverywhere(true);
+    }
+    // Off in the options, with OK.
+    options->show();
+    find<QCheckBox>(u"chk_actAutoHeightRows"_s)->click();
+    options->btnOKClick();
+    {
+        SCOPED_TRACE("off in the options");
+        expectEverywhere(false);
+    }
+    // On from the grid's menu, and the next start.
+    menuItem()->trigger();
+    restart();
+    ASSERT_TRUE(window->LoadDurvanInterface(pack));
+    {
+        SCOPED_TRACE("on in the menu, then a restart");
+        expectEverywhere(true);
+    }
+    menuItem()->trigger();
+    restart();
+    ASSERT_TRUE(window->LoadDurvanInterface(pack));
+    {
+        SCOPED_TRACE("off in the menu, then a restart");
+        expectEverywhere(false);
+    }
+}
+
+// A stored toggle switched on the ribbon or in the grid's menu was only held in memory, so the
+// options window's Cancel, which reads the files back, turned it back without a word.
+TEST_F(OptionsWindowTest, ASwitchChangedOutsideTheOptionsOutlivesTheirCancel)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    for (QAction *action : {static_cast<QAction *>(window->actions().actAutoHeightRows),
+                            static_cast<QAction *>(window->actions().actShowEmptyCustMsg)})
+    {
+        SCOPED_TRACE(action->objectName().toStdString());
+        const bool changed = !action->isChecked();
+        action->trigger();
+        options->show();
+        options->btnCancelClick();
+        EXPECT_EQ(action->isChecked(), changed);
+    }
 }
 
 TEST_F(OptionsWindowTest, ExampleSettingsOpenTheMakersPageTheSettingsName)

@@ -142,12 +142,11 @@ name2=price
               a.actNewNumberExport, a.actRotateOutput, a.actRoundSums, a.actCardPayConverToRial, a.actNewNumberConfirm,
               a.actHideCountSum, a.actDisableTaxability, a.actShowEmptyCustMsg})
             on->setChecked(true);
-        for (TAction *off : {a.actExpShowPreview, a.actMiladiDate, a.actPrintRemark, a.actAutoSizeCols,
-                             a.actShowBackRow, a.actShowCustInfo, a.actShowComInfo, a.actQBank,
-                             a.actForcePersianNumberInPDF, a.actClearCustInfoWithInterface, a.actQSBankShow})
+        for (TAction *off :
+             {a.actExpShowPreview, a.actMiladiDate, a.actPrintRemark, a.actAutoSizeCols, a.actShowBackRow,
+              a.actShowCustInfo, a.actShowComInfo, a.actQBank, a.actForcePersianNumberInPDF,
+              a.actClearCustInfoWithInterface, a.actQSBankShow, a.actAutoHeightRows})
             off->setChecked(false);
-        // A stored toggle the window keeps no action for has its own box.
-        box<QCheckBox>(u"chk_actAutoHeightRows"_s)->setChecked(false);
     }
     void chooseWindowSettings()
     {

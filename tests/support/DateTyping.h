@@ -52,6 +52,59 @@ inline void ExpectHoursFirst(QDateTimeEdit *edit)
     EXPECT_EQ(shown.indexOf(u"14"_qs), 0) << "hours before minutes";
 }
 
+// A point of a line edit whose click puts the caret at `position`.
+inline QPoint PointAt(QLineEdit &line, int position)
+{
+    const int y = line.height() / 2;
+    for (int x = 0; x < line.width(); ++x)
+        if (line.cursorPositionAt(QPoint(x, y)) == position)
+            return {x, y};
+    ADD_FAILURE() << "no point for " << position;
+    return {0, y};
+}
+
+// A time field of hours and minutes takes the time as typed, after a click on the section to
+// change, by keys as a keyboard sends them: 15:27 to 00:10 in four digits, never 32 presses of
+// the arrows. Persian digits are digits too, and an hour no second digit could follow moves on
+// to the minutes. Left alone, the edit refused every digit after a click, the section under the
+// caret being full. The field must be shown in an active window.
+inline void ExpectTimeTypedByDigits(QDateTimeEdit *edit)
+{
+    ASSERT_NE(edit, nullptr);
+    auto *line = edit->findChild<QLineEdit *>();
+    ASSERT_NE(line, nullptr);
+    enum Section
+    {
+        Hours,
+        Minutes
+    };
+    struct Case
+    {
+        QTime shown;
+        Section clicked;
+        QString keys;
+        QTime typed;
+    };
+    const Case cases[] = {
+        {QTime(15, 27), Hours, u"0010"_qs, QTime(0, 10)},  {QTime(15, 27), Hours, u"۰۰۱۰"_qs, QTime(0, 10)},
+        {QTime(15, 27), Minutes, u"45"_qs, QTime(15, 45)}, {QTime(15, 27), Hours, u"730"_qs, QTime(7, 30)},
+        {QTime(8, 5), Hours, u"2359"_qs, QTime(23, 59)},   {QTime(8, 5), Minutes, u"7"_qs, QTime(8, 7)},
+        {QTime(8, 5), Hours, u"1015"_qs, QTime(10, 15)},   {QTime(8, 5), Hours, u"10"_qs, QTime(10, 5)},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.keys.toStdString());
+        edit->setTime(c.shown);
+        edit->window()->setFocus();
+        // "HH:mm" reads left to right: the caret between the hour's digits or the minutes'.
+        QTest::mouseClick(line, Qt::LeftButton, {}, PointAt(*line, c.clicked == Hours ? 1 : 4));
+        QCoreApplication::processEvents();
+        for (const QChar key : c.keys)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key.unicode()), QString(key), Qt::NoModifier);
+        EXPECT_EQ(edit->time(), c.typed) << edit->time().toString().toStdString();
+    }
+}
+
 // A Gregorian date field reads year, month and day from left to right in a right-to-left form.
 inline void ExpectYearFirst(QDateTimeEdit *edit)
 {

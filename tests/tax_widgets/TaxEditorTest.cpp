@@ -394,24 +394,8 @@ TEST_F(TaxEditor, DatesAreTypedAsEveryDateOfTheProgramAndTimesReadHoursFirst)
     }
 }
 
-// The issue time takes the time as typed, from a click on the section to change, by keys as a
-// keyboard sends them: 15:27 to 00:10 in four digits, never 32 presses of the arrows. Persian
-// digits are digits too, an hour no second digit could follow moves on to the minutes, and the
-// invoice is issued at the time typed.
-namespace
-{
-// A point of a line edit whose click puts the caret at `position`.
-QPoint pointAt(QLineEdit &line, int position)
-{
-    const int y = line.height() / 2;
-    for (int x = 0; x < line.width(); ++x)
-        if (line.cursorPositionAt(QPoint(x, y)) == position)
-            return {x, y};
-    ADD_FAILURE() << "no point for " << position;
-    return {0, y};
-}
-} // namespace
-
+// The issue time takes the time as typed, from a click on the section to change, and the invoice
+// is issued at the time typed.
 TEST_F(TaxEditor, TheIssueTimeTakesTypedDigits)
 {
     editor->setLayoutDirection(Qt::RightToLeft);
@@ -421,43 +405,13 @@ TEST_F(TaxEditor, TheIssueTimeTakesTypedDigits)
     ASSERT_NE(time, nullptr);
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    DateTyping::ExpectTimeTypedByDigits(time);
     auto *line = time->findChild<QLineEdit *>();
     ASSERT_NE(line, nullptr);
-    enum Section
-    {
-        Hours,
-        Minutes
-    };
-    struct Case
-    {
-        QTime shown;
-        Section clicked;
-        QString keys;
-        QTime typed;
-    };
-    const Case cases[] = {
-        {QTime(15, 27), Hours, u"0010"_s, QTime(0, 10)},  {QTime(15, 27), Hours, u"۰۰۱۰"_s, QTime(0, 10)},
-        {QTime(15, 27), Minutes, u"45"_s, QTime(15, 45)}, {QTime(15, 27), Hours, u"730"_s, QTime(7, 30)},
-        {QTime(8, 5), Hours, u"2359"_s, QTime(23, 59)},   {QTime(8, 5), Minutes, u"7"_s, QTime(8, 7)},
-    };
-    for (const Case &c : cases)
-    {
-        SCOPED_TRACE(c.keys.toStdString());
-        time->setTime(c.shown);
-        editor->setFocus();
-        // "HH:mm" reads left to right: the caret between the hour's digits or the minutes'.
-        QTest::mouseClick(line, Qt::LeftButton, {}, pointAt(*line, c.clicked == Hours ? 1 : 4));
-        QCoreApplication::processEvents();
-        for (const QChar key : c.keys)
-        {
-            QTest::sendKeyEvent(QTest::Click, time, Qt::Key(key.unicode()), QString(key), Qt::NoModifier);
-        }
-        EXPECT_EQ(time->time(), c.typed) << time->time().toString().toStdString();
-    }
 
     fillValidSale();
     time->setTime(QTime(15, 27));
-    QTest::mouseClick(line, Qt::LeftButton, {}, pointAt(*line, 1));
+    QTest::mouseClick(line, Qt::LeftButton, {}, DateTyping::PointAt(*line, 1));
     QCoreApplication::processEvents();
     QTest::keyClicks(time, u"0010"_s);
     cycle();

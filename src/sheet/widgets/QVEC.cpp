@@ -21,6 +21,7 @@
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVCheckBoxGroup.h"
 #include "foundation/widgets/QVStdCtrls.h"
+#include "foundation/widgets/TimeTyping.h"
 #include "sheet/NumberCellTexts.h"
 #include "sheet/widgets/QVECCheckOpr.h"
 #include "sheet/widgets/QVECEditors.h"
@@ -217,6 +218,7 @@ void TQVEC::rebuild()
         auto *picker = new TQVDateTimePicker(m_editColumn);
         picker->setCalendarPopup(false);
         Durvan::SetLeftToRightFormat(picker, u"HH:mm"_s);
+        Durvan::TypeTimeByDigits(picker);
         picker->setShowBorder(false);
         picker->setFont(vazir(12));
         connect(picker, &QDateTimeEdit::timeChanged, this, [this](QTime time) {

@@ -209,6 +209,8 @@ private:
     void watchEditor(QWidget *editor);
     // The editor of the cell being edited, or nullptr.
     QWidget *openEditor() const;
+    // Whether the menu the grid's owner opened on request (or a submenu of it) is open.
+    bool ownerMenuOpen() const;
     // The list cell whose open drop-down `watched` belongs to, if any.
     static QComboBox *openListOf(QObject *watched);
     // Tab and presses outside at a list cell's open drop-down; true when the event was taken.
@@ -249,6 +251,9 @@ private:
     bool m_fillingFilter = false;
     // Held as a widget: its filter still sees it while it is being destroyed.
     QPointer<QWidget> m_filterList;
+    // The menu opened by the owner on the grid's last request, and whether one is being opened.
+    QPointer<QWidget> m_ownerMenu;
+    bool m_askingForMenu = false;
     bool m_fillDragging = false;
     QRect m_fillSource;
     QRect m_fillTarget;

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -93,6 +94,26 @@ private:
     std::function<int()> m_decimals;
     QString m_shown;
     mutable bool m_refusedDecimals = false;
+};
+
+// A text cell's editor. Under X11 an empty clipboard (or selection) still hands over its data,
+// with no format in it, and Qt 6.4's text box crashed pasting that: Ctrl+V, the grid menu's
+// paste or a middle click in a text cell ended the program.
+class GrideText final : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData *source) const override
+    {
+        return !source->formats().isEmpty() && QPlainTextEdit::canInsertFromMimeData(source);
+    }
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (!source->formats().isEmpty())
+            QPlainTextEdit::insertFromMimeData(source);
+    }
 };
 
 class GrideCombo : public QComboBox
@@ -239,7 +260,7 @@ QWidget *TQVGrideDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     if (!model->IsFloatOnlyColumn(col))
     {
         // Text may run over more than one line.
-        auto *lines = new QPlainTextEdit(parent);
+        auto *lines = new GrideText(parent);
         lines->setObjectName(u"grideText"_s);
         lines->setFrameShape(QFrame::NoFrame);
         lines->setTabChangesFocus(true);

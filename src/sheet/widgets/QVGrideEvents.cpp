@@ -70,6 +70,14 @@ bool TQVGride::eventFilter(QObject *watched, QEvent *event)
         if (resize->size().width() != resize->oldSize().width())
             UpdateColumnWidths();
     }
+    if (type == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason
+        && watched != m_view && ownerMenuOpen())
+    {
+        // The menu holds the editor's own cut, copy and paste, which act at its caret: the cell
+        // stays in edit beneath it. A menu that took the focus used to close the editor, and its
+        // commands then worked on whole cells.
+        return true;
+    }
     if (type == QEvent::FocusOut && qobject_cast<QComboBox *>(watched))
     {
         // A list cell loses the window's focus to its own drop-down while the user picks from
@@ -361,7 +369,24 @@ void TQVGride::contextMenuEvent(QContextMenuEvent *event)
             pos = m_view->viewport()->mapTo(this, cell.center());
     }
     event->accept();
-    emit ContextMenu(pos);
+    {
+        const QScopedValueRollback asking(m_askingForMenu, true);
+        emit ContextMenu(pos);
+    }
+    m_ownerMenu = QApplication::activePopupWidget();
+}
+
+bool TQVGride::ownerMenuOpen() const
+{
+    if (m_askingForMenu)
+        return true;
+    // A submenu is a child of the menu it opens from.
+    for (const QWidget *popup = QApplication::activePopupWidget(); popup && m_ownerMenu; popup = popup->parentWidget())
+    {
+        if (popup == m_ownerMenu)
+            return true;
+    }
+    return false;
 }
 
 QWidget *TQVGride::openEditor() const

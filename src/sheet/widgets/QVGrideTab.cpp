@@ -38,6 +38,7 @@ int TQVGrideTab::AddTab(TQVGrideModel *model)
     const int index = Count();
     auto *grid = new TQVGride(model, m_stack);
     grid->SetLookUp(m_lookUp);
+    grid->SetAutoHeightRows(m_autoHeightRows);
     Grides.append(grid);
     m_stack->addWidget(grid);
     hook(grid);
@@ -139,6 +140,13 @@ void TQVGrideTab::SetLookUp(bool on)
     m_lookUp = on;
     for (TQVGride *grid : std::as_const(Grides))
         grid->SetLookUp(on);
+}
+
+void TQVGrideTab::SetAutoHeightRows(bool on)
+{
+    m_autoHeightRows = on;
+    for (TQVGride *grid : std::as_const(Grides))
+        grid->SetAutoHeightRows(on);
 }
 
 void TQVGrideTab::setShowTaxCode(bool on)

@@ -33,6 +33,8 @@ public:
     void setShowTaxCode(bool on);
     // The look-up of every grid, those added later included.
     void SetLookUp(bool on);
+    // Whether every grid's rows grow with their text while it is typed, those added later too.
+    void SetAutoHeightRows(bool on);
     void ResetAllTableAccess();
     bool ApplyTheme(TQVTheme theme) override;
     bool CalculateAutoDistinct(int iTableSrc, int iTableDst, const TAutoDistinctData &iDistincData);
@@ -64,6 +66,7 @@ private:
 
     QList<TQVGride *> Grides;
     bool m_lookUp = false;
+    bool m_autoHeightRows = true;
     QStackedWidget *m_stack;
     QTabBar *m_tabSet;
     int m_tabIndex = -1;

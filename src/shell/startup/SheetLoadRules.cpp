@@ -5,6 +5,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
 #include "foundation/PropertyStore.h"
+#include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "output/SheetPrintSettings.h"
 #include "sheet/Invoice.h"
@@ -112,6 +113,16 @@ void SheetLoadRules::LoadSheetSettings()
     // The sheet's margins stand over what its settings file kept (the invoice takes them with
     // the rest of what the sheet gives its header).
     const TConfigDataSettings &given = sheet.ConfigDataSettings;
+    // The sheet gives the calendar its invoices start in; a choice the user made, once its file
+    // keeps one, stands over it. The sheet's used to stand over the file too, and the file was
+    // written back with it, so "تاریخ میلادی" came back off at every start.
+    const Durvan::PropertyStoreKey &calendar = Durvan::MiladiDateSettingsKey();
+    if (!Durvan::IniValueExists(store.fileName(), Durvan::SheetFormSection(), calendar.key))
+    {
+        TQVIniFiles sheetsCalendar;
+        sheetsCalendar.WriteBool(Durvan::SheetFormSection(), calendar.key, given.MiladiDate);
+        store.LoadFrom(sheetsCalendar);
+    }
     SheetPrintSettings &kept = m_uses.printSettings;
     kept.MarginTop = given.margin_top;
     kept.MarginLeft = given.margin_left;

@@ -80,8 +80,9 @@ public:
     // Whether the sheet just refused was made by a newer program.
     bool NewerProgramNeeded() const;
     // Points the sheet's settings at its own file and reads them with the options kept for the
-    // sheet; the sheet's margins stand over what the file kept. Settings a sheet's file holds
-    // beyond these are read here too, once per sheet.
+    // sheet; the sheet's margins stand over what the file kept, and its calendar stands where
+    // the file keeps no choice of the user's. Settings a sheet's file holds beyond these are read
+    // here too, once per sheet.
     void LoadSheetSettings();
     // Writes the sheet's settings and options back to its file, when a loaded sheet has one.
     void KeepSheetSettings(bool sheetLoaded);

@@ -42,7 +42,7 @@ GridEditing::GridEditing(IMainWindow &window, Invoice &invoice, const MainWindow
     : QObject(&window.widget()), m_window(window), m_page(page), m_document(document), m_invoice(invoice)
 {
     TQVGrideTab *tabs = page.gridTabs();
-    m_menus = new GridMenus(*tabs, *this, &window.widget());
+    m_menus = new GridMenus(*tabs, *this, actions.actAutoHeightRows, &window.widget());
     m_search = page.searchPanel();
     m_search->setTarget(this, &prompts);
 
@@ -79,14 +79,20 @@ GridEditing::GridEditing(IMainWindow &window, Invoice &invoice, const MainWindow
     // step focused keeps the keys.
     connect(&window.events(), &MainWindowEvents::sheetLoaded, this,
             [this] { QMetaObject::invokeMethod(this, &GridEditing::focusFirstLine, Qt::QueuedConnection); });
-    // The look-up follows the switch, also for grids a sheet loaded later adds.
+    // The look-up and the rows' growing follow their switches, also for grids a sheet loaded
+    // later adds.
     if (QAction *autoCorrect = actions.actAutoCorrect)
     {
         tabs->SetLookUp(autoCorrect->isChecked());
         connect(autoCorrect, &QAction::toggled, tabs, &TQVGrideTab::SetLookUp);
     }
+    if (QAction *autoHeight = actions.actAutoHeightRows)
+    {
+        tabs->SetAutoHeightRows(autoHeight->isChecked());
+        connect(autoHeight, &QAction::toggled, tabs, &TQVGrideTab::SetAutoHeightRows);
+    }
     for (const QString &name : {u"actTCopy"_s, u"actTCut"_s, u"actTPaste"_s, u"actTSelectAll"_s, u"actShowSearch"_s,
-                                u"actDeleteCurRow"_s, u"actSetSelectedCells"_s, u"actAutoHeightRows"_s})
+                                u"actDeleteCurRow"_s, u"actSetSelectedCells"_s})
     {
         if (QAction *action = m_menus->action(name))
             window.widget().addAction(action);

@@ -15,7 +15,7 @@
 using namespace Qt::Literals::StringLiterals;
 namespace Texts = Durvan::DocumentTexts;
 
-GridMenus::GridMenus(TQVGrideTab &tabs, IGridMenuRules &rules, QWidget *parent)
+GridMenus::GridMenus(TQVGrideTab &tabs, IGridMenuRules &rules, QAction *autoHeightRows, QWidget *parent)
     : QObject(parent), m_tabs(tabs), m_rules(rules)
 {
     pmGride = new QMenu(parent);
@@ -72,12 +72,8 @@ GridMenus::GridMenus(TQVGrideTab &tabs, IGridMenuRules &rules, QWidget *parent)
     mnuDeleteRow = addAction(pmGride, u"mnuDeleteRow"_s, Texts::MenuDeleteRow);
     connect(mnuDeleteRow, &QAction::triggered, this, &GridMenus::DeleteRow);
     pmGride->addSeparator();
-    QAction *autoHeight = addAction(pmGride, u"actAutoHeightRows"_s, Texts::MenuAutoHeight);
-    autoHeight->setCheckable(true);
-    connect(autoHeight, &QAction::toggled, this, [this](bool on) {
-        for (int i = 0; i < m_tabs.Count(); ++i)
-            m_tabs.Gride(i)->SetAutoHeightRows(on);
-    });
+    if (autoHeightRows)
+        pmGride->addAction(autoHeightRows);
     QAction *search = addAction(pmGride, u"actShowSearch"_s, Texts::SearchCaption);
     search->setShortcut(QKeySequence::Find);
     connect(search, &QAction::triggered, this, &GridMenus::searchToggled);

@@ -29,7 +29,9 @@ class GridMenus final : public QObject
     Q_DISABLE_COPY_MOVE(GridMenus)
 
 public:
-    GridMenus(TQVGrideTab &tabs, IGridMenuRules &rules, QWidget *parent);
+    // autoHeightRows is the window's switch of the rows that grow while typed, shown in the row
+    // menu; may be null.
+    GridMenus(TQVGrideTab &tabs, IGridMenuRules &rules, QAction *autoHeightRows, QWidget *parent);
 
     QMenu *rowMenu() const { return pmGride; }
     QMenu *headerMenu() const { return pmGrideHeader; }

@@ -102,7 +102,6 @@ void SheetLoadingCommand::showSheet()
     m_steps.setCustomerTabShown(settings.SH_CustomerPage);
     m_steps.showEditingTab();
     m_window.ApplySettings();
-    m_parts.actions.actMiladiDate->setChecked(settings.MiladiDate);
     m_parts.page.ShowSheet(m_window.widget().width());
     Durvan::ApplySheetHeaderDefaults(invoice);
     m_window.ApplySettings();

@@ -513,6 +513,7 @@ void TfrmDurvanMain::ApplySettings()
 
     Durvan::ResetEmptyOptionLists(*m_options, m_services.Tax ? m_services.Tax->InvoiceUnitNames() : QStringList());
     m_page->SetTitles(m_options->Titles());
+    m_invoice.SetDefaultUnit(m_options->DefaultUnit());
     applyCalculationOptions();
 
     m_partyPages->profiles().Reload();

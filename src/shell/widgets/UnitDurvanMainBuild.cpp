@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "documents/DocumentTexts.h"
 #include "explorer/ExplorerTabTexts.h"
 #include "explorer/qvxTexts.h"
 #include "foundation/QVTheme.h"
@@ -216,6 +217,8 @@ const QList<ActionDef> &actionDefs()
         // Switches kept with the settings and set from the options.
         {ACTION(actAutoCorrect), Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
         {ACTION(actAutoSizeCols), Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
+        // Shown in the grid's menu.
+        {ACTION(actAutoHeightRows), Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, Durvan::DocumentTexts::MenuAutoHeight, {}},
         {ACTION(actDisableTaxability), Tab::None, {}, Size::Hidden, true, SP::SP_FileIcon, {}, {}},
     };
     return defs;

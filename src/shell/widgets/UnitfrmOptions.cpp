@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -70,12 +69,14 @@ struct StoredToggle
     QString name;
     bool StoredOptionValues::*value;
     TAction *MainWindowActions::*action;
+    bool perSheet; // kept in the sheet's settings file, else in the program's
 };
 const QList<StoredToggle> &storedToggles()
 {
     static const QList<StoredToggle> toggles{
-        {u"actAutoHeightRows"_s, &StoredOptionValues::AutoHeightRows, nullptr},
-        {u"actShowEmptyCustMsg"_s, &StoredOptionValues::ShowEmptyCustMsg, &MainWindowActions::actShowEmptyCustMsg},
+        {u"actAutoHeightRows"_s, &StoredOptionValues::AutoHeightRows, &MainWindowActions::actAutoHeightRows, false},
+        {u"actShowEmptyCustMsg"_s, &StoredOptionValues::ShowEmptyCustMsg, &MainWindowActions::actShowEmptyCustMsg,
+         true},
     };
     return toggles;
 }
@@ -293,12 +294,20 @@ void TfrmOptions::FormCreate(IOptionsHost &host)
 {
     m_host = &host;
     // The stored toggles that are the window's actions show their value and set it when clicked.
+    // One clicked elsewhere (the ribbon, the grid's menu) is written at once, as the program's
+    // other switches are kept: the file is what the next start and a cancelled options window
+    // read back. In the window, OK writes it and Cancel forgets it.
     for (const StoredToggle &toggle : storedToggles())
     {
         if (QAction *action = hostAction(toggle.action))
         {
-            connect(action, &QAction::toggled, this,
-                    [this, value = toggle.value](bool checked) { m_stored.values().*value = checked; });
+            connect(action, &QAction::toggled, this, [this, toggle](bool checked) {
+                if (m_stored.values().*toggle.value == checked)
+                    return;
+                m_stored.values().*toggle.value = checked;
+                if (!isVisible())
+                    logSaveFailure(toggle.perSheet ? m_stored.SaveSheetOptions() : m_stored.Save());
+            });
         }
     }
     showStoredToggles();
@@ -358,7 +367,8 @@ void TfrmOptions::bindActionChecks()
                 check->setEnabled(false);
             continue;
         }
-        if (!action->text().isEmpty())
+        // The action's caption stands for its name; a caption of the options' own stays.
+        if (!action->text().isEmpty() && check->text() == it.key())
             check->setText(action->text());
         check->setChecked(action->isChecked());
         // The action's own handlers run, as when it is clicked in the ribbon.
@@ -391,25 +401,6 @@ void TfrmOptions::showEvent(QShowEvent *event)
     }
     m_numbering->setLive(true);
     m_numbering->refreshPreview();
-}
-
-bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
-    {
-        auto *box = qobject_cast<QComboBox *>(watched);
-        auto *list = box ? qobject_cast<QListWidget *>(box->property("itemsFrom").value<QObject *>()) : nullptr;
-        if (list)
-        {
-            const QString text = box->currentText();
-            const QSignalBlocker quiet(box);
-            box->clear();
-            for (int row = 0; row < list->count(); ++row)
-                box->addItem(list->item(row)->text());
-            box->setCurrentText(text);
-        }
-    }
-    return TQVDForm::eventFilter(watched, event);
 }
 
 void TfrmOptions::showStoredToggles()
@@ -651,6 +642,10 @@ Durvan::Result<void> TfrmOptions::StoreCustomersRootFolder(const QString &folder
 QString TfrmOptions::DefaultFileName() const
 {
     return m_stored.DefaultFileName();
+}
+QString TfrmOptions::DefaultUnit() const
+{
+    return m_stored.DefaultUnit();
 }
 Durvan::Result<void> TfrmOptions::LoadSheetOptions(const QString &fileName)
 {

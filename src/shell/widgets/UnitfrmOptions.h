@@ -85,6 +85,7 @@ public:
     QString CustomersRootFolder() const override;
     Durvan::Result<void> StoreCustomersRootFolder(const QString &folder) override;
     QString DefaultFileName() const override;
+    QString DefaultUnit() const override;
     Durvan::Result<void> LoadSheetOptions(const QString &fileName) override;
     Durvan::Result<void> SaveSheetOptions() override;
 
@@ -94,7 +95,6 @@ public:
     static std::function<void(const QString &folder)> OpenFolder;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

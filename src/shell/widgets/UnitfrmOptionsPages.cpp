@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -46,6 +47,17 @@ QStringList listItems(const QListWidget *list)
     for (int row = 0; row < list->count(); ++row)
         items << list->item(row)->text();
     return items;
+}
+
+// The box lists the lines, keeping the text it shows; its list opens on that line.
+void offerLines(QComboBox *box, const QListWidget *list)
+{
+    const QString text = box->currentText();
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItems(listItems(list));
+    box->setCurrentIndex(box->findText(text));
+    box->setEditText(text);
 }
 
 QHBoxLayout *folderRow(QLineEdit *edit, QPushButton *button)
@@ -157,9 +169,16 @@ QWidget *TfrmOptions::buildDefaultsPage()
     for (auto [box, list] : {std::pair{defaultUnit, units}, std::pair{defaultTitle, titles}})
     {
         box->setEditable(true);
-        // The boxes offer what the lists hold when they are opened.
-        box->installEventFilter(this);
-        box->setProperty("itemsFrom", QVariant::fromValue<QObject *>(list));
+        // The boxes offer what the lists hold, refilled when a list changes. Never when the box is
+        // entered: the focus comes back to it as its list closes, before the entry clicked there
+        // is taken, and a refill then dropped the choice.
+        QAbstractItemModel *lines = list->model();
+        const auto refill = [box, list] { offerLines(box, list); };
+        connect(lines, &QAbstractItemModel::rowsInserted, box, refill);
+        connect(lines, &QAbstractItemModel::rowsRemoved, box, refill);
+        connect(lines, &QAbstractItemModel::rowsMoved, box, refill);
+        connect(lines, &QAbstractItemModel::dataChanged, box, refill);
+        connect(lines, &QAbstractItemModel::modelReset, box, refill);
     }
     form->addRow(u"واحد پیشفرض:"_s, defaultUnit);
     form->addRow(u"عنوان پیشفرض:"_s, defaultTitle);
@@ -282,11 +301,11 @@ QWidget *TfrmOptions::buildUIPage()
     QFormLayout *form = formOf(page);
     // The rows' height follows the grid's own menu command, which the window keeps no action for.
     using A = MainWindowActions;
-    for (const ActionSwitch &option :
-         {ActionSwitch{&A::actShowECBBorder, u"actShowECBBorder"_s}, ActionSwitch{nullptr, u"actAutoHeightRows"_s},
-          ActionSwitch{&A::actAutoSizeCols, u"actAutoSizeCols"_s},
-          ActionSwitch{&A::actHideTopCustInfo, u"actHideTopCustInfo"_s},
-          ActionSwitch{&A::actDarkMode, u"actDarkMode"_s}})
+    for (const ActionSwitch &option : {ActionSwitch{&A::actShowECBBorder, u"actShowECBBorder"_s},
+                                       ActionSwitch{&A::actAutoHeightRows, u"actAutoHeightRows"_s},
+                                       ActionSwitch{&A::actAutoSizeCols, u"actAutoSizeCols"_s},
+                                       ActionSwitch{&A::actHideTopCustInfo, u"actHideTopCustInfo"_s},
+                                       ActionSwitch{&A::actDarkMode, u"actDarkMode"_s}})
         form->addRow(actionCheck(option, page));
     return page;
 }

@@ -62,6 +62,13 @@ void showIndex(QComboBox *box, int index)
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
 }
 
+// A box that offers a list's lines opens its list on the one it shows.
+void showChoice(QComboBox *box, const QString &text)
+{
+    box->setCurrentIndex(box->findText(text));
+    box->setEditText(text);
+}
+
 void showLines(QListWidget *list, const QStringList &lines)
 {
     list->clear();
@@ -82,8 +89,8 @@ void TfrmOptions::valuesToControls()
     const StoredOptionValues &v = m_stored.values();
     showLines(m_boxes.units, v.Units);
     showLines(m_boxes.titles, v.Titles);
-    m_boxes.defaultUnit->setCurrentText(v.DefaultUnit);
-    m_boxes.defaultTitle->setCurrentText(v.DefaultTitle);
+    showChoice(m_boxes.defaultUnit, v.DefaultUnit);
+    showChoice(m_boxes.defaultTitle, v.DefaultTitle);
     m_boxes.defaultFileName->setCurrentText(v.DefaultFileName);
     m_boxes.defaultSaveFolder->setText(v.DefaultSaveFolder);
     m_boxes.customersRootFolder->setText(v.CustomersRootFolder);

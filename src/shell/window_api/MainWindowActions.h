@@ -38,6 +38,7 @@ struct MainWindowActions
     TAction *actRemark = nullptr;
     TAction *actAutoCorrect = nullptr;
     TAction *actAutoSizeCols = nullptr;
+    TAction *actAutoHeightRows = nullptr;
     TAction *actDisableTaxability = nullptr;
     // Data.
     TAction *actCust = nullptr;

@@ -9,13 +9,11 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QStackedWidget>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include "../JourneyHarness.h"
+#include "DesktopClicks.h"
 #include "shell/widgets/UnitfrmOptions.h"
 #include "shell/window_api/MainWindowActions.h"
 
@@ -38,26 +36,6 @@ QRect onScreen(const QWidget *widget)
     return QRect(window->geometry().topLeft() + widget->mapTo(window, QPoint(0, 0)), widget->size());
 }
 
-// Where a user clicks to open a box's list: anywhere on a plain box, on the arrow of one that
-// takes typing (a click on its text only puts the caret there).
-QPoint arrowOf(QComboBox *box)
-{
-    if (!box->isEditable())
-        return box->rect().center();
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.editable = true;
-    option.frame = box->hasFrame();
-    option.subControls = QStyle::SC_All;
-    for (int x = 0; x < box->width(); ++x)
-    {
-        const QPoint point(x, box->height() / 2);
-        if (box->style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, point, box) == QStyle::SC_ComboBoxArrow)
-            return point + QPoint(4, 0);
-    }
-    return box->rect().center();
-}
-
 class DropDownsJourney : public JourneyTest
 {
 protected:
@@ -75,7 +53,7 @@ protected:
                 if (!box->isVisibleTo(&options) || !box->isEnabled() || box->count() < 2)
                     continue;
                 SCOPED_TRACE(box->objectName().toStdString());
-                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrowOf(box));
+                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, Desktop::arrowOf(box));
                 QWidget *list = box->view()->window();
                 if (!QTest::qWaitFor([list] { return list->isVisible(); }, 2000))
                 {
@@ -104,25 +82,12 @@ TEST_F(DropDownsJourney, EveryListOfTheOptionsWindowOpensUnderItsBox)
 {
     ASSERT_FALSE(startProgram());
     int opened = -1;
-    // The options window is modal: it is looked at from a timer while it is open.
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        auto *options = qobject_cast<TfrmOptions *>(QApplication::activeModalWidget());
-        if (!options || !options->isVisible())
-            return;
-        poll.stop();
-        if (QTest::qWaitForWindowExposed(options))
-        {
-            settle(300);
-            opened = openEveryList(*options);
-        }
-        options->reject();
-    });
-    poll.start();
-    trigger(actions().actShowOptionsForm);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opened >= 0; }, 20000)) << "the options window did not open";
-    poll.stop();
+    EXPECT_TRUE(Journey::whileModal<TfrmOptions>([this] { trigger(actions().actShowOptionsForm); },
+                                                 [&](TfrmOptions &options) {
+                                                     opened = openEveryList(options);
+                                                     options.reject();
+                                                 }))
+        << "the options window did not open";
     // The numbering parts, the rounding and the currency lists at least.
     EXPECT_GE(opened, 8);
 }
