@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 #include "foundation/widgets/ApplicationFilter.h"
 
@@ -20,6 +21,22 @@ FileDialogPaths::FileDialogPaths(QObject *parent) : QObject(parent)
 namespace
 {
 const char *const LEFT_TO_RIGHT_PATH = "durvanLeftToRightPath";
+const char *const ISOLATED_PATTERNS = "durvanIsolatedPatterns";
+
+// The file type list's entries drawn with their patterns isolated; the entries themselves stay as
+// the dialog made them, since it reads the chosen filter back from them.
+class IsolatedPatternsDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = IsolatedFilterPatterns(option->text);
+    }
+};
 
 // The folder box as Qt's file dialog paints it, but with the text laid out left to right: the
 // style draws a label in the painter's direction, which is the program's, whatever the box's.
@@ -42,16 +59,44 @@ void paintFolderBox(QComboBox *box)
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
+
+// The file type box as Qt paints it, right to left, with the shown filter's patterns isolated.
+void paintFileTypeBox(QComboBox *box)
+{
+    QStylePainter painter(box);
+    painter.setPen(box->palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    option.frame = box->hasFrame();
+    option.subControls = QStyle::SC_All;
+    option.iconSize = box->iconSize();
+    option.currentIcon = box->itemIcon(box->currentIndex());
+    option.currentText = IsolatedFilterPatterns(box->currentText());
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
 } // namespace
+
+QString IsolatedFilterPatterns(const QString &filter)
+{
+    const qsizetype open = filter.lastIndexOf(u'(');
+    if (open < 0 || !filter.endsWith(u')'))
+        return filter;
+    return filter.left(open) + QChar(0x2066) + filter.mid(open) + QChar(0x2069);
+}
 
 bool FileDialogPaths::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint)
     {
         auto *box = qobject_cast<QComboBox *>(watched);
-        if (!box || !box->property(LEFT_TO_RIGHT_PATH).toBool())
+        if (box && box->property(LEFT_TO_RIGHT_PATH).toBool())
+            paintFolderBox(box);
+        else if (box && box->property(ISOLATED_PATTERNS).toBool())
+            paintFileTypeBox(box);
+        else
             return false;
-        paintFolderBox(box);
         return true;
     }
     if (event->type() != QEvent::Show)
@@ -64,6 +109,12 @@ bool FileDialogPaths::eventFilter(QObject *watched, QEvent *event)
     {
         folders->setLayoutDirection(Qt::LeftToRight);
         folders->setProperty(LEFT_TO_RIGHT_PATH, true);
+    }
+    if (auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_s);
+        types && !types->property(ISOLATED_PATTERNS).toBool())
+    {
+        types->setProperty(ISOLATED_PATTERNS, true);
+        types->setItemDelegate(new IsolatedPatternsDelegate(types));
     }
     return false;
 }
