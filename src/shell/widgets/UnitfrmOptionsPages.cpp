@@ -49,13 +49,16 @@ QStringList listItems(const QListWidget *list)
     return items;
 }
 
-// The box lists the lines, keeping the text it shows; its list opens on that line.
-void offerLines(QComboBox *box, const QListWidget *list)
+// The box lists the lines, keeping the text it shows; its list opens on that line. The lines are
+// read from the list's model: the model's last reset comes while the list widget is being taken
+// apart, when it is no list any more.
+void offerLines(QComboBox *box, const QAbstractItemModel *lines)
 {
     const QString text = box->currentText();
     const QSignalBlocker quiet(box);
     box->clear();
-    box->addItems(listItems(list));
+    for (int row = 0; row < lines->rowCount(); ++row)
+        box->addItem(lines->index(row, 0).data().toString());
     box->setCurrentIndex(box->findText(text));
     box->setEditText(text);
 }
@@ -173,7 +176,7 @@ QWidget *TfrmOptions::buildDefaultsPage()
         // entered: the focus comes back to it as its list closes, before the entry clicked there
         // is taken, and a refill then dropped the choice.
         QAbstractItemModel *lines = list->model();
-        const auto refill = [box, list] { offerLines(box, list); };
+        const auto refill = [box, lines] { offerLines(box, lines); };
         connect(lines, &QAbstractItemModel::rowsInserted, box, refill);
         connect(lines, &QAbstractItemModel::rowsRemoved, box, refill);
         connect(lines, &QAbstractItemModel::rowsMoved, box, refill);
