@@ -98,7 +98,8 @@ Durvan::Result<void> CopyFileThroughTemporary(const QString &source, const QStri
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             return Durvan::makeError(3, in.errorString());
         if (out.write(chunk) != chunk.size())
-            return Durvan::makeError(4, out.errorString());
+            return Durvan::makeError(4, Durvan::RoomOr(out.errorString(), &out, QFileInfo(target).absolutePath(),
+                                                       chunk.size()));
     }
     if (const Durvan::Result<void> saved = Durvan::CommitWhole(out); !saved)
         return Durvan::makeError(5, saved.error().message);

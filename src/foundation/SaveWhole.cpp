@@ -51,4 +51,10 @@ bool IsDiskFull(const Error &error)
     // Also under the words of a caller that put what it was saving in front.
     return error.message.endsWith(DISK_FULL_TEXT);
 }
+
+Error CannotWrite(const QString &path, const Error &failure, int code)
+{
+    return Error{code, IsDiskFull(failure) ? DISK_FULL_TEXT
+                                           : QStringLiteral("cannot write %1: %2").arg(path, failure.message)};
+}
 } // namespace Durvan

@@ -33,4 +33,8 @@ Result<void> SaveFileWhole(const QString &path, const QByteArray &bytes, QFileDe
 Result<void> CommitWhole(QSaveFile &file);
 // Whether a save failed for want of room on the disk (its message ends in DISK_FULL_TEXT).
 bool IsDiskFull(const Error &error);
+// A failed save as a writer that names its file reports it: "cannot write PATH: why", or the
+// full-disk words alone, which read as one sentence under the caller's own naming of the file
+// (the path and the system's words in front would tear the Persian apart).
+Error CannotWrite(const QString &path, const Error &failure, int code = 1);
 } // namespace Durvan

@@ -205,7 +205,7 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
     }
     pdf = withDocumentInformation(withBaseLetters(pdf, pageRuns), info);
     if (const Result<void> saved = Durvan::SaveFileWhole(path, pdf); !saved)
-        return makeError(1, u"cannot write %1: %2"_s.arg(path, saved.error().message));
+        return CannotWrite(path, saved.error());
     return {};
 }
 
@@ -266,7 +266,7 @@ Result<QStringList> exportImages(const PreparedReport &report, const QString &pa
                 return makeError(1, u"cannot write %1: %2"_s.arg(name, writer.errorString()));
         }
         if (const Result<void> saved = Durvan::CommitWhole(file); !saved)
-            return makeError(1, u"cannot write %1: %2"_s.arg(name, saved.error().message));
+            return CannotWrite(name, saved.error());
         written << name;
     }
     return written;

@@ -213,7 +213,7 @@ Result<void> exportHtml(const PreparedReport &report, const QString &path)
     }
     html += u"</body></html>\n"_s;
     if (const Result<void> saved = Durvan::SaveFileWhole(path, html.toUtf8()); !saved)
-        return makeError(1, u"cannot write %1: %2"_s.arg(path, saved.error().message));
+        return CannotWrite(path, saved.error());
     return {};
 }
 } // namespace Durvan::Report

@@ -310,7 +310,7 @@ Result<void> exportRtf(const PreparedReport &report, const QString &path)
                             + "\\margl0\\margr0\\margt0\\margb0\n";
     const QByteArray rtf = head + body + "}\n";
     if (const Result<void> saved = Durvan::SaveFileWhole(path, rtf); !saved)
-        return makeError(1, u"cannot write %1: %2"_s.arg(path, saved.error().message));
+        return CannotWrite(path, saved.error());
     return {};
 }
 } // namespace Durvan::Report

@@ -55,10 +55,10 @@ Durvan::Result<void> copyWhole(QFile &source, const QString &target)
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
             return Durvan::makeError(1, u"cannot read %1: %2"_s.arg(source.fileName(), source.errorString()));
         if (out.write(chunk) != chunk.size())
-            return Durvan::makeError(1, u"cannot write %1: %2"_s.arg(target, out.errorString()));
+            return Durvan::CannotWrite(target, {1, Durvan::RoomOr(out.errorString(), &out, folder, chunk.size())});
     }
     if (const Durvan::Result<void> saved = Durvan::CommitWhole(out); !saved)
-        return Durvan::makeError(1, u"cannot write %1: %2"_s.arg(target, saved.error().message));
+        return Durvan::CannotWrite(target, saved.error());
     return {};
 }
 
@@ -215,7 +215,9 @@ bool TFileTypeHandlers::InstallSheetFile(const QString &path, bool silent)
         {
             qCWarning(lcShell) << "installing a sheet failed:" << copied.error().message;
             m_prompts.ShowMessage(Texts::SheetInstallErrorHeader() + Texts::SheetCopyFailed() + u'\n'
-                                      + Texts::LeftToRight(copied.error().message),
+                                      + (Durvan::IsDiskFull(copied.error())
+                                             ? copied.error().message
+                                             : Texts::LeftToRight(copied.error().message)),
                                   Texts::ErrorCaption());
             return false;
         }
