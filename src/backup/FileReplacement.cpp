@@ -16,7 +16,7 @@
 #include "backup/SqliteFile.h"
 #include "foundation/DiskFull.h"
 #include "foundation/Logging.h"
-#include "foundation/TrackedSaveFile.h"
+#include "foundation/SaveWhole.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -279,9 +279,8 @@ bool FileReplacement::writeJournal(const QString &state) const
     const QByteArray bytes = QJsonDocument(QJsonObject{{u"state"_s, state}, {u"steps"_s, steps}}).toJson();
     const QString folder = QFileInfo(m_journalPath).absolutePath();
     QDir().mkpath(folder);
-    Durvan::TrackedSaveFile file(m_journalPath);
-    const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
-                         && file.write(bytes) == bytes.size() && file.commit() && DurableFiles::SyncFolder(folder);
+    const bool written = Durvan::SaveFileWhole(m_journalPath, bytes, QFile::ReadOwner | QFile::WriteOwner).ok()
+                         && DurableFiles::SyncFolder(folder);
     if (written)
         step();
     return written;

@@ -14,6 +14,7 @@
 #include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
+#include "foundation/SaveWhole.h"
 #include "foundation/SecretStore.h"
 #include "foundation/TrackedSaveFile.h"
 
@@ -69,8 +70,8 @@ Result<void> savePrivately(const QString &fileName, const TQVFilePack &pack)
         return failed(file.errorString());
     if (const Result<void> written = pack.WriteTo(file); !written)
         return failed(written.error().message);
-    if (!file.commit())
-        return failed(file.errorString());
+    if (const Result<void> saved = CommitWhole(file); !saved)
+        return makeError(1, saved.error().message);
     return {};
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/CodePage1256.h"
 #include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/SaveWhole.h"
 #include "foundation/TrackedSaveFile.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -353,8 +354,10 @@ Result<void> keepBackup(const QString &path, const QString &backupPath)
         if (copy.write(block.constData(), read) != read)
             return failed(copy);
     }
-    if (!copy.commit())
-        return failed(copy);
+    if (const Result<void> saved = CommitWhole(copy); !saved)
+        return writeFailed(path, IsDiskFull(saved.error())
+                                     ? saved.error().message
+                                     : u"نسخه پشتیبان ساخته نشد: "_s + backupPath + u"\n"_s + saved.error().message);
     return {};
 }
 

@@ -249,7 +249,7 @@ Result<Numbering::Draft> Numbering::DrawNumber(bool increment, int profile)
 {
     if (profile < 0 || profile >= NUMBERING_PROFILE_COUNT)
         return makeError(1, u"seller profile %1 does not exist"_s.arg(profile));
-    if (increment && m_confirm && m_prompts
+    if (increment && confirmIncrement() && m_prompts
         && !m_prompts->AskYesNo(DocumentTexts::NewNumberQuestion, DocumentTexts::NewNumberCaption))
         increment = false;
     TQVIniFiles ini;

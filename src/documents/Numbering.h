@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 #include <QDateTime>
 #include <QString>
@@ -111,8 +112,11 @@ public:
     // another draw took a number after it (the gap then stays, a number is never given twice).
     Result<void> GiveBack(const Draft &taken);
 
-    void setConfirmIncrement(bool confirm) { m_confirm = confirm; }
-    bool confirmIncrement() const { return m_confirm; }
+    // Whether a raise is asked about first: the setting as it is at each draw, so that a change
+    // of it (the ribbon's switch, the options, another sheet loaded) counts from the next draw on.
+    using ConfirmRule = std::function<bool()>;
+    void setConfirmIncrement(ConfirmRule rule) { m_confirm = std::move(rule); }
+    bool confirmIncrement() const { return m_confirm && m_confirm(); }
 
     // The parts the options window shows for its profile; it edits and saves them.
     int profile() const { return m_profile; }
@@ -129,7 +133,7 @@ private:
     QString m_iniPath;
     IShellPrompts *m_prompts;
     Clock m_clock;
-    bool m_confirm = false;
+    ConfirmRule m_confirm;
     int m_profile = -1;
     NumberingParts m_parts{};
     // The parts as read, against which the edited ones are compared.

@@ -10,7 +10,7 @@
 #include "foundation/QVDateTimeUtils.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SafeName.h"
-#include "foundation/TrackedSaveFile.h"
+#include "foundation/SaveWhole.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,10 +74,8 @@ Durvan::Result<void> TemplateList::WriteList() const
     (void)ini.WriteInteger(m_sheetId, DEFAULT_KEY, m_default);
     (void)ini.WriteString(m_sheetId, NAMES_KEY, m_names.join(SEPARATOR));
     (void)ini.WriteString(m_sheetId, FILES_KEY, m_files.join(SEPARATOR));
-    Durvan::TrackedSaveFile file(listPath());
-    const QByteArray bytes = ini.SaveToText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Durvan::makeError(2, file.errorString());
+    if (const Durvan::Result<void> saved = Durvan::SaveFileWhole(listPath(), ini.SaveToText().toUtf8()); !saved)
+        return Durvan::makeError(2, saved.error().message);
     return {};
 }
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "exchange/Workbook.h"
-#include "foundation/TrackedSaveFile.h"
+#include "foundation/SaveWhole.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -82,11 +82,8 @@ QByteArray CsvDocument::bytes() const
 Result<void> CsvDocument::save(const QString &path) const
 {
     const QByteArray data = bytes();
-    Durvan::TrackedSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return makeError(ExchangeErrorCode(ExchangeError::WriteFailed), file.errorString());
-    if (file.write(data) != data.size() || !file.commit())
-        return makeError(ExchangeErrorCode(ExchangeError::WriteFailed), file.errorString());
+    if (const Result<void> saved = SaveFileWhole(path, data); !saved)
+        return makeError(ExchangeErrorCode(ExchangeError::WriteFailed), saved.error().message);
     return {};
 }
 } // namespace Durvan

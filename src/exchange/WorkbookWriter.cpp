@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include "exchange/Workbook.h"
+#include "foundation/DiskFull.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -292,9 +293,18 @@ Result<void> WorkbookWriter::save(const QString &path) const
         if (failure != LXW_NO_ERROR)
             break;
     }
+    errno = 0;
     const lxw_error closed = workbook_close(book);
     if (failure == LXW_NO_ERROR)
+    {
         failure = closed;
+        // Asked before the temporary goes, which gives its room back.
+        if (failure != LXW_NO_ERROR && RanOutOfRoom(nullptr, target.absolutePath()))
+        {
+            QFile::remove(temp);
+            return writeError(DISK_FULL_TEXT);
+        }
+    }
     if (failure != LXW_NO_ERROR)
     {
         QFile::remove(temp);

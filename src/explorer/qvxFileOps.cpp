@@ -11,6 +11,8 @@
 
 #include "explorer/IExplorerPrompts.h"
 #include "explorer/qvxTexts.h"
+#include "foundation/DiskFull.h"
+#include "foundation/SaveWhole.h"
 #include "foundation/TrackedSaveFile.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -96,10 +98,11 @@ Durvan::Result<void> CopyFileThroughTemporary(const QString &source, const QStri
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             return Durvan::makeError(3, in.errorString());
         if (out.write(chunk) != chunk.size())
-            return Durvan::makeError(4, out.errorString());
+            return Durvan::makeError(4, Durvan::RoomOr(out.errorString(), &out, QFileInfo(target).absolutePath(),
+                                                       chunk.size()));
     }
-    if (!out.commit())
-        return Durvan::makeError(5, out.errorString());
+    if (const Durvan::Result<void> saved = Durvan::CommitWhole(out); !saved)
+        return Durvan::makeError(5, saved.error().message);
     QFile::setPermissions(target, in.permissions());
     return {};
 }
@@ -135,9 +138,15 @@ void PasteFiles(const QStringList &sources, const QString &target, IExplorerProm
             if (answer == IExplorerPrompts::Answer::No)
                 continue;
         }
-        if (!QFileInfo(source).isFile() || !CopyFileThroughTemporary(source, copy).ok())
+        if (!QFileInfo(source).isFile())
         {
             prompts.ShowError(Texts::CopyFailed());
+            return;
+        }
+        if (const Durvan::Result<void> copied = CopyFileThroughTemporary(source, copy); !copied)
+        {
+            prompts.ShowError(Durvan::IsDiskFull(copied.error()) ? Texts::CopyFailed() + u'\n' + Durvan::DISK_FULL_TEXT
+                                                                 : Texts::CopyFailed());
             return;
         }
     }

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include "foundation/QVStringTools.h"
+#include "foundation/SaveWhole.h"
 #include "foundation/TrackedSaveFile.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -207,12 +208,7 @@ bool TQVFileItem::SaveToFile(const QString &iFileName, bool iOverWrite) const
         return false;
     if (!QDir().mkpath(QFileInfo(iFileName).absolutePath()))
         return false;
-    Durvan::TrackedSaveFile file(iFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(Stream) != Stream.size())
-        return false;
-    return file.commit();
+    return Durvan::SaveFileWhole(iFileName, Stream).ok();
 }
 
 int TQVFileList::AddFile(const TQVFileItem &Value)
@@ -307,8 +303,8 @@ Durvan::Result<void> TQVFilePack::SaveToFile(const QString &iFileName) const
         file.cancelWriting();
         return written.error();
     }
-    if (!file.commit())
-        return failed();
+    if (const Durvan::Result<void> saved = Durvan::CommitWhole(file); !saved)
+        return Durvan::makeError(WriteFailed, u"فایل «%1» نوشته نشد: %2"_s.arg(iFileName, saved.error().message));
     return {};
 }
 

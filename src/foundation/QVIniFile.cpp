@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 
-#include "foundation/TrackedSaveFile.h"
+#include "foundation/SaveWhole.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -134,14 +134,8 @@ QByteArray TQVIniFiles::SaveToBytes() const
 
 Durvan::Result<void> TQVIniFiles::SaveToFile(const QString &FileName) const
 {
-    Durvan::TrackedSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return Durvan::makeError(1, u"فایل «%1» نوشته نشد: %2"_s.arg(FileName, file.errorString()));
-    const QByteArray bytes = SaveToBytes();
-    // A small file stays in the write buffer until the commit, which does not see a write that
-    // fails there (a full disk) and would put the cut file in the old one's place: flushed first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-        return Durvan::makeError(2, u"فایل «%1» نوشته نشد: %2"_s.arg(FileName, file.errorString()));
+    if (const Durvan::Result<void> saved = Durvan::SaveFileWhole(FileName, SaveToBytes()); !saved)
+        return Durvan::makeError(saved.error().code, u"فایل «%1» نوشته نشد: %2"_s.arg(FileName, saved.error().message));
     return {};
 }
 

@@ -7,13 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <qt6keychain/keychain.h>
 
 #include "foundation/FileFunctions.h"
 #include "foundation/KeychainCall.h"
 #include "foundation/Logging.h"
+#include "foundation/SaveWhole.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Durvan::Error;
@@ -337,16 +337,13 @@ Result<void> SecretStore::storeInFile(const QString &name, const QByteArray &sec
     const auto ownerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     if (!QFile::setPermissions(m_fileFolder, ownerOnlyFolder))
         return failed;
-    QSaveFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return failed;
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-    {
-        file.cancelWriting();
-        return failed;
-    }
-    if (file.write(secret) != secret.size() || !file.commit())
-        return failed;
+    // Owner-only before the first byte.
+    if (const Result<void> saved =
+            Durvan::SaveFileWhole(filePath(name), secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        !saved)
+        return Durvan::IsDiskFull(saved.error())
+                   ? makeError(failed.code, failed.message + u'\n' + saved.error().message)
+                   : failed;
     // The rename keeps the temporary file's mode; make sure of it all the same.
     if (!QFile::setPermissions(filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return failed;

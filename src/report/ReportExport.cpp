@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "foundation/SaveWhole.h"
 #include "foundation/TrackedSaveFile.h"
 #include "report/GifWriter.h"
 #include "report/PdfTextLayer.h"
@@ -203,9 +204,8 @@ Result<void> exportPdf(const PreparedReport &report, const QString &path, const 
             return makeError(1, u"cannot finish the PDF %1"_s.arg(path));
     }
     pdf = withDocumentInformation(withBaseLetters(pdf, pageRuns), info);
-    Durvan::TrackedSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        return makeError(1, u"cannot write %1: %2"_s.arg(path, file.errorString()));
+    if (const Result<void> saved = Durvan::SaveFileWhole(path, pdf); !saved)
+        return CannotWrite(path, saved.error());
     return {};
 }
 
@@ -265,8 +265,8 @@ Result<QStringList> exportImages(const PreparedReport &report, const QString &pa
             if (!writer.write(renderPageImage(report, i, dpi)))
                 return makeError(1, u"cannot write %1: %2"_s.arg(name, writer.errorString()));
         }
-        if (!file.commit())
-            return makeError(1, u"cannot write %1: %2"_s.arg(name, file.errorString()));
+        if (const Result<void> saved = Durvan::CommitWhole(file); !saved)
+            return CannotWrite(name, saved.error());
         written << name;
     }
     return written;

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
-#include "foundation/TrackedSaveFile.h"
+#include "foundation/SaveWhole.h"
 #include "report/NumberIsolation.h"
 #include "report/PreparedReport.h"
 #include "report/ReportMarkup.h"
@@ -212,10 +212,8 @@ Result<void> exportHtml(const PreparedReport &report, const QString &path)
         html += u"</div>\n"_s;
     }
     html += u"</body></html>\n"_s;
-    const QByteArray bytes = html.toUtf8();
-    Durvan::TrackedSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return makeError(1, u"cannot write %1: %2"_s.arg(path, file.errorString()));
+    if (const Result<void> saved = Durvan::SaveFileWhole(path, html.toUtf8()); !saved)
+        return CannotWrite(path, saved.error());
     return {};
 }
 } // namespace Durvan::Report

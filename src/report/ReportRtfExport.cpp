@@ -5,7 +5,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
-#include "foundation/TrackedSaveFile.h"
+#include "foundation/SaveWhole.h"
 #include "report/NumberIsolation.h"
 #include "report/PreparedReport.h"
 
@@ -309,9 +309,8 @@ Result<void> exportRtf(const PreparedReport &report, const QString &path)
                             + QByteArray::number(twips(report.pages.front().paperHeight))
                             + "\\margl0\\margr0\\margt0\\margb0\n";
     const QByteArray rtf = head + body + "}\n";
-    Durvan::TrackedSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
-        return makeError(1, u"cannot write %1: %2"_s.arg(path, file.errorString()));
+    if (const Result<void> saved = Durvan::SaveFileWhole(path, rtf); !saved)
+        return CannotWrite(path, saved.error());
     return {};
 }
 } // namespace Durvan::Report

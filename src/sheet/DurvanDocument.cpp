@@ -13,7 +13,7 @@
 #include "foundation/FileFunctions.h"
 #include "foundation/Logging.h"
 #include "foundation/SafeName.h"
-#include "foundation/TrackedSaveFile.h"
+#include "foundation/SaveWhole.h"
 #include "sheet/DurvanDocumentDisk.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/SheetTexts.h"
@@ -274,28 +274,15 @@ Result<QByteArray> TDurvanDocument::BuildBytes(bool iTemplate, bool iOnlyFilters
 
 bool TDurvanDocument::WriteFileAtomically(const QString &fileName, const QByteArray &bytes)
 {
-    Durvan::TrackedSaveFile file(fileName);
-    const QString folder = QFileInfo(fileName).absolutePath();
+    const Durvan::Result<void> saved = Durvan::SaveFileWhole(fileName, bytes);
+    if (saved)
+        return true;
     // A disk without room is named as such, under the step's own message: the old file is whole.
-    const auto said = [&](const QString &message) {
-        return RanOutOfRoom(&file, folder, bytes.size()) ? message + u'\n' + DISK_FULL_TEXT : message;
-    };
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-    {
-        FUi->ShowMessage(said(SheetTexts::SaveCreateFailed), true);
-        return false;
-    }
-    // A small file (a template) stays in the write buffer until the commit, which does not see a
-    // write that fails there and would put the cut file in the old one's place: flushed first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-    {
-        const QString message = said(SheetTexts::SaveMoveFailed);
-        file.cancelWriting();
-        FUi->ShowMessage(message, true);
-        return false;
-    }
-    return true;
+    const QString message = saved.error().code == static_cast<int>(Durvan::SaveFailure::Open)
+                                ? SheetTexts::SaveCreateFailed
+                                : SheetTexts::SaveMoveFailed;
+    FUi->ShowMessage(Durvan::IsDiskFull(saved.error()) ? message + u'\n' + DISK_FULL_TEXT : message, true);
+    return false;
 }
 
 bool TDurvanDocument::Save(bool iSaveAs, TDurvanSaveMode iMode, const QString &iExt, bool iOnlyFilters,

@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "foundation/TrackedSaveFile.h"
+#include "foundation/SaveWhole.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,9 +68,7 @@ Durvan::Result<void> TaxGoodsIds::Keep(const QList<TaxGoodsId> &ids) const
         return {};
     all.insert(BY_CODE, byCode);
     all.insert(BY_NAME, byName);
-    Durvan::TrackedSaveFile file(m_fileName);
-    const QByteArray bytes = QJsonDocument(all).toJson();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Durvan::makeError(1, file.errorString());
+    if (const Durvan::Result<void> saved = Durvan::SaveFileWhole(m_fileName, QJsonDocument(all).toJson()); !saved)
+        return Durvan::makeError(1, saved.error().message);
     return {};
 }

@@ -161,7 +161,8 @@ TEST_F(NumberingFixture, AProfileWithoutPartsDoesNotShowAnothersParts)
 TEST_F(NumberingFixture, TheConfirmationDecidesWhetherTheCounterRises)
 {
     writeParts(ini, 0, {part(TNumbering::ntIncrement, u"7"_s)});
-    numbering.setConfirmIncrement(true);
+    bool confirm = true;
+    numbering.setConfirmIncrement([&confirm] { return confirm; });
     prompts.answerYes = false;
     EXPECT_EQ(numbering.GetNumbering(true, 0).value(), u"7"_s);
     EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG0.Text"_s), u"7"_s);
@@ -171,6 +172,10 @@ TEST_F(NumberingFixture, TheConfirmationDecidesWhetherTheCounterRises)
     EXPECT_EQ(numbering.GetNumbering(true, 0).value(), u"8"_s);
     EXPECT_EQ(numbering.GetNumbering(false, 0).value(), u"8"_s);
     EXPECT_EQ(prompts.questions.size(), 2) << "showing the number asks nothing";
+    // The setting as it is at the draw: switched off, nothing is asked.
+    confirm = false;
+    EXPECT_EQ(numbering.GetNumbering(true, 0).value(), u"9"_s);
+    EXPECT_EQ(prompts.questions.size(), 2);
 }
 
 TEST_F(NumberingFixture, ACounterThatCannotBeSavedDoesNotRise)

@@ -12,7 +12,10 @@
 
 #include "JourneyHarness.h"
 #include "documents/DocumentCommands.h"
+#include "documents/DocumentTexts.h"
 #include "documents/Numbering.h"
+#include "foundation/QVIniFile.h"
+#include "foundation/SettingsKeys.h"
 #include "foundation/widgets/ShellControls.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
@@ -20,6 +23,7 @@
 #include "sheet/widgets/QVECList.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
+#include "shell/SheetSwitches.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -239,5 +243,87 @@ TEST_F(UserChosenAmountsJourney, EachNewInvoiceSavedTakesItsOwnNumber)
     press(Qt::Key_N, Qt::ControlModifier);
     settle();
     EXPECT_EQ(invoice().Number(), atStart) << "as Ctrl+N shows it";
+}
+
+// "New number with confirmation" was stored and shown but never asked: with it on, the first
+// save under "new number with save" and the number button ask first; No draws nothing (the
+// invoice takes the current number and the counter stays), Yes draws; with it off, nothing is
+// asked.
+TEST_F(UserChosenAmountsJourney, NewNumberWithConfirmationAsksBeforeDrawing)
+{
+    ASSERT_FALSE(startProgram());
+    ASSERT_TRUE(window().IsSheetLoaded());
+    numberOnSaveOnly();
+    trigger(actions().actNewNumberConfirm);
+    ASSERT_TRUE(actions().actNewNumberConfirm->isChecked());
+    press(Qt::Key_N, Qt::ControlModifier);
+    settle();
+    const auto counter = [] {
+        TQVIniFiles ini;
+        EXPECT_TRUE(ini.LoadFromFile(Durvan::OptionsIniPath()).ok());
+        return Durvan::ReadNumberingParts(ini, 0)[2].text;
+    };
+    const auto clickNewNumber = [this] {
+        QWidget *button = window().invoicePage()->newNumberButton();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        settle();
+    };
+    const QString question = Durvan::DocumentTexts::NewNumberQuestion;
+    EXPECT_EQ(invoice().Number(), u"1405-100"_s) << "a save that asks first cannot be foretold";
+
+    // The first save asks; No: the invoice is saved with the current number, nothing is drawn.
+    typeInto(COUNT, 1, u"2"_s);
+    typeInto(FEE, 1, u"1000"_s);
+    const QString file = homeFile(u"Documents/confirmed.qkf"_s);
+    dialogs.saveNames = {file};
+    const qsizetype asked = boxes().size();
+    answerBoxes({u"btnNo"_s});
+    press(Qt::Key_S, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(boxes().size(), asked + 1);
+    EXPECT_EQ(boxes().last(), question);
+    ASSERT_TRUE(QFile::exists(file)) << dialogs.messages.join(u'\n').toStdString();
+    EXPECT_EQ(readDocument(file).value(u"@Number"_s), u"1405-100"_s);
+    EXPECT_EQ(counter(), u"100"_s);
+
+    struct Step
+    {
+        const char *what;
+        bool confirm;
+        QStringList answers;
+        QString number;
+        QString counter;
+    };
+    for (const Step &step : {Step{"Yes draws", true, {u"btnYes"_s}, u"1405-101"_s, u"101"_s},
+                             Step{"No draws nothing", true, {u"btnNo"_s}, u"1405-101"_s, u"101"_s},
+                             Step{"switched off, nothing is asked", false, {}, u"1405-102"_s, u"102"_s}})
+    {
+        SCOPED_TRACE(step.what);
+        if (actions().actNewNumberConfirm->isChecked() != step.confirm)
+            trigger(actions().actNewNumberConfirm);
+        const qsizetype before = boxes().size();
+        answerBoxes(step.answers);
+        clickNewNumber();
+        ASSERT_EQ(boxes().size(), before + step.answers.size());
+        if (!step.answers.isEmpty())
+        {
+            EXPECT_EQ(boxes().last(), question);
+        }
+        EXPECT_EQ(invoice().Number(), step.number);
+        EXPECT_EQ(window().invoicePage()->numberBox()->text(), step.number);
+        EXPECT_EQ(counter(), step.counter);
+    }
+
+    // The setting decides, as a sheet's settings file sets it, whatever the switch shows.
+    window().sheetSwitches().NewNumberConfirm = true;
+    ASSERT_FALSE(actions().actNewNumberConfirm->isChecked());
+    const qsizetype before = boxes().size();
+    answerBoxes({u"btnNo"_s});
+    clickNewNumber();
+    ASSERT_EQ(boxes().size(), before + 1);
+    EXPECT_EQ(boxes().last(), question);
+    EXPECT_EQ(invoice().Number(), u"1405-102"_s);
+    EXPECT_EQ(counter(), u"102"_s);
+    snapshot(u"new-number-confirmed"_s);
 }
 } // namespace

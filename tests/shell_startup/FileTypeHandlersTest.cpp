@@ -14,12 +14,14 @@
 #include "../sheet/SheetPackTestSupport.h"
 #include "ShellFakes.h"
 #include "books/BankFile.h"
+#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/QVDurvan.h"
 #include "shell/OptionsValues.h"
 #include "shell/ShellTexts.h"
 #include "shell/startup/FileTypeHandlers.h"
+#include "support/SmallDisk.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -396,6 +398,45 @@ TEST_F(WarehouseReplace, PreviousFileThatCannotMoveAsideStopsTheReplace)
     handlers.ReplaceWarehouseData(goods(u"new"_s));
     EXPECT_EQ(prompts.messages, QStringList{Texts::CannotMoveOldWarehouse()});
     EXPECT_EQ(readFile(target()), current);
+}
+
+// A sheet or a warehouse file given on a full disk: the copy failed only at its commit, unseen,
+// and a cut file took the place of the installed sheet or the warehouse. The old one stays and
+// the message says the disk is full.
+TEST_F(WarehouseReplace, AFullDiskKeepsTheInstalledSheetAndTheWarehouseAndSaysSo)
+{
+    const QString disk = DurvanTest::SmallDiskOrRunThere(512);
+    if (disk.isEmpty())
+        return;
+    // The sheets folder and the database folder lie on the small disk.
+    QDir(Durvan::GetSheetsFolder()).removeRecursively();
+    ASSERT_TRUE(QDir(disk).mkpath(u"sheets"_s));
+    ASSERT_TRUE(QFile::link(disk + u"/sheets"_s, Durvan::GetSheetsFolder().chopped(1)));
+    {
+        TStoredOptions options;
+        options.values().DatabaseFolder = disk;
+        ASSERT_TRUE(options.Save().ok());
+    }
+    const QString warehouse = disk + u"/Data.qkdf"_s;
+    ASSERT_EQ(Durvan::ConfiguredWarehouseFile(), warehouse);
+    installSale("QVSALE1|1|sale");
+    WriteFile(warehouse, current);
+    const QString newerSheet = pack(u"sale.qvdi"_s, "QVSALE1|2|sale");
+    const QString otherGoods = goods(u"new"_s);
+    DurvanTest::FillDisk(disk);
+
+    EXPECT_FALSE(handlers.InstallSheetFile(newerSheet, false));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages.at(0).startsWith(Texts::SheetInstallErrorHeader() + Texts::SheetCopyFailed()));
+    EXPECT_TRUE(prompts.messages.at(0).endsWith(u'\n' + Durvan::DISK_FULL_TEXT)) << qPrintable(prompts.messages.at(0));
+    EXPECT_EQ(readFile(installedSale), "QVSALE1|1|sale");
+    EXPECT_EQ(readFile(saleSettings), SALE_SETTINGS);
+
+    handlers.ReplaceWarehouseData(otherGoods);
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages.at(1), Texts::CannotCopyWarehouse() + u'\n' + Durvan::DISK_FULL_TEXT);
+    EXPECT_EQ(readFile(warehouse), current);
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files, QDir::Name), (QStringList{u"Data.qkdf"_s, u"filler"_s}));
 }
 
 TEST_F(FileTypeHandlersTest, BackupGoesToTheBackupWindow)

@@ -9,12 +9,14 @@
 #include <QProcess>
 
 #include "books/BankFile.h"
+#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/Logging.h"
 #include "foundation/QVDateTimeUtils.h"
 #include "foundation/Result.h"
 #include "foundation/SafeName.h"
+#include "foundation/SaveWhole.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/TrackedSaveFile.h"
 #include "report/SheetReportLayout.h"
@@ -53,10 +55,10 @@ Durvan::Result<void> copyWhole(QFile &source, const QString &target)
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
             return Durvan::makeError(1, u"cannot read %1: %2"_s.arg(source.fileName(), source.errorString()));
         if (out.write(chunk) != chunk.size())
-            return Durvan::makeError(1, u"cannot write %1: %2"_s.arg(target, out.errorString()));
+            return Durvan::CannotWrite(target, {1, Durvan::RoomOr(out.errorString(), &out, folder, chunk.size())});
     }
-    if (!out.commit())
-        return Durvan::makeError(1, u"cannot write %1: %2"_s.arg(target, out.errorString()));
+    if (const Durvan::Result<void> saved = Durvan::CommitWhole(out); !saved)
+        return Durvan::CannotWrite(target, saved.error());
     return {};
 }
 
@@ -213,7 +215,9 @@ bool TFileTypeHandlers::InstallSheetFile(const QString &path, bool silent)
         {
             qCWarning(lcShell) << "installing a sheet failed:" << copied.error().message;
             m_prompts.ShowMessage(Texts::SheetInstallErrorHeader() + Texts::SheetCopyFailed() + u'\n'
-                                      + Texts::LeftToRight(copied.error().message),
+                                      + (Durvan::IsDiskFull(copied.error())
+                                             ? copied.error().message
+                                             : Texts::LeftToRight(copied.error().message)),
                                   Texts::ErrorCaption());
             return false;
         }
@@ -289,6 +293,8 @@ void TFileTypeHandlers::ReplaceWarehouseData(const QString &path)
         // The user keeps a warehouse: the previous file goes back into its place.
         if (hadOne && !QFile::rename(previous, target))
             qCWarning(lcShell) << "could not put the previous warehouse file back:" << previous;
-        m_prompts.ShowMessage(Texts::CannotCopyWarehouse());
+        m_prompts.ShowMessage(Durvan::IsDiskFull(copied.error())
+                                  ? Texts::CannotCopyWarehouse() + u'\n' + Durvan::DISK_FULL_TEXT
+                                  : Texts::CannotCopyWarehouse());
     }
 }

@@ -67,6 +67,8 @@ MainWindowDocument::MainWindowDocument(IMainWindow &window, Invoice &invoice, co
                   [&invoice] { return invoice.HeaderValue(u"CustCode"_s); }, prompts)
 {
     m_commands = std::make_unique<DocumentCommands>(m_document, *this, m_numbering, prompts, m_ui);
+    // "New number with confirmation" is the sheet's setting, read at each draw.
+    m_numbering.setConfirmIncrement([this] { return m_switches.NewNumberConfirm; });
     // Old versions kept the number's counter elsewhere; it moves into the first profile once.
     if (const Durvan::Result<bool> moved = m_numbering.MigrateActives(); !moved)
         qCWarning(lcShell) << "the old invoice number could not be taken over:" << moved.error().message;

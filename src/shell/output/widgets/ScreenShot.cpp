@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "foundation/FileFunctions.h"
+#include "foundation/SaveWhole.h"
 #include "foundation/TrackedSaveFile.h"
 #include "shell/startup/StartupSequence.h"
 
@@ -26,8 +27,8 @@ Result<QString> SaveScreenShot(const QImage &picture, const QString &fileName)
     writer.setQuality(80);
     if (!writer.write(picture.convertToFormat(QImage::Format_RGB888)))
         return makeError(1, writer.errorString());
-    if (!file.commit())
-        return makeError(1, file.errorString());
+    if (const Result<void> saved = CommitWhole(file); !saved)
+        return saved.error();
     return path;
 }
 
