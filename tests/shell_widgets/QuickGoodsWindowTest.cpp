@@ -20,7 +20,7 @@
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "sheet/widgets/UnitfrmSetCells.h"
-#include "shell/parties/widgets/MainWindowBooks.h"
+#include "shell/books/widgets/MainWindowBooks.h"
 #include "shell/quickgoods/widgets/QuickGoodsDropDown.h"
 #include "shell/quickgoods/widgets/QuickGoodsEditing.h"
 #include "shell/startup/StartupParams.h"

@@ -1,4 +1,4 @@
-#include "shell/parties/widgets/MainWindowBooks.h"
+#include "shell/books/widgets/MainWindowBooks.h"
 
 #include <algorithm>
 

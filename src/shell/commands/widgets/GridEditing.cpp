@@ -1,4 +1,4 @@
-#include "shell/widgets/GridEditing.h"
+#include "shell/commands/widgets/GridEditing.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

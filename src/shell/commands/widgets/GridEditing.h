@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "shell/widgets/GridMenus.h"
+#include "shell/commands/widgets/GridMenus.h"
 #include "shell/widgets/SearchPanel.h"
 
 class IShellPrompts;

@@ -1,4 +1,4 @@
-#include "shell/widgets/MainWindowDocument.h"
+#include "shell/commands/widgets/MainWindowDocument.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "shell/widgets/PrintSwitches.h"
+#include "shell/commands/widgets/PrintSwitches.h"
 
 #include <utility>
 #include <vector>

@@ -39,7 +39,6 @@
 #include "shell/parties/PartyValues.h"
 #include "shell/parties/SellerProfiles.h"
 #include "shell/parties/widgets/CustomerPage.h"
-#include "shell/parties/widgets/MainWindowBooks.h"
 #include "shell/parties/widgets/PartyControls.h"
 #include "shell/parties/widgets/SellerPage.h"
 #include "shell/window_api/IMainWindow.h"
