@@ -449,7 +449,7 @@ void ProgramSession::wireWindowCommands()
     };
     WireBackupCommands(window, window.actions(), window.document(), p.prompts, backupCommand);
     p.output = WireMainWindowOutput(window, p.helpers, p.prompts);
-    p.books->ShareWithWarehouseWindows(*p.warehouseService, window.actions(), window.options());
+    p.books->ShareWithWarehouseWindows(*p.warehouseService, window.actions(), window.sheetSwitches(), window.options());
 }
 
 void ProgramSession::makeOptionsWindow()

@@ -1,8 +1,8 @@
 #include "shell/commands/widgets/PrintSwitches.h"
 
-#include <utility>
 #include <vector>
 
+#include "foundation/SettingSwitch.h"
 #include "output/SheetPrintSettings.h"
 #include "shell/MainSettings.h"
 #include "shell/SheetSwitches.h"
@@ -11,17 +11,29 @@
 
 namespace
 {
-template <class Settings, class Changed>
-void bindSwitches(Settings &settings, Changed changed, std::vector<std::pair<TAction *, bool Settings::*>> switches)
+template <class Settings>
+struct Switch
 {
-    for (const auto &[action, value] : switches)
+    TAction *action;
+    bool Settings::*value;
+    void (Settings::*changed)(); // the value's own change signal
+};
+
+// A toggled switch writes its value through the property, so whoever follows the value hears it
+// as it hears a load.
+template <class Settings, class Changed>
+void bindSwitches(Settings &settings, Changed changed, std::vector<Switch<Settings>> switches)
+{
+    for (const Switch<Settings> &item : switches)
     {
-        QObject::connect(action, &TAction::toggled, &settings,
-                         [&settings, value](bool checked) { settings.*value = checked; });
+        QObject::connect(item.action, &TAction::toggled, &settings,
+                         [&settings, memberChanged = item.changed](bool checked) {
+                             Durvan::WriteSwitch(settings, memberChanged, checked);
+                         });
     }
     const auto show = [&settings, switches] {
-        for (const auto &[action, value] : switches)
-            action->setChecked(settings.*value);
+        for (const Switch<Settings> &item : switches)
+            item.action->setChecked(settings.*item.value);
     };
     QObject::connect(&settings, changed, &settings, show);
     show();
@@ -33,15 +45,16 @@ void BindPrintSwitches(SheetPrintSettings &settings, const MainWindowActions &ac
     using S = SheetPrintSettings;
     bindSwitches(settings, &S::changed,
                  {
-                     {actions.actRotateOutput, &S::RotateOutput},
-                     {actions.actShowBackRow, &S::ShowBackRow},
-                     {actions.actHideCountSum, &S::HideCountSum},
-                     {actions.actShowCustInfo, &S::ShowCustInfo},
-                     {actions.actShowComInfo, &S::ShowComInfo},
-                     {actions.actPrinterEx, &S::PrinterEx},
-                     {actions.actNewNumberPrint, &S::NewNumberPrint},
-                     {actions.actNewNumberExport, &S::NewNumberExport},
-                     {actions.actForcePersianNumberInPDF, &S::ForcePersianNumberInPDF},
+                     {actions.actRotateOutput, &S::RotateOutput, &S::rotateOutputChanged},
+                     {actions.actShowBackRow, &S::ShowBackRow, &S::showBackRowChanged},
+                     {actions.actHideCountSum, &S::HideCountSum, &S::hideCountSumChanged},
+                     {actions.actShowCustInfo, &S::ShowCustInfo, &S::showCustInfoChanged},
+                     {actions.actShowComInfo, &S::ShowComInfo, &S::showComInfoChanged},
+                     {actions.actPrinterEx, &S::PrinterEx, &S::printerExChanged},
+                     {actions.actNewNumberPrint, &S::NewNumberPrint, &S::newNumberPrintChanged},
+                     {actions.actNewNumberExport, &S::NewNumberExport, &S::newNumberExportChanged},
+                     {actions.actForcePersianNumberInPDF, &S::ForcePersianNumberInPDF,
+                      &S::forcePersianNumberInPDFChanged},
                  });
 }
 
@@ -50,21 +63,22 @@ void BindSheetSwitches(SheetSwitches &switches, const MainWindowActions &actions
     using S = SheetSwitches;
     bindSwitches(switches, &S::changed,
                  {
-                     {actions.actAutoCorrect, &S::AutoCorrect},
-                     {actions.actMiladiDate, &S::MiladiDate},
-                     {actions.actUseBarcode, &S::UseBarcode},
-                     {actions.actPrintRemark, &S::PrintRemark},
-                     {actions.actNewNumberForOneFile, &S::NewNumberForOneFile},
-                     {actions.actNewNumberSaveAs, &S::NewNumberSaveAs},
-                     {actions.actNewNumberNew, &S::NewNumberNew},
-                     {actions.actAutoSizeCols, &S::AutoSizeCols},
-                     {actions.actRoundSums, &S::RoundSums},
-                     {actions.actCardPayConverToRial, &S::CardPayConverToRial},
-                     {actions.actQBank, &S::QBank},
-                     {actions.actNewNumberConfirm, &S::NewNumberConfirm},
-                     {actions.actClearCustInfoWithInterface, &S::ClearCustInfoWithInterface},
-                     {actions.actDisableTaxability, &S::DisableTaxability},
-                     {actions.actQSBankShow, &S::QSBankShow},
+                     {actions.actAutoCorrect, &S::AutoCorrect, &S::autoCorrectChanged},
+                     {actions.actMiladiDate, &S::MiladiDate, &S::miladiDateChanged},
+                     {actions.actUseBarcode, &S::UseBarcode, &S::useBarcodeChanged},
+                     {actions.actPrintRemark, &S::PrintRemark, &S::printRemarkChanged},
+                     {actions.actNewNumberForOneFile, &S::NewNumberForOneFile, &S::newNumberForOneFileChanged},
+                     {actions.actNewNumberSaveAs, &S::NewNumberSaveAs, &S::newNumberSaveAsChanged},
+                     {actions.actNewNumberNew, &S::NewNumberNew, &S::newNumberNewChanged},
+                     {actions.actAutoSizeCols, &S::AutoSizeCols, &S::autoSizeColsChanged},
+                     {actions.actRoundSums, &S::RoundSums, &S::roundSumsChanged},
+                     {actions.actCardPayConverToRial, &S::CardPayConverToRial, &S::cardPayConverToRialChanged},
+                     {actions.actQBank, &S::QBank, &S::qBankChanged},
+                     {actions.actNewNumberConfirm, &S::NewNumberConfirm, &S::newNumberConfirmChanged},
+                     {actions.actClearCustInfoWithInterface, &S::ClearCustInfoWithInterface,
+                      &S::clearCustInfoWithInterfaceChanged},
+                     {actions.actDisableTaxability, &S::DisableTaxability, &S::disableTaxabilityChanged},
+                     {actions.actQSBankShow, &S::QSBankShow, &S::qSBankShowChanged},
                  });
 }
 
@@ -73,10 +87,10 @@ void BindProgramSwitches(MainSettings &settings, const MainWindowActions &action
     using S = MainSettings;
     bindSwitches(settings, &S::switchesChanged,
                  {
-                     {actions.actShowECBBorder, &S::ShowECBBorder},
-                     {actions.actHideTopCustInfo, &S::HideTopCustInfo},
-                     {actions.actMute, &S::Mute},
-                     {actions.actDarkMode, &S::DarkMode},
-                     {actions.actExpShowPreview, &S::ExpShowPreview},
+                     {actions.actShowECBBorder, &S::ShowECBBorder, &S::showECBBorderChanged},
+                     {actions.actHideTopCustInfo, &S::HideTopCustInfo, &S::hideTopCustInfoChanged},
+                     {actions.actMute, &S::Mute, &S::muteChanged},
+                     {actions.actDarkMode, &S::DarkMode, &S::darkModeChanged},
+                     {actions.actExpShowPreview, &S::ExpShowPreview, &S::expShowPreviewChanged},
                  });
 }
