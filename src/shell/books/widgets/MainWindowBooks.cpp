@@ -4,7 +4,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStackedWidget>
 #include <QTimer>
 
 #include "books/widgets/UnitfrmCust.h"
