@@ -7,26 +7,29 @@
 #include "cardpay/ICardPayEngine.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVDialogRules.h"
+#include "foundation/SettingSwitch.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "output/SheetPrintSettings.h"
 #include "sheet/Invoice.h"
 #include "sheet/ShellPrompts.h"
+#include "shell/MainSettings.h"
 #include "shell/ServiceAddresses.h"
+#include "shell/SheetSwitches.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellServices.h"
 #include "shell/ads/widgets/MainWindowTools.h"
 #include "shell/ads/widgets/UnitAds.h"
+#include "shell/books/widgets/MainWindowBooks.h"
 #include "shell/cardpay/widgets/MainWindowCardPay.h"
+#include "shell/commands/widgets/GridEditing.h"
+#include "shell/commands/widgets/MainWindowDocument.h"
+#include "shell/commands/widgets/OptionsWindowHost.h"
+#include "shell/commands/widgets/SheetLoadingCommand.h"
 #include "shell/output/widgets/OutputWiring.h"
 #include "shell/parties/SellerProfiles.h"
-#include "shell/parties/widgets/MainWindowBooks.h"
 #include "shell/parties/widgets/PartyPages.h"
 #include "shell/sms/widgets/MainWindowSms.h"
 #include "shell/widgets/ExplorerPage.h"
-#include "shell/widgets/GridEditing.h"
-#include "shell/widgets/MainWindowDocument.h"
-#include "shell/widgets/OptionsWindowHost.h"
-#include "shell/widgets/SheetLoadingCommand.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/TAction.h"
 
@@ -71,8 +74,10 @@ PartyPages &makePartyPages(TfrmDurvanMain &window, CustomerStrip &strip, QAction
                                                 Durvan::QtFileFilter(filter));
         };
     }
-    auto *pages =
-        new PartyPages(std::move(host), strip, selectCustomer, window.actions().actHideTopCustInfo, &window.widget());
+    auto *pages = new PartyPages(std::move(host), strip, selectCustomer,
+                                 SettingSwitch(window.settings(), &MainSettings::HideTopCustInfo,
+                                               &MainSettings::hideTopCustInfoChanged),
+                                 &window.widget());
     QObject::connect(&window.events(), &MainWindowEvents::themeApplied, pages, &PartyPages::applyTheme);
     return *pages;
 }
@@ -157,7 +162,10 @@ MadeMainWindow MakeMainWindow(const TShellServices &services, Invoice &invoice, 
         }
         made.documentCommands = document.commands;
         // The grid's editing works on the document just made, so it comes with it.
-        new GridEditing(window, window.invoice(), window.actions(), *window.invoicePage(), *document.document, prompts);
+        new GridEditing(window, window.invoice(), window.actions(), *window.invoicePage(), *document.document, prompts,
+                        SettingSwitch(window.sheetSwitches(), &SheetSwitches::AutoCorrect,
+                                      &SheetSwitches::autoCorrectChanged),
+                        window.options().AutoHeightRows());
         return document;
     };
     parts.sms = [&](TfrmDurvanMain &window) -> MainWindowSms & {
@@ -168,7 +176,7 @@ MadeMainWindow MakeMainWindow(const TShellServices &services, Invoice &invoice, 
     parts.books = [&](TfrmDurvanMain &window, IQuickGoods *quickGoods,
                       std::function<void(const QStringList &)> keepQuickGoodsList) {
         auto books = std::make_unique<TMainWindowBooks>(
-            window, window.invoice(), window.actions(), window, *window.gridTabs(),
+            window, window.invoice(), window.actions(), window.sheetSwitches(), window, *window.gridTabs(),
             [&window] { return window.alert(); }, services, quickGoods, std::move(keepQuickGoodsList));
         made.books = books.get();
         return books;

@@ -49,9 +49,10 @@
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
 #include "shell/backup/widgets/BackupCommands.h"
+#include "shell/books/widgets/MainWindowBooks.h"
+#include "shell/commands/widgets/OptionsWindowHost.h"
 #include "shell/exchange/widgets/ExchangeCommands.h"
 #include "shell/output/widgets/OutputWiring.h"
-#include "shell/parties/widgets/MainWindowBooks.h"
 #include "shell/startup/FileDispatcher.h"
 #include "shell/startup/FileTypeHandlers.h"
 #include "shell/startup/InstalledSheets.h"
@@ -61,7 +62,6 @@
 #include "shell/startup/StartupSequence.h"
 #include "shell/startup/widgets/SheetChooserDialog.h"
 #include "shell/widgets/LatinShortcutFallback.h"
-#include "shell/widgets/OptionsWindowHost.h"
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmOptions.h"
@@ -449,7 +449,7 @@ void ProgramSession::wireWindowCommands()
     };
     WireBackupCommands(window, window.actions(), window.document(), p.prompts, backupCommand);
     p.output = WireMainWindowOutput(window, p.helpers, p.prompts);
-    p.books->ShareWithWarehouseWindows(*p.warehouseService, window.actions(), window.options());
+    p.books->ShareWithWarehouseWindows(*p.warehouseService, window.actions(), window.sheetSwitches(), window.options());
 }
 
 void ProgramSession::makeOptionsWindow()

@@ -2,6 +2,7 @@
 
 #include "foundation/PropertyStore.h"
 #include "foundation/QVIniFile.h"
+#include "foundation/SettingSwitch.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,6 +16,7 @@ const QString LEGACY_NO_FONT = u"actFontName"_s;
 SheetPrintSettings::SheetPrintSettings(QObject *parent) : QObject(parent)
 {
     setObjectName(u"SheetPrintSettings"_s);
+    Durvan::ForwardMemberChanges(*this, QMetaMethod::fromSignal(&SheetPrintSettings::changed));
 }
 
 bool SheetPrintSettings::bind(PropertyStore &store, const Durvan::PropertyStoreKey &key)

@@ -27,15 +27,15 @@ class SheetPrintSettings final : public QObject
     Q_PROPERTY(int FontSizeIndex MEMBER FontSizeIndex NOTIFY changed)
     Q_PROPERTY(int PrintCopyCount MEMBER PrintCopyCount NOTIFY changed)
     Q_PROPERTY(QString FontName READ fontName WRITE setFontName NOTIFY changed)
-    Q_PROPERTY(bool RotateOutput MEMBER RotateOutput NOTIFY changed)
-    Q_PROPERTY(bool ShowBackRow MEMBER ShowBackRow NOTIFY changed)
-    Q_PROPERTY(bool HideCountSum MEMBER HideCountSum NOTIFY changed)
-    Q_PROPERTY(bool ShowCustInfo MEMBER ShowCustInfo NOTIFY changed)
-    Q_PROPERTY(bool ShowComInfo MEMBER ShowComInfo NOTIFY changed)
-    Q_PROPERTY(bool PrinterEx MEMBER PrinterEx NOTIFY changed)
-    Q_PROPERTY(bool NewNumberPrint MEMBER NewNumberPrint NOTIFY changed)
-    Q_PROPERTY(bool NewNumberExport MEMBER NewNumberExport NOTIFY changed)
-    Q_PROPERTY(bool ForcePersianNumberInPDF MEMBER ForcePersianNumberInPDF NOTIFY changed)
+    Q_PROPERTY(bool RotateOutput MEMBER RotateOutput NOTIFY rotateOutputChanged)
+    Q_PROPERTY(bool ShowBackRow MEMBER ShowBackRow NOTIFY showBackRowChanged)
+    Q_PROPERTY(bool HideCountSum MEMBER HideCountSum NOTIFY hideCountSumChanged)
+    Q_PROPERTY(bool ShowCustInfo MEMBER ShowCustInfo NOTIFY showCustInfoChanged)
+    Q_PROPERTY(bool ShowComInfo MEMBER ShowComInfo NOTIFY showComInfoChanged)
+    Q_PROPERTY(bool PrinterEx MEMBER PrinterEx NOTIFY printerExChanged)
+    Q_PROPERTY(bool NewNumberPrint MEMBER NewNumberPrint NOTIFY newNumberPrintChanged)
+    Q_PROPERTY(bool NewNumberExport MEMBER NewNumberExport NOTIFY newNumberExportChanged)
+    Q_PROPERTY(bool ForcePersianNumberInPDF MEMBER ForcePersianNumberInPDF NOTIFY forcePersianNumberInPDFChanged)
 
 public:
     explicit SheetPrintSettings(QObject *parent = nullptr);
@@ -75,6 +75,16 @@ public:
 signals:
     // A value changed through its property (a load, a restore of the defaults, a box).
     void changed();
+    // Each switch's own change, sent with changed().
+    void rotateOutputChanged();
+    void showBackRowChanged();
+    void hideCountSumChanged();
+    void showCustInfoChanged();
+    void showComInfoChanged();
+    void printerExChanged();
+    void newNumberPrintChanged();
+    void newNumberExportChanged();
+    void forcePersianNumberInPDFChanged();
 
 private:
     QString m_fontName;

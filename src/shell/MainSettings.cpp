@@ -1,10 +1,13 @@
 #include "shell/MainSettings.h"
 
+#include "foundation/SettingSwitch.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 MainSettings::MainSettings(QObject *parent) : QObject(parent)
 {
     setObjectName(u"MainSettings"_s);
+    Durvan::ForwardMemberChanges(*this, QMetaMethod::fromSignal(&MainSettings::switchesChanged));
 }
 
 QStringList MainSettings::bind(PropertyStore &store, const QList<Durvan::PropertyStoreKey> &keys)

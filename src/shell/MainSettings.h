@@ -22,11 +22,11 @@ class MainSettings final : public QObject
     Q_PROPERTY(QString TaxGroupImportMap MEMBER TaxGroupImportMap)
     Q_PROPERTY(QString QuickAccessItems MEMBER QuickAccessItems)
     // The program's switches in the ribbon (the window's actions show and edit them).
-    Q_PROPERTY(bool ShowECBBorder MEMBER ShowECBBorder NOTIFY switchesChanged)
-    Q_PROPERTY(bool HideTopCustInfo MEMBER HideTopCustInfo NOTIFY switchesChanged)
-    Q_PROPERTY(bool Mute MEMBER Mute NOTIFY switchesChanged)
-    Q_PROPERTY(bool DarkMode MEMBER DarkMode NOTIFY switchesChanged)
-    Q_PROPERTY(bool ExpShowPreview MEMBER ExpShowPreview NOTIFY switchesChanged)
+    Q_PROPERTY(bool ShowECBBorder MEMBER ShowECBBorder NOTIFY showECBBorderChanged)
+    Q_PROPERTY(bool HideTopCustInfo MEMBER HideTopCustInfo NOTIFY hideTopCustInfoChanged)
+    Q_PROPERTY(bool Mute MEMBER Mute NOTIFY muteChanged)
+    Q_PROPERTY(bool DarkMode MEMBER DarkMode NOTIFY darkModeChanged)
+    Q_PROPERTY(bool ExpShowPreview MEMBER ExpShowPreview NOTIFY expShowPreviewChanged)
     // The seller profiles' names (1 .. 7), shown by the seller page's profile box.
     Q_PROPERTY(QString ComName1 MEMBER ComName1)
     Q_PROPERTY(QString ComName2 MEMBER ComName2)
@@ -94,6 +94,12 @@ public:
 signals:
     // A switch changed through its property (a load of the settings).
     void switchesChanged();
+    // Each switch's own change, sent with switchesChanged().
+    void showECBBorderChanged();
+    void hideTopCustInfoChanged();
+    void muteChanged();
+    void darkModeChanged();
+    void expShowPreviewChanged();
     // A heading was read from the sheet's settings.
     void sellerHeadingChanged();
     void customerHeadingChanged();

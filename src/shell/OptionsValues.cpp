@@ -122,6 +122,11 @@ void TStoredOptions::SetTitles(const QStringList &titles)
     m_values->Titles = titles;
 }
 
+SettingSwitch TStoredOptions::AutoHeightRows() const
+{
+    return {*m_values, &StoredOptionValues::AutoHeightRows, &StoredOptionValues::autoHeightRowsChanged};
+}
+
 bool TStoredOptions::SmsApiChecked() const
 {
     return m_values->SmsApi;

@@ -9,6 +9,7 @@
 #include "books/IBooksServices.h"
 #include "foundation/PropertyStore.h"
 #include "foundation/Result.h"
+#include "foundation/SettingSwitch.h"
 
 // What applying the settings to the main window reads and sets of the options: the lists of
 // units and invoice titles and the SMS choice. The options window answers these; a window made
@@ -34,6 +35,8 @@ public:
     virtual QString RoundUnit() const = 0;
     // An invoice printed or exported without a customer asks first.
     virtual bool ShowEmptyCustMsg() const = 0;
+    // The grid rows grow with their text as it is typed (the grid menu's switch shows it).
+    virtual SettingSwitch AutoHeightRows() const = 0;
     // A document opened sets the two it keeps.
     virtual void SetPriceUnit(const QString &unit) = 0;
     virtual void SetRoundUnit(const QString &unit) = 0;
@@ -66,7 +69,7 @@ class StoredOptionValues final : public QObject
     // Section "Settings" of the main file.
     Q_PROPERTY(QStringList Units MEMBER Units)
     Q_PROPERTY(QString DatabaseFolder MEMBER DatabaseFolder)
-    Q_PROPERTY(bool AutoHeightRows MEMBER AutoHeightRows)
+    Q_PROPERTY(bool AutoHeightRows MEMBER AutoHeightRows NOTIFY autoHeightRowsChanged)
     Q_PROPERTY(QStringList Titles MEMBER Titles)
     Q_PROPERTY(QString CustomersRootFolder MEMBER CustomersRootFolder)
     // The SMS page (Durvan::SmsGatewaySettingsKeys()); the password is a secret store's reference.
@@ -96,7 +99,7 @@ class StoredOptionValues final : public QObject
     Q_PROPERTY(QString DefaultSaveFolder MEMBER DefaultSaveFolder)
     Q_PROPERTY(QString DefaultUnit MEMBER DefaultUnit)
     Q_PROPERTY(QString DefaultTitle MEMBER DefaultTitle)
-    Q_PROPERTY(bool ShowEmptyCustMsg MEMBER ShowEmptyCustMsg)
+    Q_PROPERTY(bool ShowEmptyCustMsg MEMBER ShowEmptyCustMsg NOTIFY showEmptyCustMsgChanged)
     Q_PROPERTY(int CsvDelimiter MEMBER CsvDelimiter)
     Q_PROPERTY(int CsvTextIdent MEMBER CsvTextIdent)
     Q_PROPERTY(bool CsvOnlyTable MEMBER CsvOnlyTable)
@@ -151,6 +154,12 @@ public:
     bool CsvHeaderFooter = true;
     int CsvLineEnd = 0;
     QString DefaultFileName;
+
+signals:
+    // The toggles the window also shows as switches, changed through their property (a load, the
+    // switch, the options window's OK).
+    void autoHeightRowsChanged();
+    void showEmptyCustMsgChanged();
 };
 
 // The options' values as the settings file holds them, under the options' own keys: the values
@@ -183,6 +192,7 @@ public:
     QString PriceUnit() const override;
     QString RoundUnit() const override;
     bool ShowEmptyCustMsg() const override { return m_values->ShowEmptyCustMsg; }
+    SettingSwitch AutoHeightRows() const override;
     void SetPriceUnit(const QString &unit) override;
     void SetRoundUnit(const QString &unit) override;
     QString DatabaseFolder() const override;

@@ -1,12 +1,14 @@
 #include "shell/SheetSwitches.h"
 
 #include "foundation/PropertyStore.h"
+#include "foundation/SettingSwitch.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 SheetSwitches::SheetSwitches(QObject *parent) : QObject(parent)
 {
     setObjectName(u"SheetSwitches"_s);
+    Durvan::ForwardMemberChanges(*this, QMetaMethod::fromSignal(&SheetSwitches::changed));
 }
 
 bool SheetSwitches::bind(PropertyStore &store, const Durvan::PropertyStoreKey &key)

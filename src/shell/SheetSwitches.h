@@ -16,21 +16,22 @@ class SheetSwitches final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SheetSwitches)
-    Q_PROPERTY(bool AutoCorrect MEMBER AutoCorrect NOTIFY changed)
-    Q_PROPERTY(bool MiladiDate MEMBER MiladiDate NOTIFY changed)
-    Q_PROPERTY(bool UseBarcode MEMBER UseBarcode NOTIFY changed)
-    Q_PROPERTY(bool PrintRemark MEMBER PrintRemark NOTIFY changed)
-    Q_PROPERTY(bool NewNumberForOneFile MEMBER NewNumberForOneFile NOTIFY changed)
-    Q_PROPERTY(bool NewNumberSaveAs MEMBER NewNumberSaveAs NOTIFY changed)
-    Q_PROPERTY(bool NewNumberNew MEMBER NewNumberNew NOTIFY changed)
-    Q_PROPERTY(bool AutoSizeCols MEMBER AutoSizeCols NOTIFY changed)
-    Q_PROPERTY(bool RoundSums MEMBER RoundSums NOTIFY changed)
-    Q_PROPERTY(bool CardPayConverToRial MEMBER CardPayConverToRial NOTIFY changed)
-    Q_PROPERTY(bool QBank MEMBER QBank NOTIFY changed)
-    Q_PROPERTY(bool NewNumberConfirm MEMBER NewNumberConfirm NOTIFY changed)
-    Q_PROPERTY(bool ClearCustInfoWithInterface MEMBER ClearCustInfoWithInterface NOTIFY changed)
-    Q_PROPERTY(bool DisableTaxability MEMBER DisableTaxability NOTIFY changed)
-    Q_PROPERTY(bool QSBankShow MEMBER QSBankShow NOTIFY changed)
+    Q_PROPERTY(bool AutoCorrect MEMBER AutoCorrect NOTIFY autoCorrectChanged)
+    Q_PROPERTY(bool MiladiDate MEMBER MiladiDate NOTIFY miladiDateChanged)
+    Q_PROPERTY(bool UseBarcode MEMBER UseBarcode NOTIFY useBarcodeChanged)
+    Q_PROPERTY(bool PrintRemark MEMBER PrintRemark NOTIFY printRemarkChanged)
+    Q_PROPERTY(bool NewNumberForOneFile MEMBER NewNumberForOneFile NOTIFY newNumberForOneFileChanged)
+    Q_PROPERTY(bool NewNumberSaveAs MEMBER NewNumberSaveAs NOTIFY newNumberSaveAsChanged)
+    Q_PROPERTY(bool NewNumberNew MEMBER NewNumberNew NOTIFY newNumberNewChanged)
+    Q_PROPERTY(bool AutoSizeCols MEMBER AutoSizeCols NOTIFY autoSizeColsChanged)
+    Q_PROPERTY(bool RoundSums MEMBER RoundSums NOTIFY roundSumsChanged)
+    Q_PROPERTY(bool CardPayConverToRial MEMBER CardPayConverToRial NOTIFY cardPayConverToRialChanged)
+    Q_PROPERTY(bool QBank MEMBER QBank NOTIFY qBankChanged)
+    Q_PROPERTY(bool NewNumberConfirm MEMBER NewNumberConfirm NOTIFY newNumberConfirmChanged)
+    Q_PROPERTY(
+        bool ClearCustInfoWithInterface MEMBER ClearCustInfoWithInterface NOTIFY clearCustInfoWithInterfaceChanged)
+    Q_PROPERTY(bool DisableTaxability MEMBER DisableTaxability NOTIFY disableTaxabilityChanged)
+    Q_PROPERTY(bool QSBankShow MEMBER QSBankShow NOTIFY qSBankShowChanged)
 
 public:
     explicit SheetSwitches(QObject *parent = nullptr);
@@ -62,4 +63,20 @@ public:
 signals:
     // A value changed through its property (a load, a restore of the defaults).
     void changed();
+    // Each switch's own change, sent with changed().
+    void autoCorrectChanged();
+    void miladiDateChanged();
+    void useBarcodeChanged();
+    void printRemarkChanged();
+    void newNumberForOneFileChanged();
+    void newNumberSaveAsChanged();
+    void newNumberNewChanged();
+    void autoSizeColsChanged();
+    void roundSumsChanged();
+    void cardPayConverToRialChanged();
+    void qBankChanged();
+    void newNumberConfirmChanged();
+    void clearCustInfoWithInterfaceChanged();
+    void disableTaxabilityChanged();
+    void qSBankShowChanged();
 };

@@ -21,6 +21,7 @@
 #include "books/WarehouseListModel.h"
 #include "books/widgets/UnitfrmBank.h"
 #include "foundation/QVDialogRules.h"
+#include "foundation/SettingSwitch.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVUI.h"
 #include "support/TempHome.h"
@@ -42,6 +43,19 @@ TDataMem goods(const QString &code, float stock, double fe = 1000, bool unlimite
     return item;
 }
 
+// The sheet's barcode setting as the program keeps it: a member with its change signal.
+class BarcodeSetting final : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool UseBarcode MEMBER UseBarcode NOTIFY useBarcodeChanged)
+
+public:
+    bool UseBarcode = false;
+
+signals:
+    void useBarcodeChanged();
+};
+
 class WarehouseWindow : public ::testing::Test
 {
 public:
@@ -61,6 +75,7 @@ public:
         host.sheetId = u"SHEET1"_s;
         host.settingsPath = home.filePath(u"sheet.ini"_s);
         host.barcodeReader = &barcode;
+        host.useBarcode = SettingSwitch(setting, &BarcodeSetting::UseBarcode, &BarcodeSetting::useBarcodeChanged);
         window = std::make_unique<TfrmBank>(host);
         window->setSingleSelect(singleSelect);
         window->RefreshFilterSearchMenus();
@@ -103,7 +118,9 @@ public:
 
     DurvanTest::TempHome home;
     Warehouse warehouse{home.filePath(u"Data.qkdf"_s)};
+    // The menu's switch, bound to no setting here: the window reads the setting.
     QAction barcode;
+    BarcodeSetting setting;
     std::unique_ptr<TfrmBank> window;
 };
 
@@ -226,7 +243,7 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
         {"a scanned code adds one on Enter and the next key starts a new code",
          [](WarehouseWindow &t) {
              t.open({goods(u"A-1"_s, 5), goods(u"a-10"_s, 5)});
-             t.barcode.setChecked(true);
+             Durvan::WriteSwitch(t.setting, &BarcodeSetting::useBarcodeChanged, true);
              auto *search = t.child<QLineEdit>(u"edtSearch"_s);
              QTest::keyClicks(search, u"a-1"_s);
              EXPECT_EQ(t.window->currentTab(), 0); // the reader waits for Enter
@@ -237,6 +254,15 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
              EXPECT_EQ(t.countOf(u"A-1"_s), 2.0f);
              QTest::keyClicks(search, u"a"_s);
              EXPECT_EQ(search->text(), u"a"_s);
+             Durvan::WriteSwitch(t.setting, &BarcodeSetting::useBarcodeChanged, false);
+         }},
+        {"the reader waits for Enter by the sheet's setting, never by the menu's switch alone",
+         [](WarehouseWindow &t) {
+             t.open({goods(u"A-1"_s, 5), goods(u"B-2"_s, 5)});
+             t.barcode.setChecked(true);
+             auto *search = t.child<QLineEdit>(u"edtSearch"_s);
+             QTest::keyClicks(search, u"b-2"_s);
+             EXPECT_EQ(t.listed(), QStringList({u"B-2"_s})) << "searched as typed";
              t.barcode.setChecked(false);
          }},
         {"Cancel closes without touching counts or stock",
@@ -548,3 +574,5 @@ TEST_F(WarehouseWindow, PicturesInBothThemes)
     SetApplicationTheme(TQVTheme::mtWhite);
 }
 } // namespace
+
+#include "WarehouseWindowTest.moc"

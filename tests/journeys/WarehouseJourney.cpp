@@ -26,7 +26,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
-#include "shell/parties/widgets/MainWindowBooks.h"
+#include "shell/books/widgets/MainWindowBooks.h"
 #include "shell/quickgoods/widgets/QuickGoodsDropDown.h"
 #include "shell/quickgoods/widgets/QuickGoodsEditing.h"
 #include "shell/widgets/UnitDurvanMain.h"

@@ -264,6 +264,10 @@ public:
     QString PriceUnit() const override { return priceUnit; }
     QString RoundUnit() const override { return roundUnit; }
     bool ShowEmptyCustMsg() const override { return showEmptyCustMsg; }
+    SettingSwitch AutoHeightRows() const override
+    {
+        return {stored, &StoredOptionValues::AutoHeightRows, &StoredOptionValues::autoHeightRowsChanged};
+    }
     void SetPriceUnit(const QString &unit) override { priceUnit = unit; }
     void SetRoundUnit(const QString &unit) override { roundUnit = unit; }
     QString DatabaseFolder() const override { return {}; }
@@ -288,4 +292,5 @@ public:
     QString priceUnit = QStringLiteral("IRR");
     QString roundUnit = QStringLiteral("0");
     bool showEmptyCustMsg = false;
+    StoredOptionValues stored; // the toggles kept as the options keep them
 };

@@ -21,8 +21,10 @@
 #include "cardpay/widgets/CardPayButton.h"
 #include "cardpay/widgets/UnitfrmCardPaySettings.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/SettingSwitch.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "sheet/Invoice.h"
+#include "shell/SheetSwitches.h"
 #include "shell/cardpay/widgets/MainWindowCardPay.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -252,5 +254,18 @@ TEST_F(CardPayWindow, ButtonMenuAndProgressInBothThemes)
             withMenu.save(prefix + u"-menu.png"_s);
             strip.save(prefix + u"-button.png"_s);
         }
+    }
+}
+
+// The menu's toman entry shows the sheet's setting: a sheet's settings loaded or a switch
+// elsewhere that writes it ticks the entry.
+TEST_F(CardPayWindow, TheMenusTomanEntryShowsTheSheetsSetting)
+{
+    QAction *toman = button().menu()->findChild<QAction *>(u"actCardPayConverToRial"_s);
+    ASSERT_NE(toman, nullptr);
+    for (const bool on : {true, false})
+    {
+        Durvan::WriteSwitch(window->sheetSwitches(), &SheetSwitches::cardPayConverToRialChanged, on);
+        EXPECT_EQ(toman->isChecked(), on);
     }
 }

@@ -24,8 +24,10 @@
 #include "ShellWidgetFakes.h"
 #include "documents/CustomerFolder.h"
 #include "explorer/ExplorerTabTexts.h"
+#include "foundation/SettingSwitch.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
+#include "shell/MainSettings.h"
 #include "shell/widgets/ExplorerPage.h"
 #include "shell/widgets/TDirectoryTree.h"
 #include "shell/window_api/TAction.h"
@@ -49,7 +51,8 @@ protected:
             actions.*member = new TAction(QString(), QString(), &owner);
         actions.actExpShowPreview->setCheckable(true);
         actions.actExpShowPreview->setChecked(true);
-        page = new TExplorerPage(actions);
+        page = new TExplorerPage(actions, SettingSwitch(settings, &MainSettings::ExpShowPreview,
+                                                        &MainSettings::expShowPreviewChanged));
         view = new FakeFolderView(&log, page);
         page->setFolderView(view);
         page->resize(900, 500);
@@ -120,6 +123,7 @@ protected:
     QTemporaryDir dir;
     QObject owner;
     MainWindowActions actions;
+    MainSettings settings; // the preview's setting, which no switch is bound to here
     QStringList log;
     QStringList shown;
     TExplorerPage *page = nullptr;
@@ -293,10 +297,23 @@ TEST_F(ExplorerPageTest, ThePreviewShowsTheSelectedFileOnly)
     EXPECT_TRUE(view->previewPath.isEmpty()) << "a folder has no preview";
     EXPECT_TRUE(picture->pixmap().isNull());
 
-    actions.actExpShowPreview->setChecked(false);
+    Durvan::WriteSwitch(settings, &MainSettings::expShowPreviewChanged, false);
     view->select({folder(u"customer/photo.png"_s), u"photo.png"_s, false});
     EXPECT_TRUE(view->previewPath.isEmpty()) << "nothing is drawn while the pane is off";
     EXPECT_FALSE(part<QWidget>(u"pnlExpRightBar")->isVisible());
+}
+
+// The pane follows the setting, not the switch that shows it: the switch alone moves nothing.
+TEST_F(ExplorerPageTest, ThePreviewPaneFollowsItsSettingNotTheSwitch)
+{
+    auto *pane = part<QWidget>(u"pnlExpRightBar");
+    ASSERT_TRUE(pane->isVisible());
+    actions.actExpShowPreview->setChecked(false);
+    EXPECT_TRUE(pane->isVisible()) << "the switch is bound to no setting here";
+    Durvan::WriteSwitch(settings, &MainSettings::expShowPreviewChanged, false);
+    EXPECT_FALSE(pane->isVisible());
+    Durvan::WriteSwitch(settings, &MainSettings::expShowPreviewChanged, true);
+    EXPECT_TRUE(pane->isVisible());
 }
 
 TEST_F(ExplorerPageTest, TheCustomerButtonGoesToTheCustomersFolderAndSaysSo)

@@ -29,6 +29,7 @@
 #include "documents/Numbering.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
+#include "foundation/SettingSwitch.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
@@ -40,11 +41,11 @@
 #include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
 #include "shell/OptionsValues.h"
+#include "shell/commands/widgets/MainWindowDocument.h"
+#include "shell/commands/widgets/OptionsWindowHost.h"
 #include "shell/startup/StartupParams.h"
-#include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/OptionsNumberingPage.h"
 #include "shell/widgets/OptionsSmsPage.h"
-#include "shell/widgets/OptionsWindowHost.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmOptions.h"
 #include "shell/window_api/TAction.h"
@@ -709,6 +710,20 @@ TEST_F(OptionsWindowTest, ASwitchChangedOutsideTheOptionsOutlivesTheirCancel)
         options->show();
         options->btnCancelClick();
         EXPECT_EQ(action->isChecked(), changed);
+    }
+}
+
+// The grids' rows grow by the stored option itself, however it is written (a load of the
+// options' file, the options window, the grid menu's switch).
+TEST_F(OptionsWindowTest, TheGridRowsFollowTheStoredOption)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    ASSERT_GT(window->gridTabs()->Count(), 0);
+    for (const bool on : {false, true})
+    {
+        Durvan::WriteSwitch(options->stored().values(), &StoredOptionValues::autoHeightRowsChanged, on);
+        for (int g = 0; g < window->gridTabs()->Count(); ++g)
+            EXPECT_EQ(window->gridTabs()->Gride(g)->AutoHeightRows(), on) << "grid " << g;
     }
 }
 

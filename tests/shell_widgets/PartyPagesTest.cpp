@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -23,16 +24,20 @@
 #include "foundation/QVDialogRules.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
+#include "foundation/SettingSwitch.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/ShellControls.h"
+#include "output/SheetPrintSettings.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/Invoice.h"
 #include "sheet/TemplateTexts.h"
 #include "sheet/TemplateVariables.h"
 #include "sheet/ValueResolver.h"
+#include "shell/MainSettings.h"
 #include "shell/ReportWindowValues.h"
+#include "shell/commands/widgets/MainWindowDocument.h"
 #include "shell/parties/PartyTexts.h"
 #include "shell/parties/PartyValues.h"
 #include "shell/parties/SellerLabels.h"
@@ -42,7 +47,6 @@
 #include "shell/parties/widgets/SellerPage.h"
 #include "shell/sms/InvoiceSmsValues.h"
 #include "shell/startup/StartupParams.h"
-#include "shell/widgets/MainWindowDocument.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/TAction.h"
 #include "support/WindowParts.h"
@@ -199,7 +203,7 @@ TEST_F(PartyPagesTest, TheCustomerPageIsMadeWhenFirstShownWithTheInvoicesValues)
 // Until the customer page is made, its captions are answered from a list: the list is the page's.
 TEST_F(PartyPagesTest, TheCustomerCaptionsWithoutThePageAreThePagesOwn)
 {
-    CustomerPage page(invoice, nullptr, nullptr, nullptr);
+    CustomerPage page(invoice, nullptr, nullptr, {}, nullptr);
     QList<Durvan::CaptionLabel> shown;
     for (const TShellLabel *label : page.labels())
         shown.append({label->objectName(), label->text()});
@@ -316,7 +320,7 @@ TEST_F(PartyPagesTest, TheSellerPageIsMadeWhenFirstShownWithWhatWasReadAndWritte
 // label naming the field it is the buddy of.
 TEST_F(PartyPagesTest, TheSellerCaptionsWithoutThePageAreThePagesOwn)
 {
-    SellerPage page(nullptr, {u"https://tax"_s});
+    SellerPage page(nullptr, {}, {u"https://tax"_s});
     const SellerLabels listed;
     ASSERT_EQ(listed.all().size(), page.labels().size());
     for (qsizetype i = 0; i < page.labels().size(); ++i)
@@ -333,7 +337,7 @@ TEST_F(PartyPagesTest, TheSellerCaptionsWithoutThePageAreThePagesOwn)
 // it as edited; the key's reference is the profile's, never the page's.
 TEST_F(PartyPagesTest, TheSellerPageShowsEveryProfileFieldInItsNamedControl)
 {
-    SellerPage page(nullptr, {u"https://tax"_s, u"https://sandbox"_s});
+    SellerPage page(nullptr, {}, {u"https://tax"_s, u"https://sandbox"_s});
     SellerProfile value;
     int n = 0;
     for (const Durvan::SellerProfileField &field : Durvan::SellerProfileFields())
@@ -616,4 +620,52 @@ TEST_F(PartyPagesTest, BothTabsInBothThemesWithNothingCut)
         if (dark)
             window->actions().actDarkMode->trigger();
     }
+}
+
+// The strip above the grid folds its summary away by the program's setting; a load of the
+// settings or any switch that writes it folds it, not only the ribbon's switch.
+TEST_F(PartyPagesTest, TheStripFoldsByItsSetting)
+{
+    auto window = makeWindow();
+    window->show();
+    auto *strip = control<QWidget>(*window, u"pnlTopEdit"_s);
+    ASSERT_NE(strip, nullptr);
+    for (const bool hidden : {true, false})
+    {
+        Durvan::WriteSwitch(window->settings(), &MainSettings::hideTopCustInfoChanged, hidden);
+        QApplication::processEvents();
+        EXPECT_EQ(strip->height(), hidden ? 29 : 56) << hidden;
+    }
+}
+
+// The heading boxes of both pages show whether the printout carries the party's block, as the
+// sheet's print settings hold it, and a click sets the ribbon's switch.
+TEST_F(PartyPagesTest, TheHeadingBoxesShowTheirPrintSettingAndSetTheSwitch)
+{
+    SheetPrintSettings print;
+    QAction customerSwitch;
+    QAction sellerSwitch;
+    for (QAction *action : {&customerSwitch, &sellerSwitch})
+        action->setCheckable(true);
+    CustomerPage customer(
+        invoice, nullptr, &customerSwitch,
+        SettingSwitch(print, &SheetPrintSettings::ShowCustInfo, &SheetPrintSettings::showCustInfoChanged), nullptr);
+    SellerPage seller(&sellerSwitch,
+                      SettingSwitch(print, &SheetPrintSettings::ShowComInfo, &SheetPrintSettings::showComInfoChanged),
+                      {u"https://tax"_s});
+    auto *customerBox = customer.findChild<QCheckBox *>(u"chkShowCustInfo"_s);
+    auto *sellerBox = seller.findChild<QCheckBox *>(u"chkShowComInfo"_s);
+    ASSERT_NE(customerBox, nullptr);
+    ASSERT_NE(sellerBox, nullptr);
+    EXPECT_TRUE(customerBox->isChecked()) << "the setting's default, whatever the switch shows";
+    EXPECT_TRUE(sellerBox->isChecked());
+
+    Durvan::WriteSwitch(print, &SheetPrintSettings::showCustInfoChanged, false);
+    EXPECT_FALSE(customerBox->isChecked());
+    EXPECT_TRUE(sellerBox->isChecked());
+    Durvan::WriteSwitch(print, &SheetPrintSettings::showComInfoChanged, false);
+    EXPECT_FALSE(sellerBox->isChecked());
+
+    customerBox->click();
+    EXPECT_TRUE(customerSwitch.isChecked()) << "the box sets the switch, which sets the setting";
 }

@@ -14,13 +14,15 @@
 #include "WindowTestSupport.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
+#include "foundation/SettingSwitch.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "sheet/widgets/UnitfrmSetCells.h"
-#include "shell/parties/widgets/MainWindowBooks.h"
+#include "shell/SheetSwitches.h"
+#include "shell/books/widgets/MainWindowBooks.h"
 #include "shell/quickgoods/widgets/QuickGoodsDropDown.h"
 #include "shell/quickgoods/widgets/QuickGoodsEditing.h"
 #include "shell/startup/StartupParams.h"
@@ -252,4 +254,31 @@ TEST_F(QuickGoodsWindow, GroupFillFromTheRowMenu)
     groupFill->trigger();
     for (int row = 1; row <= 3; ++row)
         EXPECT_EQ(invoice.Cell(0, SHARH, row), u"خودکار"_s) << row;
+}
+
+// The drop-down and the grids' look-up follow the sheet's settings themselves (QBank,
+// AutoCorrect), written by whatever writes them: a load, the ribbon, a test.
+TEST_F(QuickGoodsWindow, TheOfferAndTheLookUpFollowTheSheetsSettings)
+{
+    SheetSwitches &switches = window->sheetSwitches();
+    goTo(SHARH, 2);
+    type(u"blue"_s);
+    ASSERT_TRUE(dropDown->isVisible());
+    Durvan::WriteSwitch(switches, &SheetSwitches::qBankChanged, false);
+    EXPECT_FALSE(dropDown->isVisible()) << "switched off, the open list closes";
+    type(u" p"_s);
+    EXPECT_FALSE(dropDown->isVisible()) << "and nothing is offered";
+    press(Qt::Key_Escape);
+    Durvan::WriteSwitch(switches, &SheetSwitches::qBankChanged, true);
+    goTo(SHARH, 3);
+    type(u"blue"_s);
+    EXPECT_TRUE(dropDown->isVisible());
+    press(Qt::Key_Escape);
+
+    for (const bool on : {true, false})
+    {
+        Durvan::WriteSwitch(switches, &SheetSwitches::autoCorrectChanged, on);
+        for (int g = 0; g < window->gridTabs()->Count(); ++g)
+            EXPECT_EQ(window->gridTabs()->Gride(g)->LookUp(), on) << "grid " << g;
+    }
 }

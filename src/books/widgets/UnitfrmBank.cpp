@@ -465,7 +465,7 @@ void TfrmBank::RunSearch()
     if (InChangingTab)
         return;
     SearchTextChanged = false;
-    const bool barcode = m_host.barcodeReader && m_host.barcodeReader->isChecked();
+    const bool barcode = m_host.useBarcode.on();
     Durvan::BankSearch::Options options;
     options.text = edtSearch->text().toLower();
     options.advSearch = FAdvSearchMode != TAdvSearchMode::amNormal;
@@ -583,7 +583,7 @@ void TfrmBank::UpdateIndexList()
 void TfrmBank::onSearchTextChanged()
 {
     SearchTextChanged = true;
-    if (!(m_host.barcodeReader && m_host.barcodeReader->isChecked()))
+    if (!m_host.useBarcode.on())
         RunSearch();
 }
 
@@ -598,7 +598,7 @@ void TfrmBank::onSearchKey(QKeyEvent *event, bool &handled)
         if (m_list->rowCount() > 0 && !InAddNew)
         {
             StepOrderCount(true);
-            if (m_host.barcodeReader && m_host.barcodeReader->isChecked())
+            if (m_host.useBarcode.on())
                 QApplication::beep();
         }
         LastKeyIsEnter = true;

@@ -15,6 +15,7 @@
 #include "books/WarehouseExport.h"
 #include "books/WarehouseRules.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/SettingSwitch.h"
 #include "foundation/widgets/QVDForm.h"
 
 class IStockReportView;
@@ -49,8 +50,10 @@ struct TBankWindowHost
     QString sheetId;
     // The sheet's settings file, whose section "FormBank" the window keeps; empty keeps nothing.
     QString settingsPath;
-    // The main window's barcode-reader switch.
+    // The main window's barcode-reader switch, offered in the window's menu, and the setting it
+    // shows, which the search reads.
     QPointer<QAction> barcodeReader;
+    SettingSwitch useBarcode;
     // The options' list of units.
     std::function<QStringList()> units;
     // The main window's picture-open dialog; empty when none was chosen.

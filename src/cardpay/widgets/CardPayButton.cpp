@@ -52,7 +52,7 @@ QPixmap cardImage(bool paid)
 }
 } // namespace
 
-CardPayButton::CardPayButton(QAction *convertToRial, QWidget *parent) : QFrame(parent)
+CardPayButton::CardPayButton(QAction *convertToRial, SettingSwitch toRial, QWidget *parent) : QFrame(parent)
 {
     setObjectName(u"pnlCardPay"_s);
     auto *row = new QHBoxLayout(this);
@@ -115,9 +115,9 @@ CardPayButton::CardPayButton(QAction *convertToRial, QWidget *parent) : QFrame(p
         QAction *toman = pmCardPay->addAction(convertToRial->text());
         toman->setObjectName(convertToRial->objectName());
         toman->setCheckable(true);
-        toman->setChecked(convertToRial->isChecked());
+        toman->setChecked(toRial.on());
         connect(toman, &QAction::triggered, convertToRial, &QAction::trigger);
-        connect(convertToRial, &QAction::toggled, toman, &QAction::setChecked);
+        toRial.follow(toman, [toman](bool on) { toman->setChecked(on); });
     }
     QAction *refresh = pmCardPay->addAction(Texts::RefreshDevices());
     refresh->setObjectName(u"mnuCardPayRefreshDevice"_s);

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 #include "cardpay/CardPayController.h"
+#include "foundation/SettingSwitch.h"
 #include "foundation/widgets/QVUI.h"
 
 class QAction;
@@ -20,8 +21,9 @@ class CardPayButton final : public QFrame, public ICardPayView, public IQVTheme
     Q_DISABLE_COPY_MOVE(CardPayButton)
 
 public:
-    // convertToRial is the window's switch, offered in the menu as well.
-    explicit CardPayButton(QAction *convertToRial, QWidget *parent = nullptr);
+    // convertToRial is the window's switch, offered in the menu as well; toRial the setting it
+    // shows, which the menu's entry shows too.
+    CardPayButton(QAction *convertToRial, SettingSwitch toRial, QWidget *parent = nullptr);
 
     TQVColorButton *payButton() const { return btnCardPay; }
     TQVColorButton *settingsButton() const { return btnCardPaySettings; }

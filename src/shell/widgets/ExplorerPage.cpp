@@ -59,7 +59,8 @@ QToolButton *toolButton(const QString &name, const QString &hint, QStyle::Standa
 }
 } // namespace
 
-TExplorerPage::TExplorerPage(const MainWindowActions &actions, QWidget *parent) : QWidget(parent), m_actions(actions)
+TExplorerPage::TExplorerPage(const MainWindowActions &actions, SettingSwitch showPreview, QWidget *parent)
+    : QWidget(parent), m_actions(actions), m_showPreview(std::move(showPreview))
 {
     setObjectName(u"tsExplorer"_s);
     auto *layout = new QHBoxLayout(this);
@@ -182,8 +183,7 @@ void TExplorerPage::bindActions()
             });
         }
     }
-    if (QAction *preview = m_actions.actExpShowPreview)
-        connect(preview, &QAction::toggled, this, &TExplorerPage::actExpShowPreviewExecute);
+    m_showPreview.follow(this, [this](bool) { actExpShowPreviewExecute(); });
     if (QAction *newFolder = m_actions.actExpNewFolder)
         connect(newFolder, &QAction::triggered, this, &TExplorerPage::actExpNewFolderExecute);
     if (QAction *rename = m_actions.actExpRename)
@@ -257,8 +257,8 @@ void TExplorerPage::setFolderView(IQVXFolderView *view)
         if (action)
             view->widget()->addAction(action);
     }
-    if (QAction *preview = m_actions.actExpShowPreview)
-        pnlExpRightBar->setVisible(preview->isChecked());
+    if (m_showPreview.bound())
+        pnlExpRightBar->setVisible(m_showPreview.on());
     showChosenView();
 }
 
@@ -324,8 +324,7 @@ void TExplorerPage::CheckRootFlder()
 
 void TExplorerPage::actExpShowPreviewExecute()
 {
-    const QAction *preview = m_actions.actExpShowPreview;
-    const bool shown = !preview || preview->isChecked();
+    const bool shown = !m_showPreview.bound() || m_showPreview.on();
     pnlExpRightBar->setVisible(shown);
     if (shown)
     {

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "foundation/SettingSwitch.h"
 #include "shell/window_api/MainWindowActions.h"
 
 class QAction;
@@ -30,7 +31,9 @@ class TExplorerPage final : public QWidget
 public:
     // The page binds the window's file-type filters, view modes, preview switch, new folder,
     // rename and the four edit commands (those it is given; the actions outlive the page).
-    explicit TExplorerPage(const MainWindowActions &actions, QWidget *parent = nullptr);
+    // showPreview is the program's setting the preview switch shows (ExpShowPreview); the page
+    // follows it. An unbound one leaves the preview shown.
+    explicit TExplorerPage(const MainWindowActions &actions, SettingSwitch showPreview = {}, QWidget *parent = nullptr);
     ~TExplorerPage() override;
 
     TDirectoryTree *directoryTree() const { return FExpDirectoryTree; }
@@ -71,6 +74,7 @@ private:
     void showMessage(const QString &text, const QString &caption);
 
     const MainWindowActions &m_actions;
+    SettingSwitch m_showPreview;
     TDirectoryTree *FExpDirectoryTree = nullptr;
     QLineEdit *edtExpAddressBar = nullptr;
     QComboBox *cmbSearch = nullptr;

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "sheet/InvoiceDocumentScreen.h"
-#include "shell/widgets/SheetLoadingCommand.h"
+#include "shell/commands/widgets/SheetLoadingCommand.h"
 
 class QAction;
 class CustomerStrip;

@@ -1,5 +1,11 @@
 #pragma once
 
+// The window is seen by its own files, src/app and the tests that build it, whose libraries link
+// durvan_shell; a helper reaches it through IMainWindow (shell/window_api/IMainWindow.h).
+#ifndef DURVAN_SEES_MAIN_WINDOW
+#error "The main window's header is for the window's own files, src/app and the window's tests; use IMainWindow"
+#endif
+
 #include <functional>
 #include <memory>
 
@@ -17,9 +23,9 @@
 #include "shell/ISettingsFiles.h"
 #include "shell/OptionsValues.h"
 #include "shell/ShellServices.h"
+#include "shell/commands/widgets/SheetLoadingCommand.h"
 #include "shell/startup/StartupSequence.h"
 #include "shell/widgets/MainWindowParts.h"
-#include "shell/widgets/SheetLoadingCommand.h"
 #include "shell/window_api/IMainWindow.h"
 #include "shell/window_api/MainWindowActions.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/StartupTrace.h"
 #include "shell/ShellDocument.h"
-#include "shell/parties/widgets/MainWindowBooks.h"
+#include "shell/books/widgets/MainWindowBooks.h"
 #include "shell/sms/widgets/MainWindowSms.h"
 #include "shell/widgets/TQVSplash.h"
 

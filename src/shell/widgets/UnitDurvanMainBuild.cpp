@@ -18,6 +18,7 @@
 #include "explorer/ExplorerTabTexts.h"
 #include "explorer/qvxTexts.h"
 #include "foundation/QVTheme.h"
+#include "foundation/SettingSwitch.h"
 #include "foundation/widgets/ShellControls.h"
 #include "output/SheetPrintSettings.h"
 #include "shell/MainSettings.h"
@@ -379,8 +380,10 @@ QWidget *TfrmDurvanMain::placeholderPage(const QString &name, const QString &wha
 
 QWidget *TfrmDurvanMain::buildSellerPage(QWidget *place)
 {
-    m_sellerPage =
-        new SellerPage(m_actions.actShowComInfo, {m_services.TaxProductionAddress, TaxSandboxAddress()}, place);
+    m_sellerPage = new SellerPage(m_actions.actShowComInfo,
+                                  SettingSwitch(*m_printSettings, &SheetPrintSettings::ShowComInfo,
+                                                &SheetPrintSettings::showComInfoChanged),
+                                  {m_services.TaxProductionAddress, TaxSandboxAddress()}, place);
     if (m_partyPages)
         m_partyPages->attachSellerPage(*m_sellerPage);
     return m_sellerPage;
@@ -388,7 +391,9 @@ QWidget *TfrmDurvanMain::buildSellerPage(QWidget *place)
 
 QWidget *TfrmDurvanMain::buildExplorerPage(QWidget *place)
 {
-    m_explorerPage = new TExplorerPage(m_actions, place);
+    m_explorerPage = new TExplorerPage(
+        m_actions, SettingSwitch(*m_settings, &MainSettings::ExpShowPreview, &MainSettings::expShowPreviewChanged),
+        place);
     m_expDirectoryTree = m_explorerPage->directoryTree();
     connect(m_explorerPage, &TExplorerPage::shown, this, [this] {
         if (m_ribbonTabBeforeFiles < 0)
@@ -462,8 +467,10 @@ void TfrmDurvanMain::buildPages()
     m_customerPlace = new LazyPage(
         u"tsCustumer"_s,
         [this, selectCustomer](QWidget *place) {
-            m_customerPage =
-                new CustomerPage(m_invoice, selectCustomer, m_actions.actShowCustInfo, m_actions.actCust, place);
+            m_customerPage = new CustomerPage(m_invoice, selectCustomer, m_actions.actShowCustInfo,
+                                              SettingSwitch(*m_printSettings, &SheetPrintSettings::ShowCustInfo,
+                                                            &SheetPrintSettings::showCustInfoChanged),
+                                              m_actions.actCust, place);
             if (m_partyPages)
                 m_partyPages->attachCustomerPage(*m_customerPage);
             return m_customerPage;

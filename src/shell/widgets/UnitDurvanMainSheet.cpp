@@ -6,7 +6,7 @@
 
 #include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
-#include "shell/widgets/SheetLoadingCommand.h"
+#include "shell/commands/widgets/SheetLoadingCommand.h"
 #include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;

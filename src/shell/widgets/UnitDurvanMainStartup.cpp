@@ -13,8 +13,8 @@
 #include "shell/MainWindowLogic.h"
 #include "shell/ShellDocument.h"
 #include "shell/ads/widgets/MainWindowTools.h"
+#include "shell/commands/widgets/MainWindowDocument.h"
 #include "shell/startup/StartupParams.h"
-#include "shell/widgets/MainWindowDocument.h"
 #include "shell/window_api/TAction.h"
 
 using namespace Qt::Literals::StringLiterals;

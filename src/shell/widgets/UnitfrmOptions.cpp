@@ -30,6 +30,7 @@
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/QVTheme.h"
 #include "foundation/SecretStore.h"
+#include "foundation/SettingSwitch.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVUI.h"
@@ -68,15 +69,17 @@ struct StoredToggle
 {
     QString name;
     bool StoredOptionValues::*value;
+    void (StoredOptionValues::*changed)();
     TAction *MainWindowActions::*action;
     bool perSheet; // kept in the sheet's settings file, else in the program's
 };
 const QList<StoredToggle> &storedToggles()
 {
     static const QList<StoredToggle> toggles{
-        {u"actAutoHeightRows"_s, &StoredOptionValues::AutoHeightRows, &MainWindowActions::actAutoHeightRows, false},
-        {u"actShowEmptyCustMsg"_s, &StoredOptionValues::ShowEmptyCustMsg, &MainWindowActions::actShowEmptyCustMsg,
-         true},
+        {u"actAutoHeightRows"_s, &StoredOptionValues::AutoHeightRows, &StoredOptionValues::autoHeightRowsChanged,
+         &MainWindowActions::actAutoHeightRows, false},
+        {u"actShowEmptyCustMsg"_s, &StoredOptionValues::ShowEmptyCustMsg, &StoredOptionValues::showEmptyCustMsgChanged,
+         &MainWindowActions::actShowEmptyCustMsg, true},
     };
     return toggles;
 }
@@ -304,7 +307,7 @@ void TfrmOptions::FormCreate(IOptionsHost &host)
             connect(action, &QAction::toggled, this, [this, toggle](bool checked) {
                 if (m_stored.values().*toggle.value == checked)
                     return;
-                m_stored.values().*toggle.value = checked;
+                Durvan::WriteSwitch(m_stored.values(), toggle.changed, checked);
                 if (!isVisible())
                     logSaveFailure(toggle.perSheet ? m_stored.SaveSheetOptions() : m_stored.Save());
             });
@@ -362,7 +365,7 @@ void TfrmOptions::bindActionChecks()
             const auto stored = std::find_if(storedToggles().cbegin(), storedToggles().cend(),
                                              [&it](const StoredToggle &toggle) { return toggle.name == it.key(); });
             if (stored != storedToggles().cend())
-                m_storedChecks.append({check, stored->value});
+                m_storedChecks.append({check, stored->value, stored->changed});
             else
                 check->setEnabled(false);
             continue;
@@ -592,6 +595,10 @@ bool TfrmOptions::SmsApiChecked() const
 bool TfrmOptions::SmsRemoteChecked() const
 {
     return m_stored.SmsRemoteChecked();
+}
+SettingSwitch TfrmOptions::AutoHeightRows() const
+{
+    return m_stored.AutoHeightRows();
 }
 void TfrmOptions::SetSmsGatewayControlsEnabled(bool enabled)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <tuple>
 
 #include <QHash>
 
@@ -73,6 +74,7 @@ public:
     void SetTitles(const QStringList &titles) override;
     bool SmsApiChecked() const override;
     bool SmsRemoteChecked() const override;
+    SettingSwitch AutoHeightRows() const override;
     void SetSmsGatewayControlsEnabled(bool enabled) override;
     int DecimalPlaces() const override;
     bool ShowEmptyCustMsg() const override;
@@ -181,7 +183,8 @@ private:
     };
     StoredBoxes m_boxes;
     // The boxes of stored toggles the window keeps no action for, with the value each shows.
-    QList<std::pair<QCheckBox *, bool StoredOptionValues::*>> m_storedChecks;
+    // The stored toggles shown by boxes of their own: the box, the member and its change signal.
+    QList<std::tuple<QCheckBox *, bool StoredOptionValues::*, void (StoredOptionValues::*)()>> m_storedChecks;
     // A setting may have a box on more than one page: every one of them is kept.
     QMultiHash<QString, QCheckBox *> m_actionChecks;
     // The action member each name of m_actionChecks is bound to.

@@ -31,6 +31,7 @@
 #include "foundation/QVMultiLanguage.h"
 #include "foundation/QVTheme.h"
 #include "foundation/SecretStore.h"
+#include "foundation/SettingSwitch.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVUI.h"
@@ -104,7 +105,7 @@ void TfrmOptions::valuesToControls()
     m_boxes.csvOnlyTable->setChecked(v.CsvOnlyTable);
     m_boxes.csvAllIsText->setChecked(v.CsvAllIsText);
     m_boxes.csvHeaderFooter->setChecked(v.CsvHeaderFooter);
-    for (const auto &[check, value] : m_storedChecks)
+    for (const auto &[check, value, changed] : m_storedChecks)
         check->setChecked(v.*value);
 
     // The SMS page; the password's edit stays empty, the page only says whether one is kept.
@@ -150,8 +151,8 @@ void TfrmOptions::controlsToValues()
     v.CsvOnlyTable = m_boxes.csvOnlyTable->isChecked();
     v.CsvAllIsText = m_boxes.csvAllIsText->isChecked();
     v.CsvHeaderFooter = m_boxes.csvHeaderFooter->isChecked();
-    for (const auto &[check, value] : m_storedChecks)
-        v.*value = check->isChecked();
+    for (const auto &[check, value, changed] : m_storedChecks)
+        Durvan::WriteSwitch(v, changed, check->isChecked());
 
     v.SmsApi = m_sms->rbSMSAPI->isChecked();
     v.SmsRemote = m_sms->rbSMSRemote->isChecked();

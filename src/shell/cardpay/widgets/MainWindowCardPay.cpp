@@ -29,7 +29,9 @@ MainWindowCardPay::MainWindowCardPay(IMainWindow &window, QWidget &page, Invoice
       m_engine(std::move(engine)), m_invoice(std::make_unique<InvoiceCardPay>(invoice)), m_dialog(&window.widget())
 {
     setObjectName(u"MainWindowCardPay"_s);
-    m_button = new CardPayButton(actions.actCardPayConverToRial);
+    m_button =
+        new CardPayButton(actions.actCardPayConverToRial, SettingSwitch(switches, &SheetSwitches::CardPayConverToRial,
+                                                                        &SheetSwitches::cardPayConverToRialChanged));
     if (auto *layout = qobject_cast<QBoxLayout *>(page.layout()))
         layout->addWidget(m_button);
 

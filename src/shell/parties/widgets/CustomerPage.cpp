@@ -36,19 +36,20 @@ QToolButton *actionButton(const QString &name, QAction *action, QWidget *parent)
 }
 } // namespace
 
-CustomerPage::CustomerPage(Invoice &invoice, QAction *selectCustomer, QAction *showBlock, QAction *manageBook,
-                           QWidget *parent)
+CustomerPage::CustomerPage(Invoice &invoice, QAction *selectCustomer, QAction *showBlock, const SettingSwitch &shown,
+                           QAction *manageBook, QWidget *parent)
     : QWidget(parent), m_invoice(invoice)
 {
     setObjectName(u"tsCustumer"_s);
     setStyleSheet(PartyStyleSheet());
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildCommands(selectCustomer, showBlock, manageBook));
+    layout->addWidget(buildCommands(selectCustomer, showBlock, shown, manageBook));
     buildFields();
     layout->addStretch(1);
 }
 
-QWidget *CustomerPage::buildCommands(QAction *selectCustomer, QAction *showBlock, QAction *manageBook)
+QWidget *CustomerPage::buildCommands(QAction *selectCustomer, QAction *showBlock, const SettingSwitch &shown,
+                                     QAction *manageBook)
 {
     auto *bar = new QWidget(this);
     bar->setObjectName(u"pnlCustCommands"_s);
@@ -59,7 +60,7 @@ QWidget *CustomerPage::buildCommands(QAction *selectCustomer, QAction *showBlock
     if (manageBook)
         row->addWidget(actionButton(u"btnCust"_s, manageBook, bar));
     row->addSpacing(24);
-    m_edtCustCaption = AddHeadingControls(row, u"Cust"_s, showBlock, bar);
+    m_edtCustCaption = AddHeadingControls(row, u"Cust"_s, showBlock, shown, bar);
     row->addStretch(1);
     return bar;
 }

@@ -7,6 +7,7 @@ class Invoice;
 class QAction;
 class QLabel;
 class QToolButton;
+class SettingSwitch;
 class TPartyCombo;
 class TPartyEdit;
 class TShellEdit;
@@ -29,9 +30,10 @@ public:
     };
 
     // selectCustomer: "انتخاب", the customer book in select mode, which the strip above the grid
-    // offers as well; showBlock: the switch whether the printout carries the customer block.
-    CustomerPage(Invoice &invoice, QAction *selectCustomer, QAction *showBlock, QAction *manageBook,
-                 QWidget *parent = nullptr);
+    // offers as well; showBlock: the switch whether the printout carries the customer block, and
+    // shown the setting it shows, which the page's box shows too.
+    CustomerPage(Invoice &invoice, QAction *selectCustomer, QAction *showBlock, const SettingSwitch &shown,
+                 QAction *manageBook, QWidget *parent = nullptr);
 
     TShellEdit *captionEdit() const { return m_edtCustCaption; }
     // The caption labels in the order they were made.
@@ -50,7 +52,8 @@ protected:
 
 private:
     void buildFields();
-    QWidget *buildCommands(QAction *selectCustomer, QAction *showBlock, QAction *manageBook);
+    QWidget *buildCommands(QAction *selectCustomer, QAction *showBlock, const SettingSwitch &shown,
+                           QAction *manageBook);
 
     Invoice &m_invoice;
     TShellEdit *m_edtCustCaption = nullptr;

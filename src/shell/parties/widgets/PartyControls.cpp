@@ -90,7 +90,8 @@ void TPartyCombo::setText(const QString &text)
         setCurrentIndex(findText(text));
 }
 
-TShellEdit *AddHeadingControls(QBoxLayout *row, const QString &party, QAction *showBlock, QWidget *parent)
+TShellEdit *AddHeadingControls(QBoxLayout *row, const QString &party, QAction *showBlock, const SettingSwitch &shown,
+                               QWidget *parent)
 {
     namespace T = Durvan::PartyTexts;
     auto *caption = new TShellLabel(u"lbl"_s + party + u"Caption"_s, T::CustomerCaptionCaption(), parent);
@@ -101,9 +102,9 @@ TShellEdit *AddHeadingControls(QBoxLayout *row, const QString &party, QAction *s
     show->setObjectName(u"chkShow"_s + party + u"Info"_s);
     if (showBlock)
     {
-        show->setChecked(showBlock->isChecked());
+        show->setChecked(shown.on());
         QObject::connect(show, &QCheckBox::toggled, showBlock, &QAction::setChecked);
-        QObject::connect(showBlock, &QAction::toggled, show, &QCheckBox::setChecked);
+        shown.follow(show, [show](bool on) { show->setChecked(on); });
     }
     row->addWidget(caption);
     row->addWidget(heading);

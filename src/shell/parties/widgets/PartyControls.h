@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include "foundation/SettingSwitch.h"
 #include "foundation/widgets/QVStdCtrls.h"
 
 class QAction;
@@ -81,4 +82,5 @@ QString PartyStyleSheet();
 
 // The printed heading of a party's block and the switch whether the printout carries the block,
 // added to row: "lbl<party>Caption", "edt<party>Caption" and "chkShow<party>Info" ("Cust", "Com").
-TShellEdit *AddHeadingControls(QBoxLayout *row, const QString &party, QAction *showBlock, QWidget *parent);
+TShellEdit *AddHeadingControls(QBoxLayout *row, const QString &party, QAction *showBlock, const SettingSwitch &shown,
+                               QWidget *parent);

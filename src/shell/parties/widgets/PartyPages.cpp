@@ -39,7 +39,6 @@
 #include "shell/parties/PartyValues.h"
 #include "shell/parties/SellerProfiles.h"
 #include "shell/parties/widgets/CustomerPage.h"
-#include "shell/parties/widgets/MainWindowBooks.h"
 #include "shell/parties/widgets/PartyControls.h"
 #include "shell/parties/widgets/SellerPage.h"
 #include "shell/window_api/IMainWindow.h"
@@ -76,9 +75,9 @@ QStringList bindSellerCaptions(PropertyStore &store, const QList<TShellLabel *> 
 }
 } // namespace
 
-PartyPages::PartyPages(PartyPagesHost host, CustomerStrip &strip, QAction *selectCustomer, QAction *hideSummary,
+PartyPages::PartyPages(PartyPagesHost host, CustomerStrip &strip, QAction *selectCustomer, SettingSwitch hideSummary,
                        QObject *parent)
-    : QObject(parent), m_host(std::move(host)), m_strip(strip), m_hideSummary(hideSummary)
+    : QObject(parent), m_host(std::move(host)), m_strip(strip), m_hideSummary(std::move(hideSummary))
 {
     SellerProfilesHost profilesHost;
     profilesHost.profileName = [this](int profile) {
@@ -115,8 +114,7 @@ PartyPages::PartyPages(PartyPagesHost host, CustomerStrip &strip, QAction *selec
         if (m_host.showCustomerPage && (!m_host.customerPageShown || m_host.customerPageShown()))
             m_host.showCustomerPage();
     });
-    if (m_hideSummary)
-        connect(m_hideSummary, &QAction::toggled, this, &PartyPages::updateStrip);
+    m_hideSummary.follow(this, [this](bool) { updateStrip(); });
     if (m_host.invoice)
     {
         connect(m_host.invoice, &Invoice::headerChanged, this, [this](const QString &name) {
@@ -346,7 +344,7 @@ void PartyPages::applyTheme()
 
 void PartyPages::updateStrip()
 {
-    const bool hidden = m_hideSummary && m_hideSummary->isChecked();
+    const bool hidden = m_hideSummary.on();
     const bool pageShown = !m_host.customerPageShown || m_host.customerPageShown();
     m_strip.setCompact(hidden || !pageShown);
     if (hidden || !m_host.invoice)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "foundation/Result.h"
+#include "foundation/SettingSwitch.h"
 #include "shell/parties/PartyValues.h"
 #include "shell/parties/SellerLabels.h"
 
@@ -58,8 +59,9 @@ class PartyPages final : public QObject
     Q_DISABLE_COPY_MOVE(PartyPages)
 
 public:
-    // selectCustomer: the strip's and the customer page's "انتخاب".
-    PartyPages(PartyPagesHost host, CustomerStrip &strip, QAction *selectCustomer, QAction *hideSummary,
+    // selectCustomer: the strip's and the customer page's "انتخاب"; hideSummary: the program's
+    // setting that folds the strip's summary away (HideTopCustInfo).
+    PartyPages(PartyPagesHost host, CustomerStrip &strip, QAction *selectCustomer, SettingSwitch hideSummary,
                QObject *parent = nullptr);
     ~PartyPages() override;
 
@@ -113,7 +115,7 @@ private:
     CustomerPage *m_customer = nullptr;
     SellerPage *m_seller = nullptr;
     CustomerStrip &m_strip;
-    QAction *m_hideSummary;
+    SettingSwitch m_hideSummary;
     SellerProfiles *m_profiles = nullptr;
     InvoiceHeaderBinder *m_binder = nullptr;
     // Until the customer page is made: the labels whose captions the customer book announced,

@@ -33,7 +33,9 @@ bool isPicture(const QString &name)
 }
 } // namespace
 
-SellerPage::SellerPage(QAction *showBlock, const QStringList &sendAddresses, QWidget *parent) : QWidget(parent)
+SellerPage::SellerPage(QAction *showBlock, const SettingSwitch &shown, const QStringList &sendAddresses,
+                       QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(u"tsShoper"_s);
     setStyleSheet(PartyStyleSheet());
@@ -46,13 +48,13 @@ SellerPage::SellerPage(QAction *showBlock, const QStringList &sendAddresses, QWi
             emit renameRequested(m_selectedLabel);
     });
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildHeader(showBlock));
+    layout->addWidget(buildHeader(showBlock, shown));
     layout->addWidget(buildFields());
     layout->addWidget(buildTaxIdentity(sendAddresses));
     layout->addStretch(1);
 }
 
-QWidget *SellerPage::buildHeader(QAction *showBlock)
+QWidget *SellerPage::buildHeader(QAction *showBlock, const SettingSwitch &shown)
 {
     namespace T = Durvan::PartyTexts;
     auto *bar = new QWidget(this);
@@ -77,7 +79,7 @@ QWidget *SellerPage::buildHeader(QAction *showBlock)
     connect(save, &QPushButton::clicked, this, &SellerPage::saveRequested);
     row->addWidget(save);
     row->addSpacing(24);
-    m_edtComCaption = AddHeadingControls(row, u"Com"_s, showBlock, bar);
+    m_edtComCaption = AddHeadingControls(row, u"Com"_s, showBlock, shown, bar);
     row->addStretch(1);
     return bar;
 }

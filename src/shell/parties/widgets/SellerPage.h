@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class SettingSwitch;
 class TPartyCombo;
 class TPartyEdit;
 class TPartyMemo;
@@ -31,9 +32,11 @@ class SellerPage final : public QWidget, public ISellerProfileView
     Q_DISABLE_COPY_MOVE(SellerPage)
 
 public:
-    // showBlock: the switch whether the printout carries the seller block. The send addresses
-    // are the tax system's production and sandbox addresses, the first the default.
-    SellerPage(QAction *showBlock, const QStringList &sendAddresses, QWidget *parent = nullptr);
+    // showBlock: the switch whether the printout carries the seller block, and shown the setting
+    // it shows, which the page's box shows too. The send addresses are the tax system's
+    // production and sandbox addresses, the first the default.
+    SellerPage(QAction *showBlock, const SettingSwitch &shown, const QStringList &sendAddresses,
+               QWidget *parent = nullptr);
 
     QComboBox *profileBox() const { return m_cmbComSelect; }
     const QList<TShellEdit *> &profileNameEdits() const { return m_edtCom; }
@@ -77,7 +80,7 @@ private:
         TPartyCombo *combo = nullptr;
     };
 
-    QWidget *buildHeader(QAction *showBlock);
+    QWidget *buildHeader(QAction *showBlock, const SettingSwitch &shown);
     QWidget *buildFields();
     QWidget *buildTaxIdentity(const QStringList &sendAddresses);
     TShellLabel *makeLabel(const QString &name, const QString &caption, QWidget *parent, bool renamable);

@@ -26,11 +26,10 @@ QuickGoodsEditing::QuickGoodsEditing(TQVGrideTab &tabs, Invoice &invoice, QWidge
     connect(&tabs, &TQVGrideTab::GrideKeyPress, this, [this](TQVGride *, QChar &key) { Gride1KeyPress(key); });
     connect(&tabs, &TQVGrideTab::GrideKeyUp, this,
             [this](TQVGride *, int &key, Qt::KeyboardModifiers shift) { Gride1KeyUp(key, shift); });
-    if (m_host.enabled)
-        connect(m_host.enabled, &QAction::toggled, pnlQBank, [this](bool on) {
-            if (!on)
-                pnlQBank->Close();
-        });
+    m_host.enabled.follow(pnlQBank, [this](bool on) {
+        if (!on)
+            pnlQBank->Close();
+    });
 
     connect(pnlQBank, &QuickGoodsDropDown::addRequested, this, &QuickGoodsEditing::applyRow);
     connect(pnlQBank, &QuickGoodsDropDown::countPlusRequested, this, [this] {
@@ -45,7 +44,7 @@ QuickGoodsEditing::QuickGoodsEditing(TQVGrideTab &tabs, Invoice &invoice, QWidge
 
 void QuickGoodsEditing::Gride1EditChange(TQVGride *grid, int col, const QString &value, int row)
 {
-    if (!m_host.warehouse || (m_host.enabled && !m_host.enabled->isChecked()) || !m_invoice.SheetLoaded())
+    if (!m_host.warehouse || (m_host.enabled.bound() && !m_host.enabled.on()) || !m_invoice.SheetLoaded())
         return;
     const int table = grid->Model()->Index();
     if (table < 0 || table >= m_invoice.Sheet().TableCount())

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "foundation/SettingSwitch.h"
 #include "shell/quickgoods/GoodsInsertion.h"
 
 class Invoice;
@@ -20,8 +21,9 @@ struct QuickGoodsEditingHost
     IWarehouse *warehouse = nullptr;
     // The invoice as goods go in; nullptr without a loaded sheet.
     std::function<Durvan::IGoodsTarget *()> target;
-    // actQBank: the drop-down is offered only while it is checked.
-    QAction *enabled = nullptr;
+    // The sheet's quick goods setting (QBank): the drop-down is offered only while it is on. An
+    // unbound one offers it always.
+    SettingSwitch enabled;
     // The warning when a count would pass the stock.
     std::function<void(const QString &title, const QString &text)> warn;
     // The strip along the window's foot, which the drop-down stays clear of.

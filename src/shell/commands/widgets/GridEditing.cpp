@@ -1,4 +1,4 @@
-#include "shell/widgets/GridEditing.h"
+#include "shell/commands/widgets/GridEditing.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -12,6 +12,7 @@
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVTheme.h"
+#include "foundation/SettingSwitch.h"
 #include "sheet/CellEditability.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
@@ -38,7 +39,8 @@ constexpr float DARK_CONSTANT_SHADE = 0.12F;
 } // namespace
 
 GridEditing::GridEditing(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions, InvoicePage &page,
-                         IShellDocument &document, IShellPrompts &prompts)
+                         IShellDocument &document, IShellPrompts &prompts, const SettingSwitch &lookUp,
+                         const SettingSwitch &autoHeightRows)
     : QObject(&window.widget()), m_window(window), m_page(page), m_document(document), m_invoice(invoice)
 {
     TQVGrideTab *tabs = page.gridTabs();
@@ -79,17 +81,17 @@ GridEditing::GridEditing(IMainWindow &window, Invoice &invoice, const MainWindow
     // step focused keeps the keys.
     connect(&window.events(), &MainWindowEvents::sheetLoaded, this,
             [this] { QMetaObject::invokeMethod(this, &GridEditing::focusFirstLine, Qt::QueuedConnection); });
-    // The look-up and the rows' growing follow their switches, also for grids a sheet loaded
+    // The look-up and the rows' growing follow their settings, also for grids a sheet loaded
     // later adds.
-    if (QAction *autoCorrect = actions.actAutoCorrect)
+    if (lookUp.bound())
     {
-        tabs->SetLookUp(autoCorrect->isChecked());
-        connect(autoCorrect, &QAction::toggled, tabs, &TQVGrideTab::SetLookUp);
+        tabs->SetLookUp(lookUp.on());
+        lookUp.follow(tabs, [tabs](bool on) { tabs->SetLookUp(on); });
     }
-    if (QAction *autoHeight = actions.actAutoHeightRows)
+    if (autoHeightRows.bound())
     {
-        tabs->SetAutoHeightRows(autoHeight->isChecked());
-        connect(autoHeight, &QAction::toggled, tabs, &TQVGrideTab::SetAutoHeightRows);
+        tabs->SetAutoHeightRows(autoHeightRows.on());
+        autoHeightRows.follow(tabs, [tabs](bool on) { tabs->SetAutoHeightRows(on); });
     }
     for (const QString &name : {u"actTCopy"_s, u"actTCut"_s, u"actTPaste"_s, u"actTSelectAll"_s, u"actShowSearch"_s,
                                 u"actDeleteCurRow"_s, u"actSetSelectedCells"_s})

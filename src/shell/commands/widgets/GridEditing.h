@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "shell/widgets/GridMenus.h"
+#include "shell/commands/widgets/GridMenus.h"
 #include "shell/widgets/SearchPanel.h"
 
 class IShellPrompts;
@@ -10,6 +10,7 @@ class Invoice;
 class QAction;
 class IMainWindow;
 class InvoicePage;
+class SettingSwitch;
 struct MainWindowActions;
 class IShellDocument;
 class TQVGride;
@@ -24,9 +25,12 @@ class GridEditing final : public QObject, public IGridMenuRules, public ISearchT
     Q_DISABLE_COPY_MOVE(GridEditing)
 
 public:
-    // page is the editing page whose grids and search panel it serves.
+    // page is the editing page whose grids and search panel it serves. The grids' look-up and
+    // their rows' growing follow lookUp (the sheet's AutoCorrect) and autoHeightRows (the
+    // options' AutoHeightRows).
     GridEditing(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions, InvoicePage &page,
-                IShellDocument &document, IShellPrompts &prompts);
+                IShellDocument &document, IShellPrompts &prompts, const SettingSwitch &lookUp,
+                const SettingSwitch &autoHeightRows);
 
     GridMenus &menus() { return *m_menus; }
     // actSetSelectedCells: the group fill of the active grid's selection, modal.

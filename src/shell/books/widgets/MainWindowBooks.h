@@ -17,6 +17,7 @@ class IOptionsValues;
 class ISettingsFiles;
 class Invoice;
 class MainSettings;
+class SheetSwitches;
 class TQVAlert;
 class TQVGrideTab;
 class TWarehouseService;
@@ -34,8 +35,8 @@ public:
     // the cursor of `grids`; `alert` (null until the window has its notes) tells of quick goods
     // that cannot go in.
     TMainWindowBooks(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions,
-                     const ISettingsFiles &files, TQVGrideTab &grids, std::function<TQVAlert *()> alert,
-                     const TShellServices &services, IQuickGoods *quickGoods,
+                     const SheetSwitches &switches, const ISettingsFiles &files, TQVGrideTab &grids,
+                     std::function<TQVAlert *()> alert, const TShellServices &services, IQuickGoods *quickGoods,
                      std::function<void(const QStringList &lines)> keepQuickAccess);
     ~TMainWindowBooks() override;
 
@@ -81,10 +82,10 @@ public:
     };
     // The customer window of the program, over the main window.
     std::unique_ptr<ICustomerWindow> MakeCustomerWindow(QWidget *mainWindow, CustomerWindowReach reach);
-    // What every warehouse window shares: the barcode switch, the units, pictures, reports,
-    // import and export.
+    // What every warehouse window shares: the barcode switch and the setting it shows, the units,
+    // pictures, reports, import and export.
     void ShareWithWarehouseWindows(TWarehouseService &service, const MainWindowActions &actions,
-                                   IOptionsValues &options);
+                                   const SheetSwitches &switches, IOptionsValues &options);
 
 private:
     IShellPrompts &m_prompts;

@@ -1,4 +1,4 @@
-#include "shell/widgets/OptionsWindowHost.h"
+#include "shell/commands/widgets/OptionsWindowHost.h"
 
 #include "books/IBooksServices.h"
 #include "foundation/Logging.h"

@@ -1,4 +1,4 @@
-#include "shell/widgets/GridMenus.h"
+#include "shell/commands/widgets/GridMenus.h"
 
 #include <QAction>
 #include <QClipboard>

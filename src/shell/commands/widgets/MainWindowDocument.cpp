@@ -1,4 +1,4 @@
-#include "shell/widgets/MainWindowDocument.h"
+#include "shell/commands/widgets/MainWindowDocument.h"
 
 #include <QAction>
 #include <QEvent>
@@ -26,7 +26,6 @@
 #include "shell/parties/SellerProfiles.h"
 #include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/StartPage.h"
-#include "shell/widgets/TQVRibbon.h"
 #include "shell/window_api/IMainWindow.h"
 #include "shell/window_api/MainWindowActions.h"
 #include "shell/window_api/TAction.h"

@@ -1,10 +1,9 @@
-#include "shell/parties/widgets/MainWindowBooks.h"
+#include "shell/books/widgets/MainWindowBooks.h"
 
 #include <algorithm>
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStackedWidget>
 #include <QTimer>
 
 #include "books/widgets/UnitfrmCust.h"
@@ -26,6 +25,7 @@
 #include "shell/ISettingsFiles.h"
 #include "shell/MainSettings.h"
 #include "shell/OptionsValues.h"
+#include "shell/SheetSwitches.h"
 #include "shell/ads/AdsRemarks.h"
 #include "shell/exchange/UnitExport.h"
 #include "shell/exchange/widgets/UnitfrmCustExportSCV.h"
@@ -54,8 +54,9 @@ int cursorRow(const TQVGrideTab &grids)
 } // namespace
 
 TMainWindowBooks::TMainWindowBooks(IMainWindow &window, Invoice &invoice, const MainWindowActions &actions,
-                                   const ISettingsFiles &files, TQVGrideTab &grids, std::function<TQVAlert *()> alert,
-                                   const TShellServices &services, IQuickGoods *quickGoods,
+                                   const SheetSwitches &switches, const ISettingsFiles &files, TQVGrideTab &grids,
+                                   std::function<TQVAlert *()> alert, const TShellServices &services,
+                                   IQuickGoods *quickGoods,
                                    std::function<void(const QStringList &lines)> keepQuickAccess)
     : QObject(&window.widget()), m_window(window), m_invoice(invoice), m_actions(actions), m_files(files),
       m_quickGoods(quickGoods),
@@ -81,7 +82,7 @@ TMainWindowBooks::TMainWindowBooks(IMainWindow &window, Invoice &invoice, const 
     QuickGoodsEditingHost quick;
     quick.warehouse = services.Warehouse;
     quick.target = [this] { return goodsTarget(); };
-    quick.enabled = actions.actQBank;
+    quick.enabled = SettingSwitch(switches, &SheetSwitches::QBank, &SheetSwitches::qBankChanged);
     quick.warn = [alert = std::move(alert)](const QString &title, const QString &text) {
         if (TQVAlert *notes = alert ? alert() : nullptr)
             notes->Alert(text, title, TQVAlertType::atWarning, QString(), {}, 3000,
@@ -191,10 +192,11 @@ std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainW
 }
 
 void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, const MainWindowActions &actions,
-                                             IOptionsValues &options)
+                                             const SheetSwitches &switches, IOptionsValues &options)
 {
     TBankWindowHost shared;
     shared.barcodeReader = actions.actUseBarcode;
+    shared.useBarcode = SettingSwitch(switches, &SheetSwitches::UseBarcode, &SheetSwitches::useBarcodeChanged);
     shared.units = [&options] { return options.Units(); };
     shared.choosePicture = [](QWidget *parent) {
         return QFileDialog::getOpenFileName(parent, QString(), Durvan::DialogFolder(),

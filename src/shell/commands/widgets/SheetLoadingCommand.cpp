@@ -1,4 +1,4 @@
-#include "shell/widgets/SheetLoadingCommand.h"
+#include "shell/commands/widgets/SheetLoadingCommand.h"
 
 #include <optional>
 
@@ -17,8 +17,8 @@
 #include "shell/MainSettings.h"
 #include "shell/SheetSwitches.h"
 #include "shell/ShellDocument.h"
+#include "shell/books/widgets/MainWindowBooks.h"
 #include "shell/cardpay/widgets/MainWindowCardPay.h"
-#include "shell/parties/widgets/MainWindowBooks.h"
 #include "shell/parties/widgets/PartyPages.h"
 #include "shell/startup/SheetLoading.h"
 #include "shell/widgets/InvoicePage.h"
