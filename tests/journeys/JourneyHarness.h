@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -128,17 +129,29 @@ private:
 
 // Runs `act` on the modal dialog of that type that `open` shows, once it is on the screen (one
 // that never shows is cancelled); a modal dialog is looked at from a timer while it is open.
-// False when none came.
+// False when none came. Another modal window that stands in its way for 20 s is closed, so the
+// journey fails there instead of waiting for the test's time limit.
 template <class Dialog>
 bool whileModal(const std::function<void()> &open, const std::function<void(Dialog &)> &act)
 {
     bool done = false;
+    QElapsedTimer waited;
+    waited.start();
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<Dialog *>(modal);
         if (!dialog || !dialog->isVisible())
+        {
+            if (modal && !dialog && waited.elapsed() > 20000)
+            {
+                ADD_FAILURE() << "a modal window was in the way: " << qPrintable(modal->windowTitle());
+                modal->close();
+                waited.restart();
+            }
             return;
+        }
         poll.stop();
         if (QTest::qWaitForWindowExposed(dialog))
         {
