@@ -9,6 +9,7 @@
 #include "backup/BackupTexts.h"
 #include "backup/SqliteFile.h"
 #include "foundation/CappedFileRead.h"
+#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SafeName.h"
@@ -316,6 +317,8 @@ QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes)
 
 QString FailureDetailLine(const QString &said)
 {
+    if (said == DISK_FULL_TEXT)
+        return said;
     constexpr qsizetype LONGEST = 200;
     // SQLite's check heads its findings with the database's name ("*** in database main ***").
     QString first;

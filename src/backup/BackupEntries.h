@@ -102,7 +102,8 @@ QByteArray SecretsBytes(const QHash<QString, QByteArray> &secrets);
 QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes);
 
 // What the system or SQLite said about a failure, as the detail line under a Persian one: its first
-// line that says something, cut short (a damaged database's check can run to a hundred lines).
+// line that says something, cut short (a damaged database's check can run to a hundred lines). A
+// full disk's own words stand as they are.
 QString FailureDetailLine(const QString &said);
 
 // Whether `path` lies directly inside `folder`.

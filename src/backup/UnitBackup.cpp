@@ -319,8 +319,7 @@ bool CreateBackup(const QString &fileName, QString &log, const BackupContext &co
         else
         {
             run.line(T::CannotWriteTarget);
-            run.line(saved.error().message == DISK_FULL_TEXT ? DISK_FULL_TEXT
-                                                             : FailureDetailLine(saved.error().message));
+            run.line(FailureDetailLine(saved.error().message));
             run.fail();
         }
     }

@@ -10,7 +10,6 @@
 #include "backup/FileReplacement.h"
 #include "backup/RestoreSecrets.h"
 #include "backup/SqliteFile.h"
-#include "foundation/DiskFull.h"
 #include "foundation/QVFilePack.h"
 #include "foundation/SecretStore.h"
 
@@ -328,10 +327,8 @@ private:
             const Result<void> staged = m_files.stage(p.target, m_pack.FileItems.at(p.entry).Stream, p.database);
             if (!staged)
             {
-                m_failureDetail =
-                    T::StagedNotWritten + QFileInfo(p.target).fileName() + u'\n'
-                    + (staged.error().message == DISK_FULL_TEXT ? DISK_FULL_TEXT
-                                                                : FailureDetailLine(staged.error().message));
+                m_failureDetail = T::StagedNotWritten + QFileInfo(p.target).fileName() + u'\n'
+                                  + FailureDetailLine(staged.error().message);
                 m_files.discard();
                 return false;
             }

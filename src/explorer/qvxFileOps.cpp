@@ -145,8 +145,7 @@ void PasteFiles(const QStringList &sources, const QString &target, IExplorerProm
         }
         if (const Durvan::Result<void> copied = CopyFileThroughTemporary(source, copy); !copied)
         {
-            prompts.ShowError(Durvan::IsDiskFull(copied.error()) ? Texts::CopyFailed() + u'\n' + Durvan::DISK_FULL_TEXT
-                                                                 : Texts::CopyFailed());
+            prompts.ShowError(Durvan::WithDiskFull(Texts::CopyFailed(), copied.error()));
             return;
         }
     }

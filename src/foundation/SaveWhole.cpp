@@ -52,6 +52,11 @@ bool IsDiskFull(const Error &error)
     return error.message.endsWith(DISK_FULL_TEXT);
 }
 
+QString WithDiskFull(const QString &message, const Error &failure)
+{
+    return IsDiskFull(failure) ? message + u'\n' + DISK_FULL_TEXT : message;
+}
+
 Error CannotWrite(const QString &path, const Error &failure, int code)
 {
     return Error{code, IsDiskFull(failure) ? DISK_FULL_TEXT

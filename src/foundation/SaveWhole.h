@@ -33,6 +33,9 @@ Result<void> SaveFileWhole(const QString &path, const QByteArray &bytes, QFileDe
 Result<void> CommitWhole(QSaveFile &file);
 // Whether a save failed for want of room on the disk (its message ends in DISK_FULL_TEXT).
 bool IsDiskFull(const Error &error);
+// The caller's own message for a failed save, with the full-disk words on a line under it when the
+// disk had no room.
+QString WithDiskFull(const QString &message, const Error &failure);
 // A failed save as a writer that names its file reports it: "cannot write PATH: why", or the
 // full-disk words alone, which read as one sentence under the caller's own naming of the file
 // (the path and the system's words in front would tear the Persian apart).

@@ -281,7 +281,7 @@ bool TDurvanDocument::WriteFileAtomically(const QString &fileName, const QByteAr
     const QString message = saved.error().code == static_cast<int>(Durvan::SaveFailure::Open)
                                 ? SheetTexts::SaveCreateFailed
                                 : SheetTexts::SaveMoveFailed;
-    FUi->ShowMessage(Durvan::IsDiskFull(saved.error()) ? message + u'\n' + DISK_FULL_TEXT : message, true);
+    FUi->ShowMessage(Durvan::WithDiskFull(message, saved.error()), true);
     return false;
 }
 

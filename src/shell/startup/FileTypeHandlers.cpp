@@ -293,8 +293,6 @@ void TFileTypeHandlers::ReplaceWarehouseData(const QString &path)
         // The user keeps a warehouse: the previous file goes back into its place.
         if (hadOne && !QFile::rename(previous, target))
             qCWarning(lcShell) << "could not put the previous warehouse file back:" << previous;
-        m_prompts.ShowMessage(Durvan::IsDiskFull(copied.error())
-                                  ? Texts::CannotCopyWarehouse() + u'\n' + Durvan::DISK_FULL_TEXT
-                                  : Texts::CannotCopyWarehouse());
+        m_prompts.ShowMessage(Durvan::WithDiskFull(Texts::CannotCopyWarehouse(), copied.error()));
     }
 }
