@@ -38,43 +38,44 @@ protected:
     }
 };
 
-// The folder box as Qt's file dialog paints it, but with the text laid out left to right: the
-// style draws a label in the painter's direction, which is the program's, whatever the box's.
-void paintFolderBox(QComboBox *box)
+// A combo box as the style paints it, in `direction`, with the label `label` makes of the box's
+// text (given the option and the room of the text field).
+template <class Label>
+void paintBox(QComboBox *box, Qt::LayoutDirection direction, Label label)
 {
     QStylePainter painter(box);
-    painter.setLayoutDirection(Qt::LeftToRight);
+    painter.setLayoutDirection(direction);
     painter.setPen(box->palette().color(QPalette::Text));
     QStyleOptionComboBox option;
     option.initFrom(box);
-    option.direction = Qt::LeftToRight;
+    option.direction = direction;
     option.editable = false;
     option.frame = box->hasFrame();
     option.subControls = QStyle::SC_All;
     option.iconSize = box->iconSize();
     option.currentIcon = box->itemIcon(box->currentIndex());
     const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-    option.currentText =
-        option.fontMetrics.elidedText(box->currentText(), Qt::ElideMiddle, field.width() - option.iconSize.width() - 4);
+    option.currentText = label(option, field);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
-// The file type box as Qt paints it, right to left, with the shown filter's patterns isolated.
+// The folder box as Qt's file dialog paints it, but with the text laid out left to right: the
+// style draws a label in the painter's direction, which is the program's, whatever the box's.
+void paintFolderBox(QComboBox *box)
+{
+    paintBox(box, Qt::LeftToRight, [box](const QStyleOptionComboBox &option, const QRect &field) {
+        return option.fontMetrics.elidedText(box->currentText(), Qt::ElideMiddle,
+                                             field.width() - option.iconSize.width() - 4);
+    });
+}
+
+// The file type box as Qt paints it, in the box's own direction, with the shown filter's patterns
+// isolated.
 void paintFileTypeBox(QComboBox *box)
 {
-    QStylePainter painter(box);
-    painter.setPen(box->palette().color(QPalette::Text));
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.editable = false;
-    option.frame = box->hasFrame();
-    option.subControls = QStyle::SC_All;
-    option.iconSize = box->iconSize();
-    option.currentIcon = box->itemIcon(box->currentIndex());
-    option.currentText = IsolatedFilterPatterns(box->currentText());
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    paintBox(box, box->layoutDirection(),
+             [box](const QStyleOptionComboBox &, const QRect &) { return IsolatedFilterPatterns(box->currentText()); });
 }
 } // namespace
 
