@@ -1,8 +1,10 @@
 // Panels that stand over the invoice's grid step aside as a user goes back to it. The fast print's
 // printers and the status line's month calendar once stayed over the rows after a click in a cell,
-// the keyboard's way into the grid and Escape; only their own button hid them.
+// the keyboard's way into the grid and Escape; only their own button hid them. The templates popup
+// ignored Escape.
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
@@ -12,6 +14,7 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/MainWindowActions.h"
+#include "support/TopLevels.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -177,6 +180,37 @@ TEST_F(PanelsAsideJourney, ThePrintersPanelAndTheCalendarStepAsideForTheGrid)
             shown->hide();
             activateMainWindow();
         }
+    }
+}
+
+TEST_F(PanelsAsideJourney, EscapeClosesTheTemplatesPopup)
+{
+    ASSERT_FALSE(startProgram());
+    trigger(actions().actTemplateSelect);
+    QWidget *popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&popup] {
+            popup = DurvanTest::shownTopLevel(u"frmTemplate"_s);
+            return popup && popup->isActiveWindow();
+        },
+        2000))
+        << "the popup did not open";
+    snapshot(u"templates-popup"_s, popup);
+    // From the list, as it opens, and from the name box once the user has typed in it.
+    auto *list = popup->findChild<QListWidget *>(u"lstTemplates"_s);
+    auto *name = popup->findChild<QWidget *>(u"edtNewName"_s);
+    ASSERT_TRUE(list && name);
+    for (QWidget *from : {static_cast<QWidget *>(list), name})
+    {
+        SCOPED_TRACE(from->objectName().toStdString());
+        if (!popup->isVisible())
+        {
+            trigger(actions().actTemplateSelect);
+            ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible() && popup->isActiveWindow(); }, 2000));
+        }
+        QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(10, from->height() / 2));
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([popup] { return !popup->isVisible(); }, 1000)) << "Escape left it open";
     }
 }
 } // namespace
