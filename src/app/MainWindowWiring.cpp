@@ -30,6 +30,7 @@
 #include "shell/parties/widgets/PartyPages.h"
 #include "shell/sms/widgets/MainWindowSms.h"
 #include "shell/widgets/ExplorerPage.h"
+#include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/TAction.h"
 
@@ -234,6 +235,7 @@ std::shared_ptr<void> WireMainWindowOutput(TfrmDurvanMain &window, const MainWin
     parts.printSheet = [&window]() -> TQVDurvan & { return window.printSheet(); };
     parts.otherSheet = [&window]() -> const TQVDurvan & { return window.otherSheet(); };
     parts.seller = &helpers.sellerProfiles();
+    parts.panelsOverGrids = &window.invoicePage()->panelsOverGrids();
     return WireOutputCommands(window, prompts, std::move(parts));
 }
 

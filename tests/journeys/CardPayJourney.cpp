@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QUrl>
 
 #include "FakeCardReader.h"
 #include "JourneyHarness.h"
@@ -16,6 +17,7 @@
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "sheet/Invoice.h"
 #include "shell/cardpay/widgets/MainWindowCardPay.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -35,9 +37,18 @@ protected:
     void TearDown() override
     {
         Durvan::setCardPaySettingsAnswerer({});
+        Durvan::setUrlOpener(nullptr);
         JourneyTest::TearDown();
     }
 };
+
+// No browser on the system: nothing opens a page.
+QList<QUrl> refusedPages;
+bool refusePage(const QUrl &url)
+{
+    refusedPages.append(url);
+    return false;
+}
 
 TEST_F(CardPayJourney, AnF12PaymentIsKeptInTheInvoiceAndItsFile)
 {
@@ -116,5 +127,20 @@ TEST_F(CardPayJourney, F12WithNoReaderSetUpSaysTheAddressIsMissing)
     EXPECT_TRUE(said.contains(Durvan::CardPay::textNoAddress())) << said.toStdString();
     EXPECT_FALSE(said.contains(u": :"_s)) << said.toStdString();
     EXPECT_TRUE(bill.PaymentInfo().RefrenceCode.isEmpty());
+}
+
+// The add-device entry opens the maker's page on setting up a reader. With no browser it once did
+// nothing and said nothing; it says so now as the help entries do, with the address to copy.
+TEST_F(CardPayJourney, TheAddDevicePageWithNoBrowserSaysSoWithItsAddress)
+{
+    ASSERT_FALSE(startProgram());
+    refusedPages.clear();
+    Durvan::setUrlOpener(&refusePage);
+    trigger(actions().actCardPayAddDevice);
+    ASSERT_EQ(refusedPages.size(), 1);
+    const QUrl page = refusedPages.constFirst();
+    EXPECT_TRUE(page.path().endsWith(u"/docs/durvan/pcpos.html"_s)) << page.toString().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes().isEmpty(); }, 5000)) << "nothing was said";
+    EXPECT_EQ(boxes().constLast(), Durvan::HelpNotOpenedMessage(page.toString()));
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -187,4 +188,16 @@ void TfrmTemplate::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_allowExit && isVisible())
         hide();
+}
+
+void TfrmTemplate::keyPressEvent(QKeyEvent *event)
+{
+    // Escape reaches here from every part of the popup: the list, the name box and the buttons
+    // leave it to their window.
+    if (event->key() == Qt::Key_Escape && m_allowExit)
+    {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

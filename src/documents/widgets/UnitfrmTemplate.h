@@ -13,7 +13,8 @@ class TQVHelpButton;
 
 // The templates of the sheet on show: add the current invoice, start a new invoice from one,
 // take one into the current invoice, make one the default, delete one. A borderless popup under
-// the ribbon that closes when it loses the focus, unless one of its own boxes took it.
+// the ribbon that closes on Escape and when it loses the focus, unless one of its own boxes took
+// it.
 class TfrmTemplate final : public QWidget
 {
     Q_OBJECT
@@ -34,6 +35,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refill();

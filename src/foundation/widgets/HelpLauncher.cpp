@@ -20,15 +20,30 @@ QString HelpNotOpenedMessage(const QString &address)
            + address;
 }
 
+namespace
+{
+// A help key that did nothing visible leaves the user guessing; the address lets them open the
+// page on this or another computer.
+void tellNotOpened(const QUrl &url)
+{
+    const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    ShowMessageDialog(HelpNotOpenedMessage(address), QString(), 0);
+}
+} // namespace
+
 bool ShowHelp(const HelpTarget &target)
 {
     if (OpenHelpTarget(target))
         return true;
-    // A help key that did nothing visible leaves the user guessing; the address lets them open
-    // it on this or another computer.
-    const QUrl url = HelpUrlFor(target);
-    const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString();
-    ShowMessageDialog(HelpNotOpenedMessage(address), QString(), 0);
+    tellNotOpened(HelpUrlFor(target));
+    return false;
+}
+
+bool ShowWebPage(const QUrl &page)
+{
+    if (openUrl(page))
+        return true;
+    tellNotOpened(page);
     return false;
 }
 

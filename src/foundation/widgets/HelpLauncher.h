@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QUrl;
 class QWidget;
 
 namespace Durvan
@@ -13,6 +14,9 @@ struct HelpTarget;
 // Opens a help page. When nothing opens it (no browser on the system, say), a message tells the
 // user where the help is, with the address to copy; false then.
 bool ShowHelp(const HelpTarget &target);
+// Opens a page of the maker's site in the browser the same way: when nothing opens it, the same
+// message with its address; false then.
+bool ShowWebPage(const QUrl &page);
 // The message for a help page that did not open at `address`.
 QString HelpNotOpenedMessage(const QString &address);
 // Opens the help page of a control, chosen by its "HelpKeyword" property ("page.anchor").

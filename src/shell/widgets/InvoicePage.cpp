@@ -17,6 +17,7 @@
 
 #include "foundation/ColorUtils.h"
 #include "foundation/QVTheme.h"
+#include "foundation/widgets/FloatingPanels.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/ShellControls.h"
 #include "foundation/widgets/SolarDatePicker.h"
@@ -139,6 +140,7 @@ void InvoicePage::buildBody(bool withFieldList)
     m_gride = new TQVGrideTab(m_pnlEditTab);
     m_gride->setObjectName(u"Gride"_s);
     gridLayout->addWidget(m_gride);
+    m_panelsOverGrids = new FloatingPanels(*m_gride, this);
     middle->addWidget(m_pnlEditTab, 1);
     m_pnlCQSBankSlider = new QFrame(this);
     m_pnlCQSBankSlider->setObjectName(u"pnlCQSBankSlider"_s);

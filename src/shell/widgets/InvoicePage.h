@@ -4,6 +4,7 @@
 
 #include "foundation/widgets/QVUI.h"
 
+class FloatingPanels;
 class Invoice;
 class QComboBox;
 class QLabel;
@@ -31,6 +32,9 @@ public:
     InvoicePage(Invoice &invoice, bool withFieldList, QWidget *parent = nullptr);
 
     TQVGrideTab *gridTabs() const { return m_gride; }
+    // The panels that float over the grids (the printers of the fast print, the month calendar):
+    // they step aside when the user goes back to the grids or presses Escape.
+    FloatingPanels &panelsOverGrids() const { return *m_panelsOverGrids; }
     TQVECList *fieldList() const { return m_ecControls; }
     TSolarDatePicker *dateBox() const { return m_txtDate; }
     QComboBox *titleBox() const { return m_cmbTittle; }
@@ -94,6 +98,7 @@ private:
     SearchPanel *m_pnlSearch = nullptr;
     QComboBox *m_cmbSearchColumn = nullptr;
     TQVGrideTab *m_gride = nullptr;
+    FloatingPanels *m_panelsOverGrids = nullptr;
     QWidget *m_pnlCQSBankSlider = nullptr;
     QSplitter *m_splEdit = nullptr;
     QWidget *m_pnlRows = nullptr;

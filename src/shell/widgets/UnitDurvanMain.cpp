@@ -22,6 +22,7 @@
 #include "foundation/QVTheme.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/StartupTrace.h"
+#include "foundation/widgets/FloatingPanels.h"
 #include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVAlert.h"
 #include "foundation/widgets/QVUI.h"
@@ -343,6 +344,7 @@ void TfrmDurvanMain::toggleMonthCalendar()
         m_clMain->setAutoFillBackground(true); // it floats over the page
         m_clMain->setVisible(false);
         Durvan::ApplyThemeToControls(m_clMain);
+        m_page->panelsOverGrids().add(m_clMain);
     }
     placeMonthCalendar();
     m_clMain->setVisible(!m_clMain->isVisible());

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QStackedWidget>
+#include <QUrl>
 
 #include "cardpay/ICardPayEngine.h"
 #include "cardpay/InvoiceCardPay.h"
@@ -36,6 +37,10 @@ MainWindowCardPay::MainWindowCardPay(IMainWindow &window, QWidget &page, Invoice
         layout->addWidget(m_button);
 
     m_devices = std::make_unique<CardPayDeviceSettings>(*m_engine, m_dialog, Durvan::GetSettingsFolder());
+    // The add-device page is a help page of the maker's: without a browser the user is told so, with
+    // its address, as the other help entries do.
+    if (!openWebPage)
+        openWebPage = [](const QString &url) { Durvan::ShowWebPage(QUrl(url)); };
     m_controller = std::make_unique<CardPayController>(*m_engine, *m_devices, *m_invoice, *this, *m_button, prompts,
                                                        std::move(openWebPage));
 

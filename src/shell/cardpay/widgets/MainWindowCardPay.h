@@ -29,7 +29,8 @@ class MainWindowCardPay final : public QObject, public ICardPaySheetSettings
 
 public:
     // It keeps the engine for the rest of the run; its button goes at the end of page, the
-    // editing page. openWebPage may be empty: the desktop opens the page then.
+    // editing page. openWebPage may be empty: the page then opens as the help pages do, which
+    // names a missing browser.
     MainWindowCardPay(IMainWindow &window, QWidget &page, Invoice &invoice, const MainWindowActions &actions,
                       MainSettings &settings, const SheetSwitches &switches, ISettingsFiles &files,
                       std::unique_ptr<ICardPayEngine> engine, IShellPrompts &prompts,

@@ -13,6 +13,7 @@
 #include "documents/SaveFolders.h"
 #include "foundation/Logging.h"
 #include "foundation/QVIniFile.h"
+#include "foundation/widgets/FloatingPanels.h"
 #include "output/InvoicePrintSettings.h"
 #include "output/InvoiceReport.h"
 #include "output/SheetPrintSettings.h"
@@ -220,6 +221,7 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
 {
     QLabel *status = parts.status;
     QWidget *page = parts.previewPage;
+    FloatingPanels *panelsOverGrids = parts.panelsOverGrids;
     auto wiring = std::make_shared<Wiring>(window, prompts, std::move(parts));
     Wiring *w = wiring.get();
 
@@ -288,6 +290,9 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
         new MultiPrinterPanel([w] { return w->printers.installedPrinters().valueOr(QStringList()); },
                               [w](const QString &text) { w->prompts.ShowMessage(text); }, &window.widget());
     w->printersPanel->hide();
+    // The panel stands over the grids until the user goes back to them.
+    if (panelsOverGrids)
+        panelsOverGrids->add(w->printersPanel);
     QObject::connect(&window.events(), &MainWindowEvents::themeApplied, w->printersPanel, [w](bool dark) {
         w->printersPanel->applyTheme(dark);
         w->preview->setBackground(dark ? QColor(0x30, 0x30, 0x30) : QColor(0xA0, 0xA0, 0xA0));

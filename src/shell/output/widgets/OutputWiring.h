@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class FloatingPanels;
 class IShellDocument;
 class IShellPrompts;
 class QLabel;
@@ -51,6 +52,8 @@ struct OutputWindowParts
     std::function<const TQVDurvan &()> otherSheet;
     // The seller profile chosen, whose logo and signature a printout shows as they are shown.
     const ISellerProfiles *seller = nullptr;
+    // The panels over the invoice's grids, which the printers panel joins.
+    FloatingPanels *panelsOverGrids = nullptr;
 };
 
 namespace OutputDialogs
