@@ -308,6 +308,25 @@ TEST_F(OutputWindow, PrintersPanelOpensBesideTheRibbon)
     EXPECT_FALSE(panel->isVisible());
 }
 
+// The panel belongs to the output tab's button: the user going to another ribbon tab leaves it
+// behind instead of finding it over the rows.
+TEST_F(OutputWindow, PrintersPanelStepsAsideForAnotherRibbonTab)
+{
+    QTabBar *tabs = RibbonOf(*window)->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    window->actions().actMultiPrinterSettings->trigger();
+    QWidget *panel = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            panel = window->findChild<QWidget *>(u"pnlMultiPrinter"_s);
+            return panel && panel->isVisible();
+        },
+        10000));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_FALSE(panel->isVisible());
+}
+
 // A real print through the system's printers: CUPS with the PDF printers scripts/setup installs,
 // where its daemon runs. Build machines without a printing daemon skip it.
 TEST_F(OutputWindow, FastPrintSendsOneJobToEachChosenSystemPrinter)

@@ -315,6 +315,7 @@ void TfrmDurvanMain::buildRibbon()
 {
     // Made in its place: moving a built ribbon under the styled panel would style it again.
     m_ribbon = new TQVRibbon(centralWidget());
+    connect(m_ribbon, &TQVRibbon::currentTabChanged, m_events, &MainWindowEvents::ribbonTabChanged);
     const QList<std::pair<Tab, QString>> tabs{{Tab::General, Durvan::ShellTexts::RibbonTabGeneral()},
                                               {Tab::Output, Durvan::ShellTexts::RibbonTabOutput()},
                                               {Tab::Settings, Durvan::ShellTexts::RibbonTabSettings()},

@@ -29,6 +29,8 @@ signals:
     void taxStatusDue();
     // A start-up import of spreadsheet rows, with its switches.
     void importExcelRequested(const QStringList &switches);
+    // Another ribbon tab came to the front: a panel opened from the former one steps aside.
+    void ribbonTabChanged();
 };
 
 // The main window as the helpers that wire its commands see it: the few things a helper may ask

@@ -293,6 +293,8 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     // The panel stands over the grids until the user goes back to them.
     if (panelsOverGrids)
         panelsOverGrids->add(w->printersPanel);
+    // It belongs to the output tab's button; another tab leaves it behind.
+    QObject::connect(&window.events(), &MainWindowEvents::ribbonTabChanged, w->printersPanel, &QWidget::hide);
     QObject::connect(&window.events(), &MainWindowEvents::themeApplied, w->printersPanel, [w](bool dark) {
         w->printersPanel->applyTheme(dark);
         w->preview->setBackground(dark ? QColor(0x30, 0x30, 0x30) : QColor(0xA0, 0xA0, 0xA0));
