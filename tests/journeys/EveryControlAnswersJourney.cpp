@@ -1,0 +1,77 @@
+#include <algorithm>
+#include <iostream>
+
+#include <QAbstractButton>
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QListWidget>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QWidgetAction>
+
+#include "JourneyHarness.h"
+#include "explorer/ExplorerTabTexts.h"
+#include "foundation/DurvanDefines.h"
+#include "foundation/widgets/HelpLauncher.h"
+#include "foundation/widgets/QVColorButton.h"
+#include "shell/OptionsTexts.h"
+#include "shell/OptionsValues.h"
+#include "shell/widgets/InvoicePage.h"
+#include "shell/widgets/TQVRibbon.h"
+#include "shell/widgets/UnitDurvanMain.h"
+#include "shell/widgets/UnitfrmOptions.h"
+#include "shell/window_api/MainWindowActions.h"
+#include "shell/window_api/TAction.h"
+#include "support/MenuClicks.h"
+#include "support/WindowParts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace
+{
+using Journey::JourneyTest;
+
+class ControlsJourney : public JourneyTest
+{
+protected:
+    void TearDown() override
+    {
+        JourneyTest::TearDown();
+        Durvan::setUrlOpener(nullptr);
+    }
+};
+
+// The button beside the invoice number opens the options on "شماره زنی".
+TEST_F(ControlsJourney, TheButtonBesideTheNumberOpensTheOptionsOnTheNumbering)
+{
+    ASSERT_FALSE(startProgram());
+    QWidget *button = window().invoicePage()->numberSettingsButton();
+    ASSERT_TRUE(button->isVisible()) << "the shipped sheet shows a number";
+    QString page;
+    QString listed;
+    ASSERT_TRUE(Journey::whileModal<TfrmOptions>([button] { QTest::mouseClick(button, Qt::LeftButton); },
+                                                 [&](TfrmOptions &options) {
+                                                     page = options.pageStack()->currentWidget()->objectName();
+                                                     listed = options.pageList()->currentItem()->text();
+                                                     snapshot(u"options-from-the-number"_s, &options);
+                                                 }));
+    EXPECT_EQ(page, u"tsNumbering"_s);
+    EXPECT_EQ(listed, Durvan::OptionsTexts::PageNumbering);
+}
+
+} // namespace
