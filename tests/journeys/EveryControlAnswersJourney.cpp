@@ -46,6 +46,18 @@ namespace
 {
 using Journey::JourneyTest;
 
+QList<QUrl> openedPages;
+bool aBrowser(const QUrl &url)
+{
+    openedPages.append(url);
+    return true;
+}
+bool noBrowser(const QUrl &url)
+{
+    openedPages.append(url);
+    return false;
+}
+
 class ControlsJourney : public JourneyTest
 {
 protected:
@@ -72,6 +84,28 @@ TEST_F(ControlsJourney, TheButtonBesideTheNumberOpensTheOptionsOnTheNumbering)
                                                  }));
     EXPECT_EQ(page, u"tsNumbering"_s);
     EXPECT_EQ(listed, Durvan::OptionsTexts::PageNumbering);
+}
+
+// "وب سایت" of the application menu opens the maker's page of the program, or, with no browser on
+// the computer, says so with the page's address.
+TEST_F(ControlsJourney, TheWebSiteEntryOpensTheMakersPageOrNamesTheMissingBrowser)
+{
+    ASSERT_FALSE(startProgram());
+    auto *appButton = RibbonOf(window())->findChild<QToolButton *>(u"rbnAppButton"_s);
+    ASSERT_NE(appButton, nullptr);
+    const QString address = Durvan::ProductPageUrl();
+    for (const bool browser : {true, false})
+    {
+        SCOPED_TRACE(browser ? "a browser" : "no browser");
+        Durvan::setUrlOpener(browser ? &aBrowser : &noBrowser);
+        openedPages.clear();
+        const qsizetype shown = boxes().size();
+        ASSERT_TRUE(DurvanTest::ClickMenuEntry(appButton, actions().actWebsite)) << "the application menu opens";
+        settle();
+        EXPECT_EQ(openedPages, QList<QUrl>{QUrl(address)});
+        const QStringList told = boxes().mid(shown);
+        EXPECT_EQ(told, browser ? QStringList() : QStringList{Durvan::ProductPageNotOpenedMessage(address)});
+    }
 }
 
 } // namespace

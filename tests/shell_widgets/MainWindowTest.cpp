@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include "ShellFakes.h"
@@ -26,7 +27,10 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVAlert.h"
+#include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/ShellControls.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
@@ -842,5 +846,54 @@ TEST_F(MainWindowTest, HelpActionOpensTheHelpIndex)
     window->actions().actShowHelp->trigger();
     EXPECT_TRUE(openedHelp);
     Durvan::setUrlOpener(nullptr);
+}
+
+QList<QUrl> openedPages;
+bool recordPage(const QUrl &url)
+{
+    openedPages.append(url);
+    return true;
+}
+// No browser on the system: nothing opens.
+bool refusePage(const QUrl &url)
+{
+    openedPages.append(url);
+    return false;
+}
+
+// "وب سایت" opens the maker's page of the program; with no browser to open it, the user is told so
+// with the address to copy, as the help entries tell theirs.
+TEST_F(MainWindowTest, WebsiteEntryOpensTheProductPageOrNamesTheMissingBrowser)
+{
+    auto window = makeWindow();
+    QStringList shown;
+    bool selectable = false;
+    Durvan::setDialogAnswerer([&](TQVDForm &box) {
+        const auto *label = box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName));
+        shown.append(label ? label->text() : QString());
+        selectable = label && (label->textInteractionFlags() & Qt::TextSelectableByMouse);
+    });
+    const QString address = Durvan::ProductPageUrl();
+    for (const bool browser : {true, false})
+    {
+        SCOPED_TRACE(browser ? "a browser" : "no browser");
+        openedPages.clear();
+        shown.clear();
+        Durvan::setUrlOpener(browser ? &recordPage : &refusePage);
+        window->actions().actWebsite->trigger();
+        EXPECT_EQ(openedPages, QList<QUrl>{QUrl(address)});
+        if (browser)
+        {
+            EXPECT_TRUE(shown.isEmpty()) << "an opened page needs no message";
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first(), Durvan::ProductPageNotOpenedMessage(address));
+        EXPECT_TRUE(shown.first().contains(u"(مرورگر) پیدا نشد"_s)) << "the missing browser is named";
+        EXPECT_TRUE(shown.first().endsWith(address));
+        EXPECT_TRUE(selectable) << "the address can be copied";
+    }
+    Durvan::setUrlOpener(nullptr);
+    Durvan::setDialogAnswerer({});
 }
 } // namespace
