@@ -108,4 +108,21 @@ TEST_F(ControlsJourney, TheWebSiteEntryOpensTheMakersPageOrNamesTheMissingBrowse
     }
 }
 
+// "پوشه جدید" on the ribbon's "فایلها" tab asks for a name from the first click, before the files
+// page was ever opened, and makes the folder in the customers' folder the page then shows.
+TEST_F(ControlsJourney, NewFolderAsksForANameFromTheFirstClick)
+{
+    ASSERT_FALSE(startProgram());
+    const QString customers = window().options().CustomersRootFolder();
+    ASSERT_FALSE(customers.isEmpty());
+    const qsizetype shown = boxes().size();
+    typeInBoxes({u"قراردادها"_s});
+    answerBoxes({u"btnOk"_s});
+    trigger(actions().actExpNewFolder);
+    EXPECT_EQ(boxes().mid(shown), QStringList{Durvan::ExplorerTabTexts::NewFolderPrompt()});
+    EXPECT_EQ(PagesOf(window())->currentIndex(), IMainWindow::tsExplorer);
+    EXPECT_TRUE(QFileInfo(QDir(customers).filePath(u"قراردادها"_s)).isDir());
+    snapshot(u"files-new-folder"_s);
+}
+
 } // namespace

@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
@@ -24,6 +26,7 @@
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "app/MainWindowWiring.h"
+#include "explorer/ExplorerTabTexts.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
@@ -296,6 +299,30 @@ TEST_F(MainWindowTest, RibbonTabsAndPageStripAtStart)
     EXPECT_EQ(strip->tabText(1), Durvan::ShellTexts::PageTabCustomer());
 }
 
+// A page shown by a command (the files page by "پوشه جدید") is the one that shows, with its tab,
+// also while the sheet hides the customer tab.
+TEST_F(MainWindowTest, ShowPageShowsThatPageWithOrWithoutTheCustomerTab)
+{
+    auto window = makeWindow();
+    QTabBar *strip = PageTabsOf(*window);
+    const std::pair<TfrmDurvanMain::Page, QString> pages[] = {
+        {TfrmDurvanMain::tsExplorer, Durvan::ShellTexts::PageTabFiles()},
+        {TfrmDurvanMain::tsShoper, Durvan::ShellTexts::PageTabSeller()},
+        {TfrmDurvanMain::tsDurvan, Durvan::ShellTexts::PageTabEdit()},
+    };
+    for (const bool customerTab : {true, false})
+    {
+        window->SetCustomerTabShown(customerTab);
+        for (const auto &[page, tab] : pages)
+        {
+            SCOPED_TRACE(tab.toStdString() + (customerTab ? " with" : " without") + " the customer tab");
+            window->ShowPage(page);
+            EXPECT_EQ(PagesOf(*window)->currentIndex(), page);
+            EXPECT_EQ(strip->tabText(strip->currentIndex()), tab);
+        }
+    }
+}
+
 TEST_F(MainWindowTest, PreviewTabComesAndGoesWithThePreview)
 {
     auto window = makeWindow();
@@ -507,6 +534,53 @@ TEST_F(MainWindowTest, FilesPageIsMadeWhenFirstShownWithTheChoicesMadeBefore)
     window->ShowPage(TfrmDurvanMain::tsExplorer);
     EXPECT_EQ(window->findChildren<TExplorerPage *>().size(), 1);
     EXPECT_EQ(log.count(u"explorer.create"_s), 1);
+}
+
+// "پوشه جدید" and "تغییر نام" on the files ribbon answer from the first click, before the files
+// page was ever shown: the page comes up, so the user sees where the new folder goes.
+TEST_F(MainWindowTest, FilesCommandsAnswerBeforeTheFilesPageWasShown)
+{
+    QTemporaryDir customers;
+    const QDir root(customers.path());
+    auto window = makeWindow();
+    window->show();
+    ASSERT_TRUE(window->options().StoreCustomersRootFolder(customers.path()).ok());
+    ASSERT_EQ(window->findChild<TExplorerPage *>(), nullptr);
+    QStringList asked;
+    QString typed;
+    Durvan::setDialogAnswerer([&asked, &typed](TQVDForm &box) {
+        if (const auto *label = box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName)))
+            asked.append(label->text());
+        if (auto *edit = box.findChild<QLineEdit *>(QString::fromUtf16(Durvan::DialogEditName)))
+            edit->setText(typed);
+        box.findChild<QPushButton *>(Durvan::DialogButtonName(Durvan::mrOk))->click();
+    });
+    typed = u"قراردادها"_s;
+    window->actions().actExpNewFolder->trigger();
+    EXPECT_EQ(asked, QStringList{Durvan::ExplorerTabTexts::NewFolderPrompt()});
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsExplorer);
+    ASSERT_NE(folderView, nullptr);
+    EXPECT_TRUE(QFileInfo(root.filePath(u"قراردادها"_s)).isDir());
+
+    // From another page: the files page comes up again, and the command runs once.
+    window->ShowPage(TfrmDurvanMain::tsDurvan);
+    asked.clear();
+    typed = u"دوم"_s;
+    window->actions().actExpNewFolder->trigger();
+    EXPECT_EQ(asked, QStringList{Durvan::ExplorerTabTexts::NewFolderPrompt()});
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsExplorer);
+    EXPECT_TRUE(QFileInfo(root.filePath(u"دوم"_s)).isDir());
+
+    window->ShowPage(TfrmDurvanMain::tsDurvan);
+    QFile(root.filePath(u"a.txt"_s)).open(QIODevice::WriteOnly);
+    folderView->select({root.filePath(u"a.txt"_s), u"a.txt"_s, false});
+    asked.clear();
+    typed = u"b.txt"_s;
+    window->actions().actExpRename->trigger();
+    EXPECT_EQ(asked, QStringList{Durvan::ExplorerTabTexts::RenamePrompt()});
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsExplorer);
+    EXPECT_TRUE(QFileInfo::exists(root.filePath(u"b.txt"_s)));
+    Durvan::setDialogAnswerer({});
 }
 
 TEST_F(MainWindowTest, AlertPanelIsMadeWithTheFirstAlertMutedAsChosen)
