@@ -38,6 +38,7 @@
 #include "shell/window_api/MainWindowActions.h"
 #include "shell/window_api/TAction.h"
 #include "support/MenuClicks.h"
+#include "support/UrlOpeners.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,18 +46,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 using Journey::JourneyTest;
-
-QList<QUrl> openedPages;
-bool aBrowser(const QUrl &url)
-{
-    openedPages.append(url);
-    return true;
-}
-bool noBrowser(const QUrl &url)
-{
-    openedPages.append(url);
-    return false;
-}
 
 class ControlsJourney : public JourneyTest
 {
@@ -97,12 +86,12 @@ TEST_F(ControlsJourney, TheWebSiteEntryOpensTheMakersPageOrNamesTheMissingBrowse
     for (const bool browser : {true, false})
     {
         SCOPED_TRACE(browser ? "a browser" : "no browser");
-        Durvan::setUrlOpener(browser ? &aBrowser : &noBrowser);
-        openedPages.clear();
+        Durvan::setUrlOpener(browser ? &DurvanTest::OpenInBrowser : &DurvanTest::NoBrowser);
+        DurvanTest::OpenedUrls().clear();
         const qsizetype shown = boxes().size();
         ASSERT_TRUE(DurvanTest::ClickMenuEntry(appButton, actions().actWebsite)) << "the application menu opens";
         settle();
-        EXPECT_EQ(openedPages, QList<QUrl>{QUrl(address)});
+        EXPECT_EQ(DurvanTest::OpenedUrls(), QList<QUrl>{QUrl(address)});
         const QStringList told = boxes().mid(shown);
         EXPECT_EQ(told, browser ? QStringList() : QStringList{Durvan::ProductPageNotOpenedMessage(address)});
     }
@@ -398,7 +387,7 @@ TEST_F(EveryControlAnswers, TheWindowsCommandsAnswerFromTheStart)
 TEST_F(EveryControlAnswers, EveryControlOfTheWindowAndOfTheWindowsItOpensAnswers)
 {
     ASSERT_FALSE(startProgram());
-    Durvan::setUrlOpener(&aBrowser);
+    Durvan::setUrlOpener(&DurvanTest::OpenInBrowser);
     // Every window or menu a command opens is walked and closed while it is open, modal or not;
     // one that comes a moment later (the templates, after the ribbon's menu has closed) is met
     // during a later command.

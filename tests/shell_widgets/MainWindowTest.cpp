@@ -57,6 +57,7 @@
 #include "shell/window_api/TAction.h"
 #include "support/DateTyping.h"
 #include "support/TopLevels.h"
+#include "support/UrlOpeners.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -922,19 +923,6 @@ TEST_F(MainWindowTest, HelpActionOpensTheHelpIndex)
     Durvan::setUrlOpener(nullptr);
 }
 
-QList<QUrl> openedPages;
-bool recordPage(const QUrl &url)
-{
-    openedPages.append(url);
-    return true;
-}
-// No browser on the system: nothing opens.
-bool refusePage(const QUrl &url)
-{
-    openedPages.append(url);
-    return false;
-}
-
 // "وب سایت" opens the maker's page of the program; with no browser to open it, the user is told so
 // with the address to copy, as the help entries tell theirs.
 TEST_F(MainWindowTest, WebsiteEntryOpensTheProductPageOrNamesTheMissingBrowser)
@@ -951,11 +939,11 @@ TEST_F(MainWindowTest, WebsiteEntryOpensTheProductPageOrNamesTheMissingBrowser)
     for (const bool browser : {true, false})
     {
         SCOPED_TRACE(browser ? "a browser" : "no browser");
-        openedPages.clear();
+        DurvanTest::OpenedUrls().clear();
         shown.clear();
-        Durvan::setUrlOpener(browser ? &recordPage : &refusePage);
+        Durvan::setUrlOpener(browser ? &DurvanTest::OpenInBrowser : &DurvanTest::NoBrowser);
         window->actions().actWebsite->trigger();
-        EXPECT_EQ(openedPages, QList<QUrl>{QUrl(address)});
+        EXPECT_EQ(DurvanTest::OpenedUrls(), QList<QUrl>{QUrl(address)});
         if (browser)
         {
             EXPECT_TRUE(shown.isEmpty()) << "an opened page needs no message";
