@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
+#include <QToolButton>
 #include <QTranslator>
 
 #include "app/MainWindowWiring.h"
@@ -61,6 +62,7 @@
 #include "shell/startup/StartupParams.h"
 #include "shell/startup/StartupSequence.h"
 #include "shell/startup/widgets/SheetChooserDialog.h"
+#include "shell/widgets/InvoicePage.h"
 #include "shell/widgets/LatinShortcutFallback.h"
 #include "shell/widgets/TShellMessageBoxes.h"
 #include "shell/widgets/UnitDurvanMain.h"
@@ -462,10 +464,16 @@ void ProgramSession::makeOptionsWindow()
         [&p](const QString &sheetId) { return Durvan::InstalledSheetName(p.reader, sheetId); });
     options.FormCreate(*p.optionsHost);
     Durvan::StartupMark("options window made");
-    QObject::connect(window.actions().actShowOptionsForm, &QAction::triggered, &options, [&options, &window] {
-        options.Execute();
+    // The options are shown modally and the invoice calculated again after, whatever was changed.
+    const auto showOptions = [&options, &window](const QString &page) {
+        options.ExecuteOn(page);
         window.CalcAll();
-    });
+    };
+    QObject::connect(window.actions().actShowOptionsForm, &QAction::triggered, &options,
+                     [showOptions] { showOptions(QString()); });
+    // The button beside the invoice number opens them on the numbering.
+    QObject::connect(window.invoicePage()->numberSettingsButton(), &QToolButton::clicked, &options,
+                     [showOptions] { showOptions(u"tsNumbering"_s); });
 }
 
 void ProgramSession::showFirstView(Durvan::TStartupState &state)

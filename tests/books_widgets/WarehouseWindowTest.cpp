@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTableView>
@@ -24,6 +25,7 @@
 #include "foundation/SettingSwitch.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVUI.h"
+#include "support/MenuClicks.h"
 #include "support/TempHome.h"
 
 using namespace Durvan;
@@ -433,6 +435,57 @@ TEST_F(WarehouseWindow, DeleteIsDisabledWithoutGoodsShown)
     EXPECT_FALSE(remove->isEnabled()) << "a new record not saved yet";
     QTest::mouseClick(child<TQVColorButton>(u"btnNew"_s), Qt::LeftButton);
     EXPECT_TRUE(remove->isEnabled()) << "back on the selected goods";
+}
+
+// The search's choices are only reached through the "▾" beside the search box: each one a user
+// picks there changes what "ab" finds.
+TEST_F(WarehouseWindow, TheFilterButtonsMenuChangesWhatTheSearchFinds)
+{
+    QList<TDataMem> items = {goods(u"abc"_s, 1), goods(u"xabc"_s, 1), goods(u"k2"_s, 1)};
+    items[0].Sharh1 = u"pen"_s;
+    items[1].Sharh1 = u"pencil"_s;
+    items[2].Sharh1 = u"abacus"_s;
+    items[0].Index = 1;
+    items[1].Index = 2;
+    items[2].Index = 2;
+    open(items);
+    child<QLineEdit>(u"edtSearch"_s)->setText(u"ab"_s);
+    auto *button = child<QToolButton>(u"btnFilterMenu"_s);
+    struct Step
+    {
+        const char *what;
+        QString entry; // empty: nothing chosen
+        int warehouse;
+        QStringList found;
+    };
+    const Step steps[] = {
+        {"anywhere in any field of every warehouse", {}, 0, {u"abc"_s, u"xabc"_s, u"k2"_s}},
+        {"only what starts with the text", u"mnuFilterOnlyStrartWith"_s, 0, {u"abc"_s, u"k2"_s}},
+        {"starting in the code alone", u"mnuFilterField0"_s, 0, {u"abc"_s}},
+        {"anywhere in the code alone", u"mnuFilterOnlyStrartWith"_s, 0, {u"abc"_s, u"xabc"_s}},
+        {"in the description alone", u"mnuFilterField1"_s, 0, {u"k2"_s}},
+        {"in every field again", u"mnuFilterAllFields"_s, 0, {u"abc"_s, u"xabc"_s, u"k2"_s}},
+        {"in the selected warehouse alone, from the next search on",
+         u"mnuFilterAllWarehouses"_s,
+         2,
+         {u"xabc"_s, u"k2"_s}},
+    };
+    for (const Step &step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        if (!step.entry.isEmpty())
+        {
+            const QMenu *opened = DurvanTest::ClickMenuEntry(button, [&step](const QAction *entry) {
+                return entry->objectName() == step.entry;
+            });
+            ASSERT_TRUE(opened) << "the button opens the search's menu";
+            ASSERT_EQ(opened->objectName(), u"pmFilter"_s);
+        }
+        window->setSelectedWarehouse(step.warehouse);
+        EXPECT_EQ(listed(), step.found);
+        EXPECT_EQ(window->currentTab(), 2) << "the search's tab";
+    }
+    EXPECT_FALSE(child<QAction>(u"mnuFilterAllWarehouses"_s)->isChecked());
 }
 
 TEST_F(WarehouseWindow, TheMainWindowsSetUp)

@@ -8,29 +8,21 @@
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVDForm.h"
+#include "support/UrlOpeners.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
-QList<QUrl> opened;
-bool record(const QUrl &url)
-{
-    opened.append(url);
-    return true;
-}
-// No browser on the system: nothing opens.
-bool refuse(const QUrl &url)
-{
-    opened.append(url);
-    return false;
-}
+QList<QUrl> &opened = DurvanTest::OpenedUrls();
+constexpr auto record = &DurvanTest::OpenInBrowser;
+constexpr auto refuse = &DurvanTest::NoBrowser;
 } // namespace
 
 TEST(ShowContextHelp, OpensThePageOfTheControlsKeyword)
 {
-    setUrlOpener(&record);
+    setUrlOpener(record);
     setIsOnline(true);
     QLineEdit edit;
     edit.setProperty("HelpKeyword", u"options.numbering"_s);
@@ -63,14 +55,14 @@ TEST(ShowContextHelp, AHelpPageNoBrowserOpensIsToldWithItsAddress)
         selectable = label && (label->textInteractionFlags() & Qt::TextSelectableByMouse);
     });
     setIsOnline(true);
-    for (const auto opener : {&record, &refuse})
+    for (const auto opener : {record, refuse})
     {
         setUrlOpener(opener);
         opened.clear();
         shown.clear();
         ShowContextHelp(nullptr);
         ASSERT_EQ(opened.size(), 1);
-        if (opener == &record)
+        if (opener == record)
         {
             EXPECT_TRUE(shown.isEmpty()) << "an opened page needs no message";
             continue;

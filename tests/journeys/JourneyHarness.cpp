@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,6 +29,9 @@ JourneyTest::JourneyTest() : m_home(std::make_unique<DurvanTest::TempHome>())
     Durvan::setDialogAnswerer([this](TQVDForm &box) {
         const auto *label = box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName));
         m_boxes.append(label ? label->text() : box.Caption());
+        auto *edit = box.findChild<QLineEdit *>(QString::fromUtf16(Durvan::DialogEditName));
+        if (edit && !m_boxInputs.isEmpty())
+            edit->setText(m_boxInputs.takeFirst());
         if (m_boxAnswers.isEmpty())
             return;
         if (auto *button = box.findChild<QAbstractButton *>(m_boxAnswers.takeFirst()))

@@ -109,6 +109,9 @@ protected:
     // Answers for the program's own message boxes, by button name ("btnYes", "btnOk", ...), one per
     // box in the order they come; a box with no answer left is closed unanswered.
     void answerBoxes(const QStringList &buttons) { m_boxAnswers += buttons; }
+    // Texts typed into the program's input boxes, one per box in the order they come, before its
+    // button is clicked.
+    void typeInBoxes(const QStringList &texts) { m_boxInputs += texts; }
     // The text of every message box shown so far.
     const QStringList &boxes() const { return m_boxes; }
 
@@ -123,6 +126,7 @@ private:
     std::unique_ptr<DurvanTest::TempHome> m_home;
     std::unique_ptr<ProgramSession> m_session;
     QStringList m_boxAnswers;
+    QStringList m_boxInputs;
     bool m_runEnded = false;
     QStringList m_boxes;
 };

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
@@ -31,6 +32,7 @@
 #include "shell/quickgoods/widgets/QuickGoodsEditing.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/TAction.h"
+#include "support/MenuClicks.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -100,6 +102,15 @@ protected:
         QTableView *view = window().gridTabs()->ActiveGride()->View();
         view->setFocus();
         view->setCurrentIndex(view->model()->index(row - 1, col));
+    }
+    // The codes of the goods the window lists, in their order.
+    QStringList listedCodes(const TfrmBank &bank) const
+    {
+        const QList<TDataMem> &items = session().warehouse()->warehouse().items();
+        QStringList codes;
+        for (const int position : bank.listModel().rows())
+            codes.append(items.at(position).Code);
+        return codes;
     }
     // The stock the warehouse file holds, read back with our own reader.
     static double storedStock(const QString &code)
@@ -295,5 +306,33 @@ TEST_F(WarehouseJourney, EditingKeysInTheStockBoxNeverAddStock)
     });
     trigger(actions().actBank);
     EXPECT_EQ(storedStock(u"201"_s), 35);
+}
+
+// The "▾" beside the search box opens the search's menu, and "فقط مواردی که با متن جستجو شروع می شوند"
+// chosen there makes "ab" find "abc" but no longer "xabc".
+TEST_F(WarehouseJourney, TheSearchsMenuFindsByTheStartOfTheText)
+{
+    ASSERT_FALSE(startProgram());
+    QStringList anywhere;
+    QStringList fromTheStart;
+    QString menu;
+    TfrmBank::setModalAnswerer([&](TfrmBank &bank) {
+        addGoods(bank, u"abc"_s, u"مداد"_s, u"عدد"_s, u"1000"_s, u"5"_s);
+        addGoods(bank, u"xabc"_s, u"خودکار"_s, u"عدد"_s, u"2000"_s, u"5"_s);
+        typeInto(child<QLineEdit>(bank, u"edtSearch"_s), u"ab"_s);
+        anywhere = listedCodes(bank);
+        QMenu *opened =
+            DurvanTest::ClickMenuEntry(child<QToolButton>(bank, u"btnFilterMenu"_s), [](const QAction *entry) {
+                return entry->objectName() == u"mnuFilterOnlyStrartWith"_s;
+            });
+        menu = opened ? opened->objectName() : QString();
+        fromTheStart = listedCodes(bank);
+        snapshot(u"warehouse-search-from-the-start"_s, &bank);
+        press(Qt::Key_Escape, Qt::NoModifier, &bank);
+    });
+    trigger(actions().actBank);
+    EXPECT_EQ(menu, u"pmFilter"_s) << "the button opens the search's menu";
+    EXPECT_EQ(anywhere, QStringList({u"abc"_s, u"xabc"_s}));
+    EXPECT_EQ(fromTheStart, QStringList({u"abc"_s}));
 }
 } // namespace

@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
@@ -18,15 +20,20 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include "ShellFakes.h"
 #include "ShellWidgetFakes.h"
 #include "app/MainWindowWiring.h"
+#include "explorer/ExplorerTabTexts.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVAlert.h"
+#include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/ShellControls.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
@@ -50,6 +57,7 @@
 #include "shell/window_api/TAction.h"
 #include "support/DateTyping.h"
 #include "support/TopLevels.h"
+#include "support/UrlOpeners.h"
 #include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -292,6 +300,30 @@ TEST_F(MainWindowTest, RibbonTabsAndPageStripAtStart)
     EXPECT_EQ(strip->tabText(1), Durvan::ShellTexts::PageTabCustomer());
 }
 
+// A page shown by a command (the files page by "پوشه جدید") is the one that shows, with its tab,
+// also while the sheet hides the customer tab.
+TEST_F(MainWindowTest, ShowPageShowsThatPageWithOrWithoutTheCustomerTab)
+{
+    auto window = makeWindow();
+    QTabBar *strip = PageTabsOf(*window);
+    const std::pair<TfrmDurvanMain::Page, QString> pages[] = {
+        {TfrmDurvanMain::tsExplorer, Durvan::ShellTexts::PageTabFiles()},
+        {TfrmDurvanMain::tsShoper, Durvan::ShellTexts::PageTabSeller()},
+        {TfrmDurvanMain::tsDurvan, Durvan::ShellTexts::PageTabEdit()},
+    };
+    for (const bool customerTab : {true, false})
+    {
+        window->SetCustomerTabShown(customerTab);
+        for (const auto &[page, tab] : pages)
+        {
+            SCOPED_TRACE(tab.toStdString() + (customerTab ? " with" : " without") + " the customer tab");
+            window->ShowPage(page);
+            EXPECT_EQ(PagesOf(*window)->currentIndex(), page);
+            EXPECT_EQ(strip->tabText(strip->currentIndex()), tab);
+        }
+    }
+}
+
 TEST_F(MainWindowTest, PreviewTabComesAndGoesWithThePreview)
 {
     auto window = makeWindow();
@@ -503,6 +535,53 @@ TEST_F(MainWindowTest, FilesPageIsMadeWhenFirstShownWithTheChoicesMadeBefore)
     window->ShowPage(TfrmDurvanMain::tsExplorer);
     EXPECT_EQ(window->findChildren<TExplorerPage *>().size(), 1);
     EXPECT_EQ(log.count(u"explorer.create"_s), 1);
+}
+
+// "پوشه جدید" and "تغییر نام" on the files ribbon answer from the first click, before the files
+// page was ever shown: the page comes up, so the user sees where the new folder goes.
+TEST_F(MainWindowTest, FilesCommandsAnswerBeforeTheFilesPageWasShown)
+{
+    QTemporaryDir customers;
+    const QDir root(customers.path());
+    auto window = makeWindow();
+    window->show();
+    ASSERT_TRUE(window->options().StoreCustomersRootFolder(customers.path()).ok());
+    ASSERT_EQ(window->findChild<TExplorerPage *>(), nullptr);
+    QStringList asked;
+    QString typed;
+    Durvan::setDialogAnswerer([&asked, &typed](TQVDForm &box) {
+        if (const auto *label = box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName)))
+            asked.append(label->text());
+        if (auto *edit = box.findChild<QLineEdit *>(QString::fromUtf16(Durvan::DialogEditName)))
+            edit->setText(typed);
+        box.findChild<QPushButton *>(Durvan::DialogButtonName(Durvan::mrOk))->click();
+    });
+    typed = u"قراردادها"_s;
+    window->actions().actExpNewFolder->trigger();
+    EXPECT_EQ(asked, QStringList{Durvan::ExplorerTabTexts::NewFolderPrompt()});
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsExplorer);
+    ASSERT_NE(folderView, nullptr);
+    EXPECT_TRUE(QFileInfo(root.filePath(u"قراردادها"_s)).isDir());
+
+    // From another page: the files page comes up again, and the command runs once.
+    window->ShowPage(TfrmDurvanMain::tsDurvan);
+    asked.clear();
+    typed = u"دوم"_s;
+    window->actions().actExpNewFolder->trigger();
+    EXPECT_EQ(asked, QStringList{Durvan::ExplorerTabTexts::NewFolderPrompt()});
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsExplorer);
+    EXPECT_TRUE(QFileInfo(root.filePath(u"دوم"_s)).isDir());
+
+    window->ShowPage(TfrmDurvanMain::tsDurvan);
+    QFile(root.filePath(u"a.txt"_s)).open(QIODevice::WriteOnly);
+    folderView->select({root.filePath(u"a.txt"_s), u"a.txt"_s, false});
+    asked.clear();
+    typed = u"b.txt"_s;
+    window->actions().actExpRename->trigger();
+    EXPECT_EQ(asked, QStringList{Durvan::ExplorerTabTexts::RenamePrompt()});
+    EXPECT_EQ(PagesOf(*window)->currentIndex(), TfrmDurvanMain::tsExplorer);
+    EXPECT_TRUE(QFileInfo::exists(root.filePath(u"b.txt"_s)));
+    Durvan::setDialogAnswerer({});
 }
 
 TEST_F(MainWindowTest, AlertPanelIsMadeWithTheFirstAlertMutedAsChosen)
@@ -842,5 +921,41 @@ TEST_F(MainWindowTest, HelpActionOpensTheHelpIndex)
     window->actions().actShowHelp->trigger();
     EXPECT_TRUE(openedHelp);
     Durvan::setUrlOpener(nullptr);
+}
+
+// "وب سایت" opens the maker's page of the program; with no browser to open it, the user is told so
+// with the address to copy, as the help entries tell theirs.
+TEST_F(MainWindowTest, WebsiteEntryOpensTheProductPageOrNamesTheMissingBrowser)
+{
+    auto window = makeWindow();
+    QStringList shown;
+    bool selectable = false;
+    Durvan::setDialogAnswerer([&](TQVDForm &box) {
+        const auto *label = box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName));
+        shown.append(label ? label->text() : QString());
+        selectable = label && (label->textInteractionFlags() & Qt::TextSelectableByMouse);
+    });
+    const QString address = Durvan::ProductPageUrl();
+    for (const bool browser : {true, false})
+    {
+        SCOPED_TRACE(browser ? "a browser" : "no browser");
+        DurvanTest::OpenedUrls().clear();
+        shown.clear();
+        Durvan::setUrlOpener(browser ? &DurvanTest::OpenInBrowser : &DurvanTest::NoBrowser);
+        window->actions().actWebsite->trigger();
+        EXPECT_EQ(DurvanTest::OpenedUrls(), QList<QUrl>{QUrl(address)});
+        if (browser)
+        {
+            EXPECT_TRUE(shown.isEmpty()) << "an opened page needs no message";
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first(), Durvan::ProductPageNotOpenedMessage(address));
+        EXPECT_TRUE(shown.first().contains(u"(مرورگر) پیدا نشد"_s)) << "the missing browser is named";
+        EXPECT_TRUE(shown.first().endsWith(address));
+        EXPECT_TRUE(selectable) << "the address can be copied";
+    }
+    Durvan::setUrlOpener(nullptr);
+    Durvan::setDialogAnswerer({});
 }
 } // namespace

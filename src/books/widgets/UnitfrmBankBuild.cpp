@@ -260,7 +260,11 @@ QWidget *TfrmBank::buildSearchPanel()
     edtSearch->installEventFilter(this);
     connect(edtSearch, &QLineEdit::textChanged, this, &TfrmBank::onSearchTextChanged);
     QToolButton *filter = Durvan::MakeToolButton(u"btnFilterMenu"_s, u"▾"_s, pnlSearch);
+    // The search's choices (start of text, warehouses, fields) are reached only through it; its
+    // "▾" says so already, without Qt's second arrow.
+    filter->setMenu(pmFilter);
     filter->setPopupMode(QToolButton::InstantPopup);
+    filter->setStyleSheet(u"QToolButton::menu-indicator { image: none; }"_s);
     QToolButton *more = Durvan::MakeToolButton(u"btnAdvSearchMore"_s, u"…"_s, pnlSearch);
     connect(more, &QToolButton::clicked, this, [this] {
         if (FAdvSearchMode != TAdvSearchMode::amNormal)

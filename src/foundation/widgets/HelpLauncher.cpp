@@ -47,6 +47,22 @@ bool ShowWebPage(const QUrl &page)
     return false;
 }
 
+QString ProductPageNotOpenedMessage(const QString &address)
+{
+    return u"صفحه نرم افزار در وب سایت باز نشد: برنامه‌ای برای نمایش صفحه‌های وب (مرورگر) پیدا نشد.\n"
+           u"این صفحه در این نشانی است؛ آن را در یک مرورگر باز کنید:\n"_s
+           + address;
+}
+
+bool ShowProductPage()
+{
+    const QUrl url(ProductPageUrl());
+    if (openUrl(url))
+        return true;
+    ShowMessageDialog(ProductPageNotOpenedMessage(url.toString()), QString(), 0);
+    return false;
+}
+
 void ShowContextHelp(QWidget *control)
 {
     const QString keyword = control ? control->property("HelpKeyword").toString() : QString();

@@ -19,6 +19,11 @@ bool ShowHelp(const HelpTarget &target);
 bool ShowWebPage(const QUrl &page);
 // The message for a help page that did not open at `address`.
 QString HelpNotOpenedMessage(const QString &address);
+// Opens the maker's page of the program in the browser; when nothing opens it, a message says
+// so as the help does, with the address to copy; false then.
+bool ShowProductPage();
+// The message for the maker's page that did not open at `address`.
+QString ProductPageNotOpenedMessage(const QString &address);
 // Opens the help page of a control, chosen by its "HelpKeyword" property ("page.anchor").
 void ShowContextHelp(QWidget *control);
 // The folder picker; true when the user chose a folder, which is then in `folder`.

@@ -184,10 +184,6 @@ void TExplorerPage::bindActions()
         }
     }
     m_showPreview.follow(this, [this](bool) { actExpShowPreviewExecute(); });
-    if (QAction *newFolder = m_actions.actExpNewFolder)
-        connect(newFolder, &QAction::triggered, this, &TExplorerPage::actExpNewFolderExecute);
-    if (QAction *rename = m_actions.actExpRename)
-        connect(rename, &QAction::triggered, this, &TExplorerPage::actExpRenameExecute);
 }
 
 void TExplorerPage::showChosenView()

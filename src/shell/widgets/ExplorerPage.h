@@ -29,8 +29,9 @@ class TExplorerPage final : public QWidget
     Q_DISABLE_COPY_MOVE(TExplorerPage)
 
 public:
-    // The page binds the window's file-type filters, view modes, preview switch, new folder,
-    // rename and the four edit commands (those it is given; the actions outlive the page).
+    // The page binds the window's file-type filters, view modes, preview switch and the four
+    // edit commands (those it is given; the actions outlive the page). New folder and rename are
+    // the window's to bind, since they answer before the page is made; the view offers them.
     // showPreview is the program's setting the preview switch shows (ExpShowPreview); the page
     // follows it. An unbound one leaves the preview shown.
     explicit TExplorerPage(const MainWindowActions &actions, SettingSwitch showPreview = {}, QWidget *parent = nullptr);

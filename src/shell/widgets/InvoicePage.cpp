@@ -102,6 +102,7 @@ void InvoicePage::buildHeader()
     m_btnNewNumber->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     m_btnSaveNumber = new QToolButton(header);
     m_btnSaveNumber->setObjectName(u"btnSaveNumber"_s);
+    m_btnSaveNumber->setToolTip(u"نمایش تنظیمات شماره زنی"_s);
     m_btnSaveNumber->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     row->addWidget(m_btnNewNumber);
     row->addWidget(m_btnSaveNumber);

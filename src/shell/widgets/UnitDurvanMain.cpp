@@ -470,8 +470,13 @@ QWidget *TfrmDurvanMain::pageWidget(Page page) const
 void TfrmDurvanMain::ShowPage(Page page)
 {
     m_pgcAll->setCurrentIndex(page);
-    if (page < m_dtsMain->count())
-        m_dtsMain->setCurrentIndex(page);
+    // Without the customer tab, the tabs after it stand one place nearer; the strip's own change
+    // would otherwise move the pages on to another one.
+    int tab = page;
+    if (!m_customerTabShown && page >= tsCustumer)
+        tab = page == tsCustumer ? -1 : page - 1;
+    if (tab >= 0 && tab < m_dtsMain->count())
+        m_dtsMain->setCurrentIndex(tab);
 }
 
 int TfrmDurvanMain::HeightBelowPages() const

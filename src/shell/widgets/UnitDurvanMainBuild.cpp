@@ -483,6 +483,18 @@ void TfrmDurvanMain::buildPages()
     GroupFilesActions(m_actions, this);
     m_explorerPlace = new LazyPage(
         u"tsExplorer"_s, [this](QWidget *place) { return buildExplorerPage(place); }, m_pgcAll);
+    // The files ribbon's new folder and rename answer from the first click: they bring the files
+    // page up (made then, when it was not yet) and act on the folder it shows.
+    using FilesCommand = void (TExplorerPage::*)();
+    for (const auto &[action, command] :
+         {std::pair<TAction *, FilesCommand>{m_actions.actExpNewFolder, &TExplorerPage::actExpNewFolderExecute},
+          std::pair<TAction *, FilesCommand>{m_actions.actExpRename, &TExplorerPage::actExpRenameExecute}})
+    {
+        connect(action, &QAction::triggered, this, [this, command] {
+            ShowPage(tsExplorer);
+            (explorerPage()->*command)();
+        });
+    }
     m_pgcAll->addWidget(m_explorerPlace);
     // The seller page shows the chosen profile, the settings and the invoice's heading, and is
     // made when first shown.

@@ -388,6 +388,15 @@ bool TfrmOptions::Execute()
     return exec() == QDialog::Accepted;
 }
 
+bool TfrmOptions::ExecuteOn(const QString &pageName)
+{
+    ensurePages();
+    auto *page = pageName.isEmpty() ? nullptr : m_pages->findChild<QWidget *>(pageName, Qt::FindDirectChildrenOnly);
+    if (page)
+        lstPages->setCurrentRow(m_pages->indexOf(page));
+    return Execute();
+}
+
 void TfrmOptions::showEvent(QShowEvent *event)
 {
     TQVDForm::showEvent(event);

@@ -48,6 +48,9 @@ public:
     void FormCreate(IOptionsHost &host);
     // Shows the window modally; true after OK.
     bool Execute();
+    // The same, opened on the page of that name ("tsNumbering", ...); an empty name keeps the
+    // page shown last.
+    bool ExecuteOn(const QString &pageName);
 
     void btnOKClick();
     // The Cancel button, Esc and the close button alike.

@@ -4,6 +4,7 @@
 
 #include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "sheet/Invoice.h"
 #include "sheet/QVDurvan.h"
 #include "shell/ISettingsFiles.h"
@@ -66,6 +67,9 @@ MainWindowTools::MainWindowTools(IMainWindow &window, const Invoice &invoice, co
     });
     connect(actions.actShowIntro, &QAction::triggered, this, &MainWindowTools::ShowIntro);
     connect(actions.actAbout, &QAction::triggered, this, &MainWindowTools::ShowAbout);
+    // The maker's page of the program, opened as the help is: a missing browser is told, with the
+    // address.
+    connect(actions.actWebsite, &QAction::triggered, this, [] { Durvan::ShowProductPage(); });
     // A new theme asks for the page in its colours at once.
     connect(actions.actDarkMode, &QAction::triggered, this, [this] {
         if (m_state.StartupDone)

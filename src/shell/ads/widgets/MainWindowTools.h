@@ -24,8 +24,8 @@ struct TStartupState;
 }
 
 // The main window's small companions: the calculator, the advertisement strip at the window's
-// foot, the first-run wizard, the intro page and the about box. It builds them and binds them to
-// the window's actions, so the window itself only makes one of these.
+// foot, the first-run wizard, the intro page, the about box and the maker's web site. It builds
+// them and binds them to the window's actions, so the window itself only makes one of these.
 class MainWindowTools final : public QObject
 {
     Q_OBJECT
