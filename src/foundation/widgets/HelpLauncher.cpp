@@ -20,33 +20,6 @@ QString HelpNotOpenedMessage(const QString &address)
            + address;
 }
 
-namespace
-{
-// A help key that did nothing visible leaves the user guessing; the address lets them open the
-// page on this or another computer.
-void tellNotOpened(const QUrl &url)
-{
-    const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString();
-    ShowMessageDialog(HelpNotOpenedMessage(address), QString(), 0);
-}
-} // namespace
-
-bool ShowHelp(const HelpTarget &target)
-{
-    if (OpenHelpTarget(target))
-        return true;
-    tellNotOpened(HelpUrlFor(target));
-    return false;
-}
-
-bool ShowWebPage(const QUrl &page)
-{
-    if (openUrl(page))
-        return true;
-    tellNotOpened(page);
-    return false;
-}
-
 QString ProductPageNotOpenedMessage(const QString &address)
 {
     return u"صفحه نرم افزار در وب سایت باز نشد: برنامه‌ای برای نمایش صفحه‌های وب (مرورگر) پیدا نشد.\n"
@@ -54,13 +27,41 @@ QString ProductPageNotOpenedMessage(const QString &address)
            + address;
 }
 
-bool ShowProductPage()
+namespace
 {
-    const QUrl url(ProductPageUrl());
+// A page that did nothing visible leaves the user guessing; the address lets them open it on
+// this or another computer.
+void tellNotOpened(const QUrl &url, QString (*message)(const QString &address))
+{
+    const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    ShowMessageDialog(message(address), QString(), 0);
+}
+
+bool openOrTell(const QUrl &url, QString (*message)(const QString &address))
+{
     if (openUrl(url))
         return true;
-    ShowMessageDialog(ProductPageNotOpenedMessage(url.toString()), QString(), 0);
+    tellNotOpened(url, message);
     return false;
+}
+} // namespace
+
+bool ShowHelp(const HelpTarget &target)
+{
+    if (OpenHelpTarget(target))
+        return true;
+    tellNotOpened(HelpUrlFor(target), HelpNotOpenedMessage);
+    return false;
+}
+
+bool ShowWebPage(const QUrl &page)
+{
+    return openOrTell(page, HelpNotOpenedMessage);
+}
+
+bool ShowProductPage()
+{
+    return openOrTell(QUrl(ProductPageUrl()), ProductPageNotOpenedMessage);
 }
 
 void ShowContextHelp(QWidget *control)

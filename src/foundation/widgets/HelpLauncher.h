@@ -14,8 +14,8 @@ struct HelpTarget;
 // Opens a help page. When nothing opens it (no browser on the system, say), a message tells the
 // user where the help is, with the address to copy; false then.
 bool ShowHelp(const HelpTarget &target);
-// Opens a page of the maker's site in the browser the same way: when nothing opens it, the same
-// message with its address; false then.
+// Opens a help page of the maker's site (a card reader's setup, say) in the browser the same way:
+// when nothing opens it, the same message with its address; false then.
 bool ShowWebPage(const QUrl &page);
 // The message for a help page that did not open at `address`.
 QString HelpNotOpenedMessage(const QString &address);
