@@ -109,9 +109,15 @@ bool TDurvanDocument::CloseQuery()
 
 QString TDurvanDocument::ProposedName()
 {
-    QString name = TrimText(FScreen->OptionsDefaultFileName());
-    if (!name.isEmpty())
-        return name;
+    QString name;
+    if (const QString pattern = FScreen->OptionsDefaultFileName(); !TrimText(pattern).isEmpty())
+    {
+        name = TrimText(FScreen->DynamicText(pattern));
+        // A pattern whose values are all empty names nothing (".qkf" alone would be a hidden
+        // file): the sheet's own name is offered then.
+        if (!name.isEmpty())
+            return name;
+    }
     const TQVDurvan *sheet = FScreen->Sheet();
     const QString pattern = sheet ? sheet->ConfigDataSettings.def_FileName : QString();
     if (pattern.isEmpty() || pattern.compare(u"'simple-'"_s, Qt::CaseInsensitive) == 0)

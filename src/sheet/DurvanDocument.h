@@ -46,6 +46,9 @@ public:
 
     // The main window's share of saving and opening.
     virtual QString OptionsDefaultFileName() { return {}; }
+    // The text with every caption between doubled equals signs ("==مشتری.نام==") replaced by the
+    // value the window shows under it.
+    virtual QString DynamicText(const QString &text) { return text; }
     virtual QString AutoSaveFolder() { return {}; }
     // Where the save and open dialogs start when no other folder is asked for.
     virtual QString DialogFolder() { return {}; }

@@ -453,6 +453,53 @@ TEST_F(OptionsWindowTest, OkNeverRenumbersASavedInvoice)
     EXPECT_EQ(invoice.Number(), u"401"_s) << "the next invoice follows the counter";
 }
 
+// The options' default file name was offered as it was typed: "==فاکتور.شماره== ==مشتری.نام==.qkf".
+// Each caption between doubled equals signs is the value the window shows under it.
+TEST_F(OptionsWindowTest, TheDefaultFileNameIsOfferedFilledIn)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    OptionsNumberingPage *page = options->numberingPage();
+    auto *pattern = find<QComboBox>(u"cmbDefSaveFileName"_s);
+    if (!window->actions().actNewNumberSaveAs->isChecked())
+        window->actions().actNewNumberSaveAs->trigger();
+    const QString date = [this] {
+        window->actions().acNew->trigger();
+        return invoice.HeaderValue(u"Date"_s).replace(u'/', u'-');
+    }();
+    ASSERT_FALSE(date.isEmpty());
+    struct Case
+    {
+        QString pattern;
+        QString name;
+        QString code;
+        QString offered;
+    };
+    const QStringList offeredPatterns = Durvan::DefaultFileNameItems();
+    const Case cases[] = {
+        // A "/" in a value cannot stand in a file name.
+        {offeredPatterns.at(1), u"شرکت الف/ب"_s, QString(), u"100 شرکت الف-ب.qkf"_s},
+        {offeredPatterns.at(5), QString(), u"C-7"_s, date + u" C-7.qkf"_s},
+        // Nothing to fill in: the sheet's own name, never the hidden ".qkf".
+        {u" ==مشتری.نام== "_s, QString(), QString(), date + u"-.qkf"_s},
+    };
+    for (const Case &c : cases)
+    {
+        options->show();
+        page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntIncrement));
+        page->edtNG[0]->setText(u"99"_s);
+        pattern->setCurrentText(c.pattern);
+        options->btnOKClick();
+        window->actions().acNew->trigger();
+        invoice.SetHeaderValue(u"CustName"_s, c.name);
+        invoice.SetHeaderValue(u"CustCode"_s, c.code);
+        invoice.SetCell(0, 1, 1, u"دفتر"_s);
+        dialogs.saveNames = {QString()};
+        window->actions().acSave->trigger();
+        ASSERT_FALSE(dialogs.proposals.isEmpty());
+        EXPECT_EQ(dialogs.proposals.last(), c.offered) << c.pattern.toStdString();
+    }
+}
+
 TEST_F(OptionsWindowTest, NumberingPageDrawsTheNextNumberPerProfile)
 {
     options->show();
