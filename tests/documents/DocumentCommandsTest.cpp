@@ -12,6 +12,7 @@
 #include "documents/DocumentTexts.h"
 #include "documents/Numbering.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/CalculationDriver.h"
@@ -19,6 +20,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/InvoiceDocumentScreen.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/SheetTexts.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/OptionsSheetControls.h"
 #include "shell/OptionsTexts.h"
@@ -505,6 +507,78 @@ TEST_F(DocumentCommandsTest, TheOfferedNameNeverNamesAFileThatIsThere)
     }
     EXPECT_EQ(offered, (QStringList{u"1405-09-25-.qkf"_s, u"1405-09-25- (2).qkf"_s, u"1405-09-25- (3).qkf"_s}));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+}
+
+// Two copies saving at one moment were both offered one free name, and the later save wrote over
+// the earlier invoice without a question. A file that is there when the save happens is replaced
+// only when the user says so then; No offers the next free name.
+TEST_F(DocumentCommandsTest, ASaveNeverReplacesAFileNobodyChoseToReplace)
+{
+    using Answer = IDurvanDocumentUi::Answer;
+    const QString folder = path(u"invoices"_s);
+    const QString taken = QDir(folder).filePath(u"taken.qkf"_s);
+    const QByteArray othersInvoice = "the invoice the other copy saved";
+    struct Case
+    {
+        QString chosen; // in the dialog, while the other copy saves "taken.qkf"
+        Answer asked;   // to the question whether to replace it
+        bool takesTheNameOfferedThen;
+        QString savedAs; // empty: nothing saved
+    };
+    const Case cases[] = {
+        {u"taken.qkf"_s, Answer::No, true, u"taken (2).qkf"_s},
+        {u"taken.qkf"_s, Answer::No, false, QString()},
+        {u"taken.qkf"_s, Answer::Cancel, false, QString()},
+        // Typed without the extension: the dialog never saw "taken.qkf".
+        {u"taken"_s, Answer::Yes, false, u"taken.qkf"_s},
+    };
+    host.rules.onSave = true;
+    dialogFolder = folder;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.chosen.toStdString() + ' ' + std::to_string(static_cast<int>(c.asked)));
+        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        ui.answer = Answer::No;
+        ASSERT_TRUE(commands.New());
+        type(u"here"_s);
+        const QString counterBefore = counter();
+        ui.messages.clear();
+        ui.answers = {c.asked};
+        ui.saveNames = {QDir(folder).filePath(c.chosen)};
+        int dialogs = 0;
+        ui.whileSaveDialogOpen = [&] {
+            if (++dialogs == 1)
+            {
+                QFile other(taken);
+                ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+                other.write(othersInvoice);
+            }
+            else
+                ui.saveNames = {c.takesTheNameOfferedThen ? QDir(folder).filePath(ui.proposals.last()) : QString()};
+        };
+        const bool saved = commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false);
+        ui.whileSaveDialogOpen = nullptr;
+
+        EXPECT_EQ(ui.messages,
+                  QStringList{Durvan::SheetTexts::ReplaceFileQuestion.arg(Durvan::FileNameForReading(u"taken.qkf"_s))});
+        if (c.asked == Answer::No)
+        {
+            EXPECT_EQ(dialogs, 2);
+            EXPECT_EQ(ui.proposals.last(), u"taken (2).qkf"_s);
+            EXPECT_EQ(ui.saveFolders.last(), folder);
+        }
+        EXPECT_EQ(saved, !c.savedAs.isEmpty());
+        QFile other(taken);
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+        EXPECT_EQ(other.readAll() == othersInvoice, c.asked != Answer::Yes);
+        if (saved)
+            EXPECT_EQ(document.FileName(), QDir(folder).filePath(c.savedAs));
+        else
+        {
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"taken.qkf"_s}) << "nothing left behind";
+            EXPECT_EQ(counter(), counterBefore) << "the number goes back";
+        }
+    }
 }
 
 TEST_F(DocumentCommandsTest, ADocumentsRoundingAndPriceUnitComeBackWithIt)
