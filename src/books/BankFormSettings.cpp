@@ -1,9 +1,9 @@
 #include "books/BankFormSettings.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "foundation/QVIniFile.h"
+#include "foundation/SettingsFileUpdate.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,22 +45,19 @@ BankFormSettings BankFormSettings::Load(const QString &path)
 
 Result<void> BankFormSettings::Save(const QString &path) const
 {
-    TQVIniFiles ini;
-    if (QFileInfo::exists(path))
-    {
-        if (const Result<void> read = ini.LoadFromFile(path); !read)
-            return read;
-    }
-    ini.WriteBool(SECTION, ONLY_FOR_THIS_PAGE, onlyForThisPage);
-    ini.WriteString(SECTION, PERCENT_FE, percentFe);
-    ini.WriteString(SECTION, PERCENT_PRICE1, percentPrice1);
-    ini.WriteString(SECTION, PERCENT_PRICE2, percentPrice2);
-    ini.WriteBool(SECTION, ONLY_START_WITH, onlyStartWith);
-    ini.WriteInteger(SECTION, DEFAULT_PRICE, defaultPriceField);
-    ini.WriteInteger(SECTION, SELECTED_WAREHOUSE, selectedWarehouse);
-    ini.WriteBool(SECTION, REPORT_UNIT_COLUMN, reportShowUnitColumn);
-    ini.WriteBool(SECTION, REPORT_TAX_CODE, reportUseTaxCodeForCode);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return ini.SaveToFile(path);
+    // Every copy of the program on the profile writes the sheet's settings file: the section is
+    // written into the file as it is then, under the settings folder's lock.
+    return UpdateIniFile(path, [this](TQVIniFiles &ini) -> Result<void> {
+        ini.WriteBool(SECTION, ONLY_FOR_THIS_PAGE, onlyForThisPage);
+        ini.WriteString(SECTION, PERCENT_FE, percentFe);
+        ini.WriteString(SECTION, PERCENT_PRICE1, percentPrice1);
+        ini.WriteString(SECTION, PERCENT_PRICE2, percentPrice2);
+        ini.WriteBool(SECTION, ONLY_START_WITH, onlyStartWith);
+        ini.WriteInteger(SECTION, DEFAULT_PRICE, defaultPriceField);
+        ini.WriteInteger(SECTION, SELECTED_WAREHOUSE, selectedWarehouse);
+        ini.WriteBool(SECTION, REPORT_UNIT_COLUMN, reportShowUnitColumn);
+        ini.WriteBool(SECTION, REPORT_TAX_CODE, reportUseTaxCodeForCode);
+        return {};
+    });
 }
 } // namespace Durvan

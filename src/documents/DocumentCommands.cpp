@@ -145,6 +145,10 @@ bool DocumentCommands::SaveDurvan(bool saveAs, TDurvanSaveMode mode, bool asTemp
     if (saved)
     {
         m_numberOnPaper = false;
+        // Saved, the number is the file's, as for an invoice opened from it: whatever the counter
+        // does from now on (the options, another copy), the invoice keeps it.
+        m_shown.reset();
+        m_document.setCanAutoChangeNumber(false);
         m_host.AddtoRecent(m_document.FileName());
     }
     m_host.UpdateTitle();
@@ -306,11 +310,14 @@ void DocumentCommands::showUndrawnNumber(int profile)
 
 void DocumentCommands::SellerProfileChosen(int profile)
 {
-    if (!m_document.CanAutoChangeNumber())
+    // Only a number the invoice shows without having drawn it follows the profile: one drawn
+    // (for a new invoice, on paper) is this invoice's, and the profile's current number would be
+    // the one its last invoice took.
+    if (!m_document.CanAutoChangeNumber() || m_document.AddedNumber())
         return;
     // The number is part of the new invoice, not an edit of it.
     const bool changed = m_document.Changed();
-    if (!m_document.AddedNumber() && numberMayChange())
+    if (numberMayChange())
     {
         m_shown.reset();
         m_numberOnPaper = false;

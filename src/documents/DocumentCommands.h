@@ -80,7 +80,8 @@ public:
     // btnNewNumber: always a new number.
     void NewNumberButton();
     // The seller profile was chosen (the invoice's header follows afterwards): while the document
-    // may still change its number by itself, it shows that profile's number, not drawn.
+    // may still change its number by itself and has drawn none, it shows that profile's number,
+    // not drawn. A saved invoice may no longer change it.
     void SellerProfileChosen(int profile);
     // The number of a new document, as New gives it (raised when actNewNumberNew is checked).
     // A new document whose sheet is not loaded yet (the first of a start) takes it once its

@@ -407,6 +407,17 @@ QString AutoFormatNumberText(const QString &rawText, int decimals)
     const auto kept = static_cast<unsigned char>(std::clamp(decimals, 0, 255));
     if (!IsValidNumber(text))
     {
+        // A negative number below one ("-0", "-0.5") is no valid number text, so that what the
+        // user is typing stays; it is rounded to the decimals all the same, as its positive is: a
+        // computed "-0.33333" shows as "-0.33", and one that rounds to nothing as "0".
+        const QString positive = TrimText(text).mid(1);
+        if (TrimText(text).startsWith(u'-') && !positive.startsWith(u'-') && IsValidNumber(positive))
+        {
+            const QString shown = AutoFormatNumberText(positive, decimals);
+            const bool nothing =
+                std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+            return nothing && shown != positive ? shown : u'-' + shown;
+        }
         // A calculated value very small or very large comes in exponent form; an invoice shows
         // it as any other amount ("-6.6E-10" is 0 at two decimals), never as "E-10".
         double value = 0;

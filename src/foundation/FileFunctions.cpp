@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "foundation/QVStringTools.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
@@ -76,8 +78,7 @@ QString FileNameForReading(const QString &name)
 
 QString FolderForReading(const QString &folder)
 {
-    // Left-to-right isolate.
-    return folder.isEmpty() ? folder : QChar(0x2066) + folder + QChar(0x2069);
+    return IsolatedLeftToRight(folder);
 }
 
 QString PathForReading(const QString &path)

@@ -455,6 +455,12 @@ bool TQVStrings::RemoveIndex(int iIndex)
 
 namespace Durvan
 {
+QString IsolatedLeftToRight(const QString &text)
+{
+    // Left-to-right isolate and its pop.
+    return text.isEmpty() ? text : QChar(0x2066) + text + QChar(0x2069);
+}
+
 QString TrimText(const QString &text)
 {
     qsizetype first = 0;

@@ -101,6 +101,9 @@ namespace Durvan
 // Trims leading and trailing characters up to the space (code 32 and below), as every list
 // and setting reader here does.
 QString TrimText(const QString &text);
+// The text set apart to read left to right within right-to-left text, whatever stands beside
+// it: a number keeps its sign in front and a small calculation such as "2.5*2" its order.
+QString IsolatedLeftToRight(const QString &text);
 // The platform's strict text-to-number conversions, with the default on failure.
 double StrToFloatDef(const QString &text, double defValue);
 qint32 StrToIntDef(const QString &text, qint32 defValue);

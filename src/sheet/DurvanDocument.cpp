@@ -1,19 +1,14 @@
 #include "sheet/DurvanDocument.h"
 
 #include <algorithm>
-#include <cerrno>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
-#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
-#include "foundation/FileFunctions.h"
 #include "foundation/Logging.h"
 #include "foundation/SafeName.h"
-#include "foundation/SaveWhole.h"
 #include "sheet/DurvanDocumentDisk.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/SheetTexts.h"
@@ -107,88 +102,6 @@ bool TDurvanDocument::CloseQuery()
     return true;
 }
 
-QString TDurvanDocument::ProposedName()
-{
-    QString name = TrimText(FScreen->OptionsDefaultFileName());
-    if (!name.isEmpty())
-        return name;
-    const TQVDurvan *sheet = FScreen->Sheet();
-    const QString pattern = sheet ? sheet->ConfigDataSettings.def_FileName : QString();
-    if (pattern.isEmpty() || pattern.compare(u"'simple-'"_s, Qt::CaseInsensitive) == 0)
-        return FScreen->GetValue(u"@Date"_s) + u'-' + FScreen->GetValue(u"@CustName"_s);
-    for (const QString &item : pattern.split(u','))
-    {
-        if (item.isEmpty())
-            name += u' ';
-        else if (HasNameSigil(item))
-            name += FScreen->GetValue(item);
-        else
-            name += item;
-    }
-    return name;
-}
-
-QString TDurvanDocument::ChooseName(TDurvanSaveMode iMode, const QString &iExt, bool &templateMode, bool &cancelled)
-{
-    QString name = ProposedName().replace(u'/', u'-');
-    if (!name.endsWith(iExt))
-        name += iExt;
-    const bool isTemplate = name.endsWith(EXT_TEMPLATE, Qt::CaseInsensitive) || iExt == EXT_TEMPLATE;
-    templateMode = templateMode || isTemplate;
-    const QString filter = isTemplate ? SheetTexts::TemplateFilter : SheetTexts::DocumentFilter;
-    QString startFolder;
-    if (iMode == TDurvanSaveMode::smAuto)
-    {
-        const QString folder = FScreen->AutoSaveFolder();
-        if (!folder.isEmpty())
-        {
-            const QString path = QDir(folder).filePath(name);
-            if (!QFileInfo::exists(path))
-                return path;
-            FUi->ShowMessage(SheetTexts::AutoSaveNameExists, false);
-            startFolder = folder;
-        }
-    }
-    else if (iMode == TDurvanSaveMode::smCustFolder && QFileInfo(FCustFolder).isDir())
-        startFolder = FCustFolder;
-    if (startFolder.isEmpty())
-        startFolder = FScreen->DialogFolder();
-    // Invoices without a customer, or saved on one day under one pattern, would all be offered
-    // one name, and the dialog's replace question would let the next one write over the last.
-    if (!startFolder.isEmpty())
-        name = FreeFileName(startFolder, name);
-    const QString chosen = FUi->ChooseSaveFile(name, filter, startFolder);
-    cancelled = chosen.isEmpty();
-    return chosen;
-}
-
-void TDurvanDocument::WriteBackup(const QString &target, const QString &ext)
-{
-    FSaveCounter = FSaveCounter >= 10 ? 1 : FSaveCounter + 1;
-    const QByteArray folder = (QFileInfo(target).absolutePath() + u'/').toUtf8();
-    qint64 sum = 0;
-    for (qsizetype i = 0; i < folder.size(); ++i)
-        sum += static_cast<quint8>(folder.at(i)) * (i + 1);
-    const QString backupName = QString::number(sum) + u'_' + QFileInfo(target).completeBaseName() + u'_'
-                               + QString::number(FSaveCounter) + u'_' + ext;
-    const QString backupFolder = GetBackupFolder();
-    QString error;
-    QFile source(target);
-    // A full disk says so: the copy's own words are "Failure to write block: Unknown error".
-    errno = 0;
-    if (!QDir().mkpath(backupFolder))
-        error = RoomOr(backupFolder, nullptr, backupFolder);
-    else
-    {
-        const QString copy = backupFolder + backupName;
-        QFile::remove(copy);
-        if (!source.copy(copy))
-            error = RoomOr(source.errorString(), nullptr, backupFolder, source.size());
-    }
-    if (!error.isEmpty())
-        FUi->ShowMessage(SheetTexts::BackupCopyFailed + u'\n' + error, false);
-}
-
 Result<QByteArray> TDurvanDocument::BuildBytes(bool iTemplate, bool iOnlyFilters)
 {
     TQVDurvan *sheet = FScreen->Sheet();
@@ -270,54 +183,6 @@ Result<QByteArray> TDurvanDocument::BuildBytes(bool iTemplate, bool iOnlyFilters
         }
     }
     return WriteDurvanDocument(header, fields, protectedSave ? FKey : std::nullopt);
-}
-
-bool TDurvanDocument::WriteFileAtomically(const QString &fileName, const QByteArray &bytes)
-{
-    const Durvan::Result<void> saved = Durvan::SaveFileWhole(fileName, bytes);
-    if (saved)
-        return true;
-    // A disk without room is named as such, under the step's own message: the old file is whole.
-    const QString message = saved.error().code == static_cast<int>(Durvan::SaveFailure::Open)
-                                ? SheetTexts::SaveCreateFailed
-                                : SheetTexts::SaveMoveFailed;
-    FUi->ShowMessage(Durvan::WithDiskFull(message, saved.error()), true);
-    return false;
-}
-
-bool TDurvanDocument::Save(bool iSaveAs, TDurvanSaveMode iMode, const QString &iExt, bool iOnlyFilters,
-                           bool iIsTemplate)
-{
-    bool templateMode = iIsTemplate;
-    QString target = FFileName;
-    if (FFileName.size() < 5 || iSaveAs)
-    {
-        bool cancelled = false;
-        target = ChooseName(iMode, iExt, templateMode, cancelled);
-        if (cancelled)
-            return false;
-    }
-    if (!target.endsWith(iExt))
-        target += iExt;
-    templateMode = templateMode || target.endsWith(EXT_TEMPLATE, Qt::CaseInsensitive);
-
-    const Result<QByteArray> bytes = BuildBytes(templateMode, iOnlyFilters);
-    if (!bytes)
-    {
-        FUi->ShowMessage(SheetTexts::SaveContentFailed + u'\n' + bytes.error().message, false);
-        return false;
-    }
-    if (QFileInfo::exists(target))
-        WriteBackup(target, iExt);
-    if (!WriteFileAtomically(target, bytes.value()))
-        return false;
-    if (!templateMode)
-    {
-        FFileName = target;
-        RememberKey(target, FPassword.size() >= 4 ? FKey : std::nullopt);
-    }
-    FChanged = false;
-    return true;
 }
 
 bool TDurvanDocument::IsOwnedKey(const QString &key, const QStringList &ecNames) const

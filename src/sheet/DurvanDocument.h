@@ -46,6 +46,9 @@ public:
 
     // The main window's share of saving and opening.
     virtual QString OptionsDefaultFileName() { return {}; }
+    // The text with every caption between doubled equals signs ("==مشتری.نام==") replaced by the
+    // value the window shows under it.
+    virtual QString DynamicText(const QString &text) { return text; }
     virtual QString AutoSaveFolder() { return {}; }
     // Where the save and open dialogs start when no other folder is asked for.
     virtual QString DialogFolder() { return {}; }
@@ -190,6 +193,16 @@ private:
     void ResetState();
     QString ProposedName();
     QString ChooseName(Durvan::TDurvanSaveMode iMode, const QString &iExt, bool &templateMode, bool &cancelled);
+    // How a name chosen for a save is taken: a file that is there is replaced only when the user
+    // says so at that moment, so one another copy of the program saved meanwhile is never lost.
+    enum class NameClaim
+    {
+        Claimed,   // created empty for this save
+        Confirmed, // the user chose to replace the file there
+        Unclaimed, // the folder refuses it; the write reports that
+        Cancelled,
+    };
+    NameClaim ClaimName(QString &target, const QString &iExt);
     void WriteBackup(const QString &target, const QString &ext);
     bool ApplyContent(const TDurvanDocumentContent &content, bool iWithInterface, bool templateReading);
     bool IsOwnedKey(const QString &key, const QStringList &ecNames) const;

@@ -5,6 +5,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/NameResolver.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/TemplateVariables.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -167,6 +168,11 @@ bool InvoiceDocumentScreen::RowVisible(int table, int row)
 QString InvoiceDocumentScreen::OptionsDefaultFileName()
 {
     return m_hooks.optionsDefaultFileName ? m_hooks.optionsDefaultFileName() : QString();
+}
+
+QString InvoiceDocumentScreen::DynamicText(const QString &text)
+{
+    return m_invoice.Templates().AdvTextToHTML(text, true);
 }
 
 QString InvoiceDocumentScreen::AutoSaveFolder()

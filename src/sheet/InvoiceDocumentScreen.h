@@ -51,6 +51,8 @@ public:
     bool RowVisible(int table, int row) override;
 
     QString OptionsDefaultFileName() override;
+    // Read as the markup's plain text is: through the invoice's names and the window's captions.
+    QString DynamicText(const QString &text) override;
     QString AutoSaveFolder() override;
     QString DialogFolder() override;
     void NewNumber() override;

@@ -29,6 +29,10 @@ inline const QString FieldTooLargeEnd = u" بیش از اندازه بزرگ ا�
 inline const QString TemplateFilter = u"فایل الگوی فاکتور |*.qvdt"_s;
 inline const QString AutoSaveNameExists =
     u"فایلی با همین نام قبلا وجود داشته است ، لطفا نام دیگری برگزینید و یا روی فایل قبلی بازنویسی نمایید"_s;
+// Asked before a save writes over a file that is there (its name in %1): Yes replaces it, No
+// offers another name, Cancel saves nothing.
+inline const QString ReplaceFileQuestion =
+    u"فایل %1 قبلا وجود داشته است . آیا مایلید روی فایل قبلی بازنویسی شود؟\r\nبا «خیر» نام دیگری برگزینید."_s;
 inline const QString BackupCopyFailed = u"خطایی برای ساخت فایل پشتیبان بوجود آمد:"_s;
 inline const QString SaveCreateFailed =
     u"هنگام ذخیره فایل خطایی رخ داد. لطفا توانایی دسترسی به محل فایل مورد نظر را بررسی نمایید"_s;

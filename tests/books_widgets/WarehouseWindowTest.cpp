@@ -195,6 +195,19 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
              t.child<QToolButton>(u"ud1Down"_s)->click();
              EXPECT_EQ(t.countOf(u"2"_s), 2.0f);
          }},
+        {"a typed count never runs a calculation's digits together",
+         [](WarehouseWindow &t) {
+             // Without the invoice's reading (the program hands it in) only a plain number counts.
+             t.open({goods(u"1"_s, 50)});
+             t.selectCode(u"1"_s);
+             auto *count = t.child<QLineEdit>(u"edtCount"_s);
+             for (const auto &[typed, counted] : {std::pair{u"2x3"_s, 0.0f}, std::pair{u"12"_s, 12.0f}})
+             {
+                 count->setText(typed);
+                 emit count->returnPressed();
+                 EXPECT_EQ(t.countOf(u"1"_s), counted) << typed.toStdString();
+             }
+         }},
         {"with a single selection a second item's count resets the first",
          [](WarehouseWindow &t) {
              t.open({goods(u"1"_s, 5), goods(u"2"_s, 5)}, true);

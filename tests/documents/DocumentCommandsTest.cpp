@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "../foundation/FileSizeLimit.h"
 #include "ShellFakes.h"
@@ -11,6 +12,7 @@
 #include "documents/DocumentTexts.h"
 #include "documents/Numbering.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/CalculationDriver.h"
@@ -18,6 +20,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/InvoiceDocumentScreen.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/SheetTexts.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/OptionsSheetControls.h"
 #include "shell/OptionsTexts.h"
@@ -381,6 +384,107 @@ TEST_F(DocumentCommandsTest, ChoosingAProfileShowsTheNumberItsSaveWillDraw)
     EXPECT_EQ(counter(), u"100"_s) << "shown, not drawn";
 }
 
+// The options' OK shows the profile again (the seller page reloads it) and then the numbering
+// set there: a saved invoice took the counter as it was by then, 400 or whatever another copy
+// had drawn, without being marked changed, and the next Ctrl+S wrote it. A number drawn by a
+// save, shown when the save drew none, or read from a file stays; the next new invoice follows
+// the counter.
+TEST_F(DocumentCommandsTest, ASavedInvoiceKeepsItsNumberThroughTheOptionsOk)
+{
+    const auto optionsOk = [this] {
+        commands.SellerProfileChosen(host.SellerProfile());
+        commands.RefreshShownNumber();
+    };
+    const auto setCounter = [this](const QString &value) {
+        numbering.LoadProfile(0);
+        Durvan::NumberingParts parts = numbering.parts();
+        parts[0].text = value;
+        numbering.setParts(parts);
+        ASSERT_TRUE(numbering.SaveProfile().ok());
+    };
+    struct Case
+    {
+        bool newNumberWithSave;
+        QString counterInOptions; // empty: OK without touching it
+        QString saved;
+        QString nextNew;
+    };
+    const Case cases[] = {
+        {true, QString(), u"105"_s, u"106"_s},
+        {true, u"400"_s, u"105"_s, u"401"_s},
+        {false, QString(), u"104"_s, u"104"_s},
+        {false, u"400"_s, u"104"_s, u"400"_s},
+    };
+    int n = 0;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(n);
+        setCounter(u"104"_s);
+        host.rules.onSave = c.newNumberWithSave;
+        ui.answer = IDurvanDocumentUi::Answer::No;
+        ASSERT_TRUE(commands.New());
+        type(u"row"_s);
+        const QString file = path(u"kept%1.qkf"_s.arg(n++));
+        ui.saveNames = {file};
+        ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+        ASSERT_EQ(invoice.Number(), c.saved);
+
+        if (!c.counterInOptions.isEmpty())
+            setCounter(c.counterInOptions);
+        optionsOk();
+        EXPECT_EQ(invoice.Number(), c.saved);
+        EXPECT_FALSE(document.Changed());
+        type(u"row, saved again"_s);
+        ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+        EXPECT_EQ(invoice.Number(), c.saved);
+
+        // Opened from its file, it keeps what the file says too.
+        ASSERT_TRUE(commands.OpenDurvan(file, false, false, true));
+        optionsOk();
+        EXPECT_EQ(invoice.Number(), c.saved);
+        EXPECT_FALSE(document.Changed());
+
+        ASSERT_TRUE(commands.New());
+        optionsOk();
+        EXPECT_EQ(invoice.Number(), c.nextNew) << "a number only shown follows the counter";
+    }
+
+    // Drawn for a new invoice ("new number with a new file"), before any save.
+    setCounter(u"104"_s);
+    host.rules = NumberRules{.onNew = true};
+    ASSERT_TRUE(commands.New());
+    ASSERT_EQ(invoice.Number(), u"105"_s);
+    setCounter(u"400"_s);
+    optionsOk();
+    EXPECT_EQ(invoice.Number(), u"105"_s);
+}
+
+// Two copies on one profile: the other one (a process of its own) draws after this one saved;
+// the options' OK here must not give this invoice the number the other one took.
+TEST_F(DocumentCommandsTest, AnotherCopysNumberNeverReachesAnInvoiceSavedHere)
+{
+    host.rules.onSave = true;
+    ui.answer = IDurvanDocumentUi::Answer::No;
+    ASSERT_TRUE(commands.New());
+    type(u"here"_s);
+    ui.saveNames = {path(u"here.qkf"_s)};
+    ASSERT_TRUE(commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false));
+    ASSERT_EQ(invoice.Number(), u"101"_s);
+
+    QProcess otherCopy;
+    otherCopy.start(QStringLiteral(DURVAN_TOOL_PATH), {u"numbering"_s, u"next"_s, optionsIni});
+    ASSERT_TRUE(otherCopy.waitForFinished(30000));
+    ASSERT_EQ(QString::fromUtf8(otherCopy.readAllStandardOutput()).trimmed(), u"102"_s);
+
+    commands.RefreshShownNumber();
+    commands.SellerProfileChosen(0);
+    commands.RefreshShownNumber();
+    EXPECT_EQ(invoice.Number(), u"101"_s);
+    EXPECT_FALSE(document.Changed());
+    ASSERT_TRUE(commands.New());
+    EXPECT_EQ(invoice.Number(), u"103"_s);
+}
+
 // Invoices without a customer were all offered one name on one day, and the dialog's replace
 // question let the next one write over the last.
 TEST_F(DocumentCommandsTest, TheOfferedNameNeverNamesAFileThatIsThere)
@@ -403,6 +507,78 @@ TEST_F(DocumentCommandsTest, TheOfferedNameNeverNamesAFileThatIsThere)
     }
     EXPECT_EQ(offered, (QStringList{u"1405-09-25-.qkf"_s, u"1405-09-25- (2).qkf"_s, u"1405-09-25- (3).qkf"_s}));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+}
+
+// Two copies saving at one moment were both offered one free name, and the later save wrote over
+// the earlier invoice without a question. A file that is there when the save happens is replaced
+// only when the user says so then; No offers the next free name.
+TEST_F(DocumentCommandsTest, ASaveNeverReplacesAFileNobodyChoseToReplace)
+{
+    using Answer = IDurvanDocumentUi::Answer;
+    const QString folder = path(u"invoices"_s);
+    const QString taken = QDir(folder).filePath(u"taken.qkf"_s);
+    const QByteArray othersInvoice = "the invoice the other copy saved";
+    struct Case
+    {
+        QString chosen; // in the dialog, while the other copy saves "taken.qkf"
+        Answer asked;   // to the question whether to replace it
+        bool takesTheNameOfferedThen;
+        QString savedAs; // empty: nothing saved
+    };
+    const Case cases[] = {
+        {u"taken.qkf"_s, Answer::No, true, u"taken (2).qkf"_s},
+        {u"taken.qkf"_s, Answer::No, false, QString()},
+        {u"taken.qkf"_s, Answer::Cancel, false, QString()},
+        // Typed without the extension: the dialog never saw "taken.qkf".
+        {u"taken"_s, Answer::Yes, false, u"taken.qkf"_s},
+    };
+    host.rules.onSave = true;
+    dialogFolder = folder;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.chosen.toStdString() + ' ' + std::to_string(static_cast<int>(c.asked)));
+        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        ui.answer = Answer::No;
+        ASSERT_TRUE(commands.New());
+        type(u"here"_s);
+        const QString counterBefore = counter();
+        ui.messages.clear();
+        ui.answers = {c.asked};
+        ui.saveNames = {QDir(folder).filePath(c.chosen)};
+        int dialogs = 0;
+        ui.whileSaveDialogOpen = [&] {
+            if (++dialogs == 1)
+            {
+                QFile other(taken);
+                ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+                other.write(othersInvoice);
+            }
+            else
+                ui.saveNames = {c.takesTheNameOfferedThen ? QDir(folder).filePath(ui.proposals.last()) : QString()};
+        };
+        const bool saved = commands.SaveDurvan(false, TDurvanSaveMode::smNormal, false, false);
+        ui.whileSaveDialogOpen = nullptr;
+
+        EXPECT_EQ(ui.messages,
+                  QStringList{Durvan::SheetTexts::ReplaceFileQuestion.arg(Durvan::FileNameForReading(u"taken.qkf"_s))});
+        if (c.asked == Answer::No)
+        {
+            EXPECT_EQ(dialogs, 2);
+            EXPECT_EQ(ui.proposals.last(), u"taken (2).qkf"_s);
+            EXPECT_EQ(ui.saveFolders.last(), folder);
+        }
+        EXPECT_EQ(saved, !c.savedAs.isEmpty());
+        QFile other(taken);
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+        EXPECT_EQ(other.readAll() == othersInvoice, c.asked != Answer::Yes);
+        if (saved)
+            EXPECT_EQ(document.FileName(), QDir(folder).filePath(c.savedAs));
+        else
+        {
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"taken.qkf"_s}) << "nothing left behind";
+            EXPECT_EQ(counter(), counterBefore) << "the number goes back";
+        }
+    }
 }
 
 TEST_F(DocumentCommandsTest, ADocumentsRoundingAndPriceUnitComeBackWithIt)

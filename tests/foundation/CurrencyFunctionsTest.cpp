@@ -94,6 +94,37 @@ TEST(AutoFormatNumberText, NoStrayPointAfterARoundedNumber)
     }
 }
 
+// A negative number below one was left as it came, so that the one typing "-0.5" keeps it: a
+// computed tax of "-0.33333" showed five decimals on a two-decimal invoice, its positive "0.33".
+// It is rounded as its positive is; what is being typed stays.
+TEST(AutoFormatNumberText, ANegativeNumberBelowOneIsRoundedAsItsPositive)
+{
+    struct Case
+    {
+        QString input;
+        int decimals;
+        QString expected;
+    };
+    const Case cases[] = {
+        {u"-0.33333"_s, 2, u"-0.33"_s},
+        {u"-0.66667"_s, 0, u"-1"_s},
+        {u"-0.005"_s, 2, u"-0.01"_s},
+        // Rounded to nothing: no minus, as "-6.6E-10" shows "0".
+        {u"-0.001"_s, 2, u"0"_s},
+        // Being typed.
+        {u"-0"_s, 2, u"-0"_s},
+        {u"-0."_s, 2, u"-0."_s},
+        {u"-0.50"_s, 2, u"-0.50"_s},
+        {u"-.5"_s, 2, u"-0.5"_s},
+        {u"--0.5"_s, 2, u"--0.5"_s},
+        {u"-"_s, 2, u"-"_s},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AutoFormatNumberText(c.input, c.decimals), c.expected) << c.input.toStdString();
+    EXPECT_EQ(FloatToMoneyText(-1.0 / 3, 2), u"-0.33"_s);
+    EXPECT_EQ(FloatToMoneyText(-1.0 / 3, 4), u"-0.3333"_s);
+}
+
 TEST(TypedDecimals, CountsTheDigitsAfterThePointOfAPlainNumber)
 {
     const std::pair<QString, int> cases[] = {

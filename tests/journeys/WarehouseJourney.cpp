@@ -232,6 +232,48 @@ TEST_F(WarehouseJourney, GoodsGoOnTheInvoiceAndComeOffTheStock)
     snapshot(u"invoice-goods-dark"_s);
 }
 
+// The order count read "2x3" as 23: 23 of the goods went on the invoice and off the stock. A
+// calculation typed there is its result, as in the invoice's count cells.
+TEST_F(WarehouseJourney, ACountTypedAsACalculationOrdersItsResult)
+{
+    ASSERT_FALSE(startProgram());
+    struct Case
+    {
+        QString typed;
+        QString onInvoice;
+        double stockLeft;
+    };
+    const Case cases[] = {
+        {u"2x3"_s, u"6"_s, 94},
+        {u"۱.۵*۲"_s, u"3"_s, 91},
+        {u"4"_s, u"4"_s, 87},
+    };
+    bool made = false;
+    int rowNumber = 0;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.typed.toStdString());
+        TfrmBank::setModalAnswerer([&](TfrmBank &bank) {
+            if (!made)
+                addGoods(bank, u"301"_s, u"کاغذ"_s, u"بسته"_s, u"1000"_s, u"100"_s);
+            made = true;
+            const QList<TDataMem> &items = session().warehouse()->warehouse().items();
+            bank.selectRow(bank.listModel().rowOf(Durvan::FindCode(items, u"301"_s)));
+            auto *count = child<QLineEdit>(bank, u"edtCount"_s);
+            QTest::mouseClick(count, Qt::LeftButton);
+            count->selectAll();
+            type(c.typed, count);
+            press(Qt::Key_Return, Qt::NoModifier, count);
+            EXPECT_EQ(count->text(), c.onInvoice);
+            press(Qt::Key_F5, Qt::NoModifier, &bank);
+        });
+        trigger(actions().actBank);
+        ++rowNumber;
+        EXPECT_EQ(row(rowNumber), QStringList({u"301"_s, u"کاغذ"_s, c.onInvoice, u"بسته"_s, u"1000"_s}));
+        EXPECT_EQ(storedStock(u"301"_s), c.stockLeft);
+    }
+}
+
 // The stock box keeps the editing keys: Ctrl+A and Ctrl+V replace the stock with the pasted number
 // and open nothing; only Ctrl pressed and released alone opens the stock addition, whose amount is
 // added on its "+" or Enter and dropped when the user leaves it. New drops a record never saved,

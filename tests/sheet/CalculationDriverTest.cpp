@@ -623,6 +623,43 @@ TEST_F(CalculationDriverTest, ACalculationMakesNoMoreTextThanItsBudget)
     }
 }
 
+// On the sheet the program ships, a row without a price and a discount of "10/3" showed its tax
+// as "-0.33333", in its cell, its sum and its end field, on a two-decimal invoice. Every computed
+// number shows the invoice's decimals.
+TEST_F(CalculationDriverTest, ComputedNumbersBelowOneShowTheInvoicesDecimals)
+{
+    ASSERT_EQ(invoice.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)), TSheetReadOutcome::Read);
+    const int takhfif = 6, vat = 7, total = 8;
+    struct Case
+    {
+        int decimals;
+        QString vat;
+        QString total;
+    };
+    for (const Case &c : {Case{2, u"-0.33"_s, u"-3.67"_s}, Case{3, u"-0.333"_s, u"-3.667"_s}})
+    {
+        SCOPED_TRACE(c.decimals);
+        invoice.SetOptions(CalculationOptions::fromOptions(c.decimals, u"0"_s, false, CalculationOptions().priceUnit));
+        invoice.SetCell(0, takhfif, 1, QString());
+        {
+            InvoiceBatch batch(invoice);
+            invoice.SetCell(0, 1, 1, u"x"_s);
+            invoice.SetCell(0, takhfif, 1, u"10/3"_s);
+        }
+        const TQVGrideModel &grid = *invoice.Table(0);
+        EXPECT_EQ(grid.DisplayText(vat, 1), c.vat);
+        EXPECT_EQ(grid.FooterText(vat), c.vat);
+        EXPECT_EQ(grid.DisplayText(total, 1), c.total);
+        const EndCalcFieldList &fields = invoice.Fields();
+        for (int i = 0; i < fields.Count(); ++i)
+        {
+            if (fields.Item(i).FieldName == u"maliyat"_s)
+                EXPECT_EQ(fields.Item(i).EditText(), c.vat);
+        }
+        EXPECT_EQ(invoice.TotalText(), c.total);
+    }
+}
+
 // On the sheet the program ships: a discount as large as the amount leaves a remainder far
 // below a hundred-thousandth, which formulas write in exponent form. The next formula reads it
 // as that number, and no cell, sum or end field shows it in exponent form, nor as another number.

@@ -345,6 +345,10 @@ TEST_F(Document, FailedSaveKeepsTheOldFile)
     EXPECT_TRUE(ui.messages.last().contains(SheetTexts::FieldTooLargeEnd));
     EXPECT_EQ(ReadAll(Path(u"big.qkf"_s)), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"big.qkf"_s});
+    // Under a new name, which the save takes first: nothing is left under it.
+    ui.saveAs = Path(u"new.qkf"_s);
+    EXPECT_FALSE(doc.Save(true, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"big.qkf"_s});
 }
 
 // A save onto a full disk said "Failure to write block: Unknown error" for the backup copy and only

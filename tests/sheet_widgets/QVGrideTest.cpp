@@ -32,6 +32,7 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "sheet/widgets/UnitfrmSetCells.h"
 #include "support/DateTyping.h"
+#include "support/ReadingOrder.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -293,6 +294,33 @@ TEST_F(GrideWidgetTest, HeaderFilterListHidesRowsAndShowsThemAgain)
     EXPECT_FALSE(model->Filtered());
     EXPECT_EQ(model->DataRowCount(), 3);
     EXPECT_EQ(model->FooterText(5), u"1,012"_s);
+    list->close();
+}
+
+// The filter list showed "2.5*2" as "2*2.5" and "2*3x4/2" as "3x4/2*2": a number column's values
+// read there as in its cells, and the filter still takes them as typed.
+TEST_F(GrideWidgetTest, TheFilterListShowsCalculationsAsTyped)
+{
+    TQVGrideModel *model = grid.Model();
+    const QStringList typed{u"2.5*2"_s, u"2*3x4/2"_s, u"-12"_s};
+    model->SetDataRows(
+        {{u"a"_s, {}, {}, {}, typed.at(0)}, {u"b"_s, {}, {}, {}, typed.at(1)}, {u"c"_s, {}, {}, {}, typed.at(2)}});
+    grid.ShowFilterList(5);
+    QListWidget *list = grid.FilterList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 4);
+    QStringList values;
+    for (int i = 1; i < list->count(); ++i)
+    {
+        const QString value = list->item(i)->data(Qt::UserRole).toString();
+        values.append(value);
+        EXPECT_TRUE(DurvanTest::DrawnAsTyped(list->item(i)->text(), value, list->font()))
+            << list->item(i)->text().toStdString();
+    }
+    EXPECT_EQ(values, (QStringList{typed.at(2), typed.at(0), typed.at(1)})) << "by their values: -12, 5, 12";
+    list->item(values.indexOf(typed.at(1)) + 1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(model->DataRowCount(), 1);
+    EXPECT_EQ(model->Cell(5, 1), typed.at(1));
     list->close();
 }
 

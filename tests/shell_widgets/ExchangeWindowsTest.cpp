@@ -45,6 +45,7 @@
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/TAction.h"
+#include "support/ReadingOrder.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace B = Durvan::BackupTexts;
@@ -352,6 +353,32 @@ TEST_F(ExchangeWindows, ImportDialogGuessesMapsAndTakesSwitches)
     EXPECT_EQ(std::pair(stored.From(), stored.To()), std::pair(3, 4));
     EXPECT_EQ(stored.Choices(), (QList<int>{2, 0, 1}));
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+// The preview showed "2.5*2" as "2*2.5" and "2*3x4/2" as "3x4/2*2"; it shows numbers and small
+// calculations as the grid does, and the import takes them as they were typed.
+TEST_F(ExchangeWindows, ThePreviewShowsCalculationsAsTyped)
+{
+    const QStringList typed{u"2.5*2"_s, u"2*3x4/2"_s, u"-12"_s};
+    const QString file = out.filePath(u"counts.xlsx"_s);
+    ExchangeFixtures::makeXlsx(file, [&typed](lxw_workbook *book) {
+        lxw_worksheet *sheet = workbook_add_worksheet(book, "کالاها");
+        worksheet_write_string(sheet, 0, 0, "تعداد", nullptr);
+        for (int r = 0; r < typed.size(); ++r)
+            worksheet_write_string(sheet, r + 1, 0, typed.at(r).toUtf8().constData(), nullptr);
+    });
+    TfrmImportExcel dialog(prompts);
+    dialog.setColsList({u" "_s, u"ردیف"_s, u"تعداد"_s});
+    ASSERT_TRUE(dialog.OpenFile(file));
+    ASSERT_EQ(dialog.layoutDirection(), Qt::RightToLeft);
+    const QAbstractItemModel *preview = dialog.sgMain->model();
+    for (int r = 0; r < typed.size(); ++r)
+    {
+        const QString shown = preview->data(preview->index(r + 1, 0)).toString();
+        EXPECT_TRUE(DurvanTest::DrawnAsTyped(shown, typed.at(r), dialog.sgMain->font())) << shown.toStdString();
+        EXPECT_EQ(dialog.MappedRows().value(r).value(1), typed.at(r));
+    }
+    EXPECT_EQ(preview->data(preview->index(0, 0)).toString(), u"تعداد"_s) << "words stay as they are";
 }
 
 // "فی" (unit price) is no part of "تخفیف" (discount): taken so, the prices became discounts and

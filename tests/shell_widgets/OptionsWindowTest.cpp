@@ -27,12 +27,15 @@
 #include "app/MainWindowWiring.h"
 #include "books/WebServiceTexts.h"
 #include "documents/Numbering.h"
+#include "foundation/CappedFileRead.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingSwitch.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
+#include "sheet/DurvanDocument.h"
 #include "sheet/Invoice.h"
 #include "sheet/widgets/QVECEditors.h"
 #include "sheet/widgets/QVGride.h"
@@ -49,6 +52,7 @@
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmOptions.h"
 #include "shell/window_api/TAction.h"
+#include "support/ScriptedDocumentUi.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::OptionsTexts;
@@ -106,6 +110,7 @@ protected:
         ASSERT_TRUE(options->LoadStored());
         TShellServices services;
         services.Options = options.get();
+        services.DocumentUi = &dialogs;
         MadeMainWindow made = MakeMainWindow(std::move(services), invoice, state, prompts);
         window = std::move(made.window);
         helpers = made.helpers;
@@ -141,6 +146,7 @@ protected:
     FakePrompts prompts;
     Invoice invoice;
     MemorySecrets secrets;
+    DurvanTest::ScriptedDocumentUi dialogs;
     std::unique_ptr<TfrmOptions> options;
     std::unique_ptr<TfrmDurvanMain> window;
     MainWindowHelpers helpers;
@@ -398,6 +404,99 @@ TEST_F(OptionsWindowTest, OkShowsTheNumberTheChangedNumberingGives)
         TQVIniFiles settings;
         ASSERT_TRUE(settings.LoadFromFile(Durvan::OptionsIniPath()));
         EXPECT_EQ(Durvan::ReadNumberingParts(settings, 0)[0].text, c.counter) << "shown, not drawn";
+    }
+}
+
+// An invoice saved as 105 took the counter on the options' OK, 400 when it was set there, and
+// the next Ctrl+S wrote that: nothing told the user the number had moved.
+TEST_F(OptionsWindowTest, OkNeverRenumbersASavedInvoice)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    OptionsNumberingPage *page = options->numberingPage();
+    options->show();
+    page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntIncrement));
+    page->edtNG[0]->setText(u"104"_s);
+    if (!window->actions().actNewNumberSaveAs->isChecked())
+        window->actions().actNewNumberSaveAs->trigger();
+    options->btnOKClick();
+    window->actions().acNew->trigger();
+    invoice.SetCell(0, 1, 1, u"دفتر"_s);
+    const QString file = QDir(Durvan::GetDocumentsPath()).filePath(u"kept.qkf"_s);
+    dialogs.saveNames = {file};
+    window->actions().acSave->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+    ASSERT_EQ(invoice.Number(), u"105"_s);
+
+    for (const QString &counter : {QString(), u"400"_s})
+    {
+        options->show();
+        if (!counter.isEmpty())
+            page->edtNG[0]->setText(counter);
+        options->btnOKClick();
+        EXPECT_EQ(invoice.Number(), u"105"_s) << counter.toStdString();
+        EXPECT_FALSE(window->document().Changed());
+    }
+    invoice.SetCell(0, 1, 1, u"دفتر ۲"_s);
+    window->actions().acSave->trigger();
+    const Durvan::Result<QByteArray> bytes = Durvan::ReadFileCapped(file, Durvan::DOCUMENT_SIZE_LIMIT);
+    ASSERT_TRUE(bytes.ok());
+    const Durvan::Result<TDurvanDocumentContent> read =
+        Durvan::ReadDurvanDocument(bytes.value(), Durvan::PasswordProvider());
+    ASSERT_TRUE(read.ok());
+    QString stored;
+    for (const TDurvanField &field : read.value().Fields)
+        if (field.Key == u"@Number"_s)
+            stored = field.Value;
+    EXPECT_EQ(stored, u"105"_s);
+
+    window->actions().acNew->trigger();
+    EXPECT_EQ(invoice.Number(), u"401"_s) << "the next invoice follows the counter";
+}
+
+// The options' default file name was offered as it was typed: "==فاکتور.شماره== ==مشتری.نام==.qkf".
+// Each caption between doubled equals signs is the value the window shows under it.
+TEST_F(OptionsWindowTest, TheDefaultFileNameIsOfferedFilledIn)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    OptionsNumberingPage *page = options->numberingPage();
+    auto *pattern = find<QComboBox>(u"cmbDefSaveFileName"_s);
+    if (!window->actions().actNewNumberSaveAs->isChecked())
+        window->actions().actNewNumberSaveAs->trigger();
+    const QString date = [this] {
+        window->actions().acNew->trigger();
+        return invoice.HeaderValue(u"Date"_s).replace(u'/', u'-');
+    }();
+    ASSERT_FALSE(date.isEmpty());
+    struct Case
+    {
+        QString pattern;
+        QString name;
+        QString code;
+        QString offered;
+    };
+    const QStringList offeredPatterns = Durvan::DefaultFileNameItems();
+    const Case cases[] = {
+        // A "/" in a value cannot stand in a file name.
+        {offeredPatterns.at(1), u"شرکت الف/ب"_s, QString(), u"100 شرکت الف-ب.qkf"_s},
+        {offeredPatterns.at(5), QString(), u"C-7"_s, date + u" C-7.qkf"_s},
+        // Nothing to fill in: the sheet's own name, never the hidden ".qkf".
+        {u" ==مشتری.نام== "_s, QString(), QString(), date + u"-.qkf"_s},
+    };
+    for (const Case &c : cases)
+    {
+        options->show();
+        page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntIncrement));
+        page->edtNG[0]->setText(u"99"_s);
+        pattern->setCurrentText(c.pattern);
+        options->btnOKClick();
+        window->actions().acNew->trigger();
+        invoice.SetHeaderValue(u"CustName"_s, c.name);
+        invoice.SetHeaderValue(u"CustCode"_s, c.code);
+        invoice.SetCell(0, 1, 1, u"دفتر"_s);
+        dialogs.saveNames = {QString()};
+        window->actions().acSave->trigger();
+        ASSERT_FALSE(dialogs.proposals.isEmpty());
+        EXPECT_EQ(dialogs.proposals.last(), c.offered) << c.pattern.toStdString();
     }
 }
 

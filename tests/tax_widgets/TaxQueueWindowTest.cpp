@@ -18,7 +18,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTreeWidget>
 
 #include "TaxApiTestSupport.h"
@@ -28,6 +27,7 @@
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVDForm.h"
 #include "foundation/widgets/QVUI.h"
+#include "support/ReadingOrder.h"
 #include "tax/TaxBulkAdd.h"
 #include "tax/TaxQueueHost.h"
 #include "tax/TaxQueueTexts.h"
@@ -489,20 +489,10 @@ TEST_F(TaxQueueWindow, AFailedSendSaysWhenItGoesAgainAndEnglishWordsReadInOrder)
     for (const QString &cell : {failedCell, rowOf(failed)->toolTip(message)})
     {
         SCOPED_TRACE(cell.toStdString());
-        QTextLayout layout(cell, window->lvMain->font());
-        QTextOption option;
-        option.setTextDirection(Qt::RightToLeft);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(4000);
-        layout.endLayout();
         const qsizetype first = cell.indexOf(u"0100"_s);
         const qsizetype last = cell.indexOf(u"duplicated."_s) + 10;
         ASSERT_TRUE(first > 0 && last > first);
-        for (qsizetype i = first + 1; i < last; ++i)
-            EXPECT_LT(line.cursorToX(static_cast<int>(i)), line.cursorToX(static_cast<int>(i + 1)))
-                << "at " << i << " '" << QString(cell.at(i)).toStdString() << "'";
+        EXPECT_TRUE(DurvanTest::DrawnAsTyped(cell, cell.mid(first, last - first + 1), window->lvMain->font()));
     }
 }
 

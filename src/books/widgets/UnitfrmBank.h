@@ -67,6 +67,9 @@ struct TBankWindowHost
     bool invoiceCommands = true;
     // The decimals of the invoice the goods go to.
     int moneyDecimals = Durvan::DEFAULT_MONEY_DECIMALS;
+    // How a typed order count reads: as the invoice's cells read it, so that a calculation is its
+    // result ("2x3" is 6). Without it only a plain number counts.
+    std::function<double(const QString &text)> countValue;
 };
 
 // The goods warehouse window, made for each showing. It browses, edits and searches the items,
@@ -202,6 +205,8 @@ private:
     void SetAddMode(bool adding);
     void saveToFile();
     void setOrderCount(int item, float count);
+    // The order count the count box holds.
+    double typedOrderCount() const;
     // lists
     Durvan::BankListFilter listFilter() const;
     void selectedWarehouseChanged();

@@ -156,7 +156,7 @@ void TfrmBank::UpdateSaveState()
     if (!enabled || edtCount->text().isEmpty() || chkUnlimited->isChecked())
         return;
     // An order count above the stock is brought down to it.
-    if (Durvan::StrToFloatLoose(edtCount->text(), 0) > Durvan::StrToFloatLoose(edtCountEx->text(), 0))
+    if (typedOrderCount() > Durvan::StrToFloatLoose(edtCountEx->text(), 0))
         edtCount->setText(edtCountEx->text());
 }
 
@@ -411,7 +411,16 @@ void TfrmBank::ApplyCountEdit()
     }
     if (m_singleSelect)
         m_warehouse.ClearBankOrderCounts();
-    setOrderCount(position, static_cast<float>(Durvan::StrToFloatLoose(edtCount->text(), 0)));
+    setOrderCount(position, static_cast<float>(typedOrderCount()));
+}
+
+double TfrmBank::typedOrderCount() const
+{
+    // Read loosely, "2x3" would be 23 of the goods on the invoice and off the stock.
+    const QString text = edtCount->text();
+    if (m_host.countValue)
+        return m_host.countValue(text);
+    return Durvan::IsNumberText(text) ? Durvan::StrToFloatLoose(text, 0) : 0;
 }
 
 bool TfrmBank::eventFilter(QObject *watched, QEvent *event)

@@ -48,7 +48,11 @@ QString TDurvanDocumentDialogs::ChooseSaveFile(const QString &proposed, const QS
                                                const QString &startFolder)
 {
     const QString start = QDir(DialogFolderOr(startFolder)).filePath(proposed);
-    return QFileDialog::getSaveFileName(m_parent, SheetTexts::SaveDialogTitle, start, DialogFilter(filter));
+    // The document asks before it writes over a file, when it writes: a question here would come
+    // too early for a file another copy of the program saves meanwhile, and would ask about the
+    // name without the extension the document adds.
+    return QFileDialog::getSaveFileName(m_parent, SheetTexts::SaveDialogTitle, start, DialogFilter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString TDurvanDocumentDialogs::ChooseOpenFile(const QString &filter, const QString &startFolder)

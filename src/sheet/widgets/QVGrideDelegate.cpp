@@ -372,7 +372,7 @@ void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     // A number, or a small calculation such as "2*3x4/2", reads left to right also in a
     // right-to-left grid: left to the paragraph's direction its signs and operators would move.
     if (!item.text.isEmpty() && m_grid->Model()->IsFloatOnlyColumn(index.column()))
-        item.text = QChar(0x2066) + item.text + QChar(0x2069);
+        item.text = Durvan::IsolatedLeftToRight(item.text);
     const TQVGride::Colors &colors = m_grid->ThemeColors();
     const QModelIndex current = m_grid->View()->currentIndex();
     const bool activeRow = current.isValid() && current.row() == index.row() && m_grid->Model()->DataRowCount() > 2;

@@ -68,9 +68,13 @@ void TQVGride::ShowFilterList(int col)
         auto *all = new QListWidgetItem(Durvan::SheetTexts::FilterAll, list);
         all->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         all->setCheckState(accepted.isEmpty() ? Qt::Checked : Qt::Unchecked);
+        // Numbers and small calculations read as in the column's cells ("2.5*2", not "2*2.5");
+        // the filter takes the text itself.
+        const bool numbers = m_model->IsFloatOnlyColumn(col);
         for (const QString &text : m_model->FilterItems(col))
         {
-            auto *item = new QListWidgetItem(text, list);
+            auto *item = new QListWidgetItem(numbers ? Durvan::IsolatedLeftToRight(text) : text, list);
+            item->setData(Qt::UserRole, text);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             item->setCheckState(accepted.contains(text) ? Qt::Checked : Qt::Unchecked);
         }
@@ -88,7 +92,7 @@ void TQVGride::ShowFilterList(int col)
         QStringList accepted;
         for (int i = 1; i < list->count(); ++i)
             if (list->item(i)->checkState() == Qt::Checked)
-                accepted.append(list->item(i)->text());
+                accepted.append(list->item(i)->data(Qt::UserRole).toString());
         all->setCheckState(accepted.isEmpty() ? Qt::Checked : Qt::Unchecked);
         m_model->SetColumnFilter(col, accepted);
     });

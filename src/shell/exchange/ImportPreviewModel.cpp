@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include "foundation/QVStringTools.h"
+#include "sheet/GridCells.h"
 #include "sheet/NameResolver.h"
 
 ImportPreviewModel::ImportPreviewModel(QObject *parent) : QAbstractTableModel(parent)
@@ -53,7 +55,12 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
     switch (role)
     {
     case Qt::DisplayRole:
-        return m_sheet.cell(index.row(), index.column());
+    {
+        // A number or a small calculation reads as typed ("2.5*2", "-3"), as in the grid's cells;
+        // the right-to-left dialog would turn its order round.
+        const QString text = m_sheet.cell(index.row(), index.column());
+        return Durvan::IsNumberCellText(text) ? Durvan::IsolatedLeftToRight(text) : text;
+    }
     case Qt::BackgroundRole:
         return QColor::fromRgb(greyed(index.row(), index.column()) ? GREYED : 0xFFFFFF);
     case Qt::ForegroundRole:
