@@ -1,6 +1,5 @@
 #include "app/MainWindowWiring.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QUrl>
 
@@ -9,6 +8,7 @@
 #include "foundation/QVDialogRules.h"
 #include "foundation/SettingSwitch.h"
 #include "foundation/widgets/FileDialogFolder.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "output/SheetPrintSettings.h"
 #include "sheet/Invoice.h"
 #include "sheet/ShellPrompts.h"
@@ -66,7 +66,7 @@ PartyPages &makePartyPages(TfrmDurvanMain &window, CustomerStrip &strip, QAction
     };
     host.openWebPage = services.OpenWebPage;
     if (!host.openWebPage)
-        host.openWebPage = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
+        host.openWebPage = [](const QString &url) { Durvan::ShowWebPage(QUrl(url)); };
     host.chooseFile = services.ChooseOpenFile;
     if (!host.chooseFile)
     {

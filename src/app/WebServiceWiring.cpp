@@ -8,6 +8,7 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "shell/ShellServices.h"
 
 namespace
@@ -39,11 +40,15 @@ TWebServiceWiring::~TWebServiceWiring() = default;
 void TWebServiceWiring::Install(TShellServices &services)
 {
     TQVApiSession *session = m_session.get();
-    // The maker's pages open where the shell opens web pages.
+    // The maker's pages open where the shell opens web pages; by default in the browser, and
+    // where none opens them the user is told so, with the address, rather than left with a link
+    // that does nothing.
     if (services.OpenWebPage)
         session->setPageOpener([open = services.OpenWebPage](const QUrl &url) {
             open(url.toString(QUrl::FullyEncoded));
         });
+    else
+        session->setPageOpener([](const QUrl &url) { Durvan::ShowWebPage(url); });
     services.CreateWebServicePanel = [session](QWidget *parent) { return new TQVApiService(*session, parent); };
     services.CreateSendSmsForm = [session](QWidget *parent, const ISmsInvoiceValues &values) {
         TSendSmsContext context{session, &values, &customerMobiles, Durvan::ServiceSmsIniPath()};

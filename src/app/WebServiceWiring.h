@@ -18,7 +18,7 @@ public:
     TWebServiceWiring &operator=(const TWebServiceWiring &) = delete;
 
     // Fills in the panel and the send window the main window makes; pages open through the
-    // services' web-page hook when it is set.
+    // services' web-page hook when it is set, else in the browser, told when none opens them.
     void Install(TShellServices &services);
     TQVApiSession &session() { return *m_session; }
 

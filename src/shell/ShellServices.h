@@ -46,7 +46,8 @@ struct TShellServices
     ISecretStore *Secrets = nullptr;
     // The file dialogs and questions of saving and opening; without it the platform's dialogs.
     IDurvanDocumentUi *DocumentUi = nullptr;
-    // Opens a web page in the user's browser; without it the desktop's handler opens it.
+    // Opens a web page in the user's browser; without it the browser opens it, and the user is told,
+    // with the address, when none does.
     std::function<void(const QString &url)> OpenWebPage;
     // Asks for a file to read (the seller's pictures and private key): the chosen path, empty when
     // cancelled. Without it the platform's open dialog asks.

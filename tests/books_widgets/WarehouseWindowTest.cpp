@@ -21,12 +21,15 @@
 #include "books/WarehouseExport.h"
 #include "books/WarehouseListModel.h"
 #include "books/widgets/UnitfrmBank.h"
+#include "foundation/DurvanDefines.h"
 #include "foundation/QVDialogRules.h"
 #include "foundation/SettingSwitch.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVUI.h"
 #include "support/MenuClicks.h"
 #include "support/TempHome.h"
+#include "support/UrlOpeners.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
@@ -528,6 +531,25 @@ TEST_F(WarehouseWindow, TheMainWindowsSetUp)
     // The exported fields: code to tax always, the rest when shown.
     window->HideAfterField(3);
     EXPECT_EQ(window->ExportedFields().size(), 16);
+}
+
+// The "?" beside the tax code opens the tax administration's look-up of goods ids; where no
+// browser opens it, the user is told so with the address to copy, not left with a dead button.
+TEST_F(WarehouseWindow, TheGoodsIdLookUpOpensOrTellsItsAddress)
+{
+    open({goods(u"1"_s, 1)});
+    const QUrl lookUp(u"https://stuffid.tax.gov.ir/"_s);
+    for (const bool browser : {true, false})
+    {
+        SCOPED_TRACE(browser ? "a browser" : "no browser");
+        WidgetTest::DialogRecorder boxes;
+        DurvanTest::OpenedUrls().clear();
+        setUrlOpener(browser ? &DurvanTest::OpenInBrowser : &DurvanTest::NoBrowser);
+        child<QToolButton>(u"btnSearchTaxCode"_s)->click();
+        EXPECT_EQ(DurvanTest::OpenedUrls(), QList<QUrl>{lookUp});
+        EXPECT_EQ(boxes.messages, browser ? QStringList() : QStringList{WebPageNotOpenedMessage(lookUp.toString())});
+    }
+    setUrlOpener(nullptr);
 }
 
 namespace

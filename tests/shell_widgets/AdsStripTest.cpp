@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -19,7 +20,10 @@
 #include "app/MainWindowWiring.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVTheme.h"
+#include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVAlert.h"
+#include "foundation/widgets/QVDForm.h"
 #include "sheet/Invoice.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/ads/AdsFeed.h"
@@ -31,6 +35,7 @@
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/TAction.h"
+#include "support/UrlOpeners.h"
 #include "toolwindows/ToolWindowTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -141,6 +146,16 @@ TEST_F(AdsStripTest, NewVersionNoticeShowsOnceOverTwoPages)
     ASSERT_TRUE(shown.LinkProc);
     shown.LinkProc();
     EXPECT_EQ(BrowserTest::openedUrls(), QList<QUrl>{QUrl(Durvan::ProductPageUrl())});
+    // Without a browser the link says so, as the main menu's entry for the same page does.
+    QStringList said;
+    Durvan::setDialogAnswerer([&said](TQVDForm &box) {
+        const auto *label = box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName));
+        said.append(label ? label->text() : QString());
+    });
+    Durvan::setUrlOpener(&DurvanTest::NoBrowser);
+    shown.LinkProc();
+    Durvan::setDialogAnswerer({});
+    EXPECT_EQ(said, QStringList{Durvan::ProductPageNotOpenedMessage(Durvan::ProductPageUrl())});
 }
 
 TEST_F(AdsStripTest, FailedLoadIsOfflineUntilALoadSucceeds)

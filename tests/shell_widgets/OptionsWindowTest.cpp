@@ -34,6 +34,7 @@
 #include "foundation/SettingSwitch.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/DurvanDialogs.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVDForm.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/Invoice.h"
@@ -53,6 +54,7 @@
 #include "shell/widgets/UnitfrmOptions.h"
 #include "shell/window_api/TAction.h"
 #include "support/ScriptedDocumentUi.h"
+#include "support/UrlOpeners.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::OptionsTexts;
@@ -840,6 +842,17 @@ TEST_F(OptionsWindowTest, ExampleSettingsOpenTheMakersPageTheSettingsName)
     example->click();
     EXPECT_EQ(BrowserTest::openedUrls(), (QList<QUrl>{QUrl(u"https://quarvelton.ir/product/durvan/sms-gateway"_s),
                                                       QUrl(u"https://quarvelton.ir/help/gateway"_s)}));
+    // Without a browser the page is told, with its address to copy.
+    QStringList said;
+    Durvan::setDialogAnswerer([&said](TQVDForm &box) {
+        const auto *label = box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName));
+        said.append(label ? label->text() : QString());
+    });
+    Durvan::setUrlOpener(&DurvanTest::NoBrowser);
+    ASSERT_TRUE(WriteMainSetting(u"ServiceAddresses.SmsGatewayExamples"_s, u"https://{domain}/help/gateway"_s));
+    example->click();
+    Durvan::setDialogAnswerer({});
+    EXPECT_EQ(said, QStringList{Durvan::WebPageNotOpenedMessage(u"https://quarvelton.ir/help/gateway"_s)});
     BrowserTest::stopRecording();
 }
 

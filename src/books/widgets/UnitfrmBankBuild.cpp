@@ -22,6 +22,7 @@
 #include "books/WarehouseListModel.h"
 #include "books/widgets/BooksControls.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVStdCtrls.h"
 #include "foundation/widgets/WindowFit.h"
@@ -195,7 +196,7 @@ QWidget *TfrmBank::buildFieldsPanel()
     searchTaxCode->setToolTip(u"جستجوی شناسه کالا/خدمت مودیان"_s);
     connect(searchTaxCode, &QToolButton::clicked, this, [] {
         // The tax administration's lookup of goods and service identifiers.
-        Durvan::openUrl(QUrl(u"https://stuffid.tax.gov.ir/"_s));
+        Durvan::ShowWebPage(QUrl(u"https://stuffid.tax.gov.ir/"_s));
     });
     place(3, 0, bankFieldNumber(BankField::TaxCode), withBeside(taxCode, {searchTaxCode}));
     edtImage = textEdit(bankFieldNumber(BankField::Image));

@@ -13,38 +13,40 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan
 {
-QString HelpNotOpenedMessage(const QString &address)
-{
-    return u"راهنمای نرم افزار باز نشد: برنامه‌ای برای نمایش صفحه‌های وب (مرورگر) پیدا نشد.\n"
-           u"راهنما در این نشانی است؛ آن را در یک مرورگر باز کنید:\n"_s
-           + address;
-}
-
-QString ProductPageNotOpenedMessage(const QString &address)
-{
-    return u"صفحه نرم افزار در وب سایت باز نشد: برنامه‌ای برای نمایش صفحه‌های وب (مرورگر) پیدا نشد.\n"
-           u"این صفحه در این نشانی است؛ آن را در یک مرورگر باز کنید:\n"_s
-           + address;
-}
-
 namespace
 {
+// Every page that did not open is told the same way after its own name: no browser was found, and
+// the address the page is at, to open by hand.
+QString notOpenedMessage(const QString &page, const QString &where, const QString &address)
+{
+    return page
+           + u" باز نشد: برنامه‌ای برای نمایش صفحه‌های وب (مرورگر) پیدا نشد.\n"_s
+           + where + u" در این نشانی است؛ آن را در یک مرورگر باز کنید:\n"_s + address;
+}
+
 // A page that did nothing visible leaves the user guessing; the address lets them open it on
 // this or another computer.
-void tellNotOpened(const QUrl &url, QString (*message)(const QString &address))
+void tellNotOpened(const QUrl &url, PageNotOpenedMessage message)
 {
     const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString();
     ShowMessageDialog(message(address), QString(), 0);
 }
-
-bool openOrTell(const QUrl &url, QString (*message)(const QString &address))
-{
-    if (openUrl(url))
-        return true;
-    tellNotOpened(url, message);
-    return false;
-}
 } // namespace
+
+QString HelpNotOpenedMessage(const QString &address)
+{
+    return notOpenedMessage(u"راهنمای نرم افزار"_s, u"راهنما"_s, address);
+}
+
+QString ProductPageNotOpenedMessage(const QString &address)
+{
+    return notOpenedMessage(u"صفحه نرم افزار در وب سایت"_s, u"این صفحه"_s, address);
+}
+
+QString WebPageNotOpenedMessage(const QString &address)
+{
+    return notOpenedMessage(u"صفحه وب"_s, u"این صفحه"_s, address);
+}
 
 bool ShowHelp(const HelpTarget &target)
 {
@@ -54,14 +56,17 @@ bool ShowHelp(const HelpTarget &target)
     return false;
 }
 
-bool ShowWebPage(const QUrl &page)
+bool ShowWebPage(const QUrl &page, PageNotOpenedMessage message)
 {
-    return openOrTell(page, HelpNotOpenedMessage);
+    if (openUrl(page))
+        return true;
+    tellNotOpened(page, message);
+    return false;
 }
 
 bool ShowProductPage()
 {
-    return openOrTell(QUrl(ProductPageUrl()), ProductPageNotOpenedMessage);
+    return ShowWebPage(QUrl(ProductPageUrl()), ProductPageNotOpenedMessage);
 }
 
 void ShowContextHelp(QWidget *control)

@@ -11,19 +11,24 @@ namespace Durvan
 {
 struct HelpTarget;
 
+// The message for a help page that did not open at `address`.
+QString HelpNotOpenedMessage(const QString &address);
+// The message for the maker's page of the program that did not open at `address`.
+QString ProductPageNotOpenedMessage(const QString &address);
+// The message for any other web page that did not open at `address`.
+QString WebPageNotOpenedMessage(const QString &address);
+// One of the messages above: the words that name a page which did not open, with its address.
+using PageNotOpenedMessage = QString (*)(const QString &address);
+
 // Opens a help page. When nothing opens it (no browser on the system, say), a message tells the
 // user where the help is, with the address to copy; false then.
 bool ShowHelp(const HelpTarget &target);
-// Opens a help page of the maker's site (a card reader's setup, say) in the browser the same way:
-// when nothing opens it, the same message with its address; false then.
-bool ShowWebPage(const QUrl &page);
-// The message for a help page that did not open at `address`.
-QString HelpNotOpenedMessage(const QString &address);
-// Opens the maker's page of the program in the browser; when nothing opens it, a message says
-// so as the help does, with the address to copy; false then.
+// Opens a web page in the browser. When nothing opens it, `message` tells the user so, with the
+// address to copy; false then. Every web page the program opens goes this way: a page that did
+// nothing visible leaves the user guessing.
+bool ShowWebPage(const QUrl &page, PageNotOpenedMessage message = WebPageNotOpenedMessage);
+// Opens the maker's page of the program the same way, told as that page.
 bool ShowProductPage();
-// The message for the maker's page that did not open at `address`.
-QString ProductPageNotOpenedMessage(const QString &address);
 // Opens the help page of a control, chosen by its "HelpKeyword" property ("page.anchor").
 void ShowContextHelp(QWidget *control);
 // The folder picker; true when the user chose a folder, which is then in `folder`.

@@ -1,6 +1,5 @@
 #include "sheet/widgets/DocumentDialogs.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -9,6 +8,7 @@
 #include "foundation/QVDialogRules.h"
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/FileDialogFolder.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "sheet/SheetTexts.h"
 #include "sheet/widgets/PasswordDialog.h"
 
@@ -71,5 +71,5 @@ void TDurvanDocumentDialogs::OpenUrl(const QString &url)
 {
     const QUrl target(url);
     if (target.scheme() == u"https" || target.scheme() == u"http")
-        QDesktopServices::openUrl(target);
+        ShowWebPage(target);
 }

@@ -33,6 +33,7 @@
 #include "foundation/SettingSwitch.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/widgets/FileDialogFolder.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVUI.h"
 #include "sheet/ShellPrompts.h"
 #include "sheet/widgets/QVECEditors.h"
@@ -539,7 +540,7 @@ void TfrmOptions::openGatewayExamples()
         qCWarning(lcShell) << "the address of the example gateway settings is not allowed";
         return;
     }
-    Durvan::openUrl(page);
+    Durvan::ShowWebPage(page);
 }
 
 TCSVConfig TfrmOptions::GetCSVConfig() const

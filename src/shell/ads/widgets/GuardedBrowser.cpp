@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "foundation/DurvanDefines.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/ads/QVInternetDownload.h"
 
@@ -88,5 +89,5 @@ void GuardedBrowser::onAnchorClicked(const QUrl &link)
 {
     const QUrl target = m_address.resolved(link);
     if (Durvan::IsWebLink(target))
-        Durvan::openUrl(target);
+        Durvan::ShowWebPage(target);
 }

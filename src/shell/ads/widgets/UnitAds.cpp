@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/DurvanDefines.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVAlert.h"
 #include "shell/ads/AdsFeed.h"
 #include "shell/ads/widgets/GuardedBrowser.h"
@@ -119,5 +120,5 @@ void TQVAds::showNewVersionNotice()
     using namespace Durvan::ToolWindowTexts;
     alert->Alert(
         UpdateText() + u'\n' + UpdateQuestion(), UpdateTitle(), TQVAlertType::atSuccess, UpdateLink(),
-        [] { Durvan::openUrl(QUrl(Durvan::ProductPageUrl())); }, NOTICE_DELAY_MS);
+        [] { Durvan::ShowProductPage(); }, NOTICE_DELAY_MS);
 }

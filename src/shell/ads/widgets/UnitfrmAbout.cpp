@@ -7,6 +7,7 @@
 
 #include "foundation/ColorUtils.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "shell/ServiceAddresses.h"
 #include "toolwindows/ToolWindowTexts.h"
 #include "toolwindows/widgets/ToolWindowPictures.h"
@@ -109,7 +110,7 @@ bool TfrmAbout::eventFilter(QObject *watched, QEvent *event)
     auto *link = qobject_cast<QLabel *>(watched);
     if (event->type() == QEvent::MouseButtonPress && link && m_links.contains(link))
     {
-        Durvan::openUrl(Durvan::MakerSiteUrl(watched->property(LINK_PATH).toString()));
+        Durvan::ShowWebPage(Durvan::MakerSiteUrl(watched->property(LINK_PATH).toString()));
         return true;
     }
     return QDialog::eventFilter(watched, event);

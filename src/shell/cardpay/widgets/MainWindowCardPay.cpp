@@ -40,7 +40,7 @@ MainWindowCardPay::MainWindowCardPay(IMainWindow &window, QWidget &page, Invoice
     // The add-device page is a help page of the maker's: without a browser the user is told so, with
     // its address, as the other help entries do.
     if (!openWebPage)
-        openWebPage = [](const QString &url) { Durvan::ShowWebPage(QUrl(url)); };
+        openWebPage = [](const QString &url) { Durvan::ShowWebPage(QUrl(url), Durvan::HelpNotOpenedMessage); };
     m_controller = std::make_unique<CardPayController>(*m_engine, *m_devices, *m_invoice, *this, *m_button, prompts,
                                                        std::move(openWebPage));
 

@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QUrl>
 
 #include "books/IBooksServices.h"
 #include "foundation/Logging.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "output/InvoicePrintSettings.h"
 #include "output/SheetPrintSettings.h"
 #include "sheet/DurvanDocument.h"
@@ -38,7 +38,7 @@ SheetLoadRules::Uses rulesUses(IShellDocument &document, IShellPrompts &prompts,
     uses.chooser = parts.chooser;
     uses.openWebPage = parts.openWebPage;
     if (!uses.openWebPage)
-        uses.openWebPage = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
+        uses.openWebPage = [](const QString &url) { Durvan::ShowWebPage(QUrl(url)); };
     return uses;
 }
 } // namespace

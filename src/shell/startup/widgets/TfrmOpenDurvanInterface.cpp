@@ -12,6 +12,7 @@
 
 #include "foundation/DurvanDefines.h"
 #include "foundation/Logging.h"
+#include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVAdvListBox.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVHelpButton.h"
@@ -250,7 +251,7 @@ void TfrmOpenDurvanInterface::buildInfoPanel(QWidget *parent)
     grid->addLayout(buttons, row, 0, 1, 2);
 
     connect(btnOK, &TQVColorButton::OnClick, this, &TfrmOpenDurvanInterface::OpenSelected);
-    connect(more, &TQVColorButton::OnClick, this, [] { Durvan::openUrl(QUrl(Durvan::MoreSheetsPageUrl())); });
+    connect(more, &TQVColorButton::OnClick, this, [] { Durvan::ShowWebPage(QUrl(Durvan::MoreSheetsPageUrl())); });
 }
 
 void TfrmOpenDurvanInterface::RefreshList()
