@@ -285,17 +285,27 @@ TEST_F(OutputWindow, ReportsReadTheWindowsReportValues)
     EXPECT_FALSE(text.contains(u"**"_s));
 }
 
-TEST_F(OutputWindow, PrintersPanelOpensBesideTheRibbon)
+namespace
 {
-    window->actions().actMultiPrinterSettings->trigger();
+// The printers panel from its ribbon button; null when it did not show.
+QWidget *OpenPrintersPanel(TfrmDurvanMain &window)
+{
+    window.actions().actMultiPrinterSettings->trigger();
     QWidget *panel = nullptr;
     // The panel slides in; a busy machine takes longer than the slide's own time.
-    EXPECT_TRUE(QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
-            panel = window->findChild<QWidget *>(u"pnlMultiPrinter"_s);
+            panel = window.findChild<QWidget *>(u"pnlMultiPrinter"_s);
             return panel && panel->isVisible();
         },
-        10000));
+        10000);
+    return shown ? panel : nullptr;
+}
+} // namespace
+
+TEST_F(OutputWindow, PrintersPanelOpensBesideTheRibbon)
+{
+    QWidget *panel = OpenPrintersPanel(*window);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(window->findChild<QWidget *>(u"pnlMultiPrinterDefaultItem"_s)->isVisible());
     for (const bool dark : {false, true})
@@ -314,14 +324,8 @@ TEST_F(OutputWindow, PrintersPanelStepsAsideForAnotherRibbonTab)
 {
     QTabBar *tabs = RibbonOf(*window)->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    window->actions().actMultiPrinterSettings->trigger();
-    QWidget *panel = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            panel = window->findChild<QWidget *>(u"pnlMultiPrinter"_s);
-            return panel && panel->isVisible();
-        },
-        10000));
+    QWidget *panel = OpenPrintersPanel(*window);
+    ASSERT_NE(panel, nullptr);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_FALSE(panel->isVisible());
