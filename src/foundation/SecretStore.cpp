@@ -46,13 +46,26 @@ Error keyringGone()
                      u"انبار رمزهای میزکار هنگام پرسش از شما بسته شد؛ کار با رمز انجام نشد"_s);
 }
 
+Error programEnding()
+{
+    return makeError(code(SecretError::ProgramEnding), u"برنامه در حال بسته شدن است؛ کار با رمز انجام نشد"_s);
+}
+
 // The error of a call whose wait ended without an answer; none for an answer or a silent keyring.
 std::optional<Error> waitEnded(const KeychainAnswer &answer)
 {
-    if (answer.kind == KeychainAnswer::Kind::Stopped)
+    switch (answer.kind)
+    {
+    case KeychainAnswer::Kind::Stopped:
         return waitStopped();
-    if (answer.kind == KeychainAnswer::Kind::Gone)
+    case KeychainAnswer::Kind::Gone:
         return keyringGone();
+    case KeychainAnswer::Kind::Ending:
+        return programEnding();
+    case KeychainAnswer::Kind::Answered:
+    case KeychainAnswer::Kind::Silent:
+        break;
+    }
     return std::nullopt;
 }
 
@@ -89,6 +102,11 @@ bool IsSecretReference(const QString &text)
 QString SecretNameOfReference(const QString &reference)
 {
     return IsSecretReference(reference) ? reference.mid(REFERENCE_PREFIX.size()) : QString();
+}
+
+bool WaitEndedUnanswered(const Error &error)
+{
+    return error.code == code(SecretError::WaitStopped) || error.code == code(SecretError::ProgramEnding);
 }
 
 bool IsValidSecretName(const QString &name)

@@ -33,9 +33,15 @@ enum class SecretError
     NotFound,
     StoreFailed,
     // The desktop's keyring was asking the user something and the wait for it ended without an
-    // answer: the user stopped it, the keyring left, or the program is ending.
+    // answer: the user stopped it, or the keyring left.
     WaitStopped,
+    // The program is ending (the session ends): no answer of the keyring can be heard any more.
+    ProgramEnding,
 };
+
+// Whether a call to the store ended without the keyring's answer (a stopped wait or the
+// program's end): asking the store again in this run would wait, or be stopped, once more.
+bool WaitEndedUnanswered(const Error &error);
 
 // "secret:<name>", the only text a settings file holds for a secret.
 QString SecretReference(const QString &name);

@@ -213,10 +213,10 @@ TEST_P(KeyringWaitAtTheEnd, AWaitForTheKeyringEndsWithTheProgramAndNoLaterCallAs
         DurvanTest::HangGuard guard(60, "the keyring call went on after the program's end");
         const auto stored = store.store(u"web-token"_s, "token"_ba);
         ASSERT_FALSE(stored.ok());
-        EXPECT_EQ(stored.error().code, static_cast<int>(Durvan::SecretError::WaitStopped));
+        EXPECT_EQ(stored.error().code, static_cast<int>(Durvan::SecretError::ProgramEnding));
         const auto fetched = store.fetch(u"secret:web-token"_s);
         ASSERT_FALSE(fetched.ok());
-        EXPECT_EQ(fetched.error().code, static_cast<int>(Durvan::SecretError::WaitStopped));
+        EXPECT_EQ(fetched.error().code, static_cast<int>(Durvan::SecretError::ProgramEnding));
     }
     EXPECT_EQ(wait.begun, watched ? 1 : 0);
     EXPECT_EQ(wait.ended, wait.begun);
