@@ -120,6 +120,9 @@ inline const QString FileNotFound = QStringLiteral("File not found");
 // nothing back. SQLite's own words follow as a detail.
 inline const QString DatabaseDamagedNotTaken =
     QStringLiteral("فایل دیتابیس آسیب دیده است و پشتیبان گیری از آن ممکن نیست : ");
+// A database of the profile that SQLite could not read for want of room beside it; the
+// full-disk words follow.
+inline const QString DatabaseNotRead = QStringLiteral("فایل دیتابیس خوانده نشد : ");
 inline const QString DatabaseDamagedInPack =
     QStringLiteral("فایل دیتابیس در این فایل پشتیبان آسیب دیده است و چیزی برگردانده نشد : ");
 // Said after DatabaseDamagedInPack: the other groups still come back without this one.

@@ -217,12 +217,19 @@ private:
                 continue;
             if (const Result<void> checked = CheckDatabaseImage(m_pack.FileItems.at(p.entry).Stream); !checked)
             {
-                m_failureDetail = T::DatabaseDamagedInPack + QFileInfo(p.target).fileName() + u'\n'
-                                  + FailureDetailLine(checked.error().message) + u'\n' + T::LeaveOutDamagedGroup;
+                m_failureDetail = damagedInPack(p.target, checked.error());
                 return false;
             }
         }
         return true;
+    }
+
+    // A database of the pack that SQLite finds damaged, named, with what the user can still
+    // restore.
+    static QString damagedInPack(const QString &target, const Error &failure)
+    {
+        return T::DatabaseDamagedInPack + QFileInfo(target).fileName() + u'\n' + FailureDetailLine(failure.message)
+               + u'\n' + T::LeaveOutDamagedGroup;
     }
 
     // The pack's secrets, opened before anything is written. False when the passphrase given
@@ -264,7 +271,9 @@ private:
                 const Result<QSet<QString>> queued = SecretNamesInQueue(bytes);
                 if (!queued)
                 {
-                    m_failureDetail = queued.error().message;
+                    m_failureDetail = IsDatabaseDamaged(queued.error())
+                                          ? damagedInPack(p.target, queued.error())
+                                          : T::QueueKeysUnreadable + queued.error().message;
                     return false;
                 }
                 m_wanted.unite(queued.value());

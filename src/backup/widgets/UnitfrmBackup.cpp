@@ -315,10 +315,10 @@ bool TfrmBackup::passphraseAccepted()
     ISecretStore *store = secretStore();
     const Durvan::Result<QHash<QString, QByteArray>> secrets =
         store ? Durvan::CollectProfileSecrets(m_services.paths, *store)
-              : Durvan::Result<QHash<QString, QByteArray>>(Durvan::makeError(1, QString()));
+              : Durvan::Result<QHash<QString, QByteArray>>(Durvan::makeError(1, T::SecretsUnavailable));
     if (!secrets)
     {
-        m_prompts.ShowMessage(T::SecretsUnavailable + secrets.error().message);
+        m_prompts.ShowMessage(secrets.error().message);
         return false;
     }
     m_secrets = secrets.value();
