@@ -361,15 +361,18 @@ TEST_F(WorkbookReader, CsvReadsAlikeAcrossItsPieces)
 TEST_F(WorkbookReader, ACsvWithoutLineBreaksIsRefusedBeforeItIsHeldWhole)
 {
     constexpr qsizetype SIZE = 60LL * 1024 * 1024;
+    // A field too long is named as such: the user is told that a cell is longer than a
+    // spreadsheet cell can be, not that the file is larger than the program reads.
     const struct
     {
         const char *what;
         QByteArray head;
         char fill;
+        ExchangeError refusal;
     } cases[] = {
-        {"one field", "", 'x'},
-        {"a text mark never closed", "\"", 'x'},
-        {"columns", "", ','},
+        {"one field", "", 'x', ExchangeError::CellTooLong},
+        {"a text mark never closed", "\"", 'x', ExchangeError::CellTooLong},
+        {"columns", "", ',', ExchangeError::TooLarge},
     };
     for (const auto &c : cases)
     {
@@ -384,8 +387,7 @@ TEST_F(WorkbookReader, ACsvWithoutLineBreaksIsRefusedBeforeItIsHeldWhole)
         const qint64 before = peakMb();
         const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
         ASSERT_FALSE(read.ok()) << c.what;
-        EXPECT_EQ(read.error().code, code(ExchangeError::TooLarge))
-            << c.what << ": " << qPrintable(read.error().message);
+        EXPECT_EQ(read.error().code, code(c.refusal)) << c.what << ": " << qPrintable(read.error().message);
         if (measured && before >= 0)
         {
             EXPECT_LT(peakMb() - before, 24) << c.what;

@@ -480,8 +480,12 @@ TEST_F(ExchangeWindows, ImportDialogRefusesWhatItCannotReadAndChangesNothing)
     ExchangeFixtures::runFixtureScript({u"xls"_s, out.filePath(u"crash.xls"_s)});
     qputenv("DURVAN_XLS_READER_TEST_CRASH", "crash.xls");
     const auto unsetCrash = qScopeGuard([] { qunsetenv("DURVAN_XLS_READER_TEST_CRASH"); });
+    // One cell of 40,000 characters, longer than a spreadsheet cell holds: that used to be told
+    // as a file larger than the program reads.
+    writeFile(out.filePath(u"long-cell.csv"_s), "شرح,تعداد\n" + QByteArray(40000, 'x') + ",1\n");
     namespace T = Durvan::ImportTexts;
     for (const Case &c : {Case{out.filePath(u"bomb.xlsx"_s), T::FileReadError + u'\n' + T::TooLargeDetail},
+                          Case{out.filePath(u"long-cell.csv"_s), T::FileReadError + u'\n' + T::CellTooLongDetail},
                           Case{out.filePath(u"crash.xls"_s), T::FileReadError + u'\n' + T::ReaderStoppedDetail},
                           Case{out.filePath(u"cut.xlsx"_s), Durvan::ImportTexts::FileReadError},
                           Case{out.filePath(u"missing.xlsx"_s), Durvan::ImportTexts::FileAccessError}})
