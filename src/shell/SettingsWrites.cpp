@@ -28,7 +28,8 @@ QString SettingsWrites::message() const
     if (m_failures.isEmpty())
         return {};
     // A full disk is the same for every file of the action: said once, in its own words.
-    const bool diskFull = std::any_of(m_failures.cbegin(), m_failures.cend(), [](const Error &e) { return IsDiskFull(e); });
+    const bool diskFull =
+        std::any_of(m_failures.cbegin(), m_failures.cend(), [](const Error &e) { return IsDiskFull(e); });
     return ShellTexts::SettingsNotKept() + u'\n' + (diskFull ? DISK_FULL_TEXT : m_failures.first().message);
 }
 

@@ -4,10 +4,12 @@
 // restart it was gone. Each now tells the user once, in the words the other full-disk roads use,
 // that the change was not kept; the files keep what they held.
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 
 #include "JourneyHarness.h"
@@ -72,7 +74,13 @@ TEST_F(SettingsOnAFullDiskJourney, EachChoiceThatCannotBeKeptIsToldOnce)
     before = boxes().size();
     const bool optionsShown = Journey::whileModal<TfrmOptions>(
         [this] { trigger(actions().actShowOptionsForm); },
-        [](TfrmOptions &options) { QTest::mouseClick(options.findChild<QPushButton *>(u"btnOK"_s), Qt::LeftButton); });
+        [](TfrmOptions &options) {
+            // A choice of the program's own file made in the window: no sound.
+            auto *mute = options.pageStack()->currentWidget()->findChild<QCheckBox *>(u"chk_actMute"_s);
+            ASSERT_NE(mute, nullptr);
+            mute->click();
+            QTest::mouseClick(options.findChild<QPushButton *>(u"btnOK"_s), Qt::LeftButton);
+        });
     ASSERT_TRUE(optionsShown) << "the options window did not open";
     EXPECT_EQ(boxesSince(before), QStringList{notKept}) << "the options' OK";
 
@@ -85,6 +93,7 @@ TEST_F(SettingsOnAFullDiskJourney, EachChoiceThatCannotBeKeptIsToldOnce)
     ASSERT_TRUE(QFile::remove(disk + u"/filler"_s));
     ASSERT_FALSE(startProgram());
     EXPECT_FALSE(actions().actMiladiDate->isChecked());
+    EXPECT_FALSE(actions().actMute->isChecked());
     before = boxes().size();
     trigger(actions().actMiladiDate);
     EXPECT_TRUE(boxesSince(before).isEmpty());
