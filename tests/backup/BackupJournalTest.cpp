@@ -336,6 +336,29 @@ private:
     int m_calls = 0;
 };
 
+// One restore of the pack over an old profile whose store's wait ends unanswered, with that end, at
+// the call numbered; nothing when the restore made fewer calls to the store.
+struct StoppedRestore
+{
+    bool restored = false;
+    int askedAfterTheStop = 0;
+    QString log;
+};
+std::optional<StoppedRestore> restoreStoppedAt(const Packed &packed, Profile &profile, int stopAt,
+                                               Durvan::SecretError end)
+{
+    fillOld(profile);
+    StoppingStore stopping(profile.secrets, stopAt, end);
+    Durvan::BackupContext context = profile.context();
+    context.secretStore = &stopping;
+    StoppedRestore run;
+    run.restored = Durvan::RestoreBackup(packed.pack, run.log, {}, context);
+    if (!stopping.stopped())
+        return std::nullopt;
+    run.askedAfterTheStop = stopping.askedAfterTheStop();
+    return run;
+}
+
 QMap<QString, QByteArray> withoutSecrets(QMap<QString, QByteArray> state)
 {
     state.removeIf([](const auto &entry) { return entry.key().startsWith(u"secrets/"_s); });
@@ -354,23 +377,20 @@ TEST(RestoreJournal, TheProgramsEndInAWaitForTheStoreIsTheRestoresLastAndTheNext
     for (int stopAt = 1;; ++stopAt)
     {
         Profile profile;
-        fillOld(profile);
-        StoppingStore stopping(profile.secrets, stopAt, Durvan::SecretError::ProgramEnding);
-        Durvan::BackupContext context = profile.context();
-        context.secretStore = &stopping;
-        QString log;
-        const bool restored = Durvan::RestoreBackup(packed.pack, log, {}, context);
-        if (!stopping.stopped())
+        const std::optional<StoppedRestore> run =
+            restoreStoppedAt(packed, profile, stopAt, Durvan::SecretError::ProgramEnding);
+        if (!run)
         {
             // Every call of a restore was tried.
             EXPECT_GT(stopAt, 4);
             break;
         }
-        EXPECT_EQ(stopping.askedAfterTheStop(), 0) << stopAt << qPrintable(log);
+        const bool restored = run->restored;
+        EXPECT_EQ(run->askedAfterTheStop, 0) << stopAt << qPrintable(run->log);
         const bool journal = QFileInfo::exists(Durvan::RestoreJournalPath(profile.paths));
         EXPECT_EQ(journal, !restored) << stopAt;
         if (!restored)
-            EXPECT_TRUE(log.contains(T::RestoreUndoneAtNextStart)) << stopAt << qPrintable(log);
+            EXPECT_TRUE(run->log.contains(T::RestoreUndoneAtNextStart)) << stopAt << qPrintable(run->log);
 
         const QStringList said = Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets);
         EXPECT_EQ(said.value(0), restored ? QString() : T::InterruptedRestoreUndone) << stopAt;
@@ -390,20 +410,17 @@ TEST(RestoreJournal, AWaitTheUserStopsLeavesOutOnlyTheSecretsNotYetPutIn)
     for (int stopAt = 1;; ++stopAt)
     {
         Profile profile;
-        fillOld(profile);
-        StoppingStore stopping(profile.secrets, stopAt, Durvan::SecretError::WaitStopped);
-        Durvan::BackupContext context = profile.context();
-        context.secretStore = &stopping;
-        QString log;
-        const bool restored = Durvan::RestoreBackup(packed.pack, log, {}, context);
-        if (!stopping.stopped())
+        const std::optional<StoppedRestore> run =
+            restoreStoppedAt(packed, profile, stopAt, Durvan::SecretError::WaitStopped);
+        if (!run)
         {
             EXPECT_GT(stopAt, 4);
             break;
         }
-        EXPECT_TRUE(restored) << stopAt << qPrintable(log);
+        const QString &log = run->log;
+        EXPECT_TRUE(run->restored) << stopAt << qPrintable(log);
         EXPECT_TRUE(log.endsWith(T::RestoreDone)) << stopAt << qPrintable(log);
-        EXPECT_EQ(stopping.askedAfterTheStop(), 0) << stopAt << qPrintable(log);
+        EXPECT_EQ(run->askedAfterTheStop, 0) << stopAt << qPrintable(log);
         EXPECT_FALSE(QFileInfo::exists(Durvan::RestoreJournalPath(profile.paths))) << stopAt;
 
         EXPECT_TRUE(Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets).isEmpty()) << stopAt;

@@ -42,6 +42,18 @@ protected:
         ASSERT_TRUE(Durvan::CreateBackup(pack, log, source.context())) << qPrintable(log);
     }
 
+    // The full profile's pack with that tax queue in it, as a pack an older build made; empty when
+    // it could not be written.
+    QString withTaxQueue(const QByteArray &image) const
+    {
+        TQVFilePack older;
+        const QString olderPack = out.filePath(u"older.qvdb"_s);
+        if (!older.LoadFromFile(pack).ok())
+            return {};
+        older.FileItems[older.GetFileIndex(u"qtax.db3"_s)].Stream = image;
+        return older.SaveToFile(olderPack).ok() ? olderPack : QString();
+    }
+
     Profile source;
     QTemporaryDir out;
     QString pack = out.filePath(u"all.qvdb"_s);
@@ -330,11 +342,8 @@ TEST_F(Backup, ADamagedDatabaseFailsTheBackupByNameAndItsRestoreSaysWhyInPersian
     EXPECT_FALSE(QFileInfo::exists(refused));
 
     // The same image in a pack of an older build.
-    TQVFilePack older;
-    ASSERT_TRUE(older.LoadFromFile(pack).ok());
-    older.FileItems[older.GetFileIndex(u"qtax.db3"_s)].Stream = image;
-    const QString olderPack = out.filePath(u"older.qvdb"_s);
-    ASSERT_TRUE(older.SaveToFile(olderPack).ok());
+    const QString olderPack = withTaxQueue(image);
+    ASSERT_FALSE(olderPack.isEmpty());
     Profile target;
     writeFile(target.paths.appDataFolder + u"Options.ini"_s, "[Settings]\nold=1\n");
     const QMap<QString, QByteArray> before = snapshot(target.dir.path());
@@ -422,11 +431,8 @@ TEST_F(Backup, EveryRoadNamesADamagedDatabaseAndSaysItIsDamaged)
         EXPECT_TRUE(secrets.error().message.startsWith(named + u'\n' + T::FailureDetail))
             << qPrintable(secrets.error().message);
 
-        TQVFilePack older;
-        ASSERT_TRUE(older.LoadFromFile(pack).ok());
-        older.FileItems[older.GetFileIndex(u"qtax.db3"_s)].Stream = image;
-        const QString olderPack = out.filePath(u"older.qvdb"_s);
-        ASSERT_TRUE(older.SaveToFile(olderPack).ok());
+        const QString olderPack = withTaxQueue(image);
+        ASSERT_FALSE(olderPack.isEmpty());
         Profile target;
         EXPECT_FALSE(Durvan::RestoreBackup(olderPack, log, {}, target.context()));
         EXPECT_TRUE(log.contains(u'\n' + T::DatabaseDamagedInPack + u"qtax.db3\n"_s + T::FailureDetail))
