@@ -95,6 +95,11 @@ public:
     void setPromptWait(ISecretPromptWait *wait);
     // The text of that notice for a folder.
     static QString FallbackNoticeText(const QString &folder);
+    // The program is ending (the session ends, and its windows are closed unanswered): a wait for
+    // the keyring that ends from now on is that end, never the user's stop, and the keyring is
+    // asked nothing more. A restore waiting then is undone at the next start, not finished
+    // without its keys while nobody reads what it says.
+    void setProgramEnding();
 
     Durvan::Result<QString> store(const QString &name, const QByteArray &secret) override;
     Durvan::Result<QByteArray> fetch(const QString &reference) override;
@@ -121,4 +126,5 @@ private:
     mutable std::optional<Backend> m_backend;
     std::function<void(const QString &)> m_notice;
     ISecretPromptWait *m_wait = nullptr;
+    bool m_programEnding = false;
 };
