@@ -499,6 +499,9 @@ void ProgramSession::closeForShutdown(int tries)
     // Boxes and dialogs still open are closed unanswered first, as with Cancel, and the close
     // comes once their loops have ended, so the window never closes under a dialog's feet.
     constexpr int MAX_TRIES = 20;
+    // A wait for the keyring that these closes end is the program's end, not the user's stop.
+    if (tries == 0 && m_parts && m_parts->secretStore)
+        m_parts->secretStore->setProgramEnding();
     if (QWidget *modal = QApplication::activeModalWidget(); modal && tries < MAX_TRIES)
     {
         modal->close();

@@ -279,7 +279,7 @@ Result<QSet<QString>> SecretNamesInQueue(const QByteArray &databaseImage)
     {
         const Result<QList<QByteArray>> rows = QueryDatabaseImage(databaseImage, "SELECT data FROM sends", "sends");
         if (!rows)
-            return makeError(rows.error().code, BackupTexts::QueueKeysUnreadable + rows.error().message);
+            return rows.error();
         QList<QByteArray> found;
         for (const QByteArray &row : rows.value())
             found.append(QJsonDocument::fromJson(row).object().value(u"PrivateKey"_s).toString().toUtf8());
@@ -313,6 +313,15 @@ QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes)
             secrets.insert(it.key(), QByteArray::fromBase64(it.value().toString().toLatin1()));
     }
     return secrets;
+}
+
+QString DatabaseNotTaken(const QString &fileName, const Error &failure, const QString &otherwise)
+{
+    if (IsDatabaseDamaged(failure))
+        return BackupTexts::DatabaseDamagedNotTaken + fileName + u'\n' + FailureDetailLine(failure.message);
+    if (failure.message == DISK_FULL_TEXT)
+        return BackupTexts::DatabaseNotRead + fileName + u'\n' + DISK_FULL_TEXT;
+    return otherwise + failure.message;
 }
 
 QString FailureDetailLine(const QString &said)

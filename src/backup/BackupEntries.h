@@ -95,8 +95,13 @@ qint64 EntryLimit(const QString &entryName);
 QSet<QString> SecretNamesIn(const QByteArray &iniBytes);
 // The secret names the rows of a tax send queue refer to (each row's seller key, "secret:<name>"),
 // from the database's bytes; none when they hold no queue table. An image that cannot be read is
-// an error in the user's words: the keys it names would otherwise be left out unsaid.
+// an error (SQLite's, damaged where SQLite says so, see SqliteFile.h): the keys it names would
+// otherwise be left out unsaid.
 Result<QSet<QString>> SecretNamesInQueue(const QByteArray &databaseImage);
+// Why a profile's database could not be taken into a backup, in the user's words, the file named:
+// damaged (with SQLite's words as a detail), the disk full, or `otherwise` followed by what was
+// said.
+QString DatabaseNotTaken(const QString &fileName, const Error &failure, const QString &otherwise);
 // The secrets entry: a JSON object of names and their bytes in base 64.
 QByteArray SecretsBytes(const QHash<QString, QByteArray> &secrets);
 QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes);

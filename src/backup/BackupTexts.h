@@ -100,6 +100,14 @@ inline const QString InterruptedRestoreUndone =
 inline const QString InterruptedRestoreNotWhole = QStringLiteral("فایل آماده شده برای بازگرداندن کامل نبود : ");
 inline const QString InterruptedRestoreSecretsBack =
     QStringLiteral("کلیدها و رمزهای ذخیره شده پیشین هم سر جای خود برگردانده شدند");
+// Said when a restore that was putting its files in place failed and took them back.
+inline const QString RestoreUndone =
+    QStringLiteral("بازگرداندن فایل پشتیبان برگشت داده شد و فایلهای پیشین سر جای خود هستند");
+inline const QString RestoreUndoneAtNextStart =
+    QStringLiteral("بازگرداندن فایل پشتیبان برگشت داده میشود؛ اجرای بعدی برنامه آن را کامل میکند");
+// Said by the window after a restore that was undone, in place of ProgramWillClose: the program
+// let go of its databases for the restore.
+inline const QString ProgramClosesAfterUndo = QStringLiteral("برنامه بسته خواهد شد؛ آن را دوباره باز کنید");
 // Said when a restore stopped while it was still writing its files, before it changed anything.
 inline const QString InterruptedRestoreCleared = QStringLiteral(
     "بازگرداندن فایل پشتیبان پیش از جایگزینی فایلها متوقف شده بود؛ فایلهای نیمه کاره آن پاک شد و اطلاعات فعلی دست نخورده است");
@@ -112,6 +120,9 @@ inline const QString FileNotFound = QStringLiteral("File not found");
 // nothing back. SQLite's own words follow as a detail.
 inline const QString DatabaseDamagedNotTaken =
     QStringLiteral("فایل دیتابیس آسیب دیده است و پشتیبان گیری از آن ممکن نیست : ");
+// A database of the profile that SQLite could not read for want of room beside it; the
+// full-disk words follow.
+inline const QString DatabaseNotRead = QStringLiteral("فایل دیتابیس خوانده نشد : ");
 inline const QString DatabaseDamagedInPack =
     QStringLiteral("فایل دیتابیس در این فایل پشتیبان آسیب دیده است و چیزی برگردانده نشد : ");
 // Said after DatabaseDamagedInPack: the other groups still come back without this one.

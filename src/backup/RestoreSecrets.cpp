@@ -58,9 +58,18 @@ void RestoreSecrets::step() const
 
 bool RestoreSecrets::answered(const Error &error)
 {
-    if (error.code == static_cast<int>(SecretError::WaitStopped))
+    if (WaitEndedUnanswered(error))
         m_stopped = true;
     return !m_stopped;
+}
+
+Result<void> RestoreSecrets::skipRestOr(const Error &error)
+{
+    answered(error);
+    if (error.code != static_cast<int>(SecretError::WaitStopped))
+        return error;
+    m_skipped = error.message;
+    return {};
 }
 
 Result<void> RestoreSecrets::apply()
@@ -74,21 +83,16 @@ Result<void> RestoreSecrets::apply()
     {
         const Result<QByteArray> old = m_store->fetch(SecretReference(it.key()));
         if (!old && old.error().code != static_cast<int>(SecretError::NotFound))
-        {
-            answered(old.error());
-            return old.error();
-        }
+            return skipRestOr(old.error());
         previous.insert(it.key(), old ? std::optional<QByteArray>(old.value()) : std::nullopt);
     }
     if (const Result<void> kept = keep(previous); !kept)
-        return kept;
+        return skipRestOr(kept.error());
     for (auto it = m_secrets.cbegin(); it != m_secrets.cend(); ++it)
     {
         if (const Result<QString> stored = m_store->store(it.key(), it.value()); !stored)
-        {
-            answered(stored.error());
-            return stored.error();
-        }
+            return skipRestOr(stored.error());
+        m_stored.insert(it.key());
         step();
     }
     return {};
@@ -231,6 +235,9 @@ bool RestoreSecrets::dropKept()
 {
     // The key goes first: a stop in between leaves the file, which the next start drops with
     // whatever key is left; never a key that no file names. Without the file no key was stored.
+    // After a wait that ended unanswered the store is not asked: the next start drops them.
+    if (m_stopped && QFileInfo::exists(m_keptPath))
+        return false;
     if (m_store && QFileInfo::exists(m_keptPath))
     {
         const Result<void> removed = m_store->remove(SecretReference(KEPT_KEY_NAME));

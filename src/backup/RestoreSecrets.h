@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include "backup/FileReplacement.h"
@@ -19,8 +20,11 @@ namespace Durvan
 // owner-only file. A restore that fails, or that a kill stopped before its files were all in, is
 // undone with its secrets by putting those back; one that is whole drops them. Once a wait for
 // the store ends unanswered (the user stops it, the keyring leaves, the program is ending), the
-// store is asked nothing more: one stop is the whole restore's, and the next start finishes the
-// undoing from what is on the disk.
+// store is asked nothing more in this run; what it was to do is left on the disk for the next
+// start. A wait the user stops, or a keyring that leaves while it asks, ends the work with the
+// secrets alone, as the wait's window promises: the files still go in, and the secrets not put in
+// are for the user to enter again. The program's end stops the whole restore, which the next
+// start undoes.
 class RestoreSecrets final : public FileReplacement::Companion
 {
 public:
@@ -36,6 +40,10 @@ public:
 
     // Whether undo put any secret back.
     bool putBack() const { return m_putBack; }
+    // The secrets apply put into the store.
+    const QSet<QString> &stored() const { return m_stored; }
+    // Why apply left the rest of the secrets out (the wait's words), empty when it did not.
+    const QString &skipped() const { return m_skipped; }
     // Where the old secrets are kept for a journal.
     static QString KeptPathOf(const QString &journalPath);
     // Whether a restore left what it keeps (or the file while it was written) behind.
@@ -65,6 +73,9 @@ private:
     void step() const;
     // Notes a wait for the store that ended unanswered; false from then on.
     bool answered(const Error &error);
+    // apply's end at a failed call: nothing more for a wait the user or the keyring ended, the
+    // error for any other.
+    Result<void> skipRestOr(const Error &error);
 
     ISecretStore *m_store = nullptr;
     QString m_keptPath;
@@ -72,6 +83,8 @@ private:
     std::function<void()> m_afterStep;
     // What the store held before this run wrote, once kept; nothing before.
     std::optional<Previous> m_previous;
+    QSet<QString> m_stored;
+    QString m_skipped;
     bool m_putBack = false;
     bool m_stopped = false;
 };

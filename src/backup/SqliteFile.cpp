@@ -1,17 +1,21 @@
 #include "backup/SqliteFile.h"
 
 #include <atomic>
+#include <cerrno>
 #include <functional>
 
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QUrl>
+
+#include "foundation/DiskFull.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,11 +23,8 @@ namespace Durvan
 {
 namespace
 {
-enum SqliteFileError
-{
-    DatabaseDamaged = 1,
-    CopyFailed,
-};
+constexpr int DatabaseDamaged = static_cast<int>(SqliteFileError::DatabaseDamaged);
+constexpr int CopyFailed = static_cast<int>(SqliteFileError::CopyFailed);
 
 // SQLite waits this long for a writer to finish before a copy gives up.
 constexpr int BUSY_TIMEOUT_MS = 10000;
@@ -47,6 +48,11 @@ QString onConnection(const QString &databaseName, const QString &options,
     return failure;
 }
 } // namespace
+
+bool IsDatabaseDamaged(const Error &error)
+{
+    return error.code == DatabaseDamaged;
+}
 
 Result<void> CheckDatabaseFile(const QString &path)
 {
@@ -96,6 +102,24 @@ Result<void> CopyDatabaseInto(const QString &path, const QString &target)
     return {};
 }
 
+namespace
+{
+// A failure of SQLite on the file at path: damaged when SQLite says the file is no (whole)
+// database; the full-disk words when it could not make what it needs beside the file (a database
+// in WAL mode that no connection has open needs its shared-memory file) for want of room.
+Error fileFailure(int status, sqlite3 *db, const QString &path, const QString &why)
+{
+    const int primary = status & 0xFF;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return makeError(DatabaseDamaged, why);
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    if ((primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN)
+        && (systemError == ENOSPC || systemError == EDQUOT || RanOutOfRoom(nullptr, QFileInfo(path).absolutePath())))
+        return makeError(CopyFailed, DISK_FULL_TEXT);
+    return makeError(CopyFailed, why);
+}
+} // namespace
+
 Result<QByteArray> ConsistentDatabaseCopy(const QString &path)
 {
     // SQLite's online backup into a database in memory, in one step under one read transaction,
@@ -106,10 +130,16 @@ Result<QByteArray> ConsistentDatabaseCopy(const QString &path)
         sqlite3_close(copy);
         sqlite3_close(source);
     };
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
-        || sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (opened != SQLITE_OK)
     {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(source ? source : copy));
+        const Error failed = fileFailure(opened, source, path, QString::fromUtf8(sqlite3_errmsg(source)));
+        closeBoth();
+        return failed;
+    }
+    if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(copy));
         closeBoth();
         return makeError(CopyFailed, why);
     }
@@ -133,9 +163,9 @@ Result<QByteArray> ConsistentDatabaseCopy(const QString &path)
     sqlite3_backup_finish(backup);
     if (step != SQLITE_DONE)
     {
-        const QString why = QString::fromUtf8(sqlite3_errstr(step));
+        const Error failed = fileFailure(step, source, path, QString::fromUtf8(sqlite3_errstr(step)));
         closeBoth();
-        return makeError(CopyFailed, why);
+        return failed;
     }
     sqlite3_int64 size = 0;
     unsigned char *bytes = sqlite3_serialize(copy, "main", &size, 0);

@@ -10,6 +10,17 @@
 // own that lives only for the call (on the calling thread).
 namespace Durvan
 {
+// What went wrong, as a failure's code.
+enum class SqliteFileError
+{
+    // SQLite found the file or image damaged, or no database at all.
+    DatabaseDamaged = 1,
+    // Anything else: the file could not be read, a writer held it, the disk had no room (the
+    // message is then DISK_FULL_TEXT).
+    CopyFailed,
+};
+bool IsDatabaseDamaged(const Error &error);
+
 // SQLite's quick check of a database file, opened read-only and without touching anything
 // beside it; the check's own words when it fails.
 Result<void> CheckDatabaseFile(const QString &path);

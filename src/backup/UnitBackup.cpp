@@ -96,10 +96,12 @@ public:
     // A file a setting may refer to a secret from keeps its bytes for the secret scan.
     void addFile(const QString &entryName, const QString &path, bool database, bool scanSecrets)
     {
+        const QString fileName = QFileInfo(path).fileName();
         const Result<QByteArray> bytes = database ? ConsistentDatabaseCopy(path) : readFile(path);
         if (!bytes)
         {
-            line(accessLine(QFileInfo(path).fileName(), bytes.error().message));
+            line(database ? DatabaseNotTaken(fileName, bytes.error(), T::NoAccess + fileName + u" : "_s)
+                          : accessLine(fileName, bytes.error().message));
             m_failed = true;
             return;
         }
@@ -107,7 +109,7 @@ public:
         // beside it: the backup says so now, while the user still has the file.
         if (const Result<void> checked = database ? CheckDatabaseImage(bytes.value()) : Result<void>(); !checked)
         {
-            line(T::DatabaseDamagedNotTaken + QFileInfo(path).fileName());
+            line(T::DatabaseDamagedNotTaken + fileName);
             line(FailureDetailLine(checked.error().message));
             m_failed = true;
             return;
@@ -125,7 +127,7 @@ public:
         const Result<QSet<QString>> named = SecretNamesInQueue(bytes.value());
         if (!named)
         {
-            line(named.error().message);
+            line(DatabaseNotTaken(fileName, named.error(), T::QueueKeysUnreadable));
             m_failed = true;
             return;
         }
@@ -225,12 +227,14 @@ Result<QSet<QString>> ProfileSecretNames(const BackupPaths &paths)
     // A seller key queued from the tax window alone is named by the queue's rows only.
     if (!paths.taxDb.isEmpty() && QFileInfo::exists(paths.taxDb))
     {
+        // Worded as the backup words the file, which it reads the same way.
+        const QString fileName = QFileInfo(paths.taxDb).fileName();
         const Result<QByteArray> queue = ConsistentDatabaseCopy(paths.taxDb);
         if (!queue)
-            return makeError(queue.error().code, T::QueueKeysUnreadable + queue.error().message);
+            return makeError(queue.error().code, DatabaseNotTaken(fileName, queue.error(), T::QueueKeysUnreadable));
         const Result<QSet<QString>> queued = SecretNamesInQueue(queue.value());
         if (!queued)
-            return queued.error();
+            return makeError(queued.error().code, DatabaseNotTaken(fileName, queued.error(), T::QueueKeysUnreadable));
         names.unite(queued.value());
     }
     return names;
@@ -241,7 +245,10 @@ Result<QHash<QString, QByteArray>> CollectProfileSecrets(const BackupPaths &path
     const Result<QSet<QString>> names = ProfileSecretNames(paths);
     if (!names)
         return names.error();
-    return BackupSecrets::Collect(names.value(), store);
+    Result<QHash<QString, QByteArray>> collected = BackupSecrets::Collect(names.value(), store);
+    if (!collected)
+        return makeError(collected.error().code, T::SecretsUnavailable + collected.error().message);
+    return collected;
 }
 
 bool CreateBackup(const QString &fileName, QString &log, const BackupContext &context)

@@ -71,7 +71,8 @@ inline const QString MANIFEST_ENTRY = QStringLiteral("Manifest.lst");
 // The names of the secrets the profile refers to ("secret:<name>"): from its settings files and
 // from the rows of its tax send queue. A queue that cannot be read is an error, never no names.
 Result<QSet<QString>> ProfileSecretNames(const BackupPaths &paths);
-// Those secrets, fetched from the store; run on the store's thread before the backup starts.
+// Those secrets, fetched from the store; run on the store's thread before the backup starts. A
+// failure is worded for the user as it is: the queue's database named, or the store's refusal.
 Result<QHash<QString, QByteArray>> CollectProfileSecrets(const BackupPaths &paths, ISecretStore &store);
 
 // Writes the pack (readable by its owner alone). True when it was written; a backup that fails

@@ -120,12 +120,17 @@ private:
         // The templates came back only if everything did.
         if (!done && m_templatesDoneLine >= 0)
             m_lines.removeAt(m_templatesDoneLine);
-        if (done && !m_secrets.isEmpty())
-            m_lines.append(T::SecretsRestored + u" : "_s + BackupSecrets::DescribeAll(m_secrets.keys()));
+        if (done && !m_secretsStored.isEmpty())
+            m_lines.append(T::SecretsRestored + u" : "_s + BackupSecrets::DescribeAll(m_secretsStored.values()));
         if (!done && !m_secrets.isEmpty())
             m_lines.append(T::SecretsNotRestored);
         if (!m_failureDetail.isEmpty())
             m_lines.append(m_failureDetail);
+        // A restore whose files were being put in place and were taken back says so: the box the
+        // window shows after it must not read as a restore that completed.
+        if (!done && m_committing)
+            m_lines.append(QFileInfo::exists(journalPathOf(m_context.paths)) ? T::RestoreUndoneAtNextStart
+                                                                             : T::RestoreUndone);
         for (const QString &text : std::as_const(m_lines))
             line(text);
         m_pack.Clear();
@@ -212,12 +217,19 @@ private:
                 continue;
             if (const Result<void> checked = CheckDatabaseImage(m_pack.FileItems.at(p.entry).Stream); !checked)
             {
-                m_failureDetail = T::DatabaseDamagedInPack + QFileInfo(p.target).fileName() + u'\n'
-                                  + FailureDetailLine(checked.error().message) + u'\n' + T::LeaveOutDamagedGroup;
+                m_failureDetail = damagedInPack(p.target, checked.error());
                 return false;
             }
         }
         return true;
+    }
+
+    // A database of the pack that SQLite finds damaged, named, with what the user can still
+    // restore.
+    static QString damagedInPack(const QString &target, const Error &failure)
+    {
+        return T::DatabaseDamagedInPack + QFileInfo(target).fileName() + u'\n' + FailureDetailLine(failure.message)
+               + u'\n' + T::LeaveOutDamagedGroup;
     }
 
     // The pack's secrets, opened before anything is written. False when the passphrase given
@@ -259,7 +271,9 @@ private:
                 const Result<QSet<QString>> queued = SecretNamesInQueue(bytes);
                 if (!queued)
                 {
-                    m_failureDetail = queued.error().message;
+                    m_failureDetail = IsDatabaseDamaged(queued.error())
+                                          ? damagedInPack(p.target, queued.error())
+                                          : T::QueueKeysUnreadable + queued.error().message;
                     return false;
                 }
                 m_wanted.unite(queued.value());
@@ -283,21 +297,23 @@ private:
 
     // The secrets the restored settings refer to that neither came back nor are in the store
     // already: the user has to enter them again. A wait for the store that ends unanswered is the
-    // last: the names not looked up yet count as missing.
+    // last: the names not looked up yet count as missing. The pack's secrets that the store was
+    // not given (its wait stopped) count as missing too: what the store holds under their names
+    // is the old profile's.
     void noteSecretsToEnterAgain()
     {
         QStringList missing;
-        bool storeAnswers = m_context.secretStore != nullptr;
+        bool storeAnswers = m_context.secretStore != nullptr && m_secretsSkipped.isEmpty();
         for (const QString &name : std::as_const(m_wanted))
         {
-            if (m_secrets.contains(name))
+            if (m_secretsStored.contains(name))
                 continue;
-            if (storeAnswers)
+            if (storeAnswers && !m_secrets.contains(name))
             {
                 const Result<QByteArray> held = m_context.secretStore->fetch(SecretReference(name));
                 if (held)
                     continue;
-                storeAnswers = held.error().code != static_cast<int>(SecretError::WaitStopped);
+                storeAnswers = !WaitEndedUnanswered(held.error());
             }
             const QString what = BackupSecrets::Describe(name);
             if (!missing.contains(what))
@@ -305,6 +321,8 @@ private:
         }
         if (!m_secretsDetail.isEmpty())
             m_lines.append(m_secretsDetail);
+        if (!m_secretsSkipped.isEmpty())
+            m_lines.append(m_secretsSkipped);
         if (!missing.isEmpty())
         {
             missing.sort();
@@ -340,9 +358,13 @@ private:
     bool commit()
     {
         progress(95);
+        m_committing = true;
         RestoreSecrets secrets(m_context.secretStore, RestoreSecrets::KeptPathOf(journalPathOf(m_context.paths)),
                                m_secrets, [this] { step(); });
-        if (const Result<void> committed = m_files.commit(m_secrets.isEmpty() ? nullptr : &secrets); !committed)
+        const Result<void> committed = m_files.commit(m_secrets.isEmpty() ? nullptr : &secrets);
+        m_secretsStored = secrets.stored();
+        m_secretsSkipped = secrets.skipped();
+        if (!committed)
         {
             m_failureDetail = committed.error().message;
             return false;
@@ -371,6 +393,11 @@ private:
     QString m_secretsDetail;
     QSet<QString> m_wanted;
     QHash<QString, QByteArray> m_secrets;
+    // Of m_secrets, those the store took, and why it was not given the rest.
+    QSet<QString> m_secretsStored;
+    QString m_secretsSkipped;
+    // The files were being put in place: a failure from then on was undone.
+    bool m_committing = false;
     // Where the line that says the templates came back is, when one is planned.
     int m_templatesDoneLine = -1;
     bool m_wrongPassphrase = false;

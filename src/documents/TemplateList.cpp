@@ -125,8 +125,12 @@ TemplateList::Refusal TemplateList::NewTemplate(const QString &name, const Templ
         return Refusal::NameTaken;
     const QString file = Durvan::MakeTimestampName(u"QVDT"_s, m_clock());
     const QString path = m_folder + file + EXTENSION;
-    if (!QDir().mkpath(m_folder) || !save || !save(path))
+    if (!QDir().mkpath(m_folder) || !save)
         return Refusal::NotSaved;
+    // A second message after the saver's own (about access, after one that said the disk is
+    // full) would only contradict it.
+    if (!save(path))
+        return Refusal::SaverTold;
     m_names.append(trimmed);
     // A list that lost entries of its own may hold fewer files than names: the new file goes
     // beside its name.
@@ -202,6 +206,7 @@ QString TemplateList::RefusalText(Refusal refusal)
     switch (refusal)
     {
     case Refusal::None:
+    case Refusal::SaverTold:
         return {};
     case Refusal::NameLength:
         return TemplateNameLength;

@@ -15,7 +15,8 @@
 class TemplateList
 {
 public:
-    // Saves the current invoice as a template file under that full path.
+    // Saves the current invoice as a template file under that full path; false once it has told
+    // the user why it could not (the document's save names a full disk itself).
     using TemplateSaver = std::function<bool(const QString &path)>;
     using Clock = std::function<QDateTime()>;
 
@@ -26,6 +27,8 @@ public:
         NameCharacters, // "," or "=", which the list's format cannot hold, or a control character
         NameTaken,
         NotSaved,
+        // The saver failed and has told the user why: RefusalText is empty, nothing more is said.
+        SaverTold,
         NothingSelected,
         FileMissing,
         ListNotWritten,

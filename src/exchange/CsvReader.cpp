@@ -241,7 +241,7 @@ private:
         if (m_field.size() >= MAX_FIELD_CHARACTERS)
         {
             m_error =
-                error(ExchangeError::TooLarge,
+                error(ExchangeError::CellTooLong,
                       u"a field of line %1 is longer than %2 characters"_s.arg(m_row + 1).arg(MAX_FIELD_CHARACTERS));
             return false;
         }

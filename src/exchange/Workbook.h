@@ -23,6 +23,7 @@ enum class ExchangeError
     Cancelled,      // the progress callback asked to stop
     WriteFailed,    // a file could not be written
     ReaderStopped,  // the separate ".xls" reader crashed, ran out of time or memory, or is missing
+    CellTooLong,    // a cell's text is longer than a spreadsheet cell holds (32767 characters)
 };
 int ExchangeErrorCode(ExchangeError error);
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <freexl.h>
 
 #include <QFile>
@@ -101,7 +103,8 @@ Result<void> checkDimensions(const QString &path, const WorkbookLimits &limits)
         if (freexl_select_active_worksheet(info.handle(), static_cast<unsigned short>(i)) != FREEXL_OK
             || freexl_worksheet_dimensions(info.handle(), &rows, &cols) != FREEXL_OK)
             continue;
-        if (cols > limits.maxColumns || static_cast<qint64>(rows) * cols > limits.maxCells)
+        // Rows count on their own, as the workload's measure counts them.
+        if (cols > limits.maxColumns || static_cast<qint64>(rows) * std::max<qint64>(cols, 1) > limits.maxCells)
             return error(ExchangeError::TooLarge, u"sheet %1 is %2 x %3 cells"_s.arg(i).arg(rows).arg(cols));
     }
     return {};
@@ -171,9 +174,11 @@ Result<Worksheet> worksheet(const QString &path, int sheetIndex, const WorkbookL
         return error(ExchangeError::Unreadable, u"cannot open sheet %1"_s.arg(sheetIndex));
 
     SheetBuilder builder(limits);
-    for (unsigned int r = 0; r < rows; ++r)
+    // A sheet without columns has no cell to read, however many rows it claims.
+    const unsigned int rowsToRead = cols == 0 ? 0 : rows;
+    for (unsigned int r = 0; r < rowsToRead; ++r)
     {
-        if (progress && r % PROGRESS_EVERY_ROWS == 0 && !progress(static_cast<int>(qint64(r) * 100 / rows)))
+        if (progress && r % PROGRESS_EVERY_ROWS == 0 && !progress(static_cast<int>(qint64(r) * 100 / rowsToRead)))
             return error(ExchangeError::Cancelled, u"cancelled"_s);
         for (unsigned short c = 0; c < cols; ++c)
         {

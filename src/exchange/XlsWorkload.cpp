@@ -344,9 +344,12 @@ private:
         }
     }
 
+    // freexl walks a sheet row by row, so its rows count even where it declares no column: a
+    // 5.6 KB file claiming a thousand million rows and no columns kept the reader busy for
+    // twenty seconds and then read as an empty sheet.
     void declare(quint64 rows, quint64 columns)
     {
-        add(rows * columns);
+        add(rows * std::max<quint64>(columns, 1));
         m_declared = true;
     }
 

@@ -122,7 +122,7 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait, Keyc
     {
         // Never started: a keyring must not go on to change what nobody will hear the end of.
         delete job;
-        answer.kind = KeychainAnswer::Kind::Stopped;
+        answer.kind = KeychainAnswer::Kind::Ending;
         return answer;
     }
     job->setAutoDelete(true);
@@ -149,7 +149,7 @@ KeychainAnswer RunKeychainJob(QKeychain::Job *job, ISecretPromptWait *wait, Keyc
     };
     const auto programEnds = [&] {
         qCInfo(lcFoundation) << "the program is ending: no longer waiting for the desktop's keyring";
-        return giveUp(KeychainAnswer::Kind::Stopped);
+        return giveUp(KeychainAnswer::Kind::Ending);
     };
     job->start();
     Waited waited = runUntil(

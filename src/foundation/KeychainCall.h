@@ -23,8 +23,10 @@ struct KeychainAnswer
         // It did not answer, nor did it show any sign of life: there is no keyring to wait for.
         Silent,
         // It was asking the user, and the user stopped waiting (or, with nobody to show the wait
-        // to, the wait ran out); or the program is ending, so no answer could arrive any more.
+        // to, the wait ran out).
         Stopped,
+        // The program is ending, so no answer could arrive any more.
+        Ending,
         // It was asking the user and left the bus meanwhile (it ended or crashed): no answer comes.
         Gone,
     };

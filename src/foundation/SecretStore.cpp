@@ -46,13 +46,27 @@ Error keyringGone()
                      u"انبار رمزهای میزکار هنگام پرسش از شما بسته شد؛ کار با رمز انجام نشد"_s);
 }
 
-// The error of a call whose wait ended without an answer; none for an answer or a silent keyring.
-std::optional<Error> waitEnded(const KeychainAnswer &answer)
+Error programEndingError()
 {
-    if (answer.kind == KeychainAnswer::Kind::Stopped)
-        return waitStopped();
-    if (answer.kind == KeychainAnswer::Kind::Gone)
-        return keyringGone();
+    return makeError(code(SecretError::ProgramEnding), u"برنامه در حال بسته شدن است؛ کار با رمز انجام نشد"_s);
+}
+
+// The error of a call whose wait ended without an answer; none for an answer or a silent keyring.
+// Once the program is ending, a wait that ended (its window closed on the way out) is that end.
+std::optional<Error> waitEnded(const KeychainAnswer &answer, bool ending)
+{
+    switch (answer.kind)
+    {
+    case KeychainAnswer::Kind::Stopped:
+        return ending ? programEndingError() : waitStopped();
+    case KeychainAnswer::Kind::Gone:
+        return ending ? programEndingError() : keyringGone();
+    case KeychainAnswer::Kind::Ending:
+        return programEndingError();
+    case KeychainAnswer::Kind::Answered:
+    case KeychainAnswer::Kind::Silent:
+        break;
+    }
     return std::nullopt;
 }
 
@@ -89,6 +103,11 @@ bool IsSecretReference(const QString &text)
 QString SecretNameOfReference(const QString &reference)
 {
     return IsSecretReference(reference) ? reference.mid(REFERENCE_PREFIX.size()) : QString();
+}
+
+bool WaitEndedUnanswered(const Error &error)
+{
+    return error.code == code(SecretError::WaitStopped) || error.code == code(SecretError::ProgramEnding);
 }
 
 bool IsValidSecretName(const QString &name)
@@ -134,6 +153,11 @@ void SecretStore::setPromptWait(ISecretPromptWait *wait)
     m_wait = wait;
 }
 
+void SecretStore::setProgramEnding()
+{
+    m_programEnding = true;
+}
+
 SecretStore::Backend SecretStore::backend() const
 {
     const Result<Backend> chosen = chosenBackend();
@@ -142,6 +166,9 @@ SecretStore::Backend SecretStore::backend() const
 
 Result<SecretStore::Backend> SecretStore::chosenBackend() const
 {
+    // The keyring is not asked while the program ends: nobody would see its window.
+    if (!m_backend && m_programEnding)
+        return programEndingError();
     if (!m_backend)
     {
         const Result<Backend> chosen = chooseBackend();
@@ -189,7 +216,7 @@ Result<bool> SecretStore::secretServiceKeeps() const
         if (job->error() == QKeychain::NoError)
             removeProbeLater(job);
     });
-    if (const std::optional<Error> ended = waitEnded(written))
+    if (const std::optional<Error> ended = waitEnded(written, m_programEnding))
         return *ended;
     if (!written.answeredWithoutError())
     {
@@ -201,12 +228,12 @@ Result<bool> SecretStore::secretServiceKeeps() const
     auto *read = new QKeychain::ReadPasswordJob(KEYCHAIN_SERVICE);
     read->setKey(PROBE_KEY);
     const KeychainAnswer readBack = RunKeychainJob(read, m_wait, removeProbeLater);
-    if (const std::optional<Error> ended = waitEnded(readBack))
+    if (const std::optional<Error> ended = waitEnded(readBack, m_programEnding))
         return *ended;
     auto *remove = new QKeychain::DeletePasswordJob(KEYCHAIN_SERVICE);
     remove->setKey(PROBE_KEY);
     const KeychainAnswer removed = RunKeychainJob(remove, m_wait);
-    if (const std::optional<Error> ended = waitEnded(removed))
+    if (const std::optional<Error> ended = waitEnded(removed, m_programEnding))
         return *ended;
     const bool kept = readBack.answeredWithoutError() && readBack.data == probe && removed.answeredWithoutError();
     if (!kept)
@@ -253,11 +280,13 @@ Result<QString> SecretStore::store(const QString &name, const QByteArray &secret
         return chosen.error();
     if (chosen.value() == Backend::SecretService)
     {
+        if (m_programEnding)
+            return programEndingError();
         auto *job = new QKeychain::WritePasswordJob(KEYCHAIN_SERVICE);
         job->setKey(name);
         job->setBinaryData(secret);
         const KeychainAnswer answer = RunKeychainJob(job, m_wait);
-        if (const std::optional<Error> ended = waitEnded(answer))
+        if (const std::optional<Error> ended = waitEnded(answer, m_programEnding))
             return *ended;
         if (!answer.answeredWithoutError())
         {
@@ -286,13 +315,15 @@ Result<QByteArray> SecretStore::fetch(const QString &reference)
         return chosen.error();
     if (chosen.value() == Backend::SecretService)
     {
+        if (m_programEnding)
+            return programEndingError();
         auto *job = new QKeychain::ReadPasswordJob(KEYCHAIN_SERVICE);
         job->setKey(name);
         const KeychainAnswer answer = RunKeychainJob(job, m_wait);
         if (answer.answeredWithoutError())
             return answer.data;
         // Not "not found": a restore takes that for a name the store never held.
-        if (const std::optional<Error> ended = waitEnded(answer))
+        if (const std::optional<Error> ended = waitEnded(answer, m_programEnding))
             return *ended;
         if (answer.kind != KeychainAnswer::Kind::Answered || answer.error != QKeychain::EntryNotFound)
             qCWarning(lcFoundation) << "the Secret Service did not give a secret back:" << answer.errorString;
@@ -311,10 +342,12 @@ Result<void> SecretStore::remove(const QString &reference)
         return chosen.error();
     if (chosen.value() == Backend::SecretService)
     {
+        if (m_programEnding)
+            return programEndingError();
         auto *job = new QKeychain::DeletePasswordJob(KEYCHAIN_SERVICE);
         job->setKey(name);
         const KeychainAnswer answer = RunKeychainJob(job, m_wait);
-        if (const std::optional<Error> ended = waitEnded(answer))
+        if (const std::optional<Error> ended = waitEnded(answer, m_programEnding))
             return *ended;
         if (answer.kind != KeychainAnswer::Kind::Answered
             || (answer.error != QKeychain::NoError && answer.error != QKeychain::EntryNotFound))

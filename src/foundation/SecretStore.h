@@ -33,9 +33,15 @@ enum class SecretError
     NotFound,
     StoreFailed,
     // The desktop's keyring was asking the user something and the wait for it ended without an
-    // answer: the user stopped it, the keyring left, or the program is ending.
+    // answer: the user stopped it, or the keyring left.
     WaitStopped,
+    // The program is ending (the session ends): no answer of the keyring can be heard any more.
+    ProgramEnding,
 };
+
+// Whether a call to the store ended without the keyring's answer (a stopped wait or the
+// program's end): asking the store again in this run would wait, or be stopped, once more.
+bool WaitEndedUnanswered(const Error &error);
 
 // "secret:<name>", the only text a settings file holds for a secret.
 QString SecretReference(const QString &name);
@@ -89,6 +95,11 @@ public:
     void setPromptWait(ISecretPromptWait *wait);
     // The text of that notice for a folder.
     static QString FallbackNoticeText(const QString &folder);
+    // The program is ending (the session ends, and its windows are closed unanswered): a wait for
+    // the keyring that ends from now on is that end, never the user's stop, and the keyring is
+    // asked nothing more. A restore waiting then is undone at the next start, not finished
+    // without its keys while nobody reads what it says.
+    void setProgramEnding();
 
     Durvan::Result<QString> store(const QString &name, const QByteArray &secret) override;
     Durvan::Result<QByteArray> fetch(const QString &reference) override;
@@ -115,4 +126,5 @@ private:
     mutable std::optional<Backend> m_backend;
     std::function<void(const QString &)> m_notice;
     ISecretPromptWait *m_wait = nullptr;
+    bool m_programEnding = false;
 };

@@ -84,6 +84,11 @@ QString RecentFilesMenu()
     return u"آخرین پرونده ها"_s;
 }
 
+QString SettingsNotKept()
+{
+    return u"تغییر تنظیمات نگه داشته نشد؛ در اجرای بعدی برنامه تنظیمات پیشین به کار می‌رود."_s;
+}
+
 const QHash<QString, QString> &ActionCaptions()
 {
     static const QHash<QString, QString> captions{

@@ -23,6 +23,8 @@ QString PageTabSeller();
 QString FontDefaultEntry();
 QString FontSampleSuffix();
 QString RecentFilesMenu();
+// A change of the settings that could not be written; the reason follows on a line of its own.
+QString SettingsNotKept();
 // Installing a sheet pack and replacing the warehouse file.
 QString SheetPackUnreadable();
 // A message with the reason a sheet was refused on a line of its own, when there is one.

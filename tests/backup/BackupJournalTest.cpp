@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include "BackupTestSupport.h"
+#include "backup/BackupSecrets.h"
 #include "backup/BackupTexts.h"
 #include "backup/FileReplacement.h"
 #include "backup/UnitBackup.h"
@@ -288,12 +289,15 @@ TEST(RestoreJournal, NothingARestoreKeptOutlivesTheNextStart)
 namespace
 {
 // The profile's store, whose wait for the desktop's keyring ends unanswered at the call numbered
-// (from 1), as when the user stops it or the program is ending: that call and every later one
-// fail as such a wait does, and the later ones are counted.
+// (from 1), with that end (the user stops it, or the program is ending): that call and every
+// later one fail as such a wait does, and the later ones are counted.
 class StoppingStore final : public ISecretStore
 {
 public:
-    StoppingStore(ISecretStore &store, int stopAt) : m_store(store), m_stopAt(stopAt) {}
+    StoppingStore(ISecretStore &store, int stopAt, Durvan::SecretError end)
+        : m_store(store), m_stopAt(stopAt), m_end(end)
+    {
+    }
 
     Durvan::Result<QString> store(const QString &name, const QByteArray &secret) override
     {
@@ -323,45 +327,112 @@ private:
     {
         if (++m_calls < m_stopAt)
             return std::nullopt;
-        return Durvan::makeError(static_cast<int>(Durvan::SecretError::WaitStopped), u"stopped"_s);
+        return Durvan::makeError(static_cast<int>(m_end), u"stopped"_s);
     }
 
     ISecretStore &m_store;
     int m_stopAt;
+    Durvan::SecretError m_end;
     int m_calls = 0;
 };
+
+// One restore of the pack over an old profile whose store's wait ends unanswered, with that end, at
+// the call numbered; nothing when the restore made fewer calls to the store.
+struct StoppedRestore
+{
+    bool restored = false;
+    int askedAfterTheStop = 0;
+    QString log;
+};
+std::optional<StoppedRestore> restoreStoppedAt(const Packed &packed, Profile &profile, int stopAt,
+                                               Durvan::SecretError end)
+{
+    fillOld(profile);
+    StoppingStore stopping(profile.secrets, stopAt, end);
+    Durvan::BackupContext context = profile.context();
+    context.secretStore = &stopping;
+    StoppedRestore run;
+    run.restored = Durvan::RestoreBackup(packed.pack, run.log, {}, context);
+    if (!stopping.stopped())
+        return std::nullopt;
+    run.askedAfterTheStop = stopping.askedAfterTheStop();
+    return run;
+}
+
+QMap<QString, QByteArray> withoutSecrets(QMap<QString, QByteArray> state)
+{
+    state.removeIf([](const auto &entry) { return entry.key().startsWith(u"secrets/"_s); });
+    return state;
+}
 } // namespace
 
-// A wait for the keyring that ends unanswered at any of a restore's calls to the store (the user
-// stops it once, the program ends with the session): the restore asks the store nothing more,
-// where its undoing used to ask again (a second wait for the user to stop, or a spin once the
-// program had ended). What is left stays on the disk, and the next start, whose store answers,
-// makes the profile whole: undone, or, when only the dropping of the kept values was left, done.
-TEST(RestoreJournal, AWaitForTheStoreEndedUnansweredIsTheRestoresLastAndTheNextStartFinishes)
+// The program's end (the session ends) while a restore waits for the keyring, at any of the
+// restore's calls to the store: the restore asks the store nothing more, where its undoing used to
+// ask again (a spin once the program had ended). What is left stays on the disk, and the next
+// start, whose store answers, makes the profile whole: undone, or, when only the dropping of the
+// kept values was left, done.
+TEST(RestoreJournal, TheProgramsEndInAWaitForTheStoreIsTheRestoresLastAndTheNextStartFinishes)
 {
     const Packed packed(PASSPHRASE);
     for (int stopAt = 1;; ++stopAt)
     {
         Profile profile;
-        fillOld(profile);
-        StoppingStore stopping(profile.secrets, stopAt);
-        Durvan::BackupContext context = profile.context();
-        context.secretStore = &stopping;
-        QString log;
-        const bool restored = Durvan::RestoreBackup(packed.pack, log, {}, context);
-        if (!stopping.stopped())
+        const std::optional<StoppedRestore> run =
+            restoreStoppedAt(packed, profile, stopAt, Durvan::SecretError::ProgramEnding);
+        if (!run)
         {
             // Every call of a restore was tried.
             EXPECT_GT(stopAt, 4);
             break;
         }
-        EXPECT_EQ(stopping.askedAfterTheStop(), 0) << stopAt << qPrintable(log);
+        const bool restored = run->restored;
+        EXPECT_EQ(run->askedAfterTheStop, 0) << stopAt << qPrintable(run->log);
         const bool journal = QFileInfo::exists(Durvan::RestoreJournalPath(profile.paths));
         EXPECT_EQ(journal, !restored) << stopAt;
+        if (!restored)
+            EXPECT_TRUE(run->log.contains(T::RestoreUndoneAtNextStart)) << stopAt << qPrintable(run->log);
 
         const QStringList said = Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets);
         EXPECT_EQ(said.value(0), restored ? QString() : T::InterruptedRestoreUndone) << stopAt;
         EXPECT_EQ(profileState(profile), restored ? packed.after : packed.before) << stopAt;
         EXPECT_TRUE(Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets).isEmpty()) << stopAt;
+    }
+}
+
+// A wait for the keyring that the user stops (or that a keyring leaving ends) at any of a
+// restore's calls to the store ends the work with the secrets alone, as the wait's window says:
+// the files all go in, every secret of the pack is in the store or named to be entered again,
+// the store is asked nothing more, and the next start only drops what was kept of the old values.
+// It used to undo the whole restore.
+TEST(RestoreJournal, AWaitTheUserStopsLeavesOutOnlyTheSecretsNotYetPutIn)
+{
+    const Packed packed(PASSPHRASE);
+    for (int stopAt = 1;; ++stopAt)
+    {
+        Profile profile;
+        const std::optional<StoppedRestore> run =
+            restoreStoppedAt(packed, profile, stopAt, Durvan::SecretError::WaitStopped);
+        if (!run)
+        {
+            EXPECT_GT(stopAt, 4);
+            break;
+        }
+        const QString &log = run->log;
+        EXPECT_TRUE(run->restored) << stopAt << qPrintable(log);
+        EXPECT_TRUE(log.endsWith(T::RestoreDone)) << stopAt << qPrintable(log);
+        EXPECT_EQ(run->askedAfterTheStop, 0) << stopAt << qPrintable(log);
+        EXPECT_FALSE(QFileInfo::exists(Durvan::RestoreJournalPath(profile.paths))) << stopAt;
+
+        EXPECT_TRUE(Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets).isEmpty()) << stopAt;
+        const QMap<QString, QByteArray> state = profileState(profile);
+        EXPECT_EQ(withoutSecrets(state), withoutSecrets(packed.after)) << stopAt;
+        const QString toEnter = log.section(T::SecretsToEnterAgain, 1).section(u'\n', 0, 0);
+        for (const QString &name : {u"seller-1-key"_s, u"web-token"_s})
+        {
+            const QString file = u"secrets/"_s + name + u".secret"_s;
+            const bool putIn = state.value(file) == packed.after.value(file);
+            EXPECT_NE(putIn, toEnter.split(u"، "_s).contains(Durvan::BackupSecrets::Describe(name)))
+                << stopAt << qPrintable(name) << qPrintable(log);
+        }
     }
 }

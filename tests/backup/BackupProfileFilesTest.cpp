@@ -123,17 +123,19 @@ TEST(BackupQueueKeys, AQueueWhoseNamesCannotBeReadFailsTheBackup)
         if (named.ok())
             EXPECT_TRUE(named.value().isEmpty()) << c.what;
         else
-            EXPECT_TRUE(named.error().message.startsWith(T::QueueKeysUnreadable)) << c.what;
+            EXPECT_TRUE(Durvan::IsDatabaseDamaged(named.error())) << c.what;
     }
 
-    // A queue file that is there but is no database: the secrets cannot be gathered.
+    // A queue file that is there but is no database: the secrets cannot be gathered, and the
+    // user is told which file is damaged.
     Profile source;
     source.fill();
     writeFile(source.paths.taxDb, QByteArray(8192, 'x'));
     const Durvan::Result<QHash<QString, QByteArray>> secrets =
         Durvan::CollectProfileSecrets(source.paths, source.secrets);
     ASSERT_FALSE(secrets.ok());
-    EXPECT_TRUE(secrets.error().message.startsWith(T::QueueKeysUnreadable)) << qPrintable(secrets.error().message);
+    EXPECT_TRUE(secrets.error().message.startsWith(T::DatabaseDamagedNotTaken + u"qtax.db3\n"_s))
+        << qPrintable(secrets.error().message);
 }
 
 // A restore onto a full disk ended in "Unknown error": it says the disk is full and that nothing

@@ -42,6 +42,18 @@ protected:
         ASSERT_TRUE(Durvan::CreateBackup(pack, log, source.context())) << qPrintable(log);
     }
 
+    // The full profile's pack with that tax queue in it, as a pack an older build made; empty when
+    // it could not be written.
+    QString withTaxQueue(const QByteArray &image) const
+    {
+        TQVFilePack older;
+        const QString olderPack = out.filePath(u"older.qvdb"_s);
+        if (!older.LoadFromFile(pack).ok())
+            return {};
+        older.FileItems[older.GetFileIndex(u"qtax.db3"_s)].Stream = image;
+        return older.SaveToFile(olderPack).ok() ? olderPack : QString();
+    }
+
     Profile source;
     QTemporaryDir out;
     QString pack = out.filePath(u"all.qvdb"_s);
@@ -330,11 +342,8 @@ TEST_F(Backup, ADamagedDatabaseFailsTheBackupByNameAndItsRestoreSaysWhyInPersian
     EXPECT_FALSE(QFileInfo::exists(refused));
 
     // The same image in a pack of an older build.
-    TQVFilePack older;
-    ASSERT_TRUE(older.LoadFromFile(pack).ok());
-    older.FileItems[older.GetFileIndex(u"qtax.db3"_s)].Stream = image;
-    const QString olderPack = out.filePath(u"older.qvdb"_s);
-    ASSERT_TRUE(older.SaveToFile(olderPack).ok());
+    const QString olderPack = withTaxQueue(image);
+    ASSERT_FALSE(olderPack.isEmpty());
     Profile target;
     writeFile(target.paths.appDataFolder + u"Options.ini"_s, "[Settings]\nold=1\n");
     const QMap<QString, QByteArray> before = snapshot(target.dir.path());
@@ -358,6 +367,77 @@ TEST_F(Backup, ADamagedDatabaseFailsTheBackupByNameAndItsRestoreSaysWhyInPersian
     EXPECT_TRUE(Durvan::RestoreBackup(olderPack, log, {true, false, true, true}, target.context())) << qPrintable(log);
     EXPECT_EQ(readFile(target.paths.appDataFolder + u"Options.ini"_s),
               readFile(source.paths.appDataFolder + u"Options.ini"_s));
+}
+
+namespace
+{
+// A tax send queue of some pages, damaged as the user met it: cut short, or its second page
+// overwritten.
+QByteArray damagedQueue(bool cutShort)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"qtax.db3"_s);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"queue"_s);
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(u"CREATE TABLE sends (id INTEGER PRIMARY KEY, data TEXT)"_s));
+        db.transaction();
+        for (int i = 0; i < 200; ++i)
+        {
+            q.prepare(u"INSERT INTO sends (data) VALUES (?)"_s);
+            q.addBindValue(u"{\"PrivateKey\":\"secret:tax-key-%1\",\"x\":\"%2\"}"_s.arg(i).arg(QString(300, u'y')));
+            q.exec();
+        }
+        db.commit();
+    }
+    QSqlDatabase::removeDatabase(u"queue"_s);
+    QByteArray image = readFile(path);
+    if (cutShort)
+        return image.left(image.size() / 2);
+    image.replace(4096, 4096, QByteArray(4096, '\xa5'));
+    return image;
+}
+} // namespace
+
+// A damaged tax queue was named and called damaged on one road only. Cut short, the backup said
+// "no access, try it from the main menu" with SQLite's English; with a passphrase (the window and
+// `durvan-tool backup create --passphrase` gather the secrets first) either damage said "the
+// seller keys' names were not read". Every road now names the file and says it is damaged, with
+// SQLite's words as a detail: the backup, the gathering of the secrets and the restore of a pack.
+TEST_F(Backup, EveryRoadNamesADamagedDatabaseAndSaysItIsDamaged)
+{
+    for (const bool cutShort : {true, false})
+    {
+        SCOPED_TRACE(cutShort ? "cut short" : "second page overwritten");
+        const QByteArray image = damagedQueue(cutShort);
+        Profile damaged;
+        damaged.fill();
+        QFile::remove(damaged.paths.taxDb);
+        writeFile(damaged.paths.taxDb, image);
+        const QString named = T::DatabaseDamagedNotTaken + u"qtax.db3"_s;
+
+        QString log;
+        Durvan::BackupContext plain;
+        plain.paths = damaged.paths;
+        EXPECT_FALSE(Durvan::CreateBackup(out.filePath(u"refused.qvdb"_s), log, plain));
+        EXPECT_TRUE(log.contains(u'\n' + named + u'\n' + T::FailureDetail)) << qPrintable(log);
+        EXPECT_FALSE(log.contains(T::NoAccess)) << qPrintable(log);
+
+        const Durvan::Result<QHash<QString, QByteArray>> secrets =
+            Durvan::CollectProfileSecrets(damaged.paths, damaged.secrets);
+        ASSERT_FALSE(secrets.ok());
+        EXPECT_TRUE(secrets.error().message.startsWith(named + u'\n' + T::FailureDetail))
+            << qPrintable(secrets.error().message);
+
+        const QString olderPack = withTaxQueue(image);
+        ASSERT_FALSE(olderPack.isEmpty());
+        Profile target;
+        EXPECT_FALSE(Durvan::RestoreBackup(olderPack, log, {}, target.context()));
+        EXPECT_TRUE(log.contains(u'\n' + T::DatabaseDamagedInPack + u"qtax.db3\n"_s + T::FailureDetail))
+            << qPrintable(log);
+    }
 }
 
 TEST_F(Backup, ReplacedDatabasesLoseTheirOldJournals)

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "backup/BackupTexts.h"
@@ -152,4 +155,40 @@ TEST(BackupTool, ABackupOntoAFullDiskSaysTheDiskIsFull)
     EXPECT_EQ(said, (QStringList{T::CannotWriteTarget, Durvan::DISK_FULL_TEXT, T::BackupFailed}))
         << qPrintable(run.err);
     EXPECT_EQ(QDir(disk).entryList(QDir::Files), QStringList{u"filler"_s});
+}
+
+// A profile on a full disk, its databases in WAL mode and open in no program: SQLite cannot make
+// the shared-memory file it reads them with, and "backup create" said "no access, try it from the
+// main menu: ... disk I/O error" for each. It names each database and says the disk is full, as
+// the window says it, wherever the pack was to go.
+TEST(BackupTool, AProfileOnAFullDiskSaysTheDiskIsFull)
+{
+    const QString disk = DurvanTest::SmallDiskOrRunThere(512);
+    if (disk.isEmpty())
+        return;
+    const QString home = disk + u"/home"_s;
+    writeFile(home + u'/' + PROFILE + u"Options.ini"_s, "[Settings]\n");
+    for (const QString &name : {u"qdata.db3"_s, u"qtax.db3"_s})
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            db.setDatabaseName(home + u'/' + PROFILE + name);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(u"PRAGMA journal_mode=WAL"_s));
+            ASSERT_TRUE(q.exec(u"CREATE TABLE sends (id INTEGER PRIMARY KEY, data TEXT)"_s));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    DurvanTest::FillDisk(disk);
+    QTemporaryDir out;
+
+    const ToolRun run = tool({u"backup"_s, u"create"_s, home, out.filePath(u"home.qvdb"_s)});
+    EXPECT_EQ(run.exitCode, 1);
+    namespace T = Durvan::BackupTexts;
+    EXPECT_EQ(run.err.trimmed().split(u'\n'),
+              (QStringList{T::DatabaseNotRead + u"qdata.db3"_s, Durvan::DISK_FULL_TEXT,
+                           T::DatabaseNotRead + u"qtax.db3"_s, Durvan::DISK_FULL_TEXT, T::BackupFailed}))
+        << qPrintable(run.err);
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(u"home.qvdb"_s)));
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QTimer>
 
 #include "BackupTestSupport.h"
 #include "FakeSecretService.h"
+#include "backup/BackupSecrets.h"
 #include "backup/BackupTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -79,21 +82,33 @@ TEST(RestorePromptingKeyring, ARestoreWaitsForTheUserToUnlockTheKeyringAndPutsTh
     keyring.waitFor("never said", 500);
 }
 
-// The user stops waiting for a keyring that asks and would never get an answer: one press of
-// انصراف used to stop one call only, and the restore's undoing asked the keyring again, to be
-// stopped a second time. Now the one press stops the whole restore: its files go back, nothing
-// else is asked, and the next start (which needs no keyring, as no secret was written) says that
-// the restore was undone.
-TEST(RestorePromptingKeyring, OneStopOfTheKeyringWaitStopsTheWholeRestore)
+// The user stops waiting for a keyring that asks and would never get an answer, or the keyring
+// leaves while it asks. The wait's window says that only the work with the password is then left
+// out; yet the whole restore used to be undone, and the window then said that the program closes
+// "to complete the restore". Now the files go in and the log names the keys to enter again, with
+// the wait's own words: one wait, nothing asked after it, and nothing left for the next start
+// to undo.
+struct EndedWait
 {
-    DurvanTest::FakeSecretService keyring(u"locked"_s, DurvanTest::FakeSecretService::NEVER);
+    bool userStops;
+    std::optional<double> keyringLeavesAfter;
+};
+
+class RestoreKeyringWaitEnded : public ::testing::TestWithParam<EndedWait>
+{
+};
+
+TEST_P(RestoreKeyringWaitEnded, OnlyTheKeysAreLeftOutAndNamed)
+{
+    const EndedWait &c = GetParam();
+    DurvanTest::FakeSecretService keyring(u"locked"_s, DurvanTest::FakeSecretService::NEVER, c.keyringLeavesAfter);
     if (const QString why = keyring.start(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     QTemporaryDir out;
     const QString pack = packWithSecrets(out);
     QTemporaryDir target;
     CountingWait wait;
-    wait.stopEach = true;
+    wait.stopEach = c.userStops;
     SecretStore keyringStore(target.filePath(u"secrets"_s));
     keyringStore.setPromptWait(&wait);
     Durvan::BackupContext context;
@@ -104,15 +119,31 @@ TEST(RestorePromptingKeyring, OneStopOfTheKeyringWaitStopsTheWholeRestore)
     writeFile(options, "[Settings]\nold=1\n");
 
     QString log;
-    EXPECT_FALSE(Durvan::RestoreBackup(pack, log, {}, context));
-    EXPECT_TRUE(log.contains(T::SecretsNotRestored)) << qPrintable(log);
-    EXPECT_EQ(wait.begun, 1) << "one press of انصراف stopped the whole restore";
+    EXPECT_TRUE(Durvan::RestoreBackup(pack, log, {}, context)) << qPrintable(log);
+    EXPECT_TRUE(log.endsWith(T::RestoreDone)) << qPrintable(log);
+    EXPECT_FALSE(log.contains(T::SecretsRestored)) << qPrintable(log);
+    EXPECT_FALSE(log.contains(T::RestoreUndone)) << qPrintable(log);
+    EXPECT_TRUE(log.contains(u"کار با رمز انجام نشد"_s)) << qPrintable(log);
+    const QString toEnter = log.section(T::SecretsToEnterAgain, 1).section(u'\n', 0, 0);
+    for (const QString &name : {u"tax-key-5e6f"_s, u"sms-gateway-password"_s})
+        EXPECT_TRUE(toEnter.contains(Durvan::BackupSecrets::Describe(name))) << qPrintable(log);
+    EXPECT_TRUE(readFile(options).contains("secret:tax-key-5e6f")) << "the files went in";
+    EXPECT_EQ(wait.begun, 1) << "one wait, nothing asked after it";
     EXPECT_EQ(wait.ended, 1);
-    EXPECT_EQ(readFile(options), QByteArray("[Settings]\nold=1\n"));
-    EXPECT_TRUE(QFileInfo::exists(Durvan::RestoreJournalPath(context.paths)));
+    EXPECT_FALSE(QFileInfo::exists(Durvan::RestoreJournalPath(context.paths)));
+    EXPECT_EQ(QDir(target.filePath(u"secrets"_s)).entryList({u"*.secret"_s}, QDir::Files), QStringList())
+        << "no secret fell back to a file";
 
-    EXPECT_EQ(Durvan::FinishInterruptedRestore(context.paths, &keyringStore), QStringList{T::InterruptedRestoreUndone});
-    EXPECT_EQ(wait.begun, 1) << "the next start asked no keyring";
-    EXPECT_EQ(readFile(options), QByteArray("[Settings]\nold=1\n"));
-    EXPECT_EQ(keyring.lines().count("PROMPT unlock"), 1);
+    EXPECT_EQ(Durvan::FinishInterruptedRestore(context.paths, &keyringStore), QStringList());
+    EXPECT_TRUE(readFile(options).contains("secret:tax-key-5e6f"));
+    keyring.waitFor("never said", 500);
+    // At most: a keyring that asked and was ended before stays known to the keyring library of
+    // this process, whose later calls may then never reach the next one (ctest runs each case in
+    // a process of its own; run together, the keyring that leaves comes first, as after a stopped
+    // one the next is never heard).
+    EXPECT_LE(keyring.lines().count("PROMPT unlock"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(StoppedOrLeft, RestoreKeyringWaitEnded,
+                         ::testing::Values(EndedWait{false, 2.0}, EndedWait{true, std::nullopt}),
+                         [](const auto &info) { return info.param.userStops ? "TheUserStops" : "TheKeyringLeaves"; });

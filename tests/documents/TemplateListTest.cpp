@@ -64,7 +64,9 @@ TEST_F(TemplateFixture, NamesAreCheckedBeforeAnythingIsSaved)
     EXPECT_EQ(saved.size(), 2);
     EXPECT_EQ(list().names(), (QStringList{u"Monthly"_s, QString(30, u'a')}));
     EXPECT_EQ(TemplateList::RefusalText(Refusal::NameLength), Durvan::DocumentTexts::TemplateNameLength);
-    EXPECT_EQ(templates.NewTemplate(u"b"_s, [](const QString &) { return false; }), Refusal::NotSaved);
+    // A saver that failed has said why: nothing more is said.
+    EXPECT_EQ(templates.NewTemplate(u"b"_s, [](const QString &) { return false; }), Refusal::SaverTold);
+    EXPECT_TRUE(TemplateList::RefusalText(Refusal::SaverTold).isEmpty());
     EXPECT_EQ(list().names().size(), 2);
 }
 

@@ -247,6 +247,37 @@ TEST_F(WorkbookReader, XlsReaderWorkIsBoundedByTheFile)
     EXPECT_EQ(Durvan::ReadWorksheet(path(u"looped.xls"_s), 0).error().code, code(ExchangeError::Unreadable));
 }
 
+// A 5.6 KB ".xls" whose used range claims about a thousand million rows and no column has no cell
+// to read, and its rows times its columns passed the cell cap as none; yet freexl and the reader
+// walked every row, telling the progress every 256 of them, for twenty seconds, to give an empty
+// sheet. Rows count on their own: such a workbook is refused as too large, whichever of its
+// sheets claims them and whichever is asked for. The fuzzer's three such files were of this kind.
+TEST_F(WorkbookReader, XlsRowsWithoutColumnsCountAgainstTheCellCap)
+{
+    struct Case
+    {
+        const char *rows;
+        const char *lyingSheet;
+    };
+    for (const Case &c : {Case{"1000000000", "0"}, Case{"4294967295", "0"}, Case{"1000000000", "1"}})
+    {
+        SCOPED_TRACE(std::string(c.rows) + " rows in sheet " + c.lyingSheet);
+        const QString file = path(u"rows-only.xls"_s);
+        runFixtureScript({u"xls-rows-only"_s, file, QString::fromLatin1(c.rows), QString::fromLatin1(c.lyingSheet)});
+        const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().code, code(ExchangeError::TooLarge)) << qPrintable(read.error().message);
+        EXPECT_EQ(Durvan::ReadSheetNames(file).error().code, code(ExchangeError::TooLarge));
+    }
+    // A sheet that claims a few rows and no column is no fault: it reads as the empty sheet it is.
+    const QString few = path(u"few-rows.xls"_s);
+    runFixtureScript({u"xls-rows-only"_s, few, u"30"_s, u"1"_s});
+    const Durvan::Result<Durvan::Worksheet> second = Durvan::ReadWorksheet(few, 1);
+    ASSERT_TRUE(second.ok()) << qPrintable(second.error().message);
+    EXPECT_EQ(second.value().rowCount, 0);
+    EXPECT_EQ(Durvan::ReadWorksheet(few, 0).valueOr({}).rows, QList<QStringList>{{u"first"_s}});
+}
+
 TEST_F(WorkbookReader, CsvTextsInEitherEncodingAndAnySeparator)
 {
     struct Case
@@ -330,15 +361,18 @@ TEST_F(WorkbookReader, CsvReadsAlikeAcrossItsPieces)
 TEST_F(WorkbookReader, ACsvWithoutLineBreaksIsRefusedBeforeItIsHeldWhole)
 {
     constexpr qsizetype SIZE = 60LL * 1024 * 1024;
+    // A field too long is named as such: the user is told that a cell is longer than a
+    // spreadsheet cell can be, not that the file is larger than the program reads.
     const struct
     {
         const char *what;
         QByteArray head;
         char fill;
+        ExchangeError refusal;
     } cases[] = {
-        {"one field", "", 'x'},
-        {"a text mark never closed", "\"", 'x'},
-        {"columns", "", ','},
+        {"one field", "", 'x', ExchangeError::CellTooLong},
+        {"a text mark never closed", "\"", 'x', ExchangeError::CellTooLong},
+        {"columns", "", ',', ExchangeError::TooLarge},
     };
     for (const auto &c : cases)
     {
@@ -353,8 +387,7 @@ TEST_F(WorkbookReader, ACsvWithoutLineBreaksIsRefusedBeforeItIsHeldWhole)
         const qint64 before = peakMb();
         const Durvan::Result<Durvan::Worksheet> read = Durvan::ReadWorksheet(file, 0);
         ASSERT_FALSE(read.ok()) << c.what;
-        EXPECT_EQ(read.error().code, code(ExchangeError::TooLarge))
-            << c.what << ": " << qPrintable(read.error().message);
+        EXPECT_EQ(read.error().code, code(c.refusal)) << c.what << ": " << qPrintable(read.error().message);
         if (measured && before >= 0)
         {
             EXPECT_LT(peakMb() - before, 24) << c.what;

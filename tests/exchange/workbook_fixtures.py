@@ -6,6 +6,8 @@
   workbook_fixtures.py xls-wide OUT.xls N    a .xls whose one row runs N columns wide
   workbook_fixtures.py xls-far-dates OUT.xls a date column holding numbers no date can have
   workbook_fixtures.py xls-two-sheets OUT.xls ROWS COLS  two sheets, each used to its far corner
+  workbook_fixtures.py xls-rows-only OUT.xls ROWS SHEET  sheet SHEET (0 or 1) of two is empty and
+                                           claims ROWS rows and no column; the other holds one cell
   workbook_fixtures.py dump IN.xlsx          prints what openpyxl reads, as JSON
 """
 import datetime
@@ -73,6 +75,24 @@ def write_two_sheets_xls(path, rows, columns):
     book.save(path)
 
 
+def write_rows_only_xls(path, rows, lying_sheet):
+    import struct
+    import xlwt
+    book = xlwt.Workbook(encoding="utf-8")
+    for sheet, name in enumerate(("first", "second")):
+        # The lying sheet holds no cell, as its range says; the other one holds one.
+        added = book.add_sheet(name)
+        if sheet != lying_sheet:
+            added.write(0, 0, name)
+    book.save(path)
+    data = bytearray(open(path, "rb").read())
+    # Each sheet's used range (DIMENSIONS: first row, row past the last, first column, column
+    # past the last), in sheet order; the workbook stream lies in the file whole.
+    found = [i for i in range(len(data) - 18) if data[i:i + 4] == b"\x00\x02\x0e\x00"]
+    struct.pack_into("<IIHH", data, found[lying_sheet] + 4, 0, rows, 0, 0)
+    open(path, "wb").write(data)
+
+
 def dump_xlsx(path):
     import openpyxl
     book = openpyxl.load_workbook(path)
@@ -124,6 +144,8 @@ if __name__ == "__main__":
         write_far_dates_xls(sys.argv[2])
     elif sys.argv[1] == "xls-two-sheets":
         write_two_sheets_xls(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    elif sys.argv[1] == "xls-rows-only":
+        write_rows_only_xls(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
     elif sys.argv[1] == "dump":
         dump_xlsx(sys.argv[2])
     else:

@@ -213,10 +213,10 @@ TEST_P(KeyringWaitAtTheEnd, AWaitForTheKeyringEndsWithTheProgramAndNoLaterCallAs
         DurvanTest::HangGuard guard(60, "the keyring call went on after the program's end");
         const auto stored = store.store(u"web-token"_s, "token"_ba);
         ASSERT_FALSE(stored.ok());
-        EXPECT_EQ(stored.error().code, static_cast<int>(Durvan::SecretError::WaitStopped));
+        EXPECT_EQ(stored.error().code, static_cast<int>(Durvan::SecretError::ProgramEnding));
         const auto fetched = store.fetch(u"secret:web-token"_s);
         ASSERT_FALSE(fetched.ok());
-        EXPECT_EQ(fetched.error().code, static_cast<int>(Durvan::SecretError::WaitStopped));
+        EXPECT_EQ(fetched.error().code, static_cast<int>(Durvan::SecretError::ProgramEnding));
     }
     EXPECT_EQ(wait.begun, watched ? 1 : 0);
     EXPECT_EQ(wait.ended, wait.begun);
@@ -230,6 +230,33 @@ TEST_P(KeyringWaitAtTheEnd, AWaitForTheKeyringEndsWithTheProgramAndNoLaterCallAs
 
 INSTANTIATE_TEST_SUITE_P(WatchedOrNot, KeyringWaitAtTheEnd, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "WithTheWaitShown" : "WithoutAWindow"; });
+
+// The session ends while the keyring asks: the program closes its open windows unanswered, the
+// wait's among them, which stops the wait as the user's انصراف does. That stop is the program's
+// end (a restore then is undone at the next start, not finished without its keys while nobody
+// reads what it says), and the keyring is asked nothing more.
+TEST(KeyringWaitClosedOnTheWayOut, AWaitClosedWhileTheProgramEndsIsTheProgramsEnd)
+{
+    DurvanTest::FakeSecretService keyring(u"locked"_s, DurvanTest::FakeSecretService::NEVER);
+    if (const QString why = keyring.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir dir;
+    RecordingWait wait;
+    wait.stopAtOnce = true;
+    SecretStore store(dir.filePath(u"secrets"_s));
+    store.setPromptWait(&wait);
+    wait.onBegin = [&store] { store.setProgramEnding(); };
+
+    const auto stored = store.store(u"web-token"_s, "token"_ba);
+    ASSERT_FALSE(stored.ok());
+    EXPECT_EQ(stored.error().code, static_cast<int>(Durvan::SecretError::ProgramEnding));
+    const auto fetched = store.fetch(u"secret:web-token"_s);
+    ASSERT_FALSE(fetched.ok());
+    EXPECT_EQ(fetched.error().code, static_cast<int>(Durvan::SecretError::ProgramEnding));
+    EXPECT_EQ(wait.begun, 1) << "nothing asked after the end";
+    keyring.waitFor("never said", 500);
+    EXPECT_EQ(keyring.lines().count("PROMPT unlock"), 1);
+}
 
 // A keyring that ends (or crashes) while it asks the user never answers: the wait used to stay
 // until the user stopped it, or two minutes with nobody to show it to. It ends with the keyring's

@@ -14,6 +14,7 @@
 #include "documents/DocumentTexts.h"
 #include "documents/Numbering.h"
 #include "documents/widgets/UnitfrmTemplate.h"
+#include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/SettingsKeys.h"
@@ -31,6 +32,7 @@
 #include "shell/widgets/SearchPanel.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/TAction.h"
+#include "support/SmallDisk.h"
 #include "support/TempHome.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -126,6 +128,34 @@ TEST_F(DocumentWindow, TypedSavedClosedReopenedAndMadeATemplateByKeysAndRibbon)
             search.save(QString::fromLocal8Bit(folder) + u"/window-search-"_s + theme + u".png"_s);
         }
     }
+}
+
+// A template saved from the templates list on a full disk said so, and then a second box said to
+// check that the program has full access to its files. One box says the disk is full, and the
+// list stays as it was.
+TEST_F(DocumentWindow, ATemplateSavedOnAFullDiskIsToldOnce)
+{
+    const QString disk = DurvanTest::SmallDiskOrRunThere(512);
+    if (disk.isEmpty())
+        return;
+    // The profile's templates folder lies on the small disk.
+    const QString templates = Durvan::GetTemplatesFolder();
+    ASSERT_TRUE(QDir(templates).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(disk + u"/Templates"_s));
+    ASSERT_TRUE(QFile::link(disk + u"/Templates"_s, QDir::cleanPath(templates)));
+    invoice.SetCell(0, 1, 1, QString(4000, u'ن'));
+    DurvanTest::FillDisk(disk);
+
+    window->actions().actTemplateSelect->trigger();
+    TfrmTemplate *popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = window->findChild<TfrmTemplate *>()) != nullptr; }, 5000));
+    popup->findChild<QLineEdit *>(u"edtNewName"_s)->setText(u"نوشت افزار"_s);
+    popup->OnAddClick();
+    const QStringList said = dialogs.messages + prompts.messages;
+    ASSERT_EQ(said.size(), 1) << qPrintable(said.join(u"\n--\n"_s));
+    EXPECT_TRUE(said.first().endsWith(Durvan::DISK_FULL_TEXT)) << qPrintable(said.first());
+    EXPECT_TRUE(popup->list()->names().isEmpty());
+    EXPECT_EQ(QDir(disk + u"/Templates"_s).entryList(QDir::Files), QStringList());
 }
 
 // Another copy of the program on this profile (a document opened from the file manager starts

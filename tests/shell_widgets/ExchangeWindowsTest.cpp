@@ -278,6 +278,75 @@ TEST_F(ExchangeWindows, WizardSealsTheSecretsWithAPassphraseAndARestoreAsksForIt
     EXPECT_EQ(profile.events, (QStringList{u"close databases"_s, u"end 0"_s}));
 }
 
+namespace
+{
+// A secret store that answers every read "not there" and every write with the error given.
+class RefusingStore final : public ISecretStore
+{
+public:
+    explicit RefusingStore(Durvan::SecretError refusal) : m_refusal(refusal) {}
+    Durvan::Result<QString> store(const QString &, const QByteArray &) override { return refused(); }
+    Durvan::Result<QByteArray> fetch(const QString &) override
+    {
+        return Durvan::makeError(int(Durvan::SecretError::NotFound), u"not there"_s);
+    }
+    Durvan::Result<void> remove(const QString &) override { return {}; }
+    QString backendName() const override { return u"refusing"_s; }
+
+private:
+    Durvan::Error refused() const { return Durvan::makeError(int(m_refusal), u"refused: %1"_s.arg(int(m_refusal))); }
+    Durvan::SecretError m_refusal;
+};
+} // namespace
+
+// A restore whose files were taken back (the store refused the keys) was followed by the box's
+// "the program closes to complete the restore"; one whose keyring wait the user stopped was taken
+// back too. Now the window says what happened: the wait stopped leaves out the keys alone and
+// names them, and the program closes to complete the restore; a restore taken back says so, and
+// the program closes without a word of completing it.
+TEST_F(ExchangeWindows, WizardSaysWhetherARestoreIsInOrWasTakenBack)
+{
+    struct Case
+    {
+        Durvan::SecretError refusal;
+        bool in;
+    };
+    for (const Case &c : {Case{Durvan::SecretError::WaitStopped, true}, Case{Durvan::SecretError::StoreFailed, false}})
+    {
+        SCOPED_TRACE(int(c.refusal));
+        WizardProfile profile;
+        writeFile(profile.services.paths.appDataFolder + u"Options.ini"_s,
+                  "[Settings]\nedtSMSParamPass.Text=secret:sms-gateway-password\n");
+        const QString pack = out.filePath(u"sealed.qvdb"_s);
+        Durvan::BackupContext context;
+        context.paths = profile.services.paths;
+        context.passphrase = u"long enough"_s;
+        context.secrets = {{u"sms-gateway-password"_s, "gateway-pass"}};
+        QString log;
+        ASSERT_TRUE(Durvan::CreateBackup(pack, log, context)) << qPrintable(log);
+        writeFile(profile.services.paths.appDataFolder + u"Options.ini"_s, "[Settings]\nold=1\n");
+        RefusingStore refusing(c.refusal);
+        profile.services.secrets = [&refusing] { return &refusing; };
+
+        TfrmBackup wizard(profile.services, prompts);
+        wizard.PrepareRestore(pack);
+        wizard.btnNextClick();
+        wizard.edtRestorePassphrase->setText(u"long enough"_s);
+        QSignalSpy finished(&wizard, &TfrmBackup::workFinished);
+        wizard.btnNextClick();
+        ASSERT_TRUE(finished.wait(20000));
+        const QString said = prompts.messages.last();
+        EXPECT_EQ(said.endsWith(B::ProgramWillClose), c.in) << qPrintable(said);
+        EXPECT_EQ(said.endsWith(B::ProgramClosesAfterUndo), !c.in) << qPrintable(said);
+        EXPECT_EQ(said.contains(B::RestoreUndone), !c.in) << qPrintable(said);
+        EXPECT_EQ(said.contains(B::SecretsToEnterAgain), c.in) << qPrintable(said);
+        EXPECT_EQ(
+            ExchangeFixtures::readBytes(profile.services.paths.appDataFolder + u"Options.ini"_s).contains("old=1"),
+            !c.in);
+        EXPECT_EQ(profile.events, (QStringList{u"close databases"_s, u"end 0"_s}));
+    }
+}
+
 TEST_F(ExchangeWindows, NothingIsWrittenAfterARestore)
 {
     // A pack of other settings than the profile's.
@@ -438,8 +507,12 @@ TEST_F(ExchangeWindows, ImportDialogRefusesWhatItCannotReadAndChangesNothing)
     ExchangeFixtures::runFixtureScript({u"xls"_s, out.filePath(u"crash.xls"_s)});
     qputenv("DURVAN_XLS_READER_TEST_CRASH", "crash.xls");
     const auto unsetCrash = qScopeGuard([] { qunsetenv("DURVAN_XLS_READER_TEST_CRASH"); });
+    // One cell of 40,000 characters, longer than a spreadsheet cell holds: that used to be told
+    // as a file larger than the program reads.
+    writeFile(out.filePath(u"long-cell.csv"_s), "شرح,تعداد\n" + QByteArray(40000, 'x') + ",1\n");
     namespace T = Durvan::ImportTexts;
     for (const Case &c : {Case{out.filePath(u"bomb.xlsx"_s), T::FileReadError + u'\n' + T::TooLargeDetail},
+                          Case{out.filePath(u"long-cell.csv"_s), T::FileReadError + u'\n' + T::CellTooLongDetail},
                           Case{out.filePath(u"crash.xls"_s), T::FileReadError + u'\n' + T::ReaderStoppedDetail},
                           Case{out.filePath(u"cut.xlsx"_s), Durvan::ImportTexts::FileReadError},
                           Case{out.filePath(u"missing.xlsx"_s), Durvan::ImportTexts::FileAccessError}})

@@ -315,10 +315,10 @@ bool TfrmBackup::passphraseAccepted()
     ISecretStore *store = secretStore();
     const Durvan::Result<QHash<QString, QByteArray>> secrets =
         store ? Durvan::CollectProfileSecrets(m_services.paths, *store)
-              : Durvan::Result<QHash<QString, QByteArray>>(Durvan::makeError(1, QString()));
+              : Durvan::Result<QHash<QString, QByteArray>>(Durvan::makeError(1, T::SecretsUnavailable));
     if (!secrets)
     {
-        m_prompts.ShowMessage(T::SecretsUnavailable + secrets.error().message);
+        m_prompts.ShowMessage(secrets.error().message);
         return false;
     }
     m_secrets = secrets.value();
@@ -381,8 +381,9 @@ void TfrmBackup::onWorkFinished(bool ok, const QString &log)
     // A restore that stopped before it changed anything leaves the program as it was.
     if (m_job->restoreChangedNothing())
         return;
-    // A restore ends the program whatever came of it: what runs now may hold the old files.
-    m_prompts.ShowMessage(log + u'\n' + T::ProgramWillClose);
+    // A restore ends the program whatever came of it: what runs now may hold the old files, and
+    // it let go of its databases. Only a restore that is in says it closes to complete it.
+    m_prompts.ShowMessage(log + u'\n' + (ok ? T::ProgramWillClose : T::ProgramClosesAfterUndo));
     if (m_services.endProgram)
         m_services.endProgram(0);
 }

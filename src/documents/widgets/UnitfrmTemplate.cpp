@@ -120,7 +120,8 @@ bool TfrmTemplate::accepted(TemplateList::Refusal refusal)
 {
     if (refusal == TemplateList::Refusal::None)
         return true;
-    tell(TemplateList::RefusalText(refusal));
+    if (const QString text = TemplateList::RefusalText(refusal); !text.isEmpty())
+        tell(text);
     return false;
 }
 

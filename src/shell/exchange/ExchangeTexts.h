@@ -20,6 +20,8 @@ inline const QString FileReadError = QStringLiteral("خطا در خواندن ف
 // Our own second lines under the read error: why the file was not read.
 inline const QString TooLargeDetail = QStringLiteral(
     "این فایل بزرگ‌تر از اندازه‌ای است که برنامه می‌خواند.");
+inline const QString CellTooLongDetail = QStringLiteral(
+    "متن یکی از خانه‌های این فایل از ۳۲٬۷۶۷ نویسه، بیشترین اندازه یک خانه صفحه گسترده، بلندتر است.");
 inline const QString ReaderStoppedDetail = QStringLiteral(
     "خواندن این فایل نیمه‌کاره ماند؛ شاید فایل آسیب دیده باشد. برنامه آسیبی ندیده است.");
 inline const QString NoSheetLoaded =

@@ -84,10 +84,10 @@ void SellerProfiles::SelectCom(int profile)
 void SellerProfiles::Reload()
 {
     if (!m_inPropertiesSaveLoad)
-        loadSelected();
+        loadSelected(false);
 }
 
-bool SellerProfiles::loadSelected()
+bool SellerProfiles::loadSelected(bool tell)
 {
     m_inPropertiesSaveLoad = true;
     // Every field starts from its default, so a profile never shows the previous seller's
@@ -106,13 +106,13 @@ bool SellerProfiles::loadSelected()
     emit privateKeyChanged();
     bool ok = loaded.ok();
     if (!loaded)
-        tellFailure(loaded.error(), false);
+        tellFailure(loaded.error(), false, tell);
     if (ok && m_host.saveSettings)
     {
         const Durvan::Result<void> saved = m_host.saveSettings();
         if (!saved)
         {
-            tellFailure(saved.error(), true);
+            tellFailure(saved.error(), true, tell);
             ok = false;
         }
     }
@@ -210,10 +210,10 @@ bool SellerProfiles::LoadKeyText(const QString &text)
     return true;
 }
 
-void SellerProfiles::tellFailure(const Durvan::Error &error, bool writing) const
+void SellerProfiles::tellFailure(const Durvan::Error &error, bool writing, bool tell) const
 {
     qCWarning(lcShell) << "seller profile" << m_selected << (writing ? "not saved:" : "not read:") << error.message;
-    if (!m_host.prompts)
+    if (!m_host.prompts || !tell)
         return;
     // A file that cannot be opened is most likely held by another program or window.
     const bool locked = writing || error.code == 1;

@@ -60,7 +60,8 @@ public:
     QString ControlText(const QString &control) const;
     const SellerProfileStore &store() const { return m_store; }
 
-    // Loads the chosen profile again (the options were applied).
+    // Loads the chosen profile again (the options were applied). A failure is only logged: the
+    // action that applied them (the options' OK, a switch) has told the user of its own writes.
     void Reload();
     // A profile name was edited: the list follows.
     void NamesEdited();
@@ -78,8 +79,9 @@ signals:
     void privateKeyChanged();
 
 private:
-    bool loadSelected();
-    void tellFailure(const Durvan::Error &error, bool writing) const;
+    // tell: whether a failure is shown to the user as well as logged.
+    bool loadSelected(bool tell = true);
+    void tellFailure(const Durvan::Error &error, bool writing, bool tell = true) const;
 
     SellerProfileStore m_store;
     ISellerProfileView *m_view;

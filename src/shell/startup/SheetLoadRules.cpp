@@ -130,14 +130,16 @@ void SheetLoadRules::LoadSheetSettings()
     kept.MarginRight = given.margin_right;
 }
 
-void SheetLoadRules::KeepSheetSettings(bool sheetLoaded)
+Durvan::SettingsWrites SheetLoadRules::KeepSheetSettings(bool sheetLoaded)
 {
+    Durvan::SettingsWrites writes;
     if (!sheetLoaded || m_uses.sheetSettings.fileName().isEmpty())
-        return;
+        return writes;
     if (m_uses.quickGoods)
         m_uses.settings.QSBankList = m_uses.quickGoods->SaveQSBankList();
-    logFailure("saving the sheet's settings failed:", m_uses.sheetSettings.Save());
-    logFailure("saving the sheet's options failed:", m_uses.options.SaveSheetOptions());
+    writes.note("saving the sheet's settings failed:", m_uses.sheetSettings.Save());
+    writes.note("saving the sheet's options failed:", m_uses.options.SaveSheetOptions());
+    return writes;
 }
 
 void SheetLoadRules::UnloadSheet()

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/SettingsWrites.h"
+
 class IOptionsValues;
 class IQuickGoods;
 class IShellDocument;
@@ -84,8 +86,9 @@ public:
     // the file keeps no choice of the user's. Settings a sheet's file holds beyond these are read
     // here too, once per sheet.
     void LoadSheetSettings();
-    // Writes the sheet's settings and options back to its file, when a loaded sheet has one.
-    void KeepSheetSettings(bool sheetLoaded);
+    // Writes the sheet's settings and options back to its file, when a loaded sheet has one; the
+    // writes that failed are logged and given back for the caller to tell.
+    Durvan::SettingsWrites KeepSheetSettings(bool sheetLoaded);
     // Takes the sheet out of the invoice and forgets the other sheet chosen beside it.
     void UnloadSheet();
     // What the next sheet must not inherit from the one unloaded.

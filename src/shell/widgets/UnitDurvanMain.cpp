@@ -40,6 +40,7 @@
 #include "shell/MainWindowLogic.h"
 #include "shell/OptionsSheetControls.h"
 #include "shell/ReportWindowValues.h"
+#include "shell/SettingsWrites.h"
 #include "shell/SheetSwitches.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellTexts.h"
@@ -61,6 +62,7 @@
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/TQVSplash.h"
+#include "shell/widgets/UnitfrmOptions.h"
 #include "shell/window_api/TAction.h"
 #include "shell/window_api/WindowNames.h"
 #include "tax/ITaxServices.h"
@@ -197,16 +199,9 @@ void TfrmDurvanMain::start(QWidget *splash)
     Durvan::StartupMark("  theme applied");
 
     connect(m_lblStatus1, &TShellLabel::clicked, this, &TfrmDurvanMain::toggleMonthCalendar);
-    connect(m_actions.actDarkMode, &QAction::triggered, this, [this] {
-        applyDarkMode();
-        if (m_state.StartupDone)
-            logFailure("saving the main settings failed:", m_propertySettings.Save());
-    });
-    connect(m_actions.actExpShowPreview, &QAction::triggered, this, [this] {
-        // The files tab shows or hides its preview pane itself; the choice is kept.
-        if (m_state.StartupDone)
-            logFailure("saving the main settings failed:", m_propertySettings.Save());
-    });
+    // The choice is kept as every switch's is (keepSwitched); the files tab shows or hides its
+    // preview pane itself.
+    connect(m_actions.actDarkMode, &QAction::triggered, this, [this] { applyDarkMode(); });
     connect(m_actions.actMiladiDate, &QAction::triggered, this, &TfrmDurvanMain::ApplySettings);
     connect(m_actions.actShowECBBorder, &QAction::toggled, this, [this](bool shown) {
         if (fieldList())
@@ -377,7 +372,7 @@ void TfrmDurvanMain::createStores()
     m_settings = new MainSettings(this);
     m_propertySettings = PropertyStore(Durvan::OptionsIniPath(), Durvan::SettingsSection());
     QStringList unbound = m_settings->bind(m_propertySettings, Durvan::MainSettingsKeys());
-    BindProgramSwitches(*m_settings, m_actions);
+    BindProgramSwitches(*m_settings, m_actions, [this] { keepSwitched(false); });
 
     m_propertyRecents = PropertyStore(Durvan::OptionsIniPath(), Durvan::RecentsSection());
     unbound += m_settings->bind(m_propertyRecents, Durvan::RecentsKeys());
@@ -394,8 +389,8 @@ void TfrmDurvanMain::createStores()
     }
     if (!unbound.isEmpty())
         qCWarning(lcShell) << "settings nobody keeps:" << unbound;
-    BindPrintSwitches(*m_printSettings, m_actions);
-    BindSheetSwitches(*m_sheetSwitches, m_actions);
+    BindPrintSwitches(*m_printSettings, m_actions, [this] { keepSwitched(true); });
+    BindSheetSwitches(*m_sheetSwitches, m_actions, [this] { keepSwitched(true); });
 
     // The books open in the database folder the options name, the application-data folder
     // otherwise.
@@ -649,12 +644,30 @@ bool TfrmDurvanMain::FormCloseQuery()
     return canClose;
 }
 
+void TfrmDurvanMain::keepSwitched(bool sheetFile)
+{
+    // Before the start is done a switch only shows what was loaded. The options window writes
+    // what its boxes switch on its OK, and its Cancel puts the program's settings back from the
+    // file; while it is up (modal) the switches flipped are its boxes.
+    if (!m_state.StartupDone || qobject_cast<TfrmOptions *>(QApplication::activeModalWidget()))
+        return;
+    if (sheetFile && (!m_sheetLoaded || m_psForm.fileName().isEmpty()))
+        return;
+    Durvan::SettingsWrites writes;
+    if (sheetFile)
+        writes.note("saving the sheet's settings failed:", m_psForm.Save());
+    else
+        writes.note("saving the main settings failed:", m_propertySettings.Save());
+    writes.tell(m_prompts);
+}
+
 void TfrmDurvanMain::keepForClose(bool closing)
 {
+    Durvan::SettingsWrites writes;
     if (closing)
     {
         m_settings->QuickAccessItems = Durvan::QuickAccessCaption(m_ribbon->quickAccessNames());
-        logFailure("saving the main settings failed:", m_propertySettings.Save());
+        writes.note("saving the main settings failed:", m_propertySettings.Save());
     }
     // Also when the user stayed: the file they were working on is worth finding again.
     if (m_document->FileName().size() > 4)
@@ -662,8 +675,11 @@ void TfrmDurvanMain::keepForClose(bool closing)
     if (closing)
     {
         // Unloading the sheet keeps its own settings first.
-        ClearInterface();
+        writes.add(ClearInterface());
     }
+    // One box for the whole close; none while the session ends, with nobody to answer it.
+    if (!m_closingForShutdown)
+        writes.tell(m_prompts);
 }
 
 void TfrmDurvanMain::CloseForShutdown()

@@ -181,8 +181,9 @@ public:
     TQVECList *fieldList() const;
     void SetLoadedSheet(bool loaded, const QString &sheetName);
     void SetCustomerTabShown(bool shown);
-    // Takes the sheet out of the window, keeping its own settings first.
-    void ClearInterface();
+    // Takes the sheet out of the window, keeping its own settings first; the writes that failed
+    // come back, logged, for the caller to tell.
+    Durvan::SettingsWrites ClearInterface();
     void ShowPreview();
     // Runs the status clock once.
     void UpdateStatusClock();
@@ -207,8 +208,11 @@ protected:
 
 private:
     // Keeps what closing keeps: the settings and the sheet's own when closing, the document in
-    // the recent files in any case.
+    // the recent files in any case. A settings file that could not be written is told once.
     void keepForClose(bool closing);
+    // Writes the file that holds a switch the user flipped (the sheet's or the program's), and
+    // tells the user when the choice could not be kept.
+    void keepSwitched(bool sheetFile);
     void FormCreate();
     // The build's steps after the widgets, in their order, each calling its maker of parts.
     void assemble(const MainWindowParts &parts);

@@ -27,9 +27,9 @@ bool TfrmDurvanMain::LoadInterfaceWithFGID(const QString &sheetId)
     return m_sheetLoading->LoadById(sheetId);
 }
 
-void TfrmDurvanMain::ClearInterface()
+Durvan::SettingsWrites TfrmDurvanMain::ClearInterface()
 {
-    m_sheetLoading->Clear();
+    return m_sheetLoading->Clear();
 }
 
 TQVDurvan &TfrmDurvanMain::otherSheet() const

@@ -42,6 +42,7 @@
 #include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
 #include "shell/ServiceAddresses.h"
+#include "shell/SettingsWrites.h"
 #include "shell/parties/ISellerProfiles.h"
 #include "shell/widgets/OptionsNumberingPage.h"
 #include "shell/widgets/OptionsSmsPage.h"
@@ -310,7 +311,12 @@ void TfrmOptions::FormCreate(IOptionsHost &host)
                     return;
                 Durvan::WriteSwitch(m_stored.values(), toggle.changed, checked);
                 if (!isVisible())
-                    logSaveFailure(toggle.perSheet ? m_stored.SaveSheetOptions() : m_stored.Save());
+                {
+                    Durvan::SettingsWrites writes;
+                    writes.note("saving the options failed:",
+                                toggle.perSheet ? m_stored.SaveSheetOptions() : m_stored.Save());
+                    writes.tell(m_prompts);
+                }
             });
         }
     }
@@ -464,17 +470,20 @@ void TfrmOptions::btnOKClick()
     }
     if (!storeGatewayPassword())
         return;
+    // Every file of the OK is written, each whole or not at all; the user hears once of those that
+    // were not.
+    Durvan::SettingsWrites writes;
     if (m_host)
     {
-        logSaveFailure(m_host->SaveMainSettings());
+        writes.note("saving the main settings failed:", m_host->SaveMainSettings());
         // The colours are the sheet's, so they are written with its store just below.
         storeColors();
-        logSaveFailure(m_host->SaveSheetSettings());
+        writes.note("saving the sheet's settings failed:", m_host->SaveSheetSettings());
     }
-    logSaveFailure(m_stored.Save());
-    logSaveFailure(m_stored.SaveSheetOptions());
-    if (const Durvan::Result<void> saved = m_numbering->saveParts(); !saved)
-        m_prompts.ShowMessage(saved.error().message);
+    writes.note("saving the options failed:", m_stored.Save());
+    writes.note("saving the sheet's options failed:", m_stored.SaveSheetOptions());
+    writes.note("saving the numbering failed:", m_numbering->saveParts());
+    writes.tell(m_prompts);
     m_numbering->setLive(false);
     if (m_host)
     {

@@ -164,7 +164,8 @@ bool MainWindowDocument::InstallTemplate(const QString &name)
         list.NewTemplate(name, [this](const QString &path) { return m_commands->SaveTemplate(path); });
     if (refusal != TemplateList::Refusal::None)
     {
-        m_prompts.ShowMessage(TemplateList::RefusalText(refusal));
+        if (const QString text = TemplateList::RefusalText(refusal); !text.isEmpty())
+            m_prompts.ShowMessage(text);
         return false;
     }
     return true;

@@ -22,7 +22,7 @@ struct Switch
 // A toggled switch writes its value through the property, so whoever follows the value hears it
 // as it hears a load.
 template <class Settings, class Changed>
-void bindSwitches(Settings &settings, Changed changed, std::vector<Switch<Settings>> switches)
+void bindSwitches(Settings &settings, Changed changed, const SwitchKeeper &keep, std::vector<Switch<Settings>> switches)
 {
     for (const Switch<Settings> &item : switches)
     {
@@ -30,6 +30,9 @@ void bindSwitches(Settings &settings, Changed changed, std::vector<Switch<Settin
                          [&settings, memberChanged = item.changed](bool checked) {
                              Durvan::WriteSwitch(settings, memberChanged, checked);
                          });
+        // After toggled, which set the value; a load or a restore checks the switch without it.
+        if (keep)
+            QObject::connect(item.action, &TAction::triggered, &settings, [keep] { keep(); });
     }
     const auto show = [&settings, switches] {
         for (const Switch<Settings> &item : switches)
@@ -40,10 +43,10 @@ void bindSwitches(Settings &settings, Changed changed, std::vector<Switch<Settin
 }
 } // namespace
 
-void BindPrintSwitches(SheetPrintSettings &settings, const MainWindowActions &actions)
+void BindPrintSwitches(SheetPrintSettings &settings, const MainWindowActions &actions, SwitchKeeper keep)
 {
     using S = SheetPrintSettings;
-    bindSwitches(settings, &S::changed,
+    bindSwitches(settings, &S::changed, keep,
                  {
                      {actions.actRotateOutput, &S::RotateOutput, &S::rotateOutputChanged},
                      {actions.actShowBackRow, &S::ShowBackRow, &S::showBackRowChanged},
@@ -58,10 +61,10 @@ void BindPrintSwitches(SheetPrintSettings &settings, const MainWindowActions &ac
                  });
 }
 
-void BindSheetSwitches(SheetSwitches &switches, const MainWindowActions &actions)
+void BindSheetSwitches(SheetSwitches &switches, const MainWindowActions &actions, SwitchKeeper keep)
 {
     using S = SheetSwitches;
-    bindSwitches(switches, &S::changed,
+    bindSwitches(switches, &S::changed, keep,
                  {
                      {actions.actAutoCorrect, &S::AutoCorrect, &S::autoCorrectChanged},
                      {actions.actMiladiDate, &S::MiladiDate, &S::miladiDateChanged},
@@ -82,10 +85,10 @@ void BindSheetSwitches(SheetSwitches &switches, const MainWindowActions &actions
                  });
 }
 
-void BindProgramSwitches(MainSettings &settings, const MainWindowActions &actions)
+void BindProgramSwitches(MainSettings &settings, const MainWindowActions &actions, SwitchKeeper keep)
 {
     using S = MainSettings;
-    bindSwitches(settings, &S::switchesChanged,
+    bindSwitches(settings, &S::switchesChanged, keep,
                  {
                      {actions.actShowECBBorder, &S::ShowECBBorder, &S::showECBBorderChanged},
                      {actions.actHideTopCustInfo, &S::HideTopCustInfo, &S::hideTopCustInfoChanged},

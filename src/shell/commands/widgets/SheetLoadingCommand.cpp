@@ -153,9 +153,9 @@ void SheetLoadingCommand::applyDefaultTemplate()
         qCWarning(lcShell) << "the default template could not be read";
 }
 
-void SheetLoadingCommand::Clear()
+Durvan::SettingsWrites SheetLoadingCommand::Clear()
 {
-    m_rules.KeepSheetSettings(m_window.IsSheetLoaded());
+    Durvan::SettingsWrites kept = m_rules.KeepSheetSettings(m_window.IsSheetLoaded());
     const MainWindowActions &actions = m_parts.actions;
     if (m_parts.switches.ClearCustInfoWithInterface)
         m_parts.partyPages.ClearCustInfo();
@@ -169,6 +169,7 @@ void SheetLoadingCommand::Clear()
     if (m_parts.quickGoods)
         m_parts.quickGoods->ClearItems();
     m_rules.ForgetSheetSettings();
+    return kept;
 }
 
 bool SheetLoadingCommand::LoadById(const QString &sheetId)

@@ -78,8 +78,9 @@ public:
     bool LoadById(const QString &sheetId);
     // The sheet a document names; newerProgramNeeded tells whether it failed for being too new.
     bool LoadForDocument(const QString &sheetId, bool &newerProgramNeeded);
-    // Takes the sheet out of the window, keeping its own settings first.
-    void Clear();
+    // Takes the sheet out of the window, keeping its own settings first; the writes that failed
+    // come back for the caller to tell (they are logged).
+    Durvan::SettingsWrites Clear();
     // Another sheet for a new invoice, picked in the chooser.
     void ChooseSheetForNewInvoice();
     // Another installed sheet, picked in the chooser, read into the other holder for output.

@@ -350,6 +350,8 @@ void TfrmImportExcel::showReadError(int code)
         m_prompts.ShowMessage(T::FileAccessError);
     else if (code == ExchangeErrorCode(ExchangeError::TooLarge))
         m_prompts.ShowMessage(T::FileReadError + u'\n' + T::TooLargeDetail);
+    else if (code == ExchangeErrorCode(ExchangeError::CellTooLong))
+        m_prompts.ShowMessage(T::FileReadError + u'\n' + T::CellTooLongDetail);
     else if (code == ExchangeErrorCode(ExchangeError::ReaderStopped))
         m_prompts.ShowMessage(T::FileReadError + u'\n' + T::ReaderStoppedDetail);
     else
