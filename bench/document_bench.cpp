@@ -51,7 +51,9 @@ class BenchUi final : public IDurvanDocumentUi
 {
 public:
     void ShowMessage(const QString &, bool) override {}
-    Answer Ask(const QString &, bool) override { return Answer::No; }
+    // The only question a save asks here is whether to write over the bench's own file: yes,
+    // as a user saving over their own invoice says.
+    Answer Ask(const QString &, bool) override { return Answer::Yes; }
     QString ChooseSaveFile(const QString &, const QString &, const QString &) override { return target; }
     QString ChooseOpenFile(const QString &, const QString &) override { return {}; }
     bool AskPassword(PasswordMode, QString &, QString &, const QString &,
