@@ -18,8 +18,6 @@ using namespace Durvan;
 
 namespace
 {
-const QString EXT_DOCUMENT = u".qkf"_s;
-const QString EXT_TEMPLATE = u".qvdt"_s;
 const QString EC_SIGILS = u"%&~^"_s;
 const QString SHEET_DOWNLOAD_PAGE = u"https://quarvelton.ir/durvan/sheets?gid="_s;
 // Far more rows than any invoice holds.
@@ -95,7 +93,7 @@ bool TDurvanDocument::CloseQuery()
     {
         // A save that did not happen keeps the document open: closing it would lose the edits.
         const bool hasName = FFileName.size() >= 5;
-        if (!Save(!hasName, TDurvanSaveMode::smNormal, EXT_DOCUMENT, false, false))
+        if (!Save(!hasName, TDurvanSaveMode::smNormal, DOCUMENT_FILE_EXTENSION, false, false))
             return false;
         FChanged = false;
     }
@@ -326,7 +324,7 @@ bool TDurvanDocument::OpenGuarded(bool iWithInterface, const QString &iFileName,
         }
         bytes = read.value();
     }
-    const bool templateReading = iStream || fileName.endsWith(EXT_TEMPLATE, Qt::CaseInsensitive);
+    const bool templateReading = iStream || fileName.endsWith(TEMPLATE_FILE_EXTENSION, Qt::CaseInsensitive);
 
     if (IsOldDurvanFormat(bytes))
     {

@@ -11,6 +11,10 @@
 // Shared by the document's saving and opening and by its work on files that are not open.
 namespace Durvan
 {
+// The file name endings of an invoice and of a template.
+inline const QString DOCUMENT_FILE_EXTENSION = QStringLiteral(".qkf");
+inline const QString TEMPLATE_FILE_EXTENSION = QStringLiteral(".qvdt");
+
 // The key of a protected file seen in this run, by path; none forgets it (the file went plain).
 void RememberKey(const QString &fileName, const std::optional<DocumentKey> &key);
 std::optional<DocumentKey> KnownKey(const QString &fileName);

@@ -21,8 +21,6 @@ using namespace Durvan;
 
 namespace
 {
-const QString EXT_TEMPLATE = u".qvdt"_s;
-
 QString WithExtension(const QString &name, const QString &ext)
 {
     return name.endsWith(ext) ? name : name + ext;
@@ -30,7 +28,7 @@ QString WithExtension(const QString &name, const QString &ext)
 
 bool IsTemplateName(const QString &name, const QString &ext)
 {
-    return name.endsWith(EXT_TEMPLATE, Qt::CaseInsensitive) || ext == EXT_TEMPLATE;
+    return name.endsWith(TEMPLATE_FILE_EXTENSION, Qt::CaseInsensitive) || ext == TEMPLATE_FILE_EXTENSION;
 }
 
 QString DialogFilterFor(const QString &name, const QString &ext)
@@ -68,9 +66,7 @@ QString TDurvanDocument::ProposedName()
 
 QString TDurvanDocument::ChooseName(TDurvanSaveMode iMode, const QString &iExt, bool &templateMode, bool &cancelled)
 {
-    QString name = ProposedName().replace(u'/', u'-');
-    if (!name.endsWith(iExt))
-        name += iExt;
+    QString name = WithExtension(ProposedName().replace(u'/', u'-'), iExt);
     templateMode = templateMode || IsTemplateName(name, iExt);
     const QString filter = DialogFilterFor(name, iExt);
     QString startFolder;
@@ -165,7 +161,7 @@ bool TDurvanDocument::Save(bool iSaveAs, TDurvanSaveMode iMode, const QString &i
             return false;
         claimed = claim == NameClaim::Claimed;
     }
-    templateMode = templateMode || target.endsWith(EXT_TEMPLATE, Qt::CaseInsensitive);
+    templateMode = templateMode || target.endsWith(TEMPLATE_FILE_EXTENSION, Qt::CaseInsensitive);
     // A save that does not happen leaves nothing under the name it took.
     const auto giveBackName = [&] {
         if (claimed)
