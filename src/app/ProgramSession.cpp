@@ -465,15 +465,16 @@ void ProgramSession::makeOptionsWindow()
     options.FormCreate(*p.optionsHost);
     Durvan::StartupMark("options window made");
     // The options are shown modally and the invoice calculated again after, whatever was changed.
-    const auto showOptions = [&options, &window](const QString &page) {
-        options.ExecuteOn(page);
+    QObject::connect(window.actions().actShowOptionsForm, &QAction::triggered, &options, [&options, &window] {
+        options.Execute();
         window.CalcAll();
-    };
-    QObject::connect(window.actions().actShowOptionsForm, &QAction::triggered, &options,
-                     [showOptions] { showOptions(QString()); });
+    });
     // The button beside the invoice number opens them on the numbering.
     QObject::connect(window.invoicePage()->numberSettingsButton(), &QToolButton::clicked, &options,
-                     [showOptions] { showOptions(u"tsNumbering"_s); });
+                     [&options, &window] {
+                         options.ExecuteOnNumbering();
+                         window.CalcAll();
+                     });
 }
 
 void ProgramSession::showFirstView(Durvan::TStartupState &state)

@@ -395,12 +395,10 @@ bool TfrmOptions::Execute()
     return exec() == QDialog::Accepted;
 }
 
-bool TfrmOptions::ExecuteOn(const QString &pageName)
+bool TfrmOptions::ExecuteOnNumbering()
 {
     ensurePages();
-    auto *page = pageName.isEmpty() ? nullptr : m_pages->findChild<QWidget *>(pageName, Qt::FindDirectChildrenOnly);
-    if (page)
-        lstPages->setCurrentRow(m_pages->indexOf(page));
+    lstPages->setCurrentRow(m_pages->indexOf(m_numbering->parentWidget()));
     return Execute();
 }
 

@@ -48,9 +48,8 @@ public:
     void FormCreate(IOptionsHost &host);
     // Shows the window modally; true after OK.
     bool Execute();
-    // The same, opened on the page of that name ("tsNumbering", ...); an empty name keeps the
-    // page shown last.
-    bool ExecuteOn(const QString &pageName);
+    // The same, opened on the numbering page.
+    bool ExecuteOnNumbering();
 
     void btnOKClick();
     // The Cancel button, Esc and the close button alike.
