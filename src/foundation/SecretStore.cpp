@@ -184,6 +184,15 @@ Result<SecretStore::Backend> SecretStore::chosenBackend() const
     return *m_backend;
 }
 
+Result<SecretStore::Backend> SecretStore::backendForCall() const
+{
+    const Result<Backend> chosen = chosenBackend();
+    // Nor is it asked to keep, give or drop a secret then.
+    if (chosen && chosen.value() == Backend::SecretService && m_programEnding)
+        return programEndingError();
+    return chosen;
+}
+
 Result<SecretStore::Backend> SecretStore::chooseBackend() const
 {
     if (m_requested != Backend::Automatic)
@@ -275,13 +284,11 @@ Result<QString> SecretStore::store(const QString &name, const QByteArray &secret
 {
     if (!Durvan::IsValidSecretName(name))
         return makeError(code(SecretError::BadName), u"نام نادرست برای نگهداری رمز"_s);
-    const Result<Backend> chosen = chosenBackend();
+    const Result<Backend> chosen = backendForCall();
     if (!chosen)
         return chosen.error();
     if (chosen.value() == Backend::SecretService)
     {
-        if (m_programEnding)
-            return programEndingError();
         auto *job = new QKeychain::WritePasswordJob(KEYCHAIN_SERVICE);
         job->setKey(name);
         job->setBinaryData(secret);
@@ -310,13 +317,11 @@ Result<QByteArray> SecretStore::fetch(const QString &reference)
     const QString name = Durvan::SecretNameOfReference(reference);
     if (name.isEmpty())
         return makeError(code(SecretError::BadName), u"نام نادرست برای نگهداری رمز"_s);
-    const Result<Backend> chosen = chosenBackend();
+    const Result<Backend> chosen = backendForCall();
     if (!chosen)
         return chosen.error();
     if (chosen.value() == Backend::SecretService)
     {
-        if (m_programEnding)
-            return programEndingError();
         auto *job = new QKeychain::ReadPasswordJob(KEYCHAIN_SERVICE);
         job->setKey(name);
         const KeychainAnswer answer = RunKeychainJob(job, m_wait);
@@ -337,13 +342,11 @@ Result<void> SecretStore::remove(const QString &reference)
     const QString name = Durvan::SecretNameOfReference(reference);
     if (name.isEmpty())
         return makeError(code(SecretError::BadName), u"نام نادرست برای نگهداری رمز"_s);
-    const Result<Backend> chosen = chosenBackend();
+    const Result<Backend> chosen = backendForCall();
     if (!chosen)
         return chosen.error();
     if (chosen.value() == Backend::SecretService)
     {
-        if (m_programEnding)
-            return programEndingError();
         auto *job = new QKeychain::DeletePasswordJob(KEYCHAIN_SERVICE);
         job->setKey(name);
         const KeychainAnswer answer = RunKeychainJob(job, m_wait);

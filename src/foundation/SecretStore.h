@@ -113,6 +113,8 @@ public:
 
 private:
     Durvan::Result<Backend> chosenBackend() const;
+    // The chosen store for one store, fetch or remove: not the keyring while the program ends.
+    Durvan::Result<Backend> backendForCall() const;
     Durvan::Result<Backend> chooseBackend() const;
     Durvan::Result<bool> secretServiceKeeps() const;
     void tellFallbackOnce() const;

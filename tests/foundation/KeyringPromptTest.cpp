@@ -70,6 +70,17 @@ QStringList secretFilesIn(const QString &folder)
     return QDir(folder).entryList({u"*.secret"_s}, QDir::Files | QDir::Hidden);
 }
 
+// A store and a fetch made once the program ends fail as its end, not as a stopped wait.
+void ExpectStoreAndFetchEndedWithTheProgram(SecretStore &store)
+{
+    const auto stored = store.store(u"web-token"_s, "token"_ba);
+    ASSERT_FALSE(stored.ok());
+    EXPECT_EQ(stored.error().code, static_cast<int>(Durvan::SecretError::ProgramEnding));
+    const auto fetched = store.fetch(u"secret:web-token"_s);
+    ASSERT_FALSE(fetched.ok());
+    EXPECT_EQ(fetched.error().code, static_cast<int>(Durvan::SecretError::ProgramEnding));
+}
+
 struct PromptCase
 {
     const char *scenario;
@@ -211,12 +222,7 @@ TEST_P(KeyringWaitAtTheEnd, AWaitForTheKeyringEndsWithTheProgramAndNoLaterCallAs
 
     {
         DurvanTest::HangGuard guard(60, "the keyring call went on after the program's end");
-        const auto stored = store.store(u"web-token"_s, "token"_ba);
-        ASSERT_FALSE(stored.ok());
-        EXPECT_EQ(stored.error().code, static_cast<int>(Durvan::SecretError::ProgramEnding));
-        const auto fetched = store.fetch(u"secret:web-token"_s);
-        ASSERT_FALSE(fetched.ok());
-        EXPECT_EQ(fetched.error().code, static_cast<int>(Durvan::SecretError::ProgramEnding));
+        ExpectStoreAndFetchEndedWithTheProgram(store);
     }
     EXPECT_EQ(wait.begun, watched ? 1 : 0);
     EXPECT_EQ(wait.ended, wait.begun);
@@ -247,12 +253,7 @@ TEST(KeyringWaitClosedOnTheWayOut, AWaitClosedWhileTheProgramEndsIsTheProgramsEn
     store.setPromptWait(&wait);
     wait.onBegin = [&store] { store.setProgramEnding(); };
 
-    const auto stored = store.store(u"web-token"_s, "token"_ba);
-    ASSERT_FALSE(stored.ok());
-    EXPECT_EQ(stored.error().code, static_cast<int>(Durvan::SecretError::ProgramEnding));
-    const auto fetched = store.fetch(u"secret:web-token"_s);
-    ASSERT_FALSE(fetched.ok());
-    EXPECT_EQ(fetched.error().code, static_cast<int>(Durvan::SecretError::ProgramEnding));
+    ExpectStoreAndFetchEndedWithTheProgram(store);
     EXPECT_EQ(wait.begun, 1) << "nothing asked after the end";
     keyring.waitFor("never said", 500);
     EXPECT_EQ(keyring.lines().count("PROMPT unlock"), 1);
