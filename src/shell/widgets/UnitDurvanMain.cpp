@@ -1,7 +1,5 @@
 #include "shell/widgets/UnitDurvanMain.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLayout>
@@ -40,7 +38,6 @@
 #include "shell/MainWindowLogic.h"
 #include "shell/OptionsSheetControls.h"
 #include "shell/ReportWindowValues.h"
-#include "shell/SettingsWrites.h"
 #include "shell/SheetSwitches.h"
 #include "shell/ShellDocument.h"
 #include "shell/ShellTexts.h"
@@ -62,7 +59,6 @@
 #include "shell/widgets/TFontNameBox.h"
 #include "shell/widgets/TQVRibbon.h"
 #include "shell/widgets/TQVSplash.h"
-#include "shell/widgets/UnitfrmOptions.h"
 #include "shell/window_api/TAction.h"
 #include "shell/window_api/WindowNames.h"
 #include "tax/ITaxServices.h"
@@ -437,26 +433,6 @@ void TfrmDurvanMain::applyDarkMode()
     Durvan::SetApplicationTheme(dark ? TQVTheme::mtDark : TQVTheme::mtWhite);
 }
 
-Durvan::Result<void> TfrmDurvanMain::SaveMainSettings()
-{
-    return m_propertySettings.Save();
-}
-
-Durvan::Result<void> TfrmDurvanMain::LoadMainSettings()
-{
-    return m_propertySettings.Load();
-}
-
-Durvan::Result<void> TfrmDurvanMain::SaveSheetSettings()
-{
-    return m_psForm.Save();
-}
-
-QString TfrmDurvanMain::SheetSettingsPath() const
-{
-    return m_psForm.fileName();
-}
-
 QWidget *TfrmDurvanMain::pageWidget(Page page) const
 {
     return m_pgcAll->widget(page);
@@ -635,74 +611,4 @@ void TfrmDurvanMain::SetCustomerTabShown(bool shown)
         m_dtsMain->removeTab(tsCustumer);
     if (m_partyPages)
         m_partyPages->updateStrip();
-}
-
-bool TfrmDurvanMain::FormCloseQuery()
-{
-    const bool canClose = (!m_closeGuard || m_closeGuard()) && m_document->CloseQuery();
-    keepForClose(canClose);
-    return canClose;
-}
-
-void TfrmDurvanMain::keepSwitched(bool sheetFile)
-{
-    // Before the start is done a switch only shows what was loaded. The options window writes
-    // what its boxes switch on its OK, and its Cancel puts the program's settings back from the
-    // file; while it is up (modal) the switches flipped are its boxes.
-    if (!m_state.StartupDone || qobject_cast<TfrmOptions *>(QApplication::activeModalWidget()))
-        return;
-    if (sheetFile && (!m_sheetLoaded || m_psForm.fileName().isEmpty()))
-        return;
-    Durvan::SettingsWrites writes;
-    if (sheetFile)
-        writes.note("saving the sheet's settings failed:", m_psForm.Save());
-    else
-        writes.note("saving the main settings failed:", m_propertySettings.Save());
-    writes.tell(m_prompts);
-}
-
-void TfrmDurvanMain::keepForClose(bool closing)
-{
-    Durvan::SettingsWrites writes;
-    if (closing)
-    {
-        m_settings->QuickAccessItems = Durvan::QuickAccessCaption(m_ribbon->quickAccessNames());
-        writes.note("saving the main settings failed:", m_propertySettings.Save());
-    }
-    // Also when the user stayed: the file they were working on is worth finding again.
-    if (m_document->FileName().size() > 4)
-        AddtoRecent(m_document->FileName());
-    if (closing)
-    {
-        // Unloading the sheet keeps its own settings first.
-        writes.add(ClearInterface());
-    }
-    // One box for the whole close; none while the session ends, with nobody to answer it.
-    if (!m_closingForShutdown)
-        writes.tell(m_prompts);
-}
-
-void TfrmDurvanMain::CloseForShutdown()
-{
-    if (m_closingForShutdown)
-        return;
-    m_closingForShutdown = true;
-    if (m_document->Changed())
-        qCWarning(lcShell) << "the session ends with a changed document that is not saved:" << m_document->FileName();
-    keepForClose(true);
-    if (isVisible())
-        close();
-    else
-        emit closeAccepted();
-}
-
-void TfrmDurvanMain::closeEvent(QCloseEvent *event)
-{
-    if (m_closingForShutdown || FormCloseQuery())
-    {
-        event->accept();
-        emit closeAccepted();
-    }
-    else
-        event->ignore();
 }
