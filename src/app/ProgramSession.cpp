@@ -431,7 +431,7 @@ void ProgramSession::attachWindow()
                 QCoreApplication::exit(0);
         },
         Qt::QueuedConnection);
-    p.sheetChooser->setDefaultSheetSetter([&window](const QString &sheetId) { window.SetDefaultFGID(sheetId); });
+    p.sheetChooser->setDefaultSheetSetter([&window](const QString &sheetId) { window.KeepDefaultSheet(sheetId); });
 }
 
 void ProgramSession::wireWindowCommands()

@@ -139,7 +139,7 @@ void TfrmDurvanMain::makeStores()
 void TfrmDurvanMain::keepQuickGoodsList(const QStringList &lines)
 {
     m_settings->QSBankList = lines;
-    logFailure("saving the sheet's settings failed:", m_psForm.Save());
+    keepChoice("saving the quick goods list failed:", m_psForm.Save());
 }
 
 void TfrmDurvanMain::loadSettings()

@@ -122,7 +122,11 @@ public:
     // after telling the user why, when it cannot be shown.
     bool LoadDurvanInterface(const QString &fileName);
     bool LoadInterfaceWithFGID(const QString &sheetId) override;
+    // The program's own choice of the default sheet (the first sheet it installs): a failed
+    // write is logged.
     void SetDefaultFGID(const QString &sheetId) override;
+    // The user's choice of the default sheet: a failed write is told.
+    void KeepDefaultSheet(const QString &sheetId);
     // Recalculates the whole invoice shown.
     void CalcAll();
     // What the window adds when a document is read into its invoice: the sheet loaded by its id
@@ -213,6 +217,8 @@ private:
     // Writes the file that holds a switch the user flipped (the sheet's or the program's), and
     // tells the user when the choice could not be kept.
     void keepSwitched(bool sheetFile);
+    // Tells the user when a file holding one of their choices could not be written.
+    void keepChoice(const char *what, const Durvan::Result<void> &written);
     void FormCreate();
     // The build's steps after the widgets, in their order, each calling its maker of parts.
     void assemble(const MainWindowParts &parts);

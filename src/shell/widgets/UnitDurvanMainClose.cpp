@@ -57,6 +57,13 @@ void TfrmDurvanMain::keepSwitched(bool sheetFile)
     writes.tell(m_prompts);
 }
 
+void TfrmDurvanMain::keepChoice(const char *what, const Durvan::Result<void> &written)
+{
+    Durvan::SettingsWrites writes;
+    writes.note(what, written);
+    writes.tell(m_prompts);
+}
+
 void TfrmDurvanMain::keepForClose(bool closing)
 {
     Durvan::SettingsWrites writes;

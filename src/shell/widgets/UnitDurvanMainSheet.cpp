@@ -77,6 +77,12 @@ void TfrmDurvanMain::SetDefaultFGID(const QString &sheetId)
     logFailure("saving the main settings failed:", m_propertySettings.Save());
 }
 
+void TfrmDurvanMain::KeepDefaultSheet(const QString &sheetId)
+{
+    m_settings->DefaultFGID = sheetId;
+    keepChoice("saving the default sheet failed:", m_propertySettings.Save());
+}
+
 void TfrmDurvanMain::CalcAll()
 {
     m_invoice.Recalculate();

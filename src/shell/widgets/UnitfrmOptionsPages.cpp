@@ -24,6 +24,7 @@
 #include "shell/IOptionsHost.h"
 #include "shell/OptionsChoices.h"
 #include "shell/OptionsTexts.h"
+#include "shell/SettingsWrites.h"
 #include "shell/ShellTexts.h"
 #include "shell/window_api/MainWindowActions.h"
 
@@ -370,13 +371,16 @@ void TfrmOptions::moveDatabaseFolder(
     if (m_host)
         m_host->CloseDatabases();
     const Durvan::DataFolderMoveResult moved = move([this](const QString &file) { return keepFileAtTarget(file); });
+    Durvan::SettingsWrites writes;
     if (moved.changed)
     {
         m_stored.values().DatabaseFolder = moved.newSetting;
         m_boxes.databaseFolder->setText(moved.newSetting);
-        logSaveFailure(m_stored.Save());
+        writes.note("saving the moved data folder failed:", m_stored.Save());
     }
-    m_prompts.ShowMessage(moved.message);
+    // What the move did, and under it a setting that could not be kept: one box.
+    const QString notKept = writes.message();
+    m_prompts.ShowMessage(notKept.isEmpty() ? moved.message : moved.message + u'\n' + notKept);
 }
 
 template <class W>
@@ -421,7 +425,15 @@ void TfrmOptions::languageChosen(int index)
     if (!m_startupDone || !m_host || index < 0)
         return;
     m_host->SetSelectedLanguage(m_cmbLanguage->itemData(index).toString());
-    logSaveFailure(m_host->SaveMainSettings());
+    // The language is taken at the next start from the file: a choice it could not keep is
+    // never promised for then.
+    Durvan::SettingsWrites writes;
+    writes.note("saving the chosen language failed:", m_host->SaveMainSettings());
+    if (!writes.allKept())
+    {
+        writes.tell(m_prompts);
+        return;
+    }
     m_prompts.ShowMessage(
         u"زبان انتخاب شده پس از اجرای دوباره برنامه اعمال می‌شود."_s);
 }
