@@ -40,6 +40,9 @@ inline const QString TestSend = QStringLiteral("ارسال آزمایشی");
 inline const QString TestNumberPrompt = QStringLiteral("لطفا یک شماره  موبایل وارد نمایید:");
 inline const QString TestNumberCaption = QStringLiteral("ارسال پیامک تست");
 inline const QString ExampleSettings = QStringLiteral("نمونه تنظیمات");
+inline const QString BackupFolderNotOpened = QStringLiteral("پوشه پشتیبان فایلها باز نشد. این پوشه در این نشانی است:");
+// A page whose address the program does not open: only https leaves this machine.
+inline const QString WebPageNotHttps = QStringLiteral("صفحه وب باز نشد: نشانی آن باید با https آغاز شود:");
 inline const QString CondContains = QStringLiteral("شامل متن");
 inline const QString CondLengthEqual = QStringLiteral("طول متن مساوی");
 inline const QString CondLengthLess = QStringLiteral("طول متن کمتر از");

@@ -61,10 +61,14 @@ Durvan::Result<void> TServiceAddresses::Load()
     return store.Load();
 }
 
-QUrl TServiceAddresses::resolve(const QString &pattern, const QString &domain)
+QString TServiceAddresses::filled(const QString &pattern, const QString &domain)
 {
     QString text = pattern.trimmed();
-    text.replace(u"{domain}"_s, domain);
-    const QUrl url(text, QUrl::StrictMode);
+    return text.replace(u"{domain}"_s, domain);
+}
+
+QUrl TServiceAddresses::resolve(const QString &pattern, const QString &domain)
+{
+    const QUrl url(filled(pattern, domain), QUrl::StrictMode);
     return Durvan::IsAllowedServiceUrl(url) ? url : QUrl();
 }

@@ -41,6 +41,8 @@ public:
     QUrl introPage(const QString &domain) const { return resolve(IntroPage, domain); }
     // The maker's page of example settings for a gateway of the user's own.
     QUrl smsGatewayExamples(const QString &domain) const { return resolve(SmsGatewayExamples, domain); }
+    // An address as held, with the domain filled in: what the user is shown of one not allowed.
+    static QString filled(const QString &pattern, const QString &domain);
 
     QString AdsPage;
     QString AdsProbe;

@@ -837,9 +837,11 @@ TEST_F(OptionsWindowTest, ExampleSettingsOpenTheMakersPageTheSettingsName)
     example->click();
     ASSERT_TRUE(WriteMainSetting(u"ServiceAddresses.SmsGatewayExamples"_s, u"https://{domain}/help/gateway"_s));
     example->click();
-    // Only https leaves this machine: an http page is not opened at all.
+    // Only https leaves this machine: an http page is not opened at all, and the user is told why.
     ASSERT_TRUE(WriteMainSetting(u"ServiceAddresses.SmsGatewayExamples"_s, u"http://example.org/gateway"_s));
+    prompts.messages.clear();
     example->click();
+    EXPECT_EQ(prompts.messages, QStringList{T::WebPageNotHttps + u"\nhttp://example.org/gateway"_s});
     EXPECT_EQ(BrowserTest::openedUrls(), (QList<QUrl>{QUrl(u"https://quarvelton.ir/product/durvan/sms-gateway"_s),
                                                       QUrl(u"https://quarvelton.ir/help/gateway"_s)}));
     // Without a browser the page is told, with its address to copy.
@@ -854,6 +856,27 @@ TEST_F(OptionsWindowTest, ExampleSettingsOpenTheMakersPageTheSettingsName)
     Durvan::setDialogAnswerer({});
     EXPECT_EQ(said, QStringList{Durvan::WebPageNotOpenedMessage(u"https://quarvelton.ir/help/gateway"_s)});
     BrowserTest::stopRecording();
+}
+
+// "نمایش پوشه پشتیبان فایلها" shows the folder the saves keep their copies in, made when missing;
+// with nothing to open it, it says where the folder is instead of doing nothing.
+TEST_F(OptionsWindowTest, TheBackupFolderOpensOrIsToldWhereItIs)
+{
+    const QString folder = Durvan::GetBackupFolder();
+    ASSERT_FALSE(QFileInfo::exists(folder)) << "a fresh profile has saved nothing yet";
+    auto *button = find<QPushButton>(u"btnShowBackupFolder"_s);
+    ASSERT_NE(button, nullptr);
+    BrowserTest::recordOpenedUrls();
+    button->click();
+    EXPECT_EQ(BrowserTest::openedUrls(), QList<QUrl>{QUrl::fromLocalFile(folder)});
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    BrowserTest::stopRecording();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    Durvan::setUrlOpener(&DurvanTest::NoBrowser);
+    button->click();
+    Durvan::setUrlOpener(nullptr);
+    EXPECT_EQ(prompts.messages, QStringList{T::BackupFolderNotOpened + u'\n' + QDir::toNativeSeparators(folder)});
 }
 
 // Every page in both themes, right to left, every control as wide as it asks to be. With

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -56,10 +55,6 @@ std::function<QString(QWidget *, const QString &, const QString &)> TfrmOptions:
     [](QWidget *parent, const QString &title, const QString &start) {
         return QFileDialog::getExistingDirectory(parent, title, Durvan::DialogFolderOr(start));
     };
-std::function<void(const QString &)> TfrmOptions::OpenFolder = [](const QString &folder) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-};
-
 namespace
 {
 constexpr int FORM_WIDTH = 820;
@@ -541,10 +536,14 @@ void TfrmOptions::openGatewayExamples()
     TServiceAddresses addresses;
     if (const Durvan::Result<void> loaded = addresses.Load(); !loaded)
         qCWarning(lcShell) << "loading the service addresses failed:" << loaded.error().message;
-    const QUrl page = addresses.smsGatewayExamples(m_host ? m_host->MakerDomain() : Durvan::MakerDomain());
+    const QString domain = m_host ? m_host->MakerDomain() : Durvan::MakerDomain();
+    const QUrl page = addresses.smsGatewayExamples(domain);
     if (page.isEmpty())
     {
+        // Said, not only logged: a click that opens nothing leaves the user guessing.
         qCWarning(lcShell) << "the address of the example gateway settings is not allowed";
+        m_prompts.ShowMessage(Durvan::OptionsTexts::WebPageNotHttps + u'\n'
+                              + TServiceAddresses::filled(addresses.SmsGatewayExamples, domain));
         return;
     }
     Durvan::ShowWebPage(page);

@@ -95,8 +95,6 @@ public:
 
     // Asks for a folder; tests replace it. Empty when none was chosen.
     static std::function<QString(QWidget *parent, const QString &title, const QString &start)> ChooseFolder;
-    // Opens a folder in the file manager; tests replace it.
-    static std::function<void(const QString &folder)> OpenFolder;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -153,6 +151,8 @@ private:
     void storeColors();
     void openGatewayExamples();
     void fillLanguages();
+    // "نمایش پوشه پشتیبان فایلها": the folder in the file manager, or where it is when none opens it.
+    void showBackupFolder();
     void languageChosen(int index);
     static void logSaveFailure(const Durvan::Result<void> &saved);
 

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "foundation/DurvanDefines.h"
@@ -250,7 +252,7 @@ QWidget *TfrmOptions::buildSaveOpenPage()
         if (m_host)
             m_host->ClearRecents();
     });
-    connect(backup, &QPushButton::clicked, this, [] { OpenFolder(Durvan::GetBackupFolder()); });
+    connect(backup, &QPushButton::clicked, this, [this] { showBackupFolder(); });
     return page;
 }
 
@@ -405,6 +407,15 @@ QListWidget *TfrmOptions::pageList() const
 QStackedWidget *TfrmOptions::pageStack() const
 {
     return made(m_pages);
+}
+
+void TfrmOptions::showBackupFolder()
+{
+    const QString folder = Durvan::GetBackupFolder();
+    // A profile that has saved nothing yet has none: made here, so there is a folder to show.
+    QDir().mkpath(folder);
+    if (!Durvan::openUrl(QUrl::fromLocalFile(folder)))
+        m_prompts.ShowMessage(Durvan::OptionsTexts::BackupFolderNotOpened + u'\n' + QDir::toNativeSeparators(folder));
 }
 
 void TfrmOptions::fillLanguages()
