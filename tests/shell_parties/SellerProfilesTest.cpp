@@ -9,6 +9,7 @@
 
 #include "ProfileFields.h"
 #include "ShellFakes.h"
+#include "foundation/DiskFull.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
@@ -18,6 +19,7 @@
 #include "shell/parties/PrivateKeyFile.h"
 #include "shell/parties/SellerProfileStore.h"
 #include "shell/parties/SellerProfiles.h"
+#include "support/SmallDisk.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -138,6 +140,27 @@ TEST_F(SellerProfilesTest, AnUnreadableFileShowsNoOtherSellersFields)
     EXPECT_EQ(prompts.messages.size(), 1);
     EXPECT_FALSE(profiles.Save()) << "nothing is written over a file that was not read";
     ASSERT_TRUE(QDir(Durvan::OptionsIniPath()).removeRecursively());
+}
+
+// A profile saved where the disk has no room says so: it used to say the settings file was held
+// by another program, which sent the user looking for one.
+TEST_F(SellerProfilesTest, AFullDiskIsNamedNotTakenForAFileHeldElsewhere)
+{
+    const QString disk = DurvanTest::SmallDiskOrRunThere(512);
+    if (disk.isEmpty())
+        return;
+    const QString file = disk + u"/Options.ini"_s;
+    SellerProfiles profiles(SellerProfileStore(file, PRODUCTION), &page, host);
+    profiles.SelectCom(1);
+    page.shown.phone = u"021-1234"_s;
+    ASSERT_TRUE(profiles.Save());
+    DurvanTest::FillDisk(disk);
+
+    page.shown.phone = u"021-5678"_s;
+    EXPECT_FALSE(profiles.Save());
+    EXPECT_EQ(prompts.messages, QStringList{Durvan::PartyTexts::ProfileNotKept() + u'\n' + Durvan::DISK_FULL_TEXT});
+    profiles.SelectCom(1);
+    EXPECT_EQ(page.shown.phone, u"021-1234"_s) << "the profile on disk is the one saved before";
 }
 
 TEST_F(SellerProfilesTest, SelectComBeyondTheProfilesChangesNothing)

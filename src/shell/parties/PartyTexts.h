@@ -50,6 +50,8 @@ QString PictureTitle();
 QString ClearFieldQuestion();
 QString ClearFieldCaption();
 QString SettingsLocked();
+// A profile the disk had no room for: the full-disk words follow on their own line.
+QString ProfileNotKept();
 QString ErrorHappened();
 // The customer values the summary strip may show, in the order it tries them.
 QString SummaryNames();

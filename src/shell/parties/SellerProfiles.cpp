@@ -2,6 +2,7 @@
 
 #include "foundation/Logging.h"
 #include "foundation/QVStringTools.h"
+#include "foundation/SaveWhole.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
@@ -215,6 +216,12 @@ void SellerProfiles::tellFailure(const Durvan::Error &error, bool writing, bool 
     qCWarning(lcShell) << "seller profile" << m_selected << (writing ? "not saved:" : "not read:") << error.message;
     if (!m_host.prompts || !tell)
         return;
+    // A disk without room is named as such: the file is not held by anybody.
+    if (writing && Durvan::IsDiskFull(error))
+    {
+        m_host.prompts->ShowMessage(Durvan::WithDiskFull(Durvan::PartyTexts::ProfileNotKept(), error));
+        return;
+    }
     // A file that cannot be opened is most likely held by another program or window.
     const bool locked = writing || error.code == 1;
     m_host.prompts->ShowMessage((locked ? Durvan::PartyTexts::SettingsLocked() : Durvan::PartyTexts::ErrorHappened())
