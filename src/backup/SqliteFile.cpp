@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "foundation/DatabaseDamage.h"
 #include "foundation/DiskFull.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -109,9 +110,9 @@ namespace
 // in WAL mode that no connection has open needs its shared-memory file) for want of room.
 Error fileFailure(int status, sqlite3 *db, const QString &path, const QString &why)
 {
-    const int primary = status & 0xFF;
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+    if (SaysDatabaseDamaged(status))
         return makeError(DatabaseDamaged, why);
+    const int primary = status & 0xFF;
     const int systemError = db ? sqlite3_system_errno(db) : 0;
     if ((primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN)
         && (systemError == ENOSPC || systemError == EDQUOT || RanOutOfRoom(nullptr, QFileInfo(path).absolutePath())))

@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include "foundation/DatabaseDamage.h"
 #include "foundation/DiskFull.h"
 #include "foundation/Logging.h"
 #include "foundation/ProfilePermissions.h"
@@ -33,20 +34,26 @@ const QStringList SCHEMA{
     u"CREATE INDEX IF NOT EXISTS sends_file ON sends(file)"_s,
 };
 
-// SQLite's "database or disk is full" is said in the user's words, with what it means.
-QString errorText(const QSqlError &error)
+// SQLite's "database or disk is full" is said in the user's words, with what it means. A damaged
+// file keeps SQLite's own words only: the queue names the file above them.
+Error databaseError(int code, const QSqlError &error)
 {
-    return Durvan::RanOutOfRoom(error) ? Durvan::DISK_FULL_TEXT : error.text();
+    if (Durvan::SaysDatabaseDamaged(error))
+    {
+        const QString said = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+        return Durvan::makeError(TaxQueueDatabase::DatabaseDamaged, said);
+    }
+    return Durvan::makeError(code, Durvan::RanOutOfRoom(error) ? Durvan::DISK_FULL_TEXT : error.text());
 }
 
 Error statementError(const QSqlQuery &query)
 {
-    return Durvan::makeError(TaxQueueDatabase::StatementFailed, errorText(query.lastError()));
+    return databaseError(TaxQueueDatabase::StatementFailed, query.lastError());
 }
 
 Error statementError(const QSqlDatabase &db)
 {
-    return Durvan::makeError(TaxQueueDatabase::StatementFailed, errorText(db.lastError()));
+    return databaseError(TaxQueueDatabase::StatementFailed, db.lastError());
 }
 
 std::optional<qint64> optionalInt64(const QVariant &value)
@@ -78,6 +85,9 @@ Result<QList<TaxQueueRow>> readRows(QSqlQuery &query)
     QList<TaxQueueRow> rows;
     while (query.next())
         rows.append(readRow(query));
+    // A row SQLite cannot read ends the loop as the last row does; a damaged page is no end.
+    if (query.lastError().isValid())
+        return statementError(query);
     return rows;
 }
 
@@ -150,7 +160,7 @@ bool TaxQueueDatabase::openConnection(const QString &name, Error &error) const
     db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(BUSY_TIMEOUT_MS));
     if (!db.open())
     {
-        error = Durvan::makeError(OpenFailed, errorText(db.lastError()));
+        error = databaseError(OpenFailed, db.lastError());
         return false;
     }
     // The invoices sent are the user's alone; set before the first write, since SQLite gives its
@@ -162,7 +172,7 @@ bool TaxQueueDatabase::openConnection(const QString &name, Error &error) const
     {
         if (!query.exec(statement))
         {
-            error = Durvan::makeError(OpenFailed, errorText(query.lastError()));
+            error = databaseError(OpenFailed, query.lastError());
             db.close();
             return false;
         }

@@ -56,6 +56,9 @@ public:
     {
         OpenFailed = 1,
         StatementFailed,
+        // SQLite found the file damaged or no database at all, on opening it or in a statement;
+        // the message is SQLite's own words.
+        DatabaseDamaged,
     };
 
     explicit TaxQueueDatabase(QString path, QObject *parent = nullptr);

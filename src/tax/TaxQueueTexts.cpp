@@ -99,6 +99,14 @@ QString KeyNotKept()
 {
     return u"کلید خصوصی فروشنده در انبار رمزها نگهداری نشد."_s;
 }
+QString DatabaseDamaged()
+{
+    return u"فایل دیتابیس صف ارسال سامانه مودیان آسیب دیده است : "_s;
+}
+QString FailureDetail()
+{
+    return u"جزئیات : "_s;
+}
 QString RowInFlight()
 {
     return u"این سطر هم اکنون در حال ارسال است و حذف نمیشود."_s;

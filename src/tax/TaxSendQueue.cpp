@@ -1,6 +1,7 @@
 #include "tax/TaxSendQueue.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QTime>
 #include <QTimer>
 
@@ -140,7 +141,7 @@ void TaxSendQueue::insertPacks(const QList<TLCSendPack> &packs, bool refresh, TA
     }
     m_db->Insert(rows, [this, refresh, answer](const Result<QList<qint64>> &result) {
         if (!result)
-            emit messageRaised(TaxQueueTexts::InsertFailed() + u"\r\n"_s + result.error().message);
+            emit messageRaised(databaseFailure(TaxQueueTexts::InsertFailed(), result.error()));
         else
             noteQueued(result.value());
         answer(result);
@@ -262,7 +263,16 @@ void TaxSendQueue::DoQueryError(const Durvan::Error &error)
     if (!m_switchOn)
         return;
     setSwitchOn(false);
-    emit messageRaised(TaxQueueTexts::BackgroundDbError() + u"\r\n"_s + error.message);
+    emit messageRaised(databaseFailure(TaxQueueTexts::BackgroundDbError(), error));
+}
+
+QString TaxSendQueue::databaseFailure(const QString &lead, const Durvan::Error &error) const
+{
+    // SQLite's words alone do not say that the file is at fault, nor which file it is.
+    if (error.code == TaxQueueDatabase::DatabaseDamaged)
+        return TaxQueueTexts::DatabaseDamaged() + QFileInfo(m_db->path()).fileName() + u"\r\n"_s
+               + TaxQueueTexts::FailureDetail() + error.message;
+    return lead + u"\r\n"_s + error.message;
 }
 
 void TaxSendQueue::Log(const QString &message)
@@ -290,7 +300,7 @@ void TaxSendQueue::ReadRow(qint64 id, Done<std::optional<TaxQueueRow>> done)
     m_db->ReadRow(id, [this, done](const Result<std::optional<TaxQueueRow>> &row) {
         if (!row)
         {
-            emit messageRaised(TaxQueueTexts::ForegroundDbError() + u"\r\n"_s + row.error().message);
+            emit messageRaised(databaseFailure(TaxQueueTexts::ForegroundDbError(), row.error()));
             done(std::nullopt);
             return;
         }
@@ -324,7 +334,7 @@ void TaxSendQueue::ReadAll(Done<QList<TaxQueueRow>> done)
     m_db->ReadAll([this, done](const Result<QList<TaxQueueRow>> &rows) {
         if (!rows)
         {
-            emit messageRaised(TaxQueueTexts::ForegroundDbError() + u"\r\n"_s + rows.error().message);
+            emit messageRaised(databaseFailure(TaxQueueTexts::ForegroundDbError(), rows.error()));
             done({});
             return;
         }
@@ -358,7 +368,7 @@ void TaxSendQueue::deleteRows(bool inFlight, const std::function<void(TaxQueueDa
     }
     remove([this, done](const Result<int> &deleted) {
         if (!deleted)
-            emit messageRaised(TaxQueueTexts::ForegroundDbError() + u"\r\n"_s + deleted.error().message);
+            emit messageRaised(databaseFailure(TaxQueueTexts::ForegroundDbError(), deleted.error()));
         done(deleted.valueOr(-1));
     });
 }

@@ -130,6 +130,9 @@ private:
     // ---- one request, from selection to committed outcome (TaxSendQueueRequests.cpp) ----
     struct Request;
     void DoQueryError(const Durvan::Error &error);
+    // The message of a failed statement: `lead` over the database's words, or for a damaged file
+    // the same words on every road, naming the file.
+    QString databaseFailure(const QString &lead, const Durvan::Error &error) const;
     void startRow(const TaxQueueRow &row);
     std::optional<TaxSenderIdentity> identityFor(const TLCSendPack &pack, QString &failure);
     void startSend();
