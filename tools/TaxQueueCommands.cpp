@@ -139,6 +139,12 @@ int list(const QStringList &args, ToolIo &io)
     TaxSendQueue::Services services;
     services.sender = false;
     TaxSendQueue queue(args.at(1), services);
+    // A list that could not be read is an error, never an empty queue.
+    bool failed = false;
+    QObject::connect(&queue, &TaxSendQueue::messageRaised, &queue, [&io, &failed](const QString &text) {
+        io.err << "tax queue list: " << text << '\n';
+        failed = true;
+    });
     queue.ReadAll([&io](const QList<TaxQueueRow> &rows) {
         for (const TaxQueueRow &row : rows)
         {
@@ -150,7 +156,7 @@ int list(const QStringList &args, ToolIo &io)
         QCoreApplication::quit();
     });
     QCoreApplication::exec();
-    return 0;
+    return failed ? 1 : 0;
 }
 } // namespace
 
