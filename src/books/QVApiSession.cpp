@@ -114,7 +114,7 @@ void TQVApiSession::SelectDomain()
 {
     if (m_probe || m_domainSelected)
         return;
-    qCDebug(lcBooks) << "Start Selecting Donain.";
+    qCDebug(lcBooks) << "Start Selecting domain.";
     m_probe =
         NewRequest(TQVApiRquest(m_addresses.EndpointUrl(u"sms/msinfo"_s), QString(), TQVApiRquestMethod::armGet), true);
     connect(m_probe.get(), &TApiRequestAsync::OnResult, this, [this] { probeAnswered(true); });
@@ -131,7 +131,7 @@ void TQVApiSession::probeAnswered(bool reachable)
     if (reachable)
     {
         m_domainSelected = true;
-        qCDebug(lcBooks) << "Selecting Donain Successful :" << m_addresses.DomainIndex();
+        qCDebug(lcBooks) << "Selecting domain Successful :" << m_addresses.DomainIndex();
         if (const QString name = m_addresses.CurrentDomainName(); !name.isEmpty())
             emit domainSelected(name);
         return;
@@ -142,7 +142,7 @@ void TQVApiSession::probeAnswered(bool reachable)
         return;
     }
     m_domainSelected = true;
-    qCDebug(lcBooks) << "Selecting Donain Not Successful :" << m_addresses.DomainIndex();
+    qCDebug(lcBooks) << "Selecting domain Not Successful :" << m_addresses.DomainIndex();
 }
 
 void TQVApiSession::OpenWebPage(const QString &page, const TQueryPairs &query)

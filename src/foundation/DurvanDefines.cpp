@@ -386,11 +386,6 @@ bool OpenHtmlViaTempFile(const QString &localFile, const QString &anchor)
     return page.ok() && openUrl(QUrl::fromLocalFile(page.value()));
 }
 
-void OpenOnlineHelpPage(const QString &page)
-{
-    openUrl(QUrl(OnlineHelpBaseUrl() + page));
-}
-
 bool OpenHelpTarget(const HelpTarget &target)
 {
     const QUrl url = HelpUrlFor(target);

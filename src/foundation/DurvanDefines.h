@@ -112,7 +112,6 @@ QString ProductPageUrl();
 // anchor cannot be opened directly. Gives the written page's path.
 Result<QString> WriteHtmlRedirectFile(const QString &localFile, const QString &anchor);
 bool OpenHtmlViaTempFile(const QString &localFile, const QString &anchor);
-void OpenOnlineHelpPage(const QString &page);
 bool OpenHelpTarget(const HelpTarget &target);
 
 // Opening an address goes through this hook so tests can watch instead of starting a browser.
