@@ -324,22 +324,6 @@ QString DatabaseNotTaken(const QString &fileName, const Error &failure, const QS
     return otherwise + failure.message;
 }
 
-QString FailureDetailLine(const QString &said)
-{
-    if (said == DISK_FULL_TEXT)
-        return said;
-    constexpr qsizetype LONGEST = 200;
-    // SQLite's check heads its findings with the database's name ("*** in database main ***").
-    QString first;
-    for (const QString &line : said.split(u'\n'))
-    {
-        first = line.trimmed();
-        if (!first.isEmpty() && !first.startsWith(u"***"_s))
-            break;
-    }
-    return BackupTexts::FailureDetail + (first.size() > LONGEST ? first.left(LONGEST) + u"…"_s : first);
-}
-
 bool LiesIn(const QString &path, const QString &folder)
 {
     const QFileInfo info(path);

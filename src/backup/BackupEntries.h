@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "backup/UnitBackup.h"
+#include "foundation/DatabaseDamage.h"
 #include "foundation/Result.h"
 
 // The entries of a backup pack and the files they stand for, shared by backup and restore.
@@ -106,10 +107,7 @@ QString DatabaseNotTaken(const QString &fileName, const Error &failure, const QS
 QByteArray SecretsBytes(const QHash<QString, QByteArray> &secrets);
 QHash<QString, QByteArray> ParseSecrets(const QByteArray &bytes);
 
-// What the system or SQLite said about a failure, as the detail line under a Persian one: its first
-// line that says something, cut short (a damaged database's check can run to a hundred lines). A
-// full disk's own words stand as they are.
-QString FailureDetailLine(const QString &said);
+using Durvan::FailureDetailLine;
 
 // Whether `path` lies directly inside `folder`.
 bool LiesIn(const QString &path, const QString &folder);

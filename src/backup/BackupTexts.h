@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "foundation/DatabaseDamage.h"
+
 // The texts of the backup and restore, as the user reads them.
 namespace Durvan::BackupTexts
 {
@@ -131,5 +133,5 @@ inline const QString LeaveOutDamagedGroup =
 // A file a restore writes beside its target before putting it in place.
 inline const QString StagedNotWritten = QStringLiteral("فایل برای بازگرداندن نوشته نشد : ");
 // What the system or SQLite said, under a Persian line that says what it means.
-inline const QString FailureDetail = QStringLiteral("جزئیات : ");
+inline const QString &FailureDetail = Durvan::FAILURE_DETAIL_TEXT;
 } // namespace Durvan::BackupTexts

@@ -3,6 +3,10 @@
 #include <QSqlError>
 #include <QStringList>
 
+#include "foundation/DiskFull.h"
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace Durvan
 {
 namespace
@@ -36,5 +40,21 @@ bool SaysDatabaseDamaged(const QSqlError &error)
             return true;
     }
     return false;
+}
+
+QString FailureDetailLine(const QString &said)
+{
+    if (said == DISK_FULL_TEXT)
+        return said;
+    constexpr qsizetype LONGEST = 200;
+    // SQLite's check heads its findings with the database's name ("*** in database main ***").
+    QString first;
+    for (const QString &line : said.split(u'\n'))
+    {
+        first = line.trimmed();
+        if (!first.isEmpty() && !first.startsWith(u"***"_s))
+            break;
+    }
+    return FAILURE_DETAIL_TEXT + (first.size() > LONGEST ? first.left(LONGEST) + u"…"_s : first);
 }
 } // namespace Durvan

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QSqlError;
 
 // SQLite's answers that mean the file itself is at fault: a database damaged (cut short, pages
@@ -11,4 +13,11 @@ namespace Durvan
 bool SaysDatabaseDamaged(int sqliteStatus);
 // A failure as the QSQLITE driver reports it.
 bool SaysDatabaseDamaged(const QSqlError &error);
+
+// Heads what the system or SQLite said, under a Persian line that says what it means.
+inline const QString FAILURE_DETAIL_TEXT = QStringLiteral("جزئیات : ");
+// What the system or SQLite said about a failure, as the detail line under a Persian one: its first
+// line that says something, cut short (a damaged database's check can run to a hundred lines). A
+// full disk's own words stand as they are.
+QString FailureDetailLine(const QString &said);
 } // namespace Durvan

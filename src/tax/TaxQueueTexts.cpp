@@ -103,10 +103,6 @@ QString DatabaseDamaged()
 {
     return u"فایل دیتابیس صف ارسال سامانه مودیان آسیب دیده است : "_s;
 }
-QString FailureDetail()
-{
-    return u"جزئیات : "_s;
-}
 QString RowInFlight()
 {
     return u"این سطر هم اکنون در حال ارسال است و حذف نمیشود."_s;

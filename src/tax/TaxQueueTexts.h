@@ -37,9 +37,8 @@ QString RecordedOnOpen();
 // Said when an opened document took the results that waited for it: their tax numbers follow.
 QString KeptResultsRecorded();
 // Heads every road's message when SQLite finds the queue's file damaged or no database at all:
-// the file's name follows, and SQLite's own words come on a line of their own after FailureDetail.
+// the file's name follows, and SQLite's own words come on a detail line of their own.
 QString DatabaseDamaged();
-QString FailureDetail();
 QString RowInFlight();
 QString AnswerWithoutUid();
 QString UnknownInquiryStatus();

@@ -5,6 +5,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include "foundation/DatabaseDamage.h"
 #include "foundation/Logging.h"
 #include "foundation/SecretStore.h"
 #include "foundation/SolarCalendarPackage.h"
@@ -271,7 +272,7 @@ QString TaxSendQueue::databaseFailure(const QString &lead, const Durvan::Error &
     // SQLite's words alone do not say that the file is at fault, nor which file it is.
     if (error.code == TaxQueueDatabase::DatabaseDamaged)
         return TaxQueueTexts::DatabaseDamaged() + QFileInfo(m_db->path()).fileName() + u"\r\n"_s
-               + TaxQueueTexts::FailureDetail() + error.message;
+               + Durvan::FailureDetailLine(error.message);
     return lead + u"\r\n"_s + error.message;
 }
 

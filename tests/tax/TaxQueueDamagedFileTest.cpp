@@ -11,6 +11,7 @@
 
 #include "TaxApiTestSupport.h"
 #include "TaxQueueTestSupport.h"
+#include "foundation/DatabaseDamage.h"
 #include "foundation/SecretStore.h"
 #include "support/QtPrinters.h"
 #include "tax/TaxQueueTexts.h"
@@ -141,7 +142,7 @@ void expectDamageSaid(const Damage &damage, const Road &road)
     const QStringList lines = f.messages.first().split(u"\r\n"_s);
     ASSERT_EQ(lines.size(), 2) << qPrintable(f.messages.first());
     EXPECT_EQ(lines.at(0), TaxQueueTexts::DatabaseDamaged() + u"qtax.db3"_s);
-    EXPECT_TRUE(lines.at(1).startsWith(TaxQueueTexts::FailureDetail())) << qPrintable(lines.at(1));
+    EXPECT_TRUE(lines.at(1).startsWith(Durvan::FAILURE_DETAIL_TEXT)) << qPrintable(lines.at(1));
     EXPECT_TRUE(lines.at(1).contains(damage.sqliteSaid)) << qPrintable(lines.at(1));
 }
 } // namespace
