@@ -570,7 +570,8 @@ TEST_F(OptionsWindowTest, AProfileWithoutNumberingSaysSoInTheNumberBoxAndTheNumb
     window->actions().acNew->trigger();
     EXPECT_TRUE(number->text().isEmpty());
     EXPECT_EQ(number->placeholderText(), Durvan::DocumentTexts::NumberingUnsetHint);
-    EXPECT_EQ(number->toolTip(), Durvan::DocumentTexts::NumberingUnsetWindow);
+    EXPECT_TRUE(number->toolTip().contains(Durvan::DocumentTexts::NumberingUnsetWindow))
+        << number->toolTip().toStdString();
 
     options->show();
     page->cmbNGProfile->setCurrentIndex(1);

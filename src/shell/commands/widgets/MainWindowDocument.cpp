@@ -282,7 +282,10 @@ void MainWindowDocument::showNumberingNote()
     const bool set = m_numbering.ProfileIsSet(SellerProfile());
     QLineEdit *box = m_page.numberBox();
     box->setPlaceholderText(set ? QString() : Durvan::DocumentTexts::NumberingUnsetHint);
-    box->setToolTip(set ? QString() : Durvan::DocumentTexts::NumberingUnsetWindow);
+    // As a paragraph, so that the tip wraps instead of running across the screen.
+    box->setToolTip(set ? QString()
+                        : u"<p dir=\"rtl\">"_s + Durvan::DocumentTexts::NumberingUnsetWindow.toHtmlEscaped()
+                              + u"</p>"_s);
 }
 
 int MainWindowDocument::SellerProfile() const
