@@ -20,6 +20,16 @@ inline const QString NewNumberCaption = QStringLiteral("ایجاد شماره ج
 inline const QString NewNumberQuestion = QStringLiteral("آیا با ایجاد شماره جدید موافقید؟");
 inline const QString CounterCannotGrow = QStringLiteral(
     "شمارنده شماره فاکتور به بیشترین مقدار خود رسیده است و شماره جدید ساخته نمی شود. لطفا شمارنده را در تنظیمات شماره گذاری کوچکتر کنید.");
+// A seller profile without numbering parts of its own: its invoices take no number, and another
+// profile's parts are not lent to it (two invoices would take one number).
+inline const QString NumberingUnsetHint = QStringLiteral("شماره گذاری ندارد");
+inline const QString NumberingUnsetWindow = QStringLiteral(
+    "برای پروفایل فروشنده انتخاب شده شماره گذاری تعیین نشده است و فاکتورهای آن شماره نمی گیرند. شماره گذاری آن را در "
+    "تنظیمات، صفحه «شماره زنی»، تعیین و ذخیره کنید؛ شماره گذاری پروفایل دیگری به آن داده نمی شود تا دو فاکتور یک "
+    "شماره نگیرند.");
+inline const QString NumberingUnsetOptions = QStringLiteral(
+    "این پروفایل شماره گذاری ندارد و فاکتورهایش شماره نمی گیرند. بخش های شماره را تعیین کنید و «ذخیره» را بزنید؛ "
+    "شماره گذاری پروفایل دیگری به آن داده نمی شود تا دو فاکتور یک شماره نگیرند.");
 // The kinds of the six number parts, in the order of their values.
 inline const QStringList NumberingKindNames = {
     QStringLiteral("هیچ"),          QStringLiteral("عدد افزایشی"), QStringLiteral("روز"),

@@ -1,5 +1,6 @@
 #include "documents/Numbering.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFile>
@@ -169,6 +170,12 @@ NumberingParts ReadNumberingParts(const TQVIniFiles &ini, int profile)
     return parts;
 }
 
+bool NumberingIsSet(const NumberingParts &parts)
+{
+    return std::any_of(parts.begin(), parts.end(),
+                       [](const NumberingPart &part) { return part.kind != static_cast<int>(TNumbering::ntNone); });
+}
+
 void WriteNumberingParts(TQVIniFiles &ini, int profile, const NumberingParts &parts)
 {
     const QString section = NumberingSection(profile);
@@ -219,6 +226,14 @@ void Numbering::LoadProfile(int profile)
     m_profile = profile;
     m_parts = ReadNumberingParts(ini, profile);
     m_read = m_parts;
+}
+
+bool Numbering::ProfileIsSet(int profile) const
+{
+    TQVIniFiles ini;
+    if (!loadIni(m_iniPath, ini))
+        return true;
+    return NumberingIsSet(ReadNumberingParts(ini, profile));
 }
 
 Result<void> Numbering::SaveProfile()

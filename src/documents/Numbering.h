@@ -62,8 +62,12 @@ QString GetNumberingValue(NumberingPart &part, bool increment, const QDateTime &
 QString ComposeNumber(NumberingParts &parts, bool increment, const QDateTime &now);
 
 // The parts of one profile from the settings file: every part starts as ntNone with no text, so
-// a profile never shows another's parts.
+// a profile never shows another's parts. A profile with none of its own is not given another's:
+// its first number would be raised from that profile's counter, and the other profile's next
+// invoice would take the same number.
 NumberingParts ReadNumberingParts(const TQVIniFiles &ini, int profile);
+// Whether the parts compose a number at all (one of them is more than ntNone).
+bool NumberingIsSet(const NumberingParts &parts);
 void WriteNumberingParts(TQVIniFiles &ini, int profile, const NumberingParts &parts);
 // The number box of old versions kept the counter in section "Actives": it becomes the first
 // part of the first profile. False when there was nothing to take over.
@@ -124,6 +128,9 @@ public:
     void setParts(const NumberingParts &parts) { m_parts = parts; }
     // Switches to a profile and reads its parts from the file.
     void LoadProfile(int profile);
+    // Whether the profile's parts in the file compose a number; a file that cannot be read says
+    // nothing against it.
+    bool ProfileIsSet(int profile) const;
     // Writes the parts changed since they were read: a kind or text left alone keeps what the
     // file holds now, so a counter another copy raised meanwhile stays raised. Afterwards the
     // parts are the file's.

@@ -64,10 +64,43 @@ QString FreeFileName(const QString &folder, const QString &name)
     const QString ending = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
     for (int counter = 2;; ++counter)
     {
-        const QString candidate = stem + u" (" + QString::number(counter) + u')' + ending;
+        const QString candidate = FitFileName(stem, u" (" + QString::number(counter) + u')' + ending);
         if (!dir.exists(candidate))
             return candidate;
     }
+}
+
+QString FitFileName(const QString &stem, const QString &ending, qsizetype maxBytes)
+{
+    const qsizetype endingBytes = QFile::encodeName(ending).size();
+    if (QFile::encodeName(stem).size() + endingBytes <= maxBytes)
+        return stem + ending;
+    if (endingBytes >= maxBytes)
+        return FitFileName(stem + ending, QString(), maxBytes);
+    // Whole characters only: a letter outside the basic plane is two UTF-16 units and one
+    // character on the disk.
+    const qsizetype room = maxBytes - endingBytes;
+    qsizetype bytes = 0;
+    qsizetype kept = 0;
+    while (kept < stem.size())
+    {
+        const qsizetype units = stem.at(kept).isHighSurrogate() && kept + 1 < stem.size() ? 2 : 1;
+        const qsizetype size = QFile::encodeName(stem.mid(kept, units)).size();
+        if (bytes + size > room)
+            break;
+        bytes += size;
+        kept += units;
+    }
+    QString cut = stem.left(kept);
+    while (!cut.isEmpty() && cut.back().isSpace())
+        cut.chop(1);
+    return cut + ending;
+}
+
+QString FitFileName(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? FitFileName(name.left(dot), name.mid(dot)) : FitFileName(name, QString());
 }
 
 QString FileNameForReading(const QString &name)

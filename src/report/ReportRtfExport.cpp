@@ -1,5 +1,8 @@
 #include "report/ReportDocumentExport.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QBuffer>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -213,6 +216,67 @@ QList<std::pair<QString, bool>> directionRuns(const QString &text, bool rightToL
     return parts;
 }
 
+// How wide figures are drawn, in thousandths of an em, in the widest of the faces a reader may
+// draw them in: our Vazir, which no reader has unless the user installed it, and DejaVu Sans, the
+// face LibreOffice Writer on a Linux desktop takes for a font it lacks (wider than Vazir, Arial,
+// Tahoma or Noto Sans). Bold runs in the bold faces.
+struct FigureWidth
+{
+    char16_t character;
+    int regular;
+    int bold;
+};
+constexpr FigureWidth FIGURE_WIDTHS[] = {
+    {u',', 318, 380},  {u'.', 318, 380}, {u'-', 361, 415},      {u'+', 838, 838},      {u'/', 412, 374},
+    {u'%', 950, 1002}, {u'(', 390, 457}, {u')', 390, 457},      {u' ', 318, 348},      {u':', 337, 400},
+    {u'*', 500, 523},  {u'x', 592, 645}, {u'\u066B', 377, 377}, {u'\u066C', 318, 380},
+};
+constexpr int LATIN_DIGIT_WIDTH = 636;
+constexpr int LATIN_DIGIT_BOLD_WIDTH = 696;
+// Persian and Arabic-Indic digits, Vazir's widest.
+constexpr int EASTERN_DIGIT_WIDTH = 689;
+// Anything else a figure holds, taken as wide as a letter can be.
+constexpr int OTHER_WIDTH = 1000;
+// Room kept in a frame beyond its borders, in points, for the reader's rounding.
+constexpr double FIGURE_ROOM_PT = 1.0;
+// The smallest size a figure is shrunk to, as on our own paper.
+constexpr double FIGURE_MIN_PT = 2.0;
+
+int figureCharWidth(QChar c, bool bold)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return bold ? LATIN_DIGIT_BOLD_WIDTH : LATIN_DIGIT_WIDTH;
+    if ((u >= 0x06F0 && u <= 0x06F9) || (u >= 0x0660 && u <= 0x0669))
+        return EASTERN_DIGIT_WIDTH;
+    // Direction marks and isolates take no room.
+    if ((u >= 0x200B && u <= 0x200F) || (u >= 0x2066 && u <= 0x2069) || (u >= 0x202A && u <= 0x202E))
+        return 0;
+    for (const FigureWidth &width : FIGURE_WIDTHS)
+        if (width.character == u)
+            return bold ? width.bold : width.regular;
+    return OTHER_WIDTH;
+}
+
+// The font size, in points, at which a figure stands whole on one line of its frame in whichever
+// of those faces the reader draws it: our own paper shrinks a figure to fit in Vazir, a reader
+// without it drew the same size wider, and cut the last digits ("1,712,146.3").
+double figureFontSize(const ReportObject &memo, const QList<TextRun> &runs)
+{
+    double ems = 0;
+    for (const TextRun &run : runs)
+        for (const QChar c : run.text)
+            ems += figureCharWidth(c, run.bold) / 1000.0;
+    const double border = memo.frameWidth > 0 ? memo.frameWidth * 72 / 25.4 : 0;
+    const int sides = ((memo.frameSides & FrameLeft) ? 1 : 0) + ((memo.frameSides & FrameRight) ? 1 : 0);
+    const double room = memo.bounds.width() * 72 / 25.4 - sides * border - FIGURE_ROOM_PT;
+    if (ems <= 0 || room <= 0)
+        return memo.font.size;
+    // Half points are the steps an RTF file sizes its text in.
+    const double fitting = std::floor(room / ems * 2) / 2;
+    return std::clamp(fitting, FIGURE_MIN_PT, memo.font.size);
+}
+
 QByteArray memoRtf(const ReportObject &memo, RtfFonts &fonts, RtfColours &colours)
 {
     QByteArray out = "{" + frame(memo.bounds) + borders(memo, colours);
@@ -234,11 +298,13 @@ QByteArray memoRtf(const ReportObject &memo, RtfFonts &fonts, RtfColours &colour
         out += "\\qj";
         break;
     }
-    const QByteArray font = "\\f" + QByteArray::number(fonts.index(memo.font.family)) + "\\fs"
-                            + QByteArray::number(qRound(memo.font.size * 2));
     // One amount, count or code is one left-to-right run, whatever the paragraph's direction.
     const bool oneNumber = isOneNumberLike(memo.text, memo.html);
-    for (const TextRun &run : textRuns(memo))
+    const QList<TextRun> runs = textRuns(memo);
+    const double size = oneNumber ? figureFontSize(memo, runs) : memo.font.size;
+    const QByteArray font =
+        "\\f" + QByteArray::number(fonts.index(memo.font.family)) + "\\fs" + QByteArray::number(qRound(size * 2));
+    for (const TextRun &run : runs)
     {
         const QByteArray format = font + "\\cf" + QByteArray::number(colours.index(run.colour))
                                   + (run.bold ? "\\b" : "") + (run.italic ? "\\i" : "") + (run.underline ? "\\ul" : "");

@@ -66,7 +66,10 @@ QString TDurvanDocument::ProposedName()
 
 QString TDurvanDocument::ChooseName(TDurvanSaveMode iMode, const QString &iExt, bool &templateMode, bool &cancelled)
 {
-    QString name = WithExtension(ProposedName().replace(u'/', u'-'), iExt);
+    // A customer's long name through the name pattern can make a name the disk refuses: it is
+    // cut before its ending.
+    const QString proposed = ProposedName().replace(u'/', u'-');
+    QString name = proposed.endsWith(iExt) ? FitFileName(proposed) : FitFileName(proposed, iExt);
     templateMode = templateMode || IsTemplateName(name, iExt);
     const QString filter = DialogFilterFor(name, iExt);
     QString startFolder;
@@ -102,8 +105,9 @@ void TDurvanDocument::WriteBackup(const QString &target, const QString &ext)
     qint64 sum = 0;
     for (qsizetype i = 0; i < folder.size(); ++i)
         sum += static_cast<quint8>(folder.at(i)) * (i + 1);
-    const QString backupName = QString::number(sum) + u'_' + QFileInfo(target).completeBaseName() + u'_'
-                               + QString::number(FSaveCounter) + u'_' + ext;
+    // Longer than the document's own name: a name that just fits is cut here, not refused.
+    const QString backupName = FitFileName(QString::number(sum) + u'_' + QFileInfo(target).completeBaseName(),
+                                           u'_' + QString::number(FSaveCounter) + u'_' + ext);
     const QString backupFolder = GetBackupFolder();
     QString error;
     QFile source(target);
@@ -194,6 +198,13 @@ TDurvanDocument::NameClaim TDurvanDocument::ClaimName(QString &target, const QSt
 {
     for (;;)
     {
+        // Refused by the disk as it is written (or as it is saved over), the name would get a
+        // bare failure.
+        if (QFile::encodeName(QFileInfo(target).fileName()).size() > SAVED_NAME_MAX_BYTES)
+        {
+            FUi->ShowMessage(SheetTexts::FileNameTooLong, false);
+            return NameClaim::Cancelled;
+        }
         // Created here or not at all: two copies of the program saving under one name at the
         // same moment cannot both have it.
         if (QFile file(target); file.open(QIODevice::WriteOnly | QIODevice::NewOnly))

@@ -42,6 +42,9 @@ inline const QString ScrambleLoadFailed =
 inline const QString OldFileLocked =
     u"فایل قبلی را نمیتوانم ویرایش کنم . لطفا بررسی کنید که فایل توسط برنامه ای دیگر باز نباشد و یا در محلی قابل ویرایش باشد"_s;
 inline const QString SaveMoveFailed = u"خطا در ذخیره فایل"_s;
+// A name typed in the save dialog that the disk refuses for its length.
+inline const QString FileNameTooLong =
+    u"نام فایل طولانی تر از آن است که روی دیسک ذخیره شود (حداکثر 248 بایت، حدود 120 حرف فارسی با پسوند آن). لطفا نام کوتاه تری انتخاب کنید."_s;
 inline const QString OpenFileMissing = u"فایل انتخابی وجود ندارد"_s;
 inline const QString OpenLoadFailed = u"خطایی در فراخوانی فایل رخ داده است :"_s;
 inline const QString OldTemplateRefused =

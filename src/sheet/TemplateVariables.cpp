@@ -167,7 +167,12 @@ QString TemplateVariables::variable(const QString &v)
         case Variable::Date:
             return m_resolver.Read(u"@txtDate"_s);
         case Variable::DateStr:
-            return Durvan::DateToWords(m_resolver.Read(u"@txtDate"_s));
+        {
+            // The date box writes Gregorian dates while the window shows them; in words they would
+            // be read as solar ones. Written as shown, as today's date is then.
+            const QString date = m_resolver.Read(u"@txtDate"_s);
+            return m_host.ShowsGregorianDates() ? date : Durvan::DateToWords(date);
+        }
         case Variable::NowDate:
             return m_host.ShowsGregorianDates() ? QLocale().toString(now.date(), QLocale::ShortFormat) : todaySolar();
         case Variable::NowDateStr:

@@ -8,7 +8,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Durvan::Tax
 {
-std::optional<QDate> solarTextToDate(const QString &text)
+namespace
+{
+// Year, month and day of "yyyy/mm/dd" (single digits accepted).
+std::optional<CalendarDate> dateParts(const QString &text)
 {
     const QStringList parts = text.trimmed().split(u'/');
     if (parts.size() != 3)
@@ -21,7 +24,16 @@ std::optional<QDate> solarTextToDate(const QString &text)
         if (!ok)
             return std::nullopt;
     }
-    const std::optional<CalendarDate> gregorian = solarToGregorian({values[0], values[1], values[2]});
+    return CalendarDate{values[0], values[1], values[2]};
+}
+} // namespace
+
+std::optional<QDate> solarTextToDate(const QString &text)
+{
+    const std::optional<CalendarDate> solar = dateParts(text);
+    if (!solar)
+        return std::nullopt;
+    const std::optional<CalendarDate> gregorian = solarToGregorian(*solar);
     if (!gregorian)
         return std::nullopt;
     return QDate(gregorian->year, gregorian->month, gregorian->day);
@@ -35,5 +47,15 @@ QString dateToSolarText(const QDate &date)
     return u"%1/%2/%3"_s.arg(solar->year, 4, 10, QChar(u'0'))
         .arg(solar->month, 2, 10, QChar(u'0'))
         .arg(solar->day, 2, 10, QChar(u'0'));
+}
+
+QString invoiceSolarDate(const QString &dateBox, bool gregorian)
+{
+    if (!gregorian)
+        return dateBox;
+    const std::optional<CalendarDate> day = dateParts(dateBox);
+    if (!day || !isValidGregorianDate(day->year, day->month, day->day))
+        return QString();
+    return dateToSolarText(QDate(day->year, day->month, day->day));
 }
 } // namespace Durvan::Tax

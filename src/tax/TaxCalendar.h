@@ -12,4 +12,8 @@ namespace Durvan::Tax
 std::optional<QDate> solarTextToDate(const QString &text);
 // The solar date text "yyyy/mm/dd" with two-digit month and day; empty outside the calendar.
 QString dateToSolarText(const QDate &date);
+// The invoice's date as the tax system takes it: its date box writes Gregorian dates while the
+// window shows them, and the tax invoice is dated in solar ones. A Gregorian text that is no
+// date gives nothing; a solar one stays as typed, for the editor to judge.
+QString invoiceSolarDate(const QString &dateBox, bool gregorian);
 } // namespace Durvan::Tax

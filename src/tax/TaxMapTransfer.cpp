@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanDefines.h"
 #include "tax/ITaxEditorWindow.h"
 #include "tax/LevycoreTypes.h"
 #include "tax/LevycoreValidation.h"
@@ -191,7 +192,10 @@ TaxEditorHeader ReadTaxEditorHeader(const std::function<QString(const QString &)
         header.numberOnSave = true;
         header.number = Durvan::CleanNumberText(*pending, false, false);
     }
-    header.date = reportValue(u"@Date"_s);
+    // The editor's picker is solar whatever the window shows; the tax id and the issue time are
+    // made from its day.
+    header.date =
+        Durvan::Tax::invoiceSolarDate(reportValue(u"@Date"_s), Durvan::TextToBool(reportValue(u"@MiladiDate"_s)));
     // An invoice dated today on the machine's calendar is issued now. Its time is read on Iran's
     // clock, so its day must be Iran's as well: where the machine's zone has not yet reached (or
     // has passed) Iran's midnight, the machine's today with Iran's time names a moment a day off.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -156,6 +157,23 @@ TEST_F(NumberingFixture, AProfileWithoutPartsDoesNotShowAnothersParts)
     EXPECT_EQ(stored(ini, u"Numbering3"_s, u"edtNG1.Text"_s), u"501"_s);
     EXPECT_EQ(stored(ini, u"Numbering"_s, u"edtNG1.Text"_s), u"12"_s);
     EXPECT_EQ(stored(ini, u"Numbering1"_s, u"edtNG1.Text"_s), u"<none>"_s) << "nothing rose, nothing written";
+}
+
+// What the window tells: a profile whose parts compose nothing has no numbering, whether its
+// section is missing or every part says "none"; a file that cannot be read tells nothing.
+TEST_F(NumberingFixture, AProfileIsSetOnlyByPartsOfItsOwn)
+{
+    EXPECT_FALSE(numbering.ProfileIsSet(0)) << "no file";
+    writeParts(ini, 0, {part(TNumbering::ntNone), part(TNumbering::ntIncrement, u"10"_s)});
+    writeParts(ini, 2, {part(TNumbering::ntNone, u"left over"_s)});
+    EXPECT_TRUE(numbering.ProfileIsSet(0));
+    EXPECT_FALSE(numbering.ProfileIsSet(1));
+    EXPECT_FALSE(numbering.ProfileIsSet(2));
+    EXPECT_TRUE(Durvan::NumberingIsSet({part(TNumbering::ntDash)}));
+    EXPECT_FALSE(Durvan::NumberingIsSet({}));
+    QFile::remove(ini);
+    ASSERT_TRUE(QDir().mkpath(ini)) << "a folder where the file was cannot be read";
+    EXPECT_TRUE(numbering.ProfileIsSet(1));
 }
 
 TEST_F(NumberingFixture, TheConfirmationDecidesWhetherTheCounterRises)

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/SafeName.h"
+#include "foundation/SaveWhole.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
@@ -98,6 +100,39 @@ TEST(FileFunctions, ExtensionsAndDelimiters)
     EXPECT_EQ(SetPathDelimiter(u"/a/b/"_s, true), u"/a/b/"_s);
     EXPECT_EQ(SetPathDelimiter(u"/a/b/"_s, false), u"/a/b"_s);
     EXPECT_FALSE(GetFileSizeByName(u"/no/such/file"_s).ok());
+}
+
+// Names offered for saving are cut to what the disk takes and the program can save over again:
+// before their ending, on whole letters (two bytes each in Persian, four for a letter outside the
+// basic plane), never past 248 bytes (255, less the seven of the temporary a save writes first).
+TEST(FileFunctions, LongNamesAreCutBeforeTheirEndingOnWholeLetters)
+{
+    ASSERT_EQ(SAVED_NAME_MAX_BYTES, 248);
+    const auto bytes = [](const QString &name) { return QFile::encodeName(name).size(); };
+    const QString persian = QString(140, QChar(u'ش'));
+    const QString fitted = FitFileName(persian + u".qkf"_s);
+    EXPECT_EQ(fitted, QString(122, QChar(u'ش')) + u".qkf"_s);
+    EXPECT_EQ(FitFileName(persian, u".qkf"_s), fitted);
+    // A character of four bytes is kept whole or left out whole; spaces before the cut go with it.
+    const QString wide = QString(243, u'a') + QString::fromUcs4(U"\U0001F4C4") + u"tail.pdf"_s;
+    EXPECT_EQ(FitFileName(wide), QString(243, u'a') + u".pdf"_s);
+    EXPECT_EQ(FitFileName(QString(242, u'a') + u"  bb.rtf"_s), QString(242, u'a') + u".rtf"_s);
+    // A name that fits stays; one without an ending is cut as a whole; an ending that leaves no
+    // room is cut with the rest.
+    EXPECT_EQ(FitFileName(u"فاکتور 12.qkf"_s), u"فاکتور 12.qkf"_s);
+    EXPECT_EQ(FitFileName(QString(300, u'b')), QString(248, u'b'));
+    EXPECT_EQ(bytes(FitFileName(u"x"_s, u"."_s + QString(300, u'c'))), 248);
+    EXPECT_EQ(bytes(FitFileName(QString(300, u'b'), u".qkf"_s, FILE_NAME_MAX_BYTES)), 255);
+
+    // Taken names get a counter, and still fit; the disk takes the names offered, and they are
+    // saved over again.
+    QTemporaryDir folder;
+    ASSERT_TRUE(SaveFileWhole(folder.filePath(fitted), "old").ok());
+    ASSERT_TRUE(SaveFileWhole(folder.filePath(fitted), "new").ok());
+    const QString second = FreeFileName(folder.path(), fitted);
+    EXPECT_EQ(second, QString(120, QChar(u'ش')) + u" (2).qkf"_s);
+    ASSERT_TRUE(SaveFileWhole(folder.filePath(second), "2").ok());
+    ASSERT_TRUE(SaveFileWhole(folder.filePath(second), "2 again").ok());
 }
 
 TEST(FileFunctions, TempFolderFallsBackFromShortVariables)

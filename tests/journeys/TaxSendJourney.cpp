@@ -22,6 +22,7 @@
 #include "app/ProgramSession.h"
 #include "app/TaxWiring.h"
 #include "cardpay/CardPayRules.h"
+#include "documents/Numbering.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
@@ -36,12 +37,15 @@
 #include "shell/exchange/UnitExport.h"
 #include "shell/sms/InvoiceSmsValues.h"
 #include "shell/widgets/UnitDurvanMain.h"
+#include "shell/window_api/TAction.h"
 #include "shell/window_api/TQVRibbonGroup.h"
 #include "support/MachineZone.h"
 #include "support/TaxRoad.h"
 #include "support/TopLevels.h"
 #include "support/WindowParts.h"
+#include "tax/LevycoreTypes.h"
 #include "tax/TaxAutoCalc.h"
+#include "tax/TaxCalendar.h"
 #include "tax/TaxEditorTexts.h"
 #include "tax/TaxQueueLock.h"
 #include "tax/TaxQueueTexts.h"
@@ -229,6 +233,64 @@ TEST_F(TaxSendJourney, TheShippedSheetsInvoiceReachesTheTaxSystemAtItsPrintedRat
     ASSERT_EQ(stored.qtax.size(), 1);
     EXPECT_EQ(stored.qtax.first().taxid, taxNumber);
     EXPECT_TRUE(stored.qtax.first().success);
+}
+
+// With Gregorian dates on («تاریخ میلادی» on the settings tab), the invoice's date box holds today's
+// Gregorian date. The editor took it for a solar one ("2026/12/16" in its solar picker), found the
+// issue time in the future and kept «ارسال» off. It takes the invoice's day in solar dates; the tax
+// id and the issue time follow that day. The invoice's other readers of its date keep theirs: the
+// name offered shows the date as the window does, the number's date part is solar as set.
+TEST_F(TaxSendJourney, WithGregorianDatesShownTheInvoiceGoesOutOnItsSolarDay)
+{
+    const MachineZone machine("America/New_York");
+    ASSERT_NE(fake.port(), 0);
+    giveTheSellerAProfile();
+    ASSERT_FALSE(HasFailure());
+    // Numbers made of today's solar date and a counter.
+    {
+        TQVIniFiles settings(Durvan::OptionsIniPath());
+        Durvan::NumberingParts parts{};
+        parts[0] = {int(Durvan::TNumbering::ntDate), QString()};
+        parts[1] = {int(Durvan::TNumbering::ntIncrement), u"7"_s};
+        Durvan::WriteNumberingParts(settings, 0, parts);
+        ASSERT_TRUE(settings.SaveToFile(Durvan::OptionsIniPath()).ok());
+    }
+    ASSERT_FALSE(startProgram({}, [](ProgramRunOptions &options) { options.taxTiming.scale = 0.005; }));
+    trigger(actions().actMiladiDate);
+    settle();
+    ASSERT_TRUE(actions().actMiladiDate->isChecked());
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(invoice().Date(), today.toString(u"yyyy/MM/dd"_s));
+
+    TfrmQTaxSend *editor = editorReadyToSend();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(HasFailure());
+    // Today in solar dates, on Iran's clock as every invoice of today.
+    EXPECT_EQ(editor->GetControlValueByFieldName(u"indatim"_s),
+              Durvan::Tax::dateToSolarText(TLCUtils::TaxNow().date()));
+    EXPECT_TRUE(editor->findChild<QWidget *>(u"btnSend"_s)->isEnabled());
+    snapshot(u"tax-editor-gregorian-invoice"_s, editor);
+    ASSERT_FALSE(dialogs.proposals.isEmpty());
+    EXPECT_TRUE(dialogs.proposals.last().startsWith(today.toString(u"yyyy-MM-dd"_s)))
+        << dialogs.proposals.last().toStdString();
+    const QString solarDigits = Durvan::Tax::dateToSolarText(today).remove(u'/');
+    EXPECT_TRUE(invoice().Number().startsWith(solarDigits)) << invoice().Number().toStdString();
+    EXPECT_EQ(editor->GetControlValueByFieldName(u"NO"_s), Durvan::CleanNumberText(invoice().Number(), false, false));
+
+    const qint64 openedAt = QDateTime::currentMSecsSinceEpoch();
+    editor->btnSendClick();
+    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return !fake.requestsOf(u"INVOICE.V01"_s).isEmpty(); }, 60000))
+        << boxes().join(u'|').toStdString();
+    const QJsonObject header =
+        fake.requestsOf(u"INVOICE.V01"_s).first().value(u"invoice"_s).toObject().value(u"header"_s).toObject();
+    const qint64 issued = header.value(u"indatim"_s).toInteger();
+    EXPECT_LE(std::abs(issued - openedAt), 120000)
+        << QDateTime::fromMSecsSinceEpoch(issued, QTimeZone::utc()).toString(Qt::ISODate).toStdString();
+    bool serialRead = false;
+    const qint64 serial = header.value(u"inno"_s).toString().toLongLong(&serialRead, 16);
+    ASSERT_TRUE(serialRead);
+    EXPECT_EQ(header.value(u"taxid"_s).toString(),
+              TLCUtils::GetTaxId(u"A1B2C3"_s, TLCUtils::TaxDayNumber(issued), serial));
 }
 
 // Counts typed as the grid takes calculations: the tax system gets the amounts the grid computed

@@ -27,6 +27,7 @@
 #include "report/widgets/SystemPrinters.h"
 #include "sheet/Invoice.h"
 #include "shell/MainSettings.h"
+#include "shell/commands/widgets/MainWindowDocument.h"
 #include "shell/output/widgets/OutputWiring.h"
 #include "shell/startup/StartupParams.h"
 #include "shell/widgets/TQVRibbon.h"
@@ -216,6 +217,22 @@ TEST_F(OutputWindow, ExportsWriteTheFileAndACancelWritesNothing)
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(out.filePath(u"invoice.pdf"_s));
     ASSERT_TRUE(pdf);
     EXPECT_EQ(pdf->info(u"Author"_s), u"Quarvelton"_s);
+}
+
+// An invoice saved under a name that just fits (a customer's long name) offered its exports the
+// same name with a longer ending, ".html" past what the disk takes and a save can write over: cut
+// before the ending.
+TEST_F(OutputWindow, ExportsOfALongNamedInvoiceAreOfferedANameTheDiskTakes)
+{
+    const QString stem = QString(122, QChar(u'ش'));
+    ASSERT_EQ(QFile::encodeName(stem + u".qkf"_s).size(), 248);
+    helpers.documentCommands->document().setFileName(out.filePath(stem + u".qkf"_s));
+    chosen.clear();
+    window->actions().actHTML->trigger();
+    window->actions().actPDF->trigger();
+    ASSERT_EQ(offers.size(), 2);
+    EXPECT_EQ(offers.at(0).section(u'|', 0, 0), out.filePath(stem.chopped(1) + u".html"_s));
+    EXPECT_EQ(offers.at(1).section(u'|', 0, 0), out.filePath(stem + u".pdf"_s));
 }
 
 // The exports asked for the file before the customer check: a user who then answered «خیر»

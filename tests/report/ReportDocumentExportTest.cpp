@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -140,27 +141,43 @@ TEST_F(ReportDocumentExportTest, CountsAndCalculationsStayLeftToRightInHtmlAndRt
 }
 
 // LibreOffice Writer drops left-to-right marks as it reads an RTF file: a count typed "2.5*2"
-// was printed "2*2.5" and an amount broke inside its cell. The file is read back as Writer lays
-// it out, when Writer is on the machine, and the text taken in the order it is printed.
+// was printed "2*2.5" and an amount broke inside its cell. Writer has not our Vazir either and
+// draws in a wider face: the sum row's bold "1,712,146.32" read "1,712,146.3" and a 13-digit row
+// total "1,099,999,998,9", their last digits wrapped under and cut. The file is read back as Writer
+// lays it out (one conversion for every figure), and the text taken in the order it is printed.
 TEST_F(ReportDocumentExportTest, WriterPrintsCountsAsTypedAndAmountsWhole)
 {
     const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
     if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice Writer is not installed";
-    engine.setGetValue([](const QString &name) {
-        return name == u"#a"_s ? u"2.5*2"_s : name == u"#b"_s ? u"2*3x4/2"_s : u"451131.98"_s;
-    });
-    // The count and amount cells of the shipped sheet's rows, and a count inside Persian text.
+    {
+        // The project's setup installs it: where it ran, the figures are read back.
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "LibreOffice Writer (soffice) is missing; scripts/setup installs it";
+        GTEST_SKIP() << "LibreOffice Writer (soffice) is not installed; scripts/setup installs it";
+    }
+    const QHash<QString, QString> values{{u"#a"_s, u"2.5*2"_s},         {u"#b"_s, u"2*3x4/2"_s},
+                                         {u"#c"_s, u"451131.98"_s},     {u"#d"_s, u"1712146.32"_s},
+                                         {u"#e"_s, u"1561499.99"_s},    {u"#f"_s, u"1099999998900"_s},
+                                         {u"#g"_s, u"1099999998.75"_s}, {u"#h"_s, u"-12500000"_s}};
+    engine.setGetValue([&values](const QString &name) { return values.value(name); });
+    // The count and amount cells of the shipped sheet's rows, its bold sum row and payable, and a
+    // count inside Persian text.
+    const QString cell = u"<memo left=\"%1\" top=\"%2\" width=\"%3\" height=\"%4\" size=\"%5\" bold=\"%6\" "
+                         "rtl=\"true\" align=\"center\" valign=\"center\" format=\"numeric\" frame=\"all\" "
+                         "frameWidth=\"0.25\" text=\"[%7]\"/>"_s;
     const PreparedReport report =
-        prepare(u"<band type=\"reportTitle\" name=\"T\" height=\"30\">"
-                "<memo left=\"122\" top=\"5\" width=\"13\" height=\"7\" size=\"9\" rtl=\"true\" "
-                "align=\"center\" format=\"numeric\" text=\"[#a]\"/>"
-                "<memo left=\"122\" top=\"13\" width=\"13\" height=\"7\" size=\"9\" rtl=\"true\" "
-                "align=\"center\" format=\"numeric\" text=\"[#b]\"/>"
-                "<memo left=\"0\" top=\"5\" width=\"23\" height=\"7\" size=\"9\" rtl=\"true\" "
-                "align=\"center\" format=\"numeric\" text=\"[#c]\"/>"
-                "<memo left=\"40\" top=\"13\" width=\"60\" height=\"7\" size=\"9\" rtl=\"true\" "
-                "align=\"right\" text=\"تعداد [#a] عدد\"/></band>"_s);
+        prepare(u"<band type=\"reportTitle\" name=\"T\" height=\"80\">"_s
+                + cell.arg(122).arg(5).arg(13).arg(7).arg(9).arg(u"false"_s, u"#a"_s)
+                + cell.arg(122).arg(13).arg(13).arg(7).arg(9).arg(u"false"_s, u"#b"_s)
+                + cell.arg(0).arg(5).arg(23).arg(7).arg(9).arg(u"false"_s, u"#c"_s)
+                + cell.arg(0).arg(21).arg(23).arg(8).arg(9).arg(u"true"_s, u"#d"_s)
+                + cell.arg(23).arg(21).arg(21).arg(8).arg(9).arg(u"true"_s, u"#e"_s)
+                + cell.arg(0).arg(30).arg(23).arg(7).arg(9).arg(u"false"_s, u"#f"_s)
+                + cell.arg(63).arg(30).arg(23).arg(7).arg(9).arg(u"false"_s, u"#g"_s)
+                + cell.arg(0).arg(40).arg(36).arg(7).arg(9.5).arg(u"true"_s, u"#d"_s)
+                + cell.arg(44).arg(40).arg(19).arg(7).arg(9).arg(u"false"_s, u"#h"_s)
+                + u"<memo left=\"40\" top=\"13\" width=\"60\" height=\"7\" size=\"9\" rtl=\"true\" "
+                  "align=\"right\" text=\"تعداد [#a] عدد\"/></band>"_s);
     ASSERT_TRUE(exportRtf(report, dir.filePath(u"writer.rtf"_s)).ok());
     QProcess writer;
     writer.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString(),
@@ -169,8 +186,11 @@ TEST_F(ReportDocumentExportTest, WriterPrintsCountsAsTypedAndAmountsWhole)
     ASSERT_TRUE(writer.waitForFinished(180000));
     ASSERT_TRUE(QFile::exists(dir.filePath(u"writer.pdf"_s))) << writer.readAllStandardError().toStdString();
     const QString text = ReportTest::pdfText(dir.filePath(u"writer.pdf"_s));
-    for (const QString &shown : {u"2.5*2"_s, u"2*3x4/2"_s, u"451,131.98"_s})
+    for (const QString &shown : {u"2.5*2"_s, u"2*3x4/2"_s, u"451,131.98"_s, u"1,712,146.32"_s, u"1,561,499.99"_s,
+                                 u"1,099,999,998,900"_s, u"1,099,999,998.75"_s, u"-12,500,000"_s})
         EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " in:\n" << text.toStdString();
+    // Every figure whole, once for each of its cells.
+    EXPECT_EQ(text.count(u"1,712,146.32"_s), 2) << text.toStdString();
 }
 
 TEST_F(ReportDocumentExportTest, UnwritableTargetIsAnErrorAndLeavesNoFile)

@@ -8,6 +8,7 @@
 #include "foundation/CappedFileRead.h"
 #include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
 #include "sheet/DurvanDocumentDisk.h"
 #include "sheet/SheetTexts.h"
 #include "support/SmallDisk.h"
@@ -416,6 +417,45 @@ TEST_F(Document, BackupCounterWrapsAfterTen)
         sum += static_cast<quint8>(folder.at(i)) * (i + 1);
     EXPECT_TRUE(backups.contains(QString::number(sum) + u"_counted_1_.qkf"_s));
     EXPECT_TRUE(backups.contains(QString::number(sum) + u"_counted_10_.qkf"_s));
+}
+
+// A customer's name of about 125 Persian letters through the name pattern made a name past the 255
+// bytes the disk takes: the save dialog greyed its button, or the save ended in a bare «خطا در ذخیره
+// فایل». The name is offered cut before its ending to one the document can also be saved over under
+// (a save writes a temporary named after the file first), and its copies and backups fit as well;
+// a name typed too long is refused with the reason.
+TEST_F(Document, ALongCustomersNameGivesANameTheDiskTakes)
+{
+    FillInvoice();
+    const QString customer = QString(14, QChar(u'ش')) + u" "_s + QString(120, QChar(u'ک'));
+    screen.values.insert(u"@custname"_s, customer);
+    const QString offered = u"1405-01-15-"_s + customer.left(117) + u".qkf"_s;
+    ASSERT_EQ(QFile::encodeName(offered).size(), SAVED_NAME_MAX_BYTES);
+    screen.autoFolder = dir.path();
+    ASSERT_TRUE(doc.Save(false, TDurvanSaveMode::smAuto, u".qkf"_s, false, false))
+        << ui.messages.join(u'|').toStdString();
+    EXPECT_EQ(doc.FileName(), Path(offered));
+    EXPECT_TRUE(QFile::exists(Path(offered)));
+    // Saved again over itself, with its backup beside.
+    ASSERT_TRUE(doc.Save(false, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    EXPECT_EQ(QDir(GetBackupFolder()).entryList({u"*_1405-01-15-*"_s}, QDir::Files).size(), 1);
+
+    // A second invoice of the customer is offered the name with a counter, which fits too.
+    TDurvanDocument other{&screen, &ui};
+    ui.saveAs = QString();
+    EXPECT_FALSE(other.Save(false, TDurvanSaveMode::smAuto, u".qkf"_s, false, false));
+    ASSERT_FALSE(ui.proposals.isEmpty());
+    EXPECT_TRUE(ui.proposals.last().endsWith(u" (2).qkf"_s)) << ui.proposals.last().toStdString();
+    EXPECT_LE(QFile::encodeName(ui.proposals.last()).size(), SAVED_NAME_MAX_BYTES);
+
+    // Typed too long in the dialog: said why, and nothing written.
+    ui.messages.clear();
+    const QString typed = Path(QString(130, QChar(u'ک')));
+    ui.saveAs = typed;
+    EXPECT_FALSE(other.Save(true, TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    EXPECT_EQ(ui.messages, QStringList{SheetTexts::FileNameTooLong});
+    EXPECT_FALSE(QFile::exists(typed + u".qkf"_s));
 }
 
 TEST_F(Document, ProtectedDocumentOpensOnlyWithItsPassword)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/UnitNumberToStr.h"
 #include "sheet/EndCalcFieldList.h"
 #include "sheet/NameResolver.h"
 #include "sheet/QVGrideModel.h"
@@ -161,6 +162,21 @@ TEST_F(TemplateVariablesTest, GregorianClockDates)
     window.gregorian = false;
     EXPECT_NE(templates.ResolveTemplateVariable(u"<NowDateStr>"_s), u"2024/12/13"_s);
     EXPECT_FALSE(templates.ResolveTemplateVariable(u"<DateStr>"_s).isEmpty());
+}
+
+// The date box holds a Gregorian date while the window shows them: in words it was read as a solar
+// one, the 23rd of the ninth solar month for 2024/09/23. It is written as the box shows it, as
+// today's date is under Gregorian dates.
+TEST_F(TemplateVariablesTest, TheInvoicesDateInWordsIsNeverAGregorianDateReadAsSolar)
+{
+    names.values[u"@txtdate"_s] = u"2024/09/23"_s;
+    window.gregorian = true;
+    EXPECT_EQ(templates.ResolveTemplateVariable(u"<DateStr>"_s), u"2024/09/23"_s);
+    EXPECT_EQ(templates.ResolveTemplateVariable(u"<"_s + T::FA_DATESTR + u">"_s), u"2024/09/23"_s);
+    names.values[u"@txtdate"_s] = u"1403/09/23"_s;
+    window.gregorian = false;
+    EXPECT_EQ(templates.ResolveTemplateVariable(u"<DateStr>"_s), Durvan::DateToWords(u"1403/09/23"_s));
+    EXPECT_TRUE(templates.ResolveTemplateVariable(u"<DateStr>"_s).contains(u"آذر"_s));
 }
 
 TEST_F(TemplateVariablesTest, ListDefinitionsResolveEachItem)

@@ -26,6 +26,7 @@
 #include "ShellWidgetFakes.h"
 #include "app/MainWindowWiring.h"
 #include "books/WebServiceTexts.h"
+#include "documents/DocumentTexts.h"
 #include "documents/Numbering.h"
 #include "foundation/CappedFileRead.h"
 #include "foundation/FileFunctions.h"
@@ -55,6 +56,7 @@
 #include "shell/window_api/TAction.h"
 #include "support/ScriptedDocumentUi.h"
 #include "support/UrlOpeners.h"
+#include "support/WindowParts.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace T = Durvan::OptionsTexts;
@@ -536,6 +538,62 @@ TEST_F(OptionsWindowTest, NumberingPageDrawsTheNextNumberPerProfile)
     ASSERT_TRUE(settings.LoadFromFile(Durvan::OptionsIniPath()));
     EXPECT_EQ(Durvan::ReadNumberingParts(settings, 1)[0].kind, int(Durvan::TNumbering::ntSlash));
     EXPECT_EQ(Durvan::ReadNumberingParts(settings, 0)[0].text, u"A"_s);
+}
+
+// Numbering set on the first profile, the second chosen, Ctrl+N: the number box stayed empty and the
+// numbering page showed nothing, without a word. The second profile is not lent the first one's
+// parts (its first number would be raised from the first one's counter, and the first profile's
+// next invoice would take the same number): the box and the page say it has none.
+TEST_F(OptionsWindowTest, AProfileWithoutNumberingSaysSoInTheNumberBoxAndTheNumberingPage)
+{
+    ASSERT_TRUE(window->LoadDurvanInterface(QStringLiteral(DURVAN_SALES_SHEET)));
+    if (!window->actions().actNewNumberSaveAs->isChecked())
+        window->actions().actNewNumberSaveAs->trigger();
+    options->show();
+    OptionsNumberingPage *page = options->numberingPage();
+    EXPECT_TRUE(page->lblNGUnset->isVisibleTo(page)) << "a fresh profile numbers nothing";
+    page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntIncrement));
+    page->edtNG[0]->setText(u"41"_s);
+    options->btnOKClick();
+    EXPECT_FALSE(page->lblNGUnset->isVisibleTo(page));
+
+    auto *number = window->findChild<QLineEdit *>(u"edtNumber"_s);
+    ASSERT_NE(number, nullptr);
+    window->actions().acNew->trigger();
+    EXPECT_EQ(number->text(), u"42"_s);
+    EXPECT_TRUE(number->placeholderText().isEmpty());
+
+    auto *profiles = MadePageOf(*window, TfrmDurvanMain::tsShoper)->findChild<QComboBox *>(u"cmbComSelect"_s);
+    ASSERT_NE(profiles, nullptr);
+    profiles->setCurrentIndex(1);
+    ASSERT_EQ(invoice.HeaderValue(u"SelectedCom"_s), u"2"_s);
+    window->actions().acNew->trigger();
+    EXPECT_TRUE(number->text().isEmpty());
+    EXPECT_EQ(number->placeholderText(), Durvan::DocumentTexts::NumberingUnsetHint);
+    EXPECT_TRUE(number->toolTip().contains(Durvan::DocumentTexts::NumberingUnsetWindow))
+        << number->toolTip().toStdString();
+
+    options->show();
+    page->cmbNGProfile->setCurrentIndex(1);
+    page->profileChosen(1);
+    EXPECT_TRUE(page->lblNGUnset->isVisibleTo(page));
+    EXPECT_EQ(page->lblNGUnset->text(), Durvan::DocumentTexts::NumberingUnsetOptions);
+    page->profileChosen(0);
+    EXPECT_FALSE(page->lblNGUnset->isVisibleTo(page));
+
+    // Its own numbering saved, the second profile's invoices take numbers of their own.
+    page->profileChosen(1);
+    page->cmbNG[0]->setCurrentIndex(int(Durvan::TNumbering::ntText));
+    page->edtNG[0]->setText(u"B-"_s);
+    page->cmbNG[1]->setCurrentIndex(int(Durvan::TNumbering::ntIncrement));
+    page->edtNG[1]->setText(u"7"_s);
+    page->btnSaveNumber->click();
+    EXPECT_FALSE(page->lblNGUnset->isVisibleTo(page));
+    options->btnOKClick();
+    window->actions().acNew->trigger();
+    EXPECT_EQ(number->text(), u"B-8"_s);
+    EXPECT_TRUE(number->placeholderText().isEmpty());
+    EXPECT_TRUE(number->toolTip().isEmpty());
 }
 
 TEST_F(OptionsWindowTest, TheGatewayPasswordGoesOnlyToTheSecretStore)

@@ -244,3 +244,42 @@ TEST(TaxTime, AnInvoiceDatedTodayIsIssuedOnIransToday)
         EXPECT_EQ(headerDated(QString()).date, QString()) << zone;
     }
 }
+
+// With the window's Gregorian dates on, the invoice's date box holds a Gregorian date: the editor's
+// solar picker showed "2026/12/16" as a solar day nine centuries ahead and refused to send. It
+// takes the invoice's day in solar dates, whatever the box shows, and an invoice of today is issued
+// on Iran's today as above.
+TEST(TaxTime, TheEditorTakesTheInvoicesDayInSolarDatesWhateverTheWindowShows)
+{
+    const MachineZone machine("America/New_York");
+    const auto headerOf = [](const QString &date, const QString &gregorian) {
+        return ReadTaxEditorHeader(
+            [&](const QString &name) {
+                return name == u"@Date"_s ? date : name == u"@MiladiDate"_s ? gregorian : QString();
+            },
+            {});
+    };
+    struct Case
+    {
+        QString box;
+        QString gregorian;
+        QString solar;
+    };
+    const Case cases[] = {
+        {u"2024/03/20"_s, u"True"_s, u"1403/01/01"_s},
+        {u"2024/12/21"_s, u"true"_s, u"1403/10/01"_s},
+        {u"2024/3/20"_s, u"True"_s, u"1403/01/01"_s},
+        // Solar dates, or an invoice that never said, stay as typed.
+        {u"1403/01/01"_s, u"False"_s, u"1403/01/01"_s},
+        {u"1403/10/01"_s, QString(), u"1403/10/01"_s},
+        // A Gregorian box that holds no date gives the editor none to take for a solar one.
+        {u"2024/02/30"_s, u"True"_s, QString()},
+        {u"1403/13/01"_s, u"True"_s, QString()},
+        {QString(), u"True"_s, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(headerOf(c.box, c.gregorian).date, c.solar) << c.box.toStdString();
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(headerOf(today.toString(u"yyyy/MM/dd"_s), u"True"_s).date,
+              Durvan::Tax::dateToSolarText(TLCUtils::TaxNow().date()));
+}

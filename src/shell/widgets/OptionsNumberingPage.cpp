@@ -40,6 +40,11 @@ OptionsNumberingPage::OptionsNumberingPage(QWidget *parent) : QWidget(parent)
     profileRow->addWidget(cmbNGProfile, 1);
     profileRow->addWidget(btnSaveNumber);
     layout->addLayout(profileRow);
+    lblNGUnset = new QLabel(Durvan::DocumentTexts::NumberingUnsetOptions, this);
+    lblNGUnset->setObjectName(u"lblNGUnset"_s);
+    lblNGUnset->setWordWrap(true);
+    lblNGUnset->setVisible(false);
+    layout->addWidget(lblNGUnset);
 
     m_partsBox = new QWidget(this);
     auto *grid = new QGridLayout(m_partsBox);
@@ -132,6 +137,12 @@ void OptionsNumberingPage::showParts()
     }
     m_showing = false;
     refreshPreview();
+    showUnsetNote();
+}
+
+void OptionsNumberingPage::showUnsetNote()
+{
+    lblNGUnset->setVisible(m_numbering && !Durvan::NumberingIsSet(m_numbering->parts()));
 }
 
 Durvan::NumberingParts OptionsNumberingPage::editedParts() const
@@ -147,7 +158,9 @@ Durvan::Result<void> OptionsNumberingPage::saveParts()
     if (!m_numbering)
         return {};
     m_numbering->setParts(editedParts());
-    return m_numbering->SaveProfile();
+    const Durvan::Result<void> saved = m_numbering->SaveProfile();
+    showUnsetNote();
+    return saved;
 }
 
 void OptionsNumberingPage::refreshPreview()

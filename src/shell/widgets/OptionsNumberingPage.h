@@ -9,6 +9,7 @@
 
 class ISellerProfiles;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -46,6 +47,8 @@ public:
     QComboBox *cmbNGProfile = nullptr;
     QPushButton *btnNextNumber = nullptr;
     QPushButton *btnSaveNumber = nullptr;
+    // Says that the chosen profile has no numbering of its own (its invoices take no number).
+    QLabel *lblNGUnset = nullptr;
 
 signals:
     // Saving the parts failed: the text to show.
@@ -53,6 +56,8 @@ signals:
 
 private:
     void kindChanged(int part);
+    // The note shows while the profile's parts, as the numbering holds them, compose nothing.
+    void showUnsetNote();
 
     Durvan::Numbering *m_numbering = nullptr;
     Durvan::Numbering::Clock m_clock = &QDateTime::currentDateTime;

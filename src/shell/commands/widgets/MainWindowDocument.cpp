@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "documents/DocumentTexts.h"
 #include "documents/SaveFolders.h"
 #include "documents/TemplateList.h"
 #include "documents/widgets/UnitfrmTemplate.h"
@@ -74,6 +75,11 @@ MainWindowDocument::MainWindowDocument(IMainWindow &window, Invoice &invoice, co
     wireActions();
     watchCounters();
     connect(&window.events(), &MainWindowEvents::sheetLoaded, this, [this] { m_commands->SheetShown(); });
+    connect(&invoice, &Invoice::headerChanged, this, [this](const QString &name) {
+        if (name.compare(u"SelectedCom"_s, Qt::CaseInsensitive) == 0)
+            showNumberingNote();
+    });
+    showNumberingNote();
     // The tax results the open document keeps, as the invoice's names and the tax status read them.
     invoice.SetDocumentOptions(&m_document.Options);
 }
@@ -130,6 +136,7 @@ void MainWindowDocument::watchCounters()
     connect(settle, &QTimer::timeout, this, [this, watchFile] {
         watchFile();
         m_commands->RefreshShownNumber();
+        showNumberingNote();
     });
     connect(watcher, &QFileSystemWatcher::fileChanged, settle, qOverload<>(&QTimer::start));
     connect(watcher, &QFileSystemWatcher::directoryChanged, settle, qOverload<>(&QTimer::start));
@@ -267,6 +274,18 @@ QString MainWindowDocument::Number() const
 void MainWindowDocument::SetNumber(const QString &number)
 {
     m_invoice.SetHeaderValue(u"Number"_s, number);
+    showNumberingNote();
+}
+
+void MainWindowDocument::showNumberingNote()
+{
+    const bool set = m_numbering.ProfileIsSet(SellerProfile());
+    QLineEdit *box = m_page.numberBox();
+    box->setPlaceholderText(set ? QString() : Durvan::DocumentTexts::NumberingUnsetHint);
+    // As a paragraph, so that the tip wraps instead of running across the screen.
+    box->setToolTip(set ? QString()
+                        : u"<p dir=\"rtl\">"_s + Durvan::DocumentTexts::NumberingUnsetWindow.toHtmlEscaped()
+                              + u"</p>"_s);
 }
 
 int MainWindowDocument::SellerProfile() const

@@ -90,6 +90,9 @@ protected:
 private:
     void wireActions();
     void watchCounters();
+    // The number box says when the invoice's seller profile has no numbering: its number stays
+    // empty, and never without a word.
+    void showNumberingNote();
 
     IMainWindow &m_window;
     Invoice &m_invoice;

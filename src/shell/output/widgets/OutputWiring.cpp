@@ -11,6 +11,7 @@
 
 #include "documents/DocumentCommands.h"
 #include "documents/SaveFolders.h"
+#include "foundation/FileFunctions.h"
 #include "foundation/Logging.h"
 #include "foundation/QVIniFile.h"
 #include "foundation/widgets/FloatingPanels.h"
@@ -201,10 +202,10 @@ void exportAs(Wiring &w, Durvan::ExportKind kind)
     const auto choosePath = [&w, &extension]() -> QString {
         const QString offered = Durvan::OutputCommands::offeredName(w.document->FileName());
         const QDir folder(Durvan::DialogStartFolder(w.document->FileName(), w.optionValues.DefaultSaveFolder()));
-        const QString path =
-            OutputDialogs::ChooseFile(&w.window.widget(),
-                                      offered.isEmpty() ? folder.path() : folder.filePath(offered + u'.' + extension),
-                                      extension.toUpper() + u" (*."_s + extension + u')');
+        const QString path = OutputDialogs::ChooseFile(
+            &w.window.widget(),
+            offered.isEmpty() ? folder.path() : folder.filePath(Durvan::FitFileName(offered, u'.' + extension)),
+            extension.toUpper() + u" (*."_s + extension + u')');
         if (path.isEmpty())
             return {}; // cancelled: nothing written, no number
         return path.endsWith(u'.' + extension, Qt::CaseInsensitive) ? path : path + u'.' + extension;
