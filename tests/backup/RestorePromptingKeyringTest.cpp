@@ -47,6 +47,19 @@ QString packWithSecrets(const QTemporaryDir &out)
     EXPECT_TRUE(Durvan::CreateBackup(pack, log, source.context())) << qPrintable(log);
     return pack;
 }
+
+// What a restore of packWithSecrets says and leaves when the store was given neither secret: both
+// named to enter again, and the settings put in without a reference to either, since what the
+// store holds under their names is the old profile's.
+void expectBothLeftOut(const QString &said, const QString &options)
+{
+    const QString toEnter = said.section(T::SecretsToEnterAgain, 1).section(u'\n', 0, 0);
+    for (const QString &name : {u"tax-key-5e6f"_s, u"sms-gateway-password"_s})
+        EXPECT_TRUE(toEnter.contains(Durvan::BackupSecrets::Describe(name))) << qPrintable(said);
+    const QByteArray restored = readFile(options);
+    EXPECT_TRUE(restored.contains("mmoComTaxSendPKey.Lines_Count=1")) << "the files went in";
+    EXPECT_FALSE(restored.contains("secret:")) << restored.constData();
+}
 } // namespace
 
 // A restore of a pack with secrets into a profile whose desktop keyring is locked: the keyring
@@ -126,12 +139,8 @@ TEST_P(RestoreKeyringWaitEnded, OnlyTheKeysAreLeftOutAndNamed)
     EXPECT_FALSE(log.contains(T::SecretsRestored)) << qPrintable(log);
     EXPECT_FALSE(log.contains(T::RestoreUndone)) << qPrintable(log);
     EXPECT_TRUE(log.contains(u"کار با رمز انجام نشد"_s)) << qPrintable(log);
-    const QString toEnter = log.section(T::SecretsToEnterAgain, 1).section(u'\n', 0, 0);
-    for (const QString &name : {u"tax-key-5e6f"_s, u"sms-gateway-password"_s})
-        EXPECT_TRUE(toEnter.contains(Durvan::BackupSecrets::Describe(name))) << qPrintable(log);
+    expectBothLeftOut(log, options);
     const QByteArray restored = readFile(options);
-    EXPECT_TRUE(restored.contains("mmoComTaxSendPKey.Lines_Count=1")) << "the files went in";
-    EXPECT_FALSE(restored.contains("secret:")) << restored.constData();
     EXPECT_EQ(wait.begun, 1) << "one wait, nothing asked after it";
     EXPECT_EQ(wait.ended, 1);
     EXPECT_FALSE(QFileInfo::exists(Durvan::RestoreJournalPath(context.paths)));
@@ -177,10 +186,5 @@ TEST(RestorePromptingKeyring, TheToolsRestoreLeavesNoOldSecretAnsweringTheRestor
     const QString said = QString::fromUtf8(tool.readAllStandardError());
     EXPECT_EQ(tool.exitCode(), 0) << qPrintable(said);
     EXPECT_TRUE(keyring.said("PROMPT unlock"));
-    const QString toEnter = said.section(T::SecretsToEnterAgain, 1).section(u'\n', 0, 0);
-    for (const QString &name : {u"tax-key-5e6f"_s, u"sms-gateway-password"_s})
-        EXPECT_TRUE(toEnter.contains(Durvan::BackupSecrets::Describe(name))) << qPrintable(said);
-    const QByteArray restored = readFile(options);
-    EXPECT_TRUE(restored.contains("mmoComTaxSendPKey.Lines_Count=1")) << "the files went in";
-    EXPECT_FALSE(restored.contains("secret:")) << restored.constData();
+    expectBothLeftOut(said, options);
 }

@@ -117,6 +117,20 @@ protected:
         };
     }
 
+    // Restores the pack in the wizard as the user does, the passphrase typed on its page; what
+    // the window said last.
+    QString restoreInTheWizard(WizardProfile &profile, const QString &pack, const QString &passphrase)
+    {
+        TfrmBackup wizard(profile.services, prompts);
+        wizard.PrepareRestore(pack);
+        wizard.btnNextClick();
+        wizard.edtRestorePassphrase->setText(passphrase);
+        QSignalSpy finished(&wizard, &TfrmBackup::workFinished);
+        wizard.btnNextClick();
+        EXPECT_TRUE(finished.wait(20000)) << "the restore did not end";
+        return prompts.messages.value(prompts.messages.size() - 1);
+    }
+
     QTemporaryDir out;
     Durvan::TStartupState state;
     QString chosen;
@@ -329,14 +343,7 @@ TEST_F(ExchangeWindows, WizardSaysWhetherARestoreIsInOrWasTakenBack)
         RefusingStore refusing(c.refusal);
         profile.services.secrets = [&refusing] { return &refusing; };
 
-        TfrmBackup wizard(profile.services, prompts);
-        wizard.PrepareRestore(pack);
-        wizard.btnNextClick();
-        wizard.edtRestorePassphrase->setText(u"long enough"_s);
-        QSignalSpy finished(&wizard, &TfrmBackup::workFinished);
-        wizard.btnNextClick();
-        ASSERT_TRUE(finished.wait(20000));
-        const QString said = prompts.messages.last();
+        const QString said = restoreInTheWizard(profile, pack, u"long enough"_s);
         EXPECT_EQ(said.endsWith(B::ProgramWillClose), c.in) << qPrintable(said);
         EXPECT_EQ(said.endsWith(B::ProgramClosesAfterUndo), !c.in) << qPrintable(said);
         EXPECT_EQ(said.contains(B::RestoreUndone), !c.in) << qPrintable(said);
@@ -397,14 +404,7 @@ TEST_F(ExchangeWindows, AStoppedKeyringWaitLeavesNoOldSecretAnsweringTheRestored
     StoppedAtTheFirstWriteStore oldProfile({{u"sms-gateway-password"_s, "old-pass"}, {u"tax-key-5e6f"_s, "old key"}});
     profile.services.secrets = [&oldProfile] { return &oldProfile; };
 
-    TfrmBackup wizard(profile.services, prompts);
-    wizard.PrepareRestore(pack);
-    wizard.btnNextClick();
-    wizard.edtRestorePassphrase->setText(u"long enough"_s);
-    QSignalSpy finished(&wizard, &TfrmBackup::workFinished);
-    wizard.btnNextClick();
-    ASSERT_TRUE(finished.wait(20000));
-    const QString said = prompts.messages.last();
+    const QString said = restoreInTheWizard(profile, pack, u"long enough"_s);
     EXPECT_TRUE(said.endsWith(B::ProgramWillClose)) << qPrintable(said);
     const QString toEnter = said.section(B::SecretsToEnterAgain, 1).section(u'\n', 0, 0);
     for (const QString &name : {u"tax-key-5e6f"_s, u"sms-gateway-password"_s})
