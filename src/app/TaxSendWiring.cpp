@@ -7,6 +7,7 @@
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "shell/MainSettings.h"
+#include "shell/SettingsWrites.h"
 #include "shell/ShellDocument.h"
 #include "shell/TaxQueueShellHost.h"
 #include "shell/TaxSendActions.h"
@@ -27,9 +28,10 @@ class WindowTaxSend final : public ITaxSendWindow, public ITaxSendSource
 {
 public:
     WindowTaxSend(IMainWindow &window, TaxSendWindowValues values, const IShellDocument &document,
-                  const TaxQueueShellHost &seller, ISellerProfiles *profiles, IWarehouse *warehouse)
-        : m_window(window), m_values(values), m_document(document), m_seller(seller), m_profiles(profiles),
-          m_warehouse(warehouse)
+                  const TaxQueueShellHost &seller, IShellPrompts &prompts, ISellerProfiles *profiles,
+                  IWarehouse *warehouse)
+        : m_window(window), m_values(values), m_document(document), m_seller(seller), m_prompts(prompts),
+          m_profiles(profiles), m_warehouse(warehouse)
     {
     }
 
@@ -85,7 +87,9 @@ public:
     void StoreMap(const QString &map) override
     {
         m_values.settings.TaxCurrentMap2 = map;
-        (void)m_values.files.SaveSheetSettings();
+        Durvan::SettingsWrites writes;
+        writes.note("saving the tax column map failed:", m_values.files.SaveSheetSettings());
+        writes.tell(m_prompts);
     }
 
 private:
@@ -107,6 +111,7 @@ private:
     TaxSendWindowValues m_values;
     const IShellDocument &m_document;
     const TaxQueueShellHost &m_seller;
+    IShellPrompts &m_prompts;
     ISellerProfiles *m_profiles;
     IWarehouse *m_warehouse;
     std::optional<TaxRevision> m_revision;
@@ -136,7 +141,7 @@ struct TaxSendWiring::Parts
 {
     Parts(IMainWindow &window, TaxSendWindowValues values, const IShellDocument &document, TaxServices &tax,
           const TaxQueueShellHost &seller, IShellPrompts &prompts, ISellerProfiles *profiles, IWarehouse *warehouse)
-        : window(window), values(values), source(window, values, document, seller, profiles, warehouse),
+        : window(window), values(values), source(window, values, document, seller, prompts, profiles, warehouse),
           actions(source, tax, prompts)
     {
     }

@@ -266,6 +266,21 @@ QSet<QString> SecretNamesIn(const QByteArray &iniBytes)
     return names;
 }
 
+QByteArray WithoutSecretReferences(const QByteArray &iniBytes, const QSet<QString> &names)
+{
+    QList<QByteArray> lines = iniBytes.split('\n');
+    for (QByteArray &line : lines)
+    {
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        const QString value = QString::fromUtf8(line.mid(equals + 1)).trimmed();
+        if (IsSecretReference(value) && names.contains(SecretNameOfReference(value)))
+            line = line.left(equals + 1) + (line.endsWith('\r') ? QByteArray("\r") : QByteArray());
+    }
+    return lines.join('\n');
+}
+
 Result<QSet<QString>> SecretNamesInQueue(const QByteArray &databaseImage)
 {
     // Each row's data is the queued pack as JSON; only its key field names a secret, whatever

@@ -94,6 +94,9 @@ qint64 EntryLimit(const QString &entryName);
 
 // The secret names the values of a settings file refer to ("secret:<name>").
 QSet<QString> SecretNamesIn(const QByteArray &iniBytes);
+// The settings file with every value that refers to one of those secrets left empty, as a
+// setting that has none; every other byte as it was.
+QByteArray WithoutSecretReferences(const QByteArray &iniBytes, const QSet<QString> &names);
 // The secret names the rows of a tax send queue refer to (each row's seller key, "secret:<name>"),
 // from the database's bytes; none when they hold no queue table. An image that cannot be read is
 // an error (SQLite's, damaged where SQLite says so, see SqliteFile.h): the keys it names would

@@ -240,6 +240,22 @@ Result<void> FileReplacement::stage(const QString &target, const QByteArray &con
     return {};
 }
 
+Result<void> FileReplacement::restage(const QString &target, const QByteArray &content)
+{
+    const auto staged = std::find_if(m_steps.begin(), m_steps.end(), [&](const Step &step) {
+        return step.target == target && !step.database && !step.placed;
+    });
+    if (staged == m_steps.end())
+        return makeError(StageFailed, u"%1 was not staged"_s.arg(target));
+    const Fingerprint fingerprint = DurableFiles::FingerprintOf(content);
+    if (const Result<void> written = DurableFiles::Write(staged->staged, content, QFile::permissions(staged->staged));
+        !written)
+        return makeError(StageFailed, written.error().message);
+    staged->size = fingerprint.size;
+    staged->hash = fingerprint.sha256;
+    return {};
+}
+
 QString FileReplacement::journalFailure() const
 {
     // Everything is put back after this failure, so a full disk has changed nothing.

@@ -50,6 +50,9 @@ public:
     // Writes the content beside the target and flushes it to the disk. A database must pass
     // SQLite's quick check; its old journal, WAL and shared-memory files go with the old file.
     Result<void> stage(const QString &target, const QByteArray &content, bool database);
+    // Writes other content for a target staged before, in its place; only before the first
+    // rename (a companion's apply may still change what goes in). Not for a database.
+    Result<void> restage(const QString &target, const QByteArray &content);
     int stagedCount() const { return static_cast<int>(m_steps.size()); }
     // The path the content for a target is written to.
     static QString stagedPathOf(const QString &target);

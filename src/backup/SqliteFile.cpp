@@ -88,8 +88,13 @@ Result<void> CheckDatabaseImage(const QByteArray &image)
 
 Result<void> CopyDatabaseInto(const QString &path, const QString &target)
 {
-    if (QFile::exists(target))
-        return makeError(CopyFailed, target + u" already exists"_s);
+    // The copy is made owner-only before a byte goes into it, as every data file of the profile
+    // is kept: SQLite would make it readable by everyone, and it would stay so until the next
+    // start closed it. SQLite writes into an empty file as into a new one.
+    QFile made(target);
+    if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        return makeError(CopyFailed, made.exists() ? target + u" already exists"_s : made.errorString());
+    made.close();
     const QString failure = onConnection(path, u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(BUSY_TIMEOUT_MS),
                                          [&target](QSqlDatabase &db) {
                                              QSqlQuery vacuum(db);
@@ -99,7 +104,10 @@ Result<void> CopyDatabaseInto(const QString &path, const QString &target)
                                              return vacuum.exec() ? QString() : vacuum.lastError().text();
                                          });
     if (!failure.isEmpty())
+    {
+        QFile::remove(target);
         return makeError(CopyFailed, failure);
+    }
     return {};
 }
 

@@ -41,6 +41,33 @@ QString journalPathOf(const BackupPaths &paths)
 {
     return paths.appDataFolder + u"Restore.journal"_s;
 }
+
+// The secrets put in with the files. When a wait for the store ends unanswered, the secrets not
+// put in yet are left out, and what the store holds under their names is the old profile's: the
+// settings files going in stop referring to them, before the first of them is renamed into
+// place, so that no old secret answers for a restored setting. The store is not asked again.
+class SecretsWithTheirReferences final : public FileReplacement::Companion
+{
+public:
+    SecretsWithTheirReferences(RestoreSecrets &secrets, std::function<Result<void>()> dropReferencesLeftOut)
+        : m_secrets(secrets), m_dropReferencesLeftOut(std::move(dropReferencesLeftOut))
+    {
+    }
+
+    Result<void> apply() override
+    {
+        const Result<void> applied = m_secrets.apply();
+        if (!applied || m_secrets.skipped().isEmpty())
+            return applied;
+        return m_dropReferencesLeftOut();
+    }
+    bool undo() override { return m_secrets.undo(); }
+    void settle() override { m_secrets.settle(); }
+
+private:
+    RestoreSecrets &m_secrets;
+    std::function<Result<void>()> m_dropReferencesLeftOut;
+};
 } // namespace
 
 class RestorePlan
@@ -264,7 +291,10 @@ private:
             const QByteArray &bytes = m_pack.FileItems.at(p.entry).Stream;
             if (p.settings)
             {
-                m_wanted.unite(SecretNamesIn(bytes));
+                const QSet<QString> named = SecretNamesIn(bytes);
+                if (!named.isEmpty())
+                    m_referring.insert(p.target, bytes);
+                m_wanted.unite(named);
             }
             else if (p.database && m_pack.FileItems.at(p.entry).Name.compare(TAX_QUEUE_ENTRY, Qt::CaseInsensitive) == 0)
             {
@@ -361,7 +391,8 @@ private:
         m_committing = true;
         RestoreSecrets secrets(m_context.secretStore, RestoreSecrets::KeptPathOf(journalPathOf(m_context.paths)),
                                m_secrets, [this] { step(); });
-        const Result<void> committed = m_files.commit(m_secrets.isEmpty() ? nullptr : &secrets);
+        SecretsWithTheirReferences companion(secrets, [this, &secrets] { return dropReferencesLeftOut(secrets); });
+        const Result<void> committed = m_files.commit(m_secrets.isEmpty() ? nullptr : &companion);
         m_secretsStored = secrets.stored();
         m_secretsSkipped = secrets.skipped();
         if (!committed)
@@ -378,6 +409,24 @@ private:
         return true;
     }
 
+    // The settings files going in that refer to secrets the store was not given: what they say
+    // of those secrets is dropped, and the user is named them to enter again.
+    Result<void> dropReferencesLeftOut(const RestoreSecrets &secrets)
+    {
+        QSet<QString> leftOut = m_wanted;
+        leftOut.subtract(secrets.stored());
+        for (auto it = m_referring.cbegin(); it != m_referring.cend(); ++it)
+        {
+            const QByteArray without = WithoutSecretReferences(it.value(), leftOut);
+            if (without == it.value())
+                continue;
+            if (const Result<void> restaged = m_files.restage(it.key(), without); !restaged)
+                return makeError(restaged.error().code, T::StagedNotWritten + QFileInfo(it.key()).fileName() + u'\n'
+                                                            + FailureDetailLine(restaged.error().message));
+        }
+        return {};
+    }
+
     QString m_log;
     RestoreChoice m_choice;
     BackupContext m_context;
@@ -392,6 +441,8 @@ private:
     QString m_failureDetail;
     QString m_secretsDetail;
     QSet<QString> m_wanted;
+    // The settings files to put in that refer to secrets, by target, with their bytes.
+    QHash<QString, QByteArray> m_referring;
     QHash<QString, QByteArray> m_secrets;
     // Of m_secrets, those the store took, and why it was not given the rest.
     QSet<QString> m_secretsStored;

@@ -13,5 +13,8 @@ enum BooksError : int
     beDatabase,
     beUnknownField,
     beFileTooLarge,
+    // SQLite found the customer database damaged or no database at all; the message names the
+    // file, with SQLite's words on a line below.
+    beDatabaseDamaged,
 };
 } // namespace Durvan

@@ -12,6 +12,7 @@
 
 #include "books/CustomerBookSql.h"
 #include "books/CustomerIndex.h"
+#include "foundation/DatabaseDamage.h"
 #include "foundation/Logging.h"
 #include "foundation/ProfilePermissions.h"
 
@@ -212,16 +213,28 @@ Error CustomerBook::databaseError(const QString &text) const
     return makeError(beDatabase, u"خطای زیر در هنگام اتصال به دیتابیس رخ داده است:"_s + u'\n' + text);
 }
 
+Error CustomerBook::databaseError(const QSqlError &error) const
+{
+    // SQLite's words alone say neither that the file itself is at fault nor which file it is.
+    if (SaysDatabaseDamaged(error))
+    {
+        const QString said = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+        return makeError(beDatabaseDamaged,
+                         CUSTOMER_DB_DAMAGED_TEXT + QFileInfo(m_path).fileName() + u"\r\n"_s + FailureDetailLine(said));
+    }
+    return databaseError(error.text());
+}
+
 Result<QSqlQuery> CustomerBook::run(const QString &sql, const QVariantList &values) const
 {
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        return databaseError(query.lastError().text());
+        return databaseError(query.lastError());
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        return databaseError(query.lastError().text());
+        return databaseError(query.lastError());
     return query;
 }
 
@@ -242,10 +255,10 @@ Result<void> CustomerBook::open()
         db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
         if (!db.open())
         {
-            const QString text = db.lastError().text();
+            const Error failed = databaseError(db.lastError());
             db = QSqlDatabase();
             close();
-            return databaseError(text);
+            return failed;
         }
         // The customers are the user's alone; set before the first write, since SQLite gives
         // its journal the database's mode.
@@ -406,7 +419,7 @@ Result<QSqlQuery> CustomerBook::listQuery(const QString &searchText, CustomerSor
         return selectQuery(searchText, sort, false);
     query.addBindValue(ids);
     if (!query.exec())
-        return databaseError(query.lastError().text());
+        return databaseError(query.lastError());
     return query;
 }
 
@@ -429,11 +442,11 @@ Result<QSqlQuery> CustomerBook::selectQuery(const QString &searchText, CustomerS
     QSqlQuery query(database());
     query.setForwardOnly(forwardOnly);
     if (!query.prepare(sql))
-        return databaseError(query.lastError().text());
+        return databaseError(query.lastError());
     for (const QVariant &value : std::as_const(values))
         query.addBindValue(value);
     if (!query.exec())
-        return databaseError(query.lastError().text());
+        return databaseError(query.lastError());
     return query;
 }
 

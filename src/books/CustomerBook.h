@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,8 +20,15 @@
 #include "foundation/DurvanDefines.h"
 #include "foundation/Result.h"
 
+class QObject;
+class QSqlError;
+
 namespace Durvan
 {
+// Heads what the user is told when SQLite finds the customer database damaged, or no database at
+// all: the file's name follows, and SQLite's own words come on a detail line below.
+inline const QString CUSTOMER_DB_DAMAGED_TEXT = QStringLiteral("فایل دیتابیس مشتریان آسیب دیده است : ");
+
 // One row of the customer table, as stored: telephone and mobile keep their leading "|".
 struct CustomerRecord
 {
@@ -83,7 +91,11 @@ public:
     // began; otherwise that search reads the book itself, as without this call. A read ahead
     // outlives a close and is stopped when the book goes. The copy comes in the order `sort`
     // already, which a first listing of the whole book would otherwise spend most of its time on.
-    void prepareSearches(CustomerSort sort = CustomerSort::CodeAscending);
+    // A read that finds the file damaged (a page SQLite cannot read, which opening the file does
+    // not reach) calls `damaged` with the error, on the thread of `teller` through its event
+    // loop; the teller must outlive the book.
+    void prepareSearches(CustomerSort sort = CustomerSort::CodeAscending, QObject *teller = nullptr,
+                         std::function<void(const Error &)> damaged = {});
     bool isOpen() const;
     // For a list model over `listQuery`. Writes made through it are noticed by the next search.
     QSqlDatabase database() const;
@@ -123,6 +135,7 @@ private:
     Result<QSqlQuery> run(const QString &sql, const QVariantList &values = {}) const;
     Result<QSqlQuery> selectQuery(const QString &searchText, CustomerSort sort, bool forwardOnly) const;
     Error databaseError(const QString &text) const;
+    Error databaseError(const QSqlError &error) const;
 
     struct Stamp
     {

@@ -115,7 +115,7 @@ Result<int> CustomerBook::importRows(const QStringList &columns, const QList<QSt
     QSqlQuery query(database());
     const QString marks = QStringList(targets.size(), u"?"_s).join(u", "_s);
     if (!query.prepare(u"INSERT INTO "_s + TABLE + u" ("_s + targets.join(u", "_s) + u") VALUES ("_s + marks + u')'))
-        return databaseError(query.lastError().text());
+        return databaseError(query.lastError());
     if (const auto begin = run(u"BEGIN IMMEDIATE"_s); !begin)
         return begin.error();
     for (const QStringList &row : rows)
@@ -132,7 +132,7 @@ Result<int> CustomerBook::importRows(const QStringList &columns, const QList<QSt
             query.addBindValue(record.value(target));
         if (!query.exec())
         {
-            const Error error = databaseError(query.lastError().text());
+            const Error error = databaseError(query.lastError());
             (void)run(u"ROLLBACK"_s);
             return error;
         }

@@ -71,7 +71,7 @@ Result<CustomerBook::Stamp> CustomerBook::stamp() const
         return read.error();
     QSqlQuery &query = read.value();
     if (!query.next())
-        return databaseError(query.lastError().text());
+        return databaseError(query.lastError());
     return Stamp{query.value(0).toLongLong(), query.value(1).toLongLong()};
 }
 
@@ -191,7 +191,7 @@ Result<std::unique_ptr<CustomerIndex>> CustomerBook::readIndex(const std::atomic
         index->put(row.value());
     }
     if (query.lastError().isValid())
-        return databaseError(query.lastError().text());
+        return databaseError(query.lastError());
     return index;
 }
 

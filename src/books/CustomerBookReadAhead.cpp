@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include <QObject>
 #include <QThread>
 
 #include "books/CustomerIndex.h"
@@ -40,17 +41,27 @@ void CustomerBook::ReadAheadDeleter::operator()(ReadAhead *readAhead) const
     delete readAhead;
 }
 
-void CustomerBook::prepareSearches(CustomerSort sort)
+void CustomerBook::prepareSearches(CustomerSort sort, QObject *teller, std::function<void(const Error &)> damaged)
 {
     if (m_index || m_keptMark || m_readAhead || m_path.trimmed().isEmpty())
         return;
     std::unique_ptr<ReadAhead, ReadAheadDeleter> readAhead(new ReadAhead);
     ReadAhead *into = readAhead.get();
-    readAhead->thread.reset(QThread::create([path = m_path, into, sort] {
+    // The teller outlives the book, whose end waits for this thread: what is posted to it from
+    // here is delivered, or dropped with it.
+    const auto tellDamage = [teller, damaged = std::move(damaged)](const Error &error) {
+        if (teller && damaged && error.code == beDatabaseDamaged)
+            QMetaObject::invokeMethod(
+                teller, [damaged, error] { damaged(error); }, Qt::QueuedConnection);
+    };
+    readAhead->thread.reset(QThread::create([path = m_path, into, sort, tellDamage] {
         // The worker's own book: its connection is opened, used and removed on this thread.
         CustomerBook book(path);
         if (const Result<void> opened = book.open(); !opened)
+        {
+            tellDamage(opened.error());
             return;
+        }
         // The mark comes before the rows: a commit in between changes the file's mark, and the
         // copy is then not taken.
         into->mark = fileMark(path);
@@ -63,7 +74,10 @@ void CustomerBook::prepareSearches(CustomerSort sort)
             into->index->prepareOrder(sort);
         }
         else if (!into->stop)
+        {
             qCWarning(lcBooks) << "reading the customers ahead failed:" << read.error().message;
+            tellDamage(read.error());
+        }
     }));
     readAhead->thread->setObjectName(u"customer index"_s);
     readAhead->thread->start();

@@ -114,7 +114,7 @@ bool CardPayController::selectDevice(const QString &key, bool silent)
     }
     m_engine.setHost(data.IP);
     m_engine.setPort(data.Port);
-    m_settings.SaveSheetSettings();
+    m_settings.SaveSheetSettings(!silent);
     return true;
 }
 

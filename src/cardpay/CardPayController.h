@@ -34,8 +34,9 @@ public:
     virtual QString CurrentDevice() const = 0;
     virtual void SetCurrentDevice(const QString &key) = 0;
     virtual bool ConvertToRial() const = 0;
-    // Keeps the sheet's settings file up to date.
-    virtual void SaveSheetSettings() = 0;
+    // Keeps the sheet's settings file up to date. A device the user chose that the file could not
+    // keep is told to the user; one the program chose on its own (a sheet loaded) is only logged.
+    virtual void SaveSheetSettings(bool chosenByUser) = 0;
 };
 
 // The card-pay button with its device menu and the panel that follows a payment.

@@ -36,8 +36,9 @@ public:
     virtual Durvan::Result<void> SaveMainSettings() = 0;
     virtual Durvan::Result<void> ReloadMainSettings() = 0;
     virtual Durvan::Result<void> SaveSheetSettings() = 0;
-    // Empties the recent files: the list, the ribbon's items and their settings.
-    virtual void ClearRecents() = 0;
+    // Empties the recent files: the list, the ribbon's items and their settings; how the settings
+    // file took it.
+    virtual Durvan::Result<void> ClearRecents() = 0;
     // The language file chosen for the next start.
     virtual QString SelectedLanguage() const = 0;
     virtual void SetSelectedLanguage(const QString &fileName) = 0;

@@ -403,7 +403,8 @@ TEST(RestoreJournal, TheProgramsEndInAWaitForTheStoreIsTheRestoresLastAndTheNext
 // restore's calls to the store ends the work with the secrets alone, as the wait's window says:
 // the files all go in, every secret of the pack is in the store or named to be entered again,
 // the store is asked nothing more, and the next start only drops what was kept of the old values.
-// It used to undo the whole restore.
+// It used to undo the whole restore. The settings refer to no secret named to be entered again:
+// what the store holds under its name is the old profile's.
 TEST(RestoreJournal, AWaitTheUserStopsLeavesOutOnlyTheSecretsNotYetPutIn)
 {
     const Packed packed(PASSPHRASE);
@@ -425,14 +426,20 @@ TEST(RestoreJournal, AWaitTheUserStopsLeavesOutOnlyTheSecretsNotYetPutIn)
 
         EXPECT_TRUE(Durvan::FinishInterruptedRestore(profile.paths, &profile.secrets).isEmpty()) << stopAt;
         const QMap<QString, QByteArray> state = profileState(profile);
-        EXPECT_EQ(withoutSecrets(state), withoutSecrets(packed.after)) << stopAt;
         const QString toEnter = log.section(T::SecretsToEnterAgain, 1).section(u'\n', 0, 0);
+        QMap<QString, QByteArray> expected = withoutSecrets(packed.after);
         for (const QString &name : {u"seller-1-key"_s, u"web-token"_s})
         {
             const QString file = u"secrets/"_s + name + u".secret"_s;
             const bool putIn = state.value(file) == packed.after.value(file);
             EXPECT_NE(putIn, toEnter.split(u"، "_s).contains(Durvan::BackupSecrets::Describe(name)))
                 << stopAt << qPrintable(name) << qPrintable(log);
+            if (!putIn)
+            {
+                for (QByteArray &bytes : expected)
+                    bytes.replace(QByteArray("=secret:" + name.toUtf8() + "\n"), QByteArray("=\n"));
+            }
         }
+        EXPECT_EQ(withoutSecrets(state), expected) << stopAt;
     }
 }

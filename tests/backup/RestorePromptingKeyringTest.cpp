@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QProcess>
 #include <QTimer>
 
 #include "BackupTestSupport.h"
@@ -46,6 +47,19 @@ QString packWithSecrets(const QTemporaryDir &out)
     EXPECT_TRUE(Durvan::CreateBackup(pack, log, source.context())) << qPrintable(log);
     return pack;
 }
+
+// What a restore of packWithSecrets says and leaves when the store was given neither secret: both
+// named to enter again, and the settings put in without a reference to either, since what the
+// store holds under their names is the old profile's.
+void expectBothLeftOut(const QString &said, const QString &options)
+{
+    const QString toEnter = said.section(T::SecretsToEnterAgain, 1).section(u'\n', 0, 0);
+    for (const QString &name : {u"tax-key-5e6f"_s, u"sms-gateway-password"_s})
+        EXPECT_TRUE(toEnter.contains(Durvan::BackupSecrets::Describe(name))) << qPrintable(said);
+    const QByteArray restored = readFile(options);
+    EXPECT_TRUE(restored.contains("mmoComTaxSendPKey.Lines_Count=1")) << "the files went in";
+    EXPECT_FALSE(restored.contains("secret:")) << restored.constData();
+}
 } // namespace
 
 // A restore of a pack with secrets into a profile whose desktop keyring is locked: the keyring
@@ -87,7 +101,8 @@ TEST(RestorePromptingKeyring, ARestoreWaitsForTheUserToUnlockTheKeyringAndPutsTh
 // out; yet the whole restore used to be undone, and the window then said that the program closes
 // "to complete the restore". Now the files go in and the log names the keys to enter again, with
 // the wait's own words: one wait, nothing asked after it, and nothing left for the next start
-// to undo.
+// to undo. The restored settings refer to none of the keys left out: what the keyring holds under
+// those names is the old profile's, and used to answer for them.
 struct EndedWait
 {
     bool userStops;
@@ -124,10 +139,8 @@ TEST_P(RestoreKeyringWaitEnded, OnlyTheKeysAreLeftOutAndNamed)
     EXPECT_FALSE(log.contains(T::SecretsRestored)) << qPrintable(log);
     EXPECT_FALSE(log.contains(T::RestoreUndone)) << qPrintable(log);
     EXPECT_TRUE(log.contains(u"کار با رمز انجام نشد"_s)) << qPrintable(log);
-    const QString toEnter = log.section(T::SecretsToEnterAgain, 1).section(u'\n', 0, 0);
-    for (const QString &name : {u"tax-key-5e6f"_s, u"sms-gateway-password"_s})
-        EXPECT_TRUE(toEnter.contains(Durvan::BackupSecrets::Describe(name))) << qPrintable(log);
-    EXPECT_TRUE(readFile(options).contains("secret:tax-key-5e6f")) << "the files went in";
+    expectBothLeftOut(log, options);
+    const QByteArray restored = readFile(options);
     EXPECT_EQ(wait.begun, 1) << "one wait, nothing asked after it";
     EXPECT_EQ(wait.ended, 1);
     EXPECT_FALSE(QFileInfo::exists(Durvan::RestoreJournalPath(context.paths)));
@@ -135,7 +148,7 @@ TEST_P(RestoreKeyringWaitEnded, OnlyTheKeysAreLeftOutAndNamed)
         << "no secret fell back to a file";
 
     EXPECT_EQ(Durvan::FinishInterruptedRestore(context.paths, &keyringStore), QStringList());
-    EXPECT_TRUE(readFile(options).contains("secret:tax-key-5e6f"));
+    EXPECT_EQ(readFile(options), restored);
     keyring.waitFor("never said", 500);
     // At most: a keyring that asked and was ended before stays known to the keyring library of
     // this process, whose later calls may then never reach the next one (ctest runs each case in
@@ -147,3 +160,31 @@ TEST_P(RestoreKeyringWaitEnded, OnlyTheKeysAreLeftOutAndNamed)
 INSTANTIATE_TEST_SUITE_P(StoppedOrLeft, RestoreKeyringWaitEnded,
                          ::testing::Values(EndedWait{false, 2.0}, EndedWait{true, std::nullopt}),
                          [](const auto &info) { return info.param.userStops ? "TheUserStops" : "TheKeyringLeaves"; });
+
+// The same through durvan-tool's "backup restore", into a home whose own settings refer to the
+// gateway's password: the keyring asks to be unlocked and leaves unanswered. The restored settings
+// used to refer to "sms-gateway-password" and the seller's key, which the keyring still held for
+// the old profile, while the summary said they must be entered again.
+TEST(RestorePromptingKeyring, TheToolsRestoreLeavesNoOldSecretAnsweringTheRestoredSettings)
+{
+    QTemporaryDir out;
+    const QString pack = packWithSecrets(out);
+    DurvanTest::FakeSecretService keyring(u"locked"_s, DurvanTest::FakeSecretService::NEVER, 2.0);
+    if (const QString why = keyring.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir home;
+    const QString options = home.filePath(u".local/share/Quarvelton/Durvan/Options.ini"_s);
+    writeFile(options, "[Settings]\nedtSMSParamPass.Text=secret:sms-gateway-password\nold=1\n");
+
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"DURVAN_SECRET_STORE"_s);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(DURVAN_TOOL_PATH),
+               {u"backup"_s, u"restore"_s, pack, home.path(), u"--passphrase"_s, PASSPHRASE});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString said = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_EQ(tool.exitCode(), 0) << qPrintable(said);
+    EXPECT_TRUE(keyring.said("PROMPT unlock"));
+    expectBothLeftOut(said, options);
+}

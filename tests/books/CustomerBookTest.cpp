@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -11,6 +12,8 @@
 #include <QVariant>
 
 #include "books/CustomerBook.h"
+#include "foundation/DatabaseDamage.h"
+#include "support/WaitUntil.h"
 
 using namespace Durvan;
 using namespace Qt::Literals::StringLiterals;
@@ -210,6 +213,76 @@ TEST_F(CustomerBookTest, FileOfSomethingElseIsRefused)
     const Result<void> opened = book.open();
     ASSERT_FALSE(opened.ok());
     EXPECT_TRUE(opened.error().message.startsWith(u"خطای زیر در هنگام اتصال به دیتابیس رخ داده است:"_s));
+}
+
+// A damaged qdata.db3 was told under the connection's heading in SQLite's English words alone,
+// never naming the file or saying it was damaged; damage past the pages that opening reads (a
+// page of the rows zeroed, a page that is no page of a table) reached only the log, from the read
+// ahead. Each is now named as damaged, with SQLite's words on the detail line: on opening, or by
+// the read ahead to the window that asked for it, once.
+TEST_F(CustomerBookTest, ADamagedFileIsNamedAsDamaged)
+{
+    constexpr qsizetype PAGE = 4096;
+    struct Case
+    {
+        const char *name;
+        std::function<void(QByteArray &)> damage;
+        bool opens;
+        QString said;
+    };
+    const QString malformed = u"database disk image is malformed"_s;
+    const Case cases[] = {
+        {"cut short", [](QByteArray &bytes) { bytes.truncate(bytes.size() / 3); }, false, malformed},
+        {"no database at all", [](QByteArray &bytes) { bytes.replace(0, 16, "not a database!!"); }, false,
+         u"file is not a database"_s},
+        {"a page of the rows zeroed", [](QByteArray &bytes) { bytes.replace(PAGE, PAGE, QByteArray(PAGE, '\0')); },
+         true, malformed},
+        {"a page that is no page of a table", [](QByteArray &bytes) { bytes[3 * PAGE] = 0x77; }, true, malformed},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        {
+            CustomerBook book(path());
+            ASSERT_TRUE(book.open().ok());
+            QList<QStringList> rows;
+            for (int i = 0; i < 2000; ++i)
+                rows.append({QString::number(i), u"Sara Sara Sara"_s});
+            ASSERT_TRUE(book.importRows({u"CustCode"_s, u"CustName"_s}, rows).ok());
+        }
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        ASSERT_GT(bytes.size(), 4 * PAGE);
+        c.damage(bytes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+
+        const QString named = CUSTOMER_DB_DAMAGED_TEXT + u"qdata.db3\r\n"_s + FAILURE_DETAIL_TEXT + c.said;
+        CustomerBook book(path());
+        const Result<void> opened = book.open();
+        if (!c.opens)
+        {
+            ASSERT_FALSE(opened.ok());
+            EXPECT_EQ(opened.error().code, beDatabaseDamaged);
+            EXPECT_EQ(opened.error().message, named);
+            continue;
+        }
+        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
+        QObject window;
+        QStringList told;
+        book.prepareSearches(CustomerSort::CodeAscending, &window,
+                             [&told](const Error &error) { told.append(error.message); });
+        ASSERT_TRUE(DurvanTest::waitUntil([&] { return !told.isEmpty(); }));
+        DurvanTest::waitUntil([] { return false; }, 100);
+        EXPECT_EQ(told, QStringList{named});
+        const Result<QList<CustomerRecord>> listed = book.search(QString(), CustomerSort::CodeAscending);
+        ASSERT_FALSE(listed.ok());
+        EXPECT_EQ(listed.error().message, named) << "the window's own listing names it alike";
+    }
 }
 
 TEST_F(CustomerBookTest, SearchMatchesQuotePercentAndUnderscoreLiterally)

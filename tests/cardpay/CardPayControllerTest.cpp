@@ -69,7 +69,7 @@ public:
     QString CurrentDevice() const override { return device; }
     void SetCurrentDevice(const QString &key) override { device = key; }
     bool ConvertToRial() const override { return toman; }
-    void SaveSheetSettings() override { ++saves; }
+    void SaveSheetSettings(bool) override { ++saves; }
 
     QString device;
     bool toman = false;

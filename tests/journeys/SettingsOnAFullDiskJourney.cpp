@@ -9,22 +9,46 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "JourneyHarness.h"
+#include "books/widgets/UnitfrmBank.h"
+#include "books/widgets/UnitfrmCust.h"
+#include "cardpay/widgets/CardPayButton.h"
+#include "cardpay/widgets/UnitfrmCardPaySettings.h"
 #include "foundation/DiskFull.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/FileFunctions.h"
+#include "foundation/PropertyStore.h"
+#include "foundation/QVDialogRules.h"
+#include "foundation/QVIniFile.h"
+#include "foundation/SecretStore.h"
+#include "foundation/SettingsKeys.h"
+#include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVAdvListBox.h"
+#include "output/widgets/MultiPrinterPanel.h"
 #include "shell/ShellTexts.h"
+#include "shell/cardpay/widgets/MainWindowCardPay.h"
+#include "shell/parties/PartyTexts.h"
 #include "shell/startup/widgets/SheetChooserDialog.h"
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/widgets/UnitfrmOptions.h"
 #include "shell/window_api/MainWindowActions.h"
 #include "shell/window_api/TAction.h"
 #include "support/SmallDisk.h"
+#include "support/TaxRoad.h"
+#include "support/TopLevels.h"
+#include "support/WindowParts.h"
+#include "tax/widgets/UnitfrmQTaxSend.h"
+#include "tax/widgets/UnitfrmTaxMap.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,6 +82,36 @@ protected:
         ASSERT_TRUE(QDir().mkpath(disk + u"/Durvan"_s));
         ASSERT_TRUE(QFile::link(disk + u"/Durvan"_s, profile));
         ASSERT_FALSE(startProgram());
+    }
+    // Runs `act` on the options window, opened from the ribbon; it is cancelled after.
+    void inTheOptions(const std::function<void(TfrmOptions &)> &act)
+    {
+        const bool shown = Journey::whileModal<TfrmOptions>([this] { trigger(actions().actShowOptionsForm); },
+                                                            [&act](TfrmOptions &options) {
+                                                                act(options);
+                                                                options.reject();
+                                                            });
+        ASSERT_TRUE(shown) << "the options window did not open";
+    }
+    // Chooses a card reader in the card-pay button's menu, as the user does; one chosen for the
+    // first time asks its address, which is typed.
+    void chooseCardReader(QAction *item)
+    {
+        Durvan::setCardPaySettingsAnswerer([](TfrmCardPaySettings &dialog) {
+            dialog.setIP(u"127.0.0.1"_s);
+            dialog.setPort(1024);
+            dialog.btnOKClick();
+        });
+        item->trigger();
+        settle();
+        Durvan::setCardPaySettingsAnswerer({});
+    }
+    void TearDown() override
+    {
+        TfrmBank::setModalAnswerer({});
+        TfrmCust::setModalAnswerer({});
+        Durvan::setCardPaySettingsAnswerer({});
+        JourneyTest::TearDown();
     }
 };
 
@@ -176,5 +230,169 @@ TEST_F(SettingsOnAFullDiskJourney, TheDefaultSheetAndTheLanguageAreToldToo)
     // The close tells its own failed writes; the files stay as they were.
     stopProgram();
     EXPECT_EQ(settingsFiles(), kept) << "nothing old is lost";
+}
+
+// The choices a settings file keeps that the user makes in other windows, on the shipped sheet and
+// a fresh profile whose disk fills after the start: the warehouse window's settings as it closes,
+// a seller caption renamed, the customer window's order, the recent files cleared, a card reader
+// chosen, the tax column map and the fast-print printers each reached the log alone (the map not
+// even that, the printers in other words), held for the run and were gone at the next start
+// without a word; a data folder moved was said to be done (restart to apply) and not kept in one
+// box. Each is now told once, in the one wording, with the full-disk line; the files keep what
+// they held.
+TEST_F(SettingsOnAFullDiskJourney, EveryOtherChoiceThatCannotBeKeptIsToldOnce)
+{
+    const QString disk = DurvanTest::SmallDiskOrRunThere(4096);
+    if (disk.isEmpty())
+        return;
+    startOnTheSmallDisk(disk);
+    // Between two runs: a fast-print printer kept in the sheet's file, and the seller's tax
+    // identity as the seller page keeps it.
+    stopProgram();
+    const QString sheetFile = Durvan::GetSettingsFolder() + u"QVSALES0001.ini"_s;
+    {
+        TQVIniFiles sheet;
+        ASSERT_TRUE(sheet.LoadFromFile(sheetFile).ok());
+        Durvan::WriteIniList(sheet, Durvan::SheetFormSection(), u"lstMultiPrinterSelected.Items"_s, {u"چاپگر انبار"_s});
+        ASSERT_TRUE(sheet.SaveToFile(sheetFile).ok());
+        SecretStore secrets(SecretStore::DefaultFileFolder());
+        TaxRoad::GiveTheSellerAProfile(secrets, u"A1B2C3"_s, u"https://127.0.0.1:9/"_s);
+    }
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(startProgram());
+
+    // What each road needs before the disk fills: a recent file, two card readers set up, an
+    // invoice saved and on its way to the tax system.
+    window().AddtoRecent(homeFile(u"old-invoice.qkf"_s));
+    CardPayButton &cardPay = *windowHelpers().cardPay->button();
+    ASSERT_GE(cardPay.deviceItems().size(), 2);
+    QAction *firstReader = cardPay.deviceItems().at(0);
+    QAction *secondReader = cardPay.deviceItems().at(1);
+    chooseCardReader(secondReader);
+    chooseCardReader(firstReader);
+    TaxRoad::FillTaxInvoice(invoice(), {{u"پیچ"_s, u"3"_s, u"عدد"_s, u"1000"_s}});
+    dialogs.saveNames = {QDir(Durvan::GetDocumentsPath()).filePath(u"screws.qkf"_s)};
+    trigger(actions().acSave);
+    trigger(actions().actTaxSend);
+    settle();
+    auto *taxEditor = DurvanTest::topLevel<TfrmQTaxSend>(u"frmQTaxSend"_s);
+    ASSERT_NE(taxEditor, nullptr);
+    ASSERT_TRUE(taxEditor->isVisible());
+    // The folder a data folder is moved to lies on a disk with room.
+    QTemporaryDir elsewhere;
+    const auto picker = TfrmOptions::ChooseFolder;
+    const auto restorePicker = qScopeGuard([picker] { TfrmOptions::ChooseFolder = picker; });
+    TfrmOptions::ChooseFolder = [&elsewhere](QWidget *, const QString &, const QString &) { return elsewhere.path(); };
+    settle();
+
+    DurvanTest::FillDisk(disk);
+    const QMap<QString, QByteArray> kept = settingsFiles();
+    const QString notKept = Durvan::ShellTexts::SettingsNotKept() + u'\n' + Durvan::DISK_FULL_TEXT;
+    const QString renamePrompt = Durvan::PartyTexts::RenamePrompt();
+
+    struct Road
+    {
+        const char *name;
+        std::function<void()> act;
+        // The questions the road asks on its way, before what it tells.
+        int asked = 0;
+    };
+    const Road roads[] = {
+        {"the warehouse window's close",
+         [this] {
+             TfrmBank::setModalAnswerer([](TfrmBank &bank) {
+                 auto *onlyThisPage = bank.findChild<QCheckBox *>(u"chkOnlyForThisPage"_s);
+                 ASSERT_NE(onlyThisPage, nullptr);
+                 onlyThisPage->click();
+                 QTest::keyClick(&bank, Qt::Key_Escape);
+             });
+             trigger(actions().actBank);
+         }},
+        {"a seller caption renamed",
+         [this] {
+             MadePageOf(window(), TfrmDurvanMain::tsShoper);
+             auto *label = window().findChild<QLabel *>(u"lblComTell"_s);
+             auto *rename = window().findChild<QAction *>(u"mnuChangeName"_s);
+             ASSERT_NE(label, nullptr);
+             ASSERT_NE(rename, nullptr);
+             emit label->customContextMenuRequested(QPoint(2, 2));
+             typeInBoxes({u"تلفن دفتر"_s});
+             answerBoxes({Durvan::DialogButtonName(Durvan::mrOk)});
+             rename->trigger();
+             if (auto *menu = window().findChild<QMenu *>(u"pmChangeName"_s))
+                 menu->hide();
+         },
+         1},
+        {"the customer window's order",
+         [this] {
+             TfrmCust::setModalAnswerer([](TfrmCust &customers) {
+                 auto *byName = customers.findChild<QAction *>(u"mnuSortNameA"_s);
+                 ASSERT_NE(byName, nullptr);
+                 byName->trigger();
+             });
+             trigger(actions().actCust);
+         }},
+        {"the recent files cleared",
+         [this] {
+             inTheOptions([](TfrmOptions &options) {
+                 options.pageStack();
+                 auto *clear = options.findChild<QPushButton *>(u"btnClearRecents"_s);
+                 ASSERT_NE(clear, nullptr);
+                 QTest::mouseClick(clear, Qt::LeftButton);
+             });
+         }},
+        {"a card reader chosen", [this, secondReader] { chooseCardReader(secondReader); }},
+        {"the tax column map",
+         [taxEditor] {
+             taxEditor->mnuShowMapClick();
+             auto *map = DurvanTest::shownTopLevel<TfrmTaxMap>(u"frmTaxMap"_s);
+             ASSERT_NE(map, nullptr);
+             QTest::mouseClick(map->findChild<QPushButton *>(u"btnOk"_s), Qt::LeftButton);
+         }},
+        {"the fast-print printers",
+         [this] {
+             trigger(actions().actMultiPrinterSettings);
+             auto *panel = window().findChild<MultiPrinterPanel *>();
+             ASSERT_NE(panel, nullptr);
+             ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->isVisible(); }));
+             auto *chosen = panel->findChild<QListWidget *>(u"lstMultiPrinterSelected"_s);
+             ASSERT_EQ(chosen->count(), 1);
+             chosen->setCurrentRow(0);
+             QTest::mouseClick(panel->findChild<QPushButton *>(u"btnMultiPrinterRemove"_s), Qt::LeftButton);
+         }},
+        {"a data folder moved",
+         [this] {
+             inTheOptions([](TfrmOptions &options) {
+                 options.pageStack();
+                 auto *move = options.findChild<QPushButton *>(u"btnDefDatabaseLocation"_s);
+                 auto *folder = options.findChild<QLineEdit *>(u"edtDefDatabaseLocation"_s);
+                 ASSERT_NE(move, nullptr);
+                 const QString before = folder->text();
+                 QTest::mouseClick(move, Qt::LeftButton);
+                 EXPECT_EQ(folder->text(), before) << "the folder shown is the one in force";
+             });
+         }},
+    };
+    for (const Road &road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        const qsizetype before = boxes().size();
+        road.act();
+        settle();
+        const QStringList said = boxesSince(before);
+        EXPECT_EQ(said.size(), road.asked + 1) << said.join(u'|').toStdString();
+        EXPECT_EQ(said.mid(road.asked), QStringList{notKept});
+        if (road.asked && !said.isEmpty())
+        {
+            EXPECT_TRUE(said.first().contains(renamePrompt)) << said.first().toStdString();
+        }
+        EXPECT_EQ(settingsFiles(), kept) << "nothing old is lost";
+    }
+
+    // With room again, the next start has the choices of before.
+    stopProgram();
+    ASSERT_TRUE(QFile::remove(disk + u"/filler"_s));
+    ASSERT_FALSE(startProgram());
+    EXPECT_FALSE(window().recentFiles().isEmpty());
 }
 } // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -165,6 +168,23 @@ TEST_F(DataFolderMove, EveryBookIsCopiedAndTheFolderCountsFromNowOn)
     EXPECT_EQ(readFile(to + Durvan::WAREHOUSE_NAME), QByteArray("warehouse"));
     // The originals stay where they were.
     EXPECT_EQ(markOf(from + Durvan::CUSTOMER_DB_NAME), u"customers"_s);
+}
+
+// The customer book and the tax queue were copied readable by everyone (0644 under the usual
+// umask) and stayed so until the next start closed them; every file of the profile is owner-only.
+TEST_F(DataFolderMove, TheCopiesAreOwnerOnlyFromTheStart)
+{
+    const mode_t umaskBefore = umask(022);
+    const auto restoreUmask = qScopeGuard([umaskBefore] { umask(umaskBefore); });
+    const QFileDevice::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    for (const QString &name : {Durvan::CUSTOMER_DB_NAME, Durvan::TAX_DB_NAME, Durvan::WAREHOUSE_NAME})
+        ASSERT_TRUE(QFile::setPermissions(from + name, ownerOnly));
+    ASSERT_TRUE(Durvan::MoveDataFolder(QString(), to, answer(true)).changed);
+    const QFileDevice::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    for (const QString &name : {Durvan::CUSTOMER_DB_NAME, Durvan::TAX_DB_NAME, Durvan::WAREHOUSE_NAME})
+        EXPECT_EQ(QFile::permissions(to + name) & others, QFileDevice::Permissions()) << name.toStdString();
+    EXPECT_EQ(markOf(to + Durvan::CUSTOMER_DB_NAME), u"customers"_s);
 }
 
 TEST_F(DataFolderMove, AFileAtTheTargetIsNeverWrittenOver)

@@ -27,6 +27,7 @@
 #include "ExchangeFixtures.h"
 #include "ShellFakes.h"
 #include "app/MainWindowWiring.h"
+#include "backup/BackupSecrets.h"
 #include "backup/BackupTexts.h"
 #include "backup/widgets/UnitfrmBackup.h"
 #include "foundation/SecretStore.h"
@@ -114,6 +115,20 @@ protected:
             asked.append((save ? u"save "_s : u"open "_s) + title);
             return chosen;
         };
+    }
+
+    // Restores the pack in the wizard as the user does, the passphrase typed on its page; what
+    // the window said last.
+    QString restoreInTheWizard(WizardProfile &profile, const QString &pack, const QString &passphrase)
+    {
+        TfrmBackup wizard(profile.services, prompts);
+        wizard.PrepareRestore(pack);
+        wizard.btnNextClick();
+        wizard.edtRestorePassphrase->setText(passphrase);
+        QSignalSpy finished(&wizard, &TfrmBackup::workFinished);
+        wizard.btnNextClick();
+        EXPECT_TRUE(finished.wait(20000)) << "the restore did not end";
+        return prompts.messages.value(prompts.messages.size() - 1);
     }
 
     QTemporaryDir out;
@@ -328,14 +343,7 @@ TEST_F(ExchangeWindows, WizardSaysWhetherARestoreIsInOrWasTakenBack)
         RefusingStore refusing(c.refusal);
         profile.services.secrets = [&refusing] { return &refusing; };
 
-        TfrmBackup wizard(profile.services, prompts);
-        wizard.PrepareRestore(pack);
-        wizard.btnNextClick();
-        wizard.edtRestorePassphrase->setText(u"long enough"_s);
-        QSignalSpy finished(&wizard, &TfrmBackup::workFinished);
-        wizard.btnNextClick();
-        ASSERT_TRUE(finished.wait(20000));
-        const QString said = prompts.messages.last();
+        const QString said = restoreInTheWizard(profile, pack, u"long enough"_s);
         EXPECT_EQ(said.endsWith(B::ProgramWillClose), c.in) << qPrintable(said);
         EXPECT_EQ(said.endsWith(B::ProgramClosesAfterUndo), !c.in) << qPrintable(said);
         EXPECT_EQ(said.contains(B::RestoreUndone), !c.in) << qPrintable(said);
@@ -345,6 +353,68 @@ TEST_F(ExchangeWindows, WizardSaysWhetherARestoreIsInOrWasTakenBack)
             !c.in);
         EXPECT_EQ(profile.events, (QStringList{u"close databases"_s, u"end 0"_s}));
     }
+}
+
+namespace
+{
+// The store of a profile that kept its own secrets: it reads them back, but the user stops the
+// keyring's wait the first time the restore writes.
+class StoppedAtTheFirstWriteStore final : public ISecretStore
+{
+public:
+    explicit StoppedAtTheFirstWriteStore(QHash<QString, QByteArray> held) : m_held(std::move(held)) {}
+    Durvan::Result<QString> store(const QString &, const QByteArray &) override
+    {
+        return Durvan::makeError(int(Durvan::SecretError::WaitStopped), u"stopped"_s);
+    }
+    Durvan::Result<QByteArray> fetch(const QString &reference) override
+    {
+        const QString name = Durvan::SecretNameOfReference(reference);
+        if (!m_held.contains(name))
+            return Durvan::makeError(int(Durvan::SecretError::NotFound), u"not there"_s);
+        return m_held.value(name);
+    }
+    Durvan::Result<void> remove(const QString &) override { return {}; }
+    QString backendName() const override { return u"stopped"_s; }
+
+private:
+    QHash<QString, QByteArray> m_held;
+};
+} // namespace
+
+// A restore whose keyring wait the user stopped kept the target profile's own secrets behind the
+// restored settings: the restored Options.ini referred to "sms-gateway-password" and the seller's
+// key, which the store still held from the old profile, while the box said they must be entered
+// again; a user who did not would send with the other profile's password. Now the restored
+// settings refer to no secret the restore left out, and the box names each to enter again.
+TEST_F(ExchangeWindows, AStoppedKeyringWaitLeavesNoOldSecretAnsweringTheRestoredSettings)
+{
+    WizardProfile profile;
+    const QString options = profile.services.paths.appDataFolder + u"Options.ini"_s;
+    writeFile(options, "[Com1]\nmmoComTaxSendPKey.Lines_Count=1\nmmoComTaxSendPKey.Lines[0]=secret:tax-key-5e6f\n"
+                       "[Settings]\nedtSMSParamPass.Text=secret:sms-gateway-password\nedtSMSParamUsername.Text=new\n");
+    const QString pack = out.filePath(u"sealed.qvdb"_s);
+    Durvan::BackupContext context;
+    context.paths = profile.services.paths;
+    context.passphrase = u"long enough"_s;
+    context.secrets = {{u"sms-gateway-password"_s, "restored-pass"}, {u"tax-key-5e6f"_s, "restored key"}};
+    QString log;
+    ASSERT_TRUE(Durvan::CreateBackup(pack, log, context)) << qPrintable(log);
+    writeFile(options, "[Settings]\nedtSMSParamPass.Text=secret:sms-gateway-password\nedtSMSParamUsername.Text=old\n");
+    StoppedAtTheFirstWriteStore oldProfile({{u"sms-gateway-password"_s, "old-pass"}, {u"tax-key-5e6f"_s, "old key"}});
+    profile.services.secrets = [&oldProfile] { return &oldProfile; };
+
+    const QString said = restoreInTheWizard(profile, pack, u"long enough"_s);
+    EXPECT_TRUE(said.endsWith(B::ProgramWillClose)) << qPrintable(said);
+    const QString toEnter = said.section(B::SecretsToEnterAgain, 1).section(u'\n', 0, 0);
+    for (const QString &name : {u"tax-key-5e6f"_s, u"sms-gateway-password"_s})
+        EXPECT_TRUE(toEnter.contains(Durvan::BackupSecrets::Describe(name))) << qPrintable(said);
+
+    const QByteArray restored = ExchangeFixtures::readBytes(options);
+    EXPECT_TRUE(restored.contains("edtSMSParamUsername.Text=new")) << "the settings went in";
+    EXPECT_FALSE(restored.contains("secret:")) << restored.constData();
+    EXPECT_TRUE(restored.contains("edtSMSParamPass.Text=\n")) << restored.constData();
+    EXPECT_TRUE(restored.contains("mmoComTaxSendPKey.Lines[0]=\n")) << restored.constData();
 }
 
 TEST_F(ExchangeWindows, NothingIsWrittenAfterARestore)

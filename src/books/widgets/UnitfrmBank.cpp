@@ -144,7 +144,10 @@ void TfrmBank::saveSettings()
     m_settings.selectedWarehouse = std::max(0, cmbSelectIndex->currentIndex());
     m_settings.reportShowUnitColumn = mnuRepShowUnitCol->isChecked();
     m_settings.reportUseTaxCodeForCode = mnuRepUseTaxCodeForCode->isChecked();
-    if (const Durvan::Result<void> saved = m_settings.Save(m_host.settingsPath); !saved)
+    const Durvan::Result<void> saved = m_settings.Save(m_host.settingsPath);
+    if (m_host.settingsWritten)
+        m_host.settingsWritten(saved);
+    else if (!saved)
         qCWarning(lcBooks) << "saving the warehouse window's settings failed:" << saved.error().message;
 }
 

@@ -15,6 +15,7 @@
 #include "books/WarehouseExport.h"
 #include "books/WarehouseRules.h"
 #include "foundation/DurvanDefines.h"
+#include "foundation/Result.h"
 #include "foundation/SettingSwitch.h"
 #include "foundation/widgets/QVDForm.h"
 
@@ -50,6 +51,10 @@ struct TBankWindowHost
     QString sheetId;
     // The sheet's settings file, whose section "FormBank" the window keeps; empty keeps nothing.
     QString settingsPath;
+    // Told how that file was written as the window closes, so that settings the disk could not
+    // take are told to the user as every other settings file's are; without it a failure is only
+    // logged.
+    std::function<void(const Durvan::Result<void> &written)> settingsWritten;
     // The main window's barcode-reader switch, offered in the window's menu, and the setting it
     // shows, which the search reads.
     QPointer<QAction> barcodeReader;

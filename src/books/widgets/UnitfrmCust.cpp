@@ -31,7 +31,6 @@ TfrmCust::ModalAnswerer &modalAnswerer()
     return answerer;
 }
 
-const QString DATABASE_ERROR = u"خطای زیر در هنگام اتصال به دیتابیس رخ داده است:"_s;
 const QString ASK_SAVE = u"اطلاعات این مشتری/متقاضی تغییر کرده و هنوز ذخیره نشده است. آیا مایلید ذخیره شود؟"_s;
 const QString ASK_SAVE_CAPTION = u"ذخیره تغییرات"_s;
 } // namespace
@@ -89,7 +88,9 @@ void TfrmCust::FormCreate()
     m_listEnabled = true;
     // The window lists the book when it is shown: made with the main window, it only has the
     // book read ahead meanwhile, so a large book is read neither at start nor on the first key.
-    m_book.prepareSearches(currentSort());
+    // A damaged file that opened (its damage lies in the rows) is told once the read meets it.
+    m_book.prepareSearches(currentSort(), this,
+                           [this](const Durvan::Error &error) { showDatabaseError(error.message); });
     m_book.close();
     updateCommandStates();
 }
@@ -139,7 +140,8 @@ bool TfrmCust::openConnection()
 
 void TfrmCust::showDatabaseError(const QString &text)
 {
-    Durvan::ShowMessageDialog(DATABASE_ERROR + u'\n' + text, QString(), 0);
+    // The book's failures come worded: under its heading, or naming a damaged file.
+    Durvan::ShowMessageDialog(text, QString(), 0);
 }
 
 void TfrmCust::showWriteError(const QString &text)

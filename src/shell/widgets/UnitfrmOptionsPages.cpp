@@ -249,8 +249,11 @@ QWidget *TfrmOptions::buildSaveOpenPage()
     buttons->addStretch();
     form->addRow(buttons);
     connect(clearRecents, &QPushButton::clicked, this, [this] {
-        if (m_host)
-            m_host->ClearRecents();
+        if (!m_host)
+            return;
+        Durvan::SettingsWrites writes;
+        writes.note("clearing the recent files in the settings failed:", m_host->ClearRecents());
+        writes.tell(m_prompts);
     });
     connect(backup, &QPushButton::clicked, this, [this] { showBackupFolder(); });
     return page;
@@ -373,16 +376,25 @@ void TfrmOptions::moveDatabaseFolder(
     if (m_host)
         m_host->CloseDatabases();
     const Durvan::DataFolderMoveResult moved = move([this](const QString &file) { return keepFileAtTarget(file); });
-    Durvan::SettingsWrites writes;
-    if (moved.changed)
+    if (!moved.changed)
     {
-        m_stored.values().DatabaseFolder = moved.newSetting;
-        m_boxes.databaseFolder->setText(moved.newSetting);
-        writes.note("saving the moved data folder failed:", m_stored.Save());
+        m_prompts.ShowMessage(moved.message);
+        return;
     }
-    // What the move did, and under it a setting that could not be kept: one box.
-    const QString notKept = writes.message();
-    m_prompts.ShowMessage(notKept.isEmpty() ? moved.message : moved.message + u'\n' + notKept);
+    const QString before = m_stored.values().DatabaseFolder;
+    m_stored.values().DatabaseFolder = moved.newSetting;
+    Durvan::SettingsWrites writes;
+    writes.note("saving the moved data folder failed:", m_stored.Save());
+    if (!writes.allKept())
+    {
+        // The next start reads the folder from the file, which still names the old one: the move
+        // is not done, and the user hears only that (the copies made stay where they are).
+        m_stored.values().DatabaseFolder = before;
+        writes.tell(m_prompts);
+        return;
+    }
+    m_boxes.databaseFolder->setText(moved.newSetting);
+    m_prompts.ShowMessage(moved.message);
 }
 
 template <class W>

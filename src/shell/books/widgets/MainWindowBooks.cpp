@@ -26,6 +26,7 @@
 #include "shell/ISettingsFiles.h"
 #include "shell/MainSettings.h"
 #include "shell/OptionsValues.h"
+#include "shell/SettingsWrites.h"
 #include "shell/SheetSwitches.h"
 #include "shell/ads/AdsRemarks.h"
 #include "shell/exchange/UnitExport.h"
@@ -183,10 +184,11 @@ std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainW
                 invoice.SetHeaderValue(field.key(), field.value());
         };
         host.orderIndex = [reach] { return reach.settings->OrderIndex; };
-        host.setOrderIndex = [reach](int tag) {
+        host.setOrderIndex = [this, reach](int tag) {
             reach.settings->OrderIndex = tag;
-            if (const Durvan::Result<void> saved = reach.files->SaveMainSettings(); !saved)
-                qCWarning(lcShell) << "saving the main settings failed:" << saved.error().message;
+            Durvan::SettingsWrites writes;
+            writes.note("saving the customers' order failed:", reach.files->SaveMainSettings());
+            writes.tell(m_prompts);
         };
     }
     return std::make_unique<TfrmCust>(host, Durvan::CustomerDbPath(), mainWindow);
@@ -217,6 +219,11 @@ void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, const M
             parent);
     };
     shared.spreadsheetImport = m_import.get();
+    shared.settingsWritten = [this](const Durvan::Result<void> &written) {
+        Durvan::SettingsWrites writes;
+        writes.note("saving the warehouse window's settings failed:", written);
+        writes.tell(m_prompts);
+    };
     shared.exportItems = [this](QWidget *parent, const Durvan::WarehouseExportTable &table, const QString &sheetName) {
         TExportDialogs ui(m_prompts, parent);
         Durvan::ExportWarehouse(table, sheetName, m_csvConfig ? m_csvConfig() : TCSVConfig(), ui);

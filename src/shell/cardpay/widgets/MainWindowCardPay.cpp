@@ -8,12 +8,12 @@
 #include "cardpay/InvoiceCardPay.h"
 #include "cardpay/widgets/CardPayButton.h"
 #include "foundation/DurvanDefines.h"
-#include "foundation/Logging.h"
 #include "foundation/widgets/HelpLauncher.h"
 #include "foundation/widgets/QVColorButton.h"
 #include "sheet/Invoice.h"
 #include "shell/ISettingsFiles.h"
 #include "shell/MainSettings.h"
+#include "shell/SettingsWrites.h"
 #include "shell/SheetSwitches.h"
 #include "shell/window_api/IMainWindow.h"
 #include "shell/window_api/MainWindowActions.h"
@@ -27,7 +27,8 @@ MainWindowCardPay::MainWindowCardPay(IMainWindow &window, QWidget &page, Invoice
                                      std::unique_ptr<ICardPayEngine> engine, IShellPrompts &prompts,
                                      std::function<void(const QString &)> openWebPage)
     : QObject(&window.widget()), m_window(window), m_settings(settings), m_switches(switches), m_files(files),
-      m_engine(std::move(engine)), m_invoice(std::make_unique<InvoiceCardPay>(invoice)), m_dialog(&window.widget())
+      m_prompts(prompts), m_engine(std::move(engine)), m_invoice(std::make_unique<InvoiceCardPay>(invoice)),
+      m_dialog(&window.widget())
 {
     setObjectName(u"MainWindowCardPay"_s);
     m_button =
@@ -87,11 +88,12 @@ bool MainWindowCardPay::ConvertToRial() const
     return m_switches.CardPayConverToRial;
 }
 
-void MainWindowCardPay::SaveSheetSettings()
+void MainWindowCardPay::SaveSheetSettings(bool chosenByUser)
 {
     if (!m_window.IsSheetLoaded() || m_files.SheetSettingsPath().isEmpty())
         return;
-    const Durvan::Result<void> saved = m_files.SaveSheetSettings();
-    if (!saved.ok())
-        qCWarning(lcShell) << "saving the sheet's settings failed:" << saved.error().message;
+    Durvan::SettingsWrites writes;
+    writes.note("saving the card reader chosen in the sheet's settings failed:", m_files.SaveSheetSettings());
+    if (chosenByUser)
+        writes.tell(m_prompts);
 }

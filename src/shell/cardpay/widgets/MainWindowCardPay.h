@@ -46,13 +46,14 @@ public:
     QString CurrentDevice() const override;
     void SetCurrentDevice(const QString &key) override;
     bool ConvertToRial() const override;
-    void SaveSheetSettings() override;
+    void SaveSheetSettings(bool chosenByUser) override;
 
 private:
     IMainWindow &m_window;
     MainSettings &m_settings;
     const SheetSwitches &m_switches;
     ISettingsFiles &m_files;
+    IShellPrompts &m_prompts;
     CardPayButton *m_button = nullptr;
     // First, so it goes last: the controller lets go of its events when it goes.
     std::unique_ptr<ICardPayEngine> m_engine;

@@ -1,7 +1,6 @@
 #include "shell/commands/widgets/OptionsWindowHost.h"
 
 #include "books/IBooksServices.h"
-#include "foundation/Logging.h"
 #include "foundation/SettingsKeys.h"
 #include "sheet/Invoice.h"
 #include "sheet/widgets/QVGrideTab.h"
@@ -65,14 +64,13 @@ Durvan::Result<void> OptionsWindowHost::SaveSheetSettings()
     return m_files.SaveSheetSettings();
 }
 
-void OptionsWindowHost::ClearRecents()
+Durvan::Result<void> OptionsWindowHost::ClearRecents()
 {
     m_settings.Recents.clear();
     m_window.AddtoRecent(QString());
     PropertyStore recents(Durvan::OptionsIniPath(), Durvan::RecentsSection());
     m_settings.bind(recents, Durvan::RecentsKeys());
-    if (const Durvan::Result<void> saved = recents.Save(); !saved)
-        qCWarning(lcShell) << "clearing the recent files in the settings failed:" << saved.error().message;
+    return recents.Save();
 }
 
 QString OptionsWindowHost::SelectedLanguage() const

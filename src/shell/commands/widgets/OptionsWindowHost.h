@@ -53,7 +53,7 @@ public:
     Durvan::Result<void> SaveMainSettings() override;
     Durvan::Result<void> ReloadMainSettings() override;
     Durvan::Result<void> SaveSheetSettings() override;
-    void ClearRecents() override;
+    Durvan::Result<void> ClearRecents() override;
     QString SelectedLanguage() const override;
     void SetSelectedLanguage(const QString &fileName) override;
     QString DefaultSheetCaption() const override;

@@ -36,6 +36,7 @@
 #include "shell/MainSettings.h"
 #include "shell/OptionsValues.h"
 #include "shell/ReportWindowValues.h"
+#include "shell/SettingsWrites.h"
 #include "shell/ShellDocument.h"
 #include "shell/output/widgets/PrintRibbonControls.h"
 #include "shell/output/widgets/ScreenShot.h"
@@ -300,12 +301,16 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
         w->printersPanel->applyTheme(dark);
         w->preview->setBackground(dark ? QColor(0x30, 0x30, 0x30) : QColor(0xA0, 0xA0, 0xA0));
     });
+    // The printers are the sheet's: a sheet loaded brings its own, read from its settings file.
     w->printersPanel->setChosen(w->mainSettings.MultiPrinterSelected);
+    QObject::connect(&window.events(), &MainWindowEvents::sheetLoaded, w->printersPanel,
+                     [w] { w->printersPanel->setChosen(w->mainSettings.MultiPrinterSelected); });
     QObject::connect(w->printersPanel, &MultiPrinterPanel::chosenChanged, &window.widget(),
                      [w](const QStringList &chosen) {
                          w->mainSettings.MultiPrinterSelected = chosen;
-                         if (const Durvan::Result<void> saved = w->files.SaveSheetSettings(); !saved)
-                             w->prompts.ShowMessage(saved.error().message);
+                         Durvan::SettingsWrites writes;
+                         writes.note("saving the fast-print printers failed:", w->files.SaveSheetSettings());
+                         writes.tell(w->prompts);
                      });
     auto *showPanel = new QTimer(&window.widget());
     showPanel->setObjectName(u"tmrShowMultiPrinterSettings"_s);

@@ -33,6 +33,7 @@
 #include "sheet/widgets/InvoiceHeaderBinder.h"
 #include "shell/MainSettings.h"
 #include "shell/ServiceAddresses.h"
+#include "shell/SettingsWrites.h"
 #include "shell/SheetControlNames.h"
 #include "shell/ShellServices.h"
 #include "shell/parties/PartyTexts.h"
@@ -550,8 +551,10 @@ void PartyPages::mnuChangeNameClick(QLabel *label)
                 qCWarning(lcShell) << "seller caption keys without a label:" << unbound;
             for (const auto &[each, text] : shown)
                 each->setText(text);
-            if (const Durvan::Result<void> saved = psComCaptions.Save(); !saved)
-                qCWarning(lcShell) << "saving the seller captions failed:" << saved.error().message;
+            Durvan::SettingsWrites writes;
+            writes.note("saving the seller captions failed:", psComCaptions.Save());
+            if (m_host.prompts)
+                writes.tell(*m_host.prompts);
         }
     }
     if (customers)
