@@ -33,6 +33,7 @@
 #include "sheet/widgets/UnitfrmSetCells.h"
 #include "support/DateTyping.h"
 #include "support/ReadingOrder.h"
+#include "support/TypedNumbers.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -213,6 +214,36 @@ TEST_F(GrideWidgetTest, ADigitPastTheDecimalsIsRefusedNeverRoundedKeyByKey)
     amount->setCursorPosition(0);
     QTest::keyClicks(amount, u"1"_s);
     EXPECT_EQ(amount->text(), u"12"_s);
+}
+
+// Every text a user may type for a number, typed key by key into a number cell: a number or a
+// calculation is kept and read as every reader reads it ("2e3" is 2,000, as the grid shows an
+// imported one); brackets and the × sign are refused at their key, with the cell's tip.
+TEST_F(GrideWidgetTest, EveryTypedNumberReadsOnceOrIsRefusedAtItsKey)
+{
+    for (const auto &[typed, value] : TypedNumbers::Readings())
+    {
+        SCOPED_TRACE(typed.toStdString());
+        grid.Model()->SetCell(5, 1, QString());
+        auto *amount = qobject_cast<QLineEdit *>(openEditor(5, 0));
+        ASSERT_NE(amount, nullptr);
+        amount->setFocus();
+        amount->selectAll();
+        QSignalSpy refused(amount, &QLineEdit::inputRejected);
+        for (const QChar key : typed)
+            QTest::sendKeyEvent(QTest::Click, amount, Qt::Key_unknown, QString(key), Qt::NoModifier);
+        grid.View()->setCurrentIndex(grid.Model()->index(1, 1)); // commits the editor
+        if (value)
+        {
+            EXPECT_EQ(refused.count(), 0);
+            EXPECT_DOUBLE_EQ(grid.Model()->CellValue(5, 1), *value) << grid.Model()->Cell(5, 1).toStdString();
+        }
+        else
+        {
+            EXPECT_GT(refused.count(), 0);
+            EXPECT_NE(grid.Model()->Cell(5, 1), typed);
+        }
+    }
 }
 
 TEST_F(GrideWidgetTest, EnterAddsRowsUnlessRefusedAndInsertInserts)

@@ -50,8 +50,9 @@ namespace
 const QString NUMBER_CELL_KEYS =
     u"در این خانه فقط عدد یا محاسبه‌ای مانند 2x1500 نوشته می‌شود"_s;
 
-// What a number cell takes: digits (Latin, Persian or Arabic), a sign, separators and the
-// operators of a small calculation ("2x1500"), which the formulas and sums evaluate. A plain
+// What a number cell takes: digits (Latin, Persian or Arabic), a sign, separators, the operators
+// of a small calculation ("2x1500"), which the formulas and sums evaluate, and the e of a number
+// in exponent form right after a digit ("2e3" is 2,000 here as in a spreadsheet's file). A plain
 // number takes no more decimals than the invoice shows; a text that already had more (an older
 // document's) may still be edited, only not given more of them.
 class NumberCellValidator final : public QRegularExpressionValidator
@@ -88,7 +89,8 @@ public:
 private:
     static QRegularExpression keysPattern()
     {
-        return QRegularExpression(u"[-+*/\\\\|x0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}]*"_s);
+        return QRegularExpression(u"(?:[-+*/\\\\|x0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}]"
+                                  u"|(?<=[0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}])[eE])*"_s);
     }
 
     std::function<int()> m_decimals;
