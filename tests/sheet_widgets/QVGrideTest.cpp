@@ -246,6 +246,17 @@ TEST_F(GrideWidgetTest, EveryTypedNumberReadsOnceOrIsRefusedAtItsKey)
     }
 }
 
+// A sum below zero in the footer read "1,100-" in a right-to-left window, while its cells read
+// "-1,100": the footer draws a number as the cells do.
+TEST_F(GrideWidgetTest, TheFooterDrawsANegativeSumAsTheCellsDo)
+{
+    grid.setLayoutDirection(Qt::RightToLeft);
+    grid.Model()->SetCell(5, 2, u"-2100"_s);
+    grid.Model()->UpdateFooter();
+    ASSERT_EQ(grid.Model()->FooterText(5), u"-1,100"_s);
+    EXPECT_TRUE(DurvanTest::DrawnAsTyped(grid.FooterShownText(5), u"-1,100"_s, grid.font()));
+}
+
 TEST_F(GrideWidgetTest, EnterAddsRowsUnlessRefusedAndInsertInserts)
 {
     TQVGrideModel *model = grid.Model();

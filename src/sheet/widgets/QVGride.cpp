@@ -305,6 +305,11 @@ bool TQVGride::CanEdit(int col, int row)
     return canEdit;
 }
 
+QString TQVGride::FooterShownText(int col) const
+{
+    return QVGrideParts::shownText(*m_model, col, m_model->FooterText(col), true);
+}
+
 TQVGrideCellLook TQVGride::CellLook(int col, int row, const TQVGrideCellLook &base)
 {
     TQVGrideCellLook look = base;

@@ -132,6 +132,9 @@ public:
     bool CanEdit(int col, int row);
     // The look of a cell after the colour hook.
     TQVGrideCellLook CellLook(int col, int row, const TQVGrideCellLook &base);
+    // The text the footer row draws under a column: a number reads left to right as the cells
+    // show it, its sign in front also in a right-to-left grid.
+    QString FooterShownText(int col) const;
 
     // Colours in use, for the view, the delegate and the footer.
     struct Colors

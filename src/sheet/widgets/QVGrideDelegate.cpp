@@ -371,10 +371,7 @@ void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     // A line broken with CR LF shows as one break.
     if (item.text.contains(u'\r'))
         item.text.remove(u'\r');
-    // A number, or a small calculation such as "2*3x4/2", reads left to right also in a
-    // right-to-left grid: left to the paragraph's direction its signs and operators would move.
-    if (!item.text.isEmpty() && m_grid->Model()->IsFloatOnlyColumn(index.column()))
-        item.text = Durvan::IsolatedLeftToRight(item.text);
+    item.text = QVGrideParts::shownText(*m_grid->Model(), index.column(), item.text, false);
     const TQVGride::Colors &colors = m_grid->ThemeColors();
     const QModelIndex current = m_grid->View()->currentIndex();
     const bool activeRow = current.isValid() && current.row() == index.row() && m_grid->Model()->DataRowCount() > 2;
