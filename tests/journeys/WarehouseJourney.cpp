@@ -125,6 +125,18 @@ protected:
         const int at = Durvan::FindCode(items, code);
         return at < 0 ? -1 : items.at(at).CountEx;
     }
+    // The order count of the goods with the code typed and entered; what the count box then shows.
+    QString typeOrderCount(TfrmBank &bank, const QString &code, const QString &typed) const
+    {
+        const QList<TDataMem> &items = session().warehouse()->warehouse().items();
+        bank.selectRow(bank.listModel().rowOf(Durvan::FindCode(items, code)));
+        auto *count = child<QLineEdit>(bank, u"edtCount"_s);
+        QTest::mouseClick(count, Qt::LeftButton);
+        count->selectAll();
+        type(typed, count);
+        press(Qt::Key_Return, Qt::NoModifier, count);
+        return count->text();
+    }
     QStringList row(int number) const
     {
         return {invoice().Cell(0, CODE, number), invoice().Cell(0, SHARH, number), invoice().Cell(0, COUNT, number),
@@ -259,14 +271,7 @@ TEST_F(WarehouseJourney, ACountTypedAsACalculationOrdersItsResult)
             if (!made)
                 addGoods(bank, u"301"_s, u"کاغذ"_s, u"بسته"_s, u"1000"_s, u"100"_s);
             made = true;
-            const QList<TDataMem> &items = session().warehouse()->warehouse().items();
-            bank.selectRow(bank.listModel().rowOf(Durvan::FindCode(items, u"301"_s)));
-            auto *count = child<QLineEdit>(bank, u"edtCount"_s);
-            QTest::mouseClick(count, Qt::LeftButton);
-            count->selectAll();
-            type(c.typed, count);
-            press(Qt::Key_Return, Qt::NoModifier, count);
-            EXPECT_EQ(count->text(), c.onInvoice);
+            EXPECT_EQ(typeOrderCount(bank, u"301"_s, c.typed), c.onInvoice);
             press(Qt::Key_F5, Qt::NoModifier, &bank);
         });
         trigger(actions().actBank);
@@ -295,13 +300,7 @@ TEST_F(WarehouseJourney, EveryTypedOrderCountReadsOnceOrIsRefused)
             if (!made)
                 addGoods(bank, u"401"_s, u"روغن"_s, u"عدد"_s, u"1000"_s, u"5000"_s);
             made = true;
-            const QList<TDataMem> &items = session().warehouse()->warehouse().items();
-            bank.selectRow(bank.listModel().rowOf(Durvan::FindCode(items, u"401"_s)));
-            auto *count = child<QLineEdit>(bank, u"edtCount"_s);
-            QTest::mouseClick(count, Qt::LeftButton);
-            count->selectAll();
-            type(typed, count);
-            press(Qt::Key_Return, Qt::NoModifier, count);
+            typeOrderCount(bank, u"401"_s, typed);
             press(taken ? Qt::Key_F5 : Qt::Key_Escape, Qt::NoModifier, &bank);
         });
         trigger(actions().actBank);

@@ -32,6 +32,7 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "sheet/widgets/UnitfrmSetCells.h"
 #include "support/DateTyping.h"
+#include "support/NumberKeys.h"
 #include "support/ReadingOrder.h"
 #include "support/TypedNumbers.h"
 
@@ -172,20 +173,11 @@ TEST_F(GrideWidgetTest, ADigitPastTheDecimalsIsRefusedNeverRoundedKeyByKey)
         grid.Model()->SetCell(5, 1, QString());
         auto *amount = qobject_cast<QLineEdit *>(openEditor(5, 0));
         ASSERT_NE(amount, nullptr);
-        amount->setFocus();
-        amount->selectAll();
-        QSignalSpy refused(amount, &QLineEdit::inputRejected);
         QToolTip::hideText();
         // Real key events, Persian digits too (a Persian keyboard gives them as text).
-        for (const QChar key : c.keys)
-        {
-            if (key.unicode() < 0x80)
-                QTest::keyClick(amount, key.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, amount, Qt::Key_unknown, QString(key), Qt::NoModifier);
-        }
+        const int refused = DurvanTest::TypeNumberKeys(amount, c.keys);
         EXPECT_EQ(amount->text(), c.shown);
-        EXPECT_EQ(refused.count(), c.refused);
+        EXPECT_EQ(refused, c.refused);
         if (c.refused > 0)
         {
             const QString tip = c.decimals == 0 ? Durvan::SheetTexts::NumberCellNoDecimals
@@ -227,20 +219,18 @@ TEST_F(GrideWidgetTest, EveryTypedNumberReadsOnceOrIsRefusedAtItsKey)
         grid.Model()->SetCell(5, 1, QString());
         auto *amount = qobject_cast<QLineEdit *>(openEditor(5, 0));
         ASSERT_NE(amount, nullptr);
-        amount->setFocus();
-        amount->selectAll();
-        QSignalSpy refused(amount, &QLineEdit::inputRejected);
-        for (const QChar key : typed)
-            QTest::sendKeyEvent(QTest::Click, amount, Qt::Key_unknown, QString(key), Qt::NoModifier);
+        QToolTip::hideText();
+        const int refused = DurvanTest::TypeNumberKeys(amount, typed);
         grid.View()->setCurrentIndex(grid.Model()->index(1, 1)); // commits the editor
         if (value)
         {
-            EXPECT_EQ(refused.count(), 0);
+            EXPECT_EQ(refused, 0);
             EXPECT_DOUBLE_EQ(grid.Model()->CellValue(5, 1), *value) << grid.Model()->Cell(5, 1).toStdString();
         }
         else
         {
-            EXPECT_GT(refused.count(), 0);
+            EXPECT_GT(refused, 0);
+            EXPECT_TRUE(QToolTip::text().contains(u"2x1500"_s)) << QToolTip::text().toStdString();
             EXPECT_NE(grid.Model()->Cell(5, 1), typed);
         }
     }

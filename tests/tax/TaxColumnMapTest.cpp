@@ -32,6 +32,17 @@ TaxColumnMap mapOf(const QList<TLCMapSourceInfo> &sources)
     return map;
 }
 
+// The guess for a table's columns (all but the row number) by their captions and names.
+TaxColumnMap guessedMap(const TaxSourceTable &table, const QStringList &captions)
+{
+    TaxColumnMap map;
+    for (int c = 1; c < table.columnNames.size(); ++c)
+        map.sources().append({captions.at(c), table.columnNames.at(c), c});
+    map.clearSelections();
+    map.resolveByMap();
+    return map;
+}
+
 struct ResolveCase
 {
     const char *what;
@@ -290,11 +301,7 @@ TEST(TaxMapTransfer, ATaxAmountColumnIsTheAmountAndTheRowsTakeTheSheetsRate)
         u"ردیف"_s,      u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"واحد"_s,
         u"قیمت واحد"_s, u"مبلغ کل"_s,           u"تخفیف"_s, TaxMapFields().at(field(u"vam"_s)).caption,
         u"جمع کل"_s};
-    TaxColumnMap map;
-    for (int c = 1; c < table.columnNames.size(); ++c)
-        map.sources().append({captions.at(c), table.columnNames.at(c), c});
-    map.clearSelections();
-    map.resolveByMap();
+    const TaxColumnMap map = guessedMap(table, captions);
     ASSERT_NE(map.sourceOf(field(u"vam"_s)), nullptr);
     EXPECT_EQ(map.sourceOf(field(u"vam"_s))->Name, u"maliyat"_s);
     EXPECT_EQ(map.sourceOf(field(u"vra"_s)), nullptr);
@@ -340,14 +347,10 @@ TEST(TaxMapTransfer, RowsWithoutAValidRateTakeTheInvoicesOwnRate)
     table.rows = {{u"1"_s, u"پیچ"_s, u"3"_s, u"عدد"_s, u"1,000"_s, u"3,000"_s, u"0"_s, u"300"_s, u"3,300"_s},
                   {u"2"_s, u"مهره"_s, u"2"_s, u"عدد"_s, u"1,111"_s, u"2,222"_s, u"222"_s, u"200"_s, u"2,200"_s},
                   {u"3"_s, u"هدیه"_s, u"1"_s, u"عدد"_s, u"0"_s, u"0"_s, u"0"_s, u"50"_s, u"50"_s}};
-    TaxColumnMap map;
     const QStringList captions{u"ردیف"_s,      u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"واحد"_s,
                                u"قیمت واحد"_s, u"مبلغ کل"_s,           u"تخفیف"_s, u"مالیات بر ارزش افزوده"_s,
                                u"جمع کل"_s};
-    for (int c = 1; c < table.columnNames.size(); ++c)
-        map.sources().append({captions.at(c), table.columnNames.at(c), c});
-    map.clearSelections();
-    map.resolveByMap();
+    const TaxColumnMap map = guessedMap(table, captions);
     ASSERT_NE(map.sourceOf(field(u"vra"_s)), nullptr);
     ASSERT_EQ(map.sourceOf(field(u"vra"_s))->Name, u"maliyat"_s);
 
@@ -399,11 +402,7 @@ TEST(TaxMapTransfer, AReturnRowTakesItsRateAsASaleDoes)
     const QStringList captions{u"ردیف"_s,      u"شرح کالا یا خدمات"_s, u"تعداد"_s,
                                u"قیمت واحد"_s, u"مبلغ کل"_s,           TaxMapFields().at(field(u"vam"_s)).caption,
                                u"جمع کل"_s};
-    TaxColumnMap map;
-    for (int c = 1; c < table.columnNames.size(); ++c)
-        map.sources().append({captions.at(c), table.columnNames.at(c), c});
-    map.clearSelections();
-    map.resolveByMap();
+    const TaxColumnMap map = guessedMap(table, captions);
     ASSERT_NE(map.sourceOf(field(u"vam"_s)), nullptr);
     const TaxTransfer transfer = TransferInvoiceRows(map, table, 0);
     ASSERT_EQ(transfer.bodyRows.size(), 2);

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -35,6 +34,7 @@
 #include "sheet/widgets/QVGride.h"
 #include "support/DateTyping.h"
 #include "support/MachineZone.h"
+#include "support/NumberKeys.h"
 #include "support/TempHome.h"
 #include "support/TypedNumbers.h"
 #include "tax/LevycoreTypes.h"
@@ -730,21 +730,17 @@ TEST_F(TaxEditor, TypedAndImportedQuantitiesReadAsTheInvoicesGridReadsThem)
             grid->View()->edit(cell);
         auto *quantity = qobject_cast<QLineEdit *>(grid->View()->indexWidget(cell));
         ASSERT_NE(quantity, nullptr);
-        quantity->setFocus();
-        quantity->selectAll();
-        QSignalSpy refused(quantity, &QLineEdit::inputRejected);
-        for (const QChar key : typed)
-            QTest::sendKeyEvent(QTest::Click, quantity, Qt::Key_unknown, QString(key), Qt::NoModifier);
+        const int refused = DurvanTest::TypeNumberKeys(quantity, typed);
         grid->View()->setCurrentIndex(body().index(0, FEE)); // commits the cell
         cycle();
         if (value)
         {
-            EXPECT_EQ(refused.count(), 0);
+            EXPECT_EQ(refused, 0);
             EXPECT_NEAR(amountOf(1), *value * 500, 0.005);
             EXPECT_NEAR(Durvan::StrToFloatLoose(body().Cell(AM, body().RowCount() - 1), -1), *value, 0.005);
         }
         else
-            EXPECT_GT(refused.count(), 0);
+            EXPECT_GT(refused, 0);
     }
 
     // Imported: each text as it came, read once.
