@@ -244,7 +244,11 @@ TEST_F(GrideWidgetTest, TheFooterDrawsANegativeSumAsTheCellsDo)
     grid.Model()->SetCell(5, 2, u"-2100"_s);
     grid.Model()->UpdateFooter();
     ASSERT_EQ(grid.Model()->FooterText(5), u"-1,100"_s);
-    EXPECT_TRUE(DurvanTest::DrawnAsTyped(grid.FooterShownText(5), u"-1,100"_s, grid.font()));
+    EXPECT_TRUE(DurvanTest::DrawnAsTyped(grid.ShownText(5, grid.Model()->FooterText(5)), u"-1,100"_s, grid.font()));
+    // A count of -12 in a column of text (as the shipped sheet's count column is) reads so too, and
+    // a text stays as it is.
+    EXPECT_TRUE(DurvanTest::DrawnAsTyped(grid.ShownText(1, u"-12"_s), u"-12"_s, grid.font()));
+    EXPECT_EQ(grid.ShownText(1, u"پیچ 12"_s), u"پیچ 12"_s);
 }
 
 TEST_F(GrideWidgetTest, EnterAddsRowsUnlessRefusedAndInsertInserts)

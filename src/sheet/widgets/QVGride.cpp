@@ -305,9 +305,9 @@ bool TQVGride::CanEdit(int col, int row)
     return canEdit;
 }
 
-QString TQVGride::FooterShownText(int col) const
+QString TQVGride::ShownText(int col, const QString &text) const
 {
-    return QVGrideParts::shownText(*m_model, col, m_model->FooterText(col), true);
+    return QVGrideParts::shownText(*m_model, col, text);
 }
 
 TQVGrideCellLook TQVGride::CellLook(int col, int row, const TQVGrideCellLook &base)

@@ -132,9 +132,9 @@ public:
     bool CanEdit(int col, int row);
     // The look of a cell after the colour hook.
     TQVGrideCellLook CellLook(int col, int row, const TQVGrideCellLook &base);
-    // The text the footer row draws under a column: a number reads left to right as the cells
-    // show it, its sign in front also in a right-to-left grid.
-    QString FooterShownText(int col) const;
+    // A cell's or the footer's text as the grid draws it in the column: a number reads left to
+    // right, its sign in front also in a right-to-left grid.
+    QString ShownText(int col, const QString &text) const;
 
     // Colours in use, for the view, the delegate and the footer.
     struct Colors

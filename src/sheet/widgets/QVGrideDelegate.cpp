@@ -371,7 +371,7 @@ void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     // A line broken with CR LF shows as one break.
     if (item.text.contains(u'\r'))
         item.text.remove(u'\r');
-    item.text = QVGrideParts::shownText(*m_grid->Model(), index.column(), item.text, false);
+    item.text = m_grid->ShownText(index.column(), item.text);
     const TQVGride::Colors &colors = m_grid->ThemeColors();
     const QModelIndex current = m_grid->View()->currentIndex();
     const bool activeRow = current.isValid() && current.row() == index.row() && m_grid->Model()->DataRowCount() > 2;
