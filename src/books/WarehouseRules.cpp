@@ -7,6 +7,7 @@
 #include "books/BankFile.h"
 #include "books/BooksError.h"
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/QVStringTools.h"
 #include "foundation/SearchDigits.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -124,6 +125,16 @@ QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &fil
             look(position);
     }
     return rows;
+}
+
+QString OrderCountRefusal(const QString &typed, std::optional<double> count)
+{
+    if (!count)
+        return u"تعداد سفارش «%1» عدد نیست؛ عددی یا محاسبه‌ای ساده مانند 2x3 بنویسید."_s
+            .arg(IsolatedLeftToRight(typed.trimmed()));
+    if (*count < 0)
+        return u"تعداد سفارش نمی‌تواند کمتر از صفر باشد."_s;
+    return {};
 }
 
 float SteppedOrderCount(const TDataMem &item, bool up, int decimals)

@@ -46,6 +46,12 @@ QList<int> SearchedItems(const QList<TDataMem> &items, const BankListFilter &fil
 // are taken as whole numbers, as the list shows them with the invoice's decimals.
 float SteppedOrderCount(const TDataMem &item, bool up, int decimals);
 
+// Why an order count typed as `typed` is refused, `count` being what it reads as (nothing when it
+// is neither a number nor a calculation the invoice's cells work out, such as "(1+2)*2" or
+// "2×3"): no number, or a count below zero, which would put goods back into the stock and
+// nothing on the invoice. Empty when the count is taken.
+QString OrderCountRefusal(const QString &typed, std::optional<double> count);
+
 // The orders of the sort menu.
 enum class BankSort
 {

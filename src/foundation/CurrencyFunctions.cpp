@@ -353,6 +353,11 @@ double StrToFloatLoose(const QString &text, double defaultValue)
     return parsePlainDecimal(looseNumberCharacters(latin), value) ? value : defaultValue;
 }
 
+bool ReadExponentNumber(const QString &text, double &out)
+{
+    return readExponentForm(LatinNumberText(text), out);
+}
+
 qint64 DigitsToInt64(const QString &text, qint64 defaultValue)
 {
     QString digits;

@@ -28,6 +28,10 @@ bool IsValidNumber(const QString &text);
 QString FormatNumberMask(unsigned char decimals, double value);
 QString FloatToMoneyText(double value, int decimals);
 double StrToFloatLoose(const QString &text, double defaultValue);
+// A whole text that is one number in exponent form ("2e3", "1.5E+3", "-6.6E-10"), as a formula
+// writes a very large or very small value and a spreadsheet or CSV file may write any number;
+// false for anything else, a number written out included.
+bool ReadExponentNumber(const QString &text, double &out);
 qint64 DigitsToInt64(const QString &text, qint64 defaultValue);
 // Rounds halves to the even neighbour and clamps to the 32-bit range.
 qint32 StrToIntLoose(const QString &text, qint32 defaultValue);

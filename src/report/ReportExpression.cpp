@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/CurrencyFunctions.h"
-#include "sheet/GridCells.h"
+#include "sheet/NumberReading.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -17,7 +17,7 @@
 #include "report/NumberIsolation.h"
 #include "report/PreparedReport.h"
 #include "report/ReportMarkup.h"
-#include "sheet/GridCells.h"
+#include "sheet/NumberReading.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <bit>
 
-#include "foundation/CurrencyFunctions.h"
 #include "foundation/DurvanException.h"
 #include "sheet/FormulaValue.h"
-#include "sheet/UnitCalculations.h"
 
 bool GridCells::setText(int col, int row, const QString &text)
 {
@@ -118,7 +116,7 @@ double GridCells::textNumber(const QString &text)
         return 0;
     double value = 0;
     if (!Durvan::ReadPlainDecimal(text, value))
-        value = Durvan::StrToFloatLoose(Durvan::EvaluateSimpleExpression(Durvan::LatinNumberText(text)), 0);
+        value = Durvan::ReadNumberTextOrRaise(text).value;
     return value;
 }
 
@@ -244,44 +242,3 @@ void GridCells::forget(int col, int row)
             column[static_cast<std::size_t>(row)] = Number();
     }
 }
-
-namespace Durvan
-{
-double NumberCellValue(const QString &text)
-{
-    try
-    {
-        return GridCells::textNumber(text);
-    }
-    catch (const DurvanException &)
-    {
-        return 0;
-    }
-}
-
-bool IsCalculationText(const QString &text)
-{
-    const QString latin = LatinNumberText(text).trimmed();
-    // Numbers joined by operators: a text that begins or ends with an operator ("x2", "3x") is
-    // more likely a code or a note than a sum, whatever the reading makes of it.
-    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (latin.isEmpty() || !(digit(latin.front()) || latin.front() == u'-' || latin.front() == u'.')
-        || !digit(latin.back()))
-        return false;
-    try
-    {
-        // The reading hands back any text that is no calculation as it was.
-        return EvaluateSimpleExpression(latin) != latin;
-    }
-    catch (const DurvanException &)
-    {
-        return false;
-    }
-}
-
-bool IsNumberCellText(const QString &text)
-{
-    const QString latin = LatinNumberText(text).trimmed();
-    return !latin.isEmpty() && (IsCalcNumber(latin) || IsCalculationText(latin));
-}
-} // namespace Durvan

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "sheet/NumberReading.h"
+
 // The texts of a table's rows (header, data rows, footer) together with what each text reads as
 // a number. A cell's number is read from its text once, the first time it is asked for after the
 // text changed, so that sums and calculations over long tables do not read every text again on
@@ -102,21 +104,3 @@ private:
     // as a whole; changes of the row count keep the lists in step where they can.
     mutable std::vector<std::vector<Number>> m_numbers;
 };
-
-namespace Durvan
-{
-// The one reading of a number cell: the number the grid's sums add and its formulas take for a
-// cell's text, which is therefore the number every other reader of the invoice's cells takes (the
-// tax hand-over, the stock, the sort, the exports, the reports). A number in Latin, Persian or
-// Arabic digits, with separators, a sign or a percent sign, reads as itself; a small calculation
-// of such numbers ("2.5*2", "2*3x4/2", "2x1500") as its result, worked out left to right. Other
-// text is read loosely, as the sums always have; a calculation that cannot be worked out (a
-// division by zero) reads 0. TQVGrideModel::CellValue keeps it per cell.
-double NumberCellValue(const QString &text);
-// Whether the whole text is a number or a small calculation as above, so that its value may
-// stand for it: "1,500", "۲۵۰۰", "-3", "9%", "2x1500"; not "", "A4" or "2 boxes".
-bool IsNumberCellText(const QString &text);
-// Whether the text is a small calculation the grid works out, numbers joined by operators
-// ("2x1500", "2.5*2"), not a number as it stands.
-bool IsCalculationText(const QString &text);
-} // namespace Durvan

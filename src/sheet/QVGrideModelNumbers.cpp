@@ -182,6 +182,8 @@ TypedNumber ReformatTypedNumber(const QString &text, int caret, int decimals)
         --p;
     else if (formatted.size() == text.size() + 1)
         ++p;
+    else if (formatted.size() != text.size())
+        p = static_cast<int>(formatted.size() - (text.size() - caret)); // "2e3" became "2,000": as far from the end
     return {formatted, std::clamp(p, 0, static_cast<int>(formatted.size()))};
 }
 } // namespace Durvan

@@ -76,9 +76,11 @@ Durvan::FormulaValue combine(Durvan::TCalcValues &buffer, const Durvan::FormulaV
 // operators of a small calculation.
 bool isPlainCell(const QString &text)
 {
-    // The operators + - * / | \ x, as bits of the ASCII table.
+    // The operators + - * / | \ x, as bits of the ASCII table; and the e of a number in exponent
+    // form ("2e3"), which a number column reads as its number.
     constexpr quint64 LOW_OPERATORS = (1ULL << u'+') | (1ULL << u'-') | (1ULL << u'*') | (1ULL << u'/');
-    constexpr quint64 HIGH_OPERATORS = (1ULL << (u'|' - 64)) | (1ULL << (u'\\' - 64)) | (1ULL << (u'x' - 64));
+    constexpr quint64 HIGH_OPERATORS = (1ULL << (u'|' - 64)) | (1ULL << (u'\\' - 64)) | (1ULL << (u'x' - 64))
+                                       | (1ULL << (u'e' - 64)) | (1ULL << (u'E' - 64));
     for (const QChar c : text)
     {
         const char16_t u = c.unicode();
@@ -293,7 +295,18 @@ void TRowCalculations::PushRow(Durvan::TCalcValues &buffer, const FormulaGrid &i
             continue;
         }
         const QString text = latinDigits(cell);
-        buffer.Set(i, iGride.IsFloatOnlyColumn(i) ? Durvan::EvaluateSimpleExpression(text) : text);
+        if (!iGride.IsFloatOnlyColumn(i))
+        {
+            buffer.Set(i, text);
+            continue;
+        }
+        // A number column's "2e3" (from a spreadsheet or CSV file) is the number 2000 its cell
+        // shows and its sum adds; as text it would be joined to the other operand ("32e3").
+        double exponentNumber = 0;
+        if (Durvan::ReadExponentNumber(text, exponentNumber))
+            buffer.SetFloat(i, exponentNumber);
+        else
+            buffer.Set(i, Durvan::EvaluateSimpleExpression(text));
     }
 }
 

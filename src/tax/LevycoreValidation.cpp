@@ -40,6 +40,11 @@ const TLCFieldAttrib *findIn(const QList<TLCFieldAttrib> &table, const QString &
 const QString MSG_AMOUNT_OUT_OF_RANGE =
     u"مبلغ بیش از حدی است که فاکتور می تواند نگه دارد؛ لطفا تعداد یا مبلغ را اصلاح کنید."_s;
 
+// Ours: the brackets and the × sign are no arithmetic of the invoice's grid, and their digits are
+// never run together into one number.
+const QString MSG_NOT_A_NUMBER =
+    u"«%1» عدد نیست؛ عددی یا محاسبه‌ای ساده مانند 2x3 بنویسید."_s;
+
 bool isAmountField(const TLCFieldAttrib &attrib)
 {
     return attrib.DType == TLCDataTypes::tmtDouble || attrib.DType == TLCDataTypes::tmtInt;
@@ -136,6 +141,11 @@ bool TLCLogs::HaveError() const
 QString AmountOutOfRangeMessage()
 {
     return MSG_AMOUNT_OUT_OF_RANGE;
+}
+
+QString NotANumberMessage(const QString &text)
+{
+    return MSG_NOT_A_NUMBER.arg(Durvan::IsolatedLeftToRight(text.trimmed()));
 }
 
 bool IsTaxAmountField(const TLCFieldAttrib &AAttrib)

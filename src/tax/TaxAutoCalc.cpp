@@ -6,6 +6,7 @@
 #include "foundation/CurrencyFunctions.h"
 #include "sheet/ECAmount.h"
 #include "sheet/FormulaValue.h"
+#include "sheet/NumberReading.h"
 #include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,7 +54,10 @@ Amount readRaw(const QString &text)
 {
     if (IsOutOfRangeText(text))
         return std::nullopt;
-    const double value = Durvan::StrToFloatLoose(text, 0);
+    // A cell reads as the invoice's grid reads it ("2x3" is 6, never 23); one that holds no
+    // number counts as 0 here, and the validation reports it.
+    const Durvan::NumberReading reading = Durvan::ReadNumberText(text);
+    const double value = reading.isNumber() ? reading.value : 0;
     if (!FitsAmount(value))
         return std::nullopt;
     return ECAmount::fromFloatRounded(value).raw();

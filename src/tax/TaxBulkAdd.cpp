@@ -5,6 +5,7 @@
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVStringTools.h"
 #include "foundation/SecretStore.h"
+#include "sheet/NumberReading.h"
 #include "tax/LevycoreCrypto.h"
 #include "tax/LevycoreDto.h"
 #include "tax/TaxPrivateKey.h"
@@ -128,6 +129,9 @@ TaxBulkAddResult BuildBulkPacks(const TaxImportSheet &sheet, const SellerTaxIden
                 else
                     logRowError(result.logs, DATE_FIELD, DATE_CAPTION, r, BAD_DATE);
             }
+            else if (!value.isEmpty() && IsTaxAmountField(GetFieldAttribByName(field))
+                     && !Durvan::TypedNumberValue(value))
+                logRowError(result.logs, field, targets.at(choice).caption, r, NotANumberMessage(value));
             pack.Invoice.TrySetValue(field, value, TLCInvoicePart::ipAll, 0);
         }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "sheet/ECAmount.h"
+#include "sheet/NumberReading.h"
 #include "tax/LevycoreTypes.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -146,6 +147,20 @@ void findOutOfRange(const QList<QStringList> &rows, const QList<TLCFieldAttrib> 
                          Texts::LinePrefix + QString::number(r + 1) + u' ' + AmountOutOfRangeMessage(), r);
 }
 
+// A number cell that holds neither a number nor a calculation the invoice's grid works out reads
+// as no number at all: a finding of its row, so that nothing is sent in its place.
+void findNonNumbers(const QList<QStringList> &rows, const QList<TLCFieldAttrib> &fields, TLCLogs &logs)
+{
+    for (int r = 0; r < rows.size(); ++r)
+        for (int j = 0; j < fields.size(); ++j)
+        {
+            const QString text = rows.at(r).value(j);
+            if (IsTaxAmountField(fields.at(j)) && !Durvan::IsOutOfRangeText(text) && !Durvan::TypedNumberValue(text))
+                logs.Add(TLCLogTypes::ltError, fields.at(j).Name, fields.at(j).Caption,
+                         Texts::LinePrefix + QString::number(r + 1) + u' ' + NotANumberMessage(text), r);
+        }
+}
+
 void findOutOfRange(const QHash<QString, QString> &header, TLCLogs &logs)
 {
     for (const TLCFieldAttrib &field : HeaderFieldAttribs())
@@ -255,6 +270,8 @@ TaxCycleResult RunTaxValidationCycle(const TaxEditorValues &values)
     {
         findOutOfRange(body, BodyFieldAttribs(), result.logs);
         findOutOfRange(values.payments, PaymentFieldAttribs(), result.logs);
+        findNonNumbers(body, BodyFieldAttribs(), result.logs);
+        findNonNumbers(values.payments, PaymentFieldAttribs(), result.logs);
         QHash<QString, QString> totals = values.header;
         for (const auto &[field, text] : result.calc.header)
             totals[field] = text;

@@ -67,7 +67,7 @@ QString TaxRateCellText(const QString &cell, int commonPercent, const QString &r
     QString text = cell.trimmed();
     if (text.contains(u'%'))
         text = Durvan::CleanNumberText(text, true, false);
-    else if (Durvan::StrToFloatLoose(text, 0) > MAX_RATE)
+    else if (const double value = Durvan::StrToFloatLoose(text, 0); value > MAX_RATE || value < 0)
     {
         // Never a fixed rate here: the invoice was printed with its own, and a guess sends the
         // tax office another tax than the customer paid.
@@ -91,7 +91,8 @@ QString RowTaxRate(const QString &taxAmount, const QStringList &cells)
     else
         base = number(TaxBodyField::am) * number(TaxBodyField::fee) - number(TaxBodyField::dis);
     const double amount = Durvan::StrToFloatLoose(taxAmount.trimmed(), 0);
-    if (base <= 0 || amount <= 0)
+    // A return (-2 x 700 with tax -140) has its rate as plainly as a sale: both below zero.
+    if (base == 0 || amount == 0 || (base < 0) != (amount < 0))
         return QString();
     const double rate = std::round(amount * 100 / base * 100) / 100;
     if (!(rate > 0 && rate <= MAX_RATE))

@@ -31,13 +31,15 @@ struct TaxSourceTable
 int CommonTaxPercent(const QString &reportValue);
 
 // A tax-rate cell as the editor gets it: "9%" gives 9, and a common percent P is added to the
-// cell's whole number. A cell above 40 holds an amount, not a rate: it takes the invoice's own
+// cell's whole number. A cell above 40 or below 0 (a return's) holds an amount, not a rate: it
+// takes the invoice's own
 // rate instead, P when the invoice has one, else rowRate (the rate the row's own amounts show;
 // empty when they show none), and `replaced` tells that this happened.
 QString TaxRateCellText(const QString &cell, int commonPercent, const QString &rowRate, bool &replaced);
 
 // The rate a row's tax amount makes of its amount after discount (the mapped adis, else prdis -
-// dis, else am * fee - dis), as text with at most two decimals; empty when it is no rate.
+// dis, else am * fee - dis), as text with at most two decimals; empty when it is no rate. A
+// return's row, both below zero, has its rate as a sale's does.
 QString RowTaxRate(const QString &taxAmount, const QStringList &cells);
 
 // A row whose tax-rate cell held no valid rate, and the rate it took (empty: none was found).

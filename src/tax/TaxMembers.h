@@ -9,6 +9,7 @@
 
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVBaseDto.h"
+#include "sheet/NumberReading.h"
 
 // The members of the invoice's header, lines and payments are optional values named by their
 // JSON keys. One table per object names them once; it drives the JSON of the data-object base
@@ -56,7 +57,9 @@ bool tryGetTaxMember(const Owner &owner, const QList<TaxMember<Owner>> &members,
     return true;
 }
 
-// Sets a member from text, converted by its type; an empty text clears it.
+// Sets a member from text, converted by its type; an empty text clears it. A number is read as the
+// invoice's grid reads a number cell ("2x3" is 6, "2e3" is 2000); a text that is no number leaves
+// it empty, and the editor reports the cell.
 template <typename Owner>
 bool trySetTaxMember(Owner &owner, const QList<TaxMember<Owner>> &members, const QString &name, const QString &text)
 {
@@ -75,8 +78,10 @@ bool trySetTaxMember(Owner &owner, const QList<TaxMember<Owner>> &members, const
                 held = Durvan::StrToIntLoose(text, 0);
             else if constexpr (std::is_same_v<Value, qint64>)
                 held = Durvan::DigitsToInt64(text, 0);
+            else if (const std::optional<double> number = Durvan::TypedNumberValue(text))
+                held = *number;
             else
-                held = Durvan::StrToFloatLoose(text, 0);
+                held.reset();
         },
         member->pointer);
     return true;

@@ -200,15 +200,28 @@ TEST_F(WarehouseWindow, TheWindowsRulesCaseByCase)
          }},
         {"a typed count never runs a calculation's digits together",
          [](WarehouseWindow &t) {
-             // Without the invoice's reading (the program hands it in) only a plain number counts.
+             // Without the invoice's reading (the program hands it in) only a plain number counts;
+             // any other text, and a count below zero, is refused with a message and changes nothing.
              t.open({goods(u"1"_s, 50)});
              t.selectCode(u"1"_s);
              auto *count = t.child<QLineEdit>(u"edtCount"_s);
-             for (const auto &[typed, counted] : {std::pair{u"2x3"_s, 0.0f}, std::pair{u"12"_s, 12.0f}})
+             const struct
              {
-                 count->setText(typed);
+                 QString typed;
+                 float counted;
+                 QString said;
+             } cases[] = {{u"2x3"_s, 0, u"«\u20662x3\u2069» عدد نیست"_s},
+                          {u"12"_s, 12, QString()},
+                          {u"-7"_s, 12, u"کمتر از صفر"_s}};
+             for (const auto &c : cases)
+             {
+                 SCOPED_TRACE(c.typed.toStdString());
+                 WidgetTest::DialogRecorder script;
+                 count->setText(c.typed);
                  emit count->returnPressed();
-                 EXPECT_EQ(t.countOf(u"1"_s), counted) << typed.toStdString();
+                 EXPECT_EQ(t.countOf(u"1"_s), c.counted);
+                 EXPECT_EQ(script.messages.size(), c.said.isEmpty() ? 0 : 1);
+                 EXPECT_TRUE(script.messages.join(u'|').contains(c.said)) << script.messages.join(u'|').toStdString();
              }
          }},
         {"with a single selection a second item's count resets the first",

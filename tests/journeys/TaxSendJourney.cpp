@@ -352,6 +352,36 @@ TEST_F(TaxSendJourney, CountsTypedAsCalculationsLeaveAsTheAmountsTheGridComputed
     EXPECT_EQ(bill.Total(), 41800);
 }
 
+// A return on the shipped sheet (-2 x 700, tax -140) reached the editor with rate 0 and tax 0 after
+// a notice asking for its rate; a user who clicked through sent the invoice with 140 more tax than
+// the paper shows. The return's rate is its own 10 %, nothing is asked, and the packet carries the
+// paper's tax.
+TEST_F(TaxSendJourney, AReturnsRowLeavesWithItsRateAndThePapersTax)
+{
+    ASSERT_NE(fake.port(), 0);
+    giveTheSellerAProfile();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(startProgram({}, [](ProgramRunOptions &options) { options.taxTiming.scale = 0.005; }));
+    TfrmQTaxSend *editor =
+        editorReadyToSend({{u"پیچ"_s, u"3"_s, u"عدد"_s, u"1000"_s}, {u"پیچ مرجوعی"_s, u"-2"_s, u"عدد"_s, u"700"_s}});
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(HasFailure());
+    Invoice &bill = invoice();
+    ASSERT_EQ(Durvan::StrToFloatLoose(bill.Table(0)->Cell(7, 2), 0), -140);
+    const TQVGrideModel &lines = editor->Grids().BodyModel();
+    EXPECT_EQ(lines.Cell(1 + TaxBodyField::vra, 2), u"10"_s);
+    EXPECT_EQ(lines.Cell(1 + TaxBodyField::vam, 2), u"-140"_s);
+
+    editor->btnSendClick();
+    ASSERT_TRUE(TaxApiTest::waitUntil([&] { return !fake.requestsOf(u"INVOICE.V01"_s).isEmpty(); }, 60000))
+        << boxes().join(u'|').toStdString();
+    const QJsonObject packet = fake.requestsOf(u"INVOICE.V01"_s).first().value(u"invoice"_s).toObject();
+    const double paperTax =
+        Durvan::StrToFloatLoose(bill.Table(0)->Cell(7, 1), 0) + Durvan::StrToFloatLoose(bill.Table(0)->Cell(7, 2), 0);
+    EXPECT_EQ(packet.value(u"header"_s).toObject().value(u"tvam"_s).toDouble(), paperTax);
+    EXPECT_EQ(packet.value(u"body"_s).toArray().at(1).toObject().value(u"vra"_s).toDouble(), 10);
+}
+
 // The queue's window stays open on top of the main window; closing the main window still ends the
 // program, lets go of the queue for the next start, and leaves no window behind.
 TEST_F(TaxSendJourney, ClosingTheMainWindowEndsTheProgramWithTheQueueWindowOpen)

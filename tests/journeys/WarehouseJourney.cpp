@@ -25,6 +25,7 @@
 #include "foundation/widgets/QVColorButton.h"
 #include "foundation/widgets/QVUI.h"
 #include "sheet/Invoice.h"
+#include "sheet/NumberReading.h"
 #include "sheet/widgets/QVGride.h"
 #include "sheet/widgets/QVGrideTab.h"
 #include "shell/books/widgets/MainWindowBooks.h"
@@ -33,6 +34,7 @@
 #include "shell/widgets/UnitDurvanMain.h"
 #include "shell/window_api/TAction.h"
 #include "support/MenuClicks.h"
+#include "support/TypedNumbers.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -122,6 +124,18 @@ protected:
         const QList<TDataMem> &items = stored.value().WarehouseItems;
         const int at = Durvan::FindCode(items, code);
         return at < 0 ? -1 : items.at(at).CountEx;
+    }
+    // The order count of the goods with the code typed and entered; what the count box then shows.
+    QString typeOrderCount(TfrmBank &bank, const QString &code, const QString &typed) const
+    {
+        const QList<TDataMem> &items = session().warehouse()->warehouse().items();
+        bank.selectRow(bank.listModel().rowOf(Durvan::FindCode(items, code)));
+        auto *count = child<QLineEdit>(bank, u"edtCount"_s);
+        QTest::mouseClick(count, Qt::LeftButton);
+        count->selectAll();
+        type(typed, count);
+        press(Qt::Key_Return, Qt::NoModifier, count);
+        return count->text();
     }
     QStringList row(int number) const
     {
@@ -257,20 +271,55 @@ TEST_F(WarehouseJourney, ACountTypedAsACalculationOrdersItsResult)
             if (!made)
                 addGoods(bank, u"301"_s, u"کاغذ"_s, u"بسته"_s, u"1000"_s, u"100"_s);
             made = true;
-            const QList<TDataMem> &items = session().warehouse()->warehouse().items();
-            bank.selectRow(bank.listModel().rowOf(Durvan::FindCode(items, u"301"_s)));
-            auto *count = child<QLineEdit>(bank, u"edtCount"_s);
-            QTest::mouseClick(count, Qt::LeftButton);
-            count->selectAll();
-            type(c.typed, count);
-            press(Qt::Key_Return, Qt::NoModifier, count);
-            EXPECT_EQ(count->text(), c.onInvoice);
+            EXPECT_EQ(typeOrderCount(bank, u"301"_s, c.typed), c.onInvoice);
             press(Qt::Key_F5, Qt::NoModifier, &bank);
         });
         trigger(actions().actBank);
         ++rowNumber;
         EXPECT_EQ(row(rowNumber), QStringList({u"301"_s, u"کاغذ"_s, c.onInvoice, u"بسته"_s, u"1000"_s}));
         EXPECT_EQ(storedStock(u"301"_s), c.stockLeft);
+    }
+}
+
+// "(1+2)*2" in the order count ordered 122 and "2×3" (the × sign) 23, silently. Every text a user
+// may type for a number reads there as the invoice's cells read it; one that is no number, or a
+// count below zero (which put goods back into the stock and nothing on the invoice), is refused
+// with a message and orders nothing.
+TEST_F(WarehouseJourney, EveryTypedOrderCountReadsOnceOrIsRefused)
+{
+    ASSERT_FALSE(startProgram());
+    double stock = 5000;
+    int rows = 0;
+    bool made = false;
+    for (const auto &[typed, value] : TypedNumbers::Readings())
+    {
+        SCOPED_TRACE(typed.toStdString());
+        const bool taken = value && *value >= 0;
+        const qsizetype said = boxes().size();
+        TfrmBank::setModalAnswerer([&](TfrmBank &bank) {
+            if (!made)
+                addGoods(bank, u"401"_s, u"روغن"_s, u"عدد"_s, u"1000"_s, u"5000"_s);
+            made = true;
+            typeOrderCount(bank, u"401"_s, typed);
+            press(taken ? Qt::Key_F5 : Qt::Key_Escape, Qt::NoModifier, &bank);
+        });
+        trigger(actions().actBank);
+        if (taken)
+        {
+            ++rows;
+            stock -= *value;
+            EXPECT_NEAR(Durvan::NumberCellValue(row(rows).value(2)), *value, 0.01)
+                << row(rows).join(u'|').toStdString();
+            EXPECT_EQ(boxes().size(), said);
+        }
+        else
+        {
+            ASSERT_EQ(boxes().size(), said + 1);
+            EXPECT_TRUE(boxes().last().contains(value ? u"کمتر از صفر"_s : u"عدد نیست"_s))
+                << boxes().last().toStdString();
+        }
+        EXPECT_EQ(invoice().Cell(0, CODE, rows + 1), QString()) << "no other row";
+        EXPECT_NEAR(storedStock(u"401"_s), stock, 0.01);
     }
 }
 

@@ -221,6 +221,36 @@ TEST_F(GridNumbersTest, EveryReaderTakesTheNumberTheGridComputedForTheTyping)
     EXPECT_EQ(grid.FilterItems(1), byValue);
 }
 
+// Every text a user may type for a number has one reading in a number column: what its formula
+// takes, what its sum adds, what it shows and what it is as a typed number. "2e3" from a CSV file
+// was shown as 2,000 and summed as 2000 but joined as text by the formula ("3" x "2e3" made
+// "32e3"); "(1+2)*2" and "2×3" were summed as 122 and 23. A text that is no number stays text.
+TEST_F(GridNumbersTest, EveryTypedTextHasOneReadingInANumberColumn)
+{
+    formula.SetFormuls(u"2:1*03"_s);
+    for (const auto &[typed, value] : TypedNumbers::Readings())
+    {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(Durvan::TypedNumberValue(typed), value);
+        TQVGrideModel grid;
+        fill(grid, {{typed}});
+        calculate(grid);
+        EXPECT_DOUBLE_EQ(grid.ColumnSum(1, 1, 1), value.value_or(0)) << "the sum";
+        EXPECT_DOUBLE_EQ(grid.CellValue(1, 1), value.value_or(0));
+        EXPECT_EQ(Durvan::IsNumberCellText(typed), value.has_value());
+        if (value)
+        {
+            EXPECT_DOUBLE_EQ(Durvan::StrToFloatLoose(grid.Cell(2, 1), 0), *value * 3) << "the formula";
+            EXPECT_EQ(grid.ValueText(1, 1), Durvan::FloatCellText(*value, grid.MoneyDecimals())) << "shown";
+        }
+        else
+        {
+            EXPECT_EQ(grid.Cell(2, 1), typed + u"3"_s) << "text joined as text";
+            EXPECT_EQ(grid.ValueText(1, 1), typed);
+        }
+    }
+}
+
 // Only a text that a formula would write for its number stands for it; any other keeps its own
 // text on the way through a formula.
 TEST_F(GridNumbersTest, OnlyTheGeneralTextOfANumberStandsForIt)

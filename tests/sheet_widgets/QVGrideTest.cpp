@@ -32,7 +32,9 @@
 #include "sheet/widgets/QVGrideTab.h"
 #include "sheet/widgets/UnitfrmSetCells.h"
 #include "support/DateTyping.h"
+#include "support/NumberKeys.h"
 #include "support/ReadingOrder.h"
+#include "support/TypedNumbers.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -171,20 +173,11 @@ TEST_F(GrideWidgetTest, ADigitPastTheDecimalsIsRefusedNeverRoundedKeyByKey)
         grid.Model()->SetCell(5, 1, QString());
         auto *amount = qobject_cast<QLineEdit *>(openEditor(5, 0));
         ASSERT_NE(amount, nullptr);
-        amount->setFocus();
-        amount->selectAll();
-        QSignalSpy refused(amount, &QLineEdit::inputRejected);
         QToolTip::hideText();
         // Real key events, Persian digits too (a Persian keyboard gives them as text).
-        for (const QChar key : c.keys)
-        {
-            if (key.unicode() < 0x80)
-                QTest::keyClick(amount, key.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, amount, Qt::Key_unknown, QString(key), Qt::NoModifier);
-        }
+        const int refused = DurvanTest::TypeNumberKeys(amount, c.keys);
         EXPECT_EQ(amount->text(), c.shown);
-        EXPECT_EQ(refused.count(), c.refused);
+        EXPECT_EQ(refused, c.refused);
         if (c.refused > 0)
         {
             const QString tip = c.decimals == 0 ? Durvan::SheetTexts::NumberCellNoDecimals
@@ -213,6 +206,49 @@ TEST_F(GrideWidgetTest, ADigitPastTheDecimalsIsRefusedNeverRoundedKeyByKey)
     amount->setCursorPosition(0);
     QTest::keyClicks(amount, u"1"_s);
     EXPECT_EQ(amount->text(), u"12"_s);
+}
+
+// Every text a user may type for a number, typed key by key into a number cell: a number or a
+// calculation is kept and read as every reader reads it ("2e3" is 2,000, as the grid shows an
+// imported one); brackets and the × sign are refused at their key, with the cell's tip.
+TEST_F(GrideWidgetTest, EveryTypedNumberReadsOnceOrIsRefusedAtItsKey)
+{
+    for (const auto &[typed, value] : TypedNumbers::Readings())
+    {
+        SCOPED_TRACE(typed.toStdString());
+        grid.Model()->SetCell(5, 1, QString());
+        auto *amount = qobject_cast<QLineEdit *>(openEditor(5, 0));
+        ASSERT_NE(amount, nullptr);
+        QToolTip::hideText();
+        const int refused = DurvanTest::TypeNumberKeys(amount, typed);
+        grid.View()->setCurrentIndex(grid.Model()->index(1, 1)); // commits the editor
+        if (value)
+        {
+            EXPECT_EQ(refused, 0);
+            EXPECT_DOUBLE_EQ(grid.Model()->CellValue(5, 1), *value) << grid.Model()->Cell(5, 1).toStdString();
+        }
+        else
+        {
+            EXPECT_GT(refused, 0);
+            EXPECT_TRUE(QToolTip::text().contains(u"2x1500"_s)) << QToolTip::text().toStdString();
+            EXPECT_NE(grid.Model()->Cell(5, 1), typed);
+        }
+    }
+}
+
+// A sum below zero in the footer read "1,100-" in a right-to-left window, while its cells read
+// "-1,100": the footer draws a number as the cells do.
+TEST_F(GrideWidgetTest, TheFooterDrawsANegativeSumAsTheCellsDo)
+{
+    grid.setLayoutDirection(Qt::RightToLeft);
+    grid.Model()->SetCell(5, 2, u"-2100"_s);
+    grid.Model()->UpdateFooter();
+    ASSERT_EQ(grid.Model()->FooterText(5), u"-1,100"_s);
+    EXPECT_TRUE(DurvanTest::DrawnAsTyped(grid.ShownText(5, grid.Model()->FooterText(5)), u"-1,100"_s, grid.font()));
+    // A count of -12 in a column of text (as the shipped sheet's count column is) reads so too, and
+    // a text stays as it is.
+    EXPECT_TRUE(DurvanTest::DrawnAsTyped(grid.ShownText(1, u"-12"_s), u"-12"_s, grid.font()));
+    EXPECT_EQ(grid.ShownText(1, u"پیچ 12"_s), u"پیچ 12"_s);
 }
 
 TEST_F(GrideWidgetTest, EnterAddsRowsUnlessRefusedAndInsertInserts)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <tuple>
 
 #include <QAbstractItemModelTester>
@@ -11,10 +12,14 @@
 #include "ExchangeFakes.h"
 #include "ShellFakes.h"
 #include "exchange/WorkbookLoader.h"
+#include "foundation/CurrencyFunctions.h"
 #include "sheet/Invoice.h"
+#include "sheet/QVGrideModel.h"
 #include "shell/exchange/ExcelImport.h"
 #include "shell/exchange/ImportPreviewModel.h"
 #include "shell/exchange/InvoiceExchangeAccess.h"
+#include "shell/exchange/UnitExport.h"
+#include "support/TypedNumbers.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -197,6 +202,58 @@ TEST(ExcelImport, TheShippedSheetCalculatesImportedRowsInOneRun)
     EXPECT_EQ(runs.count(), 1);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(sales.TotalText(), u"397,980"_s);
+}
+
+// A CSV "شرح کالا,تعداد,قیمت واحد" / "oil,3,2e3" showed 3 x 2,000 = 32,000: the formula joined
+// "3" and "2e3" as text, the tax went out of range, the payable was 32,332,310,100 and the file
+// kept "32e3". Every text a user may type for a number comes in on the shipped sheet with one
+// reading: a number in exponent form as its figure (kept so in the file), a calculation as the
+// grid works it out, a text that is no number as text that adds nothing (never 122 for
+// "(1+2)*2"); the exports show what the screen shows.
+TEST(ExcelImport, EveryTypedNumberComesInWithOneReadingOnTheShippedSheet)
+{
+    constexpr int FEE = 4;
+    struct Imported
+    {
+        Invoice sales;
+        QString total;
+        QString fee;
+        QString exported;
+    };
+    const auto import = [](const QString &price) {
+        auto imported = std::make_unique<Imported>();
+        EXPECT_EQ(imported->sales.LoadSheet(QStringLiteral(DURVAN_SALES_SHEET)), TSheetReadOutcome::Read);
+        Durvan::InvoiceExchangeAccess invoice(imported->sales);
+        const Durvan::Worksheet sheet =
+            sheetOf({{u"شرح کالا"_s, u"تعداد"_s, u"قیمت واحد"_s}, {u"oil"_s, u"3"_s, price}});
+        EXPECT_EQ(Durvan::ImportRowsIntoInvoice(invoice, sheet, 2, 2, {2, 3, 5}), 1);
+        imported->total = imported->sales.TotalText();
+        // The row lands below the sheet's empty rows, in its last data row.
+        const TQVGrideModel &table = *invoice.ActiveTable();
+        imported->fee = table.Cell(FEE, table.DataRowCount());
+        imported->exported = Durvan::InvoiceTableRows(table, false).value(table.DataRowCount() - 1).value(FEE - 1);
+        return imported;
+    };
+    const auto blank = import(QString());
+    for (const auto &[typed, value] : TypedNumbers::Readings())
+    {
+        SCOPED_TRACE(typed.toStdString());
+        const auto imported = import(typed);
+        if (!value)
+        {
+            EXPECT_EQ(imported->fee, typed);
+            EXPECT_EQ(imported->total, blank->total);
+            continue;
+        }
+        const auto plain = import(Durvan::FloatToGeneralText(*value));
+        EXPECT_EQ(imported->total, plain->total);
+        EXPECT_EQ(imported->exported, Durvan::FloatCellText(*value, Durvan::DEFAULT_MONEY_DECIMALS));
+        double exponent = 0;
+        if (Durvan::ReadExponentNumber(typed, exponent))
+            EXPECT_EQ(imported->fee, Durvan::FloatToGeneralText(*value)) << "the file keeps the figure";
+        else
+            EXPECT_EQ(imported->fee, typed);
+    }
 }
 
 TEST(ExcelImport, OnlyEditableCellsMakeARowNonEmpty)

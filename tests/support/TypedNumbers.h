@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 
@@ -27,5 +29,25 @@ inline const QList<Form> &Forms()
         {u"2x1500"_s, 3000, true}, {u"50%"_s, 50, false},
     };
     return forms;
+}
+
+// What a user may type where a number goes, each with its one reading: the number every reader of
+// a typed number takes for it (the invoice's grid and its import, the warehouse's order count, the
+// tax editor's cells and its import), or none for a text that is neither a number nor a
+// calculation the grid works out, which every place it is typed in refuses and no reader runs
+// together into a number ("(1+2)*2" is no 122, "2×3" no 23).
+struct Reading
+{
+    QString typed;
+    std::optional<double> value;
+};
+
+inline const QList<Reading> &Readings()
+{
+    static const QList<Reading> readings{
+        {u"2x3"_s, 6},    {u"2*3"_s, 6},       {u"(1+2)*2"_s, std::nullopt}, {u"2\u00D73"_s, std::nullopt},
+        {u"2e3"_s, 2000}, {u"1.5E+3"_s, 1500}, {u"10/3"_s, 3.3333},          {u"-7"_s, -7},
+    };
+    return readings;
 }
 } // namespace TypedNumbers

@@ -170,8 +170,12 @@ TEST(TaxInvoice, AccessByName)
     EXPECT_FALSE(invoice.header.ins.has_value());
     EXPECT_TRUE(invoice.TrySetValue(u"fee"_s, u"1,250.5"_s, TLCInvoicePart::ipBody, 0));
     EXPECT_EQ(invoice.body.first().fee, 1250.5);
+    // As the invoice's grid reads a number: a calculation is its result; a text that is no
+    // number leaves the member empty (its cell is a finding), never 0 or its digits run together.
+    EXPECT_TRUE(invoice.TrySetValue(u"fee"_s, u"2x3"_s, TLCInvoicePart::ipBody, 0));
+    EXPECT_EQ(invoice.body.first().fee, 6.0);
     EXPECT_TRUE(invoice.TrySetValue(u"fee"_s, u"abc"_s, TLCInvoicePart::ipBody, 0));
-    EXPECT_EQ(invoice.body.first().fee, 0.0);
+    EXPECT_FALSE(invoice.body.first().fee.has_value());
     EXPECT_FALSE(invoice.TrySetValue(u"nw"_s, u"1"_s, TLCInvoicePart::ipAll, 0));
     EXPECT_TRUE(invoice.TrySetValue(u"inty"_s, u"2.5"_s, TLCInvoicePart::ipHeader, -1));
     EXPECT_EQ(invoice.header.inty, 2); // halves to even

@@ -2,6 +2,7 @@
 
 #include "TaxApiTestSupport.h"
 #include "TaxQueueTestSupport.h"
+#include "support/TypedNumbers.h"
 #include "tax/TaxBulkAdd.h"
 #include "tax/TaxPrivateKey.h"
 
@@ -151,5 +152,24 @@ TEST(TaxBulkAdd, RowErrorsAreFindingsNeverFailures)
             BuildBulkPacks(sheetOf(FIELDS, {{2, cells}}, 2, 2), profile, profile.economicCode);
         EXPECT_TRUE(result.logs.HaveError());
         EXPECT_TRUE(errorsOf(result.logs).contains(c.error)) << errorsOf(result.logs).join(u'\n').toStdString();
+    }
+}
+
+// A workbook's amounts read as the invoice's grid reads a typed number: "2x3" is 6 and "2e3"
+// 2000, never 23 or 122; a text that is no number is a finding of its row.
+TEST(TaxBulkAdd, AmountsReadAsTheInvoicesGridReadsThem)
+{
+    const SellerTaxIdentity profile = seller(u"secret:tax-key-x"_s);
+    for (const auto &[typed, value] : TypedNumbers::Readings())
+    {
+        SCOPED_TRACE(typed.toStdString());
+        const QStringList cells{u"5"_s, u"1403/05/12"_s, QString(), u"2710000138624"_s, u"کالا"_s, u"1"_s,
+                                typed,  u"9"_s,          u"1000"_s, u"1000"_s,          u"1090"_s};
+        const TaxBulkAddResult result =
+            BuildBulkPacks(sheetOf(FIELDS, {{2, cells}}, 2, 2), profile, profile.economicCode);
+        ASSERT_EQ(result.packs.size(), 1);
+        EXPECT_EQ(result.packs.first().Invoice.body.first().fee, value);
+        EXPECT_EQ(errorsOf(result.logs).contains(u"fee: در سطر 2 :"_s + NotANumberMessage(typed)), !value.has_value())
+            << errorsOf(result.logs).join(u'\n').toStdString();
     }
 }

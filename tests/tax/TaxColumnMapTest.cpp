@@ -32,6 +32,17 @@ TaxColumnMap mapOf(const QList<TLCMapSourceInfo> &sources)
     return map;
 }
 
+// The guess for a table's columns (all but the row number) by their captions and names.
+TaxColumnMap guessedMap(const TaxSourceTable &table, const QStringList &captions)
+{
+    TaxColumnMap map;
+    for (int c = 1; c < table.columnNames.size(); ++c)
+        map.sources().append({captions.at(c), table.columnNames.at(c), c});
+    map.clearSelections();
+    map.resolveByMap();
+    return map;
+}
+
 struct ResolveCase
 {
     const char *what;
@@ -290,11 +301,7 @@ TEST(TaxMapTransfer, ATaxAmountColumnIsTheAmountAndTheRowsTakeTheSheetsRate)
         u"ردیف"_s,      u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"واحد"_s,
         u"قیمت واحد"_s, u"مبلغ کل"_s,           u"تخفیف"_s, TaxMapFields().at(field(u"vam"_s)).caption,
         u"جمع کل"_s};
-    TaxColumnMap map;
-    for (int c = 1; c < table.columnNames.size(); ++c)
-        map.sources().append({captions.at(c), table.columnNames.at(c), c});
-    map.clearSelections();
-    map.resolveByMap();
+    const TaxColumnMap map = guessedMap(table, captions);
     ASSERT_NE(map.sourceOf(field(u"vam"_s)), nullptr);
     EXPECT_EQ(map.sourceOf(field(u"vam"_s))->Name, u"maliyat"_s);
     EXPECT_EQ(map.sourceOf(field(u"vra"_s)), nullptr);
@@ -340,14 +347,10 @@ TEST(TaxMapTransfer, RowsWithoutAValidRateTakeTheInvoicesOwnRate)
     table.rows = {{u"1"_s, u"پیچ"_s, u"3"_s, u"عدد"_s, u"1,000"_s, u"3,000"_s, u"0"_s, u"300"_s, u"3,300"_s},
                   {u"2"_s, u"مهره"_s, u"2"_s, u"عدد"_s, u"1,111"_s, u"2,222"_s, u"222"_s, u"200"_s, u"2,200"_s},
                   {u"3"_s, u"هدیه"_s, u"1"_s, u"عدد"_s, u"0"_s, u"0"_s, u"0"_s, u"50"_s, u"50"_s}};
-    TaxColumnMap map;
     const QStringList captions{u"ردیف"_s,      u"شرح کالا یا خدمات"_s, u"تعداد"_s, u"واحد"_s,
                                u"قیمت واحد"_s, u"مبلغ کل"_s,           u"تخفیف"_s, u"مالیات بر ارزش افزوده"_s,
                                u"جمع کل"_s};
-    for (int c = 1; c < table.columnNames.size(); ++c)
-        map.sources().append({captions.at(c), table.columnNames.at(c), c});
-    map.clearSelections();
-    map.resolveByMap();
+    const TaxColumnMap map = guessedMap(table, captions);
     ASSERT_NE(map.sourceOf(field(u"vra"_s)), nullptr);
     ASSERT_EQ(map.sourceOf(field(u"vra"_s))->Name, u"maliyat"_s);
 
@@ -379,6 +382,41 @@ TEST(TaxMapTransfer, RowsWithoutAValidRateTakeTheInvoicesOwnRate)
     EXPECT_EQ(RowTaxRate(u"9"_s, {u""_s, u""_s, u"1"_s, u""_s, u""_s, u"100"_s}), u"9"_s);
     EXPECT_EQ(RowTaxRate(u"33"_s, {u""_s, u""_s, u"1"_s, u""_s, u""_s, u"1000"_s}), u"3.3"_s);
     EXPECT_EQ(RowTaxRate(u"900"_s, {u""_s, u""_s, u"1"_s, u""_s, u""_s, u"1000"_s}), QString()); // 90 %: no rate
+}
+
+// A return (-2 x 700 with tax -140) reached the editor with rate 0 and tax 0 after a notice asking
+// for its rate, and a user who clicked through sent it without its tax. Its rate is 10 % as
+// plainly as a sale's: from the tax amount column, and from a rate column holding the amount.
+TEST(TaxMapTransfer, AReturnRowTakesItsRateAsASaleDoes)
+{
+    EXPECT_EQ(RowTaxRate(u"-140"_s, {u""_s, u""_s, u"-2"_s, u""_s, u""_s, u"700"_s}), u"10"_s);
+    EXPECT_EQ(RowTaxRate(u"-140"_s, {u""_s, u""_s, u"2"_s, u""_s, u""_s, u"700"_s}), QString()); // signs apart
+    bool replaced = false;
+    EXPECT_EQ(TaxRateCellText(u"-140"_s, 0, u"10"_s, replaced), u"10"_s);
+    EXPECT_TRUE(replaced);
+
+    TaxSourceTable table;
+    table.columnNames = {u"radif"_s, u"sharh"_s, u"count"_s, u"fee"_s, u"price"_s, u"maliyat"_s, u"total"_s};
+    table.rows = {{u"1"_s, u"پیچ"_s, u"3"_s, u"1,000"_s, u"3,000"_s, u"300"_s, u"3,300"_s},
+                  {u"2"_s, u"مرجوعی"_s, u"-2"_s, u"700"_s, u"-1,400"_s, u"-140"_s, u"-1,540"_s}};
+    const QStringList captions{u"ردیف"_s,      u"شرح کالا یا خدمات"_s, u"تعداد"_s,
+                               u"قیمت واحد"_s, u"مبلغ کل"_s,           TaxMapFields().at(field(u"vam"_s)).caption,
+                               u"جمع کل"_s};
+    const TaxColumnMap map = guessedMap(table, captions);
+    ASSERT_NE(map.sourceOf(field(u"vam"_s)), nullptr);
+    const TaxTransfer transfer = TransferInvoiceRows(map, table, 0);
+    ASSERT_EQ(transfer.bodyRows.size(), 2);
+    EXPECT_EQ(transfer.bodyRows.at(1).value(field(u"vra"_s)), u"10"_s);
+    EXPECT_TRUE(TaxRateNotice(transfer).isEmpty()) << TaxRateNotice(transfer).toStdString();
+
+    // In the editor the return's tax is its own: -140, so the invoice's tax is the paper's 160.
+    TaxCalcInput editor;
+    editor.inty = 1;
+    editor.inp = 1;
+    editor.body = transfer.bodyRows;
+    const TaxCalcResult calculated = CalculateTaxInvoice(editor);
+    EXPECT_EQ(calculated.body.at(1).at(TaxBodyField::vam), u"-140"_s);
+    EXPECT_EQ(calculated.bodyTotals.at(TaxBodyField::vam), u"160"_s);
 }
 
 class FakeSendSource final : public ITaxSendSource

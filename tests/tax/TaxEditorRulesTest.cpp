@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "foundation/CurrencyFunctions.h"
+#include "support/TypedNumbers.h"
 #include "tax/LevycoreValidation.h"
 #include "tax/TaxEditorRules.h"
 
@@ -151,6 +155,30 @@ TEST(TaxEditorRules, CycleFindsNumberDateReferenceAndUnit)
     const TaxCycleResult result = RunTaxValidationCycle(values);
     ASSERT_EQ(result.invoice.body.size(), 1);
     EXPECT_EQ(result.invoice.body.at(0).mu, u"1627"_s);
+}
+
+// A quantity typed "2x3" was read as 23: the line showed 11,500 for 500 apiece and the invoice
+// sent 23. Every text a user may type for a number reads as the invoice's grid reads it, in the
+// calculation, the totals and the invoice; a text that is no number is a finding of its cell,
+// and nothing is sent in its place (never 122 for "(1+2)*2").
+TEST(TaxEditorRules, EveryTypedQuantityReadsAsTheInvoicesGridReadsIt)
+{
+    for (const auto &[typed, value] : TypedNumbers::Readings())
+    {
+        SCOPED_TRACE(typed.toStdString());
+        TaxEditorValues values = saleValues();
+        values.body[0][F::am] = typed;
+        values.body[0][F::fee] = u"500"_s;
+        values.body[0][F::vra] = u"0"_s;
+        const TaxCycleResult result = RunTaxValidationSettled(values);
+        const double amount = value.value_or(0) * 500;
+        EXPECT_DOUBLE_EQ(Durvan::StrToFloatLoose(values.body.at(0).at(F::prdis), -1), std::round(amount * 100) / 100);
+        EXPECT_NEAR(Durvan::StrToFloatLoose(result.calc.bodyTotals.at(F::am), -1), value.value_or(0), 0.005);
+        ASSERT_EQ(result.invoice.body.size(), 1);
+        EXPECT_EQ(result.invoice.body.at(0).am, value);
+        EXPECT_EQ(hasLog(result.logs, u"am"_s, u"برای کالا/خدمات 1 "_s + NotANumberMessage(typed), 0),
+                  !value.has_value());
+    }
 }
 
 TEST(TaxEditorRules, CancellationCarriesOnlyItsFields)

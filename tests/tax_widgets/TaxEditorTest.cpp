@@ -23,6 +23,7 @@
 
 #include "TaxApiTestSupport.h"
 #include "TaxQueueTestSupport.h"
+#include "foundation/CurrencyFunctions.h"
 #include "foundation/QVDialogRules.h"
 #include "foundation/SolarCalendar.h"
 #include "foundation/widgets/DurvanDialogs.h"
@@ -33,8 +34,11 @@
 #include "sheet/widgets/QVGride.h"
 #include "support/DateTyping.h"
 #include "support/MachineZone.h"
+#include "support/NumberKeys.h"
 #include "support/TempHome.h"
+#include "support/TypedNumbers.h"
 #include "tax/LevycoreTypes.h"
+#include "tax/LevycoreValidation.h"
 #include "tax/TaxCalendar.h"
 #include "tax/TaxEditorTexts.h"
 #include "tax/TaxPrivateKey.h"
@@ -681,6 +685,84 @@ TEST_F(TaxEditor, GridRowsColumnsAndImport)
     grids.DeleteBodyRow();
     EXPECT_EQ(body().DataRowCount(), 2);
     Durvan::setDialogAnswerer({});
+}
+
+namespace
+{
+// A workbook of one row per typed quantity, each at 500 apiece: columns quantity and fee.
+class QuantitiesImport final : public ITaxSpreadsheetImport
+{
+public:
+    std::optional<TaxImportSheet> Run(const QList<TaxImportTarget> &, int, const QString &) override
+    {
+        TaxImportSheet sheet;
+        sheet.map = {AM, FEE};
+        sheet.firstRow = 0;
+        sheet.lastRow = static_cast<int>(TypedNumbers::Readings().size()) - 1;
+        sheet.cell = [](int row, int column) {
+            return column == 0 ? TypedNumbers::Readings().at(row).typed : u"500"_s;
+        };
+        return sheet;
+    }
+};
+} // namespace
+
+// The editor read a quantity typed "2x3" as 23: with 500 apiece the line showed 11,500 and the
+// quantity total 23; its import made 13,800 of such rows. Typed into its cells or imported, every
+// text reads as the invoice's grid reads it; brackets and the × sign are refused at their key,
+// and an imported text that is no number is a finding of its cell, never a number made of its
+// digits.
+TEST_F(TaxEditor, TypedAndImportedQuantitiesReadAsTheInvoicesGridReadsThem)
+{
+    constexpr int PRDIS = 12;
+    editor->show();
+    editor->setActivePage(3);
+    TQVGride *grid = editor->Grids().grdBody();
+    const auto amountOf = [this](int row) { return Durvan::StrToFloatLoose(body().Cell(PRDIS, row), -1); };
+    for (const auto &[typed, value] : TypedNumbers::Readings())
+    {
+        SCOPED_TRACE(typed.toStdString());
+        body().SetCell(AM, 1, QString());
+        body().SetCell(FEE, 1, u"500"_s);
+        const QModelIndex cell = body().index(0, AM);
+        grid->View()->setCurrentIndex(cell);
+        if (!grid->View()->indexWidget(cell))
+            grid->View()->edit(cell);
+        auto *quantity = qobject_cast<QLineEdit *>(grid->View()->indexWidget(cell));
+        ASSERT_NE(quantity, nullptr);
+        const int refused = DurvanTest::TypeNumberKeys(quantity, typed);
+        grid->View()->setCurrentIndex(body().index(0, FEE)); // commits the cell
+        cycle();
+        if (value)
+        {
+            EXPECT_EQ(refused, 0);
+            EXPECT_NEAR(amountOf(1), *value * 500, 0.005);
+            EXPECT_NEAR(Durvan::StrToFloatLoose(body().Cell(AM, body().RowCount() - 1), -1), *value, 0.005);
+        }
+        else
+            EXPECT_GT(refused, 0);
+    }
+
+    // Imported: each text as it came, read once.
+    body().SetDataRows({});
+    QuantitiesImport import;
+    editor->Grids().setImport(&import);
+    editor->Grids().ImportFromWorkbook();
+    cycle();
+    double quantities = 0;
+    for (int r = 0; r < TypedNumbers::Readings().size(); ++r)
+    {
+        const auto &[typed, value] = TypedNumbers::Readings().at(r);
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(body().Cell(AM, r + 1), typed);
+        EXPECT_NEAR(amountOf(r + 1), value.value_or(0) * 500, 0.005);
+        quantities += value.value_or(0);
+        EXPECT_EQ(errors().contains(u"am: برای کالا/خدمات "_s + QString::number(r + 1) + u' '
+                                    + NotANumberMessage(typed)),
+                  !value.has_value())
+            << errors().join(u'|').toStdString();
+    }
+    EXPECT_NEAR(Durvan::StrToFloatLoose(body().Cell(AM, body().RowCount() - 1), -1), quantities, 0.005);
 }
 
 TEST_F(TaxEditor, AShortBuyerCodeIsRefusedWithoutARequest)

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QHash>
 #include <QList>
@@ -73,8 +74,9 @@ struct TBankWindowHost
     // The decimals of the invoice the goods go to.
     int moneyDecimals = Durvan::DEFAULT_MONEY_DECIMALS;
     // How a typed order count reads: as the invoice's cells read it, so that a calculation is its
-    // result ("2x3" is 6). Without it only a plain number counts.
-    std::function<double(const QString &text)> countValue;
+    // result ("2x3" is 6); nothing for a text that is neither a number nor such a calculation.
+    // Without it only a plain number counts.
+    std::function<std::optional<double>(const QString &text)> countValue;
 };
 
 // The goods warehouse window, made for each showing. It browses, edits and searches the items,
@@ -211,7 +213,8 @@ private:
     void saveToFile();
     void setOrderCount(int item, float count);
     // The order count the count box holds.
-    double typedOrderCount() const;
+    // Nothing for a text that is no count.
+    std::optional<double> typedOrderCount() const;
     // lists
     Durvan::BankListFilter listFilter() const;
     void selectedWarehouseChanged();

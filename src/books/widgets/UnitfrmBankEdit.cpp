@@ -156,7 +156,7 @@ void TfrmBank::UpdateSaveState()
     if (!enabled || edtCount->text().isEmpty() || chkUnlimited->isChecked())
         return;
     // An order count above the stock is brought down to it.
-    if (typedOrderCount() > Durvan::StrToFloatLoose(edtCountEx->text(), 0))
+    if (typedOrderCount().value_or(0) > Durvan::StrToFloatLoose(edtCountEx->text(), 0))
         edtCount->setText(edtCountEx->text());
 }
 
@@ -409,18 +409,28 @@ void TfrmBank::ApplyCountEdit()
         Durvan::ShowMessageDialog(CODE_EXISTS, QString(), 0);
         return;
     }
+    // Never a guess at what was meant: "(1+2)*2" run together is 122 of the goods.
+    const std::optional<double> count = typedOrderCount();
+    if (const QString refusal = Durvan::OrderCountRefusal(edtCount->text(), count); !refusal.isEmpty())
+    {
+        Durvan::ShowMessageDialog(refusal, QString(), 0);
+        edtCount->setFocus();
+        return;
+    }
     if (m_singleSelect)
         m_warehouse.ClearBankOrderCounts();
-    setOrderCount(position, static_cast<float>(typedOrderCount()));
+    setOrderCount(position, static_cast<float>(*count));
 }
 
-double TfrmBank::typedOrderCount() const
+std::optional<double> TfrmBank::typedOrderCount() const
 {
     // Read loosely, "2x3" would be 23 of the goods on the invoice and off the stock.
     const QString text = edtCount->text();
     if (m_host.countValue)
         return m_host.countValue(text);
-    return Durvan::IsNumberText(text) ? Durvan::StrToFloatLoose(text, 0) : 0;
+    if (text.trimmed().isEmpty())
+        return 0;
+    return Durvan::IsValidNumber(text) ? std::optional(Durvan::StrToFloatLoose(text, 0)) : std::nullopt;
 }
 
 bool TfrmBank::eventFilter(QObject *watched, QEvent *event)

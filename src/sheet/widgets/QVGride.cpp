@@ -305,6 +305,11 @@ bool TQVGride::CanEdit(int col, int row)
     return canEdit;
 }
 
+QString TQVGride::ShownText(int col, const QString &text) const
+{
+    return QVGrideParts::shownText(*m_model, col, text);
+}
+
 TQVGrideCellLook TQVGride::CellLook(int col, int row, const TQVGrideCellLook &base)
 {
     TQVGrideCellLook look = base;

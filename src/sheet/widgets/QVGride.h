@@ -132,6 +132,9 @@ public:
     bool CanEdit(int col, int row);
     // The look of a cell after the colour hook.
     TQVGrideCellLook CellLook(int col, int row, const TQVGrideCellLook &base);
+    // A cell's or the footer's text as the grid draws it in the column: a number reads left to
+    // right, its sign in front also in a right-to-left grid.
+    QString ShownText(int col, const QString &text) const;
 
     // Colours in use, for the view, the delegate and the footer.
     struct Colors

@@ -50,8 +50,9 @@ namespace
 const QString NUMBER_CELL_KEYS =
     u"در این خانه فقط عدد یا محاسبه‌ای مانند 2x1500 نوشته می‌شود"_s;
 
-// What a number cell takes: digits (Latin, Persian or Arabic), a sign, separators and the
-// operators of a small calculation ("2x1500"), which the formulas and sums evaluate. A plain
+// What a number cell takes: digits (Latin, Persian or Arabic), a sign, separators, the operators
+// of a small calculation ("2x1500"), which the formulas and sums evaluate, and the e of a number
+// in exponent form right after a digit ("2e3" is 2,000 here as in a spreadsheet's file). A plain
 // number takes no more decimals than the invoice shows; a text that already had more (an older
 // document's) may still be edited, only not given more of them.
 class NumberCellValidator final : public QRegularExpressionValidator
@@ -88,7 +89,8 @@ public:
 private:
     static QRegularExpression keysPattern()
     {
-        return QRegularExpression(u"[-+*/\\\\|x0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}]*"_s);
+        return QRegularExpression(u"(?:[-+*/\\\\|x0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}]"
+                                  u"|(?<=[0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}])[eE])*"_s);
     }
 
     std::function<int()> m_decimals;
@@ -369,10 +371,7 @@ void TQVGrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     // A line broken with CR LF shows as one break.
     if (item.text.contains(u'\r'))
         item.text.remove(u'\r');
-    // A number, or a small calculation such as "2*3x4/2", reads left to right also in a
-    // right-to-left grid: left to the paragraph's direction its signs and operators would move.
-    if (!item.text.isEmpty() && m_grid->Model()->IsFloatOnlyColumn(index.column()))
-        item.text = Durvan::IsolatedLeftToRight(item.text);
+    item.text = m_grid->ShownText(index.column(), item.text);
     const TQVGride::Colors &colors = m_grid->ThemeColors();
     const QModelIndex current = m_grid->View()->currentIndex();
     const bool activeRow = current.isValid() && current.row() == index.row() && m_grid->Model()->DataRowCount() > 2;

@@ -10,7 +10,10 @@
 #include <QWidget>
 
 #include "foundation/ColorUtils.h"
+#include "foundation/QVStringTools.h"
 #include "foundation/QVTheme.h"
+#include "sheet/NumberReading.h"
+#include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVGride.h"
 
 namespace QVGrideParts
@@ -25,6 +28,17 @@ inline constexpr TColor FilterListText = 0x111111;
 inline QColor tc(TColor color)
 {
     return Durvan::colorFromTColor(color);
+}
+
+// A number, or a small calculation such as "2*3x4/2", reads left to right also in a right-to-left
+// grid: left to the paragraph's direction its signs and operators would move ("-1,100" would
+// show as "1,100-"). So shows every cell of a number column, and every number in a cell of
+// another column or of the footer row (a count of -1, a sum).
+inline QString shownText(const TQVGrideModel &model, int col, const QString &text)
+{
+    if (text.isEmpty() || !(model.IsFloatOnlyColumn(col) || Durvan::IsNumberCellText(text)))
+        return text;
+    return Durvan::IsolatedLeftToRight(text);
 }
 
 // The view under the grid: the grid decides where the keys that move the current cell lead.
@@ -92,7 +106,7 @@ protected:
             p.setPen(colors.footerBorder);
             p.drawRect(cell.adjusted(0, 0, -1, -1));
             p.setPen(look.font);
-            p.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignCenter, model->FooterText(c));
+            p.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignCenter, m_grid->ShownText(c, model->FooterText(c)));
         }
     }
 

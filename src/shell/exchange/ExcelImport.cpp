@@ -1,6 +1,7 @@
 #include "shell/exchange/ExcelImport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -43,6 +44,17 @@ QList<RowWrites> rowWrites(const Worksheet &sheet, int from, int to, const QList
     }
     return rows;
 }
+// A cell's text as the table keeps it: a number column's number in exponent form ("2e3", as a
+// spreadsheet or CSV file may write it) as its plain figure, so that the file and the exports
+// keep the number the cell shows; every other text as it came.
+QString keptText(const TQVGrideModel &table, int col, const QString &text)
+{
+    double value = 0;
+    if (!table.IsFloatOnlyColumn(col) || !ReadExponentNumber(text, value) || !std::isfinite(value))
+        return text;
+    return FloatToGeneralText(value);
+}
+
 // Whether a cell the user may edit: only those make a row non-empty.
 bool countsForEmptiness(const TQVGrideModel &table, const TConfigDataTable &config, int col, int row)
 {
@@ -237,7 +249,7 @@ int ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, co
         for (const auto &[target, text] : rows.at(i))
         {
             if (target < table.ColCount())
-                table.SetCell(target, targets.at(i), text);
+                table.SetCell(target, targets.at(i), keptText(table, target, text));
         }
     }
     table.UpdateRadif();

@@ -64,7 +64,8 @@ bool RowIsEmpty(const TQVGrideModel &table, const TConfigDataTable &config, int 
 
 // Writes the rows from..to into the table's last data row, adding a row before each unless the
 // last one is empty, all as one change. Nothing when to < from or the table takes no new rows.
-// The number of worksheet rows written.
+// A number column takes a number in exponent form ("2e3") as its figure ("2000"), every other
+// text as it came. The number of worksheet rows written.
 // `landed`, when given, receives the data row each worksheet row went into.
 int ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, const Worksheet &sheet, int from, int to,
                         const QList<int> &choices, QList<int> *landed = nullptr);

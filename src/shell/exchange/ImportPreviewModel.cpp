@@ -3,8 +3,8 @@
 #include <QColor>
 
 #include "foundation/QVStringTools.h"
-#include "sheet/GridCells.h"
 #include "sheet/NameResolver.h"
+#include "sheet/NumberReading.h"
 
 ImportPreviewModel::ImportPreviewModel(QObject *parent) : QAbstractTableModel(parent)
 {

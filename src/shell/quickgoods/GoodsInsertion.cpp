@@ -5,7 +5,7 @@
 #include "books/DataMem.h"
 #include "foundation/CurrencyFunctions.h"
 #include "foundation/QVDialogRules.h"
-#include "sheet/GridCells.h"
+#include "sheet/NumberReading.h"
 
 using namespace Qt::Literals::StringLiterals;
 

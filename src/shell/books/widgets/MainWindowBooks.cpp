@@ -16,8 +16,8 @@
 #include "foundation/widgets/FileDialogFolder.h"
 #include "foundation/widgets/QVAlert.h"
 #include "sheet/EndCalcFieldList.h"
-#include "sheet/GridCells.h"
 #include "sheet/Invoice.h"
+#include "sheet/NumberReading.h"
 #include "sheet/QVDurvan.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/widgets/QVECList.h"
@@ -201,7 +201,7 @@ void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, const M
     shared.barcodeReader = actions.actUseBarcode;
     shared.useBarcode = SettingSwitch(switches, &SheetSwitches::UseBarcode, &SheetSwitches::useBarcodeChanged);
     shared.units = [&options] { return options.Units(); };
-    shared.countValue = [](const QString &text) { return Durvan::NumberCellValue(text); };
+    shared.countValue = [](const QString &text) { return Durvan::TypedNumberValue(text); };
     shared.choosePicture = [](QWidget *parent) {
         return QFileDialog::getOpenFileName(parent, QString(), Durvan::DialogFolder(),
                                             Durvan::QtFileFilter(Durvan::PartyTexts::GoodsPictureFilter()));

@@ -1,0 +1,127 @@
+#include "sheet/NumberReading.h"
+
+#include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanException.h"
+#include "sheet/FormulaValue.h"
+#include "sheet/UnitCalculations.h"
+
+namespace
+{
+using Kind = Durvan::NumberReading::Kind;
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Signs and brackets of arithmetic, the grid's and others': digits on both sides of one are two
+// numbers, never one.
+bool isArithmetic(QChar c)
+{
+    switch (c.unicode())
+    {
+    case u'+':
+    case u'-':
+    case u'*':
+    case u'/':
+    case u'\\':
+    case u'|':
+    case u'x':
+    case u'X':
+    case u'(':
+    case u')':
+    case u'^':
+    case u'=':
+    case u'\u00D7': // ×
+    case u'\u00F7': // ÷
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool digitsAcrossArithmetic(const QString &text)
+{
+    bool digitBefore = false;
+    bool signAfterDigit = false;
+    for (const QChar c : text)
+    {
+        if (isDigit(c))
+        {
+            if (signAfterDigit)
+                return true;
+            digitBefore = true;
+        }
+        else if (digitBefore && isArithmetic(c))
+            signAfterDigit = true;
+    }
+    return false;
+}
+} // namespace
+
+namespace Durvan
+{
+NumberReading ReadNumberTextOrRaise(const QString &text)
+{
+    // Most cells hold a plain number, or nothing.
+    if (text.isEmpty())
+        return {};
+    double value = 0;
+    if (ReadPlainDecimal(text, value))
+        return {Kind::Number, value};
+    const QString latin = LatinNumberText(text);
+    if (latin.trimmed().isEmpty())
+        return {};
+    // The calculation hands back any text that is no calculation as it was.
+    const QString worked = EvaluateSimpleExpression(latin);
+    if (worked != latin)
+        return {Kind::Calculation, StrToFloatLoose(worked, 0)};
+    if (ReadExponentNumber(latin, value))
+        return {Kind::Number, value};
+    if (IsCalcNumber(latin))
+        return {Kind::Number, StrToFloatLoose(latin, 0)};
+    return {Kind::Text, digitsAcrossArithmetic(latin) ? 0 : StrToFloatLoose(latin, 0)};
+}
+
+NumberReading ReadNumberText(const QString &text)
+{
+    try
+    {
+        return ReadNumberTextOrRaise(text);
+    }
+    catch (const DurvanException &)
+    {
+        return {Kind::Text, 0};
+    }
+}
+
+std::optional<double> TypedNumberValue(const QString &text)
+{
+    const NumberReading reading = ReadNumberText(text);
+    if (reading.kind == Kind::Text)
+        return std::nullopt;
+    return reading.value;
+}
+
+double NumberCellValue(const QString &text)
+{
+    return ReadNumberText(text).value;
+}
+
+bool IsCalculationText(const QString &text)
+{
+    const QString latin = LatinNumberText(text).trimmed();
+    const auto digit = [](QChar c) { return isDigit(c); };
+    if (latin.isEmpty() || !(digit(latin.front()) || latin.front() == u'-' || latin.front() == u'.')
+        || !digit(latin.back()))
+        return false;
+    return ReadNumberText(latin).kind == Kind::Calculation;
+}
+
+bool IsNumberCellText(const QString &text)
+{
+    const QString latin = LatinNumberText(text).trimmed();
+    double value = 0;
+    return !latin.isEmpty() && (IsCalcNumber(latin) || IsCalculationText(latin) || ReadExponentNumber(latin, value));
+}
+} // namespace Durvan
