@@ -138,6 +138,7 @@ bool TDurvanDocument::WriteFileAtomically(const QString &fileName, const QByteAr
 bool TDurvanDocument::Save(bool iSaveAs, TDurvanSaveMode iMode, const QString &iExt, bool iOnlyFilters,
                            bool iIsTemplate)
 {
+    TakePendingEdit();
     bool templateMode = iIsTemplate;
     QString target = FFileName;
     // The document's own file is written over; a name chosen now only when the user says so
