@@ -9,31 +9,25 @@
 
 #include <poppler-qt6.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 
 #include "FakeCardReader.h"
 #include "JourneyHarness.h"
-#include "TaxApiTestSupport.h"
 #include "books/widgets/UnitfrmSendSMS.h"
 #include "cardpay/CardPayRules.h"
 #include "cardpay/widgets/CardPayButton.h"
 #include "cardpay/widgets/UnitfrmCardPaySettings.h"
 #include "exchange/Workbook.h"
 #include "foundation/CurrencyFunctions.h"
-#include "foundation/DurvanDefines.h"
 #include "foundation/FileFunctions.h"
 #include "foundation/SecretStore.h"
 #include "report/PreparedReport.h"
@@ -383,13 +377,14 @@ QList<Road> TypedCellJourney::roads()
              j.expectTyped(j.printedPages().constFirst());
          }},
         {"PdfExport", GOODS_CELL, [](J &j) { j.exportAndCheck(j.actions().actPDF, u"typed.pdf"_s, pdfText); }, {}},
-        {"HtmlExport", FEE_CELL, [](J &j) { j.exportAndCheck(j.actions().actHTML, u"typed.html"_s, fileText); },
+        {"HtmlExport", FEE_CELL, [](J &j) { j.exportAndCheck(j.actions().actHTML, u"typed.html"_s, fileText); }, {}},
+        {"WordExport", GOODS_CELL, [](J &j) { j.exportAndCheck(j.actions().actDOC, u"typed.rtf"_s, rtfText); }, {}},
+        {"SpreadsheetExport",
+         GOODS_CELL,
+         [](J &j) { j.exportAndCheck(j.actions().actXLS, u"typed.xlsx"_s, workbookCells); },
          {}},
-        {"WordExport", GOODS_CELL, [](J &j) { j.exportAndCheck(j.actions().actDOC, u"typed.rtf"_s, rtfText); },
-         {}},
-        {"SpreadsheetExport", GOODS_CELL,
-         [](J &j) { j.exportAndCheck(j.actions().actXLS, u"typed.xlsx"_s, workbookCells); }, {}},
-        {"PictureExports", FEE_CELL,
+        {"PictureExports",
+         FEE_CELL,
          [](J &j) {
              // The pictures of the invoice as typed: the same as those made once the cell was left.
              const std::pair<TAction *, QString> pictures[] = {
@@ -425,7 +420,8 @@ QList<Road> TypedCellJourney::roads()
              SecretStore secrets(SecretStore::DefaultFileFolder());
              TaxRoad::GiveTheSellerAProfile(secrets, u"A1B2C3"_s, u"https://127.0.0.1:9/"_s);
          }},
-        {"SmsToTheCustomer", FEE_CELL,
+        {"SmsToTheCustomer",
+         FEE_CELL,
          [](J &j) {
              // The message's fields read the invoice while the send window is up.
              QString seen;
@@ -434,7 +430,8 @@ QList<Road> TypedCellJourney::roads()
              EXPECT_EQ(seen, FEE_CELL.shown);
          },
          {}},
-        {"CardPay", FEE_CELL,
+        {"CardPay",
+         FEE_CELL,
          [](J &j) {
              j.press(Qt::Key_F12);
              ASSERT_TRUE(QTest::qWaitFor([&] { return !j.invoice().PaymentInfo().RefrenceCode.isEmpty(); }, 20000))
