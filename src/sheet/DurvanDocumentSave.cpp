@@ -182,12 +182,14 @@ bool TDurvanDocument::Save(bool iSaveAs, TDurvanSaveMode iMode, const QString &i
         giveBackName();
         return false;
     }
+    // A template is a start for new invoices, not this invoice's file: what changed is still not
+    // in that file, and the close still asks about it.
     if (!templateMode)
     {
         FFileName = target;
         RememberKey(target, FPassword.size() >= 4 ? FKey : std::nullopt);
+        FChanged = false;
     }
-    FChanged = false;
     return true;
 }
 

@@ -313,7 +313,10 @@ QList<Road> TypedCellJourney::roads()
              j.dialogs.saveNames = {documentsFile(u"typed.qvdt"_s)};
              j.trigger(j.actions().actSaveAsTemplate);
          },
-         [](J &j) { j.expectSavedTyped(documentsFile(u"typed.qvdt"_s)); }},
+         [](J &j) {
+             j.expectSavedTyped(documentsFile(u"typed.qvdt"_s));
+             EXPECT_TRUE(j.window().document().Changed()) << "the invoice's own file does not have it yet";
+         }},
         {"NewAsksAndSaves", FEE_CELL,
          [](J &j) {
              j.dialogs.answers = {IDurvanDocumentUi::Answer::Yes};

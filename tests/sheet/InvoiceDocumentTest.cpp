@@ -259,4 +259,13 @@ TEST_F(InvoiceDocumentTest, WhatIsStillBeingTypedIsSavedAndAskedAbout)
     EXPECT_EQ(one.ui.messages, QStringList{Durvan::SheetTexts::AskSaveChanges});
     EXPECT_EQ(saved(1), u"pencil"_s);
     EXPECT_FALSE(one.doc.Changed());
+
+    // Saved as a template, the typing is in the template and not yet in the invoice's file: the
+    // close still asks.
+    cell.type(1, 1, u"pencil box"_s);
+    one.ui.saveAs = dir.filePath(u"start.qvdt"_s);
+    ASSERT_TRUE(one.doc.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qvdt"_s, false, true));
+    EXPECT_EQ(one.doc.FileName(), file);
+    EXPECT_TRUE(one.doc.Changed());
+    EXPECT_EQ(saved(1), u"pencil"_s);
 }
