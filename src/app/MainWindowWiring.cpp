@@ -216,9 +216,10 @@ MadeMainWindow MakeMainWindow(const TShellServices &services, Invoice &invoice, 
 }
 
 std::shared_ptr<void> WireMainWindowOutput(TfrmDurvanMain &window, const MainWindowHelpers &helpers,
-                                           IShellPrompts &prompts)
+                                           IShellPrompts &prompts, Durvan::IPrinterBackend *printers)
 {
     OutputWindowParts parts;
+    parts.printers = printers;
     parts.invoice = &window.invoice();
     parts.actions = &window.actions();
     parts.settings = &window.settings();

@@ -24,8 +24,9 @@ class TMainWindowBooks;
 
 namespace Durvan
 {
+class IPrinterBackend;
 struct TStartupState;
-}
+} // namespace Durvan
 
 // The helpers made for the main window, as the wiring keeps them to hand on; the window owns
 // them and they live as long as it.
@@ -62,8 +63,9 @@ MadeMainWindow MakeMainWindow(const TShellServices &services, Invoice &invoice, 
 
 // The commands the program wires once the window stands, as the program wires them; the returned
 // objects live as long as the window.
+// printers: where the fast print sends its pages; the system's printers when null.
 std::shared_ptr<void> WireMainWindowOutput(TfrmDurvanMain &window, const MainWindowHelpers &helpers,
-                                           IShellPrompts &prompts);
+                                           IShellPrompts &prompts, Durvan::IPrinterBackend *printers = nullptr);
 std::shared_ptr<void> WireMainWindowExchange(TfrmDurvanMain &window, const MainWindowHelpers &helpers,
                                              IShellPrompts &prompts, ExchangeServices services);
 // What the options window meets of the main window: taxUnits gives the tax system's units,

@@ -450,7 +450,7 @@ void ProgramSession::wireWindowCommands()
         tax.ReleaseDatabase();
     };
     WireBackupCommands(window, window.actions(), window.document(), p.prompts, backupCommand);
-    p.output = WireMainWindowOutput(window, p.helpers, p.prompts);
+    p.output = WireMainWindowOutput(window, p.helpers, p.prompts, m_options.printers);
     p.books->ShareWithWarehouseWindows(*p.warehouseService, window.actions(), window.sheetSwitches(), window.options());
 }
 

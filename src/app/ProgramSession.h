@@ -23,8 +23,9 @@ struct TShellServices;
 
 namespace Durvan
 {
+class IPrinterBackend;
 struct TStartupState;
-}
+} // namespace Durvan
 
 // What one run of the program is told beyond its command line.
 struct ProgramRunOptions
@@ -49,6 +50,8 @@ struct ProgramRunOptions
     std::function<bool(const QStringList &arguments)> startAgain;
     // How the run ends once its main window has closed; null leaves the application's event loop.
     std::function<void()> endRun;
+    // Where the fast print sends its pages; the system's printers when null. Not owned.
+    Durvan::IPrinterBackend *printers = nullptr;
 };
 
 // One run of the program: the services, the invoice and the main window built from the command

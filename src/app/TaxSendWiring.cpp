@@ -50,6 +50,7 @@ public:
     bool SellerUnsaved() const override { return m_profiles && m_profiles->TaxIdentityUnsaved(); }
     bool SaveSeller() override { return !m_profiles || m_profiles->SaveShown(); }
     void SetRevision(const std::optional<TaxRevision> &revision) override { m_revision = revision; }
+    void TakePendingEdit() override { m_values.invoice.TakePendingEdit(); }
 
     // ITaxSendSource
     TaxSourceTable ActiveTable() const override

@@ -22,7 +22,7 @@ struct MainWindowActions;
 // send and status actions, and the column map kept with the sheet's settings.
 struct TaxSendWindowValues
 {
-    const Invoice &invoice;
+    Invoice &invoice;
     const MainWindowActions &actions;
     MainSettings &settings;
     ISettingsFiles &files;

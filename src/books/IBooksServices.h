@@ -235,6 +235,9 @@ class ISmsInvoiceValues
 {
 public:
     virtual ~ISmsInvoiceValues() = default;
+    // What is typed into the invoice's cell still in edit goes into the invoice, recalculated,
+    // before a message takes its values.
+    virtual void TakePendingEdit() {}
     // The invoice customer's mobile number.
     virtual QString CustomerMobile() const = 0;
     // The value a placeholder's caption stands for: "مشتری." and a customer field's caption,

@@ -125,6 +125,7 @@ void CardPayController::CardPayOnMenuDeviceSelect(const QString &itemName)
 
 void CardPayController::btnCardPayClick()
 {
+    m_invoice.TakePendingEdit();
     if (m_items.isEmpty())
     {
         m_prompts.ShowMessage(Texts::NoDevices());

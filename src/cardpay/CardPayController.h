@@ -19,6 +19,9 @@ class ICardPayInvoice
 {
 public:
     virtual ~ICardPayInvoice() = default;
+    // What is typed into the cell still in edit goes into the invoice, recalculated: the total
+    // charged is the one the window shows.
+    virtual void TakePendingEdit() = 0;
     virtual QString TotalText() const = 0;
     virtual QString Number() const = 0;
     // Records the payment, marks the document changed and recalculates, so the payment's

@@ -6,6 +6,11 @@ InvoiceCardPay::InvoiceCardPay(Invoice &invoice) : m_invoice(invoice)
 {
 }
 
+void InvoiceCardPay::TakePendingEdit()
+{
+    m_invoice.TakePendingEdit();
+}
+
 QString InvoiceCardPay::TotalText() const
 {
     return m_invoice.TotalText();

@@ -11,6 +11,7 @@ class InvoiceCardPay final : public ICardPayInvoice
 public:
     explicit InvoiceCardPay(Invoice &invoice);
 
+    void TakePendingEdit() override;
     QString TotalText() const override;
     QString Number() const override;
     void RecordPayment(const TPaymentInfo &payment) override;

@@ -89,6 +89,8 @@ void InvoiceReport::install(ReportEngine &engine)
 
 Durvan::Result<PreparedReport> InvoiceReport::prepare(ReportEngine &engine, const InvoicePrintSettings &settings)
 {
+    // What the user typed into the cell still in edit is what goes out.
+    m_invoice.TakePendingEdit();
     if (const Durvan::Result<void> ready = m_preparation.PrepairPreview(engine, settings.report); !ready)
         return ready.error();
     return engine.prepare();

@@ -56,6 +56,12 @@ void TDurvanDocument::DoChanged()
         FChanged = true;
 }
 
+void TDurvanDocument::TakePendingEdit()
+{
+    if (FScreen && FScreen->TakePendingEdit())
+        DoChanged();
+}
+
 void TDurvanDocument::SetPassword(const QString &password, const QString &recovery)
 {
     if (password.size() >= 4)
@@ -84,6 +90,7 @@ bool TDurvanDocument::New()
 
 bool TDurvanDocument::CloseQuery()
 {
+    TakePendingEdit();
     if (!FChanged)
         return true;
     const IDurvanDocumentUi::Answer answer = FUi->Ask(SheetTexts::AskSaveChanges, true);
@@ -287,6 +294,10 @@ bool TDurvanDocument::Open(bool iWithInterface, const QString &iFileName, bool i
 bool TDurvanDocument::OpenGuarded(bool iWithInterface, const QString &iFileName, bool iAuto, bool iOnlyReadHeader,
                                   const QByteArray *iStream)
 {
+    // Also when the contents come into the sheet shown: the cell still in edit would otherwise
+    // write its text over what the file brought once it is left.
+    if (!iOnlyReadHeader)
+        TakePendingEdit();
     if (!iOnlyReadHeader && iWithInterface && !CloseQuery())
         return false;
 

@@ -43,6 +43,9 @@ public:
     virtual void SetRowCount(int table, int rows) = 0;
     virtual void SetCell(int table, int col, int row, const QString &text) = 0;
     virtual bool RowVisible(int table, int row) { return table >= 0 && row >= 0; }
+    // The text of the cell the user is typing into goes into its table, recalculated; true when it
+    // differed from the cell's. Asked before the document is written, asked about or replaced.
+    virtual bool TakePendingEdit() { return false; }
 
     // The main window's share of saving and opening.
     virtual QString OptionsDefaultFileName() { return {}; }
@@ -191,6 +194,9 @@ private:
     bool OpenGuarded(bool iWithInterface, const QString &iFileName, bool iAuto, bool iOnlyReadHeader,
                      const QByteArray *iStream);
     void ResetState();
+    // What the user typed into the cell still being edited becomes the invoice's, and the
+    // document changed when it differed: a save then writes it, and a close asks about it.
+    void TakePendingEdit();
     QString ProposedName();
     QString ChooseName(Durvan::TDurvanSaveMode iMode, const QString &iExt, bool &templateMode, bool &cancelled);
     // How a name chosen for a save is taken: a file that is there is replaced only when the user

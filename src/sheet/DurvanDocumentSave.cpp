@@ -142,6 +142,7 @@ bool TDurvanDocument::WriteFileAtomically(const QString &fileName, const QByteAr
 bool TDurvanDocument::Save(bool iSaveAs, TDurvanSaveMode iMode, const QString &iExt, bool iOnlyFilters,
                            bool iIsTemplate)
 {
+    TakePendingEdit();
     bool templateMode = iIsTemplate;
     QString target = FFileName;
     // The document's own file is written over; a name chosen now only when the user says so
@@ -185,12 +186,14 @@ bool TDurvanDocument::Save(bool iSaveAs, TDurvanSaveMode iMode, const QString &i
         giveBackName();
         return false;
     }
+    // A template is a start for new invoices, not this invoice's file: what changed is still not
+    // in that file, and the close still asks about it.
     if (!templateMode)
     {
         FFileName = target;
         RememberKey(target, FPassword.size() >= 4 ? FKey : std::nullopt);
+        FChanged = false;
     }
-    FChanged = false;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "sheet/DurvanDocument.h"
 #include "sheet/InvoiceLoading.h"
 #include "sheet/InvoiceNames.h"
+#include "sheet/PendingEdit.h"
 #include "sheet/QVGrideModel.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -399,6 +400,12 @@ void Invoice::endBatch()
         emit changed();
     if (recalculate)
         Recalculate();
+}
+
+bool Invoice::TakePendingEdit()
+{
+    // A run's own writes never stand for the user's typing.
+    return m_pendingEdit && !m_calculating && m_pendingEdit->TakePendingEdit();
 }
 
 void Invoice::Recalculate()

@@ -17,6 +17,7 @@
 #include "sheet/QVDurvan.h"
 
 class InvoiceNames;
+class IPendingEdit;
 class NameResolverHost;
 class TemplateHost;
 class TemplateVariables;
@@ -143,6 +144,14 @@ public:
     const MoneyFormat &Money() const { return m_money; }
     void SetMoneyDecimals(int decimals) { m_money.decimals = decimals; }
 
+    // ---- the cell being edited
+    // The view whose cell the user may be typing into; nullptr for none. Not owned.
+    void SetPendingEdit(IPendingEdit *view) { m_pendingEdit = view; }
+    // Takes the text of the cell being edited into its table, recalculated as any edit is, before
+    // a command reads, writes, prints, sends or leaves the invoice. True when that text differed
+    // from the cell's (the invoice announced the change then).
+    bool TakePendingEdit();
+
     // ---- names and formulas
     // The context every formula of this invoice runs in: its resolver, its value buffer, the
     // invoice itself as the sheet the functions act on, and its number format.
@@ -223,6 +232,7 @@ private:
     CalculationOptions m_options;
     QString m_defaultUnit;
     ICalculationMessages *m_messages = nullptr;
+    IPendingEdit *m_pendingEdit = nullptr;
     const TDurvanFileOptions *m_documentOptions = nullptr;
     double m_total = 0;
     QString m_totalText;

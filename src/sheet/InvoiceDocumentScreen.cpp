@@ -165,6 +165,11 @@ bool InvoiceDocumentScreen::RowVisible(int table, int row)
     return model && model->RowShown(row + 1);
 }
 
+bool InvoiceDocumentScreen::TakePendingEdit()
+{
+    return m_invoice.TakePendingEdit();
+}
+
 QString InvoiceDocumentScreen::OptionsDefaultFileName()
 {
     return m_hooks.optionsDefaultFileName ? m_hooks.optionsDefaultFileName() : QString();

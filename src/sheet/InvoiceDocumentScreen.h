@@ -49,6 +49,7 @@ public:
     void SetRowCount(int table, int rows) override;
     void SetCell(int table, int col, int row, const QString &text) override;
     bool RowVisible(int table, int row) override;
+    bool TakePendingEdit() override;
 
     QString OptionsDefaultFileName() override;
     // Read as the markup's plain text is: through the invoice's names and the window's captions.

@@ -70,6 +70,7 @@ QString TaxSendActions::SendRefusal() const
 
 void TaxSendActions::actTaxSendExecute()
 {
+    m_window.TakePendingEdit();
     // The checks and the send read the saved profile: a page edited but not saved is saved
     // first, or nothing goes.
     if (m_window.SheetLoaded() && m_window.SellerUnsaved())

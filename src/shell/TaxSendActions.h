@@ -37,6 +37,9 @@ public:
     virtual bool SaveSeller() { return true; }
     // What the next editor revises of the registered invoice; nothing for a main invoice.
     virtual void SetRevision(const std::optional<TaxRevision> &revision) { (void)revision; }
+    // What is typed into the cell still in edit goes into the invoice, recalculated: the checks
+    // and the editor then read what the window shows.
+    virtual void TakePendingEdit() {}
 };
 
 // The ribbon's tax commands: sending the invoice through the column map to the tax invoice

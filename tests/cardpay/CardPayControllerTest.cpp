@@ -54,11 +54,18 @@ public:
 class FakeInvoice final : public ICardPayInvoice
 {
 public:
+    // A cell still being typed into, whose text makes the total `typedTotal` once taken.
+    void TakePendingEdit() override
+    {
+        if (!typedTotal.isEmpty())
+            total = typedTotal;
+    }
     QString TotalText() const override { return total; }
     QString Number() const override { return number; }
     void RecordPayment(const TPaymentInfo &payment) override { payments.append(payment); }
 
     QString total = u"1,250"_s;
+    QString typedTotal;
     QString number = u"1403-17"_s;
     QList<TPaymentInfo> payments;
 };
@@ -249,6 +256,17 @@ TEST_F(CardPayControl, TheTotalIsChargedWithTheInvoiceNumber)
     EXPECT_TRUE(engine.payments.first().Id.isEmpty());
     EXPECT_EQ(log.last(), u"cardpay.pay 12500 10.0.0.9:5000"_s);
     EXPECT_EQ(view.progress, u"connecting"_s);
+}
+
+// F12 while a fee is still being typed charges the total the window shows with it, not the one
+// calculated before.
+TEST_F(CardPayControl, TheTotalChargedCountsTheCellStillBeingTyped)
+{
+    readyWithParsian();
+    invoice.typedTotal = u"3,000"_s;
+    controller.btnCardPayClick();
+    ASSERT_EQ(engine.payments.size(), 1);
+    EXPECT_EQ(engine.payments.first().Amount, 3000);
 }
 
 TEST_F(CardPayControl, APaymentUnderWayIsNeverChargedTwice)

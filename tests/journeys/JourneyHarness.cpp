@@ -6,11 +6,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QTest>
 #include <QToolButton>
 
 #include "foundation/widgets/DurvanDialogs.h"
 #include "foundation/widgets/QVDForm.h"
+#include "report/OutputCommands.h"
+#include "report/PreparedReport.h"
+#include "report/widgets/SystemPrinters.h"
 #include "shell/ads/widgets/MainWindowTools.h"
 #include "shell/startup/StartupSequence.h"
 #include "shell/widgets/TQVRibbon.h"
@@ -24,7 +28,26 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Journey
 {
-JourneyTest::JourneyTest() : m_home(std::make_unique<DurvanTest::TempHome>())
+// The printers the program's fast print meets in a journey.
+class PrintRecorder final : public Durvan::IPrinterBackend
+{
+public:
+    Durvan::Result<QStringList> installedPrinters() override { return QStringList{u"PDF"_s}; }
+    Durvan::Result<void> print(const Durvan::Report::PreparedReport &report, const QString &, int, bool) override
+    {
+        QStringList texts;
+        for (const Durvan::Report::PreparedPage &page : report.pages)
+            for (const Durvan::Report::ReportObject &object : page.objects)
+                texts.append(object.text);
+        printed.append(texts.join(u'\n'));
+        return {};
+    }
+
+    QStringList printed;
+};
+
+JourneyTest::JourneyTest()
+    : m_home(std::make_unique<DurvanTest::TempHome>()), m_printers(std::make_unique<PrintRecorder>())
 {
     Durvan::setDialogAnswerer([this](TQVDForm &box) {
         const auto *label = box.findChild<QLabel *>(QString::fromUtf16(Durvan::DialogLabelName));
@@ -43,6 +66,7 @@ JourneyTest::~JourneyTest()
 {
     m_session.reset();
     Durvan::setDialogAnswerer({});
+    Durvan::Report::setPrintDialogAnswer({});
     m_home.reset();
 }
 
@@ -62,6 +86,7 @@ std::optional<int> JourneyTest::startProgram(const QStringList &arguments,
     // No advertisements or service panel fetching pages from the maker's site during a test.
     options.startOnlineParts = false;
     options.documentUi = &dialogs;
+    options.printers = m_printers.get();
     m_runEnded = false;
     options.endRun = [this] { m_runEnded = true; };
     if (adjust)
@@ -250,6 +275,20 @@ void JourneyTest::settle(int ms)
 {
     QCoreApplication::processEvents();
     QTest::qWait(ms);
+}
+
+QStringList JourneyTest::printedPages() const
+{
+    return m_printers->printed;
+}
+
+void JourneyTest::printDialogPrintsTo(const QString &path)
+{
+    Durvan::Report::setPrintDialogAnswer([path](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    });
 }
 
 DocumentReadBack JourneyTest::readDocument(const QString &path, const QString &password)

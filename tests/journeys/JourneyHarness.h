@@ -24,6 +24,11 @@ class TAction;
 struct MainWindowActions;
 class TfrmRequests;
 
+namespace Journey
+{
+class PrintRecorder;
+}
+
 // Failures show texts as text.
 inline void PrintTo(const QString &text, std::ostream *out)
 {
@@ -32,6 +37,19 @@ inline void PrintTo(const QString &text, std::ostream *out)
 
 namespace Journey
 {
+// The columns of the shipped sheet's goods table.
+enum ShippedGoodsColumn
+{
+    SHARH = 1,
+    COUNT = 2,
+    VAHED = 3,
+    FEE = 4,
+    PRICE = 5,
+    TAKHFIF = 6,
+    MALIYAT = 7,
+    TOTAL = 8
+};
+
 // A document file as our own reader sees it: the header and every named field.
 struct DocumentReadBack
 {
@@ -115,6 +133,12 @@ protected:
     // The text of every message box shown so far.
     const QStringList &boxes() const { return m_boxes; }
 
+    // What the fast print sent, one entry per print: the text of its pages. A journey's prints go
+    // here, never to a printer of the machine.
+    QStringList printedPages() const;
+    // The print dialog answered with a PDF printer writing to `path`, until the journey ends.
+    static void printDialogPrintsTo(const QString &path);
+
     // Our own reader over a written document (a protected one with `password`).
     static DocumentReadBack readDocument(const QString &path, const QString &password = QString());
     // Saves a picture of the window (or of `widget`) under the build's journeys folder, for a look.
@@ -124,6 +148,7 @@ protected:
 
 private:
     std::unique_ptr<DurvanTest::TempHome> m_home;
+    std::unique_ptr<PrintRecorder> m_printers;
     std::unique_ptr<ProgramSession> m_session;
     QStringList m_boxAnswers;
     QStringList m_boxInputs;

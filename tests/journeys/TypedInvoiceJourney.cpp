@@ -27,19 +27,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 using Journey::JourneyTest;
-
-// The shipped sheet's goods table.
-enum Column
-{
-    SHARH = 1,
-    COUNT = 2,
-    VAHED = 3,
-    FEE = 4,
-    PRICE = 5,
-    TAKHFIF = 6,
-    MALIYAT = 7,
-    TOTAL = 8
-};
+using enum Journey::ShippedGoodsColumn;
 
 struct TypedRow
 {

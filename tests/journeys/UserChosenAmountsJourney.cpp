@@ -35,15 +35,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace
 {
 using Journey::JourneyTest;
-
-// The shipped sheet's goods table.
-enum Column
-{
-    COUNT = 2,
-    FEE = 4,
-    PRICE = 5,
-    TOTAL = 8
-};
+using enum Journey::ShippedGoodsColumn;
 
 class UserChosenAmountsJourney : public JourneyTest
 {

@@ -7,7 +7,9 @@
 #include "DocumentTestSupport.h"
 #include "sheet/Invoice.h"
 #include "sheet/InvoiceDocumentScreen.h"
+#include "sheet/PendingEdit.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/SheetTexts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -192,4 +194,78 @@ TEST_F(InvoiceDocumentTest, AFilteredTableSavesAllRowsOrOnlyTheShownOnes)
     EXPECT_EQ(shown->grid(0).FooterText(0), u"2"_s);
     // Saving leaves the filter as it was.
     EXPECT_EQ(one.grid(0).DataRowCount(), 2);
+}
+
+namespace
+{
+// A view whose cell is still in edit: what was typed there, not yet in the table.
+class TypedCell final : public IPendingEdit
+{
+public:
+    explicit TypedCell(Invoice &invoice) : m_invoice(invoice) { invoice.SetPendingEdit(this); }
+    ~TypedCell() override { m_invoice.SetPendingEdit(nullptr); }
+
+    void type(int col, int row, const QString &text)
+    {
+        m_col = col;
+        m_row = row;
+        m_text = text;
+    }
+
+    bool TakePendingEdit() override
+    {
+        if (m_col < 0 || m_invoice.Cell(0, m_col, m_row) == m_text)
+            return false;
+        m_invoice.SetCell(0, m_col, m_row, m_text);
+        return true;
+    }
+
+private:
+    Invoice &m_invoice;
+    int m_col = -1;
+    int m_row = 0;
+    QString m_text;
+};
+} // namespace
+
+// A save writes what is still being typed, calculated, and leaves the document unchanged; the
+// close question comes for typing that differs from the cell, and only then.
+TEST_F(InvoiceDocumentTest, WhatIsStillBeingTypedIsSavedAndAskedAbout)
+{
+    Side one(sheetFile);
+    one.grid(0).SetDataRows({{u"pen"_s, u"1,234.56"_s}});
+    one.ui.saveAs = dir.filePath(u"typed"_s);
+    ASSERT_TRUE(one.doc.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    const QString file = one.doc.FileName();
+    const auto saved = [&](int col) {
+        Side read(sheetFile);
+        EXPECT_TRUE(read.doc.Open(true, file, false, false));
+        return read.grid(0).Cell(col, 1);
+    };
+    TypedCell cell(one.invoice);
+
+    cell.type(2, 1, u"3,000"_s);
+    ASSERT_FALSE(one.doc.Changed());
+    ASSERT_TRUE(one.doc.Save(false, Durvan::TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    EXPECT_EQ(saved(2), u"3,000"_s);
+    EXPECT_EQ(one.grid(0).FooterText(2), u"3,000"_s) << "calculated with it";
+    EXPECT_FALSE(one.doc.Changed());
+    EXPECT_TRUE(one.doc.CloseQuery());
+    EXPECT_TRUE(one.ui.messages.isEmpty()) << "saved: nothing to ask";
+
+    cell.type(1, 1, u"pencil"_s);
+    one.ui.answers = {IDurvanDocumentUi::Answer::Yes};
+    EXPECT_TRUE(one.doc.CloseQuery());
+    EXPECT_EQ(one.ui.messages, QStringList{Durvan::SheetTexts::AskSaveChanges});
+    EXPECT_EQ(saved(1), u"pencil"_s);
+    EXPECT_FALSE(one.doc.Changed());
+
+    // Saved as a template, the typing is in the template and not yet in the invoice's file: the
+    // close still asks.
+    cell.type(1, 1, u"pencil box"_s);
+    one.ui.saveAs = dir.filePath(u"start.qvdt"_s);
+    ASSERT_TRUE(one.doc.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qvdt"_s, false, true));
+    EXPECT_EQ(one.doc.FileName(), file);
+    EXPECT_TRUE(one.doc.Changed());
+    EXPECT_EQ(saved(1), u"pencil"_s);
 }

@@ -60,9 +60,12 @@ private:
 class CustomerValues final : public ISmsInvoiceValues
 {
 public:
+    void TakePendingEdit() override { ++taken; }
     QString CustomerMobile() const override { return u"09121234567"_s; }
     QString ResolveDynamicTextEqual(const QString &) const override { return {}; }
     QStringList EndCalcCaptions() const override { return {}; }
+
+    int taken = 0;
 };
 } // namespace
 
@@ -89,12 +92,13 @@ TEST(ServiceSmsActions, EachCommandShowsItsModeAndQueuesWhatWasConfirmed)
         RecordingPanel panel;
         FakeOptions options;
         options.api = c.api;
-        const CustomerValues values;
+        CustomerValues values;
         QList<TSendSMSMode> shown;
         QString phone;
         int made = 0;
         TServiceSmsActions actions(panel, options, values, [&] {
             ++made;
+            EXPECT_EQ(values.taken, 1) << "the cell still being typed into is the invoice's before the window reads it";
             return std::make_unique<AnsweringForm>(c.confirm, &shown, &phone);
         });
         if (c.advertising)

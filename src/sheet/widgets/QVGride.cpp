@@ -236,6 +236,26 @@ void TQVGride::InsertRowAfterCurrent()
     m_view->setCurrentIndex(m_model->index(after, current.isValid() ? current.column() : 1));
 }
 
+bool TQVGride::TakePendingEdit()
+{
+    // The editor of the current cell is the one being edited, whether or not it has the keys now
+    // (a list cell keeps its editor open while another window is in front).
+    const QModelIndex current = m_view->currentIndex();
+    QWidget *editor = current.isValid() ? m_view->indexWidget(current) : nullptr;
+    if (!editor)
+        return false;
+    const int col = current.column();
+    const int row = current.row() + 1;
+    const QString held = m_model->Cell(col, row);
+    {
+        // Written by the delegate itself: the view's own commit would move the delegate's key
+        // watcher in front of the grid's on an editor that stays open.
+        const QScopedValueRollback<const QWidget *> taking(m_takingFrom, editor);
+        m_view->itemDelegate()->setModelData(editor, m_model, current);
+    }
+    return m_model->Cell(col, row) != held;
+}
+
 QHeaderView *TQVGride::Header() const
 {
     return m_view->horizontalHeader();

@@ -84,6 +84,10 @@ public:
     void TakeKeys();
     // Inserts a row after the current one, as the Insert key does.
     void InsertRowAfterCurrent();
+    // Writes the text of the cell being edited into the model, as leaving the cell would, and
+    // leaves the cell in edit with its caret where it was; true when that text differed from the
+    // cell's. Nothing while no cell is being edited.
+    bool TakePendingEdit();
 
     // The row height the sheet gives its table, never below 25; rows grow from it.
     int RowHeight() const { return m_rowHeight; }
@@ -260,4 +264,6 @@ private:
     bool m_fillDragging = false;
     QRect m_fillSource;
     QRect m_fillTarget;
+    // The editor whose text TakePendingEdit is writing into its cell: it stays as the user left it.
+    const QWidget *m_takingFrom = nullptr;
 };

@@ -341,6 +341,11 @@ void TQVGrideDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
 void TQVGrideDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     QString text = index.data(Qt::EditRole).toString();
+    // The cell took this editor's text while the user goes on typing: the editor keeps its caret
+    // and selection (set again, a text cell would have all of it selected for the next key to
+    // replace). A text the calculation then put into the cell is shown.
+    if (editor == m_grid->m_takingFrom && editorText(editor) == Durvan::LineBreaksToLF(text))
+        return;
     if (text.trimmed().isEmpty())
     {
         const QString start = m_grid->Model()->DefaultEditText(index.column());

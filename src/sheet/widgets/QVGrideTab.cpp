@@ -181,6 +181,14 @@ bool TQVGrideTab::ApplyTheme(TQVTheme theme)
     return true;
 }
 
+bool TQVGrideTab::TakePendingEdit()
+{
+    bool taken = false;
+    for (TQVGride *grid : std::as_const(Grides))
+        taken = grid->TakePendingEdit() || taken;
+    return taken;
+}
+
 bool TQVGrideTab::CalculateAutoDistinct(int iTableSrc, int iTableDst, const TAutoDistinctData &iDistincData)
 {
     TQVGride *src = Gride(iTableSrc);

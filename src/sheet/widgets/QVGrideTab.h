@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "foundation/widgets/QVUI.h"
+#include "sheet/PendingEdit.h"
 #include "sheet/widgets/QVGride.h"
 
 class QStackedWidget;
@@ -12,7 +13,7 @@ class QTabBar;
 // The grids of the current sheet, one per table, with a tab strip at the bottom once there are
 // two. The grids' events come out of the tab set with the grid as first argument, so the main
 // window wires one set of handlers for every table.
-class TQVGrideTab : public QWidget, public IQVTheme
+class TQVGrideTab : public QWidget, public IQVTheme, public IPendingEdit
 {
     Q_OBJECT
     Q_PROPERTY(int TabIndex READ TabIndex WRITE setTabIndex)
@@ -38,6 +39,8 @@ public:
     void ResetAllTableAccess();
     bool ApplyTheme(TQVTheme theme) override;
     bool CalculateAutoDistinct(int iTableSrc, int iTableDst, const TAutoDistinctData &iDistincData);
+    // The cell being edited in any of the grids.
+    bool TakePendingEdit() override;
 
     QTabBar *TabSet() const { return m_tabSet; }
 

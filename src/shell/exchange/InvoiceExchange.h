@@ -36,6 +36,9 @@ public:
     virtual ~IInvoiceExchange() = default;
 
     virtual bool SheetLoaded() const = 0;
+    // What is typed into the cell still in edit goes into the invoice, recalculated, before an
+    // import or export takes the table.
+    virtual void TakePendingEdit() {}
     // The table of the tab shown, and the sheet's definition of it; null without a sheet.
     virtual TQVGrideModel *ActiveTable() const = 0;
     virtual const TConfigDataTable *ActiveTableConfig() const = 0;

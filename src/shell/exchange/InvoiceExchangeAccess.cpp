@@ -17,6 +17,11 @@ bool InvoiceExchangeAccess::SheetLoaded() const
     return m_invoice.SheetLoaded();
 }
 
+void InvoiceExchangeAccess::TakePendingEdit()
+{
+    m_invoice.TakePendingEdit();
+}
+
 TQVGrideModel *InvoiceExchangeAccess::ActiveTable() const
 {
     return m_invoice.Table(m_invoice.ActiveTable());

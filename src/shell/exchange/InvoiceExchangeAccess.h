@@ -26,6 +26,7 @@ public:
     explicit InvoiceExchangeAccess(Invoice &invoice, Hooks hooks = {});
 
     bool SheetLoaded() const override;
+    void TakePendingEdit() override;
     TQVGrideModel *ActiveTable() const override;
     const TConfigDataTable *ActiveTableConfig() const override;
     InvoiceHeading Heading() const override;

@@ -254,8 +254,9 @@ bool ExportInvoiceToExcel(const IInvoiceExchange &invoice, const TCSVConfig &con
     return reported(WriteInvoiceWorkbook(invoice, config, fileName), ui);
 }
 
-bool ExportInvoice(const IInvoiceExchange &invoice, const TCSVConfig &config, IExportUi &ui)
+bool ExportInvoice(IInvoiceExchange &invoice, const TCSVConfig &config, IExportUi &ui)
 {
+    invoice.TakePendingEdit();
     const auto chosen = chooseFile(ui);
     if (!chosen)
         return false;

@@ -63,8 +63,9 @@ QString CustomerExportText(const QString &value);
 // The workbook branch of ExportInvoice, with its messages.
 bool ExportInvoiceToExcel(const IInvoiceExchange &invoice, const TCSVConfig &config, const QString &fileName,
                           IExportUi &ui);
-// Asks for the file and its kind, writes it and says how it went; true when a file was written.
-bool ExportInvoice(const IInvoiceExchange &invoice, const TCSVConfig &config, IExportUi &ui);
+// Takes the cell still in edit into the invoice, asks for the file and its kind, writes it and
+// says how it went; true when a file was written.
+bool ExportInvoice(IInvoiceExchange &invoice, const TCSVConfig &config, IExportUi &ui);
 bool ExportCustomers(const QList<QStringList> &records, const TFieldCap &fields, const TCSVConfig &config,
                      IExportUi &ui);
 // The warehouse's items, on a worksheet of the given name or as CSV.

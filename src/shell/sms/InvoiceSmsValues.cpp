@@ -37,6 +37,11 @@ QString InvoiceSmsValues::controlText(const QString &name) const
     return text;
 }
 
+void InvoiceSmsValues::TakePendingEdit()
+{
+    m_invoice.TakePendingEdit();
+}
+
 QString InvoiceSmsValues::CustomerMobile() const
 {
     const QString mobile = m_invoice.HeaderValue(u"CustMobile"_s);

@@ -14,11 +14,12 @@ class InvoiceSmsValues final : public ISmsInvoiceValues
 {
 public:
     // sellerControls may answer nullptr (no window, or it closed).
-    InvoiceSmsValues(const Invoice &invoice, std::function<NamedControls *()> sellerControls)
+    InvoiceSmsValues(Invoice &invoice, std::function<NamedControls *()> sellerControls)
         : m_invoice(invoice), m_sellerControls(std::move(sellerControls))
     {
     }
 
+    void TakePendingEdit() override;
     QString CustomerMobile() const override;
     QString ResolveDynamicTextEqual(const QString &caption) const override;
     QStringList EndCalcCaptions() const override;
@@ -28,6 +29,6 @@ private:
     QString sellerValue(const QString &caption) const;
     QString controlText(const QString &name) const;
 
-    const Invoice &m_invoice;
+    Invoice &m_invoice;
     std::function<NamedControls *()> m_sellerControls;
 };

@@ -3,13 +3,14 @@
 #include "shell/OptionsValues.h"
 
 TServiceSmsActions::TServiceSmsActions(IWebServicePanel &panel, const IOptionsValues &options,
-                                       const ISmsInvoiceValues &values, TFormFactory createForm)
+                                       ISmsInvoiceValues &values, TFormFactory createForm)
     : m_panel(panel), m_options(options), m_values(values), m_createForm(std::move(createForm))
 {
 }
 
 void TServiceSmsActions::actServiceSendSMSExecute()
 {
+    m_values.TakePendingEdit();
     const std::unique_ptr<ISendSmsForm> form = m_createForm ? m_createForm() : nullptr;
     if (!form)
         return;
@@ -25,6 +26,7 @@ void TServiceSmsActions::actServiceSendSMSExecute()
 
 void TServiceSmsActions::actServiceSendSMSAdExecute()
 {
+    m_values.TakePendingEdit();
     const std::unique_ptr<ISendSmsForm> form = m_createForm ? m_createForm() : nullptr;
     if (!form)
         return;

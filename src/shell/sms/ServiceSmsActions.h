@@ -15,7 +15,7 @@ class TServiceSmsActions
 public:
     using TFormFactory = std::function<std::unique_ptr<ISendSmsForm>()>;
 
-    TServiceSmsActions(IWebServicePanel &panel, const IOptionsValues &options, const ISmsInvoiceValues &values,
+    TServiceSmsActions(IWebServicePanel &panel, const IOptionsValues &options, ISmsInvoiceValues &values,
                        TFormFactory createForm);
 
     void actServiceSendSMSExecute();
@@ -26,6 +26,6 @@ private:
 
     IWebServicePanel &m_panel;
     const IOptionsValues &m_options;
-    const ISmsInvoiceValues &m_values;
+    ISmsInvoiceValues &m_values;
     TFormFactory m_createForm;
 };

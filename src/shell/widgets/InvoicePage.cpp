@@ -55,6 +55,8 @@ InvoicePage::InvoicePage(Invoice &invoice, bool withFieldList, QWidget *parent) 
     buildBody(withFieldList);
     bindHeader();
 
+    // Whatever takes the invoice first takes what is typed into the cell still in edit.
+    m_invoice.SetPendingEdit(m_gride);
     connect(&m_invoice, &Invoice::sheetAboutToClear, this, [this] { m_gride->Clear(); });
     connect(&m_invoice, &Invoice::recalculated, this, &InvoicePage::showTotals);
     connect(&m_invoice, &Invoice::activeTableChanged, m_gride, &TQVGrideTab::setTabIndex);
@@ -72,6 +74,12 @@ InvoicePage::InvoicePage(Invoice &invoice, bool withFieldList, QWidget *parent) 
         // Another table shown: the whole invoice is calculated again.
         m_invoice.Recalculate();
     });
+}
+
+InvoicePage::~InvoicePage()
+{
+    // The invoice outlives the page.
+    m_invoice.SetPendingEdit(nullptr);
 }
 
 void InvoicePage::buildHeader()

@@ -30,6 +30,7 @@ class InvoicePage final : public QWidget, public IQVTheme
 public:
     // Without a field list in the warehouse-only mode.
     InvoicePage(Invoice &invoice, bool withFieldList, QWidget *parent = nullptr);
+    ~InvoicePage() override;
 
     TQVGrideTab *gridTabs() const { return m_gride; }
     // The panels that float over the grids (the printers of the fast print, the month calendar):

@@ -452,6 +452,8 @@ namespace Durvan
 void ImportExcelIntoInvoice(IInvoiceExchange &invoice, IShellPrompts &prompts, QWidget *parent,
                             const QStringList &switches)
 {
+    // The rows come in after the last one holding anything: a line still being typed counts.
+    invoice.TakePendingEdit();
     if (!invoice.SheetLoaded() || !invoice.ActiveTable())
     {
         prompts.ShowMessage(ImportTexts::NoSheetLoaded);

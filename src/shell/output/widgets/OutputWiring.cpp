@@ -113,6 +113,7 @@ struct Wiring
           report(invoice, *parts.reportValues, std::move(parts.printSheet)),
           host(invoice, optionValues, prompts, std::move(parts.newNumber), std::move(parts.numberForPaper),
                std::move(parts.numberOnPaper)),
+          printers(parts.printers ? *parts.printers : systemPrinters),
           commands(host, printers, [this] { return prepare(); })
     {
     }
@@ -150,7 +151,8 @@ struct Wiring
     std::function<const TQVDurvan &()> otherSheet;
     InvoiceReport report;
     WindowHost host;
-    SystemPrinters printers;
+    SystemPrinters systemPrinters;
+    Durvan::IPrinterBackend &printers;
     ReportEngine engine;
     Durvan::OutputCommands commands;
     PrintRibbonControls *ribbon = nullptr;

@@ -21,6 +21,11 @@ class SheetPrintSettings;
 struct MainWindowActions;
 class ISellerProfiles;
 
+namespace Durvan
+{
+class IPrinterBackend;
+}
+
 // What the output commands use besides the window itself.
 struct OutputWindowParts
 {
@@ -54,6 +59,8 @@ struct OutputWindowParts
     const ISellerProfiles *seller = nullptr;
     // The panels over the invoice's grids, which the printers panel joins.
     FloatingPanels *panelsOverGrids = nullptr;
+    // Where the fast print sends its pages; the system's printers when null.
+    Durvan::IPrinterBackend *printers = nullptr;
 };
 
 namespace OutputDialogs
