@@ -76,7 +76,7 @@ int dumpWorkbook(const QString &path, int sheetNumber, ToolIo &io)
 
 int exportInvoice(const QString &sheetFile, const QString &document, const QString &out, ToolIo &io)
 {
-    const std::optional<Durvan::ExportKind> kind = Durvan::ExportKindOf(out);
+    const std::optional<Durvan::SpreadsheetKind> kind = Durvan::SpreadsheetKindOf(out);
     if (!kind)
     {
         io.err << "invoice: the output must end in .xlsx or .csv\n";
@@ -103,14 +103,14 @@ int exportInvoice(const QString &sheetFile, const QString &document, const QStri
     }
     Durvan::InvoiceExchangeAccess invoice(sheetInvoice);
     const TCSVConfig config;
-    return wrote(*kind == Durvan::ExportKind::Workbook ? Durvan::WriteInvoiceWorkbook(invoice, config, out)
-                                                       : Durvan::WriteInvoiceCsv(invoice, config, out),
+    return wrote(*kind == Durvan::SpreadsheetKind::Workbook ? Durvan::WriteInvoiceWorkbook(invoice, config, out)
+                                                            : Durvan::WriteInvoiceCsv(invoice, config, out),
                  out, "invoice", io);
 }
 
 int exportCustomers(const QString &database, const QStringList &fieldNames, const QString &out, ToolIo &io)
 {
-    const std::optional<Durvan::ExportKind> kind = Durvan::ExportKindOf(out);
+    const std::optional<Durvan::SpreadsheetKind> kind = Durvan::SpreadsheetKindOf(out);
     if (!kind)
     {
         io.err << "customers: the output must end in .xlsx or .csv\n";
@@ -138,7 +138,7 @@ int exportCustomers(const QString &database, const QStringList &fieldNames, cons
         return 1;
     }
     const TCSVConfig config;
-    return wrote(*kind == Durvan::ExportKind::Workbook
+    return wrote(*kind == Durvan::SpreadsheetKind::Workbook
                      ? Durvan::WriteCustomersWorkbook(records.value(), fields.value(), config, out)
                      : Durvan::WriteCustomersCsv(records.value(), fields.value(), config, out),
                  out, "customers", io);

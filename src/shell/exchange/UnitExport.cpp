@@ -93,28 +93,29 @@ bool reported(const Result<void> &written, IExportUi &ui)
 }
 
 // The save dialog: the chosen file with its kind's extension, or nothing when cancelled.
-std::optional<std::pair<QString, ExportKind>> chooseFile(IExportUi &ui)
+std::optional<std::pair<QString, SpreadsheetKind>> chooseFile(IExportUi &ui)
 {
     int filterIndex = 1;
     const QString chosen = ui.ChooseExportFile(T::FileFilter, filterIndex);
     if (chosen.isEmpty())
         return std::nullopt;
-    const ExportKind kind = filterIndex == 2 ? ExportKind::Csv : ExportKind::Workbook;
+    const SpreadsheetKind kind = filterIndex == 2 ? SpreadsheetKind::Csv : SpreadsheetKind::Workbook;
     return std::pair{SetExportFileExt(static_cast<int>(kind), chosen), kind};
 }
 } // namespace
 
 QString SetExportFileExt(int kind, const QString &fileName)
 {
-    return SetFileExt(fileName, kind == static_cast<int>(ExportKind::Csv) ? CSV_EXTENSION : WORKBOOK_EXTENSION, true);
+    return SetFileExt(fileName, kind == static_cast<int>(SpreadsheetKind::Csv) ? CSV_EXTENSION : WORKBOOK_EXTENSION,
+                      true);
 }
 
-std::optional<ExportKind> ExportKindOf(const QString &fileName)
+std::optional<SpreadsheetKind> SpreadsheetKindOf(const QString &fileName)
 {
     if (fileName.endsWith(WORKBOOK_EXTENSION, Qt::CaseInsensitive))
-        return ExportKind::Workbook;
+        return SpreadsheetKind::Workbook;
     if (fileName.endsWith(CSV_EXTENSION, Qt::CaseInsensitive))
-        return ExportKind::Csv;
+        return SpreadsheetKind::Csv;
     return std::nullopt;
 }
 
@@ -260,7 +261,7 @@ bool ExportInvoice(IInvoiceExchange &invoice, const TCSVConfig &config, IExportU
     const auto chosen = chooseFile(ui);
     if (!chosen)
         return false;
-    if (chosen->second == ExportKind::Workbook)
+    if (chosen->second == SpreadsheetKind::Workbook)
         return ExportInvoiceToExcel(invoice, config, chosen->first, ui);
     return reported(WriteInvoiceCsv(invoice, config, chosen->first), ui);
 }
@@ -271,7 +272,7 @@ bool ExportCustomers(const QList<QStringList> &records, const TFieldCap &fields,
     const auto chosen = chooseFile(ui);
     if (!chosen)
         return false;
-    if (chosen->second == ExportKind::Workbook)
+    if (chosen->second == SpreadsheetKind::Workbook)
         return reported(WriteCustomersWorkbook(records, fields, config, chosen->first), ui);
     return reported(WriteCustomersCsv(records, fields, config, chosen->first), ui);
 }
@@ -282,7 +283,7 @@ bool ExportWarehouse(const WarehouseExportTable &table, const QString &sheetName
     const auto chosen = chooseFile(ui);
     if (!chosen)
         return false;
-    if (chosen->second == ExportKind::Workbook)
+    if (chosen->second == SpreadsheetKind::Workbook)
         return reported(WriteWarehouseWorkbook(chosen->first, sheetName, table, config.WithHeaderFooter), ui);
     return reported(WriteWarehouseCsv(chosen->first, table, config), ui);
 }

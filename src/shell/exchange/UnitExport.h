@@ -22,7 +22,8 @@ class IInvoiceExchange;
 // caption.
 using TFieldCap = QList<QStringList>;
 
-enum class ExportKind
+// The two files a spreadsheet export writes (the report exports have their own kinds).
+enum class SpreadsheetKind
 {
     Workbook = 1,
     Csv = 2
@@ -32,7 +33,7 @@ enum class ExportKind
 // case.
 QString SetExportFileExt(int kind, const QString &fileName);
 // The kind a file name's extension asks for; none for another extension.
-std::optional<ExportKind> ExportKindOf(const QString &fileName);
+std::optional<SpreadsheetKind> SpreadsheetKindOf(const QString &fileName);
 
 // How the exports ask for a file and speak to the user.
 class IExportUi
