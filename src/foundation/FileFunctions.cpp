@@ -105,8 +105,7 @@ QString FitFileName(const QString &name)
 
 QString FileNameForReading(const QString &name)
 {
-    // First-strong isolate: the name takes the direction of its first letter.
-    return name.isEmpty() ? name : QChar(0x2068) + name + QChar(0x2069);
+    return IsolatedInItsOwnDirection(name);
 }
 
 QString FolderForReading(const QString &folder)

@@ -461,6 +461,12 @@ QString IsolatedLeftToRight(const QString &text)
     return text.isEmpty() ? text : QChar(0x2066) + text + QChar(0x2069);
 }
 
+QString IsolatedInItsOwnDirection(const QString &text)
+{
+    // First-strong isolate and its pop.
+    return text.isEmpty() ? text : QChar(0x2068) + text + QChar(0x2069);
+}
+
 QString TrimText(const QString &text)
 {
     qsizetype first = 0;

@@ -349,10 +349,11 @@ QString LeftOutCellsMessage(const QList<LeftOutCell> &cells)
     QStringList lines{ImportTexts::LeftOutCells};
     for (const LeftOutCell &cell : cells.mid(0, LEFT_OUT_LISTED))
     {
-        // The text as it stands in the file, whatever the sentence's direction around it:
-        // "(1+2)*2" would read "2*(1+2)" in a Persian line.
+        // The text as it reads in the file, whatever the sentence's direction around it:
+        // "(1+2)*2" would read "2*(1+2)" in a Persian line, and "۱۲ عدد" set left to right
+        // "عدد ۱۲".
         lines.append(ImportTexts::LeftOutCell.arg(QString::number(cell.row), cell.column.trimmed(),
-                                                  IsolatedLeftToRight(cell.text.trimmed())));
+                                                  IsolatedInItsOwnDirection(cell.text.trimmed())));
     }
     if (cells.size() > LEFT_OUT_LISTED)
         lines.append(ImportTexts::LeftOutMore.arg(cells.size() - LEFT_OUT_LISTED));
