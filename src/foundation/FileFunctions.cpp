@@ -105,7 +105,8 @@ QString FitFileName(const QString &name)
 
 QString FileNameForReading(const QString &name)
 {
-    return IsolatedInItsOwnDirection(name);
+    // First-strong isolate: the name takes the direction of its first letter.
+    return name.isEmpty() ? name : QChar(0x2068) + name + QChar(0x2069);
 }
 
 QString FolderForReading(const QString &folder)
