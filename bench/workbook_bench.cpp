@@ -68,7 +68,7 @@ void BM_ReadImportRecalculate10k(benchmark::State &state)
         Durvan::InvoiceExchangeAccess invoice(sheetInvoice);
         state.ResumeTiming();
         const Durvan::Result<Durvan::Worksheet> sheet = Durvan::ReadWorksheet(file, 0);
-        const int imported = Durvan::ImportRowsIntoInvoice(invoice, sheet.value(), 2, ROWS + 1, CHOICES);
+        const int imported = Durvan::ImportRowsIntoInvoice(invoice, sheet.value(), 2, ROWS + 1, CHOICES).rows;
         if (imported != ROWS || sheetInvoice.Table(0)->DataRowCount() < ROWS)
             state.SkipWithError("the rows did not come in");
         // Counts times fees: a total that is no number means the columns landed wrong.

@@ -461,6 +461,21 @@ QString IsolatedLeftToRight(const QString &text)
     return text.isEmpty() ? text : QChar(0x2066) + text + QChar(0x2069);
 }
 
+QString IsolatedInItsOwnDirection(const QString &text)
+{
+    // The first strong letter chooses the isolate here rather than a first-strong isolate: Qt's
+    // layout gives one without a strong letter ("(1+2)*2") the line's direction, not left to right.
+    for (const QChar c : text)
+    {
+        const QChar::Direction direction = c.direction();
+        if (direction == QChar::DirR || direction == QChar::DirAL)
+            return QChar(0x2067) + text + QChar(0x2069);
+        if (direction == QChar::DirL)
+            break;
+    }
+    return IsolatedLeftToRight(text);
+}
+
 QString TrimText(const QString &text)
 {
     qsizetype first = 0;

@@ -104,6 +104,9 @@ QString TrimText(const QString &text);
 // The text set apart to read left to right within right-to-left text, whatever stands beside
 // it: a number keeps its sign in front and a small calculation such as "2.5*2" its order.
 QString IsolatedLeftToRight(const QString &text);
+// The text set apart in the direction of its first letter, left to right when it has none: a
+// Persian phrase reads as one ("۱۲ عدد"), a code or a sum as it was written ("(1+2)*2", "N/A").
+QString IsolatedInItsOwnDirection(const QString &text);
 // The platform's strict text-to-number conversions, with the default on failure.
 double StrToFloatDef(const QString &text, double defValue);
 qint32 StrToIntDef(const QString &text, qint32 defValue);

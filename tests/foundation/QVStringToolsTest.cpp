@@ -173,6 +173,20 @@ TEST(TextTools, DigitsLineBreaksAndSpaces)
     EXPECT_FALSE(TextInArray(u"B"_s, {u"a"_s, u"b"_s}));
 }
 
+// A text set apart in its own direction: Qt's layout reads a first-strong isolate without a strong
+// letter in the line's direction, so "(1+2)*2" in a Persian message read "2*(2+1)". The isolate is
+// chosen from the text's first strong letter, left to right when there is none.
+TEST(TextTools, ATextIsSetApartInTheDirectionItReadsIn)
+{
+    const QString lri(QChar(0x2066)), rli(QChar(0x2067)), pdi(QChar(0x2069));
+    const QList<std::pair<QString, QString>> cases = {
+        {u"(1+2)*2"_s, lri}, {u"N/A"_s, lri}, {u"12 kg"_s, lri}, {u"۱۲ عدد"_s, rli}, {u"2 عدد"_s, rli},
+    };
+    for (const auto &[text, isolate] : cases)
+        EXPECT_EQ(IsolatedInItsOwnDirection(text), isolate + text + pdi) << text.toStdString();
+    EXPECT_EQ(IsolatedInItsOwnDirection(QString()), QString());
+}
+
 TEST(TextTools, ScramblingRoundTripsAnyText)
 {
     const QString texts[] = {u""_s, u"token-123"_s, u"فاکتور فروش ۱۴۰۳"_s, u"😀 mixed ي ی ك ک"_s};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <tuple>
 
 #include <QAbstractItemModelTester>
@@ -16,12 +17,22 @@
 #include "sheet/Invoice.h"
 #include "sheet/QVGrideModel.h"
 #include "shell/exchange/ExcelImport.h"
+#include "shell/exchange/ExchangeTexts.h"
 #include "shell/exchange/ImportPreviewModel.h"
 #include "shell/exchange/InvoiceExchangeAccess.h"
 #include "shell/exchange/UnitExport.h"
 #include "support/TypedNumbers.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace Durvan
+{
+// Failures name the cell.
+void PrintTo(const LeftOutCell &cell, std::ostream *out)
+{
+    *out << "row " << cell.row << " «" << cell.column.toStdString() << "» \"" << cell.text.toStdString() << '"';
+}
+} // namespace Durvan
 
 namespace
 {
@@ -156,7 +167,7 @@ TEST(ExcelImport, RowsLandInTheLastDataRowWithOrWithoutAFooter)
         FakeInvoice invoice(c.footer);
         invoice.setRows(c.before);
         QSignalSpy resets(&invoice.table, &QAbstractItemModel::modelReset);
-        EXPECT_EQ(Durvan::ImportRowsIntoTable(invoice.table, invoice.config, GOODS, 2, 4, {2, 3, 4}), 3) << c.what;
+        EXPECT_EQ(Durvan::ImportRowsIntoTable(invoice.table, invoice.config, GOODS, 2, 4, {2, 3, 4}).rows, 3) << c.what;
         EXPECT_EQ(invoice.table.DataRows(), c.after) << c.what;
         // One change for the whole import, the footer summed at its end.
         EXPECT_EQ(resets.count(), 1) << c.what;
@@ -170,11 +181,11 @@ TEST(ExcelImport, NothingComesInWhenTheRangeIsEmptyOrTheTableTakesNoRows)
     FakeInvoice invoice;
     invoice.setRows({{u"میخ"_s, u"1"_s, u"10"_s}});
     const QList<QStringList> before = invoice.table.DataRows();
-    EXPECT_EQ(Durvan::ImportRowsIntoTable(invoice.table, invoice.config, GOODS, 4, 3, {2, 3, 4}), 0);
+    EXPECT_EQ(Durvan::ImportRowsIntoTable(invoice.table, invoice.config, GOODS, 4, 3, {2, 3, 4}).rows, 0);
     invoice.config.CanAddRow = false;
-    EXPECT_EQ(Durvan::ImportRowsIntoTable(invoice.table, invoice.config, GOODS, 2, 4, {2, 3, 4}), 0);
+    EXPECT_EQ(Durvan::ImportRowsIntoTable(invoice.table, invoice.config, GOODS, 2, 4, {2, 3, 4}).rows, 0);
     EXPECT_EQ(invoice.table.DataRows(), before);
-    EXPECT_EQ(Durvan::ImportRowsIntoInvoice(invoice, GOODS, 2, 4, {2, 3, 4}), 0);
+    EXPECT_EQ(Durvan::ImportRowsIntoInvoice(invoice, GOODS, 2, 4, {2, 3, 4}).rows, 0);
     EXPECT_EQ(invoice.recalculations, 0);
 }
 
@@ -182,7 +193,7 @@ TEST(ExcelImport, TheInvoiceIsRecalculatedOnceAndNumberedWhenAsked)
 {
     FakeInvoice invoice;
     invoice.newNumberOnExport = true;
-    EXPECT_EQ(Durvan::ImportRowsIntoInvoice(invoice, GOODS, 2, 3, {2, 0, 4}), 2);
+    EXPECT_EQ(Durvan::ImportRowsIntoInvoice(invoice, GOODS, 2, 3, {2, 0, 4}).rows, 2);
     EXPECT_EQ(invoice.recalculations, 1);
     EXPECT_EQ(invoice.newNumbers, 1);
     EXPECT_EQ(invoice.table.DataRows(),
@@ -198,7 +209,7 @@ TEST(ExcelImport, TheShippedSheetCalculatesImportedRowsInOneRun)
     Durvan::InvoiceExchangeAccess invoice(sales);
     QSignalSpy runs(&sales, &Invoice::recalculated);
     QSignalSpy changes(&sales, &Invoice::changed);
-    EXPECT_EQ(Durvan::ImportRowsIntoInvoice(invoice, GOODS, 2, 4, {2, 3, 5}), 3);
+    EXPECT_EQ(Durvan::ImportRowsIntoInvoice(invoice, GOODS, 2, 4, {2, 3, 5}).rows, 3);
     EXPECT_EQ(runs.count(), 1);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(sales.TotalText(), u"397,980"_s);
@@ -208,16 +219,22 @@ TEST(ExcelImport, TheShippedSheetCalculatesImportedRowsInOneRun)
 // "3" and "2e3" as text, the tax went out of range, the payable was 32,332,310,100 and the file
 // kept "32e3". Every text a user may type for a number comes in on the shipped sheet with one
 // reading: a number in exponent form as its figure (kept so in the file), a calculation as the
-// grid works it out, a text that is no number as text that adds nothing (never 122 for
-// "(1+2)*2"); the exports show what the screen shows.
+// grid works it out; the exports show what the screen shows. A text that is no number came in
+// as text all the same, and the formulas joined it to the count ("(1+2)*2" with a count of 3 made
+// the amount "3(1+2)*2"): it stays out of the number column, as the grid's keys keep it out, the
+// rest of its row comes in, and the import names the cell.
 TEST(ExcelImport, EveryTypedNumberComesInWithOneReadingOnTheShippedSheet)
 {
     constexpr int FEE = 4;
+    constexpr int PRICE = 5;
     struct Imported
     {
         Invoice sales;
+        Durvan::RowsImport import;
         QString total;
+        QString goods;
         QString fee;
+        QString amount;
         QString exported;
     };
     const auto import = [](const QString &price) {
@@ -226,11 +243,14 @@ TEST(ExcelImport, EveryTypedNumberComesInWithOneReadingOnTheShippedSheet)
         Durvan::InvoiceExchangeAccess invoice(imported->sales);
         const Durvan::Worksheet sheet =
             sheetOf({{u"شرح کالا"_s, u"تعداد"_s, u"قیمت واحد"_s}, {u"oil"_s, u"3"_s, price}});
-        EXPECT_EQ(Durvan::ImportRowsIntoInvoice(invoice, sheet, 2, 2, {2, 3, 5}), 1);
+        imported->import = Durvan::ImportRowsIntoInvoice(invoice, sheet, 2, 2, {2, 3, 5});
+        EXPECT_EQ(imported->import.rows, 1);
         imported->total = imported->sales.TotalText();
         // The row lands below the sheet's empty rows, in its last data row.
         const TQVGrideModel &table = *invoice.ActiveTable();
+        imported->goods = table.Cell(1, table.DataRowCount());
         imported->fee = table.Cell(FEE, table.DataRowCount());
+        imported->amount = table.Cell(PRICE, table.DataRowCount());
         imported->exported = Durvan::InvoiceTableRows(table, false).value(table.DataRowCount() - 1).value(FEE - 1);
         return imported;
     };
@@ -239,12 +259,16 @@ TEST(ExcelImport, EveryTypedNumberComesInWithOneReadingOnTheShippedSheet)
     {
         SCOPED_TRACE(typed.toStdString());
         const auto imported = import(typed);
+        EXPECT_EQ(imported->goods, u"oil"_s) << "the rest of the row comes in";
         if (!value)
         {
-            EXPECT_EQ(imported->fee, typed);
+            EXPECT_EQ(imported->fee, QString());
+            EXPECT_EQ(imported->amount, blank->amount);
             EXPECT_EQ(imported->total, blank->total);
+            EXPECT_EQ(imported->import.leftOut, (QList<Durvan::LeftOutCell>{{2, u"قیمت واحد"_s, typed}}));
             continue;
         }
+        EXPECT_TRUE(imported->import.leftOut.isEmpty());
         const auto plain = import(Durvan::FloatToGeneralText(*value));
         EXPECT_EQ(imported->total, plain->total);
         EXPECT_EQ(imported->exported, Durvan::FloatCellText(*value, Durvan::DEFAULT_MONEY_DECIMALS));
@@ -254,6 +278,62 @@ TEST(ExcelImport, EveryTypedNumberComesInWithOneReadingOnTheShippedSheet)
         else
             EXPECT_EQ(imported->fee, typed);
     }
+}
+
+// The grid keeps its number columns for numbers and refuses any other text at its keys; the
+// import put such a text in all the same. Only the number columns are held to it: a text column
+// takes anything; a number column a number, a calculation or a blank. What is left out is named
+// by its worksheet row, its column's caption and its text, and takes no place of its own: a row
+// with nothing else is filled by the next one.
+TEST(ExcelImport, ANumberColumnTakesNoTextThatIsNoNumber)
+{
+    FakeInvoice invoice;
+    invoice.setRows({});
+    const Durvan::Worksheet sheet = sheetOf({
+        {u"شرح کالا"_s, u"تعداد"_s, u"مبلغ"_s},
+        {u"(1+2)*2"_s, u"2x3"_s, u"N/A"_s},
+        {u"پیچ"_s, u"2\u00D73"_s, u"2e3"_s},
+        {QString(), u"12 عدد"_s, QString()},
+        {u"مهره"_s, u" "_s, u"\u06F2\u06F5\u06F0\u06F0"_s},
+    });
+    const Durvan::RowsImport import =
+        Durvan::ImportRowsIntoTable(invoice.table, invoice.config, sheet, 2, 5, {2, 3, 4});
+    EXPECT_EQ(import.rows, 4);
+    EXPECT_EQ(invoice.table.DataRows(), (QList<QStringList>{{u"(1+2)*2"_s, u"2x3"_s, QString()},
+                                                            {u"پیچ"_s, QString(), u"2000"_s},
+                                                            {u"مهره"_s, u" "_s, u"\u06F2\u06F5\u06F0\u06F0"_s}}));
+    EXPECT_EQ(import.leftOut,
+              (QList<Durvan::LeftOutCell>{
+                  {2, u"مبلغ"_s, u"N/A"_s}, {3, u"تعداد"_s, u"2\u00D73"_s}, {4, u"تعداد"_s, u"12 عدد"_s}}));
+    EXPECT_EQ(invoice.table.FooterText(3), u"4,500"_s);
+
+    // Of two worksheet columns into one number column, a text that is no number leaves the other's
+    // number in place.
+    FakeInvoice twice;
+    twice.setRows({});
+    const Durvan::RowsImport both = Durvan::ImportRowsIntoTable(twice.table, twice.config, sheet, 3, 3, {0, 4, 4});
+    EXPECT_EQ(twice.table.DataRows(), (QList<QStringList>{{QString(), QString(), u"2000"_s}}));
+    EXPECT_EQ(both.leftOut, (QList<Durvan::LeftOutCell>{{3, u"مبلغ"_s, u"2\u00D73"_s}}));
+}
+
+// The user is told once what was left out: each cell by its worksheet row, its column and its
+// text, set apart in its own direction so that it reads as in the file within the Persian line
+// ("(1+2)*2" left to right, "۱۲ عدد" right to left); past ten cells, a count of the rest.
+TEST(ExcelImport, TheLeftOutCellsAreNamedAndAListOfManyIsCut)
+{
+    namespace T = Durvan::ImportTexts;
+    EXPECT_EQ(Durvan::LeftOutCellsMessage({}), QString());
+    const QString one = Durvan::LeftOutCellsMessage({{2, u" تعداد "_s, u"(1+2)*2"_s}});
+    EXPECT_EQ(one, T::LeftOutCells + u"\nسطر 2، ستون «تعداد»: «\u2066(1+2)*2\u2069»\n"_s + T::LeftOutHint);
+
+    QList<Durvan::LeftOutCell> many;
+    for (int row = 2; row <= 14; ++row)
+        many.append({row, u"مبلغ"_s, u"N/A"_s});
+    const QStringList lines = Durvan::LeftOutCellsMessage(many).split(u'\n');
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_EQ(lines.at(10), u"سطر 11، ستون «مبلغ»: «\u2066N/A\u2069»"_s);
+    EXPECT_EQ(lines.at(11), u"و 3 خانه دیگر"_s);
+    EXPECT_EQ(lines.last(), T::LeftOutHint);
 }
 
 TEST(ExcelImport, OnlyEditableCellsMakeARowNonEmpty)

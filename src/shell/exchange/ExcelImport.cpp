@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/QVStringTools.h"
+#include "sheet/NumberReading.h"
 #include "sheet/QVGrideModel.h"
 #include "sheet/SheetConfig.h"
+#include "shell/exchange/ExchangeTexts.h"
 #include "shell/exchange/InvoiceExchange.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,6 +20,9 @@ namespace Durvan
 {
 namespace
 {
+// The cells a message lists by name; the rest are counted.
+constexpr qsizetype LEFT_OUT_LISTED = 10;
+
 const QList<std::pair<QString, ExcelSwitch::Kind>> SWITCHES = {
     {u"/iexcel:"_s, ExcelSwitch::Kind::File},
     {u"/iexcel_from:"_s, ExcelSwitch::Kind::From},
@@ -23,8 +30,13 @@ const QList<std::pair<QString, ExcelSwitch::Kind>> SWITCHES = {
     {u"/iexcel_order:"_s, ExcelSwitch::Kind::Order},
 };
 
-// For each data row of the range, the (target, text) writes in worksheet column order.
-using RowWrites = QList<std::pair<int, QString>>;
+// One data row of the range: its worksheet row (from 1) and its (target, text) writes in
+// worksheet column order.
+struct RowWrites
+{
+    int row = 0;
+    QList<std::pair<int, QString>> cells;
+};
 
 QList<RowWrites> rowWrites(const Worksheet &sheet, int from, int to, const QList<int> &choices)
 {
@@ -33,24 +45,30 @@ QList<RowWrites> rowWrites(const Worksheet &sheet, int from, int to, const QList
         return rows;
     for (int r = std::max(from, 1); r <= std::min(to, sheet.rowCount); ++r)
     {
-        RowWrites writes;
+        RowWrites writes{r, {}};
         for (int c = 0; c < sheet.colCount; ++c)
         {
             const int k = choices.value(c, -1);
             if (k >= 1)
-                writes.append({k - 1, sheet.cell(r - 1, c)});
+                writes.cells.append({k - 1, sheet.cell(r - 1, c)});
         }
         rows.append(writes);
     }
     return rows;
 }
-// A cell's text as the table keeps it: a number column's number in exponent form ("2e3", as a
-// spreadsheet or CSV file may write it) as its plain figure, so that the file and the exports
-// keep the number the cell shows; every other text as it came.
-QString keptText(const TQVGrideModel &table, int col, const QString &text)
+// A cell's text as the table keeps it, or nothing for a text a number column does not take. A
+// number column reads its cells as the grid does: a number or a calculation as it came, but a
+// number in exponent form ("2e3", as a spreadsheet or CSV file may write it) as its plain figure,
+// so that the file and the exports keep the number the cell shows. Every other column takes any
+// text as it came.
+std::optional<QString> keptText(const TQVGrideModel &table, int col, const QString &text)
 {
+    if (!table.IsFloatOnlyColumn(col))
+        return text;
+    if (ReadNumberText(text).kind == NumberReading::Kind::Text)
+        return std::nullopt;
     double value = 0;
-    if (!table.IsFloatOnlyColumn(col) || !ReadExponentNumber(text, value) || !std::isfinite(value))
+    if (!ReadExponentNumber(text, value) || !std::isfinite(value))
         return text;
     return FloatToGeneralText(value);
 }
@@ -196,7 +214,7 @@ QList<QStringList> MappedRows(const Worksheet &sheet, int from, int to, const QL
     for (const RowWrites &writes : rowWrites(sheet, from, to, choices))
     {
         QStringList row(targets);
-        for (const auto &[target, text] : writes)
+        for (const auto &[target, text] : writes.cells)
         {
             if (target < targets)
                 row[target] = text;
@@ -216,26 +234,42 @@ bool RowIsEmpty(const TQVGrideModel &table, const TConfigDataTable &config, int 
     return true;
 }
 
-int ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, const Worksheet &sheet, int from, int to,
-                        const QList<int> &choices, QList<int> *landed)
+RowsImport ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, const Worksheet &sheet, int from,
+                               int to, const QList<int> &choices)
 {
+    RowsImport import;
     if (!config.CanAddRow)
-        return 0;
-    const QList<RowWrites> rows = rowWrites(sheet, from, to, choices);
+        return import;
+    // What each row puts into the table: a text a number column does not take is left out here,
+    // before the row's place is worked out, so a row with nothing else stays empty.
+    QList<QList<std::pair<int, QString>>> rows;
+    for (const RowWrites &writes : rowWrites(sheet, from, to, choices))
+    {
+        QList<std::pair<int, QString>> kept;
+        for (const auto &[target, text] : writes.cells)
+        {
+            if (target >= table.ColCount())
+                continue;
+            if (const std::optional<QString> cell = keptText(table, target, text))
+                kept.append({target, *cell});
+            else
+                import.leftOut.append({writes.row, table.Cell(target, 0), text});
+        }
+        rows.append(kept);
+    }
     if (rows.isEmpty())
-        return 0;
+        return import;
     // Each worksheet row goes into the table's last data row (with or without a footer below
     // it), after a new row unless that one is still empty. Where each lands is worked out first,
     // so the table grows once and is numbered once, not row by row.
     int rowCount = table.DataRowCount();
     bool lastEmpty = rowCount > 0 && RowIsEmpty(table, config, rowCount);
-    QList<int> targets;
-    targets.reserve(rows.size());
-    for (const RowWrites &writes : rows)
+    import.landed.reserve(rows.size());
+    for (const QList<std::pair<int, QString>> &writes : std::as_const(rows))
     {
         if (rowCount == 0 || !lastEmpty)
             ++rowCount;
-        targets.append(rowCount);
+        import.landed.append(rowCount);
         // A row reused or added was empty; it is not once an editable cell gets a text.
         lastEmpty = std::none_of(writes.cbegin(), writes.cend(), [&](const std::pair<int, QString> &write) {
             return countsForEmptiness(table, config, write.first, rowCount) && !write.second.trimmed().isEmpty();
@@ -247,16 +281,12 @@ int ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, co
     for (qsizetype i = 0; i < rows.size(); ++i)
     {
         for (const auto &[target, text] : rows.at(i))
-        {
-            if (target < table.ColCount())
-                table.SetCell(target, targets.at(i), keptText(table, target, text));
-        }
+            table.SetCell(target, import.landed.at(i), text);
     }
     table.UpdateRadif();
     table.EndUpdate();
-    if (landed)
-        *landed = targets;
-    return static_cast<int>(rows.size());
+    import.rows = static_cast<int>(rows.size());
+    return import;
 }
 
 QList<int> RowsWithNegativeAmounts(const TQVGrideModel &table, const QList<int> &rows)
@@ -280,37 +310,55 @@ QList<int> RowsWithNegativeAmounts(const TQVGrideModel &table, const QList<int> 
     return negative;
 }
 
-int ImportRowsIntoInvoice(IInvoiceExchange &invoice, const Worksheet &sheet, int from, int to,
-                          const QList<int> &choices, const KeepNegativeRows &keepNegative)
+RowsImport ImportRowsIntoInvoice(IInvoiceExchange &invoice, const Worksheet &sheet, int from, int to,
+                                 const QList<int> &choices, const KeepNegativeRows &keepNegative)
 {
     TQVGrideModel *table = invoice.ActiveTable();
     const TConfigDataTable *config = invoice.ActiveTableConfig();
     if (!table || !config)
-        return 0;
+        return {};
     const QList<QStringList> before = keepNegative ? table->DataRows() : QList<QStringList>();
     // The table announces its new rows, and the invoice would calculate them then and once more
     // when asked: one run is enough.
     invoice.BeginChanges();
-    QList<int> landed;
-    const int written = ImportRowsIntoTable(*table, *config, sheet, from, to, choices, &landed);
-    if (written > 0)
+    RowsImport import = ImportRowsIntoTable(*table, *config, sheet, from, to, choices);
+    if (import.rows > 0)
         invoice.Recalculate();
     invoice.EndChanges();
     // A column taken for another (prices as discounts) shows as rows below zero once they are
     // calculated; the user sees them before they stay.
     if (const QList<int> negative =
-            written > 0 && keepNegative ? RowsWithNegativeAmounts(*table, landed) : QList<int>();
+            import.rows > 0 && keepNegative ? RowsWithNegativeAmounts(*table, import.landed) : QList<int>();
         !negative.isEmpty() && !keepNegative(negative))
     {
         invoice.BeginChanges();
         table->SetDataRows(before);
         invoice.Recalculate();
         invoice.EndChanges();
-        return 0;
+        return {};
     }
     if (invoice.NewNumberOnExport())
         invoice.NewNumber();
-    return written;
+    return import;
+}
+
+QString LeftOutCellsMessage(const QList<LeftOutCell> &cells)
+{
+    if (cells.isEmpty())
+        return {};
+    QStringList lines{ImportTexts::LeftOutCells};
+    for (const LeftOutCell &cell : cells.mid(0, LEFT_OUT_LISTED))
+    {
+        // The text as it reads in the file, whatever the sentence's direction around it:
+        // "(1+2)*2" would read "2*(1+2)" in a Persian line, and "۱۲ عدد" set left to right
+        // "عدد ۱۲".
+        lines.append(ImportTexts::LeftOutCell.arg(QString::number(cell.row), cell.column.trimmed(),
+                                                  IsolatedInItsOwnDirection(cell.text.trimmed())));
+    }
+    if (cells.size() > LEFT_OUT_LISTED)
+        lines.append(ImportTexts::LeftOutMore.arg(cells.size() - LEFT_OUT_LISTED));
+    lines.append(ImportTexts::LeftOutHint);
+    return lines.join(u'\n');
 }
 
 QStringList InvoiceTargetList(const TQVGrideModel &table)

@@ -62,13 +62,35 @@ QList<QStringList> MappedRows(const Worksheet &sheet, int from, int to, const QL
 // columns do not count.
 bool RowIsEmpty(const TQVGrideModel &table, const TConfigDataTable &config, int row);
 
+// A worksheet cell that a number column of the table did not take: a text that is neither a
+// number nor a calculation the grid works out ("(1+2)*2", "2×3", "N/A"). The grid refuses such a
+// text at its keys; taken in, the formulas would join it to the numbers beside it as text.
+struct LeftOutCell
+{
+    int row = 0;    // the worksheet row, from 1, as the import window numbers it
+    QString column; // the caption of the table column it was meant for
+    QString text;   // the cell's text as it came
+
+    bool operator==(const LeftOutCell &) const = default;
+};
+
+// What an import of rows did.
+struct RowsImport
+{
+    // The worksheet rows written, and the data row (from 1) each went into.
+    int rows = 0;
+    QList<int> landed;
+    // The cells left out, in worksheet order; the rest of their rows came in.
+    QList<LeftOutCell> leftOut;
+};
+
 // Writes the rows from..to into the table's last data row, adding a row before each unless the
 // last one is empty, all as one change. Nothing when to < from or the table takes no new rows.
-// A number column takes a number in exponent form ("2e3") as its figure ("2000"), every other
-// text as it came. The number of worksheet rows written.
-// `landed`, when given, receives the data row each worksheet row went into.
-int ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, const Worksheet &sheet, int from, int to,
-                        const QList<int> &choices, QList<int> *landed = nullptr);
+// A number column (one the grid keeps as numbers) takes a number or a calculation as it came, a
+// number in exponent form ("2e3") as its figure ("2000"), and no text that is no number: that
+// cell stays as it was and is listed in `leftOut`. Other columns take every text as it came.
+RowsImport ImportRowsIntoTable(TQVGrideModel &table, const TConfigDataTable &config, const Worksheet &sheet, int from,
+                               int to, const QList<int> &choices);
 // The rows among `rows` (data rows from 1) with a cell that holds a negative number, in order.
 QList<int> RowsWithNegativeAmounts(const TQVGrideModel &table, const QList<int> &rows);
 // Asked with the table rows an import gave a negative amount, before they are kept: true keeps
@@ -76,9 +98,12 @@ QList<int> RowsWithNegativeAmounts(const TQVGrideModel &table, const QList<int> 
 using KeepNegativeRows = std::function<bool(const QList<int> &rows)>;
 // The same into the invoice's active table, then one recalculation and, when the options ask
 // for it, a new number. Rows that come out with a negative amount are first shown to
-// `keepNegative`; when it refuses them the table is as before and 0 comes back.
-int ImportRowsIntoInvoice(IInvoiceExchange &invoice, const Worksheet &sheet, int from, int to,
-                          const QList<int> &choices, const KeepNegativeRows &keepNegative = {});
+// `keepNegative`; when it refuses them the table is as before and nothing comes back.
+RowsImport ImportRowsIntoInvoice(IInvoiceExchange &invoice, const Worksheet &sheet, int from, int to,
+                                 const QList<int> &choices, const KeepNegativeRows &keepNegative = {});
+// What the user is told of the cells an import left out: each with its worksheet row, its
+// column's caption and its text, the first few only when there are many. Empty for none.
+QString LeftOutCellsMessage(const QList<LeftOutCell> &cells);
 // The list the dialog offers for an invoice table: a blank item (not imported), then the
 // captions of every column of the table, column 0 first.
 QStringList InvoiceTargetList(const TQVGrideModel &table);

@@ -476,12 +476,17 @@ void ImportExcelIntoInvoice(IInvoiceExchange &invoice, IShellPrompts &prompts, Q
         return !refused;
     };
     // Rows refused for their negative amounts take the user back to the columns to mend them.
+    RowsImport import;
     do
     {
         if (switches.isEmpty() && dialog.exec() != QDialog::Accepted)
             return;
         refused = false;
-        ImportRowsIntoInvoice(invoice, dialog.worksheet(), dialog.From(), dialog.To(), dialog.Choices(), keepNegative);
+        import = ImportRowsIntoInvoice(invoice, dialog.worksheet(), dialog.From(), dialog.To(), dialog.Choices(),
+                                       keepNegative);
     } while (refused && switches.isEmpty());
+    // Once the rows are in: the cells a number column did not take, all in one word.
+    if (!import.leftOut.isEmpty())
+        prompts.ShowMessage(LeftOutCellsMessage(import.leftOut), ImportTexts::Caption);
 }
 } // namespace Durvan
