@@ -265,6 +265,13 @@ QList<Road> DateCalendarJourney::roads()
              ASSERT_EQ(j.window().document().FileName(), file);
          },
          true, SOLAR_DAY, GREGORIAN_DAY},
+        // The sheet loaded with the switch it keeps: today, in the kept calendar.
+        {"SheetLoadedWithGregorianKept", true, GREGORIAN_OTHER_DAY,
+         [](J &j) {
+             j.stopProgram();
+             ASSERT_FALSE(j.startProgram());
+         },
+         true, QString(), QString()},
         // A new invoice from a template: the sheet's today, written in the template's calendar.
         {"NewFromGregorianTemplateWithGregorianOff", false, SOLAR_DAY,
          [](J &j) { j.takeTemplate(u"میلادی"_s, u"btnOpen"_s); }, true, QString(), QString()},
