@@ -134,6 +134,14 @@ public:
         ASSERT_EQ(window().document().FileName(), path);
     }
 
+    // The program started again, with `file` as its argument when one is given.
+    void startAgainWith(const QString &file)
+    {
+        stopProgram();
+        ASSERT_FALSE(startProgram(file.isEmpty() ? QStringList() : QStringList{file}));
+        ASSERT_EQ(window().document().FileName(), file);
+    }
+
     // The templates popup, with a template of the invoice as it is now added under `name`.
     TfrmTemplate *templatesPopup()
     {
@@ -250,28 +258,12 @@ QList<Road> DateCalendarJourney::roads()
         // A file given to the program, as the file manager gives it: the sheet comes with the
         // switch kept on, the file turns it off.
         {"CommandLineSolarFileWithGregorianKept", true, GREGORIAN_OTHER_DAY,
-         [](J &j) {
-             const QString file = j.solarFile();
-             j.stopProgram();
-             ASSERT_FALSE(j.startProgram({file}));
-             ASSERT_EQ(j.window().document().FileName(), file);
-         },
-         false, SOLAR_DAY, GREGORIAN_DAY},
+         [](J &j) { j.startAgainWith(j.solarFile()); }, false, SOLAR_DAY, GREGORIAN_DAY},
         {"CommandLineGregorianFileWithSolarKept", false, SOLAR_OTHER_DAY,
-         [](J &j) {
-             const QString file = j.gregorianFile();
-             j.stopProgram();
-             ASSERT_FALSE(j.startProgram({file}));
-             ASSERT_EQ(j.window().document().FileName(), file);
-         },
-         true, SOLAR_DAY, GREGORIAN_DAY},
+         [](J &j) { j.startAgainWith(j.gregorianFile()); }, true, SOLAR_DAY, GREGORIAN_DAY},
         // The sheet loaded with the switch it keeps: today, in the kept calendar.
-        {"SheetLoadedWithGregorianKept", true, GREGORIAN_OTHER_DAY,
-         [](J &j) {
-             j.stopProgram();
-             ASSERT_FALSE(j.startProgram());
-         },
-         true, QString(), QString()},
+        {"SheetLoadedWithGregorianKept", true, GREGORIAN_OTHER_DAY, [](J &j) { j.startAgainWith(QString()); }, true,
+         QString(), QString()},
         // A new invoice from a template: the sheet's today, written in the template's calendar.
         {"NewFromGregorianTemplateWithGregorianOff", false, SOLAR_DAY,
          [](J &j) { j.takeTemplate(u"میلادی"_s, u"btnOpen"_s); }, true, QString(), QString()},
