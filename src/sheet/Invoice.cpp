@@ -297,7 +297,8 @@ bool Invoice::setCalendar(const QString &value)
     m_header[CALENDAR_HEADER] = value;
     const QString date = m_header.value(DATE_HEADER);
     const QString converted = converts ? Durvan::DateInOtherCalendar(date, from) : date;
-    m_header[DATE_HEADER] = converted;
+    if (converted != date)
+        m_header[DATE_HEADER] = converted;
     emit headerChanged(CALENDAR_HEADER, value);
     if (converted != date)
         emit headerChanged(DATE_HEADER, converted);
