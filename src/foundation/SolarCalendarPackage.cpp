@@ -563,3 +563,31 @@ Word TPublicUtils::CommonMonthLength(TDateKind DateKind, Word Month)
         return 0;
     return commonLength(DateKind, Month);
 }
+
+namespace Durvan
+{
+TDateKind DateKindOf(bool gregorian)
+{
+    return gregorian ? TDateKind::dkGregorian : TDateKind::dkSolar;
+}
+
+QString DateInOtherCalendar(const QString &text, TDateKind from)
+{
+    constexpr int CALENDARS_PART = 1800;
+    const QString date = text.trimmed();
+    try
+    {
+        if (date.isEmpty() || !TPublicUtils::IsDateValid(from, date))
+            return text;
+        const bool gregorianYear = TPublicUtils::YearPartOf(date, from) > CALENDARS_PART;
+        if (gregorianYear != (from == TDateKind::dkGregorian))
+            return text;
+        const QString converted = TPublicUtils::ConvertDate(date, from);
+        return converted.isEmpty() ? text : converted;
+    }
+    catch (const DateConversionError &)
+    {
+        return text;
+    }
+}
+} // namespace Durvan

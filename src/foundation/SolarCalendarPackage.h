@@ -111,3 +111,15 @@ public:
     // The month's length in a common year.
     static Word CommonMonthLength(TDateKind DateKind, Word Month);
 };
+
+namespace Durvan
+{
+// The calendar a true/false text names ("MiladiDate" as invoices keep it): true is Gregorian.
+TDateKind DateKindOf(bool gregorian);
+
+// The date text written in the other calendar, when it is a date of `from` whose year lies on
+// that calendar's side of 1800 (the side the date records tell the two calendars apart by); any
+// other text, an empty one too, comes back as it is. Written this way, a solar text is never
+// read as Gregorian nor the reverse: 1405/09/25 taken for a Gregorian day would become 784/07/03.
+QString DateInOtherCalendar(const QString &text, TDateKind from);
+} // namespace Durvan

@@ -19,6 +19,7 @@ using namespace Durvan;
 namespace
 {
 const QString EC_SIGILS = u"%&~^"_s;
+const QString CALENDAR_KEY = u"@MiladiDate"_s;
 const QString SHEET_DOWNLOAD_PAGE = u"https://quarvelton.ir/durvan/sheets?gid="_s;
 // Far more rows than any invoice holds.
 constexpr int MAX_DOCUMENT_ROWS = 100000;
@@ -249,8 +250,20 @@ bool TDurvanDocument::ApplyContent(const TDurvanDocumentContent &content, bool i
     }
 
     const QStringList ecNames = sheet->ECNames();
+    // The document's calendar first: the dates it brings are written in it, and a date it leaves
+    // (a template's) is written anew in it before they come.
+    const auto isCalendar = [](const TDurvanField &field) {
+        return field.Key.compare(CALENDAR_KEY, Qt::CaseInsensitive) == 0;
+    };
     for (const TDurvanField &field : content.Fields)
     {
+        if (isCalendar(field))
+            FScreen->SetValue(field.Key, field.Value);
+    }
+    for (const TDurvanField &field : content.Fields)
+    {
+        if (isCalendar(field))
+            continue;
         if (field.Key.startsWith(u'#'))
         {
             int t = 0, col = 0, row = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QList>
 #include <QObject>
@@ -9,6 +10,7 @@
 
 #include "foundation/ColorUtils.h"
 #include "foundation/QVTheme.h"
+#include "foundation/SolarCalendarPackage.h"
 #include "sheet/ECAmount.h"
 #include "sheet/MoneyFormat.h"
 #include "sheet/QVECTypes.h"
@@ -122,6 +124,11 @@ public:
     void userTogglePercent();
     // The clear button's work once the user confirmed it.
     void userClear();
+    // The invoice's calendar changed: a date field's text, written in `from` when given, is
+    // written anew in the other calendar, and its editor shows the calendar it is in now.
+    void CalendarChanged(std::optional<TDateKind> from);
+    // Whether the field's date is written in Gregorian dates, as the invoice's is.
+    bool GregorianDates() const;
     // Where the field reads the invoice's calendar ("@MiladiDate"); not owned.
     void setNameResolver(ValueResolver *resolver) { m_resolver = resolver; }
     // The number format of the invoice the field belongs to; not owned, none: the default.

@@ -11,9 +11,8 @@ using namespace Qt::Literals::StringLiterals;
 // handler, which raises the field's change event once even when it is re-entered.
 namespace
 {
-QString todayText(ValueResolver *resolver)
+QString todayText(bool gregorian)
 {
-    const bool gregorian = resolver && Durvan::TextToBool(resolver->Read(u"@MiladiDate"_s));
     const Durvan::CalendarDate d = gregorian ? Durvan::todayGregorian() : Durvan::todaySolar();
     const QChar zero(u'0');
     return u"%1/%2/%3"_s.arg(d.year, 4, 10, zero).arg(d.month, 2, 10, zero).arg(d.day, 2, 10, zero);
@@ -75,6 +74,20 @@ void EndCalcField::userSetDateText(const QString &text)
     m_editText = text;
 }
 
+bool EndCalcField::GregorianDates() const
+{
+    return m_resolver && Durvan::TextToBool(m_resolver->Read(u"@MiladiDate"_s));
+}
+
+void EndCalcField::CalendarChanged(std::optional<TDateKind> from)
+{
+    if (m_info.type != TECType::etDate)
+        return;
+    if (from)
+        m_editText = Durvan::DateInOtherCalendar(m_editText, *from);
+    emit contentChanged();
+}
+
 void EndCalcField::userToggleGroupItem(int index, bool checked)
 {
     setGroupItemChecked(index, checked);
@@ -130,7 +143,7 @@ void EndCalcField::userClear()
         setText(QString());
         break;
     case TECType::etDate:
-        setText(todayText(m_resolver));
+        setText(todayText(GregorianDates()));
         break;
     case TECType::etTime:
         m_time = Durvan::WholeMinute(QTime::currentTime());

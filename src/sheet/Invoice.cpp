@@ -3,7 +3,9 @@
 #include <QScopedValueRollback>
 
 #include "foundation/CurrencyFunctions.h"
+#include "foundation/DurvanDefines.h"
 #include "foundation/QVStringTools.h"
+#include "foundation/SolarCalendarPackage.h"
 #include "sheet/CellEditability.h"
 #include "sheet/DurvanDocument.h"
 #include "sheet/InvoiceLoading.h"
@@ -15,6 +17,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace
 {
+const QString CALENDAR_HEADER = u"MiladiDate"_s;
+const QString DATE_HEADER = u"Date"_s;
+
 // The customer's own fields; the caption the printout gives the customer is the sheet's.
 bool isCustomerField(const QString &name)
 {
@@ -265,6 +270,8 @@ bool Invoice::SetHeaderValue(const QString &name, const QString &value)
     const QString known = HeaderName(name);
     if (known.isEmpty())
         return false;
+    if (known == CALENDAR_HEADER)
+        return setCalendar(value);
     QString &stored = m_header[known];
     if (stored == value)
         return true;
@@ -272,6 +279,32 @@ bool Invoice::SetHeaderValue(const QString &name, const QString &value)
     emit headerChanged(known, value);
     // The date is part of the calculation (formulas count days); the other header values are not.
     noteChange(known == u"Date"_s);
+    return true;
+}
+
+bool Invoice::setCalendar(const QString &value)
+{
+    // A value naming no calendar (a document without one) leaves the invoice's as it is.
+    const QString before = m_header.value(CALENDAR_HEADER);
+    if (value.isEmpty() || before == value)
+        return true;
+    const bool gregorian = Durvan::TextToBool(value);
+    const bool converts = !before.isEmpty() && Durvan::TextToBool(before) != gregorian;
+    const TDateKind from = Durvan::DateKindOf(!gregorian);
+    InvoiceBatch batch(*this);
+    // Both values are stored before anyone hears of either, so no reader meets a date in the
+    // other calendar.
+    m_header[CALENDAR_HEADER] = value;
+    const QString date = m_header.value(DATE_HEADER);
+    const QString converted = converts ? Durvan::DateInOtherCalendar(date, from) : date;
+    if (converted != date)
+        m_header[DATE_HEADER] = converted;
+    emit headerChanged(CALENDAR_HEADER, value);
+    if (converted != date)
+        emit headerChanged(DATE_HEADER, converted);
+    for (int i = 0; i < m_fields->Count(); ++i)
+        m_fields->Item(i).CalendarChanged(converts ? std::optional<TDateKind>(from) : std::nullopt);
+    noteChange(converts);
     return true;
 }
 

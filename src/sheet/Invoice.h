@@ -105,6 +105,9 @@ public:
     static QString HeaderName(const QString &name);
     QString HeaderValue(const QString &name) const;
     // False, and nothing changes, for a name that is not a header name.
+    // The date ("Date" and the date fields) is always written in the calendar "MiladiDate" names
+    // ("true": Gregorian): a change of calendar writes the date anew in the new one, in the same
+    // change. A document that brings its own date sets its calendar first (TDurvanDocument).
     bool SetHeaderValue(const QString &name, const QString &value);
     // The customer's fields ("Cust..." and the customer type) emptied.
     void ClearCustomerFields();
@@ -214,6 +217,7 @@ private:
     // A change from outside a run: announced now, or at the end of the batch.
     void noteChange(bool recalculate);
     void runCalculation();
+    bool setCalendar(const QString &value);
 
     const SheetEnvironment *m_environment;
     std::unique_ptr<TQVDurvan> m_sheet;

@@ -72,6 +72,37 @@ TEST(TPublicUtils, InvalidSolarDateIsNeverTakenForAGregorianOne)
     EXPECT_EQ(d, 30);
 }
 
+// A date is written anew in the other calendar only from the calendar it is really in: a solar
+// text read as Gregorian gave 784/07/03 for 1405/09/25. Anything else comes back as it is.
+TEST(DateInOtherCalendar, ConvertsOnlyADateOfItsOwnCalendar)
+{
+    const struct
+    {
+        QString text;
+        TDateKind from;
+        QString expected;
+    } cases[] = {
+        {u"1405/09/25"_s, SOLAR, u"2026/12/16"_s},
+        {u"2026/12/16"_s, GREGORIAN, u"1405/09/25"_s},
+        {u"1403/12/30"_s, SOLAR, u"2025/03/20"_s},
+        {u" 2025/03/21 "_s, GREGORIAN, u"1404/01/01"_s},
+        // The text is in the other calendar: its year says so.
+        {u"1405/09/25"_s, GREGORIAN, u"1405/09/25"_s},
+        {u"2026/12/16"_s, SOLAR, u"2026/12/16"_s},
+        // No date of its calendar, or no date at all.
+        {u"1404/12/30"_s, SOLAR, u"1404/12/30"_s},
+        {u"1405/09/"_s, SOLAR, u"1405/09/"_s},
+        {u"2026/02/30"_s, GREGORIAN, u"2026/02/30"_s},
+        {u"abc"_s, GREGORIAN, u"abc"_s},
+        {u"ab/cd/ef"_s, SOLAR, u"ab/cd/ef"_s},
+        {QString(), SOLAR, QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Durvan::DateInOtherCalendar(c.text, c.from), c.expected) << c.text.toStdString();
+    EXPECT_EQ(Durvan::DateKindOf(true), GREGORIAN);
+    EXPECT_EQ(Durvan::DateKindOf(false), SOLAR);
+}
+
 TEST(TPublicUtils, ConvertsPartsInPlace)
 {
     Word y = 1403, m = 12, d = 30;

@@ -269,3 +269,70 @@ TEST_F(InvoiceDocumentTest, WhatIsStillBeingTypedIsSavedAndAskedAbout)
     EXPECT_TRUE(one.doc.Changed());
     EXPECT_EQ(saved(1), u"pencil"_s);
 }
+
+// The invoice's dates are written in the calendar "MiladiDate" names. A document brings its
+// dates in its own calendar and they are taken as they are, whichever came first in the file; a
+// change of calendar alone (the switch, a template, which brings no date) writes them anew in it.
+TEST_F(InvoiceDocumentTest, TheDatesAreWrittenInTheCalendarTheInvoiceNames)
+{
+    QString dated = SHEET;
+    dated.replace(u"Count=2\nAttrib=e-,f\n"_s, u"Count=3\nAttrib=e-,f,t\n"_s);
+    dated += u"name2=delivery\ncap2=Delivery\n"_s;
+    const QString datedSheet = dir.filePath(u"dated.qvd"_s);
+    SheetPackTest::WriteFile(datedSheet, SheetPackTest::PackBytes(dated));
+    const auto dates = [](Side &side) {
+        return QStringList{side.invoice.HeaderValue(u"MiladiDate"_s), side.invoice.Date(),
+                           side.screen.GetValue(u"%delivery"_s)};
+    };
+    const auto dateAll = [](Side &side, const QString &calendar, const QString &date, const QString &delivery) {
+        side.invoice.SetHeaderValue(u"MiladiDate"_s, calendar);
+        side.invoice.SetHeaderValue(u"Date"_s, date);
+        side.screen.SetValue(u"%delivery"_s, delivery);
+    };
+
+    Side solar(datedSheet);
+    ASSERT_EQ(solar.invoice.Fields().Item(2).ECType(), TECType::etDate);
+    dateAll(solar, u"false"_s, u"1405/09/25"_s, u"1405/10/01"_s);
+    solar.ui.saveAs = dir.filePath(u"solar"_s);
+    ASSERT_TRUE(solar.doc.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+    Side gregorian(datedSheet);
+    dateAll(gregorian, u"true"_s, u"2026/12/16"_s, u"2026/12/22"_s);
+    gregorian.ui.saveAs = dir.filePath(u"gregorian"_s);
+    ASSERT_TRUE(gregorian.doc.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qkf"_s, false, false));
+
+    // Opened into an invoice in the other calendar: the document's dates, as it wrote them.
+    Side side(datedSheet);
+    dateAll(side, u"true"_s, u"2025/03/21"_s, u"2025/03/21"_s);
+    ASSERT_TRUE(side.doc.Open(true, solar.doc.FileName(), false, false));
+    EXPECT_EQ(dates(side), (QStringList{u"false"_s, u"1405/09/25"_s, u"1405/10/01"_s}));
+    ASSERT_TRUE(side.doc.Open(true, gregorian.doc.FileName(), false, false));
+    EXPECT_EQ(dates(side), (QStringList{u"true"_s, u"2026/12/16"_s, u"2026/12/22"_s}));
+
+    // The calendar changed alone, in one change with one calculation.
+    int changes = 0;
+    int runs = 0;
+    QObject::connect(&side.invoice, &Invoice::changed, [&changes] { ++changes; });
+    QObject::connect(&side.invoice, &Invoice::recalculated, [&runs] { ++runs; });
+    side.invoice.SetHeaderValue(u"MiladiDate"_s, u"false"_s);
+    EXPECT_EQ(dates(side), (QStringList{u"false"_s, u"1405/09/25"_s, u"1405/10/01"_s}));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(runs, 1);
+    side.invoice.SetHeaderValue(u"MiladiDate"_s, u"true"_s);
+    EXPECT_EQ(dates(side), (QStringList{u"true"_s, u"2026/12/16"_s, u"2026/12/22"_s}));
+    // A value naming no calendar, and the same calendar again, change nothing.
+    side.invoice.SetHeaderValue(u"MiladiDate"_s, QString());
+    side.invoice.SetHeaderValue(u"MiladiDate"_s, u"true"_s);
+    EXPECT_EQ(dates(side), (QStringList{u"true"_s, u"2026/12/16"_s, u"2026/12/22"_s}));
+
+    // A template brings its calendar and its field's date, not the invoice's date: that one is
+    // written anew in the template's calendar.
+    solar.ui.saveAs = dir.filePath(u"solar.qvdt"_s);
+    ASSERT_TRUE(solar.doc.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qvdt"_s, false, true));
+    ASSERT_TRUE(side.doc.Open(false, dir.filePath(u"solar.qvdt"_s), false, false));
+    EXPECT_EQ(dates(side), (QStringList{u"false"_s, u"1405/09/25"_s, u"1405/10/01"_s}));
+    dateAll(side, u"false"_s, u"1404/01/01"_s, QString());
+    gregorian.ui.saveAs = dir.filePath(u"gregorian.qvdt"_s);
+    ASSERT_TRUE(gregorian.doc.Save(true, Durvan::TDurvanSaveMode::smNormal, u".qvdt"_s, false, true));
+    ASSERT_TRUE(side.doc.Open(false, dir.filePath(u"gregorian.qvdt"_s), false, false));
+    EXPECT_EQ(dates(side), (QStringList{u"true"_s, u"2025/03/21"_s, u"2026/12/22"_s}));
+}

@@ -7,6 +7,7 @@
 
 #include "foundation/DurvanDefines.h"
 #include "foundation/QVStringTools.h"
+#include "foundation/SolarCalendarPackage.h"
 #include "foundation/widgets/SolarDatePicker.h"
 #include "foundation/widgets/SolarMonthCalendar.h"
 #include "sheet/Invoice.h"
@@ -61,6 +62,15 @@ void InvoiceHeaderBinder::bind(TSolarDatePicker *date, const QString &name)
     follow(date, name, [date](const QString &value) {
         if (date->text() != value)
             date->setText(value);
+    });
+}
+
+void InvoiceHeaderBinder::bindCalendar(TSolarDatePicker *date, const QString &name)
+{
+    date->setVisibleLayoutSwitch(false);
+    follow(date, name, [date](const QString &value) {
+        if (!value.isEmpty())
+            date->setDateKind(Durvan::DateKindOf(Durvan::TextToBool(value)));
     });
 }
 

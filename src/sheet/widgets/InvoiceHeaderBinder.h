@@ -26,6 +26,10 @@ public:
     void bind(QLineEdit *edit, const QString &name);
     void bind(QPlainTextEdit *memo, const QString &name);
     void bind(TSolarDatePicker *date, const QString &name);
+    // The calendar of a date box, as the true/false value `name` names it ("true": Gregorian).
+    // The box cannot switch its calendar by itself: its date would then be written in a calendar
+    // the invoice does not name, and be read in the other one.
+    void bindCalendar(TSolarDatePicker *date, const QString &name);
     // The editable text of a combo box.
     void bindText(QComboBox *combo, const QString &name);
     // The item chosen, as its number from 1.

@@ -426,7 +426,7 @@ void TQVEC::refresh()
     else if (type == TECType::etCheckBox)
         m_chkPercent->setChecked(m_field->Checked());
     else if (type == TECType::etDate)
-        Durvan::setECDateEditorText(m_edit, m_field->EditText());
+        Durvan::setECDateEditorDate(m_edit, m_field->EditText(), m_field->GregorianDates());
     else if (type == TECType::etTime)
         qobject_cast<QDateTimeEdit *>(m_edit.data())->setTime(m_field->TimeValue());
     else if (type == TECType::etColor)

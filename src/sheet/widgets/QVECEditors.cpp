@@ -23,6 +23,7 @@ QWidget *makeECDateEditor(QWidget *parent)
     edit->setFrame(false);
     edit->setAlignment(Qt::AlignCenter);
     edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setVisibleLayoutSwitch(false);
     return edit;
 }
 
@@ -32,8 +33,10 @@ QString ecDateEditorText(const QWidget *editor)
     return edit ? edit->text() : QString();
 }
 
-void setECDateEditorText(QWidget *editor, const QString &text)
+void setECDateEditorDate(QWidget *editor, const QString &text, bool gregorian)
 {
+    if (auto *picker = qobject_cast<TSolarDatePicker *>(editor))
+        picker->setDateKind(DateKindOf(gregorian));
     if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && edit->text() != text)
         edit->setText(text);
 }

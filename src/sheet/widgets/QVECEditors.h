@@ -11,10 +11,12 @@ class QLineEdit;
 // The editors of the end-calculation fields that the flat controls do not offer as they are.
 namespace Durvan
 {
-// The solar date editor of a date field: the solar date picker.
+// The date editor of a date field: the solar date picker, in the calendar the field's date is
+// written in. It cannot switch its calendar by itself (the invoice's calendar is its switch).
 QWidget *makeECDateEditor(QWidget *parent);
 QString ecDateEditorText(const QWidget *editor);
-void setECDateEditorText(QWidget *editor, const QString &text);
+// The calendar before the text, so the text is read in its own.
+void setECDateEditorDate(QWidget *editor, const QString &text, bool gregorian);
 } // namespace Durvan
 
 // A colour box: the standard and extended colours with their names, then a custom entry that

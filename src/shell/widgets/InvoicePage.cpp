@@ -231,6 +231,9 @@ void InvoicePage::bindHeader()
 {
     auto *binder = new InvoiceHeaderBinder(m_invoice, this);
     binder->bind(m_edtNumber, u"Number"_s);
+    // The calendar before the date: a date the invoice writes anew in another calendar comes
+    // after the calendar that names it.
+    binder->bindCalendar(m_txtDate, u"MiladiDate"_s);
     binder->bind(m_txtDate, u"Date"_s);
     binder->bindText(m_cmbTittle, u"Tittle"_s);
     binder->bind(m_mmoNote, u"Note"_s);
@@ -371,21 +374,10 @@ bool InvoicePage::ApplyTheme(TQVTheme theme)
     return true;
 }
 
-void InvoicePage::ShowToday(bool gregorian)
+void InvoicePage::ShowToday()
 {
-    m_txtDate->setDateKind(gregorian ? TDateKind::dkGregorian : TDateKind::dkSolar);
+    // The box is in the invoice's calendar (bindHeader).
     m_txtDate->setText(m_txtDate->Today());
-}
-
-void InvoicePage::ShowDateKind(bool gregorian)
-{
-    // The invoice keeps its date; only the calendar it is written in changes.
-    const TDateKind kind = gregorian ? TDateKind::dkGregorian : TDateKind::dkSolar;
-    if (m_txtDate->DateKind() == kind)
-        return;
-    const QString converted = m_txtDate->text().trimmed().isEmpty() ? QString() : m_txtDate->ConvertDate();
-    m_txtDate->setDateKind(kind);
-    m_txtDate->setText(converted);
 }
 
 bool InvoicePage::eventFilter(QObject *watched, QEvent *event)

@@ -64,10 +64,8 @@ public:
     SearchPanel *searchPanel() const { return m_pnlSearch; }
     // The date box and its label.
     void SetDateShown(bool shown);
-    // Today's date in the date box, in the calendar chosen.
-    void ShowToday(bool gregorian);
-    // The date box keeps its date, written in the calendar chosen.
-    void ShowDateKind(bool gregorian);
+    // Today's date in the date box, in the invoice's calendar.
+    void ShowToday();
     // The titles offered in the title box; the title shown stays.
     void SetTitles(const QStringList &titles);
     bool ApplyTheme(TQVTheme theme) override;

@@ -184,7 +184,7 @@ void TfrmDurvanMain::start(QWidget *splash)
     logFailure("loading the recent files failed:", m_propertyRecents.Load());
     Durvan::StartupMark("  recents loaded");
     UpdateStatusClock();
-    m_page->ShowToday(m_sheetSwitches->MiladiDate);
+    m_page->ShowToday();
 
     Durvan::StartupMark("  status and recents");
     m_document->New();
@@ -482,8 +482,8 @@ void TfrmDurvanMain::PlaceBelowPages(QWidget *strip)
 
 void TfrmDurvanMain::ApplySettings()
 {
+    // The date box follows the invoice's calendar by itself, whichever road set it.
     m_page->SetDateShown(m_invoice.Sheet().ConfigDataSettings.SH_Date);
-    m_page->ShowDateKind(m_sheetSwitches->MiladiDate);
     if (fieldList())
         fieldList()->setShowBottomBorder(m_settings->ShowECBBorder);
     if (m_alert->isMade())

@@ -80,7 +80,7 @@ bool SheetLoadingCommand::Load(const QString &fileName)
     showFont();
 
     applyDefaultTemplate();
-    m_parts.page.ShowToday(m_parts.switches.MiladiDate);
+    m_parts.page.ShowToday();
     m_window.UpdateEnables();
     m_parts.invoice.Recalculate();
     batch.reset();
