@@ -111,9 +111,8 @@ double NumberCellValue(const QString &text)
 bool IsCalculationText(const QString &text)
 {
     const QString latin = LatinNumberText(text).trimmed();
-    const auto digit = [](QChar c) { return isDigit(c); };
-    if (latin.isEmpty() || !(digit(latin.front()) || latin.front() == u'-' || latin.front() == u'.')
-        || !digit(latin.back()))
+    if (latin.isEmpty() || !(isDigit(latin.front()) || latin.front() == u'-' || latin.front() == u'.')
+        || !isDigit(latin.back()))
         return false;
     return ReadNumberText(latin).kind == Kind::Calculation;
 }
