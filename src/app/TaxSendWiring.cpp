@@ -88,9 +88,8 @@ public:
     void StoreMap(const QString &map) override
     {
         m_values.settings.TaxCurrentMap2 = map;
-        Durvan::SettingsWrites writes;
-        writes.note("saving the tax column map failed:", m_values.files.SaveSheetSettings());
-        writes.tell(m_prompts);
+        Durvan::SettingsWrites::tellOne(m_prompts,
+                                        "saving the tax column map failed:", m_values.files.SaveSheetSettings());
     }
 
 private:

@@ -38,4 +38,11 @@ void SettingsWrites::tell(IShellPrompts &prompts) const
     if (const QString text = message(); !text.isEmpty())
         prompts.ShowMessage(text);
 }
+
+void SettingsWrites::tellOne(IShellPrompts &prompts, const char *what, const Result<void> &written)
+{
+    SettingsWrites writes;
+    writes.note(what, written);
+    writes.tell(prompts);
+}
 } // namespace Durvan

@@ -27,6 +27,8 @@ public:
     QString message() const;
     // Shows message(), when there is one.
     void tell(IShellPrompts &prompts) const;
+    // An action that writes one file: noted and told at once.
+    static void tellOne(IShellPrompts &prompts, const char *what, const Result<void> &written);
 
 private:
     QList<Error> m_failures;

@@ -59,9 +59,7 @@ void TfrmDurvanMain::keepSwitched(bool sheetFile)
 
 void TfrmDurvanMain::keepChoice(const char *what, const Durvan::Result<void> &written)
 {
-    Durvan::SettingsWrites writes;
-    writes.note(what, written);
-    writes.tell(m_prompts);
+    Durvan::SettingsWrites::tellOne(m_prompts, what, written);
 }
 
 void TfrmDurvanMain::keepForClose(bool closing)

@@ -251,9 +251,8 @@ QWidget *TfrmOptions::buildSaveOpenPage()
     connect(clearRecents, &QPushButton::clicked, this, [this] {
         if (!m_host)
             return;
-        Durvan::SettingsWrites writes;
-        writes.note("clearing the recent files in the settings failed:", m_host->ClearRecents());
-        writes.tell(m_prompts);
+        Durvan::SettingsWrites::tellOne(m_prompts,
+                                        "clearing the recent files in the settings failed:", m_host->ClearRecents());
     });
     connect(backup, &QPushButton::clicked, this, [this] { showBackupFolder(); });
     return page;

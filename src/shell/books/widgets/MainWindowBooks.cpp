@@ -186,9 +186,8 @@ std::unique_ptr<ICustomerWindow> TBooksWiring::MakeCustomerWindow(QWidget *mainW
         host.orderIndex = [reach] { return reach.settings->OrderIndex; };
         host.setOrderIndex = [this, reach](int tag) {
             reach.settings->OrderIndex = tag;
-            Durvan::SettingsWrites writes;
-            writes.note("saving the customers' order failed:", reach.files->SaveMainSettings());
-            writes.tell(m_prompts);
+            Durvan::SettingsWrites::tellOne(m_prompts,
+                                            "saving the customers' order failed:", reach.files->SaveMainSettings());
         };
     }
     return std::make_unique<TfrmCust>(host, Durvan::CustomerDbPath(), mainWindow);
@@ -220,9 +219,7 @@ void TBooksWiring::ShareWithWarehouseWindows(TWarehouseService &service, const M
     };
     shared.spreadsheetImport = m_import.get();
     shared.settingsWritten = [this](const Durvan::Result<void> &written) {
-        Durvan::SettingsWrites writes;
-        writes.note("saving the warehouse window's settings failed:", written);
-        writes.tell(m_prompts);
+        Durvan::SettingsWrites::tellOne(m_prompts, "saving the warehouse window's settings failed:", written);
     };
     shared.exportItems = [this](QWidget *parent, const Durvan::WarehouseExportTable &table, const QString &sheetName) {
         TExportDialogs ui(m_prompts, parent);

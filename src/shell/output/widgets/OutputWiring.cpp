@@ -310,9 +310,8 @@ std::shared_ptr<void> WireOutputCommands(IMainWindow &window, IShellPrompts &pro
     QObject::connect(w->printersPanel, &MultiPrinterPanel::chosenChanged, &window.widget(),
                      [w](const QStringList &chosen) {
                          w->mainSettings.MultiPrinterSelected = chosen;
-                         Durvan::SettingsWrites writes;
-                         writes.note("saving the fast-print printers failed:", w->files.SaveSheetSettings());
-                         writes.tell(w->prompts);
+                         Durvan::SettingsWrites::tellOne(w->prompts, "saving the fast-print printers failed:",
+                                                         w->files.SaveSheetSettings());
                      });
     auto *showPanel = new QTimer(&window.widget());
     showPanel->setObjectName(u"tmrShowMultiPrinterSettings"_s);
