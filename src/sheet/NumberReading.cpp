@@ -57,6 +57,15 @@ bool digitsAcrossArithmetic(const QString &text)
     }
     return false;
 }
+// A figure no amount of an invoice holds ("1e400", twenty-five digits) is no number: taken as
+// one it would be infinity, or a count the stock and the sums cannot keep, and a text holding it
+// adds nothing to the sums.
+Durvan::NumberReading withinAmounts(Durvan::NumberReading reading)
+{
+    if (!Durvan::FitsAmountValue(reading.value))
+        return {Kind::Text, 0};
+    return reading;
+}
 } // namespace
 
 namespace Durvan
@@ -68,19 +77,19 @@ NumberReading ReadNumberTextOrRaise(const QString &text)
         return {};
     double value = 0;
     if (ReadPlainDecimal(text, value))
-        return {Kind::Number, value};
+        return withinAmounts({Kind::Number, value});
     const QString latin = LatinNumberText(text);
     if (latin.trimmed().isEmpty())
         return {};
     // The calculation hands back any text that is no calculation as it was.
     const QString worked = EvaluateSimpleExpression(latin);
     if (worked != latin)
-        return {Kind::Calculation, StrToFloatLoose(worked, 0)};
+        return withinAmounts({Kind::Calculation, StrToFloatLoose(worked, 0)});
     if (ReadExponentNumber(latin, value))
-        return {Kind::Number, value};
+        return withinAmounts({Kind::Number, value});
     if (IsCalcNumber(latin))
-        return {Kind::Number, StrToFloatLoose(latin, 0)};
-    return {Kind::Text, digitsAcrossArithmetic(latin) ? 0 : StrToFloatLoose(latin, 0)};
+        return withinAmounts({Kind::Number, StrToFloatLoose(latin, 0)});
+    return withinAmounts({Kind::Text, digitsAcrossArithmetic(latin) ? 0 : StrToFloatLoose(latin, 0)});
 }
 
 NumberReading ReadNumberText(const QString &text)

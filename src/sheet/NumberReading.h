@@ -19,7 +19,8 @@ struct NumberReading
         Number,
         // A small calculation the grid works out left to right: "2x3", "2*3", "10/3".
         Calculation,
-        // Anything else: words, codes, and arithmetic the grid does not do ("(1+2)*2", "2×3").
+        // Anything else: words, codes, arithmetic the grid does not do ("(1+2)*2", "2×3"), and a
+        // figure beyond the largest amount an invoice holds ("1e400", twenty-five digits).
         Text
     };
     Kind kind = Kind::Blank;
