@@ -57,13 +57,14 @@ bool digitsAcrossArithmetic(const QString &text)
     }
     return false;
 }
-// A figure no amount of an invoice holds ("1e400", twenty-five digits) is no number: taken as
-// one it would be infinity, or a count the stock and the sums cannot keep, and a text holding it
-// adds nothing to the sums.
+// A figure no amount of an invoice holds ("1e400", twenty-five digits) is no number to type:
+// taken as one it would be infinity, or a count the stock cannot keep. A cell that holds one
+// (only a file can write it there) still adds it, so that the sums show they are out of range
+// rather than a smaller total.
 Durvan::NumberReading withinAmounts(Durvan::NumberReading reading)
 {
     if (!Durvan::FitsAmountValue(reading.value))
-        return {Kind::Text, 0};
+        reading.kind = Kind::Text;
     return reading;
 }
 } // namespace
@@ -89,7 +90,7 @@ NumberReading ReadNumberTextOrRaise(const QString &text)
         return withinAmounts({Kind::Number, value});
     if (IsCalcNumber(latin))
         return withinAmounts({Kind::Number, StrToFloatLoose(latin, 0)});
-    return withinAmounts({Kind::Text, digitsAcrossArithmetic(latin) ? 0 : StrToFloatLoose(latin, 0)});
+    return {Kind::Text, digitsAcrossArithmetic(latin) ? 0 : StrToFloatLoose(latin, 0)};
 }
 
 NumberReading ReadNumberText(const QString &text)
@@ -130,6 +131,7 @@ bool IsNumberCellText(const QString &text)
 {
     const QString latin = LatinNumberText(text).trimmed();
     double value = 0;
-    return !latin.isEmpty() && (IsCalcNumber(latin) || IsCalculationText(latin) || ReadExponentNumber(latin, value));
+    return !latin.isEmpty() && (IsCalcNumber(latin) || IsCalculationText(latin) || ReadExponentNumber(latin, value))
+           && ReadNumberText(latin).isNumber();
 }
 } // namespace Durvan

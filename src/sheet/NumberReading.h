@@ -20,7 +20,8 @@ struct NumberReading
         // A small calculation the grid works out left to right: "2x3", "2*3", "10/3".
         Calculation,
         // Anything else: words, codes, arithmetic the grid does not do ("(1+2)*2", "2×3"), and a
-        // figure beyond the largest amount an invoice holds ("1e400", twenty-five digits).
+        // figure beyond the largest amount an invoice holds ("1e400", twenty-five digits), whose
+        // value is still the figure, so that a sum over it is out of range too.
         Text
     };
     Kind kind = Kind::Blank;

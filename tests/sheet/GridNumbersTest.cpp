@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <QRegularExpression>
 
 #include "foundation/CurrencyFunctions.h"
 #include "sheet/FormulaContext.h"
+#include "sheet/FormulaValue.h"
 #include "sheet/GridRowCommands.h"
 #include "sheet/QVGrideModel.h"
+#include "sheet/SheetTexts.h"
 #include "sheet/UnitCalculations.h"
 #include "sheet/ValueResolver.h"
 #include "support/TypedNumbers.h"
@@ -235,19 +238,32 @@ TEST_F(GridNumbersTest, EveryTypedTextHasOneReadingInANumberColumn)
         TQVGrideModel grid;
         fill(grid, {{typed}});
         calculate(grid);
-        EXPECT_DOUBLE_EQ(grid.ColumnSum(1, 1, 1), value.value_or(0)) << "the sum";
-        EXPECT_DOUBLE_EQ(grid.CellValue(1, 1), value.value_or(0));
         EXPECT_EQ(Durvan::IsNumberCellText(typed), value.has_value());
         if (value)
         {
+            EXPECT_DOUBLE_EQ(grid.ColumnSum(1, 1, 1), *value) << "the sum";
+            EXPECT_DOUBLE_EQ(grid.CellValue(1, 1), *value);
             EXPECT_DOUBLE_EQ(Durvan::StrToFloatLoose(grid.Cell(2, 1), 0), *value * 3) << "the formula";
             EXPECT_EQ(grid.ValueText(1, 1), Durvan::FloatCellText(*value, grid.MoneyDecimals())) << "shown";
+            continue;
         }
-        else
+        // Such a text reaches a cell only from a file, which keeps it as it was written. No figure
+        // is made of it; a figure no amount holds keeps the sum out of range rather than smaller,
+        // a word adds its digits as an older document's "12 000 ریال" always has, and digits
+        // across a sign add nothing.
+        const double loose = Durvan::StrToFloatLoose(Durvan::LatinNumberText(typed), 0);
+        if (!Durvan::FitsAmountValue(loose))
         {
-            EXPECT_EQ(grid.Cell(2, 1), typed + u"3"_s) << "text joined as text";
-            EXPECT_EQ(grid.ValueText(1, 1), typed);
+            EXPECT_FALSE(Durvan::FitsAmountValue(grid.ColumnSum(1, 1, 1))) << "the sum";
+            EXPECT_EQ(grid.Cell(2, 1), Durvan::SheetTexts::AmountOutOfRange) << "the formula";
+            EXPECT_EQ(grid.ValueText(1, 1), Durvan::SheetTexts::AmountOutOfRange) << "shown";
+            continue;
         }
+        const bool word = typed.contains(QRegularExpression(u"\\p{L}{2,}"_s));
+        EXPECT_DOUBLE_EQ(grid.ColumnSum(1, 1, 1), word ? loose : 0) << "the sum";
+        EXPECT_DOUBLE_EQ(grid.CellValue(1, 1), word ? loose : 0);
+        EXPECT_EQ(grid.Cell(2, 1), Durvan::LatinNumberText(typed) + u"3"_s) << "text joined as text";
+        EXPECT_EQ(grid.ValueText(1, 1), typed) << "shown";
     }
 }
 

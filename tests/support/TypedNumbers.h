@@ -45,10 +45,19 @@ struct Reading
 inline const QList<Reading> &Readings()
 {
     static const QList<Reading> readings{
-        {u"2x3"_s, 6},    {u"2*3"_s, 6},       {u"(1+2)*2"_s, std::nullopt}, {u"2\u00D73"_s, std::nullopt},
-        {u"2e3"_s, 2000}, {u"1.5E+3"_s, 1500}, {u"10/3"_s, 3.3333},          {u"-7"_s, -7},
-        {u"abc"_s, std::nullopt}, {u"\u06F1\u06F2 \u0639\u062F\u062F"_s, std::nullopt}, // "۱۲ عدد"
-        {u"1e10"_s, 1e10}, {u"1e400"_s, std::nullopt}, {u"1e-3"_s, 0.001},
+        {u"2x3"_s, 6},
+        {u"2*3"_s, 6},
+        {u"(1+2)*2"_s, std::nullopt},
+        {u"2\u00D73"_s, std::nullopt},
+        {u"2e3"_s, 2000},
+        {u"1.5E+3"_s, 1500},
+        {u"10/3"_s, 3.3333},
+        {u"-7"_s, -7},
+        {u"abc"_s, std::nullopt},
+        {u"\u06F1\u06F2 \u0639\u062F\u062F"_s, std::nullopt}, // "۱۲ عدد"
+        {u"1e10"_s, 1e10},
+        {u"1e400"_s, std::nullopt},
+        {u"1e-3"_s, 0.001},
         // Past the largest amount an invoice holds.
         {u"1234567890123456789012345"_s, std::nullopt},
     };
